@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/Xml.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+
+class HydraulicChangeRules;
+class HydraulicData;
+class ItemContainer;
+class MyMemoryStream;
+class TClipboardStream;
+class TListHeaderFormat;
+class TParserStream;
+class TStringOptionsClass;
+class TUsedMaterial;
+struct TListItem;
+
+// The value for an identifier that has none (items, groups, references).
+constexpr qint32 NoID = -1;
+
+// One change chosen in the general-change dialog.
+struct GeneralChangeItem {
+    int Kind = 0;
+    QVariant Value;
+};
+
+// The base of every item that lives in an item container: its header and the
+// operations through which the rest of the program loads, saves, edits, lists,
+// copies, exchanges and bulk-changes items without knowing their kind.
+class DBItem {
+public:
+    DBItem();
+    DBItem(const DBItem &other);
+    DBItem &operator=(const DBItem &other) { return Assign(other); }
+    virtual ~DBItem();
+
+    // Stream form. Version 0 stands for the class's current version.
+    virtual bool Load(MyMemoryStream &stream, qint16 version);
+    virtual bool Save(MyMemoryStream &stream, bool writeVersion);
+    // Edits the item in its dialog; true when the user confirmed it.
+    virtual bool Modify(QObject *owner);
+    virtual void FillListItem(TListItem &row, const TListHeaderFormat *format);
+    virtual bool CopyToClipboard(TClipboardStream &clip, QObject *owner);
+    virtual bool PasteFromClipboard(TClipboardStream &clip);
+    virtual void ImportText(TParserStream &parser, qint16 version);
+    virtual void SetNetworkNames(const QString &fullPath, const QString &path);
+    virtual void CollectUsedMaterials(TUsedMaterial &used);
+    virtual void WriteXML(XmlNode parent, const QString &path);
+    virtual bool ReadXML(XmlNode node, QString &path);
+    // The narrow text handed over when the item's row is dragged to another
+    // program; empty when it cannot be dragged.
+    virtual QByteArray GetExchangeText(ItemContainer &container);
+    virtual void ResolveNameMacros();
+    virtual HydraulicData *GetHydraulic();
+    virtual bool ChangeHydraulics(const HydraulicChangeRules &rules, int mode, int value);
+    virtual bool ApplyHydraulicSettings(int flags, const HydraulicData *source);
+    virtual bool SwitchHydraulicNames(bool clear);
+    virtual bool SwitchValveKinds(bool reset, qint16 mode);
+    virtual bool GeneralChange(const QList<GeneralChangeItem> &changes);
+    virtual bool RemapIDs(const std::map<qint32, qint32> &ids);
+    virtual bool CopySettings(const DBItem &source, const TStringOptionsClass &what);
+
+    DBItem &Assign(const DBItem &other);
+
+    const QString &GetName() const { return m_name; }
+    void SetName(const QString &name) { m_name = name; }
+    qint32 GetID() const { return m_id; }
+    void SetID(qint32 id) { m_id = id; }
+    const QString &GetPath() const { return m_path; }
+    qint32 GetGroup() const { return m_groupId; }
+    void SetPath(const QString &path, qint32 groupId)
+    {
+        m_path = path;
+        m_groupId = groupId;
+    }
+    void SetNameAndID(const QString &name, qint32 id)
+    {
+        m_name = name;
+        m_id = id;
+    }
+    qint16 GetFlags() const { return m_flags; }
+    void SetFlags(qint16 flags) { m_flags = flags; }
+    const QString &GetSpareText() const { return m_spareText; }
+    void SetSpareText(const QString &text) { m_spareText = text; }
+    const QString &GetPLID() const { return m_plid; }
+    void SetPLID(const QString &plid) { m_plid = plid; }
+
+    static QString TreeText(qint16 typeCode, const QString &name) { return name; }
+    static QString DisplayText(qint16 typeCode, const QString &name) { return name; }
+
+    // The container record: the current entry of the container.
+    bool LoadFromRecord(ItemContainer &container);
+    bool SaveToDB(ItemContainer &container);
+    bool WriteToRecord(ItemContainer &container);
+
+    // XML item header readers for the kinds' ReadXML.
+    static void ReadXMLHeader(DBItem &item, XmlNode header, QString &path);
+    static void ReadXMLHeaderOld(DBItem &item, XmlNode header, QString &path);
+
+protected:
+    // Writes the native clipboard form: the name, then the body without version.
+    bool WriteNativeForm(MyMemoryStream &stream);
+
+private:
+    QString m_name;
+    QString m_path;
+    qint32 m_id = NoID;
+    qint32 m_groupId = NoID;
+    qint16 m_flags = 0;
+    QString m_spareText;
+    QString m_plid;
+};
+
+// A typed reference to a stored item.
+struct Reference {
+    quint16 TypeCode = 0;
+    QString Name;
+    qint32 GroupID = NoID;
+    qint32 ID = NoID;
+    qint32 Tag = 0;
+};
+
+// Makes an empty item of the kind of a factory type; null for a number that
+// names no kind, or a kind whose module has not registered it. The caller owns
+// the item.
+DBItem *CreateDBItem(qint16 factoryType);
+
+// The kinds' modules register their constructors at start-up.
+using DBItemMaker = std::function<DBItem *()>;
+// False when the factory type names no kind of the table.
+bool RegisterDBItemKind(qint16 factoryType, DBItemMaker maker);
+void UnregisterDBItemKind(qint16 factoryType);
+
+// Item dialogs belong to the windows layer: the application registers one per
+// item code, and a kind's Modify runs it. False when none is registered.
+using ItemDialog = std::function<bool(DBItem &item, QObject *owner)>;
+void RegisterItemDialog(qint16 itemCode, ItemDialog dialog);
+bool RunItemDialog(qint16 itemCode, DBItem &item, QObject *owner);

@@ -1,0 +1,21 @@
+#pragma once
+
+class TStream;
+
+// What a stored item needs of the container that holds it: the bytes of the
+// container's current entry. The item container of the storage layer
+// implements it; the item base knows nothing else of containers.
+class ItemContainer {
+public:
+    virtual ~ItemContainer() = default;
+
+    // Copies the current entry's bytes into the stream at its position.
+    virtual void ReadCurrentItem(TStream &stream) = 0;
+    // Makes the stream's whole content the current entry's bytes.
+    virtual void WriteCurrentItem(TStream &stream) = 0;
+    // Hooks around a replacement of an item's data.
+    virtual void BeforeModify() = 0;
+    virtual void NoOperation() = 0;
+    // Marks the current entry as changed.
+    virtual void MarkCurrentChanged() = 0;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+// The translation of one component of a form.
+struct TLanguageFormItem {
+    QString Name;
+    QString ClassName;
+    QStringList PropertyIds;
+    QStringList PropertyValues;
+};
+
+// The translation of one form: its own properties and its components.
+struct TLanguageForm {
+    QString Name;
+    QStringList PropertyIds;
+    QStringList PropertyValues;
+    QList<TLanguageFormItem> Items;
+};
+
+// The header titles of one list-header format. A code holds the column id in
+// its low byte and the header line (0 for the first) in its high byte.
+struct TLanguageTitle {
+    QString Name;
+    QList<qint16> Codes;
+    QStringList Texts;
+};
+
+// One loaded language.
+class TLanguage {
+public:
+    QString Name;
+    QString Number;
+    QString DatabaseId;
+    qint32 Charset = -1;
+    bool UserInterface = false;
+    bool Default = false;
+    QList<TLanguageForm> Forms;
+    std::map<QString, QString> Texts;
+    QList<TLanguageTitle> Titles;
+
+    // The text of a key, empty when the language does not hold it.
+    QString GetText(const QString &key) const;
+    void SetText(const QString &key, const QString &text) { Texts[key] = text; }
+    // Replaces the "#KEY#" markers of a text by the keys' texts.
+    QString TranslateMarkers(const QString &text) const;
+};
+
+// The language service. There is one, Languages; it exists before any of the
+// program's start-up code runs.
+class TKVLanguages {
+public:
+    TKVLanguages();
+    ~TKVLanguages();
+    TKVLanguages(const TKVLanguages &) = delete;
+    TKVLanguages &operator=(const TKVLanguages &) = delete;
+
+    // Loading rules of the language folder scan.
+    bool RestrictPlainFiles = true;
+    bool WriteBinaryCopies = false;
+
+    // Adds a language at the end of the list. The list is filled once at
+    // start-up (the folder scan, or the built-in language) before any
+    // selection; adding drops the current and second selections.
+    void AddLanguage(const TLanguage &language);
+    // Empties the list and the selections.
+    void ClearLanguages();
+    const std::vector<TLanguage> &LanguageList() const { return m_languages; }
+
+    QString GetLanguageText(const QString &key) const;
+    QString GetLanguageTextOf(const QString &languageName, const QString &key) const;
+    QString TranslateMarkers(const QString &text) const;
+    QString GetResourceText(int id) const;
+    QString GetLanguageName() const;
+    QString GetSecondLanguageName() const;
+    void SelectLanguage(const QString &name);
+    void SelectSecondLanguage(const QString &name);
+    void GetLanguageNames(QStringList &list, bool onlyUserInterface) const;
+
+    // The text of a key, or the key itself when there is no text: for error
+    // messages, which must never come out empty.
+    QString TextOrKey(const QString &key) const;
+
+    const TLanguage *Current() const { return At(m_current); }
+    const TLanguage *Second() const { return At(m_second); }
+    // The language lookups use now: the second while a document is produced.
+    const TLanguage *Active() const { return DocumentOutput() ? Second() : Current(); }
+
+    // Document output. Producers nest (a clipboard table written while the
+    // print dialog is open), so this is a count rather than a flag: texts come
+    // from the document language until the last producer has finished.
+    bool DocumentOutput() const { return m_documentOutput > 0; }
+    void BeginDocumentOutput() { ++m_documentOutput; }
+    void EndDocumentOutput();
+
+private:
+    const TLanguage *At(int index) const;
+
+    std::vector<TLanguage> m_languages;
+    int m_current = -1;
+    int m_second = -1;
+    int m_documentOutput = 0;
+};
+
+extern TKVLanguages Languages;
+// Null until the language service exists; components that can live without
+// the program test it before asking for a text.
+extern TKVLanguages *LanguagesPtr;
+
+// Marks the lifetime of one document producer.
+class DocumentOutputScope {
+public:
+    DocumentOutputScope() { Languages.BeginDocumentOutput(); }
+    ~DocumentOutputScope() { Languages.EndDocumentOutput(); }
+    DocumentOutputScope(const DocumentOutputScope &) = delete;
+    DocumentOutputScope &operator=(const DocumentOutputScope &) = delete;
+};
+
+// Shorthand for Languages.GetLanguageText.
+inline QString Tr(const QString &key)
+{
+    return Languages.GetLanguageText(key);
+}

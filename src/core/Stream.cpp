@@ -1,0 +1,309 @@
+#include "Stream.h"
+
+#include "Exception.h"
+#include "Languages.h"
+#include "Messages.h"
+#include "StringList.h"
+#include "platform/CodePage.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+void RaiseReadError()
+{
+    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+}
+
+void TStream::ReadBuffer(void *buffer, qint64 count)
+{
+    if (count < 0 || Read(buffer, count) != count)
+        RaiseReadError();
+}
+
+qint64 TMemoryStream::Read(void *buffer, qint64 count)
+{
+    const qint64 n = qMin(count, Remaining());
+    if (n <= 0)
+        return 0;
+    std::memcpy(buffer, m_data.constData() + m_pos, size_t(n));
+    m_pos += n;
+    return n;
+}
+
+void TMemoryStream::Write(const void *buffer, qint64 count)
+{
+    if (count <= 0)
+        return;
+    const qint64 end = m_pos + count;
+    if (end > m_data.size())
+        m_data.resize(end, '\0');
+    std::memcpy(m_data.data() + m_pos, buffer, size_t(count));
+    m_pos = end;
+}
+
+void TMemoryStream::SetSize(qint64 size)
+{
+    m_data.resize(qMax<qint64>(size, 0), '\0');
+    if (m_pos > m_data.size())
+        m_pos = m_data.size();
+}
+
+void TMemoryStream::Clear()
+{
+    m_data.clear();
+    m_pos = 0;
+}
+
+void TMemoryStream::SetData(QByteArray data)
+{
+    m_data = std::move(data);
+    m_pos = 0;
+}
+
+void TMemoryStream::CopyFrom(const TMemoryStream &other)
+{
+    Write(other.m_data.constData(), other.m_data.size());
+}
+
+void CheckStreamEnd(TStream &stream)
+{
+    if (stream.Position() >= stream.Size())
+        RaiseReadError();
+}
+
+namespace {
+
+template <typename T>
+T ReadLE(TStream &stream)
+{
+    CheckStreamEnd(stream);
+    unsigned char buf[sizeof(T)];
+    // The whole width must be there: a value cut off by the end of the data is
+    // a damaged record, not a short value.
+    stream.ReadBuffer(buf, sizeof(T));
+    return qFromLittleEndian<T>(buf);
+}
+
+template <typename T>
+void WriteLE(TStream &stream, T value)
+{
+    unsigned char buf[sizeof(T)];
+    qToLittleEndian<T>(value, buf);
+    stream.Write(buf, sizeof(T));
+}
+
+} // namespace
+
+TStream &StreamReadByte(TStream &stream, quint8 &value)
+{
+    value = ReadLE<quint8>(stream);
+    return stream;
+}
+
+TStream &StreamReadBool(TStream &stream, bool &value)
+{
+    value = ReadLE<quint8>(stream) != 0;
+    return stream;
+}
+
+TStream &StreamReadShort(TStream &stream, qint16 &value)
+{
+    value = ReadLE<qint16>(stream);
+    return stream;
+}
+
+TStream &StreamReadUShort(TStream &stream, quint16 &value)
+{
+    value = ReadLE<quint16>(stream);
+    return stream;
+}
+
+TStream &StreamReadInt(TStream &stream, qint32 &value)
+{
+    value = ReadLE<qint32>(stream);
+    return stream;
+}
+
+TStream &StreamReadFloat(TStream &stream, float &value)
+{
+    const quint32 bits = ReadLE<quint32>(stream);
+    std::memcpy(&value, &bits, 4);
+    return stream;
+}
+
+TStream &StreamReadDouble(TStream &stream, double &value)
+{
+    const quint64 bits = ReadLE<quint64>(stream);
+    std::memcpy(&value, &bits, 8);
+    return stream;
+}
+
+TStream &StreamWriteByte(TStream &stream, quint8 value)
+{
+    stream.Write(&value, 1);
+    return stream;
+}
+
+TStream &StreamWriteShort(TStream &stream, qint16 value)
+{
+    WriteLE<qint16>(stream, value);
+    return stream;
+}
+
+TStream &StreamWriteInt(TStream &stream, qint32 value)
+{
+    WriteLE<qint32>(stream, value);
+    return stream;
+}
+
+TStream &StreamWriteFloat(TStream &stream, float value)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, 4);
+    WriteLE<quint32>(stream, bits);
+    return stream;
+}
+
+TStream &StreamWriteDouble(TStream &stream, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, 8);
+    WriteLE<quint64>(stream, bits);
+    return stream;
+}
+
+TStream &StreamSkip(TStream &stream, qint32 count)
+{
+    stream.SetPosition(stream.Position() + count);
+    return stream;
+}
+
+qint64 StreamBeginChunk(TStream &stream, qint16 tag)
+{
+    StreamWriteShort(stream, tag);
+    const qint64 p = stream.Position();
+    StreamWriteShort(stream, 0);
+    return p;
+}
+
+void StreamEndChunk(TStream &stream, qint64 placeholder)
+{
+    const qint64 e = stream.Position();
+    const qint64 length = e - placeholder - 2;
+    if (length > 32767 || length < 0)
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CHUNKTOOLONG")) + QStringLiteral(" (%1)").arg(length));
+    stream.SetPosition(placeholder);
+    StreamWriteShort(stream, qint16(length));
+    stream.SetPosition(e);
+}
+
+void StreamEndRecord(TStream &stream)
+{
+    StreamWriteShort(stream, 0);
+}
+
+bool ChunkReader::Next()
+{
+    if (m_end >= 0) {
+        if (m_stream.Position() > m_end)
+            RaiseReadError();
+        m_stream.SetPosition(m_end);
+    }
+    StreamReadShort(m_stream, m_tag);
+    if (m_tag == 0) {
+        m_end = -1;
+        m_length = 0;
+        return false;
+    }
+    qint16 length = 0;
+    StreamReadShort(m_stream, length);
+    if (length < 0 || m_stream.Position() + length > m_stream.Size())
+        RaiseReadError();
+    m_length = length;
+    m_end = m_stream.Position() + length;
+    return true;
+}
+
+QByteArray MyMemoryStream::ReadStringBytes()
+{
+    CheckStreamEnd(*this);
+    qint16 n = 0;
+    StreamReadShort(*this, n);
+    if (n < 0 || n > Remaining())
+        RaiseReadError();
+    QByteArray bytes(n, '\0');
+    ReadBuffer(bytes.data(), n);
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return bytes;
+}
+
+void MyMemoryStream::WriteStringBytes(const QByteArray &bytes)
+{
+    const qint64 n = bytes.size() + 1;
+    if (n > MaxStringBytes)
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));
+    StreamWriteShort(*this, qint16(n));
+    Write(bytes.constData(), bytes.size());
+    StreamWriteByte(*this, 0);
+}
+
+MyMemoryStream &MyMemoryStream::ReadString(QString &text)
+{
+    const QByteArray bytes = ReadStringBytes();
+    text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : QString::fromUtf8(bytes);
+    return *this;
+}
+
+MyMemoryStream &MyMemoryStream::ReadAnsiString(QString &text)
+{
+    text = CodePage::Decode(CodePage::Ansi, ReadStringBytes());
+    return *this;
+}
+
+MyMemoryStream &MyMemoryStream::WriteString(const QString &text)
+{
+    if (!m_oldFormat)
+        WriteStringBytes(text.toUtf8());
+    return *this;
+}
+
+MyMemoryStream &MyMemoryStream::WriteAnsiString(const QString &text)
+{
+    if (!m_oldFormat)
+        WriteStringBytes(CodePage::Encode(CodePage::Ansi, text));
+    return *this;
+}
+
+MyMemoryStream &MyMemoryStream::ReadStringProperty(QStringList &lines)
+{
+    QString text;
+    ReadString(text);
+    lines = TextToStrings(text);
+    return *this;
+}
+
+MyMemoryStream &MyMemoryStream::WriteStringProperty(const QStringList &lines)
+{
+    return WriteString(StringsToText(lines));
+}
+
+QString VersionErrorText(qint32 version)
+{
+    QString text = Languages.GetLanguageText(QStringLiteral("IDS_VERSIONERR"));
+    const qsizetype at = text.indexOf(QLatin1String("%i"));
+    if (at >= 0)
+        text.replace(at, 2, QString::number(version));
+    return text;
+}
+
+bool AcceptStreamVersion(qint32 version, qint32 minVersion, qint32 maxVersion, const QString &className)
+{
+    if (version >= minVersion && version <= maxVersion)
+        return true;
+    ShowMessageBox(nullptr, VersionErrorText(version) + QLatin1Char('[') + className + QLatin1Char(']'),
+                   MB_ICONEXCLAMATION | MB_OK);
+    return false;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Byte streams of the stored forms. TMemoryStream is a growable buffer with a
+// size and a position; writing past the end grows it.
+class TStream {
+public:
+    virtual ~TStream() = default;
+
+    // Reads up to count bytes at the position; returns how many were read.
+    virtual qint64 Read(void *buffer, qint64 count) = 0;
+    // Writes count bytes at the position, growing the stream as needed.
+    virtual void Write(const void *buffer, qint64 count) = 0;
+    virtual qint64 Position() const = 0;
+    virtual void SetPosition(qint64 pos) = 0;
+    virtual qint64 Size() const = 0;
+
+    void Seek(qint64 pos) { SetPosition(pos); }
+    qint64 Remaining() const { return Size() > Position() ? Size() - Position() : 0; }
+    // Reads exactly count bytes or raises the read error.
+    void ReadBuffer(void *buffer, qint64 count);
+    void WriteBuffer(const void *buffer, qint64 count) { Write(buffer, count); }
+};
+
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(QByteArray data) : m_data(std::move(data)) {}
+
+    qint64 Read(void *buffer, qint64 count) override;
+    void Write(const void *buffer, qint64 count) override;
+    qint64 Position() const override { return m_pos; }
+    void SetPosition(qint64 pos) override { m_pos = pos < 0 ? 0 : pos; }
+    qint64 Size() const override { return m_data.size(); }
+
+    void SetSize(qint64 size);
+    void Clear();
+    const QByteArray &Data() const { return m_data; }
+    void SetData(QByteArray data);
+    // Appends the whole content of another stream at the position.
+    void CopyFrom(const TMemoryStream &other);
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
+};
+
+// The memory stream of every binary form. While the old-format flag is set a
+// record of an older class version is being read: strings are then code page
+// 1250 text, and the string writers write nothing.
+class MyMemoryStream : public TMemoryStream {
+public:
+    using TMemoryStream::TMemoryStream;
+
+    // The encoded form of one stream text, zero byte included, must fit the
+    // signed 16-bit count.
+    static constexpr int MaxStringBytes = 32767;
+
+    bool OldFormat() const { return m_oldFormat; }
+    void SetOldFormat(bool old) { m_oldFormat = old; }
+
+    MyMemoryStream &ReadString(QString &text);
+    MyMemoryStream &WriteString(const QString &text);
+    // The narrow form, in the system's ANSI code page.
+    MyMemoryStream &WriteAnsiString(const QString &text);
+    MyMemoryStream &ReadAnsiString(QString &text);
+    MyMemoryStream &ReadStringProperty(QStringList &lines);
+    MyMemoryStream &WriteStringProperty(const QStringList &lines);
+
+private:
+    QByteArray ReadStringBytes();
+    void WriteStringBytes(const QByteArray &bytes);
+
+    bool m_oldFormat = false;
+};
+
+// Raises the read error when the position has reached the size.
+void CheckStreamEnd(TStream &stream);
+
+TStream &StreamReadByte(TStream &stream, quint8 &value);
+TStream &StreamReadBool(TStream &stream, bool &value);
+TStream &StreamReadShort(TStream &stream, qint16 &value);
+TStream &StreamReadUShort(TStream &stream, quint16 &value);
+TStream &StreamReadInt(TStream &stream, qint32 &value);
+TStream &StreamReadFloat(TStream &stream, float &value);
+TStream &StreamReadDouble(TStream &stream, double &value);
+TStream &StreamWriteByte(TStream &stream, quint8 value);
+TStream &StreamWriteShort(TStream &stream, qint16 value);
+TStream &StreamWriteInt(TStream &stream, qint32 value);
+TStream &StreamWriteFloat(TStream &stream, float value);
+TStream &StreamWriteDouble(TStream &stream, double value);
+// Moves the position by count bytes; no end check.
+TStream &StreamSkip(TStream &stream, qint32 count);
+
+// Writes the tag and a placeholder for the length; returns the placeholder's
+// position for StreamEndChunk.
+qint64 StreamBeginChunk(TStream &stream, qint16 tag);
+// Fills the placeholder with the body's length and returns to the end. A body
+// longer than a signed 16-bit length can hold raises.
+void StreamEndChunk(TStream &stream, qint64 placeholder);
+// Writes the end tag of a record of chunks.
+void StreamEndRecord(TStream &stream);
+
+// Walks a record of chunks. Next() leaves the previous chunk at its end (by its
+// length, whatever the caller read of it), reads the next tag and length and
+// answers false at the end tag. A length below 0 or past the stream, or a body
+// read beyond its length, raises the read error, so a damaged or newer record
+// can neither shift nor loop the reader.
+class ChunkReader {
+public:
+    explicit ChunkReader(TStream &stream) : m_stream(stream) {}
+
+    bool Next();
+    qint16 Tag() const { return m_tag; }
+    qint32 Length() const { return m_length; }
+    qint64 End() const { return m_end; }
+    // True while the chunk holds bytes beyond the position: fields that a
+    // later version appended to the chunk.
+    bool HasMore() const { return m_stream.Position() < m_end; }
+
+private:
+    TStream &m_stream;
+    qint16 m_tag = 0;
+    qint32 m_length = 0;
+    qint64 m_end = -1;
+};
+
+// The text of IDS_VERSIONERR with its first "%i" replaced by the version.
+QString VersionErrorText(qint32 version);
+
+// The version check of a class's loader: true when the version lies within
+// [minVersion, maxVersion]; otherwise shows the version error followed by the
+// class's name in brackets ("[Material]") and answers false.
+bool AcceptStreamVersion(qint32 version, qint32 minVersion, qint32 maxVersion, const QString &className);
+
+// The exception of a read past the end of the data.
+[[noreturn]] void RaiseReadError();

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The program's string table: texts the code refers to by number (clipboard
+// format names and templates with "#KEY#" markers). Empty for an unknown id.
+QString StringResource(int id);

@@ -1,0 +1,292 @@
+#include "Xml.h"
+
+#include <QFile>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlerror.h>
+
+namespace {
+
+QString FromXml(const xmlChar *s)
+{
+    return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
+}
+
+struct XmlString {
+    xmlChar *p;
+    ~XmlString() { xmlFree(p); }
+};
+
+bool DeclaresEntities(xmlDocPtr doc)
+{
+    for (xmlDtdPtr dtd : {doc->intSubset, doc->extSubset}) {
+        if (!dtd)
+            continue;
+        for (xmlNodePtr n = dtd->children; n; n = n->next)
+            if (n->type == XML_ENTITY_DECL)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool XmlNode::IsElement() const
+{
+    return m_node && m_node->type == XML_ELEMENT_NODE;
+}
+
+QString XmlNode::Name() const
+{
+    return m_node ? FromXml(m_node->name) : QString();
+}
+
+QString XmlNode::Text() const
+{
+    if (!m_node)
+        return {};
+    if (m_node->type == XML_TEXT_NODE || m_node->type == XML_CDATA_SECTION_NODE)
+        return FromXml(m_node->content);
+    QString out;
+    for (xmlNodePtr c = m_node->children; c; c = c->next)
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE)
+            out += FromXml(c->content);
+    return out;
+}
+
+std::optional<QString> XmlNode::Value() const
+{
+    if (!m_node)
+        return std::nullopt;
+    for (xmlNodePtr c = m_node->children; c; c = c->next)
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE)
+            return Text();
+    return std::nullopt;
+}
+
+bool XmlNode::HasAttribute(const QString &name) const
+{
+    return AttributeValue(name).has_value();
+}
+
+QString XmlNode::Attribute(const QString &name) const
+{
+    return AttributeValue(name).value_or(QString());
+}
+
+std::optional<QString> XmlNode::AttributeValue(const QString &name) const
+{
+    if (!IsElement())
+        return std::nullopt;
+    const QByteArray n = name.toUtf8();
+    xmlAttrPtr attr = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(n.constData()));
+    if (!attr)
+        return std::nullopt;
+    XmlString v{xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr))};
+    return FromXml(v.p);
+}
+
+void XmlNode::SetAttribute(const QString &name, const QString &value)
+{
+    if (!IsElement())
+        return;
+    const QByteArray n = name.toUtf8();
+    const QByteArray v = value.toUtf8();
+    // xmlSetProp escapes the value itself.
+    xmlSetProp(m_node, reinterpret_cast<const xmlChar *>(n.constData()),
+               reinterpret_cast<const xmlChar *>(v.constData()));
+}
+
+XmlNode XmlNode::FirstChildElement() const
+{
+    if (!m_node)
+        return {};
+    for (xmlNodePtr c = m_node->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            return XmlNode(c);
+    return {};
+}
+
+XmlNode XmlNode::NextSiblingElement() const
+{
+    if (!m_node)
+        return {};
+    for (xmlNodePtr c = m_node->next; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            return XmlNode(c);
+    return {};
+}
+
+XmlNode XmlNode::ChildElement(const QString &name) const
+{
+    for (XmlNode c = FirstChildElement(); c; c = c.NextSiblingElement())
+        if (c.Name() == name)
+            return c;
+    return {};
+}
+
+QList<XmlNode> XmlNode::ChildElements() const
+{
+    QList<XmlNode> out;
+    for (XmlNode c = FirstChildElement(); c; c = c.NextSiblingElement())
+        out.append(c);
+    return out;
+}
+
+XmlNode XmlNode::Parent() const
+{
+    if (!m_node || !m_node->parent || m_node->parent->type != XML_ELEMENT_NODE)
+        return {};
+    return XmlNode(m_node->parent);
+}
+
+XmlNode XmlNode::AddChild(const QString &name)
+{
+    if (!m_node)
+        return {};
+    const QByteArray n = name.toUtf8();
+    // libxml2 writes whatever name it is given; refuse one that would make
+    // the document ill-formed.
+    if (xmlValidateName(reinterpret_cast<const xmlChar *>(n.constData()), 0) != 0)
+        return {};
+    return XmlNode(xmlNewChild(m_node, nullptr, reinterpret_cast<const xmlChar *>(n.constData()), nullptr));
+}
+
+void XmlNode::SetText(const QString &text)
+{
+    if (!m_node)
+        return;
+    // Remove the old text children, keep element children.
+    xmlNodePtr c = m_node->children;
+    while (c) {
+        xmlNodePtr next = c->next;
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            xmlUnlinkNode(c);
+            xmlFreeNode(c);
+        }
+        c = next;
+    }
+    const QByteArray t = text.toUtf8();
+    // A text node holds its content unescaped; escaping happens on output.
+    xmlAddChild(m_node, xmlNewTextLen(reinterpret_cast<const xmlChar *>(t.constData()), int(t.size())));
+}
+
+XmlDocument::XmlDocument() = default;
+
+XmlDocument::~XmlDocument()
+{
+    Clear();
+}
+
+XmlDocument::XmlDocument(XmlDocument &&other) noexcept : m_doc(other.m_doc)
+{
+    other.m_doc = nullptr;
+}
+
+XmlDocument &XmlDocument::operator=(XmlDocument &&other) noexcept
+{
+    if (this != &other) {
+        Clear();
+        m_doc = other.m_doc;
+        other.m_doc = nullptr;
+    }
+    return *this;
+}
+
+void XmlDocument::Clear()
+{
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+    m_doc = nullptr;
+}
+
+bool XmlDocument::Parse(const QByteArray &bytes, QString *error)
+{
+    Clear();
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        if (error)
+            *error = QStringLiteral("out of memory");
+        return false;
+    }
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr, options);
+    if (!doc) {
+        if (error) {
+            const xmlError *e = xmlCtxtGetLastError(ctxt);
+            *error = e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                     : QStringLiteral("not an XML document");
+            if (e)
+                *error += QStringLiteral(" (line %1)").arg(e->line);
+        }
+        xmlFreeParserCtxt(ctxt);
+        return false;
+    }
+    xmlFreeParserCtxt(ctxt);
+    if (DeclaresEntities(doc)) {
+        xmlFreeDoc(doc);
+        if (error)
+            *error = QStringLiteral("entity declarations are not accepted");
+        return false;
+    }
+    if (!xmlDocGetRootElement(doc)) {
+        xmlFreeDoc(doc);
+        if (error)
+            *error = QStringLiteral("the document has no root element");
+        return false;
+    }
+    m_doc = doc;
+    return true;
+}
+
+bool XmlDocument::LoadFile(const QString &fileName, QString *error)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        Clear();
+        return false;
+    }
+    return Parse(f.readAll(), error);
+}
+
+void XmlDocument::Create(const QString &rootName)
+{
+    Clear();
+    m_doc = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
+    const QByteArray n = rootName.toUtf8();
+    xmlNodePtr root = xmlNewDocNode(m_doc, nullptr, reinterpret_cast<const xmlChar *>(n.constData()), nullptr);
+    xmlDocSetRootElement(m_doc, root);
+}
+
+XmlNode XmlDocument::DocumentElement() const
+{
+    return m_doc ? XmlNode(xmlDocGetRootElement(m_doc)) : XmlNode();
+}
+
+QByteArray XmlDocument::Save(const char *encoding, bool format) const
+{
+    if (!m_doc)
+        return {};
+    xmlChar *buf = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(m_doc, &buf, &size, encoding, format ? 1 : 0);
+    QByteArray out(reinterpret_cast<const char *>(buf), size);
+    xmlFree(buf);
+    return out;
+}
+
+bool XmlDocument::SaveFile(const QString &fileName, const char *encoding, bool format, QString *error) const
+{
+    const QByteArray bytes = Save(encoding, format);
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}

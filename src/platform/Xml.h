@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct _xmlNode;
+struct _xmlDoc;
+
+// A small layer over the libxml2 tree: it stands where the toolkit's XML
+// document object was. Nodes are handles into a document and are valid while
+// the document lives.
+class XmlNode {
+public:
+    XmlNode() = default;
+    explicit XmlNode(_xmlNode *node) : m_node(node) {}
+
+    bool IsNull() const { return m_node == nullptr; }
+    bool IsElement() const;
+    explicit operator bool() const { return !IsNull(); }
+    bool operator==(const XmlNode &o) const { return m_node == o.m_node; }
+
+    QString Name() const;
+    // The concatenated text and CDATA of the node's direct children.
+    QString Text() const;
+    // The value an element has as a text element: its text when it has at
+    // least one text or CDATA child, none otherwise.
+    std::optional<QString> Value() const;
+
+    bool HasAttribute(const QString &name) const;
+    QString Attribute(const QString &name) const;
+    std::optional<QString> AttributeValue(const QString &name) const;
+    void SetAttribute(const QString &name, const QString &value);
+
+    // Element children in document order.
+    XmlNode FirstChildElement() const;
+    XmlNode NextSiblingElement() const;
+    XmlNode ChildElement(const QString &name) const;
+    QList<XmlNode> ChildElements() const;
+    XmlNode Parent() const;
+
+    XmlNode AddChild(const QString &name);
+    void SetText(const QString &text);
+
+    _xmlNode *Raw() const { return m_node; }
+
+private:
+    _xmlNode *m_node = nullptr;
+};
+
+class XmlDocument {
+public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(const XmlDocument &) = delete;
+    XmlDocument &operator=(const XmlDocument &) = delete;
+    XmlDocument(XmlDocument &&other) noexcept;
+    XmlDocument &operator=(XmlDocument &&other) noexcept;
+
+    // Parses a document. The network is never reached, no external entity or
+    // DTD is loaded, and a document that declares entities is refused, so
+    // input can neither read other files nor expand without bound. On failure
+    // returns false and sets error to the parser's message.
+    bool Parse(const QByteArray &bytes, QString *error = nullptr);
+    bool LoadFile(const QString &fileName, QString *error = nullptr);
+
+    // Starts a new document with the given root element.
+    void Create(const QString &rootName);
+
+    bool IsActive() const { return m_doc != nullptr; }
+    void Clear();
+    XmlNode DocumentElement() const;
+
+    // Serialises in the given encoding (libxml2 names, e.g. "UTF-8",
+    // "ISO-8859-2"); indented when format is true.
+    QByteArray Save(const char *encoding = "UTF-8", bool format = true) const;
+    bool SaveFile(const QString &fileName, const char *encoding = "UTF-8",
+                  bool format = true, QString *error = nullptr) const;
+
+private:
+    _xmlDoc *m_doc = nullptr;
+};

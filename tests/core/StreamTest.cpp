@@ -1,0 +1,296 @@
+#include "core/Exception.h"
+#include "core/Stream.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        langs.Add("Magyar", true, true,
+                  {{"IDS_DATAREADERROR", "Adatolvasási hiba"},
+                   {"IDS_VERSIONERR", "Hibás verzió: %i "},
+                   {"IDS_STRINGTOOLONG", "Túl hosszú szöveg"},
+                   {"IDS_CHUNKTOOLONG", "Túl hosszú blokk"}});
+        langs.Install();
+    }
+    TestLanguages langs;
+
+    static void ExpectReadError(const std::function<void()> &f)
+    {
+        try {
+            f();
+            ADD_FAILURE() << "no read error";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8("Adatolvasási hiba"));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(StreamTest, ValuesAreLittleEndianWithoutPadding)
+{
+    MyMemoryStream s;
+    StreamWriteShort(StreamWriteInt(StreamWriteShort(s, -2), 0x01020304), 0x7FFF);
+    StreamWriteFloat(s, 1.0f);
+    StreamWriteByte(s, 0xAB);
+    EXPECT_EQ(s.Data(), Hex("feff 04030201 ff7f 0000803f ab"));
+
+    s.Seek(0);
+    qint16 a, c;
+    qint32 b;
+    float f;
+    quint8 byte;
+    StreamReadShort(StreamReadInt(StreamReadShort(s, a), b), c);
+    StreamReadByte(StreamReadFloat(s, f), byte);
+    EXPECT_EQ(a, -2);
+    EXPECT_EQ(b, 0x01020304);
+    EXPECT_EQ(c, 0x7FFF);
+    EXPECT_EQ(f, 1.0f);
+    EXPECT_EQ(byte, 0xAB);
+}
+
+TEST_F(StreamTest, StringForms)
+{
+    struct Case {
+        const char *text;
+        QByteArray bytes;
+    } cases[] = {
+        {"", Hex("0100 00")},
+        {"Ő", Hex("0300 c590 00")},
+        {"ab", Hex("0300 6162 00")},
+    };
+    for (const Case &c : cases) {
+        MyMemoryStream s;
+        s.WriteString(QString::fromUtf8(c.text));
+        EXPECT_EQ(s.Data(), c.bytes) << c.text;
+        s.Seek(0);
+        QString back = "x";
+        s.ReadString(back);
+        EXPECT_EQ(back, QString::fromUtf8(c.text));
+        EXPECT_EQ(s.Position(), s.Size());
+    }
+}
+
+TEST_F(StreamTest, NarrowTextIsAnsiCodePage)
+{
+    MyMemoryStream s;
+    s.WriteAnsiString(QString::fromUtf8("Ő"));
+    EXPECT_EQ(s.Data(), Hex("0200 d5 00"));
+    s.Seek(0);
+    QString back;
+    s.ReadAnsiString(back);
+    EXPECT_EQ(back, QString::fromUtf8("Ő"));
+}
+
+TEST_F(StreamTest, OldFormatReadsCp1250AndWritesNothing)
+{
+    MyMemoryStream s(Hex("0200 d5 00"));
+    s.SetOldFormat(true);
+    QString text;
+    s.ReadString(text);
+    EXPECT_EQ(text, QString::fromUtf8("Ő"));
+
+    MyMemoryStream w;
+    w.SetOldFormat(true);
+    w.WriteString("abc");
+    w.WriteAnsiString("abc");
+    w.WriteStringProperty({"a", "b"});
+    EXPECT_EQ(w.Size(), 0);
+}
+
+TEST_F(StreamTest, StringReadStopsAtFirstZero)
+{
+    MyMemoryStream s(Hex("0500 6162 00 6364 0700"));
+    QString text;
+    s.ReadString(text);
+    EXPECT_EQ(text, "ab");
+    qint16 next;
+    StreamReadShort(s, next);
+    EXPECT_EQ(next, 7);
+}
+
+TEST_F(StreamTest, StringPropertyIsWholeText)
+{
+    MyMemoryStream s;
+    s.WriteStringProperty({"első", "második"});
+    s.Seek(0);
+    QString raw;
+    s.ReadString(raw);
+    EXPECT_EQ(raw, QString::fromUtf8("első\r\nmásodik\r\n"));
+    s.Seek(0);
+    QStringList lines;
+    s.ReadStringProperty(lines);
+    EXPECT_EQ(lines, QStringList({QString::fromUtf8("első"), QString::fromUtf8("második")}));
+}
+
+TEST_F(StreamTest, ReadAtEndRaises)
+{
+    MyMemoryStream s(Hex("0100"));
+    qint16 v;
+    StreamReadShort(s, v);
+    ExpectReadError([&] { StreamReadShort(s, v); });
+    ExpectReadError([&] {
+        QString t;
+        s.ReadString(t);
+    });
+}
+
+TEST_F(StreamTest, ValueRunningPastEndRaises)
+{
+    // A value that starts inside the data but is cut off is a damaged record.
+    struct Case {
+        QByteArray bytes;
+        std::function<void(MyMemoryStream &)> read;
+    } cases[] = {
+        {Hex("01"), [](MyMemoryStream &s) { qint16 v; StreamReadShort(s, v); }},
+        {Hex("010203"), [](MyMemoryStream &s) { qint32 v; StreamReadInt(s, v); }},
+        {Hex("0000"), [](MyMemoryStream &s) { float v; StreamReadFloat(s, v); }},
+        {Hex("0500 6162"), [](MyMemoryStream &s) { QString t; s.ReadString(t); }},
+        {Hex("ffff 00"), [](MyMemoryStream &s) { QString t; s.ReadString(t); }},
+    };
+    for (Case &c : cases) {
+        MyMemoryStream s(c.bytes);
+        ExpectReadError([&] { c.read(s); });
+    }
+}
+
+TEST_F(StreamTest, ChunkLengths)
+{
+    MyMemoryStream s;
+    qint64 p = StreamBeginChunk(s, 1);
+    StreamEndChunk(s, p);
+    p = StreamBeginChunk(s, 2);
+    StreamWriteInt(s, 7);
+    StreamEndChunk(s, p);
+    // An outer chunk holding an inner chunk and the inner record's end tag.
+    p = StreamBeginChunk(s, 3);
+    const qint64 inner = StreamBeginChunk(s, 9);
+    StreamWriteShort(s, 5);
+    StreamEndChunk(s, inner);
+    StreamEndRecord(s);
+    StreamEndChunk(s, p);
+    StreamEndRecord(s);
+    EXPECT_EQ(s.Data(), Hex("0100 0000"
+                            "0200 0400 07000000"
+                            "0300 0800 0900 0200 0500 0000"
+                            "0000"));
+    EXPECT_EQ(s.Position(), s.Size());
+}
+
+TEST_F(StreamTest, ChunkReaderSkipsUnknownAndOverreadChunks)
+{
+    MyMemoryStream s;
+    qint64 p = StreamBeginChunk(s, 50); // unknown to the reader
+    s.WriteString("ismeretlen");
+    StreamEndChunk(s, p);
+    p = StreamBeginChunk(s, 1);
+    StreamWriteInt(s, 42);
+    StreamWriteInt(s, 43); // appended by a later version
+    StreamEndChunk(s, p);
+    p = StreamBeginChunk(s, 2);
+    s.WriteString("név");
+    StreamEndChunk(s, p);
+    StreamEndRecord(s);
+    StreamWriteShort(s, 99); // after the end tag nothing more is read
+
+    s.Seek(0);
+    ChunkReader rd(s);
+    qint32 a = 0;
+    QString name;
+    QList<qint16> tags;
+    while (rd.Next()) {
+        tags << rd.Tag();
+        if (rd.Tag() == 1) {
+            StreamReadInt(s, a);
+            EXPECT_TRUE(rd.HasMore());
+        } else if (rd.Tag() == 2) {
+            s.ReadString(name);
+            EXPECT_FALSE(rd.HasMore());
+        }
+    }
+    EXPECT_EQ(tags, QList<qint16>({50, 1, 2}));
+    EXPECT_EQ(a, 42);
+    EXPECT_EQ(name, QString::fromUtf8("név"));
+    EXPECT_EQ(s.Position(), s.Size() - 2);
+}
+
+TEST_F(StreamTest, ChunkReaderRejectsDamagedLengths)
+{
+    struct Case {
+        const char *why;
+        QByteArray bytes;
+    } cases[] = {
+        {"negative length", Hex("0100 ffff 0000")},
+        {"length past the end", Hex("0100 0800 0000 0000")},
+        {"no end tag", Hex("0100 0000")},
+    };
+    for (const Case &c : cases) {
+        MyMemoryStream s(c.bytes);
+        ExpectReadError([&] {
+            ChunkReader rd(s);
+            while (rd.Next()) {
+            }
+        });
+    }
+
+    // A body read beyond its own length shifts the reader: refused.
+    MyMemoryStream s(Hex("0100 0200 07000000 0000"));
+    ExpectReadError([&] {
+        ChunkReader rd(s);
+        while (rd.Next()) {
+            qint32 v;
+            StreamReadInt(s, v);
+        }
+    });
+}
+
+TEST_F(StreamTest, OversizeTextAndChunkAreRefusedWithoutWriting)
+{
+    MyMemoryStream s;
+    s.WriteString(QString(32766, 'a')); // 32,766 bytes and the zero: the largest text
+    EXPECT_EQ(s.Size(), 2 + 32767);
+
+    MyMemoryStream t;
+    EXPECT_THROW(t.WriteString(QString(32767, 'a')), Exception);
+    EXPECT_THROW(t.WriteString(QString(16384, QChar(0x0151))), Exception); // 32,768 bytes in UTF-8
+    EXPECT_EQ(t.Size(), 0);
+
+    MyMemoryStream c;
+    const qint64 p = StreamBeginChunk(c, 1);
+    const QByteArray body(32768, 'x');
+    c.Write(body.constData(), body.size());
+    try {
+        StreamEndChunk(c, p);
+        ADD_FAILURE() << "oversize chunk accepted";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Túl hosszú blokk")));
+    }
+}
+
+TEST_F(StreamTest, VersionErrorText)
+{
+    EXPECT_EQ(VersionErrorText(77), QString::fromUtf8("Hibás verzió: 77 "));
+    Languages.ClearLanguages();
+    TLanguage l;
+    l.Name = "X";
+    l.UserInterface = true;
+    l.SetText("IDS_VERSIONERR", "%d és %i és %i");
+    Languages.AddLanguage(l);
+    Languages.SelectLanguage("X");
+    EXPECT_EQ(VersionErrorText(3), "%d és 3 és %i");
+}
+
+TEST_F(StreamTest, VersionRangeRefusalShowsMessage)
+{
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(AcceptStreamVersion(55, 50, 60, "Material"));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_FALSE(AcceptStreamVersion(61, 50, 60, "Material"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QString::fromUtf8("Hibás verzió: 61 [Material]"));
+}

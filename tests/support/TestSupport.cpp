@@ -1,0 +1,47 @@
+#include "TestSupport.h"
+
+int ScriptedPrompts::MessageBox(QObject *, const QString &text, int flags, const QString &caption)
+{
+    Messages.append({text, flags, caption});
+    return m_answers.isEmpty() ? IDOK : m_answers.takeFirst();
+}
+
+TestLanguages::TestLanguages()
+{
+    Languages.ClearLanguages();
+}
+
+TestLanguages::~TestLanguages()
+{
+    Languages.ClearLanguages();
+}
+
+TLanguage &TestLanguages::Add(const QString &name, bool userInterface, bool isDefault,
+                              std::initializer_list<std::pair<const char *, const char *>> texts)
+{
+    TLanguage lang;
+    lang.Name = name;
+    lang.UserInterface = userInterface;
+    lang.Default = isDefault;
+    for (const auto &t : texts)
+        lang.SetText(QString::fromUtf8(t.first), QString::fromUtf8(t.second));
+    m_pending.append(lang);
+    return m_pending.last();
+}
+
+void TestLanguages::Install()
+{
+    for (const TLanguage &lang : m_pending)
+        Languages.AddLanguage(lang);
+    if (!m_pending.isEmpty()) {
+        Languages.SelectLanguage(m_pending.first().Name);
+        Languages.SelectSecondLanguage(m_pending.first().Name);
+    }
+}
+
+QByteArray Hex(const char *text)
+{
+    QByteArray digits(text);
+    digits.replace(' ', QByteArray());
+    return QByteArray::fromHex(digits);
+}
