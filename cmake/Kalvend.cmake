@@ -8,6 +8,10 @@ function(kv_library target)
   file(GLOB _src CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(NOT _src)
+    message(STATUS "${target}: no sources yet")
+    return()
+  endif()
   add_library(${target} STATIC ${_src})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
@@ -21,6 +25,10 @@ function(kv_test target)
   cmake_parse_arguments(KV "GUI" "" "LINK" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _src)
+    message(STATUS "${target}: no tests yet")
+    return()
+  endif()
   add_executable(${target} ${_src})
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
   target_compile_definitions(${target} PRIVATE
