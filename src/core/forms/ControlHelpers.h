@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/ColorTags.h"
+
+#include <QColor>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <Qt>
+
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The item data role of a list cell that keeps its colour tag (a ColorTag
+// number) once the tag has been taken out of its text at the first drawing.
+constexpr int ColorTagRole = Qt::UserRole + 0x100;
+
+// The colour of a tag; invalid for none.
+QColor ColorTagColor(ColorTag tag);
+
+// The colour to draw sub-item cell subItem (1 for the first sub-item, that is
+// column 1) of a list row with. A text that begins with a colour tag loses
+// the tag, which the cell keeps in ColorTagRole so that later drawings keep
+// the colour; other cells, and cells the row does not have, get the view's
+// text colour.
+QColor DrawColoredSubItem(QTreeWidget *view, QTreeWidgetItem *item, int subItem);
+
+// The text without a leading colour tag; when there was one, color is set to
+// the tag's colour.
+QString ApplyColorPrefix(const QString &text, QColor &color);
+
+// Switches an edit field between the editable look (window background,
+// frame, a tab stop) and the read-only look (button-face background, no
+// frame, no tab stop, 3 pixels lower so its text lines up with the labels
+// beside it).
+void SetEditReadOnlyLook(QLineEdit *edit, bool readOnly);
+
+// Reverses the selections of a selection tree: every checked node becomes
+// unchecked and every unchecked one checked; partly checked nodes stay, and
+// nodes whose state Qt derives from their children follow them.
+void InvertTreeStates(QTreeWidget *tree);
+
+// Draws the sub-item cells of a list view through DrawColoredSubItem:
+// install it on a coloured list with view->setItemDelegate.
+class TColoredSubItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TColoredSubItemDelegate(QTreeWidget *view);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    QTreeWidget *m_view;
+};
