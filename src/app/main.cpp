@@ -3,6 +3,7 @@
 
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
+#include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char *argv[])
     QtPromptService prompts;
     ScopedPromptService installPrompts(&prompts);
 
+    // Plain language files beside the program keep their user-interface flag.
+    Languages.RestrictPlainFiles = false;
+    Languages.ScanLanguageFiles(LanguageFilePattern());
     EnsureBuiltinLanguage(Languages);
 
     try {

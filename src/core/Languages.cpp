@@ -1,5 +1,6 @@
 #include "Languages.h"
 
+#include "ListHeaderFormat.h"
 #include "StringResources.h"
 
 TKVLanguages *LanguagesPtr = nullptr;
@@ -157,4 +158,39 @@ QString TKVLanguages::TextOrKey(const QString &key) const
 {
     const QString text = GetLanguageText(key);
     return text.isEmpty() ? key : text;
+}
+
+void TLanguageTitle::ApplyTo(TListHeaderFormat &format) const
+{
+    const qsizetype n = qMin(Codes.size(), Texts.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint16 code = quint16(Codes[i]);
+        const int columnId = code & 0xFF;
+        // The high byte is signed: a title written with row 0 lands on line
+        // -1 and is passed over.
+        const int line = qint8(code >> 8);
+        if (line < 0 || line >= format.HeaderLines())
+            continue;
+        for (int c = 0; c < format.ColumnCount(); ++c) {
+            TListColumn *column = format.GetColumn(c);
+            if (column && column->Code == columnId)
+                column->SetHeaderText(line, Texts[i]);
+        }
+    }
+}
+
+void TLanguage::TranslateTitle(TListHeaderFormat &format, const QString &name) const
+{
+    for (const TLanguageTitle &title : Titles) {
+        if (title.Name == name) {
+            title.ApplyTo(format);
+            return;
+        }
+    }
+}
+
+void TKVLanguages::TranslateTitle(TListHeaderFormat &format, const QString &name) const
+{
+    if (const TLanguage *lang = Active())
+        lang->TranslateTitle(format, name);
 }

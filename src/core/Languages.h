@@ -7,12 +7,26 @@
 #include <map>
 #include <vector>
 
+class BDSMemoryStream;
+class TListHeaderFormat;
+class XmlDocument;
+class XmlNode;
+
+// The records of a language file read themselves from their XML element or
+// from a binary stream positioned at their first chunk, and write their binary
+// form; each answers false when anything failed inside it (LanguageFiles.cpp).
+
 // The translation of one component of a form.
 struct TLanguageFormItem {
     QString Name;
     QString ClassName;
     QStringList PropertyIds;
     QStringList PropertyValues;
+
+    bool ReadXML(const XmlNode &element);
+    bool ReadBinary(BDSMemoryStream &stream);
+    bool WriteBinary(BDSMemoryStream &stream) const;
+    friend bool operator==(const TLanguageFormItem &, const TLanguageFormItem &) = default;
 };
 
 // The translation of one form: its own properties and its components.
@@ -21,6 +35,11 @@ struct TLanguageForm {
     QStringList PropertyIds;
     QStringList PropertyValues;
     QList<TLanguageFormItem> Items;
+
+    bool ReadXML(const XmlNode &element);
+    bool ReadBinary(BDSMemoryStream &stream);
+    bool WriteBinary(BDSMemoryStream &stream) const;
+    friend bool operator==(const TLanguageForm &, const TLanguageForm &) = default;
 };
 
 // The header titles of one list-header format. A code holds the column id in
@@ -29,6 +48,14 @@ struct TLanguageTitle {
     QString Name;
     QList<qint16> Codes;
     QStringList Texts;
+
+    bool ReadXML(const XmlNode &element);
+    bool ReadBinary(BDSMemoryStream &stream);
+    bool WriteBinary(BDSMemoryStream &stream) const;
+    // Sets the header texts of every column whose type id is an entry's
+    // column id, on the entry's header line when the format has that line.
+    void ApplyTo(TListHeaderFormat &format) const;
+    friend bool operator==(const TLanguageTitle &, const TLanguageTitle &) = default;
 };
 
 // One loaded language.
@@ -49,6 +76,19 @@ public:
     void SetText(const QString &key, const QString &text) { Texts[key] = text; }
     // Replaces the "#KEY#" markers of a text by the keys' texts.
     QString TranslateMarkers(const QString &text) const;
+
+    // Reads the language from the root element of its file; false when the
+    // root lacks its id, has a charset that is no number, or holds a text item
+    // without id or value. Broken forms and titles are left out.
+    bool ReadXML(const XmlNode &root);
+    // Reads the language record of a binary file; false when it is damaged.
+    bool ReadBinary(BDSMemoryStream &stream);
+    // False when a text is too long for the binary form.
+    bool WriteBinary(BDSMemoryStream &stream) const;
+    // Applies the first title entry of that name to a list-header format.
+    void TranslateTitle(TListHeaderFormat &format, const QString &name) const;
+
+    friend bool operator==(const TLanguage &, const TLanguage &) = default;
 };
 
 // The language service. There is one, Languages; it exists before any of the
@@ -81,6 +121,15 @@ public:
     void SelectLanguage(const QString &name);
     void SelectSecondLanguage(const QString &name);
     void GetLanguageNames(QStringList &list, bool onlyUserInterface) const;
+
+    // Loads the language list from the language folder, given as a file
+    // pattern (LanguageFilePattern()): binary files first, in the reverse of
+    // their listing order, then the plain and compressed XML files in listing
+    // order. A file that cannot be read is logged and passed over.
+    void ScanLanguageFiles(const QString &pattern);
+    // Sets the header titles of a list-header format from the active
+    // language; nothing when there is none.
+    void TranslateTitle(TListHeaderFormat &format, const QString &name) const;
 
     // The text of a key, or the key itself when there is no text: for error
     // messages, which must never come out empty.

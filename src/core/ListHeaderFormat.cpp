@@ -18,3 +18,12 @@ TListColumn &TListHeaderFormat::AddColumn(qint16 code, const QStringList &texts)
     m_columns.push_back(column);
     return m_columns.back();
 }
+
+void TListColumn::SetHeaderText(int line, const QString &text)
+{
+    if (line < 0)
+        return;
+    while (Texts.size() <= line)
+        Texts.append(QString());
+    Texts[line] = text;
+}

@@ -13,6 +13,9 @@ struct TListColumn {
     qint16 Code = 0;
     // The header lines (at most two).
     QStringList Texts;
+
+    // Sets the text of one header line, adding empty lines before it.
+    void SetHeaderText(int line, const QString &text);
 };
 
 // The column layout of a list view. Columns are kept in display order.
