@@ -122,6 +122,8 @@ void TDeviceDataModuleForm::ReadDirectory()
 
     FileStream in(file);
     const qint64 fileSize = file.size();
+    bool damaged = false;
+    qint64 damagedAt = 0;
     try {
         char magic[sizeof Magic];
         if (file.read(magic, sizeof magic) != qint64(sizeof magic) || std::memcmp(magic, Magic, sizeof Magic) != 0)
@@ -197,17 +199,18 @@ void TDeviceDataModuleForm::ReadDirectory()
             }
         }
     } catch (const DamagedFile &damage) {
-        m_directory.clear();
-        m_index.clear();
-        m_readOnly = true;
-        Report("IDS_DEVICEDBDAMAGED", QString::number(damage.Position));
+        damaged = true;
+        damagedAt = damage.Position;
     } catch (const Exception &) {
         // A value cut off by the end of the file.
-        const qint64 at = in.Position();
+        damaged = true;
+        damagedAt = in.Position();
+    }
+    if (damaged) {
         m_directory.clear();
         m_index.clear();
         m_readOnly = true;
-        Report("IDS_DEVICEDBDAMAGED", QString::number(at));
+        Report("IDS_DEVICEDBDAMAGED", QString::number(damagedAt));
     }
 }
 
