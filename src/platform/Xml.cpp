@@ -173,6 +173,15 @@ void XmlNode::SetText(const QString &text)
     xmlAddChild(m_node, xmlNewTextLen(reinterpret_cast<const xmlChar *>(t.constData()), int(t.size())));
 }
 
+XmlNode XmlNode::AddCData(const QString &text)
+{
+    if (!m_node)
+        return {};
+    const QByteArray t = text.toUtf8();
+    xmlNodePtr cdata = xmlNewCDataBlock(m_node->doc, reinterpret_cast<const xmlChar *>(t.constData()), int(t.size()));
+    return XmlNode(xmlAddChild(m_node, cdata));
+}
+
 XmlDocument::XmlDocument() = default;
 
 XmlDocument::~XmlDocument()

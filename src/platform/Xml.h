@@ -44,6 +44,8 @@ public:
 
     XmlNode AddChild(const QString &name);
     void SetText(const QString &text);
+    // Appends a CDATA section holding the text to the node's children.
+    XmlNode AddCData(const QString &text);
 
     _xmlNode *Raw() const { return m_node; }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The float formats the stored forms and XML write numbers in, always with "."
+// as the decimal separator, whatever the locale.
+enum TFloatFormat : int {
+    ffGeneral = 0,  // shortest of fixed and exponent form; precision = significant digits
+    ffExponent = 1, // d.dddE+dd; precision = digits in all
+    ffFixed = 2,    // ddd.dd; precision = significant digits, digits = decimals
+    ffNumber = 3,   // written as ffFixed: no thousands separators in data files
+};
+
+// Formats a number. General: fixed form while the number has no more digits
+// before the point than the precision and is at least 0.0001, otherwise the
+// exponent form "1.2346E20" with at least `digits` exponent digits; trailing
+// zeros removed. Exponent: precision digits in all, "E", a sign and at least
+// `digits` exponent digits. Fixed: `digits` decimals and at most `precision`
+// significant digits; a number with more digits before the point than the
+// precision falls back to the general form.
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);

@@ -1,0 +1,103 @@
+#include "TreeViewHelpers.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+void *TreeNodeData(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, Qt::UserRole).value<void *>() : nullptr;
+}
+
+void SetTreeNodeData(QTreeWidgetItem *item, void *data)
+{
+    if (item)
+        item->setData(0, Qt::UserRole, QVariant::fromValue(data));
+}
+
+namespace {
+
+int Level(const QTreeWidgetItem *item)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+} // namespace
+
+void TreeWidgetSnapshotView::SaveNodes(TMemoryStream &stream) const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const QTreeWidgetItem *item = *it;
+        QStringList texts;
+        for (int c = 0; c < item->columnCount(); ++c)
+            texts << item->text(c);
+        out << qint32(Level(item)) << texts << qint32(item->flags()) << item->data(0, Qt::CheckStateRole);
+    }
+    stream.Write(bytes.constData(), bytes.size());
+}
+
+void TreeWidgetSnapshotView::LoadNodes(TMemoryStream &stream)
+{
+    QByteArray bytes(stream.Remaining(), Qt::Uninitialized);
+    bytes.truncate(stream.Read(bytes.data(), bytes.size()));
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    m_tree->clear();
+    QList<QTreeWidgetItem *> parents; // the last node of each level
+    while (!in.atEnd()) {
+        qint32 level, flags;
+        QStringList texts;
+        QVariant check;
+        in >> level >> texts >> flags >> check;
+        if (in.status() != QDataStream::Ok)
+            break;
+        level = qBound(0, level, int(parents.size()));
+        QTreeWidgetItem *item = level == 0 ? new QTreeWidgetItem(m_tree, texts)
+                                           : new QTreeWidgetItem(parents[level - 1], texts);
+        item->setFlags(Qt::ItemFlags(flags));
+        if (check.isValid())
+            item->setData(0, Qt::CheckStateRole, check);
+        parents.resize(level);
+        parents.append(item);
+    }
+}
+
+QList<void *> TreeWidgetSnapshotView::NodeData() const
+{
+    QList<void *> data;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        data.append(TreeNodeData(*it));
+    return data;
+}
+
+void TreeWidgetSnapshotView::SetNodeData(const QList<void *> &data)
+{
+    QTreeWidgetItemIterator it(m_tree);
+    for (qsizetype i = 0; *it && i < data.size(); ++it, ++i)
+        SetTreeNodeData(*it, data[i]);
+}
+
+void TreeWidgetSnapshotView::ExpandFirstNode()
+{
+    if (QTreeWidgetItem *first = m_tree->topLevelItem(0))
+        first->setExpanded(true);
+}
+
+int SaveTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store)
+{
+    TreeWidgetSnapshotView view(tree);
+    return store.Save(view, slot);
+}
+
+bool RestoreTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store)
+{
+    TreeWidgetSnapshotView view(tree);
+    return store.Restore(view, slot);
+}

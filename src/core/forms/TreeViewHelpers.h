@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/TreeSnapshot.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The data of a tree node: the object it shows, as a pointer in the
+// Qt::UserRole of its first column.
+void *TreeNodeData(const QTreeWidgetItem *item);
+void SetTreeNodeData(QTreeWidgetItem *item, void *data);
+
+// A tree widget as a snapshot sees it. Its nodes' form holds, in document
+// order, each node's level, column texts, flags and check state; nodes are
+// restored collapsed.
+class TreeWidgetSnapshotView : public TreeSnapshotView {
+public:
+    explicit TreeWidgetSnapshotView(QTreeWidget *tree) : m_tree(tree) {}
+
+    void SaveNodes(TMemoryStream &stream) const override;
+    void LoadNodes(TMemoryStream &stream) override;
+    QList<void *> NodeData() const override;
+    void SetNodeData(const QList<void *> &data) override;
+    void ExpandFirstNode() override;
+
+private:
+    QTreeWidget *m_tree;
+};
+
+// TStreamSave::Save and Restore on a tree widget; the dialogs use the
+// program's StreamSave.
+int SaveTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store = StreamSave);
+bool RestoreTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store = StreamSave);
+
+// The dialogs call this with their tree views when they are destroyed; there
+// is nothing to do for a Qt tree.
+inline void AdjustTreeView(QTreeWidget *) {}
