@@ -57,20 +57,16 @@ bool IsYes(const XmlNode &element, const QString &name)
     return element.Attribute(name).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
-// Appends the id and value of every "property" child; false when one lacks
+// Appends the id and value of a "property" element; false when it lacks
 // either.
-bool ReadXmlProperties(const XmlNode &element, QStringList &ids, QStringList &values)
+bool ReadXmlProperty(const XmlNode &property, QStringList &ids, QStringList &values)
 {
-    for (XmlNode c = element.FirstChildElement(); c; c = c.NextSiblingElement()) {
-        if (c.Name() != QLatin1String("property"))
-            continue;
-        const std::optional<QString> id = c.AttributeValue(QStringLiteral("id"));
-        const std::optional<QString> value = c.AttributeValue(QStringLiteral("value"));
-        if (!id || !value)
-            return false;
-        ids.append(*id);
-        values.append(*value);
-    }
+    const std::optional<QString> id = property.AttributeValue(QStringLiteral("id"));
+    const std::optional<QString> value = property.AttributeValue(QStringLiteral("value"));
+    if (!id || !value)
+        return false;
+    ids.append(*id);
+    values.append(*value);
     return true;
 }
 
@@ -183,7 +179,10 @@ bool TLanguageFormItem::ReadXML(const XmlNode &element)
         return false;
     Name = *name;
     ClassName = *type;
-    return ReadXmlProperties(element, PropertyIds, PropertyValues);
+    for (XmlNode c = element.FirstChildElement(); c; c = c.NextSiblingElement())
+        if (c.Name() == QLatin1String("property") && !ReadXmlProperty(c, PropertyIds, PropertyValues))
+            return false;
+    return true;
 }
 
 bool TLanguageForm::ReadXML(const XmlNode &element)
@@ -194,12 +193,8 @@ bool TLanguageForm::ReadXML(const XmlNode &element)
     Name = *name;
     for (XmlNode c = element.FirstChildElement(); c; c = c.NextSiblingElement()) {
         if (c.Name() == QLatin1String("property")) {
-            const std::optional<QString> id = c.AttributeValue(QStringLiteral("id"));
-            const std::optional<QString> value = c.AttributeValue(QStringLiteral("value"));
-            if (!id || !value)
+            if (!ReadXmlProperty(c, PropertyIds, PropertyValues))
                 return false;
-            PropertyIds.append(*id);
-            PropertyValues.append(*value);
         } else if (c.Name() == QLatin1String("formitem")) {
             // A broken component entry is left out; the form stays.
             TLanguageFormItem item;

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -88,9 +89,8 @@ void Compressing::EncodeStream()
 
     QByteArray block(int(PendingBlock), Qt::Uninitialized);
     qint64 have = m_source.Read(block.data(), block.size());
-    qint64 at = 0;
     uint32_t current = uint8_t(block[0]);
-    at = 1;
+    qint64 at = 1;
     for (;;) {
         if (at == have) {
             have = m_source.Read(block.data(), block.size());
