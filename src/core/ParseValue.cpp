@@ -119,11 +119,17 @@ bool Apply(float a, int op, float b, float &result)
     return std::isfinite(result);
 }
 
+// Deeper nesting than any typed entry fails, so that a crafted file cannot
+// exhaust the stack.
+constexpr int kMaxNesting = 200;
+
 // Cuts the text into operands and operators and calculates; false on any
 // failure, in a nested expression too.
-bool Evaluate(const QString &input, float &value)
+bool Evaluate(const QString &input, float &value, int nesting = 0)
 {
     using Op = TArithmeticExpression::OperatorTypes;
+    if (nesting > kMaxNesting)
+        return false;
     // A text of blanks only reads as empty: 0.
     const QString text = TrimText(input);
     if (text.isEmpty()) {
@@ -202,7 +208,7 @@ bool Evaluate(const QString &input, float &value)
             if (close >= n)
                 return false;
             float inner;
-            if (!Evaluate(text.mid(i + 1, close - i - 1), inner))
+            if (!Evaluate(text.mid(i + 1, close - i - 1), inner, nesting + 1))
                 return false;
             operands.append(inner);
             i = close;

@@ -1,4 +1,5 @@
 #include "Xml.h"
+#include "XmlEntities.h"
 
 #include <QFile>
 
@@ -19,8 +20,12 @@ struct XmlString {
     ~XmlString() { xmlFree(p); }
 };
 
-bool DeclaresEntities(xmlDocPtr doc)
+} // namespace
+
+bool XmlDeclaresEntities(const _xmlDoc *doc)
 {
+    if (!doc)
+        return false;
     for (xmlDtdPtr dtd : {doc->intSubset, doc->extSubset}) {
         if (!dtd)
             continue;
@@ -30,8 +35,6 @@ bool DeclaresEntities(xmlDocPtr doc)
     }
     return false;
 }
-
-} // namespace
 
 bool XmlNode::IsElement() const
 {
@@ -234,7 +237,7 @@ bool XmlDocument::Parse(const QByteArray &bytes, QString *error)
         return false;
     }
     xmlFreeParserCtxt(ctxt);
-    if (DeclaresEntities(doc)) {
+    if (XmlDeclaresEntities(doc)) {
         xmlFreeDoc(doc);
         if (error)
             *error = QStringLiteral("entity declarations are not accepted");

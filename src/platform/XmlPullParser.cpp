@@ -1,4 +1,5 @@
 #include "XmlPullParser.h"
+#include "XmlEntities.h"
 
 #include <QFile>
 
@@ -27,20 +28,6 @@ QString TrimXmlSpace(const QString &s)
     while (e > b && IsXmlSpace(s[e - 1]))
         --e;
     return s.mid(b, e - b);
-}
-
-bool DeclaresEntities(xmlDocPtr doc)
-{
-    if (!doc)
-        return false;
-    for (xmlDtdPtr dtd : {doc->intSubset, doc->extSubset}) {
-        if (!dtd)
-            continue;
-        for (xmlNodePtr n = dtd->children; n; n = n->next)
-            if (n->type == XML_ENTITY_DECL)
-                return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -204,7 +191,7 @@ bool XmlPullParser::TakeNode()
         // The node's document, not xmlTextReaderCurrentDoc, which would take
         // the document's ownership away from the reader.
         const xmlNodePtr node = xmlTextReaderCurrentNode(r);
-        if (DeclaresEntities(node ? node->doc : nullptr))
+        if (XmlDeclaresEntities(node ? node->doc : nullptr))
             return Fail(QStringLiteral("entity declarations are not accepted"));
         m_type = ptDtdc;
         m_name = FromXml(xmlTextReaderConstName(r));

@@ -178,6 +178,14 @@ TEST_F(ParseValueTest, ExpressionErrorNamesTheWholeExpression)
     }
 }
 
+TEST_F(ParseValueTest, DeepNestingFailsInsteadOfExhaustingTheStack)
+{
+    const QString deep = QString(5000, '(') + "1" + QString(5000, ')');
+    EXPECT_FALSE(TArithmeticExpression(deep).Error.isEmpty());
+    const QString fine = QString(50, '(') + "1" + QString(50, ')');
+    EXPECT_EQ(ParseValue(fine), 1.0f);
+}
+
 TEST_F(ParseValueTest, ExpressionHoldsItsValue)
 {
     TArithmeticExpression ok("0,1*3");

@@ -37,24 +37,27 @@ TEST(TextHelpers, CutToken)
 
 TEST(TextHelpers, CutAtDelimiters)
 {
-    QString s = "x|y|z";
-    EXPECT_EQ(CutAfterLastDelimiter(s, "|"), "z");
-    EXPECT_EQ(s, "x|y");
-    s = "x|y/z";
-    EXPECT_EQ(CutAtDelimiter(s, "/|"), "x");
-    EXPECT_EQ(s, "y/z");
-    s = "x|y/z";
-    EXPECT_EQ(CutAfterLastDelimiter(s, "/|"), "z");
-    EXPECT_EQ(s, "x|y");
-    s = "plain";
-    EXPECT_EQ(CutAtDelimiter(s, "|"), "plain");
-    EXPECT_EQ(s, "");
-    s = "plain";
-    EXPECT_EQ(CutAfterLastDelimiter(s, "|"), "plain");
-    EXPECT_EQ(s, "");
-    s = "|";
-    EXPECT_EQ(CutAtDelimiter(s, "|"), "");
-    EXPECT_EQ(s, "");
+    const struct {
+        bool last; // CutAfterLastDelimiter, else CutAtDelimiter
+        const char *source;
+        const char *delimiters;
+        const char *token;
+        const char *rest;
+    } cases[] = {
+        {true, "x|y|z", "|", "z", "x|y"},
+        {false, "x|y/z", "/|", "x", "y/z"},
+        {true, "x|y/z", "/|", "z", "x|y"},
+        {false, "plain", "|", "plain", ""},
+        {true, "plain", "|", "plain", ""},
+        {false, "|", "|", "", ""},
+        {true, "a|", "|", "", "a"},
+    };
+    for (const auto &c : cases) {
+        QString source = c.source;
+        const QString token = c.last ? CutAfterLastDelimiter(source, c.delimiters) : CutAtDelimiter(source, c.delimiters);
+        EXPECT_EQ(token, QString(c.token)) << c.source;
+        EXPECT_EQ(source, QString(c.rest)) << c.source;
+    }
 }
 
 TEST(TextHelpers, OemTextFields)

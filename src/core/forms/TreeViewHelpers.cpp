@@ -5,18 +5,12 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-void *TreeNodeData(const QTreeWidgetItem *item)
-{
-    return item ? item->data(0, Qt::UserRole).value<void *>() : nullptr;
-}
-
-void SetTreeNodeData(QTreeWidgetItem *item, void *data)
-{
-    if (item)
-        item->setData(0, Qt::UserRole, QVariant::fromValue(data));
-}
-
 namespace {
+
+bool IsPointer(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<void *>();
+}
 
 int Level(const QTreeWidgetItem *item)
 {
@@ -28,6 +22,20 @@ int Level(const QTreeWidgetItem *item)
 
 } // namespace
 
+void *TreeNodeData(const QTreeWidgetItem *item)
+{
+    if (!item)
+        return nullptr;
+    const QVariant v = item->data(0, Qt::UserRole);
+    return IsPointer(v) ? v.value<void *>() : nullptr;
+}
+
+void SetTreeNodeData(QTreeWidgetItem *item, void *data)
+{
+    if (item)
+        item->setData(0, Qt::UserRole, QVariant::fromValue(data));
+}
+
 void TreeWidgetSnapshotView::SaveNodes(TMemoryStream &stream) const
 {
     QByteArray bytes;
@@ -38,7 +46,9 @@ void TreeWidgetSnapshotView::SaveNodes(TMemoryStream &stream) const
         QStringList texts;
         for (int c = 0; c < item->columnCount(); ++c)
             texts << item->text(c);
-        out << qint32(Level(item)) << texts << qint32(item->flags()) << item->data(0, Qt::CheckStateRole);
+        const QVariant data = item->data(0, Qt::UserRole);
+        out << qint32(Level(item)) << texts << qint32(item->flags()) << item->data(0, Qt::CheckStateRole)
+            << (IsPointer(data) ? QVariant() : data);
     }
     stream.Write(bytes.constData(), bytes.size());
 }
@@ -54,8 +64,8 @@ void TreeWidgetSnapshotView::LoadNodes(TMemoryStream &stream)
     while (!in.atEnd()) {
         qint32 level, flags;
         QStringList texts;
-        QVariant check;
-        in >> level >> texts >> flags >> check;
+        QVariant check, data;
+        in >> level >> texts >> flags >> check >> data;
         if (in.status() != QDataStream::Ok)
             break;
         level = qBound(0, level, int(parents.size()));
@@ -64,6 +74,8 @@ void TreeWidgetSnapshotView::LoadNodes(TMemoryStream &stream)
         item->setFlags(Qt::ItemFlags(flags));
         if (check.isValid())
             item->setData(0, Qt::CheckStateRole, check);
+        if (data.isValid())
+            item->setData(0, Qt::UserRole, data);
         parents.resize(level);
         parents.append(item);
     }
@@ -81,7 +93,8 @@ void TreeWidgetSnapshotView::SetNodeData(const QList<void *> &data)
 {
     QTreeWidgetItemIterator it(m_tree);
     for (qsizetype i = 0; *it && i < data.size(); ++it, ++i)
-        SetTreeNodeData(*it, data[i]);
+        if (data[i]) // a node without a pointer keeps the plain value it was restored with
+            SetTreeNodeData(*it, data[i]);
 }
 
 void TreeWidgetSnapshotView::ExpandFirstNode()

@@ -5,13 +5,14 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The data of a tree node: the object it shows, as a pointer in the
-// Qt::UserRole of its first column.
+// The data of a tree node is what its first column holds under Qt::UserRole:
+// the object it shows, as a pointer, or a plain value such as an index.
 void *TreeNodeData(const QTreeWidgetItem *item);
 void SetTreeNodeData(QTreeWidgetItem *item, void *data);
 
 // A tree widget as a snapshot sees it. Its nodes' form holds, in document
-// order, each node's level, column texts, flags and check state; nodes are
+// order, each node's level, column texts, flags, check state and a node data
+// that is no pointer; the pointers go to the snapshot's data stream. Nodes are
 // restored collapsed.
 class TreeWidgetSnapshotView : public TreeSnapshotView {
 public:

@@ -23,7 +23,8 @@ void Build(QTreeWidget &tree)
     b->setCheckState(0, Qt::Checked);
     auto *c = new QTreeWidgetItem(b, QStringList({"Item C", "3"}));
     SetTreeNodeData(c, &g_c);
-    new QTreeWidgetItem(&tree, QStringList({"Other", ""}));
+    auto *other = new QTreeWidgetItem(&tree, QStringList({"Other", ""}));
+    other->setData(0, Qt::UserRole, 42); // an index rather than a pointer
 }
 
 // Each node as "level caption/second column" in document order.
@@ -70,6 +71,7 @@ TEST(TreeViewHelpers, SnapshotRestoresNodesDataAndChecks)
     EXPECT_EQ(group->child(1)->checkState(0), Qt::Checked);
     EXPECT_TRUE(group->child(1)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(group->child(0)->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_EQ(target.topLevelItem(1)->data(0, Qt::UserRole), QVariant(42));
 }
 
 TEST(TreeViewHelpers, InvalidSnapshotLeavesTheTree)
