@@ -84,6 +84,31 @@ bool NextChunk(BDSMemoryStream &stream, qint16 endTag, qint16 &tag, qint16 &leng
     return true;
 }
 
+// Reads the chunks of one record up to its end tag. The handler reads the
+// body of a chunk it knows and answers false for one it does not, which is
+// then skipped by its length. False when anything failed inside.
+template <typename Handler>
+bool ReadRecord(BDSMemoryStream &stream, qint16 endTag, Handler handle)
+{
+    try {
+        qint16 tag = 0, length = 0;
+        while (NextChunk(stream, endTag, tag, length))
+            if (!handle(tag))
+                stream.SkipChunk(length);
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
+void ReadBinaryProperty(BDSMemoryStream &stream, QStringList &ids, QStringList &values)
+{
+    QString id, value;
+    stream.ReadText(id).ReadText(value);
+    ids.append(id);
+    values.append(value);
+}
+
 void WriteProperty(BDSMemoryStream &stream, qint16 tag, const QString &id, const QString &value)
 {
     const qint64 p = stream.BeginChunk(tag);
@@ -275,129 +300,93 @@ bool TLanguage::ReadXML(const XmlNode &root)
 
 bool TLanguageFormItem::ReadBinary(BDSMemoryStream &stream)
 {
-    try {
-        qint16 tag = 0, length = 0;
-        while (NextChunk(stream, TagItemEnd, tag, length)) {
-            switch (tag) {
-            case TagItemName:
-                stream.ReadText(Name).ReadText(ClassName);
-                break;
-            case TagItemProperty: {
-                QString id, value;
-                stream.ReadText(id).ReadText(value);
-                PropertyIds.append(id);
-                PropertyValues.append(value);
-                break;
-            }
-            default:
-                stream.SkipChunk(length);
-            }
+    return ReadRecord(stream, TagItemEnd, [&](qint16 tag) {
+        switch (tag) {
+        case TagItemName:
+            stream.ReadText(Name).ReadText(ClassName);
+            return true;
+        case TagItemProperty:
+            ReadBinaryProperty(stream, PropertyIds, PropertyValues);
+            return true;
         }
-        return true;
-    } catch (const Exception &) {
         return false;
-    }
+    });
 }
 
 bool TLanguageForm::ReadBinary(BDSMemoryStream &stream)
 {
-    try {
-        qint16 tag = 0, length = 0;
-        while (NextChunk(stream, TagFormEnd, tag, length)) {
-            switch (tag) {
-            case TagFormName:
-                stream.ReadText(Name);
-                break;
-            case TagFormProperty: {
-                QString id, value;
-                stream.ReadText(id).ReadText(value);
-                PropertyIds.append(id);
-                PropertyValues.append(value);
-                break;
-            }
-            case TagFormItem: {
-                TLanguageFormItem item;
-                item.ReadBinary(stream);
-                Items.append(item);
-                break;
-            }
-            default:
-                stream.SkipChunk(length);
-            }
+    return ReadRecord(stream, TagFormEnd, [&](qint16 tag) {
+        switch (tag) {
+        case TagFormName:
+            stream.ReadText(Name);
+            return true;
+        case TagFormProperty:
+            ReadBinaryProperty(stream, PropertyIds, PropertyValues);
+            return true;
+        case TagFormItem: {
+            TLanguageFormItem item;
+            item.ReadBinary(stream);
+            Items.append(item);
+            return true;
         }
-        return true;
-    } catch (const Exception &) {
+        }
         return false;
-    }
+    });
 }
 
 bool TLanguageTitle::ReadBinary(BDSMemoryStream &stream)
 {
-    try {
-        qint16 tag = 0, length = 0;
-        while (NextChunk(stream, TagTitleEnd, tag, length)) {
-            switch (tag) {
-            case TagTitleName:
-                stream.ReadText(Name);
-                break;
-            case TagTitleEntry: {
-                qint16 code = 0;
-                QString text;
-                stream.ReadShort(code).ReadText(text);
-                Codes.append(code);
-                Texts.append(text);
-                break;
-            }
-            default:
-                stream.SkipChunk(length);
-            }
+    return ReadRecord(stream, TagTitleEnd, [&](qint16 tag) {
+        switch (tag) {
+        case TagTitleName:
+            stream.ReadText(Name);
+            return true;
+        case TagTitleEntry: {
+            qint16 code = 0;
+            QString text;
+            stream.ReadShort(code).ReadText(text);
+            Codes.append(code);
+            Texts.append(text);
+            return true;
         }
-        return true;
-    } catch (const Exception &) {
+        }
         return false;
-    }
+    });
 }
 
 bool TLanguage::ReadBinary(BDSMemoryStream &stream)
 {
-    try {
-        qint16 tag = 0, length = 0;
-        while (NextChunk(stream, TagLanguageEnd, tag, length)) {
-            switch (tag) {
-            case TagLanguageHeader: {
-                qint16 userInterface = 0, isDefault = 0;
-                stream.ReadText(Name).ReadText(Number).ReadText(DatabaseId);
-                stream.ReadLong(Charset).ReadShort(userInterface).ReadShort(isDefault);
-                UserInterface = userInterface != 0;
-                Default = isDefault != 0;
-                break;
-            }
-            case TagLanguageForm: {
-                TLanguageForm form;
-                form.ReadBinary(stream);
-                Forms.append(form);
-                break;
-            }
-            case TagLanguageText: {
-                QString key, text;
-                stream.ReadText(key).ReadText(text);
-                Texts[key] = text;
-                break;
-            }
-            case TagLanguageTitle: {
-                TLanguageTitle title;
-                title.ReadBinary(stream);
-                Titles.append(title);
-                break;
-            }
-            default:
-                stream.SkipChunk(length);
-            }
+    return ReadRecord(stream, TagLanguageEnd, [&](qint16 tag) {
+        switch (tag) {
+        case TagLanguageHeader: {
+            qint16 userInterface = 0, isDefault = 0;
+            stream.ReadText(Name).ReadText(Number).ReadText(DatabaseId);
+            stream.ReadLong(Charset).ReadShort(userInterface).ReadShort(isDefault);
+            UserInterface = userInterface != 0;
+            Default = isDefault != 0;
+            return true;
         }
-        return true;
-    } catch (const Exception &) {
+        case TagLanguageForm: {
+            TLanguageForm form;
+            form.ReadBinary(stream);
+            Forms.append(form);
+            return true;
+        }
+        case TagLanguageText: {
+            QString key, text;
+            stream.ReadText(key).ReadText(text);
+            Texts[key] = text;
+            return true;
+        }
+        case TagLanguageTitle: {
+            TLanguageTitle title;
+            title.ReadBinary(stream);
+            Titles.append(title);
+            return true;
+        }
+        }
         return false;
-    }
+    });
 }
 
 // ---- binary writers ----
