@@ -1,0 +1,277 @@
+#include "ContainerFormat.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "platform/CodePage.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+QByteArray ContainerMagic(qint16 kind)
+{
+    const char *text = nullptr;
+    switch (kind) {
+    case ContainerKind::MaterialDB: text = "KalvendMatDB1.0"; break;
+    case ContainerKind::Project: text = "Kalvend_Projekt"; break;
+    case ContainerKind::PanelDB: text = "KalvendPanel1.0"; break;
+    default: return QByteArray();
+    }
+    return QByteArray(text, ContainerMagicSize); // the 16th byte is the NUL
+}
+
+bool HasContainerMagic(const QByteArray &image, qint16 kind)
+{
+    const QByteArray magic = ContainerMagic(kind);
+    return !magic.isEmpty() && image.size() >= ContainerMagicSize && image.left(ContainerMagicSize) == magic;
+}
+
+int CompareNames(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const auto *pa = a.utf16();
+    const auto *pb = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] != pb[i])
+            return pa[i] < pb[i] ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareKeys(qint16 type1, qint32 group1, QStringView name1, qint16 type2, qint32 group2, QStringView name2)
+{
+    if (type1 != type2)
+        return type1 < type2 ? -1 : 1;
+    if (group1 != group2)
+        return group1 < group2 ? -1 : 1;
+    return CompareNames(name1, name2);
+}
+
+void PokeInt32(QByteArray &image, qint64 pos, qint32 value)
+{
+    qToLittleEndian<qint32>(value, image.data() + pos);
+}
+
+qint32 PeekInt32(const QByteArray &image, qint64 pos)
+{
+    return qFromLittleEndian<qint32>(image.constData() + pos);
+}
+
+namespace {
+
+bool IsKnownState(char c)
+{
+    switch (c) {
+    case 'A': case 'C': case 'D': case 'a': case 'c': case 'd': return true;
+    default: return false;
+    }
+}
+
+bool Fail(TableReadProblem &problem, const QString &what)
+{
+    problem.Damaged = true;
+    problem.What = what;
+    return false;
+}
+
+// Reads the records of one block, starting past its marker and link, up to
+// its end byte.
+bool ReadBlockRecords(const QByteArray &image, qint64 blockOffset, std::vector<TProjektDBTableItem> &records,
+                      TableReadProblem &problem)
+{
+    const char *data = image.constData();
+    const qint64 size = image.size();
+    qint64 pos = blockOffset + 5;
+    for (;;) {
+        if (pos >= size)
+            return Fail(problem, QStringLiteral("block at %1 has no end byte").arg(blockOffset));
+        const char state = data[pos];
+        if (state == TableBlockEnd)
+            return true;
+        if (!IsKnownState(state))
+            return Fail(problem, QStringLiteral("unknown record state 0x%1 at %2")
+                                     .arg(quint8(state), 2, 16, QLatin1Char('0')).arg(pos));
+        const bool old = state >= 'a' && state <= 'z';
+        const qint64 recordSize = old ? OldTableRecordSize : TableRecordSize;
+        if (pos + recordSize > size)
+            return Fail(problem, QStringLiteral("record at %1 runs past the end").arg(pos));
+        const char *r = data + pos;
+        TProjektDBTableItem e;
+        e.State = old ? char(state - 'a' + 'A') : state;
+        e.Type = qFromLittleEndian<qint16>(r + 1);
+        e.GroupID = qFromLittleEndian<qint32>(r + 3);
+        const char *tail;
+        if (old) {
+            const char *name = r + 7;
+            const qsizetype n = qsizetype(strnlen(name, 33));
+            e.Name = CodePage::Decode(CodePage::Id::Windows1250, QByteArrayView(name, n));
+            tail = r + 40;
+        } else {
+            char16_t units[33];
+            int n = 0;
+            for (; n < 33; ++n) {
+                units[n] = qFromLittleEndian<quint16>(r + 7 + 2 * n);
+                if (units[n] == 0)
+                    break;
+            }
+            e.Name = QString(reinterpret_cast<const QChar *>(units), n);
+            tail = r + 73;
+        }
+        e.ID = qFromLittleEndian<qint32>(tail);
+        e.Offset = qFromLittleEndian<qint32>(tail + 4);
+        e.Length = qFromLittleEndian<qint32>(tail + 8);
+        if (e.Length < 0 || (e.Length > 0 && (e.Offset < 0 || qint64(e.Offset) + e.Length > size)))
+            return Fail(problem, QStringLiteral("data of entry \"%1\" lies outside the file").arg(e.Name));
+        records.push_back(std::move(e));
+        pos += recordSize;
+    }
+}
+
+} // namespace
+
+void SortReadRecords(std::vector<TProjektDBTableItem> &records)
+{
+    // Blocks this system writes are in table order already, without repeats.
+    bool strictlyOrdered = true;
+    for (size_t i = 1; i < records.size() && strictlyOrdered; ++i)
+        strictlyOrdered = CompareKeys(records[i - 1], records[i]) < 0;
+    if (strictlyOrdered)
+        return;
+    auto less = [](const TProjektDBTableItem &a, const TProjektDBTableItem &b) { return CompareKeys(a, b) < 0; };
+    std::stable_sort(records.begin(), records.end(), less);
+    // Of equal keys the one read last wins; stable sorting kept them in reading order.
+    std::vector<TProjektDBTableItem> out;
+    out.reserve(records.size());
+    for (auto &r : records) {
+        if (!out.empty() && CompareKeys(out.back(), r) == 0)
+            out.back() = std::move(r);
+        else
+            out.push_back(std::move(r));
+    }
+    records = std::move(out);
+}
+
+std::vector<TProjektDBTableItem> ReadTable(const QByteArray &image, qint64 offset, TableReadProblem &problem,
+                                           const TableBlockSink &sink)
+{
+    problem = TableReadProblem();
+    std::vector<TProjektDBTableItem> records;
+    // Walk the chain of links first, newest to oldest, so that a chain which
+    // leads back into itself is refused before anything recurses.
+    std::vector<qint64> chain;
+    std::set<qint64> seen;
+    qint64 at = offset;
+    for (;;) {
+        if (at < ContainerHeaderSize || at + 5 > image.size()) {
+            Fail(problem, QStringLiteral("table block offset %1 lies outside the file").arg(at));
+            break;
+        }
+        if (!seen.insert(at).second) {
+            Fail(problem, QStringLiteral("table chain links back to the block at %1").arg(at));
+            break;
+        }
+        chain.push_back(at);
+        const char marker = image.at(at);
+        const qint32 link = PeekInt32(image, at + 1);
+        if (marker == TableBlockMarker || link == 0)
+            break;
+        at = link;
+    }
+    if (problem.Damaged) {
+        // A chain that cannot be followed to its start gives no reliable base;
+        // keep what the readable blocks hold all the same.
+        if (chain.empty())
+            return records;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        std::vector<TProjektDBTableItem> block;
+        TableReadProblem blockProblem;
+        const bool ok = ReadBlockRecords(image, *it, block, blockProblem);
+        if (sink)
+            sink(block);
+        records.insert(records.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+        if (!ok) {
+            if (!problem.Damaged)
+                problem = blockProblem;
+            break;
+        }
+    }
+    SortReadRecords(records);
+    return records;
+}
+
+qint64 AppendTableBlock(QByteArray &image, const std::vector<TProjektDBTableItem> &table)
+{
+    const qint64 at = image.size();
+    const qint64 blockSize = TableBlockSize(qint64(table.size()));
+    if (at + blockSize > MaxContainerSize)
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
+    image.resize(at + blockSize);
+    char *p = image.data() + at;
+    *p++ = TableBlockMarker;
+    qToLittleEndian<qint32>(0, p);
+    p += 4;
+    for (const TProjektDBTableItem &e : table) {
+        std::memset(p, 0, TableRecordSize);
+        p[0] = e.State;
+        qToLittleEndian<qint16>(e.Type, p + 1);
+        qToLittleEndian<qint32>(e.GroupID, p + 3);
+        const qsizetype n = std::min<qsizetype>(e.Name.size(), MaxEntryName);
+        const auto *u = e.Name.utf16();
+        for (qsizetype i = 0; i < n; ++i)
+            qToLittleEndian<quint16>(u[i], p + 7 + 2 * i);
+        qToLittleEndian<qint32>(e.ID, p + 73);
+        qToLittleEndian<qint32>(e.Offset, p + 77);
+        qToLittleEndian<qint32>(e.Length, p + 81);
+        p += TableRecordSize;
+    }
+    *p = TableBlockEnd;
+    return at;
+}
+
+QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std::vector<TProjektDBTableItem> &table,
+                             std::vector<TProjektDBTableItem> &compactTable)
+{
+    std::vector<TProjektDBTableItem> live;
+    live.reserve(table.size());
+    qint64 dataSize = 0;
+    for (const TProjektDBTableItem &e : table) {
+        if (e.IsDeleted())
+            continue;
+        if (e.Length > 0 && (e.Offset < 0 || qint64(e.Offset) + e.Length > oldImage.size()))
+            throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+        live.push_back(e);
+        live.back().State = 'A';
+        if (e.Length > 0)
+            dataSize += e.Length;
+    }
+    const qint64 first = ContainerHeaderSize + TableBlockSize(qint64(live.size()));
+    if (first + dataSize > MaxContainerSize)
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
+    QByteArray image = ContainerMagic(kind);
+    image.resize(ContainerHeaderSize);
+    PokeInt32(image, ContainerMagicSize, ContainerHeaderSize);
+    qint64 next = first;
+    std::vector<qint32> oldOffsets(live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        TProjektDBTableItem &e = live[i];
+        oldOffsets[i] = e.Offset;
+        if (e.Length > 0) {
+            e.Offset = qint32(next);
+            next += e.Length;
+        } else {
+            e.Offset = 0;
+            e.Length = 0;
+        }
+    }
+    image.reserve(first + dataSize);
+    AppendTableBlock(image, live);
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (live[i].Length > 0)
+            image.append(oldImage.constData() + oldOffsets[i], live[i].Length);
+    }
+    compactTable = std::move(live);
+    return image;
+}

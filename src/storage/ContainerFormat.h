@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <vector>
+
+// The bytes of an item container file: a 20-byte header (the kind's magic and
+// the offset of the current table block), the entries' data, and table blocks
+// that list the entries. All integers are little-endian; offsets are absolute
+// and signed 32-bit.
+
+namespace ContainerKind {
+constexpr qint16 MaterialDB = 0;
+constexpr qint16 Project = 1;
+constexpr qint16 PanelDB = 2;
+} // namespace ContainerKind
+
+constexpr int ContainerHeaderSize = 20;
+constexpr int ContainerMagicSize = 16;
+constexpr int TableRecordSize = 85;
+constexpr int OldTableRecordSize = 52;
+// Marker, link and end byte of a block.
+constexpr int TableBlockOverhead = 6;
+constexpr int MaxEntryName = 32;
+constexpr char TableBlockMarker = 'f';
+constexpr char TableBlockEnd = 'e';
+
+// The 16 bytes of a kind's magic (15 characters and a NUL); empty for a kind
+// that does not exist.
+QByteArray ContainerMagic(qint16 kind);
+// True when the first 16 bytes of the image are the kind's magic.
+bool HasContainerMagic(const QByteArray &image, qint16 kind);
+
+// One entry of an item table.
+struct TProjektDBTableItem {
+    char State = 'A'; // 'A' live, 'C' live and changed, 'D' deleted
+    qint16 Type = 0;
+    qint32 GroupID = 0;
+    QString Name;
+    qint32 ID = 0;
+    qint32 Offset = 0;
+    qint32 Length = 0;
+
+    bool IsDeleted() const { return State == 'D' || State == 'd'; }
+};
+
+// One change session: its name and the table block it refers to.
+struct TProjektSessionItem {
+    QString Name;
+    qint32 TableOffset = -1;
+};
+
+// Names compare code unit by code unit, case-sensitive.
+int CompareNames(QStringView a, QStringView b);
+// Table order: Type, then GroupID (both signed), then Name.
+int CompareKeys(qint16 type1, qint32 group1, QStringView name1, qint16 type2, qint32 group2, QStringView name2);
+inline int CompareKeys(const TProjektDBTableItem &a, const TProjektDBTableItem &b)
+{
+    return CompareKeys(a.Type, a.GroupID, a.Name, b.Type, b.GroupID, b.Name);
+}
+
+// What went wrong while a table was read; the entries read before the damage
+// are kept.
+struct TableReadProblem {
+    bool Damaged = false;
+    QString What; // a short technical description, for the log and the tests
+};
+
+// Called once for every block read, with the records in file order.
+using TableBlockSink = std::function<void(const std::vector<TProjektDBTableItem> &records)>;
+
+// Reads the table whose block stands at the offset into a table in table
+// order (chains of older blocks are followed, a later record of a key replaces
+// an earlier one). Never reads past the image and never follows a chain that
+// leads back into itself; such damage is reported in the problem.
+std::vector<TProjektDBTableItem> ReadTable(const QByteArray &image, qint64 offset, TableReadProblem &problem,
+                                           const TableBlockSink &sink = {});
+
+// Puts records read in file order into table order: sorted by key, a later
+// record of a key replacing an earlier one.
+void SortReadRecords(std::vector<TProjektDBTableItem> &records);
+
+// Appends a complete table block (marker 'f', link 0, one current-layout
+// record per entry, 'e') to the image; returns its offset.
+qint64 AppendTableBlock(QByteArray &image, const std::vector<TProjektDBTableItem> &table);
+
+// The size of a block of n current-layout records.
+constexpr qint64 TableBlockSize(qint64 n)
+{
+    return n * TableRecordSize + TableBlockOverhead;
+}
+
+// Builds a compact file of the live entries of a table: the header with
+// table offset 20, one block, then the data of each entry in table order.
+// The entries' data is taken from the old image; the returned table holds the
+// new offsets, every state 'A'. Raises when an entry's data lies outside the
+// old image.
+QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std::vector<TProjektDBTableItem> &table,
+                             std::vector<TProjektDBTableItem> &compactTable);
+
+// Writes the int32 at a position of the image.
+void PokeInt32(QByteArray &image, qint64 pos, qint32 value);
+qint32 PeekInt32(const QByteArray &image, qint64 pos);
+
+// The largest image the signed 32-bit offsets can address.
+constexpr qint64 MaxContainerSize = 2147483647;

@@ -1,0 +1,833 @@
+#include "DataModuleForm.h"
+
+#include "ContainerFileIO.h"
+#include "ContainerHooks.h"
+
+#include "core/DebugFlags.h"
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/Stream.h"
+#include "platform/CodePage.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+QString SessionText(const char *key)
+{
+    return Languages.GetLanguageText(QString::fromLatin1(key));
+}
+
+QString ErrorText(const char *key)
+{
+    return Languages.TextOrKey(QString::fromLatin1(key));
+}
+
+qint32 TopLevel(qint32 group)
+{
+    return group == NoID ? 0 : group;
+}
+
+// The whole content of a stream, whatever its position.
+QByteArray StreamContent(TStream &stream)
+{
+    if (auto *memory = dynamic_cast<TMemoryStream *>(&stream))
+        return memory->Data();
+    const qint64 pos = stream.Position();
+    QByteArray bytes(stream.Size(), Qt::Uninitialized);
+    stream.Seek(0);
+    stream.ReadBuffer(bytes.data(), bytes.size());
+    stream.Seek(pos);
+    return bytes;
+}
+
+enum class LockResult { Taken, HeldElsewhere, Unavailable };
+
+// A lock file beside the container tells a second instance that the file is
+// in use. A lock left by a process that no longer runs is taken over.
+LockResult TryLock(const QString &fileName, std::unique_ptr<QLockFile> &lock)
+{
+    auto candidate = std::make_unique<QLockFile>(fileName + QStringLiteral(".lock"));
+    candidate->setStaleLockTime(0); // stale only when its process is gone
+    if (candidate->tryLock(0)) {
+        lock = std::move(candidate);
+        return LockResult::Taken;
+    }
+    return candidate->error() == QLockFile::LockFailedError ? LockResult::HeldElsewhere : LockResult::Unavailable;
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+QString SplitFirstPathPart(QString &path, QChar separator)
+{
+    const qsizetype at = path.indexOf(separator);
+    if (at < 0) {
+        QString part = path;
+        path.clear();
+        return part;
+    }
+    QString part = path.left(at);
+    path.remove(0, at + 1);
+    return part;
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+TDataModuleForm::TDataModuleForm(const QString &folder, const QString &fileName, bool create, qint16 kind)
+    : m_fileName(folder + fileName), m_kind(kind)
+{
+    if (ContainerMagic(kind).isEmpty())
+        throw Exception(ErrorText("IDS_PROJEKTTYPEERROR"));
+    Open(create);
+}
+
+void TDataModuleForm::Open(bool create)
+{
+    const LockResult lock = TryLock(m_fileName, m_lock);
+    const bool heldElsewhere = lock == LockResult::HeldElsewhere;
+    // Never create over a file that another instance has open.
+    if (create && !heldElsewhere)
+        CreateNewFile();
+
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + file.errorString());
+    file.close();
+
+    const QString workingCopy = FirstFreeFileName(m_fileName + QStringLiteral(".tmp"));
+    {
+        QFile out(workingCopy);
+        QString why;
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            why = out.errorString();
+        else if (out.write(bytes) != bytes.size() || !out.flush())
+            why = out.errorString();
+        else if (FileWriteFails(workingCopy))
+            why = QStringLiteral("No space left on device");
+        if (!why.isEmpty()) {
+            if (out.isOpen()) {
+                out.close();
+                out.remove();
+            }
+            throw Exception(ErrorText("IDS_FILECREATEERROR") + workingCopy + QStringLiteral(": ") + why);
+        }
+    }
+    m_workingCopy = workingCopy;
+    m_image = std::move(bytes);
+    m_workingCopySynced = m_image.size();
+
+    if (heldElsewhere) {
+        SetReadOnly(ReadOnlyReason::Locked, QString());
+        ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERLOCKED") + m_fileName, MB_ICONEXCLAMATION, QString());
+    }
+
+    if (!HasContainerMagic(m_image, m_kind)) {
+        ShowMessageBox(nullptr, ErrorText("IDS_PROJEKTTYPEERROR"), MB_ICONEXCLAMATION, QString());
+        // Nothing of a foreign file may be written over it.
+        SetReadOnly(ReadOnlyReason::WrongKind, QString());
+        m_table.clear();
+        m_nextID = 1;
+        m_changed = false;
+        return;
+    }
+
+    const qint32 offset = m_image.size() >= ContainerHeaderSize ? PeekInt32(m_image, ContainerMagicSize) : -1;
+    ReadTableAt(offset, true);
+    m_session.TableOffset = offset;
+
+    m_nextID = 1;
+    for (const TProjektDBTableItem &e : m_table)
+        m_nextID = std::max(m_nextID, e.ID + 1);
+    m_changed = false;
+}
+
+void TDataModuleForm::CreateNewFile()
+{
+    auto writeFile = [this] {
+        QString error;
+        if (!ReplaceFileContents(m_fileName, m_image, m_fileName + QStringLiteral(".bak"), &error))
+            throw Exception(ErrorText("IDS_FILECREATEERROR") + m_fileName + QStringLiteral(": ") + error);
+    };
+    m_changed = true;
+    std::vector<TProjektDBTableItem> table;
+    QByteArray image = BuildCompactImage(m_kind, m_image, m_table, table);
+    AdoptCompact(std::move(image), std::move(table));
+    writeFile();
+    if (m_kind != ContainerKind::Project)
+        return;
+    try {
+        const ProjectRecordWriters &writers = CurrentProjectRecordWriters();
+        PutEntry(TProjektDBTableItem{'A', ItemCode::ProjektData, 0, CurrentVersionText(), 0, 0, 0});
+        if (writers.StoreNewProjektData)
+            writers.StoreNewProjektData(*this);
+        PutEntry(TProjektDBTableItem{'A', 1, 0, QString(), 0, 0, 0});
+        if (writers.StoreNewProjektOptions)
+            writers.StoreNewProjektOptions(*this);
+        m_changed = true;
+        image = BuildCompactImage(m_kind, m_image, m_table, table);
+        AdoptCompact(std::move(image), std::move(table));
+        writeFile();
+    } catch (const Exception &e) {
+        // The file stands as an empty project; say why its records are missing.
+        ShowMessageBox(nullptr, e.Message(), MB_ICONEXCLAMATION, QString());
+    }
+}
+
+TDataModuleForm::~TDataModuleForm()
+{
+    bool saved = true;
+    if (IsModified() && !m_readOnly) {
+        try {
+            saved = Save(false);
+        } catch (const Exception &e) {
+            ShowMessageBox(nullptr, e.Message(), MB_ICONSTOP, QString());
+            saved = false;
+        } catch (...) {
+            saved = false;
+        }
+    }
+    if (!m_workingCopy.isEmpty()) {
+        if (!saved) {
+            // The working copy is now the only place that holds the changes.
+            ShowMessageBox(nullptr, ErrorText("IDS_WORKINGCOPYKEPT") + m_workingCopy, MB_ICONSTOP, QString());
+        } else {
+            if (QFileInfo::exists(m_workingCopy))
+                DeleteFileWaiting(m_workingCopy);
+            const QString backup = m_workingCopy + QStringLiteral(".bak");
+            if (QFileInfo::exists(backup))
+                DeleteFileWaiting(backup);
+        }
+    }
+}
+
+void TDataModuleForm::SetReadOnly(ReadOnlyReason reason, const QString &detail)
+{
+    if (!m_readOnly) {
+        m_readOnly = true;
+        m_readOnlyReason = reason;
+    }
+    if (!detail.isEmpty())
+        qWarning().noquote() << m_fileName << ":" << detail;
+}
+
+void TDataModuleForm::CheckWritable() const
+{
+    if (m_readOnly)
+        throw Exception(ErrorText("IDS_CONTAINERREADONLY") + m_fileName);
+}
+
+QString TDataModuleForm::GetFileName(bool nameOnly) const
+{
+    return nameOnly ? QFileInfo(m_fileName).fileName() : m_fileName;
+}
+
+void TDataModuleForm::DiscardChanges()
+{
+    m_changed = false;
+    m_undo.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+bool TDataModuleForm::BuildCompact(QByteArray &image, std::vector<TProjektDBTableItem> &table)
+{
+    try {
+        image = BuildCompactImage(m_kind, m_image, m_table, table);
+        return true;
+    } catch (const Exception &e) {
+        ReportSaveFailure(m_fileName, e.Message());
+        return false;
+    }
+}
+
+void TDataModuleForm::AdoptCompact(QByteArray image, std::vector<TProjektDBTableItem> table)
+{
+    // Keep the current and the remembered position on their entries.
+    auto keyAt = [this](qsizetype i) -> const TProjektDBTableItem * {
+        return i >= 0 && i < qsizetype(m_table.size()) ? &m_table[size_t(i)] : nullptr;
+    };
+    const TProjektDBTableItem *current = keyAt(m_current);
+    const TProjektDBTableItem *saved = keyAt(m_saved);
+    TProjektDBTableItem currentKey = current ? *current : TProjektDBTableItem();
+    TProjektDBTableItem savedKey = saved ? *saved : TProjektDBTableItem();
+    const bool hadCurrent = current && !current->IsDeleted();
+    const bool hadSaved = saved && !saved->IsDeleted();
+
+    m_image = std::move(image);
+    m_table = std::move(table);
+    m_current = hadCurrent ? FindKey(currentKey.Type, currentKey.GroupID, currentKey.Name) : -1;
+    m_saved = hadSaved ? FindKey(savedKey.Type, savedKey.GroupID, savedKey.Name) : -1;
+    m_session.TableOffset = ContainerHeaderSize;
+    m_changed = false;
+    m_undo.clear();
+    m_redo.clear();
+    if (!NetworkMode())
+        m_sessionOpen = false;
+    if (!m_workingCopy.isEmpty()) {
+        QString error;
+        if (ReplaceTarget(m_workingCopy, &error))
+            m_workingCopyFailing = false;
+        else
+            ReportWorkingCopyFailure(error);
+    }
+}
+
+bool TDataModuleForm::ReplaceTarget(const QString &target, QString *error)
+{
+    const bool ok = ReplaceFileContents(target, m_image, target + QStringLiteral(".bak"), error);
+    if (target == m_workingCopy) {
+        m_workingCopySynced = ok ? m_image.size() : -1;
+        m_workingCopyHeaderStale = false;
+    }
+    return ok;
+}
+
+void TDataModuleForm::ReportSaveFailure(const QString &fileName, const QString &error)
+{
+    ShowMessageBox(nullptr, ErrorText("IDS_SAVEERROR") + fileName + QStringLiteral("\n") + error, MB_ICONSTOP,
+                   QString());
+}
+
+void TDataModuleForm::ReportWorkingCopyFailure(const QString &error)
+{
+    // Once per run of failures: the changes are still in memory and in the
+    // container file's last save, and the next save says so again if needed.
+    if (m_workingCopyFailing)
+        return;
+    m_workingCopyFailing = true;
+    ShowMessageBox(nullptr, ErrorText("IDS_WORKINGCOPYERROR") + m_workingCopy + QStringLiteral("\n") + error,
+                   MB_ICONEXCLAMATION, QString());
+}
+
+bool TDataModuleForm::Save(bool force)
+{
+    if (m_readOnly) {
+        ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERREADONLY") + m_fileName, MB_ICONEXCLAMATION, QString());
+        return false;
+    }
+    QString error;
+    if (!IsModified()) {
+        if (ReplaceFileContents(m_fileName, m_image, m_fileName + QStringLiteral(".bak"), &error))
+            return true;
+        ReportSaveFailure(m_fileName, error);
+        return false;
+    }
+    // The compact image replaces the file first; only once it is safely there
+    // does the container give up its history and working copy.
+    QByteArray image;
+    std::vector<TProjektDBTableItem> table;
+    if (!BuildCompact(image, table))
+        return false;
+    if (!ReplaceFileContents(m_fileName, image, m_fileName + QStringLiteral(".bak"), &error)) {
+        ReportSaveFailure(m_fileName, error);
+        return false;
+    }
+    AdoptCompact(std::move(image), std::move(table));
+    return true;
+}
+
+bool TDataModuleForm::SaveAs(const QString &fileName)
+{
+    if (m_readOnly) {
+        ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERREADONLY") + m_fileName, MB_ICONEXCLAMATION, QString());
+        return false;
+    }
+    std::unique_ptr<QLockFile> newLock;
+    const bool sameFile = SameFile(fileName, m_fileName);
+    if (!sameFile && TryLock(fileName, newLock) == LockResult::HeldElsewhere) {
+        ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERLOCKED") + fileName, MB_ICONEXCLAMATION, QString());
+        return false;
+    }
+    if (const auto &renew = CurrentProjectRecordWriters().RenewOptionsBeforeSaveAs)
+        renew(*this);
+    QString error;
+    if (IsModified()) {
+        QByteArray image;
+        std::vector<TProjektDBTableItem> table;
+        if (!BuildCompact(image, table))
+            return false;
+        if (!ReplaceFileContents(fileName, image, QString(), &error)) {
+            ReportSaveFailure(fileName, error);
+            return false;
+        }
+        AdoptCompact(std::move(image), std::move(table));
+    } else if (!ReplaceFileContents(fileName, m_image, QString(), &error)) {
+        ReportSaveFailure(fileName, error);
+        return false;
+    }
+    m_fileName = fileName;
+    if (!sameFile)
+        m_lock = std::move(newLock);
+    return true;
+}
+
+bool TDataModuleForm::WriteImageToFile(const QString &fileName, QString *error)
+{
+    return ReplaceFileContents(fileName, m_image, QString(), error);
+}
+
+std::unique_ptr<TDataModuleForm> TDataModuleForm::CopyTo(const QString &fileName)
+{
+    QString error;
+    if (!WriteImageToFile(fileName, &error))
+        throw Exception(ErrorText("IDS_SAVEERROR") + fileName + QStringLiteral("\n") + error);
+    return std::make_unique<TDataModuleForm>(QString(), fileName, false, m_kind);
+}
+
+// ---------------------------------------------------------------------------
+// The image and the working copy
+
+QString TDataModuleForm::WriteTarget() const
+{
+    return m_workingCopy.isEmpty() ? m_fileName : m_workingCopy;
+}
+
+qint32 TDataModuleForm::AppendToImage(const char *data, qint64 size)
+{
+    const qint64 at = m_image.size();
+    if (at + size > MaxContainerSize)
+        throw Exception(ErrorText("IDS_CONTAINERTOOLARGE"));
+    if (m_image.capacity() < at + size)
+        m_image.reserve(std::max<qint64>(at + size, 2 * m_image.capacity()));
+    m_image.append(data, size);
+    return qint32(at);
+}
+
+void TDataModuleForm::SyncWorkingCopy()
+{
+    QString error;
+    if (m_workingCopy.isEmpty()) {
+        // While a new file is being made it is its own working copy.
+        if (!ReplaceFileContents(m_fileName, m_image, QString(), &error))
+            throw Exception(ErrorText("IDS_FILECREATEERROR") + m_fileName + QStringLiteral(": ") + error);
+        return;
+    }
+    // The image grows only at its end, apart from the table offset in its
+    // header: the working copy follows by appending, so a commit costs the
+    // same however long the journal already is.
+    bool ok = false;
+    if (m_workingCopySynced >= ContainerHeaderSize && m_workingCopySynced <= m_image.size()) {
+        const QByteArray tail = QByteArray::fromRawData(m_image.constData() + m_workingCopySynced,
+                                                        m_image.size() - m_workingCopySynced);
+        const QByteArray header = m_workingCopyHeaderStale
+                                      ? QByteArray::fromRawData(m_image.constData() + ContainerMagicSize, 4)
+                                      : QByteArray();
+        ok = PatchFile(m_workingCopy, m_workingCopySynced, tail, ContainerMagicSize, header, &error);
+    }
+    if (!ok)
+        ok = ReplaceFileContents(m_workingCopy, m_image, QString(), &error);
+    if (ok) {
+        m_workingCopySynced = m_image.size();
+        m_workingCopyHeaderStale = false;
+        m_workingCopyFailing = false;
+    } else {
+        m_workingCopySynced = -1;
+        ReportWorkingCopyFailure(error);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The table
+
+qsizetype TDataModuleForm::LowerBound(qint16 type, qint32 group, QStringView name) const
+{
+    auto it = std::lower_bound(m_table.begin(), m_table.end(), 0, [&](const TProjektDBTableItem &e, int) {
+        return CompareKeys(e.Type, e.GroupID, e.Name, type, group, name) < 0;
+    });
+    return it - m_table.begin();
+}
+
+qsizetype TDataModuleForm::FindKey(qint16 type, qint32 group, QStringView name) const
+{
+    const qsizetype i = LowerBound(type, group, name);
+    if (i < qsizetype(m_table.size())) {
+        const TProjektDBTableItem &e = m_table[size_t(i)];
+        if (CompareKeys(e.Type, e.GroupID, e.Name, type, group, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype TDataModuleForm::FindTypeAndGroup(qint16 type, qint32 group) const
+{
+    const qsizetype i = LowerBound(type, group, QStringView());
+    if (i < qsizetype(m_table.size()) && m_table[size_t(i)].Type == type && m_table[size_t(i)].GroupID == group)
+        return i;
+    return -1;
+}
+
+qsizetype TDataModuleForm::FindType(qint16 type) const
+{
+    const qsizetype i = LowerBound(type, std::numeric_limits<qint32>::min(), QStringView());
+    if (i < qsizetype(m_table.size()) && m_table[size_t(i)].Type == type)
+        return i;
+    return -1;
+}
+
+qsizetype TDataModuleForm::FindTypeAndID(qint16 type, qint32 id) const
+{
+    qsizetype i = FindType(type);
+    if (i < 0)
+        return -1;
+    for (; i < qsizetype(m_table.size()) && m_table[size_t(i)].Type == type; ++i) {
+        if (m_table[size_t(i)].ID == id)
+            return i;
+    }
+    return -1;
+}
+
+void TDataModuleForm::InsertEntry(qsizetype at, TProjektDBTableItem entry)
+{
+    m_table.insert(m_table.begin() + at, std::move(entry));
+    if (m_current >= at)
+        ++m_current;
+    if (m_saved >= at)
+        ++m_saved;
+}
+
+void TDataModuleForm::PutEntry(const TProjektDBTableItem &entry)
+{
+    const qsizetype i = FindKey(entry.Type, entry.GroupID, entry.Name);
+    if (i >= 0) {
+        m_table[size_t(i)] = entry;
+        m_current = i;
+    } else {
+        const qsizetype at = LowerBound(entry.Type, entry.GroupID, entry.Name);
+        InsertEntry(at, entry);
+        m_current = at;
+    }
+    m_changed = true;
+}
+
+void TDataModuleForm::ResortCurrent()
+{
+    if (m_current < 0)
+        return;
+    const bool savedHere = m_saved == m_current;
+    TProjektDBTableItem entry = std::move(m_table[size_t(m_current)]);
+    const qsizetype from = m_current;
+    m_table.erase(m_table.begin() + from);
+    if (m_saved > from)
+        --m_saved;
+    // After any entry of an equal key, so that the one already there is found first.
+    auto it = std::upper_bound(m_table.begin(), m_table.end(), entry,
+                               [](const TProjektDBTableItem &a, const TProjektDBTableItem &b) {
+                                   return CompareKeys(a, b) < 0;
+                               });
+    const qsizetype at = it - m_table.begin();
+    m_current = -1;
+    if (savedHere)
+        m_saved = -1;
+    InsertEntry(at, std::move(entry));
+    m_current = at;
+    if (savedHere)
+        m_saved = at;
+}
+
+void TDataModuleForm::ReadTableAt(qint32 offset, bool reportDamage)
+{
+    TableReadProblem problem;
+    TableBlockSink sink;
+    if (IsDebugFlagSet(QStringLiteral("TableLog")))
+        sink = [this](const std::vector<TProjektDBTableItem> &records) { LogBlock(records); };
+    m_table = ReadTable(m_image, offset, problem, sink);
+    m_current = -1;
+    m_saved = -1;
+    // Reading puts every record anew.
+    m_changed = true;
+    if (problem.Damaged) {
+        SetReadOnly(ReadOnlyReason::Damaged, problem.What);
+        if (reportDamage)
+            ShowMessageBox(nullptr, ErrorText("IDS_TABLEDAMAGED") + m_fileName, MB_ICONEXCLAMATION, QString());
+    }
+}
+
+void TDataModuleForm::LogBlock(const std::vector<TProjektDBTableItem> &records)
+{
+    auto hex = [](qint32 v) { return QStringLiteral("%1").arg(quint32(v), 4, 16, QLatin1Char('0')).toUpper(); };
+    QString text = QStringLiteral("Type\tGroupID\tID\tOffset\tLength\tName\r\n");
+    for (const TProjektDBTableItem &e : records) {
+        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\r\n")
+                    .arg(e.Type)
+                    .arg(e.GroupID)
+                    .arg(e.ID)
+                    .arg(hex(e.Offset), hex(e.Length), e.Name);
+    }
+    QFile log(m_fileName + QStringLiteral(".log"));
+    const QByteArray bytes = CodePage::Encode(CodePage::Ansi, text);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate) || log.write(bytes) != bytes.size())
+        qWarning().noquote() << "table log" << log.fileName() << ":" << log.errorString();
+}
+
+const TProjektDBTableItem *TDataModuleForm::CurrentEntry() const
+{
+    return m_current >= 0 && m_current < qsizetype(m_table.size()) ? &m_table[size_t(m_current)] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Finding entries and the current entry
+
+bool TDataModuleForm::FindItem(qint16 type, qint32 group, const QString &name)
+{
+    m_current = FindKey(type, TopLevel(group), QStringView(name).left(MaxEntryName));
+    return m_current >= 0 && !m_table[size_t(m_current)].IsDeleted();
+}
+
+bool TDataModuleForm::FindFirstInGroup(qint16 type, qint32 group)
+{
+    m_current = FindTypeAndGroup(type, TopLevel(group));
+    if (m_current < 0)
+        return false;
+    if (m_table[size_t(m_current)].IsDeleted())
+        return FindNextInGroup();
+    return true;
+}
+
+bool TDataModuleForm::FindNextInGroup()
+{
+    if (!CurrentEntry())
+        return false;
+    const qint16 type = m_table[size_t(m_current)].Type;
+    const qint32 group = m_table[size_t(m_current)].GroupID;
+    const qsizetype n = qsizetype(m_table.size());
+    qsizetype i = m_current + 1;
+    auto inGroup = [&](qsizetype k) { return m_table[size_t(k)].Type == type && m_table[size_t(k)].GroupID == group; };
+    while (i < n && inGroup(i) && m_table[size_t(i)].IsDeleted())
+        ++i;
+    if (i >= n) {
+        m_current = -1;
+        return false;
+    }
+    m_current = i;
+    return inGroup(i) && !m_table[size_t(i)].IsDeleted();
+}
+
+void TDataModuleForm::PopPosition()
+{
+    m_current = m_saved < qsizetype(m_table.size()) ? m_saved : -1;
+}
+
+QString TDataModuleForm::CurrentItemName() const
+{
+    const TProjektDBTableItem *e = CurrentEntry();
+    return e ? e->Name : QString();
+}
+
+qint32 TDataModuleForm::CurrentItemID() const
+{
+    const TProjektDBTableItem *e = CurrentEntry();
+    return e ? e->ID : 0;
+}
+
+qint32 TDataModuleForm::CurrentItemGroup() const
+{
+    const TProjektDBTableItem *e = CurrentEntry();
+    return e ? e->GroupID : 0;
+}
+
+void TDataModuleForm::SetCurrentItemName(const QString &name)
+{
+    if (!CurrentEntry())
+        return;
+    m_table[size_t(m_current)].Name = name.left(MaxEntryName);
+    ResortCurrent();
+}
+
+void TDataModuleForm::SetCurrentItemGroup(qint32 group)
+{
+    if (!CurrentEntry())
+        return;
+    m_table[size_t(m_current)].GroupID = group;
+    ResortCurrent();
+}
+
+void TDataModuleForm::ReadCurrentItem(TStream &stream)
+{
+    const TProjektDBTableItem *e = CurrentEntry();
+    if (!e || e->Length <= 0)
+        return;
+    if (e->Offset < 0 || qint64(e->Offset) + e->Length > m_image.size())
+        RaiseReadError();
+    stream.Write(m_image.constData() + e->Offset, e->Length);
+}
+
+void TDataModuleForm::WriteCurrentItem(TStream &stream)
+{
+    if (!CurrentEntry())
+        return;
+    CheckWritable();
+    const QByteArray bytes = StreamContent(stream);
+    const qint64 n = bytes.size();
+    const qsizetype index = m_current;
+    TProjektDBTableItem &e = m_table[size_t(index)];
+    const qint32 l = e.Length;
+    if (n > 0 && n == l && qint64(e.Offset) + l <= m_image.size()
+        && std::memcmp(m_image.constData() + e.Offset, bytes.constData(), size_t(n)) == 0)
+        return; // the same bytes: no room and no undo step
+    if (n > 0) {
+        NameSession(SessionText("IDS_SSMODIFY") + e.Name);
+        const qint32 at = AppendToImage(bytes.constData(), n); // on failure the entry keeps its data
+        e.Offset = at;
+        e.Length = qint32(n);
+        e.State = 'C';
+        m_changed = true;
+        if (m_sessionOpen)
+            SyncWorkingCopy(); // otherwise the commit below writes it
+        CommitIfNoSession();
+    } else if (l != 0) {
+        NameSession(SessionText("IDS_SSMODIFY") + e.Name);
+        e.Length = 0;
+        e.Offset = 0;
+        e.State = 'C';
+        m_changed = true;
+        CommitIfNoSession();
+    }
+}
+
+void TDataModuleForm::MarkCurrentChanged()
+{
+    if (CurrentEntry())
+        m_table[size_t(m_current)].State = 'C';
+}
+
+// ---------------------------------------------------------------------------
+// Changing entries
+
+qint32 TDataModuleForm::CreateItem(qint16 type, qint32 group, const QString &name)
+{
+    CheckWritable();
+    const qint32 id = m_nextID++;
+    NameSession(SessionText("IDS_SSCREATE") + name);
+    const QString cut = name.left(MaxEntryName);
+    try {
+        PutEntry(TProjektDBTableItem{'C', type, TopLevel(group), cut, id, 0, 0});
+        CommitIfNoSession();
+        m_current = FindKey(type, TopLevel(group), cut);
+    } catch (...) {
+        CommitIfNoSession();
+        throw;
+    }
+    return id;
+}
+
+bool TDataModuleForm::DeleteItem(qint16 type, qint32 group, const QString &name)
+{
+    if (!FindItem(type, group, name))
+        return true;
+    CheckWritable();
+    if (type == ItemCode::Building) {
+        if (const BuildingContentsCheck &holds = CurrentBuildingContentsCheck()) {
+            if (holds(*this, CurrentItemName(), CurrentItemID()))
+                return false;
+            FindItem(type, group, name);
+        }
+    }
+    NameSession(SessionText("IDS_SSDELETEITEM") + name);
+    m_table[size_t(m_current)].State = 'D';
+    m_changed = true;
+    CommitIfNoSession();
+    return true;
+}
+
+bool TDataModuleForm::RenameItem(qint16 type, qint32 group, const QString &oldName, const QString &newName)
+{
+    if (newName == oldName)
+        return false;
+    if (newName.size() > MaxEntryName) {
+        ShowMessageBox(nullptr, ErrorText("IDS_RENAMEERROR"), MB_ICONEXCLAMATION, QString());
+        return false;
+    }
+    if (!FindItem(type, group, oldName))
+        return false;
+    CheckWritable();
+    NameSession(SessionText("IDS_SSRENAME") + oldName + QStringLiteral(" -> ") + newName);
+    TProjektDBTableItem &e = m_table[size_t(m_current)];
+    e.State = 'C';
+    e.Name = newName;
+    const qint32 entryGroup = e.GroupID;
+    m_changed = true;
+    // Sorted before the commit, so that its table block is in table order.
+    ResortCurrent();
+    CommitIfNoSession();
+    m_current = FindKey(type, entryGroup, newName);
+    return true;
+}
+
+bool TDataModuleForm::MoveItem(qint16 type, qint32 oldGroup, const QString &name, qint32 newGroup)
+{
+    oldGroup = TopLevel(oldGroup);
+    newGroup = TopLevel(newGroup);
+    if (oldGroup == newGroup)
+        return false;
+    if (FindItem(type, newGroup, name))
+        return false;
+    if (!FindItem(type, oldGroup, name))
+        return false;
+    CheckWritable();
+    // A group may not move under itself or one of its own subgroups: that
+    // would cut the branch off the tree and make its parents a cycle.
+    const qint32 moving = m_table[size_t(m_current)].ID;
+    std::vector<qint32> seen;
+    for (qint32 g = newGroup; g != 0 && g != NoID;) {
+        if (g == moving)
+            return false;
+        if (std::find(seen.begin(), seen.end(), g) != seen.end())
+            break;
+        seen.push_back(g);
+        const qsizetype parent = FindTypeAndID(type, g);
+        if (parent < 0)
+            break;
+        g = m_table[size_t(parent)].GroupID;
+    }
+    NameSession(SessionText("IDS_SSMOVE") + name);
+    m_table[size_t(m_current)].GroupID = newGroup;
+    m_changed = true;
+    ResortCurrent();
+    CommitIfNoSession();
+    m_current = FindKey(type, newGroup, QStringView(name).left(MaxEntryName));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+void TDataModuleForm::ListItems(qint16 type, QList<Reference> &list) const
+{
+    for (qsizetype i = FindType(type); i >= 0 && i < qsizetype(m_table.size()) && m_table[size_t(i)].Type == type;
+         ++i) {
+        const TProjektDBTableItem &e = m_table[size_t(i)];
+        if (!e.IsDeleted())
+            list.append(Reference{quint16(e.Type), e.Name, e.GroupID, e.ID, 0});
+    }
+}
+
+void TDataModuleForm::ListItemsInGroup(qint16 type, qint32 group, QList<Reference> &list) const
+{
+    for (qsizetype i = FindTypeAndGroup(type, group); i >= 0 && i < qsizetype(m_table.size())
+                                                      && m_table[size_t(i)].Type == type
+                                                      && m_table[size_t(i)].GroupID == group;
+         ++i) {
+        const TProjektDBTableItem &e = m_table[size_t(i)];
+        if (!e.IsDeleted())
+            list.append(Reference{quint16(e.Type), e.Name, e.GroupID, e.ID, 0});
+    }
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "core/DBItem.h"
+#include "core/ItemContainer.h"
+#include "storage/ContainerFormat.h"
+#include "storage/TreeView.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QLockFile;
+
+// The open item container: a project, the material database or the structure
+// database. The whole file is held in memory (the image) and only ever grows
+// at its end between saves: new data and a complete new item table per
+// committed change session. Beside the file a working copy mirrors the image
+// after every change, so the file itself changes only when the user saves.
+// Despite its name it is a plain class with no window.
+class TDataModuleForm : public ItemContainer {
+public:
+    // Opens folder + fileName as the kind (ContainerKind), creating it first
+    // when create is true. Raises when the file cannot be opened or the working
+    // copy cannot be made. A file of another kind, a damaged item table or a
+    // file another instance holds opens read-only, with a message.
+    TDataModuleForm(const QString &folder, const QString &fileName, bool create, qint16 kind);
+    // Saves when modified, then removes the working copy (kept when that
+    // save failed, so nothing is lost).
+    ~TDataModuleForm() override;
+    TDataModuleForm(const TDataModuleForm &) = delete;
+    TDataModuleForm &operator=(const TDataModuleForm &) = delete;
+
+    // Compacts the image and replaces the container file by it, keeping the
+    // old file as ".bak". False, with a message, when it could not be written;
+    // the container then stays modified and keeps its working copy.
+    bool Save(bool force = false);
+    // Compacts and writes to another file, which becomes the container file.
+    bool SaveAs(const QString &fileName);
+    // Forgets the changes so that closing writes nothing.
+    void DiscardChanges();
+    // Writes the image as it stands to fileName and opens that as a new
+    // container of the same kind.
+    std::unique_ptr<TDataModuleForm> CopyTo(const QString &fileName);
+    // Creates or replaces fileName with the whole image; false (with the
+    // reason in error) when it could not be written.
+    bool WriteImageToFile(const QString &fileName, QString *error = nullptr);
+    QString GetFileName(bool nameOnly) const;
+    bool IsModified() const { return m_changed || !m_undo.isEmpty(); }
+    // A read-only container refuses every change and never writes its file.
+    bool IsReadOnly() const { return m_readOnly; }
+
+    // Finding entries; each sets the current position.
+    bool FindItem(qint16 type, qint32 group, const QString &name);
+    bool FindFirstInGroup(qint16 type, qint32 group);
+    bool FindNextInGroup();
+    void PushPosition() { m_saved = m_current; }
+    void PopPosition();
+
+    // The current entry. Without one the names are empty and the numbers 0.
+    QString CurrentItemName() const;
+    qint32 CurrentItemID() const;
+    void GetCurrentItemID(qint32 &id) const { id = CurrentItemID(); }
+    qint32 CurrentItemGroup() const;
+    // Overwrite the current entry's field without a change session; the change
+    // reaches the file with the next commit or save.
+    void SetCurrentItemName(const QString &name);
+    void SetCurrentItemGroup(qint32 group);
+    void ReadCurrentItem(TStream &stream) override;
+    void WriteCurrentItem(TStream &stream) override;
+    void BeforeModify() override {}
+    void NoOperation() override {}
+    void MarkCurrentChanged() override;
+
+    // Changing entries.
+    qint32 CreateItem(qint16 type, qint32 group, const QString &name);
+    bool DeleteItem(qint16 type, qint32 group, const QString &name);
+    bool RenameItem(qint16 type, qint32 group, const QString &oldName, const QString &newName);
+    bool MoveItem(qint16 type, qint32 oldGroup, const QString &name, qint32 newGroup);
+
+    // Lists, in table order.
+    void ListItems(qint16 type, QList<Reference> &list) const;
+    void ListItemsInGroup(qint16 type, qint32 group, QList<Reference> &list) const;
+
+    // Groups and tree views.
+    qint32 GetOrCreateGroupPath(qint16 groupType, QString path, QChar separator);
+    bool DeleteGroup(qint16 groupType, qint16 itemType, qint32 groupID, const QString &groupName, qint32 parentID);
+    bool DeleteGroup(qint16 groupType, qint16 itemType, const TreeView &view, TreeNodeHandle groupNode);
+    QString GetGroupPath(qint16 type, qint32 group, const QString &separator, bool translate) const;
+    void GetGroupPathParts(qint16 type, qint32 group, QString &whole, QString &upper) const;
+    int FillGroupTree(const QString &rootText, qint16 groupType, TreeView &view, bool clear) const;
+    void AddItemsToTree(qint16 itemType, TreeView &view, int rootIndex) const;
+    static TreeNodeHandle FindTreeNode(const TreeView &view, TreeNodeHandle node, qint32 data, TreeNodeHandle hint);
+
+    // Change sessions, undo and redo.
+    void BeginSession(const QString &name);
+    void EndSession();
+    bool Undo();
+    bool Redo();
+    bool UndoCaption(QString &name) const;
+    bool RedoCaption(QString &name) const;
+    // Rewrites the journal so that it holds only the tables undo can still
+    // reach and the data they use. Runs by itself when the history grows long.
+    void Pack();
+
+    // The state, for the callers that inspect it (tests, tools).
+    const QByteArray &Image() const { return m_image; }
+    const std::vector<TProjektDBTableItem> &Table() const { return m_table; }
+    const QList<TProjektSessionItem> &UndoList() const { return m_undo; }
+    const QList<TProjektSessionItem> &RedoList() const { return m_redo; }
+    const TProjektSessionItem &CurrentSession() const { return m_session; }
+    bool SessionOpen() const { return m_sessionOpen; }
+    bool Changed() const { return m_changed; }
+    qint32 NextID() const { return m_nextID; }
+    qint32 DroppedSessions() const { return m_droppedSessions; }
+    qint16 Kind() const { return m_kind; }
+    const QString &WorkingCopyName() const { return m_workingCopy; }
+    // The current entry, or null.
+    const TProjektDBTableItem *CurrentEntry() const;
+
+    // Undo keeps at most this many sessions before it packs down to the newest
+    // KeptSessions.
+    static constexpr int MaxSessions = 40;
+    static constexpr int KeptSessions = 11;
+
+private:
+    enum class ReadOnlyReason { None, WrongKind, Damaged, Locked };
+
+    void Open(bool create);
+    void CreateNewFile();
+    void CheckWritable() const;
+    void SetReadOnly(ReadOnlyReason reason, const QString &detail);
+
+    // Table positions.
+    qsizetype LowerBound(qint16 type, qint32 group, QStringView name) const;
+    qsizetype FindKey(qint16 type, qint32 group, QStringView name) const;
+    qsizetype FindTypeAndGroup(qint16 type, qint32 group) const;
+    qsizetype FindType(qint16 type) const;
+    qsizetype FindTypeAndID(qint16 type, qint32 id) const;
+    void PutEntry(const TProjektDBTableItem &entry);
+    void InsertEntry(qsizetype at, TProjektDBTableItem entry);
+    // Moves the current entry to its place in table order after a key change.
+    void ResortCurrent();
+    void ReadTableAt(qint32 offset, bool reportDamage);
+    void LogBlock(const std::vector<TProjektDBTableItem> &records);
+
+    // The image and its files.
+    qint32 AppendToImage(const char *data, qint64 size);
+    QString WriteTarget() const;
+    void SyncWorkingCopy();
+    bool ReplaceTarget(const QString &target, QString *error);
+    void ReportWorkingCopyFailure(const QString &error);
+    bool BuildCompact(QByteArray &image, std::vector<TProjektDBTableItem> &table);
+    void AdoptCompact(QByteArray image, std::vector<TProjektDBTableItem> table);
+    void ReportSaveFailure(const QString &fileName, const QString &error);
+    bool TakeLock(const QString &fileName);
+
+    // Sessions.
+    void NameSession(const QString &name);
+    void CommitIfNoSession();
+    void Commit();
+    bool SwitchTable(QList<TProjektSessionItem> &from, QList<TProjektSessionItem> &to);
+    bool NetworkMode() const;
+
+    QString m_fileName;
+    QString m_workingCopy;
+    QByteArray m_image;
+    std::vector<TProjektDBTableItem> m_table;
+    QList<TProjektSessionItem> m_undo;
+    QList<TProjektSessionItem> m_redo;
+    TProjektSessionItem m_session;
+    bool m_sessionOpen = false;
+    bool m_changed = false;
+    qsizetype m_current = -1;
+    qsizetype m_saved = -1;
+    qint16 m_kind = 0;
+    qint32 m_nextID = 1;
+    qint32 m_droppedSessions = 0;
+
+    bool m_readOnly = false;
+    ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
+    std::unique_ptr<QLockFile> m_lock;
+    // How much of the image the working copy holds as it is, and whether its
+    // header's table offset is behind the image's.
+    qint64 m_workingCopySynced = -1;
+    bool m_workingCopyHeaderStale = false;
+    bool m_workingCopyFailing = false;
+    bool m_keepWorkingCopy = false;
+};
+
+// The text before the first separator of the path; the path keeps what follows
+// that separator. Without a separator the whole path is returned and the path
+// becomes empty.
+QString SplitFirstPathPart(QString &path, QChar separator);

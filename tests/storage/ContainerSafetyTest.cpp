@@ -1,0 +1,261 @@
+// What keeps the user's work: saves that fail, damaged tables, a second
+// instance on the same file.
+
+#include "StorageTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSysInfo>
+
+#include <unistd.h>
+
+namespace {
+
+using SafetyTest = ContainerTest;
+
+QStringList FolderFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST_F(SafetyTest, ASaveThatCannotWriteKeepsTheOldFileTheEditsAndTheWorkingCopy)
+{
+    const QString file = Path(QStringLiteral("m.kxm"));
+    auto c = Create(QStringLiteral("m.kxm"));
+    Add(*c, 2, 0, QStringLiteral("a"), QByteArray("first"));
+    ASSERT_TRUE(c->Save());
+    Add(*c, 2, 0, QStringLiteral("b"), QByteArray("second"));
+    const QByteArray saved = ReadAll(file);
+    const QByteArray backup = ReadAll(file + QStringLiteral(".bak"));
+    const QByteArray journal = c->Image();
+    const qsizetype undo = c->UndoList().size();
+    const QStringList files = FolderFiles(m_dir.path());
+
+    SetFileWriteFault([&](const QString &name) { return name == file; }); // the disk is full
+    EXPECT_FALSE(c->Save());
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("IDS_SAVEERROR") + file));
+    EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QStringLiteral("No space left on device")));
+    EXPECT_EQ(m_prompts.Messages[0].Flags, 0x10);
+    EXPECT_EQ(ReadAll(file), saved);
+    EXPECT_EQ(ReadAll(file + QStringLiteral(".bak")), backup);
+    EXPECT_TRUE(c->IsModified());
+    EXPECT_EQ(c->UndoList().size(), undo);
+    EXPECT_EQ(c->Image(), journal);
+    EXPECT_EQ(ReadAll(c->WorkingCopyName()), journal);
+    EXPECT_TRUE(c->FindItem(2, 0, QStringLiteral("b")));
+    EXPECT_EQ(FolderFiles(m_dir.path()), files); // nothing half written left behind
+
+    // The disk has room again: the same save goes through.
+    SetFileWriteFault({});
+    ASSERT_TRUE(c->Save());
+    EXPECT_EQ(ReadAll(file + QStringLiteral(".bak")), saved);
+    auto copy = c->CopyTo(Path(QStringLiteral("check.kxm")));
+    EXPECT_TRUE(copy->FindItem(2, 0, QStringLiteral("b")));
+}
+
+TEST_F(SafetyTest, ClosingWhenTheSaveFailsKeepsTheWorkingCopy)
+{
+    const QString file = Path(QStringLiteral("m.kxm"));
+    QString workingCopy;
+    {
+        auto c = Create(QStringLiteral("m.kxm"));
+        workingCopy = c->WorkingCopyName();
+        Add(*c, 2, 0, QStringLiteral("precious"), QByteArray("days of work"));
+        SetFileWriteFault([&](const QString &name) { return name == file; });
+    }
+    ASSERT_EQ(m_prompts.Messages.size(), 2);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("IDS_SAVEERROR")));
+    EXPECT_EQ(m_prompts.Messages[1].Text, QStringLiteral("IDS_WORKINGCOPYKEPT") + workingCopy);
+    ASSERT_TRUE(Exists(workingCopy));
+    SetFileWriteFault({});
+    ASSERT_TRUE(QFile::copy(workingCopy, Path(QStringLiteral("recovered.kxm"))));
+    auto recovered = Open(QStringLiteral("recovered.kxm"));
+    ASSERT_TRUE(recovered->FindItem(2, 0, QStringLiteral("precious")));
+    EXPECT_EQ(Read(*recovered), QByteArray("days of work"));
+}
+
+TEST_F(SafetyTest, AFullDiskIsReportedOnceAndTheWorkingCopyCatchesUpLater)
+{
+    auto c = Create(QStringLiteral("m.kxm"));
+    Add(*c, 2, 0, QStringLiteral("a"), QByteArray("1"));
+    SetFileWriteFault([](const QString &) { return true; });
+    Add(*c, 2, 0, QStringLiteral("b"), QByteArray("2"));
+    Add(*c, 2, 0, QStringLiteral("c"), QByteArray("3"));
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("IDS_WORKINGCOPYERROR") + c->WorkingCopyName()));
+    EXPECT_NE(ReadAll(c->WorkingCopyName()), c->Image());
+    EXPECT_FALSE(c->Save());
+    EXPECT_EQ(m_prompts.Messages.size(), 2);
+
+    SetFileWriteFault({});
+    Add(*c, 2, 0, QStringLiteral("d"), QByteArray("4"));
+    EXPECT_EQ(ReadAll(c->WorkingCopyName()), c->Image());
+    EXPECT_EQ(m_prompts.Messages.size(), 2);
+}
+
+TEST_F(SafetyTest, SaveAsToAPlaceThatCannotHoldAFileKeepsEverything)
+{
+    // A file where a folder should be: no write can succeed there, whoever runs.
+    WriteAll(Path(QStringLiteral("plain")), "x");
+    auto c = Create(QStringLiteral("m.kxm"));
+    Add(*c, 2, 0, QStringLiteral("a"), QByteArray("1"));
+    const QByteArray journal = c->Image();
+    EXPECT_FALSE(c->SaveAs(Path(QStringLiteral("plain/m.kxm"))));
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("IDS_SAVEERROR") + Path(QStringLiteral("plain/m.kxm"))));
+    EXPECT_EQ(c->GetFileName(false), Path(QStringLiteral("m.kxm")));
+    EXPECT_TRUE(c->IsModified());
+    EXPECT_EQ(c->Image(), journal);
+    EXPECT_THROW(c->CopyTo(Path(QStringLiteral("plain/copy.kxm"))), Exception);
+}
+
+TEST_F(SafetyTest, ASaveIntoAReadOnlyFolderFails)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not stop the superuser; the injected fault covers this";
+    const QString folder = Path(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    auto c = std::make_unique<TDataModuleForm>(folder + QLatin1Char('/'), QStringLiteral("m.kxm"), true,
+                                               ContainerKind::MaterialDB);
+    Add(*c, 2, 0, QStringLiteral("a"), QByteArray("1"));
+    const QByteArray saved = ReadAll(folder + QStringLiteral("/m.kxm"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(c->Save());
+    EXPECT_TRUE(c->IsModified());
+    EXPECT_EQ(ReadAll(folder + QStringLiteral("/m.kxm")), saved);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+struct DamagedCase {
+    const char *name;
+    QByteArray bytes;
+    size_t entriesKept;
+};
+
+QByteArray FixtureBytes(const char *name)
+{
+    return ContainerTest::ReadAll(QStringLiteral(KV_TEST_DATA "/storage/") + QString::fromLatin1(name));
+}
+
+TEST_F(SafetyTest, ADamagedTableOpensReadOnlyWithAMessageAndKeepsWhatItRead)
+{
+    std::vector<DamagedCase> cases;
+    cases.push_back({"truncated record", FixtureBytes("truncated.kxp"), 2});
+    cases.push_back({"looping chain", FixtureBytes("looping.kxp"), 2});
+    {
+        RawContainer raw(ContainerKind::Project);
+        const qint32 block = raw.Block();
+        raw.Record('A', 2, 0, QStringLiteral("fine"), 1, 20, 1);
+        raw.Record('A', 2, 0, QStringLiteral("past the end"), 2, 20, 5000);
+        raw.End();
+        raw.SetTable(block);
+        cases.push_back({"data past the end", raw.Bytes(), 1});
+    }
+    {
+        RawContainer raw(ContainerKind::Project);
+        raw.Block();
+        raw.End();
+        raw.SetTable(9999);
+        cases.push_back({"table offset past the end", raw.Bytes(), 0});
+    }
+    {
+        RawContainer raw(ContainerKind::Project);
+        const qint32 block = raw.Block('F', 0);
+        raw.Record('A', 2, 0, QStringLiteral("x"), 1, 0, 0);
+        raw.SetTable(block);
+        cases.push_back({"block without its end", raw.Bytes(), 1});
+    }
+    {
+        RawContainer raw(ContainerKind::Project);
+        const qint32 block = raw.Block('F', 0);
+        raw.Record('A', 2, 0, QStringLiteral("x"), 1, 0, 0);
+        raw.Data(QByteArray(85, '\x01')); // not a record state
+        raw.End();
+        raw.SetTable(block);
+        cases.push_back({"garbage record", raw.Bytes(), 1});
+    }
+    {
+        RawContainer raw(ContainerKind::Project);
+        const qint32 block = raw.Block('F', 20); // links to itself
+        raw.End();
+        raw.SetTable(block);
+        cases.push_back({"block linking to itself", raw.Bytes(), 0});
+    }
+    for (const DamagedCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        m_prompts.Messages.clear();
+        const QString file = Path(QStringLiteral("damaged.kxp"));
+        WriteAll(file, k.bytes);
+        {
+            auto c = Open(QStringLiteral("damaged.kxp"), ContainerKind::Project);
+            ASSERT_EQ(m_prompts.Messages.size(), 1);
+            EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("IDS_TABLEDAMAGED") + file);
+            EXPECT_EQ(m_prompts.Messages[0].Flags, 0x30);
+            EXPECT_TRUE(c->IsReadOnly());
+            EXPECT_FALSE(c->IsModified());
+            EXPECT_EQ(c->Table().size(), k.entriesKept);
+            EXPECT_THROW(c->CreateItem(2, 0, QStringLiteral("new")), Exception);
+            if (c->FindFirstInGroup(2, 0)) {
+                EXPECT_THROW(Write(*c, QByteArray("changed")), Exception);
+            }
+            EXPECT_FALSE(c->Save());
+        }
+        EXPECT_EQ(ReadAll(file), k.bytes);
+        EXPECT_FALSE(Exists(file + QStringLiteral(".bak")));
+    }
+}
+
+TEST_F(SafetyTest, ASecondInstanceOpensReadOnly)
+{
+    const QString file = Path(QStringLiteral("p.kxp"));
+    auto first = Create(QStringLiteral("p.kxp"), ContainerKind::Project);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    EXPECT_TRUE(Exists(file + QStringLiteral(".lock")));
+    {
+        auto second = Open(QStringLiteral("p.kxp"), ContainerKind::Project);
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("IDS_CONTAINERLOCKED") + file);
+        EXPECT_EQ(m_prompts.Messages[0].Flags, 0x30);
+        EXPECT_TRUE(second->IsReadOnly());
+        EXPECT_EQ(second->WorkingCopyName(), file + QStringLiteral(".tmp1"));
+        EXPECT_EQ(second->Table().size(), 2u); // it can be read
+        EXPECT_THROW(second->CreateItem(35, 0, QStringLiteral("room")), Exception);
+
+        // The first instance keeps working and saving.
+        Add(*first, 35, 0, QStringLiteral("room"), QByteArray("r"));
+        ASSERT_TRUE(first->Save());
+        // A second instance cannot take over the file either.
+        auto other = Create(QStringLiteral("other.kxp"), ContainerKind::Project);
+        m_prompts.Messages.clear();
+        EXPECT_FALSE(other->SaveAs(file));
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("IDS_CONTAINERLOCKED") + file);
+    }
+    const QByteArray saved = ReadAll(file);
+    first.reset();
+    EXPECT_EQ(ReadAll(file), saved);
+    EXPECT_FALSE(Exists(file + QStringLiteral(".lock")));
+    EXPECT_FALSE(Exists(file + QStringLiteral(".tmp1")));
+
+    m_prompts.Messages.clear();
+    auto again = Open(QStringLiteral("p.kxp"), ContainerKind::Project);
+    EXPECT_FALSE(again->IsReadOnly());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    EXPECT_TRUE(again->FindItem(35, 0, QStringLiteral("room")));
+}
+
+TEST_F(SafetyTest, ALockLeftByAProgramThatEndedIsTakenOver)
+{
+    Create(QStringLiteral("p.kxp"), ContainerKind::Project);
+    // The lock of a process that crashed: its number names no running process.
+    WriteAll(Path(QStringLiteral("p.kxp.lock")),
+             QByteArray("2147483640\n") + QCoreApplication::applicationName().toUtf8() + '\n'
+                 + QSysInfo::machineHostName().toUtf8() + '\n');
+    m_prompts.Messages.clear();
+    auto c = Open(QStringLiteral("p.kxp"), ContainerKind::Project);
+    EXPECT_FALSE(c->IsReadOnly());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}
+
+} // namespace
