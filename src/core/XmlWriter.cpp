@@ -1,6 +1,7 @@
 #include "XmlWriter.h"
 
 #include "Exception.h"
+#include "FloatFormat.h"
 #include "Languages.h"
 #include "platform/CodePage.h"
 
@@ -10,11 +11,6 @@
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <string>
-#include <string_view>
 
 namespace {
 
@@ -342,66 +338,6 @@ QString XmlShortAttributeText(const QString &name, qint16 value)
 
 QString XmlFloatAttributeText(const QString &name, double value, int precision, int digits)
 {
-    return name + QStringLiteral("=\"") + FormatFloatGeneral(value, precision, digits) +
+    return name + QStringLiteral("=\"") + FloatToStrF(value, ffGeneral, precision, digits) +
            QStringLiteral("\" ");
-}
-
-QString FormatFloatGeneral(double value, int precision, int digits)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0)
-        return QStringLiteral("0");
-    precision = std::clamp(precision, 1, 17);
-    digits = std::clamp(digits, 0, 4);
-
-    // The value rounded to precision significant digits, d.ddde+x; to_chars
-    // is locale independent.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, precision - 1);
-    const std::string_view sci(buf, size_t(res.ptr - buf));
-    const size_t ePos = sci.find('e');
-    std::string mantissa;
-    for (char ch : sci.substr(0, ePos))
-        if (ch != '.')
-            mantissa += ch;
-    int exp10 = 0;
-    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp10);
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
-
-    // The value is 0.mantissa times ten to the power of decimalExp.
-    const int decimalExp = exp10 + 1;
-    std::string out = value < 0 ? "-" : "";
-    if (decimalExp > precision || decimalExp < -3) {
-        out += mantissa[0];
-        if (mantissa.size() > 1) {
-            out += '.';
-            out += mantissa.substr(1);
-        }
-        out += 'E';
-        if (exp10 < 0)
-            out += '-';
-        std::string e = std::to_string(std::abs(exp10));
-        if (int(e.size()) < digits)
-            e.insert(0, size_t(digits) - e.size(), '0');
-        out += e;
-    } else if (decimalExp <= 0) {
-        out += "0.";
-        out.append(size_t(-decimalExp), '0');
-        out += mantissa;
-    } else {
-        if (int(mantissa.size()) <= decimalExp) {
-            out += mantissa;
-            out.append(size_t(decimalExp) - mantissa.size(), '0');
-        } else {
-            out += mantissa.substr(0, size_t(decimalExp));
-            out += '.';
-            out += mantissa.substr(size_t(decimalExp));
-        }
-    }
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }

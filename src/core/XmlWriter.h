@@ -81,8 +81,5 @@ QString XmlShortAttributeText(const QString &name, qint16 value);
 // at least digits exponent digits.
 QString XmlFloatAttributeText(const QString &name, double value, int precision, int digits);
 
-// The general float format of XmlFloatAttributeText.
-QString FormatFloatGeneral(double value, int precision, int digits);
-
 // True when the text is an XML name.
 bool IsXmlName(const QString &name);

@@ -209,29 +209,10 @@ TEST(XmlWriterTest, FileDocuments)
     EXPECT_FALSE(QFile::exists(dir.filePath("refused.xml")));
 }
 
-TEST(XmlWriterTest, GeneralFloatFormat)
+TEST(XmlWriterTest, FloatAttributesUseTheGeneralFormat)
 {
-    struct Case {
-        double value;
-        int precision;
-        int digits;
-        const char *text;
-    };
-    const Case cases[] = {
-        {0, 4, 0, "0"},
-        {1.5, 4, 0, "1.5"},
-        {-2.25, 4, 0, "-2.25"},
-        {100, 4, 0, "100"},
-        {1234.56, 4, 0, "1235"},
-        {12345.6, 4, 0, "1.235E4"},
-        {0.0001, 4, 0, "0.0001"},
-        {0.00001234, 4, 0, "1.234E-5"},
-        {0.00001234, 4, 2, "1.234E-05"},
-        {0.1 + 0.2, 15, 0, "0.3"},
-        {1e20, 15, 0, "1E20"},
-        {9.9996, 4, 0, "10"},
-        {0.012345678, 6, 0, "0.0123457"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(FormatFloatGeneral(c.value, c.precision, c.digits), c.text) << c.value;
+    EXPECT_EQ(XmlFloatAttributeText("kv", 1234.56, 4, 0), "kv=\"1235\" ");
+    EXPECT_EQ(XmlFloatAttributeText("kv", 12345.6, 4, 0), "kv=\"1.235E4\" ");
+    EXPECT_EQ(XmlFloatAttributeText("kv", 0.00001234, 4, 2), "kv=\"1.234E-05\" ");
+    EXPECT_EQ(XmlFloatAttributeText("kv", -0.5, 6, 0), "kv=\"-0.5\" ");
 }
