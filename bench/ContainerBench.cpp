@@ -3,6 +3,7 @@
 // saving and packing.
 
 #include "core/Stream.h"
+#include "storage/ContainerFileIO.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 
@@ -118,6 +119,23 @@ void BM_CommitOneEntry(benchmark::State &state)
     c->DiscardChanges();
 }
 
+// The same without the commits that pack: the cost of the commit alone.
+void BM_CommitOneEntryBetweenPacks(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    auto c = OpenCopy(n);
+    int version = 0;
+    for (auto _ : state) {
+        const bool packs = c->UndoList().size() == TDataModuleForm::MaxSessions;
+        if (packs)
+            state.PauseTiming();
+        ChangeOne(*c, (version * 7919) % n, ++version);
+        if (packs)
+            state.ResumeTiming();
+    }
+    c->DiscardChanges();
+}
+
 void BM_HundredSessions(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -177,14 +195,53 @@ void BM_Pack(benchmark::State &state)
     c->DiscardChanges();
 }
 
+// The two parts of a commit that the format makes grow with the number of
+// entries: the complete table block appended to the image, and the same bytes
+// appended to the working copy.
+void BM_TableBlockOnly(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    auto c = OpenCopy(n);
+    const std::vector<TProjektDBTableItem> table = c->Table();
+    c->DiscardChanges();
+    QByteArray image(20, '\0');
+    image.reserve(qsizetype(TableBlockSize(n)) + 20);
+    for (auto _ : state) {
+        image.resize(20);
+        benchmark::DoNotOptimize(AppendTableBlock(image, table));
+    }
+}
+
+void BM_WorkingCopyAppendOnly(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString name = Folder().path() + QStringLiteral("/append.bin");
+    const QByteArray block(qsizetype(TableBlockSize(n)), 'x');
+    QFile::remove(name);
+    ReplaceFileContents(name, QByteArray(20, '\0'), QString(), nullptr);
+    qint64 size = 20;
+    for (auto _ : state) {
+        if (size > 200'000'000) {
+            ReplaceFileContents(name, QByteArray(20, '\0'), QString(), nullptr);
+            size = 20;
+        }
+        PatchFile(name, size, block, 16, QByteArray(4, 'h'), nullptr);
+        size += block.size();
+    }
+    QFile::remove(name);
+}
+
 } // namespace
 
+BENCHMARK(BM_TableBlockOnly)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorkingCopyAppendOnly)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindByKey)->Arg(1000)->Arg(10000)->Arg(50000);
-BENCHMARK(BM_CommitOneEntry)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitOneEntry)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_CommitOneEntryBetweenPacks)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_HundredSessions)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pack)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pack)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 BENCHMARK_MAIN();

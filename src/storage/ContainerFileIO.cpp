@@ -86,7 +86,8 @@ bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const 
     };
     QSaveFile file(fileName);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: the image goes to the file in one write, not through a copy.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
     if (file.write(data) != data.size()) {
         const QString why = file.errorString();
@@ -128,7 +129,7 @@ bool PatchFile(const QString &fileName, qint64 appendAt, const QByteArray &tail,
     QFile file(fileName);
     if (!file.exists())
         return fail(QStringLiteral("the file is missing"));
-    if (!file.open(QIODevice::ReadWrite))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return fail(file.errorString());
     if (file.size() < appendAt)
         return fail(QStringLiteral("the file is shorter than expected"));

@@ -272,6 +272,8 @@ void TDataModuleForm::AdoptCompact(QByteArray image, std::vector<TProjektDBTable
     const bool hadCurrent = current && !current->IsDeleted();
     const bool hadSaved = saved && !saved->IsDeleted();
 
+    if (m_image.capacity() > m_spare.capacity())
+        m_spare = std::move(m_image);
     m_image = std::move(image);
     m_table = std::move(table);
     m_current = hadCurrent ? FindKey(currentKey.Type, currentKey.GroupID, currentKey.Name) : -1;

@@ -167,6 +167,11 @@ private:
     QString m_fileName;
     QString m_workingCopy;
     QByteArray m_image;
+    // The buffer of the image before the last pack or save, kept for the next
+    // pack to build into: memory that has been written once is much cheaper
+    // to fill again than fresh memory, and the journal grows by a whole table
+    // per commit.
+    QByteArray m_spare;
     std::vector<TProjektDBTableItem> m_table;
     QList<TProjektSessionItem> m_undo;
     QList<TProjektSessionItem> m_redo;
