@@ -1,0 +1,357 @@
+#include "ProjektSettingsFile.h"
+
+#include "ProjektOptions.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ParseValue.h"
+#include "platform/XmlPullParser.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString SettingsRoot = QStringLiteral("KalvendProjektSettings");
+
+// The reader's two rules for the attributes of the scanner's tag, where an
+// absent attribute reads as an empty text. Always: the field takes the value
+// (a float from an empty text is 0, an int must be an integer, a text may be
+// empty). When present: only a text that is not empty is taken.
+class Attributes {
+public:
+    explicit Attributes(const XmlPullParser &parser) : m_parser(parser) {}
+
+    QString Text(const char *name) const { return m_parser.Attribute(QString::fromLatin1(name)); }
+    bool Present(const char *name) const { return !Text(name).isEmpty(); }
+
+    void Always(const char *name, float &target) const { target = ParseValue(Text(name), PV_ANY); }
+    void Always(const char *name, qint16 &target) const { target = Int(name); }
+    void Always(const char *name, QString &target) const { target = Text(name); }
+    qint16 Int(const char *name) const { return qint16(StrToInt(Text(name), INT16_MIN, INT16_MAX)); }
+
+    template <typename T>
+    void Always(std::initializer_list<std::pair<const char *, T *>> targets) const
+    {
+        for (const auto &[name, target] : targets)
+            Always(name, *target);
+    }
+    template <typename T>
+    bool WhenPresent(const char *name, T &target) const
+    {
+        if (!Present(name))
+            return false;
+        Always(name, target);
+        return true;
+    }
+
+private:
+    const XmlPullParser &m_parser;
+};
+
+bool IsTag(const XmlPullParser &parser)
+{
+    return parser.CurPartType() == XmlPullParser::ptStartTag || parser.CurPartType() == XmlPullParser::ptEmptyTag;
+}
+
+// Which failures of which file versions were reported already.
+QSet<QString> &ReportedFailures()
+{
+    static QSet<QString> reported;
+    return reported;
+}
+
+void ReportOnce(const QString &fileName, const QString &reason)
+{
+    const QFileInfo info(fileName);
+    const QString key = info.absoluteFilePath() + QLatin1Char('|')
+                        + QString::number(info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1)
+                        + QLatin1Char('|') + QString::number(info.exists() ? info.size() : -1);
+    if (ReportedFailures().contains(key))
+        return;
+    ReportedFailures().insert(key);
+    ShowMessageBox(nullptr,
+                   Languages.TextOrKey(QStringLiteral("IDS_DEFAULTOPTIONSFILEERROR")) + QLatin1Char(' ') + fileName
+                       + QLatin1Char('\n') + reason,
+                   MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+bool TProjektOptions::ReadSettingsFile(XmlPullParser &parser)
+{
+    Point.PointRule.clear();
+    Energetic.Days.clear();
+    Energetic.DistrictHeating.UserDefined = 0;
+    Energetic.DistrictCooling.UserDefined = 0;
+    UUIDString = parser.Attribute(QStringLiteral("UUIDString"));
+
+    const Attributes a(parser);
+    bool inPointFlags = false;
+    while (parser.Scan()) {
+        const XmlPullParser::PartType type = parser.CurPartType();
+        if (type == XmlPullParser::ptEndTag) {
+            inPointFlags = false;
+            if (parser.CurName() == SettingsRoot) {
+                if (UUIDString.isEmpty())
+                    NewUUID();
+                UpdateMeteorologyTempOffset();
+                return true;
+            }
+            continue;
+        }
+        if (type == XmlPullParser::ptContent) {
+            if (inPointFlags)
+                Point.PointFlags = qint16(StrToInt(parser.CurContent().trimmed(), INT16_MIN, INT16_MAX));
+            continue;
+        }
+        if (!IsTag(parser))
+            continue;
+        const QString name = parser.CurName();
+        inPointFlags = type == XmlPullParser::ptStartTag && name == QLatin1String("PointFlags");
+
+        if (name == QLatin1String("Panel")) {
+            a.Always<float>({{"OutSideTemp", &Panel.OutSideTemp},
+                             {"InSideTemp", &Panel.InSideTemp},
+                             {"OutSideRelHum", &Panel.OutSideRelHum},
+                             {"InSideRelHum", &Panel.InSideRelHum},
+                             {"DiffusionDays", &Panel.DiffusionDays},
+                             {"FloorLevel", &Panel.FloorLevel}});
+        } else if (name == QLatin1String("Building")) {
+            a.Always<qint16>({{"Compass", &Building.Compass},
+                              {"Pollution", &Building.Pollution},
+                              {"WallMassMode", &Building.WallMassMode},
+                              {"UsingMode", &Building.UsingMode}});
+            a.Always("Height", Building.Height);
+            a.WhenPresent("CeilingHeight", Building.CeilingHeight);
+            Energetic.EPBDCalculationNorm = 0;
+            a.WhenPresent("MSZ_04_2", Energetic.EPBDCalculationNorm); // the older files' name of the norm
+            a.WhenPresent("EPBDCalculationNorm", Energetic.EPBDCalculationNorm);
+            Energetic.EPBDCalculationLimit = 0;
+            a.WhenPresent("EPBDCalculationLimit", Energetic.EPBDCalculationLimit);
+            Energetic.EPBDCalculationLimit2023 = 0;
+            a.WhenPresent("EPBDCalculationLimit2023", Energetic.EPBDCalculationLimit2023);
+            if (!a.WhenPresent("IDiffFactor", Energetic.IDiffFactor))
+                Energetic.IDiffFactor = 1;
+            if (!a.WhenPresent("SunInSus", Energetic.SunInSus))
+                Energetic.SunInSus = Energetic.EPBDCalculationNorm < 6 ? 1 : 0;
+            if (!a.WhenPresent("CoolingInSus", Energetic.CoolingInSus))
+                Energetic.CoolingInSus = 1;
+            if (!a.WhenPresent("EPBDSimpleCalcFlags", Energetic.EPBDSimpleCalcFlags))
+                Energetic.EPBDSimpleCalcFlags = 0;
+        } else if (name == QLatin1String("DistrictHeating") || name == QLatin1String("DistrictCooling")) {
+            DistrictFactors &d =
+                name == QLatin1String("DistrictHeating") ? Energetic.DistrictHeating : Energetic.DistrictCooling;
+            d.UserDefined = 1;
+            a.Always<float>({{"nren", &d.nren}, {"ren", &d.ren}, {"CO2", &d.CO2}});
+        } else if (name == QLatin1String("Heating")) {
+            a.Always<float>({{"OutSideTemp", &Heating.OutSideTemp},
+                             {"InSideTemp", &Heating.InSideTemp},
+                             {"TransFactor", &Heating.TransFactor}});
+            a.Always<qint16>({{"SunShineFlag", &Heating.SunShineFlag}, {"FiltMode", &Heating.FiltMode}});
+            a.Always<float>({{"Portion", &Heating.Portion}, {"AirChangeFact", &Heating.AirChangeFact}});
+            a.Always("Calculate", Heating.Calculate);
+            if (a.Present("ByEN12831")) {
+                a.Always<qint16>({{"ByEN12831", &Heating.ByEN12831}, {"Byn50", &Heating.Byn50}});
+                a.Always<float>({{"OutSideAverageTemp", &Heating.OutSideAverageTemp},
+                                 {"n50", &Heating.n50},
+                                 {"n50eFactor", &Heating.n50eFactor},
+                                 {"n50Epsilon", &Heating.n50Epsilon},
+                                 {"Earthfg1", &Heating.Earthfg1},
+                                 {"EarthGw", &Heating.EarthGw}});
+            }
+            if (a.Present("PlusInfiltration")) {
+                a.Always("PlusInfiltration", Heating.PlusInfiltration);
+                a.Always("PlusAirChangeFact", Heating.PlusAirChangeFact);
+            }
+        } else if (name == QLatin1String("Cooling")) {
+            a.Always("InSideTemp", Cooling.InSideTemp);
+            a.Always("Calculate", Cooling.Calculate);
+        } else if (name == QLatin1String("Meteorology")) {
+            a.Always("UserDefined", Meteorology.UserDefined);
+            a.Always("Name", Meteorology.Name);
+        } else if (name == QLatin1String("MeteorologyData")) {
+            const int h = a.Int("HourIndex");
+            if (h < 0 || h >= 24)
+                continue; // the day has 24 hours; nothing else is stored
+            SunHour &u = Meteorology.Sun[size_t(h)];
+            a.Always<float>({{"te", &Meteorology.te[size_t(h)]},
+                             {"Azimut", &u.Azimut},
+                             {"z", &u.z},
+                             {"Dir", &u.Dir},
+                             {"Dif0", &u.Dif0},
+                             {"Dif1", &u.Dif1},
+                             {"Dif2", &u.Dif2},
+                             {"Dif3", &u.Dif3}});
+        } else if (name == QLatin1String("EnergeticMet")) {
+            a.Always("UserDefined", Energetic.UserDefined);
+            ReadClimateDataSet(parser);
+        } else if (name == QLatin1String("EnergySources")) {
+            ReadEnergySources(parser);
+        } else if (name == QLatin1String("Radiator")) {
+            a.Always("Nearest", Radiator.Nearest);
+            a.Always<float>({{"CorrectionFactor", &Radiator.CorrectionFactor},
+                             {"TubeLength", &Radiator.TubeLength},
+                             {"PowerRequestPlus", &Radiator.PowerRequestPlus}});
+            Radiator.Hydraulic.ReadXML(parser);
+        } else if (name == QLatin1String("FloorHeating")) {
+            a.Always<float>({{"OversideTemperature", &FloorHeating.OversideTemperature},
+                             {"Oversidek", &FloorHeating.Oversidek},
+                             {"BundLength", &FloorHeating.BundLength},
+                             {"CoolingForwardTemperature", &FloorHeating.CoolingForwardTemperature},
+                             {"CoolingBackwardTemperature", &FloorHeating.CoolingBackwardTemperature},
+                             {"CoolingOversideTemperature", &FloorHeating.CoolingOversideTemperature},
+                             {"TubeLengthPlus", &FloorHeating.TubeLengthPlus},
+                             {"RegisterVolume", &FloorHeating.RegisterVolume}});
+            a.Always("TubeLengthPlusMode", FloorHeating.TubeLengthPlusMode);
+            FloorHeating.Hydraulic.ReadXML(parser);
+        } else if (name == QLatin1String("OneTubeRound")) {
+            a.Always("Nearest", OneTubeRound.Nearest);
+            a.Always("CorrectionFactor", OneTubeRound.CorrectionFactor);
+            a.Always("RadiatorName", OneTubeRound.RadiatorName);
+            a.Always("RadiatorFamily", OneTubeRound.RadiatorFamily);
+            OneTubeRound.Hydraulic.ReadXML(parser);
+        } else if (name == QLatin1String("Consumer") || name == QLatin1String("HeatChanger")) {
+            ConsumerStruct &part = name == QLatin1String("Consumer") ? Consumer : HeatChanger;
+            a.Always<float>({{"CoolingForwardTemperature", &part.CoolingForwardTemperature},
+                             {"CoolingBackwardTemperature", &part.CoolingBackwardTemperature}});
+            part.Hydraulic.ReadXML(parser);
+        } else if (name == QLatin1String("NormalSection")) {
+            NormalSection.Hydraulic.ReadXML(parser);
+        } else if (name == QLatin1String("Romanian")) {
+            a.Always<float>({{"H", &Romanian.H},
+                             {"EarthLambda", &Romanian.EarthLambda},
+                             {"Tetap", &Romanian.Tetap},
+                             {"Ao", &Romanian.Ao},
+                             {"Ac", &Romanian.Ac},
+                             {"Cm", &Romanian.Cm},
+                             {"E", &Romanian.E},
+                             {"v", &Romanian.v}});
+            a.Always("AcCalculated", Romanian.AcCalculated);
+        } else if (name == QLatin1String("PointZeta")) {
+            const int k = a.Int("ZetaIndex");
+            float value = 0;
+            a.Always("ZetaValue", value);
+            if (k >= 0 && k < 8) // eight fittings; nothing else is stored
+                Point.PointZeta[size_t(k)] = value;
+        } else if (name == QLatin1String("PointRule")) {
+            TPointTypeRuleItem rule;
+            a.Always("FamilyType", rule.FamilyType);
+            a.Always("PointType", rule.PointType);
+            a.Always("TubeType", rule.TubeType);
+            a.Always("ReducerType", rule.ReducerType);
+            Point.PointRule.push_back(rule);
+        }
+    }
+    return false;
+}
+
+bool TProjektOptions::ReadClimateDataSet(XmlPullParser &parser)
+{
+    const QString element = parser.CurName();
+    const int depth = parser.Depth();
+    Energetic.Days.clear();
+    Energetic.Name = parser.Attribute(QStringLiteral("Name"));
+    Energetic.Latitude = ParseValue(parser.Attribute(QStringLiteral("Latitude")), PV_ANY);
+    if (parser.CurPartType() == XmlPullParser::ptEmptyTag)
+        return true;
+    while (parser.Scan()) {
+        const XmlPullParser::PartType type = parser.CurPartType();
+        if (type == XmlPullParser::ptEndTag && parser.Depth() == depth && parser.CurName() == element)
+            return true;
+        if (type != XmlPullParser::ptStartTag)
+            continue; // day records written as empty-element tags hold nothing
+        if (parser.CurName() != QLatin1String("EnergeticMetData")
+            && parser.CurName() != QLatin1String("MeteorologyDayData"))
+            continue;
+        TMeteorologyData day;
+        const bool complete = day.ReadXML(parser);
+        day.CompleteCompassCorrections();
+        Energetic.Days.push_back(day);
+        if (!complete)
+            return false;
+    }
+    return false;
+}
+
+bool SaveProjektSettingsFile(const TProjektOptions &options, const QString &fileName, QString *error)
+{
+    XmlDocument doc;
+    doc.Create(SettingsRoot);
+    options.WriteXML(doc.DocumentElement());
+    return doc.SaveFile(fileName, "UTF-8", true, error);
+}
+
+bool LoadProjektSettingsFile(TProjektOptions &options, const QString &fileName, QString *error)
+{
+    XmlDocument doc;
+    if (!doc.LoadFile(fileName, error))
+        return false;
+    const XmlNode root = doc.DocumentElement();
+    if (root.Name() != SettingsRoot) {
+        if (error)
+            *error = Languages.TextOrKey(QStringLiteral("IDS_NOSETTINGSFILE")) + QLatin1Char(' ') + fileName;
+        return false;
+    }
+    return options.ReadXML(root);
+}
+
+bool ApplyProjektSettingsFile(TProjektOptions &options, const QString &fileName)
+{
+    XmlPullParser parser;
+    parser.Normalize = true;
+    if (!parser.LoadFromFile(fileName)) {
+        ReportOnce(fileName, parser.Error());
+        return false;
+    }
+    // Read into a copy, so that a file that fails part-way leaves nothing of
+    // itself behind.
+    TProjektOptions read = options;
+    QString reason;
+    try {
+        if (read.ReadSettingsFile(parser)) {
+            options = std::move(read);
+            return true;
+        }
+        reason = parser.HasError() ? parser.Error()
+                                   : Languages.TextOrKey(QStringLiteral("IDS_NOSETTINGSFILE")) + QLatin1Char(' ')
+                                         + fileName;
+    } catch (const Exception &e) {
+        reason = e.Message();
+    }
+    ReportOnce(fileName, reason);
+    return false;
+}
+
+bool LoadClimateDataFile(TProjektOptions &options, const QString &fileName, QString *error)
+{
+    XmlPullParser parser;
+    parser.Normalize = true;
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!parser.LoadFromFile(fileName))
+        return fail(parser.Error());
+    try {
+        while (parser.Scan()) {
+            if (parser.CurName() != QLatin1String("MeteorologyDatas"))
+                continue;
+            if (IsTag(parser)) {
+                if (!options.ReadClimateDataSet(parser))
+                    return fail(parser.HasError() ? parser.Error() : fileName);
+                return true;
+            }
+            if (parser.CurPartType() == XmlPullParser::ptEndTag)
+                break;
+        }
+    } catch (const Exception &e) {
+        return fail(e.Message());
+    }
+    if (parser.HasError())
+        return fail(parser.Error());
+    return fail(Languages.TextOrKey(QStringLiteral("IDS_NOCLIMATEDATAFILE")) + QLatin1Char(' ') + fileName);
+}
