@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class TMultiLanguageStringItem;
+
 // Byte streams of the stored forms. TMemoryStream is a growable buffer with a
 // size and a position; writing past the end grows it.
 class TStream {
@@ -71,6 +73,10 @@ public:
     MyMemoryStream &ReadAnsiString(QString &text);
     MyMemoryStream &ReadStringProperty(QStringList &lines);
     MyMemoryStream &WriteStringProperty(const QStringList &lines);
+    // A multi-language text keeps only its base text in the stream; reading
+    // stores it under the device-database language (MultiLanguageString.cpp).
+    MyMemoryStream &WriteMultiLanguageText(const TMultiLanguageStringItem &item);
+    MyMemoryStream &ReadMultiLanguageText(TMultiLanguageStringItem &item);
 
 private:
     QByteArray ReadStringBytes();

@@ -41,10 +41,24 @@ const std::map<int, const char *> &Table()
     return table;
 }
 
+std::map<int, QString> &Registered()
+{
+    static std::map<int, QString> registered;
+    return registered;
+}
+
 } // namespace
+
+void RegisterStringResource(int id, const QString &text)
+{
+    Registered()[id] = text;
+}
 
 QString StringResource(int id)
 {
+    const auto registered = Registered().find(id);
+    if (registered != Registered().end())
+        return registered->second;
     const auto it = Table().find(id);
     return it == Table().end() ? QString() : QString::fromUtf8(it->second);
 }

@@ -1,0 +1,157 @@
+#include "MultiLanguageString.h"
+
+#include "DebugFlags.h"
+#include "Languages.h"
+#include "Stream.h"
+#include "XmlNodeHelpers.h"
+
+#include "platform/XmlPullParser.h"
+
+namespace {
+
+bool IsNeutralCode(const QString &code)
+{
+    return code.isEmpty() || code.compare(QLatin1String("any"), Qt::CaseInsensitive) == 0;
+}
+
+QString &DeviceDBLanguage()
+{
+    static QString code = BaseLanguageCode();
+    return code;
+}
+
+GlobalMacroHook &MacroHook()
+{
+    static GlobalMacroHook hook;
+    return hook;
+}
+
+} // namespace
+
+const TMultiLanguageStringSubItem *TMultiLanguageStringItem::Find(const QString &language) const
+{
+    for (const TMultiLanguageStringSubItem &entry : m_entries)
+        if (entry.Language.compare(language, Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+
+const TMultiLanguageStringSubItem *TMultiLanguageStringItem::FindNeutral() const
+{
+    for (const TMultiLanguageStringSubItem &entry : m_entries)
+        if (IsNeutralCode(entry.Language))
+            return &entry;
+    return nullptr;
+}
+
+void TMultiLanguageStringItem::SetText(const QString &language, const QString &text)
+{
+    for (TMultiLanguageStringSubItem &entry : m_entries) {
+        if (entry.Language.compare(language, Qt::CaseInsensitive) == 0) {
+            entry.Text = text;
+            return;
+        }
+    }
+    m_entries.append(TMultiLanguageStringSubItem(language, text));
+}
+
+QString TMultiLanguageStringItem::GetText() const
+{
+    return GetTextFor(BaseLanguageCode());
+}
+
+QString TMultiLanguageStringItem::GetTextFor(const QString &language) const
+{
+    if (language.isEmpty())
+        return m_entries.isEmpty() ? QString() : m_entries.first().Text;
+    if (const TMultiLanguageStringSubItem *entry = Find(language))
+        return entry->Text;
+    if (const TMultiLanguageStringSubItem *entry = FindNeutral())
+        return entry->Text;
+    return {};
+}
+
+const QChar *TMultiLanguageStringItem::c_str() const
+{
+    static const QString empty;
+    const TMultiLanguageStringSubItem *entry = Find(BaseLanguageCode());
+    if (!entry)
+        entry = FindNeutral();
+    return entry ? entry->Text.constData() : empty.constData();
+}
+
+bool TMultiLanguageStringItem::IsLanguageSpecific() const
+{
+    return !m_entries.isEmpty() && !m_entries.first().Language.isEmpty();
+}
+
+void TMultiLanguageStringItem::Unquote()
+{
+    const QChar quote(QLatin1Char('"'));
+    for (TMultiLanguageStringSubItem &entry : m_entries)
+        if (entry.Text.size() > 1 && entry.Text.startsWith(quote) && entry.Text.endsWith(quote))
+            entry.Text = entry.Text.mid(1, entry.Text.size() - 2);
+}
+
+void TMultiLanguageStringItem::ReplaceMarker(const QString &marker, const TMultiLanguageStringItem &replacement)
+{
+    if (marker.isEmpty())
+        return;
+    const QString value = replacement.GetText();
+    for (TMultiLanguageStringSubItem &entry : m_entries) {
+        const qsizetype at = entry.Text.indexOf(marker);
+        if (at >= 0)
+            entry.Text.replace(at, marker.size(), value);
+    }
+}
+
+void TMultiLanguageStringItem::ReadFromParser(XmlPullParser &parser)
+{
+    const QString language = parser.Attribute(QStringLiteral("Language"));
+    QString text;
+    if (parser.CurPartType() == XmlPullParser::ptStartTag) {
+        // The content follows the start tag; an end tag means there is none.
+        if (parser.Scan()
+            && (parser.CurPartType() == XmlPullParser::ptContent || parser.CurPartType() == XmlPullParser::ptCData))
+            text = GetParserContent(parser);
+    }
+    SetText(language, text);
+    if (language.isEmpty() && MacroHook())
+        MacroHook()(*this);
+}
+
+QString GetDeviceDBLanguage()
+{
+    return Languages.DocumentOutput() ? DeviceDBLanguage() : BaseLanguageCode();
+}
+
+void SetDeviceDBLanguage(const QString &code)
+{
+    DeviceDBLanguage() = code.trimmed().isEmpty() ? BaseLanguageCode() : code.trimmed();
+}
+
+GlobalMacroHook SetGlobalMacroHook(GlobalMacroHook hook)
+{
+    GlobalMacroHook previous = std::move(MacroHook());
+    MacroHook() = std::move(hook);
+    return previous;
+}
+
+MyMemoryStream &MyMemoryStream::WriteMultiLanguageText(const TMultiLanguageStringItem &item)
+{
+    if (OldFormat())
+        return *this;
+    const QString text = item.GetText();
+    WriteString(text);
+    if ((text.contains(QLatin1Char('_')) || text.contains(QLatin1Char('$'))) && IsDebugFlagSet(QStringLiteral("MacroTest")))
+        WriteDebugLog(QStringLiteral("Esetleg feloldatlan makro: ") + text, QStringLiteral("MacroTest"));
+    return *this;
+}
+
+MyMemoryStream &MyMemoryStream::ReadMultiLanguageText(TMultiLanguageStringItem &item)
+{
+    QString text;
+    ReadString(text);
+    item.SetText(GetDeviceDBLanguage(), text);
+    return *this;
+}
