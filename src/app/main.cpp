@@ -1,3 +1,4 @@
+#include "ClipboardSink.h"
 #include "MainForm.h"
 #include "QtPromptService.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
 
     QtPromptService prompts;
     ScopedPromptService installPrompts(&prompts);
+    InstallQtClipboardSink();
 
     // Plain language files beside the program keep their user-interface flag.
     Languages.RestrictPlainFiles = false;
