@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// A dialog reappears where the user left it. Its placement lives under the
+// product key: the subkey "FormMaximalization" holds whether it was
+// maximised and "FormPosition" its left, top, width and height as one text,
+// each value named after the form's object name. The order of a modal
+// dialog: construct, ReadFormPlacement, show, WriteFormPlacement, destroy.
+
+// Restores a form under Software\Tervoka\<productKey>. Nothing moves when the
+// stored position lies off every screen or a value is missing; the size is
+// applied only to forms that can be resized.
+void ReadMaximalization(QWidget *form, const QString &productKey);
+// Stores the maximised state and, when not maximised, the position and
+// size; false when the settings could not be written.
+bool WriteMaximalization(QWidget *form, const QString &productKey);
+
+void ReadFormPlacement(QWidget *form);
+bool WriteFormPlacement(QWidget *form);
