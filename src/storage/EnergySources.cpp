@@ -6,6 +6,7 @@
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
+#include "platform/Registry.h"
 #include "platform/XmlPullParser.h"
 
 #include <QDebug>
@@ -69,26 +70,26 @@ const SourceRow &Row(int type)
 const QString EnergyPricesKey = QStringLiteral("EnergyPrices");
 const QString HeatingFactorsKey = QStringLiteral("HeatingFactors");
 
-EnergySourceDefaultsStore &Store()
+// The product key's subkey of that name, created when missing.
+bool OpenDefaultsKey(TRegistry &registry, const QString &subkey)
 {
-    static EnergySourceDefaultsStore store;
-    return store;
+    return OpenProductRegistryKey(registry) && registry.OpenKey(subkey, true);
 }
 
 // A stored number, or none when it is absent or does not read.
-std::optional<float> StoredNumber(const QString &subkey, const QString &name)
+std::optional<float> StoredNumber(const TRegistry &registry, const QString &name)
 {
-    const auto &read = Store().Read;
-    if (!read)
+    if (!registry.HasCurrentKey())
         return std::nullopt;
-    const std::optional<QString> text = read(subkey, name);
+    const std::optional<QString> text = registry.ReadString(name);
     if (!text)
         return std::nullopt;
     try {
         return ParseValue(*text, PV_ANY);
     } catch (const Exception &e) {
         // A damaged value counts as absent, as a missing one does.
-        qWarning().noquote() << "Energy-source default" << subkey << name << "ignored:" << e.Message();
+        qWarning().noquote() << "Energy-source default" << registry.CurrentPath() << name
+                             << "ignored:" << e.Message();
         return std::nullopt;
     }
 }
@@ -325,44 +326,37 @@ bool LoadEnergySourcesFile(TEnergySourceList &list, const QString &fileName, QSt
     return found;
 }
 
-EnergySourceDefaultsStore SetEnergySourceDefaultsStore(EnergySourceDefaultsStore store)
-{
-    EnergySourceDefaultsStore previous = std::move(Store());
-    Store() = std::move(store);
-    return previous;
-}
-
-const EnergySourceDefaultsStore &CurrentEnergySourceDefaultsStore()
-{
-    return Store();
-}
-
 TEnergySourceList LoadEnergySourceDefaults()
 {
     TEnergySourceList list = BuiltinEnergySources();
+    TRegistry prices, heating;
+    OpenDefaultsKey(prices, EnergyPricesKey);
+    OpenDefaultsKey(heating, HeatingFactorsKey);
     for (TEnergySourceData &e : list) {
         const QString keyword = EnergySourceKeyword(e.Type);
         if (GetEnergyPriceUnit(e.Type) != 2)
-            if (const std::optional<float> price = StoredNumber(EnergyPricesKey, keyword))
+            if (const std::optional<float> price = StoredNumber(prices, keyword))
                 e.Price = PriceFromDisplayUnit(e.Type, *price);
-        const std::optional<float> heating = StoredNumber(HeatingFactorsKey, keyword);
-        e.HeatingFactor = heating ? *heating : EnergySourceDefault(e.Type).HeatingFactor;
+        const std::optional<float> value = StoredNumber(heating, keyword);
+        e.HeatingFactor = value ? *value : EnergySourceDefault(e.Type).HeatingFactor;
     }
     return list;
 }
 
 void SaveEnergySourceDefaults(const TEnergySourceList &list)
 {
-    const auto &write = Store().Write;
-    if (!write)
-        return;
+    TRegistry prices, heating;
+    const bool pricesOpen = OpenDefaultsKey(prices, EnergyPricesKey);
+    const bool heatingOpen = OpenDefaultsKey(heating, HeatingFactorsKey);
     for (const TEnergySourceData &e : list) {
         const QString keyword = EnergySourceKeyword(e.Type);
         if (keyword.isEmpty())
             continue;
-        if (GetEnergyPriceUnit(e.Type) != 2)
-            write(EnergyPricesKey, keyword, FloatToStrF(PriceInDisplayUnit(e.Type, e.Price), ffGeneral, 5, 1));
-        if (GetHeatingValueUnit(e.Type) != 2)
-            write(HeatingFactorsKey, keyword, FloatToStrF(e.HeatingFactor, ffGeneral, 5, 1));
+        if (pricesOpen && GetEnergyPriceUnit(e.Type) != 2)
+            prices.WriteString(keyword, FloatToStrF(PriceInDisplayUnit(e.Type, e.Price), ffGeneral, 5, 1));
+        if (heatingOpen && GetHeatingValueUnit(e.Type) != 2)
+            heating.WriteString(keyword, FloatToStrF(e.HeatingFactor, ffGeneral, 5, 1));
     }
+    if (!pricesOpen || !heatingOpen || !prices.CloseKey() || !heating.CloseKey())
+        qWarning().noquote() << "Energy-source defaults not stored:" << prices.LastError() << heating.LastError();
 }

@@ -5,8 +5,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
-#include <optional>
 #include <vector>
 
 class MyMemoryStream;
@@ -96,20 +94,15 @@ bool SaveEnergySourcesFile(const TEnergySourceList &list, const QString &fileNam
 // XML or holds no such element; what was read before an error stays.
 bool LoadEnergySourcesFile(TEnergySourceList &list, const QString &fileName, QString *error = nullptr);
 
-// Where the user's energy prices and heating values persist between projects:
-// the values of the product key's subkeys EnergyPrices and HeatingFactors,
-// named by the sources' keywords. The settings layer installs it; until then
-// nothing is stored and every value reads as absent.
-struct EnergySourceDefaultsStore {
-    std::function<std::optional<QString>(const QString &subkey, const QString &name)> Read;
-    std::function<void(const QString &subkey, const QString &name, const QString &value)> Write;
-};
-EnergySourceDefaultsStore SetEnergySourceDefaultsStore(EnergySourceDefaultsStore store);
-const EnergySourceDefaultsStore &CurrentEnergySourceDefaultsStore();
+// The user's energy prices and heating values persist between projects in the
+// registry, below the product key in EnergyPrices and HeatingFactors, as texts
+// named by the sources' keywords.
 
-// The built-in list with the stored prices (per-MJ values converted) and the
-// stored heating values, the built-in ones where none is stored.
+// The built-in list with the stored prices (per-MJ values converted; 0 where
+// none is stored) and the stored heating values (the built-in ones where none
+// is stored). The two keys are created when missing.
 TEnergySourceList LoadEnergySourceDefaults();
 // Stores the prices of the sources that have one (per-MJ ones divided by 3.6)
-// and the heating values of the sources that have one.
+// and the heating values of the sources that have one. A registry that
+// cannot be written is logged; the options go on without it.
 void SaveEnergySourceDefaults(const TEnergySourceList &list);

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Stream.h"
+#include "platform/Registry.h"
 #include "platform/Xml.h"
 #include "storage/ContainerHooks.h"
 #include "storage/EnergySources.h"
@@ -38,6 +39,7 @@ public:
                          {"IDS_DEFAULTOPTIONSFILEERROR", "bad settings file"},
                          {"IDS_POINTDBFAMILYS+1", "T piece"}});
         m_languages.Install();
+        TRegistry::SetBaseFolder(m_dir.path() + QStringLiteral("/registry"));
         SetProjektOptionsDefaultsSource([this] { return Defaults; });
         Defaults.ByEN12831 = 0;
         Defaults.pdinFromDN = false;
@@ -48,7 +50,7 @@ public:
     ~ProjektOptionsTest() override
     {
         SetProjektOptionsDefaultsSource({});
-        SetEnergySourceDefaultsStore({});
+        TRegistry::SetBaseFolder(QString());
         SetProjectRecordWriters({});
         SetClimateHooks({});
         SetMediumPropertiesLookup({});
@@ -70,21 +72,23 @@ public:
         return QStringLiteral(KV_TEST_DATA "/projopts/") + name;
     }
 
-    // A registry of its own for the energy-source defaults.
-    void InstallRegistry()
+    // The registry values of the energy-source defaults.
+    static void SetRegistryValue(const QString &key, const QString &name, const QString &value)
     {
-        SetEnergySourceDefaultsStore(
-            {[this](const QString &key, const QString &name) -> std::optional<QString> {
-                 auto it = Registry.find(key + QLatin1Char('\\') + name);
-                 return it == Registry.end() ? std::nullopt : std::optional<QString>(it->second);
-             },
-             [this](const QString &key, const QString &name, const QString &value) {
-                 Registry[key + QLatin1Char('\\') + name] = value;
-             }});
+        TRegistry r;
+        ASSERT_TRUE(OpenProductRegistryKey(r) && r.OpenKey(key, true));
+        ASSERT_TRUE(r.WriteString(name, value));
+        ASSERT_TRUE(r.CloseKey());
+    }
+    static std::optional<QString> RegistryValue(const QString &key, const QString &name)
+    {
+        TRegistry r;
+        if (!OpenProductRegistryKey(r) || !r.OpenKey(key, false))
+            return std::nullopt;
+        return r.ReadString(name);
     }
 
     ProjektOptionsProgramDefaults Defaults;
-    std::map<QString, QString> Registry;
     QTemporaryDir m_dir;
     TestLanguages m_languages;
     ScriptedPrompts m_prompts;
