@@ -1,6 +1,7 @@
 #include "ProjektOptions.h"
 
 #include "EPBDNorms.h"
+#include "ProgramOptions.h"
 #include "ProjektSettingsFile.h"
 
 #include "core/Languages.h"
@@ -112,7 +113,18 @@ ProjektOptionsDefaultsSource SetProjektOptionsDefaultsSource(ProjektOptionsDefau
 
 ProjektOptionsProgramDefaults CurrentProjektOptionsDefaults()
 {
-    return DefaultsSource() ? DefaultsSource()() : ProjektOptionsProgramDefaults();
+    if (DefaultsSource())
+        return DefaultsSource()();
+    ProjektOptionsProgramDefaults d;
+    if (const TProgramOptions *p = ProgramOptionsPtr) {
+        d.ByEN12831 = p->ByEN12831 ? 1 : 0;
+        d.pdinFromDN = p->pdinFromDN;
+        d.EPBDCalculationNorm = p->EPBDCalculationNorm;
+        d.EPBDCalculationLimit = p->EPBDCalculationLimit;
+        d.EPBDCalculationLimit2023 = p->EPBDCalculationLimit2023;
+        d.DefaultOptionsFile = p->DefaultOptionsFile;
+    }
+    return d;
 }
 
 // ---------------------------------------------------------------------------

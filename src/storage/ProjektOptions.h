@@ -42,9 +42,10 @@ public:
     friend bool operator==(const TPointTypeRuleItem &, const TPointTypeRuleItem &) = default;
 };
 
-// What new project options take from the program options. The program
-// options install a source; without one the program options' own defaults
-// stand.
+// What new project options take from the program options: those of the
+// running program (ProgramOptionsPtr), or the program options' own defaults
+// while there are none. A source installed in their place (tests, tools)
+// answers instead.
 struct ProjektOptionsProgramDefaults {
     qint16 ByEN12831 = 0;
     bool pdinFromDN = false;

@@ -3,6 +3,11 @@
 
 #include "ProjektOptionsTestSupport.h"
 
+#include "platform/SecretStore.h"
+#include "storage/EPBDNorms.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektSettingsFile.h"
+
 namespace {
 
 using OptionsQueriesTest = ProjektOptionsTest;
@@ -36,6 +41,57 @@ TEST_F(OptionsQueriesTest, ConstructionTakesTheProgramDefaults)
     EXPECT_EQ(o.Radiator.Hydraulic.Medium.MediumType, QStringLiteral("Víz"));
     EXPECT_EQ(o.UUIDString.size(), 36);
     EXPECT_EQ(o.UUIDString, o.UUIDString.toLower());
+}
+
+// Without a source of their own, new options take the running program's.
+class ProgramDefaultsTest : public ProjektOptionsTest {
+public:
+    ProgramDefaultsTest()
+    {
+        SetProjektOptionsDefaultsSource({});
+        SecretStore::SetBackend(SecretStore::Backend::FileOnly);
+        SecretStore::SetFolder(Path(QStringLiteral("secrets")));
+    }
+    ~ProgramDefaultsTest() override
+    {
+        ProgramOptionsPtr = nullptr;
+        SecretStore::SetFolder(QString());
+        SecretStore::SetBackend(SecretStore::Backend::Automatic);
+    }
+};
+
+TEST_F(ProgramDefaultsTest, NewOptionsTakeTheRunningProgramsOptions)
+{
+    TProjektOptions source(Defaults);
+    source.Cooling.InSideTemp = 24.5f;
+    const QString file = Path(QStringLiteral("start.kps"));
+    ASSERT_TRUE(SaveProjektSettingsFile(source, file));
+
+    TProgramOptions program;
+    program.ByEN12831 = true;
+    program.pdinFromDN = true;
+    program.EPBDCalculationNorm = 3;
+    program.EPBDCalculationLimit = 1;
+    program.EPBDCalculationLimit2023 = 2;
+    ProgramOptionsPtr = &program;
+
+    const TProjektOptions o;
+    EXPECT_EQ(o.Heating.ByEN12831, 1);
+    EXPECT_TRUE(o.GetDinPressureFromDN());
+    EXPECT_EQ(o.Energetic.EPBDCalculationNorm, 3);
+    EXPECT_EQ(o.Energetic.EPBDCalculationLimit, 1);
+    EXPECT_EQ(o.Energetic.EPBDCalculationLimit2023, 2);
+    EXPECT_EQ(o.Cooling.InSideTemp, 26);
+    // The program's settings file comes over those defaults.
+    program.DefaultOptionsFile = file;
+    EXPECT_EQ(TProjektOptions().Cooling.InSideTemp, 24.5f);
+
+    // Without a running program: the program options' own defaults.
+    ProgramOptionsPtr = nullptr;
+    const TProjektOptions bare;
+    EXPECT_EQ(bare.Heating.ByEN12831, 0);
+    EXPECT_EQ(bare.Energetic.EPBDCalculationNorm, CurrentEPBDNormIndex());
+    EXPECT_EQ(bare.Cooling.InSideTemp, 26);
 }
 
 TEST_F(OptionsQueriesTest, RuleSetAndVariantOfEveryNorm)

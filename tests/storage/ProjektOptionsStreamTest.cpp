@@ -399,6 +399,36 @@ TEST_F(OptionsProjectTest, AMissingIdentifierIsMadeAndStoredWithoutSavingTheFile
     EXPECT_EQ(m_prompts.Messages.size(), 1);
 }
 
+TEST_F(OptionsProjectTest, AReadOnlyProjectGetsTheIdentifierInMemoryOnly)
+{
+    auto p = NewProject(QStringLiteral("shared.kxp"));
+    SetOptionsItem(*p, ItemBytes().Short(18).Chunk(4, [](ItemBytes &c) { c.Float(24).Short(1); }).End().Bytes());
+    p->Save();
+    // A second instance opens the file read-only.
+    auto second = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("shared.kxp"),
+                                                    false, ContainerKind::Project);
+    ASSERT_TRUE(second->IsReadOnly());
+    m_prompts.Messages.clear();
+    TProjektOptions o(Defaults);
+    ASSERT_TRUE(o.LoadFromProject(*second));
+    EXPECT_EQ(o.Cooling.InSideTemp, 24);
+    EXPECT_EQ(o.UUIDString.size(), 36);
+    EXPECT_FALSE(second->IsModified());
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("new identifier"));
+}
+
+TEST_F(OptionsProjectTest, InstallingTheOptionsWritersKeepsTheProjectDataWriter)
+{
+    int dataWritten = 0;
+    ProjectRecordWriters writers;
+    writers.StoreNewProjektData = [&](TDataModuleForm &) { ++dataWritten; };
+    SetProjectRecordWriters(writers);
+    auto p = NewProject(QStringLiteral("both.kxp"));
+    EXPECT_EQ(dataWritten, 1);
+    EXPECT_EQ(qFromLittleEndian<qint16>(OptionsItem(*p).constData()), 18);
+}
+
 TEST_F(OptionsProjectTest, NoOptionsItemMeansNothingToReadOrWrite)
 {
     auto p = NewProject(QStringLiteral("none.kxp"));
