@@ -45,7 +45,8 @@ public:
     {
         control.setText(SizeText());
         auto font = control.font();
-        font.setFamily(Name);
+        if (!Name.isEmpty())
+            font.setFamily(Name);
         const int size = scaled ? ScaledSize : Size;
         if (size > 0)
             font.setPointSize(size);

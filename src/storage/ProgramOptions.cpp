@@ -545,6 +545,17 @@ bool TProgramOptions::ConfirmAlphaOverwrite()
     return answer.ModalResult == IDYES;
 }
 
+void TProgramOptions::WriteThemeName(const QString &fileName)
+{
+    ThemeName = fileName;
+    TRegistry registry;
+    if (!OpenOptionsKey(registry))
+        return;
+    registry.WriteString(QStringLiteral("ThemeName"), fileName);
+    if (!registry.CloseKey())
+        throw Exception(SettingsWriteErrorText(registry));
+}
+
 bool TProgramOptions::ReadUseFullPath() const
 {
     TRegistry registry;

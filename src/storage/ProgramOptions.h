@@ -89,6 +89,9 @@ public:
     // Whether a structure's surface resistances may be replaced.
     bool ConfirmAlphaOverwrite();
 
+    // The theme buttons store the style at once; SaveToRegistry never writes it.
+    void WriteThemeName(const QString &fileName);
+
     bool ReadUseFullPath() const;
     void WriteUseFullPath(bool value);
 

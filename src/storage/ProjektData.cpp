@@ -744,7 +744,7 @@ void TProjektData::ImportSaldrin(TStream &stream, qint16 kind)
 
 // ---------------------------------------------------------------------------
 
-void RegisterProjektDataWriter()
+void InstallProjektDataWriter()
 {
     ProjectRecordWriters writers = CurrentProjectRecordWriters();
     writers.StoreNewProjektData = [](TDataModuleForm &project) {

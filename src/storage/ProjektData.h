@@ -168,4 +168,4 @@ QStringList StreetTypeTexts();
 
 // Installs the writer of a new project's data item into the item
 // containers: the user's planner data from the program options.
-void RegisterProjektDataWriter();
+void InstallProjektDataWriter();

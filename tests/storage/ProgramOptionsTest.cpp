@@ -417,13 +417,15 @@ TEST_F(ProgramOptionsTest, WithoutAMessageDialogTheQuestionGoesThroughTheMessage
     EXPECT_TRUE(o.AskBeforeChange);
 }
 
-TEST_F(ProgramOptionsTest, UseFullPathIsReadAndWrittenOnItsOwn)
+TEST_F(ProgramOptionsTest, UseFullPathAndThemeAreWrittenOnTheirOwn)
 {
     TProgramOptions o;
     EXPECT_FALSE(o.ReadUseFullPath());
     o.WriteUseFullPath(true);
     EXPECT_TRUE(o.ReadUseFullPath());
-    EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("UseFullPath")});
+    o.WriteThemeName(QStringLiteral("/home/u/Dark.qss"));
+    EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("ThemeName"), QStringLiteral("UseFullPath")}));
+    EXPECT_EQ(TProgramOptions().ThemeName, QStringLiteral("/home/u/Dark.qss"));
 }
 
 TEST_F(ProgramOptionsTest, BehaviourListCodesNameDistinctSwitches)

@@ -190,9 +190,15 @@ TEST_F(ProjektDataTest, NewProjectReceivesThePlannerOfTheProgramOptions)
     options.AuditorRegNr = QStringLiteral("TÉ-01");
     options.AuditorPhone = QStringLiteral("+36 1");
     ProgramOptionsPtr = &options;
-    RegisterProjektDataWriter();
+    // The options' writer, installed first, stays.
+    ProjectRecordWriters others;
+    int optionsWritten = 0;
+    others.StoreNewProjektOptions = [&](TDataModuleForm &) { ++optionsWritten; };
+    SetProjectRecordWriters(others);
+    InstallProjektDataWriter();
 
     auto project = NewProject();
+    EXPECT_EQ(optionsWritten, 1);
     EXPECT_FALSE(project->IsModified());
     EXPECT_TRUE(project->UndoList().isEmpty());
     TProjektData d;
