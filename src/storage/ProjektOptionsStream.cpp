@@ -339,7 +339,7 @@ void TProjektOptions::ReadVersion11(MyMemoryStream &s)
             qint16 summerTime = 0;
             StreamReadShort(s, summerTime);
             if (summerTime != 0)
-                ShowMessageBox(nullptr, Tr(QStringLiteral("IDS_SUMMERTIME")), MB_ICONEXCLAMATION);
+                ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_SUMMERTIME")), MB_ICONEXCLAMATION);
             if (length == 8)
                 StreamReadShort(s, Cooling.Calculate);
             break;
@@ -587,7 +587,7 @@ bool TProjektOptions::LoadFromProject(TDataModuleForm &container)
         NewUUID();
         if (!container.IsReadOnly())
             SaveToProject(container, true);
-        ShowMessageBox(nullptr, Tr(QStringLiteral("IDS_UUIDGENERATEWARNING")), MB_ICONEXCLAMATION);
+        ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_UUIDGENERATEWARNING")), MB_ICONEXCLAMATION);
     }
     return true;
 }

@@ -392,9 +392,11 @@ TEST_F(OptionsXmlTest, EnergySourceItemsMatchTheirKeywordExactly)
     // The element form takes what is there, whatever the units.
     EXPECT_EQ(o.EnergySourcePrice(37), 4);
     EXPECT_EQ(o.EnergySourceHeatingFactor(37), 2);
-    for (const TEnergySourceData &e : o.EnergySources)
-        if (e.Type != 2 && e.Type != 37)
+    for (const TEnergySourceData &e : o.EnergySources) {
+        if (e.Type != 2 && e.Type != 37) {
             EXPECT_EQ(e, before[size_t(e.Type)]);
+        }
+    }
 }
 
 } // namespace
