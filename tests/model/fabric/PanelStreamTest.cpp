@@ -296,6 +296,59 @@ TEST_F(PanelStreamTest, FixedLayoutVersions)
     EXPECT_EQ(floor.Layers[0].ThermalCond, 1.55f);
 }
 
+TEST_F(PanelStreamTest, Versions51And52And57)
+{
+    // A layer of the layer versions 51 (structures 51, 52) and 54 (56, 57).
+    const auto layer51 = [] {
+        QByteArray name("Fal");
+        name.resize(32, '\0');
+        return RecordBytes()
+            .Raw(name)
+            .Short(1)
+            .Float(30)
+            .Floats({1400, 0.6f, 0, 0.88f, 0, 0, 0, 0})
+            .Zeros(40)
+            .Float(0.05f)
+            .Byte(0)
+            .Float(0)
+            .Data();
+    };
+    for (qint16 version : {51, 52}) {
+        SCOPED_TRACE(version);
+        RecordBytes b;
+        b.Byte(0).Floats({0, 0, 0, 0, 0, 0, 0, 0}).Short(1).Floats({0, -2, 20, 23, 8, 90, 50, 0, 0, 90});
+        if (version == 52)
+            b.Float(7);
+        b.Raw(layer51());
+        const Panel p = LoadBody(b.Data(), version);
+        EXPECT_EQ(p.Delay, version == 52 ? 7.0f : 0.0f);
+        EXPECT_FLOAT_EQ(p.Rse, 0.04f);
+        ASSERT_EQ(p.Layers.size(), 1u);
+        EXPECT_EQ(p.Layers[0].Type, mtThick);
+        EXPECT_EQ(p.Layers[0].ThermalCondFactor, 0.05f);
+        EXPECT_EQ(p.Layers[0].SteamDiffResNum, 0) << "layer version 51 has no mu";
+    }
+
+    RecordBytes b57;
+    b57.Chunk(5, [](RecordBytes &c) {
+        c.Cp1250(QStringLiteral("leírás")).Floats({0.3f, 0}).Short(1).Floats({0, 2, 0, 0, 0, 0, 0, 0, 0}).Float(0.33f);
+    });
+    b57.Chunk(27, [](RecordBytes &c) {
+        c.Cp1250(QStringLiteral("légrés")).Short(mtAir).Short(0).Short(0).Floats({4, 0.18f});
+        c.Floats({1, 0.1f, 4, 0.18f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Byte(1);
+        c.Floats({0, 10, 0}).Floats({1200, 0.08f});
+    });
+    b57.End();
+    const Panel p57 = LoadBody(b57.Data(), 57);
+    EXPECT_EQ(p57.Description, QStringLiteral("leírás"));
+    EXPECT_EQ(p57.kFromLayersOriginal, 0.33f);
+    ASSERT_EQ(p57.Layers.size(), 1u);
+    EXPECT_TRUE(p57.Layers[0].Ventilled);
+    EXPECT_EQ(p57.Layers[0].SteamRes, 10);
+    EXPECT_EQ(p57.Layers[0].VentilledA, 1200);
+    EXPECT_EQ(p57.Layers[0].VentilledRs, 0.08f);
+}
+
 TEST_F(PanelStreamTest, VersionsOfStringsHeatCapacitiesAndLayers)
 {
     Panel p = SamplePanel(0);
