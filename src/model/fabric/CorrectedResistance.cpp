@@ -1,11 +1,19 @@
 #include "CorrectedResistance.h"
 
+#include "Panel.h"
+#include "UValue.h"
+
 #include "core/DebugFlags.h"
 #include "core/FloatFormat.h"
+#include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "storage/ContainerHooks.h"
+#include "storage/DataModuleForm.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 namespace {
 
@@ -210,4 +218,45 @@ float CalcDesignValueCorrection(const CorrectionSection &self, std::vector<Therm
         }
     }
     return float(h);
+}
+
+CorrectionSection PanelSection(const Panel &panel)
+{
+    CorrectionSection s;
+    s.U0 = panel.kFromLayersOriginal;
+    s.Rsi = panel.Rsi;
+    s.Rse = panel.Rse;
+    for (const Layer &l : panel.Layers)
+        s.Layers.push_back({l.Thickness, l.R});
+    if (panel.Ordering != 0)
+        std::reverse(s.Layers.begin(), s.Layers.end());
+    return s;
+}
+
+std::unique_ptr<Panel> LoadOtherPanel(const ThermalBridgeModifier &item)
+{
+    TDataModuleForm *project = CurrentProject();
+    if (!project || !project->FindItem(ItemCode::Panel, item.OtherPanel, item.Name))
+        return nullptr;
+    auto other = std::make_unique<Panel>();
+    other->SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
+    if (!other->LoadFromRecord(*project))
+        return nullptr;
+    return other;
+}
+
+float CalcDesignValueCorrection(Panel &panel)
+{
+    const CorrectionSection self = PanelSection(panel);
+    const OtherSectionLoader loader = [](const ThermalBridgeModifier &item) -> std::optional<CorrectionSection> {
+        std::unique_ptr<Panel> other = LoadOtherPanel(item);
+        if (!other)
+            return std::nullopt;
+        // Only a section of this structure: its own corrections are dropped,
+        // so structures that name each other never recurse.
+        other->ThermalBridgeModifiers.clear();
+        CalculateU(*other);
+        return PanelSection(*other);
+    };
+    return CalcDesignValueCorrection(self, panel.ThermalBridgeModifiers, loader);
 }

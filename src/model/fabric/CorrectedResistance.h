@@ -2,10 +2,13 @@
 
 #include "ThermalBridgeModifier.h"
 
+class Panel;
+
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,3 +63,14 @@ using OtherSectionLoader = std::function<std::optional<CorrectionSection>(const 
 // returned and the joint items keep their values.
 float CalcDesignValueCorrection(const CorrectionSection &self, std::vector<ThermalBridgeModifier> &items,
                                 const OtherSectionLoader &loadOther);
+
+// The section of a structure as the correction sees it: its uncorrected U,
+// surface resistances and layers (R as the U-value calculation left them).
+CorrectionSection PanelSection(const Panel &panel);
+// The structure of the open project that an item of another layer sequence
+// names (group OtherPanel, name Name), loaded; null when there is none.
+std::unique_ptr<Panel> LoadOtherPanel(const ThermalBridgeModifier &item);
+// The correction of the structure's items against its kFromLayersOriginal;
+// the other structures come from the open project and are computed without
+// their own corrections.
+float CalcDesignValueCorrection(Panel &panel);

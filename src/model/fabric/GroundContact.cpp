@@ -1,5 +1,7 @@
 #include "GroundContact.h"
 
+#include "Panel.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -171,4 +173,51 @@ FloorISOResult CalcFloorISO(const GroundContactInput &in)
         r.AverageU = float(d / double(in.Area));
     }
     return r;
+}
+
+void CalcGroundContact(Panel &panel, float layerU)
+{
+    const qint16 type = panel.Type.GetType();
+    if (type == 2 || type == 9) {
+        bool edge = false;
+        panel.CalculatedU = GroundTableValue(type, panel.FloorLevel, layerU, edge);
+        if (edge)
+            panel.Messages.Include(18);
+        return;
+    }
+    if (type != 25 && type != 26)
+        return;
+    GroundContactInput in;
+    in.U = panel.CalculatedU;
+    for (const Layer &l : panel.Layers)
+        in.LayerThickness = float(double(in.LayerThickness) + double(l.Thickness));
+    in.FloorLevel = panel.FloorLevel;
+    in.EarthLambda = panel.EarthLambda;
+    in.FloorU = panel.FloorU;
+    in.BaseWidth = panel.BaseWidth;
+    in.FloorIsolationThickness = panel.FloorIsolationThickness;
+    in.FloorIsolationResist = panel.FloorIsolationResist;
+    in.FloorIsolationWidth = panel.FloorIsolationWidth;
+    in.FloorIsolationHeight = panel.FloorIsolationHeight;
+    in.ISOCorrectionMode = panel.ISOCorrectionMode;
+    in.L2D = panel.L2D;
+    in.WallHeight = panel.WallHeight;
+    in.FloorWidth = panel.FloorWidth;
+    in.WallU = panel.WallU;
+    in.Area = panel.Area;
+    in.Perimeter = panel.Perimeter;
+    in.PlinthWallU = panel.PlinthWallU;
+    if (type == 25) {
+        const BasementWallResult r = CalcBasementWallISO(in);
+        if (!r.Computed)
+            return;
+        panel.BaseWidth = r.BaseWidth;
+        panel.CalculatedU = r.CalculatedU;
+        panel.AverageU = r.AverageU;
+        return;
+    }
+    const FloorISOResult r = CalcFloorISO(in);
+    panel.FloorISOdt = r.FloorISOdt;
+    panel.FloorISOPszi = r.FloorISOPszi;
+    panel.AverageU = r.AverageU;
 }

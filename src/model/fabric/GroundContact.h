@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class Panel;
+
 // Heat loss of structures in contact with the ground: the tables of the
 // Hungarian standard for floors (type 2) and walls (type 9) in the ground, and
 // the EN ISO 13370 values of basement walls (type 25) and of floors (type 26).
@@ -56,3 +58,10 @@ FloorISOResult CalcFloorISO(const GroundContactInput &in);
 // The floor formula of type 26 for the working thickness v and the
 // characteristic dimension bDash (B'); 0 when either is not positive.
 float FloorISOFormula(const GroundContactInput &in, float v, float bDash);
+
+// The ground-contact step of the U-value calculation for a structure of a
+// length-based kind; layerU is 1 over its layers' resistance without the
+// surface resistances. Types 2 and 9 take the tabled value into CalculatedU
+// (message 18 at a table edge), type 25 its basement-wall value, type 26 its
+// floor values; other kinds are left alone.
+void CalcGroundContact(Panel &panel, float layerU);

@@ -1,5 +1,7 @@
 #include "SaturationPressure.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double A = 1.08466870536e-6;
@@ -13,13 +15,26 @@ float Mid(float lo, float hi)
     return float((double(lo) + double(hi)) / 2.0);
 }
 
+double Polynomial(float t)
+{
+    const double x = double(float(double(t) + 273.15));
+    // No term in x: the polynomial is fitted that way.
+    return ((((A * x + B) * x + C) * x + D) * x) * x + E;
+}
+
 } // namespace
 
 float CalcSaturationPressure(float t)
 {
-    const double x = double(float(double(t) + 273.15));
-    // No term in x: the polynomial is fitted that way.
-    return float(((((A * x + B) * x + C) * x + D) * x) * x + E);
+    // The polynomial is fitted from -20 °C up; below it turns and rises again
+    // (144 Pa at -30 °C). Colder temperatures follow EN ISO 13788's curve
+    // over ice, scaled to meet the polynomial at -20 °C.
+    constexpr float Lowest = -20.0f;
+    if (t < Lowest) {
+        auto ice = [](double c) { return 610.5 * std::exp(21.875 * c / (265.5 + c)); };
+        return float(ice(t) * Polynomial(Lowest) / ice(Lowest));
+    }
+    return float(Polynomial(t));
 }
 
 float SaturationPressureSlope(float t)

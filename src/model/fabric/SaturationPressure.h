@@ -6,7 +6,8 @@
 // precision; the polynomial itself runs in double, since its terms cancel
 // down by four orders of magnitude.
 
-// The saturation pressure at t.
+// The saturation pressure at t: the program's polynomial from -20 °C up,
+// EN ISO 13788's curve over ice (scaled to join it) below.
 float CalcSaturationPressure(float t);
 // The slope of the saturation curve at t, Pa/K, by a central difference over
 // 0.001 K.

@@ -33,6 +33,23 @@ TEST(SaturationPressure, AgreesWithEnIso13788OverTheBuildingRange)
         EXPECT_NEAR(CalcSaturationPressure(float(t)) / Iso13788Saturation(t), 1.0, 0.07) << t;
 }
 
+TEST(SaturationPressure, KeepsFallingBelowMinusTwenty)
+{
+    // The polynomial alone turns below -20 °C (144 Pa at -30 °C); the curve
+    // goes on over ice: continuous at -20 °C and falling.
+    EXPECT_NEAR(CalcSaturationPressure(-20.001f), CalcSaturationPressure(-20), 0.02);
+    float previous = CalcSaturationPressure(-20);
+    for (int t = -21; t >= -50; --t) {
+        const float p = CalcSaturationPressure(float(t));
+        EXPECT_LT(p, previous) << t;
+        previous = p;
+    }
+    // Over ice 37.6 Pa at -30 °C, here scaled by 109.58/102.74 to meet the
+    // polynomial: 40.1 Pa.
+    EXPECT_NEAR(CalcSaturationPressure(-30), 40.12, 0.05);
+    EXPECT_GT(SaturationPressureSlope(-25), 0);
+}
+
 TEST(SaturationPressure, SlopeIsTheDerivative)
 {
     // The kelvin temperature is held in single precision, whose steps near

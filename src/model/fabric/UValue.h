@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class Layer;
+class Panel;
+class TPrintfStringStream;
+
+// The U-value calculation of a layered structure after EN ISO 6946: layer and
+// surface resistances, ventilated air layers, one layer of variable
+// thickness, the design-value and user corrections and the ground-contact
+// value, then the heat storage, damping and moisture checks. It never raises:
+// problems are message numbers in the structure's set. True when the
+// structure is simple, when the calculation ran to the end without a message,
+// or when it stopped before the moisture part for a humidity out of range
+// (message 28); false when it stopped early (messages 22 to 26, and a
+// layered structure without layers) or ran to the end with messages.
+bool CalculateU(Panel &panel);
+
+// The layer of variable thickness takes the equivalent thickness for the
+// other layers' and the surface resistances; false (message 29) when more
+// than one layer varies.
+bool PrepareVariableThicknessLayer(Panel &panel);
+
+// Whether the layer lies between the ventilated air layer and the outside,
+// the air layer included.
+bool IsBypassedLayer(const Panel &panel, int index);
+
+// The text indices ("IDS_PANELMESSAGES+n") of the structure's messages in
+// report order, at most 13.
+std::vector<int> GetMessageList(const Panel &panel);
+// The message text: the headline, the drying estimate and every layer's own
+// lines, each followed by the separator where it says so. Numbers the layers.
+void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &separator);
+
+// Scales the layer's run-time resistance.
+void ScaleR(Layer &layer, float factor);
