@@ -1,0 +1,62 @@
+#include "ModalRunner.h"
+
+#include "core/Messages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QWidget>
+
+namespace {
+
+ModalRunner &Runner()
+{
+    static ModalRunner runner;
+    return runner;
+}
+
+} // namespace
+
+ModalRunner SetModalRunner(ModalRunner runner)
+{
+    ModalRunner previous = std::move(Runner());
+    Runner() = std::move(runner);
+    return previous;
+}
+
+int RunModal(QDialog &dialog)
+{
+    if (Runner())
+        return Runner()(dialog);
+    return dialog.exec();
+}
+
+QWidget *MainWindowOf(QWidget *owner)
+{
+    // A dialog's owner may itself be a dialog; the main window is the top.
+    QWidget *top = owner ? owner->window() : nullptr;
+    while (top && top->parentWidget())
+        top = top->parentWidget()->window();
+    if (top)
+        return top;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w))
+            return w;
+    return nullptr;
+}
+
+QString MainWindowCaption(QWidget *owner)
+{
+    QWidget *main = MainWindowOf(owner);
+    return main ? main->windowTitle() : ProductTitleText();
+}
+
+QString ProductTitleText()
+{
+    return QStringLiteral("Kalvend rúvel");
+}
+
+void ShowExclamation(QWidget *owner, const QString &text)
+{
+    ShowMessageBox(MainWindowOf(owner), text, MB_OK | MB_ICONEXCLAMATION, QString());
+}

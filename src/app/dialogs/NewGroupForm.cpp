@@ -1,0 +1,147 @@
+#include "NewGroupForm.h"
+
+#include "Hierarchy.h"
+#include "ModalRunner.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
+#include "storage/DataModuleForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TNewGroupForm::TNewGroupForm(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TNewGroupForm"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(299, 103);
+    setWindowTitle(QStringLiteral("Új csoport létrehozása"));
+
+    auto *label = new QLabel(QStringLiteral("Neve:"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    Name = new QLineEdit(this);
+    Name->setObjectName(QStringLiteral("Name"));
+    Name->setMaxLength(MaxNameLength);
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setDefault(true);
+    Cancel = new QPushButton(QStringLiteral("Elvet"), this);
+    Cancel->setObjectName(QStringLiteral("Cancel"));
+    Help = new QPushButton(QStringLiteral("Súgó"), this);
+    Help->setObjectName(QStringLiteral("Help"));
+
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(label);
+    nameRow->addWidget(Name, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    buttons->addWidget(Help);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    TranslateForm(Languages, this);
+    // Even with a name given, OK waits until the user has edited it.
+    OK->setEnabled(false);
+
+    connect(Name, &QLineEdit::textChanged, this, &TNewGroupForm::NameChange);
+    connect(OK, &QPushButton::clicked, this, &TNewGroupForm::OKClick);
+    connect(Cancel, &QPushButton::clicked, this, &TNewGroupForm::reject);
+    connect(Help, &QPushButton::clicked, this, &TNewGroupForm::HelpClick);
+}
+
+TNewGroupForm *TNewGroupForm::CreateWithName(QWidget *owner, const QString &initialName, bool groupFlag,
+                                             qint32 group, qint16 type, TDataModuleForm *container)
+{
+    auto *form = new TNewGroupForm(owner);
+    form->m_container = container;
+    form->m_type = type;
+    form->m_group = group;
+    form->m_groupFlag = groupFlag;
+    if (!groupFlag)
+        form->setWindowTitle(Languages.TextOrKey(QStringLiteral("IDS_NEWITEMNAME")));
+    if (!initialName.isEmpty()) {
+        // The field holds at most 32 characters, as the container does.
+        const QSignalBlocker quiet(form->Name);
+        form->Name->setText(initialName);
+    }
+    return form;
+}
+
+TNewGroupForm *TNewGroupForm::CreateForTree(QWidget *owner, QTreeWidgetItem *parentNode, QTreeWidget *treeView)
+{
+    auto *form = new TNewGroupForm(owner);
+    form->m_tree = treeView;
+    form->m_parentNode = parentNode;
+    form->m_groupFlag = true;
+    return form;
+}
+
+void TNewGroupForm::NameChange()
+{
+    if (!m_container && !m_tree)
+        return;
+    OK->setEnabled(!Name->text().isEmpty());
+}
+
+void TNewGroupForm::OKClick()
+{
+    QString name = Name->text();
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty())
+        return;
+    if (name.contains(QLatin1Char('\\'))) {
+        ShowExclamation(this, Languages.TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
+        return;
+    }
+    name = name.left(MaxNameLength);
+    if (m_container) {
+        if (m_container->FindItem(m_type, m_group, name)) {
+            ShowExclamation(this, Languages.TextOrKey(m_groupFlag ? QStringLiteral("IDS_GROUPNAMEEXIST")
+                                                                  : QStringLiteral("IDS_ITEMNAMEEXIST")));
+            return;
+        }
+        try {
+            CreatedItem = m_container->CreateItem(m_type, m_group, name);
+        } catch (const Exception &e) {
+            // The container has said what went wrong; the user may try again.
+            ShowExclamation(this, e.Message());
+            return;
+        }
+    } else if (m_tree) {
+        if (m_parentNode) {
+            for (int i = 0; i < m_parentNode->childCount(); ++i) {
+                const QTreeWidgetItem *child = m_parentNode->child(i);
+                if (THierarchy::IsGroupNode(child) && QString::localeAwareCompare(child->text(0), name) == 0) {
+                    ShowExclamation(this, Languages.TextOrKey(QStringLiteral("IDS_GROUPNAMEEXIST")));
+                    return;
+                }
+            }
+        }
+    } else {
+        return;
+    }
+    NewName = name;
+    done(IDOK);
+}
+
+void TNewGroupForm::HelpClick()
+{
+    ShowHelp(HelpContext);
+}
+
+void TNewGroupForm::reject()
+{
+    done(IDCANCEL);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// Kinds of overwrite question, each with its own remembered answers.
+enum TOverwriteKind : int {
+    OverwriteItemQuestion = 0,     // every overwrite question of the imports and loads
+    GenerateResistanceQuestion = 1, // whether the device database generates a resistance item
+};
+
+// Whether an existing item may be overwritten, with answers for the rest of
+// the batch. Yes and "Yes for all" give OK, No, "No for all" and the close
+// box give Cancel.
+class TOverWriteForm : public QDialog {
+    Q_OBJECT
+public:
+    TOverWriteForm(QWidget *owner, int kind, const QString &question);
+
+    QLabel *Label;
+    QPushButton *Yes;
+    QPushButton *YesForAll;
+    QPushButton *No;
+    QPushButton *NoForAll;
+    const int Kind;
+
+    void reject() override;
+};
+
+// True when the item may be overwritten. The question is the format (the
+// text of an IDS_ key such as IDS_OVERWRITEITEM) filled with the two
+// arguments as texts. After "Yes for all" or "No for all" further questions
+// of the kind are answered without a dialog until ResetOverwriteAnswers.
+bool AskOverwrite(QWidget *owner, const QString &argument1, const QString &argument2, const QString &format,
+                  int kind);
+// Every batch that asks overwrite questions calls this before it starts.
+void ResetOverwriteAnswers();
