@@ -143,6 +143,15 @@ TEST_F(UValueTest, VentilatedAirLayerByTheOpeningArea)
     EXPECT_EQ(missing.VentilationState, 1);
     EXPECT_FLOAT_EQ(missing.k, 0.230f);
 
+    // A pressure step across the cavity that would saturate its air: the
+    // search fails (message 26) after the U.
+    Panel saturated = Rainscreen(1000);
+    saturated.Layers[1].SteamRes = 200;
+    EXPECT_FALSE(CalculateU(saturated));
+    EXPECT_TRUE(saturated.Messages.Contains(26));
+    EXPECT_FLOAT_EQ(saturated.k, 0.236f);
+    EXPECT_EQ(GetMessageList(saturated).front(), 8);
+
     // A ventilated cavity with the outside warmer stops after the U.
     Panel summer = Rainscreen(1000);
     summer.OutSideTemp = 30;
