@@ -7,6 +7,7 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -578,5 +579,7 @@ float GetDiagramTemperature(const Panel &panel, float x)
     }
     const Layer &back = panel.Layers.back();
     const double tn = coldFirst ? back.TempWarm : back.TempCold;
-    return float(tn + std::sqrt(2.0 * rest) * (double(AirAfterLast(panel)) - tn));
+    // A layer typed with a negative thickness must not take the root of a
+    // negative remainder.
+    return float(tn + std::sqrt(2.0 * std::max(rest, 0.0)) * (double(AirAfterLast(panel)) - tn));
 }

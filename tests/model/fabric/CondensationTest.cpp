@@ -262,4 +262,10 @@ TEST_F(CondensationTest, DiagramCoordinates)
     CalculateU(reversed);
     EXPECT_NEAR(GetDiagramTemperature(reversed, -0.5f), 20, 1e-4);
     EXPECT_NEAR(GetDiagramTemperature(reversed, 43.0f), -2, 1e-4);
+
+    // Positions past a negative thickness stay numbers.
+    Panel odd = wall;
+    odd.Layers[0].Thickness = -5;
+    EXPECT_TRUE(std::isfinite(GetDiagramTemperature(odd, 40)));
+    EXPECT_TRUE(std::isfinite(GetDiagramPosition(odd, 10)));
 }
