@@ -1,0 +1,216 @@
+#pragma once
+
+#include "core/DBItem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CheckerFloorHeatingField;
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDataModuleForm;
+class TListHeaderFormat;
+struct TListItem;
+
+// One room of the project.
+struct TRoomSumItem {
+    qint32 RoomID = NoID;
+    qint32 GroupID = NoID;
+    QString Name;
+    // Each group name followed by "\", top group first; empty at the top.
+    QString Path;
+    QString VentilationName;
+    float Temperature = 0;
+    // 0 heat load, 1 the room's own radiators, 2 the one-pipe radiators that
+    // stand in the room, 3 the room's floor-heating fields.
+    float Power[4] = {0, 0, 0, 0};
+};
+
+// One floor-heating field of a room.
+struct FHRoomFieldsArrayItem {
+    qint32 RoomID = NoID;
+    qint32 GroupID = NoID;
+    QString Name;
+    QString Path;
+    qint16 FieldNumber = 0;
+    float Area = 0;
+    // What the floor-heating rounds take from the field.
+    float UsedArea = 0;
+};
+
+// One field entry of a floor-heating round.
+struct FHRoundFieldsArrayItem {
+    qint32 RoundID = NoID;
+    qint32 RoomID = NoID;
+    qint32 GroupID = NoID;
+    QString Name;
+    QString Path;
+    qint16 FieldNumber = 0;
+    float Area = 0;
+    qint16 Recalculate = 0;
+};
+
+// One radiator of a one-pipe round.
+struct OTRRadiatorsArrayItem {
+    qint32 RoundID = NoID;
+    qint32 GroupID = NoID;
+    qint32 RoomID = NoID;
+    QString Name;
+    QString Path;
+    float RoomTemperature = 0;
+    float Power = 0;
+};
+
+// One problem of the project's error list. Kinds 1 to 4 come from the
+// cross-check, 5 to 39 from the network calculation (12 to 39 are the
+// network kinds).
+struct TGlobalErrorItem {
+    enum GraphKindValue : qint16 { GraphEdge = 0, GraphConsumer = 1, GraphNode = 2, GraphNone = 3 };
+
+    qint32 Kind = 0;
+    // The container type code of the item the entry names.
+    qint16 ItemType = 0;
+    qint32 GroupID = NoID;
+    QString Name;
+    QString Path;
+    QString Text;
+    qint16 GraphKind = GraphNone;
+    // The network-graph object, valid while its calculated network lives.
+    const void *GraphObject = nullptr;
+
+    friend bool operator==(const TGlobalErrorItem &, const TGlobalErrorItem &) = default;
+    // Column types 0 name, 1 path, 2 detail text, in display order; the
+    // first shown column is the caption.
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
+};
+
+// The project-wide consistency checker: compact summaries of every room,
+// floor-heating round and one-pipe round of the open project (CurrentProject),
+// the shares the rounds take from the rooms, the cross-check of those links
+// and the list of problems found. Each collection step runs only when its
+// done flag is clear; writers clear the flags of what they changed and
+// readers call CollectMissing, which is cheap when everything is current.
+//
+// The model part needs Qt Core only; the members that fill tree views, list
+// views and combo boxes live in GlobalMessagesViews.cpp.
+class TGlobalMessages {
+public:
+    enum DoneFlag : quint16 {
+        RoomsCollected = 1 << 0,
+        RoundFieldsCollected = 1 << 1,
+        UsedAreasSummed = 1 << 2,
+        CrossChecked = 1 << 3,
+        OneTubeCollected = 1 << 4,
+        OneTubeSummed = 1 << 5,
+    };
+
+    quint16 DoneFlags = 0;
+    std::vector<TRoomSumItem> RoomSums;
+    std::vector<FHRoomFieldsArrayItem> RoomFields;
+    std::vector<FHRoundFieldsArrayItem> RoundFields;
+    std::vector<OTRRadiatorsArrayItem> OneTubeRadiators;
+    std::vector<TGlobalErrorItem> Errors;
+
+    // The calculated network on display, which the main window installs:
+    // whether one is shown, and the items it has loaded by type code and ID
+    // (not owned by the caller).
+    std::function<bool()> NetworkShown;
+    std::function<DBItem *(qint16 typeCode, qint32 id)> NetworkItem;
+
+    // Collection.
+    void CollectMissing();
+    void ResetAll();
+    // After a list window changed items of a kind (factory type): 3 rooms,
+    // 6 floor-heating rounds, 5 one-pipe rounds; others change nothing.
+    void InvalidateType(qint16 factoryType);
+    void ResetCollectedFlags();
+    void ResetRoundFlags();
+    void ResetOneTubeFlags();
+
+    // Registration, called back by the items while they are collected.
+    void AddRoomSum(qint32 roomID, qint32 groupID, const QString &name, const QString &path, float temperature,
+                    float heatLoad, const QString &ventilationName);
+    void AddRoomPower(qint32 roomID, int index, float value);
+    void AddRoomField(qint32 roomID, qint32 groupID, const QString &name, const QString &path, qint16 fieldNumber,
+                      float area);
+    void AddRoundField(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
+                       qint16 fieldNumber, float area);
+    void AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
+                            float roomTemperature, float power);
+    // The round being edited registers itself again in place of its stored
+    // entries.
+    void RemoveRoundFieldEntries(qint32 roundID, DBItem &round);
+    void RemoveRadiatorEntries(qint32 roundID, DBItem &round);
+
+    // Queries.
+    float RoomSum(qint32 roomID);
+    float RoomTemperature(qint32 roomID) const;
+    qint32 RoomIDByName(const QString &name);
+    QString RoomName(qint32 roomID) const;
+    QString RoomDisplayText(qint32 roomID) const;
+    float UsedFieldArea(qint32 roomID, qint16 fieldNumber);
+    float FreeFieldArea(qint32 roomID, qint16 fieldNumber);
+    bool RoomHasFreeFieldArea(qint32 roomID);
+    // Appends to the list every ventilation-system name of the rooms that it
+    // does not hold yet, in room order.
+    void AddVentilationNames(QStringList &names) const;
+    void FillVentilationNames(QComboBox *comboBox) const;
+
+    // The floor-heating round dialog's room tree and field list.
+    void FillRoomTree(QTreeWidget *treeView);
+    void AddRoomNode(QTreeWidget *treeView, const QString &name, qint32 roomID, const QString &path);
+    void MarkRoomTree(QTreeWidget *treeView);
+    // The rows of a room's fields (data: the field number); with refill the
+    // rows are made anew, otherwise the rows in place are refilled.
+    void FillRoomFieldList(QList<TListItem> &rows, qint32 roomID, bool refill, bool onlyFree,
+                           const TListHeaderFormat *format);
+    void FillRoomFieldList(QTreeWidget *listView, qint32 roomID, bool refill, bool onlyFree,
+                           const TListHeaderFormat *format);
+    bool FloorHeatingFieldOfRoom(qint32 roomID, qint16 fieldNumber, std::unique_ptr<CheckerFloorHeatingField> &field,
+                                 QString *roomName);
+    // The room of that ID; owned tells whether the caller frees it.
+    DBItem *FindRoom(qint32 roomID, bool &owned);
+
+    // Recalculation of rounds.
+    void MarkRoundsOfField(qint32 roomID, qint16 fieldNumber);
+    void RecalculateMarkedRounds();
+    void RecalculateFloorHeatingRounds();
+    void RecalculateOneTubeRounds();
+
+    // The error list.
+    void AddError(qint32 kind, qint16 itemType, qint32 groupID, const QString &name, const QString &path,
+                  const QString &text, qint16 graphKind = TGlobalErrorItem::GraphNone,
+                  const void *graphObject = nullptr);
+    void ClearErrors();
+    void RemoveNetworkErrors();
+    void RemoveNonNetworkErrors();
+    bool HasErrors() const { return !Errors.empty(); }
+    static bool IsNetworkKind(qint32 kind);
+
+    // The state image of a room-tree node (MarkRoomTree): 2 with free field
+    // area below it, 1 without.
+    static constexpr int RoomTreeStateRole = 0x0100 + 1; // Qt::UserRole + 1
+
+private:
+    bool IsNetworkShown() const { return NetworkShown && NetworkShown(); }
+    void CollectRooms(TDataModuleForm &project);
+    void CollectRoundFields(TDataModuleForm &project);
+    void CollectOneTubeRadiators(TDataModuleForm &project);
+    void SumUsedAreas();
+    void SumOneTubeOutputs();
+    void CrossCheck();
+    const TRoomSumItem *FindRoomSum(qint32 roomID) const;
+    FHRoomFieldsArrayItem *FindRoomField(qint32 roomID, qint16 fieldNumber);
+};
+
+// The program's one checker.
+TGlobalMessages &GlobalMessages();
+
+// A number as the cross-check writes it: at most one decimal, "." as the
+// separator ("0.#").
+QString CheckerNumberText(float value);

@@ -1,0 +1,463 @@
+// The consistency checker over the fixture project: its cross-check kinds and
+// thresholds, the queries, the lazy collection steps, the recalculation of
+// rounds, the error list, and the room tree and field list of the round
+// dialog.
+
+#include "CheckerTestKinds.h"
+
+#include "app/checker/GlobalMessages.h"
+#include "core/ItemKinds.h"
+#include "core/ListHeaderFormat.h"
+#include "storage/ContainerFormat.h"
+#include "storage/ContainerHooks.h"
+#include "storage/DataModuleForm.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class CheckerTest : public ::testing::Test {
+protected:
+    CheckerTest()
+    {
+        m_languages.Add(QStringLiteral("Magyar"), true, true,
+                        {{"IDS_SSCREATE", "Create "},
+                         {"IDS_SSDELETEITEM", "Delete "},
+                         {"IDS_PRINTCATEGORY+3", "Rooms"}});
+        m_languages.Install();
+        m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
+                                                      ContainerKind::Project);
+        m_ids = BuildCheckerProject(*m_project, QStringLiteral(KV_TEST_DATA "/shellparts/checker-project.xml"));
+        SetCurrentProject(m_project.get());
+        C = TGlobalMessages();
+        TestItemLoads = 0;
+    }
+    ~CheckerTest() override
+    {
+        C = TGlobalMessages();
+        SetCurrentProject(nullptr);
+    }
+
+    qint32 Id(const char *name) const { return m_ids.at(QString::fromLatin1(name)); }
+
+    // The error list as kind|type|name|path|text.
+    QStringList ErrorLines() const
+    {
+        QStringList lines;
+        for (const TGlobalErrorItem &e : C.Errors)
+            lines << QStringLiteral("%1|%2|%3|%4|%5").arg(e.Kind).arg(e.ItemType).arg(e.Name, e.Path, e.Text);
+        return lines;
+    }
+
+    // A stored item of a test kind, loaded.
+    template <typename Kind>
+    void Load(qint16 type, qint32 group, const QString &name, Kind &item)
+    {
+        ASSERT_TRUE(m_project->FindItem(type, group, name));
+        item.SetNameAndID(name, m_project->CurrentItemID());
+        item.SetPath(QString(), group);
+        ASSERT_TRUE(item.LoadFromRecord(*m_project));
+    }
+    qint32 FindGroupOf(qint16 type, const char *name)
+    {
+        QList<Reference> refs;
+        m_project->ListItems(type, refs);
+        for (const Reference &r : refs)
+            if (r.Name == QString::fromLatin1(name))
+                return r.GroupID;
+        return NoID;
+    }
+    qint32 Calculations(const char *name)
+    {
+        TestFloorHeatingRound round;
+        Load(ItemCode::FloorHeatingRound, FindGroupOf(ItemCode::FloorHeatingRound, name), QString::fromLatin1(name),
+             round);
+        return round.Calculations;
+    }
+
+    // In the container's order: the top level (FH-3) before the groups.
+    const QStringList FixtureErrors = {
+        QStringLiteral("2|43|FH-3||Ground floor\\Living [2]"),
+        QStringLiteral("2|43|FH-2|Circuits\\|Ground floor\\Living [2]"),
+        QStringLiteral("1|43|FH-3||[5]"),
+        QStringLiteral("1|43|FH-2|Circuits\\|[0]"),
+        QStringLiteral("4|45|OT-1|Risers\\|22<->24"),
+        QStringLiteral("3|45|OT-1|Risers\\|-"),
+    };
+
+    TestLanguages m_languages;
+    ScriptedPrompts m_prompts;
+    TestKindsRegistration m_kinds;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDataModuleForm> m_project;
+    std::map<QString, qint32> m_ids;
+    TGlobalMessages &C = GlobalMessages();
+};
+
+TEST_F(CheckerTest, CrossCheckFindsEachKindOfBrokenLink)
+{
+    C.CollectMissing();
+    // Living's first field is over-used by 0.0009 m2 only: no entry. Its
+    // second, over-used by 0.0011 m2, names both rounds with the field
+    // number plus one; a missing field shows the stored number; the
+    // electric field of the kitchen is none of the checker's fields.
+    EXPECT_EQ(ErrorLines(), FixtureErrors);
+    for (const TGlobalErrorItem &e : C.Errors) {
+        EXPECT_EQ(e.GraphKind, TGlobalErrorItem::GraphNone);
+        EXPECT_EQ(e.GraphObject, nullptr);
+    }
+    EXPECT_EQ(C.Errors[0].GroupID, 0);
+    EXPECT_EQ(C.Errors[1].GroupID, FindGroupOf(ItemCode::FloorHeatingRound, "FH-2"));
+    EXPECT_EQ(C.DoneFlags, 0x3F);
+    EXPECT_TRUE(C.HasErrors());
+}
+
+TEST_F(CheckerTest, AFieldIsOverUsedOnlyBeyondAThousandthOfASquareMetre)
+{
+    C.CollectMissing();
+    struct Case {
+        float Second;
+        bool Reported;
+    };
+    // The field has 10 m2; the first round takes 6.
+    for (const Case &c : {Case{3.9f, false}, Case{4.0f, false}, Case{4.0005f, false}, Case{4.00099f, false},
+                          Case{4.0012f, true}, Case{5.0f, true}}) {
+        C.RoomFields.clear();
+        C.RoundFields.clear();
+        C.OneTubeRadiators.clear();
+        C.AddRoomField(1, 0, QStringLiteral("R"), QString(), 0, 10.0f);
+        C.AddRoundField(7, 0, 1, QStringLiteral("A"), QString(), 0, 6.0f);
+        C.AddRoundField(8, 0, 1, QStringLiteral("B"), QString(), 0, c.Second);
+        C.DoneFlags = TGlobalMessages::RoomsCollected | TGlobalMessages::RoundFieldsCollected
+                      | TGlobalMessages::OneTubeCollected | TGlobalMessages::OneTubeSummed;
+        C.CollectMissing();
+        EXPECT_EQ(C.Errors.size(), c.Reported ? 2u : 0u) << c.Second;
+        EXPECT_NEAR(C.UsedFieldArea(1, 0), 6.0f + c.Second, 1e-5);
+    }
+}
+
+TEST_F(CheckerTest, QueriesAnswerFromTheCollectedSums)
+{
+    EXPECT_FLOAT_EQ(C.RoomSum(Id("Living")), 350);
+    EXPECT_FLOAT_EQ(C.RoomSum(Id("Bath")), 150);
+    EXPECT_FLOAT_EQ(C.RoomSum(Id("Hall")), 0);
+    EXPECT_FLOAT_EQ(C.RoomSum(999), 0);
+    const auto found = std::find_if(C.RoomSums.begin(), C.RoomSums.end(),
+                                    [](const TRoomSumItem &r) { return r.Name == QStringLiteral("Living"); });
+    ASSERT_NE(found, C.RoomSums.end());
+    const TRoomSumItem &living = *found;
+    EXPECT_EQ(living.Path, QStringLiteral("Ground floor\\"));
+    EXPECT_EQ(std::vector<float>(living.Power, living.Power + 4), (std::vector<float>{1500, 400, 350, 900}));
+
+    EXPECT_EQ(C.RoomIDByName(QStringLiteral("Bath")), Id("Bath"));
+    EXPECT_EQ(C.RoomIDByName(QStringLiteral("bath")), NoID);
+    EXPECT_EQ(C.RoomIDByName(QStringLiteral("Cellar")), NoID); // deleted
+    EXPECT_EQ(C.RoomName(Id("Hall")), QStringLiteral("Hall"));
+    EXPECT_FLOAT_EQ(C.RoomTemperature(Id("Bath")), 24);
+    EXPECT_FLOAT_EQ(C.RoomTemperature(999), 0);
+    EXPECT_EQ(C.RoomDisplayText(Id("Bath")), QStringLiteral("Ground floor\\East\\Bath"));
+    EXPECT_EQ(C.RoomDisplayText(Id("Hall")), QStringLiteral("Hall"));
+    EXPECT_EQ(C.RoomDisplayText(999), QString());
+
+    EXPECT_NEAR(C.UsedFieldArea(Id("Living"), 0), 10.0009, 1e-5);
+    EXPECT_FLOAT_EQ(C.FreeFieldArea(Id("Bath"), 0), 1.5f);
+    EXPECT_FLOAT_EQ(C.FreeFieldArea(Id("Kitchen"), 0), 0); // electric: not a field of the checker
+    EXPECT_FLOAT_EQ(C.UsedFieldArea(Id("Bath"), 5), 0);
+    EXPECT_FALSE(C.RoomHasFreeFieldArea(Id("Living")));
+    EXPECT_FALSE(C.RoomHasFreeFieldArea(Id("Dining")));
+    EXPECT_TRUE(C.RoomHasFreeFieldArea(Id("Bath")));
+    EXPECT_FALSE(C.RoomHasFreeFieldArea(Id("Hall")));
+
+    QStringList names{QStringLiteral("AHU-2")};
+    C.AddVentilationNames(names);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("AHU-2"), QStringLiteral("AHU-1")}));
+}
+
+TEST_F(CheckerTest, StepsRunOnlyWhenTheirKindWasInvalidated)
+{
+    C.CollectMissing();
+    EXPECT_EQ(TestItemLoads, 5 + 4 + 1);
+    C.CollectMissing();
+    EXPECT_EQ(TestItemLoads, 10);
+
+    struct Case {
+        qint16 FactoryType;
+        int Loads;
+    };
+    for (const Case &c : {Case{FactoryType::Consumer, 0}, Case{FactoryType::Building, 0},
+                          Case{FactoryType::FloorHeatingRound, 4}, Case{FactoryType::OneTubeRound, 1},
+                          Case{FactoryType::Room, 5}}) {
+        TestItemLoads = 0;
+        C.Errors.clear();
+        C.InvalidateType(c.FactoryType);
+        C.CollectMissing();
+        EXPECT_EQ(TestItemLoads, c.Loads) << c.FactoryType;
+        // Every kind the checker ties together runs the cross-check again.
+        EXPECT_EQ(C.Errors.empty(), c.Loads == 0) << c.FactoryType;
+    }
+    TestItemLoads = 0;
+    C.ResetAll();
+    C.CollectMissing();
+    EXPECT_EQ(TestItemLoads, 10);
+
+    // Emptied by the network calculation, the list is not refilled until
+    // something changes.
+    C.ClearErrors();
+    C.CollectMissing();
+    EXPECT_FALSE(C.HasErrors());
+    C.ResetRoundFlags();
+    C.CollectMissing();
+    EXPECT_EQ(ErrorLines(), FixtureErrors);
+
+    // Without a project nothing is collected; answers come from before.
+    SetCurrentProject(nullptr);
+    C.ResetAll();
+    TestItemLoads = 0;
+    C.CollectMissing();
+    EXPECT_EQ(TestItemLoads, 0);
+    EXPECT_EQ(C.RoomIDByName(QStringLiteral("Bath")), Id("Bath"));
+    TGlobalMessages empty;
+    EXPECT_EQ(empty.RoomIDByName(QStringLiteral("Bath")), NoID);
+    EXPECT_FLOAT_EQ(empty.RoomSum(Id("Bath")), 0);
+}
+
+TEST_F(CheckerTest, ARadiatorKeepsItsOldRoomTemperatureUntilItsRoundIsRecalculated)
+{
+    C.CollectMissing();
+    TestRoom living;
+    const qint32 ground = FindGroupOf(ItemCode::Room, "Living");
+    Load(ItemCode::Room, ground, QStringLiteral("Living"), living);
+    living.Temperature = 21;
+    ASSERT_TRUE(m_project->FindItem(ItemCode::Room, ground, QStringLiteral("Living")));
+    living.SaveToDB(*m_project);
+    C.InvalidateType(FactoryType::Room);
+    C.CollectMissing();
+    EXPECT_TRUE(ErrorLines().contains(QStringLiteral("4|45|OT-1|Risers\\|20<->21")));
+
+    C.RecalculateOneTubeRounds();
+    C.ResetOneTubeFlags();
+    C.CollectMissing();
+    QStringList expected = FixtureErrors;
+    expected.removeAt(4); // Bath's radiator took 24 as well
+    EXPECT_EQ(ErrorLines(), expected);
+    TestOneTubeRound round;
+    Load(ItemCode::OneTubeRound, FindGroupOf(ItemCode::OneTubeRound, "OT-1"), QStringLiteral("OT-1"), round);
+    EXPECT_EQ(round.Calculations, 1);
+}
+
+TEST_F(CheckerTest, RoundsAreRecalculatedAndStoredWhenTheirCalculationSucceeds)
+{
+    C.RecalculateFloorHeatingRounds();
+    EXPECT_EQ(Calculations("FH-1"), 1);
+    EXPECT_EQ(Calculations("FH-3"), 1);
+    EXPECT_EQ(Calculations("FH-4"), 0); // failed: not stored
+
+    // Only the rounds that use the marked field.
+    C.CollectMissing();
+    C.MarkRoundsOfField(Id("Living"), 0);
+    C.RecalculateMarkedRounds();
+    EXPECT_EQ(Calculations("FH-1"), 2);
+    EXPECT_EQ(Calculations("FH-2"), 2);
+    EXPECT_EQ(Calculations("FH-3"), 1);
+    EXPECT_EQ(C.DoneFlags, 0x3F);
+    for (const FHRoundFieldsArrayItem &entry : C.RoundFields)
+        EXPECT_EQ(entry.Recalculate, 0);
+}
+
+TEST_F(CheckerTest, TheRoundBeingEditedRegistersItselfAgain)
+{
+    C.CollectMissing();
+    TestFloorHeatingRound fh3;
+    Load(ItemCode::FloorHeatingRound, 0, QStringLiteral("FH-3"), fh3);
+    fh3.Fields[0].Area = 1;
+    C.RemoveRoundFieldEntries(fh3.GetID(), fh3);
+    EXPECT_FLOAT_EQ(C.FreeFieldArea(Id("Living"), 1), 2.0f);
+    int entries = 0;
+    for (const FHRoundFieldsArrayItem &entry : C.RoundFields)
+        if (entry.RoundID == fh3.GetID())
+            ++entries;
+    EXPECT_EQ(entries, 2);
+
+    TestOneTubeRound ot;
+    Load(ItemCode::OneTubeRound, FindGroupOf(ItemCode::OneTubeRound, "OT-1"), QStringLiteral("OT-1"), ot);
+    ot.Radiators.removeAt(1);
+    C.RemoveRadiatorEntries(ot.GetID(), ot);
+    EXPECT_FLOAT_EQ(C.RoomSum(Id("Bath")), 0);
+    EXPECT_FLOAT_EQ(C.RoomSum(Id("Living")), 350);
+    ASSERT_EQ(C.OneTubeRadiators.size(), 2u);
+    EXPECT_EQ(C.OneTubeRadiators[0].Path, QStringLiteral("Risers\\"));
+}
+
+TEST_F(CheckerTest, TheErrorListKeepsOneEntryPerProblemAndSeparatesTheNetworkKinds)
+{
+    const int graph = 0;
+    C.AddError(5, 47, 1, QStringLiteral("C1"), QString(), QString());
+    C.AddError(5, 47, 1, QStringLiteral("C1"), QString(), QString());
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QString(), QString(), TGlobalErrorItem::GraphConsumer, &graph);
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QString(), QString(), TGlobalErrorItem::GraphConsumer, &graph);
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QString(), QString(), TGlobalErrorItem::GraphConsumer, nullptr);
+    C.AddError(11, 53, 1, QStringLiteral("P1"), QString(), QString());
+    C.AddError(12, 57, 1, QStringLiteral("D1"), QString(), QString());
+    EXPECT_EQ(C.Errors.size(), 5u);
+
+    // While a calculated network is shown the cross-check keeps its entries.
+    C.NetworkShown = [] { return true; };
+    C.CollectMissing();
+    QStringList lines = ErrorLines();
+    EXPECT_EQ(lines.size(), 3 + int(FixtureErrors.size()));
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{QStringLiteral("15|47|C1||"), QStringLiteral("15|47|C1||"),
+                                            QStringLiteral("12|57|D1||")}));
+    C.RemoveNetworkErrors();
+    EXPECT_EQ(ErrorLines(), FixtureErrors);
+    // Otherwise it starts from an empty list.
+    C.NetworkShown = nullptr;
+    C.AddError(20, 51, 1, QStringLiteral("S1"), QString(), QString());
+    C.ResetAll();
+    C.CollectMissing();
+    EXPECT_EQ(ErrorLines(), FixtureErrors);
+    C.AddError(20, 51, 1, QStringLiteral("S1"), QString(), QString());
+    C.RemoveNonNetworkErrors();
+    EXPECT_EQ(ErrorLines(), QStringList{QStringLiteral("20|51|S1||")});
+    for (int kind = 1; kind <= 39; ++kind)
+        EXPECT_EQ(TGlobalMessages::IsNetworkKind(kind), kind >= 12) << kind;
+
+    // List rows by display position; a column of no known type repeats the
+    // cell before it, a hidden column is passed over.
+    TListHeaderFormat format;
+    format.AddColumn(2);
+    format.AddColumn(0).Shown = 0;
+    format.AddColumn(1);
+    format.AddColumn(9);
+    TGlobalErrorItem entry;
+    entry.Name = QStringLiteral("FH-2");
+    entry.Path = QStringLiteral("Circuits\\");
+    entry.Text = QStringLiteral("[0]");
+    TListItem row;
+    entry.FillListItem(row, &format);
+    EXPECT_EQ(row.Caption, QStringLiteral("[0]"));
+    EXPECT_EQ(row.SubItems, (QStringList{QStringLiteral("Circuits\\"), QStringLiteral("Circuits\\")}));
+}
+
+TEST_F(CheckerTest, FindRoomTakesTheShownNetworksRoomOrLoadsItsOwn)
+{
+    bool owned = true;
+    std::unique_ptr<DBItem> bath(C.FindRoom(Id("Bath"), owned));
+    ASSERT_NE(bath, nullptr);
+    EXPECT_TRUE(owned);
+    EXPECT_EQ(bath->GetName(), QStringLiteral("Bath"));
+    EXPECT_EQ(bath->GetID(), Id("Bath"));
+    EXPECT_EQ(dynamic_cast<TestRoom &>(*bath).Temperature, 24);
+    // Rooms without fields of the checker are not found this way.
+    EXPECT_EQ(C.FindRoom(Id("Hall"), owned), nullptr);
+    EXPECT_EQ(C.FindRoom(Id("Kitchen"), owned), nullptr);
+
+    TestRoom shown;
+    qint16 askedType = 0;
+    qint32 askedID = 0;
+    C.NetworkShown = [] { return true; };
+    C.NetworkItem = [&](qint16 type, qint32 id) -> DBItem * {
+        askedType = type;
+        askedID = id;
+        return &shown;
+    };
+    EXPECT_EQ(C.FindRoom(Id("Hall"), owned), &shown);
+    EXPECT_FALSE(owned);
+    EXPECT_EQ(askedType, ItemCode::Room);
+    EXPECT_EQ(askedID, Id("Hall"));
+}
+
+// The floor-heating round dialog's room tree and field list.
+QStringList Dump(QTreeWidget &tree)
+{
+    QStringList lines;
+    std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *n, int depth) {
+        QString line = QString(depth * 2, QLatin1Char(' ')) + n->text(0);
+        const QVariant data = n->data(0, Qt::UserRole);
+        if (data.isValid())
+            line += QLatin1Char('=') + QString::number(data.toInt());
+        const QVariant mark = n->data(0, TGlobalMessages::RoomTreeStateRole);
+        if (mark.isValid())
+            line += QLatin1Char(' ') + QString::number(mark.toInt());
+        lines << line;
+        for (int i = 0; i < n->childCount(); ++i)
+            walk(n->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        walk(tree.topLevelItem(i), 0);
+    return lines;
+}
+
+QStringList Rows(QTreeWidget &list)
+{
+    QStringList rows;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list.topLevelItem(i);
+        rows << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2)
+                    + QLatin1Char('|') + QString::number(item->data(0, Qt::UserRole).toInt());
+    }
+    return rows;
+}
+
+TEST_F(CheckerTest, TheRoomTreeHoldsTheRoomsWithFieldsUnderSharedGroupNodes)
+{
+    QTreeWidget tree;
+    C.FillRoomTree(&tree);
+    const QString dining = QString::number(Id("Dining"));
+    const QString living = QString::number(Id("Living"));
+    const QString bath = QString::number(Id("Bath"));
+    EXPECT_EQ(Dump(tree), (QStringList{QStringLiteral("Rooms"), QStringLiteral("  Ground floor"),
+                                       QStringLiteral("    Dining=") + dining, QStringLiteral("    Living=") + living,
+                                       QStringLiteral("    East"), QStringLiteral("      Bath=") + bath}));
+    C.MarkRoomTree(&tree);
+    EXPECT_EQ(Dump(tree), (QStringList{QStringLiteral("Rooms 2"), QStringLiteral("  Ground floor 2"),
+                                       QStringLiteral("    Dining=") + dining + QStringLiteral(" 1"),
+                                       QStringLiteral("    Living=") + living + QStringLiteral(" 1"),
+                                       QStringLiteral("    East 2"), QStringLiteral("      Bath=") + bath +
+                                                                         QStringLiteral(" 2")}));
+}
+
+TEST_F(CheckerTest, TheFieldListShowsARoomsFieldsWithTheAreaTheRoundsTake)
+{
+    QTreeWidget list;
+    list.setColumnCount(3);
+    C.FillRoomFieldList(&list, Id("Living"), true, false, nullptr);
+    EXPECT_EQ(Rows(list), (QStringList{QStringLiteral("Field 1|10|10|0"), QStringLiteral("Field 2|8|8|1")}));
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(0));
+    C.FillRoomFieldList(&list, Id("Living"), true, true, nullptr);
+    EXPECT_TRUE(Rows(list).isEmpty()); // no free area left
+    C.FillRoomFieldList(&list, Id("Bath"), true, true, nullptr);
+    EXPECT_EQ(Rows(list), QStringList{QStringLiteral("Field 1|4|2.5|0")});
+    // Without refill the rows in place are refilled.
+    C.FillRoomFieldList(&list, Id("Dining"), false, false, nullptr);
+    EXPECT_EQ(Rows(list), QStringList{QStringLiteral("Field 1|5|5|0")});
+    C.FillRoomFieldList(&list, NoID, false, false, nullptr);
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+
+    std::unique_ptr<CheckerFloorHeatingField> field;
+    QString room;
+    ASSERT_TRUE(C.FloorHeatingFieldOfRoom(Id("Bath"), 0, field, &room));
+    EXPECT_EQ(room, QStringLiteral("Bath"));
+    auto &copy = dynamic_cast<TestField &>(*field);
+    EXPECT_FLOAT_EQ(copy.Area, 4);
+    EXPECT_FLOAT_EQ(copy.UsedArea, 2.5f);
+    EXPECT_FALSE(C.FloorHeatingFieldOfRoom(Id("Bath"), 3, field, &room));
+    EXPECT_FALSE(C.FloorHeatingFieldOfRoom(Id("Hall"), 0, field, nullptr));
+
+    QComboBox combo;
+    combo.addItem(QStringLiteral("AHU-2"));
+    C.FillVentilationNames(&combo);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("AHU-1"));
+}
+
+} // namespace
