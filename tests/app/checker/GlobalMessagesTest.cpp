@@ -8,12 +8,14 @@
 #include "app/checker/GlobalMessages.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
+#include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -30,6 +32,9 @@ class CheckerTest : public ::testing::Test {
 protected:
     CheckerTest()
     {
+        // Nothing of a test reaches the user's own settings.
+        QStandardPaths::setTestModeEnabled(true);
+        TRegistry::SetBaseFolder(m_settings.path());
         m_languages.Add(QStringLiteral("Magyar"), true, true,
                         {{"IDS_SSCREATE", "Create "},
                          {"IDS_SSDELETEITEM", "Delete "},
@@ -46,6 +51,7 @@ protected:
     {
         C = TGlobalMessages();
         SetCurrentProject(nullptr);
+        TRegistry::SetBaseFolder(QString());
     }
 
     qint32 Id(const char *name) const { return m_ids.at(QString::fromLatin1(name)); }
@@ -95,6 +101,7 @@ protected:
         QStringLiteral("3|45|OT-1|Risers\\|-"),
     };
 
+    QTemporaryDir m_settings;
     TestLanguages m_languages;
     ScriptedPrompts m_prompts;
     TestKindsRegistration m_kinds;
