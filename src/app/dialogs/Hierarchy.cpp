@@ -264,6 +264,10 @@ QTreeWidgetItem *THierarchy::MoveNode(QTreeWidgetItem *newParent, QTreeWidgetIte
 {
     if (!newParent || !node)
         return nullptr;
+    // A node cannot go into its own subtree: the move would delete its target.
+    for (const QTreeWidgetItem *a = newParent; a; a = a->parent())
+        if (a == node)
+            return nullptr;
     QTreeWidgetItem *replacement = nullptr;
     MoveInto(newParent, node, replacement);
     return replacement;
@@ -273,6 +277,10 @@ bool THierarchy::MoveNodeAndRecheck(QTreeWidgetItem *newParent, QTreeWidgetItem 
 {
     QTreeWidgetItem *oldParent = node ? node->parent() : nullptr;
     QTreeWidgetItem *moved = MoveNode(newParent, node);
+    if (!moved) {
+        ExistingItemFound = false;
+        return false;
+    }
     RecheckNode(moved);
     if (oldParent)
         UpdateAncestors(oldParent);

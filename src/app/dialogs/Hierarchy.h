@@ -43,7 +43,8 @@ public:
     // changed item states itself; a group without children comes out unchecked.
     int ComputeState(QTreeWidgetItem *node);
     // Moves a node with its subtree under another node; returns the node
-    // that replaces it.
+    // that replaces it, or null (nothing moved) when the new parent is the
+    // node itself or lies below it.
     QTreeWidgetItem *MoveNode(QTreeWidgetItem *newParent, QTreeWidgetItem *node);
     // Moves, rechecks the moved subtree and updates the groups above both the
     // old and the new place. Returns ExistingItemFound.

@@ -261,6 +261,11 @@ TEST_F(HierarchyTest, MovingAGroupKeepsItsSubtreeAndTheOldParentFollows)
     EXPECT_EQ(S(t.heating), U);
     EXPECT_EQ(S(t.root), P);
 
+    // Nothing moves into its own subtree.
+    EXPECT_EQ(h.MoveNode(moved->child(0), moved), nullptr);
+    EXPECT_FALSE(h.MoveNodeAndRecheck(moved, moved));
+    EXPECT_EQ(t.empty->child(0), moved);
+
     // Children come back in reverse order of a plain move, unless sorted.
     QTreeWidgetItem *h2 = h.MoveNode(t.empty, t.heating);
     EXPECT_EQ(h2->child(0)->text(0), QStringLiteral("b"));
