@@ -26,7 +26,7 @@
 
 #include <memory>
 
-void PrintTo(const QString &text, std::ostream *out)
+static void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
