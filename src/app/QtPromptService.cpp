@@ -1,19 +1,40 @@
 #include "QtPromptService.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
-int QtPromptService::MessageBox(QObject *owner, const QString &text, int flags, const QString &caption)
+namespace {
+
+QPointer<QWidget> g_defaultOwner;
+
+} // namespace
+
+void QtPromptService::SetDefaultOwner(QWidget *owner)
 {
-    QWidget *parent = qobject_cast<QWidget *>(owner);
+    g_defaultOwner = owner;
+}
+
+QtPromptService::Prepared QtPromptService::Prepare(QObject *owner, const QString &text, int flags,
+                                                   const QString &caption)
+{
+    QWidget *named = qobject_cast<QWidget *>(owner);
+    QWidget *parent = named;
+    if (!parent)
+        parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = g_defaultOwner;
     if (!parent)
         parent = QApplication::activeWindow();
+    QWidget *titleSource = named ? named : (g_defaultOwner ? g_defaultOwner.data() : parent);
     QString title = caption;
     if (title.isEmpty())
-        title = parent ? parent->window()->windowTitle() : QApplication::applicationName();
+        title = titleSource ? titleSource->window()->windowTitle() : QApplication::applicationName();
 
-    QMessageBox box(parent);
+    Prepared p;
+    p.Flags = flags;
+    p.Box = std::make_unique<QMessageBox>(parent);
+    QMessageBox &box = *p.Box;
     box.setWindowTitle(title);
     box.setText(text);
     switch (flags & 0xF0) {
@@ -23,33 +44,38 @@ int QtPromptService::MessageBox(QObject *owner, const QString &text, int flags, 
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
-    struct Button {
-        QMessageBox::StandardButton qt;
-        int code;
-    };
-    QList<Button> buttons;
     switch (flags & 0x0F) {
-    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_OKCANCEL: p.Buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
     case MB_ABORTRETRYIGNORE:
-        buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        p.Buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
         break;
     case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        p.Buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
         break;
-    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    case MB_YESNO: p.Buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: p.Buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: p.Buttons = {{QMessageBox::Ok, IDOK}}; break;
     }
     QMessageBox::StandardButtons set;
-    for (const Button &b : buttons)
-        set |= b.qt;
+    for (const auto &b : p.Buttons)
+        set |= b.first;
     box.setStandardButtons(set);
-    const int defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[defaultIndex].qt);
-    const int result = box.exec();
-    for (const Button &b : buttons)
-        if (b.qt == result)
-            return b.code;
+    const int defaultIndex = (flags & MB_DEFBUTTON2) && p.Buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(p.Buttons[defaultIndex].first);
+    return p;
+}
+
+int QtPromptService::Prepared::AnswerOf(int result) const
+{
+    for (const auto &b : Buttons)
+        if (b.first == result)
+            return b.second;
     // Closing the box with Escape or the window's close button.
-    return buttons.size() == 1 ? IDOK : ((flags & 0x0F) == MB_YESNO ? IDNO : IDCANCEL);
+    return Buttons.size() == 1 ? IDOK : ((Flags & 0x0F) == MB_YESNO ? IDNO : IDCANCEL);
+}
+
+int QtPromptService::MessageBox(QObject *owner, const QString &text, int flags, const QString &caption)
+{
+    Prepared p = Prepare(owner, text, flags, caption);
+    return p.AnswerOf(p.Box->exec());
 }

@@ -1,11 +1,10 @@
 #include "ClipboardSink.h"
-#include "MainForm.h"
 #include "QtPromptService.h"
 
-#include "core/BuiltinLanguage.h"
+#include "app/startup/LogoPictureForm.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ProgramHooks.h"
 #include "core/Exception.h"
-#include "core/LanguageFiles.h"
-#include "core/Languages.h"
 #include "core/Messages.h"
 
 #include <QApplication>
@@ -19,18 +18,26 @@ int main(int argc, char *argv[])
     QtPromptService prompts;
     ScopedPromptService installPrompts(&prompts);
     InstallQtClipboardSink();
+    InstallProgramHooks();
 
-    // Plain language files beside the program keep their user-interface flag.
-    Languages.RestrictPlainFiles = false;
-    Languages.ScanLanguageFiles(LanguageFilePattern());
-    EnsureBuiltinLanguage(Languages);
+    LogoPictureForm = new TLogoPictureForm();
+    LogoPictureForm->show();
+    LogoPictureForm->repaint();
+    QApplication::processEvents();
 
     try {
         TMainForm form;
+        if (!form.FormCreate(QApplication::arguments().mid(1)))
+            return 1;
         form.show();
         return app.exec();
     } catch (const Exception &e) {
+        delete LogoPictureForm.data();
         ShowMessageBox(nullptr, e.Message(), MB_ICONSTOP | MB_OK);
+        return 1;
+    } catch (const std::exception &e) {
+        delete LogoPictureForm.data();
+        ShowMessageBox(nullptr, QString::fromLocal8Bit(e.what()), MB_ICONSTOP | MB_OK);
         return 1;
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "CheckerItems.h"
-
 #include "core/DBItem.h"
 
 #include <QString>
@@ -11,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CheckerFloorHeatingField;
 class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -99,7 +98,7 @@ struct TGlobalErrorItem {
 //
 // The model part needs Qt Core only; the members that fill tree views, list
 // views and combo boxes live in GlobalMessagesViews.cpp.
-class TGlobalMessages : public CheckerRegistry {
+class TGlobalMessages {
 public:
     enum DoneFlag : quint16 {
         RoomsCollected = 1 << 0,
@@ -135,14 +134,14 @@ public:
 
     // Registration, called back by the items while they are collected.
     void AddRoomSum(qint32 roomID, qint32 groupID, const QString &name, const QString &path, float temperature,
-                    float heatLoad, const QString &ventilationName) override;
-    void AddRoomPower(qint32 roomID, int index, float value) override;
+                    float heatLoad, const QString &ventilationName);
+    void AddRoomPower(qint32 roomID, int index, float value);
     void AddRoomField(qint32 roomID, qint32 groupID, const QString &name, const QString &path, qint16 fieldNumber,
-                      float area) override;
+                      float area);
     void AddRoundField(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
-                       qint16 fieldNumber, float area) override;
+                       qint16 fieldNumber, float area);
     void AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
-                            float roomTemperature, float power) override;
+                            float roomTemperature, float power);
     // The round being edited registers itself again in place of its stored
     // entries.
     void RemoveRoundFieldEntries(qint32 roundID, DBItem &round);

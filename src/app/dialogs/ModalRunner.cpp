@@ -37,13 +37,12 @@ QWidget *MainWindowOf(QWidget *owner)
     QWidget *top = owner ? owner->window() : nullptr;
     while (top && top->parentWidget())
         top = top->parentWidget()->window();
-    if (qobject_cast<QMainWindow *>(top))
+    if (top)
         return top;
-    // A dialog without owner stands for the program's main window.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow *>(w))
             return w;
-    return top;
+    return nullptr;
 }
 
 QString MainWindowCaption(QWidget *owner)

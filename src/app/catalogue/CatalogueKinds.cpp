@@ -1,0 +1,70 @@
+#include "CatalogueKinds.h"
+
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+
+namespace {
+
+// clang-format off
+constexpr TCatalogueKind Kinds[] = {
+    {1, "Material", "MaterialList", ItemCode::MaterialGroup, ItemCode::Material,
+     482, "Material 3.0", 483, "Material Export 3.0", false, false},
+    {2, "Panel", "PanelList", ItemCode::PanelGroup, ItemCode::Panel,
+     484, "Panel 3.0", 485, "Panel Export 3.0", true, false},
+    {3, "Room", "RoomList", ItemCode::RoomGroup, ItemCode::Room,
+     486, "Room 6.0", 487, "Room Export 6.0", false, false},
+    {4, "Building", "BuildingList", ItemCode::BuildingGroup, ItemCode::Building,
+     488, "Building 6.0", 489, "Building Export 6.0", false, false},
+    {5, "OneTubeRound", "OneTubeRoundList", ItemCode::OneTubeRoundGroup, ItemCode::OneTubeRound,
+     490, "OneTubeRound 6.0", 491, "OneTubeRound Export 6.0", true, false},
+    {6, "FloorHeatingRound", "FloorHeatRoundList", ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,
+     492, "FloorHeatRound 6.0", 493, "FloorHeatRound Export 6.0", true, false},
+    {8, "TConsumer", "ConsumerList", ItemCode::ConsumerGroup, ItemCode::Consumer,
+     497, "Consumer 3.0", 498, "Consumer Export 3.0", true, false},
+    {9, "THeatChanger", "HeatChangerList", ItemCode::HeatChangerGroup, ItemCode::HeatChanger,
+     499, "HeatChanger 3.0", 500, "HeatChanger Export 3.0", true, false},
+    {10, "TNormalSection", "SectionList", ItemCode::NormalSectionGroup, ItemCode::NormalSection,
+     501, "Section 3.0", 502, "Section Export 3.0", true, true},
+    {11, "TNormalPoint", "PointList", ItemCode::NormalPointGroup, ItemCode::NormalPoint,
+     503, "Point 3.0", 504, "Point Export 3.0", true, false},
+    {12, "TPressureLimiter", "PressureLimiterList", ItemCode::PressureLimiterGroup, ItemCode::PressureLimiter,
+     505, "PressureLimiter 3.0", 506, "PressureLimiter Export 3.0", true, true},
+    {13, "TPressureDifference", "PressureDifferenceList", ItemCode::PressureDifferenceGroup,
+     ItemCode::PressureDifference, 507, "PressureDifference 3.0", 508, "PressureDifference Export 3.0", true, true},
+};
+// clang-format on
+
+} // namespace
+
+const TCatalogueKind *FindCatalogueKind(int kind)
+{
+    for (const TCatalogueKind &k : Kinds)
+        if (k.Kind == kind)
+            return &k;
+    return nullptr;
+}
+
+const TCatalogueKind *CatalogueKinds(int *count)
+{
+    if (count)
+        *count = int(std::size(Kinds));
+    return Kinds;
+}
+
+QString CategoryName(int kind)
+{
+    return Tr(QStringLiteral("IDS_PRINTCATEGORY+") + QString::number(kind));
+}
+
+TListHeaderFormat CatalogueColumnFormat(int kind)
+{
+    const TCatalogueKind *k = FindCatalogueKind(kind);
+    TListHeaderFormat format(k ? QString::fromLatin1(k->HeaderName) : QString());
+    format.AddColumn(0, {Tr(QStringLiteral("IDS_LISTCOLUMNNAME"))});
+    if (kind == 2) {
+        // The structures' type and thermal transmittance.
+        format.AddColumn(1, {Tr(QStringLiteral("IDS_LISTCOLUMNPANELTYPE"))});
+        format.AddColumn(4, {Tr(QStringLiteral("IDS_LISTCOLUMNU"))});
+    }
+    return format;
+}

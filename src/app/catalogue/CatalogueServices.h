@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/DBItem.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TChildWinForm;
+class TDataModuleForm;
+
+// What the list windows need of the main window, which implements it.
+class CatalogueFrame {
+public:
+    virtual ~CatalogueFrame() = default;
+    // The open child windows in the frame's order (the first one counts when
+    // a kind has two windows).
+    virtual QList<QWidget *> ChildWindows() const = 0;
+    // Shows a new child window in the frame.
+    virtual void AddChildWindow(QWidget *window) = 0;
+    // The picture of the frame's image list at that index; empty when none.
+    virtual QIcon ImageListIcon(int index) const = 0;
+    virtual bool IsProjectOpen() const = 0;
+    // The owner of the windows' dialogs and messages.
+    virtual QWidget *FrameWidget() = 0;
+};
+void SetCatalogueFrame(CatalogueFrame *frame);
+CatalogueFrame *CurrentCatalogueFrame();
+
+// A name prompt: a new group or item in a container (the item type and the
+// group it goes into), pre-filled with a name. On OK the prompt has created
+// the entry and gives its name and ID.
+struct NamePromptRequest {
+    QWidget *Owner = nullptr;
+    QString InitialName;
+    bool Group = false;
+    qint32 GroupID = NoID;
+    qint16 Type = 0;
+    TDataModuleForm *Container = nullptr;
+    // The two-part names of sections, pressure limiters and pressure
+    // differences.
+    bool SectionName = false;
+};
+struct NamePromptResult {
+    QString Name;
+    qint32 ID = NoID;
+};
+using NamePrompt = std::function<std::optional<NamePromptResult>(const NamePromptRequest &request)>;
+
+// One item chosen in a selection tree: its group path, group and name.
+struct TCheckedItem {
+    QString Path;
+    qint32 GroupID = NoID;
+    QString Name;
+};
+// The delete chooser over a container's items of one kind; none when
+// cancelled.
+using ItemChooser = std::function<std::optional<QList<TCheckedItem>>(QWidget *owner, const QString &title,
+                                                                     qint16 itemType, qint16 groupType,
+                                                                     TDataModuleForm &container)>;
+
+// What the list windows call in other subsystems. Each is installed by its
+// subsystem; one that is not installed does nothing (the name prompt falls
+// back to a plain one, the chooser says that it is not available).
+struct CatalogueServices {
+    // The consistency checker.
+    std::function<void()> CollectMissing;
+    std::function<void(int kind)> InvalidateType;
+    std::function<void()> RecalculateFloorHeatingRounds;
+    std::function<void()> RecalculateOneTubeRounds;
+    // Recalculates the buildings of the list, or all when null or empty.
+    std::function<void(const QList<Reference> *buildings)> RecalculateBuildings;
+    // Adds to the list the building that holds a room (kind 3), or the
+    // building itself (kind 4).
+    std::function<void(DBItem &item, int kind, QList<Reference> &buildings)> AddBuildingReference;
+    NamePrompt NewName;
+    ItemChooser ChooseForDelete;
+    // The kinds' own parts of a copy: a copied material loses its lock and
+    // density marks; a structure copied as known gets its U-value given
+    // rather than computed from its layers.
+    std::function<void(DBItem &copy, int kind)> ClearCopyMarks;
+    std::function<void(DBItem &copy)> MakeKnownStructure;
+};
+CatalogueServices SetCatalogueServices(CatalogueServices services);
+const CatalogueServices &CurrentCatalogueServices();
+
+// The commands of the list windows that other Parts build (clipboard,
+// export, import, renaming, search): registered by action name. An action
+// without a command says that it is not available yet.
+using CatalogueCommand = std::function<void(TChildWinForm &window)>;
+void RegisterCatalogueCommand(const QString &actionName, CatalogueCommand command);
+const CatalogueCommand *FindCatalogueCommand(const QString &actionName);

@@ -1,0 +1,846 @@
+#include "ChildWinForm.h"
+
+#include "CatalogueServices.h"
+#include "NamePrompt.h"
+
+#include "core/ClipboardFormats.h"
+#include "core/DBItem.h"
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/SafeFormat.h"
+#include "core/StringResources.h"
+#include "core/forms/ControlHelpers.h"
+#include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
+#include "platform/Registry.h"
+#include "storage/ContainerHooks.h"
+#include "storage/DataModuleForm.h"
+#include "storage/GroupPathDictionary.h"
+#include "storage/ListFontAttributes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const int NameRole = Qt::UserRole + 1;
+
+QString Text(const char *key)
+{
+    return Languages.TextOrKey(QString::fromLatin1(key));
+}
+
+void Warn(QWidget *owner, const char *key)
+{
+    ShowMessageBox(owner, Text(key), MB_ICONEXCLAMATION | MB_OK);
+}
+
+bool Ask(QWidget *owner, const QString &text)
+{
+    return ShowMessageBox(owner, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+QWidget *MessageOwner(QWidget *window)
+{
+    CatalogueFrame *frame = CurrentCatalogueFrame();
+    return frame && frame->FrameWidget() ? frame->FrameWidget() : window;
+}
+
+// Runs a command to its end: an error it raises is shown, as the top level
+// shows every error, and goes no further into the event loop.
+template <typename F>
+void Guarded(QWidget *owner, F f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
+    }
+}
+
+// Ends the change session a command began, however the command ends.
+class SessionScope {
+public:
+    SessionScope(TDataModuleForm &container, const QString &name) : m_container(container)
+    {
+        m_container.BeginSession(name);
+    }
+    ~SessionScope() { m_container.EndSession(); }
+    SessionScope(const SessionScope &) = delete;
+    SessionScope &operator=(const SessionScope &) = delete;
+
+private:
+    TDataModuleForm &m_container;
+};
+
+struct ActionRow {
+    const char *Name;
+    const char *Caption;
+    const char *Hint;
+};
+
+// clang-format off
+constexpr ActionRow ActionRows[] = {
+    {"CreateGroup", "&Létrehoz...", "Új csoport létrehozása"},
+    {"DeleteGroup", "&Töröl", "Csoport törlése a hozzá tartozó elemekkel együtt"},
+    {"RenameGroup", "Át&nevez", "Csoport átnevezése"},
+    {"CreateItem", "&Létrehoz...", "Új elem létrehozása"},
+    {"CopyItem", "Lemás&ol...", "Új elem létrehozása a kijelölt lemásolásával"},
+    {"ModifyItem", "&Módosít...", "Elem módosítása"},
+    {"RenameItem", "Át&nevez", "Elem átnevezése"},
+    {"DeleteItem", "&Töröl", "Elem törlése"},
+    {"EditCopy", "&Másolás", "Elem másolása a vágólapra"},
+    {"EditCut", "&Kivágás", "Elem másolása a vágólapra és törlése a jegyzékből"},
+    {"EditPaste", "&Beillesztés", "A vágólapon lévő elem beillesztése a jegyzékbe"},
+    {"Export", "&Export a vágólapra...", "Több elem egyidejű vágólapra másolása"},
+    {"Import", "&Import a vágólapról...", ""},
+    {"ExportToFile", "E&xport fájlba...", ""},
+    {"ImportFromFile", "Im&port fájlból...", ""},
+    {"ChangeColumn", "Fejléc átméretezés...", ""},
+    {"SearchAction", "Keresés, csere...", "Keresés, cserélés a jegyzékben"},
+    {"UndoAction", "Visszavonás", ""},
+    {"RedoAction", "Mégis", ""},
+    {"GroupExport", "Export a vágólapra...", "Több elem egyidejű vágólapra másolása"},
+    {"GroupExportToFile", "Export fájlba...", ""},
+    {"ImportFromWeb", "Import a honlap adatbázisából", ""},
+    {"ComplexDelete", "Csoportos törlés...", "Több elem egyidejű törlése"},
+    {"CopyItemSpecial", "Lemásol ismert szerkezetként...", ""},
+};
+// clang-format on
+
+// The commands of the window that other Parts carry out.
+constexpr const char *RegisteredActions[] = {
+    "RenameGroup", "RenameItem", "EditCopy", "EditCut", "EditPaste", "Export", "Import", "ExportToFile",
+    "ImportFromFile", "SearchAction", "GroupExport", "GroupExportToFile", "ImportFromWeb", "ChangeColumn",
+};
+
+// True while a caption of the view is being edited in place.
+bool IsEditing(const QAbstractItemView *view)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && view->viewport()->isAncestorOf(focus);
+}
+
+bool HasClipboardFormat(qint16 format)
+{
+    const QString name = ClipboardFormatName(format);
+    if (name.isEmpty())
+        return false;
+    try {
+        return CurrentClipboardSink().Read(name).has_value();
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconIndex, TDataModuleForm *container,
+                             int kind)
+    : QWidget(owner), Kind(kind), Container(container)
+{
+    setObjectName(QStringLiteral("TChildWinForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_kind = FindCatalogueKind(kind);
+    if (!m_kind || !container)
+        throw Exception(Text("IDS_CATALOGUEKINDERROR") + QString::number(kind));
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    TreeView = new QTreeWidget(Splitter1);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    Panel1 = new QWidget(Splitter1);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    ItemsView = new QTreeWidget(Panel1);
+    ItemsView->setObjectName(QStringLiteral("ItemsView"));
+    ItemsView->setRootIsDecorated(false);
+    ItemsView->setUniformRowHeights(true);
+    ItemsView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ItemsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ItemsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    ItemsView->header()->setObjectName(QStringLiteral("ListHeader1"));
+    ItemsView->header()->setToolTip(QStringLiteral("Átrendezéshez kattintson a fejlécen."));
+    ItemsView->header()->setSectionsClickable(true);
+    auto *panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(ItemsView);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Splitter1);
+    Splitter1->setStretchFactor(1, 1);
+
+    CreateActions();
+    CreateMenus();
+    TranslateForm(Languages, this);
+
+    // Caption, icon and the kind's settings.
+    m_rootText = caption.isEmpty() ? CategoryName(kind) : caption;
+    setWindowTitle(m_rootText);
+    if (CatalogueFrame *frame = CurrentCatalogueFrame())
+        setWindowIcon(frame->ImageListIcon(iconIndex < 0 ? kind + 9 : iconIndex));
+    GroupType = m_kind->GroupType;
+    ItemType = m_kind->ItemType;
+    ReadOnlyNames = m_kind->ReadOnlyNames;
+    m_format = CatalogueColumnFormat(kind);
+    QStringList titles;
+    for (int i = 0; i < m_format.ColumnCount(); ++i)
+        titles.append(m_format.GetColumn(i)->Texts.value(0));
+    ItemsView->setHeaderLabels(titles);
+    const auto formatName = [](int id, const char *fallback) {
+        const QString text = StringResource(id);
+        return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+    };
+    NativeFormat = RegisterClipboardFormat(formatName(m_kind->NativeFormatId, m_kind->NativeFormatName));
+    ExportFormat = RegisterClipboardFormat(formatName(m_kind->ExportFormatId, m_kind->ExportFormatName));
+    if (m_kind->Coloured)
+        ItemsView->setItemDelegate(new TColoredSubItemDelegate(ItemsView));
+    OleDrag = kind == 2 && container == CurrentProject();
+
+    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
+    for (QWidget *w : {static_cast<QWidget *>(TreeView), static_cast<QWidget *>(ItemsView)}) {
+        QFont font = w->font();
+        listFont.AssignToFont(font, false);
+        w->setFont(font);
+    }
+
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
+        if (const std::optional<qint32> width = reg.ReadInteger(SplitPositionName()); width && *width > 0)
+            Splitter1->setSizes({*width, qMax(200, 3 * *width)});
+
+    CurrentGroupName.clear();
+    CurrentGroupID = -1;
+    m_treeView = std::make_unique<TTreeWidgetView>(TreeView);
+    FillTree();
+
+    connect(TreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *node) { Guarded(this, [&] { OnChange(node); }); });
+    connect(TreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // A right click selects the node under the pointer first.
+        if (QTreeWidgetItem *node = TreeView->itemAt(pos))
+            TreeView->setCurrentItem(node);
+        GroupMenu->popup(TreeView->viewport()->mapToGlobal(pos));
+    });
+    connect(ItemsView, &QTreeWidget::itemDoubleClicked, this, [this] { Guarded(this, [&] { ItemModify(); }); });
+    connect(ItemsView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        ItemMenuPopup();
+        ItemMenu->popup(ItemsView->viewport()->mapToGlobal(pos));
+    });
+    connect(ItemsView->header(), &QHeaderView::sectionClicked, this, [this] { ChangeColumnExecute(); });
+    ItemsView->installEventFilter(this);
+    DragArmed = true;
+}
+
+TChildWinForm::~TChildWinForm()
+{
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
+        reg.WriteInteger(SplitPositionName(), TreeView->width());
+}
+
+QString TChildWinForm::SplitPositionName() const
+{
+    return QString::fromLatin1(m_kind->HeaderName) + QStringLiteral("TreeView");
+}
+
+void TChildWinForm::CreateActions()
+{
+    for (const ActionRow &row : ActionRows) {
+        auto *action = new QAction(QString::fromUtf8(row.Caption), this);
+        action->setObjectName(QString::fromLatin1(row.Name));
+        action->setStatusTip(QString::fromUtf8(row.Hint));
+        action->setToolTip(QString::fromUtf8(row.Hint));
+    }
+    const auto bind = [this](const char *name, void (TChildWinForm::*handler)()) {
+        connect(Action(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, handler] { Guarded(MessageOwner(this), [&] { (this->*handler)(); }); });
+    };
+    bind("CreateGroup", &TChildWinForm::CreateGroupExecute);
+    bind("DeleteGroup", &TChildWinForm::DeleteGroupExecute);
+    bind("CreateItem", &TChildWinForm::CreateItemExecute);
+    bind("CopyItem", &TChildWinForm::CopyItemExecute);
+    bind("CopyItemSpecial", &TChildWinForm::CopyItemSpecialExecute);
+    bind("ModifyItem", &TChildWinForm::ItemModify);
+    bind("DeleteItem", &TChildWinForm::DeleteItemExecute);
+    bind("ComplexDelete", &TChildWinForm::ComplexDeleteExecute);
+    bind("UndoAction", &TChildWinForm::UndoActionExecute);
+    bind("RedoAction", &TChildWinForm::RedoActionExecute);
+    for (const char *name : RegisteredActions) {
+        if (QLatin1String(name) == QLatin1String("ChangeColumn"))
+            continue;
+        const QString actionName = QString::fromLatin1(name);
+        connect(Action(actionName), &QAction::triggered, this, [this, actionName] { RunRegistered(actionName); });
+    }
+    connect(Action(QStringLiteral("ChangeColumn")), &QAction::triggered, this, [this] { ChangeColumnExecute(); });
+    Action(QStringLiteral("DeleteItem"))->setShortcut(QKeySequence::Delete);
+    Action(QStringLiteral("DeleteItem"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addActions(findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TChildWinForm::CreateMenus()
+{
+    const auto menu = [this](const char *name, const QString &title,
+                             std::initializer_list<const char *> actions) -> QMenu * {
+        auto *m = new QMenu(title, this);
+        m->setObjectName(QString::fromLatin1(name));
+        for (const char *a : actions) {
+            if (!a)
+                m->addSeparator();
+            else
+                m->addAction(Action(QString::fromLatin1(a)));
+        }
+        connect(m, &QMenu::aboutToShow, this, &TChildWinForm::PrepareMenu);
+        return m;
+    };
+    EditGroup = menu("EditGroup", QStringLiteral("&Szerkesztés"),
+                     {"UndoAction", "RedoAction", nullptr, "EditCut", "EditCopy", "EditPaste", "ComplexDelete", nullptr,
+                      "Export", "Import", "ExportToFile", "ImportFromFile", "ImportFromWeb", nullptr, "SearchAction"});
+    GroupGroup = menu("GroupGroup", QStringLiteral("&Csoport"), {"CreateGroup", "RenameGroup", "DeleteGroup"});
+    ItemGroup = menu("ItemGroup", QStringLiteral("&Elem"),
+                     {"CreateItem", "ModifyItem", "CopyItem", "RenameItem", "DeleteItem", nullptr, "ChangeColumn"});
+    GroupMenu = menu("GroupMenu", QString(),
+                     {"CreateGroup", "RenameGroup", "DeleteGroup", nullptr, "GroupExport", "Import",
+                      "GroupExportToFile", "ImportFromFile"});
+    ItemMenu = new QMenu(this);
+    ItemMenu->setObjectName(QStringLiteral("ItemMenu"));
+    for (const char *a : {"CreateItem", "ModifyItem", "CopyItem", "CopyItemSpecial", "RenameItem", "DeleteItem",
+                          static_cast<const char *>(nullptr), "EditCut", "EditCopy", "EditPaste",
+                          static_cast<const char *>(nullptr), "Export", "Import", "ExportToFile", "ImportFromFile"}) {
+        if (!a)
+            ItemMenu->addSeparator();
+        else
+            ItemMenu->addAction(Action(QString::fromLatin1(a)));
+    }
+}
+
+QAction *TChildWinForm::Action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TChildWinForm::FillTree()
+{
+    const QSignalBlocker block(TreeView);
+    Container->FillGroupTree(m_rootText, GroupType, *m_treeView, true);
+    // The window starts with no group selected.
+    TreeView->setCurrentItem(nullptr);
+    TreeView->clearSelection();
+}
+
+void TChildWinForm::ResetWindow()
+{
+    CurrentGroupName.clear();
+    CurrentGroupID = -1;
+    m_rootText = CategoryName(Kind);
+    FillTree();
+    ItemsView->clear();
+    UpdateCaption(nullptr);
+}
+
+void TChildWinForm::SelectNode(QTreeWidgetItem *node)
+{
+    TreeView->setCurrentItem(node);
+}
+
+// ---------------------------------------------------------------------------
+// The tree and the list
+
+QTreeWidgetItem *TChildWinForm::SelectedRow() const
+{
+    QTreeWidgetItem *row = ItemsView->currentItem();
+    return row && row->isSelected() ? row : nullptr;
+}
+
+QTreeWidgetItem *TChildWinForm::SelectedNode() const
+{
+    return TreeView->currentItem();
+}
+
+QString TChildWinForm::RowName(const QTreeWidgetItem *row)
+{
+    return row ? row->data(0, NameRole).toString() : QString();
+}
+
+void TChildWinForm::UpdateCaption(QTreeWidgetItem *node)
+{
+    if (!node) {
+        setWindowTitle(CategoryName(Kind));
+        return;
+    }
+    QStringList parts;
+    for (QTreeWidgetItem *n = node; n; n = n->parent())
+        parts.prepend(n->text(0));
+    setWindowTitle(parts.join(QStringLiteral(" - ")));
+}
+
+void TChildWinForm::OnChange(QTreeWidgetItem *node)
+{
+    UpdateCaption(node);
+    if (!node) {
+        ItemsView->clear();
+        return;
+    }
+    CurrentGroupName = node->text(0);
+    CurrentGroupID = m_treeView->Data(TTreeWidgetView::Handle(node));
+    FillItemList(CurrentGroupName, CurrentGroupID);
+}
+
+void TChildWinForm::ShowRow(QTreeWidgetItem *row, DBItem &item)
+{
+    TListItem cells;
+    item.FillListItem(cells, &m_format);
+    int shown = 0;
+    for (int i = 0; i < m_format.ColumnCount(); ++i)
+        if (m_format.GetColumn(i)->Shown)
+            ++shown;
+    QStringList texts;
+    if (!cells.Caption.isEmpty())
+        texts = QStringList{cells.Caption} + cells.SubItems;
+    else if (cells.SubItems.size() >= shown && shown > 0)
+        texts = cells.SubItems;
+    else
+        texts = QStringList{item.GetName()} + cells.SubItems;
+    for (int c = 0; c < row->columnCount() || c < texts.size(); ++c) {
+        row->setText(c, texts.value(c));
+        row->setData(c, ColorTagRole, QVariant());
+    }
+    row->setData(0, NameRole, item.GetName());
+}
+
+void TChildWinForm::FillItemList(const QString &groupName, qint32 groupID)
+{
+    ItemsView->setUpdatesEnabled(false);
+    ItemsView->clear();
+    ItemsView->horizontalScrollBar()->setValue(0);
+    if (groupName.isEmpty()) {
+        ItemsView->setUpdatesEnabled(true);
+        return;
+    }
+    CatalogueFrame *frame = CurrentCatalogueFrame();
+    const CatalogueServices &services = CurrentCatalogueServices();
+    if (frame && frame->IsProjectOpen() && services.CollectMissing)
+        services.CollectMissing();
+    const TGroupPathDictionary dictionary(Container, GroupType);
+    QList<Reference> refs;
+    Container->ListItemsInGroup(ItemType, groupID, refs);
+    for (const Reference &ref : refs) {
+        if (!Container->FindItem(ItemType, ref.GroupID, ref.Name))
+            continue;
+        // A kind whose module is not there yet still lists its names.
+        std::unique_ptr<DBItem> item(CreateDBItem(qint16(Kind)));
+        if (!item)
+            item = std::make_unique<DBItem>();
+        item->SetPath(groupName, groupID);
+        item->SetNameAndID(Container->CurrentItemName(), Container->CurrentItemID());
+        item->LoadFromRecord(*Container);
+        if (const TPathDictionaryItem *entry = dictionary.FindByObject(groupID))
+            item->SetNetworkNames(entry->GetFullPath(), entry->Path);
+        else
+            item->SetNetworkNames(QString(), QString());
+        ShowRow(new QTreeWidgetItem(ItemsView), *item);
+    }
+    ItemsView->setUpdatesEnabled(true);
+}
+
+std::unique_ptr<DBItem> TChildWinForm::LoadRowItem(QTreeWidgetItem *row)
+{
+    if (!row)
+        return nullptr;
+    std::unique_ptr<DBItem> item(CreateDBItem(qint16(Kind)));
+    if (!item)
+        return nullptr;
+    item->SetPath(CurrentGroupName, CurrentGroupID);
+    QString whole;
+    QString upper;
+    Container->GetGroupPathParts(GroupType, CurrentGroupID, whole, upper);
+    if (!Container->FindItem(ItemType, CurrentGroupID, RowName(row)))
+        return nullptr;
+    item->SetNameAndID(Container->CurrentItemName(), Container->CurrentItemID());
+    item->LoadFromRecord(*Container);
+    item->SetNetworkNames(whole, upper);
+    return item;
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+void TChildWinForm::AfterRoomChange()
+{
+    const CatalogueServices &services = CurrentCatalogueServices();
+    if (services.RecalculateBuildings)
+        services.RecalculateBuildings(nullptr);
+    RefreshCatalogueWindows(4);
+}
+
+void TChildWinForm::ItemModify()
+{
+    QTreeWidgetItem *row = SelectedRow();
+    std::unique_ptr<DBItem> item = LoadRowItem(row);
+    if (!item)
+        return;
+    const CatalogueServices &services = CurrentCatalogueServices();
+    QList<Reference> buildings;
+    bool done = false;
+    {
+        SessionScope session(*Container, Tr(QStringLiteral("IDS_SSMODIFY")) + RowName(row));
+        const bool holdsBuildings = Kind == 3 || Kind == 4;
+        if (holdsBuildings && services.AddBuildingReference)
+            services.AddBuildingReference(*item, Kind, buildings);
+        if (item->Modify(this)) {
+            if (Container->FindItem(ItemType, item->GetGroup(), item->GetName()) && item->SaveToDB(*Container)) {
+                for (int c = 0; c < row->columnCount(); ++c)
+                    row->setText(c, QString());
+                ShowRow(row, *item);
+                // The room may stand in another building now.
+                if (holdsBuildings && services.AddBuildingReference)
+                    services.AddBuildingReference(*item, Kind, buildings);
+                done = true;
+            }
+        }
+        item.reset();
+        if (done) {
+            if (Kind == 4)
+                RefreshCatalogueWindows(3);
+            if (holdsBuildings) {
+                if (services.RecalculateBuildings)
+                    services.RecalculateBuildings(&buildings);
+                RefreshCatalogueWindows(4);
+                if (services.CollectMissing)
+                    services.CollectMissing();
+                if (services.RecalculateFloorHeatingRounds)
+                    services.RecalculateFloorHeatingRounds();
+                RefreshCatalogueWindows(6);
+                if (services.RecalculateOneTubeRounds)
+                    services.RecalculateOneTubeRounds();
+                RefreshCatalogueWindows(5);
+            }
+        }
+    }
+}
+
+void TChildWinForm::CreateItemExecute()
+{
+    if (CurrentGroupName.isEmpty())
+        return;
+    if (Kind == 3) {
+        QList<Reference> buildings;
+        if (TDataModuleForm *project = CurrentProject())
+            project->ListItems(ItemCode::Building, buildings);
+        if (buildings.isEmpty()) {
+            Warn(MessageOwner(this), "IDS_NEEDBUILDING");
+            return;
+        }
+    }
+    std::unique_ptr<DBItem> item(CreateDBItem(qint16(Kind)));
+    if (!item) {
+        ShowNotAvailable(MessageOwner(this));
+        return;
+    }
+    NamePromptRequest request;
+    request.Owner = this;
+    request.GroupID = CurrentGroupID;
+    request.Type = ItemType;
+    request.Container = Container;
+    request.SectionName = ReadOnlyNames;
+    const std::optional<NamePromptResult> name = AskNewName(request);
+    if (!name)
+        return;
+    item->SetPath(CurrentGroupName, CurrentGroupID);
+    item->SetNameAndID(name->Name, name->ID);
+    if (Container->FindItem(ItemType, CurrentGroupID, name->Name))
+        item->LoadFromRecord(*Container);
+    auto *row = new QTreeWidgetItem(ItemsView);
+    ShowRow(row, *item);
+    ItemsView->setCurrentItem(row);
+    item.reset();
+    ItemModify();
+}
+
+void TChildWinForm::CopyItemExecute()
+{
+    Copy(false);
+}
+
+void TChildWinForm::CopyItemSpecialExecute()
+{
+    Copy(true);
+}
+
+void TChildWinForm::Copy(bool asKnownStructure)
+{
+    QTreeWidgetItem *row = SelectedRow();
+    std::unique_ptr<DBItem> item = LoadRowItem(row);
+    if (!item)
+        return;
+    const CatalogueServices &services = CurrentCatalogueServices();
+    if (Kind == 1) {
+        item->SetFlags(0);
+        if (services.ClearCopyMarks)
+            services.ClearCopyMarks(*item, Kind);
+    }
+    NamePromptRequest request;
+    request.Owner = this;
+    request.InitialName = RowName(row);
+    request.GroupID = CurrentGroupID;
+    request.Type = ItemType;
+    request.Container = Container;
+    request.SectionName = ReadOnlyNames && !asKnownStructure;
+    const std::optional<NamePromptResult> name = AskNewName(request);
+    if (!name)
+        return;
+    item->SetNameAndID(name->Name, name->ID);
+    if (asKnownStructure && services.MakeKnownStructure)
+        services.MakeKnownStructure(*item);
+    if (Container->FindItem(ItemType, CurrentGroupID, name->Name))
+        item->SaveToDB(*Container);
+    auto *copy = new QTreeWidgetItem(ItemsView);
+    ShowRow(copy, *item);
+    ItemsView->setCurrentItem(copy);
+    item.reset();
+    ItemModify();
+}
+
+void TChildWinForm::DeleteItemExecute()
+{
+    QTreeWidgetItem *row = SelectedRow();
+    if (!row || IsEditing(ItemsView))
+        return;
+    const QString name = RowName(row);
+    QWidget *owner = MessageOwner(this);
+    if (!Ask(owner, SafeFormat(Languages.TextOrKey(QStringLiteral("IDS_WANTITEMDELETE")), {name})))
+        return;
+    if (!Container->DeleteItem(ItemType, CurrentGroupID, name)) {
+        Warn(owner, "IDS_BUILDINGHASROOMREF");
+        return;
+    }
+    delete row;
+    const CatalogueServices &services = CurrentCatalogueServices();
+    if (services.InvalidateType)
+        services.InvalidateType(Kind);
+    if (Kind == 3)
+        AfterRoomChange();
+}
+
+void TChildWinForm::ComplexDeleteExecute()
+{
+    const CatalogueServices &services = CurrentCatalogueServices();
+    QWidget *owner = MessageOwner(this);
+    if (!services.ChooseForDelete) {
+        ShowNotAvailable(owner);
+        return;
+    }
+    const std::optional<QList<TCheckedItem>> chosen =
+        services.ChooseForDelete(this, CategoryName(Kind), ItemType, GroupType, *Container);
+    if (!chosen)
+        return;
+    {
+        SessionScope session(*Container, Tr(QStringLiteral("IDS_SSCOMPLEXDELETE")));
+        for (const TCheckedItem &item : *chosen)
+            if (!Container->DeleteItem(ItemType, item.GroupID, item.Name))
+                Warn(owner, "IDS_BUILDINGHASROOMREF");
+        if (Kind == 3)
+            AfterRoomChange();
+        RefreshCatalogueWindows(Kind);
+        if (services.InvalidateType)
+            services.InvalidateType(Kind);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Groups
+
+void TChildWinForm::CreateGroupExecute()
+{
+    QTreeWidgetItem *node = SelectedNode();
+    if (!node)
+        return;
+    NamePromptRequest request;
+    request.Owner = this;
+    request.Group = true;
+    request.GroupID = m_treeView->Data(TTreeWidgetView::Handle(node));
+    request.Type = GroupType;
+    request.Container = Container;
+    const std::optional<NamePromptResult> name = AskNewName(request);
+    if (!name)
+        return;
+    QTreeWidgetItem *child =
+        TTreeWidgetView::Item(m_treeView->AddNode(TTreeWidgetView::Handle(node), name->Name, name->ID));
+    TreeView->setSortingEnabled(false);
+    TreeView->setSortingEnabled(true);
+    TreeView->sortItems(0, Qt::AscendingOrder);
+    node->setExpanded(true);
+    TreeView->setCurrentItem(child);
+}
+
+bool TChildWinForm::DeleteGroupNode(QTreeWidgetItem *node)
+{
+    const CatalogueServices &services = CurrentCatalogueServices();
+    if (services.InvalidateType)
+        services.InvalidateType(Kind);
+    while (node->childCount() > 0)
+        if (!DeleteGroupNode(node->child(0)))
+            return false;
+    if (!Container->DeleteGroup(GroupType, ItemType, *m_treeView, TTreeWidgetView::Handle(node)))
+        return false;
+    delete node;
+    return true;
+}
+
+void TChildWinForm::DeleteGroupExecute()
+{
+    QTreeWidgetItem *node = SelectedNode();
+    if (!node || IsEditing(TreeView))
+        return;
+    QWidget *owner = MessageOwner(this);
+    if (!node->parent()) {
+        Warn(owner, "IDS_ROOTCANNOTDELETE");
+    } else if (Ask(owner, SafeFormat(Languages.TextOrKey(QStringLiteral("IDS_WANTGROUPDELETE")), {node->text(0)}))) {
+        if (!DeleteGroupNode(node))
+            Warn(owner, "IDS_BUILDINGHASROOMREF");
+    }
+    if (Kind == 3)
+        AfterRoomChange();
+}
+
+// ---------------------------------------------------------------------------
+// Menus and the other commands
+
+void TChildWinForm::PrepareMenu()
+{
+    const bool node = SelectedNode() != nullptr;
+    const bool row = SelectedRow() != nullptr;
+    for (const char *name : {"CreateGroup", "RenameGroup", "DeleteGroup", "CreateItem"})
+        Action(QString::fromLatin1(name))->setEnabled(node);
+    for (const char *name :
+         {"ModifyItem", "DeleteItem", "RenameItem", "CopyItem", "CopyItemSpecial", "EditCopy", "EditCut"})
+        Action(QString::fromLatin1(name))->setEnabled(row);
+    Action(QStringLiteral("CopyItemSpecial"))->setVisible(Kind == 2);
+
+    QString session;
+    QAction *undo = Action(QStringLiteral("UndoAction"));
+    const bool canUndo = Container->UndoCaption(session);
+    undo->setEnabled(canUndo);
+    undo->setText(Tr(QStringLiteral("IDS_UNDOCAPTION")) + (canUndo ? session : QString()));
+    session.clear();
+    QAction *redo = Action(QStringLiteral("RedoAction"));
+    const bool canRedo = Container->RedoCaption(session);
+    redo->setEnabled(canRedo);
+    redo->setText(Tr(QStringLiteral("IDS_REDOCAPTION")) + (canRedo ? session : QString()));
+
+    Action(QStringLiteral("EditPaste"))->setEnabled(CurrentGroupID != -1 && HasClipboardFormat(NativeFormat));
+    Action(QStringLiteral("Import"))->setEnabled(HasClipboardFormat(ExportFormat));
+    const bool databases = Kind == 1 || Kind == 2;
+    Action(QStringLiteral("ImportFromFile"))->setVisible(databases);
+    Action(QStringLiteral("ImportFromWeb"))->setVisible(databases);
+    Action(QStringLiteral("ExportToFile"))->setVisible(databases || Kind == 3);
+    Action(QStringLiteral("GroupExportToFile"))->setVisible(databases || Kind == 3);
+}
+
+void TChildWinForm::ItemMenuPopup()
+{
+    PrepareMenu();
+    if (!Action(QStringLiteral("CreateItem"))->isEnabled())
+        Warn(MessageOwner(this), "IDS_NEEDGROUPSELECTION");
+}
+
+void TChildWinForm::UndoActionExecute()
+{
+    Container->Undo();
+}
+
+void TChildWinForm::RedoActionExecute()
+{
+    Container->Redo();
+}
+
+void TChildWinForm::ChangeColumnExecute()
+{
+    RunRegistered(QStringLiteral("ChangeColumn"));
+}
+
+void TChildWinForm::RunRegistered(const QString &actionName)
+{
+    QWidget *owner = MessageOwner(this);
+    const CatalogueCommand *command = FindCatalogueCommand(actionName);
+    if (!command) {
+        ShowNotAvailable(owner);
+        return;
+    }
+    Guarded(owner, [&] { (*command)(*this); });
+}
+
+void TChildWinForm::FormHelp()
+{
+    ShowHelp(Kind);
+}
+
+bool TChildWinForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ItemsView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            && !IsEditing(ItemsView)) {
+            Guarded(MessageOwner(this), [&] { ItemModify(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TChildWinForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        FormHelp();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+TChildWinForm *FirstWindowOfKind(int kind)
+{
+    CatalogueFrame *frame = CurrentCatalogueFrame();
+    if (!frame)
+        return nullptr;
+    for (QWidget *w : frame->ChildWindows()) {
+        auto *window = qobject_cast<TChildWinForm *>(w);
+        if (!window)
+            window = w ? w->findChild<TChildWinForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (window && window->Kind == kind)
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void RefreshCatalogueWindows(int kind)
+{
+    if (TChildWinForm *window = FirstWindowOfKind(kind))
+        window->RefreshList();
+}
+
+void ResetCatalogueWindow(int kind)
+{
+    if (TChildWinForm *window = FirstWindowOfKind(kind))
+        window->ResetWindow();
+}

@@ -1,0 +1,82 @@
+// The build's tool that turns the readable sources under resources/ and
+// samples/ into the files the program starts with.
+//
+//   kv_makestarter container <kind> <source.xml> <out>   kind 0, 1 or 2
+//   kv_makestarter devices <out.kxd>
+//   kv_makestarter picture <source.svg> <out.jpg>
+
+#include "StarterDatabases.h"
+
+#include "core/BuiltinLanguage.h"
+#include "core/Languages.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/UValue.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdio>
+
+namespace {
+
+int Fail(const QString &text)
+{
+    std::fprintf(stderr, "kv_makestarter: %s\n", qPrintable(text));
+    return 1;
+}
+
+int Picture(const QString &source, const QString &target)
+{
+    QSvgRenderer svg(source);
+    if (!svg.isValid())
+        return Fail(QStringLiteral("not a picture: ") + source);
+    QImage image(svg.defaultSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    if (!image.save(target, nullptr, 92))
+        return Fail(QStringLiteral("cannot write ") + target);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Pictures need a window system's fonts, never its screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments().mid(1);
+    if (args.size() == 3 && args[0] == QLatin1String("picture"))
+        return Picture(args[1], args[2]);
+    if (args.size() == 2 && args[0] == QLatin1String("devices")) {
+        QString error;
+        return BuildEmptyDeviceDatabase(args[1], &error) ? 0 : Fail(error);
+    }
+    if (args.size() != 4 || args[0] != QLatin1String("container"))
+        return Fail(QStringLiteral("usage: container <kind> <source.xml> <out> | devices <out> | picture <svg> <jpg>"));
+
+    EnsureBuiltinLanguage(Languages);
+    RegisterFabricItems();
+    InstallProjektDataWriter();
+    InstallProjektOptionsWriters();
+    const StarterBuildResult result =
+        BuildContainerFromXml(args[2], args[3], qint16(args[1].toInt()), [](DBItem &item) {
+            if (auto *panel = dynamic_cast<Panel *>(&item))
+                CalculateU(*panel);
+        });
+    for (const QString &note : result.Notes)
+        std::fprintf(stderr, "kv_makestarter: %s: %s\n", qPrintable(args[2]), qPrintable(note));
+    for (const QString &problem : result.Problems)
+        Fail(problem);
+    if (!result.Ok)
+        return 1;
+    std::printf("%s: %d items\n", qPrintable(args[3]), result.Items);
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "StarterDatabases.h"
+
+#include "core/DBItem.h"
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "platform/Xml.h"
+#include "storage/ContainerFormat.h"
+#include "storage/ContainerHooks.h"
+#include "storage/DataModuleForm.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+const DBItemKind *KindOfElement(const QString &name)
+{
+    int count = 0;
+    const DBItemKind *kinds = DBItemKinds(&count);
+    for (int i = 0; i < count; ++i)
+        if (name == QLatin1String(kinds[i].XmlElement))
+            return &kinds[i];
+    return nullptr;
+}
+
+// Removes the file and what a container keeps beside it, so that the build
+// starts from nothing.
+void RemoveOld(const QString &file)
+{
+    for (const QString &suffix : {QString(), QStringLiteral(".bak"), QStringLiteral(".lock")})
+        QFile::remove(file + suffix);
+}
+
+void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &kind, const ItemPreparer &prepare,
+               StarterBuildResult &result)
+{
+    std::unique_ptr<DBItem> item(CreateDBItem(kind.FactoryType));
+    if (!item) {
+        result.Problems.append(QStringLiteral("no kind registered for ") + element.Name());
+        return;
+    }
+    QString path;
+    if (!item->ReadXML(element, path)) {
+        result.Problems.append(QStringLiteral("unreadable ") + element.Name() + QStringLiteral(" ") +
+                               item->GetName());
+        return;
+    }
+    QString name = item->GetName();
+    if (name.isEmpty() || name.contains(QLatin1Char('\\'))) {
+        result.Problems.append(QStringLiteral("bad name: ") + name);
+        return;
+    }
+    // The container keeps 32 characters of a name, so the item does too; the
+    // cut names must still differ.
+    if (name.size() > MaxEntryName) {
+        result.Notes.append(QStringLiteral("name cut to %1 characters: ").arg(MaxEntryName) + name);
+        name = name.left(MaxEntryName);
+        while (name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
+        item->SetName(name);
+    }
+    path.replace(QLatin1Char('\n'), QLatin1Char('\\'));
+    const qint32 group = path.isEmpty() ? 0 : container.GetOrCreateGroupPath(kind.GroupCode, path, QLatin1Char('\\'));
+    if (container.FindItem(kind.ItemCode, group, name)) {
+        result.Problems.append(QStringLiteral("twice in its group: ") + name);
+        return;
+    }
+    const qint32 id = container.CreateItem(kind.ItemCode, group, name);
+    item->SetNameAndID(name, id);
+    item->SetPath(path, group);
+    if (prepare)
+        prepare(*item);
+    if (!container.FindItem(kind.ItemCode, group, name) || !item->SaveToDB(container)) {
+        result.Problems.append(QStringLiteral("not stored: ") + name);
+        return;
+    }
+    ++result.Items;
+}
+
+} // namespace
+
+StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QString &outFile, qint16 kind,
+                                         const ItemPreparer &prepare)
+{
+    StarterBuildResult result;
+    XmlDocument document;
+    QString error;
+    if (!document.LoadFile(sourceFile, &error)) {
+        result.Problems.append(sourceFile + QStringLiteral(": ") + error);
+        return result;
+    }
+    const QFileInfo out(outFile);
+    QDir().mkpath(out.absolutePath());
+    RemoveOld(outFile);
+    try {
+        TDataModuleForm container(out.absolutePath() + QLatin1Char('/'), out.fileName(), true, kind);
+        for (XmlNode e = document.DocumentElement().FirstChildElement(); e; e = e.NextSiblingElement()) {
+            const QString name = e.Name();
+            if (kind == ContainerKind::Project && name == QLatin1String("ProjektData")) {
+                TProjektData data;
+                data.ReadXML(e);
+                data.SaveToProject(container, true);
+            } else if (kind == ContainerKind::Project && name == QLatin1String("Kalvend32ProjektOptions")) {
+                TProjektOptions options;
+                if (options.ReadXML(e))
+                    options.SaveToProject(container, true);
+                else
+                    result.Problems.append(QStringLiteral("unreadable project options"));
+            } else if (const DBItemKind *itemKind = KindOfElement(name)) {
+                StoreItem(container, e, *itemKind, prepare, result);
+            } else {
+                result.Problems.append(QStringLiteral("unknown element ") + name);
+            }
+        }
+        if (!container.Save(true))
+            result.Problems.append(QStringLiteral("not saved: ") + outFile);
+    } catch (const Exception &e) {
+        result.Problems.append(e.Message());
+    }
+    // A fresh file has nothing worth a backup.
+    QFile::remove(outFile + QStringLiteral(".bak"));
+    result.Ok = result.Problems.isEmpty();
+    return result;
+}
+
+bool BuildEmptyDeviceDatabase(const QString &outFile, QString *error)
+{
+    const QFileInfo out(outFile);
+    QDir().mkpath(out.absolutePath());
+    RemoveOld(outFile);
+    try {
+        TDeviceDataModuleForm store(nullptr, out.absolutePath() + QLatin1Char('/'), out.fileName());
+        store.Save();
+    } catch (const Exception &e) {
+        if (error)
+            *error = e.Message();
+        return false;
+    }
+    if (!QFileInfo::exists(outFile)) {
+        if (error)
+            *error = QStringLiteral("not written: ") + outFile;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DBItem;
+
+// The files a fresh installation starts with, built from readable sources:
+// the material and structure databases from XML lists of their items, the
+// device database empty, and the sample project from the native project XML
+// form (its project data, items and project options).
+
+// What happens to each item read, before it is stored (the structures
+// compute their U-value from their layers).
+using ItemPreparer = std::function<void(DBItem &item)>;
+
+struct StarterBuildResult {
+    bool Ok = false;
+    int Items = 0;
+    QStringList Problems;
+    // What was changed on the way in (names cut to the container's length).
+    QStringList Notes;
+};
+
+// An item container of the kind (0 material, 1 project, 2 structures) at
+// outFile, made anew, holding every item of the source. An item element is
+// known by its kind's element name ("Kalvend32Material" ...); its group path
+// (names joined by "\") creates the groups. A project source may also hold
+// "ProjektData" and "Kalvend32ProjektOptions". Anything unreadable is a
+// problem; the result is Ok only without problems.
+StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QString &outFile, qint16 kind,
+                                         const ItemPreparer &prepare = {});
+
+// An empty device database at outFile, made anew.
+bool BuildEmptyDeviceDatabase(const QString &outFile, QString *error = nullptr);

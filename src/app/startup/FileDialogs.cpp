@@ -1,0 +1,78 @@
+#include "FileDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+FileDialogRunner &Runner()
+{
+    static FileDialogRunner runner;
+    return runner;
+}
+
+std::optional<QString> RunQtDialog(QWidget *owner, const TFileDialog &d)
+{
+    QFileDialog dialog(owner, d.Title);
+    dialog.setObjectName(d.DialogKind == TFileDialog::Open ? QStringLiteral("OpenDialog")
+                                                           : QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(d.DialogKind == TFileDialog::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(d.DialogKind == TFileDialog::Open && d.FileMustExist ? QFileDialog::ExistingFile
+                                                                              : QFileDialog::AnyFile);
+    if (!d.OverwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString filter = QtFileFilter(d.Filter);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(d.DefaultExt);
+    if (!d.FileName.isEmpty()) {
+        const QFileInfo info(d.FileName);
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+QString QtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (!description.contains(QLatin1Char('(')))
+            description += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        else
+            description = description.left(description.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") +
+                          patterns + QLatin1Char(')');
+        out.append(description);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+bool TFileDialog::Execute(QWidget *owner)
+{
+    const std::optional<QString> chosen = Runner() ? Runner()(owner, *this) : RunQtDialog(owner, *this);
+    if (!chosen)
+        return false;
+    QString name = *chosen;
+    if (!DefaultExt.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + DefaultExt;
+    if (FileMustExist && !QFileInfo::exists(name))
+        return false;
+    FileName = name;
+    return true;
+}
+
+FileDialogRunner SetFileDialogRunner(FileDialogRunner runner)
+{
+    FileDialogRunner previous = std::move(Runner());
+    Runner() = std::move(runner);
+    return previous;
+}

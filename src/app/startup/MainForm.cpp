@@ -1,0 +1,1491 @@
+#include "MainForm.h"
+
+#include "ConfigFile.h"
+#include "DebugForm.h"
+#include "LogoPictureForm.h"
+#include "ProductConstants.h"
+#include "ProjectObjects.h"
+#include "ProjectVersion.h"
+#include "ShellServices.h"
+#include "StartupPaths.h"
+
+#include "app/QtPromptService.h"
+#include "app/catalogue/ChildWinForm.h"
+#include "app/catalogue/NamePrompt.h"
+#include "app/dialogs/ComplexMessageForm.h"
+#include "core/BuiltinLanguage.h"
+#include "core/Exception.h"
+#include "core/ItemDictionary.h"
+#include "core/LanguageFiles.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
+#include "platform/Registry.h"
+#include "storage/ContainerHooks.h"
+#include "storage/DataModuleForm.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/GPSPos.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+#include "storage/forms/ApplyTheme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QNetworkProxy>
+#include <QSslSocket>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <filesystem>
+#include <system_error>
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+
+const QString StartCategory = QStringLiteral("Start");
+
+QString Text(const char *key)
+{
+    return Languages.TextOrKey(QString::fromLatin1(key));
+}
+
+template <typename F>
+void Guarded(QWidget *owner, F f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        ::ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
+    }
+}
+
+struct ActionRow {
+    const char *Name;
+    const char *Caption;
+    const char *Hint;
+    int Icon; // an index of the image list, -1 for none
+};
+
+// clang-format off
+constexpr ActionRow ActionRows[] = {
+    {"NewProjekt", "Ú&j projekt...", "Új projekt létrehozása", -2},
+    {"OpenProjekt", "&Megnyitás...", "Projekt megnyitása", -3},
+    {"SaveProjekt", "Menté&s", "A projekt mentése", -4},
+    {"SaveAsProjekt", "Mentés má&sként...", "A projekt mentése más néven", -1},
+    {"CloseProjekt", "&Bezárás", "A projekt bezárása", -1},
+    {"ProjektData", "Projekt &adatok...", "A projekt adatai", -1},
+    {"DeleteProjekt", "Projekt &törlése...", "Projektfájl törlése", -1},
+    {"XMLExportAction", "XML Export...", "A projekt mentése XML fájlba", -1},
+    {"XMLImportAction", "XML Import...", "XML fájl betöltése a projektbe", -1},
+    {"EQXMLImport", "EQ XML Import...", "", -1},
+    {"Printing", "&Nyomtatás...", "Az aktív lista nyomtatása", 24},
+    {"UsedMaterialsPrintAction", "Nyomtatás...", "Anyagkimutatás nyomtatása", -1},
+    {"UsedMaterialsExportAction", "Export a vágólapra...", "Anyagkimutatás a vágólapra", -1},
+    {"UsedMaterialsExportToFileAction", "Export költségvetéshez...", "Anyagkimutatás a költségvetési programnak", -1},
+    {"ETAction", "Energetikai tanúsítvány...", "Az energetikai tanúsítvány adatai", 25},
+    {"CreateReportAction", "Egyedi jelentés...", "Egyedi jelentés vezérlőfájl alapján", -1},
+    {"LastProjektAction1", "", "", -1}, {"LastProjektAction2", "", "", -1}, {"LastProjektAction3", "", "", -1},
+    {"LastProjektAction4", "", "", -1}, {"LastProjektAction5", "", "", -1}, {"LastProjektAction6", "", "", -1},
+    {"LastProjektAction7", "", "", -1}, {"LastProjektAction8", "", "", -1}, {"LastProjektAction9", "", "", -1},
+    {"ExitApplication", "&Kilépés", "Kilépés a programból", -1},
+    {"ListMaterial", "&Anyagok", "Az anyagadatbázis", 10},
+    {"ListCommonPanel", "&Közös szerkezetek", "A közös szerkezetadatbázis", 43},
+    {"ListPanel", "&Szerkezetek", "A projekt szerkezetei", 11},
+    {"ListRoom", "&Helyiségek", "A projekt helyiségei", 12},
+    {"ListBuilding", "É&pületek", "A projekt épületei", 13},
+    {"ListOneTube", "Egycsöves körök", "A projekt egycsöves körei", 14},
+    {"ListFloorHeatRound", "Padlófűtési körök", "A projekt padlófűtési körei", 15},
+    {"ListConsumer", "Fogyasztók", "A hálózat fogyasztói", 17},
+    {"ListHeatChanger", "Hőcserélők", "A hálózat hőcserélői", 18},
+    {"ListSection", "Csőszakaszok", "A hálózat csőszakaszai", 19},
+    {"ListPressureLimiter", "Nyomáskorlátozók", "A hálózat nyomáskorlátozói", 21},
+    {"ListPressureDifference", "Nyomáskülönbség-szabályozók", "A hálózat nyomáskülönbség-szabályozói", 22},
+    {"ListGasMeter", "Gázmérők", "", -1},
+    {"ListGasPresDec", "Gáznyomás-szabályozók", "", -1},
+    {"ListPoint", "Csomópontok", "A hálózat csomópontjai", 20},
+    {"NetworkGraf", "Hálózati ábra...", "A számított hálózat ábrája", 26},
+    {"NetworkTable", "Hálózati táblázat...", "A számított hálózat táblázata", 27},
+    {"ErrorAction", "Hibalista", "A projekt hibái", 23},
+    {"ChangeBoundaris", "Határolók cseréje...", "", -1},
+    {"ChangeCeiling", "Belmagasság módosítása...", "", -1},
+    {"ChangeTemp", "Hőmérsékletek módosítása...", "", -1},
+    {"ChangeFiltrationAction", "Légcsere módosítása...", "", -1},
+    {"RoomInitByMakro", "Helyiségek beállítása sablonból...", "", -1},
+    {"RotateRooms", "Helyiségek elforgatása...", "", -1},
+    {"ChangeBuildingReference", "Épülethez rendelés...", "", -1},
+    {"ChangeRadiators", "Radiátorok cseréje...", "", -1},
+    {"AdaptRadiatorsAction", "Radiátorok illesztése...", "", -1},
+    {"AdaptFloorHeatingRoundsAction", "Padlófűtési körök beszabályozása...", "", -1},
+    {"ChangeLevelsAction", "Szintek módosítása...", "", -1},
+    {"CopyColdSections", "Hidegvizes szakaszok másolása", "", -1},
+    {"CopyHotSections", "Melegvizes szakaszok másolása", "", -1},
+    {"CopyColdPoints", "Hidegvizes csomópontok másolása", "", -1},
+    {"CopyHotPoints", "Melegvizes csomópontok másolása", "", -1},
+    {"ChangeIsolationAction", "Csőszigetelés cseréje...", "", -1},
+    {"ChangeHydraulicElements", "Hidraulikai elemek módosítása...", "", -1},
+    {"GeneraleChange", "Általános módosítás...", "", -1},
+    {"ConvertSaldrin", "SALDRIN projekt átvétele...", "", -1},
+    {"ArchLineAction", "ARCHLine.XP projekt átvétele...", "", -1},
+    {"ExportForArchLineAction", "Eredmények az ARCHLine.XP-nek...", "", -1},
+    {"ARCADAction", "ARCAD projekt átvétele...", "", -1},
+    {"CADHydraulicAction", "CAD hidraulika átvétele...", "", -1},
+    {"PelsiroAction", "Pelsiro projekt átvétele...", "", -1},
+    {"gbXMLAction", "gbXML import...", "gbXML épületmodell átvétele", -1},
+    {"OrthographAction", "Táblázatos helyiséglista átvétele...", "", -1},
+    {"Tanks", "Tágulási tartályok...", "A hálózat tágulási tartályai", 28},
+    {"dpAction", "Nyomáskülönbség két pont között...", "", 29},
+    {"NetworkValvesAction", "Szabályozószelepek méretezése...", "", 30},
+    {"OptimiseNetworkAction", "Hálózat optimalizálása...", "", -1},
+    {"DatabaseAction", "&Eszközadatbázis...", "A gyártói eszközadatbázis", -1},
+    {"ProgramOptions", "&Program beállítások...", "", -1},
+    {"ProjektOptions", "Pro&jekt beállítások...", "", -1},
+    {"WindowCascade", "&Lépcsőzetes elrendezés", "", -1},
+    {"WindowTileVertical", "Egymás &mellé", "", -1},
+    {"WindowTileHorizontal", "Egymás &alá", "", -1},
+    {"WindowArrangeAll", "&Ikonok elrendezése", "", -1},
+    {"WindowMinimizeAll", "Mind kis &méretre", "", -1},
+    {"HelpContent", "&Tartalom", "", -1},
+    {"HelpAbout", "&Névjegy...", "", -1},
+    {"CalculateAction", "Hálózatszámítás", "Hálózatszámítás be és ki", 31},
+    {"RecalcEnabled", "Automatikus újraszámolás", "Benyomva a hálózat nem számol újra magától", 32},
+    {"PartnerSiteAction", "", "", -1},
+};
+// clang-format on
+
+// The commands that other Parts carry out entirely.
+constexpr const char *DelegatedCommands[] = {
+    "XMLExportAction", "XMLImportAction", "EQXMLImport", "UsedMaterialsPrintAction", "UsedMaterialsExportAction",
+    "UsedMaterialsExportToFileAction", "ETAction", "CreateReportAction", "HelpAbout", "DatabaseAction",
+    "ConvertSaldrin", "ArchLineAction", "ExportForArchLineAction", "ARCADAction", "PelsiroAction", "gbXMLAction",
+    "OrthographAction", "NetworkGraf", "NetworkTable", "Tanks", "dpAction", "NetworkValvesAction",
+    "OptimiseNetworkAction",
+};
+
+// Held by the form, never shown: they do nothing.
+constexpr const char *SilentActions[] = {
+    "ListGasMeter", "ListGasPresDec", "ChangeLevelsAction", "CopyColdSections", "CopyHotSections",
+    "CopyColdPoints", "CopyHotPoints", "ChangeIsolationAction", "CADHydraulicAction",
+};
+
+struct ToolRow {
+    const char *Action;
+    const char *SessionKey;
+    bool RefreshWithoutOk;
+};
+
+constexpr ToolRow ToolRows[] = {
+    {"ChangeTemp", "IDS_SSCHANGETEMPERATURES", true},
+    {"ChangeBuildingReference", "IDS_SSCHANGEBUILDINGREFERENCE", true},
+    {"RotateRooms", "IDS_SSROOMROTATE", true},
+    {"ChangeBoundaris", "IDS_SSCHANGEBOUNDARIES", true},
+    {"ChangeCeiling", "IDS_SSCHANGECEILING", true},
+    {"ChangeFiltrationAction", "IDS_SSCHANGEFILTRATION", true},
+    {"RoomInitByMakro", "IDS_SSCHANGEROOMBYMAKRO", true},
+    {"ChangeRadiators", "IDS_SSCHANGERADIATORS", true},
+    {"ChangeHydraulicElements", "IDS_SSCHANGEHYDRAULIC", false},
+    {"GeneraleChange", "IDS_SSGENERALECHANGE", true},
+    {"AdaptRadiatorsAction", "IDS_SSADAPTRADIATORS", true},
+    {"AdaptFloorHeatingRoundsAction", "IDS_SSADAPTFLOORHEATINGROUNDS", true},
+};
+
+struct ListRow {
+    const char *Action;
+    int Kind;
+};
+
+constexpr ListRow ListRows[] = {
+    {"ListMaterial", 1}, {"ListPanel", 2}, {"ListRoom", 3}, {"ListBuilding", 4}, {"ListOneTube", 5},
+    {"ListFloorHeatRound", 6}, {"ListConsumer", 8}, {"ListHeatChanger", 9}, {"ListSection", 10},
+    {"ListPoint", 11}, {"ListPressureLimiter", 12}, {"ListPressureDifference", 13},
+};
+
+// The image list: the pictures of the list windows and of the toolbar.
+struct IconRow {
+    int Index;
+    const char *File;
+};
+
+constexpr IconRow IconRows[] = {
+    {10, "material"}, {11, "panel"}, {12, "room"}, {13, "building"}, {14, "onetube"}, {15, "floorheating"},
+    {17, "consumer"}, {18, "heatchanger"}, {19, "section"}, {20, "point"}, {21, "pressurelimiter"},
+    {22, "pressuredifference"}, {23, "errors"}, {24, "printing"}, {25, "certificate"}, {26, "networkgraph"},
+    {27, "networktable"}, {28, "tank"}, {29, "dp"}, {30, "valve"}, {31, "calculate"}, {32, "recalc"},
+    {43, "commonpanel"},
+};
+
+// Compares by identity: another spelling of the open file (a link, "..",
+// a second name) is the same file.
+bool SameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    const std::filesystem::path pa(a.toStdString());
+    const std::filesystem::path pb(b.toStdString());
+    if (std::filesystem::exists(pa, error) && std::filesystem::exists(pb, error)) {
+        const bool same = std::filesystem::equivalent(pa, pb, error);
+        if (!error)
+            return same;
+    }
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+bool InheritsAny(const QObject *w, std::initializer_list<const char *> classes)
+{
+    for (const char *c : classes)
+        if (w->inherits(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
+{
+    MainForm = this;
+    StartTime = QDateTime::currentDateTime();
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(ProductTitle());
+    MDIClient = new QMdiArea(this);
+    MDIClient->setObjectName(QStringLiteral("MDIClient"));
+    MDIClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MDIClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(MDIClient);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    LoadImageList();
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    connect(MDIClient, &QMdiArea::subWindowActivated, this, &TMainForm::MergeChildMenus);
+    OpenDialog.DefaultExt = QStringLiteral("kxp");
+    SaveDialog.DefaultExt = QStringLiteral("kxp");
+    SaveDialog.OverwritePrompt = true;
+    SaveDialog.PathMustExist = true;
+    resize(1024, 700);
+    SetCatalogueFrame(this);
+    QtPromptService::SetDefaultOwner(this);
+}
+
+TMainForm::~TMainForm()
+{
+    CloseChildWindows();
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg))
+        reg.WriteBool(QStringLiteral("Maximized"), isMaximized());
+    // The options are not written here.
+    ProgramOptionsPtr = nullptr;
+    TheProgramOptions.reset();
+    DeviceDatabase.reset();
+    MaterialDatabase.reset();
+    PanelDatabase.reset();
+    if (Network)
+        Network->ClearGraph();
+    Network.reset();
+    if (m_hooksInstalled) {
+        SetContainerShell({});
+        SetComplexMessageDialog({});
+    }
+    ReplaceCurrentProjektOptions(nullptr);
+    ReplaceCurrentProjektData(nullptr);
+    if (TDataModuleForm *project = CurrentProject()) {
+        SetCurrentProject(nullptr);
+        delete project;
+    }
+    ConfigFile.reset();
+    SetCatalogueFrame(nullptr);
+    QtPromptService::SetDefaultOwner(nullptr);
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::LoadImageList()
+{
+    Q_INIT_RESOURCE(Icons);
+    for (const IconRow &row : IconRows) {
+        while (ImageList1.size() <= row.Index)
+            ImageList1.append(QIcon());
+        ImageList1[row.Index] = QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(row.File)));
+    }
+}
+
+QIcon TMainForm::ImageListIcon(int index) const
+{
+    return index >= 0 && index < ImageList1.size() ? ImageList1.at(index) : QIcon();
+}
+
+void TMainForm::CreateActions()
+{
+    for (const ActionRow &row : ActionRows) {
+        auto *action = new QAction(QString::fromUtf8(row.Caption), this);
+        action->setObjectName(QString::fromLatin1(row.Name));
+        action->setStatusTip(QString::fromUtf8(row.Hint));
+        if (*row.Hint)
+            action->setToolTip(QString::fromUtf8(row.Hint));
+        switch (row.Icon) {
+        case -2: action->setIcon(style()->standardIcon(QStyle::SP_FileIcon)); break;
+        case -3: action->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton)); break;
+        case -4: action->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton)); break;
+        default: action->setIcon(ImageListIcon(row.Icon)); break;
+        }
+    }
+    Action(QStringLiteral("NewProjekt"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    Action(QStringLiteral("OpenProjekt"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    Action(QStringLiteral("WindowCascade"))->setShortcut(QKeySequence(QStringLiteral("Shift+F5")));
+    Action(QStringLiteral("CalculateAction"))->setCheckable(true);
+    Action(QStringLiteral("RecalcEnabled"))->setCheckable(true);
+    for (int i = 1; i <= RecentProjectCount; ++i)
+        Action(QStringLiteral("LastProjektAction%1").arg(i))->setVisible(false);
+
+    Bind(QStringLiteral("NewProjekt"), [this] { NewProjektExecute(); });
+    Bind(QStringLiteral("OpenProjekt"), [this] { OpenProjektExecute(); });
+    Bind(QStringLiteral("SaveProjekt"), [this] { SaveProjektExecute(); });
+    Bind(QStringLiteral("SaveAsProjekt"), [this] { SaveAsProjektExecute(); });
+    Bind(QStringLiteral("CloseProjekt"), [this] { CloseProjektExecute(); });
+    Bind(QStringLiteral("ProjektData"), [this] { ProjektDataExecute(); });
+    Bind(QStringLiteral("DeleteProjekt"), [this] { DeleteProjektExecute(); });
+    Bind(QStringLiteral("ExitApplication"), [this] { ExitApplicationExecute(); });
+    for (int i = 1; i <= RecentProjectCount; ++i) {
+        QAction *action = Action(QStringLiteral("LastProjektAction%1").arg(i));
+        Bind(action->objectName(), [this, action] { LastProjektActionExecute(action); });
+    }
+    Bind(QStringLiteral("Printing"), [this] { PrintingExecute(); });
+    Bind(QStringLiteral("ProgramOptions"), [this] { ProgramOptionsExecute(); });
+    Bind(QStringLiteral("ProjektOptions"), [this] { ProjektOptionsExecute(); });
+    Bind(QStringLiteral("ErrorAction"), [this] { ErrorActionExecute(); });
+    Bind(QStringLiteral("CalculateAction"), [this] { CalculateActionExecute(); });
+    Bind(QStringLiteral("RecalcEnabled"), [this] { RecalcEnabledExecute(); });
+    Bind(QStringLiteral("HelpContent"), [this] { HelpContentExecute(); });
+    Bind(QStringLiteral("PartnerSiteAction"), [this] { PartnerSiteActionExecute(); });
+    for (const ListRow &row : ListRows) {
+        const int kind = row.Kind;
+        Bind(QString::fromLatin1(row.Action), [this, kind] { OpenCatalogueWindow(kind, -1, nullptr, QString()); });
+    }
+    Bind(QStringLiteral("ListCommonPanel"), [this] {
+        if (PanelDatabase)
+            OpenCatalogueWindow(2, 43, PanelDatabase.get(), Tr(QStringLiteral("IDS_GLOBALEPANELTITLE")));
+    });
+    for (const char *name : DelegatedCommands) {
+        const QString actionName = QString::fromLatin1(name);
+        Bind(actionName, [this, actionName] { RunShellCommand(actionName); });
+    }
+    for (const ToolRow &row : ToolRows) {
+        const QString actionName = QString::fromLatin1(row.Action);
+        const QString key = QString::fromLatin1(row.SessionKey);
+        const bool refresh = row.RefreshWithoutOk;
+        Bind(actionName, [this, actionName, key, refresh] { RunToolDialog(actionName, key, refresh); });
+    }
+    Bind(QStringLiteral("WindowCascade"), [this] { MDIClient->cascadeSubWindows(); });
+    Bind(QStringLiteral("WindowTileVertical"), [this] { MDIClient->tileSubWindows(); });
+    Bind(QStringLiteral("WindowTileHorizontal"), [this] {
+        // One above the other, each the full width.
+        const QList<QMdiSubWindow *> windows = MDIClient->subWindowList();
+        if (windows.isEmpty())
+            return;
+        const int h = MDIClient->viewport()->height() / int(windows.size());
+        for (int i = 0; i < windows.size(); ++i) {
+            windows[i]->showNormal();
+            windows[i]->setGeometry(0, i * h, MDIClient->viewport()->width(), h);
+        }
+    });
+    Bind(QStringLiteral("WindowArrangeAll"), [this] { MDIClient->tileSubWindows(); });
+    Bind(QStringLiteral("WindowMinimizeAll"), [this] {
+        for (QMdiSubWindow *w : MDIClient->subWindowList())
+            w->showMinimized();
+    });
+}
+
+void TMainForm::Bind(const QString &name, std::function<void()> handler)
+{
+    QAction *action = Action(name);
+    if (!action)
+        return;
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded(this, handler); });
+}
+
+QAction *TMainForm::Action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+QMenu *TMainForm::Menu(const QString &name) const
+{
+    return findChild<QMenu *>(name);
+}
+
+QToolButton *TMainForm::ToolButton(const QString &name) const
+{
+    return findChild<QToolButton *>(name);
+}
+
+void TMainForm::CreateMenus()
+{
+    const auto menu = [this](const char *name, const QString &title, std::initializer_list<const char *> items) {
+        QMenu *m = menuBar()->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Item"));
+        for (const char *item : items) {
+            const QString itemName = QString::fromLatin1(item);
+            if (itemName.startsWith(QLatin1Char('|'))) {
+                QAction *separator = m->addSeparator();
+                separator->setObjectName(itemName.mid(1));
+            } else if (QAction *action = Action(itemName)) {
+                m->addAction(action);
+            }
+        }
+        return m;
+    };
+    QMenu *file = menu("FileGroup", QStringLiteral("&Fájl"),
+                       {"NewProjekt", "OpenProjekt", "SaveProjekt", "SaveAsProjekt", "CloseProjekt", "ProjektData",
+                        "DeleteProjekt", "XMLExportAction", "XMLImportAction", "EQXMLImport", "|N3", "Printing"});
+    QMenu *used = file->addMenu(QStringLiteral("Anyagkimutatás"));
+    used->setObjectName(QStringLiteral("UsedMaterialsMenu"));
+    used->menuAction()->setObjectName(QStringLiteral("UsedMaterialsItem"));
+    for (const char *name : {"UsedMaterialsPrintAction", "UsedMaterialsExportAction", "UsedMaterialsExportToFileAction"})
+        used->addAction(Action(QString::fromLatin1(name)));
+    file->addAction(Action(QStringLiteral("ETAction")));
+    file->addAction(Action(QStringLiteral("CreateReportAction")));
+    file->addSeparator()->setObjectName(QStringLiteral("N9"));
+    for (int i = 1; i <= RecentProjectCount; ++i)
+        file->addAction(Action(QStringLiteral("LastProjektAction%1").arg(i)));
+    file->addSeparator()->setObjectName(QStringLiteral("N2"));
+    file->addAction(Action(QStringLiteral("ExitApplication")));
+    connect(file, &QMenu::aboutToShow, this, &TMainForm::FileGroupClick);
+
+    menu("Lists", QStringLiteral("&Listák"),
+         {"ListMaterial", "ListCommonPanel", "ListPanel", "ListRoom", "ListBuilding", "|N5", "ListOneTube",
+          "ListFloorHeatRound", "ListConsumer", "ListHeatChanger", "|N6", "ListSection", "ListPressureLimiter",
+          "ListPressureDifference", "ListGasMeter", "ListGasPresDec", "ListPoint", "|N7", "NetworkGraf",
+          "NetworkTable", "ErrorAction"});
+    menu("ToolsMenuGroup", QStringLiteral("&Eszközök"),
+         {"ChangeBoundaris", "ChangeCeiling", "ChangeTemp", "ChangeFiltrationAction", "RoomInitByMakro",
+          "RotateRooms", "ChangeBuildingReference", "ChangeRadiators", "AdaptRadiatorsAction",
+          "AdaptFloorHeatingRoundsAction", "ChangeLevelsAction", "CopyColdSections", "CopyHotSections",
+          "CopyColdPoints", "CopyHotPoints", "ChangeIsolationAction", "ChangeHydraulicElements", "GeneraleChange",
+          "|N8", "ConvertSaldrin", "ArchLineAction", "ExportForArchLineAction", "ARCADAction", "CADHydraulicAction",
+          "PelsiroAction", "gbXMLAction", "OrthographAction"});
+    menu("NetworkToolsMenuGroup", QStringLiteral("&Hálózat"),
+         {"Tanks", "dpAction", "NetworkValvesAction", "OptimiseNetworkAction"});
+    menuBar()->addAction(Action(QStringLiteral("DatabaseAction")));
+    menu("OptionsGroup", QStringLiteral("&Beállítások"), {"ProgramOptions", "ProjektOptions"});
+    menu("WindowsGroup", QStringLiteral("&Ablakok"),
+         {"WindowCascade", "WindowTileVertical", "WindowTileHorizontal", "WindowArrangeAll", "WindowMinimizeAll"});
+    QMenu *help = menu("HelpGroup", QStringLiteral("&Súgó"), {"HelpContent", "HelpAbout"});
+    auto *test = new QAction(QStringLiteral("Tesztek"), this);
+    test->setObjectName(QStringLiteral("TestMenuItem"));
+    test->setVisible(false);
+    connect(test, &QAction::triggered, this, &TMainForm::TestMenuItemClick);
+    help->addAction(test);
+}
+
+void TMainForm::CreateToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("ToolBar1"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setIconSize(QSize(24, 24));
+    const auto add = [&](const char *name) {
+        const QString n = QString::fromLatin1(name);
+        if (n.startsWith(QLatin1Char('|'))) {
+            QAction *separator = bar->addSeparator();
+            separator->setObjectName(n.mid(1));
+            return;
+        }
+        QAction *action = Action(n);
+        bar->addAction(action);
+        if (QWidget *button = bar->widgetForAction(action))
+            button->setObjectName(n + QStringLiteral("Button"));
+    };
+    for (const char *name :
+         {"NewProjekt", "OpenProjekt", "SaveProjekt", "|", "ListMaterial", "ListCommonPanel", "|ToolButton4",
+          "ListPanel", "ListRoom", "ListBuilding", "NetworkGraf", "NetworkTable", "|ToolButton12", "ListOneTube",
+          "ListFloorHeatRound", "ListConsumer", "ListHeatChanger", "Tanks", "|", "ListSection",
+          "ListPressureLimiter", "ListPressureDifference", "ListGasMeter", "ListGasPresDec", "ListPoint",
+          "RecalcEnabled", "dpAction", "NetworkValvesAction", "|", "CalculateAction", "|", "ErrorAction", "|",
+          "Printing", "|ToolButton30", "ETAction", "|", "PartnerSiteAction"})
+        add(name);
+    if (QWidget *b = bar->widgetForAction(Action(QStringLiteral("CalculateAction"))))
+        b->setObjectName(QStringLiteral("ToolButton24"));
+    if (QWidget *b = bar->widgetForAction(Action(QStringLiteral("RecalcEnabled"))))
+        b->setObjectName(QStringLiteral("RecalcButton"));
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+bool TMainForm::FormCreate(const QStringList &arguments)
+{
+    StartTime = QDateTime::currentDateTime();
+    // Steps 2 and 3 of the original (COM, the list headers' XML document)
+    // have nothing to do here.
+    const QString configName = ProgramSiblingFile(QStringLiteral("cfg"));
+    if (QFileInfo::exists(configName))
+        ConfigFile = std::make_unique<TConfigFile>(configName);
+
+    Debug.ReadFromRegistry();
+    Debug.CreateLogFile();
+    CommandLine = TCommandLine::Parse(arguments, DefaultServerPort);
+    if (CommandLine.DebugFlags)
+        Debug.DebugFlags = *CommandLine.DebugFlags;
+    ServerStarted = CommandLine.StartServer;
+    ServerPort = CommandLine.ServerPort;
+    Debug.InstallHooks();
+    Debug.OpenWindow(this);
+    if (QAction *test = findChild<QAction *>(QStringLiteral("TestMenuItem")))
+        test->setVisible(IsDebugFlagSet(QStringLiteral("TestMenuItem")));
+    if (ServerStarted)
+        WriteDebugLog(QStringLiteral("Server started [%1]").arg(ServerPort), QStringLiteral("Server"));
+
+    // Languages, program options, translation.
+    Languages.RestrictPlainFiles = false;
+    if (Languages.LanguageList().empty())
+        Languages.ScanLanguageFiles(LanguageFilePattern());
+    EnsureBuiltinLanguage(Languages);
+    TheProgramOptions = std::make_unique<TProgramOptions>();
+    ProgramOptionsPtr = TheProgramOptions.get();
+    // The partner's web host of the toolbar's last button is a setting.
+    if (TRegistry reg; OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("ProgramOptions"), true)) {
+        const QString host = reg.ReadString(QStringLiteral("PartnerSite")).value_or(QString());
+        Action(QStringLiteral("PartnerSiteAction"))->setText(host);
+        Action(QStringLiteral("PartnerSiteAction"))->setToolTip(host);
+    }
+    ApplyProxy();
+    TranslateForm(Languages, this);
+    QApplication::setApplicationDisplayName(ProductTitle());
+    setWindowTitle(ProductTitle());
+    SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
+    if (!TheProgramOptions->ThemeName.isEmpty())
+        ApplyTheme(*TheProgramOptions, TheProgramOptions->ThemeName);
+    InstallHooks();
+
+    // The system's TLS comes with Qt's network layer; the option only asks
+    // whether it is there.
+    if (TheProgramOptions->LoadSSLDLL) {
+        if (QSslSocket::supportsSsl())
+            WriteDebugLog(QStringLiteral("SSLDLL loaded"), StartCategory);
+        else
+            WriteDebugLog(QStringLiteral("SSLDLL loading error! ") + QSslSocket::sslLibraryBuildVersionString(),
+                          StartCategory);
+    }
+    LogElapsedTime(QString(), true);
+    SetProjectOpen(false);
+
+    SetupDatabaseFolder();
+    if (IsDebugFlagSet(QStringLiteral("DBDict")))
+        LoadDictionary(DatabaseDir + QStringLiteral("DBDict.xml"), ItemDictionary);
+    if (!OpenDatabases())
+        return false;
+
+    if (TRegistry reg; OpenProductRegistryKey(reg))
+        if (reg.ReadBool(QStringLiteral("Maximized")).value_or(false))
+            setWindowState(windowState() | Qt::WindowMaximized);
+    const ShellServices &services = CurrentShellServices();
+    if (ServerStarted && services.StartTcpServer)
+        services.StartTcpServer(*this, ServerPort);
+    if (services.CreateDdeEngine)
+        services.CreateDdeEngine(*this);
+    OpenDialog.Filter = FilterText();
+    SaveDialog.Filter = OpenDialog.Filter;
+    if (!CommandLine.SkipOnlineServices && services.RunOnlineServices)
+        services.RunOnlineServices(*this);
+    SplashWait();
+    TheProgramOptions->CheckEPBDNorm();
+
+    if (!CommandLine.ProjectFile.isEmpty() && !ProjectOpen) {
+        OpenDialog.FileName = QFileInfo(CommandLine.ProjectFile).absoluteFilePath();
+        WriteDebugLog(CommandLine.ProjectFile, StartCategory);
+        CreateNewProject = false;
+        SetProjectOpen(true);
+    }
+    if (!CommandLine.CadFile.isEmpty()) {
+        if (!ProjectOpen)
+            NewProjektExecute();
+        if (ProjectOpen) {
+            if (services.ImportCadProject)
+                services.ImportCadProject(*this, CommandLine.CadFile);
+            else
+                ShowNotAvailable();
+        }
+    }
+    for (const char *name : {"AdaptRadiatorsAction", "AdaptFloorHeatingRoundsAction", "OptimiseNetworkAction"})
+        Action(QString::fromLatin1(name))->setVisible(true);
+    return true;
+}
+
+void TMainForm::ApplyProxy()
+{
+    const TProgramOptions &o = *TheProgramOptions;
+    if (!o.NeedProxy)
+        return;
+    QNetworkProxy proxy(QNetworkProxy::HttpProxy, o.ProxyServerName, o.ProxyPortNumber);
+    if (o.NeedAuthentication) {
+        proxy.setUser(o.ProxyUserName);
+        proxy.setPassword(o.ProxyPassword);
+    }
+    QNetworkProxy::setApplicationProxy(proxy);
+}
+
+void TMainForm::InstallHooks()
+{
+    ContainerShell shell;
+    shell.NetworkMode = [this] { return NetworkMode; };
+    shell.RefreshWindows = [this] {
+        RefreshCatalogueAndErrorWindows();
+        RefreshChildWindows();
+    };
+    // Any container's commit ends here; only the project's state counts.
+    shell.SetSaveEnabled = [this](bool) {
+        TDataModuleForm *project = CurrentProject();
+        Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
+    };
+    SetContainerShell(std::move(shell));
+    InstallProjektDataWriter();
+    InstallProjektOptionsWriters();
+    InstallComplexMessageForm(this);
+    m_hooksInstalled = true;
+}
+
+void TMainForm::SetupDatabaseFolder()
+{
+    QString registryValue;
+    if (TRegistry reg; OpenProductRegistryKey(reg))
+        registryValue = reg.ReadString(QStringLiteral("DatabaseDir")).value_or(QString());
+    bool userFolder = false;
+    DatabaseDir = ChooseDatabaseFolder(registryValue, UserDataFolder(), CommonDataFolders(),
+                                       DeviceDatabaseFileName(), &userFolder);
+    // A fresh installation gets the starter databases of the build.
+    if (userFolder) {
+        const QStringList copied = InstallStarterDatabases(
+            StarterDatabaseFolder(), DatabaseDir,
+            {MaterialDatabaseFileName(), PanelDatabaseFileName(), DeviceDatabaseFileName()});
+        for (const QString &name : copied)
+            WriteDebugLog(QStringLiteral("Starter database installed: ") + DatabaseDir + name, StartCategory);
+    }
+}
+
+bool TMainForm::OpenDatabases()
+{
+    const auto fail = [this](const QString &path, const QString &why) {
+        ::ShowMessageBox(this, path + (why.isEmpty() ? QString() : QStringLiteral("\n") + why), MB_ICONSTOP | MB_OK,
+                         Text("IDS_DATABASEOPENERROR"));
+        return false;
+    };
+    WriteDebugLog(QStringLiteral("Befor MaterialDB open"), StartCategory);
+    const QString materialPath =
+        ReadConfigValue(QStringLiteral("MaterialDatabase"), QStringLiteral("Path"), DatabaseDir);
+    const QString materialFile =
+        ReadConfigValue(QStringLiteral("MaterialDatabase"), QStringLiteral("Filename"), MaterialDatabaseFileName());
+    try {
+        MaterialDatabase =
+            std::make_unique<TDataModuleForm>(materialPath, materialFile, false, ContainerKind::MaterialDB);
+    } catch (const Exception &e) {
+        return fail(materialPath + materialFile, e.Message());
+    }
+    const QString panelPath = ReadConfigValue(QStringLiteral("PanelDatabase"), QStringLiteral("Path"), DatabaseDir);
+    const QString panelFile =
+        ReadConfigValue(QStringLiteral("PanelDatabase"), QStringLiteral("Filename"), PanelDatabaseFileName());
+    try {
+        const bool create = !QFileInfo::exists(panelPath + panelFile);
+        if (create)
+            QDir().mkpath(panelPath);
+        PanelDatabase = std::make_unique<TDataModuleForm>(panelPath, panelFile, create, ContainerKind::PanelDB);
+    } catch (const Exception &e) {
+        return fail(panelPath + panelFile, e.Message());
+    }
+    Action(QStringLiteral("ListMaterial"))->setVisible(MaterialDatabase != nullptr);
+    if (QAction *separator = findChild<QAction *>(QStringLiteral("ToolButton4")))
+        separator->setVisible(MaterialDatabase != nullptr);
+    Action(QStringLiteral("ListCommonPanel"))->setVisible(PanelDatabase != nullptr);
+    WriteDebugLog(QStringLiteral("After MaterialDB open"), StartCategory);
+
+    NetworkMode = false;
+    Network.reset();
+    WriteDebugLog(QStringLiteral("Befor DeviceDB open"), StartCategory);
+    const QString devicePath = ReadConfigValue(QStringLiteral("DeviceDatabase"), QStringLiteral("Path"), DatabaseDir);
+    const QString deviceFile =
+        ReadConfigValue(QStringLiteral("DeviceDatabase"), QStringLiteral("Filename"), DeviceDatabaseFileName());
+    try {
+        QDir().mkpath(devicePath);
+        DeviceDatabase = std::make_unique<TDeviceDataModuleForm>(this, devicePath, deviceFile);
+    } catch (const Exception &e) {
+        return fail(devicePath + deviceFile, e.Message());
+    }
+    WriteDebugLog(QStringLiteral("After DeviceDB open"), StartCategory);
+    return true;
+}
+
+QString TMainForm::FilterText() const
+{
+    QString filter = Tr(FileDialogKeyPrefix() + QStringLiteral("PROJEKTFILTERS"));
+    if (filter.isEmpty())
+        filter = QStringLiteral("Kalvend (*.kxp)|*.kxp");
+    return filter;
+}
+
+void TMainForm::SplashWait()
+{
+    if (!LogoPictureForm)
+        return;
+    while (LogoPictureForm && !LogoPictureForm->Finished) {
+        if (!LogoPictureForm->HasSlides() && StartTime.msecsTo(QDateTime::currentDateTime()) >= 3000)
+            break;
+        QEventLoop wait;
+        QTimer::singleShot(100, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    if (LogoPictureForm) {
+        LogoPictureForm->close();
+        delete LogoPictureForm.data();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes, the configuration file and the active window
+
+int TMainForm::ShowMessageBox(const QString &text, int style, const QString &caption)
+{
+    return ::ShowMessageBox(this, text, style, caption);
+}
+
+QString TMainForm::ReadConfigValue(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return ::ReadConfigValue(ConfigFile.get(), section, key, defaultValue);
+}
+
+bool TMainForm::IsMainWindowActive() const
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    const QWidget *active = QApplication::activeWindow();
+    if (!active)
+        return true;
+    return active == this || isAncestorOf(active);
+}
+
+// ---------------------------------------------------------------------------
+// Projects
+
+bool TMainForm::IsProtectedFileName(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    for (const QString &db : {DeviceDatabaseFileName(), MaterialDatabaseFileName(), PanelDatabaseFileName()})
+        if (name.compare(db, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void TMainForm::SetProjectOpen(bool open)
+{
+    const ShellServices &services = CurrentShellServices();
+    if (!open) {
+        CloseChildWindows();
+        if (NetworkMode)
+            LeaveNetworkMode();
+        if (TDataModuleForm *project = CurrentProject()) {
+            ReplaceCurrentProjektOptions(nullptr);
+            ReplaceCurrentProjektData(nullptr);
+            SetCurrentProject(nullptr);
+            // The callers have asked about the changes already.
+            project->DiscardChanges();
+            delete project;
+        }
+        ProjectOpen = false;
+        UpdateCaption();
+        UpdateActions();
+        UpdateRecentProjects();
+        return;
+    }
+
+    if (services.ResetAll)
+        services.ResetAll();
+    if (!CurrentProject()) {
+        const QFileInfo info(OpenDialog.FileName);
+        auto project = std::make_unique<TDataModuleForm>(info.absolutePath() + QLatin1Char('/'), info.fileName(),
+                                                         CreateNewProject, ContainerKind::Project);
+        SetCurrentProject(project.get());
+        if (!CheckProjectVersion(*project)) {
+            SetCurrentProject(nullptr);
+            ReplaceCurrentProjektOptions(nullptr);
+            return;
+        }
+        TDataModuleForm *p = project.release();
+        const bool modified = p->IsModified();
+        auto options = std::make_unique<TProjektOptions>();
+        options->LoadFromProject(*p);
+        ReplaceCurrentProjektOptions(std::move(options));
+        auto data = std::make_unique<TProjektData>();
+        data->LoadFromProject(*p);
+        // A project opened read-only (another instance has it) keeps its data.
+        if (!p->IsReadOnly())
+            data->SaveToProject(*p, true);
+        ReplaceCurrentProjektData(std::move(data));
+        if (CreateNewProject && services.ImportMacros) {
+            QString files = TheProgramOptions ? TheProgramOptions->MakroFile : QString();
+            while (!files.isEmpty()) {
+                const QString file = CutAtDelimiter(files, QStringLiteral(";")).trimmed();
+                files = files.trimmed();
+                if (!file.isEmpty())
+                    services.ImportMacros(file);
+            }
+        }
+        if (!modified)
+            p->DiscardChanges();
+        if (services.ClearSolarCaches)
+            services.ClearSolarCaches();
+    }
+    if (services.CollectMissing)
+        services.CollectMissing();
+    ProjectOpen = true;
+    UpdateCaption();
+    UpdateActions();
+    UpdateRecentProjects();
+}
+
+void TMainForm::UpdateCaption()
+{
+    TDataModuleForm *project = CurrentProject();
+    setWindowTitle(ProjectOpen && project ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false)
+                                          : ProductTitle());
+}
+
+void TMainForm::UpdateActions()
+{
+    const bool P = ProjectOpen && CurrentProject();
+    const bool N = NetworkMode;
+    const auto set = [this](const char *name, std::optional<bool> visible, std::optional<bool> enabled) {
+        QAction *a = Action(QString::fromLatin1(name));
+        if (!a)
+            a = findChild<QAction *>(QString::fromLatin1(name));
+        if (!a)
+            return;
+        if (visible)
+            a->setVisible(*visible);
+        if (enabled)
+            a->setEnabled(*enabled);
+    };
+    const std::nullopt_t keep = std::nullopt;
+    for (const char *n : {"ProjektData", "SaveAsProjekt", "XMLExportAction", "XMLImportAction"})
+        set(n, P, keep);
+    for (const char *n : {"DeleteProjekt", "DatabaseAction"})
+        set(n, !P, keep);
+    for (const char *n : {"CloseProjekt", "ErrorAction", "CalculateAction"})
+        set(n, keep, P);
+    set("SaveProjekt", keep, P && CurrentProject()->IsModified());
+    for (const char *n : {"ListMaterial", "ListCommonPanel"})
+        set(n, !N, keep);
+    for (const char *n : {"ListPanel", "ListRoom", "ListBuilding", "ListSection", "ListPoint", "ListPressureLimiter",
+                          "ListPressureDifference", "ListFloorHeatRound", "ListOneTube", "ListConsumer",
+                          "ListHeatChanger"})
+        set(n, !N, P && !N);
+    set("ToolButton12", !N, keep);
+    for (const char *n : {"NetworkGraf", "NetworkTable", "Tanks", "RecalcEnabled", "dpAction", "NetworkValvesAction"})
+        set(n, N, P && N);
+    for (const char *n : {"N5", "N6", "N7"})
+        set(n, !N, keep);
+    set("UsedMaterialsItem", P, keep);
+    set("ToolsMenuGroupItem", P && !N, P && !N);
+    set("NetworkToolsMenuGroupItem", P && N, keep);
+    set("ProjektOptions", P, P && !N);
+    // The menu entry of the project data is the action's only place in the
+    // menu; in network mode it stays in view, greyed.
+    set("ProjektData", keep, P && !N);
+    for (const char *n : {"ArchLineAction", "ExportForArchLineAction", "ARCADAction", "PelsiroAction"})
+        set(n, keep, P);
+    for (const char *n : {"gbXMLAction", "OrthographAction", "ETAction"})
+        set(n, true, P);
+    set("ToolButton30", true, keep);
+    for (const char *n : SilentActions)
+        set(n, false, keep);
+    set("EQXMLImport", false, keep);
+    if (QAction *calculate = Action(QStringLiteral("CalculateAction"))) {
+        const QSignalBlocker block(calculate);
+        calculate->setChecked(N);
+    }
+    if (QAction *partner = Action(QStringLiteral("PartnerSiteAction")))
+        partner->setVisible(!partner->text().isEmpty());
+}
+
+void TMainForm::UpdateRecentProjects()
+{
+    QStringList list;
+    TRegistry reg;
+    const bool open = OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("LastProjekts"), true);
+    if (open) {
+        for (int i = 1; i <= RecentProjectCount; ++i) {
+            const std::optional<QString> value = reg.ReadString(QString::number(i));
+            if (!value)
+                break;
+            list.append(*value);
+        }
+        TDataModuleForm *project = CurrentProject();
+        if (ProjectOpen && project) {
+            const QString name = project->GetFileName(false);
+            for (qsizetype i = 0; i < list.size(); ++i)
+                if (list[i].compare(name, Qt::CaseInsensitive) == 0) {
+                    list.removeAt(i);
+                    break;
+                }
+            list.prepend(name);
+            while (list.size() > RecentProjectCount)
+                list.removeLast();
+            for (qsizetype i = 0; i < list.size(); ++i)
+                reg.WriteString(QString::number(i + 1), list[i]);
+            for (qsizetype i = list.size() + 1; i <= RecentProjectCount; ++i)
+                reg.DeleteValue(QString::number(i));
+        }
+    }
+    for (int i = 1; i <= RecentProjectCount; ++i) {
+        QAction *action = Action(QStringLiteral("LastProjektAction%1").arg(i));
+        action->setVisible(false);
+        if (!ProjectOpen && i <= list.size()) {
+            action->setText(QStringLiteral("&%1 ").arg(i) + list[i - 1]);
+            action->setVisible(true);
+        }
+    }
+}
+
+bool TMainForm::QueryCloseProject()
+{
+    TDataModuleForm *project = CurrentProject();
+    if (!ProjectOpen || !project)
+        return true;
+    if (project->IsModified()) {
+        const int answer = ShowMessageBox(Text("IDS_SAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDYES) {
+            // A project that could not be saved stays open: closing it now
+            // would lose the changes.
+            if (!project->Save())
+                return false;
+        } else {
+            project->DiscardChanges();
+        }
+    }
+    SetProjectOpen(false);
+    return true;
+}
+
+bool TMainForm::OpenProjectFile(const QString &fileName, bool create)
+{
+    if (!QueryCloseProject())
+        return false;
+    CreateNewProject = create;
+    OpenDialog.FileName = fileName;
+    SetProjectOpen(true);
+    return true;
+}
+
+void TMainForm::NewProjektExecute()
+{
+    if (!QueryCloseProject())
+        return;
+    OpenDialog.FileMustExist = false;
+    OpenDialog.Title = Tr(QStringLiteral("IDS_NEWPROJEKTTITLE"));
+    CreateNewProject = true;
+    if (!OpenDialog.Execute(this))
+        return;
+    if (IsProtectedFileName(OpenDialog.FileName)) {
+        ShowMessageBox(Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (QFileInfo::exists(OpenDialog.FileName)) {
+        ShowMessageBox(Text("IDS_PROJEKTEXISTERROR"), MB_ICONEXCLAMATION);
+        return;
+    }
+    SetProjectOpen(true);
+    // Without its dialog the project data are not asked for.
+    if (ProjectOpen && TheProgramOptions && TheProgramOptions->ViewProjektData
+        && CurrentShellServices().ProjektDataDialog)
+        ProjektDataExecute();
+}
+
+void TMainForm::OpenProjektExecute()
+{
+    if (!QueryCloseProject())
+        return;
+    OpenDialog.FileMustExist = true;
+    OpenDialog.Title = Tr(QStringLiteral("IDS_OPENPROJEKTTITLE"));
+    CreateNewProject = false;
+    if (!OpenDialog.Execute(this))
+        return;
+    if (IsProtectedFileName(OpenDialog.FileName)) {
+        ShowMessageBox(Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")), MB_ICONEXCLAMATION);
+        return;
+    }
+    SetProjectOpen(true);
+}
+
+void TMainForm::SaveProjektExecute()
+{
+    if (ProjectOpen && CurrentProject())
+        CurrentProject()->Save();
+    UpdateActions();
+    UpdateRecentProjects();
+}
+
+void TMainForm::SaveAsProjektExecute()
+{
+    TDataModuleForm *project = CurrentProject();
+    if (!ProjectOpen || !project)
+        return;
+    SaveDialog.Title = Tr(QStringLiteral("IDS_COPYPROJEKTTITLE"));
+    SaveDialog.FileName = project->GetFileName(false);
+    if (!SaveDialog.Execute(this))
+        return;
+    const QString target = SaveDialog.FileName;
+    if (SameFile(target, project->GetFileName(false))) {
+        ShowMessageBox(Text("IDS_PROJEKTNAMEERROR"), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (IsProtectedFileName(target)) {
+        ShowMessageBox(Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!project->SaveAs(target))
+        return;
+    OpenDialog.FileName = target;
+    UpdateCaption();
+    UpdateActions();
+    UpdateRecentProjects();
+}
+
+void TMainForm::DeleteProjektExecute()
+{
+    OpenDialog.FileMustExist = false;
+    OpenDialog.Title = Tr(QStringLiteral("IDS_DELETEPROJEKTTITLE"));
+    CreateNewProject = false;
+    if (!OpenDialog.Execute(this))
+        return;
+    if (ShowMessageBox(Text("IDS_PROJEKTDELETEQUESTION"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (QFileInfo::exists(OpenDialog.FileName))
+        QFile::remove(OpenDialog.FileName);
+}
+
+void TMainForm::CloseProjektExecute()
+{
+    QueryCloseProject();
+}
+
+void TMainForm::ExitApplicationExecute()
+{
+    if (QueryCloseProject())
+        close();
+}
+
+void TMainForm::ProjektDataExecute()
+{
+    TDataModuleForm *project = CurrentProject();
+    TProjektData *data = CurrentProjektData();
+    if (!project || !data)
+        return;
+    const ShellServices &services = CurrentShellServices();
+    if (!services.ProjektDataDialog) {
+        ShowNotAvailable();
+        return;
+    }
+    if (services.ProjektDataDialog(this, *data))
+        data->SaveToProject(*project, true);
+    else
+        data->LoadFromProject(*project);
+}
+
+void TMainForm::ProjektOptionsExecute()
+{
+    TDataModuleForm *project = CurrentProject();
+    TProjektOptions *options = CurrentProjektOptions();
+    if (!project || !options)
+        return;
+    const ShellServices &services = CurrentShellServices();
+    if (!services.ProjektOptionsDialog) {
+        ShowNotAvailable();
+        return;
+    }
+    bool designDataChanged = false;
+    if (!services.ProjektOptionsDialog(this, *options, designDataChanged)) {
+        auto fresh = std::make_unique<TProjektOptions>();
+        fresh->LoadFromProject(*project);
+        ReplaceCurrentProjektOptions(std::move(fresh));
+        return;
+    }
+    // Without an options item nothing is stored and no session stays open.
+    const bool sessionOpen = !options->SaveToProject(*project, false);
+    if (designDataChanged) {
+        if (services.ClearSolarCaches)
+            services.ClearSolarCaches();
+        if (services.RecalculateAllRooms)
+            services.RecalculateAllRooms();
+        if (services.RecalculateBuildings)
+            services.RecalculateBuildings(nullptr);
+        RefreshCatalogueWindows(3);
+        RefreshCatalogueWindows(4);
+    }
+    if (sessionOpen)
+        project->EndSession();
+}
+
+void TMainForm::LastProjektActionExecute(QAction *sender)
+{
+    OpenDialog.FileName = sender->text().mid(3);
+    CreateNewProject = false;
+    SetProjectOpen(true);
+}
+
+void TMainForm::FileGroupClick()
+{
+    const bool children = !MDIClient->subWindowList().isEmpty();
+    if (QAction *n3 = findChild<QAction *>(QStringLiteral("N3")))
+        n3->setVisible(children || Action(QStringLiteral("LastProjektAction1"))->isEnabled());
+    if (QAction *n9 = findChild<QAction *>(QStringLiteral("N9")))
+        n9->setVisible(Action(QStringLiteral("LastProjektAction1"))->isVisible());
+    Action(QStringLiteral("Printing"))->setVisible(children);
+}
+
+void TMainForm::RefreshChildWindows()
+{
+    for (QWidget *w : ChildWindows()) {
+        if (auto *window = qobject_cast<TChildWinForm *>(w))
+            RefreshCatalogueWindows(window->Kind);
+        else if (InheritsAny(w, {"TErrorMDIForm", "TNetworkTreeViewForm", "TNetworkRoundTableViewForm",
+                                 "TNetworkTableViewForm"}))
+            QMetaObject::invokeMethod(w, "RefreshView");
+    }
+}
+
+void TMainForm::RefreshCatalogueAndErrorWindows()
+{
+    QList<QWidget *> errorWindows;
+    for (QWidget *w : ChildWindows()) {
+        if (auto *window = qobject_cast<TChildWinForm *>(w))
+            ResetCatalogueWindow(window->Kind);
+        else if (w->inherits("TErrorMDIForm"))
+            errorWindows.append(w);
+    }
+    for (QWidget *w : errorWindows)
+        if (QWidget *sub = w->parentWidget(); qobject_cast<QMdiSubWindow *>(sub))
+            sub->close();
+        else
+            w->close();
+    if (const auto &reset = CurrentShellServices().ResetAll)
+        reset();
+    if (TDataModuleForm *project = CurrentProject(); ProjectOpen && project) {
+        if (TProjektData *data = CurrentProjektData())
+            data->LoadFromProject(*project);
+        auto options = std::make_unique<TProjektOptions>();
+        options->LoadFromProject(*project);
+        ReplaceCurrentProjektOptions(std::move(options));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The child windows
+
+QList<QWidget *> TMainForm::ChildWindows() const
+{
+    QList<QWidget *> windows;
+    // The topmost first, as the frame lists its children.
+    const QList<QMdiSubWindow *> stack = MDIClient->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if (QWidget *w = (*it)->widget())
+            windows.append(w);
+    return windows;
+}
+
+void TMainForm::AddChildWindow(QWidget *window)
+{
+    QMdiSubWindow *sub = MDIClient->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(720, 440);
+    window->show();
+    sub->show();
+    MDIClient->setActiveSubWindow(sub);
+}
+
+void TMainForm::CloseChildWindows()
+{
+    const QList<QMdiSubWindow *> windows = MDIClient->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QMdiSubWindow *sub = *it;
+        sub->close();
+        delete sub;
+    }
+}
+
+TChildWinForm *TMainForm::FindCatalogueWindow(int kind, TDataModuleForm *container) const
+{
+    for (QWidget *w : ChildWindows())
+        if (auto *window = qobject_cast<TChildWinForm *>(w); window && window->Kind == kind
+                                                             && window->Container == container)
+            return window;
+    return nullptr;
+}
+
+void TMainForm::OpenCatalogueWindow(int kind, int iconIndex, TDataModuleForm *container, const QString &caption)
+{
+    if (!container)
+        container = kind == 1 ? MaterialDatabase.get() : CurrentProject();
+    if (!container)
+        return;
+    if (TChildWinForm *open = FindCatalogueWindow(kind, container)) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget()))
+            MDIClient->setActiveSubWindow(sub);
+        return;
+    }
+    AddChildWindow(new TChildWinForm(nullptr, caption, iconIndex, container, kind));
+}
+
+void TMainForm::MergeChildMenus(QMdiSubWindow *window)
+{
+    for (const QPointer<QMenu> &menu : std::as_const(m_mergedMenus))
+        if (menu)
+            menuBar()->removeAction(menu->menuAction());
+    m_mergedMenus.clear();
+    auto *child = window ? qobject_cast<TChildWinForm *>(window->widget()) : nullptr;
+    if (!child)
+        return;
+    QAction *before = Menu(QStringLiteral("Lists"))->menuAction();
+    for (QMenu *menu : child->MergedMenus()) {
+        menuBar()->insertAction(before, menu->menuAction());
+        m_mergedMenus.append(menu);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The other commands
+
+void TMainForm::ShowNotAvailable()
+{
+    ::ShowNotAvailable(this);
+}
+
+void TMainForm::RunShellCommand(const QString &actionName)
+{
+    if (const ShellCommand *command = FindShellCommand(actionName))
+        (*command)(*this);
+    else
+        ShowNotAvailable();
+}
+
+void TMainForm::RunToolDialog(const QString &actionName, const QString &sessionKey, bool refreshWithoutOk)
+{
+    TDataModuleForm *project = CurrentProject();
+    if (!project)
+        return;
+    const ToolDialog *dialog = FindToolDialog(actionName);
+    if (!dialog) {
+        ShowNotAvailable();
+        return;
+    }
+    project->BeginSession(Tr(sessionKey));
+    try {
+        const ToolDialogResult result = (*dialog)(this);
+        if (result.Ok || (refreshWithoutOk && result.Applied))
+            RefreshChildWindows();
+        if (actionName == QLatin1String("AdaptFloorHeatingRoundsAction"))
+            if (const auto &recalculate = CurrentShellServices().RecalculateFloorHeatingRounds)
+                recalculate();
+    } catch (...) {
+        project->EndSession();
+        throw;
+    }
+    project->EndSession();
+}
+
+void TMainForm::LeaveNetworkMode()
+{
+    if (!NetworkMode)
+        return;
+    if (Network) {
+        Network->ClearGraph();
+        Network.reset();
+    }
+    if (const auto &remove = CurrentShellServices().RemoveNetworkErrors)
+        remove();
+    NetworkMode = false;
+    if (QAction *calculate = Action(QStringLiteral("CalculateAction"))) {
+        const QSignalBlocker block(calculate);
+        calculate->setChecked(false);
+    }
+}
+
+void TMainForm::CalculateActionExecute()
+{
+    TDataModuleForm *project = CurrentProject();
+    if (!project)
+        return;
+    const ShellServices &services = CurrentShellServices();
+    if (NetworkMode) {
+        LeaveNetworkMode();
+        CloseChildWindows();
+        project->EndSession();
+    } else if (!services.SetupNetwork) {
+        ShowNotAvailable();
+    } else {
+        project->BeginSession(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
+        std::unique_ptr<NetworkCalculation> network = services.SetupNetwork(this);
+        if (network) {
+            CloseChildWindows();
+            Network = std::move(network);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            try {
+                if (Network->Prepare()) {
+                    NetworkMode = true;
+                    if (Network->Calculate()) {
+                        Network->StoreResults();
+                        Network->OpenViews(*this);
+                        if (QAction *recalc = Action(QStringLiteral("RecalcEnabled"))) {
+                            const QSignalBlocker block(recalc);
+                            recalc->setChecked(false);
+                        }
+                    }
+                }
+                if (services.HasErrors && services.HasErrors() && services.OpenErrorWindow)
+                    services.OpenErrorWindow(*this, *project);
+            } catch (const std::exception &) {
+                // The network is dropped; the window stays in normal mode.
+                Network->ClearGraph();
+                Network.reset();
+            }
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    NetworkMode = Network != nullptr;
+    UpdateActions();
+}
+
+void TMainForm::RecalcEnabledExecute()
+{
+    QAction *recalc = Action(QStringLiteral("RecalcEnabled"));
+    // Released means automatic recalculation on.
+    if (recalc->isChecked() || !Network)
+        return;
+    if (Network->Calculate()) {
+        Network->StoreResults();
+        RefreshChildWindows();
+    }
+}
+
+void TMainForm::PrintingExecute()
+{
+    QMdiSubWindow *active = MDIClient->activeSubWindow();
+    QWidget *child = active ? active->widget() : nullptr;
+    if (!child)
+        return;
+    if (auto *window = qobject_cast<TChildWinForm *>(child)) {
+        if (const auto &print = CurrentShellServices().PrintingDialog)
+            print(this, *window->Container, window->Kind);
+        else
+            ShowNotAvailable();
+    } else if (InheritsAny(child, {"TNetworkTableViewForm", "TNetworkRoundTableViewForm", "TNetworkTreeViewForm"})) {
+        QMetaObject::invokeMethod(child, "Print");
+    }
+}
+
+void TMainForm::ProgramOptionsExecute()
+{
+    const auto &dialog = CurrentShellServices().ProgramOptionsDialog;
+    if (!dialog || !TheProgramOptions) {
+        ShowNotAvailable();
+        return;
+    }
+    if (!dialog(this, *TheProgramOptions))
+        return;
+    TranslateForm(Languages, this);
+    UpdateCaption();
+    SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
+    for (QWidget *w : ChildWindows())
+        TranslateForm(Languages, w);
+    TheProgramOptions->SaveToRegistry();
+}
+
+void TMainForm::ErrorActionExecute()
+{
+    for (QWidget *w : ChildWindows())
+        if (w->inherits("TErrorMDIForm")) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+                MDIClient->setActiveSubWindow(sub);
+            return;
+        }
+    TDataModuleForm *project = CurrentProject();
+    const auto &open = CurrentShellServices().OpenErrorWindow;
+    if (!open) {
+        ShowNotAvailable();
+        return;
+    }
+    if (project)
+        open(*this, *project);
+}
+
+void TMainForm::HelpContentExecute()
+{
+    ShowHelp(0);
+}
+
+void TMainForm::PartnerSiteActionExecute()
+{
+    const QString host = Action(QStringLiteral("PartnerSiteAction"))->text();
+    if (!host.isEmpty())
+        QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + host));
+}
+
+// ---------------------------------------------------------------------------
+// Shutdown
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!QueryCloseProject())
+        return false;
+    return QuerySaveDatabases();
+}
+
+bool TMainForm::QuerySaveDatabases()
+{
+    for (TDataModuleForm *db : {MaterialDatabase.get(), PanelDatabase.get()}) {
+        if (!db || !db->IsModified())
+            continue;
+        // An automatic save that fails asks instead, so that the user can
+        // still drop the changes and leave.
+        if (TheProgramOptions && TheProgramOptions->MaterialAutoSave && db->Save())
+            continue;
+        const int answer = ShowMessageBox(Text("IDS_MATERIALSAVEQUERY"), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDYES) {
+            if (!db->Save())
+                return false;
+        } else {
+            db->DiscardChanges();
+        }
+    }
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    bool allowed = false;
+    Guarded(this, [&] { allowed = FormCloseQuery(); });
+    if (allowed) {
+        if (Debug.DebugWindow)
+            Debug.DebugWindow->close();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "DebugLog.h"
+#include "FileDialogs.h"
+
+#include "app/catalogue/CatalogueServices.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class NetworkCalculation;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolButton;
+class TChildWinForm;
+class TConfigFile;
+class TDataModuleForm;
+class TDeviceDataModuleForm;
+class TProgramOptions;
+
+// The program's main window: the frame of the list, error and network
+// windows, the owner of the program-wide objects (options, databases, the
+// open project) and of the debug log, and the home of the project and other
+// commands.
+class TMainForm : public QMainWindow, public CatalogueFrame {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *owner = nullptr);
+    ~TMainForm() override;
+
+    // The start-up steps, in order, with the program's arguments (its own
+    // name left out). False when the program must end at once: a database
+    // that cannot be opened.
+    bool FormCreate(const QStringList &arguments);
+
+    // Program-wide state.
+    QDateTime StartTime;
+    TDebugLog Debug;
+    TCommandLine CommandLine;
+    QString DatabaseDir;
+    bool ProjectOpen = false;
+    bool CreateNewProject = false;
+    bool NetworkMode = false;
+    std::unique_ptr<NetworkCalculation> Network;
+    bool ServerStarted = false;
+    quint16 ServerPort = 0;
+
+    std::unique_ptr<TConfigFile> ConfigFile;
+    std::unique_ptr<TProgramOptions> TheProgramOptions;
+    std::unique_ptr<TDataModuleForm> MaterialDatabase;
+    std::unique_ptr<TDataModuleForm> PanelDatabase;
+    std::unique_ptr<TDeviceDataModuleForm> DeviceDatabase;
+
+    TFileDialog OpenDialog{TFileDialog::Open};
+    TFileDialog SaveDialog{TFileDialog::Save};
+    QMdiArea *MDIClient = nullptr;
+    QList<QIcon> ImageList1;
+
+    QAction *Action(const QString &name) const;
+    QMenu *Menu(const QString &name) const;
+    QToolButton *ToolButton(const QString &name) const;
+
+    // The debug log (the model reaches it through the installed hooks).
+    bool IsDebugFlagSet(const QString &name) { return Debug.IsDebugFlagSet(name); }
+    void WriteDebugLog(const QString &text, const QString &category) { Debug.WriteDebugLog(text, category); }
+    void LogElapsedTime(const QString &text, bool restart) { Debug.LogElapsedTime(text, restart); }
+    void TestMenuItemClick() {}
+
+    // Message boxes, the configuration file, the active-window test.
+    int ShowMessageBox(const QString &text, int style, const QString &caption = QString());
+    QString ReadConfigValue(const QString &section, const QString &key, const QString &defaultValue) const;
+    bool IsMainWindowActive() const;
+
+    // Projects.
+    void SetProjectOpen(bool open);
+    void UpdateCaption();
+    void UpdateActions();
+    void UpdateRecentProjects();
+    bool QueryCloseProject();
+    bool OpenProjectFile(const QString &fileName, bool create);
+    void NewProjektExecute();
+    void OpenProjektExecute();
+    void SaveProjektExecute();
+    void SaveAsProjektExecute();
+    void DeleteProjektExecute();
+    void CloseProjektExecute();
+    void ProjektDataExecute();
+    void ProjektOptionsExecute();
+    void ExitApplicationExecute();
+    void LastProjektActionExecute(QAction *sender);
+    void FileGroupClick();
+    void RefreshChildWindows();
+    void RefreshCatalogueAndErrorWindows();
+    // The file names a project may not take: the three databases'.
+    static bool IsProtectedFileName(const QString &fileName);
+
+    // The other commands.
+    void OpenCatalogueWindow(int kind, int iconIndex, TDataModuleForm *container, const QString &caption);
+    void LeaveNetworkMode();
+    void CalculateActionExecute();
+    void RecalcEnabledExecute();
+    void PrintingExecute();
+    void ProgramOptionsExecute();
+    void ErrorActionExecute();
+    void HelpContentExecute();
+    void PartnerSiteActionExecute();
+    void RunToolDialog(const QString &actionName, const QString &sessionKey, bool refreshWithoutOk);
+
+    // Shutdown.
+    bool FormCloseQuery();
+    bool QuerySaveDatabases();
+
+    // CatalogueFrame.
+    QList<QWidget *> ChildWindows() const override;
+    void AddChildWindow(QWidget *window) override;
+    QIcon ImageListIcon(int index) const override;
+    bool IsProjectOpen() const override { return ProjectOpen; }
+    QWidget *FrameWidget() override { return this; }
+    // Closes every child window, the last one first.
+    void CloseChildWindows();
+    // The list window of a kind and container, when one is open.
+    TChildWinForm *FindCatalogueWindow(int kind, TDataModuleForm *container) const;
+
+    static constexpr int RecentProjectCount = 9;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void LoadImageList();
+    void Bind(const QString &name, std::function<void()> handler);
+    void RunShellCommand(const QString &actionName);
+    void ShowNotAvailable();
+    bool OpenDatabases();
+    void SetupDatabaseFolder();
+    void SplashWait();
+    void InstallHooks();
+    void MergeChildMenus(QMdiSubWindow *window);
+    QString FilterText() const;
+    void ApplyProxy();
+
+    QList<QPointer<QMenu>> m_mergedMenus;
+    bool m_hooksInstalled = false;
+    bool m_closing = false;
+};
+
+// The one main window; null before it is created and after it is destroyed.
+extern TMainForm *MainForm;

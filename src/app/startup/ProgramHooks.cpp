@@ -1,0 +1,27 @@
+#include "ProgramHooks.h"
+
+#include "app/catalogue/CatalogueServices.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/fabric/Material.h"
+#include "model/fabric/Panel.h"
+#include "storage/GPSPos.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void InstallProgramHooks()
+{
+    SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
+    RegisterFabricItems();
+
+    CatalogueServices services = CurrentCatalogueServices();
+    services.ClearCopyMarks = [](DBItem &copy, int kind) {
+        if (auto *material = dynamic_cast<Material *>(&copy); material && kind == 1)
+            material->Flags = 0;
+    };
+    services.MakeKnownStructure = [](DBItem &copy) {
+        if (auto *panel = dynamic_cast<Panel *>(&copy))
+            panel->simple = 1;
+    };
+    SetCatalogueServices(std::move(services));
+}

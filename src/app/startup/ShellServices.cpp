@@ -1,0 +1,68 @@
+#include "ShellServices.h"
+
+#include <QHash>
+
+namespace {
+
+ShellServices &Services()
+{
+    static ShellServices services;
+    return services;
+}
+
+QHash<QString, ToolDialog> &Tools()
+{
+    static QHash<QString, ToolDialog> tools;
+    return tools;
+}
+
+QHash<QString, ShellCommand> &Commands()
+{
+    static QHash<QString, ShellCommand> commands;
+    return commands;
+}
+
+template <typename Map, typename Value>
+void Put(Map &map, const QString &name, Value value)
+{
+    if (value)
+        map.insert(name, std::move(value));
+    else
+        map.remove(name);
+}
+
+} // namespace
+
+ShellServices SetShellServices(ShellServices services)
+{
+    ShellServices previous = std::move(Services());
+    Services() = std::move(services);
+    return previous;
+}
+
+const ShellServices &CurrentShellServices()
+{
+    return Services();
+}
+
+void RegisterToolDialog(const QString &actionName, ToolDialog dialog)
+{
+    Put(Tools(), actionName, std::move(dialog));
+}
+
+const ToolDialog *FindToolDialog(const QString &actionName)
+{
+    const auto it = Tools().constFind(actionName);
+    return it == Tools().cend() ? nullptr : &*it;
+}
+
+void RegisterShellCommand(const QString &actionName, ShellCommand command)
+{
+    Put(Commands(), actionName, std::move(command));
+}
+
+const ShellCommand *FindShellCommand(const QString &actionName)
+{
+    const auto it = Commands().constFind(actionName);
+    return it == Commands().cend() ? nullptr : &*it;
+}

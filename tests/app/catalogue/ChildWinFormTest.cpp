@@ -1,0 +1,465 @@
+// The catalogue list window driven offscreen: its tree and list, creating,
+// copying, editing and deleting items and groups through the container, and
+// undo and redo of each step.
+
+#include "app/catalogue/CatalogueServices.h"
+#include "app/catalogue/ChildWinForm.h"
+#include "app/dialogs/ModalRunner.h"
+#include "app/dialogs/NewGroupForm.h"
+#include "core/DBItem.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/BuiltinLanguage.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/fabric/Material.h"
+#include "model/fabric/Panel.h"
+#include "platform/Registry.h"
+#include "storage/ContainerFormat.h"
+#include "storage/ContainerHooks.h"
+#include "storage/DataModuleForm.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The main window as far as the list windows need it: an ordered list of
+// child windows.
+class TestFrame : public CatalogueFrame {
+public:
+    QList<QWidget *> ChildWindows() const override
+    {
+        QList<QWidget *> list;
+        for (const auto &w : Windows)
+            if (w)
+                list << w.data();
+        return list;
+    }
+    void AddChildWindow(QWidget *window) override { Windows << window; }
+    QIcon ImageListIcon(int) const override { return {}; }
+    bool IsProjectOpen() const override { return true; }
+    QWidget *FrameWidget() override { return nullptr; }
+
+    QList<QPointer<QWidget>> Windows;
+};
+
+class ChildWinFormTest : public ::testing::Test {
+protected:
+    ChildWinFormTest()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        TRegistry::SetBaseFolder(m_settings.path());
+        EnsureBuiltinLanguage(Languages);
+        RegisterFabricItems();
+        SetCatalogueFrame(&m_frame);
+        // The name prompt answers with the next scripted name, typed and
+        // confirmed as the user would; an empty name cancels.
+        SetModalRunner([this](QDialog &dialog) -> int {
+            auto *prompt = qobject_cast<TNewGroupForm *>(&dialog);
+            if (!prompt || Names.isEmpty() || Names.first().isEmpty()) {
+                if (!Names.isEmpty())
+                    Names.removeFirst();
+                return IDCANCEL;
+            }
+            Prompted << prompt->Name->text();
+            prompt->Name->clear();
+            prompt->Name->setText(Names.takeFirst());
+            prompt->OK->click();
+            return prompt->result();
+        });
+        RegisterItemDialog(ItemCode::Material, [this](DBItem &item, QObject *) {
+            ++Edited;
+            if (!AcceptEdit)
+                return false;
+            static_cast<Material &>(item).Type = mtThick;
+            static_cast<Material &>(item).Density = NewDensity;
+            return true;
+        });
+        m_materials = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("m.kxm"), true,
+                                                        ContainerKind::MaterialDB);
+    }
+    ~ChildWinFormTest() override
+    {
+        for (const auto &w : m_frame.Windows)
+            delete w.data();
+        RegisterItemDialog(ItemCode::Material, {});
+        SetModalRunner({});
+        SetCatalogueServices({});
+        SetBuildingContentsCheck({});
+        SetContainerShell({});
+        SetCatalogueFrame(nullptr);
+        SetCurrentProject(nullptr);
+        TRegistry::SetBaseFolder(QString());
+    }
+
+    TChildWinForm &Open(int kind, TDataModuleForm &container, const QString &caption = QString())
+    {
+        auto *w = new TChildWinForm(nullptr, caption, -1, &container, kind);
+        m_frame.AddChildWindow(w);
+        return *w;
+    }
+    TDataModuleForm &Project()
+    {
+        if (!m_project) {
+            m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"),
+                                                          true, ContainerKind::Project);
+            SetCurrentProject(m_project.get());
+        }
+        return *m_project;
+    }
+    // A stored material of the group.
+    void AddMaterial(TDataModuleForm &c, qint32 group, const QString &name, float density, quint16 flags = 0)
+    {
+        Material m;
+        m.Type = mtThick;
+        m.Density = density;
+        m.Flags = flags;
+        m.SetNameAndID(name, c.CreateItem(ItemCode::Material, group, name));
+        ASSERT_TRUE(c.FindItem(ItemCode::Material, group, name));
+        ASSERT_TRUE(m.SaveToDB(c));
+    }
+    static std::unique_ptr<Material> LoadMaterial(TDataModuleForm &c, qint32 group, const QString &name)
+    {
+        if (!c.FindItem(ItemCode::Material, group, name))
+            return nullptr;
+        auto m = std::make_unique<Material>();
+        m->SetNameAndID(c.CurrentItemName(), c.CurrentItemID());
+        m->LoadFromRecord(c);
+        return m;
+    }
+    static QStringList Rows(const TChildWinForm &w)
+    {
+        QStringList names;
+        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
+            names << TChildWinForm::RowName(w.ItemsView->topLevelItem(i));
+        return names;
+    }
+    static QTreeWidgetItem *Root(const TChildWinForm &w) { return w.TreeView->topLevelItem(0); }
+    static void SelectRow(TChildWinForm &w, const QString &name)
+    {
+        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
+            if (TChildWinForm::RowName(w.ItemsView->topLevelItem(i)) == name) {
+                w.ItemsView->setCurrentItem(w.ItemsView->topLevelItem(i));
+                return;
+            }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+    bool Enabled(TChildWinForm &w, const char *action)
+    {
+        w.PrepareMenu();
+        return w.Action(QString::fromLatin1(action))->isEnabled();
+    }
+
+    QTemporaryDir m_settings;
+    QTemporaryDir m_dir;
+    TestFrame m_frame;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<TDataModuleForm> m_materials;
+    std::unique_ptr<TDataModuleForm> m_project;
+    QStringList Names;
+    QStringList Prompted;
+    int Edited = 0;
+    bool AcceptEdit = true;
+    float NewDensity = 1234;
+};
+
+TEST_F(ChildWinFormTest, ANewWindowHasNoGroupSelected)
+{
+    const qint32 group = m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Betonok"));
+    AddMaterial(*m_materials, 0, QStringLiteral("Felső"), 100);
+    AddMaterial(*m_materials, group, QStringLiteral("Beton"), 2400);
+    TChildWinForm &w = Open(1, *m_materials);
+    EXPECT_EQ(w.windowTitle(), Tr(QStringLiteral("IDS_PRINTCATEGORY+1")));
+    EXPECT_EQ(w.ItemsView->topLevelItemCount(), 0);
+    EXPECT_EQ(w.CurrentGroupID, -1);
+    EXPECT_FALSE(Enabled(w, "CreateItem"));
+    EXPECT_FALSE(Enabled(w, "EditPaste"));
+    w.ItemMenuPopup();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_NEEDGROUPSELECTION")));
+
+    // The root node lists the top level.
+    w.SelectNode(Root(w));
+    EXPECT_EQ(w.CurrentGroupID, 0);
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Felső")});
+    EXPECT_TRUE(Enabled(w, "CreateItem"));
+    EXPECT_EQ(w.windowTitle(), Tr(QStringLiteral("IDS_PRINTCATEGORY+1")));
+    ASSERT_EQ(Root(w)->childCount(), 1);
+    w.SelectNode(Root(w)->child(0));
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Beton")});
+    EXPECT_EQ(w.CurrentGroupName, QStringLiteral("Betonok"));
+    EXPECT_EQ(w.windowTitle(), Tr(QStringLiteral("IDS_PRINTCATEGORY+1")) + QStringLiteral(" - Betonok"));
+}
+
+TEST_F(ChildWinFormTest, CreateCopyModifyAndDeleteItemsWithUndoAndRedo)
+{
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Root(w));
+
+    // Create: the prompt makes the entry, the item's dialog opens at once.
+    Names << QStringLiteral("Tégla");
+    NewDensity = 1800;
+    w.Action(QStringLiteral("CreateItem"))->trigger();
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Tégla")});
+    EXPECT_EQ(Edited, 1);
+    ASSERT_NE(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla")), nullptr);
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla"))->Density, 1800);
+
+    // Copy: pre-filled with the source's name, the data come along.
+    SelectRow(w, QStringLiteral("Tégla"));
+    Names << QStringLiteral("Tégla másolat");
+    AcceptEdit = false;
+    w.Action(QStringLiteral("CopyItem"))->trigger();
+    EXPECT_EQ(Prompted.last(), QStringLiteral("Tégla"));
+    EXPECT_EQ(Rows(w), (QStringList{QStringLiteral("Tégla"), QStringLiteral("Tégla másolat")}));
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla másolat"))->Density, 1800)
+        << "a copy keeps its source's data when its dialog is cancelled";
+
+    // Modify.
+    AcceptEdit = true;
+    NewDensity = 1900;
+    SelectRow(w, QStringLiteral("Tégla másolat"));
+    w.ItemModify();
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla másolat"))->Density, 1900);
+    QString session;
+    ASSERT_TRUE(m_materials->UndoCaption(session));
+    EXPECT_EQ(session, Tr(QStringLiteral("IDS_SSMODIFY")) + QStringLiteral("Tégla másolat"));
+    w.PrepareMenu();
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), Tr(QStringLiteral("IDS_UNDOCAPTION")) + session);
+
+    // Delete: No keeps it, Yes deletes it.
+    SelectRow(w, QStringLiteral("Tégla"));
+    m_prompts.Answer(IDNO);
+    w.Action(QStringLiteral("DeleteItem"))->trigger();
+    EXPECT_EQ(m_prompts.Messages.last().Flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_TRUE(m_prompts.Messages.last().Text.contains(QStringLiteral("Tégla")));
+    EXPECT_EQ(Rows(w).size(), 2);
+    m_prompts.Answer(IDYES);
+    w.Action(QStringLiteral("DeleteItem"))->trigger();
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Tégla másolat")});
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla")), nullptr);
+
+    // Undo brings the deletion back, then the modification goes; redo again.
+    w.UndoActionExecute();
+    ASSERT_NE(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla")), nullptr);
+    w.UndoActionExecute();
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla másolat"))->Density, 1800);
+    w.RedoActionExecute();
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla másolat"))->Density, 1900);
+    w.RedoActionExecute();
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Tégla")), nullptr);
+    w.PrepareMenu();
+    EXPECT_FALSE(w.Action(QStringLiteral("RedoAction"))->isEnabled());
+    EXPECT_EQ(w.Action(QStringLiteral("RedoAction"))->text(), Tr(QStringLiteral("IDS_REDOCAPTION")));
+}
+
+TEST_F(ChildWinFormTest, ACancelledPromptChangesNothingAndACreatedEntryStays)
+{
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Root(w));
+    Names << QString();
+    w.CreateItemExecute();
+    EXPECT_EQ(Edited, 0);
+    EXPECT_TRUE(Rows(w).isEmpty());
+    EXPECT_TRUE(m_materials->UndoList().isEmpty());
+
+    Names << QStringLiteral("Üres");
+    AcceptEdit = false;
+    w.CreateItemExecute();
+    EXPECT_EQ(Edited, 1);
+    std::unique_ptr<Material> created = LoadMaterial(*m_materials, 0, QStringLiteral("Üres"));
+    ASSERT_NE(created, nullptr) << "the entry stays when its dialog is cancelled";
+    EXPECT_EQ(created->Density, Material().Density);
+
+    // A name the group holds already is refused by the prompt.
+    SelectRow(w, QStringLiteral("Üres"));
+    Names << QStringLiteral("Üres");
+    w.CopyItemExecute();
+    ASSERT_FALSE(m_prompts.Messages.isEmpty());
+    EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_ITEMNAMEEXIST")));
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Üres")});
+}
+
+TEST_F(ChildWinFormTest, ACopiedLockedMaterialIsUnlocked)
+{
+    CatalogueServices services;
+    services.ClearCopyMarks = [](DBItem &copy, int) { static_cast<Material &>(copy).Flags = 0; };
+    SetCatalogueServices(services);
+    AddMaterial(*m_materials, 0, QStringLiteral("Zárolt"), 500, Material::LockData | Material::HideDensity);
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Root(w));
+    SelectRow(w, QStringLiteral("Zárolt"));
+    Names << QStringLiteral("Szabad");
+    AcceptEdit = false;
+    w.CopyItemExecute();
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Szabad"))->Flags, 0);
+    EXPECT_EQ(LoadMaterial(*m_materials, 0, QStringLiteral("Zárolt"))->Flags, Material::LockData | Material::HideDensity);
+}
+
+TEST_F(ChildWinFormTest, AStructureCopiedAsKnownHasItsValueGiven)
+{
+    CatalogueServices services;
+    services.MakeKnownStructure = [](DBItem &copy) { static_cast<Panel &>(copy).simple = 1; };
+    SetCatalogueServices(services);
+    TDataModuleForm &p = Project();
+    {
+        Panel panel;
+        panel.SetNameAndID(QStringLiteral("Fal"), p.CreateItem(ItemCode::Panel, 0, QStringLiteral("Fal")));
+        ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal")));
+        panel.SaveToDB(p);
+    }
+    TChildWinForm &w = Open(2, p);
+    EXPECT_TRUE(w.OleDrag);
+    w.SelectNode(Root(w));
+    SelectRow(w, QStringLiteral("Fal"));
+    w.PrepareMenu();
+    EXPECT_TRUE(w.Action(QStringLiteral("CopyItemSpecial"))->isVisible());
+    Names << QStringLiteral("Fal ismert");
+    w.CopyItemSpecialExecute();
+    ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal ismert")));
+    Panel copy;
+    copy.LoadFromRecord(p);
+    EXPECT_EQ(copy.simple, 1);
+}
+
+TEST_F(ChildWinFormTest, GroupsAreCreatedAndDeletedWithTheirItems)
+{
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Root(w));
+    Names << QStringLiteral("Szigetelések");
+    w.CreateGroupExecute();
+    ASSERT_EQ(Root(w)->childCount(), 1);
+    QTreeWidgetItem *group = Root(w)->child(0);
+    EXPECT_EQ(group->text(0), QStringLiteral("Szigetelések"));
+    EXPECT_EQ(w.SelectedNode(), group);
+    Names << QStringLiteral("Kőzetgyapot");
+    w.CreateGroupExecute();
+    ASSERT_EQ(group->childCount(), 1);
+    const qint32 subID = group->child(0)->data(0, Qt::UserRole).toInt();
+    EXPECT_EQ(w.SelectedNode(), group->child(0)) << "a new group is selected";
+    AddMaterial(*m_materials, subID, QStringLiteral("Lemez"), 140);
+    w.RefreshList();
+    EXPECT_EQ(w.windowTitle(), Tr(QStringLiteral("IDS_PRINTCATEGORY+1")) + QStringLiteral(" - Szigetelések - Kőzetgyapot"));
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Lemez")});
+
+    // The root cannot go.
+    w.SelectNode(Root(w));
+    w.DeleteGroupExecute();
+    EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_ROOTCANNOTDELETE")));
+
+    // A group goes with its subgroups and their items.
+    w.SelectNode(group);
+    m_prompts.Answer(IDYES);
+    w.DeleteGroupExecute();
+    EXPECT_EQ(Root(w)->childCount(), 0);
+    EXPECT_FALSE(m_materials->FindItem(ItemCode::Material, subID, QStringLiteral("Lemez")));
+    EXPECT_FALSE(m_materials->FindItem(ItemCode::MaterialGroup, 0, QStringLiteral("Szigetelések")));
+
+    // Undo brings them back; the window starts again with no group selected.
+    m_materials->Undo();
+    m_materials->Undo();
+    EXPECT_TRUE(m_materials->FindItem(ItemCode::MaterialGroup, 0, QStringLiteral("Szigetelések")));
+    EXPECT_TRUE(m_materials->FindItem(ItemCode::Material, subID, QStringLiteral("Lemez")));
+    w.ResetWindow();
+    EXPECT_EQ(w.CurrentGroupID, -1);
+    ASSERT_EQ(Root(w)->childCount(), 1);
+    EXPECT_EQ(Root(w)->child(0)->childCount(), 1);
+    m_materials->Redo();
+    EXPECT_FALSE(m_materials->FindItem(ItemCode::Material, subID, QStringLiteral("Lemez")));
+}
+
+TEST_F(ChildWinFormTest, AGroupHoldingABuildingWithRoomsStopsTheDeletion)
+{
+    TDataModuleForm &p = Project();
+    const qint32 a = p.CreateItem(ItemCode::BuildingGroup, 0, QStringLiteral("A"));
+    const qint32 b = p.CreateItem(ItemCode::BuildingGroup, a, QStringLiteral("B"));
+    p.CreateItem(ItemCode::Building, b, QStringLiteral("Üres ház"));
+    const qint32 c = p.CreateItem(ItemCode::BuildingGroup, a, QStringLiteral("C"));
+    p.CreateItem(ItemCode::Building, c, QStringLiteral("Lakott ház"));
+    SetBuildingContentsCheck(
+        [](TDataModuleForm &, const QString &name, qint32) { return name == QStringLiteral("Lakott ház"); });
+    TChildWinForm &w = Open(4, p);
+    w.SelectNode(Root(w)->child(0));
+    m_prompts.Answer(IDYES);
+    w.DeleteGroupExecute();
+    EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_BUILDINGHASROOMREF")));
+    // What was deleted before the refusal stays deleted.
+    EXPECT_FALSE(p.FindItem(ItemCode::BuildingGroup, a, QStringLiteral("B")));
+    EXPECT_TRUE(p.FindItem(ItemCode::BuildingGroup, a, QStringLiteral("C")));
+    EXPECT_TRUE(p.FindItem(ItemCode::Building, c, QStringLiteral("Lakott ház")));
+    ASSERT_EQ(Root(w)->childCount(), 1);
+    EXPECT_EQ(Root(w)->child(0)->childCount(), 1);
+}
+
+TEST_F(ChildWinFormTest, RoomsNeedABuildingFirst)
+{
+    TChildWinForm &w = Open(3, Project());
+    w.SelectNode(Root(w));
+    Names << QStringLiteral("Nappali");
+    w.CreateItemExecute();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_NEEDBUILDING")));
+    EXPECT_TRUE(Prompted.isEmpty()) << "no prompt is shown";
+    EXPECT_EQ(Names.size(), 1);
+}
+
+TEST_F(ChildWinFormTest, OnlyTheFirstWindowOfAKindIsRefreshed)
+{
+    TDataModuleForm &p = Project();
+    TDataModuleForm common(m_dir.path() + QLatin1Char('/'), QStringLiteral("c.kxm"), true, ContainerKind::PanelDB);
+    TChildWinForm &first = Open(2, p);
+    TChildWinForm &second = Open(2, common, QStringLiteral("Közös"));
+    EXPECT_EQ(second.windowTitle(), QStringLiteral("Közös"));
+    first.SelectNode(Root(first));
+    second.SelectNode(Root(second));
+    p.CreateItem(ItemCode::Panel, 0, QStringLiteral("Új"));
+    common.CreateItem(ItemCode::Panel, 0, QStringLiteral("Új közös"));
+    RefreshCatalogueWindows(2);
+    EXPECT_EQ(Rows(first), QStringList{QStringLiteral("Új")});
+    EXPECT_TRUE(Rows(second).isEmpty());
+    delete &second;
+}
+
+TEST_F(ChildWinFormTest, UndoIsOffInNetworkMode)
+{
+    bool network = false;
+    ContainerShell shell;
+    shell.NetworkMode = [&] { return network; };
+    SetContainerShell(shell);
+    TChildWinForm &w = Open(1, *m_materials);
+    m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("G"));
+    EXPECT_TRUE(Enabled(w, "UndoAction"));
+    network = true;
+    EXPECT_FALSE(Enabled(w, "UndoAction"));
+    EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), Tr(QStringLiteral("IDS_UNDOCAPTION")));
+}
+
+TEST_F(ChildWinFormTest, CommandsOfOtherPartsSayTheyAreNotThereYet)
+{
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Root(w));
+    w.Action(QStringLiteral("Export"))->trigger();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_NOTAVAILABLE")));
+    int ran = 0;
+    RegisterCatalogueCommand(QStringLiteral("Export"), [&](TChildWinForm &window) {
+        EXPECT_EQ(&window, &w);
+        ++ran;
+    });
+    w.Action(QStringLiteral("Export"))->trigger();
+    RegisterCatalogueCommand(QStringLiteral("Export"), {});
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(m_prompts.Messages.size(), 1);
+}
+
+} // namespace

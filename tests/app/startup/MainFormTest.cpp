@@ -1,0 +1,586 @@
+// The main window driven offscreen: start-up with its command line and
+// databases, the project commands, the recent projects, the caption and the
+// action states, and closing with the save questions.
+
+#include "ShellTestSupport.h"
+
+#include "app/QtPromptService.h"
+#include "app/catalogue/ChildWinForm.h"
+#include "app/startup/DebugForm.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ProductConstants.h"
+#include "app/startup/ProjectObjects.h"
+#include "core/Exception.h"
+#include "core/ItemDictionary.h"
+#include "core/ItemKinds.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace {
+
+class MainFormTest : public ShellTest {
+protected:
+    ~MainFormTest() override { m_form.reset(); }
+
+    // The main window after its start-up with the arguments.
+    TMainForm &Start(const QStringList &arguments = {}, bool prepare = true)
+    {
+        if (prepare)
+            PrepareDatabases();
+        m_form = std::make_unique<TMainForm>();
+        m_started = m_form->FormCreate(arguments);
+        return *m_form;
+    }
+    TMainForm &Form() { return *m_form; }
+    bool Visible(const char *name) { return Form().findChild<QAction *>(QString::fromLatin1(name))->isVisible(); }
+    bool Enabled(const char *name) { return Form().findChild<QAction *>(QString::fromLatin1(name))->isEnabled(); }
+    QStringList Recent()
+    {
+        QStringList list;
+        for (int i = 1; i <= 9; ++i)
+            if (auto v = ReadSetting(QStringLiteral("LastProjekts"), QString::number(i)))
+                list << *v;
+        return list;
+    }
+    // Makes the open project hold an unsaved change.
+    void ChangeProject()
+    {
+        CurrentProject()->CreateItem(ItemCode::BuildingGroup, 0, QStringLiteral("Új csoport"));
+        ASSERT_TRUE(CurrentProject()->IsModified());
+    }
+
+    std::unique_ptr<TMainForm> m_form;
+    bool m_started = false;
+};
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+TEST_F(MainFormTest, StartsWithTheProjectOfTheCommandLine)
+{
+    const QString project = MakeProject(QStringLiteral("Ház.kxp"));
+    Start({project, QStringLiteral("/N")});
+    ASSERT_TRUE(m_started);
+    EXPECT_TRUE(Form().ProjectOpen);
+    ASSERT_NE(CurrentProject(), nullptr);
+    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + project);
+    EXPECT_NE(CurrentProjektData(), nullptr);
+    EXPECT_NE(CurrentProjektOptions(), nullptr);
+    EXPECT_FALSE(CurrentProject()->IsModified()) << "a project just opened has no unsaved changes";
+    EXPECT_NE(Form().MaterialDatabase, nullptr);
+    EXPECT_NE(Form().PanelDatabase, nullptr);
+    EXPECT_NE(Form().DeviceDatabase, nullptr);
+    EXPECT_EQ(ProgramOptionsPtr, Form().TheProgramOptions.get());
+    EXPECT_TRUE(QFile::exists(Form().DatabaseDir + PanelDatabaseFileName())) << "the structure database is created";
+    EXPECT_TRUE(Visible("AdaptRadiatorsAction"));
+    EXPECT_FALSE(Form().findChild<QAction *>(QStringLiteral("TestMenuItem"))->isVisible());
+    EXPECT_FALSE(Form().Debug.DebugWindow);
+}
+
+TEST_F(MainFormTest, AMissingMaterialDatabaseEndsTheStart)
+{
+    PrepareDatabases(false);
+    Start({}, false);
+    EXPECT_FALSE(m_started);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Caption, Tr(QStringLiteral("IDS_DATABASEOPENERROR")));
+    EXPECT_EQ(m_prompts.Messages[0].Flags, MB_ICONSTOP | MB_OK);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(m_data.path() + QStringLiteral("/db/Kalvend32.kxm")));
+    EXPECT_EQ(Form().DeviceDatabase, nullptr) << "the later steps do not run";
+}
+
+TEST_F(MainFormTest, TheConfigurationFileMovesADatabase)
+{
+    const QString other = DataPath(QStringLiteral("elsewhere/"));
+    QDir().mkpath(other);
+    TDataModuleForm(other, QStringLiteral("Anyagok.kxm"), true, ContainerKind::MaterialDB);
+    QFile cfg(ProgramSiblingFile(QStringLiteral("cfg")));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[MaterialDatabase]\nPath=" + other.toUtf8() + "\nFilename=Anyagok.kxm\n");
+    cfg.close();
+    PrepareDatabases(false);
+    Start({}, false);
+    ASSERT_TRUE(m_started);
+    EXPECT_EQ(Form().MaterialDatabase->GetFileName(false), other + QStringLiteral("Anyagok.kxm"));
+    EXPECT_EQ(Form().PanelDatabase->GetFileName(false), Form().DatabaseDir + PanelDatabaseFileName());
+}
+
+TEST_F(MainFormTest, CommandLineSwitchesReachTheirServices)
+{
+    QList<quint16> servers;
+    int online = 0;
+    int dde = 0;
+    ShellServices services;
+    services.StartTcpServer = [&](TMainForm &, quint16 port) { servers << port; };
+    services.RunOnlineServices = [&](TMainForm &) { ++online; };
+    services.CreateDdeEngine = [&](TMainForm &) { ++dde; };
+    SetShellServices(services);
+
+    Start({QStringLiteral("/S4000")});
+    EXPECT_EQ(servers, QList<quint16>{4000});
+    EXPECT_EQ(online, 1);
+    EXPECT_EQ(dde, 1);
+    m_form.reset();
+    Start({QStringLiteral("-n")});
+    EXPECT_EQ(servers, QList<quint16>{4000}) << "the server only with /S";
+    EXPECT_EQ(online, 1) << "/N skips the online services";
+}
+
+TEST_F(MainFormTest, DebugFlagsOfTheCommandLineReplaceTheStoredOnesAndOpenTheWindow)
+{
+    WriteSetting(QString(), QStringLiteral("DebugFlags"), QStringLiteral("Start=0"));
+    Start({QStringLiteral("/DStart=1;TestMenuItem=1;Server=1"), QStringLiteral("/S")});
+    ASSERT_TRUE(Form().Debug.DebugWindow);
+    EXPECT_TRUE(Form().findChild<QAction *>(QStringLiteral("TestMenuItem"))->isVisible());
+    const QString log = Form().Debug.DebugWindow->Messages->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Server started [23232]")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Befor MaterialDB open")));
+    EXPECT_TRUE(log.contains(QStringLiteral("After DeviceDB open")));
+}
+
+TEST_F(MainFormTest, TheItemDictionaryIsLoadedOnlyUnderItsFlag)
+{
+    const QString db = PrepareDatabases();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_RESOURCES "/dictionary/DBDict.xml"), db + QStringLiteral("DBDict.xml")));
+    ItemDictionary.clear();
+    Start({QStringLiteral("/DStart=1")}, false);
+    EXPECT_TRUE(ItemDictionary.empty());
+    m_form.reset();
+    Start({QStringLiteral("/DDBDict=1")}, false);
+    EXPECT_FALSE(ItemDictionary.empty());
+    ItemDictionary.clear();
+}
+
+TEST_F(MainFormTest, MessageBoxesTakeTheMainWindowsCaption)
+{
+    Start();
+    Form().setWindowTitle(QStringLiteral("Kalvend rúvel - x.kxp"));
+    QtPromptService::Prepared plain = QtPromptService::Prepare(nullptr, QStringLiteral("?"), 292, QString());
+    EXPECT_EQ(plain.Box->windowTitle(), QStringLiteral("Kalvend rúvel - x.kxp"));
+    EXPECT_EQ(static_cast<QAbstractButton *>(plain.Box->defaultButton()), plain.Box->button(QMessageBox::No)) << "style 292 preselects No";
+    EXPECT_EQ(plain.AnswerOf(QMessageBox::Yes), IDYES);
+    EXPECT_EQ(plain.AnswerOf(-1), IDNO);
+    QtPromptService::Prepared captioned = QtPromptService::Prepare(&Form(), QStringLiteral("!"), 51, QStringLiteral("C"));
+    EXPECT_EQ(captioned.Box->windowTitle(), QStringLiteral("C"));
+    EXPECT_EQ(static_cast<QAbstractButton *>(captioned.Box->defaultButton()), captioned.Box->button(QMessageBox::Yes));
+    EXPECT_EQ(captioned.AnswerOf(-1), IDCANCEL);
+}
+
+TEST_F(MainFormTest, TheMainWindowIsNotActiveWhileAModalDialogIs)
+{
+    Start();
+    EXPECT_TRUE(Form().IsMainWindowActive());
+    QDialog dialog(&Form());
+    dialog.setModal(true);
+    dialog.show();
+    EXPECT_FALSE(Form().IsMainWindowActive());
+    dialog.hide();
+    EXPECT_TRUE(Form().IsMainWindowActive());
+}
+
+// ---------------------------------------------------------------------------
+// Project commands
+
+TEST_F(MainFormTest, NewProjectsRefuseTheDatabasesNamesAndExistingFiles)
+{
+    Start();
+    for (const char *name : {"kalvend32.KXD", "Kalvend32.kxm", "KALVEND32PANELS.kxm"}) {
+        FileAnswers << DataPath(QString::fromLatin1(name));
+        Form().NewProjektExecute();
+        EXPECT_FALSE(Form().ProjectOpen) << name;
+        ASSERT_FALSE(m_prompts.Messages.isEmpty());
+        EXPECT_EQ(m_prompts.Messages.last().Text, Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+    }
+    const QString existing = MakeProject(QStringLiteral("Megvan.kxp"));
+    FileAnswers << existing;
+    Form().NewProjektExecute();
+    EXPECT_FALSE(Form().ProjectOpen);
+    EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_PROJEKTEXISTERROR")));
+    EXPECT_EQ(DialogTitles.last(), Tr(QStringLiteral("IDS_NEWPROJEKTTITLE")));
+
+    // Opening is refused too.
+    FileAnswers << DataPath(QStringLiteral("Kalvend32.kxm"));
+    TDataModuleForm(m_data.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxm"), true, ContainerKind::MaterialDB);
+    Form().OpenProjektExecute();
+    EXPECT_FALSE(Form().ProjectOpen);
+}
+
+TEST_F(MainFormTest, ANewProjectImportsItsMacroFilesAndHasNoUnsavedChanges)
+{
+    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("MakroFile"),
+                 QStringLiteral(" egy.xml ;  ketto.txt ; "));
+    QStringList imported;
+    ShellServices services;
+    services.ImportMacros = [&](const QString &file) {
+        imported << file;
+        CurrentProject()->CreateItem(ItemCode::HydraulicMakro, 0, file);
+    };
+    SetShellServices(services);
+    Start();
+    const QString file = DataPath(QStringLiteral("Új projekt.kxp"));
+    FileAnswers << file;
+    Form().NewProjektExecute();
+    ASSERT_TRUE(Form().ProjectOpen);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(imported, (QStringList{QStringLiteral("egy.xml"), QStringLiteral("ketto.txt")}));
+    EXPECT_FALSE(CurrentProject()->IsModified());
+    EXPECT_FALSE(Enabled("SaveProjekt"));
+    EXPECT_TRUE(CurrentProject()->FindItem(ItemCode::HydraulicMakro, 0, QStringLiteral("egy.xml")));
+}
+
+TEST_F(MainFormTest, ClosingAskedOnlyWithChangesAndAnsweredEachWay)
+{
+    Start();
+    const QString file = MakeProject(QStringLiteral("Zárás.kxp"));
+    ASSERT_TRUE(Form().OpenProjectFile(file, false));
+    Form().CloseProjektExecute();
+    EXPECT_FALSE(Form().ProjectOpen);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << "no changes, no question";
+
+    // Cancel keeps the project and its windows open.
+    ASSERT_TRUE(Form().OpenProjectFile(file, false));
+    Form().OpenCatalogueWindow(4, -1, nullptr, QString());
+    ChangeProject();
+    m_prompts.Answer(IDCANCEL);
+    Form().CloseProjektExecute();
+    EXPECT_TRUE(Form().ProjectOpen);
+    EXPECT_EQ(Form().MDIClient->subWindowList().size(), 1);
+    EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_SAVEQUERY")));
+    EXPECT_EQ(m_prompts.Messages.last().Flags, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+
+    // No drops the change.
+    m_prompts.Answer(IDNO);
+    Form().CloseProjektExecute();
+    EXPECT_FALSE(Form().ProjectOpen);
+    EXPECT_TRUE(Form().MDIClient->subWindowList().isEmpty());
+    {
+        TDataModuleForm p(m_data.path() + QLatin1Char('/'), QStringLiteral("Zárás.kxp"), false, ContainerKind::Project);
+        EXPECT_FALSE(p.FindItem(ItemCode::BuildingGroup, 0, QStringLiteral("Új csoport")));
+    }
+
+    // Yes saves it.
+    ASSERT_TRUE(Form().OpenProjectFile(file, false));
+    ChangeProject();
+    m_prompts.Answer(IDYES);
+    Form().CloseProjektExecute();
+    EXPECT_FALSE(Form().ProjectOpen);
+    TDataModuleForm p(m_data.path() + QLatin1Char('/'), QStringLiteral("Zárás.kxp"), false, ContainerKind::Project);
+    EXPECT_TRUE(p.FindItem(ItemCode::BuildingGroup, 0, QStringLiteral("Új csoport")));
+}
+
+TEST_F(MainFormTest, SaveAndSaveAsKeepTheOpenFileSafe)
+{
+    Start();
+    const QString file = MakeProject(QStringLiteral("Eredeti.kxp"));
+    ASSERT_TRUE(Form().OpenProjectFile(file, false));
+    ChangeProject();
+    EXPECT_TRUE(Enabled("SaveProjekt"));
+    Form().SaveProjektExecute();
+    EXPECT_FALSE(CurrentProject()->IsModified());
+    EXPECT_FALSE(Enabled("SaveProjekt"));
+
+    // The same file by another spelling or through a link is refused.
+    const QString sub = DataPath(QStringLiteral("sub"));
+    QDir().mkpath(sub);
+    const QString link = DataPath(QStringLiteral("link.kxp"));
+    std::filesystem::create_symlink(file.toStdString(), link.toStdString());
+    for (const QString &same : {file, sub + QStringLiteral("/../Eredeti.kxp"), link}) {
+        FileAnswers << same;
+        const int before = int(m_prompts.Messages.size());
+        Form().SaveAsProjektExecute();
+        ASSERT_EQ(m_prompts.Messages.size(), before + 1) << same.toStdString();
+        EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_PROJEKTNAMEERROR")));
+        EXPECT_EQ(CurrentProject()->GetFileName(false), file);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link.toStdString())) << "the link was not written over";
+    FileAnswers << DataPath(QStringLiteral("kalvend32panels.KXM"));
+    Form().SaveAsProjektExecute();
+    EXPECT_EQ(m_prompts.Messages.last().Text, Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+
+    // Another letter case is another file here.
+    const QString copy = DataPath(QStringLiteral("EREDETI.kxp"));
+    FileAnswers << copy;
+    Form().SaveAsProjektExecute();
+    EXPECT_EQ(CurrentProject()->GetFileName(false), copy);
+    EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + copy);
+    EXPECT_EQ(Form().OpenDialog.FileName, copy);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(Recent().first(), copy);
+}
+
+TEST_F(MainFormTest, TheNineMostRecentProjects)
+{
+    Start();
+    QStringList files;
+    for (int i = 1; i <= 10; ++i)
+        files << MakeProject(QStringLiteral("p%1.kxp").arg(i));
+    for (const QString &f : files) {
+        ASSERT_TRUE(Form().OpenProjectFile(f, false));
+        EXPECT_FALSE(Visible("LastProjektAction1")) << "no recent entries while a project is open";
+    }
+    Form().CloseProjektExecute();
+    QStringList expected;
+    for (int i = 10; i >= 2; --i)
+        expected << files[i - 1];
+    EXPECT_EQ(Recent(), expected);
+    for (int i = 1; i <= 9; ++i) {
+        QAction *a = Form().Action(QStringLiteral("LastProjektAction%1").arg(i));
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_EQ(a->text(), QStringLiteral("&%1 ").arg(i) + expected[i - 1]);
+    }
+
+    // A recent entry opens its project and moves to the front, once, even
+    // when the list spells it in another letter case.
+    WriteSetting(QStringLiteral("LastProjekts"), QStringLiteral("5"), files[5].toUpper());
+    Form().UpdateRecentProjects();
+    Form().LastProjektActionExecute(Form().Action(QStringLiteral("LastProjektAction3")));
+    EXPECT_TRUE(Form().ProjectOpen);
+    EXPECT_EQ(CurrentProject()->GetFileName(false), files[7]);
+    Form().CloseProjektExecute();
+    Form().OpenProjectFile(files[5], false);
+    Form().CloseProjektExecute();
+    const QStringList after = Recent();
+    EXPECT_EQ(after.size(), 9);
+    EXPECT_EQ(after[0], files[5]);
+    EXPECT_EQ(after[1], files[7]);
+    EXPECT_EQ(after.count(files[5]) + after.count(files[5].toUpper()), 1);
+}
+
+TEST_F(MainFormTest, DeletingAProjectFileAsksWithNoAsDefault)
+{
+    Start();
+    const QString file = MakeProject(QStringLiteral("Törlendő.kxp"));
+    FileAnswers << file;
+    m_prompts.Answer(IDNO);
+    Form().DeleteProjektExecute();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(m_prompts.Messages.last().Flags, 292);
+    FileAnswers << file;
+    m_prompts.Answer(IDYES);
+    Form().DeleteProjektExecute();
+    EXPECT_FALSE(QFile::exists(file));
+    FileAnswers << file;
+    m_prompts.Answer(IDYES);
+    EXPECT_NO_THROW(Form().DeleteProjektExecute());
+}
+
+TEST_F(MainFormTest, ProjectDataAndOptionsDialogsStoreOnOkAndDropOtherwise)
+{
+    bool accept = true;
+    bool design = false;
+    int recalculated = 0;
+    ShellServices services;
+    services.ProjektDataDialog = [&](QWidget *, TProjektData &data) {
+        data.OrderName = QStringLiteral("Megrendelő");
+        return accept;
+    };
+    services.ProjektOptionsDialog = [&](QWidget *, TProjektOptions &options, bool &changed) {
+        options.Heating.InSideTemp = 21.5f;
+        changed = design;
+        return accept;
+    };
+    services.RecalculateAllRooms = [&] { ++recalculated; };
+    SetShellServices(services);
+    Start();
+    const QString file = DataPath(QStringLiteral("Adatok.kxp"));
+    FileAnswers << file;
+    Form().NewProjektExecute();
+    ASSERT_TRUE(Form().ProjectOpen);
+    EXPECT_EQ(CurrentProjektData()->OrderName, QStringLiteral("Megrendelő")) << "a new project asks for its data";
+
+    accept = false;
+    Form().ProjektDataExecute();
+    EXPECT_EQ(CurrentProjektData()->OrderName, QStringLiteral("Megrendelő")) << "cancel reloads the stored data";
+
+    Form().ProjektOptionsExecute();
+    EXPECT_NE(CurrentProjektOptions()->Heating.InSideTemp, 21.5f);
+    accept = true;
+    design = true;
+    const int steps = int(CurrentProject()->UndoList().size());
+    Form().ProjektOptionsExecute();
+    EXPECT_EQ(CurrentProjektOptions()->Heating.InSideTemp, 21.5f);
+    EXPECT_EQ(recalculated, 1);
+    EXPECT_EQ(CurrentProject()->UndoList().size(), steps + 1) << "options and recalculation are one step";
+    EXPECT_FALSE(CurrentProject()->SessionOpen());
+    TProjektOptions stored;
+    stored.LoadFromProject(*CurrentProject());
+    EXPECT_EQ(stored.Heating.InSideTemp, 21.5f);
+}
+
+TEST_F(MainFormTest, ActionStatesFollowTheProjectAndTheNetworkMode)
+{
+    Start();
+    struct Row {
+        const char *name;
+        bool visible, enabled;
+    };
+    const auto check = [&](const char *state, std::initializer_list<Row> rows) {
+        for (const Row &r : rows) {
+            EXPECT_EQ(Visible(r.name), r.visible) << state << ": " << r.name;
+            // A hidden action cannot be triggered: Qt greys it as well.
+            EXPECT_EQ(Enabled(r.name), r.visible && r.enabled) << state << ": " << r.name;
+        }
+    };
+    check("no project", {{"ProjektData", false, false},  {"SaveAsProjekt", false, true},  {"DeleteProjekt", true, true},
+                         {"DatabaseAction", true, true},  {"CloseProjekt", true, false},  {"SaveProjekt", true, false},
+                         {"ListMaterial", true, true},    {"ListRoom", true, false},      {"NetworkGraf", false, false},
+                         {"ProjektOptions", false, false}, {"gbXMLAction", true, false},  {"EQXMLImport", false, true},
+                         {"ListGasMeter", false, true},   {"ErrorAction", true, false}});
+
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Állapot.kxp")), false);
+    check("project", {{"ProjektData", true, true},    {"SaveAsProjekt", true, true}, {"DeleteProjekt", false, true},
+                      {"DatabaseAction", false, true}, {"CloseProjekt", true, true}, {"SaveProjekt", true, false},
+                      {"ListRoom", true, true},        {"ListSection", true, true},  {"NetworkGraf", false, false},
+                      {"ProjektOptions", true, true},  {"gbXMLAction", true, true},  {"ArchLineAction", true, true}});
+    EXPECT_TRUE(Form().findChild<QAction *>(QStringLiteral("ToolsMenuGroupItem"))->isVisible());
+    EXPECT_FALSE(Form().findChild<QAction *>(QStringLiteral("NetworkToolsMenuGroupItem"))->isVisible());
+    ChangeProject();
+    EXPECT_TRUE(Enabled("SaveProjekt")) << "every commit tells the save command";
+
+    // A network whose preparation fails still turns the mode on.
+    struct FailingNetwork : NetworkCalculation {
+        bool Prepare() override { return false; }
+        bool Calculate() override { return false; }
+        void StoreResults() override {}
+        void OpenViews(TMainForm &) override {}
+        void ClearGraph() override {}
+    };
+    ShellServices services;
+    services.SetupNetwork = [](QWidget *) { return std::make_unique<FailingNetwork>(); };
+    SetShellServices(services);
+    Form().CalculateActionExecute();
+    ASSERT_TRUE(Form().NetworkMode);
+    check("network", {{"ListRoom", false, false},    {"ListMaterial", false, true}, {"NetworkGraf", true, true},
+                      {"Tanks", true, true},         {"ProjektOptions", true, false}, {"ProjektData", true, false},
+                      {"CalculateAction", true, true}});
+    EXPECT_TRUE(Form().Action(QStringLiteral("CalculateAction"))->isChecked());
+    EXPECT_FALSE(Form().findChild<QAction *>(QStringLiteral("ToolsMenuGroupItem"))->isVisible());
+    EXPECT_TRUE(Form().findChild<QAction *>(QStringLiteral("NetworkToolsMenuGroupItem"))->isVisible());
+    QString undo;
+    EXPECT_FALSE(CurrentProject()->UndoCaption(undo)) << "no undo in network mode";
+
+    Form().CalculateActionExecute();
+    EXPECT_FALSE(Form().NetworkMode);
+    EXPECT_FALSE(Form().Action(QStringLiteral("CalculateAction"))->isChecked());
+    check("left", {{"ListRoom", true, true}, {"NetworkGraf", false, false}});
+}
+
+TEST_F(MainFormTest, ANetworkThatRaisesIsDroppedAndAToolRunIsOneUndoStep)
+{
+    struct RaisingNetwork : NetworkCalculation {
+        bool Prepare() override { return true; }
+        bool Calculate() override { throw Exception(QStringLiteral("broken network")); }
+        void StoreResults() override {}
+        void OpenViews(TMainForm &) override {}
+        void ClearGraph() override { ++*Cleared; }
+        int *Cleared = nullptr;
+    };
+    int cleared = 0;
+    ShellServices services;
+    services.SetupNetwork = [&](QWidget *) {
+        auto n = std::make_unique<RaisingNetwork>();
+        n->Cleared = &cleared;
+        return n;
+    };
+    SetShellServices(services);
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Hálózat.kxp")), false);
+    Form().CalculateActionExecute();
+    EXPECT_FALSE(Form().NetworkMode);
+    EXPECT_EQ(Form().Network, nullptr);
+    EXPECT_EQ(cleared, 1);
+
+    // A bulk-change tool: its changes and the refresh in one session.
+    RegisterToolDialog(QStringLiteral("ChangeTemp"), [](QWidget *) {
+        CurrentProject()->CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("A"));
+        CurrentProject()->CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("B"));
+        return ToolDialogResult{false, true};
+    });
+    Form().Action(QStringLiteral("ChangeTemp"))->trigger();
+    RegisterToolDialog(QStringLiteral("ChangeTemp"), {});
+    ASSERT_EQ(CurrentProject()->UndoList().size(), 1);
+    EXPECT_EQ(CurrentProject()->UndoList().first().Name, Tr(QStringLiteral("IDS_SSCHANGETEMPERATURES")));
+
+    // A tool whose part is not there says so.
+    Form().Action(QStringLiteral("RotateRooms"))->trigger();
+    EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_NOTAVAILABLE")));
+}
+
+TEST_F(MainFormTest, ListWindowsOpenOncePerKindAndContainer)
+{
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Listák.kxp")), false);
+    Form().Action(QStringLiteral("ListRoom"))->trigger();
+    Form().Action(QStringLiteral("ListRoom"))->trigger();
+    EXPECT_EQ(Form().MDIClient->subWindowList().size(), 1);
+    Form().Action(QStringLiteral("ListPanel"))->trigger();
+    Form().Action(QStringLiteral("ListCommonPanel"))->trigger();
+    ASSERT_EQ(Form().MDIClient->subWindowList().size(), 3);
+    TChildWinForm *common = Form().FindCatalogueWindow(2, Form().PanelDatabase.get());
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->windowTitle(), Tr(QStringLiteral("IDS_GLOBALEPANELTITLE")));
+    EXPECT_NE(Form().FindCatalogueWindow(2, CurrentProject()), nullptr);
+    // The active list window's menus join the menu bar.
+    Form().MDIClient->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(common->parentWidget()));
+    EXPECT_TRUE(Form().menuBar()->actions().contains(common->EditGroup->menuAction()));
+    Form().CloseProjektExecute();
+    EXPECT_TRUE(Form().MDIClient->subWindowList().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+TEST_F(MainFormTest, CancelInTheDatabaseQuestionKeepsTheProgramWithoutAProject)
+{
+    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("MaterialAutoSave"), 0);
+    Start();
+    Form().OpenProjectFile(MakeProject(QStringLiteral("Vége.kxp")), false);
+    ChangeProject();
+    Form().MaterialDatabase->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Új anyagcsoport"));
+    m_prompts.Answer(IDYES);
+    m_prompts.Answer(IDCANCEL);
+    EXPECT_FALSE(Form().FormCloseQuery());
+    EXPECT_FALSE(Form().ProjectOpen) << "the project was saved and closed";
+    EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_MATERIALSAVEQUERY")));
+    EXPECT_TRUE(Form().MaterialDatabase->IsModified());
+
+    m_prompts.Answer(IDNO);
+    EXPECT_TRUE(Form().FormCloseQuery());
+    EXPECT_FALSE(Form().MaterialDatabase->IsModified());
+}
+
+TEST_F(MainFormTest, ChangedDatabasesAreSavedWithoutAQuestionByDefault)
+{
+    Start();
+    Form().MaterialDatabase->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Saját"));
+    EXPECT_TRUE(Form().FormCloseQuery());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    TDataModuleForm m(Form().DatabaseDir, MaterialDatabaseFileName(), false, ContainerKind::MaterialDB);
+    EXPECT_TRUE(m.FindItem(ItemCode::MaterialGroup, 0, QStringLiteral("Saját")));
+}
+
+TEST_F(MainFormTest, TheWindowStateAndProjectRemainForTheNextStart)
+{
+    Start();
+    Form().setWindowState(Qt::WindowMaximized);
+    m_form.reset();
+    TRegistry reg;
+    ASSERT_TRUE(OpenProductRegistryKey(reg));
+    EXPECT_TRUE(reg.ValueExists(QStringLiteral("Maximized")));
+    Start({}, false);
+    EXPECT_TRUE(Form().windowState() & Qt::WindowMaximized);
+}
+
+} // namespace

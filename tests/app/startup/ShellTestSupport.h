@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/dialogs/ModalRunner.h"
+#include "app/startup/FileDialogs.h"
+#include "app/startup/ShellServices.h"
+#include "app/startup/StartupPaths.h"
+#include "core/BuiltinLanguage.h"
+#include "core/DebugFlags.h"
+#include "core/Languages.h"
+#include "platform/Registry.h"
+#include "platform/SecretStore.h"
+#include "storage/ContainerFormat.h"
+#include "storage/ContainerHooks.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Every settings path of a test in folders of its own: the settings files,
+// the secrets, the desktop's standard folders (test mode), the program's
+// folder and the database folder. Message boxes are recorded and answered
+// from a script, file dialogs from a list of names.
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        TRegistry::SetBaseFolder(m_settings.path());
+        SecretStore::SetBackend(SecretStore::Backend::FileOnly);
+        SecretStore::SetFolder(m_settings.path() + QStringLiteral("/secrets"));
+        SetProgramFolderOverride(m_program.path());
+        EnsureBuiltinLanguage(Languages);
+        SetFileDialogRunner([this](QWidget *, const TFileDialog &dialog) -> std::optional<QString> {
+            DialogTitles.append(dialog.Title);
+            if (FileAnswers.isEmpty())
+                return std::nullopt;
+            const QString answer = FileAnswers.takeFirst();
+            if (answer.isEmpty())
+                return std::nullopt;
+            return answer;
+        });
+    }
+    ~ShellTest() override
+    {
+        SetFileDialogRunner({});
+        SetModalRunner({});
+        SetShellServices({});
+        SetProjectRecordWriters({});
+        SetContainerShell({});
+        SetDebugHooks({});
+        SetCurrentProject(nullptr);
+        ProgramOptionsPtr = nullptr;
+        SetProgramFolderOverride(QString());
+        SecretStore::SetFolder(QString());
+        SecretStore::SetBackend(SecretStore::Backend::Automatic);
+        TRegistry::SetBaseFolder(QString());
+    }
+
+    // The database folder, named in the settings, with an empty material
+    // database in it (the structure and device databases start themselves).
+    QString PrepareDatabases(bool withMaterials = true)
+    {
+        const QString folder = m_data.path() + QStringLiteral("/db/");
+        QDir().mkpath(folder);
+        if (withMaterials)
+            TDataModuleForm(folder, QStringLiteral("Kalvend32.kxm"), true, ContainerKind::MaterialDB);
+        WriteSetting(QString(), QStringLiteral("DatabaseDir"), folder);
+        return folder;
+    }
+
+    static void WriteSetting(const QString &subkey, const QString &name, const QString &value)
+    {
+        TRegistry reg;
+        ASSERT_TRUE(OpenProductRegistryKey(reg));
+        if (!subkey.isEmpty()) {
+            ASSERT_TRUE(reg.OpenKey(subkey, true));
+        }
+        reg.WriteString(name, value);
+    }
+    static void WriteSetting(const QString &subkey, const QString &name, qint32 value)
+    {
+        TRegistry reg;
+        ASSERT_TRUE(OpenProductRegistryKey(reg));
+        if (!subkey.isEmpty()) {
+            ASSERT_TRUE(reg.OpenKey(subkey, true));
+        }
+        reg.WriteInteger(name, value);
+    }
+    static std::optional<QString> ReadSetting(const QString &subkey, const QString &name)
+    {
+        TRegistry reg;
+        if (!OpenProductRegistryKey(reg) || (!subkey.isEmpty() && !reg.OpenKey(subkey, false)))
+            return std::nullopt;
+        return reg.ReadString(name);
+    }
+
+    // A project file made beforehand, closed.
+    QString MakeProject(const QString &name)
+    {
+        const QString folder = m_data.path() + QLatin1Char('/');
+        TDataModuleForm(folder, name, true, ContainerKind::Project);
+        return folder + name;
+    }
+
+    QString DataPath(const QString &name) const { return m_data.path() + QLatin1Char('/') + name; }
+
+    QStringList Shown() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompts::Shown &m : m_prompts.Messages)
+            texts << m.Text;
+        return texts;
+    }
+
+    QTemporaryDir m_settings;
+    QTemporaryDir m_program;
+    QTemporaryDir m_data;
+    ScriptedPrompts m_prompts;
+    QStringList FileAnswers;
+    QStringList DialogTitles;
+};

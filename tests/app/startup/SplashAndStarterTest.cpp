@@ -1,0 +1,187 @@
+// The splash window with and without its picture and slides, and the starter
+// files the build makes from readable sources.
+
+#include "ShellTestSupport.h"
+
+#include "app/starterdb/StarterDatabases.h"
+#include "app/startup/LogoPictureForm.h"
+#include "app/startup/ProductConstants.h"
+#include "app/startup/ProjectVersion.h"
+#include "core/ItemKinds.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/UValue.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+class SplashTest : public ShellTest {
+protected:
+    static void WritePicture(const QString &path, QSize size)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        ASSERT_TRUE(image.save(path, "JPG"));
+    }
+};
+
+TEST_F(SplashTest, AMissingPictureStillShowsTheSplash)
+{
+    ASSERT_FALSE(QFile::exists(TLogoPictureForm::PictureFileName()));
+    std::unique_ptr<TLogoPictureForm> splash;
+    ASSERT_NO_THROW(splash = std::make_unique<TLogoPictureForm>());
+    EXPECT_EQ(splash->Image1->text(), ProductTitle());
+    EXPECT_EQ(splash->size(), QSize(565, 335));
+    EXPECT_FALSE(splash->HasSlides());
+    EXPECT_FALSE(splash->Finished);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(splash.get(), &click);
+    EXPECT_TRUE(splash->Finished) << "a click ends the wait";
+}
+
+TEST_F(SplashTest, ThePictureBesideTheProgramSizesTheWindow)
+{
+    const QString picture = TLogoPictureForm::PictureFileName();
+    EXPECT_TRUE(picture.startsWith(ProgramFolder()));
+    EXPECT_TRUE(picture.endsWith(QStringLiteral(".jpg")));
+    WritePicture(picture, QSize(300, 200));
+    TLogoPictureForm splash;
+    EXPECT_EQ(splash.size(), QSize(300, 200));
+    EXPECT_TRUE(splash.Image1->text().isEmpty());
+}
+
+TEST_F(SplashTest, SlidesCycleOnceUnlessTheCycleIsAskedFor)
+{
+    WritePicture(ProgramFolder() + QStringLiteral("slides/a.jpg"), QSize(100, 80));
+    WritePicture(ProgramFolder() + QStringLiteral("slides/b.jpg"), QSize(120, 90));
+    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("SlideShowDir"), QStringLiteral("slides"));
+    {
+        TLogoPictureForm splash;
+        ASSERT_EQ(splash.Slides.size(), 2);
+        splash.TimerBeep();
+        splash.TimerBeep();
+        EXPECT_FALSE(splash.Finished);
+        EXPECT_EQ(splash.size(), QSize(120, 90));
+        splash.TimerBeep();
+        EXPECT_TRUE(splash.Finished) << "once round";
+        EXPECT_EQ(splash.SlideIndex, 1);
+    }
+    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("SlideShowCicle"), 0);
+    TLogoPictureForm cycling;
+    for (int i = 0; i < 7; ++i)
+        cycling.TimerBeep();
+    EXPECT_FALSE(cycling.Finished);
+}
+
+class StarterFilesTest : public ShellTest {
+protected:
+    StarterFilesTest()
+    {
+        RegisterFabricItems();
+        InstallProjektDataWriter();
+        InstallProjektOptionsWriters();
+    }
+    static void ComputeU(DBItem &item)
+    {
+        if (auto *panel = dynamic_cast<Panel *>(&item))
+            CalculateU(*panel);
+    }
+};
+
+TEST_F(StarterFilesTest, TheStarterDatabasesHoldTheCataloguesUnderTheirGroups)
+{
+    const QString materials = DataPath(QStringLiteral("out/Kalvend32.kxm"));
+    StarterBuildResult m =
+        BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/fabric/Materials.xml"), materials, ContainerKind::MaterialDB);
+    ASSERT_TRUE(m.Ok) << m.Problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(m.Items, 60);
+    const QString panels = DataPath(QStringLiteral("out/Kalvend32Panels.kxm"));
+    StarterBuildResult p = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/fabric/Structures.xml"), panels,
+                                                 ContainerKind::PanelDB, ComputeU);
+    ASSERT_TRUE(p.Ok) << p.Problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFile::exists(panels + QStringLiteral(".bak")));
+
+    TDataModuleForm db(DataPath(QStringLiteral("out/")), QStringLiteral("Kalvend32Panels.kxm"), false,
+                       ContainerKind::PanelDB);
+    QList<Reference> all;
+    db.ListItems(ItemCode::Panel, all);
+    EXPECT_EQ(all.size(), p.Items);
+    for (const Reference &r : all) {
+        EXPECT_LE(r.Name.size(), 32);
+        EXPECT_FALSE(db.GetGroupPath(ItemCode::PanelGroup, r.GroupID, QStringLiteral("\\"), false).isEmpty())
+            << r.Name.toStdString();
+    }
+    // A layered wall keeps the U-value computed from its layers.
+    const qint32 walls = db.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Külső falak"), QLatin1Char('\\'));
+    ASSERT_TRUE(db.FindItem(ItemCode::Panel, walls, QStringLiteral("Vázkerámia 30 + 10 cm EPS")));
+    Panel wall;
+    wall.LoadFromRecord(db);
+    EXPECT_GT(wall.k, 0.1f);
+    EXPECT_LT(wall.k, 0.5f);
+    // Names over 32 characters are cut, and say so.
+    EXPECT_EQ(p.Notes.size(), p.Items - int(std::count_if(all.begin(), all.end(), [&](const Reference &r) {
+                                            return !p.Notes.join(QLatin1Char('\n')).contains(r.Name);
+                                        })));
+
+    EXPECT_TRUE(BuildEmptyDeviceDatabase(DataPath(QStringLiteral("out/Kalvend32.kxd"))));
+    TDeviceDataModuleForm devices(nullptr, DataPath(QStringLiteral("out/")), QStringLiteral("Kalvend32.kxd"));
+    EXPECT_TRUE(devices.Directory().isEmpty());
+    EXPECT_FALSE(devices.IsReadOnly());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}
+
+TEST_F(StarterFilesTest, TheSampleProjectOpensAsACurrentProject)
+{
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
+                                                 ContainerKind::Project, ComputeU);
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.Items, 5);
+    EXPECT_TRUE(r.Notes.isEmpty());
+    TDataModuleForm project(m_data.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"), false,
+                            ContainerKind::Project);
+    SetCurrentProject(&project);
+    EXPECT_TRUE(CheckProjectVersion(project));
+    EXPECT_FALSE(project.IsModified());
+    TProjektData data;
+    data.LoadFromProject(project);
+    EXPECT_EQ(data.Building, (QStringList{QStringLiteral("Családi ház"), QStringLiteral("Minta utca 12.")}));
+    EXPECT_EQ(data.OrderName, QStringLiteral("Minta Építtető"));
+    const qint32 walls =
+        project.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Családi ház\\Külső falak"), QLatin1Char('\\'));
+    EXPECT_TRUE(project.FindItem(ItemCode::Panel, walls, QStringLiteral("Vázkerámia 30 + 10 cm EPS")));
+    EXPECT_FALSE(project.IsModified()) << "the groups were all there";
+    SetCurrentProject(nullptr);
+}
+
+TEST_F(StarterFilesTest, WhatCannotBeReadIsReported)
+{
+    const QString source = DataPath(QStringLiteral("bad.xml"));
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Kalvend32Materials>"
+            "<Kalvend32Material Type=\"Thick\"><ItemHeader><ItemName>A\\B</ItemName></ItemHeader></Kalvend32Material>"
+            "<Kalvend32Material Type=\"Thick\"><ItemHeader><ItemName>Egy</ItemName></ItemHeader></Kalvend32Material>"
+            "<Kalvend32Material Type=\"Thick\"><ItemHeader><ItemName>Egy</ItemName></ItemHeader></Kalvend32Material>"
+            "<Something/></Kalvend32Materials>");
+    f.close();
+    StarterBuildResult r = BuildContainerFromXml(source, DataPath(QStringLiteral("bad.kxm")), ContainerKind::MaterialDB);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Items, 1);
+    EXPECT_EQ(r.Problems.size(), 3) << r.Problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(BuildContainerFromXml(DataPath(QStringLiteral("none.xml")), DataPath(QStringLiteral("n.kxm")),
+                                       ContainerKind::MaterialDB)
+                     .Ok);
+}
+
+} // namespace
