@@ -51,34 +51,16 @@ struct NamePromptResult {
 };
 using NamePrompt = std::function<std::optional<NamePromptResult>(const NamePromptRequest &request)>;
 
-// One item chosen in a selection tree: its group path, group and name.
-struct TCheckedItem {
-    QString Path;
-    qint32 GroupID = NoID;
-    QString Name;
-};
-// The delete chooser over a container's items of one kind; none when
-// cancelled.
-using ItemChooser = std::function<std::optional<QList<TCheckedItem>>(QWidget *owner, const QString &title,
-                                                                     qint16 itemType, qint16 groupType,
-                                                                     TDataModuleForm &container)>;
-
 // What the list windows call in other subsystems. Each is installed by its
 // subsystem; one that is not installed does nothing (the name prompt falls
-// back to a plain one, the chooser says that it is not available).
+// back to the new-group prompt).
 struct CatalogueServices {
-    // The consistency checker.
-    std::function<void()> CollectMissing;
-    std::function<void(int kind)> InvalidateType;
-    std::function<void()> RecalculateFloorHeatingRounds;
-    std::function<void()> RecalculateOneTubeRounds;
     // Recalculates the buildings of the list, or all when null or empty.
     std::function<void(const QList<Reference> *buildings)> RecalculateBuildings;
     // Adds to the list the building that holds a room (kind 3), or the
     // building itself (kind 4).
     std::function<void(DBItem &item, int kind, QList<Reference> &buildings)> AddBuildingReference;
     NamePrompt NewName;
-    ItemChooser ChooseForDelete;
     // The kinds' own parts of a copy: a copied material loses its lock and
     // density marks; a structure copied as known gets its U-value given
     // rather than computed from its layers.

@@ -2,6 +2,9 @@
 
 #include "CatalogueServices.h"
 #include "NamePrompt.h"
+#include "SelectionTree.h"
+
+#include "app/checker/GlobalMessages.h"
 
 #include "core/ClipboardFormats.h"
 #include "core/DBItem.h"
@@ -11,7 +14,9 @@
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
 #include "core/StringResources.h"
+#include "app/dialogs/ModalRunner.h"
 #include "core/forms/ControlHelpers.h"
+#include "core/forms/FormPlacement.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "platform/Registry.h"
@@ -183,6 +188,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Splitter1);
     Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({200, 520});
 
     CreateActions();
     CreateMenus();
@@ -201,6 +207,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     for (int i = 0; i < m_format.ColumnCount(); ++i)
         titles.append(m_format.GetColumn(i)->Texts.value(0));
     ItemsView->setHeaderLabels(titles);
+    ItemsView->header()->resizeSection(0, 240);
     const auto formatName = [](int id, const char *fallback) {
         const QString text = StringResource(id);
         return text.isEmpty() ? QString::fromLatin1(fallback) : text;
@@ -433,8 +440,8 @@ void TChildWinForm::FillItemList(const QString &groupName, qint32 groupID)
     }
     CatalogueFrame *frame = CurrentCatalogueFrame();
     const CatalogueServices &services = CurrentCatalogueServices();
-    if (frame && frame->IsProjectOpen() && services.CollectMissing)
-        services.CollectMissing();
+    if (frame && frame->IsProjectOpen())
+        GlobalMessages().CollectMissing();
     const TGroupPathDictionary dictionary(Container, GroupType);
     QList<Reference> refs;
     Container->ListItemsInGroup(ItemType, groupID, refs);
@@ -520,13 +527,10 @@ void TChildWinForm::ItemModify()
                 if (services.RecalculateBuildings)
                     services.RecalculateBuildings(&buildings);
                 RefreshCatalogueWindows(4);
-                if (services.CollectMissing)
-                    services.CollectMissing();
-                if (services.RecalculateFloorHeatingRounds)
-                    services.RecalculateFloorHeatingRounds();
+                GlobalMessages().CollectMissing();
+                GlobalMessages().RecalculateFloorHeatingRounds();
                 RefreshCatalogueWindows(6);
-                if (services.RecalculateOneTubeRounds)
-                    services.RecalculateOneTubeRounds();
+                GlobalMessages().RecalculateOneTubeRounds();
                 RefreshCatalogueWindows(5);
             }
         }
@@ -629,36 +633,31 @@ void TChildWinForm::DeleteItemExecute()
         return;
     }
     delete row;
-    const CatalogueServices &services = CurrentCatalogueServices();
-    if (services.InvalidateType)
-        services.InvalidateType(Kind);
+    GlobalMessages().InvalidateType(qint16(Kind));
     if (Kind == 3)
         AfterRoomChange();
 }
 
 void TChildWinForm::ComplexDeleteExecute()
 {
-    const CatalogueServices &services = CurrentCatalogueServices();
     QWidget *owner = MessageOwner(this);
-    if (!services.ChooseForDelete) {
-        ShowNotAvailable(owner);
-        return;
-    }
-    const std::optional<QList<TCheckedItem>> chosen =
-        services.ChooseForDelete(this, CategoryName(Kind), ItemType, GroupType, *Container);
-    if (!chosen)
-        return;
-    {
+    std::unique_ptr<TExportForm> chooser(TExportForm::CreateForExport(this, TExportForm::DeleteMode, CategoryName(Kind),
+                                                                      ItemType, GroupType, Container));
+    ReadFormPlacement(chooser.get());
+    if (RunModal(*chooser) == IDOK) {
         SessionScope session(*Container, Tr(QStringLiteral("IDS_SSCOMPLEXDELETE")));
-        for (const TCheckedItem &item : *chosen)
-            if (!Container->DeleteItem(ItemType, item.GroupID, item.Name))
+        QString path;
+        qint32 group = 0;
+        QString name;
+        while (chooser->NextCheckedItem(path, group, name))
+            if (!Container->DeleteItem(ItemType, group, name))
                 Warn(owner, "IDS_BUILDINGHASROOMREF");
         if (Kind == 3)
             AfterRoomChange();
         RefreshCatalogueWindows(Kind);
-        if (services.InvalidateType)
-            services.InvalidateType(Kind);
+        GlobalMessages().InvalidateType(qint16(Kind));
     }
+    WriteFormPlacement(chooser.get());
 }
 
 // ---------------------------------------------------------------------------
@@ -689,9 +688,7 @@ void TChildWinForm::CreateGroupExecute()
 
 bool TChildWinForm::DeleteGroupNode(QTreeWidgetItem *node)
 {
-    const CatalogueServices &services = CurrentCatalogueServices();
-    if (services.InvalidateType)
-        services.InvalidateType(Kind);
+    GlobalMessages().InvalidateType(qint16(Kind));
     while (node->childCount() > 0)
         if (!DeleteGroupNode(node->child(0)))
             return false;

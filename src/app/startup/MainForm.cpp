@@ -12,6 +12,7 @@
 #include "app/QtPromptService.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/catalogue/NamePrompt.h"
+#include "app/checker/GlobalMessages.h"
 #include "app/dialogs/ComplexMessageForm.h"
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
@@ -302,6 +303,8 @@ TMainForm::~TMainForm()
     if (m_hooksInstalled) {
         SetContainerShell({});
         SetComplexMessageDialog({});
+        GlobalMessages().NetworkShown = {};
+        GlobalMessages().ResetAll();
     }
     ReplaceCurrentProjektOptions(nullptr);
     ReplaceCurrentProjektData(nullptr);
@@ -658,6 +661,7 @@ void TMainForm::InstallHooks()
     InstallProjektDataWriter();
     InstallProjektOptionsWriters();
     InstallComplexMessageForm(this);
+    GlobalMessages().NetworkShown = [this] { return NetworkMode; };
     m_hooksInstalled = true;
 }
 
@@ -812,8 +816,7 @@ void TMainForm::SetProjectOpen(bool open)
         return;
     }
 
-    if (services.ResetAll)
-        services.ResetAll();
+    GlobalMessages().ResetAll();
     if (!CurrentProject()) {
         const QFileInfo info(OpenDialog.FileName);
         auto project = std::make_unique<TDataModuleForm>(info.absolutePath() + QLatin1Char('/'), info.fileName(),
@@ -849,8 +852,7 @@ void TMainForm::SetProjectOpen(bool open)
         if (services.ClearSolarCaches)
             services.ClearSolarCaches();
     }
-    if (services.CollectMissing)
-        services.CollectMissing();
+    GlobalMessages().CollectMissing();
     ProjectOpen = true;
     UpdateCaption();
     UpdateActions();
@@ -1183,8 +1185,7 @@ void TMainForm::RefreshCatalogueAndErrorWindows()
             sub->close();
         else
             w->close();
-    if (const auto &reset = CurrentShellServices().ResetAll)
-        reset();
+    GlobalMessages().ResetAll();
     if (TDataModuleForm *project = CurrentProject(); ProjectOpen && project) {
         if (TProjektData *data = CurrentProjektData())
             data->LoadFromProject(*project);
@@ -1299,8 +1300,7 @@ void TMainForm::RunToolDialog(const QString &actionName, const QString &sessionK
         if (result.Ok || (refreshWithoutOk && result.Applied))
             RefreshChildWindows();
         if (actionName == QLatin1String("AdaptFloorHeatingRoundsAction"))
-            if (const auto &recalculate = CurrentShellServices().RecalculateFloorHeatingRounds)
-                recalculate();
+            GlobalMessages().RecalculateFloorHeatingRounds();
     } catch (...) {
         project->EndSession();
         throw;
@@ -1316,8 +1316,7 @@ void TMainForm::LeaveNetworkMode()
         Network->ClearGraph();
         Network.reset();
     }
-    if (const auto &remove = CurrentShellServices().RemoveNetworkErrors)
-        remove();
+    GlobalMessages().RemoveNetworkErrors();
     NetworkMode = false;
     if (QAction *calculate = Action(QStringLiteral("CalculateAction"))) {
         const QSignalBlocker block(calculate);
@@ -1356,7 +1355,7 @@ void TMainForm::CalculateActionExecute()
                         }
                     }
                 }
-                if (services.HasErrors && services.HasErrors() && services.OpenErrorWindow)
+                if (GlobalMessages().HasErrors() && services.OpenErrorWindow)
                     services.OpenErrorWindow(*this, *project);
             } catch (const std::exception &) {
                 // The network is dropped; the window stays in normal mode.

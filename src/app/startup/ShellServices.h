@@ -43,12 +43,6 @@ struct ToolDialogResult {
 // subsystem (most from the program's start-up); one that is not installed
 // does nothing, and a command that needs it says that it is not available.
 struct ShellServices {
-    // The consistency checker.
-    std::function<void()> ResetAll;
-    std::function<void()> CollectMissing;
-    std::function<bool()> HasErrors;
-    std::function<void()> RemoveNetworkErrors;
-    std::function<void()> RecalculateFloorHeatingRounds;
     // Opens an error window for the project.
     std::function<void(TMainForm &mainForm, TDataModuleForm &project)> OpenErrorWindow;
 

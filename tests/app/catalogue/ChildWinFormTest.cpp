@@ -4,6 +4,8 @@
 
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
+#include "app/catalogue/SelectionTree.h"
+#include "app/dialogs/Hierarchy.h"
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewGroupForm.h"
 #include "core/DBItem.h"
@@ -23,6 +25,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidgetItemIterator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -399,6 +403,39 @@ TEST_F(ChildWinFormTest, AGroupHoldingABuildingWithRoomsStopsTheDeletion)
     EXPECT_TRUE(p.FindItem(ItemCode::Building, c, QStringLiteral("Lakott ház")));
     ASSERT_EQ(Root(w)->childCount(), 1);
     EXPECT_EQ(Root(w)->child(0)->childCount(), 1);
+}
+
+TEST_F(ChildWinFormTest, ComplexDeleteTakesTheChosenItemsInOneStep)
+{
+    const qint32 group = m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Fák"));
+    AddMaterial(*m_materials, group, QStringLiteral("Tölgy"), 700);
+    AddMaterial(*m_materials, group, QStringLiteral("Fenyő"), 500);
+    AddMaterial(*m_materials, 0, QStringLiteral("Acél"), 7800);
+    const int steps = int(m_materials->UndoList().size());
+    TChildWinForm &w = Open(1, *m_materials);
+    w.SelectNode(Root(w)->child(0));
+    QStringList ticked;
+    SetModalRunner([&](QDialog &dialog) -> int {
+        auto *chooser = qobject_cast<TExportForm *>(&dialog);
+        if (!chooser)
+            return IDCANCEL;
+        for (QTreeWidgetItemIterator it(chooser->ItemView); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("Tölgy") || (*it)->text(0) == QStringLiteral("Acél")) {
+                chooser->Hierarchy->ToggleNode(*it);
+                ticked << (*it)->text(0);
+            }
+        chooser->SelectedButton->setChecked(true);
+        chooser->OKClick();
+        return chooser->result();
+    });
+    w.ComplexDeleteExecute();
+    EXPECT_EQ(ticked.size(), 2);
+    EXPECT_FALSE(m_materials->FindItem(ItemCode::Material, group, QStringLiteral("Tölgy")));
+    EXPECT_FALSE(m_materials->FindItem(ItemCode::Material, 0, QStringLiteral("Acél")));
+    EXPECT_TRUE(m_materials->FindItem(ItemCode::Material, group, QStringLiteral("Fenyő")));
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Fenyő")}) << "the list is refilled";
+    ASSERT_EQ(m_materials->UndoList().size(), steps + 1);
+    EXPECT_EQ(m_materials->UndoList().first().Name, Tr(QStringLiteral("IDS_SSCOMPLEXDELETE")));
 }
 
 TEST_F(ChildWinFormTest, RoomsNeedABuildingFirst)

@@ -240,6 +240,34 @@ TEST_F(MainFormTest, ANewProjectImportsItsMacroFilesAndHasNoUnsavedChanges)
     EXPECT_TRUE(CurrentProject()->FindItem(ItemCode::HydraulicMakro, 0, QStringLiteral("egy.xml")));
 }
 
+TEST_F(MainFormTest, AProjectWhoseConversionIsDeclinedIsNotOpened)
+{
+    Start();
+    const QString file = MakeProject(QStringLiteral("Régi.kxp"));
+    {
+        TDataModuleForm p(m_data.path() + QLatin1Char('/'), QStringLiteral("Régi.kxp"), false, ContainerKind::Project);
+        ASSERT_TRUE(p.RenameItem(ItemCode::ProjektData, NoID, CurrentVersionText(), QStringLiteral("Kalvend 6.0")));
+        p.Save();
+    }
+    FileAnswers << file;
+    m_prompts.Answer(IDNO);
+    Form().OpenProjektExecute();
+    EXPECT_EQ(DialogTitles.last(), Tr(QStringLiteral("IDS_OPENPROJEKTTITLE")));
+    EXPECT_FALSE(Form().ProjectOpen);
+    EXPECT_EQ(CurrentProject(), nullptr);
+    EXPECT_EQ(CurrentProjektOptions(), nullptr);
+    EXPECT_EQ(Form().windowTitle(), ProductTitle());
+
+    // Accepted, it opens converted and with unsaved changes.
+    FileAnswers << file;
+    m_prompts.Answer(IDYES);
+    m_prompts.Answer(IDNO);
+    Form().OpenProjektExecute();
+    ASSERT_TRUE(Form().ProjectOpen);
+    EXPECT_TRUE(CurrentProject()->IsModified());
+    EXPECT_TRUE(Enabled("SaveProjekt"));
+}
+
 TEST_F(MainFormTest, ClosingAskedOnlyWithChangesAndAnsweredEachWay)
 {
     Start();
