@@ -439,7 +439,6 @@ void TChildWinForm::FillItemList(const QString &groupName, qint32 groupID)
         return;
     }
     CatalogueFrame *frame = CurrentCatalogueFrame();
-    const CatalogueServices &services = CurrentCatalogueServices();
     if (frame && frame->IsProjectOpen())
         GlobalMessages().CollectMissing();
     const TGroupPathDictionary dictionary(Container, GroupType);
