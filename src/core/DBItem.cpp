@@ -191,6 +191,8 @@ bool DBItem::RemapIDs(const std::map<qint32, qint32> &)
     return true;
 }
 
+void DBItem::DropUnmappedIDs(const std::map<qint32, qint32> &) {}
+
 bool DBItem::CopySettings(const DBItem &, const TStringOptionsClass &)
 {
     return false;

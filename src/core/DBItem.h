@@ -64,6 +64,11 @@ public:
     virtual bool SwitchValveKinds(bool reset, qint16 mode);
     virtual bool GeneralChange(const QList<GeneralChangeItem> &changes);
     virtual bool RemapIDs(const std::map<qint32, qint32> &ids);
+    // Lets go of the identifiers of other items that the map cannot
+    // translate, so that the item can be stored without them (a building
+    // whose parent is missing becomes a top-level building). The base holds
+    // none.
+    virtual void DropUnmappedIDs(const std::map<qint32, qint32> &ids);
     virtual bool CopySettings(const DBItem &source, const TStringOptionsClass &what);
 
     DBItem &Assign(const DBItem &other);

@@ -97,6 +97,9 @@ public:
     // Change sessions, undo and redo.
     void BeginSession(const QString &name);
     void EndSession();
+    // Ends the open session and throws its changes away: the entries return
+    // to the last committed table, and no undo step is recorded.
+    void AbortSession();
     bool Undo();
     bool Redo();
     bool UndoCaption(QString &name) const;
@@ -178,6 +181,8 @@ private:
     TProjektSessionItem m_session;
     bool m_sessionOpen = false;
     bool m_changed = false;
+    // m_changed as it stood when the open session began.
+    bool m_changedBeforeSession = false;
     qsizetype m_current = -1;
     qsizetype m_saved = -1;
     qint16 m_kind = 0;

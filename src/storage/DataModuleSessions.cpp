@@ -39,7 +39,21 @@ void TDataModuleForm::BeginSession(const QString &name)
     if (m_sessionOpen && m_changed)
         Commit();
     m_sessionOpen = true;
+    m_changedBeforeSession = m_changed;
     m_session.Name = name;
+}
+
+void TDataModuleForm::AbortSession()
+{
+    if (!m_sessionOpen)
+        return;
+    m_sessionOpen = false;
+    if (!m_changed)
+        return;
+    // What the session wrote stays in the image unreferenced; the next save
+    // or pack leaves it behind.
+    ReadTableAt(m_session.TableOffset, true);
+    m_changed = m_changedBeforeSession;
 }
 
 void TDataModuleForm::EndSession()

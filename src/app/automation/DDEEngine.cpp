@@ -1,0 +1,378 @@
+#include "DDEEngine.h"
+
+#include "ProjectXml.h"
+
+#include "core/ClipboardStream.h"
+#include "core/DBItem.h"
+#include "core/DebugFlags.h"
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/Stream.h"
+#include "platform/XmlPullParser.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektOptions.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+const QString &Category()
+{
+    static const QString category = QStringLiteral("DDE");
+    return category;
+}
+
+void Log(const QString &line)
+{
+    WriteDebugLog(line, Category());
+}
+
+QByteArray UpToZero(const QByteArray &bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    return zero < 0 ? bytes : bytes.left(zero);
+}
+
+struct ProjectItemsCommand {
+    const char *Command;
+    qint16 ItemKind;
+    qint16 GroupType;
+    qint16 ItemType;
+};
+
+const ProjectItemsCommand kProjectItems[] = {
+    {"GetConstructions", 2, 32, 33},
+    {"GetRooms", 3, 34, 35},
+    {"GetBuildings", 4, 36, 37},
+    {"GetOneTubeRounds", 5, 44, 45},
+    {"GetFloorHeatingRounds", 6, 42, 43},
+    {"GetConsumers", 8, 46, 47},
+    {"GetHeatChangers", 9, 48, 49},
+    {"GetSections", 10, 50, 51},
+    {"GetPoints", 11, 52, 53},
+    {"GetPressureLimiters", 12, 54, 55},
+    {"GetPressureDifferenceRegulators", 13, 56, 57},
+};
+
+const std::pair<const char *, int> kDeviceTypes[] = {
+    {"Radiator", 1},      {"Tube", 3},       {"Valve", 4},         {"DiffPressController", 5},
+    {"OverflowValve", 6}, {"Resist", 7},     {"PointResist", 8},   {"FloorHeat", 9},
+    {"Medium", 10},       {"OneTubeValve", 11}, {"Tank", 12},      {"TubeIsolation", 13},
+};
+
+} // namespace
+
+TDDEEngine::TDDEEngine(AutomationHost &host) : m_host(host) {}
+
+TDDEEngine::~TDDEEngine() = default;
+
+bool TDDEEngine::Start(const QString &socketName)
+{
+    m_server = std::make_unique<DdeServer>(*this);
+    const QString name = socketName.isEmpty() ? DdeServer::DefaultSocketName(ServiceName()) : socketName;
+    QString error;
+    if (m_server->Listen(name, &error))
+        return true;
+    m_server.reset();
+    ShowMessageBox(m_host.Window(), Languages.TextOrKey(QStringLiteral("IDS_DDENAMESERVICEERROR")) + error,
+                   MB_ICONEXCLAMATION | MB_OK);
+    return false;
+}
+
+bool TDDEEngine::IsServing() const
+{
+    return m_server && m_server->IsListening();
+}
+
+QString TDDEEngine::SocketName() const
+{
+    return m_server ? m_server->SocketName() : QString();
+}
+
+QString TDDEEngine::StatusName(int status)
+{
+    static const char *const names[] = {"ok",           "ParserError", "InvalidCommand",  "Busy",
+                                        "ExecuteError", "NoData",      "DifferentProject"};
+    return status >= 0 && status < int(std::size(names)) ? QString::fromLatin1(names[status]) : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+bool TDDEEngine::Connect(const QString &service, const QString &topic)
+{
+    Log(QStringLiteral("DdeCallback uType=%1").arg(1));
+    Log(QStringLiteral(" XTYP_CONNECT AppName=") + service + QStringLiteral(" TopicName=") + topic);
+    return service.compare(ServiceName(), Qt::CaseInsensitive) == 0 &&
+           topic.compare(TopicName(), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QByteArray> TDDEEngine::Request(const QString &topic, const QString &item)
+{
+    Log(QStringLiteral("DdeCallback uType=%1").arg(2));
+    Log(QStringLiteral(" XTYP_REQUEST TopicName=") + topic + QStringLiteral(" ItemName=") + item);
+    if (topic.compare(TopicName(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    if (item.compare(QLatin1String("Status"), Qt::CaseInsensitive) == 0) {
+        const QString name = StatusName(Status);
+        Log(QStringLiteral(" XTYP_REQUEST Status=") + name);
+        return name.toUtf8();
+    }
+    if (item.compare(QLatin1String("Result"), Qt::CaseInsensitive) == 0) {
+        const QString text = ResultLines.join(QStringLiteral("\r\n"));
+        if (text.isEmpty())
+            return std::nullopt;
+        Log(QStringLiteral(" XTYP_REQUEST Result=") + text);
+        return text.toUtf8();
+    }
+    if (item.compare(QLatin1String("Data"), Qt::CaseInsensitive) == 0) {
+        if (Data.isEmpty())
+            return std::nullopt;
+        Log(QStringLiteral(" XTYP_REQUEST Data=") + QString::fromUtf8(Data));
+        return Data;
+    }
+    return std::nullopt;
+}
+
+DdeAck TDDEEngine::Execute(const QString &topic, const QByteArray &command)
+{
+    Log(QStringLiteral("DdeCallback uType=%1").arg(3));
+    Status = StatusNoData;
+    Log(QStringLiteral(" XTYP_EXECUTE TopicName=") + topic);
+    if (topic.compare(TopicName(), Qt::CaseInsensitive) != 0)
+        return DdeAck::NotProcessed;
+    if (!command.isEmpty())
+        Status = ParseCommand(UpToZero(command));
+    if (Status == StatusOk)
+        return DdeAck::Ack;
+    if (Status == StatusBusy)
+        return DdeAck::Busy;
+    return DdeAck::NotProcessed;
+}
+
+DdeAck TDDEEngine::Poke(const QString &topic, const QString &item, const QByteArray &data)
+{
+    Log(QStringLiteral("DdeCallback uType=%1").arg(4));
+    Log(QStringLiteral(" XTYP_POKE TopicName=") + topic + QStringLiteral(" ItemName=") + item);
+    if (topic.compare(TopicName(), Qt::CaseInsensitive) != 0 ||
+        item.compare(QLatin1String("Data"), Qt::CaseInsensitive) != 0)
+        return DdeAck::NotProcessed;
+    if (!data.isEmpty())
+        Data = UpToZero(data);
+    return DdeAck::Ack;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+int TDDEEngine::ParseCommand(const QByteArray &text)
+{
+    try {
+        Log(QStringLiteral("DDEEngine Parser begin"));
+        ResultLines.clear();
+        ProjectID.clear();
+        XmlPullParser parser;
+        parser.Normalize = true;
+        if (!parser.LoadFromBuffer(text))
+            throw Exception(parser.Error());
+        while (parser.Scan()) {
+            // A command's data may come as CDATA too, so that an XML text
+            // needs no escaping.
+            if (parser.CurPartType() != XmlPullParser::ptContent && parser.CurPartType() != XmlPullParser::ptCData)
+                continue;
+            const QString &name = parser.CurName();
+            if (name == QLatin1String("Command")) {
+                Command = parser.CurContent();
+                Log(QStringLiteral("Command:") + Command);
+            } else if (name == QLatin1String("Data")) {
+                Data = parser.CurContent().toUtf8();
+                Log(QStringLiteral("Data:") + parser.CurContent());
+            } else if (name == QLatin1String("ProjectID")) {
+                ProjectID = parser.CurContent();
+                Log(QStringLiteral("ProjectID:") + ProjectID);
+            }
+        }
+        if (parser.HasError())
+            throw Exception(parser.Error());
+        Log(QStringLiteral("DDEEngine Parser end"));
+        return Execute();
+    } catch (const std::exception &e) {
+        Log(QStringLiteral("DDEEngine error: ") + QString::fromUtf8(e.what()));
+        return StatusParserError;
+    }
+}
+
+bool TDDEEngine::ProjectCheck()
+{
+    if (ProjectID.isEmpty())
+        return true;
+    // An identifier names a project; with none open it names another one.
+    const TProjektOptions *options = m_host.ProjektOptions();
+    return m_host.Project() && options && ProjectID == options->UUIDString;
+}
+
+int TDDEEngine::Execute()
+{
+    Log(QStringLiteral("DDEEngine Execute begin"));
+    Log(Command);
+    int s = StatusInvalidCommand;
+    if (Command == QLatin1String("OpenProject")) {
+        if (!m_host.IsMainWindowActive())
+            s = StatusBusy;
+        else
+            s = OpenProject() ? StatusOk : StatusExecuteError;
+    } else if (Command == QLatin1String("CloseProject")) {
+        if (!m_host.IsMainWindowActive())
+            s = StatusBusy;
+        else if (!ProjectCheck())
+            s = StatusDifferentProject;
+        else
+            s = CloseProject() ? StatusOk : StatusExecuteError;
+    } else if (Command == QLatin1String("GetDBItems")) {
+        s = GetDBItems() ? StatusOk : StatusExecuteError;
+    } else if (Command == QLatin1String("SetProjectItems")) {
+        s = ProjectCheck() ? SetProjectItems() : StatusDifferentProject;
+    } else {
+        for (const ProjectItemsCommand &c : kProjectItems) {
+            if (Command != QLatin1String(c.Command))
+                continue;
+            if (!ProjectCheck())
+                s = StatusDifferentProject;
+            else
+                s = GetProjectItems(c.ItemKind, c.GroupType, c.ItemType) ? StatusOk : StatusExecuteError;
+            break;
+        }
+    }
+    Log(QStringLiteral("DDEEngine Execute end"));
+    return s;
+}
+
+bool TDDEEngine::TakeResult(TClipboardStream &stream)
+{
+    if (!stream.XmlDocument.DocumentElement().FirstChildElement())
+        return false;
+    MyMemoryStream bytes;
+    stream.SaveXmlToStream(bytes);
+    ResultLines = QString::fromUtf8(bytes.Data()).split(QLatin1Char('\n'));
+    for (QString &line : ResultLines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    while (!ResultLines.isEmpty() && ResultLines.last().isEmpty())
+        ResultLines.removeLast();
+    return true;
+}
+
+std::unique_ptr<DBItem> TDDEEngine::LoadProjectItem(qint16 itemKind, qint16 groupType, qint16 itemType, qint32 group,
+                                                    const QString &name)
+{
+    TDataModuleForm *project = m_host.Project();
+    std::unique_ptr<DBItem> item(CreateDBItem(itemKind));
+    if (!project || !item || !project->FindItem(itemType, group, name))
+        return nullptr;
+    item->SetNameAndID(name, project->CurrentItemID());
+    if (!item->LoadFromRecord(*project))
+        return nullptr;
+    item->SetPath(project->GetGroupPath(groupType, group, QStringLiteral("\\"), false), group);
+    return item;
+}
+
+bool TDDEEngine::GetProjectItems(qint16 itemKind, qint16 groupType, qint16 itemType)
+{
+    TDataModuleForm *project = m_host.Project();
+    if (!project)
+        return false;
+    QList<Reference> list;
+    project->ListItems(itemType, list);
+    if (list.isEmpty())
+        return false;
+    TClipboardStream stream(false, true);
+    for (const Reference &ref : list) {
+        if (std::unique_ptr<DBItem> item = LoadProjectItem(itemKind, groupType, itemType, ref.GroupID, ref.Name)) {
+            stream.GroupPath = item->GetPath();
+            item->CopyToClipboard(stream, m_host.Window());
+        }
+    }
+    return TakeResult(stream);
+}
+
+bool TDDEEngine::OpenProject()
+{
+    try {
+        if (Data.isEmpty())
+            return false;
+        const QString fileName = QString::fromUtf8(Data);
+        if (!m_host.OpenProjectFile(fileName, false))
+            return false;
+        // Success means that this very file is open now.
+        TDataModuleForm *project = m_host.Project();
+        const TProjektOptions *options = m_host.ProjektOptions();
+        if (!project || !options ||
+            QFileInfo(project->GetFileName(false)).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath())
+            return false;
+        TClipboardStream stream;
+        options->WriteXML(stream.XmlParent);
+        return TakeResult(stream);
+    } catch (const std::exception &e) {
+        Log(QStringLiteral("OpenProject: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TDDEEngine::CloseProject()
+{
+    try {
+        return m_host.QueryCloseProject();
+    } catch (const std::exception &e) {
+        Log(QStringLiteral("CloseProject: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TDDEEngine::GetDBItems()
+{
+    int type = 0;
+    for (const auto &[name, number] : kDeviceTypes)
+        if (Data == name)
+            type = number;
+    if (type == 0)
+        return false;
+    TClipboardStream stream;
+    if (!m_host.WriteDeviceItems(type, stream.XmlParent))
+        return false;
+    return TakeResult(stream);
+}
+
+int TDDEEngine::SetProjectItems()
+{
+    try {
+        TDataModuleForm *project = m_host.Project();
+        TProjektData *data = m_host.ProjektData();
+        TProjektOptions *options = m_host.ProjektOptions();
+        if (!project || !data || !options)
+            return StatusExecuteError;
+        XmlDocument document;
+        QString error;
+        if (!document.Parse(Data, &error)) {
+            Log(QStringLiteral("SetProjectItems: ") + error);
+            return StatusExecuteError;
+        }
+        if (document.DocumentElement().Name() != QLatin1String("Kalvend32Project"))
+            return StatusExecuteError;
+        const ProjectXmlReport report =
+            ImportProjectXML(ProjectXmlTarget{*project, *data, *options}, document, ProjectXmlMode::Automation);
+        m_host.ProjectItemsChanged();
+        // What the import left out goes back as the result.
+        if (!report.Problems.isEmpty()) {
+            TClipboardStream stream;
+            for (const QString &problem : report.Problems)
+                stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), problem);
+            TakeResult(stream);
+        }
+        return StatusOk;
+    } catch (const std::exception &e) {
+        Log(QStringLiteral("SetProjectItems: ") + QString::fromUtf8(e.what()));
+        return StatusExecuteError;
+    }
+}

@@ -1,0 +1,86 @@
+#include "ProjectItemKinds.h"
+
+#include "core/ItemKinds.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/UValue.h"
+
+namespace {
+
+void CalculatePanel(DBItem &item)
+{
+    // Its answer only tells whether messages came with the values.
+    if (auto *panel = dynamic_cast<Panel *>(&item))
+        CalculateU(*panel);
+}
+
+// Kinds whose classes are not in the program yet have no calculation here;
+// each gets its own when it lands.
+const ProjectItemKind kKinds[] = {
+    {"Kalvend32Panel", ItemCode::PanelGroup, ItemCode::Panel, FactoryType::Panel, true, CalculatePanel, nullptr,
+     false},
+    {"Kalvend32Room", ItemCode::RoomGroup, ItemCode::Room, FactoryType::Room, true, nullptr, nullptr, true},
+    {"Kalvend32Building", ItemCode::BuildingGroup, ItemCode::Building, FactoryType::Building, true, nullptr, nullptr,
+     false},
+    {"Kalvend32OneTubeRound", ItemCode::OneTubeRoundGroup, ItemCode::OneTubeRound, FactoryType::OneTubeRound, true,
+     nullptr, nullptr, false},
+    {"Kalvend32FloorHeatingRound", ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,
+     FactoryType::FloorHeatingRound, true, nullptr, nullptr, false},
+    {"Kalvend32Consumer", ItemCode::ConsumerGroup, ItemCode::Consumer, FactoryType::Consumer, true, nullptr, nullptr,
+     false},
+    {"Kalvend32HeatChanger", ItemCode::HeatChangerGroup, ItemCode::HeatChanger, FactoryType::HeatChanger, true,
+     nullptr, nullptr, false},
+    {"Kalvend32NormalSection", ItemCode::NormalSectionGroup, ItemCode::NormalSection, FactoryType::NormalSection,
+     false, nullptr, nullptr, false},
+    {"Kalvend32PressureLimiter", ItemCode::PressureLimiterGroup, ItemCode::PressureLimiter,
+     FactoryType::PressureLimiter, false, nullptr, nullptr, false},
+    {"Kalvend32PressureDifference", ItemCode::PressureDifferenceGroup, ItemCode::PressureDifference,
+     FactoryType::PressureDifference, false, nullptr, nullptr, false},
+    {"Kalvend32NormalPoint", ItemCode::NormalPointGroup, ItemCode::NormalPoint, FactoryType::NormalPoint, false,
+     nullptr, nullptr, false},
+    {"Kalvend32HydraulicMakro", ItemCode::HydraulicMakroGroup, ItemCode::HydraulicMakro, FactoryType::None, false,
+     nullptr, nullptr, false},
+    {"Kalvend32ConnectionMakro", ItemCode::ConnectionMakroGroup, ItemCode::ConnectionMakro, FactoryType::None, false,
+     nullptr, nullptr, false},
+    {"Kalvend32TubeCoolingMakro", ItemCode::TubeCoolingMakroGroup, ItemCode::TubeCoolingMakro, FactoryType::None,
+     false, nullptr, nullptr, false},
+    {"Kalvend32RoomMakro", ItemCode::RoomMakroGroup, ItemCode::RoomMakro, FactoryType::None, false, nullptr, nullptr,
+     false},
+};
+
+std::map<qint16, DBItemMaker> &Makers()
+{
+    static std::map<qint16, DBItemMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+const ProjectItemKind *ProjectItemKinds(int *count)
+{
+    *count = int(std::size(kKinds));
+    return kKinds;
+}
+
+const ProjectItemKind *FindProjectItemKind(const QString &xmlElement)
+{
+    for (const ProjectItemKind &k : kKinds)
+        if (xmlElement == QLatin1String(k.XmlElement))
+            return &k;
+    return nullptr;
+}
+
+std::unique_ptr<DBItem> CreateProjectItem(const ProjectItemKind &kind)
+{
+    if (kind.FactoryType != FactoryType::None)
+        return std::unique_ptr<DBItem>(CreateDBItem(kind.FactoryType));
+    const auto it = Makers().find(kind.ItemType);
+    return it == Makers().end() ? nullptr : std::unique_ptr<DBItem>(it->second());
+}
+
+void RegisterProjectItemMaker(qint16 itemType, DBItemMaker maker)
+{
+    if (maker)
+        Makers()[itemType] = std::move(maker);
+    else
+        Makers().erase(itemType);
+}

@@ -1,0 +1,371 @@
+#include "ProjectXml.h"
+
+#include "ProjectItemKinds.h"
+
+#include "app/dialogs/OverWriteForm.h"
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
+#include "core/Stream.h"
+#include "core/StringOptions.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+
+#include <QGuiApplication>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using IdMap = std::map<qint32, qint32>;
+
+ProjectNetworkXml *&Networks()
+{
+    static ProjectNetworkXml *networks = nullptr;
+    return networks;
+}
+
+QString Text(const char *key, const QList<FormatArg> &args = {})
+{
+    return SafeFormat(Languages.TextOrKey(QString::fromLatin1(key)), args);
+}
+
+// The hourglass while a long operation runs, when there is a screen.
+class WaitCursor {
+public:
+    WaitCursor() : m_on(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_on;
+};
+
+// Loads the stored item of a reference with its group path; null when it is
+// not found or cannot be read (the reader has said why).
+std::unique_ptr<DBItem> LoadStored(TDataModuleForm &project, const ProjectItemKind &kind, const Reference &ref)
+{
+    std::unique_ptr<DBItem> item = CreateProjectItem(kind);
+    if (!item || !project.FindItem(kind.ItemType, ref.GroupID, ref.Name))
+        return nullptr;
+    item->SetNameAndID(ref.Name, ref.ID);
+    if (!item->LoadFromRecord(project))
+        return nullptr;
+    item->SetPath(project.GetGroupPath(kind.GroupType, ref.GroupID, QStringLiteral("\\"), false), ref.GroupID);
+    return item;
+}
+
+// The two records of a project that live at its top level, written inside the
+// caller's session so that the whole import stays one step of undo.
+void StoreRecord(TDataModuleForm &project, qint16 type, qint32 group, MyMemoryStream &stream)
+{
+    if (!project.FindFirstInGroup(type, group))
+        return;
+    project.BeforeModify();
+    project.WriteCurrentItem(stream);
+    project.MarkCurrentChanged();
+}
+
+void StoreProjektData(TDataModuleForm &project, const TProjektData &data)
+{
+    MyMemoryStream stream;
+    data.WriteStream(stream);
+    StoreRecord(project, ItemCode::ProjektData, 0, stream);
+}
+
+void StoreProjektOptions(TDataModuleForm &project, const TProjektOptions &options)
+{
+    MyMemoryStream stream;
+    options.WriteToStream(stream);
+    StoreRecord(project, TProjektOptions::ItemType, NoID, stream);
+}
+
+// One item read from the file and not stored yet.
+struct NewItem {
+    const ProjectItemKind *Kind = nullptr;
+    QString Path;
+    std::unique_ptr<DBItem> Item;
+    QString OptionsText;
+};
+
+class Merger {
+public:
+    Merger(TDataModuleForm &project, ProjectXmlMode mode, ProjectXmlReport &report)
+        : m_project(project), m_mode(mode), m_report(report)
+    {
+    }
+
+    // Buildings first, then rooms, floor-heating rounds and one-pipe rounds,
+    // then everything else in file order. A type is walked again while some
+    // of its items wait for another's identifier; a walk that stores nothing
+    // stores the first waiting item without what it cannot find.
+    void Run(std::vector<NewItem> &items)
+    {
+        static const qint16 order[] = {ItemCode::Building, ItemCode::Room, ItemCode::FloorHeatingRound,
+                                       ItemCode::OneTubeRound, 0};
+        size_t step = 0;
+        while (!items.empty() && step < std::size(order)) {
+            const qint16 t = order[step];
+            bool deferred = false;
+            bool placed = false;
+            for (size_t i = 0; i < items.size();) {
+                NewItem &record = items[i];
+                if (t != 0 && record.Kind->ItemType != t) {
+                    ++i;
+                    continue;
+                }
+                if (!record.Item->RemapIDs(m_ids)) {
+                    deferred = true;
+                    ++i;
+                    continue;
+                }
+                Place(record, t);
+                items.erase(items.begin() + qsizetype(i));
+                placed = true;
+            }
+            if (!deferred) {
+                ++step;
+                continue;
+            }
+            if (!placed) {
+                for (size_t i = 0; i < items.size(); ++i) {
+                    NewItem &record = items[i];
+                    if (t != 0 && record.Kind->ItemType != t)
+                        continue;
+                    m_report.Problems << Text("IDS_XMLMISSINGREFERENCE",
+                                              {record.Path + record.Item->GetName()});
+                    record.Item->DropUnmappedIDs(m_ids);
+                    record.Item->RemapIDs(m_ids);
+                    Place(record, t);
+                    items.erase(items.begin() + qsizetype(i));
+                    break;
+                }
+            }
+        }
+    }
+
+    const IdMap &Ids() const { return m_ids; }
+
+private:
+    void Place(NewItem &record, qint16 t)
+    {
+        const ProjectItemKind &kind = *record.Kind;
+        const qint32 group = m_project.GetOrCreateGroupPath(kind.GroupType, record.Path, QLatin1Char('\\'));
+        const qint32 oldID = record.Item->GetID();
+        const QString name = record.Item->GetName();
+        qint32 newID = NoID;
+        if (m_project.FindItem(kind.ItemType, group, name)) {
+            newID = m_project.CurrentItemID();
+            const QString storedName = m_project.CurrentItemName();
+            record.Item->SetNameAndID(storedName, newID);
+            if (m_mode == ProjectXmlMode::Automation && !record.OptionsText.isEmpty() && t != 0) {
+                std::unique_ptr<DBItem> stored = CreateProjectItem(kind);
+                stored->SetNameAndID(storedName, newID);
+                if (!stored->LoadFromRecord(m_project))
+                    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+                stored->SetPath(record.Path, group);
+                stored->CopySettings(*record.Item, TStringOptionsClass(record.OptionsText, QStringLiteral(",")));
+                record.Item = std::move(stored);
+            }
+        } else {
+            newID = m_project.CreateItem(kind.ItemType, group, name);
+            record.Item->SetNameAndID(m_project.CurrentItemName(), newID);
+        }
+        m_ids.emplace(oldID, newID);
+        record.Item->SetPath(record.Path, group);
+        record.Item->SaveToDB(m_project);
+    }
+
+    TDataModuleForm &m_project;
+    ProjectXmlMode m_mode;
+    ProjectXmlReport &m_report;
+    IdMap m_ids;
+};
+
+void RemapAfterImport(TDataModuleForm &project, const IdMap &ids)
+{
+    int count = 0;
+    const ProjectItemKind *kinds = ProjectItemKinds(&count);
+    for (int k = 0; k < count; ++k) {
+        const ProjectItemKind &kind = kinds[k];
+        if (!kind.RemapAfterImport)
+            continue;
+        QList<Reference> list;
+        project.ListItems(kind.ItemType, list);
+        for (const Reference &ref : list) {
+            if (std::unique_ptr<DBItem> item = LoadStored(project, kind, ref)) {
+                kind.RemapAfterImport(*item, ids);
+                item->SaveToDB(project);
+            }
+        }
+    }
+}
+
+void Recalculate(TDataModuleForm &project, ProjectXmlReport &report)
+{
+    int count = 0;
+    const ProjectItemKind *kinds = ProjectItemKinds(&count);
+    for (int k = 0; k < count; ++k) {
+        const ProjectItemKind &kind = kinds[k];
+        if (!kind.Recalculated || !kind.Recalculate)
+            continue;
+        QList<Reference> list;
+        project.ListItems(kind.ItemType, list);
+        for (const Reference &ref : list) {
+            // A calculation that fails abandons its own item only.
+            try {
+                std::unique_ptr<DBItem> item = LoadStored(project, kind, ref);
+                if (!item)
+                    continue;
+                kind.Recalculate(*item);
+                if (project.FindItem(kind.ItemType, ref.GroupID, ref.Name))
+                    item->SaveToDB(project);
+            } catch (const Exception &e) {
+                report.Problems << Text("IDS_XMLRECALCERROR", {ref.Name}) + e.Message();
+            }
+        }
+    }
+}
+
+} // namespace
+
+ProjectNetworkXml *SetProjectNetworkXml(ProjectNetworkXml *networks)
+{
+    ProjectNetworkXml *previous = Networks();
+    Networks() = networks;
+    return previous;
+}
+
+ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, XmlDocument &document)
+{
+    ProjectXmlReport report;
+    TDataModuleForm &project = target.Project;
+    document.Create(QStringLiteral("Kalvend32Project"));
+    XmlNode root = document.DocumentElement();
+    root.SetAttribute(QStringLiteral("Type"), QStringLiteral("NativeExport"));
+    target.Data.WriteXML(root);
+
+    int count = 0;
+    const ProjectItemKind *kinds = ProjectItemKinds(&count);
+    for (int k = 0; k < count; ++k) {
+        const ProjectItemKind &kind = kinds[k];
+        QList<Reference> list;
+        project.ListItems(kind.ItemType, list);
+        if (list.isEmpty())
+            continue;
+        if (!CreateProjectItem(kind)) {
+            report.Problems << Text("IDS_XMLKINDSKIPPED", {QString::fromLatin1(kind.XmlElement), int(list.size())});
+            continue;
+        }
+        for (const Reference &ref : list) {
+            std::unique_ptr<DBItem> item = LoadStored(project, kind, ref);
+            if (!item) {
+                report.Problems << Text("IDS_XMLITEMSKIPPED", {ref.Name});
+                continue;
+            }
+            if (kind.CalculatedBeforeExport && kind.Recalculate)
+                kind.Recalculate(*item);
+            item->WriteXML(root, item->GetPath());
+        }
+    }
+
+    if (ProjectNetworkXml *networks = Networks())
+        networks->WriteNetworks(project, root);
+    target.Options.WriteXML(root);
+    return report;
+}
+
+ProjectXmlReport ExportProjectXML(const ProjectXmlTarget &target, const QString &fileName)
+{
+    WaitCursor wait;
+    XmlDocument document;
+    ProjectXmlReport report = WriteProjectXML(target, document);
+    QString error;
+    if (!document.SaveFile(fileName, "UTF-8", true, &error))
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_XMLFILEWRITEERROR")) + QLatin1Char(' ') + fileName +
+                        QStringLiteral(": ") + error);
+    return report;
+}
+
+ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocument &document, ProjectXmlMode mode)
+{
+    const XmlNode root = document.DocumentElement();
+    if (!root || root.Name() != QLatin1String("Kalvend32Project"))
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_XMLNOTPROJECT")));
+
+    ProjectXmlReport report;
+    TDataModuleForm &project = target.Project;
+    ResetOverwriteAnswers();
+    WaitCursor wait;
+    const TProjektData dataBefore = target.Data;
+    const TProjektOptions optionsBefore = target.Options;
+    project.BeginSession(Languages.TextOrKey(QStringLiteral("IDS_SSXMLIMPORT")));
+    try {
+        std::vector<NewItem> items;
+        QList<XmlNode> networks;
+        std::map<QString, int> skipped;
+        for (XmlNode child = root.FirstChildElement(); child; child = child.NextSiblingElement()) {
+            const QString name = child.Name();
+            if (name == QLatin1String("ProjektData")) {
+                target.Data.ReadXML(child);
+                StoreProjektData(project, target.Data);
+            } else if (const ProjectItemKind *kind = FindProjectItemKind(name)) {
+                std::unique_ptr<DBItem> item = CreateProjectItem(*kind);
+                if (!item) {
+                    ++skipped[name];
+                    continue;
+                }
+                NewItem record;
+                record.Kind = kind;
+                // Only the room reader takes the automation's settings list.
+                if (kind->ItemType == ItemCode::Room)
+                    record.OptionsText = child.Attribute(QStringLiteral("DDEOptions"));
+                if (!item->ReadXML(child, record.Path)) {
+                    report.Problems << Text("IDS_XMLITEMSKIPPED", {item->GetName()});
+                    continue;
+                }
+                record.Item = std::move(item);
+                items.push_back(std::move(record));
+            } else if (name == QLatin1String("Kalvend32Network")) {
+                networks << child;
+            } else if (name == QLatin1String("Kalvend32ProjektOptions")) {
+                target.Options.ReadXML(child);
+            }
+        }
+        for (const auto &[name, count] : skipped)
+            report.Problems << Text("IDS_XMLKINDSKIPPED", {name, count});
+
+        Merger merger(project, mode, report);
+        merger.Run(items);
+        if (mode == ProjectXmlMode::User)
+            RemapAfterImport(project, merger.Ids());
+        if (!networks.isEmpty()) {
+            if (ProjectNetworkXml *hook = Networks())
+                hook->ReplaceNetworks(project, networks);
+            else
+                report.Problems << Text("IDS_XMLNETWORKSSKIPPED", {int(networks.size())});
+        }
+        StoreProjektOptions(project, target.Options);
+        Recalculate(project, report);
+    } catch (...) {
+        project.AbortSession();
+        target.Data = dataBefore;
+        target.Options = optionsBefore;
+        throw;
+    }
+    project.EndSession();
+    return report;
+}

@@ -1,0 +1,116 @@
+#include "ProjectXmlActions.h"
+
+#include "AutomationHost.h"
+#include "ProjectXml.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "storage/DataModuleForm.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+QString SamePathForm(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+void ShowProblems(AutomationHost &host, const ProjectXmlReport &report)
+{
+    if (report.Problems.isEmpty())
+        return;
+    ShowMessageBox(host.Window(),
+                   Languages.TextOrKey(QStringLiteral("IDS_XMLPROBLEMS")) + QLatin1Char('\n') +
+                       report.Problems.join(QLatin1Char('\n')),
+                   MB_ICONEXCLAMATION | MB_OK);
+}
+
+void ShowError(AutomationHost &host, const QString &text)
+{
+    ShowMessageBox(host.Window(), text, MB_ICONSTOP | MB_OK);
+}
+
+} // namespace
+
+QString QtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &text = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << (text.contains(QLatin1Char('(')) ? text : text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+bool ExportProjectXMLTo(AutomationHost &host, const QString &fileName)
+{
+    TDataModuleForm *project = host.Project();
+    if (!project || !host.ProjektData() || !host.ProjektOptions())
+        return false;
+    if (SamePathForm(fileName) == SamePathForm(project->GetFileName(false))) {
+        ShowMessageBox(host.Window(), Languages.TextOrKey(QStringLiteral("IDS_PROJEKTNAMEERROR")),
+                       MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    try {
+        ShowProblems(host,
+                     ExportProjectXML(ProjectXmlTarget{*project, *host.ProjektData(), *host.ProjektOptions()}, fileName));
+        return true;
+    } catch (const Exception &e) {
+        ShowError(host, e.Message());
+        return false;
+    }
+}
+
+void XMLExportActionExecute(AutomationHost &host)
+{
+    if (!host.Project())
+        return;
+    QString fileName = QFileDialog::getSaveFileName(host.Window(), QString(), QString(),
+                                                    QtFileFilter(Languages.TextOrKey(QStringLiteral("IDS_XML"))));
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".xml");
+    ExportProjectXMLTo(host, fileName);
+}
+
+bool ImportProjectXMLFrom(AutomationHost &host, const QString &fileName)
+{
+    TDataModuleForm *project = host.Project();
+    if (!project || !host.ProjektData() || !host.ProjektOptions())
+        return false;
+    try {
+        XmlDocument document;
+        QString error;
+        if (!document.LoadFile(fileName, &error))
+            throw Exception(Languages.TextOrKey(QStringLiteral("IDS_FILEOPENERROR")) + fileName + QStringLiteral(": ") +
+                            error);
+        const ProjectXmlReport report = ImportProjectXML(
+            ProjectXmlTarget{*project, *host.ProjektData(), *host.ProjektOptions()}, document, ProjectXmlMode::User);
+        host.ProjectItemsChanged();
+        ShowProblems(host, report);
+        return true;
+    } catch (const Exception &e) {
+        ShowError(host, e.Message());
+        return false;
+    }
+}
+
+void XMLImportActionExecute(AutomationHost &host)
+{
+    if (!host.Project())
+        return;
+    const QString fileName = QFileDialog::getOpenFileName(
+        host.Window(), QString(), QString(), QtFileFilter(Languages.TextOrKey(QStringLiteral("IDS_XMLIMPORTFILTER"))));
+    if (!fileName.isEmpty())
+        ImportProjectXMLFrom(host, fileName);
+}

@@ -1,0 +1,275 @@
+// The DDE service over its local socket: the conversation's names, every
+// command with its statuses, results and data, and what persists between
+// executes.
+
+#include "AutomationTestSupport.h"
+
+#include "app/automation/DDEEngine.h"
+#include "platform/DdeClient.h"
+
+#include <QFile>
+
+namespace {
+
+class DDEEngineTest : public AutomationTest {
+protected:
+    void SetUp() override
+    {
+        RegisterStandIns();
+        ASSERT_TRUE(m_engine.Start(Socket()));
+        ASSERT_TRUE(m_client.Connect(Socket(), QStringLiteral("Kalvend32"), QStringLiteral("KalvendEngine")));
+    }
+
+    QString Socket() const { return Path(QStringLiteral("dde")); }
+
+    std::optional<DdeAck> Run(const char *xml) { return m_client.Execute(QByteArray(xml)); }
+    QString Status() { return QString::fromUtf8(m_client.Request(QStringLiteral("Status")).value_or("<no data>")); }
+    std::optional<QString> Result()
+    {
+        const std::optional<QByteArray> bytes = m_client.Request(QStringLiteral("Result"));
+        return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
+    }
+
+    // A project with two rooms under a floor and a building.
+    TDataModuleForm &ProjectWithRooms(const QString &name = QStringLiteral("p.kxp"))
+    {
+        TDataModuleForm &project = m_host.Create(name);
+        TestItem building("Kalvend32Building", true);
+        building.SetName(QStringLiteral("Főépület"));
+        const qint32 id = Store(project, ItemCode::BuildingGroup, ItemCode::Building, QString(), building);
+        for (const char *name : {"Konyha", "Nappali"}) {
+            TestItem room("Kalvend32Room", false);
+            room.SetName(QString::fromUtf8(name));
+            room.Value = QStringLiteral("stored");
+            room.Connections = QStringLiteral("stored connections");
+            room.Ref = id;
+            Store(project, ItemCode::RoomGroup, ItemCode::Room, QString::fromUtf8("Földszint\\"), room);
+        }
+        return project;
+    }
+
+    TDDEEngine m_engine{m_host};
+    DdeClient m_client;
+};
+
+} // namespace
+
+TEST_F(DDEEngineTest, ConversationNamesIgnoreLetterCase)
+{
+    EXPECT_EQ(Status(), "ok");
+    DdeClient other;
+    EXPECT_TRUE(other.Connect(Socket(), QStringLiteral("KALVEND32"), QStringLiteral("kalvendengine")));
+    DdeClient wrongTopic;
+    EXPECT_FALSE(wrongTopic.Connect(Socket(), QStringLiteral("Kalvend32"), QStringLiteral("System")));
+    DdeClient wrongService;
+    EXPECT_FALSE(wrongService.Connect(Socket(), QStringLiteral("Excel"), QStringLiteral("KalvendEngine")));
+    // Items other than the three answer no data.
+    EXPECT_EQ(m_client.Request(QStringLiteral("Rooms")), std::nullopt);
+    EXPECT_EQ(m_client.Request(QStringLiteral("STATUS")), QByteArray("ok"));
+}
+
+TEST_F(DDEEngineTest, ProjectItemsAreListedAsClipboardXml)
+{
+    ProjectWithRooms();
+    EXPECT_EQ(Run("<DDE><Command>GetRooms</Command></DDE>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    const std::optional<QString> result = Result();
+    ASSERT_TRUE(result);
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse(result->toUtf8()));
+    EXPECT_EQ(document.DocumentElement().Name(), "Kalvend32Project");
+    QStringList names;
+    for (XmlNode room : document.DocumentElement().ChildElements()) {
+        EXPECT_EQ(room.Name(), "Kalvend32Room");
+        const XmlNode header = room.ChildElement("ItemHeader");
+        names << header.ChildElement("ItemName").Text();
+        EXPECT_EQ(header.ChildElement("ItemPath").Text(), QString::fromUtf8("Földszint\\"));
+    }
+    EXPECT_EQ(names, QStringList({"Konyha", "Nappali"}));
+    EXPECT_TRUE(result->contains("\r\n"));
+
+    // The commands are compared exactly.
+    EXPECT_EQ(Run("<DDE><Command>getrooms</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "InvalidCommand");
+    EXPECT_EQ(Result(), std::nullopt);
+    // A kind without items, and one whose class the program lacks.
+    EXPECT_EQ(Run("<DDE><Command>GetConstructions</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    EXPECT_EQ(Result(), std::nullopt);
+}
+
+TEST_F(DDEEngineTest, ProjectIdentifierMustNameTheOpenProject)
+{
+    ProjectWithRooms();
+    const QString uuid = m_host.ProjektOptions()->UUIDString;
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(Run("<DDE><Command>GetRooms</Command><ProjectID>00000000-0000-0000-0000-000000000000</ProjectID></DDE>"),
+              DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "DifferentProject");
+    EXPECT_EQ(m_client.Execute("<DDE><Command>GetRooms</Command><ProjectID>" + uuid.toUtf8() + "</ProjectID></DDE>"),
+              DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    // No Command element: the previous command again, with no identifier.
+    EXPECT_EQ(Run("<DDE><ProjectID>x</ProjectID></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "DifferentProject");
+    EXPECT_EQ(Run("<DDE/>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    EXPECT_TRUE(Result());
+
+    // An identifier while no project is open names another project.
+    m_host.Close();
+    EXPECT_EQ(Run("<DDE><Command>GetRooms</Command><ProjectID>x</ProjectID></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "DifferentProject");
+    EXPECT_EQ(Run("<DDE><Command>GetRooms</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+}
+
+TEST_F(DDEEngineTest, PokedDataPersistsForTheNextCommand)
+{
+    EXPECT_EQ(m_client.Request(QStringLiteral("Data")), std::nullopt);
+    EXPECT_EQ(m_client.Poke(QStringLiteral("data"), QByteArray("Radiator\0junk", 13)), DdeAck::Ack);
+    EXPECT_EQ(m_client.Request(QStringLiteral("Data")), QByteArray("Radiator"));
+    EXPECT_EQ(m_client.Poke(QStringLiteral("Status"), "x"), DdeAck::NotProcessed);
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command></DDE>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    const std::optional<QString> result = Result();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->contains(R"(ItemName="Radi 22 600x400")")) << result->toStdString();
+    EXPECT_EQ(m_host.DeviceTypesAsked, QList<int>({1}));
+
+    // Data from the execute replaces it; names are compared exactly.
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command><Data>Tube</Data></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command><Data>radiator</Data></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(m_host.DeviceTypesAsked, QList<int>({1, 3}));
+    EXPECT_EQ(m_client.Request(QStringLiteral("Data")), QByteArray("radiator"));
+}
+
+TEST_F(DDEEngineTest, BrokenExecuteTextsAndOtherTopics)
+{
+    EXPECT_EQ(Run("<DDE><Command>GetRooms</Command>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ParserError");
+    // An execute without data leaves the status at NoData.
+    EXPECT_EQ(m_client.Execute(QByteArray()), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "NoData");
+    EXPECT_EQ(m_engine.Execute(QStringLiteral("System"), "<DDE><Command>GetDBItems</Command></DDE>"),
+              DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "NoData");
+    EXPECT_EQ(m_engine.Request(QStringLiteral("System"), QStringLiteral("Status")), std::nullopt);
+    EXPECT_EQ(m_engine.Poke(QStringLiteral("System"), QStringLiteral("Data"), "x"), DdeAck::NotProcessed);
+}
+
+TEST_F(DDEEngineTest, OpenAndCloseGoThroughTheMainWindow)
+{
+    ProjectWithRooms(QStringLiteral("other.kxp"));
+    const QString uuid = m_host.ProjektOptions()->UUIDString;
+    const QString file = m_host.Project()->GetFileName(false);
+    m_host.ProjektOptions()->SaveToProject(*m_host.Project(), true);
+    m_host.Project()->Save(true);
+    m_host.Close();
+
+    // A modal window in the way: busy, nothing opened.
+    m_host.Active = false;
+    EXPECT_EQ(m_client.Execute("<DDE><Command>OpenProject</Command><Data>" + file.toUtf8() + "</Data></DDE>"),
+              DdeAck::Busy);
+    EXPECT_EQ(Status(), "Busy");
+    EXPECT_TRUE(m_host.OpenRequests.isEmpty());
+    m_host.Active = true;
+
+    EXPECT_EQ(m_client.Execute("<DDE><Command>OpenProject</Command><Data>" + file.toUtf8() + "</Data></DDE>"),
+              DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    ASSERT_TRUE(m_host.Project());
+    const std::optional<QString> result = Result();
+    ASSERT_TRUE(result);
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse(result->toUtf8()));
+    EXPECT_EQ(document.DocumentElement().ChildElement("Kalvend32ProjektOptions").Attribute("UUIDString"), uuid);
+
+    // Cancelled, or answered true without that file open: an error.
+    m_host.OpenAnswer = false;
+    EXPECT_EQ(Run("<DDE/>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    m_host.OpenAnswer = true;
+    m_host.OpenClaimsOnly = true;
+    m_host.Close();
+    EXPECT_EQ(Run("<DDE/>"), DdeAck::NotProcessed);
+    m_host.OpenClaimsOnly = false;
+    // A file that cannot be opened.
+    EXPECT_EQ(m_client.Execute("<DDE><Data>" + Path("missing.kxp").toUtf8() + "</Data></DDE>"),
+              DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+
+    // Closing: busy, another project, a cancelled question, then closed.
+    m_client.Execute("<DDE><Command>OpenProject</Command><Data>" + file.toUtf8() + "</Data></DDE>");
+    m_host.Active = false;
+    EXPECT_EQ(Run("<DDE><Command>CloseProject</Command></DDE>"), DdeAck::Busy);
+    m_host.Active = true;
+    EXPECT_EQ(Run("<DDE><Command>CloseProject</Command><ProjectID>x</ProjectID></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "DifferentProject");
+    m_host.CloseAnswer = false;
+    EXPECT_EQ(Run("<DDE><Command>CloseProject</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    EXPECT_TRUE(m_host.Project());
+    m_host.CloseAnswer = true;
+    EXPECT_EQ(m_client.Execute("<DDE><Command>CloseProject</Command><ProjectID>" + uuid.toUtf8() + "</ProjectID></DDE>"),
+              DdeAck::Ack);
+    EXPECT_EQ(m_host.Project(), nullptr);
+    EXPECT_EQ(m_host.CloseQueries, 2);
+}
+
+TEST_F(DDEEngineTest, SetProjectItemsMergesANativeProjectDocument)
+{
+    TDataModuleForm &project = ProjectWithRooms();
+    QFile fixture(QStringLiteral(KV_TEST_DATA "/automation/setprojectitems.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray document = fixture.readAll();
+    ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), document), DdeAck::Ack);
+    EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    EXPECT_EQ(m_host.Refreshes, 1);
+    // The existing room took only its connections; the new one came whole.
+    const auto kitchen = LoadStandIn(project, ItemCode::Room, QString::fromUtf8("Konyha"));
+    const auto pantry = LoadStandIn(project, ItemCode::Room, QString::fromUtf8("Kamra"));
+    const auto building = LoadStandIn(project, ItemCode::Building, QString::fromUtf8("Főépület"));
+    ASSERT_TRUE(kitchen && pantry && building);
+    EXPECT_EQ(kitchen->Value, "stored");
+    EXPECT_EQ(kitchen->Connections, "client connections");
+    EXPECT_EQ(pantry->Value, "new room");
+    EXPECT_EQ(pantry->Ref, building->GetID());
+
+    // The same document inside the execute, as CDATA.
+    EXPECT_EQ(m_client.Execute("<DDE><Command>SetProjectItems</Command><Data><![CDATA[" + document +
+                               "]]></Data></DDE>"),
+              DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+
+    // Another root, or no XML: an error, nothing merged.
+    const qsizetype steps = project.UndoList().size();
+    for (const char *data : {"<KXServerCommands/>", "not xml"}) {
+        ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), data), DdeAck::Ack);
+        EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::NotProcessed) << data;
+        EXPECT_EQ(Status(), "ExecuteError") << data;
+    }
+    EXPECT_EQ(project.UndoList().size(), steps);
+
+    // What the import left out comes back as the result.
+    m_client.Poke(QStringLiteral("Data"),
+                  "<Kalvend32Project><Kalvend32RoomMakro><ItemHeader><ItemName>T</ItemName></ItemHeader>"
+                  "</Kalvend32RoomMakro></Kalvend32Project>");
+    EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::Ack);
+    const std::optional<QString> result = Result();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->contains(R"(<ErrorItem Text="skipped Kalvend32RoomMakro: 1"/>)")) << result->toStdString();
+}
+
+TEST_F(DDEEngineTest, ServerThatCannotListenIsReportedOnce)
+{
+    TDDEEngine second(m_host);
+    EXPECT_FALSE(second.Start(Socket()));
+    EXPECT_FALSE(second.IsServing());
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith("IDS_DDENAMESERVICEERROR"));
+    // The first goes on serving.
+    EXPECT_EQ(Status(), "ok");
+}

@@ -1,0 +1,403 @@
+// The native project XML: round trips over every kind the program holds,
+// merging by group path and name, the order of the merge and the translation
+// of references, the automation's settings list, networks, rollback on
+// failure and the file commands.
+
+#include "AutomationTestSupport.h"
+
+#include "app/automation/ProjectItemKinds.h"
+#include "app/automation/ProjectXml.h"
+#include "app/automation/ProjectXmlActions.h"
+#include "model/fabric/CalcTestSupport.h"
+#include "model/fabric/UValue.h"
+
+#include <QFile>
+
+#include <set>
+
+namespace {
+
+using ProjectXmlTest = AutomationTest;
+
+ProjectXmlTarget Target(TestHost &host)
+{
+    return ProjectXmlTarget{*host.Project(), *host.ProjektData(), *host.ProjektOptions()};
+}
+
+// The document's text without the items' identifiers, which a merge into
+// another project renews.
+QByteArray WithoutIDs(XmlDocument &document)
+{
+    QList<XmlNode> headers;
+    std::function<void(XmlNode)> walk = [&](XmlNode node) {
+        for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+            if (c.Name() == QLatin1String("ItemHeader"))
+                headers << c;
+            else
+                walk(c);
+        }
+    };
+    walk(document.DocumentElement());
+    for (XmlNode h : headers)
+        if (XmlNode id = h.ChildElement(QStringLiteral("ID")))
+            id.SetText(QStringLiteral("*"));
+    return document.Save();
+}
+
+// Every stored item of every kind of the file as "kind:path name".
+std::set<QString> Contents(TDataModuleForm &project)
+{
+    std::set<QString> contents;
+    int count = 0;
+    const ProjectItemKind *kinds = ProjectItemKinds(&count);
+    for (int k = 0; k < count; ++k) {
+        QList<Reference> list;
+        project.ListItems(kinds[k].ItemType, list);
+        for (const Reference &ref : list)
+            contents.insert(QString::number(kinds[k].ItemType) + QLatin1Char(':') +
+                            project.GetGroupPath(kinds[k].GroupType, ref.GroupID, QStringLiteral("\\"), false) +
+                            ref.Name);
+    }
+    return contents;
+}
+
+// Structures as the catalogue keeps them: calculated, in nested groups and at
+// the top.
+void FillStructures(TDataModuleForm &project)
+{
+    using namespace calc;
+    Panel wall = Structure(0, {Solid("brick", 38, 0.6f, 8, 1500, 0.88f), Solid("plaster", 1.5f, 0.8f, 10)});
+    wall.SetName(QString::fromUtf8("Külső fal 38"));
+    wall.Description = QStringLiteral("outer wall <&>");
+    CalculateU(wall);
+    Store(project, ItemCode::PanelGroup, ItemCode::Panel, QStringLiteral("Walls\\Outer\\"), wall);
+    Panel roof = Structure(3, {Solid("wool", 20, 0.04f, 1, 50, 1.03f), Solid("concrete", 20, 2.0f, 100, 2400, 0.88f)},
+                           0.04f, 0.10f);
+    roof.SetName(QStringLiteral("Flat roof"));
+    CalculateU(roof);
+    Store(project, ItemCode::PanelGroup, ItemCode::Panel, QStringLiteral("Roofs\\"), roof);
+    Panel window;
+    window.SetName(QStringLiteral("Window 1.1"));
+    window.simple = 1;
+    window.kGived = 1.1f;
+    window.k = 1.1f;
+    Store(project, ItemCode::PanelGroup, ItemCode::Panel, QString(), window);
+}
+
+// The sample items of each kind the program holds. A kind that lands joins
+// the round trip by adding its row.
+const std::map<qint16, std::function<void(TDataModuleForm &)>> &Samples()
+{
+    static const std::map<qint16, std::function<void(TDataModuleForm &)>> samples = {
+        {ItemCode::Panel, FillStructures},
+    };
+    return samples;
+}
+
+class RecordingNetworks : public ProjectNetworkXml {
+public:
+    void WriteNetworks(TDataModuleForm &, XmlNode root) override
+    {
+        root.AddChild(QStringLiteral("Kalvend32Network")).SetAttribute(QStringLiteral("Name"), QStringLiteral("Main"));
+    }
+    void ReplaceNetworks(TDataModuleForm &, const QList<XmlNode> &networks) override
+    {
+        Replaced.clear();
+        for (const XmlNode &n : networks)
+            Replaced << n.Attribute(QStringLiteral("Name"));
+    }
+    QStringList Replaced;
+};
+
+XmlDocument Parse(const QByteArray &text)
+{
+    XmlDocument document;
+    QString error;
+    EXPECT_TRUE(document.Parse(text, &error)) << error.toStdString();
+    return document;
+}
+
+} // namespace
+
+TEST_F(ProjectXmlTest, ProjectRoundTripsIntoAnEmptyProject)
+{
+    TDataModuleForm &source = m_host.Create(QStringLiteral("source.kxp"));
+    m_host.ProjektData()->ConstructionCity = QStringLiteral("Győr");
+    m_host.ProjektData()->Customer = QStringList{QStringLiteral("Ügyfél Kft."), QStringLiteral("second line")};
+    m_host.ProjektOptions()->Panel.OutSideTemp = -13;
+    int count = 0;
+    const ProjectItemKind *kinds = ProjectItemKinds(&count);
+    for (int k = 0; k < count; ++k) {
+        if (!CreateProjectItem(kinds[k]))
+            continue;
+        const auto sample = Samples().find(kinds[k].ItemType);
+        if (sample == Samples().end()) {
+            ADD_FAILURE() << kinds[k].XmlElement << " has landed: give it sample items in this test";
+            continue;
+        }
+        sample->second(source);
+    }
+    const std::set<QString> contents = Contents(source);
+    ASSERT_FALSE(contents.empty());
+
+    XmlDocument exported;
+    EXPECT_TRUE(WriteProjectXML(Target(m_host), exported).Problems.isEmpty());
+    EXPECT_EQ(exported.DocumentElement().Attribute("Type"), "NativeExport");
+    const TProjektOptions sourceOptions = *m_host.ProjektOptions();
+
+    TestHost target(m_dir.path());
+    target.Create(QStringLiteral("target.kxp"));
+    const ProjectXmlReport report = ImportProjectXML(Target(target), exported, ProjectXmlMode::User);
+    EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join('\n').toStdString();
+    EXPECT_EQ(Contents(*target.Project()), contents);
+    EXPECT_EQ(target.ProjektData()->ConstructionCity, QStringLiteral("Győr"));
+    EXPECT_EQ(target.ProjektOptions()->UUIDString, sourceOptions.UUIDString);
+    EXPECT_EQ(target.Project()->UndoList().size(), 1);
+
+    // The merged project writes the same document, identifiers aside.
+    XmlDocument again;
+    WriteProjectXML(Target(target), again);
+    EXPECT_EQ(QString::fromUtf8(WithoutIDs(again)), QString::fromUtf8(WithoutIDs(exported)));
+
+    // What was stored is what was read: the data and options items too.
+    TProjektData storedData;
+    storedData.LoadFromProject(*target.Project());
+    EXPECT_EQ(storedData, *target.ProjektData());
+    TProjektOptions storedOptions;
+    storedOptions.LoadFromProject(*target.Project());
+    EXPECT_EQ(storedOptions.Panel.OutSideTemp, -13);
+}
+
+TEST_F(ProjectXmlTest, ReimportOverwritesItemsInPlace)
+{
+    TDataModuleForm &project = m_host.Create(QStringLiteral("p.kxp"));
+    FillStructures(project);
+    XmlDocument exported;
+    WriteProjectXML(Target(m_host), exported);
+
+    // Change a structure after the export.
+    QList<Reference> before;
+    project.ListItems(ItemCode::Panel, before);
+    Panel changed;
+    ASSERT_TRUE(project.FindItem(ItemCode::Panel, before[0].GroupID, before[0].Name));
+    changed.SetNameAndID(before[0].Name, before[0].ID);
+    ASSERT_TRUE(changed.LoadFromRecord(project));
+    const QString description = changed.Description;
+    changed.Description = QStringLiteral("changed");
+    changed.SaveToDB(project);
+    const size_t entries = project.Table().size();
+    const qsizetype steps = project.UndoList().size();
+
+    ImportProjectXML(Target(m_host), exported, ProjectXmlMode::User);
+    EXPECT_EQ(project.Table().size(), entries);
+    QList<Reference> after;
+    project.ListItems(ItemCode::Panel, after);
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].ID, before[i].ID);
+        EXPECT_EQ(after[i].GroupID, before[i].GroupID);
+    }
+    Panel restored;
+    ASSERT_TRUE(project.FindItem(ItemCode::Panel, before[0].GroupID, before[0].Name));
+    restored.SetNameAndID(before[0].Name, before[0].ID);
+    ASSERT_TRUE(restored.LoadFromRecord(project));
+    EXPECT_EQ(restored.Description, description);
+    // One step of undo, named after the import.
+    ASSERT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_EQ(project.UndoList().first().Name, "XML import");
+}
+
+TEST_F(ProjectXmlTest, MergeOrdersKindsAndTranslatesReferences)
+{
+    RegisterStandIns();
+    TDataModuleForm &project = m_host.Create(QStringLiteral("p.kxp"));
+    RecordingNetworks networks;
+    const QByteArray file = R"(<?xml version="1.0" encoding="utf-8"?>
+<Kalvend32Project Type="NativeExport">
+  <Kalvend32Room Value="room" Ref="20"><ItemHeader><ItemName>Kitchen</ItemName><ItemPath>Floor 1\</ItemPath><ID>30</ID></ItemHeader></Kalvend32Room>
+  <Kalvend32Building Value="wing" Ref="10"><ItemHeader><ItemName>Wing</ItemName><ItemPath/><ID>20</ID></ItemHeader></Kalvend32Building>
+  <Kalvend32Building Value="main" Ref="-1"><ItemHeader><ItemName>Main</ItemName><ItemPath/><ID>10</ID></ItemHeader></Kalvend32Building>
+  <Kalvend32Building Value="orphan" Ref="99"><ItemHeader><ItemName>Orphan</ItemName><ItemPath>Lost\</ItemPath><ID>40</ID></ItemHeader></Kalvend32Building>
+  <Kalvend32Building Value="annex" Ref="40"><ItemHeader><ItemName>Annex</ItemName><ItemPath/><ID>50</ID></ItemHeader></Kalvend32Building>
+  <Kalvend32ConnectionMakro><ItemHeader><ItemName>Pair</ItemName></ItemHeader></Kalvend32ConnectionMakro>
+  <Kalvend32Network Name="A"/>
+  <Kalvend32Network Name="B"/>
+  <Unknown/>
+</Kalvend32Project>)";
+    const ProjectXmlReport report = ImportProjectXML(Target(m_host), Parse(file), ProjectXmlMode::User);
+
+    const auto main = LoadStandIn(project, ItemCode::Building, "Main");
+    const auto wing = LoadStandIn(project, ItemCode::Building, "Wing");
+    const auto orphan = LoadStandIn(project, ItemCode::Building, "Orphan");
+    const auto annex = LoadStandIn(project, ItemCode::Building, "Annex");
+    QString kitchenPath;
+    const auto kitchen = LoadStandIn(project, ItemCode::Room, "Kitchen", &kitchenPath);
+    ASSERT_TRUE(main && wing && orphan && annex && kitchen);
+    // A part listed before its building waits for it; a building whose
+    // parent is nowhere is stored without one, and its own part follows it.
+    EXPECT_EQ(main->Ref, NoID);
+    EXPECT_EQ(wing->Ref, main->GetID());
+    EXPECT_EQ(orphan->Ref, NoID);
+    EXPECT_EQ(annex->Ref, orphan->GetID());
+    EXPECT_EQ(kitchen->Ref, wing->GetID());
+    EXPECT_EQ(kitchenPath, "Floor 1\\");
+    // Fresh identifiers in the order of the merge: buildings before rooms.
+    EXPECT_LT(main->GetID(), wing->GetID());
+    EXPECT_LT(wing->GetID(), orphan->GetID());
+    EXPECT_LT(orphan->GetID(), annex->GetID());
+    EXPECT_LT(annex->GetID(), kitchen->GetID());
+    EXPECT_EQ(report.Problems, QStringList({"skipped Kalvend32ConnectionMakro: 1", "missing reference: Lost\\Orphan",
+                                            "networks skipped: 2"}));
+
+    // With the networks' part installed the file's networks replace the
+    // project's; a file without networks leaves them alone.
+    ProjectNetworkXml *previous = SetProjectNetworkXml(&networks);
+    ImportProjectXML(Target(m_host), Parse(file), ProjectXmlMode::User);
+    EXPECT_EQ(networks.Replaced, QStringList({"A", "B"}));
+    networks.Replaced = QStringList{"kept"};
+    ImportProjectXML(Target(m_host), Parse("<Kalvend32Project/>"), ProjectXmlMode::User);
+    EXPECT_EQ(networks.Replaced, QStringList({"kept"}));
+    XmlDocument exported;
+    WriteProjectXML(Target(m_host), exported);
+    EXPECT_EQ(exported.DocumentElement().ChildElement("Kalvend32Network").Attribute("Name"), "Main");
+    SetProjectNetworkXml(previous);
+}
+
+TEST_F(ProjectXmlTest, AutomationTakesOnlyTheNamedSettingsOfAnExistingRoom)
+{
+    RegisterStandIns();
+    const struct {
+        ProjectXmlMode Mode;
+        const char *Attribute;
+        const char *Value;
+    } cases[] = {
+        {ProjectXmlMode::Automation, R"(DDEOptions="SetRadiatorConnections")", "stored"},
+        {ProjectXmlMode::Automation, "", "file"},
+        {ProjectXmlMode::User, R"(DDEOptions="SetRadiatorConnections")", "file"},
+    };
+    for (const auto &c : cases) {
+        TDataModuleForm &project = m_host.Create(QStringLiteral("p.kxp"));
+        TestItem room("Kalvend32Room", false);
+        room.SetName(QStringLiteral("Kitchen"));
+        room.Value = QStringLiteral("stored");
+        room.Connections = QStringLiteral("old");
+        const qint32 id = Store(project, ItemCode::RoomGroup, ItemCode::Room, QStringLiteral("Floor\\"), room);
+        const QByteArray file = QByteArray(R"(<Kalvend32Project><Kalvend32Room Value="file" Connections="new" )") +
+                                c.Attribute +
+                                R"(><ItemHeader><ItemName>Kitchen</ItemName><ItemPath>Floor\</ItemPath><ID>77</ID>)"
+                                R"(</ItemHeader></Kalvend32Room></Kalvend32Project>)";
+        ImportProjectXML(Target(m_host), Parse(file), c.Mode);
+        const auto stored = LoadStandIn(project, ItemCode::Room, "Kitchen");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->GetID(), id) << c.Attribute;
+        EXPECT_EQ(stored->Value, c.Value) << c.Attribute;
+        EXPECT_EQ(stored->Connections, "new") << c.Attribute;
+    }
+}
+
+TEST_F(ProjectXmlTest, FailurePartWayLeavesTheProjectAsItWas)
+{
+    RegisterStandIns();
+    const char *const failing[] = {
+        // A reader that raises, after the data and options were read.
+        R"(<Kalvend32Room Fail="1"><ItemHeader><ItemName>Bad</ItemName></ItemHeader></Kalvend32Room>)",
+        // A store that raises, after other items and groups were made.
+        R"(<Kalvend32Room Value="explode"><ItemHeader><ItemName>Bad</ItemName><ItemPath>Z\</ItemPath></ItemHeader></Kalvend32Room>)",
+    };
+    for (const char *bad : failing) {
+        TDataModuleForm &project = m_host.Create(QStringLiteral("p.kxp"));
+        FillStructures(project);
+        m_host.ProjektData()->ConstructionCity = QStringLiteral("Pécs");
+        m_host.ProjektData()->SaveToProject(project, true);
+        const TProjektData data = *m_host.ProjektData();
+        const TProjektOptions options = *m_host.ProjektOptions();
+        const std::set<QString> contents = Contents(project);
+        const size_t entries = project.Table().size();
+        const qsizetype steps = project.UndoList().size();
+
+        const QByteArray file =
+            QByteArray(R"(<Kalvend32Project><ProjektData><Construction City="Szeged"/></ProjektData>)"
+                       R"(<Kalvend32ProjektOptions UUIDString="11111111-2222-3333-4444-555555555555"/>)"
+                       R"(<Kalvend32Room Value="good"><ItemHeader><ItemName>Good</ItemName><ItemPath>A\B\</ItemPath></ItemHeader></Kalvend32Room>)") +
+            bad + "</Kalvend32Project>";
+        EXPECT_THROW(ImportProjectXML(Target(m_host), Parse(file), ProjectXmlMode::User), Exception) << bad;
+        EXPECT_FALSE(project.SessionOpen());
+        EXPECT_EQ(project.Table().size(), entries) << bad;
+        EXPECT_EQ(Contents(project), contents) << bad;
+        EXPECT_EQ(project.UndoList().size(), steps) << bad;
+        EXPECT_EQ(*m_host.ProjektData(), data) << bad;
+        EXPECT_EQ(*m_host.ProjektOptions(), options) << bad;
+        TProjektData stored;
+        stored.LoadFromProject(project);
+        EXPECT_EQ(stored.ConstructionCity, QStringLiteral("Pécs")) << bad;
+
+        // The project takes the next import as usual.
+        ImportProjectXML(Target(m_host), Parse(QByteArray(file).replace(bad, "")), ProjectXmlMode::User);
+        EXPECT_TRUE(LoadStandIn(project, ItemCode::Room, "Good"));
+        EXPECT_EQ(m_host.ProjektData()->ConstructionCity, QStringLiteral("Szeged"));
+    }
+}
+
+TEST_F(ProjectXmlTest, ForeignDocumentIsRefusedBeforeAnythingChanges)
+{
+    TDataModuleForm &project = m_host.Create(QStringLiteral("p.kxp"));
+    FillStructures(project);
+    const qsizetype steps = project.UndoList().size();
+    EXPECT_THROW(ImportProjectXML(Target(m_host), Parse("<KXServerCommands/>"), ProjectXmlMode::User), Exception);
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_EQ(project.UndoList().size(), steps);
+}
+
+TEST_F(ProjectXmlTest, FileCommandsRefuseTheProjectsOwnFileAndReportErrors)
+{
+    TDataModuleForm &project = m_host.Create(QStringLiteral("p.kxp"));
+    FillStructures(project);
+    project.Save(true);
+    const QString own = project.GetFileName(false);
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+    const QByteArray ownBytes = ownFile.readAll();
+    ownFile.close();
+
+    EXPECT_FALSE(ExportProjectXMLTo(m_host, own));
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, "IDS_PROJEKTNAMEERROR");
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ownFile.readAll(), ownBytes);
+    ownFile.close();
+
+    const QString xml = Path(QStringLiteral("export.xml"));
+    EXPECT_TRUE(ExportProjectXMLTo(m_host, xml));
+    XmlDocument written;
+    ASSERT_TRUE(written.LoadFile(xml));
+    EXPECT_EQ(written.DocumentElement().Name(), "Kalvend32Project");
+    EXPECT_TRUE(written.DocumentElement().ChildElement("Kalvend32Panel"));
+    EXPECT_TRUE(written.DocumentElement().ChildElement("Kalvend32ProjektOptions"));
+
+    EXPECT_TRUE(ImportProjectXMLFrom(m_host, xml));
+    EXPECT_EQ(m_host.Refreshes, 1);
+    EXPECT_EQ(m_prompts.Messages.size(), 1);
+
+    // Not XML, and XML of something else: an error box, nothing merged.
+    QFile junk(Path(QStringLiteral("junk.xml")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not <xml");
+    junk.close();
+    EXPECT_FALSE(ImportProjectXMLFrom(m_host, junk.fileName()));
+    QFile foreign(Path(QStringLiteral("foreign.xml")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("<KalvendProjektSettings/>");
+    foreign.close();
+    EXPECT_FALSE(ImportProjectXMLFrom(m_host, foreign.fileName()));
+    ASSERT_EQ(m_prompts.Messages.size(), 3);
+    EXPECT_TRUE(m_prompts.Messages[1].Text.startsWith("IDS_FILEOPENERROR"));
+    EXPECT_EQ(m_prompts.Messages[2].Text, "IDS_XMLNOTPROJECT");
+    EXPECT_EQ(m_host.Refreshes, 1);
+}
+
+TEST(QtFileFilter, TurnsPairsIntoQtFilters)
+{
+    EXPECT_EQ(QtFileFilter(QString::fromUtf8("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*")),
+              QString::fromUtf8("XML fájlok (*.xml);;Minden fájl (*.*)"));
+    EXPECT_EQ(QtFileFilter("Projects|*.kxp;*.kxb"), "Projects (*.kxp *.kxb)");
+}
