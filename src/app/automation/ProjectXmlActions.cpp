@@ -3,13 +3,14 @@
 #include "AutomationHost.h"
 #include "ProjectXml.h"
 
+#include "app/startup/FileDialogs.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "storage/DataModuleForm.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace {
 
@@ -37,19 +38,6 @@ void ShowError(AutomationHost &host, const QString &text)
 
 } // namespace
 
-QString QtFileFilter(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString &text = parts[i];
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << (text.contains(QLatin1Char('(')) ? text : text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 bool ExportProjectXMLTo(AutomationHost &host, const QString &fileName)
 {
     TDataModuleForm *project = host.Project();
@@ -74,13 +62,14 @@ void XMLExportActionExecute(AutomationHost &host)
 {
     if (!host.Project())
         return;
-    QString fileName = QFileDialog::getSaveFileName(host.Window(), QString(), QString(),
-                                                    QtFileFilter(Languages.TextOrKey(QStringLiteral("IDS_XML"))));
-    if (fileName.isEmpty())
+    TFileDialog dialog(TFileDialog::Save);
+    dialog.DefaultExt = QStringLiteral("xml");
+    dialog.Filter = Languages.TextOrKey(QStringLiteral("IDS_XML"));
+    dialog.OverwritePrompt = true;
+    dialog.PathMustExist = true;
+    if (!dialog.Execute(host.Window()))
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".xml");
-    ExportProjectXMLTo(host, fileName);
+    ExportProjectXMLTo(host, dialog.FileName);
 }
 
 bool ImportProjectXMLFrom(AutomationHost &host, const QString &fileName)
@@ -109,8 +98,9 @@ void XMLImportActionExecute(AutomationHost &host)
 {
     if (!host.Project())
         return;
-    const QString fileName = QFileDialog::getOpenFileName(
-        host.Window(), QString(), QString(), QtFileFilter(Languages.TextOrKey(QStringLiteral("IDS_XMLIMPORTFILTER"))));
-    if (!fileName.isEmpty())
-        ImportProjectXMLFrom(host, fileName);
+    TFileDialog dialog(TFileDialog::Open);
+    dialog.Filter = Languages.TextOrKey(QStringLiteral("IDS_XMLIMPORTFILTER"));
+    dialog.FileMustExist = true;
+    if (dialog.Execute(host.Window()))
+        ImportProjectXMLFrom(host, dialog.FileName);
 }

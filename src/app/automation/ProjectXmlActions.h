@@ -19,6 +19,3 @@ void XMLImportActionExecute(AutomationHost &host);
 // Merges the file into the open project and refreshes the windows. True when
 // merged.
 bool ImportProjectXMLFrom(AutomationHost &host, const QString &fileName);
-
-// A file-dialog filter of the "text|pattern|text|pattern" form as Qt's.
-QString QtFileFilter(const QString &filter);

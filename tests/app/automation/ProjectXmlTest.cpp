@@ -8,6 +8,7 @@
 #include "app/automation/ProjectItemKinds.h"
 #include "app/automation/ProjectXml.h"
 #include "app/automation/ProjectXmlActions.h"
+#include "app/startup/FileDialogs.h"
 #include "model/fabric/CalcTestSupport.h"
 #include "model/fabric/UValue.h"
 
@@ -395,9 +396,37 @@ TEST_F(ProjectXmlTest, FileCommandsRefuseTheProjectsOwnFileAndReportErrors)
     EXPECT_EQ(m_host.Refreshes, 1);
 }
 
-TEST(QtFileFilter, TurnsPairsIntoQtFilters)
+TEST_F(ProjectXmlTest, FileMenuCommandsAskForTheFile)
 {
-    EXPECT_EQ(QtFileFilter(QString::fromUtf8("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*")),
-              QString::fromUtf8("XML fájlok (*.xml);;Minden fájl (*.*)"));
-    EXPECT_EQ(QtFileFilter("Projects|*.kxp;*.kxb"), "Projects (*.kxp *.kxb)");
+    TDataModuleForm &project = m_host.Create(QStringLiteral("p.kxp"));
+    FillStructures(project);
+    QList<TFileDialog> asked;
+    QStringList answers = {Path(QStringLiteral("out")), QString(), Path(QStringLiteral("out.xml")), QString()};
+    SetFileDialogRunner([&](QWidget *, const TFileDialog &dialog) -> std::optional<QString> {
+        asked << dialog;
+        const QString answer = answers.takeFirst();
+        return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
+    });
+    // The default extension comes with a name that has none.
+    XMLExportActionExecute(m_host);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].DialogKind, TFileDialog::Save);
+    EXPECT_EQ(asked[0].Filter, "IDS_XML");
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out.xml"))));
+    // Cancelled: nothing.
+    XMLExportActionExecute(m_host);
+    XMLImportActionExecute(m_host);
+    EXPECT_EQ(asked[2].DialogKind, TFileDialog::Open);
+    EXPECT_EQ(asked[2].Filter, "IDS_XMLIMPORTFILTER");
+    EXPECT_EQ(m_host.Refreshes, 1);
+    XMLImportActionExecute(m_host);
+    EXPECT_EQ(m_host.Refreshes, 1);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    SetFileDialogRunner({});
+
+    // Without a project neither asks.
+    m_host.Close();
+    XMLExportActionExecute(m_host);
+    XMLImportActionExecute(m_host);
+    EXPECT_EQ(asked.size(), 4);
 }

@@ -1,0 +1,106 @@
+#include "AutomationInstall.h"
+
+#include "DDEEngine.h"
+#include "ProjectItemKinds.h"
+#include "ProjectXmlActions.h"
+
+#include "app/checker/GlobalMessages.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ProjectObjects.h"
+#include "app/startup/ShellServices.h"
+#include "core/ItemKinds.h"
+#include "storage/ContainerHooks.h"
+#include "storage/ProjektOptions.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace {
+
+// Holds the window's DDE engine; a child of the window, so the engine ends
+// with it.
+class DdeEngineHolder : public QObject {
+public:
+    explicit DdeEngineHolder(TMainForm &mainForm)
+        : QObject(&mainForm), m_host(mainForm), m_engine(std::make_unique<TDDEEngine>(m_host))
+    {
+        setObjectName(QStringLiteral("DDEEngine"));
+        m_engine->Start();
+    }
+    ~DdeEngineHolder() override { m_engine.reset(); }
+
+private:
+    MainFormAutomationHost m_host;
+    std::unique_ptr<TDDEEngine> m_engine;
+};
+
+} // namespace
+
+TDataModuleForm *MainFormAutomationHost::Project()
+{
+    return CurrentProject();
+}
+
+TProjektData *MainFormAutomationHost::ProjektData()
+{
+    return CurrentProject() ? CurrentProjektData() : nullptr;
+}
+
+TProjektOptions *MainFormAutomationHost::ProjektOptions()
+{
+    return CurrentProject() ? CurrentProjektOptions() : nullptr;
+}
+
+bool MainFormAutomationHost::OpenProjectFile(const QString &fileName, bool create)
+{
+    return m_form.OpenProjectFile(fileName, create);
+}
+
+bool MainFormAutomationHost::QueryCloseProject()
+{
+    return m_form.QueryCloseProject();
+}
+
+bool MainFormAutomationHost::IsMainWindowActive()
+{
+    return m_form.IsMainWindowActive();
+}
+
+void MainFormAutomationHost::ProjectItemsChanged()
+{
+    int count = 0;
+    const ProjectItemKind *kinds = ProjectItemKinds(&count);
+    for (int k = 0; k < count; ++k)
+        if (kinds[k].FactoryType != FactoryType::None)
+            GlobalMessages().InvalidateType(kinds[k].FactoryType);
+    m_form.RefreshChildWindows();
+}
+
+bool MainFormAutomationHost::WriteDeviceItems(int, XmlNode)
+{
+    return false;
+}
+
+QWidget *MainFormAutomationHost::Window()
+{
+    return &m_form;
+}
+
+void InstallAutomation()
+{
+    ShellServices services = CurrentShellServices();
+    services.CreateDdeEngine = [](TMainForm &mainForm) {
+        if (!mainForm.findChild<DdeEngineHolder *>(QStringLiteral("DDEEngine"), Qt::FindDirectChildrenOnly))
+            new DdeEngineHolder(mainForm);
+    };
+    SetShellServices(std::move(services));
+    RegisterShellCommand(QStringLiteral("XMLExportAction"), [](TMainForm &mainForm) {
+        MainFormAutomationHost host(mainForm);
+        XMLExportActionExecute(host);
+    });
+    RegisterShellCommand(QStringLiteral("XMLImportAction"), [](TMainForm &mainForm) {
+        MainFormAutomationHost host(mainForm);
+        XMLImportActionExecute(host);
+    });
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "AutomationHost.h"
+
+class TMainForm;
+
+// The main window as the automation's host: its open project, data and
+// options, its project commands and its active-window test.
+class MainFormAutomationHost : public AutomationHost {
+public:
+    explicit MainFormAutomationHost(TMainForm &mainForm) : m_form(mainForm) {}
+
+    TDataModuleForm *Project() override;
+    TProjektData *ProjektData() override;
+    TProjektOptions *ProjektOptions() override;
+    bool OpenProjectFile(const QString &fileName, bool create) override;
+    bool QueryCloseProject() override;
+    bool IsMainWindowActive() override;
+    // Refreshes the child windows and tells the checker that every kind of
+    // the project XML may have changed.
+    void ProjectItemsChanged() override;
+    // The device database's hierarchies are not part of the program yet:
+    // none is found.
+    bool WriteDeviceItems(int deviceType, XmlNode parent) override;
+    QWidget *Window() override;
+
+private:
+    TMainForm &m_form;
+};
+
+// Installs the automation into the shell: the DDE engine that the main
+// window creates in its start-up (and frees with itself), and the file menu's
+// "XML Export..." and "XML Import...". The program calls it once before the
+// main window starts.
+void InstallAutomation();
