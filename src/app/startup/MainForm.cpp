@@ -570,7 +570,6 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     }
     ApplyProxy();
     TranslateForm(Languages, this);
-    QApplication::setApplicationDisplayName(ProductTitle());
     setWindowTitle(ProductTitle());
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
     if (!TheProgramOptions->ThemeName.isEmpty())
