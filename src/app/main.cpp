@@ -1,6 +1,7 @@
 #include "ClipboardSink.h"
 #include "QtPromptService.h"
 
+#include "app/automation/AutomationInstall.h"
 #include "app/startup/LogoPictureForm.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ProgramHooks.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     ScopedPromptService installPrompts(&prompts);
     InstallQtClipboardSink();
     InstallProgramHooks();
+    InstallAutomation();
 
     LogoPictureForm = new TLogoPictureForm();
     LogoPictureForm->show();
