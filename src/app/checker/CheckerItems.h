@@ -4,14 +4,33 @@
 
 #include <memory>
 
-class TGlobalMessages;
 class TListHeaderFormat;
 struct TListItem;
 
 // What the consistency checker needs of the kinds it ties together. The
 // kinds derive from DBItem and implement these as well; the checker makes
 // them through the item factory (CreateDBItem) and reaches them only through
-// these interfaces, so it works with whatever kinds are registered.
+// these interfaces, so it works with whatever kinds are registered. The
+// header needs nothing of the application: a kind includes it and links
+// nothing more.
+
+// Where the kinds register what they hold; the checker is one.
+class CheckerRegistry {
+public:
+    virtual ~CheckerRegistry() = default;
+    // A room: power slot 0 is the heat load, the other three start at 0.
+    virtual void AddRoomSum(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                            float temperature, float heatLoad, const QString &ventilationName) = 0;
+    // Adds to a power slot (1 own radiators, 3 floor-heating fields) of the
+    // room registered last with that ID.
+    virtual void AddRoomPower(qint32 roomID, int index, float value) = 0;
+    virtual void AddRoomField(qint32 roomID, qint32 groupID, const QString &name, const QString &path,
+                              qint16 fieldNumber, float area) = 0;
+    virtual void AddRoundField(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name,
+                               const QString &path, qint16 fieldNumber, float area) = 0;
+    virtual void AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name,
+                                    const QString &path, float roomTemperature, float power) = 0;
+};
 
 // A room's floor-heating field, as the floor-heating round dialog gets it
 // from the checker.
@@ -33,10 +52,10 @@ public:
     // temperature, heat load and ventilation-system name; then AddRoomPower
     // slot 1 with each radiator's output and slot 3 with each floor-heating
     // field's output.
-    virtual void RegisterSums(TGlobalMessages &checker, const QString &path) = 0;
+    virtual void RegisterSums(CheckerRegistry &checker, const QString &path) = 0;
     // AddRoomField for each floor-heating field whose floor-heating system is
     // not electric, with the field's number and area.
-    virtual void RegisterFloorHeatingFields(TGlobalMessages &checker, const QString &path) = 0;
+    virtual void RegisterFloorHeatingFields(CheckerRegistry &checker, const QString &path) = 0;
     // The field of that number; null when the room has none. Owned by the room.
     virtual CheckerFloorHeatingField *FindFloorHeatingField(qint16 fieldNumber) = 0;
 };
@@ -47,7 +66,7 @@ public:
     virtual ~CheckerFloorHeatingRound() = default;
     // AddRoundField for each field entry with the round's ID, group and
     // name, the path, the entry's room ID, field number and area.
-    virtual void RegisterFields(TGlobalMessages &checker, const QString &path) = 0;
+    virtual void RegisterFields(CheckerRegistry &checker, const QString &path) = 0;
     // Recalculates the round in the item; false when it could not.
     virtual bool Calculate() = 0;
 };
@@ -59,6 +78,6 @@ public:
     // AddOneTubeRadiator for each radiator with the round's ID, group and
     // name, the path, the radiator's room ID, its stored room temperature and
     // its output.
-    virtual void RegisterRadiators(TGlobalMessages &checker, const QString &path) = 0;
+    virtual void RegisterRadiators(CheckerRegistry &checker, const QString &path) = 0;
     virtual bool Calculate() = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CheckerItems.h"
+
 #include "core/DBItem.h"
 
 #include <QString>
@@ -9,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class CheckerFloorHeatingField;
 class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -98,7 +99,7 @@ struct TGlobalErrorItem {
 //
 // The model part needs Qt Core only; the members that fill tree views, list
 // views and combo boxes live in GlobalMessagesViews.cpp.
-class TGlobalMessages {
+class TGlobalMessages : public CheckerRegistry {
 public:
     enum DoneFlag : quint16 {
         RoomsCollected = 1 << 0,
@@ -134,14 +135,14 @@ public:
 
     // Registration, called back by the items while they are collected.
     void AddRoomSum(qint32 roomID, qint32 groupID, const QString &name, const QString &path, float temperature,
-                    float heatLoad, const QString &ventilationName);
-    void AddRoomPower(qint32 roomID, int index, float value);
+                    float heatLoad, const QString &ventilationName) override;
+    void AddRoomPower(qint32 roomID, int index, float value) override;
     void AddRoomField(qint32 roomID, qint32 groupID, const QString &name, const QString &path, qint16 fieldNumber,
-                      float area);
+                      float area) override;
     void AddRoundField(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
-                       qint16 fieldNumber, float area);
+                       qint16 fieldNumber, float area) override;
     void AddOneTubeRadiator(qint32 roundID, qint32 groupID, qint32 roomID, const QString &name, const QString &path,
-                            float roomTemperature, float power);
+                            float roomTemperature, float power) override;
     // The round being edited registers itself again in place of its stored
     // entries.
     void RemoveRoundFieldEntries(qint32 roundID, DBItem &round);

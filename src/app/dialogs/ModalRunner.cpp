@@ -37,12 +37,13 @@ QWidget *MainWindowOf(QWidget *owner)
     QWidget *top = owner ? owner->window() : nullptr;
     while (top && top->parentWidget())
         top = top->parentWidget()->window();
-    if (top)
+    if (qobject_cast<QMainWindow *>(top))
         return top;
+    // A dialog without owner stands for the program's main window.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow *>(w))
             return w;
-    return nullptr;
+    return top;
 }
 
 QString MainWindowCaption(QWidget *owner)

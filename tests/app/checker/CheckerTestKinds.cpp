@@ -80,7 +80,7 @@ bool TestRoom::Save(MyMemoryStream &s, bool writeVersion)
     return true;
 }
 
-void TestRoom::RegisterSums(TGlobalMessages &checker, const QString &path)
+void TestRoom::RegisterSums(CheckerRegistry &checker, const QString &path)
 {
     checker.AddRoomSum(GetID(), GetGroup(), GetName(), path, Temperature, HeatLoad, Ventilation);
     for (float p : Radiators)
@@ -89,7 +89,7 @@ void TestRoom::RegisterSums(TGlobalMessages &checker, const QString &path)
         checker.AddRoomPower(GetID(), 3, f.Power);
 }
 
-void TestRoom::RegisterFloorHeatingFields(TGlobalMessages &checker, const QString &path)
+void TestRoom::RegisterFloorHeatingFields(CheckerRegistry &checker, const QString &path)
 {
     for (const TestField &f : Fields)
         if (!f.Electric)
@@ -139,7 +139,7 @@ bool TestFloorHeatingRound::Save(MyMemoryStream &s, bool writeVersion)
     return true;
 }
 
-void TestFloorHeatingRound::RegisterFields(TGlobalMessages &checker, const QString &path)
+void TestFloorHeatingRound::RegisterFields(CheckerRegistry &checker, const QString &path)
 {
     for (const TestRoundField &f : Fields)
         checker.AddRoundField(GetID(), GetGroup(), f.RoomID, GetName(), path, f.Number, f.Area);
@@ -183,7 +183,7 @@ bool TestOneTubeRound::Save(MyMemoryStream &s, bool writeVersion)
     return true;
 }
 
-void TestOneTubeRound::RegisterRadiators(TGlobalMessages &checker, const QString &path)
+void TestOneTubeRound::RegisterRadiators(CheckerRegistry &checker, const QString &path)
 {
     for (const TestRadiator &r : Radiators)
         checker.AddOneTubeRadiator(GetID(), GetGroup(), r.RoomID, GetName(), path, r.RoomTemperature, r.Power);

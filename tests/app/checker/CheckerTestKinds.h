@@ -37,8 +37,8 @@ public:
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
-    void RegisterSums(TGlobalMessages &checker, const QString &path) override;
-    void RegisterFloorHeatingFields(TGlobalMessages &checker, const QString &path) override;
+    void RegisterSums(CheckerRegistry &checker, const QString &path) override;
+    void RegisterFloorHeatingFields(CheckerRegistry &checker, const QString &path) override;
     CheckerFloorHeatingField *FindFloorHeatingField(qint16 fieldNumber) override;
 };
 
@@ -57,7 +57,7 @@ public:
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
-    void RegisterFields(TGlobalMessages &checker, const QString &path) override;
+    void RegisterFields(CheckerRegistry &checker, const QString &path) override;
     bool Calculate() override;
 };
 
@@ -74,7 +74,7 @@ public:
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
-    void RegisterRadiators(TGlobalMessages &checker, const QString &path) override;
+    void RegisterRadiators(CheckerRegistry &checker, const QString &path) override;
     // Takes each radiator's room temperature from the checker, as a real
     // round takes it from its rooms.
     bool Calculate() override;

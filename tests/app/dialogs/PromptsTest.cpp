@@ -62,6 +62,7 @@ TEST_F(PromptsTest, NewGroupNamesFollowTheRulesOfTheContainer)
     EXPECT_EQ(TypeAndPress(*form, QStringLiteral("Boiler room")), 0);
     EXPECT_EQ(Shown(), (QStringList{QStringLiteral("IDS_NAMEPROHIBITEDCHARS"), QStringLiteral("IDS_GROUPNAMEEXIST")}));
     EXPECT_EQ(m_prompts.Messages.last().Flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(m_prompts.Messages.last().Caption.isEmpty()); // the main window's caption
     EXPECT_EQ(form->Name->text(), QStringLiteral("Boiler room")); // the text stays for the user to mend
 
     // 33 characters cannot be typed; 32 are taken.
@@ -243,6 +244,9 @@ TEST_F(PromptsTest, ComplexMessageButtonsByKind)
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Kalvend - project.kxp"));
         EXPECT_EQ(form.Message->text(), QStringLiteral("text"));
     }
+    // Without an owner the caption is still the main window's.
+    TComplexMessageForm orphan(nullptr, QStringLiteral("text"), 0);
+    EXPECT_EQ(orphan.windowTitle(), QStringLiteral("Kalvend - project.kxp"));
     // Closed with the close box, a question is answered neither Yes nor No.
     TComplexMessageForm form(&main, QStringLiteral("q"), 1);
     form.show();
