@@ -83,9 +83,9 @@ TEST_F(StarterDatabaseTest, MaterialsAreConsistentAndFromTheTables)
     }
 
     // Unventilated air layers of EN ISO 6946 against their thickness.
-    Material horizontal = materials.at(QStringLiteral("Nem szellőztetett légréteg, vízszintes hőáram"));
-    Material down = materials.at(QStringLiteral("Nem szellőztetett légréteg, lefelé irányuló hőáram"));
-    Material up = materials.at(QStringLiteral("Nem szellőztetett légréteg, felfelé irányuló hőáram"));
+    Material horizontal = materials.at(QStringLiteral("Zárt légréteg, vízszintes hőáram"));
+    Material down = materials.at(QStringLiteral("Zárt légréteg, lefelé hőáram"));
+    Material up = materials.at(QStringLiteral("Zárt légréteg, felfelé hőáram"));
     struct Air {
         float cm, up, horizontal, down;
     };
