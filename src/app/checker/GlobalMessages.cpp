@@ -4,6 +4,7 @@
 
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
+#include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
@@ -14,6 +15,20 @@
 namespace {
 
 const QString PathSeparator = QStringLiteral("\\");
+
+// The item types an entry can name that open here, with their factory types.
+struct OpenableKind {
+    qint16 ItemType;
+    qint16 FactoryType;
+};
+constexpr OpenableKind OpenableKinds[] = {
+    {ItemCode::FloorHeatingRound, FactoryType::FloorHeatingRound},
+    {ItemCode::OneTubeRound, FactoryType::OneTubeRound},
+    {ItemCode::NormalSection, FactoryType::NormalSection},
+    {ItemCode::NormalPoint, FactoryType::NormalPoint},
+    {ItemCode::PressureLimiter, FactoryType::PressureLimiter},
+    {ItemCode::PressureDifference, FactoryType::PressureDifference},
+};
 
 // The network kinds, in the order of their table.
 constexpr qint32 NetworkKinds[] = {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 37, 26, 27,
@@ -124,6 +139,7 @@ void TGlobalErrorItem::FillListItem(TListItem &row, const TListHeaderFormat *for
         case 0: cell = Name; break;
         case 1: cell = Path; break;
         case 2: cell = Text; break;
+        case 3: cell = TGlobalMessages::ErrorKindName(Kind); break;
         default: break; // no text of its own: the cell before it again
         }
         if (first)
@@ -628,4 +644,59 @@ void TGlobalMessages::RemoveNetworkErrors()
 void TGlobalMessages::RemoveNonNetworkErrors()
 {
     std::erase_if(Errors, [](const TGlobalErrorItem &e) { return !IsNetworkKind(e.Kind); });
+}
+
+const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
+{
+    static const std::vector<qint32> order = {1,  2,  3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
+                                              23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
+                                              12, 13, 14, 26, 36, 37, 39, 28, 30, 15, 16, 21, 22};
+    return order;
+}
+
+QString TGlobalMessages::ErrorKindText(qint32 kind)
+{
+    return Languages.GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(kind));
+}
+
+QString TGlobalMessages::ErrorKindName(qint32 kind)
+{
+    const QString text = ErrorKindText(kind);
+    return text.mid(text.lastIndexOf(PathSeparator) + 1);
+}
+
+void TGlobalMessages::FillErrorList(qint32 kind, QList<TListItem> &rows, const TListHeaderFormat *format) const
+{
+    for (size_t i = 0; i < Errors.size(); ++i) {
+        if (Errors[i].Kind != kind)
+            continue;
+        TListItem row;
+        Errors[i].FillListItem(row, format);
+        row.Data = int(i);
+        rows.append(row);
+    }
+}
+
+std::unique_ptr<DBItem> TGlobalMessages::LoadErrorItem(int index, qint16 &itemType) const
+{
+    itemType = 0;
+    if (index < 0 || size_t(index) >= Errors.size())
+        return nullptr;
+    const TGlobalErrorItem &entry = Errors[size_t(index)];
+    itemType = entry.ItemType;
+    const auto kind = std::find_if(std::begin(OpenableKinds), std::end(OpenableKinds),
+                                   [&](const OpenableKind &k) { return k.ItemType == entry.ItemType; });
+    TDataModuleForm *project = CurrentProject();
+    if (kind == std::end(OpenableKinds) || !project)
+        return nullptr;
+    std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+    if (!item || !project->FindItem(entry.ItemType, entry.GroupID, entry.Name))
+        return nullptr;
+    item->SetPath(QString(), entry.GroupID);
+    item->SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
+    // A record that cannot be read is not offered for editing: storing the
+    // dialog's result would replace what could not be read.
+    if (!item->LoadFromRecord(*project))
+        return nullptr;
+    return item;
 }

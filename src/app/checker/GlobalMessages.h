@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QTreeWidget;
+class QWidget;
 class QTreeWidgetItem;
 class TDataModuleForm;
 class TListHeaderFormat;
@@ -85,8 +86,8 @@ struct TGlobalErrorItem {
     const void *GraphObject = nullptr;
 
     friend bool operator==(const TGlobalErrorItem &, const TGlobalErrorItem &) = default;
-    // Column types 0 name, 1 path, 2 detail text, in display order; the
-    // first shown column is the caption.
+    // Column types 0 name, 1 path, 2 detail text and 3 the kind's name, in
+    // display order; the first shown column is the caption.
     void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
 };
 
@@ -192,6 +193,38 @@ public:
     void RemoveNonNetworkErrors();
     bool HasErrors() const { return !Errors.empty(); }
     static bool IsNetworkKind(qint32 kind);
+
+    // The kinds as a category tree: each kind's text (ErrorKindText) is a
+    // path of categories separated by "\"; a part already standing anywhere
+    // in the tree continues from that node, and the node of a kind's last
+    // part carries the kind under Qt::UserRole (categories carry nothing).
+    void BuildKindTree(QTreeWidget *treeView) const;
+    // Collects what is missing, then gives every node " [n]": the entries of
+    // its kind, or of all kinds below a category; sorts the tree by text.
+    void CountKinds(QTreeWidget *treeView);
+    // One row per entry of the kind, in list order; a row's data is the
+    // entry's index in Errors.
+    void FillErrorList(qint32 kind, QList<TListItem> &rows, const TListHeaderFormat *format) const;
+    void FillErrorList(qint32 kind, QTreeWidget *listView, const TListHeaderFormat *format) const;
+    // The stored item an entry names, loaded from the open project; null when
+    // it is of no kind that can be opened here, is gone or renamed, or its
+    // record cannot be read. itemType receives the entry's item type. The
+    // caller owns the item.
+    std::unique_ptr<DBItem> LoadErrorItem(int index, qint16 &itemType) const;
+    // Opens the dialog of the network-graph object an entry carries; true on
+    // OK. False for an entry without one or while no network part opens it.
+    bool ModifyGraphObject(QWidget *owner, int index);
+    // The network calculation installs the dialogs of its graph objects
+    // (edges, consumers, nodes by GraphKind).
+    std::function<bool(QWidget *owner, qint16 graphKind, const void *graphObject)> ModifyGraphObjectDialog;
+
+    static constexpr qint32 ErrorKindCount = 39;
+    // The kinds in the order of the category tree.
+    static const std::vector<qint32> &KindTreeOrder();
+    // The text of "IDS_GLOBALERRORS+" and the kind: its category path.
+    static QString ErrorKindText(qint32 kind);
+    // The last part of that path.
+    static QString ErrorKindName(qint32 kind);
 
     // The state image of a room-tree node (MarkRoomTree): 2 with free field
     // area below it, 1 without.

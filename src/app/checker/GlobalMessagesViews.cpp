@@ -1,5 +1,6 @@
 // The checker's members that fill window controls: the floor-heating round
-// dialog's room tree and field list, and the ventilation-system names.
+// dialog's room tree and field list, the ventilation-system names, and the
+// error window's kind tree and entry list.
 
 #include "GlobalMessages.h"
 
@@ -10,6 +11,8 @@
 #include <QComboBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+
+#include <QHash>
 
 #include <functional>
 
@@ -22,6 +25,31 @@ bool HasData(const QTreeWidgetItem *node)
 {
     return node->data(0, Qt::UserRole).isValid();
 }
+
+// Every node of the tree, parents before their children, in node order.
+QList<QTreeWidgetItem *> AllNodes(QTreeWidget *tree)
+{
+    QList<QTreeWidgetItem *> nodes;
+    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *node) {
+        nodes.append(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
+    return nodes;
+}
+
+// A node of the kind tree: sorted by its text in the user's locale, so that
+// accented initials stand with their letters.
+class KindTreeNode : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        return QString::localeAwareCompare(text(0), other.text(0)) < 0;
+    }
+};
 
 } // namespace
 
@@ -109,4 +137,86 @@ void TGlobalMessages::FillRoomFieldList(QTreeWidget *listView, qint32 roomID, bo
     }
     if (listView->topLevelItemCount() > 0)
         listView->setCurrentItem(listView->topLevelItem(0));
+}
+
+// ---------------------------------------------------------------------------
+// The error window's tree and list
+
+void TGlobalMessages::BuildKindTree(QTreeWidget *treeView) const
+{
+    for (const qint32 kind : KindTreeOrder()) {
+        QString rest = ErrorKindText(kind);
+        QTreeWidgetItem *current = nullptr;
+        while (!rest.isEmpty()) {
+            const QString part = CutAtDelimiter(rest, QStringLiteral("\\"));
+            QTreeWidgetItem *found = nullptr;
+            for (QTreeWidgetItem *node : AllNodes(treeView))
+                if (QString::localeAwareCompare(node->text(0), part) == 0) {
+                    found = node;
+                    break;
+                }
+            if (!found) {
+                found = current ? new KindTreeNode(current) : new KindTreeNode(treeView);
+                found->setText(0, part);
+                if (rest.isEmpty())
+                    found->setData(0, Qt::UserRole, kind);
+            }
+            current = found;
+        }
+    }
+}
+
+void TGlobalMessages::CountKinds(QTreeWidget *treeView)
+{
+    CollectMissing();
+    QHash<qint32, int> perKind;
+    for (const TGlobalErrorItem &entry : Errors)
+        ++perKind[entry.Kind];
+    const QList<QTreeWidgetItem *> nodes = AllNodes(treeView);
+    QHash<QTreeWidgetItem *, int> counts;
+    for (QTreeWidgetItem *node : nodes) {
+        counts[node]; // every node shows a count, 0 included
+        if (!HasData(node))
+            continue;
+        const int count = perKind.value(node->data(0, Qt::UserRole).toInt());
+        for (QTreeWidgetItem *n = node; n; n = n->parent())
+            counts[n] += count;
+    }
+    const bool updates = treeView->updatesEnabled();
+    treeView->setUpdatesEnabled(false);
+    treeView->setSortingEnabled(false);
+    for (QTreeWidgetItem *node : nodes) {
+        QString text = node->text(0);
+        if (const qsizetype at = text.indexOf(QStringLiteral(" [")); at >= 0)
+            text.truncate(at);
+        node->setText(0, text + QStringLiteral(" [") + QString::number(counts.value(node)) + QLatin1Char(']'));
+    }
+    // Sorting in place keeps the nodes, their expansion and the selection.
+    treeView->sortItems(0, Qt::AscendingOrder);
+    treeView->setUpdatesEnabled(updates);
+}
+
+void TGlobalMessages::FillErrorList(qint32 kind, QTreeWidget *listView, const TListHeaderFormat *format) const
+{
+    QList<TListItem> rows;
+    FillErrorList(kind, rows, format);
+    for (const TListItem &row : std::as_const(rows)) {
+        auto *item = new QTreeWidgetItem(listView);
+        item->setText(0, row.Caption);
+        for (qsizetype c = 0; c < row.SubItems.size(); ++c)
+            item->setText(int(c + 1), row.SubItems[c]);
+        item->setData(0, Qt::UserRole, row.Data);
+    }
+}
+
+bool TGlobalMessages::ModifyGraphObject(QWidget *owner, int index)
+{
+    if (index < 0 || size_t(index) >= Errors.size())
+        return false;
+    const TGlobalErrorItem &entry = Errors[size_t(index)];
+    const bool opens = entry.GraphKind == TGlobalErrorItem::GraphEdge || entry.GraphKind == TGlobalErrorItem::GraphConsumer
+                       || entry.GraphKind == TGlobalErrorItem::GraphNode;
+    if (!opens || !entry.GraphObject || !ModifyGraphObjectDialog)
+        return false;
+    return ModifyGraphObjectDialog(owner, entry.GraphKind, entry.GraphObject);
 }

@@ -139,6 +139,11 @@ bool TestFloorHeatingRound::Save(MyMemoryStream &s, bool writeVersion)
     return true;
 }
 
+bool TestFloorHeatingRound::Modify(QObject *owner)
+{
+    return RunItemDialog(ItemCode::FloorHeatingRound, *this, owner);
+}
+
 void TestFloorHeatingRound::RegisterFields(CheckerRegistry &checker, const QString &path)
 {
     for (const TestRoundField &f : Fields)
@@ -183,6 +188,11 @@ bool TestOneTubeRound::Save(MyMemoryStream &s, bool writeVersion)
     return true;
 }
 
+bool TestOneTubeRound::Modify(QObject *owner)
+{
+    return RunItemDialog(ItemCode::OneTubeRound, *this, owner);
+}
+
 void TestOneTubeRound::RegisterRadiators(CheckerRegistry &checker, const QString &path)
 {
     for (const TestRadiator &r : Radiators)
@@ -198,11 +208,31 @@ bool TestOneTubeRound::Calculate()
     return true;
 }
 
+bool TestSection::Load(MyMemoryStream &s, qint16)
+{
+    StreamReadFloat(s, Length);
+    return true;
+}
+
+bool TestSection::Save(MyMemoryStream &s, bool writeVersion)
+{
+    if (writeVersion)
+        StreamWriteShort(s, 1);
+    StreamWriteFloat(s, Length);
+    return true;
+}
+
+bool TestSection::Modify(QObject *owner)
+{
+    return RunItemDialog(ItemCode::NormalSection, *this, owner);
+}
+
 TestKindsRegistration::TestKindsRegistration()
 {
     RegisterDBItemKind(FactoryType::Room, [] { return new TestRoom; });
     RegisterDBItemKind(FactoryType::FloorHeatingRound, [] { return new TestFloorHeatingRound; });
     RegisterDBItemKind(FactoryType::OneTubeRound, [] { return new TestOneTubeRound; });
+    RegisterDBItemKind(FactoryType::NormalSection, [] { return new TestSection; });
 }
 
 TestKindsRegistration::~TestKindsRegistration()
@@ -210,6 +240,7 @@ TestKindsRegistration::~TestKindsRegistration()
     UnregisterDBItemKind(FactoryType::Room);
     UnregisterDBItemKind(FactoryType::FloorHeatingRound);
     UnregisterDBItemKind(FactoryType::OneTubeRound);
+    UnregisterDBItemKind(FactoryType::NormalSection);
 }
 
 std::map<QString, qint32> BuildCheckerProject(TDataModuleForm &project, const QString &fixtureFile)
@@ -269,6 +300,10 @@ std::map<QString, qint32> BuildCheckerProject(TDataModuleForm &project, const QS
             for (const XmlNode &child : node.ChildElements())
                 round.Radiators << TestRadiator{roomID(child), Float(child, "roomTemperature"), Float(child, "power")};
             create(round, ItemCode::OneTubeRound, node);
+        } else if (node.Name() == QStringLiteral("Section")) {
+            TestSection section;
+            section.Length = Float(node, "length");
+            create(section, ItemCode::NormalSection, node);
         }
     }
     for (const auto &[group, name] : deleted)

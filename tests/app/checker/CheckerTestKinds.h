@@ -57,6 +57,8 @@ public:
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
+    // The dialog registered for floor-heating rounds.
+    bool Modify(QObject *owner) override;
     void RegisterFields(CheckerRegistry &checker, const QString &path) override;
     bool Calculate() override;
 };
@@ -74,17 +76,29 @@ public:
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
+    bool Modify(QObject *owner) override;
     void RegisterRadiators(CheckerRegistry &checker, const QString &path) override;
     // Takes each radiator's room temperature from the checker, as a real
     // round takes it from its rooms.
     bool Calculate() override;
 };
 
+// A pipe section of a network, as far as the error window opens one: a
+// length, and the dialog registered for sections.
+class TestSection : public DBItem {
+public:
+    float Length = 0;
+
+    bool Load(MyMemoryStream &stream, qint16 version) override;
+    bool Save(MyMemoryStream &stream, bool writeVersion) override;
+    bool Modify(QObject *owner) override;
+};
+
 // How many items of the test kinds were loaded since the counter was reset.
 extern int TestItemLoads;
 
-// Registers the three kinds with the item factory for the lifetime of the
-// object.
+// Registers the rooms, rounds and sections with the item factory for the
+// lifetime of the object.
 class TestKindsRegistration {
 public:
     TestKindsRegistration();

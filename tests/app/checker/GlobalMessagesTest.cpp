@@ -1,11 +1,12 @@
 // The consistency checker over the fixture project: its cross-check kinds and
 // thresholds, the queries, the lazy collection steps, the recalculation of
-// rounds, the error list, and the room tree and field list of the round
-// dialog.
+// rounds, the error list with its kind tree, rows and items, and the room
+// tree and field list of the round dialog.
 
 #include "CheckerTestKinds.h"
 
 #include "app/checker/GlobalMessages.h"
+#include "app/checker/TitleResource.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
 #include "platform/Registry.h"
@@ -465,6 +466,312 @@ TEST_F(CheckerTest, TheFieldListShowsARoomsFieldsWithTheAreaTheRoundsTake)
     C.FillVentilationNames(&combo);
     ASSERT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.itemText(1), QStringLiteral("AHU-1"));
+}
+
+// ---------------------------------------------------------------------------
+// The error list's kinds, rows and items
+
+// Replaces the language with one that holds the given kind texts.
+void InstallKindTexts(const std::map<int, QString> &texts, const QList<TLanguageTitle> &titles = {})
+{
+    TLanguage lang;
+    lang.Name = QStringLiteral("Magyar");
+    lang.UserInterface = true;
+    lang.Default = true;
+    for (const auto &[kind, text] : texts)
+        lang.SetText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(kind), text);
+    lang.Titles = titles;
+    Languages.ClearLanguages();
+    Languages.AddLanguage(lang);
+    Languages.SelectLanguage(lang.Name);
+    Languages.SelectSecondLanguage(lang.Name);
+}
+
+TEST_F(CheckerTest, AnEntryIsAddedUnlessAnEqualOneIsListed)
+{
+    const int a = 0;
+    const int b = 0;
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t"), 1, &a);
+    // Each entry differs from the first in one field only: all are kept.
+    C.AddError(16, 47, 1, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t"), 1, &a);
+    C.AddError(15, 49, 1, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t"), 1, &a);
+    C.AddError(15, 47, 2, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t"), 1, &a);
+    C.AddError(15, 47, 1, QStringLiteral("c1"), QStringLiteral("P\\"), QStringLiteral("t"), 1, &a);
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QStringLiteral("Q\\"), QStringLiteral("t"), 1, &a);
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t "), 1, &a);
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t"), 0, &a);
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t"), 1, &b);
+    EXPECT_EQ(C.Errors.size(), 9u);
+    // The same problem again, however often, stays one entry in its place.
+    C.AddError(15, 47, 1, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t"), 1, &a);
+    C.AddError(16, 47, 1, QStringLiteral("C1"), QStringLiteral("P\\"), QStringLiteral("t"), 1, &a);
+    ASSERT_EQ(C.Errors.size(), 9u);
+    EXPECT_EQ(C.Errors[0].Kind, 15);
+    EXPECT_EQ(C.Errors[1].Kind, 16);
+    EXPECT_EQ(C.Errors[8].GraphObject, &b);
+}
+
+TEST_F(CheckerTest, RemovalsByKindKeepTheOrderOfTheRest)
+{
+    const QList<int> kinds = {1, 12, 5, 39, 11, 23, 4, 14, 10};
+    const auto fill = [&] {
+        C.Errors.clear();
+        for (int kind : kinds)
+            C.AddError(kind, 53, 0, QStringLiteral("E%1").arg(kind), QString(), QString());
+    };
+    const auto listed = [&] {
+        QList<int> list;
+        for (const TGlobalErrorItem &e : C.Errors)
+            list << e.Kind;
+        return list;
+    };
+    fill();
+    C.RemoveNetworkErrors();
+    EXPECT_EQ(listed(), (QList<int>{1, 5, 11, 4, 10}));
+    fill();
+    C.RemoveNonNetworkErrors();
+    EXPECT_EQ(listed(), (QList<int>{12, 39, 23, 14}));
+    fill();
+    C.DoneFlags = 0;
+    C.ClearErrors();
+    EXPECT_FALSE(C.HasErrors());
+    EXPECT_EQ(C.DoneFlags, TGlobalMessages::CrossChecked);
+}
+
+// The kind tree as indented lines: text, "=" and the kind of kind nodes.
+QStringList KindTree(QTreeWidget &tree)
+{
+    QStringList lines;
+    std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *n, int depth) {
+        QString line = QString(depth * 2, QLatin1Char(' ')) + n->text(0);
+        if (n->data(0, Qt::UserRole).isValid())
+            line += QLatin1Char('=') + QString::number(n->data(0, Qt::UserRole).toInt());
+        lines << line;
+        for (int i = 0; i < n->childCount(); ++i)
+            walk(n->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        walk(tree.topLevelItem(i), 0);
+    return lines;
+}
+
+TEST_F(CheckerTest, TheKindTreeGroupsTheKindsByTheirCategoryPathsWithCounts)
+{
+    // Tree order starts 1, 2, 3, 4, 9, 10. Kind 9's "B" stands under "A"
+    // already and continues there; kind 10's last part is kind 1's node, so
+    // kind 10 has no node and its entries count nowhere; kind 4's text is a
+    // single part. Kinds without a text have no node.
+    InstallKindTexts({{1, QStringLiteral("A\\B\\K1")},
+                      {2, QStringLiteral("A\\B\\K2")},
+                      {3, QStringLiteral("A\\C\\K3")},
+                      {4, QStringLiteral("Solo")},
+                      {9, QStringLiteral("D\\B\\K9")},
+                      {10, QStringLiteral("E\\K1")}});
+    QTreeWidget tree;
+    C.BuildKindTree(&tree);
+    EXPECT_EQ(KindTree(tree), (QStringList{QStringLiteral("A"), QStringLiteral("  B"), QStringLiteral("    K1=1"),
+                                           QStringLiteral("    K2=2"), QStringLiteral("    K9=9"),
+                                           QStringLiteral("  C"), QStringLiteral("    K3=3"),
+                                           QStringLiteral("Solo=4"), QStringLiteral("D"), QStringLiteral("E")}));
+
+    // The fixture's cross-check gives kinds 1 and 2 two entries each and
+    // kinds 3 and 4 one each; the network calculation adds the others.
+    C.CollectMissing();
+    C.AddError(9, 51, 0, QStringLiteral("S1"), QString(), QString());
+    for (const char *name : {"P1", "P2", "P3"})
+        C.AddError(10, 51, 0, QString::fromLatin1(name), QString(), QString());
+    C.CountKinds(&tree);
+    const QStringList counted = {QStringLiteral("A [6]"),        QStringLiteral("  B [5]"),
+                                 QStringLiteral("    K1 [2]=1"), QStringLiteral("    K2 [2]=2"),
+                                 QStringLiteral("    K9 [1]=9"), QStringLiteral("  C [1]"),
+                                 QStringLiteral("    K3 [1]=3"), QStringLiteral("D [0]"),
+                                 QStringLiteral("E [0]"),        QStringLiteral("Solo [1]=4")};
+    EXPECT_EQ(KindTree(tree), counted);
+
+    // A recount replaces the counts, also one that stands in a text already.
+    C.CountKinds(&tree);
+    EXPECT_EQ(KindTree(tree), counted);
+    tree.topLevelItem(0)->setText(0, QStringLiteral("A [99]"));
+    C.RemoveNetworkErrors(); // 9 and 10 are no network kinds: nothing goes
+    C.AddError(2, 43, 0, QStringLiteral("FH-9"), QString(), QString());
+    C.CountKinds(&tree);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("A [7]"));
+    EXPECT_EQ(tree.topLevelItem(0)->child(0)->child(1)->text(0), QStringLiteral("K2 [3]"));
+    for (const QString &line : KindTree(tree))
+        EXPECT_EQ(line.count(QLatin1Char('[')), 1) << line.toStdString();
+}
+
+TEST_F(CheckerTest, TheKindTreeSortsEveryLevelInPlace)
+{
+    InstallKindTexts({{1, QStringLiteral("Zeta\\Beta")}, {2, QStringLiteral("Zeta\\Alpha")},
+                      {3, QStringLiteral("Alpha2")}});
+    QTreeWidget tree;
+    C.BuildKindTree(&tree);
+    QTreeWidgetItem *zeta = tree.topLevelItem(0);
+    QTreeWidgetItem *beta = zeta->child(0);
+    tree.setCurrentItem(beta);
+    zeta->setExpanded(true);
+    C.CountKinds(&tree);
+    EXPECT_EQ(KindTree(tree), (QStringList{QStringLiteral("Alpha2 [1]=3"), QStringLiteral("Zeta [4]"),
+                                           QStringLiteral("  Alpha [2]=2"), QStringLiteral("  Beta [2]=1")}));
+    // The same nodes, still expanded and selected.
+    EXPECT_EQ(tree.topLevelItem(1), zeta);
+    EXPECT_EQ(zeta->child(1), beta);
+    EXPECT_TRUE(zeta->isExpanded());
+    EXPECT_EQ(tree.currentItem(), beta);
+}
+
+TEST_F(CheckerTest, TheRowsOfAKindComeInListOrderThroughTheErrorTitleColumns)
+{
+    InstallKindTexts({{1, QStringLiteral("Padlófűtés\\Hiányzó mező")}});
+    C.CollectMissing();
+    const TitleResource title = ReadTitleResource(QStringLiteral("ErrorTitle"), QStringLiteral("ErrorTitle"));
+    // The fourth column, "Típus", needs a module the program does not carry.
+    ASSERT_EQ(title.Format.ColumnCount(), 3);
+    EXPECT_EQ(title.Widths, (QList<int>{20, 20, 30}));
+    QStringList titles;
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(title.Format.GetColumn(p)->Code, p);
+        EXPECT_TRUE(title.Format.GetColumn(p)->Shown);
+        titles << title.Format.GetColumn(p)->Texts.value(0);
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Elemnév"), QStringLiteral("Csoport"), QStringLiteral("Megjegyzés")}));
+
+    QList<TListItem> rows;
+    C.FillErrorList(1, rows, &title.Format);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].Caption, QStringLiteral("FH-3"));
+    EXPECT_EQ(rows[0].SubItems, (QStringList{QString(), QStringLiteral("[5]")}));
+    EXPECT_EQ(rows[0].Data.toInt(), 2);
+    EXPECT_EQ(rows[1].Caption, QStringLiteral("FH-2"));
+    EXPECT_EQ(rows[1].SubItems, (QStringList{QStringLiteral("Circuits\\"), QStringLiteral("[0]")}));
+    EXPECT_EQ(rows[1].Data.toInt(), 3);
+    // Rows are appended.
+    C.FillErrorList(3, rows, &title.Format);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].Data.toInt(), 5);
+    C.FillErrorList(7, rows, &title.Format);
+    EXPECT_EQ(rows.size(), 3);
+
+    // Where a format shows the kind column, it names the kind.
+    TListHeaderFormat withKind;
+    withKind.AddColumn(3);
+    withKind.AddColumn(0);
+    TListItem row;
+    C.Errors[2].FillListItem(row, &withKind);
+    EXPECT_EQ(row.Caption, QStringLiteral("Hiányzó mező"));
+    EXPECT_EQ(row.SubItems, QStringList{QStringLiteral("FH-3")});
+
+    // The language's titles of the format replace the resource's.
+    TLanguageTitle english;
+    english.Name = QStringLiteral("ErrorTitle");
+    english.Codes = {0x0000, 0x0002, 0x0102};
+    english.Texts = {QStringLiteral("Item"), QStringLiteral("Remark"), QStringLiteral("second line")};
+    InstallKindTexts({}, {english});
+    const TitleResource translated = ReadTitleResource(QStringLiteral("ERRORTITLE"), QStringLiteral("ErrorTitle"));
+    ASSERT_EQ(translated.Format.ColumnCount(), 3);
+    EXPECT_EQ(translated.Format.GetColumn(0)->Texts, QStringList{QStringLiteral("Item")});
+    EXPECT_EQ(translated.Format.GetColumn(1)->Texts, QStringList{QStringLiteral("Csoport")});
+    EXPECT_EQ(translated.Format.GetColumn(2)->Texts, QStringList{QStringLiteral("Remark")});
+    EXPECT_EQ(ReadTitleResource(QStringLiteral("NOSUCHTITLE"), QStringLiteral("X")).Format.ColumnCount(), 0);
+}
+
+TEST_F(CheckerTest, ModuleFlagsKeepOnlyTheColumnsOfTheProgramsModules)
+{
+    struct Case {
+        const char *Flag;
+        bool Passes;
+    };
+    for (const Case &c : {Case{"", true}, Case{"[1]", true}, Case{"[14]", true}, Case{"[8&32]", true},
+                          Case{"[256]", true}, Case{"[64]", false}, Case{"[128]", false}, Case{"[1024]", false},
+                          Case{"[!32]", false}, Case{"[!64]", true}, Case{"[8&64]", false}, Case{"x[64]", true}})
+        EXPECT_EQ(ModuleFlagPasses(QString::fromLatin1(c.Flag), ProgramModuleMask), c.Passes) << c.Flag;
+    EXPECT_TRUE(ModuleFlagPasses(QStringLiteral("[1024]"), -1));
+}
+
+TEST_F(CheckerTest, LoadErrorItemLoadsTheNamedItemThroughTheItemFactory)
+{
+    C.CollectMissing();
+    qint16 type = -1;
+    // Kind 2 names FH-3 at the top level.
+    std::unique_ptr<DBItem> item = C.LoadErrorItem(0, type);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(type, ItemCode::FloorHeatingRound);
+    EXPECT_EQ(item->GetName(), QStringLiteral("FH-3"));
+    EXPECT_EQ(item->GetID(), Id("FH-3"));
+    EXPECT_EQ(item->GetGroup(), 0);
+    EXPECT_EQ(item->GetPath(), QString());
+    EXPECT_EQ(dynamic_cast<TestFloorHeatingRound &>(*item).Fields.size(), 2);
+    item = C.LoadErrorItem(4, type);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(type, ItemCode::OneTubeRound);
+    EXPECT_EQ(dynamic_cast<TestOneTubeRound &>(*item).Radiators.size(), 3);
+
+    // A network element, made by whatever kind the factory has for it.
+    const qint32 supply = FindGroupOf(ItemCode::NormalSection, "S-1");
+    C.AddError(8, ItemCode::NormalSection, supply, QStringLiteral("S-1"), QStringLiteral("Supply\\"), QString());
+    const int section = int(C.Errors.size()) - 1;
+    item = C.LoadErrorItem(section, type);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(type, ItemCode::NormalSection);
+    EXPECT_FLOAT_EQ(dynamic_cast<TestSection &>(*item).Length, 12.5f);
+    UnregisterDBItemKind(FactoryType::NormalSection);
+    EXPECT_EQ(C.LoadErrorItem(section, type), nullptr);
+    EXPECT_EQ(type, ItemCode::NormalSection);
+    RegisterDBItemKind(FactoryType::NormalSection, [] { return new TestSection; });
+
+    // Other types never open here; neither do gone, renamed or moved items.
+    struct Case {
+        qint16 Type;
+        qint32 Group;
+        const char *Name;
+    };
+    for (const Case &c : {Case{ItemCode::Consumer, 0, "FH-3"}, Case{ItemCode::Room, 0, "Hall"},
+                          Case{ItemCode::FloorHeatingRound, 0, "FH-1"}, Case{ItemCode::NormalSection, 0, "S-1"}}) {
+        C.AddError(9, c.Type, c.Group, QString::fromLatin1(c.Name), QString(), QString());
+        EXPECT_EQ(C.LoadErrorItem(int(C.Errors.size()) - 1, type), nullptr) << c.Name;
+        EXPECT_EQ(type, c.Type);
+    }
+    ASSERT_TRUE(m_project->RenameItem(ItemCode::FloorHeatingRound, 0, QStringLiteral("FH-3"), QStringLiteral("FH-3b")));
+    EXPECT_EQ(C.LoadErrorItem(0, type), nullptr);
+    EXPECT_EQ(type, ItemCode::FloorHeatingRound);
+    ASSERT_TRUE(m_project->DeleteItem(ItemCode::OneTubeRound, FindGroupOf(ItemCode::OneTubeRound, "OT-1"),
+                                      QStringLiteral("OT-1")));
+    EXPECT_EQ(C.LoadErrorItem(4, type), nullptr);
+    for (int index : {-1, int(C.Errors.size())}) {
+        type = -1;
+        EXPECT_EQ(C.LoadErrorItem(index, type), nullptr);
+        EXPECT_EQ(type, 0);
+    }
+}
+
+TEST_F(CheckerTest, ModifyGraphObjectOpensTheDialogOfTheEntrysGraphObject)
+{
+    int edge = 0;
+    int consumer = 0;
+    int node = 0;
+    C.AddError(12, 57, 0, QStringLiteral("D1"), QString(), QString(), TGlobalErrorItem::GraphEdge, &edge);
+    C.AddError(15, 47, 0, QStringLiteral("C1"), QString(), QString(), TGlobalErrorItem::GraphConsumer, &consumer);
+    C.AddError(23, 53, 0, QStringLiteral("P1"), QString(), QString(), TGlobalErrorItem::GraphNode, &node);
+    C.AddError(24, 53, 0, QStringLiteral("P1"), QString(), QString(), TGlobalErrorItem::GraphNone, &node);
+    C.AddError(16, 47, 0, QStringLiteral("C1"), QString(), QString(), TGlobalErrorItem::GraphConsumer, nullptr);
+    EXPECT_FALSE(C.ModifyGraphObject(nullptr, 0)) << "no network part installed";
+
+    QList<std::pair<qint16, const void *>> opened;
+    bool answer = true;
+    C.ModifyGraphObjectDialog = [&](QWidget *, qint16 kind, const void *object) {
+        opened << std::make_pair(kind, object);
+        return answer;
+    };
+    EXPECT_TRUE(C.ModifyGraphObject(nullptr, 0));
+    EXPECT_TRUE(C.ModifyGraphObject(nullptr, 1));
+    answer = false;
+    EXPECT_FALSE(C.ModifyGraphObject(nullptr, 2));
+    answer = true;
+    EXPECT_FALSE(C.ModifyGraphObject(nullptr, 3)) << "graph kind 3 is no graph object";
+    EXPECT_FALSE(C.ModifyGraphObject(nullptr, 4)) << "no object";
+    EXPECT_FALSE(C.ModifyGraphObject(nullptr, 5)) << "no entry";
+    EXPECT_EQ(opened, (QList<std::pair<qint16, const void *>>{{0, &edge}, {1, &consumer}, {2, &node}}));
 }
 
 } // namespace
