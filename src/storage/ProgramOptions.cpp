@@ -82,6 +82,7 @@ const TextValue TextValues[] = {
     {"ProxyUserName", &P::ProxyUserName},
     {"GeocodingEndpoint", &P::GeocodingEndpoint},
     {"WebMapAddress", &P::WebMapAddress},
+    {"ServerAddress", &P::ServerAddress},
 };
 
 const ListValue ListValues[] = {

@@ -222,6 +222,8 @@ public:
     QString GeocodingApiKey;
     // The address of the web map's place page, before the position.
     QString WebMapAddress;
+    // The address the TCP command server listens on; empty is 127.0.0.1.
+    QString ServerAddress;
 
     friend bool operator==(const TProgramOptions &, const TProgramOptions &) = default;
 

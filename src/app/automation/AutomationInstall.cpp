@@ -3,6 +3,7 @@
 #include "DDEEngine.h"
 #include "ProjectItemKinds.h"
 #include "ProjectXmlActions.h"
+#include "TcpServerInstall.h"
 
 #include "app/checker/GlobalMessages.h"
 #include "app/startup/MainForm.h"
@@ -95,6 +96,7 @@ void InstallAutomation()
             new DdeEngineHolder(mainForm);
     };
     SetShellServices(std::move(services));
+    InstallTcpCommandServer();
     RegisterShellCommand(QStringLiteral("XMLExportAction"), [](TMainForm &mainForm) {
         MainFormAutomationHost host(mainForm);
         XMLExportActionExecute(host);

@@ -29,7 +29,8 @@ private:
 };
 
 // Installs the automation into the shell: the DDE engine that the main
-// window creates in its start-up (and frees with itself), and the file menu's
-// "XML Export..." and "XML Import...". The program calls it once before the
-// main window starts.
+// window creates in its start-up (and frees with itself), the TCP command
+// server that it starts when the command line asks for it, and the file
+// menu's "XML Export..." and "XML Import...". The program calls it once
+// before the main window starts.
 void InstallAutomation();

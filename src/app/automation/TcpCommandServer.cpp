@@ -1,0 +1,786 @@
+#include "TcpCommandServer.h"
+
+#include "ProjectXml.h"
+
+#include "app/startup/MainForm.h"
+#include "app/startup/ProductConstants.h"
+#include "core/DebugFlags.h"
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/XmlNodeHelpers.h"
+#include "platform/CodePage.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektOptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <libxml/tree.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString &Category()
+{
+    static const QString category = QStringLiteral("Server");
+    return category;
+}
+
+void Log(const QString &line)
+{
+    WriteDebugLog(line, Category());
+}
+
+QString Text(const char *key)
+{
+    return Languages.TextOrKey(QString::fromLatin1(key));
+}
+
+TcpServerServices &Services()
+{
+    static TcpServerServices services;
+    return services;
+}
+
+// Another spelling of the same file (a link, "..", a second name) is the
+// same file.
+bool SameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    const std::filesystem::path pa(a.toStdString());
+    const std::filesystem::path pb(b.toStdString());
+    if (std::filesystem::exists(pa, error) && std::filesystem::exists(pb, error)) {
+        const bool same = std::filesystem::equivalent(pa, pb, error);
+        if (!error)
+            return same;
+    }
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// The element's name as the document spells it, prefix included: a
+// "x:Command" is no command.
+bool HasName(const XmlNode &node, const char *name)
+{
+    const _xmlNode *raw = node.Raw();
+    if (!node.IsElement() || (raw->ns && raw->ns->prefix))
+        return false;
+    return node.Name() == QLatin1String(name);
+}
+
+// The request as UTF-8 bytes for the parser. The text came off the wire as
+// UTF-8, so an encoding named in its XML declaration would only make the
+// parser read it wrongly.
+QByteArray RequestBytes(QString text)
+{
+    const qsizetype start = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    if (text.mid(start, 5) == QLatin1String("<?xml") && text.size() > start + 5 && text.at(start + 5).isSpace()) {
+        const qsizetype end = text.indexOf(QLatin1String("?>"), start);
+        if (end > 0) {
+            static const QRegularExpression encoding(QStringLiteral(R"(\s+encoding\s*=\s*("[^"]*"|'[^']*'))"));
+            QString declaration = text.mid(start, end - start);
+            declaration.remove(encoding);
+            text.replace(start, end - start, declaration);
+        }
+    }
+    return text.toUtf8();
+}
+
+// Loads a file the command names; a file that cannot be read or parsed
+// raises with the reason.
+void LoadNamedFile(XmlDocument &document, const QString &fileName)
+{
+    QString error;
+    if (!document.LoadFile(fileName, &error))
+        throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
+}
+
+void AddErrorItem(XmlNode command, const QString &text)
+{
+    XmlNode item = command.AddChild(QStringLiteral("ErrorItem"));
+    WriteXmlAttrText(item, QStringLiteral("Text"), text);
+}
+
+void SetStatus(XmlNode command, bool ok)
+{
+    WriteXmlAttrText(command, QStringLiteral("Status"), ok ? QStringLiteral("OK") : QStringLiteral("Error"));
+}
+
+const std::pair<const char *, int> DeviceTypes[] = {
+    {"Radiator", 1},      {"Tube", 3},          {"Valve", 4},       {"DiffPressController", 5},
+    {"OverflowValve", 6}, {"Resist", 7},        {"PointResist", 8}, {"FloorHeat", 9},
+    {"Medium", 10},       {"OneTubeValve", 11}, {"Tank", 12},       {"TubeIsolation", 13},
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
+
+bool IsNameStart(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':' || u >= 0x80;
+}
+
+// Clears a flag however the block is left.
+struct BusyGuard {
+    bool &Flag;
+    explicit BusyGuard(bool &flag) : Flag(flag) { Flag = true; }
+    ~BusyGuard() { Flag = false; }
+};
+
+} // namespace
+
+TcpServerServices SetTcpServerServices(TcpServerServices services)
+{
+    TcpServerServices previous = std::move(Services());
+    Services() = std::move(services);
+    return previous;
+}
+
+const TcpServerServices &CurrentTcpServerServices()
+{
+    return Services();
+}
+
+// ---------------------------------------------------------------------------
+// Framing
+
+TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
+{
+    const qsizetype n = b.size();
+    TcpRequestScan local;
+    TcpRequestScan &s = scan ? *scan : local;
+    qsizetype i = s.Position;
+    // Only whole constructs move the scan on, so an incomplete one is read
+    // again from its start when more bytes have come.
+    const auto incomplete = [&] {
+        s.Position = i;
+        return TcpRequestFrame{TcpRequestFrame::Incomplete, 0};
+    };
+    const auto broken = [&] {
+        s = TcpRequestScan();
+        return TcpRequestFrame{TcpRequestFrame::Broken, n};
+    };
+    // 1 when the literal stands at the position, 0 when not, -1 when the
+    // bytes end before that can be told.
+    const auto at = [&](qsizetype p, const char *literal) {
+        for (qsizetype k = 0; literal[k]; ++k) {
+            if (p + k >= n)
+                return -1;
+            if (b[p + k] != literal[k])
+                return 0;
+        }
+        return 1;
+    };
+    const auto find = [&](qsizetype from, const char *literal) { return b.indexOf(QByteArrayView(literal), from); };
+    // The root has ended: comments and processing instructions that follow
+    // belong to the document as far as they are already there.
+    const auto complete = [&](qsizetype end) {
+        qsizetype j = end;
+        for (;;) {
+            while (j < n && IsBlank(b[j]))
+                ++j;
+            if (at(j, "<!--") == 1) {
+                const qsizetype e = find(j + 4, "-->");
+                if (e < 0)
+                    break;
+                end = j = e + 3;
+                continue;
+            }
+            // Not the declaration of the next document.
+            if (at(j, "<?") == 1 && j + 5 < n &&
+                !(at(j, "<?xml") == 1 && (IsBlank(b[j + 5]) || b[j + 5] == '?'))) {
+                const qsizetype e = find(j + 2, "?>");
+                if (e < 0)
+                    break;
+                end = j = e + 2;
+                continue;
+            }
+            break;
+        }
+        s = TcpRequestScan();
+        return TcpRequestFrame{TcpRequestFrame::Complete, end};
+    };
+
+    if (i == 0) {
+        const int bom = at(0, "\xEF\xBB\xBF");
+        if (bom < 0 && n > 0 && static_cast<unsigned char>(b[0]) == 0xEF)
+            return incomplete();
+        if (bom == 1)
+            i = 3;
+    }
+    while (i < n) {
+        const char c = b[i];
+        if (c != '<') {
+            if (s.Open.isEmpty() && !IsBlank(c))
+                return broken(); // text beside the root
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n)
+            return incomplete();
+        const char d = b[i + 1];
+        if (d == '?') {
+            const qsizetype end = find(i + 2, "?>");
+            if (end < 0)
+                return incomplete();
+            i = end + 2;
+            continue;
+        }
+        if (d == '!') {
+            int m = at(i, "<!--");
+            if (m < 0)
+                return incomplete();
+            if (m == 1) {
+                const qsizetype end = find(i + 4, "-->");
+                if (end < 0)
+                    return incomplete();
+                i = end + 3;
+                continue;
+            }
+            m = at(i, "<![CDATA[");
+            if (m < 0)
+                return incomplete();
+            if (m == 1) {
+                if (s.Open.isEmpty())
+                    return broken();
+                const qsizetype end = find(i + 9, "]]>");
+                if (end < 0)
+                    return incomplete();
+                i = end + 3;
+                continue;
+            }
+            m = at(i, "<!DOCTYPE");
+            if (m < 0)
+                return incomplete();
+            if (m == 0 || s.RootSeen)
+                return broken();
+            // Up to the '>' outside quotes and the internal subset.
+            char quote = 0;
+            int depth = 0;
+            qsizetype k = i + 9;
+            for (; k < n; ++k) {
+                const char e = b[k];
+                if (quote) {
+                    if (e == quote)
+                        quote = 0;
+                } else if (e == '"' || e == '\'') {
+                    quote = e;
+                } else if (e == '[') {
+                    ++depth;
+                } else if (e == ']') {
+                    --depth;
+                } else if (e == '>' && depth <= 0) {
+                    break;
+                }
+            }
+            if (k >= n)
+                return incomplete();
+            i = k + 1;
+            continue;
+        }
+        if (d == '/') {
+            const qsizetype end = b.indexOf('>', i + 2);
+            if (end < 0)
+                return incomplete();
+            const QByteArrayView name = b.sliced(i + 2, end - i - 2).trimmed();
+            if (s.Open.isEmpty() || QByteArrayView(s.Open.last()) != name)
+                return broken();
+            s.Open.removeLast();
+            i = end + 1;
+            if (s.Open.isEmpty())
+                return complete(i);
+            continue;
+        }
+        if (!IsNameStart(d))
+            return broken();
+        // A start tag, up to its '>' outside quoted values.
+        const qsizetype nameStart = i + 1;
+        char quote = 0;
+        qsizetype k = nameStart;
+        for (; k < n; ++k) {
+            const char e = b[k];
+            if (quote) {
+                if (e == quote)
+                    quote = 0;
+            } else if (e == '"' || e == '\'') {
+                quote = e;
+            } else if (e == '>') {
+                break;
+            } else if (e == '<') {
+                return broken();
+            }
+        }
+        if (k >= n)
+            return incomplete();
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < k && !IsBlank(b[nameEnd]) && b[nameEnd] != '/')
+            ++nameEnd;
+        if (s.Open.isEmpty() && s.RootSeen)
+            return broken(); // a second root
+        s.RootSeen = true;
+        const bool empty = b[k - 1] == '/';
+        i = k + 1;
+        if (!empty)
+            s.Open.append(b.sliced(nameStart, nameEnd - nameStart).toByteArray());
+        else if (s.Open.isEmpty())
+            return complete(i);
+    }
+    return incomplete();
+}
+
+// ---------------------------------------------------------------------------
+// The server socket
+
+TcpCommandServer::TcpCommandServer(TcpServerHost &host, QObject *parent)
+    : QObject(parent), m_host(host), m_server(new QTcpServer(this))
+{
+    setObjectName(QStringLiteral("ServerSocket1"));
+    connect(m_server, &QTcpServer::newConnection, this, &TcpCommandServer::ServerSocket1ClientConnect);
+}
+
+TcpCommandServer::~TcpCommandServer()
+{
+    Close();
+}
+
+bool TcpCommandServer::Listen(const QString &address, quint16 port, QString *error)
+{
+    Close();
+    QHostAddress host(QHostAddress::LocalHost);
+    if (!address.trimmed().isEmpty() && !host.setAddress(address.trimmed())) {
+        if (error)
+            *error = address;
+        return false;
+    }
+    if (m_server->listen(host, port))
+        return true;
+    if (error)
+        *error = m_server->errorString();
+    return false;
+}
+
+void TcpCommandServer::Close()
+{
+    m_server->close();
+    const QMap<quint64, Client> clients = m_clients;
+    m_clients.clear();
+    for (const Client &client : clients) {
+        if (!client.Socket)
+            continue;
+        client.Socket->disconnect(this);
+        client.Socket->abort();
+        client.Socket->deleteLater();
+    }
+}
+
+bool TcpCommandServer::IsListening() const
+{
+    return m_server->isListening();
+}
+
+QHostAddress TcpCommandServer::ListenAddress() const
+{
+    return m_server->serverAddress();
+}
+
+quint16 TcpCommandServer::ListenPort() const
+{
+    return m_server->serverPort();
+}
+
+qsizetype TcpCommandServer::PendingBytes() const
+{
+    qsizetype bytes = 0;
+    for (const Client &client : m_clients)
+        bytes += client.Pending.size();
+    return bytes;
+}
+
+void TcpCommandServer::ServerSocket1ClientConnect()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        Client &client = m_clients[m_nextSerial++];
+        client.Socket = socket;
+        client.Handle = socket->socketDescriptor();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocket1ClientRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocket1ClientDisconnect(socket); });
+        Log(QStringLiteral("Client[%1] connected").arg(client.Handle));
+    }
+}
+
+TcpCommandServer::Client *TcpCommandServer::FindClient(QTcpSocket *socket)
+{
+    for (Client &client : m_clients)
+        if (client.Socket == socket)
+            return &client;
+    return nullptr;
+}
+
+void TcpCommandServer::ServerSocket1ClientDisconnect(QTcpSocket *socket)
+{
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        if (it->Socket != socket)
+            continue;
+        Log(QStringLiteral("Client[%1] disconnected").arg(it->Handle));
+        m_clients.erase(it);
+        break;
+    }
+    socket->deleteLater();
+}
+
+void TcpCommandServer::ServerSocket1ClientRead(QTcpSocket *socket)
+{
+    Client *client = FindClient(socket);
+    if (!client)
+        return;
+    client->Pending += socket->readAll();
+    ProcessPending();
+}
+
+void TcpCommandServer::ProcessPending()
+{
+    // A command may wait for the local user (a question before a project
+    // closes); what arrives meanwhile waits its turn.
+    if (m_busy)
+        return;
+    const BusyGuard busy(m_busy);
+    bool progress = true;
+    while (progress) {
+        progress = false;
+        const QList<quint64> serials = m_clients.keys();
+        for (const quint64 serial : serials)
+            if (TakeRequest(serial))
+                progress = true;
+    }
+}
+
+bool TcpCommandServer::TakeRequest(quint64 serial)
+{
+    const auto it = m_clients.find(serial);
+    if (it == m_clients.end())
+        return false;
+    Client &client = *it;
+    if (!client.Socket) {
+        m_clients.erase(it);
+        return false;
+    }
+    // Blanks between requests belong to none.
+    if (client.Scan.Position == 0) {
+        qsizetype blanks = 0;
+        while (blanks < client.Pending.size() && IsBlank(client.Pending.at(blanks)))
+            ++blanks;
+        client.Pending.remove(0, blanks);
+    }
+    if (client.Pending.isEmpty())
+        return false;
+    const TcpRequestFrame frame = FindRequestEnd(client.Pending, &client.Scan);
+    if (frame.Result == TcpRequestFrame::Incomplete && client.Pending.size() <= MaxRequestSize)
+        return false;
+    if (frame.Result == TcpRequestFrame::Incomplete || frame.Length > MaxRequestSize) {
+        Reject(serial);
+        return true;
+    }
+    const QByteArray request = client.Pending.left(frame.Length);
+    client.Pending.remove(0, frame.Length);
+    client.Scan = TcpRequestScan();
+    // The client may go while the request runs.
+    Answer(client.Socket, client.Handle, request);
+    return true;
+}
+
+void TcpCommandServer::Reject(quint64 serial)
+{
+    const Client client = m_clients.take(serial);
+    // The rest of such a request could not be told from a new one: the
+    // connection ends once the client has the reason.
+    Log(QStringLiteral("Client[%1] request too large").arg(client.Handle));
+    QTcpSocket *socket = client.Socket;
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    const QByteArray text = CodePage::Encode(CodePage::Ansi, Text("IDS_SERVERREQUESTTOOLARGE"));
+    socket->write(text);
+    socket->disconnectFromHost();
+    emit RequestDone(text.size());
+}
+
+void TcpCommandServer::Answer(QTcpSocket *socket, qintptr handle, const QByteArray &request)
+{
+    const QPointer<QTcpSocket> client(socket);
+    const QString text = FromUtf8Text(request);
+    Log(QStringLiteral("Client[%1] RecieveText").arg(handle));
+    Log(text);
+    std::optional<QByteArray> reply;
+    try {
+        reply = ExecuteServerCommand(text);
+    } catch (const Exception &e) {
+        reply = CodePage::Encode(CodePage::Ansi, e.Message());
+    } catch (const std::exception &e) {
+        reply = CodePage::Encode(CodePage::Ansi, QString::fromUtf8(e.what()));
+    }
+    qint64 sent = 0;
+    // The socket buffers the whole reply and sends it on, however long.
+    if (reply && client && client->state() == QAbstractSocket::ConnectedState && client->write(*reply) >= 0)
+        sent = reply->size();
+    emit RequestDone(sent);
+}
+
+std::optional<QByteArray> TcpCommandServer::ExecuteServerCommand(const QString &text)
+{
+    XmlDocument document;
+    QString error;
+    if (!document.Parse(RequestBytes(text), &error))
+        throw Exception(error);
+    const XmlNode root = document.DocumentElement();
+    if (!HasName(root, "KXServerCommands"))
+        return std::nullopt;
+    for (XmlNode child = root.FirstChildElement(); child; child = child.NextSiblingElement())
+        if (HasName(child, "Command"))
+            RunCommand(child);
+    return document.Save("utf-8", false);
+}
+
+// ---------------------------------------------------------------------------
+// The commands
+
+const TcpCommandServer::CommandRow TcpCommandServer::Commands[] = {
+    {"CreateProject", &TcpCommandServer::CreateProject},
+    {"OpenProject", &TcpCommandServer::OpenProject},
+    {"ReadDefaults", &TcpCommandServer::ReadDefaults},
+    {"ReadgbXML", &TcpCommandServer::ReadgbXML},
+    {"WriteResults", &TcpCommandServer::WriteResults},
+    {"CloseProject", &TcpCommandServer::CloseProject},
+    {"ReadProjectOptions", &TcpCommandServer::ReadProjectOptions},
+    {"GetDBItems", &TcpCommandServer::GetDBItems},
+    {"GetRadiatorSubtypes", &TcpCommandServer::GetRadiatorSubtypes},
+    {"SelectRadiator", &TcpCommandServer::SelectRadiator},
+};
+
+void TcpCommandServer::RunCommand(XmlNode command)
+{
+    const QString id = command.Attribute(QStringLiteral("ID"));
+    const QString data = command.Attribute(QStringLiteral("Data"));
+    try {
+        const CommandRow *row = nullptr;
+        for (const CommandRow &r : Commands)
+            if (id.compare(QLatin1String(r.ID), Qt::CaseInsensitive) == 0)
+                row = &r;
+        if (!row) {
+            SetStatus(command, false);
+            return;
+        }
+        switch ((this->*row->Run)(command, data)) {
+        case Outcome::Ok: SetStatus(command, true); break;
+        case Outcome::Failed: SetStatus(command, false); break;
+        case Outcome::Answered: break;
+        }
+    } catch (const Exception &e) {
+        AddErrorItem(command, e.Message());
+        SetStatus(command, false);
+    } catch (const std::exception &e) {
+        AddErrorItem(command, QString::fromUtf8(e.what()));
+        SetStatus(command, false);
+    }
+}
+
+bool TcpCommandServer::IsOpenOn(const QString &fileName)
+{
+    TDataModuleForm *project = m_host.Project();
+    return project && SameFile(project->GetFileName(false), fileName);
+}
+
+TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bool create)
+{
+    if (data.isEmpty())
+        throw Exception(FileNameMissing());
+    const QString fileName = QFileInfo(data).absoluteFilePath();
+    // The databases are never opened or written over as a project, and a new
+    // project never replaces a file.
+    if (TMainForm::IsProtectedFileName(fileName))
+        throw Exception(Languages.TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+    if (create && QFileInfo::exists(fileName))
+        throw Exception(Text("IDS_PROJEKTEXISTERROR") + QLatin1Char(' ') + fileName);
+    if (!m_host.OpenProjectFile(fileName, create))
+        return Outcome::Failed;
+    // The open command reports its own problems to the local user and may
+    // leave no project open (a version the user would not convert).
+    if (!IsOpenOn(fileName))
+        throw Exception(Text("IDS_SERVERPROJECTNOTOPENED") + fileName);
+    return Outcome::Ok;
+}
+
+TcpCommandServer::Outcome TcpCommandServer::CreateProject(XmlNode, const QString &data)
+{
+    return OpenOrCreate(data, true);
+}
+
+TcpCommandServer::Outcome TcpCommandServer::OpenProject(XmlNode, const QString &data)
+{
+    return OpenOrCreate(data, false);
+}
+
+TcpCommandServer::Outcome TcpCommandServer::ReadDefaults(XmlNode, const QString &data)
+{
+    if (data.isEmpty())
+        throw Exception(FileNameMissing());
+    XmlDocument document;
+    LoadNamedFile(document, data);
+    const XmlNode root = document.DocumentElement();
+    if (root.Name() != QLatin1String("KXDefaults"))
+        throw Exception(NotValidDefaultsFile());
+    const auto &load = CurrentTcpServerServices().LoadgbXMLDefaults;
+    if (!load)
+        throw Exception(Text("IDS_SERVERGBXMLMISSING"));
+    return load(root) ? Outcome::Ok : Outcome::Failed;
+}
+
+TcpCommandServer::Outcome TcpCommandServer::ReadgbXML(XmlNode command, const QString &data)
+{
+    // The import creates its items in the open project.
+    if (!m_host.Project())
+        throw Exception(NotOpenedProject());
+    if (data.isEmpty())
+        throw Exception(FileNameMissing());
+    XmlDocument document;
+    LoadNamedFile(document, data);
+    const XmlNode root = document.DocumentElement();
+    if (root.Name() != QLatin1String("gbXML"))
+        throw Exception(NotValidgbXMLFile());
+    const auto &make = CurrentTcpServerServices().MakegbXMLModel;
+    std::unique_ptr<gbXMLImportModel> model = make ? make() : nullptr;
+    if (!model)
+        throw Exception(Text("IDS_SERVERGBXMLMISSING"));
+    model->SetReplyNode(command);
+    // A model that could not be read creates nothing.
+    if (!model->ReadRoot(root))
+        return Outcome::Failed;
+    bool ok = false;
+    try {
+        ok = model->CreateProjectItems();
+    } catch (...) {
+        m_host.ProjectItemsChanged();
+        throw;
+    }
+    // What was created before a failure stays in the project.
+    m_host.ProjectItemsChanged();
+    return ok ? Outcome::Ok : Outcome::Failed;
+}
+
+TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const QString &data)
+{
+    TDataModuleForm *project = m_host.Project();
+    if (!project || !m_host.ProjektData() || !m_host.ProjektOptions())
+        throw Exception(NotOpenedProject());
+    if (data.isEmpty())
+        throw Exception(FileNameMissing());
+    const QString fileName = QFileInfo(data).absoluteFilePath();
+    // Neither the project's own file nor a database is written over.
+    if (SameFile(fileName, project->GetFileName(false)))
+        throw Exception(Text("IDS_PROJEKTNAMEERROR"));
+    if (TMainForm::IsProtectedFileName(fileName))
+        throw Exception(Languages.TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+    const ProjectXmlReport report =
+        ExportProjectXML(ProjectXmlTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()}, fileName);
+    // A file that lacks part of the project is not a result to sign: the
+    // client learns what is missing.
+    for (const QString &problem : report.Problems)
+        AddErrorItem(command, problem);
+    return report.Problems.isEmpty() ? Outcome::Ok : Outcome::Failed;
+}
+
+TcpCommandServer::Outcome TcpCommandServer::CloseProject(XmlNode, const QString &)
+{
+    m_host.SaveProject();
+    return m_host.QueryCloseProject() ? Outcome::Ok : Outcome::Failed;
+}
+
+TcpCommandServer::Outcome TcpCommandServer::ReadProjectOptions(XmlNode, const QString &data)
+{
+    TDataModuleForm *project = m_host.Project();
+    TProjektOptions *options = m_host.ProjektOptions();
+    if (!project || !options)
+        throw Exception(NotOpenedProject());
+    if (data.isEmpty())
+        throw Exception(FileNameMissing());
+    XmlDocument document;
+    LoadNamedFile(document, data);
+    const XmlNode root = document.DocumentElement();
+    if (root.Name() != QLatin1String("KalvendProjektSettings"))
+        throw Exception(Text("IDS_SERVERSETTINGSFILEERROR") + data);
+    // Read into a copy: a file that fails part-way leaves the options as
+    // they were.
+    TProjektOptions read = *options;
+    read.ReadXML(root);
+    const TProjektOptions before = *options;
+    *options = read;
+    try {
+        if (!options->SaveToProject(*project, false))
+            project->EndSession();
+    } catch (...) {
+        // Nothing half-stored stays behind.
+        *options = before;
+        if (project->SessionOpen())
+            project->AbortSession();
+        throw;
+    }
+    return Outcome::Ok;
+}
+
+bool TcpCommandServer::WriteServerDBItems(const QString &kindName, XmlNode command)
+{
+    int type = -1;
+    for (const auto &[name, index] : DeviceTypes)
+        if (kindName == QLatin1String(name))
+            type = index;
+    if (type < 0)
+        return false;
+    const auto &write = CurrentTcpServerServices().WriteDBItems;
+    if (!write)
+        throw Exception(Text("IDS_SERVERDEVICEDBMISSING"));
+    return write(type, command);
+}
+
+bool TcpCommandServer::WriteServerRadiatorSubtypes(const QString &name, XmlNode command)
+{
+    const auto &write = CurrentTcpServerServices().WriteRadiatorSubtypes;
+    if (!write)
+        throw Exception(Text("IDS_SERVERDEVICEDBMISSING"));
+    return write(name, command);
+}
+
+bool TcpCommandServer::SelectServerRadiator(const QString &name, XmlNode command)
+{
+    const auto &select = CurrentTcpServerServices().SelectRadiatorSize;
+    if (!select)
+        throw Exception(Text("IDS_SERVERRADIATORSIZINGMISSING"));
+    return select(name, command);
+}
+
+TcpCommandServer::Outcome TcpCommandServer::GetDBItems(XmlNode command, const QString &data)
+{
+    if (data.isEmpty() || !WriteServerDBItems(data, command))
+        throw Exception(DBReadError());
+    return Outcome::Answered;
+}
+
+TcpCommandServer::Outcome TcpCommandServer::GetRadiatorSubtypes(XmlNode command, const QString &data)
+{
+    if (data.isEmpty() || !WriteServerRadiatorSubtypes(data, command))
+        throw Exception(DBReadError());
+    return Outcome::Answered;
+}
+
+TcpCommandServer::Outcome TcpCommandServer::SelectRadiator(XmlNode command, const QString &data)
+{
+    if (data.isEmpty() || !SelectServerRadiator(data, command))
+        throw Exception(DBReadError());
+    return Outcome::Answered;
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "AutomationHost.h"
+
+#include "platform/Xml.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// The main window as the TCP server drives it: the automation host and the
+// save action.
+class TcpServerHost : public AutomationHost {
+public:
+    // The save action of the file menu: saves the open project, if any.
+    virtual void SaveProject() = 0;
+};
+
+// The gbXML model of one ReadgbXML command, as the building-model import
+// gives it.
+class gbXMLImportModel {
+public:
+    virtual ~gbXMLImportModel() = default;
+    // The element that the import's own errors go to, each as a child
+    // ErrorItem with the attribute Text.
+    virtual void SetReplyNode(XmlNode reply) = 0;
+    // Reads the gbXML document element; false when it cannot be read.
+    virtual bool ReadRoot(XmlNode root) = 0;
+    // Creates the buildings, rooms and structures of the model in the open
+    // project without dialogs; false on the first failure.
+    virtual bool CreateProjectItems() = 0;
+};
+
+// The subsystems some commands reach, installed by them when they are part
+// of the program. A command whose service is missing answers Status "Error"
+// with an ErrorItem saying that the function is not available.
+struct TcpServerServices {
+    // Replaces the gbXML import defaults by the structures and room templates
+    // of a KXDefaults element; false when a child cannot be read.
+    std::function<bool(XmlNode defaults)> LoadgbXMLDefaults;
+    // A new, empty gbXML model.
+    std::function<std::unique_ptr<gbXMLImportModel>()> MakegbXMLModel;
+    // The device database of the current selection set. WriteDBItems appends
+    // a Result child to the command element holding one DBItem (ItemName,
+    // ItemPath) per item of the device type that is not extinct, and answers
+    // false, appending nothing, when the set has no hierarchy of that type.
+    std::function<bool(int deviceType, XmlNode command)> WriteDBItems;
+    // The radiator catalogue item of the name: false, appending nothing, when
+    // there is none. WriteRadiatorSubtypes appends a Result holding the
+    // radiator's DimensionArray elements; SelectRadiatorSize reads the request
+    // attributes of the command element and appends a Result only when it
+    // finds a size.
+    std::function<bool(const QString &radiator, XmlNode command)> WriteRadiatorSubtypes;
+    std::function<bool(const QString &radiator, XmlNode command)> SelectRadiatorSize;
+};
+// Installs the services and returns the previous ones.
+TcpServerServices SetTcpServerServices(TcpServerServices services);
+const TcpServerServices &CurrentTcpServerServices();
+
+// How far a connection's bytes have been read for the end of the first XML
+// document in them, so that the next read goes on from there.
+struct TcpRequestScan {
+    qsizetype Position = 0;
+    QList<QByteArray> Open;
+    bool RootSeen = false;
+};
+
+// Where the first XML document of a byte stream ends.
+struct TcpRequestFrame {
+    enum State { Incomplete, Complete, Broken };
+    State Result = Incomplete;
+    // Complete: the document's length in bytes, comments and processing
+    // instructions that follow the root element included as far as they are
+    // there; Broken: all of the bytes.
+    qsizetype Length = 0;
+};
+// Complete once the root element has ended; Broken when the bytes can never
+// become one well-formed document (text or a second element beside the
+// root, an end tag that closes no open element); Incomplete otherwise. With
+// a scan, reading goes on where the last call left it; the bytes must be the
+// same ones with more appended.
+TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = nullptr);
+
+// The TCP XML command server. A client sends a document with the root
+// KXServerCommands whose Command elements carry ID and Data; it gets the same
+// document back in UTF-8, each command with its Status ("OK" or "Error"),
+// its ErrorItem elements (attribute Text) and, for the look-ups, a Result.
+// A text that is not XML is answered with the parser's message as plain text
+// in the ANSI code page; a document of another root gets no answer.
+//
+// The stream has no framing of its own: the bytes of a connection are
+// collected until they hold a complete document, which then runs, so a
+// request may arrive in any number of pieces and several requests may follow
+// each other. More than MaxRequestSize bytes without a complete document are
+// answered with an error text and the connection is closed. Requests run one
+// at a time, in order of arrival; the whole reply is sent.
+class TcpCommandServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qsizetype MaxRequestSize = 4 * 1024 * 1024;
+
+    explicit TcpCommandServer(TcpServerHost &host, QObject *parent = nullptr);
+    ~TcpCommandServer() override;
+
+    // Listens on the address (empty: 127.0.0.1) and port (0: one the system
+    // chooses); false, with the reason in error, when it cannot.
+    bool Listen(const QString &address, quint16 port, QString *error = nullptr);
+    void Close();
+    bool IsListening() const;
+    QHostAddress ListenAddress() const;
+    quint16 ListenPort() const;
+    // Bytes the clients have sent that are not yet part of a request.
+    qsizetype PendingBytes() const;
+
+    // Runs every command of one request and gives the reply document; none
+    // when the root is not KXServerCommands. Raises Exception when the text
+    // is not well-formed XML.
+    std::optional<QByteArray> ExecuteServerCommand(const QString &text);
+
+    // The look-up commands: false when the device type, respectively the
+    // radiator, is not found. Raise when the device database is not part of
+    // the program.
+    bool WriteServerDBItems(const QString &kindName, XmlNode command);
+    bool WriteServerRadiatorSubtypes(const QString &name, XmlNode command);
+    bool SelectServerRadiator(const QString &name, XmlNode command);
+
+    // The server's own error texts.
+    static QString FileNameMissing() { return QStringLiteral("File name missing!"); }
+    static QString NotValidDefaultsFile() { return QStringLiteral("Not valid defaults file!"); }
+    static QString NotValidgbXMLFile() { return QStringLiteral("Not valid gbXML file!"); }
+    static QString NotOpenedProject() { return QStringLiteral("Not opened project!"); }
+    static QString DBReadError() { return QStringLiteral("DB read error!"); }
+
+signals:
+    // A request of a client has been handled; replyBytes is the length of
+    // what was sent back (0 for a request of another root).
+    void RequestDone(qint64 replyBytes);
+
+private:
+    enum class Outcome { Ok, Failed, Answered };
+    struct Client {
+        QPointer<QTcpSocket> Socket;
+        qintptr Handle = -1;
+        QByteArray Pending;
+        TcpRequestScan Scan;
+    };
+    struct CommandRow {
+        const char *ID;
+        Outcome (TcpCommandServer::*Run)(XmlNode command, const QString &data);
+    };
+    static const CommandRow Commands[];
+
+    void ServerSocket1ClientConnect();
+    void ServerSocket1ClientDisconnect(QTcpSocket *socket);
+    void ServerSocket1ClientRead(QTcpSocket *socket);
+    Client *FindClient(QTcpSocket *socket);
+    void ProcessPending();
+    bool TakeRequest(quint64 serial);
+    void Reject(quint64 serial);
+    void Answer(QTcpSocket *socket, qintptr handle, const QByteArray &request);
+    void RunCommand(XmlNode command);
+
+    Outcome CreateProject(XmlNode command, const QString &data);
+    Outcome OpenProject(XmlNode command, const QString &data);
+    Outcome ReadDefaults(XmlNode command, const QString &data);
+    Outcome ReadgbXML(XmlNode command, const QString &data);
+    Outcome WriteResults(XmlNode command, const QString &data);
+    Outcome CloseProject(XmlNode command, const QString &data);
+    Outcome ReadProjectOptions(XmlNode command, const QString &data);
+    Outcome GetDBItems(XmlNode command, const QString &data);
+    Outcome GetRadiatorSubtypes(XmlNode command, const QString &data);
+    Outcome SelectRadiator(XmlNode command, const QString &data);
+
+    Outcome OpenOrCreate(const QString &data, bool create);
+    bool IsOpenOn(const QString &fileName);
+
+    TcpServerHost &m_host;
+    QTcpServer *m_server = nullptr;
+    // By connection order, so that requests are answered in turn.
+    QMap<quint64, Client> m_clients;
+    quint64 m_nextSerial = 0;
+    bool m_busy = false;
+};

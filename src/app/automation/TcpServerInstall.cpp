@@ -1,0 +1,85 @@
+#include "TcpServerInstall.h"
+
+#include "AutomationInstall.h"
+#include "TcpCommandServer.h"
+
+#include "app/startup/MainForm.h"
+#include "app/startup/ShellServices.h"
+#include "core/DebugFlags.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "storage/ProgramOptions.h"
+
+#include <QObject>
+
+namespace {
+
+// The main window as the server's host.
+class MainFormTcpServerHost : public TcpServerHost {
+public:
+    explicit MainFormTcpServerHost(TMainForm &mainForm) : m_form(mainForm), m_host(mainForm) {}
+
+    TDataModuleForm *Project() override { return m_host.Project(); }
+    TProjektData *ProjektData() override { return m_host.ProjektData(); }
+    TProjektOptions *ProjektOptions() override { return m_host.ProjektOptions(); }
+    bool OpenProjectFile(const QString &fileName, bool create) override
+    {
+        return m_host.OpenProjectFile(fileName, create);
+    }
+    bool QueryCloseProject() override { return m_host.QueryCloseProject(); }
+    bool IsMainWindowActive() override { return m_host.IsMainWindowActive(); }
+    void ProjectItemsChanged() override { m_host.ProjectItemsChanged(); }
+    bool WriteDeviceItems(int deviceType, XmlNode parent) override
+    {
+        return m_host.WriteDeviceItems(deviceType, parent);
+    }
+    QWidget *Window() override { return m_host.Window(); }
+    void SaveProject() override { m_form.SaveProjektExecute(); }
+
+private:
+    TMainForm &m_form;
+    MainFormAutomationHost m_host;
+};
+
+// Holds the window's server; a child of the window, so the server ends with
+// it.
+class TcpServerHolder : public QObject {
+public:
+    explicit TcpServerHolder(TMainForm &mainForm) : QObject(&mainForm), m_host(mainForm), m_server(m_host)
+    {
+        setObjectName(QStringLiteral("TcpCommandServer"));
+    }
+    TcpCommandServer &Server() { return m_server; }
+
+private:
+    MainFormTcpServerHost m_host;
+    TcpCommandServer m_server;
+};
+
+} // namespace
+
+void InstallTcpCommandServer()
+{
+    ShellServices services = CurrentShellServices();
+    services.StartTcpServer = [](TMainForm &mainForm, quint16 port) {
+        auto *holder =
+            mainForm.findChild<TcpServerHolder *>(QStringLiteral("TcpCommandServer"), Qt::FindDirectChildrenOnly);
+        if (!holder)
+            holder = new TcpServerHolder(mainForm);
+        // Other machines reach the server only when the settings name an
+        // address for it.
+        const QString setting = mainForm.TheProgramOptions ? mainForm.TheProgramOptions->ServerAddress : QString();
+        const QString address = setting.trimmed().isEmpty() ? QStringLiteral("127.0.0.1") : setting.trimmed();
+        QString error;
+        if (holder->Server().Listen(address, port, &error)) {
+            WriteDebugLog(QStringLiteral("Server listening on %1:%2").arg(address).arg(port), QStringLiteral("Server"));
+            return;
+        }
+        WriteDebugLog(QStringLiteral("Server listen error: ") + error, QStringLiteral("Server"));
+        ShowMessageBox(&mainForm,
+                       Languages.TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address + QLatin1Char(':') +
+                           QString::number(port) + QStringLiteral(" - ") + error,
+                       MB_ICONEXCLAMATION | MB_OK);
+    };
+    SetShellServices(std::move(services));
+}

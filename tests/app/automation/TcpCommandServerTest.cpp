@@ -1,0 +1,947 @@
+// The TCP command server over a real socket on 127.0.0.1: every command with
+// its statuses, error items and results, how requests are framed on the
+// stream and the size limit, and the server the main window starts.
+
+#include "AutomationTestSupport.h"
+
+#include "app/automation/AutomationInstall.h"
+#include "app/automation/TcpCommandServer.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ShellServices.h"
+#include "core/DebugFlags.h"
+#include "storage/ProgramOptions.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(KV_TEST_DATA "/automation/tcp/") + QString::fromLatin1(name);
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the event loop until the condition holds; false when it does not
+// within the time.
+bool Pump(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// A port nobody listens on right now.
+quint16 FreePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// The main window as the server sees it: the automation's test host with
+// the save action.
+class TcpTestHost : public TcpServerHost {
+public:
+    explicit TcpTestHost(TestHost &host) : m_host(host) {}
+
+    TDataModuleForm *Project() override { return m_host.Project(); }
+    TProjektData *ProjektData() override { return m_host.ProjektData(); }
+    TProjektOptions *ProjektOptions() override { return m_host.ProjektOptions(); }
+    bool OpenProjectFile(const QString &fileName, bool create) override
+    {
+        return m_host.OpenProjectFile(fileName, create);
+    }
+    bool QueryCloseProject() override { return m_host.QueryCloseProject(); }
+    bool IsMainWindowActive() override { return m_host.IsMainWindowActive(); }
+    void ProjectItemsChanged() override { m_host.ProjectItemsChanged(); }
+    bool WriteDeviceItems(int deviceType, XmlNode parent) override
+    {
+        return m_host.WriteDeviceItems(deviceType, parent);
+    }
+    QWidget *Window() override { return nullptr; }
+    void SaveProject() override
+    {
+        ++Saves;
+        if (m_host.Project())
+            m_host.Project()->Save();
+    }
+
+    int Saves = 0;
+
+private:
+    TestHost &m_host;
+};
+
+// One connection and everything it has received.
+class Client {
+public:
+    Client()
+    {
+        QObject::connect(&Socket, &QTcpSocket::readyRead, [this] { Received += Socket.readAll(); });
+        QObject::connect(&Socket, &QTcpSocket::errorOccurred, [this] { Failed = true; });
+    }
+    bool Connect(quint16 port, const QHostAddress &address = QHostAddress(QHostAddress::LocalHost))
+    {
+        Failed = false;
+        Socket.connectToHost(address, port);
+        Pump([this] { return Failed || Socket.state() == QAbstractSocket::ConnectedState; });
+        return !Failed && Socket.state() == QAbstractSocket::ConnectedState;
+    }
+
+    QTcpSocket Socket;
+    QByteArray Received;
+    bool Failed = false;
+};
+
+// A command element of a reply as the client reads it.
+struct Answer {
+    std::optional<QString> Status;
+    QStringList Errors;
+    XmlNode Result;
+};
+
+Answer Read(const XmlNode &command)
+{
+    Answer answer;
+    answer.Status = command.AttributeValue(QStringLiteral("Status"));
+    for (const XmlNode &child : command.ChildElements()) {
+        if (child.Name() == QLatin1String("ErrorItem"))
+            answer.Errors << child.Attribute(QStringLiteral("Text"));
+        else if (child.Name() == QLatin1String("Result"))
+            answer.Result = child;
+    }
+    return answer;
+}
+
+QByteArray Request(const QString &commands)
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><KXServerCommands>") + commands +
+            QStringLiteral("</KXServerCommands>"))
+        .toUtf8();
+}
+
+// A gbXML model that reads the campus's buildings and creates them, failing
+// for the names it is told.
+class TestgbXMLModel : public gbXMLImportModel {
+public:
+    explicit TestgbXMLModel(QStringList failing) : m_failing(std::move(failing)) {}
+
+    void SetReplyNode(XmlNode reply) override { m_reply = reply; }
+    bool ReadRoot(XmlNode root) override
+    {
+        const XmlNode campus = root.ChildElement(QStringLiteral("Campus"));
+        for (const XmlNode &building : campus.ChildElements())
+            m_buildings << building.Attribute(QStringLiteral("id"));
+        return !m_buildings.isEmpty();
+    }
+    bool CreateProjectItems() override
+    {
+        ++Created;
+        for (const QString &name : m_buildings) {
+            if (m_failing.contains(name)) {
+                m_reply.AddChild(QStringLiteral("ErrorItem"))
+                    .SetAttribute(QStringLiteral("Text"), QStringLiteral("cannot create ") + name);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static inline int Created = 0;
+
+private:
+    QStringList m_failing;
+    QStringList m_buildings;
+    XmlNode m_reply;
+};
+
+class TcpCommandServerTest : public AutomationTest {
+protected:
+    void SetUp() override
+    {
+        // New projects get their options item, as in the program.
+        InstallProjektOptionsWriters();
+        TestgbXMLModel::Created = 0;
+        QObject::connect(&m_server, &TcpCommandServer::RequestDone, [this](qint64 bytes) { Done << bytes; });
+        ASSERT_TRUE(m_server.Listen(QString(), 0));
+        EXPECT_EQ(m_server.ListenAddress(), QHostAddress(QHostAddress::LocalHost));
+        ASSERT_TRUE(m_client.Connect(m_server.ListenPort()));
+    }
+    void TearDown() override
+    {
+        SetTcpServerServices({});
+        SetDebugHooks({});
+        SetProjectRecordWriters({});
+    }
+
+    // Writes the pieces one by one, each only once the server holds the
+    // ones before, and waits until it has handled the number of requests and
+    // their replies have arrived. Gives what the client received meanwhile.
+    QByteArray Exchange(const QList<QByteArray> &pieces, int requests = 1, Client *client = nullptr)
+    {
+        Client &c = client ? *client : m_client;
+        const qsizetype received = c.Received.size();
+        const qsizetype done = Done.size();
+        qsizetype written = 0;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            c.Socket.write(pieces[i]);
+            written += pieces[i].size();
+            if (i + 1 < pieces.size()) {
+                EXPECT_TRUE(Pump([&] { return m_server.PendingBytes() >= written; }));
+                EXPECT_EQ(Done.size(), done) << "answered before the request was complete";
+            }
+        }
+        const auto replied = [&] {
+            if (Done.size() < done + requests)
+                return false;
+            qint64 bytes = 0;
+            for (qsizetype i = done; i < Done.size(); ++i)
+                bytes += Done[i];
+            return c.Received.size() - received >= bytes;
+        };
+        EXPECT_TRUE(Pump(replied));
+        return c.Received.mid(received);
+    }
+
+    // Sends one request and reads its reply document.
+    XmlDocument Reply(const QByteArray &request)
+    {
+        const QByteArray bytes = Exchange({request});
+        XmlDocument document;
+        QString error;
+        EXPECT_TRUE(document.Parse(bytes, &error)) << error.toStdString() << "\n" << bytes.toStdString();
+        m_lastReply = bytes;
+        return document;
+    }
+
+    // The Command elements of a reply in order.
+    static QList<XmlNode> Commands(const XmlDocument &reply)
+    {
+        QList<XmlNode> commands;
+        for (const XmlNode &child : reply.DocumentElement().ChildElements())
+            if (child.Name() == QLatin1String("Command"))
+                commands << child;
+        return commands;
+    }
+
+    // Answers of a request's commands.
+    QList<Answer> Run(const QString &commands)
+    {
+        m_reply = Reply(Request(commands));
+        QList<Answer> answers;
+        for (const XmlNode &command : Commands(m_reply))
+            answers << Read(command);
+        return answers;
+    }
+
+    // A project file on disk with its options, closed.
+    QString StoredProject(const QString &name)
+    {
+        TDataModuleForm &project = m_host.Create(name);
+        const QString file = project.GetFileName(false);
+        project.Save(true);
+        m_host.Close();
+        return file;
+    }
+
+    TcpTestHost m_tcpHost{m_host};
+    TcpCommandServer m_server{m_tcpHost};
+    Client m_client;
+    QList<qint64> Done;
+    XmlDocument m_reply;
+    QByteArray m_lastReply;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Commands
+
+TEST_F(TcpCommandServerTest, OneRequestRunsItsCommandsInTurnAndKeepsEverythingElse)
+{
+    const QString project = StoredProject(QStringLiteral("open.kxp"));
+    QByteArray request = FileBytes(Fixture("commands.xml"));
+    ASSERT_FALSE(request.isEmpty());
+    request.replace("@PROJECT@", project.toUtf8());
+
+    const XmlDocument reply = Reply(request);
+    EXPECT_TRUE(m_lastReply.startsWith(R"(<?xml version="1.0" encoding="utf-8"?>)")) << m_lastReply.toStdString();
+    // The comment, the other element and the lower-case element come back as
+    // they were sent.
+    EXPECT_TRUE(m_lastReply.contains("<!-- a client's note that must come back unchanged -->"));
+    EXPECT_TRUE(m_lastReply.contains(R"(<Note Text="kept"/>)"));
+    EXPECT_TRUE(m_lastReply.contains(R"(<command ID="OpenProject" Data="lower-case element"/>)"));
+
+    const QList<XmlNode> commands = Commands(reply);
+    ASSERT_EQ(commands.size(), 4);
+    // No Data: the file name is missing; the next command still runs.
+    const Answer missing = Read(commands[0]);
+    EXPECT_EQ(missing.Status, "Error");
+    EXPECT_EQ(missing.Errors, QStringList({"File name missing!"}));
+    // The command name in any letter case.
+    const Answer opened = Read(commands[1]);
+    EXPECT_EQ(opened.Status, "OK");
+    EXPECT_TRUE(opened.Errors.isEmpty());
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_EQ(m_host.Project()->GetFileName(false), project);
+    EXPECT_EQ(m_host.OpenRequests, QStringList({project}));
+    // An attribute "id" is no ID, and an unknown ID fails without a text.
+    for (int i : {2, 3}) {
+        const Answer answer = Read(commands[i]);
+        EXPECT_EQ(answer.Status, "Error") << i;
+        EXPECT_TRUE(answer.Errors.isEmpty()) << i;
+    }
+}
+
+TEST_F(TcpCommandServerTest, CommandsWithoutAProjectOrWithoutTheirSubsystemSayWhy)
+{
+    struct Case {
+        const char *Command;
+        const char *Status; // null: no Status attribute
+        const char *Error;  // the ErrorItem's text, or its start when it ends in "*"
+    };
+    const QString gbxml = Fixture("model.gbxml");
+    const QString defaults = Fixture("defaults.xml");
+    const QString other = Fixture("othersettings.kps");
+    const QString out = Path(QStringLiteral("out.xml"));
+    const Case cases[] = {
+        {"<Command ID=\"ReadProjectOptions\"/>", "Error", "Not opened project!"},
+        {"<Command ID=\"ReadgbXML\" Data=\"@GBXML@\"/>", "Error", "Not opened project!"},
+        {"<Command ID=\"WriteResults\" Data=\"@OUT@\"/>", "Error", "Not opened project!"},
+        {"<Command ID=\"ReadDefaults\"/>", "Error", "File name missing!"},
+        {"<Command ID=\"ReadDefaults\" Data=\"@MISSING@\"/>", "Error", "IDS_FILEOPENERROR*"},
+        {"<Command ID=\"ReadDefaults\" Data=\"@OTHER@\"/>", "Error", "Not valid defaults file!"},
+        {"<Command ID=\"ReadDefaults\" Data=\"@DEFAULTS@\"/>", "Error", "IDS_SERVERGBXMLMISSING"},
+        {"<Command ID=\"GetDBItems\"/>", "Error", "DB read error!"},
+        {"<Command ID=\"GetDBItems\" Data=\"radiator\"/>", "Error", "DB read error!"},
+        {"<Command ID=\"GetDBItems\" Data=\"Radiator\"/>", "Error", "IDS_SERVERDEVICEDBMISSING"},
+        {"<Command ID=\"GetRadiatorSubtypes\"/>", "Error", "DB read error!"},
+        {"<Command ID=\"GetRadiatorSubtypes\" Data=\"Radi 22\"/>", "Error", "IDS_SERVERDEVICEDBMISSING"},
+        {"<Command ID=\"SelectRadiator\"/>", "Error", "DB read error!"},
+        {"<Command ID=\"SelectRadiator\" Data=\"Radi 22\" Power=\"800\"/>", "Error",
+         "IDS_SERVERRADIATORSIZINGMISSING"},
+        {"<Command ID=\"CloseProject\"/>", "OK", nullptr},
+    };
+    QString commands;
+    for (const Case &c : cases)
+        commands += QString::fromUtf8(c.Command)
+                        .replace(QLatin1String("@GBXML@"), gbxml)
+                        .replace(QLatin1String("@OUT@"), out)
+                        .replace(QLatin1String("@MISSING@"), Path(QStringLiteral("missing.xml")))
+                        .replace(QLatin1String("@OTHER@"), other)
+                        .replace(QLatin1String("@DEFAULTS@"), defaults);
+    const QList<Answer> answers = Run(commands);
+    ASSERT_EQ(answers.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        const Answer &a = answers[qsizetype(i)];
+        EXPECT_EQ(a.Status, c.Status ? std::optional<QString>(QString::fromLatin1(c.Status)) : std::nullopt)
+            << c.Command;
+        EXPECT_TRUE(a.Result.IsNull()) << c.Command;
+        if (!c.Error) {
+            EXPECT_TRUE(a.Errors.isEmpty()) << c.Command;
+            continue;
+        }
+        ASSERT_EQ(a.Errors.size(), 1) << c.Command;
+        const QString expected = QString::fromLatin1(c.Error);
+        if (expected.endsWith(QLatin1Char('*')))
+            EXPECT_TRUE(a.Errors[0].startsWith(expected.chopped(1))) << a.Errors[0].toStdString();
+        else
+            EXPECT_EQ(a.Errors[0], expected) << c.Command;
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+    // Closing without a project saves nothing and asks nothing.
+    EXPECT_EQ(m_tcpHost.Saves, 1);
+    EXPECT_EQ(m_host.CloseQueries, 1);
+}
+
+TEST_F(TcpCommandServerTest, CreateProjectNeverReplacesAFileAndOkMeansTheFileIsOpen)
+{
+    const QString existing = Path(QStringLiteral("exists.kxp"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("somebody's project");
+    }
+    const QString fresh = Path(QStringLiteral("new.kxp"));
+    // Two commands where the first fails: the second is still carried out.
+    QList<Answer> answers = Run(QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>"
+                                               "<Command ID=\"CreateProject\" Data=\"%2\"/>")
+                                    .arg(existing, fresh));
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_EQ(answers[0].Errors.size(), 1);
+    EXPECT_TRUE(answers[0].Errors[0].startsWith("IDS_PROJEKTEXISTERROR")) << answers[0].Errors[0].toStdString();
+    EXPECT_EQ(FileBytes(existing), "somebody's project");
+    EXPECT_EQ(answers[1].Status, "OK");
+    EXPECT_TRUE(answers[1].Errors.isEmpty());
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_EQ(m_host.Project()->GetFileName(false), fresh);
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    // Only the second reached the main window.
+    EXPECT_EQ(m_host.OpenRequests, QStringList({fresh}));
+
+    // The databases' names are never a project, whatever their letter case.
+    answers = Run(QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>"
+                                 "<Command ID=\"OpenProject\" Data=\"%2\"/>")
+                      .arg(Path(QStringLiteral("Kalvend32.kxm")), Path(QStringLiteral("kalvend32panels.KXM"))));
+    for (const Answer &a : answers) {
+        EXPECT_EQ(a.Status, "Error");
+        ASSERT_EQ(a.Errors.size(), 1);
+        EXPECT_TRUE(a.Errors[0].contains("PROHIBITEDPROJEKTNAMES")) << a.Errors[0].toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Kalvend32.kxm"))));
+    EXPECT_EQ(m_host.OpenRequests.size(), 1);
+
+    // The user cancelled the question about the open project: an error
+    // without a text.
+    m_host.OpenAnswer = false;
+    answers = Run(QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/>").arg(Path(QStringLiteral("c.kxp"))));
+    EXPECT_EQ(answers[0].Status, "Error");
+    EXPECT_TRUE(answers[0].Errors.isEmpty());
+    m_host.OpenAnswer = true;
+    // The main window said yes but that file is not the open project.
+    m_host.OpenClaimsOnly = true;
+    answers = Run(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(existing));
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_EQ(answers[0].Errors.size(), 1);
+    EXPECT_TRUE(answers[0].Errors[0].startsWith("IDS_SERVERPROJECTNOTOPENED")) << answers[0].Errors[0].toStdString();
+    m_host.OpenClaimsOnly = false;
+    // A file that is not there cannot be opened; the reason goes back.
+    answers = Run(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(Path(QStringLiteral("gone.kxp"))));
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_EQ(answers[0].Errors.size(), 1);
+    EXPECT_FALSE(answers[0].Errors[0].isEmpty());
+}
+
+TEST_F(TcpCommandServerTest, RequestTextsAreUtf8WhateverTheirDeclarationSays)
+{
+    const QString name = Path(QString::fromUtf8("árvíztűrő tükörfúrógép.kxp"));
+    const QByteArray request =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><KXServerCommands>"
+                       "<Command ID=\"CreateProject\" Data=\"%1\"/></KXServerCommands>")
+            .arg(name)
+            .toUtf8();
+    const XmlDocument reply = Reply(request);
+    ASSERT_EQ(Commands(reply).size(), 1);
+    EXPECT_EQ(Read(Commands(reply)[0]).Status, "OK");
+    EXPECT_EQ(Commands(reply)[0].Attribute("Data"), name);
+    EXPECT_TRUE(QFileInfo::exists(name));
+    EXPECT_TRUE(m_lastReply.startsWith(R"(<?xml version="1.0" encoding="utf-8"?>)"));
+    EXPECT_TRUE(m_lastReply.contains(name.toUtf8()));
+}
+
+TEST_F(TcpCommandServerTest, CloseProjectSavesThenAsks)
+{
+    m_host.Create(QStringLiteral("close.kxp"));
+    m_host.CloseAnswer = false;
+    QList<Answer> answers = Run(QStringLiteral("<Command ID=\"CloseProject\"/>"));
+    EXPECT_EQ(answers[0].Status, "Error");
+    EXPECT_TRUE(answers[0].Errors.isEmpty());
+    EXPECT_TRUE(m_host.Project());
+    EXPECT_EQ(m_tcpHost.Saves, 1);
+    m_host.CloseAnswer = true;
+    answers = Run(QStringLiteral("<Command ID=\"CLOSEPROJECT\" Data=\"ignored\"/>"));
+    EXPECT_EQ(answers[0].Status, "OK");
+    EXPECT_FALSE(m_host.Project());
+    EXPECT_EQ(m_tcpHost.Saves, 2);
+    EXPECT_EQ(m_host.CloseQueries, 2);
+}
+
+TEST_F(TcpCommandServerTest, ReadProjectOptionsStoresTheSettingsAsOneStep)
+{
+    TDataModuleForm &project = m_host.Create(QStringLiteral("options.kxp"));
+    const float height = m_host.ProjektOptions()->Building.Height;
+    ASSERT_NE(height, 7.5f);
+    const qsizetype steps = project.UndoList().size();
+
+    QList<Answer> answers = Run(QStringLiteral("<Command ID=\"ReadProjectOptions\"/>"));
+    EXPECT_EQ(answers[0].Errors, QStringList({"File name missing!"}));
+
+    answers = Run(QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(Fixture("settings.kps")));
+    EXPECT_EQ(answers[0].Status, "OK");
+    EXPECT_TRUE(answers[0].Errors.isEmpty());
+    EXPECT_EQ(m_host.ProjektOptions()->Building.Height, 7.5f);
+    EXPECT_EQ(m_host.ProjektOptions()->Building.CeilingHeight, 2.8f);
+    TProjektOptions stored;
+    ASSERT_TRUE(stored.LoadFromProject(project));
+    EXPECT_EQ(stored.Building.Height, 7.5f);
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_FALSE(project.SessionOpen());
+
+    // A file that fails part-way changes nothing.
+    answers =
+        Run(QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(Fixture("settings-badvalue.kps")));
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_EQ(answers[0].Errors.size(), 1);
+    EXPECT_TRUE(answers[0].Errors[0].contains("ZetaValue")) << answers[0].Errors[0].toStdString();
+    EXPECT_EQ(m_host.ProjektOptions()->Building.Height, 7.5f);
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    EXPECT_FALSE(project.SessionOpen());
+
+    // Another document: an error that names the file.
+    const QString other = Fixture("othersettings.kps");
+    answers = Run(QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(other));
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_EQ(answers[0].Errors.size(), 1);
+    EXPECT_EQ(answers[0].Errors[0], "IDS_SERVERSETTINGSFILEERROR" + other);
+    EXPECT_EQ(m_host.ProjektOptions()->Building.Height, 7.5f);
+}
+
+TEST_F(TcpCommandServerTest, WriteResultsWritesTheProjectAndSaysWhatTheFileLacks)
+{
+    RegisterStandIns();
+    TDataModuleForm &project = m_host.Create(QStringLiteral("results.kxp"));
+    TestItem room("Kalvend32Room", false);
+    room.SetName(QStringLiteral("Konyha"));
+    Store(project, ItemCode::RoomGroup, ItemCode::Room, QString(), room);
+    project.Save(true);
+    const QByteArray stored = FileBytes(project.GetFileName(false));
+
+    const QString out = Path(QStringLiteral("results.xml"));
+    QList<Answer> answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(out));
+    EXPECT_EQ(answers[0].Status, "OK");
+    EXPECT_TRUE(answers[0].Errors.isEmpty());
+    XmlDocument written;
+    ASSERT_TRUE(written.LoadFile(out));
+    EXPECT_EQ(written.DocumentElement().Name(), "Kalvend32Project");
+    EXPECT_EQ(written.DocumentElement().Attribute("Type"), "NativeExport");
+    EXPECT_TRUE(written.DocumentElement().ChildElement("Kalvend32Room"));
+
+    // Neither the project's own file nor a database is written over.
+    answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>"
+                                 "<Command ID=\"WriteResults\" Data=\"%2\"/>"
+                                 "<Command ID=\"WriteResults\"/>")
+                      .arg(project.GetFileName(false), Path(QStringLiteral("Kalvend32.kxd"))));
+    EXPECT_EQ(answers[0].Errors, QStringList({"IDS_PROJEKTNAMEERROR"}));
+    ASSERT_EQ(answers[1].Errors.size(), 1);
+    EXPECT_TRUE(answers[1].Errors[0].contains("PROHIBITEDPROJEKTNAMES"));
+    EXPECT_EQ(answers[2].Errors, QStringList({"File name missing!"}));
+    for (const Answer &a : answers)
+        EXPECT_EQ(a.Status, "Error");
+    EXPECT_EQ(FileBytes(project.GetFileName(false)), stored);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Kalvend32.kxd"))));
+
+    // Rooms this program cannot write: the file is written without them, and
+    // that is no success.
+    UnregisterDBItemKind(FactoryType::Room);
+    QFile::remove(out);
+    answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(out));
+    EXPECT_EQ(answers[0].Status, "Error");
+    EXPECT_EQ(answers[0].Errors, QStringList({"skipped Kalvend32Room: 1"}));
+    ASSERT_TRUE(written.LoadFile(out));
+    EXPECT_FALSE(written.DocumentElement().ChildElement("Kalvend32Room"));
+}
+
+TEST_F(TcpCommandServerTest, gbXMLImportAndDefaultsGoThroughTheImportsInterface)
+{
+    m_host.Create(QStringLiteral("gbxml.kxp"));
+    const QString model = Fixture("model.gbxml");
+    QList<Answer> answers =
+        Run(QStringLiteral("<Command ID=\"ReadgbXML\"/>"
+                           "<Command ID=\"ReadgbXML\" Data=\"%1\"/>"
+                           "<Command ID=\"ReadgbXML\" Data=\"%2\"/>"
+                           "<Command ID=\"ReadgbXML\" Data=\"%3\"/>")
+                .arg(Fixture("broken.xml"), Fixture("othersettings.kps"), model));
+    ASSERT_EQ(answers.size(), 4);
+    EXPECT_EQ(answers[0].Errors, QStringList({"File name missing!"}));
+    ASSERT_EQ(answers[1].Errors.size(), 1);
+    // The parser's reason for a file that is no XML.
+    EXPECT_TRUE(answers[1].Errors[0].startsWith("IDS_FILEOPENERROR" + Fixture("broken.xml") + ": "))
+        << answers[1].Errors[0].toStdString();
+    EXPECT_EQ(answers[2].Errors, QStringList({"Not valid gbXML file!"}));
+    EXPECT_EQ(answers[3].Errors, QStringList({"IDS_SERVERGBXMLMISSING"}));
+    for (const Answer &a : answers)
+        EXPECT_EQ(a.Status, "Error");
+    EXPECT_EQ(m_host.Refreshes, 0);
+
+    QStringList failing;
+    QList<QString> defaultsRoots;
+    bool defaultsAnswer = true;
+    TcpServerServices services;
+    services.MakegbXMLModel = [&failing] { return std::make_unique<TestgbXMLModel>(failing); };
+    services.LoadgbXMLDefaults = [&](XmlNode root) {
+        defaultsRoots << root.Name() + QLatin1Char('/') + root.FirstChildElement().Name();
+        return defaultsAnswer;
+    };
+    SetTcpServerServices(services);
+
+    answers = Run(QStringLiteral("<Command ID=\"ReadgbXML\" Data=\"%1\"/>").arg(model));
+    EXPECT_EQ(answers[0].Status, "OK");
+    EXPECT_TRUE(answers[0].Errors.isEmpty());
+    EXPECT_EQ(m_host.Refreshes, 1);
+    // The import's own errors go to the command.
+    failing = QStringList({"building-1"});
+    answers = Run(QStringLiteral("<Command ID=\"readgbxml\" Data=\"%1\"/>").arg(model));
+    EXPECT_EQ(answers[0].Status, "Error");
+    EXPECT_EQ(answers[0].Errors, QStringList({"cannot create building-1"}));
+    EXPECT_EQ(m_host.Refreshes, 2);
+    // A model that cannot be read creates nothing.
+    answers = Run(QStringLiteral("<Command ID=\"ReadgbXML\" Data=\"%1\"/>").arg(Fixture("empty.gbxml")));
+    EXPECT_EQ(answers[0].Status, "Error");
+    EXPECT_TRUE(answers[0].Errors.isEmpty());
+    EXPECT_EQ(TestgbXMLModel::Created, 2);
+    EXPECT_EQ(m_host.Refreshes, 2);
+
+    const QString defaults = Fixture("defaults.xml");
+    answers = Run(QStringLiteral("<Command ID=\"ReadDefaults\" Data=\"%1\"/>").arg(defaults));
+    EXPECT_EQ(answers[0].Status, "OK");
+    defaultsAnswer = false;
+    answers = Run(QStringLiteral("<Command ID=\"ReadDefaults\" Data=\"%1\"/>").arg(defaults));
+    EXPECT_EQ(answers[0].Status, "Error");
+    EXPECT_TRUE(answers[0].Errors.isEmpty());
+    EXPECT_EQ(defaultsRoots, QStringList({"KXDefaults/Kalvend32RoomMakro", "KXDefaults/Kalvend32RoomMakro"}));
+}
+
+TEST_F(TcpCommandServerTest, DeviceDatabaseLookUpsAnswerWithAResultAndNoStatus)
+{
+    QList<int> types;
+    QStringList radiators;
+    TcpServerServices services;
+    services.WriteDBItems = [&types](int type, XmlNode command) {
+        types << type;
+        if (type != 1)
+            return false;
+        XmlNode result = command.AddChild(QStringLiteral("Result"));
+        XmlNode item = result.AddChild(QStringLiteral("DBItem"));
+        item.SetAttribute(QStringLiteral("ItemName"), QStringLiteral("Radi 22 500x400"));
+        item.SetAttribute(QStringLiteral("ItemPath"), QStringLiteral("Radiators\\"));
+        return true;
+    };
+    services.WriteRadiatorSubtypes = [&radiators](const QString &name, XmlNode command) {
+        radiators << name;
+        if (name != QLatin1String("Radi 22"))
+            return false;
+        XmlNode array = command.AddChild(QStringLiteral("Result")).AddChild(QStringLiteral("DimensionArray"));
+        array.SetAttribute(QStringLiteral("Type"), QStringLiteral("Length"));
+        array.AddChild(QStringLiteral("DimensionString")).SetText(QStringLiteral("400"));
+        return true;
+    };
+    services.SelectRadiatorSize = [](const QString &name, XmlNode command) {
+        if (name != QLatin1String("Radi 22"))
+            return false;
+        if (command.Attribute(QStringLiteral("Power")).toDouble() > 0)
+            command.AddChild(QStringLiteral("Result")).SetAttribute(QStringLiteral("Type"), QStringLiteral("22/500"));
+        return true;
+    };
+    SetTcpServerServices(services);
+
+    QList<Answer> answers = Run(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Radiator\"/>"
+                                               "<Command ID=\"GetDBItems\" Data=\"Tube\"/>"
+                                               "<Command ID=\"GetRadiatorSubtypes\" Data=\"Radi 22\"/>"
+                                               "<Command ID=\"GetRadiatorSubtypes\" Data=\"Radi 33\"/>"
+                                               "<Command ID=\"SelectRadiator\" Data=\"Radi 22\"/>"
+                                               "<Command ID=\"SelectRadiator\" Data=\"Radi 22\" Power=\"800\"/>"
+                                               "<Command ID=\"SelectRadiator\" Data=\"Radi 33\" Power=\"800\"/>"));
+    ASSERT_EQ(answers.size(), 7);
+    for (int i : {0, 2, 5}) {
+        EXPECT_EQ(answers[i].Status, std::nullopt) << i;
+        EXPECT_TRUE(answers[i].Errors.isEmpty()) << i;
+        EXPECT_FALSE(answers[i].Result.IsNull()) << i;
+    }
+    EXPECT_EQ(answers[0].Result.FirstChildElement().Attribute("ItemName"), "Radi 22 500x400");
+    EXPECT_EQ(answers[2].Result.FirstChildElement().Name(), "DimensionArray");
+    EXPECT_EQ(answers[5].Result.Attribute("Type"), "22/500");
+    // An existing radiator without a Power: nothing at all.
+    EXPECT_EQ(answers[4].Status, std::nullopt);
+    EXPECT_TRUE(answers[4].Errors.isEmpty());
+    EXPECT_TRUE(answers[4].Result.IsNull());
+    for (int i : {1, 3, 6}) {
+        EXPECT_EQ(answers[i].Status, "Error") << i;
+        EXPECT_EQ(answers[i].Errors, QStringList({"DB read error!"})) << i;
+        EXPECT_TRUE(answers[i].Result.IsNull()) << i;
+    }
+    EXPECT_EQ(radiators, QStringList({"Radi 22", "Radi 33"}));
+
+    // Every kind name to its device type, compared exactly.
+    types.clear();
+    QString commands;
+    for (const char *kind : {"Radiator", "Tube", "Valve", "DiffPressController", "OverflowValve", "Resist",
+                             "PointResist", "FloorHeat", "Medium", "OneTubeValve", "Tank", "TubeIsolation", "TUBE",
+                             "Pipe"})
+        commands += QStringLiteral("<Command ID=\"GetDBItems\" Data=\"%1\"/>").arg(QLatin1String(kind));
+    answers = Run(commands);
+    EXPECT_EQ(types, QList<int>({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(answers[12].Errors, QStringList({"DB read error!"}));
+    EXPECT_EQ(answers[13].Errors, QStringList({"DB read error!"}));
+}
+
+// ---------------------------------------------------------------------------
+// The wire
+
+TEST_F(TcpCommandServerTest, TextThatIsNoXmlIsAnsweredWithTheParsersMessage)
+{
+    for (const char *text : {"<KXServerCommands><Command ID=\"CloseProject\"></KXServerCommands>",
+                             "<KXServerCommands a=\"1\" a=\"2\"><Command ID=\"CloseProject\"/></KXServerCommands>",
+                             "hello"}) {
+        const QByteArray reply = Exchange({QByteArray(text)});
+        EXPECT_FALSE(reply.isEmpty()) << text;
+        EXPECT_FALSE(reply.startsWith('<')) << reply.toStdString();
+        XmlDocument document;
+        EXPECT_FALSE(document.Parse(reply)) << reply.toStdString();
+    }
+    EXPECT_EQ(m_host.CloseQueries, 0);
+    // The connection goes on serving.
+    EXPECT_EQ(Run(QStringLiteral("<Command ID=\"CloseProject\"/>"))[0].Status, "OK");
+}
+
+TEST_F(TcpCommandServerTest, AnotherRootGetsNoReplyAndRunsNothing)
+{
+    EXPECT_TRUE(Exchange({"<Other><Command ID=\"CloseProject\"/></Other>"}).isEmpty());
+    EXPECT_EQ(Done, QList<qint64>({0}));
+    EXPECT_EQ(m_host.CloseQueries, 0);
+    // The root's name is compared exactly.
+    EXPECT_TRUE(Exchange({"<kxservercommands><Command ID=\"CloseProject\"/></kxservercommands>"}).isEmpty());
+    // What the client reads next is the next request's reply.
+    const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"Nope\"/>"));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].Status, "Error");
+    EXPECT_TRUE(m_lastReply.startsWith("<?xml"));
+    EXPECT_EQ(m_host.CloseQueries, 0);
+}
+
+TEST_F(TcpCommandServerTest, ARequestSplitAcrossWritesIsAnsweredOnceAsAWhole)
+{
+    const QByteArray request =
+        Request(QString::fromUtf8("<!-- két rész --><Command ID=\"Nope\" Data=\"árvíztűrő\"/><Command ID=\"Nope2\"/>"));
+    const QByteArray whole = Exchange({request});
+    ASSERT_TRUE(whole.startsWith("<?xml"));
+    // Cut inside the two bytes of "ű", then inside the root's end tag.
+    const qsizetype cut = request.indexOf("\xC5\xB1") + 1;
+    const qsizetype cut2 = request.lastIndexOf("</KXServer") + 5;
+    const QByteArray split = Exchange({request.left(cut), request.mid(cut, cut2 - cut), request.mid(cut2)});
+    EXPECT_EQ(split, whole);
+    XmlDocument reply;
+    ASSERT_TRUE(reply.Parse(split));
+    EXPECT_EQ(Commands(reply)[0].Attribute("Data"), QString::fromUtf8("árvíztűrő"));
+    EXPECT_EQ(Done.size(), 2);
+}
+
+TEST_F(TcpCommandServerTest, RequestsThatFollowEachOtherAreAnsweredInTurn)
+{
+    const QByteArray first = Request(QStringLiteral("<Command ID=\"One\"/>"));
+    const QByteArray second = Request(QStringLiteral("<Command ID=\"Two\"/>"));
+    const QByteArray replies = Exchange({first + "\r\n" + second + "\n"}, 2);
+    const TcpRequestFrame frame = FindRequestEnd(replies);
+    ASSERT_EQ(frame.Result, TcpRequestFrame::Complete);
+    XmlDocument one;
+    XmlDocument two;
+    ASSERT_TRUE(one.Parse(replies.left(frame.Length)));
+    ASSERT_TRUE(two.Parse(replies.mid(frame.Length).trimmed()));
+    EXPECT_EQ(Commands(one)[0].Attribute("ID"), "One");
+    EXPECT_EQ(Commands(two)[0].Attribute("ID"), "Two");
+    EXPECT_EQ(m_server.PendingBytes(), 0);
+}
+
+TEST_F(TcpCommandServerTest, EachClientGetsItsOwnReply)
+{
+    Client other;
+    ASSERT_TRUE(other.Connect(m_server.ListenPort()));
+    const QByteArray a = Exchange({Request(QStringLiteral("<Command ID=\"Nope\" Data=\"other\"/>"))}, 1, &other);
+    const QByteArray b = Exchange({Request(QStringLiteral("<Command ID=\"Nope\" Data=\"first\"/>"))});
+    XmlDocument ra;
+    XmlDocument rb;
+    ASSERT_TRUE(ra.Parse(a));
+    ASSERT_TRUE(rb.Parse(b));
+    EXPECT_EQ(Commands(ra)[0].Attribute("Data"), "other");
+    EXPECT_EQ(Commands(rb)[0].Attribute("Data"), "first");
+    EXPECT_EQ(other.Received, a);
+}
+
+TEST_F(TcpCommandServerTest, ARequestOverTheLimitIsRefusedAndItsConnectionClosed)
+{
+    QByteArray request = "<KXServerCommands><Command ID=\"OpenProject\" Data=\"";
+    request += QByteArray(TcpCommandServer::MaxRequestSize + 1 - request.size(), 'a');
+    ASSERT_EQ(request.size(), TcpCommandServer::MaxRequestSize + 1);
+    const QByteArray reply = Exchange({request});
+    EXPECT_EQ(reply, "IDS_SERVERREQUESTTOOLARGE");
+    EXPECT_TRUE(Pump([this] { return m_client.Socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(m_host.OpenRequests.isEmpty());
+    EXPECT_EQ(m_server.PendingBytes(), 0);
+
+    // Other clients are served as before, and up to the limit a request is
+    // carried out.
+    Client next;
+    ASSERT_TRUE(next.Connect(m_server.ListenPort()));
+    QByteArray big = Request(QStringLiteral("<Command ID=\"Nope\" Data=\"@\"/>"));
+    big.replace("@", QByteArray(TcpCommandServer::MaxRequestSize - big.size() + 1, 'b'));
+    ASSERT_EQ(big.size(), TcpCommandServer::MaxRequestSize);
+    const QByteArray answered = Exchange({big}, 1, &next);
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse(answered));
+    EXPECT_EQ(Read(Commands(document)[0]).Status, "Error");
+    EXPECT_GT(answered.size(), TcpCommandServer::MaxRequestSize);
+}
+
+TEST_F(TcpCommandServerTest, ConnectionsAndRequestsAreLoggedUnderServer)
+{
+    QStringList lines;
+    DebugHooks hooks;
+    hooks.WriteLog = [&lines](const QString &line, const QString &category) {
+        if (category == QLatin1String("Server"))
+            lines << line;
+    };
+    SetDebugHooks(hooks);
+    Client logged;
+    ASSERT_TRUE(logged.Connect(m_server.ListenPort()));
+    ASSERT_TRUE(Pump([&lines] { return !lines.isEmpty(); }));
+    const QRegularExpressionMatch connected = QRegularExpression(R"(^Client\[(\d+)\] connected$)").match(lines[0]);
+    ASSERT_TRUE(connected.hasMatch()) << lines[0].toStdString();
+    const QString handle = connected.captured(1);
+
+    const QByteArray request = Request(QStringLiteral("<Command ID=\"Nope\"/>"));
+    Exchange({request}, 1, &logged);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], "Client[" + handle + "] RecieveText");
+    EXPECT_EQ(lines[2], QString::fromUtf8(request));
+
+    logged.Socket.disconnectFromHost();
+    EXPECT_TRUE(Pump([&lines] { return lines.size() == 4; }));
+    EXPECT_EQ(lines.value(3), "Client[" + handle + "] disconnected");
+}
+
+TEST(TcpRequestFrame, EndOfTheFirstDocument)
+{
+    struct Case {
+        const char *Bytes;
+        TcpRequestFrame::State State;
+        qsizetype Length; // -1: all of the bytes
+    };
+    const Case cases[] = {
+        {"<a/>", TcpRequestFrame::Complete, 4},
+        {"<a/>  <b/>", TcpRequestFrame::Complete, 4},
+        {"<?xml version=\"1.0\"?>\n<a x='1'>t</a>", TcpRequestFrame::Complete, -1},
+        {"\xEF\xBB\xBF<a/>", TcpRequestFrame::Complete, 7},
+        {"\xEF\xBB", TcpRequestFrame::Incomplete, 0},
+        {"<a><!-- </a> --></a>", TcpRequestFrame::Complete, -1},
+        {"<a><![CDATA[</a>]]></a>", TcpRequestFrame::Complete, -1},
+        {"<a x='>' y=\"/>\"/>", TcpRequestFrame::Complete, -1},
+        {"<a><b/><b></b ></a>", TcpRequestFrame::Complete, -1},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a/>", TcpRequestFrame::Complete, -1},
+        // What follows the root: comments and instructions that are there,
+        // not the next document's declaration.
+        {"<a/><!-- tail --><?pi x?>", TcpRequestFrame::Complete, -1},
+        {"<a/> <!-- tail", TcpRequestFrame::Complete, 4},
+        {"<a/><?xml version='1.0'?><b/>", TcpRequestFrame::Complete, 4},
+        {"<", TcpRequestFrame::Incomplete, 0},
+        {"<a", TcpRequestFrame::Incomplete, 0},
+        {"<a><!-", TcpRequestFrame::Incomplete, 0},
+        {"<a x=\"</a>\"", TcpRequestFrame::Incomplete, 0},
+        {"<a><b></a>", TcpRequestFrame::Broken, -1},
+        {"</a>", TcpRequestFrame::Broken, -1},
+        {"hello", TcpRequestFrame::Broken, -1},
+        {"<1a/>", TcpRequestFrame::Broken, -1},
+        {"<![CDATA[x]]><a/>", TcpRequestFrame::Broken, -1},
+    };
+    for (const Case &c : cases) {
+        const QByteArrayView bytes(c.Bytes);
+        const TcpRequestFrame frame = FindRequestEnd(bytes);
+        EXPECT_EQ(frame.Result, c.State) << c.Bytes;
+        EXPECT_EQ(frame.Length, c.Length < 0 ? bytes.size() : c.Length) << c.Bytes;
+    }
+
+    // Reading on where the last call stopped.
+    TcpRequestScan scan;
+    QByteArray bytes = "<KXServerCommands><Command ID=\"x\"";
+    EXPECT_EQ(FindRequestEnd(bytes, &scan).Result, TcpRequestFrame::Incomplete);
+    EXPECT_EQ(scan.Position, qsizetype(18));
+    EXPECT_EQ(scan.Open, QList<QByteArray>({"KXServerCommands"}));
+    bytes += "/></KXServerCommands>";
+    const TcpRequestFrame frame = FindRequestEnd(bytes, &scan);
+    EXPECT_EQ(frame.Result, TcpRequestFrame::Complete);
+    EXPECT_EQ(frame.Length, bytes.size());
+    EXPECT_EQ(scan.Position, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The main window's server
+
+namespace {
+
+class TcpServerInstallTest : public AutomationTest {
+protected:
+    ~TcpServerInstallTest() override { SetShellServices({}); }
+
+    // Sends a request and gives the reply.
+    static QByteArray Ask(Client &client, const QByteArray &request)
+    {
+        client.Socket.write(request);
+        Pump([&client] { return FindRequestEnd(client.Received).Result == TcpRequestFrame::Complete; });
+        return client.Received;
+    }
+};
+
+} // namespace
+
+TEST_F(TcpServerInstallTest, MainWindowServesOnTheLoopbackWhileItLives)
+{
+    InstallAutomation();
+    ASSERT_TRUE(CurrentShellServices().StartTcpServer);
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    {
+        TMainForm form;
+        CurrentShellServices().StartTcpServer(form, port);
+        EXPECT_TRUE(m_prompts.Messages.isEmpty());
+        Client client;
+        ASSERT_TRUE(client.Connect(port));
+        // The window has no project open.
+        const QByteArray reply =
+            Ask(client, Request(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(Path(QStringLiteral("r.xml")))));
+        XmlDocument document;
+        ASSERT_TRUE(document.Parse(reply)) << reply.toStdString();
+        const Answer answer = Read(document.DocumentElement().FirstChildElement());
+        EXPECT_EQ(answer.Status, "Error");
+        EXPECT_EQ(answer.Errors, QStringList({"Not opened project!"}));
+    }
+    Client after;
+    EXPECT_FALSE(after.Connect(port));
+}
+
+TEST_F(TcpServerInstallTest, TheSettingNamesAnotherAddress)
+{
+    {
+        TProgramOptions options;
+        EXPECT_TRUE(options.ServerAddress.isEmpty());
+        options.ServerAddress = QStringLiteral("127.0.0.2");
+        options.SaveToRegistry();
+    }
+    InstallAutomation();
+    const quint16 port = FreePort();
+    {
+        TMainForm form;
+        form.TheProgramOptions = std::make_unique<TProgramOptions>();
+        EXPECT_EQ(form.TheProgramOptions->ServerAddress, "127.0.0.2");
+        CurrentShellServices().StartTcpServer(form, port);
+        Client there;
+        EXPECT_TRUE(there.Connect(port, QHostAddress(QStringLiteral("127.0.0.2"))));
+        Client notHere;
+        EXPECT_FALSE(notHere.Connect(port));
+
+        // An address that is none: the user is told, nothing listens.
+        form.TheProgramOptions->ServerAddress = QStringLiteral("not an address");
+        CurrentShellServices().StartTcpServer(form, port);
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith("IDS_SERVERLISTENERROR")) << m_prompts.Messages[0].Text.toStdString();
+        Client none;
+        EXPECT_FALSE(none.Connect(port, QHostAddress(QStringLiteral("127.0.0.2"))));
+    }
+}
