@@ -13,6 +13,8 @@
 
 class Layer;
 class Panel;
+class TPrintfStringStream;
+struct TListColumn;
 class XmlPullParser;
 
 // The data-entry types of a material; the type selects the fields in use.
@@ -190,6 +192,15 @@ public:
     void ParseXMLPart(const XmlPullParser &parser);
     // The body of a text-catalogue item after its header.
     void ImportTextTokens(MaterialTextSource &source, qint16 version);
+
+    // List rows, the clipboard copy and the text catalogue
+    // (MaterialClipboard.cpp).
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
+    QString GetColumnText(const TListColumn &column) const;
+    bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
+    void ImportText(TParserStream &parser, qint16 version) override;
+    // The rows that describe the material: the RTF form or the plain one.
+    void WriteDataRows(TPrintfStringStream &stream, bool rtf) const;
 
     // The consistency check the dialogs run before they close: 0 when the
     // data are consistent, else the code of the first fault. Sorts the points

@@ -17,6 +17,7 @@
 #include <vector>
 
 class TDataModuleForm;
+class TPrintfStringStream;
 struct TListColumn;
 
 // A building structure of one kind: an outside wall, a roof, a ground floor, a
@@ -154,6 +155,13 @@ public:
     // The element "Kalvend32Panel" (PanelXml.cpp).
     void WriteXML(XmlNode parent, const QString &path) override;
     bool ReadXML(XmlNode node, QString &path) override;
+
+    // Description lines, the clipboard copy and the text a row dragged out
+    // to another program carries (PanelClipboard.cpp). A brief description
+    // leaves out the lines only the full reports show.
+    void WriteDescriptionLines(TPrintfStringStream &stream, bool rtf, bool brief);
+    bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
+    QByteArray GetExchangeText(ItemContainer &container) override;
 
     // Editing and list rows (PanelEditing.cpp).
     bool Modify(QObject *owner) override;
