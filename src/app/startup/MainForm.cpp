@@ -12,6 +12,7 @@
 #include "app/QtPromptService.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/catalogue/NamePrompt.h"
+#include "app/checker/ErrorMDIForm.h"
 #include "app/checker/GlobalMessages.h"
 #include "app/dialogs/ComplexMessageForm.h"
 #include "core/BuiltinLanguage.h"
@@ -252,6 +253,42 @@ bool InheritsAny(const QObject *w, std::initializer_list<const char *> classes)
         if (w->inherits(c))
             return true;
     return false;
+}
+
+// The main window as its error windows see it.
+class MainErrorWindowFrame : public ErrorWindowFrame {
+public:
+    explicit MainErrorWindowFrame(TMainForm &form) : m_form(form) {}
+    bool NetworkCalculated() override { return m_form.NetworkMode && m_form.Network; }
+    void NetworkElementChanged() override
+    {
+        if (!m_form.Network)
+            return;
+        // The pressed button switches automatic recalculation off.
+        const QAction *recalc = m_form.Action(QStringLiteral("RecalcEnabled"));
+        if (!recalc || !recalc->isChecked())
+            m_form.Network->Calculate();
+        m_form.Network->StoreResults();
+    }
+    void RefreshChildWindows() override { m_form.RefreshChildWindows(); }
+    QIcon ImageListIcon(int index) override
+    {
+        const QIcon icon = m_form.ImageListIcon(index);
+        const QAction *errors = m_form.Action(QStringLiteral("ErrorAction"));
+        return icon.isNull() && errors ? errors->icon() : icon;
+    }
+
+private:
+    TMainForm &m_form;
+};
+
+// An installed error-window service wins; otherwise the checker's own window.
+void OpenErrorWindow(TMainForm &form, TDataModuleForm &project)
+{
+    if (const auto &open = CurrentShellServices().OpenErrorWindow)
+        open(form, project);
+    else
+        form.AddChildWindow(new TErrorMDIForm(nullptr, &project, std::make_unique<MainErrorWindowFrame>(form)));
 }
 
 } // namespace
@@ -1354,8 +1391,8 @@ void TMainForm::CalculateActionExecute()
                         }
                     }
                 }
-                if (GlobalMessages().HasErrors() && services.OpenErrorWindow)
-                    services.OpenErrorWindow(*this, *project);
+                if (GlobalMessages().HasErrors())
+                    OpenErrorWindow(*this, *project);
             } catch (const std::exception &) {
                 // The network is dropped; the window stays in normal mode.
                 Network->ClearGraph();
@@ -1421,14 +1458,8 @@ void TMainForm::ErrorActionExecute()
                 MDIClient->setActiveSubWindow(sub);
             return;
         }
-    TDataModuleForm *project = CurrentProject();
-    const auto &open = CurrentShellServices().OpenErrorWindow;
-    if (!open) {
-        ShowNotAvailable();
-        return;
-    }
-    if (project)
-        open(*this, *project);
+    if (TDataModuleForm *project = CurrentProject())
+        OpenErrorWindow(*this, *project);
 }
 
 void TMainForm::HelpContentExecute()

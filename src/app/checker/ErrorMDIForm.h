@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/ListHeaderFormat.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDataModuleForm;
+
+// What the error window needs of the main window, which implements it.
+class ErrorWindowFrame {
+public:
+    virtual ~ErrorWindowFrame() = default;
+    // Whether a calculated network is on display: its entries then open the
+    // network elements' dialogs.
+    virtual bool NetworkCalculated() = 0;
+    // A network element's dialog ended with OK: the network is calculated
+    // again (unless the user switched automatic recalculation off) and its
+    // results stored.
+    virtual void NetworkElementChanged() = 0;
+    // Refreshes every child window, this one included (RefreshView).
+    virtual void RefreshChildWindows() = 0;
+    // A picture of the main window's image list.
+    virtual QIcon ImageListIcon(int index) = 0;
+};
+
+// The child window of the consistency checker's error list: the categories
+// of the error kinds as a tree at the left, each with the number of entries
+// below it, and the entries of the chosen kind at the right. Opening an entry
+// opens the dialog of the item it names and refreshes the child windows.
+class TErrorMDIForm : public QWidget {
+    Q_OBJECT
+public:
+    // Without a frame the window refreshes only itself and no network is
+    // taken as shown.
+    TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::unique_ptr<ErrorWindowFrame> frame = nullptr);
+    // Stores the tree's width.
+    ~TErrorMDIForm() override;
+
+    QSplitter *Splitter1 = nullptr;
+    QTreeWidget *TreeView = nullptr;
+    QWidget *Panel1 = nullptr;
+    // The list; its header is ListHeader1.
+    QTreeWidget *ItemsView = nullptr;
+    QAction *ChangeColumn = nullptr;
+
+    // The project container the window was opened for (not owned).
+    TDataModuleForm *Project = nullptr;
+    // The selected node's text and kind (0 for a category).
+    QString SelectedText;
+    qint32 SelectedKind = 0;
+
+    // Opens the selected entry's item (Enter, Space and a double-click).
+    void ItemModify();
+    void ChangeColumnExecute();
+    // The list's column format (ErrorTitle) with the shown columns' widths
+    // in characters.
+    const TListHeaderFormat &ColumnFormat() const { return m_format; }
+
+    // The column format ErrorTitle as the built-in resource gives it.
+    static TListHeaderFormat ErrorTitleFormat();
+    // A node's caption: its text and its ancestors', top first, joined by
+    // " - "; the window's title without a node.
+    static QString NodeCaption(const QTreeWidgetItem *node);
+    // Categories that hold entries stand out: bold unless the text ends in
+    // "[0]".
+    static bool StandsOut(const QString &nodeText);
+    // The registry names: the list's column layout and, under
+    // "SplitPositions", the tree's width.
+    static QString ListName() { return QStringLiteral("ErrorList"); }
+    static QString SplitPositionName() { return QStringLiteral("ErrorListTreeView"); }
+    static constexpr int HelpContext = 13;
+
+public slots:
+    // Counts again and refills the list of the selected kind; the main
+    // window calls it when it refreshes its child windows.
+    void RefreshView();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void OnChange(QTreeWidgetItem *node);
+    void FillList();
+    void UpdateCaption();
+    void MarkCategories();
+    void BuildColumns();
+
+    std::unique_ptr<ErrorWindowFrame> m_frame;
+    TListHeaderFormat m_format;
+    QList<int> m_widths;
+};

@@ -1,0 +1,539 @@
+// The error window offscreen over the checker's fixture project: the counted
+// category tree of the base language's kind texts, the rows of a chosen kind,
+// opening an entry's item or network element with the refresh after it, and
+// the tree's stored width.
+
+#include "CheckerTestKinds.h"
+
+#include "app/checker/ErrorMDIForm.h"
+#include "app/checker/GlobalMessages.h"
+#include "app/startup/MainForm.h"
+#include "core/BuiltinLanguage.h"
+#include "core/ItemKinds.h"
+#include "core/Messages.h"
+#include "platform/Registry.h"
+#include "storage/ContainerFormat.h"
+#include "storage/ContainerHooks.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// The main window as the error window sees it.
+class TestFrame : public ErrorWindowFrame {
+public:
+    bool NetworkCalculated() override { return Network; }
+    void NetworkElementChanged() override { ++ElementsChanged; }
+    void RefreshChildWindows() override
+    {
+        ++Refreshes;
+        if (Window)
+            Window->RefreshView();
+    }
+    QIcon ImageListIcon(int index) override
+    {
+        Icons << index;
+        return {};
+    }
+
+    bool Network = false;
+    int ElementsChanged = 0;
+    int Refreshes = 0;
+    QList<int> Icons;
+    TErrorMDIForm *Window = nullptr;
+};
+
+QList<QTreeWidgetItem *> AllNodes(QTreeWidget *tree)
+{
+    QList<QTreeWidgetItem *> nodes;
+    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *node) {
+        nodes << node;
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
+    return nodes;
+}
+
+class ErrorWindowTest : public ::testing::Test {
+protected:
+    ErrorWindowTest()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        TRegistry::SetBaseFolder(m_settings.path());
+        // The program's own texts: the kinds' category paths among them.
+        EnsureBuiltinLanguage(Languages);
+        m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
+                                                      ContainerKind::Project);
+        m_ids = BuildCheckerProject(*m_project, QStringLiteral(KV_TEST_DATA "/shellparts/checker-project.xml"));
+        SetCurrentProject(m_project.get());
+        C = TGlobalMessages();
+        C.NetworkShown = [this] { return m_frame && m_frame->Network; };
+    }
+    ~ErrorWindowTest() override
+    {
+        Close();
+        RegisterItemDialog(ItemCode::FloorHeatingRound, {});
+        RegisterItemDialog(ItemCode::NormalSection, {});
+        ListHeaderDisplay::FScaling = 1.0f;
+        C = TGlobalMessages();
+        SetCurrentProject(nullptr);
+        TRegistry::SetBaseFolder(QString());
+    }
+
+    TErrorMDIForm &Open()
+    {
+        auto frame = std::make_unique<TestFrame>();
+        m_frame = frame.get();
+        m_window = new TErrorMDIForm(nullptr, m_project.get(), std::move(frame));
+        m_frame->Window = m_window;
+        m_window->resize(1000, 500);
+        m_window->show();
+        QApplication::processEvents();
+        return *m_window;
+    }
+    void Close()
+    {
+        delete m_window;
+        m_window = nullptr;
+        m_frame = nullptr;
+    }
+
+    // The node whose text is the given text and a count.
+    QTreeWidgetItem *Node(const QString &text) const
+    {
+        QTreeWidgetItem *found = nullptr;
+        for (QTreeWidgetItem *node : AllNodes(m_window->TreeView))
+            if (node->text(0).startsWith(text + QStringLiteral(" ["))) {
+                EXPECT_EQ(found, nullptr) << "twice: " << text.toStdString();
+                found = node;
+            }
+        EXPECT_NE(found, nullptr) << text.toStdString();
+        return found;
+    }
+    QTreeWidgetItem *KindNode(int kind) const
+    {
+        QTreeWidgetItem *found = nullptr;
+        for (QTreeWidgetItem *node : AllNodes(m_window->TreeView))
+            if (node->data(0, Qt::UserRole).isValid() && node->data(0, Qt::UserRole).toInt() == kind) {
+                EXPECT_EQ(found, nullptr) << "kind " << kind << " twice";
+                found = node;
+            }
+        return found;
+    }
+    static bool Bold(const QTreeWidgetItem *node) { return node->font(0).bold(); }
+
+    // The list's rows as name|group|remark|entry index.
+    QStringList Rows() const
+    {
+        QStringList rows;
+        QTreeWidget *list = m_window->ItemsView;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list->topLevelItem(i);
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << row->text(c);
+            rows << cells.join(QLatin1Char('|')) + QLatin1Char('|')
+                        + QString::number(row->data(0, Qt::UserRole).toInt());
+        }
+        return rows;
+    }
+    void Select(QTreeWidgetItem *node) { m_window->TreeView->setCurrentItem(node); }
+    // Opens the list's row with a key, as the user does.
+    void PressOn(int row, Qt::Key key = Qt::Key_Return)
+    {
+        QTreeWidget *list = m_window->ItemsView;
+        ASSERT_LT(row, list->topLevelItemCount());
+        list->setCurrentItem(list->topLevelItem(row));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(list, &press);
+    }
+    template <typename Kind>
+    void Load(qint16 type, const QString &name, Kind &item)
+    {
+        QList<Reference> refs;
+        m_project->ListItems(type, refs);
+        for (const Reference &r : refs)
+            if (r.Name == name) {
+                ASSERT_TRUE(m_project->FindItem(type, r.GroupID, name));
+                item.SetNameAndID(name, m_project->CurrentItemID());
+                item.SetPath(QString(), r.GroupID);
+                ASSERT_TRUE(item.LoadFromRecord(*m_project));
+                return;
+            }
+        FAIL() << "no item " << name.toStdString();
+    }
+    qint32 GroupOf(qint16 type, const QString &name) const
+    {
+        QList<Reference> refs;
+        m_project->ListItems(type, refs);
+        for (const Reference &r : refs)
+            if (r.Name == name)
+                return r.GroupID;
+        return NoID;
+    }
+
+    QTemporaryDir m_settings;
+    TestLanguages m_languages;
+    ScriptedPrompts m_prompts;
+    TestKindsRegistration m_kinds;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDataModuleForm> m_project;
+    std::map<QString, qint32> m_ids;
+    TGlobalMessages &C = GlobalMessages();
+    TestFrame *m_frame = nullptr;
+    TErrorMDIForm *m_window = nullptr;
+};
+
+TEST_F(ErrorWindowTest, TheTreeCountsTheProjectsErrorsUnderTheirCategories)
+{
+    TErrorMDIForm &window = Open();
+    // The caption names the selected node (the view may choose the first as
+    // it gets the focus), or the list itself.
+    EXPECT_EQ(window.windowTitle(), TErrorMDIForm::NodeCaption(window.TreeView->currentItem()));
+    EXPECT_EQ(TErrorMDIForm::NodeCaption(nullptr), QStringLiteral("Hibalista"));
+    EXPECT_EQ(m_frame->Icons, QList<int>{16});
+
+    // Every kind has a node of its own.
+    for (int kind = 1; kind <= TGlobalMessages::ErrorKindCount; ++kind)
+        EXPECT_NE(KindNode(kind), nullptr) << kind;
+
+    // The fixture: kinds 1 and 2 twice each, 3 and 4 once each.
+    ASSERT_EQ(window.TreeView->topLevelItemCount(), 2);
+    QTreeWidgetItem *rooms = Node(QStringLiteral("Helyiségkapcsolatok"));
+    QTreeWidgetItem *floor = Node(QStringLiteral("Padlófűtési körök"));
+    QTreeWidgetItem *oneTube = Node(QStringLiteral("Egycsöves körök"));
+    QTreeWidgetItem *network = Node(QStringLiteral("Hálózat"));
+    EXPECT_EQ(rooms->text(0), QStringLiteral("Helyiségkapcsolatok [6]"));
+    EXPECT_EQ(floor->text(0), QStringLiteral("Padlófűtési körök [4]"));
+    EXPECT_EQ(oneTube->text(0), QStringLiteral("Egycsöves körök [2]"));
+    EXPECT_EQ(network->text(0), QStringLiteral("Hálózat [0]"));
+    EXPECT_EQ(floor->parent(), rooms);
+    EXPECT_EQ(oneTube->parent(), rooms);
+    EXPECT_EQ(KindNode(1)->text(0), QStringLiteral("Nem létező helyiségmező [2]"));
+    EXPECT_EQ(KindNode(2)->text(0), QStringLiteral("Túlhasznált helyiségmező [2]"));
+    EXPECT_EQ(KindNode(3)->text(0), QStringLiteral("Nem létező helyiség [1]"));
+    EXPECT_EQ(KindNode(4)->text(0), QStringLiteral("Eltérő helyiséghőmérséklet [1]"));
+    EXPECT_EQ(KindNode(1)->parent(), floor);
+    EXPECT_EQ(KindNode(4)->parent(), oneTube);
+
+    // Categories that hold entries are bold; the network kinds all hold none.
+    for (QTreeWidgetItem *node : {rooms, floor, oneTube, KindNode(1), KindNode(2), KindNode(3), KindNode(4)})
+        EXPECT_TRUE(Bold(node)) << node->text(0).toStdString();
+    EXPECT_FALSE(Bold(network));
+    for (int kind = 5; kind <= TGlobalMessages::ErrorKindCount; ++kind) {
+        QTreeWidgetItem *node = KindNode(kind);
+        EXPECT_TRUE(node->text(0).endsWith(QStringLiteral(" [0]"))) << kind;
+        EXPECT_FALSE(Bold(node)) << kind;
+        QTreeWidgetItem *top = node;
+        while (top->parent())
+            top = top->parent();
+        EXPECT_EQ(top, network) << kind;
+    }
+
+    // Every level stands in the order of the user's locale.
+    for (QTreeWidgetItem *node : AllNodes(window.TreeView)) {
+        QTreeWidgetItem *parent = node->parent();
+        const int index = parent ? parent->indexOfChild(node) : window.TreeView->indexOfTopLevelItem(node);
+        if (index > 0) {
+            QTreeWidgetItem *before = parent ? parent->child(index - 1) : window.TreeView->topLevelItem(index - 1);
+            EXPECT_LE(QString::localeAwareCompare(before->text(0), node->text(0)), 0) << node->text(0).toStdString();
+        }
+    }
+
+    // Ten entries of one kind: "[10]" ends in "0]" and stands out all the same.
+    for (int i = 1; i <= 10; ++i)
+        C.AddError(22, ItemCode::PressureLimiter, 0, QStringLiteral("L%1").arg(i), QString(), QStringLiteral("3 kPa"));
+    C.AddError(8, ItemCode::NormalSection, GroupOf(ItemCode::NormalSection, QStringLiteral("S-1")), QStringLiteral("S-1"),
+               QStringLiteral("Supply\\"), QString());
+    window.RefreshView();
+    EXPECT_EQ(KindNode(22)->text(0), QStringLiteral("Nem megfelelő nyomáskorlátozó [10]"));
+    EXPECT_TRUE(Bold(KindNode(22)));
+    EXPECT_EQ(KindNode(22)->parent()->text(0), QStringLiteral("Nyomásigény [10]"));
+    EXPECT_EQ(network->text(0), QStringLiteral("Hálózat [11]"));
+    EXPECT_TRUE(Bold(network));
+    EXPECT_EQ(rooms->text(0), QStringLiteral("Helyiségkapcsolatok [6]"));
+}
+
+TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
+{
+    TErrorMDIForm &window = Open();
+    QTreeWidget *list = window.ItemsView;
+    ASSERT_EQ(list->columnCount(), 3);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Elemnév"));
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Csoport"));
+    EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Megjegyzés"));
+    const int charWidth = list->fontMetrics().averageCharWidth();
+    EXPECT_EQ(list->header()->sectionSize(0), 20 * charWidth);
+    EXPECT_EQ(list->header()->sectionSize(2), 30 * charWidth);
+    EXPECT_TRUE(list->topLevelItemCount() == 0) << "empty until a node is chosen";
+
+    // A category shows no rows.
+    Select(Node(QStringLiteral("Padlófűtési körök")));
+    EXPECT_EQ(window.SelectedKind, 0);
+    EXPECT_EQ(window.SelectedText, QStringLiteral("Padlófűtési körök [4]"));
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Helyiségkapcsolatok [6] - Padlófűtési körök [4]"));
+
+    Select(KindNode(2));
+    EXPECT_EQ(window.SelectedKind, 2);
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("FH-3||Ground floor\\Living [2]|0"),
+                                   QStringLiteral("FH-2|Circuits\\|Ground floor\\Living [2]|1")}));
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral("Helyiségkapcsolatok [6] - Padlófűtési körök [4] - Túlhasznált helyiségmező [2]"));
+    Select(KindNode(3));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("OT-1|Risers\\|-|5")});
+
+    // A kind without entries.
+    Select(KindNode(5));
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(Bold(KindNode(5)));
+
+    // No node at all.
+    Select(KindNode(1));
+    EXPECT_EQ(Rows().size(), 2);
+    Select(nullptr);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Hibalista"));
+}
+
+TEST_F(ErrorWindowTest, OpeningAnEntryEditsItsItemStoresItAndRefreshes)
+{
+    QStringList opened;
+    QList<QObject *> owners;
+    bool accept = false;
+    // The round's dialog drops the round's last field entry.
+    RegisterItemDialog(ItemCode::FloorHeatingRound, [&](DBItem &item, QObject *owner) {
+        auto &round = dynamic_cast<TestFloorHeatingRound &>(item);
+        opened << QStringLiteral("%1 %2 %3").arg(round.GetName()).arg(round.GetID()).arg(round.Fields.size());
+        owners << owner;
+        round.Fields.removeLast();
+        return accept;
+    });
+    QString before;
+    m_project->UndoCaption(before);
+    TErrorMDIForm &window = Open();
+    Select(KindNode(1));
+    ASSERT_EQ(Rows(), (QStringList{QStringLiteral("FH-3||[5]|2"), QStringLiteral("FH-2|Circuits\\|[0]|3")}));
+
+    // Cancelled: nothing is stored and nothing refreshed.
+    PressOn(0);
+    const QString fh3 = QStringLiteral("FH-3 %1 2").arg(m_ids.at(QStringLiteral("FH-3")));
+    EXPECT_EQ(opened, QStringList{fh3});
+    EXPECT_EQ(owners, QList<QObject *>{&window});
+    EXPECT_EQ(m_frame->Refreshes, 0);
+    QString session;
+    m_project->UndoCaption(session);
+    EXPECT_EQ(session, before) << "no step of undo";
+    TestFloorHeatingRound stored;
+    Load(ItemCode::FloorHeatingRound, QStringLiteral("FH-3"), stored);
+    EXPECT_EQ(stored.Fields.size(), 2);
+
+    // Confirmed with Space: FH-3 no longer names Bath's missing field.
+    accept = true;
+    PressOn(0, Qt::Key_Space);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(m_frame->Refreshes, 1);
+    Load(ItemCode::FloorHeatingRound, QStringLiteral("FH-3"), stored);
+    EXPECT_EQ(stored.Fields.size(), 1);
+    ASSERT_TRUE(m_project->UndoCaption(session));
+    EXPECT_EQ(session, QStringLiteral("Módosítás: FH-3"));
+    EXPECT_EQ(KindNode(1)->text(0), QStringLiteral("Nem létező helyiségmező [1]"));
+    EXPECT_EQ(window.TreeView->currentItem(), KindNode(1));
+    // The cross-check ran again: the entry stands further up the list now.
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("FH-2|Circuits\\|[0]|2")});
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral("Helyiségkapcsolatok [5] - Padlófűtési körök [3] - Nem létező helyiségmező [1]"));
+
+    // A double-click opens FH-2, which lets go of the kitchen's electric field.
+    QTreeWidget *list = window.ItemsView;
+    list->setCurrentItem(list->topLevelItem(0));
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened.last().startsWith(QStringLiteral("FH-2 ")));
+    EXPECT_EQ(m_frame->Refreshes, 2);
+    EXPECT_EQ(KindNode(1)->text(0), QStringLiteral("Nem létező helyiségmező [0]"));
+    EXPECT_FALSE(Bold(KindNode(1)));
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}
+
+TEST_F(ErrorWindowTest, AnEntryWhoseItemIsGoneOrOfNoOpenableKindOpensNothing)
+{
+    int opened = 0;
+    RegisterItemDialog(ItemCode::FloorHeatingRound, [&](DBItem &, QObject *) { return ++opened > 0; });
+    C.CollectMissing();
+    C.AddError(5, ItemCode::Consumer, 0, QStringLiteral("C-1"), QString(), QString());
+    TErrorMDIForm &window = Open();
+
+    // Without a row nothing happens.
+    Select(KindNode(1));
+    window.ItemsView->setCurrentItem(nullptr);
+    window.ItemModify();
+    EXPECT_EQ(opened, 0);
+
+    const qint32 circuits = GroupOf(ItemCode::FloorHeatingRound, QStringLiteral("FH-2"));
+    ASSERT_TRUE(m_project->RenameItem(ItemCode::FloorHeatingRound, circuits, QStringLiteral("FH-2"),
+                                      QStringLiteral("FH-2b")));
+    PressOn(1);
+    Select(KindNode(5));
+    PressOn(0);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(m_frame->Refreshes, 0);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << "no message either";
+}
+
+TEST_F(ErrorWindowTest, WhileANetworkIsShownItsEntriesOpenTheirGraphObjects)
+{
+    int consumer = 0;
+    QList<std::pair<qint16, const void *>> graphOpened;
+    C.ModifyGraphObjectDialog = [&](QWidget *owner, qint16 kind, const void *object) {
+        EXPECT_EQ(owner, m_window);
+        graphOpened << std::make_pair(kind, object);
+        return true;
+    };
+    QList<float> sections;
+    RegisterItemDialog(ItemCode::NormalSection, [&](DBItem &item, QObject *) {
+        auto &section = dynamic_cast<TestSection &>(item);
+        sections << section.Length;
+        section.Length = 20;
+        return true;
+    });
+    C.CollectMissing();
+    C.AddError(15, ItemCode::Consumer, 0, QStringLiteral("C-1"), QString(), QString(), TGlobalErrorItem::GraphConsumer,
+               &consumer);
+    C.AddError(8, ItemCode::NormalSection, GroupOf(ItemCode::NormalSection, QStringLiteral("S-1")), QStringLiteral("S-1"),
+               QStringLiteral("Supply\\"), QString());
+    TErrorMDIForm &window = Open();
+    m_frame->Network = true;
+    window.RefreshView();
+    EXPECT_EQ(KindNode(15)->text(0), QStringLiteral("Eltérő hőhordozó közeg [1]"));
+
+    Select(KindNode(15));
+    PressOn(0);
+    EXPECT_EQ(graphOpened, (QList<std::pair<qint16, const void *>>{{TGlobalErrorItem::GraphConsumer, &consumer}}));
+    EXPECT_EQ(m_frame->ElementsChanged, 1);
+    EXPECT_EQ(m_frame->Refreshes, 1);
+
+    // An entry without a graph object opens nothing while the network is shown.
+    Select(KindNode(8));
+    PressOn(0);
+    EXPECT_EQ(graphOpened.size(), 1);
+    EXPECT_TRUE(sections.isEmpty());
+    EXPECT_EQ(m_frame->Refreshes, 1);
+
+    // Without the network it opens the stored section.
+    m_frame->Network = false;
+    PressOn(0);
+    EXPECT_EQ(sections, QList<float>{12.5f});
+    EXPECT_EQ(m_frame->ElementsChanged, 1);
+    EXPECT_EQ(m_frame->Refreshes, 2);
+    TestSection stored;
+    Load(ItemCode::NormalSection, QStringLiteral("S-1"), stored);
+    EXPECT_FLOAT_EQ(stored.Length, 20);
+    // A network entry stays until the network is calculated again.
+    EXPECT_EQ(Rows().size(), 1);
+}
+
+TEST_F(ErrorWindowTest, TheTreeWidthIsStoredUnderSplitPositions)
+{
+    const auto stored = []() -> std::optional<qint32> {
+        TRegistry reg;
+        if (!OpenProductRegistryKey(reg) || !reg.OpenKey(QStringLiteral("SplitPositions"), false))
+            return std::nullopt;
+        return reg.ReadInteger(QStringLiteral("ErrorListTreeView"));
+    };
+    EXPECT_FALSE(stored().has_value());
+    Open().Splitter1->setSizes({150, 850});
+    QApplication::processEvents();
+    const int width = m_window->TreeView->width();
+    EXPECT_EQ(width, 150);
+    Close();
+    EXPECT_EQ(stored(), std::optional<qint32>(150));
+
+    // Read back at the next opening.
+    EXPECT_EQ(Open().TreeView->width(), 150);
+    Close();
+
+    // The stored width does not depend on the list scaling.
+    ListHeaderDisplay::FScaling = 1.5f;
+    EXPECT_EQ(Open().TreeView->width(), 225);
+    m_window->Splitter1->setSizes({301, 699});
+    QApplication::processEvents();
+    Close();
+    EXPECT_EQ(stored(), std::optional<qint32>(200)) << "301 / 1.5, truncated";
+}
+
+TEST_F(ErrorWindowTest, TheColumnDialogIsNotThereYet)
+{
+    TErrorMDIForm &window = Open();
+    window.ChangeColumn->trigger();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages.TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
+    EXPECT_EQ(window.ItemsView->header()->objectName(), QStringLiteral("ListHeader1"));
+}
+
+TEST_F(ErrorWindowTest, TheMainWindowOpensOneErrorWindowAndReachesItWithItsRefreshes)
+{
+    auto form = std::make_unique<TMainForm>();
+    const auto errorWindows = [&] {
+        QList<TErrorMDIForm *> list;
+        for (QWidget *w : form->ChildWindows())
+            if (auto *window = qobject_cast<TErrorMDIForm *>(w))
+                list << window;
+        return list;
+    };
+    form->Action(QStringLiteral("ErrorAction"))->trigger();
+    ASSERT_EQ(errorWindows().size(), 1);
+    TErrorMDIForm *window = errorWindows().first();
+    EXPECT_EQ(window->Project, m_project.get());
+    EXPECT_FALSE(window->windowIcon().isNull());
+    // Again: the open one comes to the front.
+    form->ErrorActionExecute();
+    EXPECT_EQ(errorWindows(), QList<TErrorMDIForm *>{window});
+
+    C.AddError(11, ItemCode::NormalPoint, 0, QStringLiteral("P-1"), QString(), QString());
+    form->RefreshChildWindows();
+    bool counted = false;
+    for (QTreeWidgetItem *node : AllNodes(window->TreeView))
+        counted = counted || node->text(0) == QStringLiteral("Be nem kötött csomópont [1]");
+    EXPECT_TRUE(counted);
+
+    // After undo and redo the error windows close.
+    window->Splitter1->setSizes({123, 600});
+    QApplication::processEvents();
+    const int width = window->TreeView->width();
+    form->RefreshCatalogueAndErrorWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(errorWindows().isEmpty());
+    TRegistry reg;
+    ASSERT_TRUE(OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), false));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("ErrorListTreeView")), std::optional<qint32>(width));
+    // The main window frees the current project; the test owns it.
+    SetCurrentProject(nullptr);
+    form.reset();
+    SetCurrentProject(m_project.get());
+}
+
+} // namespace
