@@ -24,10 +24,17 @@ struct TListItem;
 // The value for an identifier that has none (items, groups, references).
 constexpr qint32 NoID = -1;
 
-// One change chosen in the general-change dialog.
+// One property change of the bulk-change dialog, handed to each chosen
+// item's GeneralChange. The code's meaning belongs to the receiving item
+// class (the same code means nothing to another class); Value is the number
+// read from the cell, set only for numeric properties; Text is the cell text
+// as the user typed it.
 struct GeneralChangeItem {
-    int Kind = 0;
-    QVariant Value;
+    qint16 Code = 0;
+    float Value = 0;
+    QString Text;
+
+    friend bool operator==(const GeneralChangeItem &, const GeneralChangeItem &) = default;
 };
 
 // The base of every item that lives in an item container: its header and the
@@ -62,6 +69,9 @@ public:
     virtual bool ApplyHydraulicSettings(int flags, const HydraulicData *source);
     virtual bool SwitchHydraulicNames(bool clear);
     virtual bool SwitchValveKinds(bool reset, qint16 mode);
+    // Applies, in list order, the records whose codes the class knows and
+    // then recalculates itself: the recalculation's result when it applied
+    // one, otherwise false. The base knows no code.
     virtual bool GeneralChange(const QList<GeneralChangeItem> &changes);
     virtual bool RemapIDs(const std::map<qint32, qint32> &ids);
     // Lets go of the identifiers of other items that the map cannot
