@@ -9,6 +9,7 @@
 #include "app/checker/TitleResource.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
+#include "core/Stream.h"
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
@@ -738,6 +739,22 @@ TEST_F(CheckerTest, LoadErrorItemLoadsTheNamedItemThroughTheItemFactory)
     ASSERT_TRUE(m_project->DeleteItem(ItemCode::OneTubeRound, FindGroupOf(ItemCode::OneTubeRound, "OT-1"),
                                       QStringLiteral("OT-1")));
     EXPECT_EQ(C.LoadErrorItem(4, type), nullptr);
+    // A record that cannot be read is not offered for editing: the dialog's
+    // result would replace it.
+    const qint32 circuits = FindGroupOf(ItemCode::FloorHeatingRound, "FH-1");
+    ASSERT_TRUE(m_project->FindItem(ItemCode::FloorHeatingRound, circuits, QStringLiteral("FH-1")));
+    MyMemoryStream damaged;
+    StreamWriteShort(damaged, 1);
+    StreamWriteByte(damaged, 0); // the rest of the round is missing
+    damaged.Seek(0);
+    m_project->WriteCurrentItem(damaged);
+    C.AddError(1, ItemCode::FloorHeatingRound, circuits, QStringLiteral("FH-1"), QStringLiteral("Circuits\\"),
+               QStringLiteral("[0]"));
+    m_prompts.Messages.clear();
+    EXPECT_EQ(C.LoadErrorItem(int(C.Errors.size()) - 1, type), nullptr);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+
     for (int index : {-1, int(C.Errors.size())}) {
         type = -1;
         EXPECT_EQ(C.LoadErrorItem(index, type), nullptr);
