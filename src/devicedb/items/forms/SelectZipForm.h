@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ZipArchive.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDataModuleForm;
+
+// Chooses which files of a ZIP archive held in memory are loaded, and loads
+// them: the archive's folders and files as a tree with each file's date and
+// age in days, ticked one by one, by whole folders (Shift and double-click)
+// or by age. The materials ("Kalvend32Material") and structures
+// ("Kalvend32Panel") of the chosen files go into the target container.
+class TSelectZipForm : public QDialog {
+    Q_OBJECT
+public:
+    // Node states, shown as the tree's check marks.
+    enum : int { Chosen = 1, PartlyChosen = 2, NotChosen = 3 };
+
+    explicit TSelectZipForm(QWidget *owner);
+    ~TSelectZipForm() override;
+
+    QTreeWidget *FilesTreeView;
+    QRadioButton *AllButton;
+    QRadioButton *SelectedButton;
+    QLineEdit *Days;
+    QPushButton *SelectByDaysButton;
+    QPushButton *OkButton;
+    QPushButton *CancelButton;
+    QPushButton *HelpButton;
+
+    // Shift was held at the last mouse press on the tree.
+    bool ShiftDown = false;
+    // The container the materials and structures go into; none loads none.
+    TDataModuleForm *Container = nullptr;
+    // The factory types (1 materials, 2 structures) the container takes.
+    QList<qint16> TargetKinds;
+    // Materials and structures the last load passed over: of a kind the
+    // container does not take, unreadable, or not stored.
+    int Skipped = 0;
+    // The opener's overwrite question (owner, group path, name) and the reset
+    // of its answers for all items; without one nothing is overwritten.
+    std::function<bool(QWidget *owner, const QString &path, const QString &name)> AskOverwrite;
+    std::function<void()> ResetOverwriteAnswers;
+    // The moment the ages count from; an invalid time means the current one.
+    QDateTime Now;
+
+    // The target of a catalogue window: its container and the kinds it takes.
+    void SetContainer(TDataModuleForm *container, const QList<qint16> &kinds = {1, 2});
+
+    // Opens the archive and fills the tree; false when it is no archive.
+    bool OpenArchive(const QByteArray &archiveBytes);
+    void CloseArchive();
+    // Loads the chosen entries; true when nothing failed.
+    bool LoadSelected();
+
+    void FilesTreeViewMouseDown(Qt::KeyboardModifiers modifiers);
+    // True when a node may be expanded or collapsed now.
+    bool FilesTreeViewCollapsing() const { return !ShiftDown; }
+    void FilesTreeViewDblClick();
+    void SelectByDaysButtonClick();
+    void OkButtonClick();
+    void HelpButtonClick();
+
+    static bool IsFolderNode(const QTreeWidgetItem *node);
+    static int NodeState(const QTreeWidgetItem *node);
+    static void SetNodeState(QTreeWidgetItem *node, int state);
+    void ToggleNode(QTreeWidgetItem *node);
+    void SetChildrenState(QTreeWidgetItem *node);
+    void UpdateParentState(QTreeWidgetItem *node);
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void LoadItems(const QByteArray &document, const QString &entryName);
+    QList<QTreeWidgetItem *> Nodes() const;
+
+    TZipArchive m_archive;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One entry of a ZIP archive as its central directory describes it.
+struct TZipEntry {
+    // The path inside the archive, "/" between folders.
+    QString Name;
+    quint32 Attributes = 0;
+    // The modification time the archive keeps, a local time without zone.
+    QDateTime Modified;
+    qint64 UncompressedSize = 0;
+    bool IsFolder = false;
+};
+
+// A ZIP archive held in memory, read through minizip. The archive is never
+// written and no entry is extracted to disk.
+class TZipArchive {
+public:
+    TZipArchive();
+    ~TZipArchive();
+    TZipArchive(const TZipArchive &) = delete;
+    TZipArchive &operator=(const TZipArchive &) = delete;
+
+    // Opens the archive over a copy of the bytes and reads its directory;
+    // false (with the reason) when they are no archive.
+    bool Open(const QByteArray &bytes, QString *error = nullptr);
+    void Close();
+    bool IsOpen() const;
+
+    qsizetype Count() const { return m_entries.size(); }
+    const TZipEntry &Entry(qsizetype index) const { return m_entries[index]; }
+
+    // The entry's bytes; none, with the reason, when the entry cannot be
+    // inflated, fails its check sum or is larger than the limit. The size
+    // the directory states is not trusted: at most limit bytes are read.
+    std::optional<QByteArray> Extract(qsizetype index, qint64 limit, QString *error = nullptr);
+
+    // A limit no catalogue document comes near.
+    static constexpr qint64 DefaultLimit = qint64(256) << 20;
+
+private:
+    struct Impl;
+    Impl *m_impl = nullptr;
+    QList<TZipEntry> m_entries;
+};
