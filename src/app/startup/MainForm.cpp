@@ -10,11 +10,13 @@
 #include "StartupPaths.h"
 
 #include "app/QtPromptService.h"
+#include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/catalogue/NamePrompt.h"
 #include "app/checker/ErrorMDIForm.h"
 #include "app/checker/GlobalMessages.h"
 #include "app/dialogs/ComplexMessageForm.h"
+#include "app/dialogs/GeneraleChangeForm.h"
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
 #include "core/ItemDictionary.h"
@@ -289,6 +291,25 @@ void OpenErrorWindow(TMainForm &form, TDataModuleForm &project)
         open(form, project);
     else
         form.AddChildWindow(new TErrorMDIForm(nullptr, &project, std::make_unique<MainErrorWindowFrame>(form)));
+}
+
+// The bulk change of chosen items, the shell's own tool dialog: the
+// buildings of changed rooms come from the list windows' services, their
+// recalculation from the shell's.
+ToolDialogResult RunGeneraleChange(TMainForm &form)
+{
+    GeneraleChangeServices services;
+    services.AddBuildingReference = [](DBItem &room, QList<Reference> &buildings) {
+        if (const auto &add = CurrentCatalogueServices().AddBuildingReference)
+            add(room, 3, buildings); // the rooms' kind
+    };
+    services.RecalculateBuildings = [](const QList<Reference> &buildings) {
+        if (const auto &recalculate = CurrentShellServices().RecalculateBuildings)
+            recalculate(&buildings);
+    };
+    services.RefreshChildWindows = [&form] { form.RefreshChildWindows(); };
+    const GeneraleChangeOutcome outcome = TGeneraleChangeForm::Execute(&form, std::move(services));
+    return {outcome.Ok, outcome.Saved};
 }
 
 } // namespace
@@ -1326,6 +1347,10 @@ void TMainForm::RunToolDialog(const QString &actionName, const QString &sessionK
     if (!project)
         return;
     const ToolDialog *dialog = FindToolDialog(actionName);
+    // A registered dialog wins; the bulk change is otherwise the shell's own.
+    const ToolDialog generaleChange = [this](QWidget *) { return RunGeneraleChange(*this); };
+    if (!dialog && actionName == QLatin1String("GeneraleChange"))
+        dialog = &generaleChange;
     if (!dialog) {
         ShowNotAvailable();
         return;
