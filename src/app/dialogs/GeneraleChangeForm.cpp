@@ -275,8 +275,13 @@ bool TGeneraleChangeForm::eventFilter(QObject *watched, QEvent *event)
     // mouse-down handling.
     if (watched == ItemView->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        ShiftDown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        ItemClick(static_cast<QMouseEvent *>(event)->modifiers());
     return QDialog::eventFilter(watched, event);
+}
+
+void TGeneraleChangeForm::ItemClick(Qt::KeyboardModifiers modifiers)
+{
+    ShiftDown = modifiers.testFlag(Qt::ShiftModifier);
 }
 
 void TGeneraleChangeForm::CollapsAndExpandGroup(QTreeWidgetItem *node, bool expanded)

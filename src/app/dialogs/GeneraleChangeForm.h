@@ -102,6 +102,8 @@ public:
     bool Saved = false;
 
     void ItemTypeChange();
+    // A mouse press in the tree: remembers whether Shift was held.
+    void ItemClick(Qt::KeyboardModifiers modifiers);
     void ItemDblClick();
     void ReverseSelectionItemClick();
     void HelpClick();
