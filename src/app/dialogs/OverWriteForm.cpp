@@ -99,3 +99,9 @@ void ResetOverwriteAnswers()
     YesForAllKinds().clear();
     NoForAllKinds().clear();
 }
+
+void SetOverwriteAnswerForAll(int kind, bool yes)
+{
+    (yes ? NoForAllKinds() : YesForAllKinds()).remove(kind);
+    (yes ? YesForAllKinds() : NoForAllKinds()).insert(kind);
+}

@@ -37,3 +37,6 @@ bool AskOverwrite(QWidget *owner, const QString &argument1, const QString &argum
                   int kind);
 // Every batch that asks overwrite questions calls this before it starts.
 void ResetOverwriteAnswers();
+// Answers the questions of the kind in advance for the rest of the batch, as
+// "Yes for all" or "No for all" would (a catalogue's "AUTOYES").
+void SetOverwriteAnswerForAll(int kind, bool yes);
