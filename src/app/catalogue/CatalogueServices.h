@@ -12,6 +12,7 @@
 class QWidget;
 class TChildWinForm;
 class TDataModuleForm;
+class TPrintfStringStream;
 
 // What the list windows need of the main window, which implements it.
 class CatalogueFrame {
@@ -27,6 +28,8 @@ public:
     virtual bool IsProjectOpen() const = 0;
     // The owner of the windows' dialogs and messages.
     virtual QWidget *FrameWidget() = 0;
+    // The active child window: the topmost one.
+    virtual QWidget *ActiveChildWindow() const { return ChildWindows().value(0); }
 };
 void SetCatalogueFrame(CatalogueFrame *frame);
 CatalogueFrame *CurrentCatalogueFrame();
@@ -44,12 +47,25 @@ struct NamePromptRequest {
     // The two-part names of sections, pressure limiters and pressure
     // differences.
     bool SectionName = false;
+    // A new name for the existing entry InitialName: the prompt creates
+    // nothing, and the result's ID is not used.
+    bool Rename = false;
 };
 struct NamePromptResult {
     QString Name;
     qint32 ID = NoID;
 };
 using NamePrompt = std::function<std::optional<NamePromptResult>(const NamePromptRequest &request)>;
+
+// A file dialog of the list windows. The filter is in the language files'
+// form: descriptions and patterns separated by "|".
+struct FileRequest {
+    QWidget *Owner = nullptr;
+    bool Save = false;
+    QString Filter;
+    QString DefaultExt;
+};
+using FileChooser = std::function<std::optional<QString>(const FileRequest &request)>;
 
 // What the list windows call in other subsystems. Each is installed by its
 // subsystem; one that is not installed does nothing (the name prompt falls
@@ -66,12 +82,24 @@ struct CatalogueServices {
     // rather than computed from its layers.
     std::function<void(DBItem &copy, int kind)> ClearCopyMarks;
     std::function<void(DBItem &copy)> MakeKnownStructure;
+    // The file dialogs of the export and import commands: the chosen file,
+    // none when cancelled. Without one Qt's file dialog asks.
+    FileChooser ChooseFile;
+    // Fetches an archive of the maker's download server (its path there)
+    // and raises when it cannot. Without one the window's own HTTP GET of
+    // the server that the "DownloadServer" setting names runs.
+    std::function<QByteArray(const QString &path)> DownloadArchive;
+    // A room's own block of the Europlan heat-load file, with its code.
+    std::function<void(DBItem &room, TPrintfStringStream &stream, int code)> WriteEuroplanBlock;
+    // Drags a narrow text out of the window to other programs; without one
+    // the program's plain-text drag runs.
+    std::function<void(QWidget *source, const QByteArray &text)> TextDrag;
 };
 CatalogueServices SetCatalogueServices(CatalogueServices services);
 const CatalogueServices &CurrentCatalogueServices();
 
-// The commands of the list windows that other Parts build (clipboard,
-// export, import, renaming, search): registered by action name. An action
+// The commands of the list windows that other subsystems carry out (the
+// column layout of the list views): registered by action name. An action
 // without a command says that it is not available yet.
 using CatalogueCommand = std::function<void(TChildWinForm &window)>;
 void RegisterCatalogueCommand(const QString &actionName, CatalogueCommand command);

@@ -1,6 +1,7 @@
 #include "ChildWinForm.h"
 
 #include "CatalogueServices.h"
+#include "ChildWinHelpers.h"
 #include "NamePrompt.h"
 #include "SelectionTree.h"
 
@@ -36,57 +37,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace catalogue_detail;
+
 namespace {
-
-const int NameRole = Qt::UserRole + 1;
-
-QString Text(const char *key)
-{
-    return Languages.TextOrKey(QString::fromLatin1(key));
-}
-
-void Warn(QWidget *owner, const char *key)
-{
-    ShowMessageBox(owner, Text(key), MB_ICONEXCLAMATION | MB_OK);
-}
-
-bool Ask(QWidget *owner, const QString &text)
-{
-    return ShowMessageBox(owner, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-}
-
-QWidget *MessageOwner(QWidget *window)
-{
-    CatalogueFrame *frame = CurrentCatalogueFrame();
-    return frame && frame->FrameWidget() ? frame->FrameWidget() : window;
-}
-
-// Runs a command to its end: an error it raises is shown, as the top level
-// shows every error, and goes no further into the event loop.
-template <typename F>
-void Guarded(QWidget *owner, F f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
-    }
-}
-
-// Ends the change session a command began, however the command ends.
-class SessionScope {
-public:
-    SessionScope(TDataModuleForm &container, const QString &name) : m_container(container)
-    {
-        m_container.BeginSession(name);
-    }
-    ~SessionScope() { m_container.EndSession(); }
-    SessionScope(const SessionScope &) = delete;
-    SessionScope &operator=(const SessionScope &) = delete;
-
-private:
-    TDataModuleForm &m_container;
-};
 
 struct ActionRow {
     const char *Name;
@@ -122,12 +75,6 @@ constexpr ActionRow ActionRows[] = {
     {"CopyItemSpecial", "Lemásol ismert szerkezetként...", ""},
 };
 // clang-format on
-
-// The commands of the window that other Parts carry out.
-constexpr const char *RegisteredActions[] = {
-    "RenameGroup", "RenameItem", "EditCopy", "EditCut", "EditPaste", "Export", "Import", "ExportToFile",
-    "ImportFromFile", "SearchAction", "GroupExport", "GroupExportToFile", "ImportFromWeb", "ChangeColumn",
-};
 
 // True while a caption of the view is being edited in place.
 bool IsEditing(const QAbstractItemView *view)
@@ -250,11 +197,13 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     });
     connect(ItemsView->header(), &QHeaderView::sectionClicked, this, [this] { ChangeColumnExecute(); });
     ItemsView->installEventFilter(this);
+    InstallNameHandlers();
     DragArmed = true;
 }
 
 TChildWinForm::~TChildWinForm()
 {
+    ReleaseNameHandlers();
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
         reg.WriteInteger(SplitPositionName(), TreeView->width());
@@ -287,12 +236,15 @@ void TChildWinForm::CreateActions()
     bind("ComplexDelete", &TChildWinForm::ComplexDeleteExecute);
     bind("UndoAction", &TChildWinForm::UndoActionExecute);
     bind("RedoAction", &TChildWinForm::RedoActionExecute);
-    for (const char *name : RegisteredActions) {
-        if (QLatin1String(name) == QLatin1String("ChangeColumn"))
-            continue;
+    // The clipboard, export and import commands are carried out elsewhere.
+    for (const char *name : {"EditCopy", "EditCut", "EditPaste", "Export", "Import", "ExportToFile", "ImportFromFile",
+                             "GroupExport", "GroupExportToFile", "ImportFromWeb"}) {
         const QString actionName = QString::fromLatin1(name);
         connect(Action(actionName), &QAction::triggered, this, [this, actionName] { RunRegistered(actionName); });
     }
+    bind("RenameGroup", &TChildWinForm::RenameGroupExecute);
+    bind("RenameItem", &TChildWinForm::RenameItemExecute);
+    bind("SearchAction", &TChildWinForm::Keress1Click);
     connect(Action(QStringLiteral("ChangeColumn")), &QAction::triggered, this, [this] { ChangeColumnExecute(); });
     Action(QStringLiteral("DeleteItem"))->setShortcut(QKeySequence::Delete);
     Action(QStringLiteral("DeleteItem"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -787,6 +739,8 @@ void TChildWinForm::FormHelp()
 
 bool TChildWinForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ItemsView->viewport() || watched == TreeView->viewport())
+        return HandleViewEvent(watched == ItemsView->viewport() ? ItemsView : TreeView, event);
     if (watched == ItemsView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)

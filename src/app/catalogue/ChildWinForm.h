@@ -8,14 +8,19 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class DBItem;
 class QAction;
+class TClipboardStream;
+class TExportForm;
+class TGroupPathDictionary;
 class QMenu;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataModuleForm;
+class TCatalogueNameDelegate;
 
 // The list window of one catalogue kind of one item container: the kind's
 // groups as a tree at the left, the items of the selected group as a list at
@@ -38,6 +43,9 @@ public:
     QString OldName;
     qint16 NativeFormat = 0;
     qint16 ExportFormat = 0;
+    // The row or tree node under the last single left press.
+    QTreeWidgetItem *DraggedItem = nullptr;
+    QTreeWidgetItem *DraggedNode = nullptr;
     bool DragArmed = false;
     bool OleDrag = false;
     bool ReadOnlyNames = false;
@@ -88,6 +96,48 @@ public:
     void ChangeColumnExecute();
     void FormHelp();
 
+    // Clipboard, export and import (ChildWinClipboard.cpp).
+    void EditCopyExecute();
+    void EditCutExecute();
+    void EditPasteExecute();
+    void ExportExecute();
+    void GroupExportExecute();
+    void ImportExecute();
+    void ExportToFileExecute();
+    void GroupExportToFileExecute();
+    void ImportFromFileExecute();
+    void ImportFromWebExecute();
+    void ExportToClipboard(TExportForm &chooser);
+    void ExportToFile(TExportForm &chooser);
+    void AfterClipboardImport(TClipboardStream &stream);
+    // Materials or structures of an archive held in memory, chosen in the
+    // archive chooser.
+    void ImportArchive(const QByteArray &archive);
+    std::unique_ptr<DBItem> LoadGroupItem(qint32 groupID, const QString &name,
+                                          const TGroupPathDictionary &dictionary);
+
+    // Renaming, moving and search (ChildWinNames.cpp). Positions are in the
+    // coordinates of the view's viewport.
+    void RenameGroupExecute();
+    void TreeViewEdited(QTreeWidgetItem *node, const QString &newText);
+    void RenameItemExecute();
+    void OnItemEtited(QTreeWidgetItem *row, const QString &newText);
+    void ItemsViewKeyUp(int key);
+    void ItemsViewMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint &pos);
+    void TreeViewMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint &pos);
+    // The source is the window's list or tree.
+    bool TreeViewDragOver(QObject *source, const QPoint &pos);
+    void TreeViewDragDrop(QObject *source, const QPoint &pos);
+    void ItemsViewEndDrag(bool onTarget);
+    void TreeViewEndDrag(bool onTarget);
+    bool OleTreeDragOver(const QPoint &screenPoint);
+    void OleTreeDrop(const QPoint &screenPoint);
+    void Keress1Click();
+    void SearchAndReplace(int flags);
+    // The tree filled anew; the current group stays selected when it is
+    // still there.
+    void RefillTree();
+
     const TListHeaderFormat &ColumnFormat() const { return m_format; }
 
 protected:
@@ -107,7 +157,43 @@ private:
     void AfterRoomChange();
     void RunRegistered(const QString &actionName);
     QString SplitPositionName() const;
+    // The clipboard writer of one command, set up for the kind.
+    std::unique_ptr<TClipboardStream> MakeClipboardStream(bool listExport) const;
+    void SetupClipboardStream(TClipboardStream &stream, bool listExport) const;
+    void ImportFile(const QString &fileName);
+    void ImportXmlFile(const QString &fileName, int &skipped);
+    void ImportTextFile(const QString &fileName, int &skipped);
+    void ReportSkipped(int skipped);
+    std::optional<QString> ChooseFile(bool save, const char *filterKey, const QString &defaultExt);
+    // Renaming, moving and search: the caption editors, the drags of rows
+    // and nodes and the project's drop target, set up at construction and
+    // let go of at destruction.
+    void InstallNameHandlers();
+    void ReleaseNameHandlers();
+    void MoveListItem(QTreeWidgetItem *target);
+    void MoveTreeNode(QTreeWidgetItem *target);
+    void StartDrag(QTreeWidget *view);
+    void RunTextDrag(const QByteArray &text);
+    bool HandleViewEvent(QTreeWidget *view, QEvent *event);
+    qint32 NodeGroup(QTreeWidgetItem *node) const;
+    QTreeWidgetItem *FindNode(qint32 groupID) const;
+    // DraggedItem and DraggedNode while they still stand in their view; a
+    // refilled list or tree leaves them pointing nowhere.
+    QTreeWidgetItem *LiveDraggedItem() const;
+    QTreeWidgetItem *LiveDraggedNode() const;
+    // A row with the name it was given, refilled by its item.
+    void ShowRenamedRow(QTreeWidgetItem *row, const QString &name);
+    void ShowFoundRow(QTreeWidgetItem *row);
+    void CommitOpenEditors();
 
+    // The buildings of the project when a room paste or import began.
+    int m_buildingsBefore = -1;
+    QPoint m_pressPosition;
+    QTreeWidget *m_pressView = nullptr;
+    TCatalogueNameDelegate *m_treeNames = nullptr;
+    TCatalogueNameDelegate *m_listNames = nullptr;
+    // Only the window's own text drag may drop a row on its tree.
+    bool m_textDragRunning = false;
     const TCatalogueKind *m_kind = nullptr;
     QString m_rootText;
     TListHeaderFormat m_format;
@@ -120,3 +206,10 @@ void RefreshCatalogueWindows(int kind);
 // The first open list window of that kind: no group selected, the tree
 // filled anew.
 void ResetCatalogueWindow(int kind);
+
+class TSearchAndReplaceForm;
+// The program-wide search-and-replace dialog of the list windows; null
+// until the first search.
+TSearchAndReplaceForm *CatalogueSearchDialog();
+// What the dialog's buttons ask for: the active list window searches.
+void SearchDialogCallback(int flags);

@@ -1,0 +1,103 @@
+#pragma once
+
+// What the list window's command files share: messages, the guard that shows
+// a command's error, and the scope of a change session.
+
+#include "CatalogueServices.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "storage/DataModuleForm.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace catalogue_detail {
+
+// The row's stored name, under the caption the item fills.
+inline constexpr int NameRole = Qt::UserRole + 1;
+
+inline QString Text(const char *key)
+{
+    return Languages.TextOrKey(QString::fromLatin1(key));
+}
+
+inline void Warn(QWidget *owner, const char *key)
+{
+    ShowMessageBox(owner, Text(key), MB_ICONEXCLAMATION | MB_OK);
+}
+
+inline bool Ask(QWidget *owner, const QString &text)
+{
+    return ShowMessageBox(owner, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+inline QWidget *MessageOwner(QWidget *window)
+{
+    CatalogueFrame *frame = CurrentCatalogueFrame();
+    return frame && frame->FrameWidget() ? frame->FrameWidget() : window;
+}
+
+// Runs a command to its end: an error it raises is shown, as the top level
+// shows every error, and goes no further into the event loop.
+template <typename F>
+void Guarded(QWidget *owner, F f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
+    }
+}
+
+// Ends the change session a command began, however the command ends.
+class SessionScope {
+public:
+    SessionScope(TDataModuleForm &container, const QString &name) : m_container(container)
+    {
+        m_container.BeginSession(name);
+    }
+    ~SessionScope() { m_container.EndSession(); }
+    SessionScope(const SessionScope &) = delete;
+    SessionScope &operator=(const SessionScope &) = delete;
+
+private:
+    TDataModuleForm &m_container;
+};
+
+// A name as the container keeps it: no group separator, at most 32
+// characters, no trailing blanks.
+inline QString ContainerItemName(QString name)
+{
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    name = name.left(32);
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name;
+}
+
+// A group path with every group name kept to the container's rules, so that
+// the groups it names are found again rather than made twice.
+inline QString ContainerGroupPath(const QString &path, QChar separator)
+{
+    QStringList parts;
+    for (const QString &part : path.split(separator)) {
+        QString name = part.left(32);
+        while (name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
+        if (!name.isEmpty())
+            parts.append(name);
+    }
+    return parts.join(separator);
+}
+
+} // namespace catalogue_detail
+
+namespace catalogue_detail {
+
+// Joins the two halves of the names of sections, pressure limiters and
+// pressure differences: the em dash of the ANSI code page (151).
+inline constexpr char16_t SectionSeparator = u'\u2014';
+
+} // namespace catalogue_detail
