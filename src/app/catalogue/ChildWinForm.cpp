@@ -236,12 +236,16 @@ void TChildWinForm::CreateActions()
     bind("ComplexDelete", &TChildWinForm::ComplexDeleteExecute);
     bind("UndoAction", &TChildWinForm::UndoActionExecute);
     bind("RedoAction", &TChildWinForm::RedoActionExecute);
-    // The clipboard, export and import commands are carried out elsewhere.
-    for (const char *name : {"EditCopy", "EditCut", "EditPaste", "Export", "Import", "ExportToFile", "ImportFromFile",
-                             "GroupExport", "GroupExportToFile", "ImportFromWeb"}) {
-        const QString actionName = QString::fromLatin1(name);
-        connect(Action(actionName), &QAction::triggered, this, [this, actionName] { RunRegistered(actionName); });
-    }
+    bind("EditCopy", &TChildWinForm::EditCopyExecute);
+    bind("EditCut", &TChildWinForm::EditCutExecute);
+    bind("EditPaste", &TChildWinForm::EditPasteExecute);
+    bind("Export", &TChildWinForm::ExportExecute);
+    bind("GroupExport", &TChildWinForm::GroupExportExecute);
+    bind("Import", &TChildWinForm::ImportExecute);
+    bind("ExportToFile", &TChildWinForm::ExportToFileExecute);
+    bind("GroupExportToFile", &TChildWinForm::GroupExportToFileExecute);
+    bind("ImportFromFile", &TChildWinForm::ImportFromFileExecute);
+    bind("ImportFromWeb", &TChildWinForm::ImportFromWebExecute);
     bind("RenameGroup", &TChildWinForm::RenameGroupExecute);
     bind("RenameItem", &TChildWinForm::RenameItemExecute);
     bind("SearchAction", &TChildWinForm::Keress1Click);

@@ -22,6 +22,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -481,21 +482,37 @@ TEST_F(ChildWinFormTest, UndoIsOffInNetworkMode)
     EXPECT_EQ(w.Action(QStringLiteral("UndoAction"))->text(), Tr(QStringLiteral("IDS_UNDOCAPTION")));
 }
 
-TEST_F(ChildWinFormTest, CommandsOfOtherPartsSayTheyAreNotThereYet)
+TEST_F(ChildWinFormTest, OnlyTheColumnLayoutIsLeftToACommandOfAnotherSubsystem)
 {
     TChildWinForm &w = Open(1, *m_materials);
     w.SelectNode(Root(w));
-    w.Action(QStringLiteral("Export"))->trigger();
+    // The clipboard, file and naming commands are the window's own: a
+    // command registered under their names is never asked for.
+    int registered = 0;
+    const char *own[] = {"Export", "ImportFromFile", "RenameGroup"};
+    for (const char *name : own)
+        RegisterCatalogueCommand(QString::fromLatin1(name), [&](TChildWinForm &) { ++registered; });
+    for (const char *name : own)
+        w.Action(QString::fromLatin1(name))->trigger();
+    for (const char *name : own)
+        RegisterCatalogueCommand(QString::fromLatin1(name), {});
+    EXPECT_EQ(registered, 0);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+
+    // The column layout belongs to the list views; until they register it the
+    // window says that it is not there yet.
+    w.Action(QStringLiteral("ChangeColumn"))->trigger();
     ASSERT_EQ(m_prompts.Messages.size(), 1);
     EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_NOTAVAILABLE")));
     int ran = 0;
-    RegisterCatalogueCommand(QStringLiteral("Export"), [&](TChildWinForm &window) {
+    RegisterCatalogueCommand(QStringLiteral("ChangeColumn"), [&](TChildWinForm &window) {
         EXPECT_EQ(&window, &w);
         ++ran;
     });
-    w.Action(QStringLiteral("Export"))->trigger();
-    RegisterCatalogueCommand(QStringLiteral("Export"), {});
-    EXPECT_EQ(ran, 1);
+    w.Action(QStringLiteral("ChangeColumn"))->trigger();
+    emit w.ItemsView->header()->sectionClicked(0);
+    RegisterCatalogueCommand(QStringLiteral("ChangeColumn"), {});
+    EXPECT_EQ(ran, 2);
     EXPECT_EQ(m_prompts.Messages.size(), 1);
 }
 
