@@ -104,8 +104,9 @@ TEST_F(PanelStreamTest, ChunksInWritingOrder)
     ASSERT_EQ(chunks.size(), expected.size());
     for (size_t i = 0; i < chunks.size(); ++i) {
         EXPECT_EQ(chunks[i].first, expected[i].first) << i;
-        if (expected[i].second)
+        if (expected[i].second) {
             EXPECT_EQ(chunks[i].second, expected[i].second) << i;
+        }
     }
 
     // A wall: no ground chunks, no models or picture, and no size chunk for

@@ -72,6 +72,15 @@ TEST_F(UValueTest, MultiLayerWallByEnIso6946)
     EXPECT_FLOAT_EQ(reversed.k, 0.308f);
     EXPECT_EQ(reversed.HeatMass, wall.HeatMass);
     EXPECT_FLOAT_EQ(reversed.DesignSurfaceTemp, wall.DesignSurfaceTemp);
+
+    // Insulation on the inside: the resistances add up the same way, and the
+    // moisture check has its say about wool without a vapour barrier.
+    Panel inside = InsideInsulatedWall();
+    EXPECT_FALSE(CalculateU(inside));
+    EXPECT_FALSE(inside.Messages.IsEmpty());
+    EXPECT_NEAR(inside.TotalR, 3.136667, 1e-5);
+    EXPECT_NEAR(inside.kFromLayers, 0.318810, 1e-6);
+    EXPECT_FLOAT_EQ(inside.k, 0.319f);
 }
 
 TEST_F(UValueTest, SurfaceResistancesAndTheirMessages)
