@@ -3,6 +3,8 @@
 // part of it, export to XML and Europlan files, import from XML and text
 // catalogues, and the web import from a server the test runs on 127.0.0.1.
 
+#include "ListWindowTestSupport.h"
+
 #include "app/ClipboardSink.h"
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
@@ -63,24 +65,6 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-class TestFrame : public CatalogueFrame {
-public:
-    QList<QWidget *> ChildWindows() const override
-    {
-        QList<QWidget *> list;
-        for (const auto &w : Windows)
-            if (w)
-                list << w.data();
-        return list;
-    }
-    void AddChildWindow(QWidget *window) override { Windows << window; }
-    QIcon ImageListIcon(int) const override { return {}; }
-    bool IsProjectOpen() const override { return true; }
-    QWidget *FrameWidget() override { return nullptr; }
-
-    QList<QPointer<QWidget>> Windows;
-};
-
 // A stored kind of the tests for the rooms and buildings windows, whose own
 // modules are not in this program: a name and a note.
 class TestItem : public DBItem {
@@ -117,15 +101,10 @@ public:
     }
 };
 
-class ChildWinClipboardTest : public ::testing::Test {
+class ChildWinClipboardTest : public ListWindowTest {
 protected:
     ChildWinClipboardTest()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        TRegistry::SetBaseFolder(m_settings.path());
-        EnsureBuiltinLanguage(Languages);
-        RegisterFabricItems();
-        SetCatalogueFrame(&m_frame);
         SetModalRunner([this](QDialog &dialog) -> int {
             if (auto *chooser = qobject_cast<TExportForm *>(&dialog)) {
                 ++Choosers;
@@ -158,39 +137,15 @@ protected:
             return ChosenFiles.takeFirst();
         };
         SetCatalogueServices(services);
-        m_materials = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("m.kxm"), true,
-                                                        ContainerKind::MaterialDB);
     }
     ~ChildWinClipboardTest() override
     {
-        for (const auto &w : m_frame.Windows)
-            delete w.data();
-        SetModalRunner({});
-        SetCatalogueServices({});
-        SetBuildingContentsCheck({});
-        SetCatalogueFrame(nullptr);
-        SetCurrentProject(nullptr);
+        CloseWindows();
         UnregisterDBItemKind(FactoryType::Room);
         UnregisterDBItemKind(FactoryType::Building);
         ResetOverwriteAnswers();
-        TRegistry::SetBaseFolder(QString());
     }
 
-    TChildWinForm &Open(int kind, TDataModuleForm &container)
-    {
-        auto *w = new TChildWinForm(nullptr, QString(), -1, &container, kind);
-        m_frame.AddChildWindow(w);
-        return *w;
-    }
-    TDataModuleForm &Project()
-    {
-        if (!m_project) {
-            m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"),
-                                                          true, ContainerKind::Project);
-            SetCurrentProject(m_project.get());
-        }
-        return *m_project;
-    }
     std::unique_ptr<TDataModuleForm> NewContainer(const QString &name, qint16 kind)
     {
         return std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), name, true, kind);
@@ -205,15 +160,6 @@ protected:
         m.SetNameAndID(name, c.CreateItem(ItemCode::Material, group, name));
         ASSERT_TRUE(c.FindItem(ItemCode::Material, group, name));
         ASSERT_TRUE(m.SaveToDB(c));
-    }
-    static std::unique_ptr<Material> LoadMaterial(TDataModuleForm &c, qint32 group, const QString &name)
-    {
-        if (!c.FindItem(ItemCode::Material, group, name))
-            return nullptr;
-        auto m = std::make_unique<Material>();
-        m->SetNameAndID(c.CurrentItemName(), c.CurrentItemID());
-        m->LoadFromRecord(c);
-        return m;
     }
     static void AddWall(TDataModuleForm &c, qint32 group, const QString &name, bool layered)
     {
@@ -237,37 +183,6 @@ protected:
         ASSERT_TRUE(c.FindItem(ItemCode::Panel, group, name));
         ASSERT_TRUE(p.SaveToDB(c));
     }
-    static QStringList Rows(const TChildWinForm &w)
-    {
-        QStringList names;
-        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
-            names << TChildWinForm::RowName(w.ItemsView->topLevelItem(i));
-        return names;
-    }
-    static QTreeWidgetItem *Root(const TChildWinForm &w) { return w.TreeView->topLevelItem(0); }
-    static QTreeWidgetItem *NodeNamed(QTreeWidget *tree, const QString &text)
-    {
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0) == text)
-                return *it;
-        return nullptr;
-    }
-    static void SelectRow(TChildWinForm &w, const QString &name)
-    {
-        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
-            if (TChildWinForm::RowName(w.ItemsView->topLevelItem(i)) == name) {
-                w.ItemsView->setCurrentItem(w.ItemsView->topLevelItem(i));
-                return;
-            }
-        ADD_FAILURE() << "no row " << name.toStdString();
-    }
-    QStringList MessageTexts() const
-    {
-        QStringList texts;
-        for (const auto &m : m_prompts.Messages)
-            texts << m.Text;
-        return texts;
-    }
     QString WriteFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
@@ -289,12 +204,6 @@ protected:
         return chooser.result();
     }
 
-    QTemporaryDir m_settings;
-    QTemporaryDir m_dir;
-    TestFrame m_frame;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<TDataModuleForm> m_materials;
-    std::unique_ptr<TDataModuleForm> m_project;
     QStringList Names;
     QStringList Prompted;
     QStringList ChosenFiles;

@@ -2,6 +2,8 @@
 // copying, editing and deleting items and groups through the container, and
 // undo and redo of each step.
 
+#include "ListWindowTestSupport.h"
+
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/catalogue/SelectionTree.h"
@@ -38,35 +40,10 @@
 
 namespace {
 
-// The main window as far as the list windows need it: an ordered list of
-// child windows.
-class TestFrame : public CatalogueFrame {
-public:
-    QList<QWidget *> ChildWindows() const override
-    {
-        QList<QWidget *> list;
-        for (const auto &w : Windows)
-            if (w)
-                list << w.data();
-        return list;
-    }
-    void AddChildWindow(QWidget *window) override { Windows << window; }
-    QIcon ImageListIcon(int) const override { return {}; }
-    bool IsProjectOpen() const override { return true; }
-    QWidget *FrameWidget() override { return nullptr; }
-
-    QList<QPointer<QWidget>> Windows;
-};
-
-class ChildWinFormTest : public ::testing::Test {
+class ChildWinFormTest : public ListWindowTest {
 protected:
     ChildWinFormTest()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        TRegistry::SetBaseFolder(m_settings.path());
-        EnsureBuiltinLanguage(Languages);
-        RegisterFabricItems();
-        SetCatalogueFrame(&m_frame);
         // The name prompt answers with the next scripted name, typed and
         // confirmed as the user would; an empty name cancels.
         SetModalRunner([this](QDialog &dialog) -> int {
@@ -90,38 +67,14 @@ protected:
             static_cast<Material &>(item).Density = NewDensity;
             return true;
         });
-        m_materials = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("m.kxm"), true,
-                                                        ContainerKind::MaterialDB);
     }
     ~ChildWinFormTest() override
     {
-        for (const auto &w : m_frame.Windows)
-            delete w.data();
+        CloseWindows();
         RegisterItemDialog(ItemCode::Material, {});
-        SetModalRunner({});
-        SetCatalogueServices({});
-        SetBuildingContentsCheck({});
         SetContainerShell({});
-        SetCatalogueFrame(nullptr);
-        SetCurrentProject(nullptr);
-        TRegistry::SetBaseFolder(QString());
     }
 
-    TChildWinForm &Open(int kind, TDataModuleForm &container, const QString &caption = QString())
-    {
-        auto *w = new TChildWinForm(nullptr, caption, -1, &container, kind);
-        m_frame.AddChildWindow(w);
-        return *w;
-    }
-    TDataModuleForm &Project()
-    {
-        if (!m_project) {
-            m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"),
-                                                          true, ContainerKind::Project);
-            SetCurrentProject(m_project.get());
-        }
-        return *m_project;
-    }
     // A stored material of the group.
     void AddMaterial(TDataModuleForm &c, qint32 group, const QString &name, float density, quint16 flags = 0)
     {
@@ -133,44 +86,12 @@ protected:
         ASSERT_TRUE(c.FindItem(ItemCode::Material, group, name));
         ASSERT_TRUE(m.SaveToDB(c));
     }
-    static std::unique_ptr<Material> LoadMaterial(TDataModuleForm &c, qint32 group, const QString &name)
-    {
-        if (!c.FindItem(ItemCode::Material, group, name))
-            return nullptr;
-        auto m = std::make_unique<Material>();
-        m->SetNameAndID(c.CurrentItemName(), c.CurrentItemID());
-        m->LoadFromRecord(c);
-        return m;
-    }
-    static QStringList Rows(const TChildWinForm &w)
-    {
-        QStringList names;
-        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
-            names << TChildWinForm::RowName(w.ItemsView->topLevelItem(i));
-        return names;
-    }
-    static QTreeWidgetItem *Root(const TChildWinForm &w) { return w.TreeView->topLevelItem(0); }
-    static void SelectRow(TChildWinForm &w, const QString &name)
-    {
-        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
-            if (TChildWinForm::RowName(w.ItemsView->topLevelItem(i)) == name) {
-                w.ItemsView->setCurrentItem(w.ItemsView->topLevelItem(i));
-                return;
-            }
-        ADD_FAILURE() << "no row " << name.toStdString();
-    }
     bool Enabled(TChildWinForm &w, const char *action)
     {
         w.PrepareMenu();
         return w.Action(QString::fromLatin1(action))->isEnabled();
     }
 
-    QTemporaryDir m_settings;
-    QTemporaryDir m_dir;
-    TestFrame m_frame;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<TDataModuleForm> m_materials;
-    std::unique_ptr<TDataModuleForm> m_project;
     QStringList Names;
     QStringList Prompted;
     int Edited = 0;

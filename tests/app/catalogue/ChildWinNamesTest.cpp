@@ -3,6 +3,8 @@
 // buttons: what reaches the container, what the user is told, and what the
 // window shows afterwards.
 
+#include "ListWindowTestSupport.h"
+
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/dialogs/ModalRunner.h"
@@ -44,67 +46,22 @@ namespace {
 
 const QChar Dash(0x2014);
 
-class NamesFrame : public CatalogueFrame {
-public:
-    QList<QWidget *> ChildWindows() const override
-    {
-        QList<QWidget *> list;
-        for (const auto &w : Windows)
-            if (w)
-                list << w.data();
-        return list;
-    }
-    void AddChildWindow(QWidget *window) override { Windows << window; }
-    QIcon ImageListIcon(int) const override { return {}; }
-    bool IsProjectOpen() const override { return true; }
-    QWidget *FrameWidget() override { return nullptr; }
-    QWidget *ActiveChildWindow() const override { return Active ? Active.data() : ChildWindows().value(0); }
-
-    QList<QPointer<QWidget>> Windows;
-    QPointer<QWidget> Active;
-};
-
-class ChildWinNamesTest : public ::testing::Test {
+class ChildWinNamesTest : public ListWindowTest {
 protected:
-    ChildWinNamesTest()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        TRegistry::SetBaseFolder(m_settings.path());
-        EnsureBuiltinLanguage(Languages);
-        RegisterFabricItems();
-        SetCatalogueFrame(&m_frame);
-        m_materials = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("m.kxm"), true,
-                                                        ContainerKind::MaterialDB);
-    }
     ~ChildWinNamesTest() override
     {
-        for (const auto &w : m_frame.Windows)
-            delete w.data();
+        CloseWindows();
         delete CatalogueSearchDialog();
-        SetModalRunner({});
-        SetCatalogueServices({});
-        SetCatalogueFrame(nullptr);
-        SetCurrentProject(nullptr);
-        TRegistry::SetBaseFolder(QString());
     }
 
+    // Shown, with every group open, so that the views have places to click.
     TChildWinForm &Open(int kind, TDataModuleForm &container)
     {
-        auto *w = new TChildWinForm(nullptr, QString(), -1, &container, kind);
-        m_frame.AddChildWindow(w);
-        w->resize(900, 600);
-        w->show();
-        w->TreeView->expandAll();
-        return *w;
-    }
-    TDataModuleForm &Project()
-    {
-        if (!m_project) {
-            m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"),
-                                                          true, ContainerKind::Project);
-            SetCurrentProject(m_project.get());
-        }
-        return *m_project;
+        TChildWinForm &w = ListWindowTest::Open(kind, container);
+        w.resize(900, 600);
+        w.show();
+        w.TreeView->expandAll();
+        return w;
     }
     qint32 Group(TDataModuleForm &c, qint32 parent, const char *name, qint16 type = ItemCode::MaterialGroup)
     {
@@ -119,32 +76,17 @@ protected:
         ASSERT_TRUE(c.FindItem(ItemCode::Material, group, name));
         ASSERT_TRUE(m.SaveToDB(c));
     }
+    static void AddPanel(TDataModuleForm &c, qint32 group, const QString &name)
+    {
+        Panel panel;
+        panel.SetNameAndID(name, c.CreateItem(ItemCode::Panel, group, name));
+        ASSERT_TRUE(c.FindItem(ItemCode::Panel, group, name));
+        ASSERT_TRUE(panel.SaveToDB(c));
+    }
     static bool Has(TDataModuleForm &c, qint16 type, qint32 group, const QString &name)
     {
         return c.FindItem(type, group, name);
     }
-    static QStringList Rows(const TChildWinForm &w)
-    {
-        QStringList names;
-        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
-            names << TChildWinForm::RowName(w.ItemsView->topLevelItem(i));
-        return names;
-    }
-    static QTreeWidgetItem *Row(const TChildWinForm &w, const QString &name)
-    {
-        for (int i = 0; i < w.ItemsView->topLevelItemCount(); ++i)
-            if (TChildWinForm::RowName(w.ItemsView->topLevelItem(i)) == name)
-                return w.ItemsView->topLevelItem(i);
-        return nullptr;
-    }
-    static QTreeWidgetItem *Node(const TChildWinForm &w, const QString &text)
-    {
-        for (QTreeWidgetItemIterator it(w.TreeView); *it; ++it)
-            if ((*it)->text(0) == text)
-                return *it;
-        return nullptr;
-    }
-    static QTreeWidgetItem *Root(const TChildWinForm &w) { return w.TreeView->topLevelItem(0); }
     static QString SelectedRowName(const TChildWinForm &w) { return TChildWinForm::RowName(w.SelectedRow()); }
     static QPoint At(QTreeWidget *view, QTreeWidgetItem *item)
     {
@@ -183,13 +125,6 @@ protected:
         QApplication::sendEvent(view->viewport(), &release);
     }
     int Sessions(TDataModuleForm &c) const { return int(c.UndoList().size()); }
-    QStringList Shown() const
-    {
-        QStringList texts;
-        for (const auto &m : m_prompts.Messages)
-            texts << m.Text;
-        return texts;
-    }
     static QString Text(const char *key) { return Languages.TextOrKey(QString::fromLatin1(key)); }
 
     // The search dialog, opened by the window's search action.
@@ -200,13 +135,6 @@ protected:
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
-
-    QTemporaryDir m_settings;
-    QTemporaryDir m_dir;
-    NamesFrame m_frame;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<TDataModuleForm> m_materials;
-    std::unique_ptr<TDataModuleForm> m_project;
 };
 
 // ---------------------------------------------------------------------------
@@ -276,10 +204,10 @@ TEST_F(ChildWinNamesTest, RefusedGroupNamesKeepTheOldText)
         EXPECT_EQ(Sessions(*m_materials), sessions);
         EXPECT_EQ(w.DragArmed, !c.ClearsArming);
         if (c.Message) {
-            ASSERT_EQ(Shown().size(), 1);
-            EXPECT_TRUE(Shown()[0].startsWith(Text(c.Message).left(10))) << Shown()[0].toStdString();
+            ASSERT_EQ(MessageTexts().size(), 1);
+            EXPECT_TRUE(MessageTexts()[0].startsWith(Text(c.Message).left(10))) << MessageTexts()[0].toStdString();
         } else {
-            EXPECT_TRUE(Shown().isEmpty());
+            EXPECT_TRUE(MessageTexts().isEmpty());
         }
     }
     EXPECT_TRUE(Has(*m_materials, ItemCode::MaterialGroup, 0, QStringLiteral("Betonok")));
@@ -288,7 +216,7 @@ TEST_F(ChildWinNamesTest, RefusedGroupNamesKeepTheOldText)
     w.SelectNode(Node(w, QStringLiteral("Könnyű")));
     w.Action(QStringLiteral("RenameGroup"))->trigger();
     TypeAndEnter(w.TreeView, QStringLiteral("Téglák"));
-    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_TRUE(MessageTexts().isEmpty());
     EXPECT_TRUE(Has(*m_materials, ItemCode::MaterialGroup, a, QStringLiteral("Téglák")));
     EXPECT_EQ(m_materials->CurrentItemID(), sub);
 }
@@ -350,10 +278,10 @@ TEST_F(ChildWinNamesTest, RefusedItemNamesKeepTheCaption)
         EXPECT_EQ(TChildWinForm::RowName(row), QStringLiteral("Tégla"));
         EXPECT_EQ(Sessions(*m_materials), sessions);
         if (c.Message) {
-            ASSERT_EQ(Shown().size(), 1);
-            EXPECT_TRUE(Shown()[0].startsWith(Text(c.Message).left(10))) << Shown()[0].toStdString();
+            ASSERT_EQ(MessageTexts().size(), 1);
+            EXPECT_TRUE(MessageTexts()[0].startsWith(Text(c.Message).left(10))) << MessageTexts()[0].toStdString();
         } else {
-            EXPECT_TRUE(Shown().isEmpty());
+            EXPECT_TRUE(MessageTexts().isEmpty());
         }
     }
     EXPECT_TRUE(Has(*m_materials, ItemCode::Material, g, QStringLiteral("Tégla")));
@@ -465,7 +393,7 @@ TEST_F(ChildWinNamesTest, AnItemDroppedOnAGroupMovesThere)
     const int sessions = Sessions(*m_materials);
     w.ItemsViewMouseDown(Qt::LeftButton, false, At(w.ItemsView, Row(w, QStringLiteral("Y"))));
     w.TreeViewDragDrop(w.ItemsView, onB);
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_CONFLICTEXISTEDNAMES")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_CONFLICTEXISTEDNAMES")});
     EXPECT_EQ(m_prompts.Messages[0].Flags, MB_ICONEXCLAMATION | MB_OK);
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Y")});
     EXPECT_NE(w.DraggedItem, nullptr);
@@ -544,7 +472,7 @@ TEST_F(ChildWinNamesTest, AGroupMoveIntoAGroupOfTheSameNameIsRefused)
     const int sessions = Sessions(*m_materials);
     w.TreeViewMouseDown(Qt::LeftButton, false, At(w.TreeView, topC));
     w.TreeViewDragDrop(w.TreeView, At(w.TreeView, Node(w, QStringLiteral("B"))));
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_CONFLICTEXISTEDNAMES")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_CONFLICTEXISTEDNAMES")});
     EXPECT_EQ(topC->parent(), Root(w));
     EXPECT_EQ(Node(w, QStringLiteral("B"))->childCount(), 1);
     EXPECT_EQ(Sessions(*m_materials), sessions);
@@ -580,12 +508,7 @@ TEST_F(ChildWinNamesTest, AProjectStructureLeavesAsTextAndMovesWhenDroppedOnItsT
 {
     TDataModuleForm &p = Project();
     const qint32 walls = Group(p, 0, "Falak", ItemCode::PanelGroup);
-    {
-        Panel panel;
-        panel.SetNameAndID(QStringLiteral("Fal 30"), p.CreateItem(ItemCode::Panel, 0, QStringLiteral("Fal 30")));
-        ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal 30")));
-        ASSERT_TRUE(panel.SaveToDB(p));
-    }
+    ASSERT_NO_FATAL_FAILURE(AddPanel(p, 0, QStringLiteral("Fal 30")));
     QByteArray expected;
     {
         ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal 30")));
@@ -647,12 +570,7 @@ TEST_F(ChildWinNamesTest, OnlyTheWindowsOwnTextDragDropsOnItsTree)
 {
     TDataModuleForm &p = Project();
     const qint32 walls = Group(p, 0, "Falak", ItemCode::PanelGroup);
-    {
-        Panel panel;
-        panel.SetNameAndID(QStringLiteral("Fal 30"), p.CreateItem(ItemCode::Panel, 0, QStringLiteral("Fal 30")));
-        ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal 30")));
-        ASSERT_TRUE(panel.SaveToDB(p));
-    }
+    ASSERT_NO_FATAL_FAILURE(AddPanel(p, 0, QStringLiteral("Fal 30")));
     TChildWinForm &w = Open(2, p);
     w.SelectNode(Root(w));
     // The row was only clicked; then some other program's text arrives.
@@ -718,10 +636,10 @@ TEST_F(ChildWinNamesTest, ASectionIsRenamedThroughItsTwoPartPrompt)
     // An existing name is refused; a cancelled prompt changes nothing.
     w.ItemsView->setCurrentItem(Row(w, c));
     w.Action(QStringLiteral("RenameItem"))->trigger();
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ITEMNAMEEXIST")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ITEMNAMEEXIST")});
     w.Action(QStringLiteral("RenameItem"))->trigger();
     EXPECT_EQ(requests.size(), 3);
-    EXPECT_EQ(Shown().size(), 1);
+    EXPECT_EQ(MessageTexts().size(), 1);
     EXPECT_TRUE(Has(p, ItemCode::NormalSection, 0, c));
     EXPECT_TRUE(Has(p, ItemCode::NormalSection, 0, b));
 }
@@ -801,7 +719,7 @@ TEST_F(ChildWinSearchTest, SearchFromTheBeginningWalksEveryGroupDepthFirst)
     EXPECT_FALSE(dialog.FromBegining->isChecked());
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     dialog.Search->click();
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
     EXPECT_EQ(m_prompts.Messages[0].Flags, MB_ICONEXCLAMATION | MB_OK);
     // Searching stores nothing.
     EXPECT_EQ(Sessions(*m_materials), sessions);
@@ -821,14 +739,14 @@ TEST_F(ChildWinSearchTest, SearchCanStayInTheSelectedGroup)
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     dialog.Search->click();
     EXPECT_EQ(Place(w), QStringLiteral("A/Födém"));
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
     // A search that finds nothing anywhere ends the same way.
     m_prompts.Messages.clear();
     dialog.OnlySelectedGroup->setChecked(false);
     dialog.FromBegining->setChecked(true);
     dialog.SearchString->setText(QStringLiteral("Pince*"));
     dialog.Search->click();
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
     EXPECT_EQ(w.SelectedNode(), Node(w, QStringLiteral("B")));
 }
 
@@ -866,7 +784,7 @@ TEST_F(ChildWinSearchTest, ReplaceFirstShowsAMatchAndReplacesOnTheNextPress)
     EXPECT_TRUE(Has(*m_materials, ItemCode::Material, B, QStringLiteral("Wall 45")));
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     dialog.Replace->click();
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
     // Other groups were not touched.
     EXPECT_TRUE(Has(*m_materials, ItemCode::Material, A, QStringLiteral("Fal 20")));
     // Each replace is one undo step.
@@ -884,7 +802,7 @@ TEST_F(ChildWinSearchTest, ReplaceAllRenamesEveryMatchInOneStep)
     dialog.ReplaceString->setText(QStringLiteral("Wall *"));
     const int sessions = Sessions(*m_materials);
     dialog.ReplaceAll->click();
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
     for (const auto &[group, name] : {std::pair{qint32(0), "Wall 10"}, std::pair{A, "Wall 20"},
                                       std::pair{A1, "Wall 30"}, std::pair{B, "Wall 40"}})
         EXPECT_TRUE(Has(*m_materials, ItemCode::Material, group, QString::fromLatin1(name))) << name;
@@ -909,7 +827,7 @@ TEST_F(ChildWinSearchTest, ReplaceAllStopsAtAnExistingName)
     dialog.ReplaceString->setText(QStringLiteral("Wall *"));
     dialog.FromBegining->setChecked(true);
     dialog.ReplaceAll->click();
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ITEMNAMEEXIST")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ITEMNAMEEXIST")});
     // Renames before the stop stay; nothing after it is touched.
     EXPECT_TRUE(Has(*m_materials, ItemCode::Material, 0, QStringLiteral("Wall 10")));
     EXPECT_TRUE(Has(*m_materials, ItemCode::Material, A, QStringLiteral("Fal 20")));
@@ -930,14 +848,14 @@ TEST_F(ChildWinSearchTest, TwoPartNamesAreSearchedAndReplacedHalfByHalf)
     // The separator is no part of either half.
     dialog.SearchString->setText(name("K1", "K2"));
     dialog.Search->click();
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
     m_prompts.Messages.clear();
 
     dialog.SearchString->setText(QStringLiteral("K1"));
     dialog.ReplaceString->setText(QStringLiteral("Kazán"));
     dialog.FromBegining->setChecked(true);
     dialog.ReplaceAll->click();
-    EXPECT_EQ(Shown(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
+    EXPECT_EQ(MessageTexts(), QStringList{Text("IDS_ENDSEARCHANDREPLACE")});
     EXPECT_TRUE(Has(p, ItemCode::NormalSection, 0, name("Kazán", "K2")));
     EXPECT_TRUE(Has(p, ItemCode::NormalSection, 0, name("K2", "Kazán")));
     EXPECT_TRUE(Has(p, ItemCode::NormalSection, 0, name("K3", "K4")));
