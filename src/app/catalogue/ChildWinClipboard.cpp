@@ -99,13 +99,9 @@ bool CheckExportTarget(QWidget *owner, const TDataModuleForm *container, const Q
     AddContainerFiles(open, CurrentProject());
     AddContainerFiles(open, container);
     if (CatalogueFrame *frame = CurrentCatalogueFrame())
-        for (QWidget *w : frame->ChildWindows()) {
-            auto *window = qobject_cast<TChildWinForm *>(w);
-            if (!window && w)
-                window = w->findChild<TChildWinForm *>(QString(), Qt::FindDirectChildrenOnly);
-            if (window)
+        for (QWidget *w : frame->ChildWindows())
+            if (TChildWinForm *window = CatalogueWindowOf(w))
                 AddContainerFiles(open, window->Container);
-        }
     for (const QString &file : open)
         if (SameFile(file, fileName)) {
             Warn(owner, "IDS_EXPORTTARGETOPEN");
@@ -128,6 +124,15 @@ void WriteFile(const QString &fileName, const QByteArray &bytes)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(Text("IDS_FILECREATEERROR") + fileName + QStringLiteral(": ") + file.errorString());
+}
+
+// The path of the group as a copied item carries it: the group names joined
+// by '\', with none at the end.
+QString CopiedGroupPath(const TDataModuleForm &container, qint16 groupType, qint32 group)
+{
+    QString path = container.GetGroupPath(groupType, group, QStringLiteral("\\"), true);
+    path.chop(path.endsWith(QLatin1Char('\\')) ? 1 : 0);
+    return path;
 }
 
 bool AskItemOverwrite(QWidget *owner, const QString &path, const QString &name)
@@ -187,9 +192,7 @@ void TChildWinForm::EditCopyExecute()
     if (!item)
         return;
     std::unique_ptr<TClipboardStream> stream = MakeClipboardStream(false);
-    QString path = Container->GetGroupPath(GroupType, CurrentGroupID, QStringLiteral("\\"), true);
-    path.chop(path.endsWith(QLatin1Char('\\')) ? 1 : 0);
-    stream->GroupPath = path;
+    stream->GroupPath = CopiedGroupPath(*Container, GroupType, CurrentGroupID);
     if (item->CopyToClipboard(*stream, this))
         stream->Flush(NativeFormat);
 }
@@ -201,9 +204,7 @@ void TChildWinForm::EditCutExecute()
     if (!item)
         return;
     std::unique_ptr<TClipboardStream> stream = MakeClipboardStream(false);
-    QString path = Container->GetGroupPath(GroupType, CurrentGroupID, QStringLiteral("\\"), true);
-    path.chop(path.endsWith(QLatin1Char('\\')) ? 1 : 0);
-    stream->GroupPath = path;
+    stream->GroupPath = CopiedGroupPath(*Container, GroupType, CurrentGroupID);
     // Only what is safely on the clipboard leaves the list.
     if (!item->CopyToClipboard(*stream, this))
         return;
@@ -292,20 +293,23 @@ void TChildWinForm::AfterClipboardImport(TClipboardStream &stream)
 // ---------------------------------------------------------------------------
 // Export and import of a set through the clipboard
 
-void TChildWinForm::ExportExecute()
+std::unique_ptr<TExportForm> TChildWinForm::MakeExportChooser(bool tickSelectedGroup)
 {
     std::unique_ptr<TExportForm> chooser(
         TExportForm::CreateForExport(this, TExportForm::ExportMode, CategoryName(Kind), ItemType, GroupType, Container));
-    ExportToClipboard(*chooser);
+    if (QTreeWidgetItem *node = tickSelectedGroup ? SelectedNode() : nullptr)
+        chooser->CheckGroup(NodeGroup(node));
+    return chooser;
+}
+
+void TChildWinForm::ExportExecute()
+{
+    ExportToClipboard(*MakeExportChooser(false));
 }
 
 void TChildWinForm::GroupExportExecute()
 {
-    std::unique_ptr<TExportForm> chooser(
-        TExportForm::CreateForExport(this, TExportForm::ExportMode, CategoryName(Kind), ItemType, GroupType, Container));
-    if (QTreeWidgetItem *node = SelectedNode())
-        chooser->CheckGroup(m_treeView->Data(TTreeWidgetView::Handle(node)));
-    ExportToClipboard(*chooser);
+    ExportToClipboard(*MakeExportChooser(true));
 }
 
 void TChildWinForm::ExportToClipboard(TExportForm &chooser)
@@ -405,18 +409,12 @@ void TChildWinForm::ImportExecute()
 
 void TChildWinForm::ExportToFileExecute()
 {
-    std::unique_ptr<TExportForm> chooser(
-        TExportForm::CreateForExport(this, TExportForm::ExportMode, CategoryName(Kind), ItemType, GroupType, Container));
-    ExportToFile(*chooser);
+    ExportToFile(*MakeExportChooser(false));
 }
 
 void TChildWinForm::GroupExportToFileExecute()
 {
-    std::unique_ptr<TExportForm> chooser(
-        TExportForm::CreateForExport(this, TExportForm::ExportMode, CategoryName(Kind), ItemType, GroupType, Container));
-    if (QTreeWidgetItem *node = SelectedNode())
-        chooser->CheckGroup(m_treeView->Data(TTreeWidgetView::Handle(node)));
-    ExportToFile(*chooser);
+    ExportToFile(*MakeExportChooser(true));
 }
 
 void TChildWinForm::ExportToFile(TExportForm &chooser)
@@ -621,15 +619,7 @@ void TChildWinForm::ImportXmlFile(const QString &fileName, int &skipped)
                 store = AskItemOverwrite(this, path, name);
             else
                 Container->CreateItem(ItemType, group, name);
-            if (!store)
-                continue;
-            if (!Container->FindItem(ItemType, group, name)) {
-                ++skipped;
-                continue;
-            }
-            item->SetNameAndID(name, Container->CurrentItemID());
-            item->SetPath(path.section(QLatin1Char('\\'), -1), group);
-            if (!item->SaveToDB(*Container))
+            if (store && !StoreImportedItem(*item, group, path, name))
                 ++skipped;
         } catch (const Exception &) {
             ++skipped;
@@ -681,21 +671,22 @@ void TChildWinForm::ImportTextFile(const QString &fileName, int &skipped)
                 Container->CreateItem(ItemType, group, name);
                 store = true;
             }
-            if (!store)
-                continue;
-            if (!Container->FindItem(ItemType, group, name)) {
-                ++skipped;
-                continue;
-            }
-            item->SetNameAndID(name, Container->CurrentItemID());
-            item->SetPath(path.section(QLatin1Char('\\'), -1), group);
-            if (!item->SaveToDB(*Container))
+            if (store && !StoreImportedItem(*item, group, path, name))
                 ++skipped;
         }
     } catch (const Exception &e) {
         // The items stored before the error stay.
         ShowMessageBox(MessageOwner(this), e.Message(), MB_ICONEXCLAMATION | MB_OK);
     }
+}
+
+bool TChildWinForm::StoreImportedItem(DBItem &item, qint32 group, const QString &path, const QString &name)
+{
+    if (!Container->FindItem(ItemType, group, name))
+        return false;
+    item.SetNameAndID(name, Container->CurrentItemID());
+    item.SetPath(path.section(QLatin1Char('\\'), -1), group);
+    return item.SaveToDB(*Container);
 }
 
 void TChildWinForm::ReportSkipped(int skipped)

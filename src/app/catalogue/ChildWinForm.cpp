@@ -775,13 +775,9 @@ TChildWinForm *FirstWindowOfKind(int kind)
     CatalogueFrame *frame = CurrentCatalogueFrame();
     if (!frame)
         return nullptr;
-    for (QWidget *w : frame->ChildWindows()) {
-        auto *window = qobject_cast<TChildWinForm *>(w);
-        if (!window)
-            window = w ? w->findChild<TChildWinForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-        if (window && window->Kind == kind)
+    for (QWidget *w : frame->ChildWindows())
+        if (TChildWinForm *window = CatalogueWindowOf(w); window && window->Kind == kind)
             return window;
-    }
     return nullptr;
 }
 

@@ -160,9 +160,15 @@ private:
     // The clipboard writer of one command, set up for the kind.
     std::unique_ptr<TClipboardStream> MakeClipboardStream(bool listExport) const;
     void SetupClipboardStream(TClipboardStream &stream, bool listExport) const;
+    // The chooser of an export; with tickSelectedGroup, the selected group
+    // is ticked in it.
+    std::unique_ptr<TExportForm> MakeExportChooser(bool tickSelectedGroup);
     void ImportFile(const QString &fileName);
     void ImportXmlFile(const QString &fileName, int &skipped);
     void ImportTextFile(const QString &fileName, int &skipped);
+    // Stores an imported item under the name its group already holds (path
+    // is the group's path, '\' between the names); false when it could not.
+    bool StoreImportedItem(DBItem &item, qint32 group, const QString &path, const QString &name);
     void ReportSkipped(int skipped);
     std::optional<QString> ChooseFile(bool save, const char *filterKey, const QString &defaultExt);
     // Renaming, moving and search: the caption editors, the drags of rows
@@ -181,8 +187,14 @@ private:
     // refilled list or tree leaves them pointing nowhere.
     QTreeWidgetItem *LiveDraggedItem() const;
     QTreeWidgetItem *LiveDraggedNode() const;
+    // Stores the typed name of the row (OldName) once the container's rules
+    // allow it, and shows it.
+    void RenameRow(QTreeWidgetItem *row, const QString &typed);
     // A row with the name it was given, refilled by its item.
     void ShowRenamedRow(QTreeWidgetItem *row, const QString &name);
+    // A left press in the view, which a drag may follow: the row or node
+    // under it, or null when this press starts no drag.
+    QTreeWidgetItem *PressForDrag(QTreeWidget *view, Qt::MouseButton button, bool doubleClick, const QPoint &pos);
     void ShowFoundRow(QTreeWidgetItem *row);
     void CommitOpenEditors();
 

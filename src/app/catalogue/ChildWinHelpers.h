@@ -4,6 +4,7 @@
 // a command's error, and the scope of a change session.
 
 #include "CatalogueServices.h"
+#include "ChildWinForm.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -31,6 +32,16 @@ inline void Warn(QWidget *owner, const char *key)
 inline bool Ask(QWidget *owner, const QString &text)
 {
     return ShowMessageBox(owner, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+// The list window that a child window of the frame is or holds (the frame
+// may wrap it in a sub-window); null for the other windows.
+inline TChildWinForm *CatalogueWindowOf(QWidget *w)
+{
+    auto *window = qobject_cast<TChildWinForm *>(w);
+    if (!window && w)
+        window = w->findChild<TChildWinForm *>(QString(), Qt::FindDirectChildrenOnly);
+    return window;
 }
 
 inline QWidget *MessageOwner(QWidget *window)

@@ -192,14 +192,6 @@ bool IsAncestor(const QTreeWidgetItem *ancestor, const QTreeWidgetItem *node)
     return false;
 }
 
-TChildWinForm *CatalogueWindowOf(QWidget *w)
-{
-    auto *window = qobject_cast<TChildWinForm *>(w);
-    if (!window && w)
-        window = w->findChild<TChildWinForm *>(QString(), Qt::FindDirectChildrenOnly);
-    return window;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -406,9 +398,23 @@ void TChildWinForm::RenameItemExecute()
         if (result == IDOK)
             answer = name;
     }
-    if (!answer)
+    if (answer)
+        RenameRow(row, *answer);
+}
+
+void TChildWinForm::OnItemEtited(QTreeWidgetItem *row, const QString &newText)
+{
+    OldName = RowName(row);
+    if (newText == OldName)
         return;
-    const QString name = CutTrailingSpaces(*answer);
+    DragArmed = false;
+    RenameRow(row, newText);
+}
+
+void TChildWinForm::RenameRow(QTreeWidgetItem *row, const QString &typed)
+{
+    const QString name = CutTrailingSpaces(typed);
+    // No name, or only trailing blanks added: nothing to store or report.
     if (name.isEmpty() || name == OldName)
         return;
     QWidget *owner = MessageOwner(this);
@@ -422,30 +428,6 @@ void TChildWinForm::RenameItemExecute()
     }
     if (Container->RenameItem(ItemType, CurrentGroupID, OldName, name)) {
         ShowRenamedRow(row, name);
-        GlobalMessages().InvalidateType(qint16(Kind));
-    }
-}
-
-void TChildWinForm::OnItemEtited(QTreeWidgetItem *row, const QString &newText)
-{
-    OldName = RowName(row);
-    if (newText == OldName)
-        return;
-    DragArmed = false;
-    const QString text = CutTrailingSpaces(newText);
-    if (text.isEmpty() || text == OldName)
-        return;
-    QWidget *owner = MessageOwner(this);
-    if (text.contains(QLatin1Char('\\'))) {
-        Warn(owner, "IDS_NAMEPROHIBITEDCHARS");
-        return;
-    }
-    if (Container->FindItem(ItemType, CurrentGroupID, text)) {
-        Warn(owner, "IDS_ITEMNAMEEXIST");
-        return;
-    }
-    if (Container->RenameItem(ItemType, CurrentGroupID, OldName, text)) {
-        ShowRenamedRow(row, text);
         GlobalMessages().InvalidateType(qint16(Kind));
     }
 }
@@ -484,38 +466,32 @@ void TChildWinForm::CommitOpenEditors()
 
 void TChildWinForm::ItemsViewMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint &pos)
 {
-    DraggedItem = nullptr;
-    m_pressView = nullptr;
-    if (button != Qt::LeftButton || doubleClick)
-        return;
-    // The first press after an in-place rename only selects.
-    if (!DragArmed) {
-        DragArmed = true;
-        return;
-    }
-    DraggedItem = ItemsView->itemAt(pos);
-    if (!DraggedItem)
-        return;
-    // The drag begins once the pointer has moved past the drag threshold.
-    m_pressView = ItemsView;
-    m_pressPosition = pos;
+    DraggedItem = PressForDrag(ItemsView, button, doubleClick, pos);
 }
 
 void TChildWinForm::TreeViewMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint &pos)
 {
-    DraggedNode = nullptr;
+    DraggedNode = PressForDrag(TreeView, button, doubleClick, pos);
+}
+
+QTreeWidgetItem *TChildWinForm::PressForDrag(QTreeWidget *view, Qt::MouseButton button, bool doubleClick,
+                                             const QPoint &pos)
+{
     m_pressView = nullptr;
     if (button != Qt::LeftButton || doubleClick)
-        return;
+        return nullptr;
+    // The first press after an in-place rename only selects.
     if (!DragArmed) {
         DragArmed = true;
-        return;
+        return nullptr;
     }
-    DraggedNode = TreeView->itemAt(pos);
-    if (!DraggedNode)
-        return;
-    m_pressView = TreeView;
+    QTreeWidgetItem *pressed = view->itemAt(pos);
+    if (!pressed)
+        return nullptr;
+    // The drag begins once the pointer has moved past the drag threshold.
+    m_pressView = view;
     m_pressPosition = pos;
+    return pressed;
 }
 
 void TChildWinForm::StartDrag(QTreeWidget *view)
