@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Exception.h"
+
 #include <QObject>
 #include <QString>
 
@@ -53,6 +55,18 @@ public:
 };
 
 int ShowMessageBox(QObject *owner, const QString &text, int flags, const QString &caption = QString());
+
+// Runs a command of a window to its end: an error it raises is shown, as the
+// top level shows every error, and goes no further into the event loop.
+template <typename F>
+void Guarded(QObject *owner, F f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
+    }
+}
 
 // Installs a service for the lifetime of the object.
 class ScopedPromptService {

@@ -8,8 +8,13 @@
 #include "platform/CodePage.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -256,6 +261,21 @@ bool CheckNotProjectFileName(const QString &fileName)
         return true;
     ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_FILENAMEEXTERROR")), MB_ICONEXCLAMATION);
     return false;
+}
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path pa(QFile::encodeName(a).toStdString());
+    const std::filesystem::path pb(QFile::encodeName(b).toStdString());
+    if (std::filesystem::exists(pa, error) && std::filesystem::exists(pb, error)) {
+        const bool same = std::filesystem::equivalent(pa, pb, error);
+        if (!error)
+            return same;
+    }
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 double CombineRoots(double a, double b)

@@ -66,6 +66,9 @@ QString NormalizeNumberText(const QString &text);
 // False, after the message IDS_FILENAMEEXTERROR, when the name ends in the
 // project extension ".kxp" (any case); true otherwise.
 bool CheckNotProjectFileName(const QString &fileName);
+// Compares files by identity: another spelling of a file (a link, "..", a
+// second name) is the same file. An empty name is no file.
+bool IsSameFile(const QString &a, const QString &b);
 
 // With both above 0 the square root of 1 / (1/a² + 1/b²); otherwise a + b.
 double CombineRoots(double a, double b);

@@ -200,6 +200,21 @@ private:
     bool m_keepWorkingCopy = false;
 };
 
+// Ends the change session a command began, however the command ends.
+class SessionScope {
+public:
+    SessionScope(TDataModuleForm &container, const QString &name) : m_container(container)
+    {
+        m_container.BeginSession(name);
+    }
+    ~SessionScope() { m_container.EndSession(); }
+    SessionScope(const SessionScope &) = delete;
+    SessionScope &operator=(const SessionScope &) = delete;
+
+private:
+    TDataModuleForm &m_container;
+};
+
 // The text before the first separator of the path; the path keeps what follows
 // that separator. Without a separator the whole path is returned and the path
 // becomes empty.

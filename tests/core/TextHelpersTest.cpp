@@ -3,6 +3,9 @@
 #include "core/TextHelpers.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(TextHelpers, CutToken)
@@ -166,6 +169,28 @@ TEST(TextHelpers, ProjectFileNames)
     EXPECT_TRUE(CheckNotProjectFileName("a.kx"));
     EXPECT_TRUE(CheckNotProjectFileName(".kxp")); // under five characters
     EXPECT_EQ(prompts.Messages.size(), 2);
+}
+
+TEST(TextHelpers, SameFileByIdentity)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("a.xml"));
+    const QString other = dir.filePath(QStringLiteral("b.xml"));
+    for (const QString &name : {file, other}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString link = dir.filePath(QStringLiteral("link.xml"));
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_TRUE(IsSameFile(file, link));
+    EXPECT_TRUE(IsSameFile(file, dir.filePath(QStringLiteral("sub/../a.xml"))));
+    EXPECT_FALSE(IsSameFile(file, other));
+    // Names of files not there yet compare by their cleaned absolute paths.
+    EXPECT_TRUE(IsSameFile(dir.filePath(QStringLiteral("new.xml")), dir.filePath(QStringLiteral("./new.xml"))));
+    EXPECT_FALSE(IsSameFile(dir.filePath(QStringLiteral("new.xml")), other));
+    EXPECT_FALSE(IsSameFile(QString(), file));
+    EXPECT_FALSE(IsSameFile(QString(), QString()));
 }
 
 TEST(TextHelpers, SmallHelpers)

@@ -7,12 +7,12 @@
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/TextHelpers.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/CodePage.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -20,8 +20,6 @@
 
 #include <libxml/tree.h>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -45,21 +43,6 @@ TcpServerServices &Services()
 {
     static TcpServerServices services;
     return services;
-}
-
-// Another spelling of the same file (a link, "..", a second name) is the
-// same file.
-bool SameFile(const QString &a, const QString &b)
-{
-    std::error_code error;
-    const std::filesystem::path pa(a.toStdString());
-    const std::filesystem::path pb(b.toStdString());
-    if (std::filesystem::exists(pa, error) && std::filesystem::exists(pb, error)) {
-        const bool same = std::filesystem::equivalent(pa, pb, error);
-        if (!error)
-            return same;
-    }
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 // The element's name as the document spells it, prefix included: a
@@ -594,7 +577,7 @@ void TcpCommandServer::RunCommand(XmlNode command)
 bool TcpCommandServer::IsOpenOn(const QString &fileName)
 {
     TDataModuleForm *project = m_host.Project();
-    return project && SameFile(project->GetFileName(false), fileName);
+    return project && IsSameFile(project->GetFileName(false), fileName);
 }
 
 TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bool create)
@@ -683,7 +666,7 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
         throw Exception(FileNameMissing());
     const QString fileName = QFileInfo(data).absoluteFilePath();
     // Neither the project's own file nor a database is written over.
-    if (SameFile(fileName, project->GetFileName(false)))
+    if (IsSameFile(fileName, project->GetFileName(false)))
         throw Exception(Text("IDS_PROJEKTNAMEERROR"));
     if (TMainForm::IsProtectedFileName(fileName))
         throw Exception(Languages.TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));

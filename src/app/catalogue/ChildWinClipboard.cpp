@@ -35,13 +35,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTreeWidget>
-
-#include <filesystem>
 
 using namespace catalogue_detail;
 
@@ -65,23 +62,6 @@ int BuildingCount()
     return int(buildings.size());
 }
 
-// Compares by identity: another spelling of a file (a link, "..", a second
-// name) is the same file.
-bool SameFile(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    std::error_code error;
-    const std::filesystem::path pa(QFile::encodeName(a).toStdString());
-    const std::filesystem::path pb(QFile::encodeName(b).toStdString());
-    if (std::filesystem::exists(pa, error) && std::filesystem::exists(pb, error)) {
-        const bool same = std::filesystem::equivalent(pa, pb, error);
-        if (!error)
-            return same;
-    }
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
 void AddContainerFiles(QStringList &files, const TDataModuleForm *container)
 {
     if (!container)
@@ -103,7 +83,7 @@ bool CheckExportTarget(QWidget *owner, const TDataModuleForm *container, const Q
             if (TChildWinForm *window = CatalogueWindowOf(w))
                 AddContainerFiles(open, window->Container);
     for (const QString &file : open)
-        if (SameFile(file, fileName)) {
+        if (IsSameFile(file, fileName)) {
             Warn(owner, "IDS_EXPORTTARGETOPEN");
             return false;
         }

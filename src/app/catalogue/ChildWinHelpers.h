@@ -1,7 +1,7 @@
 #pragma once
 
-// What the list window's command files share: messages, the guard that shows
-// a command's error, and the scope of a change session.
+// What the list window's command files share: messages, the window a
+// frame's child stands for, and the names as the container keeps them.
 
 #include "CatalogueServices.h"
 #include "ChildWinForm.h"
@@ -49,33 +49,6 @@ inline QWidget *MessageOwner(QWidget *window)
     CatalogueFrame *frame = CurrentCatalogueFrame();
     return frame && frame->FrameWidget() ? frame->FrameWidget() : window;
 }
-
-// Runs a command to its end: an error it raises is shown, as the top level
-// shows every error, and goes no further into the event loop.
-template <typename F>
-void Guarded(QWidget *owner, F f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
-    }
-}
-
-// Ends the change session a command began, however the command ends.
-class SessionScope {
-public:
-    SessionScope(TDataModuleForm &container, const QString &name) : m_container(container)
-    {
-        m_container.BeginSession(name);
-    }
-    ~SessionScope() { m_container.EndSession(); }
-    SessionScope(const SessionScope &) = delete;
-    SessionScope &operator=(const SessionScope &) = delete;
-
-private:
-    TDataModuleForm &m_container;
-};
 
 // A name as the container keeps it: no group separator, at most 32
 // characters, no trailing blanks.

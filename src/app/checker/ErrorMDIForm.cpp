@@ -36,16 +36,6 @@ QString WindowTitle()
     return text.isEmpty() ? QStringLiteral("Hibalista") : text;
 }
 
-template <typename F>
-void Guarded(QWidget *owner, F f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
-    }
-}
-
 void ForEachNode(QTreeWidget *tree, const std::function<void(QTreeWidgetItem *)> &f)
 {
     std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *node) {
@@ -61,21 +51,6 @@ float ListScaling()
 {
     return ListHeaderDisplay::FScaling > 0 ? ListHeaderDisplay::FScaling : 1.0f;
 }
-
-// Ends the change session of an edit, however the edit ends.
-class SessionScope {
-public:
-    SessionScope(TDataModuleForm &container, const QString &name) : m_container(container)
-    {
-        m_container.BeginSession(name);
-    }
-    ~SessionScope() { m_container.EndSession(); }
-    SessionScope(const SessionScope &) = delete;
-    SessionScope &operator=(const SessionScope &) = delete;
-
-private:
-    TDataModuleForm &m_container;
-};
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "platform/Registry.h"
@@ -56,9 +57,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <filesystem>
-#include <system_error>
-
 TMainForm *MainForm = nullptr;
 
 namespace {
@@ -68,16 +66,6 @@ const QString StartCategory = QStringLiteral("Start");
 QString Text(const char *key)
 {
     return Languages.TextOrKey(QString::fromLatin1(key));
-}
-
-template <typename F>
-void Guarded(QWidget *owner, F f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        ::ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
-    }
 }
 
 struct ActionRow {
@@ -233,21 +221,6 @@ constexpr IconRow IconRows[] = {
     {27, "networktable"}, {28, "tank"}, {29, "dp"}, {30, "valve"}, {31, "calculate"}, {32, "recalc"},
     {43, "commonpanel"},
 };
-
-// Compares by identity: another spelling of the open file (a link, "..",
-// a second name) is the same file.
-bool SameFile(const QString &a, const QString &b)
-{
-    std::error_code error;
-    const std::filesystem::path pa(a.toStdString());
-    const std::filesystem::path pb(b.toStdString());
-    if (std::filesystem::exists(pa, error) && std::filesystem::exists(pb, error)) {
-        const bool same = std::filesystem::equivalent(pa, pb, error);
-        if (!error)
-            return same;
-    }
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
 
 bool InheritsAny(const QObject *w, std::initializer_list<const char *> classes)
 {
@@ -1109,7 +1082,7 @@ void TMainForm::SaveAsProjektExecute()
     if (!SaveDialog.Execute(this))
         return;
     const QString target = SaveDialog.FileName;
-    if (SameFile(target, project->GetFileName(false))) {
+    if (IsSameFile(target, project->GetFileName(false))) {
         ShowMessageBox(Text("IDS_PROJEKTNAMEERROR"), MB_ICONEXCLAMATION);
         return;
     }
