@@ -73,13 +73,33 @@ QByteArray RequestBytes(QString text)
     return text.toUtf8();
 }
 
-// Loads a file the command names; a file that cannot be read or parsed
-// raises with the reason.
-void LoadNamedFile(XmlDocument &document, const QString &fileName)
+// The absolute name of the file a command names; a command without one
+// raises.
+QString NamedFileName(const QString &data)
 {
+    if (data.isEmpty())
+        throw Exception(TcpCommandServer::FileNameMissing());
+    return QFileInfo(data).absoluteFilePath();
+}
+
+// The databases are never opened or written over as a project.
+void RefuseProtectedFile(const QString &fileName)
+{
+    if (TMainForm::IsProtectedFileName(fileName))
+        throw Exception(Languages.TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+}
+
+// Loads the file a command names and gives its document element; a command
+// without a name, or a file that cannot be read or parsed, raises with the
+// reason.
+XmlNode LoadNamedFile(XmlDocument &document, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        throw Exception(TcpCommandServer::FileNameMissing());
     QString error;
     if (!document.LoadFile(fileName, &error))
         throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
+    return document.DocumentElement();
 }
 
 void AddErrorItem(XmlNode command, const QString &text)
@@ -582,13 +602,9 @@ bool TcpCommandServer::IsOpenOn(const QString &fileName)
 
 TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bool create)
 {
-    if (data.isEmpty())
-        throw Exception(FileNameMissing());
-    const QString fileName = QFileInfo(data).absoluteFilePath();
-    // The databases are never opened or written over as a project, and a new
-    // project never replaces a file.
-    if (TMainForm::IsProtectedFileName(fileName))
-        throw Exception(Languages.TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+    const QString fileName = NamedFileName(data);
+    RefuseProtectedFile(fileName);
+    // A new project never replaces a file.
     if (create && QFileInfo::exists(fileName))
         throw Exception(Text("IDS_PROJEKTEXISTERROR") + QLatin1Char(' ') + fileName);
     if (!m_host.OpenProjectFile(fileName, create))
@@ -612,11 +628,8 @@ TcpCommandServer::Outcome TcpCommandServer::OpenProject(XmlNode, const QString &
 
 TcpCommandServer::Outcome TcpCommandServer::ReadDefaults(XmlNode, const QString &data)
 {
-    if (data.isEmpty())
-        throw Exception(FileNameMissing());
     XmlDocument document;
-    LoadNamedFile(document, data);
-    const XmlNode root = document.DocumentElement();
+    const XmlNode root = LoadNamedFile(document, data);
     if (root.Name() != QLatin1String("KXDefaults"))
         throw Exception(NotValidDefaultsFile());
     const auto &load = CurrentTcpServerServices().LoadgbXMLDefaults;
@@ -630,11 +643,8 @@ TcpCommandServer::Outcome TcpCommandServer::ReadgbXML(XmlNode command, const QSt
     // The import creates its items in the open project.
     if (!m_host.Project())
         throw Exception(NotOpenedProject());
-    if (data.isEmpty())
-        throw Exception(FileNameMissing());
     XmlDocument document;
-    LoadNamedFile(document, data);
-    const XmlNode root = document.DocumentElement();
+    const XmlNode root = LoadNamedFile(document, data);
     if (root.Name() != QLatin1String("gbXML"))
         throw Exception(NotValidgbXMLFile());
     const auto &make = CurrentTcpServerServices().MakegbXMLModel;
@@ -662,14 +672,11 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
     TDataModuleForm *project = m_host.Project();
     if (!project || !m_host.ProjektData() || !m_host.ProjektOptions())
         throw Exception(NotOpenedProject());
-    if (data.isEmpty())
-        throw Exception(FileNameMissing());
-    const QString fileName = QFileInfo(data).absoluteFilePath();
+    const QString fileName = NamedFileName(data);
     // Neither the project's own file nor a database is written over.
     if (IsSameFile(fileName, project->GetFileName(false)))
         throw Exception(Text("IDS_PROJEKTNAMEERROR"));
-    if (TMainForm::IsProtectedFileName(fileName))
-        throw Exception(Languages.TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+    RefuseProtectedFile(fileName);
     const ProjectXmlReport report =
         ExportProjectXML(ProjectXmlTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()}, fileName);
     // A file that lacks part of the project is not a result to sign: the
@@ -691,11 +698,8 @@ TcpCommandServer::Outcome TcpCommandServer::ReadProjectOptions(XmlNode, const QS
     TProjektOptions *options = m_host.ProjektOptions();
     if (!project || !options)
         throw Exception(NotOpenedProject());
-    if (data.isEmpty())
-        throw Exception(FileNameMissing());
     XmlDocument document;
-    LoadNamedFile(document, data);
-    const XmlNode root = document.DocumentElement();
+    const XmlNode root = LoadNamedFile(document, data);
     if (root.Name() != QLatin1String("KalvendProjektSettings"))
         throw Exception(Text("IDS_SERVERSETTINGSFILEERROR") + data);
     // Read into a copy: a file that fails part-way leaves the options as
