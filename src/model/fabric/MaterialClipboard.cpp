@@ -166,18 +166,7 @@ QList<std::pair<float, float>> ResistanceValues(const Material &m)
 
 void Material::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
-    if (!format)
-        return;
-    for (int i = 0; i < format->ColumnCount(); ++i) {
-        const TListColumn *column = format->GetColumn(i);
-        if (!column || !column->Shown)
-            continue;
-        const QString text = GetColumnText(*column);
-        if (i == 0)
-            row.Caption = text;
-        else
-            row.SubItems.append(text);
-    }
+    FillColumnRow(row, format, [this](const TListColumn &column) { return GetColumnText(column); });
 }
 
 QString Material::GetColumnText(const TListColumn &column) const

@@ -52,7 +52,8 @@ bool Panel::Modify(QObject *owner)
     return RunItemDialog(ItemCode::Panel, *this, owner);
 }
 
-void Panel::FillListItem(TListItem &row, const TListHeaderFormat *format)
+void FillColumnRow(TListItem &row, const TListHeaderFormat *format,
+                   const std::function<QString(const TListColumn &)> &columnText)
 {
     if (!format)
         return;
@@ -60,12 +61,17 @@ void Panel::FillListItem(TListItem &row, const TListHeaderFormat *format)
         const TListColumn *column = format->GetColumn(i);
         if (!column || !column->Shown)
             continue;
-        const QString text = GetColumnText(*column);
+        const QString text = columnText(*column);
         if (i == 0)
             row.Caption = text;
         else
             row.SubItems.append(text);
     }
+}
+
+void Panel::FillListItem(TListItem &row, const TListHeaderFormat *format)
+{
+    FillColumnRow(row, format, [this](const TListColumn &column) { return GetColumnText(column); });
 }
 
 QString Panel::GetColumnText(const TListColumn &column) const

@@ -21,23 +21,15 @@ protected:
     MaterialClipboardTest()
     {
         // Only the texts the checks look at; the others stay empty.
-        TLanguage lang;
-        lang.Name = QStringLiteral("Doc");
-        lang.UserInterface = true;
-        lang.Default = true;
-        for (const auto &[key, text] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"ID_MATERIAL1", "Vastagság"},
-                 {"ID_MATERIAL2", "Testsűrűség"},
-                 {"ID_MATERIAL15", "Ug"},
-                 {"ID_MATERIAL16", "g"},
-                 {"ID_MATERIAL12a", "Szorpció"},
-                 {"IDS_MATERBIFFTITLE+0", "Név"},
-                 {"IDS_MATERBIFFTITLE+16", "Szorpciós pontok"}})
-            lang.SetText(QString::fromUtf8(key), QString::fromUtf8(text));
-        Languages.ClearLanguages();
-        Languages.AddLanguage(lang);
-        Languages.SelectLanguage(lang.Name);
-        Languages.SelectSecondLanguage(lang.Name);
+        m_texts.Add(QStringLiteral("Doc"), true, true,
+                    {{"ID_MATERIAL1", "Vastagság"},
+                     {"ID_MATERIAL2", "Testsűrűség"},
+                     {"ID_MATERIAL15", "Ug"},
+                     {"ID_MATERIAL16", "g"},
+                     {"ID_MATERIAL12a", "Szorpció"},
+                     {"IDS_MATERBIFFTITLE+0", "Név"},
+                     {"IDS_MATERBIFFTITLE+16", "Szorpciós pontok"}});
+        m_texts.Install();
     }
 
     static QString Plain(const TClipboardStream &clip) { return CodePage::Decode(CodePage::Ansi, clip.TextPart.Data()); }
@@ -50,6 +42,7 @@ protected:
         return std::nullopt;
     }
 
+    TestLanguages m_texts;
     QObject owner;
 };
 

@@ -23,26 +23,18 @@ protected:
     PanelClipboardTest()
     {
         TRegistry::SetBaseFolder(m_settings.path());
-        TLanguage lang;
-        lang.Name = QStringLiteral("Doc");
-        lang.UserInterface = true;
-        lang.Default = true;
-        for (const auto &[key, text] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"IDS_PANELTYPES+0", "Külső fal"},
-                 {"IDS_PANELTYPES+10", "Külső ablak"},
-                 {"ID_PANEL4", "U"},
-                 {"ID_PANEL50", "U rétegekből"},
-                 {"ID_PANEL51", "Követelmény"},
-                 {"ID_PANEL52", "Megfelel"},
-                 {"ID_PANEL53", "Nem felel meg"},
-                 {"ID_PANEL54", "Megfelel (ismert)"},
-                 {"ID_PANEL55", "Nem felel meg (ismert)"},
-                 {"IDS_PANELBIFFTITLE+0", "Név"}})
-            lang.SetText(QString::fromUtf8(key), QString::fromUtf8(text));
-        Languages.ClearLanguages();
-        Languages.AddLanguage(lang);
-        Languages.SelectLanguage(lang.Name);
-        Languages.SelectSecondLanguage(lang.Name);
+        m_texts.Add(QStringLiteral("Doc"), true, true,
+                    {{"IDS_PANELTYPES+0", "Külső fal"},
+                     {"IDS_PANELTYPES+10", "Külső ablak"},
+                     {"ID_PANEL4", "U"},
+                     {"ID_PANEL50", "U rétegekből"},
+                     {"ID_PANEL51", "Követelmény"},
+                     {"ID_PANEL52", "Megfelel"},
+                     {"ID_PANEL53", "Nem felel meg"},
+                     {"ID_PANEL54", "Megfelel (ismert)"},
+                     {"ID_PANEL55", "Nem felel meg (ismert)"},
+                     {"IDS_PANELBIFFTITLE+0", "Név"}});
+        m_texts.Install();
         // The rule set whose outside-wall requirement is 0.24.
         m_options.Energetic.EPBDCalculationNorm = 8;
         SetCurrentProjektOptions(&m_options);
@@ -90,6 +82,7 @@ protected:
 
     QTemporaryDir m_settings;
     TProjektOptions m_options;
+    TestLanguages m_texts;
     QObject owner;
 };
 
