@@ -28,6 +28,32 @@ public:
     virtual void SaveProject() = 0;
 };
 
+// A server host that hands everything but the save action on to an
+// automation host.
+class ForwardingTcpServerHost : public TcpServerHost {
+public:
+    explicit ForwardingTcpServerHost(AutomationHost &host) : m_automation(host) {}
+
+    TDataModuleForm *Project() override { return m_automation.Project(); }
+    TProjektData *ProjektData() override { return m_automation.ProjektData(); }
+    TProjektOptions *ProjektOptions() override { return m_automation.ProjektOptions(); }
+    bool OpenProjectFile(const QString &fileName, bool create) override
+    {
+        return m_automation.OpenProjectFile(fileName, create);
+    }
+    bool QueryCloseProject() override { return m_automation.QueryCloseProject(); }
+    bool IsMainWindowActive() override { return m_automation.IsMainWindowActive(); }
+    void ProjectItemsChanged() override { m_automation.ProjectItemsChanged(); }
+    bool WriteDeviceItems(int deviceType, XmlNode parent) override
+    {
+        return m_automation.WriteDeviceItems(deviceType, parent);
+    }
+    QWidget *Window() override { return m_automation.Window(); }
+
+private:
+    AutomationHost &m_automation;
+};
+
 // The gbXML model of one ReadgbXML command, as the building-model import
 // gives it.
 class gbXMLImportModel {

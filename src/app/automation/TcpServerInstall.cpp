@@ -14,44 +14,34 @@
 
 namespace {
 
-// The main window as the server's host.
-class MainFormTcpServerHost : public TcpServerHost {
+// The main window as the server's host: its automation host and its save
+// action.
+class MainFormTcpServerHost : public ForwardingTcpServerHost {
 public:
-    explicit MainFormTcpServerHost(TMainForm &mainForm) : m_form(mainForm), m_host(mainForm) {}
+    MainFormTcpServerHost(TMainForm &mainForm, AutomationHost &automation)
+        : ForwardingTcpServerHost(automation), m_form(mainForm)
+    {
+    }
 
-    TDataModuleForm *Project() override { return m_host.Project(); }
-    TProjektData *ProjektData() override { return m_host.ProjektData(); }
-    TProjektOptions *ProjektOptions() override { return m_host.ProjektOptions(); }
-    bool OpenProjectFile(const QString &fileName, bool create) override
-    {
-        return m_host.OpenProjectFile(fileName, create);
-    }
-    bool QueryCloseProject() override { return m_host.QueryCloseProject(); }
-    bool IsMainWindowActive() override { return m_host.IsMainWindowActive(); }
-    void ProjectItemsChanged() override { m_host.ProjectItemsChanged(); }
-    bool WriteDeviceItems(int deviceType, XmlNode parent) override
-    {
-        return m_host.WriteDeviceItems(deviceType, parent);
-    }
-    QWidget *Window() override { return m_host.Window(); }
     void SaveProject() override { m_form.SaveProjektExecute(); }
 
 private:
     TMainForm &m_form;
-    MainFormAutomationHost m_host;
 };
 
 // Holds the window's server; a child of the window, so the server ends with
 // it.
 class TcpServerHolder : public QObject {
 public:
-    explicit TcpServerHolder(TMainForm &mainForm) : QObject(&mainForm), m_host(mainForm), m_server(m_host)
+    explicit TcpServerHolder(TMainForm &mainForm)
+        : QObject(&mainForm), m_automation(mainForm), m_host(mainForm, m_automation), m_server(m_host)
     {
         setObjectName(QStringLiteral("TcpCommandServer"));
     }
     TcpCommandServer &Server() { return m_server; }
 
 private:
+    MainFormAutomationHost m_automation;
     MainFormTcpServerHost m_host;
     TcpCommandServer m_server;
 };

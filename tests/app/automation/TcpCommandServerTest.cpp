@@ -58,24 +58,10 @@ quint16 FreePort()
 
 // The main window as the server sees it: the automation's test host with
 // the save action.
-class TcpTestHost : public TcpServerHost {
+class TcpTestHost : public ForwardingTcpServerHost {
 public:
-    explicit TcpTestHost(TestHost &host) : m_host(host) {}
+    explicit TcpTestHost(TestHost &host) : ForwardingTcpServerHost(host), m_host(host) {}
 
-    TDataModuleForm *Project() override { return m_host.Project(); }
-    TProjektData *ProjektData() override { return m_host.ProjektData(); }
-    TProjektOptions *ProjektOptions() override { return m_host.ProjektOptions(); }
-    bool OpenProjectFile(const QString &fileName, bool create) override
-    {
-        return m_host.OpenProjectFile(fileName, create);
-    }
-    bool QueryCloseProject() override { return m_host.QueryCloseProject(); }
-    bool IsMainWindowActive() override { return m_host.IsMainWindowActive(); }
-    void ProjectItemsChanged() override { m_host.ProjectItemsChanged(); }
-    bool WriteDeviceItems(int deviceType, XmlNode parent) override
-    {
-        return m_host.WriteDeviceItems(deviceType, parent);
-    }
     QWidget *Window() override { return nullptr; }
     void SaveProject() override
     {
