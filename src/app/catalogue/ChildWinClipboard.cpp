@@ -249,16 +249,15 @@ void TChildWinForm::EditPasteExecute()
         }
     } catch (...) {
         item.reset();
-        AfterClipboardImport(*stream);
+        AfterClipboardImport();
         throw;
     }
     item.reset();
-    AfterClipboardImport(*stream);
+    AfterClipboardImport();
 }
 
-void TChildWinForm::AfterClipboardImport(TClipboardStream &stream)
+void TChildWinForm::AfterClipboardImport()
 {
-    Q_UNUSED(stream);
     if (Kind == 3) {
         // Pasted rooms may have brought the buildings they name.
         if (m_buildingsBefore >= 0 && BuildingCount() > m_buildingsBefore)
@@ -378,10 +377,10 @@ void TChildWinForm::ImportExecute()
             }
         }
     } catch (...) {
-        AfterClipboardImport(*stream);
+        AfterClipboardImport();
         throw;
     }
-    AfterClipboardImport(*stream);
+    AfterClipboardImport();
 }
 
 // ---------------------------------------------------------------------------

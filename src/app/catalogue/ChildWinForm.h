@@ -109,7 +109,7 @@ public:
     void ImportFromWebExecute();
     void ExportToClipboard(TExportForm &chooser);
     void ExportToFile(TExportForm &chooser);
-    void AfterClipboardImport(TClipboardStream &stream);
+    void AfterClipboardImport();
     // Materials or structures of an archive held in memory, chosen in the
     // archive chooser.
     void ImportArchive(const QByteArray &archive);

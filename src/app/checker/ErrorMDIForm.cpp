@@ -23,10 +23,10 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -34,17 +34,6 @@ QString WindowTitle()
 {
     const QString text = Languages.GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+7"));
     return text.isEmpty() ? QStringLiteral("Hibalista") : text;
-}
-
-void ForEachNode(QTreeWidget *tree, const std::function<void(QTreeWidgetItem *)> &f)
-{
-    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *node) {
-        f(node);
-        for (int i = 0; i < node->childCount(); ++i)
-            walk(node->child(i));
-    };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        walk(tree->topLevelItem(i));
 }
 
 float ListScaling()
@@ -190,11 +179,11 @@ bool TErrorMDIForm::StandsOut(const QString &nodeText)
 void TErrorMDIForm::MarkCategories()
 {
     const QFont base = TreeView->font();
-    ForEachNode(TreeView, [&](QTreeWidgetItem *node) {
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it) {
         QFont font = base;
-        font.setBold(StandsOut(node->text(0)));
-        node->setFont(0, font);
-    });
+        font.setBold(StandsOut((*it)->text(0)));
+        (*it)->setFont(0, font);
+    }
 }
 
 void TErrorMDIForm::UpdateCaption()

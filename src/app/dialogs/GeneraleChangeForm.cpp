@@ -187,9 +187,6 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
     ItemView->setFont(font);
 
     TranslateForm(Languages, this);
-    ShiftDown = false;
-    KindIndex = -1;
-    Changes.clear();
     for (const GeneraleChangeKind &kind : Kinds())
         ItemType->addItem(KindText(kind));
     ItemType->setCurrentIndex(-1);
