@@ -426,6 +426,13 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
         const QString crlf = QStringLiteral("\r\n");
         const auto line = [&](const QString &s) { text.WriteText(s + crlf); };
         const auto quoted = [](const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
+        // A level or zone block: its tag, its code of so many digits, its title.
+        const auto block = [&](const QString &tag, int code, int digits, const QString &title) {
+            line(tag);
+            line(QStringLiteral("CODE=") + quoted(QStringLiteral("%1").arg(code, digits, 10, QLatin1Char('0'))));
+            line(QStringLiteral("TEXT=") + quoted(title));
+            line(QString());
+        };
         line(QStringLiteral("[DATEI]"));
         line(QStringLiteral("CONTROL=\"DYGRBSC1\""));
         line(QStringLiteral("VERSION=\"01\""));
@@ -452,10 +459,7 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
                     zone.replace(QLatin1Char('\n'), QLatin1Char('/'));
                 }
                 if (level != previousLevel) {
-                    line(QStringLiteral("[EBENE]"));
-                    line(QStringLiteral("CODE=") + quoted(QStringLiteral("%1").arg(levelCounter, 2, 10, QLatin1Char('0'))));
-                    line(QStringLiteral("TEXT=") + quoted(level));
-                    line(QString());
+                    block(QStringLiteral("[EBENE]"), levelCounter, 2, level);
                     ++levelCounter;
                     previousLevel = level;
                     previousZone = NoPath;
@@ -463,10 +467,7 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
                     roomCounter = 1;
                 }
                 if (zone != previousZone) {
-                    line(QStringLiteral("[ZONE]"));
-                    line(QStringLiteral("CODE=") + quoted(QStringLiteral("%1").arg(zoneCounter, 3, 10, QLatin1Char('0'))));
-                    line(QStringLiteral("TEXT=") + quoted(zone));
-                    line(QString());
+                    block(QStringLiteral("[ZONE]"), zoneCounter, 3, zone);
                     ++zoneCounter;
                     previousZone = zone;
                 }
