@@ -293,9 +293,7 @@ void TChildWinForm::GroupExportExecute()
 
 void TChildWinForm::ExportToClipboard(TExportForm &chooser)
 {
-    ReadFormPlacement(&chooser);
-    const int result = RunModal(chooser);
-    WriteFormPlacement(&chooser);
+    const int result = RunModalPlaced(chooser);
     if (result != IDOK)
         return;
     const TGroupPathDictionary dictionary(Container, GroupType);
@@ -334,9 +332,7 @@ void TChildWinForm::ImportExecute()
                 TExportForm::CreateForImport(this, *stream, CategoryName(Kind), ItemType, GroupType, Container));
             chooser->GraphicsPanel->hide();
             chooser->DetailedPanel->hide();
-            ReadFormPlacement(chooser.get());
-            const int result = RunModal(*chooser);
-            WriteFormPlacement(chooser.get());
+            const int result = RunModalPlaced(*chooser);
             if (result == IDOK) {
                 int skipped = 0;
                 {
@@ -402,9 +398,7 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
     const CatalogueServices &services = CurrentCatalogueServices();
     chooser.DetailedPanel->hide();
     chooser.GraphicsPanel->hide();
-    ReadFormPlacement(&chooser);
-    const int result = RunModal(chooser);
-    WriteFormPlacement(&chooser);
+    const int result = RunModalPlaced(chooser);
     if (result != IDOK)
         return;
     const TGroupPathDictionary dictionary(Container, GroupType);

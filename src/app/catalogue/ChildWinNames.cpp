@@ -392,9 +392,7 @@ void TChildWinForm::RenameItemExecute()
     } else {
         QString name = OldName;
         TNewAnsiStringForm form(this, name, Action(QStringLiteral("RenameItem"))->text().remove(QLatin1Char('&')));
-        ReadFormPlacement(&form);
-        const int result = RunModal(form);
-        WriteFormPlacement(&form);
+        const int result = RunModalPlaced(form);
         if (result == IDOK)
             answer = name;
     }

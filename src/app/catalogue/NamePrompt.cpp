@@ -16,9 +16,7 @@ std::optional<NamePromptResult> AskNewName(const NamePromptRequest &request)
     // they are there every kind takes the plain name.
     std::unique_ptr<TNewGroupForm> form(TNewGroupForm::CreateWithName(
         request.Owner, request.InitialName, request.Group, request.GroupID, request.Type, request.Container));
-    ReadFormPlacement(form.get());
-    const int result = RunModal(*form);
-    WriteFormPlacement(form.get());
+    const int result = RunModalPlaced(*form);
     if (result != IDOK)
         return std::nullopt;
     return NamePromptResult{form->NewName, form->CreatedItem};

@@ -1,5 +1,6 @@
 #include "SelectionTree.h"
 
+#include "app/dialogs/DialogButtons.h"
 #include "app/dialogs/Hierarchy.h"
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewGroupForm.h"
@@ -242,18 +243,7 @@ TExportForm::TExportForm(QWidget *owner) : QDialog(owner)
     graphicsRow->setContentsMargins(0, 0, 0, 0);
     graphicsRow->addWidget(EnabledGraphics);
 
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("Elvet"), this);
-    Cancel->setObjectName(QStringLiteral("Cancel"));
-    Help = new QPushButton(QStringLiteral("Súgó"), this);
-    Help->setObjectName(QStringLiteral("Help"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
-    buttons->addWidget(Help);
+    auto *buttons = CreateOkCancelHelpRow(this, QStringLiteral("Elvet"), OK, Cancel, Help);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(AllPanel);
@@ -593,9 +583,7 @@ void TExportForm::CreateGroupExecute()
     if (!parent)
         return;
     std::unique_ptr<TNewGroupForm> prompt(TNewGroupForm::CreateForTree(this, parent, ItemView));
-    ReadFormPlacement(prompt.get());
-    const int result = RunModal(*prompt);
-    WriteFormPlacement(prompt.get());
+    const int result = RunModalPlaced(*prompt);
     if (result != IDOK)
         return;
     auto *node = new QTreeWidgetItem(parent);

@@ -1,5 +1,6 @@
 #include "GeneraleChangeForm.h"
 
+#include "DialogButtons.h"
 #include "Hierarchy.h"
 #include "ModalRunner.h"
 
@@ -163,18 +164,7 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
     StatusBar = new QLabel(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("Bezár"), this);
-    Cancel->setObjectName(QStringLiteral("Cancel"));
-    Help = new QPushButton(QStringLiteral("Súgó"), this);
-    Help->setObjectName(QStringLiteral("Help"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
-    buttons->addWidget(Help);
+    auto *buttons = CreateOkCancelHelpRow(this, QStringLiteral("Bezár"), OK, Cancel, Help);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(kindRow);
@@ -215,9 +205,7 @@ TGeneraleChangeForm::~TGeneraleChangeForm() = default;
 GeneraleChangeOutcome TGeneraleChangeForm::Execute(QWidget *owner, GeneraleChangeServices services)
 {
     TGeneraleChangeForm form(owner, std::move(services));
-    ReadFormPlacement(&form);
-    const int result = RunModal(form);
-    WriteFormPlacement(&form);
+    const int result = RunModalPlaced(form);
     return {result == IDOK, form.Saved};
 }
 

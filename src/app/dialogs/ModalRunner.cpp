@@ -1,6 +1,7 @@
 #include "ModalRunner.h"
 
 #include "core/Messages.h"
+#include "core/forms/FormPlacement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -60,4 +61,12 @@ QString ProductTitleText()
 void ShowExclamation(QWidget *owner, const QString &text)
 {
     ShowMessageBox(MainWindowOf(owner), text, MB_OK | MB_ICONEXCLAMATION, QString());
+}
+
+int RunModalPlaced(QDialog &dialog)
+{
+    ReadFormPlacement(&dialog);
+    const int result = RunModal(dialog);
+    WriteFormPlacement(&dialog);
+    return result;
 }

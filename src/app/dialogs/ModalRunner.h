@@ -16,6 +16,8 @@ using ModalRunner = std::function<int(QDialog &dialog)>;
 // Installs a runner (empty restores exec) and returns the previous one.
 ModalRunner SetModalRunner(ModalRunner runner);
 int RunModal(QDialog &dialog);
+// RunModal with the dialog's stored placement read before and written after.
+int RunModalPlaced(QDialog &dialog);
 
 // Installs a runner for the lifetime of the object.
 class ScopedModalRunner {

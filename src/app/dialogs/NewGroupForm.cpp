@@ -1,5 +1,6 @@
 #include "NewGroupForm.h"
 
+#include "DialogButtons.h"
 #include "Hierarchy.h"
 #include "ModalRunner.h"
 
@@ -29,22 +30,11 @@ TNewGroupForm::TNewGroupForm(QWidget *owner) : QDialog(owner)
     Name = new QLineEdit(this);
     Name->setObjectName(QStringLiteral("Name"));
     Name->setMaxLength(MaxNameLength);
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("Elvet"), this);
-    Cancel->setObjectName(QStringLiteral("Cancel"));
-    Help = new QPushButton(QStringLiteral("Súgó"), this);
-    Help->setObjectName(QStringLiteral("Help"));
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(label);
     nameRow->addWidget(Name, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
-    buttons->addWidget(Help);
+    auto *buttons = CreateOkCancelHelpRow(this, QStringLiteral("Elvet"), OK, Cancel, Help);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
     layout->addStretch();

@@ -88,9 +88,7 @@ bool AskOverwrite(QWidget *owner, const QString &argument1, const QString &argum
     if (NoForAllKinds().contains(kind))
         return false;
     TOverWriteForm form(owner, kind, SafeFormat(format, {argument1, argument2}));
-    ReadFormPlacement(&form);
-    const int result = RunModal(form);
-    WriteFormPlacement(&form);
+    const int result = RunModalPlaced(form);
     return result == IDOK;
 }
 
