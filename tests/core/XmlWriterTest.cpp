@@ -160,13 +160,13 @@ TEST(XmlWriterTest, InvalidNamesAndAttributeTextsAreRefused)
 {
     TXMLWriter w(QString(), "Root", QString(), false);
     const qint64 before = w.Stream().Size();
-    for (const QString name : {QString(), QString("1abc"), QString("a b"), QString("a<b"),
+    for (const QString &name : {QString(), QString("1abc"), QString("a b"), QString("a<b"),
                                QString("x&y"), QString("-lead"), QString::fromUtf8("名")}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_THROW(w.WriteElement(name, "", "v", true, false), Exception);
         EXPECT_THROW(w.WriteEndTag(name), Exception);
     }
-    for (const QString attrs : {QString("a=\"1\"b=\"2\""), QString("a=1"), QString("a=\"1"),
+    for (const QString &attrs : {QString("a=\"1\"b=\"2\""), QString("a=1"), QString("a=\"1"),
                                 QString("a=\"1\" a=\"2\""), QString("=\"x\""), QString("a b=\"1\""),
                                 QString("1a=\"x\""), XmlAttributeText(QString::fromUtf8("名"), "x")}) {
         SCOPED_TRACE(attrs.toStdString());
