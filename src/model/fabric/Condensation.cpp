@@ -147,7 +147,7 @@ float GetWarmSidePressure(Panel &panel, float t, float rh, float tSurface, float
     const float ps = CalcSaturationPressure(tSurface);
     if (ps < p) {
         dewPoint = FindDewPoint(tSurface, t, p);
-        panel.Messages.Include(4);
+        panel.Messages.Include(CalcMessage::SurfaceCondensation);
         return ps;
     }
     dewPoint = tSurface;
@@ -315,16 +315,17 @@ void CheckMoisture(Panel &panel, bool fromEnd)
     }
     if (simple)
         return;
-    if (panel.Messages.Contains(1)) {
+    if (panel.Messages.Contains(CalcMessage::WetAtStart)) {
         Panel copy(panel);
         if (CheckYearlyMoisture(copy, panel))
-            panel.Messages.Include(5);
+            panel.Messages.Include(CalcMessage::DriesWithinYear);
     }
-    if (!panel.Messages.Contains(2) && !panel.Messages.Contains(3) && !panel.Messages.Contains(8))
+    if (!panel.Messages.Contains(CalcMessage::Condensation) && !panel.Messages.Contains(CalcMessage::AbovePermittedMoisture)
+        && !panel.Messages.Contains(CalcMessage::HumidAbove75))
         return;
     const double h = double(panel.DiffusionDays) * 24.0;
     if (h <= 0) {
-        panel.Messages.Include(7);
+        panel.Messages.Include(CalcMessage::NoDiffusionPeriod);
         return;
     }
     double e = 0;
@@ -334,14 +335,14 @@ void CheckMoisture(Panel &panel, bool fromEnd)
     // Nothing flows in from the warm side: no drying time can be given.
     if (f == 0) {
         panel.DryingDays = 0;
-        panel.Messages.Include(27);
+        panel.Messages.Include(CalcMessage::NoWarmSideFlux);
         return;
     }
     const double hours = e / f / 0.036;
     panel.DryingDays = float(hours / 24.0);
     const double s = h - hours;
     if (s <= 0) {
-        panel.Messages.Include(13);
+        panel.Messages.Include(CalcMessage::NotDryWithinPeriod);
         const float fraction = float(h / (h - s));
         int failing = 0;
         for (Layer &l : panel.Layers) {
@@ -349,11 +350,11 @@ void CheckMoisture(Panel &panel, bool fromEnd)
                 ++failing;
         }
         if (failing == 0)
-            panel.Messages.Include(9);
+            panel.Messages.Include(CalcMessage::CondensateTakenUp);
         return;
     }
-    panel.Messages.Include(12);
-    if (!panel.Messages.Contains(2))
+    panel.Messages.Include(CalcMessage::DriesWithinPeriod);
+    if (!panel.Messages.Contains(CalcMessage::Condensation))
         return;
     double total = 0;
     const int n = int(panel.Layers.size());
@@ -368,7 +369,7 @@ void CheckMoisture(Panel &panel, bool fromEnd)
         const float amount = float(s * f / total * 0.036);
         for (Layer &l : panel.Layers) {
             if (AddCondensate(l, amount))
-                panel.Messages.Include(3);
+                panel.Messages.Include(CalcMessage::AbovePermittedMoisture);
         }
     }
 }
@@ -394,11 +395,11 @@ bool CheckYearlyMoisture(Panel &copy, Panel &source)
         const float pOut = AirPressure(copy.OutSideTemp, copy.OutSideRelHum);
         CalcCondensation(copy, pIn, pOut, 0, n, fromEnd, vent);
         for (int j = 0; j < n; ++j) {
-            if (!source.Layers[size_t(j)].Messages.Contains(1))
+            if (!source.Layers[size_t(j)].Messages.Contains(CalcMessage::WetAtStart))
                 continue;
             Layer &l = copy.Layers[size_t(j)];
             if (!(l.VapourResistance > 0)) {
-                l.Messages.Include(6);
+                l.Messages.Include(CalcMessage::NoVapourResistanceInYear);
                 continue;
             }
             // From j out to the outer surface, walking outwards from j.
@@ -417,12 +418,12 @@ bool CheckYearlyMoisture(Panel &copy, Panel &source)
     bool dries = true;
     for (int j = 0; j < n; ++j) {
         Layer &original = source.Layers[size_t(j)];
-        if (!original.Messages.Contains(1))
+        if (!original.Messages.Contains(CalcMessage::WetAtStart))
             continue;
-        if (copy.Layers[size_t(j)].Messages.Contains(6)) {
+        if (copy.Layers[size_t(j)].Messages.Contains(CalcMessage::NoVapourResistanceInYear)) {
             // The source reports it: its own layer line and headline read it.
-            original.Messages.Include(6);
-            source.Messages.Include(6);
+            original.Messages.Include(CalcMessage::NoVapourResistanceInYear);
+            source.Messages.Include(CalcMessage::NoVapourResistanceInYear);
             dries = false;
             continue;
         }
@@ -430,7 +431,7 @@ bool CheckYearlyMoisture(Panel &copy, Panel &source)
             dries = false;
             continue;
         }
-        original.Messages.Include(5);
+        original.Messages.Include(CalcMessage::DriesWithinYear);
         // The balance sums twelve monthly fluxes: the year's net flux is their
         // mean.
         SetDryingTime(original, float(balance[size_t(j)] / 12.0));

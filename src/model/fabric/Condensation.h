@@ -24,7 +24,7 @@ float GetDesignSurfaceRelHum(const Panel &panel);
 void CalcVapourPressures(Panel &panel);
 // The vapour pressure of air at t with rh percent over a surface at
 // tSurface: the air's own, or the surface's saturation pressure when the
-// surface condenses (message 4). dewPoint receives the air's dew point then,
+// surface condenses (SurfaceCondensation). dewPoint receives the air's dew point then,
 // otherwise the surface temperature.
 float GetWarmSidePressure(Panel &panel, float t, float rh, float tSurface, float &dewPoint);
 
@@ -52,7 +52,7 @@ bool CheckYearlyMoisture(Panel &copy, Panel &source);
 // Steps 15 to 19 of the U-value calculation after the profile of
 // temperatures: the vapour pressures, the warm-side pressure, the search and
 // the moisture checks. False when the search fails at the ventilated air
-// layer (message 26).
+// layer (VentilatedSearchFailed).
 bool CalcMoistureBalance(Panel &panel);
 
 // Diagram coordinates: positions in cm across the layers from the face of

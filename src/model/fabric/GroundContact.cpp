@@ -182,7 +182,7 @@ void CalcGroundContact(Panel &panel, float layerU)
         bool edge = false;
         panel.CalculatedU = GroundTableValue(type, panel.FloorLevel, layerU, edge);
         if (edge)
-            panel.Messages.Include(18);
+            panel.Messages.Include(CalcMessage::GroundTableEdge);
         return;
     }
     if (type != 25 && type != 26)

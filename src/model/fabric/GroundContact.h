@@ -13,7 +13,7 @@ class Panel;
 // The tabled linear heat-loss value (W/mK) of a floor (panelType 2) or wall
 // in the ground (9) at a floor level (m, negative below ground) and the U of
 // its layers without surface resistances. edge is set when the look-up was
-// held at the table's edge (message 18).
+// held at the table's edge (GroundTableEdge).
 float GroundTableValue(int panelType, float floorLevel, float layerU, bool &edge);
 
 struct GroundContactInput {
@@ -62,6 +62,6 @@ float FloorISOFormula(const GroundContactInput &in, float v, float bDash);
 // The ground-contact step of the U-value calculation for a structure of a
 // length-based kind; layerU is 1 over its layers' resistance without the
 // surface resistances. Types 2 and 9 take the tabled value into CalculatedU
-// (message 18 at a table edge), type 25 its basement-wall value, type 26 its
+// (GroundTableEdge at a table edge), type 25 its basement-wall value, type 26 its
 // floor values; other kinds are left alone.
 void CalcGroundContact(Panel &panel, float layerU);

@@ -73,8 +73,8 @@ void CalcHeatStorage(Panel &panel)
         Store(inside, 0.15f, panel.HeatMass, panel.HeatCapacity);
     }
     for (const Layer &l : panel.Layers) {
-        if (l.Messages.Contains(15))
-            panel.Messages.Include(15);
+        if (l.Messages.Contains(CalcMessage::NoHeatStorageData))
+            panel.Messages.Include(CalcMessage::NoHeatStorageData);
     }
 }
 
@@ -83,14 +83,14 @@ void CalcDamping(Panel &panel)
     panel.DampFactor = 1;
     panel.Delay = 0;
     if (panel.Rsi <= 0) {
-        panel.Messages.Include(16);
+        panel.Messages.Include(CalcMessage::PeriodicDampingFailed);
         return;
     }
     PeriodicState state;
     bool lastWasAir = false;
     for (Layer *l : FromInside(panel)) {
         if (!PeriodicStep(*l, state, panel.Rsi, panel.DampFactor, panel.Delay))
-            panel.Messages.Include(16);
+            panel.Messages.Include(CalcMessage::PeriodicDampingFailed);
         lastWasAir = l->Type == mtAir;
     }
     if (panel.Rse > 0 && !lastWasAir) {
@@ -146,7 +146,7 @@ void CalcFloorHeatAbsorption(Panel &panel)
     }
     panel.FloorHeatAbsorb = float(std::floor(b + 0.5) / 1000.0);
     for (const Layer &l : panel.Layers) {
-        if (l.Messages.Contains(17))
-            panel.Messages.Include(17);
+        if (l.Messages.Contains(CalcMessage::NoHeatAbsorptionData))
+            panel.Messages.Include(CalcMessage::NoHeatAbsorptionData);
     }
 }

@@ -42,7 +42,7 @@ void CalcResistances(Layer &layer, bool bypassed)
         const double d = double(layer.Thickness) / 100.0;
         layer.Mass = float(double(layer.Thickness) * double(layer.Density) / 100.0);
         if (layer.Mass <= 0 && layer.Type == mtNormal)
-            layer.Messages.Include(14);
+            layer.Messages.Include(CalcMessage::NoMass);
         if (layer.ThermalCond > 0) {
             // A surcharge or factor typed so that the corrected conductivity
             // vanishes leaves the layer without a resistance of its own
@@ -291,30 +291,31 @@ void CollectMessages(Layer &layer, bool bypassed, bool simple)
     // structure's set with the others.
     const CalcMessageSet previous = layer.Messages;
     layer.Messages.Clear();
-    for (int n : {14, 15, 16, 17}) {
+    for (CalcMessage n : {CalcMessage::NoMass, CalcMessage::NoHeatStorageData, CalcMessage::PeriodicDampingFailed,
+                          CalcMessage::NoHeatAbsorptionData}) {
         if (previous.Contains(n))
             layer.Messages.Include(n);
     }
     if (bypassed) {
-        layer.Messages.Include(11);
+        layer.Messages.Include(CalcMessage::BeyondVentilatedLayer);
         return;
     }
     if (layer.CondensationState != 0)
-        layer.Messages.Include(2);
+        layer.Messages.Include(CalcMessage::Condensation);
     if (simple || layer.Type != mtNormal)
         return;
     const float saturation = GetSaturationMoisture(layer);
     if (saturation <= 0) {
-        layer.Messages.Include(0);
+        layer.Messages.Include(CalcMessage::NoSaturationMoisture);
         if (layer.MeanRelHumidity > 75)
-            layer.Messages.Include(8);
+            layer.Messages.Include(CalcMessage::HumidAbove75);
     } else if (layer.PermitHumidity > 0) {
         if (layer.Moisture > layer.PermitHumidity)
-            layer.Messages.Include(3);
+            layer.Messages.Include(CalcMessage::AbovePermittedMoisture);
         if (layer.InitialHumidity >= saturation)
-            layer.Messages.Include(1);
+            layer.Messages.Include(CalcMessage::WetAtStart);
     } else if (layer.MeanRelHumidity > 75) {
-        layer.Messages.Include(8);
+        layer.Messages.Include(CalcMessage::HumidAbove75);
     }
 }
 
@@ -339,45 +340,47 @@ float GetMoistureRatio(const Layer &layer)
 bool CheckDrying(Layer &layer, float x)
 {
     const CalcMessageSet &m = layer.Messages;
-    if ((!m.Contains(2) && !m.Contains(3) && !m.Contains(8)) || layer.Moisture <= 0)
+    if ((!m.Contains(CalcMessage::Condensation) && !m.Contains(CalcMessage::AbovePermittedMoisture)
+         && !m.Contains(CalcMessage::HumidAbove75))
+        || layer.Moisture <= 0)
         return true;
     if ((double(layer.PermittedMoisture) - double(layer.InitialMoisture)) / double(layer.Moisture) <= double(x))
         return false;
-    layer.Messages.Include(9);
+    layer.Messages.Include(CalcMessage::CondensateTakenUp);
     return true;
 }
 
 bool IsNextToCondensation(Layer &layer, const Layer *previous, const Layer *next)
 {
     if (layer.Type != mtNormal || !(double(layer.Density) * double(layer.Thickness) > 0) || !(GetSaturationMoisture(layer) > 0))
-        return layer.Messages.Contains(10);
-    if (layer.Messages.Contains(2)) {
-        layer.Messages.Include(10);
+        return layer.Messages.Contains(CalcMessage::NextToCondensation);
+    if (layer.Messages.Contains(CalcMessage::Condensation)) {
+        layer.Messages.Include(CalcMessage::NextToCondensation);
         return true;
     }
     for (const Layer *other : {previous, next}) {
-        if (!other || !other->Messages.Contains(2))
+        if (!other || !other->Messages.Contains(CalcMessage::Condensation))
             continue;
         if (layer.TempWarm == other->ZoneStart || layer.TempWarm == other->ZoneEnd || layer.TempCold == other->ZoneStart
             || layer.TempCold == other->ZoneEnd) {
-            layer.Messages.Include(10);
+            layer.Messages.Include(CalcMessage::NextToCondensation);
             break;
         }
     }
-    return layer.Messages.Contains(10);
+    return layer.Messages.Contains(CalcMessage::NextToCondensation);
 }
 
 bool AddCondensate(Layer &layer, float x)
 {
-    if (!layer.Messages.Contains(10))
+    if (!layer.Messages.Contains(CalcMessage::NextToCondensation))
         return false;
     layer.CondensateMoisture = float(double(layer.CondensateMoisture)
                                      + double(GetMoistureRatio(layer)) * double(x) / double(layer.Density) / double(layer.Thickness));
     if (double(layer.Moisture) + double(layer.CondensateMoisture) > double(layer.PermittedMoisture)) {
-        layer.Messages.Include(3);
+        layer.Messages.Include(CalcMessage::AbovePermittedMoisture);
         return true;
     }
-    layer.Messages.Include(9);
+    layer.Messages.Include(CalcMessage::CondensateTakenUp);
     return false;
 }
 
@@ -401,7 +404,9 @@ QString PanelMessageKey(int n)
 void WriteMessages(const Layer &layer, TPrintfStringStream &stream, const QString &separator, bool simple)
 {
     const CalcMessageSet &m = layer.Messages;
-    if (!(m.Contains(1) || m.Contains(3) || m.Contains(8) || m.Contains(2) || m.Contains(10) || m.Contains(11)))
+    using enum CalcMessage;
+    if (!(m.Contains(WetAtStart) || m.Contains(AbovePermittedMoisture) || m.Contains(HumidAbove75) || m.Contains(Condensation)
+          || m.Contains(NextToCondensation) || m.Contains(BeyondVentilatedLayer)))
         return;
     stream.WriteText(separator);
     // The name is the user's: in RTF it is escaped so that it cannot change
@@ -411,24 +416,24 @@ void WriteMessages(const Layer &layer, TPrintfStringStream &stream, const QStrin
         stream.WriteText(title);
     else
         stream.WriteRtfUserText(true, title);
-    stream.WriteLanguageText(PanelMessageKey(25), m.Contains(11));
-    stream.WriteLanguageText(PanelMessageKey(27), m.Contains(10));
+    stream.WriteLanguageText(PanelMessageKey(25), m.Contains(BeyondVentilatedLayer));
+    stream.WriteLanguageText(PanelMessageKey(27), m.Contains(NextToCondensation));
     if (simple) {
-        stream.WriteLanguageText(PanelMessageKey(19), m.Contains(2));
-    } else if (m.Contains(3) || m.Contains(8) || m.Contains(2)) {
+        stream.WriteLanguageText(PanelMessageKey(19), m.Contains(Condensation));
+    } else if (m.Contains(AbovePermittedMoisture) || m.Contains(HumidAbove75) || m.Contains(Condensation)) {
         int n = 21;
-        if (m.Contains(9))
+        if (m.Contains(CondensateTakenUp))
             n = 26;
-        else if (m.Contains(3))
+        else if (m.Contains(AbovePermittedMoisture))
             n = 20;
-        else if (layer.Type != mtNormal && m.Contains(2))
+        else if (layer.Type != mtNormal && m.Contains(Condensation))
             n = 19;
         stream.WriteLanguageText(PanelMessageKey(n), true);
-        stream.WriteLanguageText(PanelMessageKey(14), m.Contains(0));
+        stream.WriteLanguageText(PanelMessageKey(14), m.Contains(NoSaturationMoisture));
     }
-    if (m.Contains(1)) {
+    if (m.Contains(WetAtStart)) {
         stream.WriteLanguageText(QStringLiteral("IDS_LAYERHUMBEGIN"), true);
-        const int n = m.Contains(6) ? 9 : m.Contains(5) ? 28 : 29;
+        const int n = m.Contains(NoVapourResistanceInYear) ? 9 : m.Contains(DriesWithinYear) ? 28 : 29;
         stream.WriteLanguageFloat(PanelMessageKey(n), true, float(double(layer.DryingTime) + 0.005));
     }
 }

@@ -97,7 +97,7 @@ bool AddHeatStorage(Layer &layer, float &massSum, float &capacitySum, float &res
     // material's own lies far from it.
     const double effective = (c > 1.2 || c < 0.6) ? c / 0.8 * m : m;
     if (effective <= 0 && layer.Type == mtNormal)
-        layer.Messages.Include(15);
+        layer.Messages.Include(CalcMessage::NoHeatStorageData);
     const double capacity = c * m;
     const double r = layer.R;
     if (double(resistanceSum) + r >= double(resistanceLimit) && r > 0) {
@@ -143,7 +143,7 @@ float GetHeatAbsorption(Layer &layer)
     const double b = (lambda <= 0 && layer.R > 0) ? double(layer.Thickness) / double(layer.R) * 10.0 : lambda * 1000.0;
     const float result = RootOrZero(b * double(layer.Density) * double(layer.HeatCapacity));
     if (result <= 0 && layer.Type == mtNormal)
-        layer.Messages.Include(17);
+        layer.Messages.Include(CalcMessage::NoHeatAbsorptionData);
     return result;
 }
 
@@ -172,8 +172,8 @@ bool PeriodicStep(Layer &layer, PeriodicState &state, float startResistance, flo
         const float s = RootOrZero(b * double(layer.Density) * double(layer.HeatCapacity));
         if (s <= 0) {
             if (layer.Type == mtNormal || state.count == 0)
-                layer.Messages.Include(16);
-            return !layer.Messages.Contains(16);
+                layer.Messages.Include(CalcMessage::PeriodicDampingFailed);
+            return !layer.Messages.Contains(CalcMessage::PeriodicDampingFailed);
         }
         SingleComplex p;
         if (state.count == 0) {
@@ -200,7 +200,7 @@ bool PeriodicStep(Layer &layer, PeriodicState &state, float startResistance, flo
     if (layer.Type == mtAir) {
         state.airResistance = layer.R;
         if (layer.R <= 0 || state.afterAir || state.count == 0) {
-            layer.Messages.Include(16);
+            layer.Messages.Include(CalcMessage::PeriodicDampingFailed);
             return false;
         }
         state.afterAir = true;

@@ -82,7 +82,7 @@ bool CalculateU(Panel &panel)
         return true;
     panel.ClearResults();
     if (panel.Layers.empty()) {
-        panel.Messages.Include(28);
+        panel.Messages.Include(CalcMessage::Incomplete);
         DropComputedU(panel);
         return false;
     }
@@ -97,7 +97,7 @@ bool CalculateU(Panel &panel)
     }
 
     if (panel.HasVariableThicknessLayer() && !PrepareVariableThicknessLayer(panel))
-        panel.Messages.Include(29);
+        panel.Messages.Include(CalcMessage::SeveralVariableLayers);
 
     double mass = 0, totalR = 0, vapour = 0;
     for (int i = 0; i < int(panel.Layers.size()); ++i) {
@@ -134,16 +134,16 @@ bool CalculateU(Panel &panel)
         flags |= 2;
     if (flags != 0 && panel.TotalR != 0 && !panel.Type.IsLengthBased()) {
         if (flags == 1)
-            panel.Messages.Include(20);
+            panel.Messages.Include(CalcMessage::NoRse);
         else if (flags == 2) {
             if (panel.Type.GetType() != 33)
-                panel.Messages.Include(21);
+                panel.Messages.Include(CalcMessage::NoRsi);
         } else {
-            panel.Messages.Include(19);
+            panel.Messages.Include(CalcMessage::NoSurfaceResistances);
         }
     }
     if (!(panel.TotalR > 0)) {
-        panel.Messages.Include(22);
+        panel.Messages.Include(CalcMessage::NoTotalResistance);
         DropComputedU(panel);
         return false;
     }
@@ -210,26 +210,26 @@ bool CalculateU(Panel &panel)
     panel.k = panel.kGived != 0 ? panel.kGived : panel.CalculatedU;
 
     if (std::fabs(double(panel.OutSideTemp) - double(panel.InSideTemp)) < 0.1) {
-        panel.Messages.Include(24);
+        panel.Messages.Include(CalcMessage::EqualTemperatures);
         return false;
     }
     CalcTemperatures(panel);
     CalcDesignSurfaceTemp(panel);
     if (panel.VentilatedLayerIndex >= 0 && !panel.InsideWarmer) {
-        panel.Messages.Include(25);
+        panel.Messages.Include(CalcMessage::VentilatedOutsideWarmer);
         return false;
     }
     if (!(panel.TotalVapourResistance > 0)) {
-        panel.Messages.Include(23);
+        panel.Messages.Include(CalcMessage::NoVapourResistance);
         return false;
     }
     auto humidityOutOfRange = [](float rh) { return rh < 1 || rh >= 100; };
     if (humidityOutOfRange(panel.OutSideRelHum) || humidityOutOfRange(panel.InSideRelHum)) {
-        panel.Messages.Include(28);
+        panel.Messages.Include(CalcMessage::Incomplete);
         return true;
     }
     if (!CalcMoistureBalance(panel)) {
-        panel.Messages.Include(26);
+        panel.Messages.Include(CalcMessage::VentilatedSearchFailed);
         return false;
     }
     return panel.Messages.IsEmpty();
@@ -241,18 +241,27 @@ std::vector<int> GetMessageList(const Panel &panel)
     const bool simple = IsSimpleDiagramCalc(panel);
     std::vector<int> list;
     if (m.NotEmpty()) {
-        if (m.Contains(28))
+        if (m.Contains(CalcMessage::Incomplete))
             list.push_back(7);
-        if (m.Contains(26))
+        if (m.Contains(CalcMessage::VentilatedSearchFailed))
             list.push_back(8);
-        if (m.Contains(1) && !m.Contains(5))
-            list.push_back(m.Contains(6) ? 9 : simple ? 12 : 13);
-        if ((m.Contains(3) || m.Contains(8) || m.Contains(2)) && !m.Contains(9))
-            list.push_back(m.Contains(0) ? 14 : m.Contains(7) ? 22 : simple ? 12 : 13);
-        if (m.Contains(4))
+        if (m.Contains(CalcMessage::WetAtStart) && !m.Contains(CalcMessage::DriesWithinYear))
+            list.push_back(m.Contains(CalcMessage::NoVapourResistanceInYear) ? 9 : simple ? 12 : 13);
+        if ((m.Contains(CalcMessage::AbovePermittedMoisture) || m.Contains(CalcMessage::HumidAbove75)
+             || m.Contains(CalcMessage::Condensation))
+            && !m.Contains(CalcMessage::CondensateTakenUp))
+            list.push_back(m.Contains(CalcMessage::NoSaturationMoisture) ? 14
+                           : m.Contains(CalcMessage::NoDiffusionPeriod)  ? 22
+                           : simple                                       ? 12
+                                                                          : 13);
+        if (m.Contains(CalcMessage::SurfaceCondensation))
             list.push_back(15);
     }
-    const std::pair<int, int> always[] = {{19, 0}, {20, 1}, {21, 2}, {22, 3}, {18, 4}, {24, 5}, {23, 6}, {29, 30}};
+    using enum CalcMessage;
+    const std::pair<CalcMessage, int> always[] = {{NoSurfaceResistances, 0}, {NoRse, 1},
+                                                  {NoRsi, 2},                {NoTotalResistance, 3},
+                                                  {GroundTableEdge, 4},      {EqualTemperatures, 5},
+                                                  {NoVapourResistance, 6},   {SeveralVariableLayers, 30}};
     for (const auto &[message, index] : always) {
         if (m.Contains(message))
             list.push_back(index);
@@ -268,13 +277,17 @@ void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &s
     const int headline = list.empty() ? (simple ? 10 : 11) : list.front();
     stream.WriteLanguageText(PanelMessageKey(headline), true);
     stream.WriteText(separator);
-    stream.WriteLanguageText(PanelMessageKey(15), (headline == 12 || headline == 13) && m.Contains(4));
-    stream.WriteLanguageFloat(PanelMessageKey(16), m.Contains(12), panel.DryingDays);
-    stream.WriteLanguageFloat(PanelMessageKey(m.Contains(2) ? 17 : 18), m.Contains(13), panel.DryingDays);
+    stream.WriteLanguageText(PanelMessageKey(15),
+                             (headline == 12 || headline == 13) && m.Contains(CalcMessage::SurfaceCondensation));
+    stream.WriteLanguageFloat(PanelMessageKey(16), m.Contains(CalcMessage::DriesWithinPeriod), panel.DryingDays);
+    stream.WriteLanguageFloat(PanelMessageKey(m.Contains(CalcMessage::Condensation) ? 17 : 18),
+                              m.Contains(CalcMessage::NotDryWithinPeriod), panel.DryingDays);
     // Nothing flowed in from the warm side: the drying time has no value.
-    stream.WriteLanguageText(PanelMessageKey(31), m.Contains(27));
-    stream.WriteLanguageText(PanelMessageKey(23), m.Contains(12) && panel.DryingDays < 0);
-    stream.WriteLanguageText(PanelMessageKey(24), (m.Contains(12) || m.Contains(13)) && m.Contains(0));
+    stream.WriteLanguageText(PanelMessageKey(31), m.Contains(CalcMessage::NoWarmSideFlux));
+    stream.WriteLanguageText(PanelMessageKey(23), m.Contains(CalcMessage::DriesWithinPeriod) && panel.DryingDays < 0);
+    stream.WriteLanguageText(PanelMessageKey(24), (m.Contains(CalcMessage::DriesWithinPeriod)
+                                                   || m.Contains(CalcMessage::NotDryWithinPeriod))
+                                                      && m.Contains(CalcMessage::NoSaturationMoisture));
     for (int i = 0; i < int(panel.Layers.size()); ++i) {
         Layer &l = panel.Layers[size_t(i)];
         l.Number = qint16(i + 1);

@@ -12,15 +12,15 @@ class TPrintfStringStream;
 // surface resistances, ventilated air layers, one layer of variable
 // thickness, the design-value and user corrections and the ground-contact
 // value, then the heat storage, damping and moisture checks. It never raises:
-// problems are message numbers in the structure's set. True when the
+// problems are messages (CalcMessage) in the structure's set. True when the
 // structure is simple, when the calculation ran to the end without a message,
 // or when it stopped before the moisture part for a humidity out of range
-// (message 28); false when it stopped early (messages 22 to 26, and a
+// (Incomplete); false when it stopped early (NoTotalResistance to VentilatedSearchFailed, and a
 // layered structure without layers) or ran to the end with messages.
 bool CalculateU(Panel &panel);
 
 // The layer of variable thickness takes the equivalent thickness for the
-// other layers' and the surface resistances; false (message 29) when more
+// other layers' and the surface resistances; false (SeveralVariableLayers) when more
 // than one layer varies.
 bool PrepareVariableThicknessLayer(Panel &panel);
 

@@ -96,10 +96,10 @@ TEST_F(CondensationTest, PlaneAtTheInsulationFace)
     EXPECT_NEAR(brick.WarmPressure, 660.59, 0.05);
     EXPECT_NEAR(brick.ColdPressure, POut, 0.05);
 
-    EXPECT_TRUE(wall.Messages.Contains(2));
-    EXPECT_TRUE(wool.Messages.Contains(2));
+    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::Condensation));
+    EXPECT_TRUE(wool.Messages.Contains(CalcMessage::Condensation));
     // Thick layers hold no sorption moisture: nothing to dry in the period.
-    EXPECT_TRUE(wall.Messages.Contains(12));
+    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
     EXPECT_EQ(wall.DryingDays, 0);
     EXPECT_EQ(GetMessageList(wall), std::vector<int>{13});
 }
@@ -120,12 +120,12 @@ TEST_F(CondensationTest, DryingEstimateOverTheDiffusionPeriod)
     EXPECT_EQ(brick.MeanRelHumidity, 95);
     EXPECT_FLOAT_EQ(brick.InitialMoisture, 0.8f);
     EXPECT_FLOAT_EQ(brick.PermittedMoisture, 1.25f);
-    EXPECT_TRUE(brick.Messages.Contains(8));
+    EXPECT_TRUE(brick.Messages.Contains(CalcMessage::HumidAbove75));
     EXPECT_NEAR(wall.DryingDays, 238.77, 0.1);
-    EXPECT_TRUE(wall.Messages.Contains(13));
-    EXPECT_FALSE(wall.Messages.Contains(12));
-    // The brick cannot take the moisture within the period: no message 9.
-    EXPECT_FALSE(wall.Messages.Contains(9));
+    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::NotDryWithinPeriod));
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
+    // The brick cannot take the moisture within the period: no CondensateTakenUp.
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::CondensateTakenUp));
 
     TPrintfStringStream text;
     text.PlainText = true;
@@ -137,15 +137,15 @@ TEST_F(CondensationTest, DryingEstimateOverTheDiffusionPeriod)
     Panel longer = InsideInsulatedWall(mtNormal);
     longer.DiffusionDays = 365;
     CalculateU(longer);
-    EXPECT_TRUE(longer.Messages.Contains(12));
-    EXPECT_TRUE(longer.Layers[0].Messages.Contains(10)) << "the brick touches the plane";
+    EXPECT_TRUE(longer.Messages.Contains(CalcMessage::DriesWithinPeriod));
+    EXPECT_TRUE(longer.Layers[0].Messages.Contains(CalcMessage::NextToCondensation)) << "the brick touches the plane";
 
     // No diffusion period.
     Panel none = InsideInsulatedWall(mtNormal);
     none.DiffusionDays = 0;
     CalculateU(none);
-    EXPECT_TRUE(none.Messages.Contains(7));
-    EXPECT_FALSE(none.Messages.Contains(13));
+    EXPECT_TRUE(none.Messages.Contains(CalcMessage::NoDiffusionPeriod));
+    EXPECT_FALSE(none.Messages.Contains(CalcMessage::NotDryWithinPeriod));
 }
 
 TEST_F(CondensationTest, SimpleModeChecksCondensationOnly)
@@ -154,10 +154,10 @@ TEST_F(CondensationTest, SimpleModeChecksCondensationOnly)
     wall.OptionsList.Text = QStringLiteral("DiagramCalc=Simple");
     EXPECT_TRUE(IsSimpleDiagramCalc(wall));
     CalculateU(wall);
-    EXPECT_TRUE(wall.Messages.Contains(2));
-    EXPECT_FALSE(wall.Messages.Contains(8));
-    EXPECT_FALSE(wall.Messages.Contains(12));
-    EXPECT_FALSE(wall.Messages.Contains(13));
+    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::Condensation));
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::HumidAbove75));
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::NotDryWithinPeriod));
     EXPECT_EQ(GetMessageList(wall), std::vector<int>{12});
 
     wall.OptionsList.Text = QStringLiteral("DiagramCalc=Yes");
@@ -171,7 +171,7 @@ TEST_F(CondensationTest, SurfaceCondensationOnTheWarmSide)
     Panel wall = Structure(0, {Solid("brick", 12, 0.6f, 8, 1500, 0.88f)});
     wall.InSideRelHum = 90;
     CalculateU(wall);
-    EXPECT_TRUE(wall.Messages.Contains(4));
+    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::SurfaceCondensation));
     const float surface = wall.Layers[0].TempWarm;
     EXPECT_NEAR(wall.WarmSidePressure, CalcSaturationPressure(surface), 0.01);
     EXPECT_GT(wall.WarmSideDewPoint, surface);
@@ -195,9 +195,9 @@ TEST_F(CondensationTest, YearlyBalanceOfAWetLayer)
     Panel wall = Structure(0, {Solid("EPS", 10, 0.04f, 40, 20, 1.45f), concrete, Solid("plaster", 1, 0.7f, 10, 1600, 1.0f)});
     CalculateU(wall);
     const Layer &c = wall.Layers[1];
-    EXPECT_TRUE(c.Messages.Contains(1));
-    EXPECT_TRUE(c.Messages.Contains(5));
-    EXPECT_TRUE(wall.Messages.Contains(5));
+    EXPECT_TRUE(c.Messages.Contains(CalcMessage::WetAtStart));
+    EXPECT_TRUE(c.Messages.Contains(CalcMessage::DriesWithinYear));
+    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::DriesWithinYear));
     EXPECT_NEAR(c.DryingTime, 8.197, 0.02);
 
     TPrintfStringStream text;
@@ -205,12 +205,12 @@ TEST_F(CondensationTest, YearlyBalanceOfAWetLayer)
     GetMessagesText(wall, text, QStringLiteral("|"));
     EXPECT_TRUE(text.Text().contains(QStringLiteral("2. (concrete)[wet at start][dries in 8.20 years]"))) << text.Text().toStdString();
 
-    // Without a vapour resistance the balance cannot be drawn (message 6).
+    // Without a vapour resistance the balance cannot be drawn (NoVapourResistanceInYear).
     Panel open = wall;
     open.Layers[1].SteamDiffResNum = 0;
     CalculateU(open);
-    EXPECT_TRUE(open.Layers[1].Messages.Contains(6));
-    EXPECT_FALSE(open.Messages.Contains(5));
+    EXPECT_TRUE(open.Layers[1].Messages.Contains(CalcMessage::NoVapourResistanceInYear));
+    EXPECT_FALSE(open.Messages.Contains(CalcMessage::DriesWithinYear));
     EXPECT_EQ(GetMessageList(open).front(), 9);
 }
 
@@ -225,10 +225,10 @@ TEST_F(CondensationTest, NoInflowMeansNoDryingTime)
     wall.Layers[0].MeanRelHumidity = 80;
     wall.Layers[0].Moisture = 2;
     CheckMoisture(wall, true);
-    EXPECT_TRUE(wall.Messages.Contains(8));
-    EXPECT_TRUE(wall.Messages.Contains(27));
-    EXPECT_FALSE(wall.Messages.Contains(12));
-    EXPECT_FALSE(wall.Messages.Contains(13));
+    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::HumidAbove75));
+    EXPECT_TRUE(wall.Messages.Contains(CalcMessage::NoWarmSideFlux));
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
+    EXPECT_FALSE(wall.Messages.Contains(CalcMessage::NotDryWithinPeriod));
     EXPECT_EQ(wall.DryingDays, 0);
     TPrintfStringStream text;
     text.PlainText = true;

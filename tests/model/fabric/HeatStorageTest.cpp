@@ -53,7 +53,7 @@ TEST(PeriodicResponse, LayerValues)
     EXPECT_EQ(GetTimeConstant(air), 0);
     Layer empty = Solid("nothing", 10, 2.0f, 100, 0, 0.88f, mtNormal);
     EXPECT_EQ(GetHeatAbsorption(empty), 0);
-    EXPECT_TRUE(empty.Messages.Contains(17));
+    EXPECT_TRUE(empty.Messages.Contains(CalcMessage::NoHeatAbsorptionData));
     Layer negative = Solid("typo", 10, 2.0f, 100, -2400, 0.88f, mtNormal);
     EXPECT_EQ(GetHeatAbsorption(negative), 0) << "never the root of a negative number";
 }
@@ -90,8 +90,8 @@ TEST_F(HeatStorageTest, StorageUpToTheResistanceLimit)
     // A normal layer without mass is reported.
     Panel foam = Structure(0, {Solid("foam", 10, 0.04f, 40, 0, 1.45f, mtNormal)});
     CalculateU(foam);
-    EXPECT_TRUE(foam.Messages.Contains(15));
-    EXPECT_TRUE(foam.Messages.Contains(14));
+    EXPECT_TRUE(foam.Messages.Contains(CalcMessage::NoHeatStorageData));
+    EXPECT_TRUE(foam.Messages.Contains(CalcMessage::NoMass));
 }
 
 // The damping and delay of a daily wave against EN ISO 13786's transfer
@@ -121,7 +121,7 @@ TEST_F(HeatStorageTest, DampingAgainstTheTransferMatrix)
         CalculateU(c.panel);
         EXPECT_NEAR(c.panel.DampFactor, c.damp, 0.011) << c.name;
         EXPECT_NEAR(c.panel.Delay, c.delay, 0.051) << c.name;
-        EXPECT_FALSE(c.panel.Messages.Contains(16)) << c.name;
+        EXPECT_FALSE(c.panel.Messages.Contains(CalcMessage::PeriodicDampingFailed)) << c.name;
     }
 }
 
@@ -131,12 +131,12 @@ TEST_F(HeatStorageTest, DampingThatCannotBeComputed)
     CalculateU(noRsi);
     EXPECT_EQ(noRsi.DampFactor, 1);
     EXPECT_EQ(noRsi.Delay, 0);
-    EXPECT_TRUE(noRsi.Messages.Contains(16));
+    EXPECT_TRUE(noRsi.Messages.Contains(CalcMessage::PeriodicDampingFailed));
 
     Panel twoAir = Structure(0, {Solid("brick", 12, 0.6f, 8, 1500, 0.88f), Air(4, 0.18f), Air(4, 0.18f),
                                  Solid("brick", 12, 0.6f, 8, 1500, 0.88f)});
     CalculateU(twoAir);
-    EXPECT_TRUE(twoAir.Messages.Contains(16));
+    EXPECT_TRUE(twoAir.Messages.Contains(CalcMessage::PeriodicDampingFailed));
     EXPECT_TRUE(std::isfinite(twoAir.DampFactor));
 
     // Light frame parts are not massive kinds: no damping is computed.

@@ -56,7 +56,7 @@ TEST(LayerMoisture, Resistances)
 
     Layer massless = Solid("x", 10, 0.5f, 10, 0, 1.0f, mtNormal);
     CalcResistances(massless, false);
-    EXPECT_TRUE(massless.Messages.Contains(14));
+    EXPECT_TRUE(massless.Messages.Contains(CalcMessage::NoMass));
 }
 
 TEST(LayerMoisture, FacesAndTheVentilatedStep)
@@ -196,8 +196,8 @@ TEST(LayerMoisture, MoistureAndMessages)
     EXPECT_EQ(dry.InitialMoisture, 0);
     dry.MeanRelHumidity = 80;
     CollectMessages(dry, false, false);
-    EXPECT_TRUE(dry.Messages.Contains(0));
-    EXPECT_TRUE(dry.Messages.Contains(8));
+    EXPECT_TRUE(dry.Messages.Contains(CalcMessage::NoSaturationMoisture));
+    EXPECT_TRUE(dry.Messages.Contains(CalcMessage::HumidAbove75));
     // A permitted value: over it, and wet from the start.
     Layer wet = SorptionLayer();
     wet.PermitHumidity = 3;
@@ -205,17 +205,17 @@ TEST(LayerMoisture, MoistureAndMessages)
     wet.Moisture = 3.5f;
     wet.CondensationState = 2;
     CollectMessages(wet, false, false);
-    EXPECT_TRUE(wet.Messages.Contains(2));
-    EXPECT_TRUE(wet.Messages.Contains(3));
-    EXPECT_TRUE(wet.Messages.Contains(1));
-    EXPECT_FALSE(wet.Messages.Contains(8));
+    EXPECT_TRUE(wet.Messages.Contains(CalcMessage::Condensation));
+    EXPECT_TRUE(wet.Messages.Contains(CalcMessage::AbovePermittedMoisture));
+    EXPECT_TRUE(wet.Messages.Contains(CalcMessage::WetAtStart));
+    EXPECT_FALSE(wet.Messages.Contains(CalcMessage::HumidAbove75));
     // Bypassed: only 11. Simple: only the condensation.
     CollectMessages(wet, true, false);
-    EXPECT_TRUE(wet.Messages.Contains(11));
-    EXPECT_FALSE(wet.Messages.Contains(2));
+    EXPECT_TRUE(wet.Messages.Contains(CalcMessage::BeyondVentilatedLayer));
+    EXPECT_FALSE(wet.Messages.Contains(CalcMessage::Condensation));
     CollectMessages(wet, false, true);
-    EXPECT_TRUE(wet.Messages.Contains(2));
-    EXPECT_FALSE(wet.Messages.Contains(3));
+    EXPECT_TRUE(wet.Messages.Contains(CalcMessage::Condensation));
+    EXPECT_FALSE(wet.Messages.Contains(CalcMessage::AbovePermittedMoisture));
 }
 
 TEST(LayerMoisture, BalanceSteps)
@@ -229,14 +229,14 @@ TEST(LayerMoisture, BalanceSteps)
 
     // Drying: none of 2, 3, 8 is nothing to check.
     EXPECT_TRUE(CheckDrying(l, 0.5f));
-    l.Messages.Include(8);
+    l.Messages.Include(CalcMessage::HumidAbove75);
     EXPECT_FALSE(CheckDrying(l, 0.5f)) << "0.45/2.0 = 0.225 is within the fraction";
     EXPECT_TRUE(CheckDrying(l, 0.2f));
-    EXPECT_TRUE(l.Messages.Contains(9));
+    EXPECT_TRUE(l.Messages.Contains(CalcMessage::CondensateTakenUp));
 
     // Next to a neighbour's plane: the face temperature equals its zone.
     Layer neighbour = SorptionLayer();
-    neighbour.Messages.Include(2);
+    neighbour.Messages.Include(CalcMessage::Condensation);
     neighbour.ZoneStart = neighbour.ZoneEnd = 1.5f;
     l.Messages.Clear();
     l.TempWarm = 1.5f;
@@ -249,10 +249,10 @@ TEST(LayerMoisture, BalanceSteps)
     l.PermittedMoisture = 2.5f;
     EXPECT_FALSE(AddCondensate(l, 900));
     EXPECT_NEAR(l.CondensateMoisture, 0.01, 1e-6);
-    EXPECT_TRUE(l.Messages.Contains(9));
+    EXPECT_TRUE(l.Messages.Contains(CalcMessage::CondensateTakenUp));
     l.PermittedMoisture = 2.015f;
     EXPECT_TRUE(AddCondensate(l, 900));
-    EXPECT_TRUE(l.Messages.Contains(3));
+    EXPECT_TRUE(l.Messages.Contains(CalcMessage::AbovePermittedMoisture));
     EXPECT_FALSE(AddCondensate(far, 900)) << "not next to the condensation";
 
     // Drying time: 1500 x 10 x (8 - 3) x 0.003171 / 10 = 23.78 years.
@@ -280,29 +280,33 @@ TEST(LayerMoisture, MessageLines)
                {"IDS_PANELMESSAGES+28", "[%.2f years]"},
                {"IDS_PANELMESSAGES+29", "[not dry %.2f]"}});
     langs.Install();
+    using enum CalcMessage;
     struct Case {
-        std::initializer_list<int> messages;
+        std::initializer_list<CalcMessage> messages;
         qint32 type;
         bool simple;
         const char *text;
     };
     const Case cases[] = {
         {{}, mtNormal, false, ""},
-        {{11}, mtNormal, false, "|3. ({x})[beyond air]"},
-        {{2, 10}, mtNormal, false, "|3. ({x})[next to][too wet]"},
-        {{2}, mtThick, false, "|3. ({x})[condensation]"},
-        {{3, 9, 0}, mtNormal, false, "|3. ({x})[dries][no sorption]"},
-        {{3}, mtNormal, false, "|3. ({x})[above permitted]"},
-        {{2, 3}, mtNormal, true, "|3. ({x})[condensation]"},
-        {{1, 5}, mtNormal, false, "|3. ({x})[wet][1.25 years]"},
-        {{1, 6}, mtNormal, false, "|3. ({x})[wet][no resistance 1.25]"},
-        {{1}, mtNormal, false, "|3. ({x})[wet][not dry 1.25]"},
+        {{BeyondVentilatedLayer}, mtNormal, false, "|3. ({x})[beyond air]"},
+        {{Condensation, NextToCondensation}, mtNormal, false, "|3. ({x})[next to][too wet]"},
+        {{Condensation}, mtThick, false, "|3. ({x})[condensation]"},
+        {{AbovePermittedMoisture, CondensateTakenUp, NoSaturationMoisture},
+         mtNormal,
+         false,
+         "|3. ({x})[dries][no sorption]"},
+        {{AbovePermittedMoisture}, mtNormal, false, "|3. ({x})[above permitted]"},
+        {{Condensation, AbovePermittedMoisture}, mtNormal, true, "|3. ({x})[condensation]"},
+        {{WetAtStart, DriesWithinYear}, mtNormal, false, "|3. ({x})[wet][1.25 years]"},
+        {{WetAtStart, NoVapourResistanceInYear}, mtNormal, false, "|3. ({x})[wet][no resistance 1.25]"},
+        {{WetAtStart}, mtNormal, false, "|3. ({x})[wet][not dry 1.25]"},
     };
     for (const Case &c : cases) {
         Layer l = Solid("{x}", 1, 1, 1, 1, 1, c.type);
         l.Number = 3;
         l.DryingTime = 1.245f;
-        for (int n : c.messages)
+        for (CalcMessage n : c.messages)
             l.Messages.Include(n);
         TPrintfStringStream plain;
         plain.PlainText = true;
@@ -312,7 +316,7 @@ TEST(LayerMoisture, MessageLines)
     // In RTF a name cannot open or close a group.
     Layer l = Solid("{x}", 1, 1, 1);
     l.Number = 3;
-    l.Messages.Include(11);
+    l.Messages.Include(CalcMessage::BeyondVentilatedLayer);
     TPrintfStringStream rtf;
     WriteMessages(l, rtf, QStringLiteral("\\par "), false);
     EXPECT_TRUE(rtf.Text().startsWith(QStringLiteral("\\par 3. (\\{x\\})")));

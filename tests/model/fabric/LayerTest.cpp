@@ -180,11 +180,11 @@ TEST_F(LayerTest, CopiesAndResults)
     layer.TempFirst = 5;
     layer.DryingTime = 2;
     layer.CondensationState = 2;
-    layer.Messages.Include(3);
+    layer.Messages.Include(CalcMessage::AbovePermittedMoisture);
     Layer copy(layer);
     ExpectSameLayer(copy, layer);
     EXPECT_EQ(copy.CondensationState, 2);
-    EXPECT_TRUE(copy.Messages.Contains(3));
+    EXPECT_TRUE(copy.Messages.Contains(CalcMessage::AbovePermittedMoisture));
     EXPECT_EQ(copy.Number, 3);
 
     copy.ClearResults();

@@ -69,7 +69,7 @@ TEST_F(PanelStreamTest, LayeredStructureRoundTrips)
         }
         p.CalculatedU = 0.3f; // results are not stored
         p.TotalR = 4;
-        p.Messages.Include(5);
+        p.Messages.Include(CalcMessage::DriesWithinYear);
 
         MyMemoryStream s;
         ASSERT_TRUE(p.Save(s, true));

@@ -64,9 +64,9 @@ TEST_F(PanelTest, ClearingResults)
         p.CalculatedU = 0.3f;
         p.DryingDays = 12;
         p.InsideWarmer = true;
-        p.Messages.Include(7);
+        p.Messages.Include(CalcMessage::NoDiffusionPeriod);
         p.Layers[0].TempCold = 4;
-        p.Layers[0].Messages.Include(2);
+        p.Layers[0].Messages.Include(CalcMessage::Condensation);
         p.ClearResults();
         EXPECT_EQ(p.CalculatedU, 0);
         EXPECT_EQ(p.kFromLayers, 0);
@@ -91,13 +91,13 @@ TEST_F(PanelTest, CopiesAreWhole)
 {
     Panel source = SamplePanel(16);
     source.Picture = QByteArray(300, 'a');
-    source.Messages.Include(4);
+    source.Messages.Include(CalcMessage::SurfaceCondensation);
     source.CalculatedU = 0.8f;
     source.SetID(7);
 
     const Panel copy(source);
     ExpectSamePanel(copy, source);
-    EXPECT_TRUE(copy.Messages.Contains(4));
+    EXPECT_TRUE(copy.Messages.Contains(CalcMessage::SurfaceCondensation));
     EXPECT_EQ(copy.CalculatedU, 0.8f);
     EXPECT_EQ(copy.GetID(), 7);
     EXPECT_EQ(copy.GetName(), source.GetName());

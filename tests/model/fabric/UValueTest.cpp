@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 using namespace calc;
 
@@ -89,14 +90,15 @@ TEST_F(UValueTest, SurfaceResistancesAndTheirMessages)
         qint16 kind;
         float rse;
         float rsi;
-        int message; // -1: none
+        std::optional<CalcMessage> message;
     };
+    using enum CalcMessage;
     const Case cases[] = {
-        {0, 0, 0.13f, 20},  {0, 0.04f, 0, 21}, {0, 0, 0, 19},
-        {2, 0, 0.17f, -1},  // a floor on the ground needs no Rse
-        {33, 0.04f, 0, -1}, // type 33 needs no Rsi
-        {25, 0, 0, -1},     // a length-based kind gets neither
-        {33, 0, 0, 19},
+        {0, 0, 0.13f, NoRse},  {0, 0.04f, 0, NoRsi}, {0, 0, 0, NoSurfaceResistances},
+        {2, 0, 0.17f, {}},  // a floor on the ground needs no Rse
+        {33, 0.04f, 0, {}}, // type 33 needs no Rsi
+        {25, 0, 0, {}},     // a length-based kind gets neither
+        {33, 0, 0, NoSurfaceResistances},
     };
     for (const Case &c : cases) {
         Panel p = InsulatedWall();
@@ -104,8 +106,9 @@ TEST_F(UValueTest, SurfaceResistancesAndTheirMessages)
         p.Rse = c.rse;
         p.Rsi = c.rsi;
         CalculateU(p);
-        for (int m : {19, 20, 21})
-            EXPECT_EQ(p.Messages.Contains(m), m == c.message) << c.kind << " " << c.rse << " " << c.rsi << " " << m;
+        for (CalcMessage m : {NoSurfaceResistances, NoRse, NoRsi})
+            EXPECT_EQ(p.Messages.Contains(m), m == c.message)
+                << c.kind << " " << c.rse << " " << c.rsi << " " << int(m);
     }
 }
 
@@ -135,9 +138,9 @@ TEST_F(UValueTest, VentilatedAirLayerByTheOpeningArea)
         // The board and the cavity carry no vapour resistance and only the
         // "beyond the air layer" message.
         EXPECT_EQ(p.Layers[0].VapourResistance, 0);
-        EXPECT_TRUE(p.Layers[0].Messages.Contains(11));
-        EXPECT_TRUE(p.Layers[1].Messages.Contains(11));
-        EXPECT_FALSE(p.Layers[2].Messages.Contains(11));
+        EXPECT_TRUE(p.Layers[0].Messages.Contains(CalcMessage::BeyondVentilatedLayer));
+        EXPECT_TRUE(p.Layers[1].Messages.Contains(CalcMessage::BeyondVentilatedLayer));
+        EXPECT_FALSE(p.Layers[2].Messages.Contains(CalcMessage::BeyondVentilatedLayer));
     }
     // The bypassed layers show what still acts: 1 - 0.121923/0.333846 = 0.634793.
     Panel p = Rainscreen(1000);
@@ -153,11 +156,11 @@ TEST_F(UValueTest, VentilatedAirLayerByTheOpeningArea)
     EXPECT_FLOAT_EQ(missing.k, 0.230f);
 
     // A pressure step across the cavity that would saturate its air: the
-    // search fails (message 26) after the U.
+    // search fails (VentilatedSearchFailed) after the U.
     Panel saturated = Rainscreen(1000);
     saturated.Layers[1].SteamRes = 200;
     EXPECT_FALSE(CalculateU(saturated));
-    EXPECT_TRUE(saturated.Messages.Contains(26));
+    EXPECT_TRUE(saturated.Messages.Contains(CalcMessage::VentilatedSearchFailed));
     EXPECT_FLOAT_EQ(saturated.k, 0.236f);
     EXPECT_EQ(GetMessageList(saturated).front(), 8);
 
@@ -165,7 +168,7 @@ TEST_F(UValueTest, VentilatedAirLayerByTheOpeningArea)
     Panel summer = Rainscreen(1000);
     summer.OutSideTemp = 30;
     EXPECT_FALSE(CalculateU(summer));
-    EXPECT_TRUE(summer.Messages.Contains(25));
+    EXPECT_TRUE(summer.Messages.Contains(CalcMessage::VentilatedOutsideWarmer));
     EXPECT_FLOAT_EQ(summer.k, 0.236f);
 }
 
@@ -184,15 +187,15 @@ TEST_F(UValueTest, TaperedLayerTakesItsEquivalentThickness)
     CalculateU(roof);
     EXPECT_FLOAT_EQ(roof.Layers[0].Thickness, 10.1f);
     EXPECT_FLOAT_EQ(roof.k, 0.362f);
-    EXPECT_FALSE(roof.Messages.Contains(29));
+    EXPECT_FALSE(roof.Messages.Contains(CalcMessage::SeveralVariableLayers));
     CalculateU(roof);
     EXPECT_FLOAT_EQ(roof.Layers[0].Thickness, 10.1f) << "a second run keeps it";
 
-    // Two tapered layers: message 29, neither is changed, the rest goes on.
+    // Two tapered layers: SeveralVariableLayers, neither is changed, the rest goes on.
     Layer second = taper;
     Panel two = Structure(3, {taper, second, Solid("concrete", 20, 2.0f, 100, 2400, 0.88f)}, 0.04f, 0.10f);
     CalculateU(two);
-    EXPECT_TRUE(two.Messages.Contains(29));
+    EXPECT_TRUE(two.Messages.Contains(CalcMessage::SeveralVariableLayers));
     EXPECT_FLOAT_EQ(two.Layers[0].Thickness, 12);
     EXPECT_FLOAT_EQ(two.Layers[1].Thickness, 12);
     EXPECT_NEAR(two.kFromLayersOriginal, 1.0 / (0.24 + 6.0), 1e-6);
@@ -248,7 +251,7 @@ TEST_F(UValueTest, GroundContactKinds)
     floor.FloorLevel = 0;
     CalculateU(floor);
     EXPECT_FLOAT_EQ(floor.k, 0.95f);
-    EXPECT_FALSE(floor.Messages.Contains(18));
+    EXPECT_FALSE(floor.Messages.Contains(CalcMessage::GroundTableEdge));
 
     // Basement wall, 2.5 m deep, EN ISO 13370: concrete 30 cm (2.0) and XPS
     // 8 cm (0.035), Rsi 0.13: U = 0.389755; d_w = 2/U = 5.131432; floor U 0.3
@@ -293,7 +296,7 @@ TEST_F(UValueTest, StopsAndFlags)
     Panel empty = Structure(0, {});
     empty.k = 0.5f;
     EXPECT_FALSE(CalculateU(empty));
-    EXPECT_TRUE(empty.Messages.Contains(28));
+    EXPECT_TRUE(empty.Messages.Contains(CalcMessage::Incomplete));
     EXPECT_EQ(empty.k, 0);
     EXPECT_EQ(GetMessageList(empty), std::vector<int>{7});
 
@@ -301,7 +304,7 @@ TEST_F(UValueTest, StopsAndFlags)
     Panel same = InsulatedWall();
     same.OutSideTemp = 20;
     EXPECT_FALSE(CalculateU(same));
-    EXPECT_TRUE(same.Messages.Contains(24));
+    EXPECT_TRUE(same.Messages.Contains(CalcMessage::EqualTemperatures));
     EXPECT_FLOAT_EQ(same.k, 0.308f);
 
     // No vapour resistance anywhere.
@@ -309,20 +312,20 @@ TEST_F(UValueTest, StopsAndFlags)
     for (Layer &l : open.Layers)
         l.SteamDiffResNum = 0;
     EXPECT_FALSE(CalculateU(open));
-    EXPECT_TRUE(open.Messages.Contains(23));
+    EXPECT_TRUE(open.Messages.Contains(CalcMessage::NoVapourResistance));
 
     // A relative humidity of 100 % stops before the moisture part with true.
     Panel humid = InsulatedWall();
     humid.OutSideRelHum = 100;
     EXPECT_TRUE(CalculateU(humid));
-    EXPECT_TRUE(humid.Messages.Contains(28));
+    EXPECT_TRUE(humid.Messages.Contains(CalcMessage::Incomplete));
     EXPECT_FLOAT_EQ(humid.k, 0.308f);
 
-    // No resistance at all: message 22, and no stale U.
+    // No resistance at all: NoTotalResistance, and no stale U.
     Panel none = Structure(0, {Solid("foil", 0, 0.2f, 100)}, 0, 0);
     none.k = 0.4f;
     EXPECT_FALSE(CalculateU(none));
-    EXPECT_TRUE(none.Messages.Contains(22));
+    EXPECT_TRUE(none.Messages.Contains(CalcMessage::NoTotalResistance));
     EXPECT_EQ(none.k, 0);
     EXPECT_EQ(none.CalculatedU, 0);
 }
@@ -338,15 +341,15 @@ TEST_F(UValueTest, MessageListAndText)
     EXPECT_EQ(text.Text(), QStringLiteral("[no problem]||"));
 
     Panel p = Structure(0, {});
-    p.Messages.Include(19);
-    p.Messages.Include(2);
-    p.Messages.Include(4);
-    p.Messages.Include(29);
-    p.Messages.Include(18);
+    p.Messages.Include(CalcMessage::NoSurfaceResistances);
+    p.Messages.Include(CalcMessage::Condensation);
+    p.Messages.Include(CalcMessage::SurfaceCondensation);
+    p.Messages.Include(CalcMessage::SeveralVariableLayers);
+    p.Messages.Include(CalcMessage::GroundTableEdge);
     EXPECT_EQ(GetMessageList(p), (std::vector<int>{13, 15, 0, 4, 30}));
-    p.Messages.Include(9);
-    p.Messages.Include(1);
-    p.Messages.Include(6);
+    p.Messages.Include(CalcMessage::CondensateTakenUp);
+    p.Messages.Include(CalcMessage::WetAtStart);
+    p.Messages.Include(CalcMessage::NoVapourResistanceInYear);
     EXPECT_EQ(GetMessageList(p), (std::vector<int>{9, 15, 0, 4, 30}));
 }
 
