@@ -2,44 +2,22 @@
 // document, read back from a document node.
 
 #include "ProjektOptions.h"
+#include "ProjektOptionsFields.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/XmlNodeHelpers.h"
 
+namespace F = ProjektOptionsFields;
+
 namespace {
-
-void Floats(XmlNode e, std::initializer_list<std::pair<const char *, float>> values)
-{
-    for (const auto &[name, value] : values)
-        WriteXmlAttrFloat(e, QString::fromLatin1(name), value);
-}
-
-void Ints(XmlNode e, std::initializer_list<std::pair<const char *, qint16>> values)
-{
-    for (const auto &[name, value] : values)
-        WriteXmlAttrInt(e, QString::fromLatin1(name), value);
-}
-
-void ReadFloats(const XmlNode &e, std::initializer_list<std::pair<const char *, float *>> targets)
-{
-    for (const auto &[name, target] : targets)
-        ReadXmlAttrFloat(e, QString::fromLatin1(name), *target);
-}
-
-void ReadInts(const XmlNode &e, std::initializer_list<std::pair<const char *, qint16 *>> targets)
-{
-    for (const auto &[name, target] : targets)
-        ReadXmlAttrShort(e, QString::fromLatin1(name), *target);
-}
 
 void WriteDistrict(XmlNode options, const char *name, const TProjektOptions::DistrictFactors &d)
 {
     if (d.UserDefined == 0)
         return;
-    XmlNode e = options.AddChild(QString::fromLatin1(name));
-    Floats(e, {{"nren", d.nren}, {"ren", d.ren}, {"CO2", d.CO2}});
+    ProjektOptionsFields::District().WriteXml(d, options.AddChild(QString::fromLatin1(name)));
 }
 
 } // namespace
@@ -49,51 +27,17 @@ void TProjektOptions::WriteXML(XmlNode parent) const
     XmlNode root = parent.AddChild(QStringLiteral("Kalvend32ProjektOptions"));
     WriteXmlAttrText(root, QStringLiteral("UUIDString"), UUIDString);
 
-    XmlNode e = root.AddChild(QStringLiteral("Panel"));
-    Floats(e, {{"OutSideTemp", Panel.OutSideTemp},
-               {"InSideTemp", Panel.InSideTemp},
-               {"OutSideRelHum", Panel.OutSideRelHum},
-               {"InSideRelHum", Panel.InSideRelHum},
-               {"DiffusionDays", Panel.DiffusionDays},
-               {"FloorLevel", Panel.FloorLevel}});
+    F::Panel().WriteXml(Panel, root.AddChild(QStringLiteral("Panel")));
 
-    e = root.AddChild(QStringLiteral("Building"));
-    Ints(e, {{"Compass", Building.Compass},
-             {"Pollution", Building.Pollution},
-             {"WallMassMode", Building.WallMassMode},
-             {"UsingMode", Building.UsingMode}});
-    Floats(e, {{"Height", Building.Height}, {"CeilingHeight", Building.CeilingHeight}});
-    Ints(e, {{"EPBDCalculationNorm", Energetic.EPBDCalculationNorm},
-             {"EPBDCalculationLimit", Energetic.EPBDCalculationLimit},
-             {"EPBDCalculationLimit2023", Energetic.EPBDCalculationLimit2023}});
-    Floats(e, {{"IDiffFactor", Energetic.IDiffFactor}});
-    Ints(e, {{"SunInSus", Energetic.SunInSus},
-             {"CoolingInSus", Energetic.CoolingInSus},
-             {"EPBDSimpleCalcFlags", Energetic.EPBDSimpleCalcFlags}});
+    XmlNode e = root.AddChild(QStringLiteral("Building"));
+    F::Building().WriteXml(Building, e);
+    F::EnergeticOfBuilding().WriteXml(Energetic, e);
 
     WriteDistrict(root, "DistrictHeating", Energetic.DistrictHeating);
     WriteDistrict(root, "DistrictCooling", Energetic.DistrictCooling);
 
-    e = root.AddChild(QStringLiteral("Heating"));
-    Floats(e, {{"OutSideTemp", Heating.OutSideTemp},
-               {"InSideTemp", Heating.InSideTemp},
-               {"TransFactor", Heating.TransFactor}});
-    Ints(e, {{"SunShineFlag", Heating.SunShineFlag}, {"FiltMode", Heating.FiltMode}});
-    Floats(e, {{"Portion", Heating.Portion}, {"AirChangeFact", Heating.AirChangeFact}});
-    Ints(e, {{"Calculate", Heating.Calculate}, {"ByEN12831", Heating.ByEN12831}});
-    Floats(e, {{"OutSideAverageTemp", Heating.OutSideAverageTemp}});
-    Ints(e, {{"Byn50", Heating.Byn50}});
-    Floats(e, {{"n50", Heating.n50},
-               {"n50eFactor", Heating.n50eFactor},
-               {"n50Epsilon", Heating.n50Epsilon},
-               {"Earthfg1", Heating.Earthfg1},
-               {"EarthGw", Heating.EarthGw}});
-    Ints(e, {{"PlusInfiltration", Heating.PlusInfiltration}});
-    Floats(e, {{"PlusAirChangeFact", Heating.PlusAirChangeFact}});
-
-    e = root.AddChild(QStringLiteral("Cooling"));
-    Floats(e, {{"InSideTemp", Cooling.InSideTemp}});
-    Ints(e, {{"Calculate", Cooling.Calculate}});
+    F::Heating().WriteXml(Heating, root.AddChild(QStringLiteral("Heating")));
+    F::Cooling().WriteXml(Cooling, root.AddChild(QStringLiteral("Cooling")));
 
     e = root.AddChild(QStringLiteral("Meteorology"));
     WriteXmlAttrInt(e, QStringLiteral("UserDefined"), Meteorology.UserDefined);
@@ -103,14 +47,8 @@ void TProjektOptions::WriteXML(XmlNode parent) const
             const SunHour &u = Meteorology.Sun[size_t(h)];
             XmlNode hour = e.AddChild(QStringLiteral("MeteorologyData"));
             WriteXmlAttrInt(hour, QStringLiteral("HourIndex"), h);
-            Floats(hour, {{"te", Meteorology.te[size_t(h)]},
-                          {"Azimut", u.Azimut},
-                          {"z", u.z},
-                          {"Dir", u.Dir},
-                          {"Dif0", u.Dif0},
-                          {"Dif1", u.Dif1},
-                          {"Dif2", u.Dif2},
-                          {"Dif3", u.Dif3}});
+            WriteXmlAttrFloat(hour, QStringLiteral("te"), Meteorology.te[size_t(h)]);
+            F::SunHour().WriteXml(u, hour);
         }
     }
 
@@ -125,35 +63,20 @@ void TProjektOptions::WriteXML(XmlNode parent) const
     WriteEnergySources(root.AddChild(QStringLiteral("EnergySources")));
 
     e = root.AddChild(QStringLiteral("Radiator"));
-    Ints(e, {{"Nearest", Radiator.Nearest}});
-    Floats(e, {{"CorrectionFactor", Radiator.CorrectionFactor},
-               {"TubeLength", Radiator.TubeLength},
-               {"PowerRequestPlus", Radiator.PowerRequestPlus}});
+    F::Radiator().WriteXml(Radiator, e);
     Radiator.Hydraulic.WriteXML(e);
 
     e = root.AddChild(QStringLiteral("FloorHeating"));
-    Floats(e, {{"OversideTemperature", FloorHeating.OversideTemperature},
-               {"Oversidek", FloorHeating.Oversidek},
-               {"BundLength", FloorHeating.BundLength},
-               {"CoolingForwardTemperature", FloorHeating.CoolingForwardTemperature},
-               {"CoolingBackwardTemperature", FloorHeating.CoolingBackwardTemperature},
-               {"CoolingOversideTemperature", FloorHeating.CoolingOversideTemperature},
-               {"TubeLengthPlus", FloorHeating.TubeLengthPlus}});
-    Ints(e, {{"TubeLengthPlusMode", FloorHeating.TubeLengthPlusMode}});
-    Floats(e, {{"RegisterVolume", FloorHeating.RegisterVolume}});
+    F::FloorHeating().WriteXml(FloorHeating, e);
     FloorHeating.Hydraulic.WriteXML(e);
 
     e = root.AddChild(QStringLiteral("OneTubeRound"));
-    Ints(e, {{"Nearest", OneTubeRound.Nearest}});
-    Floats(e, {{"CorrectionFactor", OneTubeRound.CorrectionFactor}});
-    WriteXmlAttrText(e, QStringLiteral("RadiatorName"), OneTubeRound.RadiatorName);
-    WriteXmlAttrText(e, QStringLiteral("RadiatorFamily"), OneTubeRound.RadiatorFamily);
+    F::OneTubeRound().WriteXml(OneTubeRound, e);
     OneTubeRound.Hydraulic.WriteXML(e);
 
     for (const auto &[name, part] : {std::pair{"Consumer", &Consumer}, std::pair{"HeatChanger", &HeatChanger}}) {
         e = root.AddChild(QString::fromLatin1(name));
-        Floats(e, {{"CoolingForwardTemperature", part->CoolingForwardTemperature},
-                   {"CoolingBackwardTemperature", part->CoolingBackwardTemperature}});
+        F::Consumer().WriteXml(*part, e);
         part->Hydraulic.WriteXML(e);
     }
 
@@ -184,51 +107,21 @@ bool TProjektOptions::ReadXML(const XmlNode &node)
     for (XmlNode e = root.FirstChildElement(); e; e = e.NextSiblingElement()) {
         const QString name = e.Name();
         if (name == QLatin1String("Panel")) {
-            ReadFloats(e, {{"OutSideTemp", &Panel.OutSideTemp},
-                           {"InSideTemp", &Panel.InSideTemp},
-                           {"OutSideRelHum", &Panel.OutSideRelHum},
-                           {"InSideRelHum", &Panel.InSideRelHum},
-                           {"DiffusionDays", &Panel.DiffusionDays},
-                           {"FloorLevel", &Panel.FloorLevel}});
+            F::Panel().ReadXml(Panel, e);
         } else if (name == QLatin1String("Building")) {
-            ReadInts(e, {{"Compass", &Building.Compass},
-                         {"Pollution", &Building.Pollution},
-                         {"WallMassMode", &Building.WallMassMode},
-                         {"UsingMode", &Building.UsingMode}});
-            ReadFloats(e, {{"Height", &Building.Height}, {"CeilingHeight", &Building.CeilingHeight}});
-            ReadInts(e, {{"EPBDCalculationNorm", &Energetic.EPBDCalculationNorm},
-                         {"EPBDCalculationLimit", &Energetic.EPBDCalculationLimit},
-                         {"EPBDCalculationLimit2023", &Energetic.EPBDCalculationLimit2023}});
-            ReadFloats(e, {{"IDiffFactor", &Energetic.IDiffFactor}});
-            ReadInts(e, {{"SunInSus", &Energetic.SunInSus},
-                         {"CoolingInSus", &Energetic.CoolingInSus},
-                         {"EPBDSimpleCalcFlags", &Energetic.EPBDSimpleCalcFlags}});
+            F::Building().ReadXml(Building, e);
+            F::EnergeticOfBuilding().ReadXml(Energetic, e);
         } else if (name == QLatin1String("DistrictHeating") || name == QLatin1String("DistrictCooling")) {
             DistrictFactors &d =
                 name == QLatin1String("DistrictHeating") ? Energetic.DistrictHeating : Energetic.DistrictCooling;
             d.UserDefined = 1;
-            ReadFloats(e, {{"nren", &d.nren}, {"ren", &d.ren}, {"CO2", &d.CO2}});
+            F::District().ReadXml(d, e);
         } else if (name == QLatin1String("Heating")) {
-            ReadFloats(e, {{"OutSideTemp", &Heating.OutSideTemp},
-                           {"InSideTemp", &Heating.InSideTemp},
-                           {"TransFactor", &Heating.TransFactor}});
-            ReadInts(e, {{"SunShineFlag", &Heating.SunShineFlag}, {"FiltMode", &Heating.FiltMode}});
-            ReadFloats(e, {{"Portion", &Heating.Portion}, {"AirChangeFact", &Heating.AirChangeFact}});
-            ReadInts(e, {{"Calculate", &Heating.Calculate}, {"ByEN12831", &Heating.ByEN12831}});
-            ReadFloats(e, {{"OutSideAverageTemp", &Heating.OutSideAverageTemp}});
-            ReadInts(e, {{"Byn50", &Heating.Byn50}});
-            ReadFloats(e, {{"n50", &Heating.n50},
-                           {"n50eFactor", &Heating.n50eFactor},
-                           {"n50Epsilon", &Heating.n50Epsilon},
-                           {"Earthfg1", &Heating.Earthfg1},
-                           {"EarthGw", &Heating.EarthGw}});
-            ReadInts(e, {{"PlusInfiltration", &Heating.PlusInfiltration}});
-            ReadFloats(e, {{"PlusAirChangeFact", &Heating.PlusAirChangeFact}});
+            F::Heating().ReadXml(Heating, e);
         } else if (name == QLatin1String("Cooling")) {
-            ReadFloats(e, {{"InSideTemp", &Cooling.InSideTemp}});
-            ReadInts(e, {{"Calculate", &Cooling.Calculate}});
+            F::Cooling().ReadXml(Cooling, e);
         } else if (name == QLatin1String("Meteorology")) {
-            ReadInts(e, {{"UserDefined", &Meteorology.UserDefined}});
+            ReadXmlAttrShort(e, QStringLiteral("UserDefined"), Meteorology.UserDefined);
             ReadXmlAttrText(e, QStringLiteral("Name"), Meteorology.Name);
             const std::array<float, 24> &standard = SummerTemperatureProfile();
             float offset = 0;
@@ -239,20 +132,14 @@ bool TProjektOptions::ReadXML(const XmlNode &node)
                 if (h < 0 || h >= 24)
                     continue; // the day has 24 hours; nothing else is stored
                 SunHour &u = Meteorology.Sun[size_t(h)];
-                ReadFloats(hour, {{"te", &Meteorology.te[size_t(h)]},
-                                  {"Azimut", &u.Azimut},
-                                  {"z", &u.z},
-                                  {"Dir", &u.Dir},
-                                  {"Dif0", &u.Dif0},
-                                  {"Dif1", &u.Dif1},
-                                  {"Dif2", &u.Dif2},
-                                  {"Dif3", &u.Dif3}});
+                ReadXmlAttrFloat(hour, QStringLiteral("te"), Meteorology.te[size_t(h)]);
+                F::SunHour().ReadXml(u, hour);
                 if (Meteorology.UserDefined != 0)
                     offset += Meteorology.te[size_t(h)] - standard[size_t(h)];
             }
             MeteorologyTempOffset = offset / 24;
         } else if (name == QLatin1String("EnergeticMet")) {
-            ReadInts(e, {{"UserDefined", &Energetic.UserDefined}});
+            ReadXmlAttrShort(e, QStringLiteral("UserDefined"), Energetic.UserDefined);
             ReadXmlAttrText(e, QStringLiteral("Name"), Energetic.Name);
             ReadXmlAttrFloat(e, QStringLiteral("Latitude"), Energetic.Latitude);
             Energetic.Days.clear();
@@ -278,32 +165,17 @@ bool TProjektOptions::ReadXML(const XmlNode &node)
                 }
             }
         } else if (name == QLatin1String("Radiator")) {
-            ReadInts(e, {{"Nearest", &Radiator.Nearest}});
-            ReadFloats(e, {{"CorrectionFactor", &Radiator.CorrectionFactor},
-                           {"TubeLength", &Radiator.TubeLength},
-                           {"PowerRequestPlus", &Radiator.PowerRequestPlus}});
+            F::Radiator().ReadXml(Radiator, e);
             Radiator.Hydraulic.ReadXMLNode(e);
         } else if (name == QLatin1String("FloorHeating")) {
-            ReadFloats(e, {{"OversideTemperature", &FloorHeating.OversideTemperature},
-                           {"Oversidek", &FloorHeating.Oversidek},
-                           {"BundLength", &FloorHeating.BundLength},
-                           {"CoolingForwardTemperature", &FloorHeating.CoolingForwardTemperature},
-                           {"CoolingBackwardTemperature", &FloorHeating.CoolingBackwardTemperature},
-                           {"CoolingOversideTemperature", &FloorHeating.CoolingOversideTemperature},
-                           {"TubeLengthPlus", &FloorHeating.TubeLengthPlus}});
-            ReadInts(e, {{"TubeLengthPlusMode", &FloorHeating.TubeLengthPlusMode}});
-            ReadFloats(e, {{"RegisterVolume", &FloorHeating.RegisterVolume}});
+            F::FloorHeating().ReadXml(FloorHeating, e);
             FloorHeating.Hydraulic.ReadXMLNode(e);
         } else if (name == QLatin1String("OneTubeRound")) {
-            ReadInts(e, {{"Nearest", &OneTubeRound.Nearest}});
-            ReadFloats(e, {{"CorrectionFactor", &OneTubeRound.CorrectionFactor}});
-            ReadXmlAttrText(e, QStringLiteral("RadiatorName"), OneTubeRound.RadiatorName);
-            ReadXmlAttrText(e, QStringLiteral("RadiatorFamily"), OneTubeRound.RadiatorFamily);
+            F::OneTubeRound().ReadXml(OneTubeRound, e);
             OneTubeRound.Hydraulic.ReadXMLNode(e);
         } else if (name == QLatin1String("Consumer") || name == QLatin1String("HeatChanger")) {
             ConsumerStruct &part = name == QLatin1String("Consumer") ? Consumer : HeatChanger;
-            ReadFloats(e, {{"CoolingForwardTemperature", &part.CoolingForwardTemperature},
-                           {"CoolingBackwardTemperature", &part.CoolingBackwardTemperature}});
+            F::Consumer().ReadXml(part, e);
             part.Hydraulic.ReadXMLNode(e);
         } else if (name == QLatin1String("NormalSection")) {
             NormalSection.Hydraulic.ReadXMLNode(e);

@@ -1,6 +1,7 @@
 #include "ProjektSettingsFile.h"
 
 #include "ProjektOptions.h"
+#include "ProjektOptionsFields.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -11,6 +12,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
+
+namespace F = ProjektOptionsFields;
 
 namespace {
 
@@ -113,19 +116,9 @@ bool TProjektOptions::ReadSettingsFile(XmlPullParser &parser)
         inPointFlags = type == XmlPullParser::ptStartTag && name == QLatin1String("PointFlags");
 
         if (name == QLatin1String("Panel")) {
-            a.Always<float>({{"OutSideTemp", &Panel.OutSideTemp},
-                             {"InSideTemp", &Panel.InSideTemp},
-                             {"OutSideRelHum", &Panel.OutSideRelHum},
-                             {"InSideRelHum", &Panel.InSideRelHum},
-                             {"DiffusionDays", &Panel.DiffusionDays},
-                             {"FloorLevel", &Panel.FloorLevel}});
+            F::Panel().ReadAttributes(Panel, parser);
         } else if (name == QLatin1String("Building")) {
-            a.Always<qint16>({{"Compass", &Building.Compass},
-                              {"Pollution", &Building.Pollution},
-                              {"WallMassMode", &Building.WallMassMode},
-                              {"UsingMode", &Building.UsingMode}});
-            a.Always("Height", Building.Height);
-            a.WhenPresent("CeilingHeight", Building.CeilingHeight);
+            F::Building().ReadAttributes(Building, parser);
             Energetic.EPBDCalculationNorm = 0;
             a.WhenPresent("MSZ_04_2", Energetic.EPBDCalculationNorm); // the older files' name of the norm
             a.WhenPresent("EPBDCalculationNorm", Energetic.EPBDCalculationNorm);
@@ -145,30 +138,11 @@ bool TProjektOptions::ReadSettingsFile(XmlPullParser &parser)
             DistrictFactors &d =
                 name == QLatin1String("DistrictHeating") ? Energetic.DistrictHeating : Energetic.DistrictCooling;
             d.UserDefined = 1;
-            a.Always<float>({{"nren", &d.nren}, {"ren", &d.ren}, {"CO2", &d.CO2}});
+            F::District().ReadAttributes(d, parser);
         } else if (name == QLatin1String("Heating")) {
-            a.Always<float>({{"OutSideTemp", &Heating.OutSideTemp},
-                             {"InSideTemp", &Heating.InSideTemp},
-                             {"TransFactor", &Heating.TransFactor}});
-            a.Always<qint16>({{"SunShineFlag", &Heating.SunShineFlag}, {"FiltMode", &Heating.FiltMode}});
-            a.Always<float>({{"Portion", &Heating.Portion}, {"AirChangeFact", &Heating.AirChangeFact}});
-            a.Always("Calculate", Heating.Calculate);
-            if (a.Present("ByEN12831")) {
-                a.Always<qint16>({{"ByEN12831", &Heating.ByEN12831}, {"Byn50", &Heating.Byn50}});
-                a.Always<float>({{"OutSideAverageTemp", &Heating.OutSideAverageTemp},
-                                 {"n50", &Heating.n50},
-                                 {"n50eFactor", &Heating.n50eFactor},
-                                 {"n50Epsilon", &Heating.n50Epsilon},
-                                 {"Earthfg1", &Heating.Earthfg1},
-                                 {"EarthGw", &Heating.EarthGw}});
-            }
-            if (a.Present("PlusInfiltration")) {
-                a.Always("PlusInfiltration", Heating.PlusInfiltration);
-                a.Always("PlusAirChangeFact", Heating.PlusAirChangeFact);
-            }
+            F::Heating().ReadAttributes(Heating, parser);
         } else if (name == QLatin1String("Cooling")) {
-            a.Always("InSideTemp", Cooling.InSideTemp);
-            a.Always("Calculate", Cooling.Calculate);
+            F::Cooling().ReadAttributes(Cooling, parser);
         } else if (name == QLatin1String("Meteorology")) {
             a.Always("UserDefined", Meteorology.UserDefined);
             a.Always("Name", Meteorology.Name);
@@ -177,46 +151,25 @@ bool TProjektOptions::ReadSettingsFile(XmlPullParser &parser)
             if (h < 0 || h >= 24)
                 continue; // the day has 24 hours; nothing else is stored
             SunHour &u = Meteorology.Sun[size_t(h)];
-            a.Always<float>({{"te", &Meteorology.te[size_t(h)]},
-                             {"Azimut", &u.Azimut},
-                             {"z", &u.z},
-                             {"Dir", &u.Dir},
-                             {"Dif0", &u.Dif0},
-                             {"Dif1", &u.Dif1},
-                             {"Dif2", &u.Dif2},
-                             {"Dif3", &u.Dif3}});
+            a.Always("te", Meteorology.te[size_t(h)]);
+            F::SunHour().ReadAttributes(u, parser);
         } else if (name == QLatin1String("EnergeticMet")) {
             a.Always("UserDefined", Energetic.UserDefined);
             ReadClimateDataSet(parser);
         } else if (name == QLatin1String("EnergySources")) {
             ReadEnergySources(parser);
         } else if (name == QLatin1String("Radiator")) {
-            a.Always("Nearest", Radiator.Nearest);
-            a.Always<float>({{"CorrectionFactor", &Radiator.CorrectionFactor},
-                             {"TubeLength", &Radiator.TubeLength},
-                             {"PowerRequestPlus", &Radiator.PowerRequestPlus}});
+            F::Radiator().ReadAttributes(Radiator, parser);
             Radiator.Hydraulic.ReadXML(parser);
         } else if (name == QLatin1String("FloorHeating")) {
-            a.Always<float>({{"OversideTemperature", &FloorHeating.OversideTemperature},
-                             {"Oversidek", &FloorHeating.Oversidek},
-                             {"BundLength", &FloorHeating.BundLength},
-                             {"CoolingForwardTemperature", &FloorHeating.CoolingForwardTemperature},
-                             {"CoolingBackwardTemperature", &FloorHeating.CoolingBackwardTemperature},
-                             {"CoolingOversideTemperature", &FloorHeating.CoolingOversideTemperature},
-                             {"TubeLengthPlus", &FloorHeating.TubeLengthPlus},
-                             {"RegisterVolume", &FloorHeating.RegisterVolume}});
-            a.Always("TubeLengthPlusMode", FloorHeating.TubeLengthPlusMode);
+            F::FloorHeating().ReadAttributes(FloorHeating, parser);
             FloorHeating.Hydraulic.ReadXML(parser);
         } else if (name == QLatin1String("OneTubeRound")) {
-            a.Always("Nearest", OneTubeRound.Nearest);
-            a.Always("CorrectionFactor", OneTubeRound.CorrectionFactor);
-            a.Always("RadiatorName", OneTubeRound.RadiatorName);
-            a.Always("RadiatorFamily", OneTubeRound.RadiatorFamily);
+            F::OneTubeRound().ReadAttributes(OneTubeRound, parser);
             OneTubeRound.Hydraulic.ReadXML(parser);
         } else if (name == QLatin1String("Consumer") || name == QLatin1String("HeatChanger")) {
             ConsumerStruct &part = name == QLatin1String("Consumer") ? Consumer : HeatChanger;
-            a.Always<float>({{"CoolingForwardTemperature", &part.CoolingForwardTemperature},
-                             {"CoolingBackwardTemperature", &part.CoolingBackwardTemperature}});
+            F::Consumer().ReadAttributes(part, parser);
             part.Hydraulic.ReadXML(parser);
         } else if (name == QLatin1String("NormalSection")) {
             NormalSection.Hydraulic.ReadXML(parser);

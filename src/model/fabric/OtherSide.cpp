@@ -1,8 +1,8 @@
 #include "OtherSide.h"
 
-#include "MaterialXml.h"
 #include "PanelColumns.h"
 
+#include "core/FieldTable.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ParseValue.h"
@@ -12,6 +12,25 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
+
+namespace {
+
+// The attributes of "OverSideTemp", in writing order. The stream holds the
+// same fields in an order of its own.
+const FieldTable<TOthersideTempClass> &XmlFields()
+{
+    using C = TOthersideTempClass;
+    static const FieldTable<C> fields{
+        {"Flags", &C::Flags},
+        {"OverTempWinter", &C::OverTempWinter},
+        {"OverTempSummer", &C::OverTempSummer},
+        {"BuWinter", &C::BuWinter},
+        {"BuSummer", &C::BuSummer},
+    };
+    return fields;
+}
+
+} // namespace
 
 TOthersideTempClass::TOthersideTempClass()
 {
@@ -89,28 +108,15 @@ void TOthersideTempClass::WriteToStream(MyMemoryStream &stream) const
 
 void TOthersideTempClass::WriteXML(XmlNode parent) const
 {
-    XmlNode e = parent.AddChild(QStringLiteral("OverSideTemp"));
-    WriteXmlAttrInt(e, QStringLiteral("Flags"), Flags);
-    WriteXmlAttrFloat(e, QStringLiteral("OverTempWinter"), OverTempWinter);
-    WriteXmlAttrFloat(e, QStringLiteral("OverTempSummer"), OverTempSummer);
-    WriteXmlAttrFloat(e, QStringLiteral("BuWinter"), BuWinter);
-    WriteXmlAttrFloat(e, QStringLiteral("BuSummer"), BuSummer);
+    XmlFields().WriteXml(*this, parent.AddChild(QStringLiteral("OverSideTemp")));
 }
 
 void TOthersideTempClass::ReadXML(const XmlNode &element)
 {
-    ReadXmlAttrShort(element, QStringLiteral("Flags"), Flags);
-    ReadXmlAttrFloat(element, QStringLiteral("OverTempWinter"), OverTempWinter);
-    ReadXmlAttrFloat(element, QStringLiteral("OverTempSummer"), OverTempSummer);
-    ReadXmlAttrFloat(element, QStringLiteral("BuWinter"), BuWinter);
-    ReadXmlAttrFloat(element, QStringLiteral("BuSummer"), BuSummer);
+    XmlFields().ReadXml(*this, element);
 }
 
 void TOthersideTempClass::ReadXMLAttributes(const XmlPullParser &parser)
 {
-    Flags = ParserAttrShort(parser, QStringLiteral("Flags"));
-    OverTempWinter = ParserAttrFloat(parser, QStringLiteral("OverTempWinter"));
-    OverTempSummer = ParserAttrFloat(parser, QStringLiteral("OverTempSummer"));
-    BuWinter = ParserAttrFloat(parser, QStringLiteral("BuWinter"));
-    BuSummer = ParserAttrFloat(parser, QStringLiteral("BuSummer"));
+    XmlFields().ReadAttributes(*this, parser, EmptyNumber::Zero);
 }

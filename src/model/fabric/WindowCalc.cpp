@@ -1,5 +1,6 @@
 #include "WindowCalc.h"
 
+#include "core/FieldTable.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
@@ -43,6 +44,42 @@ qint16 AttrShort(const AttributeList &attributes, const QString &name)
     return qint16(StrToInt(AttributeOf(attributes, name), INT16_MIN, INT16_MAX));
 }
 
+// An entry's fields, the same in XML and in the stream.
+const FieldTable<WindowAreaClass> &AreaFields()
+{
+    using C = WindowAreaClass;
+    static const FieldTable<C> fields{
+        {"Type", &C::Type}, {"Name", &C::Name}, {"U", &C::U}, {"A", &C::A}, {"g", &C::g},
+    };
+    return fields;
+}
+
+// The attributes of "WindowCalc" and of its children "GlassType" and
+// "DeviderType". Window numbers read from XML take an empty text as 0.
+const FieldTable<WindowCalcClass> &WindowFields()
+{
+    using C = WindowCalcClass;
+    static const FieldTable<C> fields{
+        {"DifferentFrames", &C::DifferentFrames},
+        {"CalculatedWindow", &C::CalculatedWindow},
+    };
+    return fields;
+}
+
+const FieldTable<WindowCalcClass> &GlassFields()
+{
+    using C = WindowCalcClass;
+    static const FieldTable<C> fields{{"Ug", &C::Ug}, {"g", &C::g}};
+    return fields;
+}
+
+const FieldTable<WindowCalcClass> &DeviderFields()
+{
+    using C = WindowCalcClass;
+    static const FieldTable<C> fields{{"Pszi", &C::Pszi}};
+    return fields;
+}
+
 float RoundHalfUp(double value, double scale)
 {
     return float(std::floor(value * scale + 0.5));
@@ -57,39 +94,22 @@ WindowAreaClass::WindowAreaClass(qint16 type, const QString &name, float u, floa
 
 void WindowAreaClass::Load(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Type);
-    stream.ReadString(Name);
-    StreamReadFloat(stream, U);
-    StreamReadFloat(stream, A);
-    StreamReadFloat(stream, g);
+    AreaFields().ReadStream(*this, stream);
 }
 
 void WindowAreaClass::Save(MyMemoryStream &stream) const
 {
-    StreamWriteShort(stream, Type);
-    stream.WriteString(Name);
-    StreamWriteFloat(stream, U);
-    StreamWriteFloat(stream, A);
-    StreamWriteFloat(stream, g);
+    AreaFields().WriteStream(*this, stream);
 }
 
 void WindowAreaClass::WriteXML(XmlNode parent) const
 {
-    XmlNode node = parent.AddChild(QStringLiteral("WindowAreaItem"));
-    WriteXmlAttrInt(node, QStringLiteral("Type"), Type);
-    WriteXmlAttrText(node, QStringLiteral("Name"), Name);
-    WriteXmlAttrFloat(node, QStringLiteral("U"), U);
-    WriteXmlAttrFloat(node, QStringLiteral("A"), A);
-    WriteXmlAttrFloat(node, QStringLiteral("g"), g);
+    AreaFields().WriteXml(*this, parent.AddChild(QStringLiteral("WindowAreaItem")));
 }
 
 void WindowAreaClass::ReadXML(const XmlNode &node)
 {
-    ReadXmlAttrShort(node, QStringLiteral("Type"), Type);
-    ReadXmlAttrText(node, QStringLiteral("Name"), Name);
-    ReadOptionalAttr(node, QStringLiteral("U"), U);
-    ReadOptionalAttr(node, QStringLiteral("A"), A);
-    ReadOptionalAttr(node, QStringLiteral("g"), g);
+    AreaFields().ReadXml(*this, node, EmptyNumber::Zero);
 }
 
 void WindowAreaClass::ParseXML(const XmlPullParser &parser)
@@ -99,11 +119,7 @@ void WindowAreaClass::ParseXML(const XmlPullParser &parser)
 
 void WindowAreaClass::ParseXMLAttributes(const QList<std::pair<QString, QString>> &attributes)
 {
-    Type = AttrShort(attributes, QStringLiteral("Type"));
-    Name = AttributeOf(attributes, QStringLiteral("Name"));
-    U = AttrNumber(attributes, QStringLiteral("U"));
-    A = AttrNumber(attributes, QStringLiteral("A"));
-    g = AttrNumber(attributes, QStringLiteral("g"));
+    AreaFields().ReadAttributes(*this, attributes, EmptyNumber::Zero);
 }
 
 bool WindowCalcClass::Load(MyMemoryStream &stream)
@@ -164,15 +180,12 @@ bool WindowCalcClass::Save(MyMemoryStream &stream) const
 void WindowCalcClass::WriteXML(XmlNode parent) const
 {
     XmlNode node = parent.AddChild(QStringLiteral("WindowCalc"));
-    WriteXmlAttrInt(node, QStringLiteral("DifferentFrames"), DifferentFrames);
-    WriteXmlAttrInt(node, QStringLiteral("CalculatedWindow"), CalculatedWindow);
+    WindowFields().WriteXml(*this, node);
     if (CalculatedWindow == NoCalculation)
         return;
     XmlNode glass = AddXmlTextChild(node, QStringLiteral("GlassType"), GlassName, true);
-    if (!glass.IsNull()) {
-        WriteXmlAttrFloat(glass, QStringLiteral("Ug"), Ug);
-        WriteXmlAttrFloat(glass, QStringLiteral("g"), g);
-    }
+    if (!glass.IsNull())
+        GlassFields().WriteXml(*this, glass);
     for (int side = 0; side < 4; ++side) {
         XmlNode frame = AddXmlTextChild(node, QStringLiteral("FrameType"), FrameName[side], true);
         if (frame.IsNull())
@@ -183,7 +196,7 @@ void WindowCalcClass::WriteXML(XmlNode parent) const
     }
     XmlNode devider = AddXmlTextChild(node, QStringLiteral("DeviderType"), DeviderName, true);
     if (!devider.IsNull())
-        WriteXmlAttrFloat(devider, QStringLiteral("Pszi"), Pszi);
+        DeviderFields().WriteXml(*this, devider);
     if (CalculatedWindow == Composite) {
         for (const WindowAreaClass &entry : Areas)
             entry.WriteXML(node);
@@ -192,14 +205,12 @@ void WindowCalcClass::WriteXML(XmlNode parent) const
 
 void WindowCalcClass::ReadXML(const XmlNode &node)
 {
-    ReadXmlAttrShort(node, QStringLiteral("CalculatedWindow"), CalculatedWindow);
-    ReadXmlAttrShort(node, QStringLiteral("DifferentFrames"), DifferentFrames);
+    WindowFields().ReadXml(*this, node);
     for (XmlNode child = node.FirstChildElement(); !child.IsNull(); child = child.NextSiblingElement()) {
         const QString name = child.Name();
         if (name == QLatin1String("GlassType")) {
             ReadXmlNodeText(child, GlassName);
-            ReadOptionalAttr(child, QStringLiteral("g"), g);
-            ReadOptionalAttr(child, QStringLiteral("Ug"), Ug);
+            GlassFields().ReadXml(*this, child, EmptyNumber::Zero);
         } else if (name == QLatin1String("FrameType")) {
             qint16 index = -1;
             ReadXmlAttrShort(child, QStringLiteral("Index"), index);
@@ -210,7 +221,7 @@ void WindowCalcClass::ReadXML(const XmlNode &node)
             ReadOptionalAttr(child, QStringLiteral("Width"), Width[size_t(index)]);
         } else if (name == QLatin1String("DeviderType")) {
             ReadXmlNodeText(child, DeviderName);
-            ReadOptionalAttr(child, QStringLiteral("Pszi"), Pszi);
+            DeviderFields().ReadXml(*this, child, EmptyNumber::Zero);
         } else if (name == QLatin1String("WindowAreaItem")) {
             WindowAreaClass entry;
             entry.ReadXML(child);
@@ -222,8 +233,7 @@ void WindowCalcClass::ReadXML(const XmlNode &node)
 bool WindowCalcClass::ParseXML(XmlPullParser &parser)
 {
     const QString elementName = parser.CurName();
-    CalculatedWindow = AttrShort(parser.CurAttr(), QStringLiteral("CalculatedWindow"));
-    DifferentFrames = AttrShort(parser.CurAttr(), QStringLiteral("DifferentFrames"));
+    WindowFields().ReadAttributes(*this, parser);
     if (parser.CurPartType() == XmlPullParser::ptEmptyTag)
         return true;
 
@@ -233,8 +243,7 @@ bool WindowCalcClass::ParseXML(XmlPullParser &parser)
     auto apply = [&](const QString &name, const QString &text, const AttributeList &attrs) {
         if (name == QLatin1String("GlassType")) {
             GlassName = text;
-            Ug = AttrNumber(attrs, QStringLiteral("Ug"));
-            g = AttrNumber(attrs, QStringLiteral("g"));
+            GlassFields().ReadAttributes(*this, attrs, EmptyNumber::Zero);
         } else if (name == QLatin1String("FrameType")) {
             const qint16 index = AttrShort(attrs, QStringLiteral("Index"));
             if (index < 0 || index > 3)
@@ -244,7 +253,7 @@ bool WindowCalcClass::ParseXML(XmlPullParser &parser)
             Width[size_t(index)] = AttrNumber(attrs, QStringLiteral("Width"));
         } else if (name == QLatin1String("DeviderType")) {
             DeviderName = text;
-            Pszi = AttrNumber(attrs, QStringLiteral("Pszi"));
+            DeviderFields().ReadAttributes(*this, attrs, EmptyNumber::Zero);
         } else if (name == QLatin1String("WindowAreaItem")) {
             WindowAreaClass entry;
             entry.ParseXMLAttributes(attrs);
