@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
         return app.exec();
     } catch (const Exception &e) {
         delete LogoPictureForm.data();
-        ShowMessageBox(nullptr, e.Message(), MB_ICONSTOP | MB_OK);
+        ShowMessageBox(nullptr, e.Text(), MB_ICONSTOP | MB_OK);
         return 1;
     } catch (const std::exception &e) {
         delete LogoPictureForm.data();

@@ -6,10 +6,13 @@
 #include "ItemKinds.h"
 #include "Languages.h"
 #include "ListHeaderFormat.h"
+#include "RecordReading.h"
 #include "Messages.h"
 #include "Stream.h"
 #include "ClipboardStream.h"
 #include "XmlNodeHelpers.h"
+
+#include <QDebug>
 
 DBItem::DBItem() = default;
 
@@ -69,6 +72,11 @@ bool DBItem::PasteFromClipboard(TClipboardStream &clip)
         clip.Native.ReadString(m_name);
         Load(clip.Native, 0);
         return true;
+    } catch (const Exception &e) {
+        // The caller only learns that nothing was pasted; the user is told
+        // why, and where the clipboard's data broke off.
+        ShowMessageBox(nullptr, e.Text(), MB_ICONEXCLAMATION | MB_OK, m_name);
+        return false;
     } catch (...) {
         return false;
     }
@@ -206,9 +214,18 @@ bool DBItem::LoadFromRecord(ItemContainer &container)
     if (stream.Size() == 0)
         return true;
     try {
-        qint16 version = 0;
-        StreamReadShort(stream, version);
-        return Load(stream, version);
+        return ReadRecord(container.SourceFileName(), QStringLiteral("\"%1\"").arg(m_name), [&] {
+            qint16 version = 0;
+            StreamReadShort(stream, version);
+            return Load(stream, version);
+        });
+    } catch (const Exception &e) {
+        // The message box says only that the item could not be read; the log
+        // says where.
+        qWarning().noquote() << e.Text();
+        ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
+                       MB_ICONEXCLAMATION | MB_OK, m_name);
+        return false;
     } catch (...) {
         ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
                        MB_ICONEXCLAMATION | MB_OK, m_name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TStream;
 
 // What a stored item needs of the container that holds it: the bytes of the
@@ -18,4 +20,6 @@ public:
     virtual void NoOperation() = 0;
     // Marks the current entry as changed.
     virtual void MarkCurrentChanged() = 0;
+    // The file the entries come from, named in read errors; empty when none.
+    virtual QString SourceFileName() const { return QString(); }
 };

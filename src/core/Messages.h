@@ -64,7 +64,7 @@ void Guarded(QObject *owner, F f)
     try {
         f();
     } catch (const Exception &e) {
-        ShowMessageBox(owner, e.Message(), MB_ICONSTOP | MB_OK);
+        ShowMessageBox(owner, e.Text(), MB_ICONSTOP | MB_OK);
     }
 }
 

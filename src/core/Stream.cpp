@@ -15,10 +15,27 @@ void RaiseReadError()
     throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
 }
 
+void RaiseReadError(const TStream &stream)
+{
+    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(stream.Position());
+}
+
+namespace {
+
+[[noreturn]] void RaiseChunkError(qint16 tag, qint64 offset)
+{
+    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")))
+        .AddRecord(QStringLiteral("chunk ") + QString::number(tag))
+        .SetOffset(offset);
+}
+
+} // namespace
+
 void TStream::ReadBuffer(void *buffer, qint64 count)
 {
+    const qint64 at = Position();
     if (count < 0 || Read(buffer, count) != count)
-        RaiseReadError();
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
 }
 
 qint64 TMemoryStream::Read(void *buffer, qint64 count)
@@ -69,7 +86,7 @@ void TMemoryStream::CopyFrom(const TMemoryStream &other)
 void CheckStreamEnd(TStream &stream)
 {
     if (stream.Position() >= stream.Size())
-        RaiseReadError();
+        RaiseReadError(stream);
 }
 
 namespace {
@@ -207,9 +224,10 @@ bool ChunkReader::Next()
 {
     if (m_end >= 0) {
         if (m_stream.Position() > m_end)
-            RaiseReadError();
+            RaiseChunkError(m_tag, m_stream.Position());
         m_stream.SetPosition(m_end);
     }
+    const qint64 start = m_stream.Position();
     StreamReadShort(m_stream, m_tag);
     if (m_tag == 0) {
         m_end = -1;
@@ -219,7 +237,7 @@ bool ChunkReader::Next()
     qint16 length = 0;
     StreamReadShort(m_stream, length);
     if (length < 0 || m_stream.Position() + length > m_stream.Size())
-        RaiseReadError();
+        RaiseChunkError(m_tag, start);
     m_length = length;
     m_end = m_stream.Position() + length;
     return true;
@@ -228,10 +246,11 @@ bool ChunkReader::Next()
 QByteArray MyMemoryStream::ReadStringBytes()
 {
     CheckStreamEnd(*this);
+    const qint64 at = Position();
     qint16 n = 0;
     StreamReadShort(*this, n);
     if (n < 0 || n > Remaining())
-        RaiseReadError();
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
     QByteArray bytes(n, '\0');
     ReadBuffer(bytes.data(), n);
     const qsizetype zero = bytes.indexOf('\0');

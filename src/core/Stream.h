@@ -117,6 +117,9 @@ void StreamEndRecord(TStream &stream);
 // answers false at the end tag. A length below 0 or past the stream, or a body
 // read beyond its length, raises the read error, so a damaged or newer record
 // can neither shift nor loop the reader.
+// Its own read errors (a length that points backwards or past the stream, a
+// body read beyond its length) name the chunk's tag as the record and the
+// offset of the tag or of the overrun.
 class ChunkReader {
 public:
     explicit ChunkReader(TStream &stream) : m_stream(stream) {}
@@ -146,3 +149,5 @@ bool AcceptStreamVersion(qint32 version, qint32 minVersion, qint32 maxVersion, c
 
 // The exception of a read past the end of the data.
 [[noreturn]] void RaiseReadError();
+// The same, naming the stream's position as the offset where reading failed.
+[[noreturn]] void RaiseReadError(const TStream &stream);

@@ -73,6 +73,7 @@ public:
     void BeforeModify() override {}
     void NoOperation() override {}
     void MarkCurrentChanged() override;
+    QString SourceFileName() const override { return m_fileName; }
 
     // Changing entries.
     qint32 CreateItem(qint16 type, qint32 group, const QString &name);

@@ -3,11 +3,14 @@
 #include "ContainerHooks.h"
 #include "DataModuleForm.h"
 #include "SaldrinVersion.h"
+#include "core/FieldTable.h"
+#include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/PrintfStringStream.h"
+#include "core/RecordReading.h"
 #include "core/Stream.h"
 #include "core/StringList.h"
 #include "core/StringResources.h"
@@ -130,6 +133,106 @@ void RefreshProjectActions(TDataModuleForm &project)
         setSaveEnabled(project.IsModified());
 }
 
+// The attributes of the address blocks "Consumer", "Construction" and
+// "Planer", in writing order.
+using Fields = FieldTable<TProjektData>;
+
+const Fields &ConsumerFields()
+{
+    using C = TProjektData;
+    static const Fields fields{
+        {"Name", &C::OrderName},       {"ZipCode", &C::OrderZipCode}, {"City", &C::OrderCity},
+        {"Address", &C::OrderAddress}, {"Email", &C::OrderEmail},
+    };
+    return fields;
+}
+
+const Fields &ConstructionFields()
+{
+    using C = TProjektData;
+    static const Fields fields{
+        {"Name", &C::ConstructionName},
+        {"ZipCode", &C::ConstructionZipCode},
+        {"City", &C::ConstructionCity},
+        {"CityPart", &C::ConstructionCityPart},
+        {"Street", &C::ConstructionStreet},
+        {"StreetType", &C::ConstructionStreetType},
+        {"HousNr", &C::ConstructionHousNr},
+        {"Building", &C::ConstructionBuilding},
+        {"StairCase", &C::ConstructionStairCase},
+        {"Floor", &C::ConstructionFloor},
+        {"Door", &C::ConstructionDoor},
+        {"LotNr", &C::ConstructionLotNr},
+        {"YearOfBuilding", &C::YearOfBuilding},
+        {"YearOfModernization", &C::YearOfModernization},
+    };
+    return fields;
+}
+
+// The planner's street type is the index of the entry chosen.
+const Fields &PlanerFields()
+{
+    using C = TProjektData;
+    static const Fields fields{
+        {"Name", &C::AuditorName},
+        {"ZipCode", &C::AuditorZipCode},
+        {"City", &C::AuditorCity},
+        {"Address", &C::AuditorAddress},
+        {"RegNr", &C::AuditorRegNr},
+        {"Email", &C::AuditorEmail},
+        {"Street", &C::AuditorStreet},
+        {"StreetType", &C::AuditorStreetType},
+        {"HousNr", &C::AuditorHousNr},
+        {"Building", &C::AuditorBuilding},
+        {"StairCase", &C::AuditorStairCase},
+        {"Floor", &C::AuditorFloor},
+        {"Door", &C::AuditorDoor},
+        {"Phone", &C::AuditorPhone},
+    };
+    return fields;
+}
+
+// The address chunk of the stream form, in its order; the names are only
+// the fields' own.
+const Fields &AddressChunkFields()
+{
+    using C = TProjektData;
+    static const Fields fields{
+        {"Flags", &C::Flags},
+        {"OrderName", &C::OrderName},
+        {"OrderZipCode", &C::OrderZipCode},
+        {"OrderCity", &C::OrderCity},
+        {"OrderAddress", &C::OrderAddress},
+        {"AuditorName", &C::AuditorName},
+        {"AuditorZipCode", &C::AuditorZipCode},
+        {"AuditorCity", &C::AuditorCity},
+        {"AuditorAddress", &C::AuditorAddress},
+        {"AuditorRegNr", &C::AuditorRegNr},
+        {"ConstructionName", &C::ConstructionName},
+        {"ConstructionZipCode", &C::ConstructionZipCode},
+        {"ConstructionCity", &C::ConstructionCity},
+        {"ConstructionCityPart", &C::ConstructionCityPart},
+        {"ConstructionStreet", &C::ConstructionStreet},
+        {"ConstructionStreetType", &C::ConstructionStreetType},
+        {"ConstructionHousNr", &C::ConstructionHousNr},
+        {"ConstructionBuilding", &C::ConstructionBuilding},
+        {"ConstructionStairCase", &C::ConstructionStairCase},
+        {"ConstructionFloor", &C::ConstructionFloor},
+        {"ConstructionDoor", &C::ConstructionDoor},
+        {"ConstructionLotNr", &C::ConstructionLotNr},
+    };
+    return fields;
+}
+
+// A chunk whose length points past the item, or whose fields ran past its
+// length.
+[[noreturn]] void RaiseChunkError(qint16 tag, qint64 offset)
+{
+    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")))
+        .AddRecord(QStringLiteral("chunk ") + QString::number(tag))
+        .SetOffset(offset);
+}
+
 // Version 10 holds up to five zero-terminated ANSI strings in a block of n
 // bytes.
 QStringList ReadVersion10Strings(MyMemoryStream &stream)
@@ -137,7 +240,7 @@ QStringList ReadVersion10Strings(MyMemoryStream &stream)
     qint16 n = 0;
     StreamReadShort(stream, n);
     if (n < 0 || n > stream.Remaining())
-        RaiseReadError();
+        RaiseReadError(stream);
     QByteArray block(n, '\0');
     stream.ReadBuffer(block.data(), n);
     QStringList texts;
@@ -411,13 +514,7 @@ void TProjektData::WriteStream(MyMemoryStream &stream) const
     StreamEndChunk(stream, chunk);
 
     chunk = StreamBeginChunk(stream, ChunkAddresses);
-    StreamWriteInt(stream, Flags);
-    for (const QString *s : {&OrderName, &OrderZipCode, &OrderCity, &OrderAddress, &AuditorName, &AuditorZipCode,
-                             &AuditorCity, &AuditorAddress, &AuditorRegNr, &ConstructionName, &ConstructionZipCode,
-                             &ConstructionCity, &ConstructionCityPart, &ConstructionStreet, &ConstructionStreetType,
-                             &ConstructionHousNr, &ConstructionBuilding, &ConstructionStairCase, &ConstructionFloor,
-                             &ConstructionDoor, &ConstructionLotNr})
-        stream.WriteString(*s);
+    AddressChunkFields().WriteStream(*this, stream);
     StreamEndChunk(stream, chunk);
 
     chunk = StreamBeginChunk(stream, ChunkEmails);
@@ -500,57 +597,56 @@ void TProjektData::ReadChunks(MyMemoryStream &stream)
         qint16 length = 0;
         StreamReadShort(stream, length);
         if (length < 0 || length > stream.Remaining())
-            RaiseReadError();
+            RaiseChunkError(tag, stream.Position() - 4);
         const qint64 end = stream.Position() + length;
-        switch (tag) {
-        case ChunkTexts:
-            stream.ReadStringProperty(Building);
-            stream.ReadStringProperty(Customer);
-            stream.ReadStringProperty(Planer);
-            stream.ReadStringProperty(Comment);
-            stream.ReadString(Date);
-            break;
-        case ChunkAddresses:
-            StreamReadInt(stream, Flags);
-            for (QString *s : {&OrderName, &OrderZipCode, &OrderCity, &OrderAddress, &AuditorName, &AuditorZipCode,
-                               &AuditorCity, &AuditorAddress, &AuditorRegNr, &ConstructionName, &ConstructionZipCode,
-                               &ConstructionCity, &ConstructionCityPart, &ConstructionStreet, &ConstructionStreetType,
-                               &ConstructionHousNr, &ConstructionBuilding, &ConstructionStairCase, &ConstructionFloor,
-                               &ConstructionDoor, &ConstructionLotNr})
-                stream.ReadString(*s);
-            break;
-        case ChunkEmails:
-            stream.ReadString(OrderEmail);
-            stream.ReadString(AuditorEmail);
-            break;
-        case ChunkPosition:
-            GPSPos.Load(stream);
-            break;
-        case ChunkTitle: {
-            TTitleData title;
-            title.Load(stream);
-            m_titles.append(title);
-            break;
-        }
-        case ChunkPlanner: {
-            stream.ReadString(AuditorPhone);
-            stream.ReadString(AuditorStreet);
-            StreamReadShort(stream, AuditorStreetType);
-            for (QString *s : {&AuditorHousNr, &AuditorBuilding, &AuditorStairCase, &AuditorFloor, &AuditorDoor})
-                stream.ReadString(*s);
-            QString unused;
-            stream.ReadString(unused);
-            break;
-        }
-        case ChunkYears:
-            stream.ReadString(YearOfBuilding);
-            stream.ReadString(YearOfModernization);
-            break;
-        default:
-            break;
+        try {
+            switch (tag) {
+            case ChunkTexts:
+                stream.ReadStringProperty(Building);
+                stream.ReadStringProperty(Customer);
+                stream.ReadStringProperty(Planer);
+                stream.ReadStringProperty(Comment);
+                stream.ReadString(Date);
+                break;
+            case ChunkAddresses:
+                AddressChunkFields().ReadStream(*this, stream);
+                break;
+            case ChunkEmails:
+                stream.ReadString(OrderEmail);
+                stream.ReadString(AuditorEmail);
+                break;
+            case ChunkPosition:
+                GPSPos.Load(stream);
+                break;
+            case ChunkTitle: {
+                TTitleData title;
+                title.Load(stream);
+                m_titles.append(title);
+                break;
+            }
+            case ChunkPlanner: {
+                stream.ReadString(AuditorPhone);
+                stream.ReadString(AuditorStreet);
+                StreamReadShort(stream, AuditorStreetType);
+                for (QString *s : {&AuditorHousNr, &AuditorBuilding, &AuditorStairCase, &AuditorFloor, &AuditorDoor})
+                    stream.ReadString(*s);
+                QString unused;
+                stream.ReadString(unused);
+                break;
+            }
+            case ChunkYears:
+                stream.ReadString(YearOfBuilding);
+                stream.ReadString(YearOfModernization);
+                break;
+            default:
+                break;
+            }
+        } catch (Exception &e) {
+            e.AddRecord(QStringLiteral("chunk ") + QString::number(tag));
+            throw;
         }
         if (stream.Position() > end)
-            RaiseReadError();
+            RaiseChunkError(tag, stream.Position());
         stream.SetPosition(end);
     }
 }
@@ -565,7 +661,7 @@ int TProjektData::LoadFromProject(TDataModuleForm &container)
     if (stream.Size() == 0)
         return 1;
     stream.SetPosition(0);
-    return ReadStream(stream) ? 1 : 0;
+    return ReadRecord(container.GetFileName(false), ClassName, [&] { return ReadStream(stream); }) ? 1 : 0;
 }
 
 int TProjektData::SaveToProject(TDataModuleForm &container, bool endSession) const
@@ -596,53 +692,18 @@ void TProjektData::WriteXML(XmlNode parent) const
     }
     AddXmlTextChild(root, QStringLiteral("Date"), Date, true);
 
-    auto attrs = [](XmlNode node, std::initializer_list<std::pair<const char *, const QString *>> values) {
-        for (const auto &v : values)
-            WriteXmlAttrText(node, QString::fromLatin1(v.first), *v.second);
-    };
-
     XmlNode consumer = root.AddChild(QStringLiteral("Consumer"));
-    attrs(consumer, {{"Name", &OrderName},
-                     {"ZipCode", &OrderZipCode},
-                     {"City", &OrderCity},
-                     {"Address", &OrderAddress},
-                     {"Email", &OrderEmail}});
+    ConsumerFields().WriteXml(*this, consumer);
     consumer.SetText(LinesElementText(ReportLines(1)));
 
     XmlNode construction = root.AddChild(QStringLiteral("Construction"));
-    attrs(construction, {{"Name", &ConstructionName},
-                         {"ZipCode", &ConstructionZipCode},
-                         {"City", &ConstructionCity},
-                         {"CityPart", &ConstructionCityPart},
-                         {"Street", &ConstructionStreet},
-                         {"StreetType", &ConstructionStreetType},
-                         {"HousNr", &ConstructionHousNr},
-                         {"Building", &ConstructionBuilding},
-                         {"StairCase", &ConstructionStairCase},
-                         {"Floor", &ConstructionFloor},
-                         {"Door", &ConstructionDoor},
-                         {"LotNr", &ConstructionLotNr},
-                         {"YearOfBuilding", &YearOfBuilding},
-                         {"YearOfModernization", &YearOfModernization}});
+    ConstructionFields().WriteXml(*this, construction);
     construction.SetText(LinesElementText(ReportLines(0)));
 
     GPSPos.WriteXML(root);
 
     XmlNode planer = root.AddChild(QStringLiteral("Planer"));
-    attrs(planer, {{"Name", &AuditorName},
-                   {"ZipCode", &AuditorZipCode},
-                   {"City", &AuditorCity},
-                   {"Address", &AuditorAddress},
-                   {"RegNr", &AuditorRegNr},
-                   {"Email", &AuditorEmail},
-                   {"Street", &AuditorStreet}});
-    WriteXmlAttrInt(planer, QStringLiteral("StreetType"), AuditorStreetType);
-    attrs(planer, {{"HousNr", &AuditorHousNr},
-                   {"Building", &AuditorBuilding},
-                   {"StairCase", &AuditorStairCase},
-                   {"Floor", &AuditorFloor},
-                   {"Door", &AuditorDoor},
-                   {"Phone", &AuditorPhone}});
+    PlanerFields().WriteXml(*this, planer);
     planer.SetText(LinesElementText(ReportLines(2)));
 
     XmlNode comment = root.AddChild(QStringLiteral("Comment"));
@@ -661,49 +722,14 @@ void TProjektData::ReadXML(const XmlNode &element)
     m_titles.clear();
     ReadXmlAttrInt(element, QStringLiteral("Flags"), Flags);
 
-    auto attrs = [](const XmlNode &node, std::initializer_list<std::pair<const char *, QString *>> values) {
-        for (const auto &v : values)
-            ReadXmlAttrText(node, QString::fromLatin1(v.first), *v.second);
-    };
-
     for (const XmlNode &child : element.ChildElements()) {
         const QString name = child.Name();
         if (name == QLatin1String("Consumer")) {
-            attrs(child, {{"Name", &OrderName},
-                          {"ZipCode", &OrderZipCode},
-                          {"City", &OrderCity},
-                          {"Address", &OrderAddress},
-                          {"Email", &OrderEmail}});
+            ConsumerFields().ReadXml(*this, child);
         } else if (name == QLatin1String("Construction")) {
-            attrs(child, {{"Name", &ConstructionName},
-                          {"ZipCode", &ConstructionZipCode},
-                          {"City", &ConstructionCity},
-                          {"CityPart", &ConstructionCityPart},
-                          {"Street", &ConstructionStreet},
-                          {"StreetType", &ConstructionStreetType},
-                          {"HousNr", &ConstructionHousNr},
-                          {"Building", &ConstructionBuilding},
-                          {"StairCase", &ConstructionStairCase},
-                          {"Floor", &ConstructionFloor},
-                          {"Door", &ConstructionDoor},
-                          {"LotNr", &ConstructionLotNr},
-                          {"YearOfBuilding", &YearOfBuilding},
-                          {"YearOfModernization", &YearOfModernization}});
+            ConstructionFields().ReadXml(*this, child);
         } else if (name == QLatin1String("Planer")) {
-            attrs(child, {{"Name", &AuditorName},
-                          {"ZipCode", &AuditorZipCode},
-                          {"City", &AuditorCity},
-                          {"Address", &AuditorAddress},
-                          {"RegNr", &AuditorRegNr},
-                          {"Email", &AuditorEmail},
-                          {"Street", &AuditorStreet},
-                          {"HousNr", &AuditorHousNr},
-                          {"Building", &AuditorBuilding},
-                          {"StairCase", &AuditorStairCase},
-                          {"Floor", &AuditorFloor},
-                          {"Door", &AuditorDoor},
-                          {"Phone", &AuditorPhone}});
-            ReadXmlAttrShort(child, QStringLiteral("StreetType"), AuditorStreetType);
+            PlanerFields().ReadXml(*this, child);
         } else if (name == QLatin1String("Date")) {
             ReadXmlNodeText(child, Date);
         } else if (name == QLatin1String("GPSPos")) {

@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/RecordReading.h"
 #include "core/Stream.h"
 
 #include <exception>
@@ -578,7 +579,7 @@ bool TProjektOptions::LoadFromProject(TDataModuleForm &container)
     if (s.Size() == 0)
         return true;
     s.SetPosition(0);
-    if (!ReadFromStream(s))
+    if (!ReadRecord(container.GetFileName(false), QStringLiteral("ProjektOptions"), [&] { return ReadFromStream(s); }))
         return false;
     if (UUIDString.isEmpty()) {
         // The identifier is made now and stored into the container, which

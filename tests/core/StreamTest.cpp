@@ -249,6 +249,60 @@ TEST_F(StreamTest, ChunkReaderRejectsDamagedLengths)
     });
 }
 
+TEST_F(StreamTest, ReadErrorsNameTheChunkAndTheOffset)
+{
+    struct Case {
+        const char *why;
+        QByteArray bytes;
+        bool readInt; // reads an int from each chunk
+        const char *record;
+        qint64 offset;
+    } cases[] = {
+        {"negative length", Hex("0100 ffff 0000"), false, "chunk 1", 0},
+        {"length past the end", Hex("0100 0800 0000 0000"), false, "chunk 1", 0},
+        {"second chunk's length past the end", Hex("0100 0200 0700 0200 0900 0000"), false, "chunk 2", 6},
+        {"body read beyond its length", Hex("0100 0200 07000000 0000"), true, "chunk 1", 8},
+        {"no end tag", Hex("0100 0000"), false, "", 4},
+        {"a value cut short", Hex("0300 0200 0100"), true, "", 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        MyMemoryStream s(c.bytes);
+        try {
+            ChunkReader rd(s);
+            while (rd.Next()) {
+                qint32 v;
+                if (c.readInt)
+                    StreamReadInt(s, v);
+            }
+            ADD_FAILURE() << "no read error";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8("Adatolvasási hiba"));
+            EXPECT_EQ(e.Record(), QString::fromLatin1(c.record));
+            EXPECT_EQ(e.Offset(), c.offset);
+            const QString place = *c.record ? QStringLiteral("record %1, offset %2").arg(c.record).arg(c.offset)
+                                            : QStringLiteral("offset %1").arg(c.offset);
+            EXPECT_EQ(e.Text(), QString::fromUtf8("Adatolvasási hiba\n") + place);
+        }
+    }
+}
+
+TEST(Exception, OuterReadersAddTheRecordAndTheFileAndKeepTheInnerOffset)
+{
+    Exception e(QStringLiteral("read error"));
+    EXPECT_FALSE(e.HasPlace());
+    EXPECT_EQ(e.Text(), QStringLiteral("read error"));
+    e.SetOffset(12).AddRecord(QStringLiteral("chunk 7"));
+    e.SetOffset(40); // an outer reader's position does not replace the inner one's
+    e.AddRecord(QStringLiteral("\"Brick\"")).SetFile(QStringLiteral("a.kxp"));
+    e.SetFile(QStringLiteral("b.kxp"));
+    EXPECT_EQ(e.Offset(), 12);
+    EXPECT_EQ(e.Record(), QStringLiteral("\"Brick\" / chunk 7"));
+    EXPECT_EQ(e.File(), QStringLiteral("a.kxp"));
+    EXPECT_EQ(e.Text(), QStringLiteral("read error\nfile a.kxp, record \"Brick\" / chunk 7, offset 12"));
+    EXPECT_STREQ(e.what(), e.Text().toUtf8().constData());
+}
+
 TEST_F(StreamTest, OversizeTextAndChunkAreRefusedWithoutWriting)
 {
     MyMemoryStream s;

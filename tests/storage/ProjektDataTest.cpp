@@ -393,6 +393,44 @@ TEST_F(ProjektDataTest, DamagedItemsRaiseInsteadOfMisreading)
     }
 }
 
+TEST_F(ProjektDataTest, DamagedItemNamesTheFileTheRecordAndTheOffset)
+{
+    auto project = NewProject();
+    struct Case {
+        const char *why;
+        QByteArray item;
+        const char *record;
+        qint64 offset;
+    };
+    const Case cases[] = {
+        {"chunk longer than the item", Bytes().Short(13).Short(7).Short(400).Str("x").Data(), "chunk 7", 2},
+        // The years' chunk holds one text of two; the second one's length is
+        // the end marker.
+        {"text past the item", Bytes().Short(13).Chunk(11, Bytes().Str("a")).Short(255).Data(), "chunk 11", 10},
+        // The title's identifier and text take the next chunk's bytes.
+        {"fields past the chunk",
+         Bytes().Short(13).Chunk(9, Bytes().Short(1)).Chunk(11, Bytes().Str("").Str("")).Short(255).Data(), "chunk 9",
+         15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        PutItem(*project, c.item);
+        TProjektData d;
+        try {
+            d.LoadFromProject(*project);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("read error"));
+            EXPECT_EQ(e.File(), project->GetFileName(false));
+            EXPECT_EQ(e.Record(), QStringLiteral("ProjektData / ") + QLatin1String(c.record));
+            EXPECT_EQ(e.Offset(), c.offset);
+            EXPECT_EQ(e.Text(), QStringLiteral("read error\nfile %1, record ProjektData / %2, offset %3")
+                                    .arg(project->GetFileName(false), QLatin1String(c.record))
+                                    .arg(c.offset));
+        }
+    }
+}
+
 TEST_F(ProjektDataTest, TextsTooLongForTheStreamAreRefusedAndTheItemKept)
 {
     auto project = NewProject();

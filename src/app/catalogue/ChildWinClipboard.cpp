@@ -650,7 +650,7 @@ void TChildWinForm::ImportTextFile(const QString &fileName, int &skipped)
         }
     } catch (const Exception &e) {
         // The items stored before the error stay.
-        ShowMessageBox(MessageOwner(this), e.Message(), MB_ICONEXCLAMATION | MB_OK);
+        ShowMessageBox(MessageOwner(this), e.Text(), MB_ICONEXCLAMATION | MB_OK);
     }
 }
 

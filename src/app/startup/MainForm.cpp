@@ -729,7 +729,7 @@ bool TMainForm::OpenDatabases()
         MaterialDatabase =
             std::make_unique<TDataModuleForm>(materialPath, materialFile, false, ContainerKind::MaterialDB);
     } catch (const Exception &e) {
-        return fail(materialPath + materialFile, e.Message());
+        return fail(materialPath + materialFile, e.Text());
     }
     const QString panelPath = ReadConfigValue(QStringLiteral("PanelDatabase"), QStringLiteral("Path"), DatabaseDir);
     const QString panelFile =
@@ -740,7 +740,7 @@ bool TMainForm::OpenDatabases()
             QDir().mkpath(panelPath);
         PanelDatabase = std::make_unique<TDataModuleForm>(panelPath, panelFile, create, ContainerKind::PanelDB);
     } catch (const Exception &e) {
-        return fail(panelPath + panelFile, e.Message());
+        return fail(panelPath + panelFile, e.Text());
     }
     Action(QStringLiteral("ListMaterial"))->setVisible(MaterialDatabase != nullptr);
     if (QAction *separator = findChild<QAction *>(QStringLiteral("ToolButton4")))
@@ -758,7 +758,7 @@ bool TMainForm::OpenDatabases()
         QDir().mkpath(devicePath);
         DeviceDatabase = std::make_unique<TDeviceDataModuleForm>(this, devicePath, deviceFile);
     } catch (const Exception &e) {
-        return fail(devicePath + deviceFile, e.Message());
+        return fail(devicePath + deviceFile, e.Text());
     }
     WriteDebugLog(QStringLiteral("After DeviceDB open"), StartCategory);
     return true;
@@ -1328,18 +1328,12 @@ void TMainForm::RunToolDialog(const QString &actionName, const QString &sessionK
         ShowNotAvailable();
         return;
     }
-    project->BeginSession(Tr(sessionKey));
-    try {
-        const ToolDialogResult result = (*dialog)(this);
-        if (result.Ok || (refreshWithoutOk && result.Applied))
-            RefreshChildWindows();
-        if (actionName == QLatin1String("AdaptFloorHeatingRoundsAction"))
-            GlobalMessages().RecalculateFloorHeatingRounds();
-    } catch (...) {
-        project->EndSession();
-        throw;
-    }
-    project->EndSession();
+    SessionScope session(*project, Tr(sessionKey));
+    const ToolDialogResult result = (*dialog)(this);
+    if (result.Ok || (refreshWithoutOk && result.Applied))
+        RefreshChildWindows();
+    if (actionName == QLatin1String("AdaptFloorHeatingRoundsAction"))
+        GlobalMessages().RecalculateFloorHeatingRounds();
 }
 
 void TMainForm::LeaveNetworkMode()
