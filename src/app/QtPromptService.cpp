@@ -1,5 +1,7 @@
 #include "QtPromptService.h"
 
+#include "core/DebugFlags.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -74,8 +76,23 @@ int QtPromptService::Prepared::AnswerOf(int result) const
     return Buttons.size() == 1 ? IDOK : ((Flags & 0x0F) == MB_YESNO ? IDNO : IDCANCEL);
 }
 
+bool QtPromptService::HasDisplay()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") &&
+           platform != QLatin1String("minimalegl");
+}
+
 int QtPromptService::MessageBox(QObject *owner, const QString &text, int flags, const QString &caption)
 {
+    // Without a display nobody can see the box, let alone answer it: the
+    // text goes to the log and the answer is the headless one.
+    if (!HasDisplay()) {
+        WriteDebugLog(QStringLiteral("Message: ") + text, QStringLiteral("Start"));
+        return HeadlessPromptService().MessageBox(owner, text, flags, caption);
+    }
     Prepared p = Prepare(owner, text, flags, caption);
     return p.AnswerOf(p.Box->exec());
 }

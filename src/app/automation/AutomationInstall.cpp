@@ -1,5 +1,6 @@
 #include "AutomationInstall.h"
 
+#include "AutomationFiles.h"
 #include "DDEEngine.h"
 #include "ProjectItemKinds.h"
 #include "ProjectXmlActions.h"
@@ -55,6 +56,11 @@ TProjektOptions *MainFormAutomationHost::ProjektOptions()
 
 bool MainFormAutomationHost::OpenProjectFile(const QString &fileName, bool create)
 {
+    // Opening makes a working copy and a lock beside the file: a client's
+    // name of a file that is no project is refused before, and the open
+    // project stays.
+    if (!create)
+        CheckProjectFileKind(fileName);
     return m_form.OpenProjectFile(fileName, create);
 }
 

@@ -13,6 +13,8 @@ public:
     TDataModuleForm *Project() override;
     TProjektData *ProjektData() override;
     TProjektOptions *ProjektOptions() override;
+    // Raises, before the question about the open project and touching
+    // nothing, when a file to open cannot be read or is not a project file.
     bool OpenProjectFile(const QString &fileName, bool create) override;
     bool QueryCloseProject() override;
     bool IsMainWindowActive() override;

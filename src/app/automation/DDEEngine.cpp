@@ -1,5 +1,6 @@
 #include "DDEEngine.h"
 
+#include "AutomationPrompts.h"
 #include "ProjectXml.h"
 
 #include "core/ClipboardStream.h"
@@ -143,8 +144,20 @@ DdeAck TDDEEngine::Execute(const QString &topic, const QByteArray &command)
     Log(QStringLiteral(" XTYP_EXECUTE TopicName=") + topic);
     if (topic.compare(TopicName(), Qt::CaseInsensitive) != 0)
         return DdeAck::NotProcessed;
-    if (!command.isEmpty())
+    if (!command.isEmpty()) {
+        // The client waits for the answer and nobody for a box: what one
+        // would have said is the result, and the command did not succeed.
+        CollectingPromptService prompts(Category());
         Status = ParseCommand(UpToZero(command));
+        if (!prompts.Messages.isEmpty()) {
+            if (Status == StatusOk)
+                Status = StatusExecuteError;
+            TClipboardStream stream;
+            for (const QString &text : prompts.Messages)
+                stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), text);
+            TakeResult(stream);
+        }
+    }
     if (Status == StatusOk)
         return DdeAck::Ack;
     if (Status == StatusBusy)

@@ -1,5 +1,7 @@
 #include "TcpCommandServer.h"
 
+#include "AutomationFiles.h"
+#include "AutomationPrompts.h"
 #include "ProjectXml.h"
 
 #include "app/startup/MainForm.h"
@@ -17,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <libxml/tree.h>
 
@@ -73,13 +76,33 @@ QByteArray RequestBytes(QString text)
     return text.toUtf8();
 }
 
-// The absolute name of the file a command names; a command without one
-// raises.
+// The absolute name of the file a command names; a command without one, or
+// with a name that is not plain and absolute, raises.
 QString NamedFileName(const QString &data)
 {
-    if (data.isEmpty())
-        throw Exception(TcpCommandServer::FileNameMissing());
-    return QFileInfo(data).absoluteFilePath();
+    return RequestedFileName(data);
+}
+
+// Compares without giving away, by the time it takes, how much of the text
+// was right.
+bool SameSecret(const QString &given, const QString &secret)
+{
+    const QByteArray a = given.toUtf8();
+    const QByteArray b = secret.toUtf8();
+    unsigned char diff = a.size() == b.size() ? 0 : 1;
+    for (qsizetype i = 0; i < b.size(); ++i)
+        diff |= static_cast<unsigned char>(b.at(i) ^ (i < a.size() ? a.at(i) : 0));
+    return diff == 0;
+}
+
+// The request as the log shows it: whatever a Secret attribute holds stays
+// out of it.
+QString LoggedRequest(const QString &text)
+{
+    static const QRegularExpression secret(QStringLiteral(R"((\bSecret\s*=\s*)("[^"]*"|'[^']*'))"));
+    QString logged = text;
+    logged.replace(secret, QStringLiteral("\\1\"***\""));
+    return logged;
 }
 
 // The databases are never opened or written over as a project.
@@ -92,10 +115,9 @@ void RefuseProtectedFile(const QString &fileName)
 // Loads the file a command names and gives its document element; a command
 // without a name, or a file that cannot be read or parsed, raises with the
 // reason.
-XmlNode LoadNamedFile(XmlDocument &document, const QString &fileName)
+XmlNode LoadNamedFile(XmlDocument &document, const QString &data)
 {
-    if (fileName.isEmpty())
-        throw Exception(TcpCommandServer::FileNameMissing());
+    const QString fileName = NamedFileName(data);
     QString error;
     if (!document.LoadFile(fileName, &error))
         throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
@@ -230,6 +252,12 @@ TcpRequestFrame FindRequestEnd(QByteArrayView b, TcpRequestScan *scan)
             return incomplete();
         const char d = b[i + 1];
         if (d == '?') {
+            // The declaration of the client's next request: the one before
+            // it ended without its end tags.
+            if (s.RootSeen && at(i, "<?xml") == 1 && i + 5 < n && (IsBlank(b[i + 5]) || b[i + 5] == '?')) {
+                s = TcpRequestScan();
+                return TcpRequestFrame{TcpRequestFrame::Broken, i};
+            }
             const qsizetype end = find(i + 2, "?>");
             if (end < 0)
                 return incomplete();
@@ -412,6 +440,12 @@ void TcpCommandServer::ServerSocket1ClientConnect()
         Client &client = m_clients[m_nextSerial++];
         client.Socket = socket;
         client.Handle = socket->socketDescriptor();
+        // What the socket holds before it is taken stays small; the rest
+        // waits in the system's buffers, which slow the client down.
+        socket->setReadBufferSize(64 * 1024);
+        client.Idle = new QTimer(socket);
+        client.Idle->setSingleShot(true);
+        connect(client.Idle, &QTimer::timeout, this, [this, socket] { ClientIdle(socket); });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocket1ClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocket1ClientDisconnect(socket); });
         Log(QStringLiteral("Client[%1] connected").arg(client.Handle));
@@ -424,6 +458,14 @@ TcpCommandServer::Client *TcpCommandServer::FindClient(QTcpSocket *socket)
         if (client.Socket == socket)
             return &client;
     return nullptr;
+}
+
+std::optional<quint64> TcpCommandServer::FindSerial(QTcpSocket *socket) const
+{
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
+        if (it->Socket == socket)
+            return it.key();
+    return std::nullopt;
 }
 
 void TcpCommandServer::ServerSocket1ClientDisconnect(QTcpSocket *socket)
@@ -440,10 +482,41 @@ void TcpCommandServer::ServerSocket1ClientDisconnect(QTcpSocket *socket)
 
 void TcpCommandServer::ServerSocket1ClientRead(QTcpSocket *socket)
 {
-    Client *client = FindClient(socket);
-    if (!client)
+    const std::optional<quint64> serial = FindSerial(socket);
+    if (!serial)
         return;
-    client->Pending += socket->readAll();
+    const QByteArray bytes = socket->readAll();
+    // All clients together hold no more than the server's limit: the one
+    // that would take it over goes.
+    if (PendingBytes() + bytes.size() > MaxPendingBytes) {
+        Reject(*serial, QStringLiteral("pending requests over the server's limit"));
+        return;
+    }
+    Client &client = m_clients[*serial];
+    client.Pending += bytes;
+    if (client.Idle)
+        client.Idle->start(m_idleTimeout);
+    ProcessPending();
+}
+
+void TcpCommandServer::ClientIdle(QTcpSocket *socket)
+{
+    Client *client = FindClient(socket);
+    if (!client || client->Pending.trimmed().isEmpty())
+        return;
+    // A command that runs now ends before this is looked at again.
+    if (m_busy) {
+        client->Idle->start(m_idleTimeout);
+        return;
+    }
+    // The client sent all it means to: what it sent is its request.
+    const QByteArray request = client->Pending;
+    client->Pending.clear();
+    client->Scan = TcpRequestScan();
+    {
+        const BusyGuard busy(m_busy);
+        Answer(client->Socket, client->Handle, request);
+    }
     ProcessPending();
 }
 
@@ -487,7 +560,7 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     if (frame.Result == TcpRequestFrame::Incomplete && client.Pending.size() <= MaxRequestSize)
         return false;
     if (frame.Result == TcpRequestFrame::Incomplete || frame.Length > MaxRequestSize) {
-        Reject(serial);
+        Reject(serial, QStringLiteral("request too large"));
         return true;
     }
     const QByteArray request = client.Pending.left(frame.Length);
@@ -498,21 +571,25 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     return true;
 }
 
-void TcpCommandServer::Reject(quint64 serial)
+void TcpCommandServer::Reject(quint64 serial, const QString &why)
 {
     const Client client = m_clients.take(serial);
     // The rest of such a request could not be told from a new one: the
     // connection ends once the client has the reason.
-    Log(QStringLiteral("Client[%1] request too large").arg(client.Handle));
-    QTcpSocket *socket = client.Socket;
+    Log(QStringLiteral("Client[%1] ").arg(client.Handle) + why);
+    Refuse(client.Socket, Text("IDS_SERVERREQUESTTOOLARGE"));
+}
+
+void TcpCommandServer::Refuse(QTcpSocket *socket, const QString &text)
+{
     if (!socket)
         return;
     socket->disconnect(this);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    const QByteArray text = CodePage::Encode(CodePage::Ansi, Text("IDS_SERVERREQUESTTOOLARGE"));
-    socket->write(text);
+    const QByteArray bytes = CodePage::Encode(CodePage::Ansi, text);
+    socket->write(bytes);
     socket->disconnectFromHost();
-    emit RequestDone(text.size());
+    emit RequestDone(bytes.size());
 }
 
 void TcpCommandServer::Answer(QTcpSocket *socket, qintptr handle, const QByteArray &request)
@@ -520,10 +597,20 @@ void TcpCommandServer::Answer(QTcpSocket *socket, qintptr handle, const QByteArr
     const QPointer<QTcpSocket> client(socket);
     const QString text = FromUtf8Text(request);
     Log(QStringLiteral("Client[%1] RecieveText").arg(handle));
-    Log(text);
+    Log(m_secret.isEmpty() ? text : LoggedRequest(text));
     std::optional<QByteArray> reply;
     try {
-        reply = ExecuteServerCommand(text);
+        bool denied = false;
+        reply = Execute(text, &denied);
+        if (denied) {
+            // Nothing ran; a client that does not know the secret gets no
+            // second try on the connection.
+            Log(QStringLiteral("Client[%1] access denied").arg(handle));
+            if (const std::optional<quint64> serial = FindSerial(client))
+                m_clients.remove(*serial);
+            Refuse(client, AccessDenied());
+            return;
+        }
     } catch (const Exception &e) {
         reply = CodePage::Encode(CodePage::Ansi, e.Message());
     } catch (const std::exception &e) {
@@ -538,6 +625,15 @@ void TcpCommandServer::Answer(QTcpSocket *socket, qintptr handle, const QByteArr
 
 std::optional<QByteArray> TcpCommandServer::ExecuteServerCommand(const QString &text)
 {
+    bool denied = false;
+    std::optional<QByteArray> reply = Execute(text, &denied);
+    if (denied)
+        throw Exception(AccessDenied());
+    return reply;
+}
+
+std::optional<QByteArray> TcpCommandServer::Execute(const QString &text, bool *denied)
+{
     XmlDocument document;
     QString error;
     if (!document.Parse(RequestBytes(text), &error))
@@ -545,6 +641,14 @@ std::optional<QByteArray> TcpCommandServer::ExecuteServerCommand(const QString &
     const XmlNode root = document.DocumentElement();
     if (!HasName(root, "KXServerCommands"))
         return std::nullopt;
+    if (!m_secret.isEmpty()) {
+        if (!SameSecret(root.Attribute(QStringLiteral("Secret")), m_secret)) {
+            *denied = true;
+            return std::nullopt;
+        }
+        // The reply is the request; the secret does not travel twice.
+        xmlUnsetProp(root.Raw(), BAD_CAST "Secret");
+    }
     for (XmlNode child = root.FirstChildElement(); child; child = child.NextSiblingElement())
         if (HasName(child, "Command"))
             RunCommand(child);
@@ -571,6 +675,16 @@ void TcpCommandServer::RunCommand(XmlNode command)
 {
     const QString id = command.Attribute(QStringLiteral("ID"));
     const QString data = command.Attribute(QStringLiteral("Data"));
+    CollectingPromptService prompts(Category());
+    // What a box would have told the user is the client's to know, and a
+    // command that had to tell something did not simply succeed.
+    const auto addPrompts = [&] {
+        for (const QString &text : prompts.Messages)
+            AddErrorItem(command, text);
+        if (!prompts.Messages.isEmpty())
+            SetStatus(command, false);
+        prompts.Messages.clear();
+    };
     try {
         const CommandRow *row = nullptr;
         for (const CommandRow &r : Commands)
@@ -585,10 +699,13 @@ void TcpCommandServer::RunCommand(XmlNode command)
         case Outcome::Failed: SetStatus(command, false); break;
         case Outcome::Answered: break;
         }
+        addPrompts();
     } catch (const Exception &e) {
+        addPrompts();
         AddErrorItem(command, e.Message());
         SetStatus(command, false);
     } catch (const std::exception &e) {
+        addPrompts();
         AddErrorItem(command, QString::fromUtf8(e.what()));
         SetStatus(command, false);
     }
@@ -604,8 +721,8 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
 {
     const QString fileName = NamedFileName(data);
     RefuseProtectedFile(fileName);
-    // A new project never replaces a file.
-    if (create && QFileInfo::exists(fileName))
+    // A new project never replaces a file, nor a link's target.
+    if (create && (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()))
         throw Exception(Text("IDS_PROJEKTEXISTERROR") + QLatin1Char(' ') + fileName);
     if (!m_host.OpenProjectFile(fileName, create))
         return Outcome::Failed;
@@ -677,8 +794,15 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
     if (IsSameFile(fileName, project->GetFileName(false)))
         throw Exception(Text("IDS_PROJEKTNAMEERROR"));
     RefuseProtectedFile(fileName);
+    // Only a file of the same kind is written over; a link of the name is
+    // replaced, not followed.
+    const QFileInfo target(fileName);
+    if (!target.isSymLink() && (target.exists() || target.isDir()) && !IsProjectXmlFile(fileName))
+        throw Exception(NotResultsFile() + fileName);
+    XmlDocument document;
     const ProjectXmlReport report =
-        ExportProjectXML(ProjectXmlTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()}, fileName);
+        WriteProjectXML(ProjectXmlTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()}, document);
+    ReplaceFileWith(fileName, document.Save("UTF-8", true));
     // A file that lacks part of the project is not a result to sign: the
     // client learns what is missing.
     for (const QString &problem : report.Problems)

@@ -18,6 +18,7 @@
 #include <optional>
 
 class QTcpServer;
+class QTimer;
 class QTcpSocket;
 
 // The main window as the TCP server drives it: the automation host and the
@@ -109,14 +110,17 @@ struct TcpRequestFrame {
     State Result = Incomplete;
     // Complete: the document's length in bytes, comments and processing
     // instructions that follow the root element included as far as they are
-    // there; Broken: all of the bytes.
+    // there; Broken: all of the bytes, or those before the XML declaration
+    // of a next document that begins inside an unfinished one.
     qsizetype Length = 0;
 };
 // Complete once the root element has ended; Broken when the bytes can never
 // become one well-formed document (text or a second element beside the
 // root, an end tag that closes no open element); Incomplete otherwise. With
 // a scan, reading goes on where the last call left it; the bytes must be the
-// same ones with more appended.
+// same ones with more appended. A document whose end never came (a client's
+// request missing an end tag) thus ends where the client's next request
+// declares itself.
 TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = nullptr);
 
 // The TCP XML command server. A client sends a document with the root
@@ -130,12 +134,28 @@ TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = null
 // collected until they hold a complete document, which then runs, so a
 // request may arrive in any number of pieces and several requests may follow
 // each other. More than MaxRequestSize bytes without a complete document are
-// answered with an error text and the connection is closed. Requests run one
-// at a time, in order of arrival; the whole reply is sent.
+// answered with an error text and the connection is closed, and so is a
+// connection whose bytes would take all clients' pending bytes over
+// MaxPendingBytes. Bytes that stay incomplete for the idle time are answered
+// as the request they are (with the parser's message), so the connection
+// serves its next request. Requests run one at a time, in order of arrival;
+// the whole reply is sent.
+//
+// Nobody waits at the program for a client: while a command runs, every
+// message box and question is answered at once as the headless service
+// answers it, and what it said goes to the command as an ErrorItem (its
+// Status then is "Error") and to the debug log.
+//
+// With a shared secret set (the server listens on an address other machines
+// reach), the root must carry it in its attribute Secret; a request without
+// it, or with another, is answered with an error text and its connection
+// closed. The attribute never comes back in the reply nor goes to the log.
 class TcpCommandServer : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype MaxRequestSize = 4 * 1024 * 1024;
+    static constexpr qsizetype MaxPendingBytes = 4 * MaxRequestSize;
+    static constexpr int DefaultIdleTimeout = 5000;
 
     explicit TcpCommandServer(TcpServerHost &host, QObject *parent = nullptr);
     ~TcpCommandServer() override;
@@ -149,6 +169,10 @@ public:
     quint16 ListenPort() const;
     // Bytes the clients have sent that are not yet part of a request.
     qsizetype PendingBytes() const;
+    // How long, in milliseconds, incomplete bytes wait for the rest.
+    void SetIdleTimeout(int milliseconds) { m_idleTimeout = milliseconds; }
+    // The secret every request must carry; empty: none.
+    void SetSharedSecret(const QString &secret) { m_secret = secret; }
 
     // Runs every command of one request and gives the reply document; none
     // when the root is not KXServerCommands. Raises Exception when the text
@@ -168,6 +192,8 @@ public:
     static QString NotValidgbXMLFile() { return QStringLiteral("Not valid gbXML file!"); }
     static QString NotOpenedProject() { return QStringLiteral("Not opened project!"); }
     static QString DBReadError() { return QStringLiteral("DB read error!"); }
+    static QString NotResultsFile() { return QStringLiteral("Not a results file: "); }
+    static QString AccessDenied() { return QStringLiteral("Access denied!"); }
 
 signals:
     // A request of a client has been handled; replyBytes is the length of
@@ -181,6 +207,9 @@ private:
         qintptr Handle = -1;
         QByteArray Pending;
         TcpRequestScan Scan;
+        // Started by each read; runs out when the client has gone quiet
+        // before its request was complete. A child of the socket.
+        QTimer *Idle = nullptr;
     };
     struct CommandRow {
         const char *ID;
@@ -191,11 +220,15 @@ private:
     void ServerSocket1ClientConnect();
     void ServerSocket1ClientDisconnect(QTcpSocket *socket);
     void ServerSocket1ClientRead(QTcpSocket *socket);
+    void ClientIdle(QTcpSocket *socket);
     Client *FindClient(QTcpSocket *socket);
+    std::optional<quint64> FindSerial(QTcpSocket *socket) const;
     void ProcessPending();
     bool TakeRequest(quint64 serial);
-    void Reject(quint64 serial);
+    void Reject(quint64 serial, const QString &why);
+    void Refuse(QTcpSocket *socket, const QString &text);
     void Answer(QTcpSocket *socket, qintptr handle, const QByteArray &request);
+    std::optional<QByteArray> Execute(const QString &text, bool *denied);
     void RunCommand(XmlNode command);
 
     Outcome CreateProject(XmlNode command, const QString &data);
@@ -218,4 +251,6 @@ private:
     QMap<quint64, Client> m_clients;
     quint64 m_nextSerial = 0;
     bool m_busy = false;
+    int m_idleTimeout = DefaultIdleTimeout;
+    QString m_secret;
 };

@@ -8,7 +8,10 @@
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "platform/SecretStore.h"
 #include "storage/ProgramOptions.h"
+
+#include <QHostAddress>
 
 #include <QObject>
 
@@ -48,6 +51,26 @@ private:
 
 } // namespace
 
+QString TcpServerSecretName()
+{
+    return QStringLiteral("ServerSecret");
+}
+
+QString TcpServerSecretMissing()
+{
+    return QStringLiteral("No shared secret is set for requests from other machines.");
+}
+
+QString ReadTcpServerSecret(QString *error)
+{
+    return SecretStore::Read(ProgramOptionsKeyPath(), TcpServerSecretName(), error).value_or(QString());
+}
+
+bool WriteTcpServerSecret(const QString &secret, QString *error)
+{
+    return SecretStore::Write(ProgramOptionsKeyPath(), TcpServerSecretName(), secret, error);
+}
+
 void InstallTcpCommandServer()
 {
     ShellServices services = CurrentShellServices();
@@ -61,6 +84,27 @@ void InstallTcpCommandServer()
         const QString setting = mainForm.TheProgramOptions ? mainForm.TheProgramOptions->ServerAddress : QString();
         const QString address = setting.trimmed().isEmpty() ? QStringLiteral("127.0.0.1") : setting.trimmed();
         QString error;
+        // Where other machines can reach the server, a request must prove
+        // that its sender knows the secret; without one set, nothing listens.
+        const QHostAddress host(address);
+        QString secret;
+        if (!host.isNull() && !host.isLoopback()) {
+            QString why;
+            secret = ReadTcpServerSecret(&why);
+            if (secret.isEmpty()) {
+                holder->Server().Close();
+                WriteDebugLog(QStringLiteral("Server listen error: no shared secret for ") + address +
+                                  (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')),
+                              QStringLiteral("Server"));
+                ShowMessageBox(&mainForm,
+                               Languages.TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address +
+                                   QLatin1Char(':') + QString::number(port) + QStringLiteral(" - ") +
+                                   TcpServerSecretMissing(),
+                               MB_ICONEXCLAMATION | MB_OK);
+                return;
+            }
+        }
+        holder->Server().SetSharedSecret(secret);
         if (holder->Server().Listen(address, port, &error)) {
             WriteDebugLog(QStringLiteral("Server listening on %1:%2").arg(address).arg(port), QStringLiteral("Server"));
             return;

@@ -4,6 +4,7 @@
 
 #include "AutomationTestSupport.h"
 
+#include "app/QtPromptService.h"
 #include "app/automation/DDEEngine.h"
 #include "platform/DdeClient.h"
 
@@ -272,4 +273,41 @@ TEST_F(DDEEngineTest, ServerThatCannotListenIsReportedOnce)
     EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith("IDS_DDENAMESERVICEERROR"));
     // The first goes on serving.
     EXPECT_EQ(Status(), "ok");
+}
+
+TEST_F(DDEEngineTest, NobodyIsAskedWhatABoxWouldSayIsTheResult)
+{
+    // A project whose table is damaged opens read-only, and says so.
+    TDataModuleForm &stored = m_host.Create(QStringLiteral("damaged.kxp"));
+    const QString damaged = stored.GetFileName(false);
+    stored.Save(true);
+    m_host.Close();
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(ContainerMagicSize));
+        const char offset[4] = {'\x0F', '\x27', 0, 0};
+        ASSERT_EQ(f.write(offset, 4), 4);
+    }
+    const QByteArray open = "<DDE><Command>OpenProject</Command><Data>" + damaged.toUtf8() + "</Data></DDE>";
+    EXPECT_EQ(m_client.Execute(open), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    const std::optional<QString> result = Result();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->contains(QStringLiteral("IDS_TABLEDAMAGED") + damaged)) << result->toStdString();
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_TRUE(m_host.Project()->IsReadOnly());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    m_host.Close();
+
+    // A second engine on the name this one serves: the program's own
+    // prompts without a display answer at once.
+    QtPromptService qtPrompts;
+    ScopedPromptService installed(&qtPrompts);
+    ASSERT_FALSE(QtPromptService::HasDisplay());
+    TDDEEngine second(m_host);
+    EXPECT_FALSE(second.Start(Socket()));
+    EXPECT_FALSE(second.IsServing());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command><Data>Radiator</Data></DDE>"), DdeAck::Ack);
 }

@@ -4,19 +4,26 @@
 
 #include "AutomationTestSupport.h"
 
+#include "app/QtPromptService.h"
 #include "app/automation/AutomationInstall.h"
 #include "app/automation/TcpCommandServer.h"
+#include "app/automation/TcpServerInstall.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ShellServices.h"
 #include "core/DebugFlags.h"
+#include "platform/DdeServer.h"
+#include "platform/SecretStore.h"
 #include "storage/ProgramOptions.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <algorithm>
 
 namespace {
 
@@ -804,6 +811,243 @@ TEST_F(TcpCommandServerTest, ConnectionsAndRequestsAreLoggedUnderServer)
     EXPECT_EQ(lines.value(3), "Client[" + handle + "] disconnected");
 }
 
+// ---------------------------------------------------------------------------
+// Nobody at the program
+
+namespace {
+
+// A stand-in whose stored records can never be read.
+class UnreadableItem : public TestItem {
+public:
+    UnreadableItem() : TestItem("Kalvend32Room", false) {}
+    bool Load(MyMemoryStream &, qint16) override { throw Exception(QStringLiteral("unreadable")); }
+};
+
+// Puts a table offset past the end into a project file's header.
+void DamageTable(const QString &file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(ContainerMagicSize));
+    const char offset[4] = {'\x0F', '\x27', 0, 0}; // 9999
+    ASSERT_EQ(f.write(offset, 4), 4);
+}
+
+} // namespace
+
+TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsServedAtOnce)
+{
+    QStringList logged;
+    DebugHooks hooks;
+    hooks.WriteLog = [&logged](const QString &line, const QString &category) {
+        if (category == QLatin1String("Server"))
+            logged << line;
+    };
+    SetDebugHooks(hooks);
+    RegisterStandIns();
+
+    std::unique_ptr<TDataModuleForm> otherInstance;
+    struct Case {
+        const char *Name;
+        std::function<QString()> Prepare; // gives the command
+        QString Error;                    // the start of the box's text
+        bool ReadOnly;
+    };
+    const QString damaged = Path(QStringLiteral("damaged.kxp"));
+    const QString locked = Path(QStringLiteral("locked.kxp"));
+    const QList<Case> cases = {
+        {"damaged table",
+         [&] {
+             StoredProject(QStringLiteral("damaged.kxp"));
+             DamageTable(damaged);
+             return QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(damaged);
+         },
+         QStringLiteral("IDS_TABLEDAMAGED") + damaged, true},
+        {"project another instance holds",
+         [&] {
+             StoredProject(QStringLiteral("locked.kxp"));
+             otherInstance = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'),
+                                                               QStringLiteral("locked.kxp"), false,
+                                                               ContainerKind::Project);
+             return QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(locked);
+         },
+         QStringLiteral("IDS_CONTAINERLOCKED") + locked, true},
+        {"unreadable item",
+         [&] {
+             TDataModuleForm &project = m_host.Create(QStringLiteral("unreadable.kxp"));
+             TestItem room("Kalvend32Room", false);
+             room.SetName(QStringLiteral("Konyha"));
+             Store(project, ItemCode::RoomGroup, ItemCode::Room, QString(), room);
+             RegisterDBItemKind(FactoryType::Room, [] { return new UnreadableItem; });
+             return QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>")
+                 .arg(Path(QStringLiteral("unreadable.xml")));
+         },
+         QStringLiteral("IDS_DATAREADERROR"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        logged.clear();
+        const QList<Answer> answers = Run(c.Prepare());
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].Status, "Error");
+        EXPECT_TRUE(std::any_of(answers[0].Errors.begin(), answers[0].Errors.end(),
+                                [&](const QString &e) { return e.startsWith(c.Error); }))
+            << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+        // The project is open as it could be, and says what it is.
+        ASSERT_TRUE(m_host.Project());
+        EXPECT_EQ(m_host.Project()->IsReadOnly(), c.ReadOnly);
+        // Nothing reached the local user; the log has the text.
+        EXPECT_TRUE(m_prompts.Messages.isEmpty());
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const QString &l) { return l.contains(c.Error); }));
+
+        // Another client is answered at once, and so is this one.
+        Client next;
+        ASSERT_TRUE(next.Connect(m_server.ListenPort()));
+        XmlDocument other;
+        ASSERT_TRUE(other.Parse(Exchange({Request(QStringLiteral("<Command ID=\"Nope\"/>"))}, 1, &next)));
+        EXPECT_EQ(Read(Commands(other)[0]).Status, "Error");
+        EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Nope\"/>")).size(), 1);
+        m_host.Close();
+        otherInstance.reset();
+    }
+    RegisterStandIns();
+}
+
+TEST_F(TcpCommandServerTest, AnIncompleteRequestIsAnsweredSoThatTheConnectionGoesOn)
+{
+    // The next request declares itself: the broken one ends there, and both
+    // are answered in turn at once.
+    const QByteArray broken = "<?xml version=\"1.0\"?><KXServerCommands><Command ID=\"One\">";
+    const QByteArray replies = Exchange({broken + Request(QStringLiteral("<Command ID=\"Two\"/>"))}, 2);
+    const qsizetype xml = replies.indexOf("<?xml");
+    ASSERT_GT(xml, 0) << replies.toStdString();
+    XmlDocument second;
+    ASSERT_TRUE(second.Parse(replies.mid(xml)));
+    EXPECT_EQ(Commands(second)[0].Attribute("ID"), "Two");
+    XmlDocument first;
+    EXPECT_FALSE(first.Parse(replies.left(xml)));
+
+    // Without a next request: once the client has gone quiet, what it sent
+    // is its request, and the connection serves the next one.
+    m_server.SetIdleTimeout(20);
+    const QByteArray quiet = Exchange({"<KXServerCommands><Command ID=\"One\">"});
+    EXPECT_FALSE(quiet.isEmpty());
+    EXPECT_FALSE(quiet.startsWith('<'));
+    EXPECT_EQ(m_server.PendingBytes(), 0);
+    EXPECT_EQ(Run(QStringLiteral("<Command ID=\"Two\"/>"))[0].Status, "Error");
+    EXPECT_EQ(Commands(m_reply)[0].Attribute("ID"), "Two");
+}
+
+// ---------------------------------------------------------------------------
+// Files a request names
+
+namespace {
+
+// The names in the folder, the test's registry left out.
+QStringList Entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    names.removeAll(QStringLiteral("registry"));
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST_F(TcpCommandServerTest, WriteResultsWritesOnlyItsOwnKindThroughANewFile)
+{
+    const QString folder = m_dir.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    const auto put = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString decoy = folder + QStringLiteral("/decoy.txt");
+    put(decoy, "keep me");
+    const QString otherXml = folder + QStringLiteral("/other.xml");
+    put(otherXml, "<Other/>");
+    const QString link = folder + QStringLiteral("/link.xml");
+    ASSERT_TRUE(QFile::link(decoy, link));
+    m_host.Create(QStringLiteral("results.kxp"));
+
+    struct Case {
+        QString Data;
+        QString Error; // empty: written
+    };
+    const QList<Case> cases = {
+        // Another kind of file, and a folder, are not written over.
+        {decoy, TcpCommandServer::NotResultsFile() + decoy},
+        {otherXml, TcpCommandServer::NotResultsFile() + otherXml},
+        {folder + QStringLiteral("/sub"), TcpCommandServer::NotResultsFile() + folder + QStringLiteral("/sub")},
+        // A name that is not plain and absolute.
+        {QStringLiteral("relative.xml"), QStringLiteral("Not an absolute file name: relative.xml")},
+        {folder + QStringLiteral("/sub/../escaped.xml"),
+         QStringLiteral("Not an absolute file name: ") + folder + QStringLiteral("/sub/../escaped.xml")},
+        {folder + QStringLiteral("/./dot.xml"),
+         QStringLiteral("Not an absolute file name: ") + folder + QStringLiteral("/./dot.xml")},
+        // The link is replaced by the file; what it pointed to stays.
+        {link, QString()},
+        // A results file of its own kind is replaced.
+        {link, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Data.toStdString());
+        const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(c.Data));
+        ASSERT_EQ(answers.size(), 1);
+        if (c.Error.isEmpty()) {
+            EXPECT_EQ(answers[0].Status, "OK");
+            EXPECT_TRUE(answers[0].Errors.isEmpty());
+        } else {
+            EXPECT_EQ(answers[0].Status, "Error");
+            EXPECT_EQ(answers[0].Errors, QStringList({c.Error}));
+        }
+        EXPECT_EQ(FileBytes(decoy), "keep me");
+        EXPECT_EQ(FileBytes(otherXml), "<Other/>");
+        // Nothing half-written or temporary is left.
+        EXPECT_EQ(Entries(folder), QStringList({"decoy.txt", "link.xml", "other.xml", "sub"}));
+        EXPECT_TRUE(Entries(folder + QStringLiteral("/sub")).isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative.xml")));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    XmlDocument written;
+    ASSERT_TRUE(written.LoadFile(link));
+    EXPECT_EQ(written.DocumentElement().Name(), "Kalvend32Project");
+}
+
+TEST_F(TcpCommandServerTest, WithASharedSecretOnlyRequestsThatCarryItRun)
+{
+    QStringList logged;
+    DebugHooks hooks;
+    hooks.WriteLog = [&logged](const QString &line, const QString &) { logged << line; };
+    SetDebugHooks(hooks);
+    m_server.SetSharedSecret(QStringLiteral("s3cr&t"));
+    const auto request = [](const char *root) {
+        return QByteArray("<KXServerCommands") + root + "><Command ID=\"CloseProject\"/></KXServerCommands>";
+    };
+    for (const char *root : {"", " Secret=\"wrong\"", " Secret=\"s3cr&amp;\""}) {
+        SCOPED_TRACE(root);
+        Client client;
+        ASSERT_TRUE(client.Connect(m_server.ListenPort()));
+        EXPECT_EQ(Exchange({request(root)}, 1, &client), TcpCommandServer::AccessDenied());
+        EXPECT_TRUE(Pump([&client] { return client.Socket.state() == QAbstractSocket::UnconnectedState; }));
+    }
+    EXPECT_EQ(m_host.CloseQueries, 0);
+
+    const QByteArray reply = Exchange({request(" Secret=\"s3cr&amp;t\"")});
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse(reply)) << reply.toStdString();
+    EXPECT_FALSE(document.DocumentElement().HasAttribute(QStringLiteral("Secret")));
+    EXPECT_EQ(Read(Commands(document)[0]).Status, "OK");
+    EXPECT_EQ(m_host.CloseQueries, 1);
+    // The log never holds what a request gave as the secret.
+    ASSERT_FALSE(logged.isEmpty());
+    for (const QString &line : logged) {
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cr"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("wrong"))) << line.toStdString();
+    }
+}
+
 TEST(TcpRequestFrame, EndOfTheFirstDocument)
 {
     struct Case {
@@ -930,4 +1174,136 @@ TEST_F(TcpServerInstallTest, TheSettingNamesAnotherAddress)
         Client none;
         EXPECT_FALSE(none.Connect(port, QHostAddress(QStringLiteral("127.0.0.2"))));
     }
+}
+
+TEST_F(TcpServerInstallTest, HeadlessWithAnotherInstanceHoldingTheDdeNameTheServerStillAnswers)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("runtime"))));
+    qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toUtf8());
+    QStringList logged;
+    DebugHooks hooks;
+    hooks.WriteLog = [&logged](const QString &line, const QString &) { logged << line; };
+    SetDebugHooks(hooks);
+    {
+        // The other instance.
+        class Idle : public DdeHandler {
+        public:
+            bool Connect(const QString &, const QString &) override { return true; }
+            std::optional<QByteArray> Request(const QString &, const QString &) override { return std::nullopt; }
+            DdeAck Execute(const QString &, const QByteArray &) override { return DdeAck::NotProcessed; }
+            DdeAck Poke(const QString &, const QString &, const QByteArray &) override { return DdeAck::NotProcessed; }
+        } handler;
+        DdeServer other(handler);
+        ASSERT_TRUE(other.Listen(DdeServer::DefaultSocketName(QStringLiteral("Kalvend32"))));
+
+        // The program's own prompts, on a platform without a display.
+        QtPromptService qtPrompts;
+        ScopedPromptService installed(&qtPrompts);
+        ASSERT_FALSE(QtPromptService::HasDisplay());
+        InstallAutomation();
+        const quint16 port = FreePort();
+        TMainForm form;
+        CurrentShellServices().StartTcpServer(form, port);
+        CurrentShellServices().CreateDdeEngine(form);
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                                [](const QString &l) { return l.contains(QStringLiteral("IDS_DDENAMESERVICEERROR")); }));
+        EXPECT_TRUE(m_prompts.Messages.isEmpty());
+
+        Client client;
+        ASSERT_TRUE(client.Connect(port));
+        XmlDocument document;
+        const QByteArray reply = Ask(client, Request(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>")
+                                                         .arg(Path(QStringLiteral("none.kxp")))));
+        ASSERT_TRUE(document.Parse(reply)) << reply.toStdString();
+        const Answer answer = Read(document.DocumentElement().FirstChildElement());
+        EXPECT_EQ(answer.Status, "Error");
+        ASSERT_EQ(answer.Errors.size(), 1);
+        EXPECT_TRUE(answer.Errors[0].startsWith("IDS_FILEOPENERROR")) << answer.Errors[0].toStdString();
+    }
+    SetDebugHooks({});
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
+TEST_F(TcpServerInstallTest, AnAddressOtherMachinesReachNeedsTheSharedSecret)
+{
+    SecretStore::SetBackend(SecretStore::Backend::FileOnly);
+    SecretStore::SetFolder(Path(QStringLiteral("secrets")));
+    InstallAutomation();
+    const quint16 port = FreePort();
+    {
+        TMainForm form;
+        form.TheProgramOptions = std::make_unique<TProgramOptions>();
+        // A documentation address: with no secret set nothing listens there.
+        form.TheProgramOptions->ServerAddress = QStringLiteral("192.0.2.1");
+        EXPECT_TRUE(ReadTcpServerSecret().isEmpty());
+        CurrentShellServices().StartTcpServer(form, port);
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_TRUE(m_prompts.Messages[0].Text.endsWith(TcpServerSecretMissing()));
+        Client refused;
+        EXPECT_FALSE(refused.Connect(port));
+
+        // The loopback needs none, and the stored secret is the one read.
+        ASSERT_TRUE(WriteTcpServerSecret(QStringLiteral("shared")));
+        EXPECT_EQ(ReadTcpServerSecret(), "shared");
+        form.TheProgramOptions->ServerAddress = QStringLiteral("127.0.0.1");
+        CurrentShellServices().StartTcpServer(form, port);
+        EXPECT_EQ(m_prompts.Messages.size(), 1);
+        Client client;
+        ASSERT_TRUE(client.Connect(port));
+        XmlDocument document;
+        ASSERT_TRUE(document.Parse(Ask(client, Request(QStringLiteral("<Command ID=\"Nope\"/>")))));
+    }
+    SecretStore::SetFolder(QString());
+    SecretStore::SetBackend(SecretStore::Backend::Automatic);
+}
+
+TEST_F(TcpServerInstallTest, OpeningAFileThatIsNoProjectWritesNothingBesideIt)
+{
+    const QString folder = Path(QStringLiteral("files"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString text = folder + QStringLiteral("/notes.txt");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a project, but long enough to hold a header of one");
+    }
+    const QString missing = folder + QStringLiteral("/missing.kxp");
+    const auto entries = [&folder] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    };
+    const QStringList before = entries();
+    InstallAutomation();
+    const quint16 port = FreePort();
+    {
+        TMainForm form;
+        CurrentShellServices().StartTcpServer(form, port);
+        Client client;
+        ASSERT_TRUE(client.Connect(port));
+        const QByteArray reply = Ask(client, Request(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>"
+                                                                    "<Command ID=\"OpenProject\" Data=\"%2\"/>"
+                                                                    "<Command ID=\"OpenProject\" Data=\"%3\"/>")
+                                                         .arg(text, missing, folder)));
+        XmlDocument document;
+        ASSERT_TRUE(document.Parse(reply)) << reply.toStdString();
+        QList<Answer> answers;
+        for (const XmlNode &command : document.DocumentElement().ChildElements())
+            answers << Read(command);
+        ASSERT_EQ(answers.size(), 3);
+        EXPECT_EQ(answers[0].Errors, QStringList({"IDS_PROJEKTTYPEERROR " + text}));
+        EXPECT_TRUE(answers[1].Errors.value(0).startsWith("IDS_FILEOPENERROR" + missing + ": "));
+        EXPECT_TRUE(answers[2].Errors.value(0).startsWith("IDS_FILEOPENERROR" + folder + ": "));
+        for (const Answer &a : answers) {
+            EXPECT_EQ(a.Status, "Error");
+            EXPECT_EQ(a.Errors.size(), 1);
+        }
+        EXPECT_FALSE(form.ProjectOpen);
+
+        EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(FileBytes(text), "not a project, but long enough to hold a header of one");
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Messages.h"
+
+#include <QString>
+#include <QStringList>
+
+// The prompts of one automation request. Nobody sits at the program for a
+// client's request, so while it runs every message box and question is
+// answered at once, as the headless service answers them (OK for a plain
+// box, otherwise No or Cancel), and what it would have said is kept for the
+// reply and written to the debug log in the category. Installed for the
+// object's lifetime; the one before it is restored afterwards.
+class CollectingPromptService : public PromptService {
+public:
+    explicit CollectingPromptService(QString category);
+    ~CollectingPromptService() override;
+    CollectingPromptService(const CollectingPromptService &) = delete;
+    CollectingPromptService &operator=(const CollectingPromptService &) = delete;
+
+    int MessageBox(QObject *owner, const QString &text, int flags, const QString &caption) override;
+
+    // The answer a box of the style gets when nobody can be asked.
+    static int UnattendedAnswer(int flags);
+
+    // The texts shown meanwhile, in order.
+    QStringList Messages;
+
+private:
+    QString m_category;
+    PromptService *m_previous;
+};
