@@ -1,13 +1,15 @@
 # One static library per source folder. The sources of a folder are globbed,
 # so a new file in a folder needs no CMake edit; a new folder needs one line in
-# its parent's CMakeLists.txt.
+# its parent's CMakeLists.txt. A library of windows (one that links Qt
+# Widgets) compiles its Qt Designer forms (*.ui) with AUTOUIC: a source
+# includes "ui_<Form>.h" and calls setupUi.
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 function(kv_library target)
   cmake_parse_arguments(KV "" "" "LINK" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   if(NOT _src)
     message(STATUS "${target}: no sources yet")
     return()
@@ -17,6 +19,15 @@ function(kv_library target)
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
   target_compile_definitions(${target} PUBLIC QT_NO_CAST_FROM_BYTEARRAY)
   target_link_libraries(${target} PUBLIC ${KV_LINK})
+  kv_enable_forms(${target} ${KV_LINK})
+endfunction()
+
+# Turns AUTOUIC on for a target that links Qt Widgets; model libraries never
+# see uic.
+function(kv_enable_forms target)
+  if("Qt6::Widgets" IN_LIST ARGN)
+    set_target_properties(${target} PROPERTIES AUTOUIC ON)
+  endif()
 endfunction()
 
 # One GoogleTest program per test folder, registered with CTest.

@@ -7,29 +7,34 @@ namespace {
 
 // clang-format off
 constexpr TCatalogueKind Kinds[] = {
-    {1, "Material", "MaterialList", ItemCode::MaterialGroup, ItemCode::Material,
+    {FactoryType::Material, "Material", "MaterialList", ItemCode::MaterialGroup, ItemCode::Material,
      482, "Material 3.0", 483, "Material Export 3.0", false, false},
-    {2, "Panel", "PanelList", ItemCode::PanelGroup, ItemCode::Panel,
+    {FactoryType::Panel, "Panel", "PanelList", ItemCode::PanelGroup, ItemCode::Panel,
      484, "Panel 3.0", 485, "Panel Export 3.0", true, false},
-    {3, "Room", "RoomList", ItemCode::RoomGroup, ItemCode::Room,
+    {FactoryType::Room, "Room", "RoomList", ItemCode::RoomGroup, ItemCode::Room,
      486, "Room 6.0", 487, "Room Export 6.0", false, false},
-    {4, "Building", "BuildingList", ItemCode::BuildingGroup, ItemCode::Building,
+    {FactoryType::Building, "Building", "BuildingList", ItemCode::BuildingGroup, ItemCode::Building,
      488, "Building 6.0", 489, "Building Export 6.0", false, false},
-    {5, "OneTubeRound", "OneTubeRoundList", ItemCode::OneTubeRoundGroup, ItemCode::OneTubeRound,
+    {FactoryType::OneTubeRound, "OneTubeRound", "OneTubeRoundList",
+     ItemCode::OneTubeRoundGroup, ItemCode::OneTubeRound,
      490, "OneTubeRound 6.0", 491, "OneTubeRound Export 6.0", true, false},
-    {6, "FloorHeatingRound", "FloorHeatRoundList", ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,
+    {FactoryType::FloorHeatingRound, "FloorHeatingRound", "FloorHeatRoundList",
+     ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,
      492, "FloorHeatRound 6.0", 493, "FloorHeatRound Export 6.0", true, false},
-    {8, "TConsumer", "ConsumerList", ItemCode::ConsumerGroup, ItemCode::Consumer,
+    {FactoryType::Consumer, "TConsumer", "ConsumerList", ItemCode::ConsumerGroup, ItemCode::Consumer,
      497, "Consumer 3.0", 498, "Consumer Export 3.0", true, false},
-    {9, "THeatChanger", "HeatChangerList", ItemCode::HeatChangerGroup, ItemCode::HeatChanger,
+    {FactoryType::HeatChanger, "THeatChanger", "HeatChangerList", ItemCode::HeatChangerGroup, ItemCode::HeatChanger,
      499, "HeatChanger 3.0", 500, "HeatChanger Export 3.0", true, false},
-    {10, "TNormalSection", "SectionList", ItemCode::NormalSectionGroup, ItemCode::NormalSection,
+    {FactoryType::NormalSection, "TNormalSection", "SectionList",
+     ItemCode::NormalSectionGroup, ItemCode::NormalSection,
      501, "Section 3.0", 502, "Section Export 3.0", true, true},
-    {11, "TNormalPoint", "PointList", ItemCode::NormalPointGroup, ItemCode::NormalPoint,
+    {FactoryType::NormalPoint, "TNormalPoint", "PointList", ItemCode::NormalPointGroup, ItemCode::NormalPoint,
      503, "Point 3.0", 504, "Point Export 3.0", true, false},
-    {12, "TPressureLimiter", "PressureLimiterList", ItemCode::PressureLimiterGroup, ItemCode::PressureLimiter,
+    {FactoryType::PressureLimiter, "TPressureLimiter", "PressureLimiterList",
+     ItemCode::PressureLimiterGroup, ItemCode::PressureLimiter,
      505, "PressureLimiter 3.0", 506, "PressureLimiter Export 3.0", true, true},
-    {13, "TPressureDifference", "PressureDifferenceList", ItemCode::PressureDifferenceGroup,
+    {FactoryType::PressureDifference, "TPressureDifference", "PressureDifferenceList",
+     ItemCode::PressureDifferenceGroup,
      ItemCode::PressureDifference, 507, "PressureDifference 3.0", 508, "PressureDifference Export 3.0", true, true},
 };
 // clang-format on
@@ -61,7 +66,7 @@ TListHeaderFormat CatalogueColumnFormat(int kind)
     const TCatalogueKind *k = FindCatalogueKind(kind);
     TListHeaderFormat format(k ? QString::fromLatin1(k->HeaderName) : QString());
     format.AddColumn(0, {Tr(QStringLiteral("IDS_LISTCOLUMNNAME"))});
-    if (kind == 2) {
+    if (kind == FactoryType::Panel) {
         // The structures' type and thermal transmittance.
         format.AddColumn(1, {Tr(QStringLiteral("IDS_LISTCOLUMNPANELTYPE"))});
         format.AddColumn(4, {Tr(QStringLiteral("IDS_LISTCOLUMNU"))});

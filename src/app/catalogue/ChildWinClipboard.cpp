@@ -127,20 +127,21 @@ bool AskItemOverwrite(QWidget *owner, const QString &path, const QString &name)
 
 std::unique_ptr<TClipboardStream> TChildWinForm::MakeClipboardStream(bool listExport) const
 {
-    auto stream = std::make_unique<TClipboardStream>(listExport, Kind == 3 || Kind == 4);
+    auto stream =
+        std::make_unique<TClipboardStream>(listExport, Kind == FactoryType::Room || Kind == FactoryType::Building);
     SetupClipboardStream(*stream, listExport);
     return stream;
 }
 
 void TChildWinForm::SetupClipboardStream(TClipboardStream &stream, bool listExport) const
 {
-    if (Kind == 3)
+    if (Kind == FactoryType::Room)
         stream.XmlFormatName = QStringLiteral("XML_ROOMS");
-    else if (Kind == 2)
+    else if (Kind == FactoryType::Panel)
         stream.XmlFormatName = QStringLiteral("XML_STRUCTURES");
     // A structure also carries the material that stands for it, so that it
     // can be pasted into a materials window.
-    if (Kind == 2)
+    if (Kind == FactoryType::Panel)
         stream.Native2Format = RegisterClipboardFormat(listExport ? FormatName(483, "Material Export 3.0")
                                                                   : FormatName(482, "Material 3.0"));
 }
@@ -197,7 +198,7 @@ void TChildWinForm::EditCutExecute()
     }
     delete row;
     GlobalMessages().InvalidateType(qint16(Kind));
-    if (Kind == 3)
+    if (Kind == FactoryType::Room)
         AfterRoomChange();
 }
 
@@ -258,10 +259,10 @@ void TChildWinForm::EditPasteExecute()
 
 void TChildWinForm::AfterClipboardImport()
 {
-    if (Kind == 3) {
+    if (Kind == FactoryType::Room) {
         // Pasted rooms may have brought the buildings they name.
         if (m_buildingsBefore >= 0 && BuildingCount() > m_buildingsBefore)
-            ResetCatalogueWindow(4);
+            ResetCatalogueWindow(FactoryType::Building);
         AfterRoomChange();
     }
     m_buildingsBefore = -1;
@@ -315,9 +316,9 @@ void TChildWinForm::ExportToClipboard(TExportForm &chooser)
         stream->EndBlock(false);
     }
     stream->WriteBlockTerminator(false);
-    if (Kind == 2)
+    if (Kind == FactoryType::Panel)
         stream->WriteBlockTerminator(true);
-    if (Kind == 3)
+    if (Kind == FactoryType::Room)
         stream->MergePending();
     stream->Flush(ExportFormat);
 }
@@ -406,7 +407,7 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
     qint32 group = 0;
     QString name;
 
-    if (Kind == 3) {
+    if (Kind == FactoryType::Room) {
         // Without the rooms' own blocks the file would hold only its frame.
         if (!services.WriteEuroplanBlock) {
             ShowNotAvailable(owner);
@@ -533,7 +534,7 @@ std::optional<QString> TChildWinForm::ChooseFile(bool save, const char *filterKe
 
 void TChildWinForm::ImportFromFileExecute()
 {
-    if (Kind != 1 && Kind != 2)
+    if (Kind != FactoryType::Material && Kind != FactoryType::Panel)
         return;
     if (const std::optional<QString> file = ChooseFile(false, "IDS_TXTANDXML", QStringLiteral("xml")))
         ImportFile(*file);
@@ -566,7 +567,8 @@ void TChildWinForm::ImportXmlFile(const QString &fileName, int &skipped)
         throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
     // The window takes its own kind only: materials in a structures window
     // would be stored where no list shows them, and the other way round.
-    const QString own = Kind == 1 ? QStringLiteral("Kalvend32Material") : QStringLiteral("Kalvend32Panel");
+    const QString own =
+        Kind == FactoryType::Material ? QStringLiteral("Kalvend32Material") : QStringLiteral("Kalvend32Panel");
     for (XmlNode child = document.DocumentElement().FirstChildElement(); child; child = child.NextSiblingElement()) {
         if (child.Name() != own) {
             ++skipped;
@@ -619,7 +621,7 @@ void TChildWinForm::ImportTextFile(const QString &fileName, int &skipped)
                 continue;
             // Materials have a text form; structures have none, so that no
             // keyword names an item a structures window could read.
-            if (Kind != 1 || keyword != QLatin1String("KALVEND32MATERIAL"))
+            if (Kind != FactoryType::Material || keyword != QLatin1String("KALVEND32MATERIAL"))
                 throw Exception(parser.FormatError(4));
             std::unique_ptr<DBItem> item(CreateDBItem(qint16(Kind)));
             if (!item)
@@ -675,10 +677,11 @@ void TChildWinForm::ReportSkipped(int skipped)
 
 void TChildWinForm::ImportFromWebExecute()
 {
-    if (Kind != 1 && Kind != 2)
+    if (Kind != FactoryType::Material && Kind != FactoryType::Panel)
         return;
     const QString path =
-        Kind == 1 ? QStringLiteral("database/Kalvend_epitoanyagok.zip") : QStringLiteral("database/Kalvend_szerkezetek.zip");
+        Kind == FactoryType::Material ? QStringLiteral("database/Kalvend_epitoanyagok.zip")
+                                      : QStringLiteral("database/Kalvend_szerkezetek.zip");
     try {
         const CatalogueServices &services = CurrentCatalogueServices();
         const QByteArray archive = services.DownloadArchive ? services.DownloadArchive(path) : DownloadFromServer(path);

@@ -163,7 +163,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     ExportFormat = RegisterClipboardFormat(formatName(m_kind->ExportFormatId, m_kind->ExportFormatName));
     if (m_kind->Coloured)
         ItemsView->setItemDelegate(new TColoredSubItemDelegate(ItemsView));
-    OleDrag = kind == 2 && container == CurrentProject();
+    OleDrag = kind == FactoryType::Panel && container == CurrentProject();
 
     const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
     for (QWidget *w : {static_cast<QWidget *>(TreeView), static_cast<QWidget *>(ItemsView)}) {
@@ -446,7 +446,7 @@ void TChildWinForm::AfterRoomChange()
     const CatalogueServices &services = CurrentCatalogueServices();
     if (services.RecalculateBuildings)
         services.RecalculateBuildings(nullptr);
-    RefreshCatalogueWindows(4);
+    RefreshCatalogueWindows(FactoryType::Building);
 }
 
 void TChildWinForm::ItemModify()
@@ -460,7 +460,7 @@ void TChildWinForm::ItemModify()
     bool done = false;
     {
         SessionScope session(*Container, Tr(QStringLiteral("IDS_SSMODIFY")) + RowName(row));
-        const bool holdsBuildings = Kind == 3 || Kind == 4;
+        const bool holdsBuildings = Kind == FactoryType::Room || Kind == FactoryType::Building;
         if (holdsBuildings && services.AddBuildingReference)
             services.AddBuildingReference(*item, Kind, buildings);
         if (item->Modify(this)) {
@@ -476,17 +476,17 @@ void TChildWinForm::ItemModify()
         }
         item.reset();
         if (done) {
-            if (Kind == 4)
-                RefreshCatalogueWindows(3);
+            if (Kind == FactoryType::Building)
+                RefreshCatalogueWindows(FactoryType::Room);
             if (holdsBuildings) {
                 if (services.RecalculateBuildings)
                     services.RecalculateBuildings(&buildings);
-                RefreshCatalogueWindows(4);
+                RefreshCatalogueWindows(FactoryType::Building);
                 GlobalMessages().CollectMissing();
                 GlobalMessages().RecalculateFloorHeatingRounds();
-                RefreshCatalogueWindows(6);
+                RefreshCatalogueWindows(FactoryType::FloorHeatingRound);
                 GlobalMessages().RecalculateOneTubeRounds();
-                RefreshCatalogueWindows(5);
+                RefreshCatalogueWindows(FactoryType::OneTubeRound);
             }
         }
     }
@@ -496,7 +496,7 @@ void TChildWinForm::CreateItemExecute()
 {
     if (CurrentGroupName.isEmpty())
         return;
-    if (Kind == 3) {
+    if (Kind == FactoryType::Room) {
         QList<Reference> buildings;
         if (TDataModuleForm *project = CurrentProject())
             project->ListItems(ItemCode::Building, buildings);
@@ -547,7 +547,7 @@ void TChildWinForm::Copy(bool asKnownStructure)
     if (!item)
         return;
     const CatalogueServices &services = CurrentCatalogueServices();
-    if (Kind == 1) {
+    if (Kind == FactoryType::Material) {
         item->SetFlags(0);
         if (services.ClearCopyMarks)
             services.ClearCopyMarks(*item, Kind);
@@ -589,7 +589,7 @@ void TChildWinForm::DeleteItemExecute()
     }
     delete row;
     GlobalMessages().InvalidateType(qint16(Kind));
-    if (Kind == 3)
+    if (Kind == FactoryType::Room)
         AfterRoomChange();
 }
 
@@ -607,7 +607,7 @@ void TChildWinForm::ComplexDeleteExecute()
         while (chooser->NextCheckedItem(path, group, name))
             if (!Container->DeleteItem(ItemType, group, name))
                 Warn(owner, "IDS_BUILDINGHASROOMREF");
-        if (Kind == 3)
+        if (Kind == FactoryType::Room)
             AfterRoomChange();
         RefreshCatalogueWindows(Kind);
         GlobalMessages().InvalidateType(qint16(Kind));
@@ -665,7 +665,7 @@ void TChildWinForm::DeleteGroupExecute()
         if (!DeleteGroupNode(node))
             Warn(owner, "IDS_BUILDINGHASROOMREF");
     }
-    if (Kind == 3)
+    if (Kind == FactoryType::Room)
         AfterRoomChange();
 }
 
@@ -681,7 +681,7 @@ void TChildWinForm::PrepareMenu()
     for (const char *name :
          {"ModifyItem", "DeleteItem", "RenameItem", "CopyItem", "CopyItemSpecial", "EditCopy", "EditCut"})
         Action(QString::fromLatin1(name))->setEnabled(row);
-    Action(QStringLiteral("CopyItemSpecial"))->setVisible(Kind == 2);
+    Action(QStringLiteral("CopyItemSpecial"))->setVisible(Kind == FactoryType::Panel);
 
     QString session;
     QAction *undo = Action(QStringLiteral("UndoAction"));
@@ -696,11 +696,11 @@ void TChildWinForm::PrepareMenu()
 
     Action(QStringLiteral("EditPaste"))->setEnabled(CurrentGroupID != -1 && HasClipboardFormat(NativeFormat));
     Action(QStringLiteral("Import"))->setEnabled(HasClipboardFormat(ExportFormat));
-    const bool databases = Kind == 1 || Kind == 2;
+    const bool databases = Kind == FactoryType::Material || Kind == FactoryType::Panel;
     Action(QStringLiteral("ImportFromFile"))->setVisible(databases);
     Action(QStringLiteral("ImportFromWeb"))->setVisible(databases);
-    Action(QStringLiteral("ExportToFile"))->setVisible(databases || Kind == 3);
-    Action(QStringLiteral("GroupExportToFile"))->setVisible(databases || Kind == 3);
+    Action(QStringLiteral("ExportToFile"))->setVisible(databases || Kind == FactoryType::Room);
+    Action(QStringLiteral("GroupExportToFile"))->setVisible(databases || Kind == FactoryType::Room);
 }
 
 void TChildWinForm::ItemMenuPopup()

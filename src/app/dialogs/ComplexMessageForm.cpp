@@ -1,60 +1,31 @@
 #include "ComplexMessageForm.h"
+#include "ui_ComplexMessageForm.h"
 
 #include "ModalRunner.h"
 
-#include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
 #include "storage/ProgramOptions.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-TComplexMessageForm::TComplexMessageForm(QWidget *owner, const QString &text, qint16 kind) : QDialog(owner)
+TComplexMessageForm::TComplexMessageForm(QWidget *owner, const QString &text, qint16 kind)
+    : TKVDialog(owner), m_ui(new Ui::TComplexMessageForm)
 {
-    setObjectName(QStringLiteral("TComplexMessageForm"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(516, 157);
-
-    Message = new QLabel(this);
-    Message->setObjectName(QStringLiteral("Message"));
-    Message->setAlignment(Qt::AlignCenter);
-    Message->setWordWrap(true);
-    Message->setMinimumSize(481, 57);
-
-    YesButton = new QPushButton(QStringLiteral("Igen"), this);
-    YesButton->setObjectName(QStringLiteral("YesButton"));
-    OkButton = new QPushButton(QStringLiteral("Ok"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    NoButton = new QPushButton(QStringLiteral("Nem"), this);
-    NoButton->setObjectName(QStringLiteral("NoButton"));
-    TurnOff = new QCheckBox(QStringLiteral("Ennek az üzenetnek a kikapcsolása a továbbiakban"), this);
-    TurnOff->setObjectName(QStringLiteral("TurnOff"));
-    auto *hint = new QLabel(QStringLiteral("(A programbeállítások viselkedés lapján lehet újra bekapcsolni)"), this);
-    hint->setObjectName(QStringLiteral("Label1"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(YesButton);
-    buttons->addWidget(OkButton);
-    buttons->addWidget(NoButton);
-    buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Message, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(TurnOff);
-    layout->addWidget(hint);
+    m_ui->setupUi(this);
+    Message = m_ui->Message;
+    YesButton = m_ui->YesButton;
+    OkButton = m_ui->OkButton;
+    NoButton = m_ui->NoButton;
+    TurnOff = m_ui->TurnOff;
 
     connect(YesButton, &QPushButton::clicked, this, [this] { done(IDYES); });
     connect(OkButton, &QPushButton::clicked, this, [this] { done(IDOK); });
     connect(NoButton, &QPushButton::clicked, this, [this] { done(IDNO); });
 
-    TranslateForm(Languages, this);
+    FinishForm();
     setWindowTitle(MainWindowCaption(owner));
     Message->setText(text);
 
@@ -69,6 +40,8 @@ TComplexMessageForm::TComplexMessageForm(QWidget *owner, const QString &text, qi
     }
 }
 
+TComplexMessageForm::~TComplexMessageForm() = default;
+
 void TComplexMessageForm::reject()
 {
     done(IDCANCEL);
@@ -79,10 +52,8 @@ void InstallComplexMessageForm(QWidget *mainWindow)
     QPointer<QWidget> owner(mainWindow);
     SetComplexMessageDialog([owner](const QString &text, int buttonsKind) {
         TComplexMessageForm form(owner.data(), text, qint16(buttonsKind));
-        ReadFormPlacement(&form);
         TComplexMessageAnswer answer;
-        answer.ModalResult = RunModal(form);
-        WriteFormPlacement(&form);
+        answer.ModalResult = form.RunPlaced();
         answer.TurnOff = form.TurnOff->isChecked();
         return answer;
     });

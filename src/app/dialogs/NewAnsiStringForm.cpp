@@ -1,40 +1,21 @@
 #include "NewAnsiStringForm.h"
+#include "ui_NewAnsiStringForm.h"
 
-#include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
-#include "core/forms/FormTranslation.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TNewAnsiStringForm::TNewAnsiStringForm(QWidget *owner, QString &callerString, const QString &caption)
-    : QDialog(owner), m_string(callerString)
+    : TKVDialog(owner), m_ui(new Ui::TNewAnsiStringForm), m_string(callerString)
 {
-    setObjectName(QStringLiteral("TNewAnsiStringForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(299, 103);
-
-    Name = new QLineEdit(this);
-    Name->setObjectName(QStringLiteral("Name"));
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("Elvet"), this);
-    Cancel->setObjectName(QStringLiteral("Cancel"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Name);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    TranslateForm(Languages, this);
+    m_ui->setupUi(this);
+    Name = m_ui->Name;
+    OK = m_ui->OK;
+    Cancel = m_ui->Cancel;
+    FinishForm();
     setWindowTitle(caption);
     Name->setText(callerString);
     OK->setEnabled(!callerString.isEmpty());
@@ -43,6 +24,8 @@ TNewAnsiStringForm::TNewAnsiStringForm(QWidget *owner, QString &callerString, co
     connect(OK, &QPushButton::clicked, this, &TNewAnsiStringForm::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &TNewAnsiStringForm::reject);
 }
+
+TNewAnsiStringForm::~TNewAnsiStringForm() = default;
 
 void TNewAnsiStringForm::NameChange()
 {

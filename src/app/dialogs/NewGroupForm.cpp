@@ -1,54 +1,36 @@
 #include "NewGroupForm.h"
+#include "ui_NewGroupForm.h"
 
-#include "DialogButtons.h"
 #include "Hierarchy.h"
 #include "ModalRunner.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
 #include "storage/DataModuleForm.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
-TNewGroupForm::TNewGroupForm(QWidget *owner) : QDialog(owner)
+TNewGroupForm::TNewGroupForm(QWidget *owner) : TKVDialog(owner, HelpContext), m_ui(new Ui::TNewGroupForm)
 {
-    setObjectName(QStringLiteral("TNewGroupForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(299, 103);
-    setWindowTitle(QStringLiteral("Új csoport létrehozása"));
-
-    auto *label = new QLabel(QStringLiteral("Neve:"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    Name = new QLineEdit(this);
-    Name->setObjectName(QStringLiteral("Name"));
-    Name->setMaxLength(MaxNameLength);
-
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(label);
-    nameRow->addWidget(Name, 1);
-    auto *buttons = CreateOkCancelHelpRow(this, QStringLiteral("Elvet"), OK, Cancel, Help);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    TranslateForm(Languages, this);
+    m_ui->setupUi(this);
+    Name = m_ui->Name;
+    OK = m_ui->OK;
+    Cancel = m_ui->Cancel;
+    Help = m_ui->Help;
+    FinishForm();
     // Even with a name given, OK waits until the user has edited it.
     OK->setEnabled(false);
 
     connect(Name, &QLineEdit::textChanged, this, &TNewGroupForm::NameChange);
     connect(OK, &QPushButton::clicked, this, &TNewGroupForm::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &TNewGroupForm::reject);
-    connect(Help, &QPushButton::clicked, this, &TNewGroupForm::HelpClick);
 }
+
+TNewGroupForm::~TNewGroupForm() = default;
 
 TNewGroupForm *TNewGroupForm::CreateWithName(QWidget *owner, const QString &initialName, bool groupFlag,
                                              qint32 group, qint16 type, TDataModuleForm *container)
@@ -124,11 +106,6 @@ void TNewGroupForm::OKClick()
     }
     NewName = name;
     done(IDOK);
-}
-
-void TNewGroupForm::HelpClick()
-{
-    ShowHelp(HelpContext);
 }
 
 void TNewGroupForm::reject()

@@ -1,18 +1,23 @@
 #pragma once
 
-#include <QDialog>
+#include "KVDialog.h"
+
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataModuleForm;
+namespace Ui {
+class TNewGroupForm;
+}
 
 // Asks for the name of a new group or item and checks it against the naming
 // rules: at most 32 characters, no "\" (the separator of group paths), no
 // trailing blanks, and unique where it will stand. In container mode it also
 // creates the group or item; in tree mode the caller adds the node.
-class TNewGroupForm : public QDialog {
+class TNewGroupForm : public TKVDialog {
     Q_OBJECT
 public:
     static constexpr int MaxNameLength = 32;
@@ -20,6 +25,7 @@ public:
 
     // Neither container nor tree: OK can never be enabled.
     explicit TNewGroupForm(QWidget *owner);
+    ~TNewGroupForm() override;
     // Container mode. A group when groupFlag is set, otherwise an item (the
     // caption then asks for an item name); type is the container type code
     // and group the group it is created in.
@@ -39,10 +45,10 @@ public:
 
     void NameChange();
     void OKClick();
-    void HelpClick();
     void reject() override;
 
 private:
+    std::unique_ptr<Ui::TNewGroupForm> m_ui;
     TDataModuleForm *m_container = nullptr;
     qint16 m_type = 0;
     qint32 m_group = 0;

@@ -1,18 +1,14 @@
 #include "OverWriteForm.h"
+#include "ui_OverWriteForm.h"
 
 #include "ModalRunner.h"
 
-#include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -31,35 +27,17 @@ QSet<int> &NoForAllKinds()
 
 } // namespace
 
-TOverWriteForm::TOverWriteForm(QWidget *owner, int kind, const QString &question) : QDialog(owner), Kind(kind)
+TOverWriteForm::TOverWriteForm(QWidget *owner, int kind, const QString &question)
+    : TKVDialog(owner), Kind(kind), m_ui(new Ui::TOverWriteForm)
 {
-    setObjectName(QStringLiteral("TOverWriteForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(396, 109);
-
-    Label = new QLabel(this);
-    Label->setObjectName(QStringLiteral("Label"));
-    Label->setWordWrap(true);
-    Yes = new QPushButton(QStringLiteral("Igen"), this);
-    Yes->setObjectName(QStringLiteral("Yes"));
-    Yes->setDefault(true);
-    YesForAll = new QPushButton(QStringLiteral("Igen, mindre"), this);
-    YesForAll->setObjectName(QStringLiteral("YesForAll"));
-    No = new QPushButton(QStringLiteral("Nem"), this);
-    No->setObjectName(QStringLiteral("No"));
-    NoForAll = new QPushButton(QStringLiteral("Nem, mindre"), this);
-    NoForAll->setObjectName(QStringLiteral("NoForAll"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Yes);
-    buttons->addWidget(YesForAll);
-    buttons->addWidget(No);
-    buttons->addWidget(NoForAll);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label, 1);
-    layout->addLayout(buttons);
-
-    TranslateForm(Languages, this);
+    m_ui->setupUi(this);
+    Label = m_ui->Label;
+    Yes = m_ui->Yes;
+    YesForAll = m_ui->YesForAll;
+    No = m_ui->No;
+    NoForAll = m_ui->NoForAll;
+    FinishForm();
     setWindowTitle(ProductTitleText());
     Label->setText(question);
 
@@ -75,6 +53,8 @@ TOverWriteForm::TOverWriteForm(QWidget *owner, int kind, const QString &question
     });
 }
 
+TOverWriteForm::~TOverWriteForm() = default;
+
 void TOverWriteForm::reject()
 {
     done(IDCANCEL);
@@ -88,8 +68,7 @@ bool AskOverwrite(QWidget *owner, const QString &argument1, const QString &argum
     if (NoForAllKinds().contains(kind))
         return false;
     TOverWriteForm form(owner, kind, SafeFormat(format, {argument1, argument2}));
-    const int result = RunModalPlaced(form);
-    return result == IDOK;
+    return form.RunPlaced() == IDOK;
 }
 
 void ResetOverwriteAnswers()

@@ -1,9 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "KVDialog.h"
+
+#include <memory>
 
 class QLabel;
 class QPushButton;
+namespace Ui {
+class TOverWriteForm;
+}
 
 // Kinds of overwrite question, each with its own remembered answers.
 enum TOverwriteKind : int {
@@ -14,10 +19,11 @@ enum TOverwriteKind : int {
 // Whether an existing item may be overwritten, with answers for the rest of
 // the batch. Yes and "Yes for all" give OK, No, "No for all" and the close
 // box give Cancel.
-class TOverWriteForm : public QDialog {
+class TOverWriteForm : public TKVDialog {
     Q_OBJECT
 public:
     TOverWriteForm(QWidget *owner, int kind, const QString &question);
+    ~TOverWriteForm() override;
 
     QLabel *Label;
     QPushButton *Yes;
@@ -27,6 +33,9 @@ public:
     const int Kind;
 
     void reject() override;
+
+private:
+    std::unique_ptr<Ui::TOverWriteForm> m_ui;
 };
 
 // True when the item may be overwritten. The question is the format (the

@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "DebugForm.h"
 #include "LogoPictureForm.h"
+#include "MainCommands.h"
 #include "ProductConstants.h"
 #include "ProjectObjects.h"
 #include "ProjectVersion.h"
@@ -20,6 +21,7 @@
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
 #include "core/ItemDictionary.h"
+#include "core/ItemKinds.h"
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -67,146 +69,6 @@ QString Text(const char *key)
 {
     return Languages.TextOrKey(QString::fromLatin1(key));
 }
-
-struct ActionRow {
-    const char *Name;
-    const char *Caption;
-    const char *Hint;
-    int Icon; // an index of the image list, -1 for none
-};
-
-// clang-format off
-constexpr ActionRow ActionRows[] = {
-    {"NewProjekt", "Ú&j projekt...", "Új projekt létrehozása", -2},
-    {"OpenProjekt", "&Megnyitás...", "Projekt megnyitása", -3},
-    {"SaveProjekt", "Menté&s", "A projekt mentése", -4},
-    {"SaveAsProjekt", "Mentés má&sként...", "A projekt mentése más néven", -1},
-    {"CloseProjekt", "&Bezárás", "A projekt bezárása", -1},
-    {"ProjektData", "Projekt &adatok...", "A projekt adatai", -1},
-    {"DeleteProjekt", "Projekt &törlése...", "Projektfájl törlése", -1},
-    {"XMLExportAction", "XML Export...", "A projekt mentése XML fájlba", -1},
-    {"XMLImportAction", "XML Import...", "XML fájl betöltése a projektbe", -1},
-    {"EQXMLImport", "EQ XML Import...", "", -1},
-    {"Printing", "&Nyomtatás...", "Az aktív lista nyomtatása", 24},
-    {"UsedMaterialsPrintAction", "Nyomtatás...", "Anyagkimutatás nyomtatása", -1},
-    {"UsedMaterialsExportAction", "Export a vágólapra...", "Anyagkimutatás a vágólapra", -1},
-    {"UsedMaterialsExportToFileAction", "Export költségvetéshez...", "Anyagkimutatás a költségvetési programnak", -1},
-    {"ETAction", "Energetikai tanúsítvány...", "Az energetikai tanúsítvány adatai", 25},
-    {"CreateReportAction", "Egyedi jelentés...", "Egyedi jelentés vezérlőfájl alapján", -1},
-    {"LastProjektAction1", "", "", -1}, {"LastProjektAction2", "", "", -1}, {"LastProjektAction3", "", "", -1},
-    {"LastProjektAction4", "", "", -1}, {"LastProjektAction5", "", "", -1}, {"LastProjektAction6", "", "", -1},
-    {"LastProjektAction7", "", "", -1}, {"LastProjektAction8", "", "", -1}, {"LastProjektAction9", "", "", -1},
-    {"ExitApplication", "&Kilépés", "Kilépés a programból", -1},
-    {"ListMaterial", "&Anyagok", "Az anyagadatbázis", 10},
-    {"ListCommonPanel", "&Közös szerkezetek", "A közös szerkezetadatbázis", 43},
-    {"ListPanel", "&Szerkezetek", "A projekt szerkezetei", 11},
-    {"ListRoom", "&Helyiségek", "A projekt helyiségei", 12},
-    {"ListBuilding", "É&pületek", "A projekt épületei", 13},
-    {"ListOneTube", "Egycsöves körök", "A projekt egycsöves körei", 14},
-    {"ListFloorHeatRound", "Padlófűtési körök", "A projekt padlófűtési körei", 15},
-    {"ListConsumer", "Fogyasztók", "A hálózat fogyasztói", 17},
-    {"ListHeatChanger", "Hőcserélők", "A hálózat hőcserélői", 18},
-    {"ListSection", "Csőszakaszok", "A hálózat csőszakaszai", 19},
-    {"ListPressureLimiter", "Nyomáskorlátozók", "A hálózat nyomáskorlátozói", 21},
-    {"ListPressureDifference", "Nyomáskülönbség-szabályozók", "A hálózat nyomáskülönbség-szabályozói", 22},
-    {"ListGasMeter", "Gázmérők", "", -1},
-    {"ListGasPresDec", "Gáznyomás-szabályozók", "", -1},
-    {"ListPoint", "Csomópontok", "A hálózat csomópontjai", 20},
-    {"NetworkGraf", "Hálózati ábra...", "A számított hálózat ábrája", 26},
-    {"NetworkTable", "Hálózati táblázat...", "A számított hálózat táblázata", 27},
-    {"ErrorAction", "Hibalista", "A projekt hibái", 23},
-    {"ChangeBoundaris", "Határolók cseréje...", "", -1},
-    {"ChangeCeiling", "Belmagasság módosítása...", "", -1},
-    {"ChangeTemp", "Hőmérsékletek módosítása...", "", -1},
-    {"ChangeFiltrationAction", "Légcsere módosítása...", "", -1},
-    {"RoomInitByMakro", "Helyiségek beállítása sablonból...", "", -1},
-    {"RotateRooms", "Helyiségek elforgatása...", "", -1},
-    {"ChangeBuildingReference", "Épülethez rendelés...", "", -1},
-    {"ChangeRadiators", "Radiátorok cseréje...", "", -1},
-    {"AdaptRadiatorsAction", "Radiátorok illesztése...", "", -1},
-    {"AdaptFloorHeatingRoundsAction", "Padlófűtési körök beszabályozása...", "", -1},
-    {"ChangeLevelsAction", "Szintek módosítása...", "", -1},
-    {"CopyColdSections", "Hidegvizes szakaszok másolása", "", -1},
-    {"CopyHotSections", "Melegvizes szakaszok másolása", "", -1},
-    {"CopyColdPoints", "Hidegvizes csomópontok másolása", "", -1},
-    {"CopyHotPoints", "Melegvizes csomópontok másolása", "", -1},
-    {"ChangeIsolationAction", "Csőszigetelés cseréje...", "", -1},
-    {"ChangeHydraulicElements", "Hidraulikai elemek módosítása...", "", -1},
-    {"GeneraleChange", "Általános módosítás...", "", -1},
-    {"ConvertSaldrin", "SALDRIN projekt átvétele...", "", -1},
-    {"ArchLineAction", "ARCHLine.XP projekt átvétele...", "", -1},
-    {"ExportForArchLineAction", "Eredmények az ARCHLine.XP-nek...", "", -1},
-    {"ARCADAction", "ARCAD projekt átvétele...", "", -1},
-    {"CADHydraulicAction", "CAD hidraulika átvétele...", "", -1},
-    {"PelsiroAction", "Pelsiro projekt átvétele...", "", -1},
-    {"gbXMLAction", "gbXML import...", "gbXML épületmodell átvétele", -1},
-    {"OrthographAction", "Táblázatos helyiséglista átvétele...", "", -1},
-    {"Tanks", "Tágulási tartályok...", "A hálózat tágulási tartályai", 28},
-    {"dpAction", "Nyomáskülönbség két pont között...", "", 29},
-    {"NetworkValvesAction", "Szabályozószelepek méretezése...", "", 30},
-    {"OptimiseNetworkAction", "Hálózat optimalizálása...", "", -1},
-    {"DatabaseAction", "&Eszközadatbázis...", "A gyártói eszközadatbázis", -1},
-    {"ProgramOptions", "&Program beállítások...", "", -1},
-    {"ProjektOptions", "Pro&jekt beállítások...", "", -1},
-    {"WindowCascade", "&Lépcsőzetes elrendezés", "", -1},
-    {"WindowTileVertical", "Egymás &mellé", "", -1},
-    {"WindowTileHorizontal", "Egymás &alá", "", -1},
-    {"WindowArrangeAll", "&Ikonok elrendezése", "", -1},
-    {"WindowMinimizeAll", "Mind kis &méretre", "", -1},
-    {"HelpContent", "&Tartalom", "", -1},
-    {"HelpAbout", "&Névjegy...", "", -1},
-    {"CalculateAction", "Hálózatszámítás", "Hálózatszámítás be és ki", 31},
-    {"RecalcEnabled", "Automatikus újraszámolás", "Benyomva a hálózat nem számol újra magától", 32},
-    {"PartnerSiteAction", "", "", -1},
-};
-// clang-format on
-
-// The commands that other Parts carry out entirely.
-constexpr const char *DelegatedCommands[] = {
-    "XMLExportAction", "XMLImportAction", "EQXMLImport", "UsedMaterialsPrintAction", "UsedMaterialsExportAction",
-    "UsedMaterialsExportToFileAction", "ETAction", "CreateReportAction", "HelpAbout", "DatabaseAction",
-    "ConvertSaldrin", "ArchLineAction", "ExportForArchLineAction", "ARCADAction", "PelsiroAction", "gbXMLAction",
-    "OrthographAction", "NetworkGraf", "NetworkTable", "Tanks", "dpAction", "NetworkValvesAction",
-    "OptimiseNetworkAction",
-};
-
-// Held by the form, never shown: they do nothing.
-constexpr const char *SilentActions[] = {
-    "ListGasMeter", "ListGasPresDec", "ChangeLevelsAction", "CopyColdSections", "CopyHotSections",
-    "CopyColdPoints", "CopyHotPoints", "ChangeIsolationAction", "CADHydraulicAction",
-};
-
-struct ToolRow {
-    const char *Action;
-    const char *SessionKey;
-    bool RefreshWithoutOk;
-};
-
-constexpr ToolRow ToolRows[] = {
-    {"ChangeTemp", "IDS_SSCHANGETEMPERATURES", true},
-    {"ChangeBuildingReference", "IDS_SSCHANGEBUILDINGREFERENCE", true},
-    {"RotateRooms", "IDS_SSROOMROTATE", true},
-    {"ChangeBoundaris", "IDS_SSCHANGEBOUNDARIES", true},
-    {"ChangeCeiling", "IDS_SSCHANGECEILING", true},
-    {"ChangeFiltrationAction", "IDS_SSCHANGEFILTRATION", true},
-    {"RoomInitByMakro", "IDS_SSCHANGEROOMBYMAKRO", true},
-    {"ChangeRadiators", "IDS_SSCHANGERADIATORS", true},
-    {"ChangeHydraulicElements", "IDS_SSCHANGEHYDRAULIC", false},
-    {"GeneraleChange", "IDS_SSGENERALECHANGE", true},
-    {"AdaptRadiatorsAction", "IDS_SSADAPTRADIATORS", true},
-    {"AdaptFloorHeatingRoundsAction", "IDS_SSADAPTFLOORHEATINGROUNDS", true},
-};
-
-struct ListRow {
-    const char *Action;
-    int Kind;
-};
-
-constexpr ListRow ListRows[] = {
-    {"ListMaterial", 1}, {"ListPanel", 2}, {"ListRoom", 3}, {"ListBuilding", 4}, {"ListOneTube", 5},
-    {"ListFloorHeatRound", 6}, {"ListConsumer", 8}, {"ListHeatChanger", 9}, {"ListSection", 10},
-    {"ListPoint", 11}, {"ListPressureLimiter", 12}, {"ListPressureDifference", 13},
-};
 
 // The image list: the pictures of the list windows and of the toolbar.
 struct IconRow {
@@ -274,7 +136,7 @@ ToolDialogResult RunGeneraleChange(TMainForm &form)
     GeneraleChangeServices services;
     services.AddBuildingReference = [](DBItem &room, QList<Reference> &buildings) {
         if (const auto &add = CurrentCatalogueServices().AddBuildingReference)
-            add(room, 3, buildings); // the rooms' kind
+            add(room, FactoryType::Room, buildings); // the rooms' kind
     };
     services.RecalculateBuildings = [](const QList<Reference> &buildings) {
         if (const auto &recalculate = CurrentShellServices().RecalculateBuildings)
@@ -367,91 +229,28 @@ QIcon TMainForm::ImageListIcon(int index) const
 
 void TMainForm::CreateActions()
 {
-    for (const ActionRow &row : ActionRows) {
-        auto *action = new QAction(QString::fromUtf8(row.Caption), this);
-        action->setObjectName(QString::fromLatin1(row.Name));
-        action->setStatusTip(QString::fromUtf8(row.Hint));
-        if (*row.Hint)
-            action->setToolTip(QString::fromUtf8(row.Hint));
+    RegisterMainCommands();
+    for (const MainCommand &row : MainCommands()) {
+        auto *action = new QAction(row.Caption, this);
+        action->setObjectName(row.Name);
+        action->setStatusTip(row.Hint);
+        if (!row.Hint.isEmpty())
+            action->setToolTip(row.Hint);
         switch (row.Icon) {
-        case -2: action->setIcon(style()->standardIcon(QStyle::SP_FileIcon)); break;
-        case -3: action->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton)); break;
-        case -4: action->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton)); break;
+        case MainCommand::NewIcon: action->setIcon(style()->standardIcon(QStyle::SP_FileIcon)); break;
+        case MainCommand::OpenIcon: action->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton)); break;
+        case MainCommand::SaveIcon: action->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton)); break;
         default: action->setIcon(ImageListIcon(row.Icon)); break;
         }
+        if (!row.Shortcut.isEmpty())
+            action->setShortcut(row.Shortcut);
+        action->setCheckable(row.Checkable);
+        if (!row.InitiallyVisible)
+            action->setVisible(false);
+        if (row.Execute)
+            connect(action, &QAction::triggered, this,
+                    [this, execute = row.Execute] { Guarded(this, [&] { execute(*this); }); });
     }
-    Action(QStringLiteral("NewProjekt"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    Action(QStringLiteral("OpenProjekt"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    Action(QStringLiteral("WindowCascade"))->setShortcut(QKeySequence(QStringLiteral("Shift+F5")));
-    Action(QStringLiteral("CalculateAction"))->setCheckable(true);
-    Action(QStringLiteral("RecalcEnabled"))->setCheckable(true);
-    for (int i = 1; i <= RecentProjectCount; ++i)
-        Action(QStringLiteral("LastProjektAction%1").arg(i))->setVisible(false);
-
-    Bind(QStringLiteral("NewProjekt"), [this] { NewProjektExecute(); });
-    Bind(QStringLiteral("OpenProjekt"), [this] { OpenProjektExecute(); });
-    Bind(QStringLiteral("SaveProjekt"), [this] { SaveProjektExecute(); });
-    Bind(QStringLiteral("SaveAsProjekt"), [this] { SaveAsProjektExecute(); });
-    Bind(QStringLiteral("CloseProjekt"), [this] { CloseProjektExecute(); });
-    Bind(QStringLiteral("ProjektData"), [this] { ProjektDataExecute(); });
-    Bind(QStringLiteral("DeleteProjekt"), [this] { DeleteProjektExecute(); });
-    Bind(QStringLiteral("ExitApplication"), [this] { ExitApplicationExecute(); });
-    for (int i = 1; i <= RecentProjectCount; ++i) {
-        QAction *action = Action(QStringLiteral("LastProjektAction%1").arg(i));
-        Bind(action->objectName(), [this, action] { LastProjektActionExecute(action); });
-    }
-    Bind(QStringLiteral("Printing"), [this] { PrintingExecute(); });
-    Bind(QStringLiteral("ProgramOptions"), [this] { ProgramOptionsExecute(); });
-    Bind(QStringLiteral("ProjektOptions"), [this] { ProjektOptionsExecute(); });
-    Bind(QStringLiteral("ErrorAction"), [this] { ErrorActionExecute(); });
-    Bind(QStringLiteral("CalculateAction"), [this] { CalculateActionExecute(); });
-    Bind(QStringLiteral("RecalcEnabled"), [this] { RecalcEnabledExecute(); });
-    Bind(QStringLiteral("HelpContent"), [this] { HelpContentExecute(); });
-    Bind(QStringLiteral("PartnerSiteAction"), [this] { PartnerSiteActionExecute(); });
-    for (const ListRow &row : ListRows) {
-        const int kind = row.Kind;
-        Bind(QString::fromLatin1(row.Action), [this, kind] { OpenCatalogueWindow(kind, -1, nullptr, QString()); });
-    }
-    Bind(QStringLiteral("ListCommonPanel"), [this] {
-        if (PanelDatabase)
-            OpenCatalogueWindow(2, 43, PanelDatabase.get(), Tr(QStringLiteral("IDS_GLOBALEPANELTITLE")));
-    });
-    for (const char *name : DelegatedCommands) {
-        const QString actionName = QString::fromLatin1(name);
-        Bind(actionName, [this, actionName] { RunShellCommand(actionName); });
-    }
-    for (const ToolRow &row : ToolRows) {
-        const QString actionName = QString::fromLatin1(row.Action);
-        const QString key = QString::fromLatin1(row.SessionKey);
-        const bool refresh = row.RefreshWithoutOk;
-        Bind(actionName, [this, actionName, key, refresh] { RunToolDialog(actionName, key, refresh); });
-    }
-    Bind(QStringLiteral("WindowCascade"), [this] { MDIClient->cascadeSubWindows(); });
-    Bind(QStringLiteral("WindowTileVertical"), [this] { MDIClient->tileSubWindows(); });
-    Bind(QStringLiteral("WindowTileHorizontal"), [this] {
-        // One above the other, each the full width.
-        const QList<QMdiSubWindow *> windows = MDIClient->subWindowList();
-        if (windows.isEmpty())
-            return;
-        const int h = MDIClient->viewport()->height() / int(windows.size());
-        for (int i = 0; i < windows.size(); ++i) {
-            windows[i]->showNormal();
-            windows[i]->setGeometry(0, i * h, MDIClient->viewport()->width(), h);
-        }
-    });
-    Bind(QStringLiteral("WindowArrangeAll"), [this] { MDIClient->tileSubWindows(); });
-    Bind(QStringLiteral("WindowMinimizeAll"), [this] {
-        for (QMdiSubWindow *w : MDIClient->subWindowList())
-            w->showMinimized();
-    });
-}
-
-void TMainForm::Bind(const QString &name, std::function<void()> handler)
-{
-    QAction *action = Action(name);
-    if (!action)
-        return;
-    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded(this, handler); });
 }
 
 QAction *TMainForm::Action(const QString &name) const
@@ -912,45 +711,21 @@ void TMainForm::UpdateActions()
             a->setEnabled(*enabled);
     };
     const std::nullopt_t keep = std::nullopt;
-    for (const char *n : {"ProjektData", "SaveAsProjekt", "XMLExportAction", "XMLImportAction"})
-        set(n, P, keep);
-    for (const char *n : {"DeleteProjekt", "DatabaseAction"})
-        set(n, !P, keep);
-    for (const char *n : {"CloseProjekt", "ErrorAction", "CalculateAction"})
-        set(n, keep, P);
-    set("SaveProjekt", keep, P && CurrentProject()->IsModified());
-    for (const char *n : {"ListMaterial", "ListCommonPanel"})
-        set(n, !N, keep);
-    for (const char *n : {"ListPanel", "ListRoom", "ListBuilding", "ListSection", "ListPoint", "ListPressureLimiter",
-                          "ListPressureDifference", "ListFloorHeatRound", "ListOneTube", "ListConsumer",
-                          "ListHeatChanger"})
-        set(n, !N, P && !N);
+    CommandState state;
+    state.ProjectOpen = P;
+    state.NetworkMode = N;
+    state.ProjectModified = P && CurrentProject()->IsModified();
+    for (const MainCommand &row : MainCommands())
+        if (QAction *action = Action(row.Name); action && row.Update)
+            row.Update(*action, state);
+    // What is not a command: the separators and the menus.
     set("ToolButton12", !N, keep);
-    for (const char *n : {"NetworkGraf", "NetworkTable", "Tanks", "RecalcEnabled", "dpAction", "NetworkValvesAction"})
-        set(n, N, P && N);
     for (const char *n : {"N5", "N6", "N7"})
         set(n, !N, keep);
     set("UsedMaterialsItem", P, keep);
     set("ToolsMenuGroupItem", P && !N, P && !N);
     set("NetworkToolsMenuGroupItem", P && N, keep);
-    set("ProjektOptions", P, P && !N);
-    // The menu entry of the project data is the action's only place in the
-    // menu; in network mode it stays in view, greyed.
-    set("ProjektData", keep, P && !N);
-    for (const char *n : {"ArchLineAction", "ExportForArchLineAction", "ARCADAction", "PelsiroAction"})
-        set(n, keep, P);
-    for (const char *n : {"gbXMLAction", "OrthographAction", "ETAction"})
-        set(n, true, P);
     set("ToolButton30", true, keep);
-    for (const char *n : SilentActions)
-        set(n, false, keep);
-    set("EQXMLImport", false, keep);
-    if (QAction *calculate = Action(QStringLiteral("CalculateAction"))) {
-        const QSignalBlocker block(calculate);
-        calculate->setChecked(N);
-    }
-    if (QAction *partner = Action(QStringLiteral("PartnerSiteAction")))
-        partner->setVisible(!partner->text().isEmpty());
 }
 
 void TMainForm::UpdateRecentProjects()
@@ -1166,8 +941,8 @@ void TMainForm::ProjektOptionsExecute()
             services.RecalculateAllRooms();
         if (services.RecalculateBuildings)
             services.RecalculateBuildings(nullptr);
-        RefreshCatalogueWindows(3);
-        RefreshCatalogueWindows(4);
+        RefreshCatalogueWindows(FactoryType::Room);
+        RefreshCatalogueWindows(FactoryType::Building);
     }
     if (sessionOpen)
         project->EndSession();
@@ -1271,7 +1046,7 @@ TChildWinForm *TMainForm::FindCatalogueWindow(int kind, TDataModuleForm *contain
 void TMainForm::OpenCatalogueWindow(int kind, int iconIndex, TDataModuleForm *container, const QString &caption)
 {
     if (!container)
-        container = kind == 1 ? MaterialDatabase.get() : CurrentProject();
+        container = kind == FactoryType::Material ? MaterialDatabase.get() : CurrentProject();
     if (!container)
         return;
     if (TChildWinForm *open = FindCatalogueWindow(kind, container)) {
@@ -1304,14 +1079,6 @@ void TMainForm::MergeChildMenus(QMdiSubWindow *window)
 void TMainForm::ShowNotAvailable()
 {
     ::ShowNotAvailable(this);
-}
-
-void TMainForm::RunShellCommand(const QString &actionName)
-{
-    if (const ShellCommand *command = FindShellCommand(actionName))
-        (*command)(*this);
-    else
-        ShowNotAvailable();
 }
 
 void TMainForm::RunToolDialog(const QString &actionName, const QString &sessionKey, bool refreshWithoutOk)

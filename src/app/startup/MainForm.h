@@ -138,8 +138,6 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void LoadImageList();
-    void Bind(const QString &name, std::function<void()> handler);
-    void RunShellCommand(const QString &actionName);
     void ShowNotAvailable();
     bool OpenDatabases();
     void SetupDatabaseFolder();

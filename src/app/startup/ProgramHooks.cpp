@@ -1,6 +1,7 @@
 #include "ProgramHooks.h"
 
 #include "app/catalogue/CatalogueServices.h"
+#include "core/ItemKinds.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
@@ -16,7 +17,7 @@ void InstallProgramHooks()
 
     CatalogueServices services = CurrentCatalogueServices();
     services.ClearCopyMarks = [](DBItem &copy, int kind) {
-        if (auto *material = dynamic_cast<Material *>(&copy); material && kind == 1)
+        if (auto *material = dynamic_cast<Material *>(&copy); material && kind == FactoryType::Material)
             material->Flags = 0;
     };
     services.MakeKnownStructure = [](DBItem &copy) {

@@ -1,4 +1,5 @@
 #include "SelectZipForm.h"
+#include "ui_SelectZipForm.h"
 
 #include "core/DBItem.h"
 #include "core/DebugFlags.h"
@@ -15,7 +16,6 @@
 #include "storage/DataModuleForm.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,7 +24,6 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -76,47 +75,17 @@ QTreeWidgetItem *ChildNamed(QTreeWidget *tree, QTreeWidgetItem *parent, const QS
 
 } // namespace
 
-TSelectZipForm::TSelectZipForm(QWidget *owner) : QDialog(owner)
+TSelectZipForm::TSelectZipForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TSelectZipForm)
 {
-    setObjectName(QStringLiteral("TSelectZipForm"));
-    setWindowTitle(QStringLiteral("Betöltendő fájlok kiválasztása"));
-    FilesTreeView = new QTreeWidget(this);
-    FilesTreeView->setObjectName(QStringLiteral("FilesTreeView"));
-    FilesTreeView->setHeaderHidden(true);
-    FilesTreeView->setMinimumSize(360, 240);
-    AllButton = new QRadioButton(QStringLiteral("Mind"), this);
-    AllButton->setObjectName(QStringLiteral("AllButton"));
-    SelectedButton = new QRadioButton(QStringLiteral("Csak a kijelöltek"), this);
-    SelectedButton->setObjectName(QStringLiteral("SelectedButton"));
-    SelectedButton->setChecked(true);
-    Days = new QLineEdit(QStringLiteral("90"), this);
-    Days->setObjectName(QStringLiteral("Days"));
-    Days->setMaximumWidth(60);
-    SelectByDaysButton = new QPushButton(QStringLiteral("napnál frissebbek kijelölése"), this);
-    SelectByDaysButton->setObjectName(QStringLiteral("SelectByDaysButton"));
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Elvet"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    HelpButton = new QPushButton(QStringLiteral("Súgó"), this);
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
-
-    auto *choice = new QHBoxLayout;
-    choice->addWidget(AllButton);
-    choice->addWidget(SelectedButton);
-    choice->addStretch(1);
-    choice->addWidget(Days);
-    choice->addWidget(SelectByDaysButton);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(FilesTreeView, 1);
-    layout->addLayout(choice);
-    layout->addLayout(buttons);
+    m_ui->setupUi(this);
+    FilesTreeView = m_ui->FilesTreeView;
+    AllButton = m_ui->AllButton;
+    SelectedButton = m_ui->SelectedButton;
+    Days = m_ui->Days;
+    SelectByDaysButton = m_ui->SelectByDaysButton;
+    OkButton = m_ui->OkButton;
+    CancelButton = m_ui->CancelButton;
+    HelpButton = m_ui->HelpButton;
 
     TranslateForm(Languages, this);
 

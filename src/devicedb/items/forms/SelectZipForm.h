@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -14,6 +15,9 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataModuleForm;
+namespace Ui {
+class TSelectZipForm;
+}
 
 // Chooses which files of a ZIP archive held in memory are loaded, and loads
 // them: the archive's folders and files as a tree with each file's date and
@@ -87,5 +91,6 @@ private:
     void LoadItems(const QByteArray &document, const QString &entryName);
     QList<QTreeWidgetItem *> Nodes() const;
 
+    std::unique_ptr<Ui::TSelectZipForm> m_ui;
     TZipArchive m_archive;
 };

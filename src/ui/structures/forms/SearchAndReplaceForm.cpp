@@ -1,4 +1,5 @@
 #include "SearchAndReplaceForm.h"
+#include "ui_SearchAndReplaceForm.h"
 
 #include "ui/structures/SearchPattern.h"
 
@@ -7,80 +8,28 @@
 #include "core/forms/FormTranslation.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TSearchAndReplaceForm::TSearchAndReplaceForm(QWidget *owner, Callback callback)
-    : QDialog(owner), SearchCallback(std::move(callback))
+    : QDialog(owner), SearchCallback(std::move(callback)), m_ui(new Ui::TSearchAndReplaceForm)
 {
-    setObjectName(QStringLiteral("TSearchAndReplaceForm"));
-    setWindowTitle(QStringLiteral("Keresés, csere"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
     setModal(false);
-
-    const auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    const auto check = [this](const char *name, const QString &text) {
-        auto *c = new QCheckBox(text, this);
-        c->setObjectName(QString::fromLatin1(name));
-        return c;
-    };
-    const auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    Label1 = label("Label1", QStringLiteral("A keresendő szöveg:"));
-    SearchString = new QLineEdit(this);
-    SearchString->setObjectName(QStringLiteral("SearchString"));
-    Label1->setBuddy(SearchString);
-    Label2 = label("Label2", QStringLiteral("Mire cseréli:"));
-    ReplaceString = new QLineEdit(this);
-    ReplaceString->setObjectName(QStringLiteral("ReplaceString"));
-    Label2->setBuddy(ReplaceString);
-    Label3 = label("Label3", QStringLiteral("A keresendő és a csere szöveg tartalmazhat joker karaktert is. A ? helyett "
-                                            "bármilyen betű szerepelhet, a * karakter nulla vagy több karaktert "
-                                            "helyettesít."));
-    Label3->setWordWrap(true);
-    CaseSensitiv = check("CaseSensitiv", QStringLiteral("Kis- és nagybetűk, ékezetes karakterek megkülönböztetése"));
-    CaseSensitiv->setChecked(true);
-    FromBegining = check("FromBegining", QStringLiteral("A keresés a lista elejétől indul"));
-    OnlySelectedGroup = check("OnlySelectedGroup", QStringLiteral("Keresés csak az aktuális csoporton belül"));
-    Search = button("Search", QStringLiteral("Keresés"));
-    Search->setDefault(true);
-    Replace = button("Replace", QStringLiteral("Csere"));
-    ReplaceAll = button("ReplaceAll", QStringLiteral("Csere mindre"));
-    Close = button("Close", QStringLiteral("Bezár"));
-
-    auto *fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(SearchString, 0, 1);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(ReplaceString, 1, 1);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {Search, Replace, ReplaceAll, Close})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto *left = new QVBoxLayout;
-    left->addLayout(fields);
-    left->addWidget(Label3);
-    left->addWidget(CaseSensitiv);
-    left->addWidget(FromBegining);
-    left->addWidget(OnlySelectedGroup);
-    left->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
-    resize(520, 210);
+    m_ui->setupUi(this);
+    Label1 = m_ui->Label1;
+    SearchString = m_ui->SearchString;
+    Label2 = m_ui->Label2;
+    ReplaceString = m_ui->ReplaceString;
+    Label3 = m_ui->Label3;
+    CaseSensitiv = m_ui->CaseSensitiv;
+    FromBegining = m_ui->FromBegining;
+    OnlySelectedGroup = m_ui->OnlySelectedGroup;
+    Search = m_ui->Search;
+    Replace = m_ui->Replace;
+    ReplaceAll = m_ui->ReplaceAll;
+    Close = m_ui->Close;
 
     TranslateForm(Languages, this);
     Search->setEnabled(false);

@@ -3,11 +3,15 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace Ui {
+class TSearchAndReplaceForm;
+}
 
 // The small modeless dialog that asks for a search pattern, an optional
 // replacement and three options. Its buttons only hand a request to the window
@@ -64,6 +68,8 @@ public:
     void reject() override;
 
 private:
+    std::unique_ptr<Ui::TSearchAndReplaceForm> m_ui;
+
     int Options() const;
     void Warn(const char *key);
     void SendReplace(int request);

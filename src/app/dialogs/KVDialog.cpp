@@ -1,0 +1,28 @@
+#include "KVDialog.h"
+
+#include "ModalRunner.h"
+
+#include "core/Languages.h"
+#include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
+
+#include <QPushButton>
+
+TKVDialog::TKVDialog(QWidget *owner, qint32 helpContext) : QDialog(owner), m_helpContext(helpContext) {}
+
+void TKVDialog::FinishForm()
+{
+    TranslateForm(Languages, this);
+    if (auto *help = findChild<QPushButton *>(QStringLiteral("Help")))
+        connect(help, &QPushButton::clicked, this, &TKVDialog::HelpClick);
+}
+
+void TKVDialog::HelpClick()
+{
+    ShowHelp(m_helpContext);
+}
+
+int TKVDialog::RunPlaced()
+{
+    return RunModalPlaced(*this);
+}
