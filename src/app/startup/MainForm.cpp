@@ -57,8 +57,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-TMainForm *MainForm = nullptr;
-
 namespace {
 
 const QString StartCategory = QStringLiteral("Start");
@@ -292,7 +290,6 @@ ToolDialogResult RunGeneraleChange(TMainForm &form)
 
 TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
 {
-    MainForm = this;
     StartTime = QDateTime::currentDateTime();
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(ProductTitle());
@@ -346,8 +343,6 @@ TMainForm::~TMainForm()
     ConfigFile.reset();
     SetCatalogueFrame(nullptr);
     QtPromptService::SetDefaultOwner(nullptr);
-    if (MainForm == this)
-        MainForm = nullptr;
 }
 
 void TMainForm::LoadImageList()
@@ -774,18 +769,18 @@ QString TMainForm::FilterText() const
 
 void TMainForm::SplashWait()
 {
-    if (!LogoPictureForm)
+    if (!LogoPictureForm())
         return;
-    while (LogoPictureForm && !LogoPictureForm->Finished) {
-        if (!LogoPictureForm->HasSlides() && StartTime.msecsTo(QDateTime::currentDateTime()) >= 3000)
+    while (LogoPictureForm() && !LogoPictureForm()->Finished) {
+        if (!LogoPictureForm()->HasSlides() && StartTime.msecsTo(QDateTime::currentDateTime()) >= 3000)
             break;
         QEventLoop wait;
         QTimer::singleShot(100, &wait, &QEventLoop::quit);
         wait.exec();
     }
-    if (LogoPictureForm) {
-        LogoPictureForm->close();
-        delete LogoPictureForm.data();
+    if (LogoPictureForm()) {
+        LogoPictureForm()->close();
+        delete LogoPictureForm().data();
     }
 }
 
@@ -859,7 +854,7 @@ void TMainForm::SetProjectOpen(bool open)
         }
         TDataModuleForm *p = project.release();
         const bool modified = p->IsModified();
-        auto options = std::make_unique<TProjektOptions>();
+        auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
         options->LoadFromProject(*p);
         ReplaceCurrentProjektOptions(std::move(options));
         auto data = std::make_unique<TProjektData>();
@@ -1152,7 +1147,7 @@ void TMainForm::ProjektOptionsExecute()
     }
     bool designDataChanged = false;
     if (!services.ProjektOptionsDialog(this, *options, designDataChanged)) {
-        auto fresh = std::make_unique<TProjektOptions>();
+        auto fresh = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
         fresh->LoadFromProject(*project);
         ReplaceCurrentProjektOptions(std::move(fresh));
         return;
@@ -1219,7 +1214,7 @@ void TMainForm::RefreshCatalogueAndErrorWindows()
     if (TDataModuleForm *project = CurrentProject(); ProjectOpen && project) {
         if (TProjektData *data = CurrentProjektData())
             data->LoadFromProject(*project);
-        auto options = std::make_unique<TProjektOptions>();
+        auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
         options->LoadFromProject(*project);
         ReplaceCurrentProjektOptions(std::move(options));
     }

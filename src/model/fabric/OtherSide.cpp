@@ -13,9 +13,9 @@
 
 #include <cmath>
 
-TOthersideTempClass::TOthersideTempClass()
+TOthersideTempClass::TOthersideTempClass(const TProjektOptions *options)
 {
-    if (const TProjektOptions *options = CurrentProjektOptions()) {
+    if (options) {
         OverTempWinter = options->Heating.InSideTemp;
         OverTempSummer = options->Cooling.InSideTemp;
     }
