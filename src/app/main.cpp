@@ -7,6 +7,7 @@
 #include "app/startup/ProgramHooks.h"
 #include "core/Exception.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 
 #include <QApplication>
 
@@ -16,15 +17,20 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tervoka"));
     QApplication::setApplicationName(QStringLiteral("Kalvend ruvel"));
 
+    // The program's state lives here, not in the main window, so that it is
+    // there before the window and outlives it.
+    ProgramState state;
+    ProgramStateScope installState(state);
+
     QtPromptService prompts;
     ScopedPromptService installPrompts(&prompts);
     InstallQtClipboardSink();
     InstallProgramHooks();
     InstallAutomation();
 
-    LogoPictureForm = new TLogoPictureForm();
-    LogoPictureForm->show();
-    LogoPictureForm->repaint();
+    LogoPictureForm() = new TLogoPictureForm();
+    LogoPictureForm()->show();
+    LogoPictureForm()->repaint();
     QApplication::processEvents();
 
     try {
@@ -34,11 +40,11 @@ int main(int argc, char *argv[])
         form.show();
         return app.exec();
     } catch (const Exception &e) {
-        delete LogoPictureForm.data();
+        delete LogoPictureForm().data();
         ShowMessageBox(nullptr, e.Text(), MB_ICONSTOP | MB_OK);
         return 1;
     } catch (const std::exception &e) {
-        delete LogoPictureForm.data();
+        delete LogoPictureForm().data();
         ShowMessageBox(nullptr, QString::fromLocal8Bit(e.what()), MB_ICONSTOP | MB_OK);
         return 1;
     }

@@ -1,10 +1,15 @@
 #include "BuildingsTable.h"
 
+#include "ProgramState.h"
+
 namespace {
+
+struct BuildingsTableSlot {
+    BuildingsTableFactory Value;
+};
 BuildingsTableFactory &Factory()
 {
-    static BuildingsTableFactory factory;
-    return factory;
+    return Program().Slot<BuildingsTableSlot>().Value;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "ClipboardFormats.h"
 
+#include "ProgramState.h"
+
 #include <QStringList>
 
 #include <limits>
@@ -32,14 +34,16 @@ FormatTable &Formats()
 
 MemoryClipboard &DefaultClipboard()
 {
-    static MemoryClipboard clipboard;
-    return clipboard;
+    return Program().Slot<MemoryClipboard>();
 }
+
+struct ClipboardSinkSlot {
+    ClipboardSink *Value = nullptr;
+};
 
 ClipboardSink *&InstalledSink()
 {
-    static ClipboardSink *sink = nullptr;
-    return sink;
+    return Program().Slot<ClipboardSinkSlot>().Value;
 }
 
 } // namespace

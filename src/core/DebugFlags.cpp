@@ -1,10 +1,11 @@
 #include "DebugFlags.h"
 
+#include "ProgramState.h"
+
 namespace {
 DebugHooks &Hooks()
 {
-    static DebugHooks hooks;
-    return hooks;
+    return Program().Slot<DebugHooks>();
 }
 } // namespace
 

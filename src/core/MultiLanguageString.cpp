@@ -2,12 +2,21 @@
 
 #include "DebugFlags.h"
 #include "Languages.h"
+#include "ProgramState.h"
 #include "Stream.h"
 #include "XmlNodeHelpers.h"
 
 #include "platform/XmlPullParser.h"
 
 namespace {
+
+struct GlobalMacroHookSlot {
+    GlobalMacroHook Value;
+};
+
+struct DeviceDBLanguageSlot {
+    QString Value = BaseLanguageCode();
+};
 
 bool IsNeutralCode(const QString &code)
 {
@@ -16,14 +25,12 @@ bool IsNeutralCode(const QString &code)
 
 QString &DeviceDBLanguage()
 {
-    static QString code = BaseLanguageCode();
-    return code;
+    return Program().Slot<DeviceDBLanguageSlot>().Value;
 }
 
 GlobalMacroHook &MacroHook()
 {
-    static GlobalMacroHook hook;
-    return hook;
+    return Program().Slot<GlobalMacroHookSlot>().Value;
 }
 
 } // namespace

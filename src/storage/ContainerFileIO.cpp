@@ -1,6 +1,7 @@
 #include "ContainerFileIO.h"
 
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +10,13 @@
 
 namespace {
 
+struct FileWriteFaultSlot {
+    FileWriteFault Value;
+};
+
 FileWriteFault &Fault()
 {
-    static FileWriteFault fault;
-    return fault;
+    return Program().Slot<FileWriteFaultSlot>().Value;
 }
 
 QString SimulatedFullDisk()

@@ -1,26 +1,27 @@
 #include "ContainerHooks.h"
 
+#include "core/ProgramState.h"
+
 namespace {
+
+struct BuildingContentsCheckSlot {
+    BuildingContentsCheck Value;
+};
 
 ContainerShell &Shell()
 {
-    static ContainerShell shell;
-    return shell;
+    return Program().Slot<ContainerShell>();
 }
 
 BuildingContentsCheck &BuildingCheck()
 {
-    static BuildingContentsCheck check;
-    return check;
+    return Program().Slot<BuildingContentsCheckSlot>().Value;
 }
 
 ProjectRecordWriters &Writers()
 {
-    static ProjectRecordWriters writers;
-    return writers;
+    return Program().Slot<ProjectRecordWriters>();
 }
-
-TDataModuleForm *g_currentProject = nullptr;
 
 } // namespace
 
@@ -62,12 +63,12 @@ const ProjectRecordWriters &CurrentProjectRecordWriters()
 
 TDataModuleForm *CurrentProject()
 {
-    return g_currentProject;
+    return Program().Project;
 }
 
 void SetCurrentProject(TDataModuleForm *project)
 {
-    g_currentProject = project;
+    Program().Project = project;
 }
 
 QString CurrentVersionText()

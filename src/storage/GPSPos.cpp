@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 
@@ -12,6 +13,10 @@
 #include <cmath>
 
 namespace {
+
+struct WebPageOpenerSlot {
+    WebPageOpener Value;
+};
 
 const QChar DegreeSign(0x00B0);
 
@@ -26,8 +31,7 @@ void CheckType(qint16 type)
 
 WebPageOpener &Opener()
 {
-    static WebPageOpener opener;
-    return opener;
+    return Program().Slot<WebPageOpenerSlot>().Value;
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "GroupPathDictionary.h"
 
-#include "ContainerHooks.h"
 #include "DataModuleForm.h"
 
 #include <set>
@@ -9,11 +8,6 @@ namespace {
 // The ID of the container's top level.
 constexpr qint32 RootGroupID = 0;
 } // namespace
-
-TGroupPathDictionary::TGroupPathDictionary(qint16 groupCode)
-{
-    Build(CurrentProject(), groupCode);
-}
 
 TGroupPathDictionary::TGroupPathDictionary(const TDataModuleForm *container, qint16 groupCode)
 {

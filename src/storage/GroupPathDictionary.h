@@ -25,8 +25,7 @@ struct TPathDictionaryItem {
 // walking the container for each.
 class TGroupPathDictionary {
 public:
-    // The groups of the open project; empty when no project is open.
-    explicit TGroupPathDictionary(qint16 groupCode);
+    // The groups of the container; empty for null.
     TGroupPathDictionary(const TDataModuleForm *container, qint16 groupCode);
 
     // The first group whose own ID is the given one, or null.

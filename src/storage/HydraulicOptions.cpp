@@ -6,6 +6,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
@@ -14,16 +15,22 @@
 
 namespace {
 
+struct MediumPropertiesLookupSlot {
+    MediumPropertiesLookup Value;
+};
+
+struct HydraulicDeviceListsFactorySlot {
+    HydraulicDeviceListsFactory Value;
+};
+
 MediumPropertiesLookup &MediumLookup()
 {
-    static MediumPropertiesLookup lookup;
-    return lookup;
+    return Program().Slot<MediumPropertiesLookupSlot>().Value;
 }
 
 HydraulicDeviceListsFactory &ListsFactory()
 {
-    static HydraulicDeviceListsFactory factory;
-    return factory;
+    return Program().Slot<HydraulicDeviceListsFactorySlot>().Value;
 }
 
 // The pull scanner's rule: an absent attribute reads as an empty text.

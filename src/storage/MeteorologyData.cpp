@@ -1,6 +1,7 @@
 #include "MeteorologyData.h"
 
 #include "core/ParseValue.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
@@ -11,8 +12,7 @@ namespace {
 
 ClimateHooks &Hooks()
 {
-    static ClimateHooks hooks;
-    return hooks;
+    return Program().Slot<ClimateHooks>();
 }
 
 // The hour of a Time text ("13:30"): the integer before the colon.

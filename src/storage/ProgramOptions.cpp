@@ -6,6 +6,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
 #include "core/StringList.h"
 #include "core/StringResources.h"
 #include "core/TextHelpers.h"
@@ -18,14 +19,17 @@ TProgramOptions *ProgramOptionsPtr = nullptr;
 
 namespace {
 
+struct ComplexMessageDialogSlot {
+    ComplexMessageDialog Value;
+};
+
 const QString OptionsKey = QStringLiteral("ProgramOptions");
 const QString ProxyPasswordName = QStringLiteral("ProxyPassword");
 const QString GeocodingApiKeyName = QStringLiteral("GeocodingApiKey");
 
 ComplexMessageDialog &ComplexDialog()
 {
-    static ComplexMessageDialog dialog;
-    return dialog;
+    return Program().Slot<ComplexMessageDialogSlot>().Value;
 }
 
 TComplexMessageAnswer AskComplexMessage(const QString &text, int buttonsKind)

@@ -466,12 +466,12 @@ void TProjektData::WriteReportHeader(TPrintfStringStream &stream) const
         stream.WriteResourceText(line.Resource, line.Text);
 }
 
-bool TProjektData::HasSimpleTexts() const
+bool TProjektData::HasSimpleTexts(const TProgramOptions *program) const
 {
     for (const QStringList *list : {&Building, &Customer, &Planer})
         if (!TrimText(StringsToText(*list)).isEmpty())
             return true;
-    return ProgramOptionsPtr && ProgramOptionsPtr->AllwaysViewSimpleTabs;
+    return program && program->AllwaysViewSimpleTabs;
 }
 
 QString TProjektData::TitleText(qint16 type, qint32 id, const QString &defaultText) const
@@ -482,7 +482,7 @@ QString TProjektData::TitleText(qint16 type, qint32 id, const QString &defaultTe
     return defaultText;
 }
 
-void TProjektData::SetTitleText(qint16 type, qint32 id, const QString &text)
+void TProjektData::SetTitleText(qint16 type, qint32 id, const QString &text, TDataModuleForm *project)
 {
     bool changed = true;
     auto it = std::find_if(m_titles.begin(), m_titles.end(),
@@ -491,7 +491,6 @@ void TProjektData::SetTitleText(qint16 type, qint32 id, const QString &text)
         changed = it->SetText(text);
     else
         m_titles.append(TTitleData(type, id, text));
-    TDataModuleForm *project = CurrentProject();
     if (changed && project) {
         SaveToProject(*project, false);
         RefreshProjectActions(*project);
@@ -752,7 +751,7 @@ void TProjektData::ReadXML(const XmlNode &element)
 // ---------------------------------------------------------------------------
 // Saldrin import
 
-void TProjektData::ImportSaldrin(TStream &stream, qint16 kind)
+void TProjektData::ImportSaldrin(TStream &stream, qint16 kind, TDataModuleForm *project)
 {
     Clear();
     qint16 w = 0;
@@ -764,7 +763,7 @@ void TProjektData::ImportSaldrin(TStream &stream, qint16 kind)
     Date = ReadOemText(stream, 30);
     if (SaldrinVersionHasFeature(version, SaldrinFeatureRemark))
         ReadOemTextList(stream, Comment, 2, 40);
-    if (TDataModuleForm *project = CurrentProject())
+    if (project)
         SaveToProject(*project, true);
 }
 

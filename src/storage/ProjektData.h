@@ -10,6 +10,7 @@
 
 class MyMemoryStream;
 class TDataModuleForm;
+class TProgramOptions;
 class TPrintfStringStream;
 class TStream;
 
@@ -80,8 +81,8 @@ public:
     void ReadXML(const XmlNode &element);
 
     // Reads the head of a Saldrin project file and saves the data into the
-    // open project.
-    void ImportSaldrin(TStream &stream, qint16 kind);
+    // project (none for null).
+    void ImportSaldrin(TStream &stream, qint16 kind, TDataModuleForm *project);
 
     // The printed lines of block 0 (construction site), 1 (client), 2
     // (planner) or 3 (remark).
@@ -95,8 +96,9 @@ public:
     // Appends the project block of a report head.
     void WriteReportHeader(TPrintfStringStream &stream) const;
 
-    // Whether the free descriptions are in use.
-    bool HasSimpleTexts() const;
+    // Whether the free descriptions are in use: any of them holds text, or
+    // the program options always show them.
+    bool HasSimpleTexts(const TProgramOptions *program) const;
     TGPSPos &GetGPSPos() { return GPSPos; }
     const TGPSPos &GetGPSPos() const { return GPSPos; }
     // The search text for the site's position.
@@ -108,8 +110,9 @@ public:
 
     // The remembered title of a report, or the default.
     QString TitleText(qint16 type, qint32 id, const QString &defaultText) const;
-    // Remembers a title; a change is saved at once into the open project.
-    void SetTitleText(qint16 type, qint32 id, const QString &text);
+    // Remembers a title; a change is saved at once into the project (none
+    // for null).
+    void SetTitleText(qint16 type, qint32 id, const QString &text, TDataModuleForm *project);
     const QList<TTitleData> &Titles() const { return m_titles; }
 
     QStringList Building;

@@ -6,6 +6,7 @@
 
 #include "core/Languages.h"
 #include "core/ParseValue.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
@@ -14,13 +15,14 @@
 
 namespace {
 
+struct ProjektOptionsDefaultsSlot {
+    ProjektOptionsDefaultsSource Value;
+};
+
 ProjektOptionsDefaultsSource &DefaultsSource()
 {
-    static ProjektOptionsDefaultsSource source;
-    return source;
+    return Program().Slot<ProjektOptionsDefaultsSlot>().Value;
 }
-
-TProjektOptions *g_currentOptions = nullptr;
 
 // How many pipes meet at a point of a family; family 4 takes any number above
 // 3 and is matched apart.
@@ -130,7 +132,7 @@ ProjektOptionsProgramDefaults CurrentProjektOptionsDefaults()
 // ---------------------------------------------------------------------------
 // Construction
 
-TProjektOptions::TProjektOptions() : TProjektOptions(CurrentProjektOptionsDefaults()) {}
+TProjektOptions::TProjektOptions() : TProjektOptions(ProjektOptionsProgramDefaults()) {}
 
 TProjektOptions::TProjektOptions(const ProjektOptionsProgramDefaults &defaults)
 {
@@ -382,10 +384,10 @@ void TProjektOptions::GetClimateDay(int month, int day, TMeteorologyData &out) c
 
 TProjektOptions *CurrentProjektOptions()
 {
-    return g_currentOptions;
+    return Program().ProjektOptions;
 }
 
 void SetCurrentProjektOptions(TProjektOptions *options)
 {
-    g_currentOptions = options;
+    Program().ProjektOptions = options;
 }

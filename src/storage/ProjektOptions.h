@@ -214,8 +214,10 @@ public:
         friend bool operator==(const RomanianStruct &, const RomanianStruct &) = default;
     };
 
-    // Every default, the program options' ones from the installed source;
-    // then the program options' default settings file, then a new identifier.
+    // Every default, those of the program options as given (a new project's
+    // come from CurrentProjektOptionsDefaults()); then the program options'
+    // default settings file, then a new identifier. Without them: the
+    // program options' own defaults.
     TProjektOptions();
     explicit TProjektOptions(const ProjektOptionsProgramDefaults &defaults);
 

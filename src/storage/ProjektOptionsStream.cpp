@@ -619,7 +619,7 @@ void InstallProjektOptionsWriters()
 {
     ProjectRecordWriters writers = CurrentProjectRecordWriters();
     writers.StoreNewProjektOptions = [](TDataModuleForm &project) {
-        const TProjektOptions options;
+        const TProjektOptions options(CurrentProjektOptionsDefaults());
         MyMemoryStream s;
         options.WriteToStream(s);
         project.WriteCurrentItem(s);
@@ -631,7 +631,7 @@ void InstallProjektOptionsWriters()
             current->SaveToProject(project, true);
             return;
         }
-        TProjektOptions options;
+        TProjektOptions options(CurrentProjektOptionsDefaults());
         options.LoadFromProject(project);
         options.NewUUID();
         options.SaveToProject(project, true);

@@ -1,6 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "core/Exception.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "storage/GPSPos.h"
 
@@ -9,6 +10,9 @@
 namespace {
 
 class GPSPosTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     GPSPosTest()
     {
@@ -19,7 +23,6 @@ protected:
     ~GPSPosTest() override
     {
         QLocale::setDefault(QLocale::c());
-        SetWebPageOpener({});
         ProgramOptionsPtr = nullptr;
     }
 

@@ -200,13 +200,13 @@ TEST_F(GroupsTest, GroupPathIndexLabelsGroupsOfTheOpenProject)
     const qint32 orphan = c->CreateItem(Group, 4242, QStringLiteral("O"));
 
     {
-        TGroupPathDictionary none(Group);
+        TGroupPathDictionary none(CurrentProject(), Group);
         EXPECT_TRUE(none.Items().empty());
         EXPECT_EQ(none.FindByObject(a), nullptr);
         EXPECT_EQ(none.PathOf(cc, QLatin1Char('\\')), QString());
     }
     SetCurrentProject(c.get());
-    TGroupPathDictionary index(Group);
+    TGroupPathDictionary index(CurrentProject(), Group);
     ASSERT_EQ(index.Items().size(), 4u);
     const TPathDictionaryItem *ia = index.FindByObject(a);
     const TPathDictionaryItem *ib = index.FindByObject(b);

@@ -99,12 +99,6 @@ protected:
                          {"ID_PROJEKT4", "Megjegyzés"}});
         m_languages.Install();
     }
-    ~ProjektDataTest() override
-    {
-        SetProjectRecordWriters({});
-        SetContainerShell({});
-        SetCurrentProject(nullptr);
-    }
 
     std::unique_ptr<TDataModuleForm> NewProject(const QString &name = QStringLiteral("p.kxp"))
     {
@@ -170,8 +164,8 @@ protected:
         d.AuditorPhone = QStringLiteral("+36 1 234 5678");
         d.YearOfBuilding = QStringLiteral("1975");
         d.YearOfModernization = QStringLiteral("2010");
-        d.SetTitleText(3, 0, QStringLiteral("Helyiségek"));
-        d.SetTitleText(-1, 42, QStringLiteral("Energetikai tanúsítvány"));
+        d.SetTitleText(3, 0, QStringLiteral("Helyiségek"), nullptr);
+        d.SetTitleText(-1, 42, QStringLiteral("Energetikai tanúsítvány"), nullptr);
         return d;
     }
 
@@ -257,7 +251,7 @@ TEST_F(ProjektDataTest, RoundTripsThroughTheProjectInAChangeSession)
     EXPECT_FALSE(project->SessionOpen());
 
     TProjektData read;
-    read.SetTitleText(9, 9, QStringLiteral("dropped on loading"));
+    read.SetTitleText(9, 9, QStringLiteral("dropped on loading"), nullptr);
     EXPECT_EQ(read.LoadFromProject(*project), 1);
     EXPECT_TRUE(read == d);
     EXPECT_EQ(read.Titles(), d.Titles());
@@ -477,7 +471,7 @@ TEST_F(ProjektDataTest, XmlOfBlankFreeListsCarriesTheDerivedLines)
     d.Customer.clear();
     d.Planer.clear();
     d.Comment.clear();
-    EXPECT_FALSE(d.HasSimpleTexts());
+    EXPECT_FALSE(d.HasSimpleTexts(nullptr));
     XmlDocument doc;
     doc.Create(QStringLiteral("Root"));
     d.WriteXML(doc.DocumentElement());
@@ -488,7 +482,7 @@ TEST_F(ProjektDataTest, XmlOfBlankFreeListsCarriesTheDerivedLines)
     EXPECT_EQ(S(read.Customer), S(d.ReportLines(1)));
     EXPECT_EQ(S(read.Planer), S(d.ReportLines(2)));
     EXPECT_TRUE(read.Comment.isEmpty());
-    EXPECT_TRUE(read.HasSimpleTexts());
+    EXPECT_TRUE(read.HasSimpleTexts(nullptr));
 }
 
 TEST_F(ProjektDataTest, XmlReadingLeavesAbsentAttributesAndIgnoresStrayLines)
@@ -621,7 +615,7 @@ TEST_F(ProjektDataTest, TitlesAreRememberedAndSavedIntoTheOpenProjectOnChange)
 {
     TProjektData d;
     EXPECT_EQ(d.TitleText(3, 0, QStringLiteral("default")), QStringLiteral("default"));
-    d.SetTitleText(3, 0, QStringLiteral("first")); // no project: only remembered
+    d.SetTitleText(3, 0, QStringLiteral("first"), CurrentProject()); // no project: only remembered
     EXPECT_EQ(d.TitleText(3, 0, QString()), QStringLiteral("first"));
 
     auto project = NewProject();
@@ -632,11 +626,11 @@ TEST_F(ProjektDataTest, TitlesAreRememberedAndSavedIntoTheOpenProjectOnChange)
     SetContainerShell(shell);
 
     const int sessions = int(project->UndoList().size());
-    d.SetTitleText(3, 0, QStringLiteral("first")); // unchanged: nothing saved
+    d.SetTitleText(3, 0, QStringLiteral("first"), CurrentProject()); // unchanged: nothing saved
     EXPECT_EQ(int(project->UndoList().size()), sessions);
     EXPECT_FALSE(project->SessionOpen());
 
-    d.SetTitleText(-2, 0, QStringLiteral("Anyagkimutatás"));
+    d.SetTitleText(-2, 0, QStringLiteral("Anyagkimutatás"), CurrentProject());
     EXPECT_TRUE(project->SessionOpen()); // the caller ends it
     project->EndSession();
     EXPECT_FALSE(refreshed.isEmpty());
@@ -674,7 +668,7 @@ TEST_F(ProjektDataTest, SaldrinHeadIsImportedIntoTheOpenProject)
         TMemoryStream s(file(c.Version));
         TProjektData d;
         d.OrderName = QStringLiteral("cleared");
-        d.ImportSaldrin(s, 18);
+        d.ImportSaldrin(s, 18, CurrentProject());
         EXPECT_EQ(S(d.Building), "Családi ház") << c.Version;
         EXPECT_EQ(S(d.Planer), S(QStringList{QStringLiteral("Kiss"), QStringLiteral("Tervező")})) << c.Version;
         EXPECT_EQ(S(d.Customer), "Nagy | Budapest") << c.Version;
@@ -687,7 +681,7 @@ TEST_F(ProjektDataTest, SaldrinHeadIsImportedIntoTheOpenProject)
     }
     TMemoryStream empty;
     TProjektData d;
-    EXPECT_THROW(d.ImportSaldrin(empty, 18), Exception);
+    EXPECT_THROW(d.ImportSaldrin(empty, 18, CurrentProject()), Exception);
 }
 
 TEST(SaldrinVersion, FeatureMasksOfTheKnownVersions)

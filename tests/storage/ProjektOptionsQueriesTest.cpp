@@ -19,7 +19,7 @@ TEST_F(OptionsQueriesTest, ConstructionTakesTheProgramDefaults)
     Defaults.EPBDCalculationNorm = 5;
     Defaults.EPBDCalculationLimit = 1;
     Defaults.EPBDCalculationLimit2023 = 2;
-    const TProjektOptions o; // through the installed source
+    const TProjektOptions o(CurrentProjektOptionsDefaults()); // through the installed source
     EXPECT_EQ(o.Heating.ByEN12831, 1);
     EXPECT_TRUE(o.GetDinPressureFromDN());
     EXPECT_EQ(o.Energetic.EPBDCalculationNorm, 5);
@@ -27,7 +27,7 @@ TEST_F(OptionsQueriesTest, ConstructionTakesTheProgramDefaults)
     EXPECT_EQ(o.Energetic.EPBDCalculationLimit2023, 2);
     EXPECT_EQ(o.Energetic.SunInSus, 1);
     Defaults.EPBDCalculationNorm = 6;
-    EXPECT_EQ(TProjektOptions().Energetic.SunInSus, 0);
+    EXPECT_EQ(TProjektOptions(CurrentProjektOptionsDefaults()).Energetic.SunInSus, 0);
 
     // Medium temperatures and the radiators' own defaults.
     EXPECT_EQ(o.Radiator.Hydraulic.Medium.ForwardTemperature, 90);
@@ -75,7 +75,7 @@ TEST_F(ProgramDefaultsTest, NewOptionsTakeTheRunningProgramsOptions)
     program.EPBDCalculationLimit2023 = 2;
     ProgramOptionsPtr = &program;
 
-    const TProjektOptions o;
+    const TProjektOptions o(CurrentProjektOptionsDefaults());
     EXPECT_EQ(o.Heating.ByEN12831, 1);
     EXPECT_TRUE(o.GetDinPressureFromDN());
     EXPECT_EQ(o.Energetic.EPBDCalculationNorm, 3);
@@ -84,11 +84,11 @@ TEST_F(ProgramDefaultsTest, NewOptionsTakeTheRunningProgramsOptions)
     EXPECT_EQ(o.Cooling.InSideTemp, 26);
     // The program's settings file comes over those defaults.
     program.DefaultOptionsFile = file;
-    EXPECT_EQ(TProjektOptions().Cooling.InSideTemp, 24.5f);
+    EXPECT_EQ(TProjektOptions(CurrentProjektOptionsDefaults()).Cooling.InSideTemp, 24.5f);
 
     // Without a running program: the program options' own defaults.
     ProgramOptionsPtr = nullptr;
-    const TProjektOptions bare;
+    const TProjektOptions bare(CurrentProjektOptionsDefaults());
     EXPECT_EQ(bare.Heating.ByEN12831, 0);
     EXPECT_EQ(bare.Energetic.EPBDCalculationNorm, CurrentEPBDNormIndex());
     EXPECT_EQ(bare.Cooling.InSideTemp, 26);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Exception.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "platform/Registry.h"
 #include "platform/Xml.h"
@@ -23,6 +24,9 @@
 // texts the options use, a record of every message box, and a folder of the
 // test's own. Every hook the options reach is reset afterwards.
 class ProjektOptionsTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 public:
     ProjektOptionsTest()
     {
@@ -49,14 +53,7 @@ public:
     }
     ~ProjektOptionsTest() override
     {
-        SetProjektOptionsDefaultsSource({});
         TRegistry::SetBaseFolder(QString());
-        SetProjectRecordWriters({});
-        SetClimateHooks({});
-        SetMediumPropertiesLookup({});
-        SetHydraulicDeviceListsFactory({});
-        SetCurrentProjektOptions(nullptr);
-        SetCurrentProject(nullptr);
     }
 
     QString Path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }

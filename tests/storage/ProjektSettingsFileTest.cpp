@@ -249,7 +249,7 @@ TEST_F(SettingsFileTest, TheDefaultFileOfTheProgramOptionsStartsEveryNewInstance
     TProjektOptions source = ChangedOptions();
     Defaults.DefaultOptionsFile = Path(QStringLiteral("default.kps"));
     ASSERT_TRUE(SaveProjektSettingsFile(source, Defaults.DefaultOptionsFile));
-    const TProjektOptions a, b; // through the installed program defaults
+    const TProjektOptions a(CurrentProjektOptionsDefaults()), b(CurrentProjektOptionsDefaults()); // through the installed program defaults
     EXPECT_EQ(a.Heating, source.Heating);
     EXPECT_EQ(a.Point.PointRule, source.Point.PointRule);
     EXPECT_NE(a.UUIDString, source.UUIDString);

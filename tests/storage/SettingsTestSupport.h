@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProgramState.h"
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"
 #include "storage/ProgramOptions.h"
@@ -14,6 +15,9 @@
 // The user's settings and secrets of a test live in a folder of its own, and
 // secrets never reach a desktop's secret service.
 class SettingsTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     SettingsTest()
     {
@@ -24,7 +28,6 @@ protected:
     ~SettingsTest() override
     {
         ProgramOptionsPtr = nullptr;
-        SetComplexMessageDialog({});
         SecretStore::SetFolder(QString());
         SecretStore::SetBackend(SecretStore::Backend::Automatic);
         TRegistry::SetBaseFolder(QString());

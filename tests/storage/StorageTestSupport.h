@@ -2,6 +2,7 @@
 
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "storage/ContainerFileIO.h"
 #include "storage/ContainerFormat.h"
@@ -21,6 +22,9 @@
 // A folder of its own per test, the session texts, and a record of every
 // message box.
 class ContainerTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 public:
     ContainerTest()
     {
@@ -34,15 +38,6 @@ public:
                          {"IDS_PROJEKTTYPEERROR", "wrong kind"},
                          {"IDS_RENAMEERROR", "name too long"}});
         m_languages.Install();
-    }
-    ~ContainerTest() override
-    {
-        SetFileWriteFault({});
-        SetBuildingContentsCheck({});
-        SetContainerShell({});
-        SetProjectRecordWriters({});
-        SetDebugHooks({});
-        SetCurrentProject(nullptr);
     }
 
     QString Folder() const { return m_dir.path() + QLatin1Char('/'); }

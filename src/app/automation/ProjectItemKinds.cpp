@@ -3,6 +3,7 @@
 #include "core/ItemKinds.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
+#include "storage/ProjectContext.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ void CalculatePanel(DBItem &item)
 {
     // Its answer only tells whether messages came with the values.
     if (auto *panel = dynamic_cast<Panel *>(&item))
-        CalculateU(*panel);
+        CalculateU(*panel, CurrentProjectContext());
 }
 
 // Kinds whose classes are not in the program yet have no calculation here;

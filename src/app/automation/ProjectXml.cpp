@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "core/StringOptions.h"
@@ -23,10 +24,13 @@ namespace {
 
 using IdMap = std::map<qint32, qint32>;
 
+struct ProjectNetworkXmlSlot {
+    ProjectNetworkXml *Value = nullptr;
+};
+
 ProjectNetworkXml *&Networks()
 {
-    static ProjectNetworkXml *networks = nullptr;
-    return networks;
+    return Program().Slot<ProjectNetworkXmlSlot>().Value;
 }
 
 QString Text(const char *key, const QList<FormatArg> &args = {})

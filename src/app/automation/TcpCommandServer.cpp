@@ -9,6 +9,7 @@
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/CodePage.h"
@@ -44,8 +45,7 @@ QString Text(const char *key)
 
 TcpServerServices &Services()
 {
-    static TcpServerServices services;
-    return services;
+    return Program().Slot<TcpServerServices>();
 }
 
 // The element's name as the document spells it, prefix included: a

@@ -1,15 +1,18 @@
 #include "CatalogueServices.h"
 
+#include "core/ProgramState.h"
+
 #include <QHash>
 
 namespace {
 
-CatalogueFrame *g_frame = nullptr;
+struct CatalogueFrameSlot {
+    CatalogueFrame *Value = nullptr;
+};
 
 CatalogueServices &Services()
 {
-    static CatalogueServices services;
-    return services;
+    return Program().Slot<CatalogueServices>();
 }
 
 QHash<QString, CatalogueCommand> &Commands()
@@ -22,12 +25,12 @@ QHash<QString, CatalogueCommand> &Commands()
 
 void SetCatalogueFrame(CatalogueFrame *frame)
 {
-    g_frame = frame;
+    Program().Slot<CatalogueFrameSlot>().Value = frame;
 }
 
 CatalogueFrame *CurrentCatalogueFrame()
 {
-    return g_frame;
+    return Program().Slot<CatalogueFrameSlot>().Value;
 }
 
 CatalogueServices SetCatalogueServices(CatalogueServices services)

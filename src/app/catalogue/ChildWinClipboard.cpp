@@ -32,6 +32,7 @@
 #include "platform/Xml.h"
 #include "storage/ContainerHooks.h"
 #include "storage/GroupPathDictionary.h"
+#include "storage/ProjectContext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -582,7 +583,7 @@ void TChildWinForm::ImportXmlFile(const QString &fileName, int &skipped)
                 continue;
             }
             if (auto *panel = dynamic_cast<Panel *>(item.get()))
-                CalculateU(*panel);
+                CalculateU(*panel, CurrentProjectContext());
             path = ContainerGroupPath(path, QLatin1Char('\\'));
             const QString name = ContainerItemName(item->GetName());
             if (name.isEmpty()) {

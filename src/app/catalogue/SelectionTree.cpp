@@ -10,6 +10,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/forms/ControlHelpers.h"
 #include "core/forms/FormPlacement.h"
 #include "core/forms/FormTranslation.h"
@@ -34,10 +35,13 @@
 
 namespace {
 
+struct SectionNamePromptSlot {
+    SectionNamePrompt Value;
+};
+
 SectionNamePrompt &SectionPrompt()
 {
-    static SectionNamePrompt prompt;
-    return prompt;
+    return Program().Slot<SectionNamePromptSlot>().Value;
 }
 
 bool SameText(const QString &a, const QString &b)

@@ -6,6 +6,7 @@
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
+#include "core/ProgramState.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 
@@ -106,8 +107,7 @@ void RecalculateStored(TDataModuleForm &project, qint16 factoryType, qint16 item
 
 TGlobalMessages &GlobalMessages()
 {
-    static TGlobalMessages checker;
-    return checker;
+    return Program().Slot<TGlobalMessages>();
 }
 
 QString CheckerNumberText(float value)

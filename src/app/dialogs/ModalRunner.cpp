@@ -1,6 +1,7 @@
 #include "ModalRunner.h"
 
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/forms/FormPlacement.h"
 
 #include <QApplication>
@@ -10,10 +11,13 @@
 
 namespace {
 
+struct ModalRunnerSlot {
+    ModalRunner Value;
+};
+
 ModalRunner &Runner()
 {
-    static ModalRunner runner;
-    return runner;
+    return Program().Slot<ModalRunnerSlot>().Value;
 }
 
 } // namespace

@@ -107,7 +107,7 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
                 data.ReadXML(e);
                 data.SaveToProject(container, true);
             } else if (kind == ContainerKind::Project && name == QLatin1String("Kalvend32ProjektOptions")) {
-                TProjektOptions options;
+                TProjektOptions options(CurrentProjektOptionsDefaults());
                 if (options.ReadXML(e))
                     options.SaveToProject(container, true);
                 else

@@ -1,15 +1,20 @@
 #include "FileDialogs.h"
 
+#include "core/ProgramState.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
 
+struct FileDialogRunnerSlot {
+    FileDialogRunner Value;
+};
+
 FileDialogRunner &Runner()
 {
-    static FileDialogRunner runner;
-    return runner;
+    return Program().Slot<FileDialogRunnerSlot>().Value;
 }
 
 std::optional<QString> RunQtDialog(QWidget *owner, const TFileDialog &d)

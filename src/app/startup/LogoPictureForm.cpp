@@ -3,6 +3,7 @@
 #include "ProductConstants.h"
 #include "StartupPaths.h"
 
+#include "core/ProgramState.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -13,9 +14,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QPointer<TLogoPictureForm> LogoPictureForm;
-
 namespace {
+
+struct LogoPictureSlot {
+    QPointer<TLogoPictureForm> Value;
+};
 
 constexpr int DesignWidth = 565;
 constexpr int DesignHeight = 335;
@@ -105,4 +108,9 @@ void TLogoPictureForm::mousePressEvent(QMouseEvent *event)
 {
     Finished = true;
     QWidget::mousePressEvent(event);
+}
+
+QPointer<TLogoPictureForm> &LogoPictureForm()
+{
+    return Program().Slot<LogoPictureSlot>().Value;
 }

@@ -36,4 +36,4 @@ private:
 };
 
 // The splash window while it is shown; null after the start-up's wait.
-extern QPointer<TLogoPictureForm> LogoPictureForm;
+QPointer<TLogoPictureForm> &LogoPictureForm();

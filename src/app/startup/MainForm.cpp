@@ -59,8 +59,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-TMainForm *MainForm = nullptr;
-
 namespace {
 
 const QString StartCategory = QStringLiteral("Start");
@@ -154,7 +152,6 @@ ToolDialogResult RunGeneraleChange(TMainForm &form)
 
 TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner)
 {
-    MainForm = this;
     StartTime = QDateTime::currentDateTime();
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(ProductTitle());
@@ -208,8 +205,6 @@ TMainForm::~TMainForm()
     ConfigFile.reset();
     SetCatalogueFrame(nullptr);
     QtPromptService::SetDefaultOwner(nullptr);
-    if (MainForm == this)
-        MainForm = nullptr;
 }
 
 void TMainForm::LoadImageList()
@@ -573,18 +568,18 @@ QString TMainForm::FilterText() const
 
 void TMainForm::SplashWait()
 {
-    if (!LogoPictureForm)
+    if (!LogoPictureForm())
         return;
-    while (LogoPictureForm && !LogoPictureForm->Finished) {
-        if (!LogoPictureForm->HasSlides() && StartTime.msecsTo(QDateTime::currentDateTime()) >= 3000)
+    while (LogoPictureForm() && !LogoPictureForm()->Finished) {
+        if (!LogoPictureForm()->HasSlides() && StartTime.msecsTo(QDateTime::currentDateTime()) >= 3000)
             break;
         QEventLoop wait;
         QTimer::singleShot(100, &wait, &QEventLoop::quit);
         wait.exec();
     }
-    if (LogoPictureForm) {
-        LogoPictureForm->close();
-        delete LogoPictureForm.data();
+    if (LogoPictureForm()) {
+        LogoPictureForm()->close();
+        delete LogoPictureForm().data();
     }
 }
 
@@ -658,7 +653,7 @@ void TMainForm::SetProjectOpen(bool open)
         }
         TDataModuleForm *p = project.release();
         const bool modified = p->IsModified();
-        auto options = std::make_unique<TProjektOptions>();
+        auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
         options->LoadFromProject(*p);
         ReplaceCurrentProjektOptions(std::move(options));
         auto data = std::make_unique<TProjektData>();
@@ -927,7 +922,7 @@ void TMainForm::ProjektOptionsExecute()
     }
     bool designDataChanged = false;
     if (!services.ProjektOptionsDialog(this, *options, designDataChanged)) {
-        auto fresh = std::make_unique<TProjektOptions>();
+        auto fresh = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
         fresh->LoadFromProject(*project);
         ReplaceCurrentProjektOptions(std::move(fresh));
         return;
@@ -994,7 +989,7 @@ void TMainForm::RefreshCatalogueAndErrorWindows()
     if (TDataModuleForm *project = CurrentProject(); ProjectOpen && project) {
         if (TProjektData *data = CurrentProjektData())
             data->LoadFromProject(*project);
-        auto options = std::make_unique<TProjektOptions>();
+        auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
         options->LoadFromProject(*project);
         ReplaceCurrentProjektOptions(std::move(options));
     }

@@ -151,6 +151,3 @@ private:
     bool m_hooksInstalled = false;
     bool m_closing = false;
 };
-
-// The one main window; null before it is created and after it is destroyed.
-extern TMainForm *MainForm;

@@ -1,20 +1,25 @@
 #include "ProjectObjects.h"
 
+#include "core/ProgramState.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
 namespace {
 
+// The open project's data and options, owned with the program state.
+struct ProjectObjects {
+    std::unique_ptr<TProjektData> Data;
+    std::unique_ptr<TProjektOptions> Options;
+};
+
 std::unique_ptr<TProjektData> &Data()
 {
-    static std::unique_ptr<TProjektData> data;
-    return data;
+    return Program().Slot<ProjectObjects>().Data;
 }
 
 std::unique_ptr<TProjektOptions> &Options()
 {
-    static std::unique_ptr<TProjektOptions> options;
-    return options;
+    return Program().Slot<ProjectObjects>().Options;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "model/fabric/Panel.h"
 #include "storage/ContainerHooks.h"
@@ -32,8 +33,7 @@ constexpr int UnknownVersionFlags = 7;
 
 ProjectConversionSteps &Steps()
 {
-    static ProjectConversionSteps steps;
-    return steps;
+    return Program().Slot<ProjectConversionSteps>();
 }
 
 void Run(const std::function<void()> &step)
@@ -88,7 +88,7 @@ bool CheckProjectVersion(TDataModuleForm &container)
     container.BeginSession(Tr(QStringLiteral("IDS_SSVERSIONCONVERSION")));
     bool result = false;
     try {
-        auto options = std::make_unique<TProjektOptions>();
+        auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
         options->LoadFromProject(container);
         ReplaceCurrentProjektOptions(std::move(options));
 
@@ -101,7 +101,7 @@ bool CheckProjectVersion(TDataModuleForm &container)
             // The answer holds while the structures and the rooms that use
             // them are stored again.
             SetGlassFactorConversion(answer == IDYES);
-            ResaveProjectPanels(container);
+            ResaveProjectPanels(container, CurrentProjektOptions());
             Run(steps.UpdateAllRooms, found);
             SetGlassFactorConversion(false);
             Run(steps.RecalculateAllBuildings, found);

@@ -1,13 +1,14 @@
 #include "ShellServices.h"
 
+#include "core/ProgramState.h"
+
 #include <QHash>
 
 namespace {
 
 ShellServices &Services()
 {
-    static ShellServices services;
-    return services;
+    return Program().Slot<ShellServices>();
 }
 
 QHash<QString, ToolDialog> &Tools()

@@ -1,5 +1,7 @@
 #include "StartupPaths.h"
 
+#include "core/ProgramState.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,10 +10,13 @@
 
 namespace {
 
+struct ProgramFolderSlot {
+    QString Value;
+};
+
 QString &FolderOverride()
 {
-    static QString folder;
-    return folder;
+    return Program().Slot<ProgramFolderSlot>().Value;
 }
 
 QString WithSeparator(QString folder)

@@ -1,5 +1,7 @@
 #include "Help.h"
 
+#include "core/ProgramState.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -7,16 +9,22 @@
 
 namespace {
 
+struct HelpFileNameSlot {
+    QString Value;
+};
+
+struct HelpLauncherSlot {
+    HelpLauncher Value;
+};
+
 QString &HelpFileName()
 {
-    static QString name;
-    return name;
+    return Program().Slot<HelpFileNameSlot>().Value;
 }
 
 HelpLauncher &Launcher()
 {
-    static HelpLauncher launcher;
-    return launcher;
+    return Program().Slot<HelpLauncherSlot>().Value;
 }
 
 void Launch(const THelpRequest &request)

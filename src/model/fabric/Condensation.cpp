@@ -80,12 +80,12 @@ void SetZoneFrom(Layer &l, float pz, float pColdSide, float p, float pEnter)
 
 } // namespace
 
-bool IsSimpleDiagramCalc(const Panel &panel)
+bool IsSimpleDiagramCalc(const Panel &panel, const TProgramOptions *program)
 {
     const QString option = QStringLiteral("DiagramCalc");
     if (panel.OptionsList.HasOption(option))
         return panel.OptionsList.GetValue(option) == QLatin1String("Simple");
-    return ProgramOptionsPtr && ProgramOptionsPtr->SimpleHumidityCalculation;
+    return program && program->SimpleHumidityCalculation;
 }
 
 void CalcTemperatures(Panel &panel)
@@ -103,11 +103,10 @@ void CalcTemperatures(Panel &panel)
     }
 }
 
-void CalcDesignSurfaceTemp(Panel &panel)
+void CalcDesignSurfaceTemp(Panel &panel, const TProjektOptions *options)
 {
     if (!(panel.OutSideTemp < panel.InSideTemp) || panel.Layers.empty())
         return;
-    const TProjektOptions *options = CurrentProjektOptions();
     const double te = options ? double(options->Heating.OutSideTemp) : -15.0;
     const double ti = panel.InSideTemp;
     const double tsi = Innermost(panel).TempWarm;
@@ -305,9 +304,9 @@ bool CalcCondensation(Panel &panel, float pWarm, float pCold, int first, int cou
     return ok;
 }
 
-void CheckMoisture(Panel &panel, bool fromEnd)
+void CheckMoisture(Panel &panel, bool fromEnd, const TProgramOptions *program)
 {
-    const bool simple = IsSimpleDiagramCalc(panel);
+    const bool simple = IsSimpleDiagramCalc(panel, program);
     for (int i = 0; i < int(panel.Layers.size()); ++i) {
         Layer &l = panel.Layers[size_t(i)];
         CollectMessages(l, IsBypassed(panel, i), simple);
@@ -439,7 +438,7 @@ bool CheckYearlyMoisture(Panel &copy, Panel &source)
     return dries;
 }
 
-bool CalcMoistureBalance(Panel &panel)
+bool CalcMoistureBalance(Panel &panel, const TProgramOptions *program)
 {
     if (panel.Layers.empty())
         return true;
@@ -460,7 +459,7 @@ bool CalcMoistureBalance(Panel &panel)
         FindCondensationZone(l);
         CalcMoisture(l);
     }
-    CheckMoisture(panel, fromEnd);
+    CheckMoisture(panel, fromEnd, program);
     return true;
 }
 

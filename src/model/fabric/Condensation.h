@@ -1,6 +1,8 @@
 #pragma once
 
 class Panel;
+class TProgramOptions;
+class TProjektOptions;
 
 // The steady temperature and vapour-pressure course through a layered
 // structure for its own climate, the Glaser search of condensation planes and
@@ -9,14 +11,15 @@ class Panel;
 // LayerMoisture.h; this orders them over the layer list.
 
 // The simplified moisture check: the structure's option "DiagramCalc" when
-// it has one ("Simple"), else the program option.
-bool IsSimpleDiagramCalc(const Panel &panel);
+// it has one ("Simple"), else the program option (off without options).
+bool IsSimpleDiagramCalc(const Panel &panel, const TProgramOptions *program);
 
 // The face temperatures of every layer, from the outside inwards.
 void CalcTemperatures(Panel &panel);
 // The inner surface temperature at the heating design outside temperature
-// (DesignSurfaceTemp), when the inside is the warmer side.
-void CalcDesignSurfaceTemp(Panel &panel);
+// (DesignSurfaceTemp), when the inside is the warmer side: the project's
+// heating design temperature, -15 without options.
+void CalcDesignSurfaceTemp(Panel &panel, const TProjektOptions *options);
 // The relative humidity of the inside air at the inner surface at that
 // temperature, percent, at most 100.
 float GetDesignSurfaceRelHum(const Panel &panel);
@@ -44,7 +47,7 @@ float SpreadFluxFromPlane(Panel &panel, int first, int count, int from, int plan
 
 // The layers' messages, the drying estimate over the diffusion period and,
 // for layers that start wet, the yearly balance.
-void CheckMoisture(Panel &panel, bool fromEnd);
+void CheckMoisture(Panel &panel, bool fromEnd, const TProgramOptions *program);
 // The yearly balance, run on a copy of the source structure; true when every
 // checked layer dries out.
 bool CheckYearlyMoisture(Panel &copy, Panel &source);
@@ -53,7 +56,7 @@ bool CheckYearlyMoisture(Panel &copy, Panel &source);
 // temperatures: the vapour pressures, the warm-side pressure, the search and
 // the moisture checks. False when the search fails at the ventilated air
 // layer (VentilatedSearchFailed).
-bool CalcMoistureBalance(Panel &panel);
+bool CalcMoistureBalance(Panel &panel, const TProgramOptions *program);
 
 // Diagram coordinates: positions in cm across the layers from the face of
 // layer 0 that borders the air; each air film takes 0.5 beyond the end faces.

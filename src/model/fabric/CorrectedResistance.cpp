@@ -8,8 +8,8 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
 
 #include <QLocale>
 
@@ -233,29 +233,29 @@ CorrectionSection PanelSection(const Panel &panel)
     return s;
 }
 
-std::unique_ptr<Panel> LoadOtherPanel(const ThermalBridgeModifier &item)
+std::unique_ptr<Panel> LoadOtherPanel(const ThermalBridgeModifier &item, const ProjectContext &context)
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = context.Project;
     if (!project || !project->FindItem(ItemCode::Panel, item.OtherPanel, item.Name))
         return nullptr;
-    auto other = std::make_unique<Panel>();
+    auto other = std::make_unique<Panel>(context.ProjektOptions);
     other->SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
     if (!other->LoadFromRecord(*project))
         return nullptr;
     return other;
 }
 
-float CalcDesignValueCorrection(Panel &panel)
+float CalcDesignValueCorrection(Panel &panel, const ProjectContext &context)
 {
     const CorrectionSection self = PanelSection(panel);
-    const OtherSectionLoader loader = [](const ThermalBridgeModifier &item) -> std::optional<CorrectionSection> {
-        std::unique_ptr<Panel> other = LoadOtherPanel(item);
+    const OtherSectionLoader loader = [&context](const ThermalBridgeModifier &item) -> std::optional<CorrectionSection> {
+        std::unique_ptr<Panel> other = LoadOtherPanel(item, context);
         if (!other)
             return std::nullopt;
         // Only a section of this structure: its own corrections are dropped,
         // so structures that name each other never recurse.
         other->ThermalBridgeModifiers.clear();
-        CalculateU(*other);
+        CalculateU(*other, context);
         return PanelSection(*other);
     };
     return CalcDesignValueCorrection(self, panel.ThermalBridgeModifiers, loader);

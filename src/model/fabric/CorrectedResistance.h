@@ -3,6 +3,7 @@
 #include "ThermalBridgeModifier.h"
 
 class Panel;
+struct ProjectContext;
 
 #include <QList>
 #include <QString>
@@ -69,8 +70,8 @@ float CalcDesignValueCorrection(const CorrectionSection &self, std::vector<Therm
 CorrectionSection PanelSection(const Panel &panel);
 // The structure of the open project that an item of another layer sequence
 // names (group OtherPanel, name Name), loaded; null when there is none.
-std::unique_ptr<Panel> LoadOtherPanel(const ThermalBridgeModifier &item);
+std::unique_ptr<Panel> LoadOtherPanel(const ThermalBridgeModifier &item, const ProjectContext &context);
 // The correction of the structure's items against its kFromLayersOriginal;
 // the other structures come from the open project and are computed without
 // their own corrections.
-float CalcDesignValueCorrection(Panel &panel);
+float CalcDesignValueCorrection(Panel &panel, const ProjectContext &context);

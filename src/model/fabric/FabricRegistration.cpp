@@ -4,9 +4,10 @@
 #include "Panel.h"
 
 #include "core/ItemKinds.h"
+#include "storage/ProjectContext.h"
 
 void RegisterFabricItems()
 {
     RegisterDBItemKind(FactoryType::Material, [] { return new Material; });
-    RegisterDBItemKind(FactoryType::Panel, [] { return new Panel; });
+    RegisterDBItemKind(FactoryType::Panel, [] { return new Panel(CurrentProjectContext().ProjektOptions); });
 }

@@ -3,6 +3,7 @@
 #include "EquivalentThickness.h"
 
 #include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
 #include "platform/CodePage.h"
@@ -11,10 +12,13 @@
 
 namespace {
 
+struct LayerThicknessDialogSlot {
+    LayerThicknessDialog Value;
+};
+
 LayerThicknessDialog &ThicknessDialog()
 {
-    static LayerThicknessDialog dialog;
-    return dialog;
+    return Program().Slot<LayerThicknessDialogSlot>().Value;
 }
 
 } // namespace

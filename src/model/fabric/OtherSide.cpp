@@ -32,9 +32,9 @@ const FieldTable<TOthersideTempClass> &XmlFields()
 
 } // namespace
 
-TOthersideTempClass::TOthersideTempClass()
+TOthersideTempClass::TOthersideTempClass(const TProjektOptions *options)
 {
-    if (const TProjektOptions *options = CurrentProjektOptions()) {
+    if (options) {
         OverTempWinter = options->Heating.InSideTemp;
         OverTempSummer = options->Cooling.InSideTemp;
     }

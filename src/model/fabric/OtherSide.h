@@ -5,6 +5,7 @@
 #include <QString>
 
 class MyMemoryStream;
+class TProjektOptions;
 class XmlPullParser;
 struct TListColumn;
 
@@ -23,9 +24,11 @@ public:
         NeedBuSummerFlag = 0x08, // the same in summer
     };
 
-    // The inside temperatures of the current project's heating and cooling
-    // (0 without a project), factors 1, mode 2.
-    TOthersideTempClass();
+    // Temperatures 0, factors 1, mode 2.
+    TOthersideTempClass() = default;
+    // The same with the inside temperatures of the project's heating and
+    // cooling; the plain defaults for null.
+    explicit TOthersideTempClass(const TProjektOptions *options);
 
     float OverTempWinter = 0;
     float BuWinter = 1.0f;

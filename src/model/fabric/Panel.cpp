@@ -1,24 +1,19 @@
 #include "Panel.h"
 
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
 
-namespace {
-
-bool g_glassFactorConversion = false;
-
-} // namespace
-
 bool GlassFactorConversion()
 {
-    return g_glassFactorConversion;
+    return Program().GlassFactorConversion;
 }
 
 void SetGlassFactorConversion(bool on)
 {
-    g_glassFactorConversion = on;
+    Program().GlassFactorConversion = on;
 }
 
 float InverseRounded2(float v)
@@ -37,7 +32,12 @@ float InverseRounded1(float v)
 
 Panel::Panel()
 {
-    if (const TProjektOptions *options = CurrentProjektOptions()) {
+    ClearResults();
+}
+
+Panel::Panel(const TProjektOptions *options) : OtherSide(options)
+{
+    if (options) {
         OutSideTemp = options->Panel.OutSideTemp;
         InSideTemp = options->Panel.InSideTemp;
         OutSideRelHum = options->Panel.OutSideRelHum;
@@ -48,7 +48,7 @@ Panel::Panel()
     ClearResults();
 }
 
-Panel::Panel(const Material &material) : Panel()
+Panel::Panel(const Material &material, const TProjektOptions *options) : Panel(options)
 {
     Ordering = material.LayerOrdering;
     for (const SimpleLayer &record : material.Layers)

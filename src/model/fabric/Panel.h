@@ -17,6 +17,8 @@
 #include <vector>
 
 class TDataModuleForm;
+class TProjektOptions;
+struct ProjectContext;
 class TPrintfStringStream;
 struct TListColumn;
 
@@ -33,12 +35,16 @@ public:
     // The largest piece of the picture in one chunk.
     static constexpr int PictureChunkSize = 32000;
 
-    // The defaults; the moisture-check climate and the floor level come from
-    // the current project's structure defaults (0 without a project).
+    // The defaults without a project: the moisture-check climate and the
+    // floor level 0.
     Panel();
+    // The defaults of a new structure of the project: the moisture-check
+    // climate and the floor level from its structure defaults, the other
+    // side from its inside temperatures; the plain defaults for null.
+    explicit Panel(const TProjektOptions *options);
     // A temporary structure holding the sub-layers of a multi-layer material
-    // as its layers, in the material's order.
-    explicit Panel(const Material &material);
+    // as its layers, in the material's order, with the project's defaults.
+    explicit Panel(const Material &material, const TProjektOptions *options = nullptr);
     // A full copy: the item header, every field, the run-time results, the
     // layers, corrections, models and picture.
     Panel(const Panel &other) = default;
@@ -50,7 +56,10 @@ public:
     // values it computes) and every layer's results.
     void ClearResults();
     bool HasUnsetType() const { return Type.IsUnset(); }
-    float GetRequiredU(int key, QString *text = nullptr) const { return Type.GetRequiredU(key, text); }
+    float GetRequiredU(int key, const TProjektOptions *options, QString *text = nullptr) const
+    {
+        return Type.GetRequiredU(key, options, text);
+    }
 
     PanelType Type;
     float x = 0; // m
@@ -158,15 +167,16 @@ public:
 
     // Description lines, the clipboard copy and the text a row dragged out
     // to another program carries (PanelClipboard.cpp). A brief description
-    // leaves out the lines only the full reports show.
-    void WriteDescriptionLines(TPrintfStringStream &stream, bool rtf, bool brief);
+    // leaves out the lines only the full reports show. The verdict against
+    // the requirement follows the project's options (none without them).
+    void WriteDescriptionLines(TPrintfStringStream &stream, bool rtf, bool brief, const ProjectContext &context);
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     QByteArray GetExchangeText(ItemContainer &container) override;
 
     // Editing and list rows (PanelEditing.cpp).
     bool Modify(QObject *owner) override;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
-    QString GetColumnText(const TListColumn &column) const;
+    QString GetColumnText(const TListColumn &column, const TProjektOptions *options = nullptr) const;
     // The first fault of a layered structure's input: 1 outside and 2 inside
     // humidity 100 % or more, 3 no layer, 4 a layer without thickness, 5 Rse
     // and 6 Rsi above 1; 0 when there is none.
@@ -209,5 +219,6 @@ float InverseRounded1(float v);
 // "width * height", both re-written as plain numbers when both parse.
 QString FormatSizeText(const QString &width, const QString &height);
 // Loads and writes back every structure of the container, so that each takes
-// the current stream form. Returns how many were written.
-int ResaveProjectPanels(TDataModuleForm &project);
+// the current stream form; what an old record lacks comes from the options.
+// Returns how many were written.
+int ResaveProjectPanels(TDataModuleForm &project, const TProjektOptions *options = nullptr);

@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 #include "platform/Xml.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
@@ -251,9 +252,8 @@ void AddLayerExcelRow(TClipboardStream &clip, const Layer &layer)
 
 // The assessment lines follow the project's rule set (not under the first
 // rule set's transition) and the structure report's printing option.
-bool WantsUAssessment()
+bool WantsUAssessment(const TProjektOptions *options)
 {
-    const TProjektOptions *options = CurrentProjektOptions();
     if (!options || options->Energetic.EPBDCalculationNorm == 1)
         return false;
     TRegistry reg;
@@ -269,7 +269,7 @@ QString KeyText(const char *key, int n)
 
 } // namespace
 
-void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief)
+void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief, const ProjectContext &context)
 {
     RegisterPanelLines();
     const int base = rtf ? RtfLines : PlainLines;
@@ -307,9 +307,9 @@ void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief)
     line(103, kind == 26 && WallFloorPszi > 0, WallFloorPszi);
     // The verdict against the requirement of the project's rule set.
     const float area = x * y;
-    const float required = GetRequiredU(area > 0 && area < 0.5f ? 1 : 0);
-    const float requiredLarge = GetRequiredU(0);
-    const bool assess = WantsUAssessment();
+    const float required = GetRequiredU(area > 0 && area < 0.5f ? 1 : 0, context.ProjektOptions);
+    const float requiredLarge = GetRequiredU(0, context.ProjektOptions);
+    const bool assess = WantsUAssessment(context.ProjektOptions);
     if (layered) {
         if (assess && required > 0) {
             line(51, true, required);
@@ -426,14 +426,15 @@ void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief)
 bool Panel::CopyToClipboard(TClipboardStream &clip, QObject *owner)
 {
     RegisterPanelLines();
-    CalculateU(*this);
-    WriteDescriptionLines(clip.TextPart, false, false);
+    const ProjectContext context = CurrentProjectContext();
+    CalculateU(*this, context);
+    WriteDescriptionLines(clip.TextPart, false, false, context);
     WriteXML(clip.XmlParent, clip.GroupPath);
     if (clip.RtfHeaderPending)
         clip.WriteRtfTemplate(QStringLiteral("PanelRTFHeader"), QString());
     // The diagram picture belongs to the structure dialogs, which draw it
     // into the document when they are there.
-    WriteDescriptionLines(clip.RtfPart, true, false);
+    WriteDescriptionLines(clip.RtfPart, true, false, context);
     const bool layered = simple == 0;
     if (layered && !Layers.empty()) {
         clip.RtfPart.WriteResource(Ordering == 0 ? LayerHeadingNormal : LayerHeadingReverse);
@@ -445,7 +446,7 @@ bool Panel::CopyToClipboard(TClipboardStream &clip, QObject *owner)
             WriteLayerResultRow(clip, layer);
         clip.RtfPart.WriteText(QStringLiteral("\\pard\r\n"));
         clip.RtfPart.WriteResource(MessagesHeading);
-        GetMessagesText(*this, clip.RtfPart, QStringLiteral("\\par \r\n"));
+        GetMessagesText(*this, clip.RtfPart, QStringLiteral("\\par \r\n"), context.ProgramOptions);
     }
 
     // Spreadsheet cells, under their titles once per copy.

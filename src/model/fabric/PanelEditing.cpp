@@ -11,6 +11,7 @@
 #include "core/ParseValue.h"
 #include "core/TextHelpers.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
 
 #include <algorithm>
 #include <utility>
@@ -71,10 +72,11 @@ void FillColumnRow(TListItem &row, const TListHeaderFormat *format,
 
 void Panel::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
-    FillColumnRow(row, format, [this](const TListColumn &column) { return GetColumnText(column); });
+    const TProjektOptions *options = CurrentProjectContext().ProjektOptions;
+    FillColumnRow(row, format, [this, options](const TListColumn &column) { return GetColumnText(column, options); });
 }
 
-QString Panel::GetColumnText(const TListColumn &column) const
+QString Panel::GetColumnText(const TListColumn &column, const TProjektOptions *options) const
 {
     const auto value = [&](double v) { return FormatColumnValue(column, v); };
     const auto pair = [&](float first, float second) {
@@ -99,7 +101,7 @@ QString Panel::GetColumnText(const TListColumn &column) const
         if (simple == 1) {
             const float area = x * y;
             const bool small = area > 0 && area < 0.5f;
-            text.prepend(RequirementMark(k, GetRequiredU(small ? 1 : 0)));
+            text.prepend(RequirementMark(k, GetRequiredU(small ? 1 : 0, options)));
         }
         return text;
     }
@@ -127,7 +129,7 @@ QString Panel::GetColumnText(const TListColumn &column) const
         float u = kFromLayers;
         if ((Type.GetType() == 25 || Type.GetType() == 26) && AverageU > 0)
             u = AverageU;
-        return RequirementMark(u, GetRequiredU(0)) + value(u);
+        return RequirementMark(u, GetRequiredU(0, options)) + value(u);
     }
     case 35:
         return pair(HeatCapacity, HeatCapacity2);
@@ -321,7 +323,7 @@ QString FormatSizeText(const QString &width, const QString &height)
     return w + QStringLiteral(" * ") + h;
 }
 
-int ResaveProjectPanels(TDataModuleForm &project)
+int ResaveProjectPanels(TDataModuleForm &project, const TProjektOptions *options)
 {
     QList<Reference> panels;
     project.ListItems(ItemCode::Panel, panels);
@@ -329,7 +331,7 @@ int ResaveProjectPanels(TDataModuleForm &project)
     for (const Reference &ref : panels) {
         if (!project.FindItem(ItemCode::Panel, ref.GroupID, ref.Name))
             continue;
-        Panel panel;
+        Panel panel(options);
         panel.SetNameAndID(ref.Name, ref.ID);
         if (!panel.LoadFromRecord(project))
             continue;

@@ -201,9 +201,8 @@ void PanelType::SetFromKeyword(const QString &keyword)
     m_code = Unset;
 }
 
-int RequirementColumn()
+int RequirementColumn(const TProjektOptions *options)
 {
-    const TProjektOptions *options = CurrentProjektOptions();
     if (!options)
         return 0;
     const qint16 norm = options->Energetic.EPBDCalculationNorm;
@@ -214,12 +213,12 @@ int RequirementColumn()
     return 0;
 }
 
-float PanelType::GetRequiredU(int key, QString *text) const
+float PanelType::GetRequiredU(int key, const TProjektOptions *options, QString *text) const
 {
     for (const RequirementRow &row : Requirements) {
         if (row.Kind != m_code || (row.Key != key && row.Key != 0))
             continue;
-        const float u = row.U[RequirementColumn()];
+        const float u = row.U[RequirementColumn(options)];
         if (text) {
             QString number = FloatToStrF(double(u), ffGeneral, 3, 1);
             number.replace(QLatin1Char('.'), QLocale().decimalPoint());

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Panel;
+class TProjektOptions;
 
 // The kind of a structure or a room boundary: one code 0 to 33, or 60 when
 // no kind is chosen. Calculations, dialogs, readers and writers branch on the
@@ -49,11 +50,12 @@ public:
     void SetFromKeyword(const QString &keyword);
 
     // The U-value requirement (W/m2K) of the kind under the project's rule
-    // set; 0 when the kind has no requirement. key 1 selects the rows of
+    // set (options; the first column without); 0 when the kind has no
+    // requirement. key 1 selects the rows of
     // small openings (area above 0 and below 0.5 m2). With a text and a row
     // found, the text receives the value with three significant digits, the
     // user's decimal separator and " W/m2 K".
-    float GetRequiredU(int key, QString *text = nullptr) const;
+    float GetRequiredU(int key, const TProjektOptions *options, QString *text = nullptr) const;
     // The optimiser's target U in column 0, 1 or 2 (any other index is 0); 0
     // when the kind has no row.
     float GetTargetU(int index) const;

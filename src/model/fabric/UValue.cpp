@@ -8,6 +8,7 @@
 #include "Panel.h"
 
 #include "core/PrintfStringStream.h"
+#include "storage/ProjectContext.h"
 
 #include <cmath>
 
@@ -76,7 +77,7 @@ bool PrepareVariableThicknessLayer(Panel &panel)
     return true;
 }
 
-bool CalculateU(Panel &panel)
+bool CalculateU(Panel &panel, const ProjectContext &context)
 {
     if (panel.simple != 0)
         return true;
@@ -196,7 +197,7 @@ bool CalculateU(Panel &panel)
 
     panel.kFromLayersOriginal = panel.CalculatedU;
     if (!panel.ThermalBridgeModifiers.empty()) {
-        panel.LayeredkModifier = CalcDesignValueCorrection(panel);
+        panel.LayeredkModifier = CalcDesignValueCorrection(panel, context);
         panel.LayeredkModifierMode = ModePlus;
     }
     panel.CalculatedU = ApplyModifier(panel.CalculatedU, panel.LayeredkModifier, panel.LayeredkModifierMode);
@@ -214,7 +215,7 @@ bool CalculateU(Panel &panel)
         return false;
     }
     CalcTemperatures(panel);
-    CalcDesignSurfaceTemp(panel);
+    CalcDesignSurfaceTemp(panel, context.ProjektOptions);
     if (panel.VentilatedLayerIndex >= 0 && !panel.InsideWarmer) {
         panel.Messages.Include(CalcMessage::VentilatedOutsideWarmer);
         return false;
@@ -228,17 +229,17 @@ bool CalculateU(Panel &panel)
         panel.Messages.Include(CalcMessage::Incomplete);
         return true;
     }
-    if (!CalcMoistureBalance(panel)) {
+    if (!CalcMoistureBalance(panel, context.ProgramOptions)) {
         panel.Messages.Include(CalcMessage::VentilatedSearchFailed);
         return false;
     }
     return panel.Messages.IsEmpty();
 }
 
-std::vector<int> GetMessageList(const Panel &panel)
+std::vector<int> GetMessageList(const Panel &panel, const TProgramOptions *program)
 {
     const CalcMessageSet &m = panel.Messages;
-    const bool simple = IsSimpleDiagramCalc(panel);
+    const bool simple = IsSimpleDiagramCalc(panel, program);
     std::vector<int> list;
     if (m.NotEmpty()) {
         if (m.Contains(CalcMessage::Incomplete))
@@ -269,11 +270,12 @@ std::vector<int> GetMessageList(const Panel &panel)
     return list;
 }
 
-void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &separator)
+void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &separator,
+                     const TProgramOptions *program)
 {
     const CalcMessageSet &m = panel.Messages;
-    const bool simple = IsSimpleDiagramCalc(panel);
-    const std::vector<int> list = GetMessageList(panel);
+    const bool simple = IsSimpleDiagramCalc(panel, program);
+    const std::vector<int> list = GetMessageList(panel, program);
     const int headline = list.empty() ? (simple ? 10 : 11) : list.front();
     stream.WriteLanguageText(PanelMessageKey(headline), true);
     stream.WriteText(separator);
@@ -294,4 +296,9 @@ void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &s
         WriteMessages(l, stream, separator, simple);
     }
     stream.WriteText(separator);
+}
+
+bool CalculateU(Panel &panel)
+{
+    return CalculateU(panel, ProjectContext{});
 }

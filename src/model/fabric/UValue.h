@@ -6,6 +6,8 @@
 
 class Layer;
 class Panel;
+class TProgramOptions;
+struct ProjectContext;
 class TPrintfStringStream;
 
 // The U-value calculation of a layered structure after EN ISO 6946: layer and
@@ -17,6 +19,11 @@ class TPrintfStringStream;
 // or when it stopped before the moisture part for a humidity out of range
 // (Incomplete); false when it stopped early (NoTotalResistance to VentilatedSearchFailed, and a
 // layered structure without layers) or ran to the end with messages.
+// The project and options come from the context: the project's structures
+// that design-value corrections name, its heating design temperature and
+// the program's moisture-check option; without them, no other structures and
+// the built-in defaults.
+bool CalculateU(Panel &panel, const ProjectContext &context);
 bool CalculateU(Panel &panel);
 
 // The layer of variable thickness takes the equivalent thickness for the
@@ -30,10 +37,11 @@ bool IsBypassedLayer(const Panel &panel, int index);
 
 // The text indices ("IDS_PANELMESSAGES+n") of the structure's messages in
 // report order, at most 13.
-std::vector<int> GetMessageList(const Panel &panel);
+std::vector<int> GetMessageList(const Panel &panel, const TProgramOptions *program);
 // The message text: the headline, the drying estimate and every layer's own
 // lines, each followed by the separator where it says so. Numbers the layers.
-void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &separator);
+void GetMessagesText(Panel &panel, TPrintfStringStream &stream, const QString &separator,
+                     const TProgramOptions *program);
 
 // Scales the layer's run-time resistance.
 void ScaleR(Layer &layer, float factor);

@@ -5,6 +5,7 @@
 #include "core/DBItem.h"
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/StringOptions.h"
 #include "core/XmlNodeHelpers.h"
@@ -234,6 +235,9 @@ inline std::unique_ptr<TestItem> LoadStandIn(TDataModuleForm &project, qint16 it
 // Settings, texts and prompts of the test's own; the fabric kinds registered,
 // and the stand-ins for rooms and buildings when a test asks for them.
 class AutomationTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     AutomationTest()
     {
@@ -260,7 +264,6 @@ protected:
         m_host.Close();
         UnregisterDBItemKind(FactoryType::Room);
         UnregisterDBItemKind(FactoryType::Building);
-        SetProjektOptionsDefaultsSource({});
         TRegistry::SetBaseFolder(QString());
     }
 

@@ -1108,7 +1108,6 @@ namespace {
 
 class TcpServerInstallTest : public AutomationTest {
 protected:
-    ~TcpServerInstallTest() override { SetShellServices({}); }
 
     // Sends a request and gives the reply.
     static QByteArray Ask(Client &client, const QByteArray &request)

@@ -72,7 +72,6 @@ protected:
     {
         CloseWindows();
         RegisterItemDialog(ItemCode::Material, {});
-        SetContainerShell({});
     }
 
     // A stored material of the group.

@@ -11,6 +11,7 @@
 #include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "core/ProgramState.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Material.h"
 #include "platform/Registry.h"
@@ -53,6 +54,9 @@ public:
 };
 
 class ListWindowTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     ListWindowTest()
     {
@@ -67,11 +71,6 @@ protected:
     ~ListWindowTest() override
     {
         CloseWindows();
-        SetModalRunner({});
-        SetCatalogueServices({});
-        SetBuildingContentsCheck({});
-        SetCatalogueFrame(nullptr);
-        SetCurrentProject(nullptr);
         TRegistry::SetBaseFolder(QString());
     }
 

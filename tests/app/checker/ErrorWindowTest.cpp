@@ -11,6 +11,7 @@
 #include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
@@ -77,6 +78,9 @@ QList<QTreeWidgetItem *> AllNodes(QTreeWidget *tree)
 }
 
 class ErrorWindowTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     ErrorWindowTest()
     {
@@ -98,7 +102,6 @@ protected:
         RegisterItemDialog(ItemCode::NormalSection, {});
         ListHeaderDisplay::FScaling = 1.0f;
         C = TGlobalMessages();
-        SetCurrentProject(nullptr);
         TRegistry::SetBaseFolder(QString());
     }
 

@@ -9,6 +9,7 @@
 #include "app/checker/TitleResource.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
@@ -31,6 +32,9 @@ static void PrintTo(const QString &text, std::ostream *out)
 namespace {
 
 class CheckerTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     CheckerTest()
     {
@@ -52,7 +56,6 @@ protected:
     ~CheckerTest() override
     {
         C = TGlobalMessages();
-        SetCurrentProject(nullptr);
         TRegistry::SetBaseFolder(QString());
     }
 

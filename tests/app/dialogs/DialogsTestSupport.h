@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/ProgramState.h"
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
@@ -20,6 +21,9 @@
 // prompts show as their keys, a record of every message box, and a project
 // container in a temporary folder when the test asks for one.
 class DialogsTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     DialogsTest()
     {
@@ -35,7 +39,6 @@ protected:
     }
     ~DialogsTest() override
     {
-        SetCurrentProject(nullptr);
         TRegistry::SetBaseFolder(QString());
     }
 

@@ -201,7 +201,6 @@ protected:
         for (qint16 f : Factories)
             UnregisterDBItemKind(f);
         ProgramOptionsPtr = nullptr;
-        SetCurrentProject(nullptr);
         GlobalMessages().ResetAll();
         g_received.clear();
     }

@@ -57,7 +57,6 @@ protected:
     ~GeneraleChangeCommandTest() override
     {
         m_form.reset();
-        SetCatalogueServices({});
         UnregisterDBItemKind(FactoryType::Room);
     }
 

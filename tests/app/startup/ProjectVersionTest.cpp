@@ -30,9 +30,7 @@ protected:
     }
     ~ProjectVersionTest() override
     {
-        SetProjectConversionSteps({});
         ReplaceCurrentProjektOptions(nullptr);
-        SetCurrentProject(nullptr);
     }
 
     // A project whose data item carries the version text.

@@ -7,6 +7,7 @@
 #include "core/BuiltinLanguage.h"
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
+#include "core/ProgramState.h"
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"
 #include "storage/ContainerFormat.h"
@@ -30,6 +31,9 @@
 // folder and the database folder. Message boxes are recorded and answered
 // from a script, file dialogs from a list of names.
 class ShellTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     ShellTest()
     {
@@ -51,15 +55,7 @@ protected:
     }
     ~ShellTest() override
     {
-        SetFileDialogRunner({});
-        SetModalRunner({});
-        SetShellServices({});
-        SetProjectRecordWriters({});
-        SetContainerShell({});
-        SetDebugHooks({});
-        SetCurrentProject(nullptr);
         ProgramOptionsPtr = nullptr;
-        SetProgramFolderOverride(QString());
         SecretStore::SetFolder(QString());
         SecretStore::SetBackend(SecretStore::Backend::Automatic);
         TRegistry::SetBaseFolder(QString());

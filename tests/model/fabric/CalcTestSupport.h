@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProgramState.h"
 #include "model/fabric/Layer.h"
 #include "model/fabric/Panel.h"
 
@@ -66,6 +67,9 @@ inline Panel Structure(qint16 kind, std::initializer_list<Layer> layers, float r
 
 // Languages with the message texts, and a record of message boxes.
 class CalcTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     CalcTest()
     {

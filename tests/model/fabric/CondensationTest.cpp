@@ -101,7 +101,7 @@ TEST_F(CondensationTest, PlaneAtTheInsulationFace)
     // Thick layers hold no sorption moisture: nothing to dry in the period.
     EXPECT_TRUE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
     EXPECT_EQ(wall.DryingDays, 0);
-    EXPECT_EQ(GetMessageList(wall), std::vector<int>{13});
+    EXPECT_EQ(GetMessageList(wall, nullptr), std::vector<int>{13});
 }
 
 // The same wall with a brick of sorption data: its pressure runs from
@@ -129,7 +129,7 @@ TEST_F(CondensationTest, DryingEstimateOverTheDiffusionPeriod)
 
     TPrintfStringStream text;
     text.PlainText = true;
-    GetMessagesText(wall, text, QStringLiteral("|"));
+    GetMessagesText(wall, text, QStringLiteral("|"), nullptr);
     EXPECT_EQ(text.Text(), QStringLiteral("[moisture]|[condensate stays 238.8 days]|1. (brick)[too wet]|2. (wool)[condensation]|"));
 
     // A period long enough: the condensate dries, the neighbours of the
@@ -152,16 +152,16 @@ TEST_F(CondensationTest, SimpleModeChecksCondensationOnly)
 {
     Panel wall = InsideInsulatedWall(mtNormal);
     wall.OptionsList.Text = QStringLiteral("DiagramCalc=Simple");
-    EXPECT_TRUE(IsSimpleDiagramCalc(wall));
+    EXPECT_TRUE(IsSimpleDiagramCalc(wall, nullptr));
     CalculateU(wall);
     EXPECT_TRUE(wall.Messages.Contains(CalcMessage::Condensation));
     EXPECT_FALSE(wall.Messages.Contains(CalcMessage::HumidAbove75));
     EXPECT_FALSE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
     EXPECT_FALSE(wall.Messages.Contains(CalcMessage::NotDryWithinPeriod));
-    EXPECT_EQ(GetMessageList(wall), std::vector<int>{12});
+    EXPECT_EQ(GetMessageList(wall, nullptr), std::vector<int>{12});
 
     wall.OptionsList.Text = QStringLiteral("DiagramCalc=Yes");
-    EXPECT_FALSE(IsSimpleDiagramCalc(wall));
+    EXPECT_FALSE(IsSimpleDiagramCalc(wall, nullptr));
 }
 
 TEST_F(CondensationTest, SurfaceCondensationOnTheWarmSide)
@@ -202,7 +202,7 @@ TEST_F(CondensationTest, YearlyBalanceOfAWetLayer)
 
     TPrintfStringStream text;
     text.PlainText = true;
-    GetMessagesText(wall, text, QStringLiteral("|"));
+    GetMessagesText(wall, text, QStringLiteral("|"), nullptr);
     EXPECT_TRUE(text.Text().contains(QStringLiteral("2. (concrete)[wet at start][dries in 8.20 years]"))) << text.Text().toStdString();
 
     // Without a vapour resistance the balance cannot be drawn (NoVapourResistanceInYear).
@@ -211,7 +211,7 @@ TEST_F(CondensationTest, YearlyBalanceOfAWetLayer)
     CalculateU(open);
     EXPECT_TRUE(open.Layers[1].Messages.Contains(CalcMessage::NoVapourResistanceInYear));
     EXPECT_FALSE(open.Messages.Contains(CalcMessage::DriesWithinYear));
-    EXPECT_EQ(GetMessageList(open).front(), 9);
+    EXPECT_EQ(GetMessageList(open, nullptr).front(), 9);
 }
 
 TEST_F(CondensationTest, NoInflowMeansNoDryingTime)
@@ -224,7 +224,7 @@ TEST_F(CondensationTest, NoInflowMeansNoDryingTime)
         l.FluxIn = 0;
     wall.Layers[0].MeanRelHumidity = 80;
     wall.Layers[0].Moisture = 2;
-    CheckMoisture(wall, true);
+    CheckMoisture(wall, true, nullptr);
     EXPECT_TRUE(wall.Messages.Contains(CalcMessage::HumidAbove75));
     EXPECT_TRUE(wall.Messages.Contains(CalcMessage::NoWarmSideFlux));
     EXPECT_FALSE(wall.Messages.Contains(CalcMessage::DriesWithinPeriod));
@@ -232,7 +232,7 @@ TEST_F(CondensationTest, NoInflowMeansNoDryingTime)
     EXPECT_EQ(wall.DryingDays, 0);
     TPrintfStringStream text;
     text.PlainText = true;
-    GetMessagesText(wall, text, QStringLiteral("|"));
+    GetMessagesText(wall, text, QStringLiteral("|"), nullptr);
     EXPECT_EQ(text.Text(), QStringLiteral("[moisture]|[not determinable]|1. (brick)[too wet]|"));
 }
 

@@ -5,6 +5,7 @@
 #include "model/fabric/Panel.h"
 
 #include "core/Exception.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "platform/CodePage.h"
 #include "platform/Xml.h"
@@ -77,6 +78,9 @@ private:
 
 // Languages and prompts every fabric test runs with.
 class FabricTest : public ::testing::Test {
+    // What the test installs goes away with it.
+    ScopedProgramState m_programState;
+
 protected:
     FabricTest()
     {

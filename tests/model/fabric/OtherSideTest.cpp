@@ -10,7 +10,6 @@ namespace {
 
 class OtherSideTest : public FabricTest {
 protected:
-    ~OtherSideTest() override { SetCurrentProjektOptions(nullptr); }
 };
 
 TListColumn Column(qint16 code)
@@ -36,7 +35,7 @@ TEST_F(OtherSideTest, DefaultsFollowTheProject)
     options.Heating.InSideTemp = 20;
     options.Cooling.InSideTemp = 26;
     SetCurrentProjektOptions(&options);
-    const TOthersideTempClass project;
+    const TOthersideTempClass project(CurrentProjektOptions());
     EXPECT_EQ(project.OverTempWinter, 20);
     EXPECT_EQ(project.OverTempSummer, 26);
     EXPECT_EQ(project.Flags, 2);

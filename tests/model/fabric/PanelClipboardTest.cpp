@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
 #include <QObject>
@@ -41,7 +42,6 @@ protected:
     }
     ~PanelClipboardTest() override
     {
-        SetCurrentProjektOptions(nullptr);
         TRegistry::SetBaseFolder(QString());
     }
 
@@ -76,7 +76,7 @@ protected:
     {
         TPrintfStringStream s;
         s.PlainText = !rtf;
-        p.WriteDescriptionLines(s, rtf, false);
+        p.WriteDescriptionLines(s, rtf, false, CurrentProjectContext());
         return CodePage::Decode(CodePage::Ansi, s.Data());
     }
 

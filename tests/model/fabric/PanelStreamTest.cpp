@@ -10,7 +10,6 @@ namespace {
 
 class PanelStreamTest : public FabricTest {
 protected:
-    ~PanelStreamTest() override { SetGlassFactorConversion(false); }
 };
 
 // The tags and lengths of a record of chunks.

@@ -16,7 +16,6 @@ namespace {
 
 class PanelTest : public FabricTest {
 protected:
-    ~PanelTest() override { SetCurrentProjektOptions(nullptr); }
 };
 
 } // namespace
@@ -45,7 +44,7 @@ TEST_F(PanelTest, NewStructureDefaults)
     TProjektOptions options;
     options.Heating.InSideTemp = 21;
     SetCurrentProjektOptions(&options);
-    const Panel q;
+    const Panel q(CurrentProjektOptions());
     EXPECT_EQ(q.OutSideTemp, -2);
     EXPECT_EQ(q.InSideTemp, 20);
     EXPECT_EQ(q.OutSideRelHum, 90);

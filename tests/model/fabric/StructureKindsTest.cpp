@@ -10,7 +10,6 @@ namespace {
 
 class StructureKindsTest : public FabricTest {
 protected:
-    ~StructureKindsTest() override { SetCurrentProjektOptions(nullptr); }
 
     void UseRules(qint16 norm, qint16 limit)
     {
@@ -67,7 +66,7 @@ TEST_F(StructureKindsTest, KindTestsMatchTheTable)
     const PanelType unset;
     EXPECT_EQ(unset.GetType(), 60);
     EXPECT_TRUE(unset.IsExternal());
-    EXPECT_EQ(unset.GetRequiredU(0), 0);
+    EXPECT_EQ(unset.GetRequiredU(0, CurrentProjektOptions()), 0);
     EXPECT_EQ(unset.GetTargetU(0), 0);
     EXPECT_EQ(PanelType(qint16(-3)).GetType(), -3);
 }
@@ -114,19 +113,19 @@ TEST_F(StructureKindsTest, RequirementsByRuleSetAndSize)
             SetCurrentProjektOptions(nullptr);
         else
             UseRules(c.norm, c.limit);
-        EXPECT_EQ(Kind(c.kind).GetRequiredU(c.key), c.u) << c.kind << " " << c.key << " " << c.norm;
+        EXPECT_EQ(Kind(c.kind).GetRequiredU(c.key, CurrentProjektOptions()), c.u) << c.kind << " " << c.key << " " << c.norm;
     }
 
     SetCurrentProjektOptions(nullptr);
     QString text = QStringLiteral("untouched");
-    EXPECT_EQ(Kind(7).GetRequiredU(0, &text), 0);
+    EXPECT_EQ(Kind(7).GetRequiredU(0, CurrentProjektOptions(), &text), 0);
     EXPECT_EQ(text, QStringLiteral("untouched"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    Kind(20).GetRequiredU(0, &text);
+    Kind(20).GetRequiredU(0, CurrentProjektOptions(), &text);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(text, QStringLiteral("2 W/m2 K"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    Kind(3).GetRequiredU(0, &text);
+    Kind(3).GetRequiredU(0, CurrentProjektOptions(), &text);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(text, QStringLiteral("0,25 W/m2 K")) << "the user's decimal separator";
 }

@@ -8,6 +8,7 @@
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
 
 #include <QTemporaryDir>
 
@@ -162,7 +163,7 @@ TEST_F(UValueTest, VentilatedAirLayerByTheOpeningArea)
     EXPECT_FALSE(CalculateU(saturated));
     EXPECT_TRUE(saturated.Messages.Contains(CalcMessage::VentilatedSearchFailed));
     EXPECT_FLOAT_EQ(saturated.k, 0.236f);
-    EXPECT_EQ(GetMessageList(saturated).front(), 8);
+    EXPECT_EQ(GetMessageList(saturated, nullptr).front(), 8);
 
     // A ventilated cavity with the outside warmer stops after the U.
     Panel summer = Rainscreen(1000);
@@ -298,7 +299,7 @@ TEST_F(UValueTest, StopsAndFlags)
     EXPECT_FALSE(CalculateU(empty));
     EXPECT_TRUE(empty.Messages.Contains(CalcMessage::Incomplete));
     EXPECT_EQ(empty.k, 0);
-    EXPECT_EQ(GetMessageList(empty), std::vector<int>{7});
+    EXPECT_EQ(GetMessageList(empty, nullptr), std::vector<int>{7});
 
     // Equal temperatures: the U is set, then the calculation stops.
     Panel same = InsulatedWall();
@@ -334,10 +335,10 @@ TEST_F(UValueTest, MessageListAndText)
 {
     Panel wall = InsulatedWall();
     CalculateU(wall);
-    EXPECT_TRUE(GetMessageList(wall).empty());
+    EXPECT_TRUE(GetMessageList(wall, nullptr).empty());
     TPrintfStringStream text;
     text.PlainText = true;
-    GetMessagesText(wall, text, QStringLiteral("|"));
+    GetMessagesText(wall, text, QStringLiteral("|"), nullptr);
     EXPECT_EQ(text.Text(), QStringLiteral("[no problem]||"));
 
     Panel p = Structure(0, {});
@@ -346,11 +347,11 @@ TEST_F(UValueTest, MessageListAndText)
     p.Messages.Include(CalcMessage::SurfaceCondensation);
     p.Messages.Include(CalcMessage::SeveralVariableLayers);
     p.Messages.Include(CalcMessage::GroundTableEdge);
-    EXPECT_EQ(GetMessageList(p), (std::vector<int>{13, 15, 0, 4, 30}));
+    EXPECT_EQ(GetMessageList(p, nullptr), (std::vector<int>{13, 15, 0, 4, 30}));
     p.Messages.Include(CalcMessage::CondensateTakenUp);
     p.Messages.Include(CalcMessage::WetAtStart);
     p.Messages.Include(CalcMessage::NoVapourResistanceInYear);
-    EXPECT_EQ(GetMessageList(p), (std::vector<int>{9, 15, 0, 4, 30}));
+    EXPECT_EQ(GetMessageList(p, nullptr), (std::vector<int>{9, 15, 0, 4, 30}));
 }
 
 // Another layer sequence over a tenth of the area, taken from the open
@@ -381,7 +382,7 @@ TEST_F(UValueTest, OtherLayerSequenceFromTheOpenProject)
     part.OtherPanel = NoID;
     part.Size = 0.1f;
     wall.ThermalBridgeModifiers.push_back(part);
-    CalculateU(wall);
+    CalculateU(wall, CurrentProjectContext());
     EXPECT_NEAR(wall.kFromLayersOriginal, 0.374532, 1e-6);
     EXPECT_NEAR(wall.LayeredkModifier, 0.123982, 2e-6);
     EXPECT_NEAR(wall.ThermalBridgeModifiers[0].dU, 0.123982, 2e-6);
@@ -390,14 +391,14 @@ TEST_F(UValueTest, OtherLayerSequenceFromTheOpenProject)
 
     // A name the project does not hold: the warning, no joint correction.
     wall.ThermalBridgeModifiers[0].Name = QStringLiteral("missing");
-    CalculateU(wall);
+    CalculateU(wall, CurrentProjectContext());
     EXPECT_EQ(wall.LayeredkModifier, 0);
     EXPECT_FLOAT_EQ(wall.k, 0.375f);
     ASSERT_EQ(prompts.Messages.size(), 1);
     SetCurrentProject(nullptr);
 
     // No project open at all: the same.
-    CalculateU(wall);
+    CalculateU(wall, CurrentProjectContext());
     EXPECT_EQ(prompts.Messages.size(), 2);
     EXPECT_EQ(wall.LayeredkModifier, 0);
 }

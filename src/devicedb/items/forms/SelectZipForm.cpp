@@ -14,6 +14,7 @@
 #include "platform/Xml.h"
 #include "platform/XmlPullParser.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -360,7 +361,7 @@ void TSelectZipForm::LoadItems(const QByteArray &document, const QString &entryN
             }
             // The element carries no computed U value.
             if (auto *panel = dynamic_cast<Panel *>(item.get()))
-                CalculateU(*panel);
+                CalculateU(*panel, CurrentProjectContext());
             path = ContainerPath(path);
             const QString name = ContainerName(item->GetName());
             if (name.isEmpty()) {

@@ -1,0 +1,29 @@
+#include "ProgramState.h"
+
+namespace {
+
+ProgramState *g_current = nullptr;
+
+} // namespace
+
+ProgramState::ProgramState() = default;
+ProgramState::~ProgramState() = default;
+
+ProgramState &Program()
+{
+    if (g_current)
+        return *g_current;
+    // Never destroyed, so that nothing torn down at exit finds it gone.
+    static ProgramState *process = new ProgramState;
+    return *process;
+}
+
+ProgramStateScope::ProgramStateScope(ProgramState &state) : m_previous(g_current)
+{
+    g_current = &state;
+}
+
+ProgramStateScope::~ProgramStateScope()
+{
+    g_current = m_previous;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+class TDataModuleForm;
+class TProgramOptions;
+class TProjektOptions;
+
+// Everything the running program holds once: the open project and its
+// options, the program options, and the services the upper layers install.
+// main() owns the running program's state; a test gets a fresh one with
+// ScopedProgramState. Calculations do not read it: whoever calls them passes
+// the options and containers they use.
+class ProgramState {
+public:
+    ProgramState();
+    ~ProgramState();
+    ProgramState(const ProgramState &) = delete;
+    ProgramState &operator=(const ProgramState &) = delete;
+
+    // The open project, held by the main window; null while none is open.
+    TDataModuleForm *Project = nullptr;
+    // The open project's options, owned with the project data by the
+    // application; null while no project is open.
+    TProjektOptions *ProjektOptions = nullptr;
+    // The program options, owned by the main window from start-up on; null
+    // in tests and tools that run without them.
+    TProgramOptions *ProgramOptions = nullptr;
+    // Windows are converted to the glass-factor form as their data is read.
+    bool GlassFactorConversion = false;
+
+    // The one object of type T this state holds, made empty on first use.
+    // Layers keep what they install here under a type of their own (a
+    // structure of hooks, or a holder struct in their source file), so the
+    // core need not know their types.
+    template <class T>
+    T &Slot()
+    {
+        std::shared_ptr<void> &held = m_slots[std::type_index(typeid(T))];
+        if (!held)
+            held = std::make_shared<T>();
+        return *static_cast<T *>(held.get());
+    }
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_slots;
+};
+
+// The running program's state: the one made current by a ProgramStateScope,
+// or, before any is, one that lives as long as the process.
+ProgramState &Program();
+
+// Makes a state the program's for its own lifetime and restores the previous
+// one afterwards.
+class ProgramStateScope {
+public:
+    explicit ProgramStateScope(ProgramState &state);
+    ~ProgramStateScope();
+    ProgramStateScope(const ProgramStateScope &) = delete;
+    ProgramStateScope &operator=(const ProgramStateScope &) = delete;
+
+private:
+    ProgramState *m_previous;
+};
+
+// A fresh, empty program state for the lifetime of one test; what the test
+// installed goes away with it.
+class ScopedProgramState {
+public:
+    ScopedProgramState() : m_scope(m_state) {}
+    ProgramState &State() { return m_state; }
+
+private:
+    ProgramState m_state;
+    ProgramStateScope m_scope;
+};

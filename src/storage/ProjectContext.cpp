@@ -1,0 +1,9 @@
+#include "ProjectContext.h"
+
+#include "core/ProgramState.h"
+
+ProjectContext CurrentProjectContext()
+{
+    const ProgramState &state = Program();
+    return {state.Project, state.ProjektOptions, state.ProgramOptions};
+}
