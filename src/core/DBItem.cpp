@@ -210,7 +210,7 @@ bool DBItem::LoadFromRecord(ItemContainer &container)
         StreamReadShort(stream, version);
         return Load(stream, version);
     } catch (...) {
-        ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
+        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
                        MB_ICONEXCLAMATION | MB_OK, m_name);
         return false;
     }

@@ -12,7 +12,7 @@
 
 void RaiseReadError()
 {
-    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
 }
 
 void TStream::ReadBuffer(void *buffer, qint64 count)
@@ -192,7 +192,7 @@ void StreamEndChunk(TStream &stream, qint64 placeholder)
     const qint64 e = stream.Position();
     const qint64 length = e - placeholder - 2;
     if (length > 32767 || length < 0)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CHUNKTOOLONG")) + QStringLiteral(" (%1)").arg(length));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CHUNKTOOLONG")) + QStringLiteral(" (%1)").arg(length));
     stream.SetPosition(placeholder);
     StreamWriteShort(stream, qint16(length));
     stream.SetPosition(e);
@@ -244,7 +244,7 @@ void MyMemoryStream::WriteStringBytes(const QByteArray &bytes)
 {
     const qint64 n = bytes.size() + 1;
     if (n > MaxStringBytes)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));
     StreamWriteShort(*this, qint16(n));
     Write(bytes.constData(), bytes.size());
     StreamWriteByte(*this, 0);
@@ -292,7 +292,7 @@ MyMemoryStream &MyMemoryStream::WriteStringProperty(const QStringList &lines)
 
 QString VersionErrorText(qint32 version)
 {
-    QString text = Languages.GetLanguageText(QStringLiteral("IDS_VERSIONERR"));
+    QString text = Languages().GetLanguageText(QStringLiteral("IDS_VERSIONERR"));
     const qsizetype at = text.indexOf(QLatin1String("%i"));
     if (at >= 0)
         text.replace(at, 2, QString::number(version));

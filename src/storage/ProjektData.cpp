@@ -8,6 +8,7 @@
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/StringList.h"
 #include "core/StringResources.h"
@@ -748,8 +749,8 @@ void InstallProjektDataWriter()
     ProjectRecordWriters writers = CurrentProjectRecordWriters();
     writers.StoreNewProjektData = [](TDataModuleForm &project) {
         TProjektData data;
-        if (ProgramOptionsPtr)
-            data.SetPlannerFromOptions(*ProgramOptionsPtr);
+        if (Program().ProgramOptions)
+            data.SetPlannerFromOptions(*Program().ProgramOptions);
         data.SaveToProject(project, true);
     };
     SetProjectRecordWriters(writers);

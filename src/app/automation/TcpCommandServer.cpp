@@ -37,7 +37,7 @@ void Log(const QString &line)
 
 QString Text(const char *key)
 {
-    return Languages.TextOrKey(QString::fromLatin1(key));
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 TcpServerServices &Services()
@@ -86,7 +86,7 @@ QString NamedFileName(const QString &data)
 void RefuseProtectedFile(const QString &fileName)
 {
     if (TMainForm::IsProtectedFileName(fileName))
-        throw Exception(Languages.TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+        throw Exception(Languages().TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
 }
 
 // Loads the file a command names and gives its document element; a command

@@ -67,7 +67,7 @@ void InstallTcpCommandServer()
         }
         WriteDebugLog(QStringLiteral("Server listen error: ") + error, QStringLiteral("Server"));
         ShowMessageBox(&mainForm,
-                       Languages.TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address + QLatin1Char(':') +
+                       Languages().TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address + QLatin1Char(':') +
                            QString::number(port) + QStringLiteral(" - ") + error,
                        MB_ICONEXCLAMATION | MB_OK);
     };

@@ -54,7 +54,7 @@ TComplexMessageForm::TComplexMessageForm(QWidget *owner, const QString &text, qi
     connect(OkButton, &QPushButton::clicked, this, [this] { done(IDOK); });
     connect(NoButton, &QPushButton::clicked, this, [this] { done(IDNO); });
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     setWindowTitle(MainWindowCaption(owner));
     Message->setText(text);
 

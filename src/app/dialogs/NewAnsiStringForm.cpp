@@ -34,7 +34,7 @@ TNewAnsiStringForm::TNewAnsiStringForm(QWidget *owner, QString &callerString, co
     layout->addStretch();
     layout->addLayout(buttons);
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     setWindowTitle(caption);
     Name->setText(callerString);
     OK->setEnabled(!callerString.isEmpty());

@@ -59,7 +59,7 @@ TOverWriteForm::TOverWriteForm(QWidget *owner, int kind, const QString &question
     layout->addWidget(Label, 1);
     layout->addLayout(buttons);
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     setWindowTitle(ProductTitleText());
     Label->setText(question);
 

@@ -23,6 +23,7 @@
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
@@ -63,7 +64,7 @@ const QString StartCategory = QStringLiteral("Start");
 
 QString Text(const char *key)
 {
-    return Languages.TextOrKey(QString::fromLatin1(key));
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 struct ActionRow {
@@ -320,7 +321,7 @@ TMainForm::~TMainForm()
     if (OpenProductRegistryKey(reg))
         reg.WriteBool(QStringLiteral("Maximized"), isMaximized());
     // The options are not written here.
-    ProgramOptionsPtr = nullptr;
+    Program().ProgramOptions = nullptr;
     TheProgramOptions.reset();
     DeviceDatabase.reset();
     MaterialDatabase.reset();
@@ -336,8 +337,8 @@ TMainForm::~TMainForm()
     }
     ReplaceCurrentProjektOptions(nullptr);
     ReplaceCurrentProjektData(nullptr);
-    if (TDataModuleForm *project = CurrentProject()) {
-        SetCurrentProject(nullptr);
+    if (TDataModuleForm *project = Program().Project) {
+        Program().Project = nullptr;
         delete project;
     }
     ConfigFile.reset();
@@ -582,12 +583,12 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         WriteDebugLog(QStringLiteral("Server started [%1]").arg(ServerPort), QStringLiteral("Server"));
 
     // Languages, program options, translation.
-    Languages.RestrictPlainFiles = false;
-    if (Languages.LanguageList().empty())
-        Languages.ScanLanguageFiles(LanguageFilePattern());
-    EnsureBuiltinLanguage(Languages);
+    Languages().RestrictPlainFiles = false;
+    if (Languages().LanguageList().empty())
+        Languages().ScanLanguageFiles(LanguageFilePattern());
+    EnsureBuiltinLanguage(Languages());
     TheProgramOptions = std::make_unique<TProgramOptions>();
-    ProgramOptionsPtr = TheProgramOptions.get();
+    Program().ProgramOptions = TheProgramOptions.get();
     // The partner's web host of the toolbar's last button is a setting.
     if (TRegistry reg; OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("ProgramOptions"), true)) {
         const QString host = reg.ReadString(QStringLiteral("PartnerSite")).value_or(QString());
@@ -595,7 +596,7 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         Action(QStringLiteral("PartnerSiteAction"))->setToolTip(host);
     }
     ApplyProxy();
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     setWindowTitle(ProductTitle());
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
     if (!TheProgramOptions->ThemeName.isEmpty())
@@ -616,7 +617,7 @@ bool TMainForm::FormCreate(const QStringList &arguments)
 
     SetupDatabaseFolder();
     if (IsDebugFlagSet(QStringLiteral("DBDict")))
-        LoadDictionary(DatabaseDir + QStringLiteral("DBDict.xml"), ItemDictionary);
+        LoadDictionary(DatabaseDir + QStringLiteral("DBDict.xml"), ItemDictionary());
     if (!OpenDatabases())
         return false;
 
@@ -679,7 +680,7 @@ void TMainForm::InstallHooks()
     };
     // Any container's commit ends here; only the project's state counts.
     shell.SetSaveEnabled = [this](bool) {
-        TDataModuleForm *project = CurrentProject();
+        TDataModuleForm *project = Program().Project;
         Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
     };
     SetContainerShell(std::move(shell));
@@ -826,10 +827,10 @@ void TMainForm::SetProjectOpen(bool open)
         CloseChildWindows();
         if (NetworkMode)
             LeaveNetworkMode();
-        if (TDataModuleForm *project = CurrentProject()) {
+        if (TDataModuleForm *project = Program().Project) {
             ReplaceCurrentProjektOptions(nullptr);
             ReplaceCurrentProjektData(nullptr);
-            SetCurrentProject(nullptr);
+            Program().Project = nullptr;
             // The callers have asked about the changes already.
             project->DiscardChanges();
             delete project;
@@ -842,13 +843,13 @@ void TMainForm::SetProjectOpen(bool open)
     }
 
     GlobalMessages().ResetAll();
-    if (!CurrentProject()) {
+    if (!Program().Project) {
         const QFileInfo info(OpenDialog.FileName);
         auto project = std::make_unique<TDataModuleForm>(info.absolutePath() + QLatin1Char('/'), info.fileName(),
                                                          CreateNewProject, ContainerKind::Project);
-        SetCurrentProject(project.get());
+        Program().Project = project.get();
         if (!CheckProjectVersion(*project)) {
-            SetCurrentProject(nullptr);
+            Program().Project = nullptr;
             ReplaceCurrentProjektOptions(nullptr);
             return;
         }
@@ -886,14 +887,14 @@ void TMainForm::SetProjectOpen(bool open)
 
 void TMainForm::UpdateCaption()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     setWindowTitle(ProjectOpen && project ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false)
                                           : ProductTitle());
 }
 
 void TMainForm::UpdateActions()
 {
-    const bool P = ProjectOpen && CurrentProject();
+    const bool P = ProjectOpen && Program().Project;
     const bool N = NetworkMode;
     const auto set = [this](const char *name, std::optional<bool> visible, std::optional<bool> enabled) {
         QAction *a = Action(QString::fromLatin1(name));
@@ -913,7 +914,7 @@ void TMainForm::UpdateActions()
         set(n, !P, keep);
     for (const char *n : {"CloseProjekt", "ErrorAction", "CalculateAction"})
         set(n, keep, P);
-    set("SaveProjekt", keep, P && CurrentProject()->IsModified());
+    set("SaveProjekt", keep, P && Program().Project->IsModified());
     for (const char *n : {"ListMaterial", "ListCommonPanel"})
         set(n, !N, keep);
     for (const char *n : {"ListPanel", "ListRoom", "ListBuilding", "ListSection", "ListPoint", "ListPressureLimiter",
@@ -960,7 +961,7 @@ void TMainForm::UpdateRecentProjects()
                 break;
             list.append(*value);
         }
-        TDataModuleForm *project = CurrentProject();
+        TDataModuleForm *project = Program().Project;
         if (ProjectOpen && project) {
             const QString name = project->GetFileName(false);
             for (qsizetype i = 0; i < list.size(); ++i)
@@ -989,7 +990,7 @@ void TMainForm::UpdateRecentProjects()
 
 bool TMainForm::QueryCloseProject()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!ProjectOpen || !project)
         return true;
     if (project->IsModified()) {
@@ -1061,15 +1062,15 @@ void TMainForm::OpenProjektExecute()
 
 void TMainForm::SaveProjektExecute()
 {
-    if (ProjectOpen && CurrentProject())
-        CurrentProject()->Save();
+    if (ProjectOpen && Program().Project)
+        Program().Project->Save();
     UpdateActions();
     UpdateRecentProjects();
 }
 
 void TMainForm::SaveAsProjektExecute()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!ProjectOpen || !project)
         return;
     SaveDialog.Title = Tr(QStringLiteral("IDS_COPYPROJEKTTITLE"));
@@ -1119,7 +1120,7 @@ void TMainForm::ExitApplicationExecute()
 
 void TMainForm::ProjektDataExecute()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     TProjektData *data = CurrentProjektData();
     if (!project || !data)
         return;
@@ -1136,8 +1137,8 @@ void TMainForm::ProjektDataExecute()
 
 void TMainForm::ProjektOptionsExecute()
 {
-    TDataModuleForm *project = CurrentProject();
-    TProjektOptions *options = CurrentProjektOptions();
+    TDataModuleForm *project = Program().Project;
+    TProjektOptions *options = Program().ProjektOptions;
     if (!project || !options)
         return;
     const ShellServices &services = CurrentShellServices();
@@ -1211,7 +1212,7 @@ void TMainForm::RefreshCatalogueAndErrorWindows()
         else
             w->close();
     GlobalMessages().ResetAll();
-    if (TDataModuleForm *project = CurrentProject(); ProjectOpen && project) {
+    if (TDataModuleForm *project = Program().Project; ProjectOpen && project) {
         if (TProjektData *data = CurrentProjektData())
             data->LoadFromProject(*project);
         auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
@@ -1266,7 +1267,7 @@ TChildWinForm *TMainForm::FindCatalogueWindow(int kind, TDataModuleForm *contain
 void TMainForm::OpenCatalogueWindow(int kind, int iconIndex, TDataModuleForm *container, const QString &caption)
 {
     if (!container)
-        container = kind == 1 ? MaterialDatabase.get() : CurrentProject();
+        container = kind == 1 ? MaterialDatabase.get() : Program().Project;
     if (!container)
         return;
     if (TChildWinForm *open = FindCatalogueWindow(kind, container)) {
@@ -1311,7 +1312,7 @@ void TMainForm::RunShellCommand(const QString &actionName)
 
 void TMainForm::RunToolDialog(const QString &actionName, const QString &sessionKey, bool refreshWithoutOk)
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!project)
         return;
     const ToolDialog *dialog = FindToolDialog(actionName);
@@ -1355,7 +1356,7 @@ void TMainForm::LeaveNetworkMode()
 
 void TMainForm::CalculateActionExecute()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!project)
         return;
     const ShellServices &services = CurrentShellServices();
@@ -1435,11 +1436,11 @@ void TMainForm::ProgramOptionsExecute()
     }
     if (!dialog(this, *TheProgramOptions))
         return;
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     UpdateCaption();
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
     for (QWidget *w : ChildWindows())
-        TranslateForm(Languages, w);
+        TranslateForm(Languages(), w);
     TheProgramOptions->SaveToRegistry();
 }
 
@@ -1451,7 +1452,7 @@ void TMainForm::ErrorActionExecute()
                 MDIClient->setActiveSubWindow(sub);
             return;
         }
-    if (TDataModuleForm *project = CurrentProject())
+    if (TDataModuleForm *project = Program().Project)
         OpenErrorWindow(*this, *project);
 }
 

@@ -37,7 +37,7 @@ constexpr qint64 SecondsPerDay = 86400;
 
 QString Text(const char *key)
 {
-    return Languages.TextOrKey(QString::fromLatin1(key));
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 // Names and group names as the container keeps them: no "\" in a name, at
@@ -119,7 +119,7 @@ TSelectZipForm::TSelectZipForm(QWidget *owner) : QDialog(owner)
     layout->addLayout(choice);
     layout->addLayout(buttons);
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
 
     FilesTreeView->viewport()->installEventFilter(this);
     connect(FilesTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { FilesTreeViewDblClick(); });

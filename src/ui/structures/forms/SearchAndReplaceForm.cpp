@@ -82,7 +82,7 @@ TSearchAndReplaceForm::TSearchAndReplaceForm(QWidget *owner, Callback callback)
     layout->addLayout(buttons);
     resize(520, 210);
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     Search->setEnabled(false);
     Replace->setEnabled(false);
     ReplaceAll->setEnabled(false);
@@ -120,7 +120,7 @@ int TSearchAndReplaceForm::Options() const
 
 void TSearchAndReplaceForm::Warn(const char *key)
 {
-    ShowMessageBox(this, Languages.TextOrKey(QString::fromLatin1(key)), MB_ICONEXCLAMATION | MB_OK);
+    ShowMessageBox(this, Languages().TextOrKey(QString::fromLatin1(key)), MB_ICONEXCLAMATION | MB_OK);
 }
 
 void TSearchAndReplaceForm::SearchClick()
