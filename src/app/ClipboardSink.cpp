@@ -70,7 +70,7 @@ QClipboard &Clipboard()
                                 ? QGuiApplication::clipboard()
                                 : nullptr;
     if (!clipboard)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CLIPBOARDERROR")));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CLIPBOARDERROR")));
     return *clipboard;
 }
 

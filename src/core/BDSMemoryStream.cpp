@@ -76,7 +76,7 @@ BDSMemoryStream &BDSMemoryStream::WriteText(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     if (bytes.size() > MaxTextBytes)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(bytes.size()));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(bytes.size()));
     WriteShort(qint16(bytes.size() + 1));
     Write(bytes.constData(), bytes.size());
     const char nul = 0;

@@ -2,11 +2,23 @@
 
 #include "DebugFlags.h"
 #include "Exception.h"
+#include "ProgramState.h"
 #include "StringResources.h"
 
 #include <QFile>
 
-std::unique_ptr<TClipboardStream> RoomExportPendingWriters[2];
+namespace {
+
+struct RoomExportWritersSlot {
+    std::array<std::unique_ptr<TClipboardStream>, 2> Value;
+};
+
+} // namespace
+
+std::array<std::unique_ptr<TClipboardStream>, 2> &RoomExportPendingWriters()
+{
+    return Program().Slot<RoomExportWritersSlot>().Value;
+}
 
 namespace {
 
@@ -14,7 +26,7 @@ QString FormatName(qint16 format)
 {
     const QString name = ClipboardFormatName(format);
     if (name.isEmpty())
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CLIPBOARDFORMATERROR")) + QLatin1Char(' ')
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CLIPBOARDFORMATERROR")) + QLatin1Char(' ')
                         + QString::number(format));
     return name;
 }
@@ -62,7 +74,7 @@ ClipboardData TClipboardStream::Render(qint16 format)
     if (RtfPart.Size() > 0) {
         // The document must be closed even when the document language lacks
         // the closing text.
-        QString end = Languages.GetLanguageText(QStringLiteral("IDS_RTFEND"));
+        QString end = Languages().GetLanguageText(QStringLiteral("IDS_RTFEND"));
         if (end.isEmpty())
             end = QStringLiteral("}");
         RtfPart.SetPosition(RtfPart.Size());
@@ -104,7 +116,7 @@ void TClipboardStream::EndBlock(bool second)
     MyMemoryStream &part = Part(second);
     qint32 &start = second ? BlockStart2 : BlockStart;
     if (start < 0)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CLIPBOARDBLOCKERROR")));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CLIPBOARDBLOCKERROR")));
     const qint64 end = part.Position();
     part.SetPosition(start);
     StreamWriteInt(part, qint32(end));
@@ -212,7 +224,7 @@ void TClipboardStream::EndRow()
 
 void TClipboardStream::MergePending()
 {
-    for (std::unique_ptr<TClipboardStream> &slot : RoomExportPendingWriters) {
+    for (std::unique_ptr<TClipboardStream> &slot : RoomExportPendingWriters()) {
         if (!slot || slot.get() == this)
             continue;
         RtfPart.SetPosition(RtfPart.Size());

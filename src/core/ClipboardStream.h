@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -134,5 +135,5 @@ void WriteRtfPicture(const QByteArray &picture, const QString &name, TClipboardS
                      const QString &substitutions);
 
 // The room writer's two program-wide slots for its secondary tables during a
-// list export; MergePending consumes them.
-extern std::unique_ptr<TClipboardStream> RoomExportPendingWriters[2];
+// list export; MergePending consumes them. Held by the program state.
+std::array<std::unique_ptr<TClipboardStream>, 2> &RoomExportPendingWriters();

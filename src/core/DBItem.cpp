@@ -223,11 +223,11 @@ bool DBItem::LoadFromRecord(ItemContainer &container)
         // The message box says only that the item could not be read; the log
         // says where.
         qWarning().noquote() << e.Text();
-        ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
+        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
                        MB_ICONEXCLAMATION | MB_OK, m_name);
         return false;
     } catch (...) {
-        ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
+        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
                        MB_ICONEXCLAMATION | MB_OK, m_name);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "DebugFlags.h"
 #include "PrintfStringStream.h"
+#include "ProgramState.h"
 #include "TextHelpers.h"
 #include "XmlNodeHelpers.h"
 
@@ -11,7 +12,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-TItemDictionary ItemDictionary;
+namespace {
+
+struct ItemDictionarySlot {
+    TItemDictionary Value;
+};
+
+} // namespace
+
+TItemDictionary &ItemDictionary()
+{
+    return Program().Slot<ItemDictionarySlot>().Value;
+}
 
 namespace {
 
@@ -160,12 +172,12 @@ void AddToDictionary(const TMultiLanguageStringItem &item)
     }
     const QString key = StripTrailing(item.GetTextFor(BaseLanguageCode()));
     TMultiLanguageStringItem merged;
-    const auto it = ItemDictionary.find(key);
-    if (it != ItemDictionary.end())
+    const auto it = ItemDictionary().find(key);
+    if (it != ItemDictionary().end())
         merged = it->second;
     for (const TMultiLanguageStringSubItem &entry : entries)
         merged.SetText(entry.Language, StripTrailing(entry.Text));
-    ItemDictionary[key] = merged;
+    ItemDictionary()[key] = merged;
 }
 
 QString TranslateText(const QString &text)
@@ -176,9 +188,9 @@ QString TranslateText(const QString &text)
     QString tail;
     const QString body = SplitTrailingSeparators(text, tail);
     QString result = body;
-    const auto it = ItemDictionary.find(body);
+    const auto it = ItemDictionary().find(body);
     bool found = false;
-    if (it != ItemDictionary.end()) {
+    if (it != ItemDictionary().end()) {
         const QString translation = FindTranslation(it->second, language, found);
         if (found)
             result = translation;
@@ -186,8 +198,8 @@ QString TranslateText(const QString &text)
         QString pattern = body;
         QString numbers;
         if (ExtractNumbers(pattern, numbers)) {
-            const auto pit = ItemDictionary.find(pattern);
-            if (pit != ItemDictionary.end()) {
+            const auto pit = ItemDictionary().find(pattern);
+            if (pit != ItemDictionary().end()) {
                 const QString translation = FindTranslation(pit->second, language, found);
                 if (found)
                     result = InsertNumbers(translation, numbers);

@@ -13,7 +13,8 @@
 // replaced by "#", whose item holds the same pattern in every language.
 using TItemDictionary = std::map<QString, TMultiLanguageStringItem>;
 
-extern TItemDictionary ItemDictionary;
+// The program's dictionary (core/ProgramState.h).
+TItemDictionary &ItemDictionary();
 
 // Merges the entries of a catalogue text into ItemDictionary. Texts without
 // a language of their own or with the same text in every language add

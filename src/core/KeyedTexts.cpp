@@ -6,7 +6,7 @@ namespace {
 
 QString BaseText(const QString &key)
 {
-    return Languages.GetLanguageTextOf(BaseLanguageName(), key);
+    return Languages().GetLanguageTextOf(BaseLanguageName(), key);
 }
 
 } // namespace
@@ -18,8 +18,8 @@ QString ListEntryKey(const QString &stem, int n)
 
 bool ListTranslationNeeded()
 {
-    const QString name = Languages.DocumentOutput() ? Languages.GetSecondLanguageName()
-                                                    : Languages.GetLanguageName();
+    const QString name = Languages().DocumentOutput() ? Languages().GetSecondLanguageName()
+                                                    : Languages().GetLanguageName();
     return name != BaseLanguageName();
 }
 
@@ -34,7 +34,7 @@ QString TranslateListText(const QString &text, const QString &stem)
             return text;
         if (base == text) {
             // A language that lacks the entry must not blank the value.
-            const QString translated = Languages.GetLanguageText(key);
+            const QString translated = Languages().GetLanguageText(key);
             return translated.isEmpty() ? text : translated;
         }
     }
@@ -46,7 +46,7 @@ QString UntranslateListText(const QString &text, const QString &stem)
         return text;
     for (int n = 0;; ++n) {
         const QString key = ListEntryKey(stem, n);
-        const QString translated = Languages.GetLanguageText(key);
+        const QString translated = Languages().GetLanguageText(key);
         if (translated.isEmpty())
             return text;
         if (translated == text) {
@@ -63,7 +63,7 @@ QString TranslateByKey(const QString &text, const QString &key, qint16 first)
         return text;
     if (first < 0) {
         if (BaseText(key) == text) {
-            const QString translated = Languages.GetLanguageText(key);
+            const QString translated = Languages().GetLanguageText(key);
             if (!translated.isEmpty())
                 return translated;
         }
@@ -73,7 +73,7 @@ QString TranslateByKey(const QString &text, const QString &key, qint16 first)
         const QString entry = ListEntryKey(key, n);
         const QString base = BaseText(entry);
         if (base == text) {
-            const QString translated = Languages.GetLanguageText(entry);
+            const QString translated = Languages().GetLanguageText(entry);
             return translated.isEmpty() ? text : translated;
         }
         if (base.isEmpty())

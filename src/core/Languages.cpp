@@ -1,10 +1,9 @@
 #include "Languages.h"
 
 #include "ListHeaderFormat.h"
+#include "ProgramState.h"
 #include "StringResources.h"
 
-TKVLanguages *LanguagesPtr = nullptr;
-TKVLanguages Languages;
 
 QString TLanguage::GetText(const QString &key) const
 {
@@ -41,14 +40,12 @@ QString TLanguage::TranslateMarkers(const QString &text) const
     return result;
 }
 
-TKVLanguages::TKVLanguages()
-{
-    LanguagesPtr = this;
-}
+TKVLanguages::TKVLanguages() = default;
+TKVLanguages::~TKVLanguages() = default;
 
-TKVLanguages::~TKVLanguages()
+TKVLanguages &Languages()
 {
-    LanguagesPtr = nullptr;
+    return Program().Slot<TKVLanguages>();
 }
 
 void TKVLanguages::AddLanguage(const TLanguage &language)

@@ -91,8 +91,8 @@ public:
     friend bool operator==(const TLanguage &, const TLanguage &) = default;
 };
 
-// The language service. There is one, Languages; it exists before any of the
-// program's start-up code runs.
+// The language service. There is one per program state, Languages(); it
+// exists as soon as anything asks for it.
 class TKVLanguages {
 public:
     TKVLanguages();
@@ -156,16 +156,14 @@ private:
     int m_documentOutput = 0;
 };
 
-extern TKVLanguages Languages;
-// Null until the language service exists; components that can live without
-// the program test it before asking for a text.
-extern TKVLanguages *LanguagesPtr;
+// The program's language service (core/ProgramState.h).
+TKVLanguages &Languages();
 
 // Marks the lifetime of one document producer.
 class DocumentOutputScope {
 public:
-    DocumentOutputScope() { Languages.BeginDocumentOutput(); }
-    ~DocumentOutputScope() { Languages.EndDocumentOutput(); }
+    DocumentOutputScope() { Languages().BeginDocumentOutput(); }
+    ~DocumentOutputScope() { Languages().EndDocumentOutput(); }
     DocumentOutputScope(const DocumentOutputScope &) = delete;
     DocumentOutputScope &operator=(const DocumentOutputScope &) = delete;
 };
@@ -173,5 +171,5 @@ public:
 // Shorthand for Languages.GetLanguageText.
 inline QString Tr(const QString &key)
 {
-    return Languages.GetLanguageText(key);
+    return Languages().GetLanguageText(key);
 }

@@ -129,7 +129,7 @@ void TMultiLanguageStringItem::ReadFromParser(XmlPullParser &parser)
 
 QString GetDeviceDBLanguage()
 {
-    return Languages.DocumentOutput() ? DeviceDBLanguage() : BaseLanguageCode();
+    return Languages().DocumentOutput() ? DeviceDBLanguage() : BaseLanguageCode();
 }
 
 void SetDeviceDBLanguage(const QString &code)

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void RaiseWrongValue(const QString &text)
 {
-    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_WRONGVALUE")) + QLatin1Char(' ') + text);
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")) + QLatin1Char(' ') + text);
 }
 
 bool IsDigit(QChar c)
@@ -250,7 +250,7 @@ TArithmeticExpression::TArithmeticExpression(const QString &text)
     if (Evaluate(text, value))
         Value = value;
     else
-        Error = Languages.TextOrKey(QStringLiteral("IDS_EXPRESSIONERROR")) + text;
+        Error = Languages().TextOrKey(QStringLiteral("IDS_EXPRESSIONERROR")) + text;
 }
 
 
@@ -321,6 +321,6 @@ qint32 StrToInt(const QString &text, qint32 min, qint32 max)
 {
     qint32 v;
     if (!TryStrToInt(text, v) || v < min || v > max)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_NOTINTEGER")) + QLatin1Char(' ') + text);
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_NOTINTEGER")) + QLatin1Char(' ') + text);
     return v;
 }

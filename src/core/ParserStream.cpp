@@ -58,7 +58,7 @@ TParserStream::TParserStream(const QString &fileName, int depth) : m_fileName(fi
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_FILEOPENERROR")) + fileName + QStringLiteral(": ")
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_FILEOPENERROR")) + fileName + QStringLiteral(": ")
                         + file.errorString());
     QString text = DecodeFile(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -70,7 +70,7 @@ TParserStream::~TParserStream() = default;
 
 QString TParserStream::FormatError(int n) const
 {
-    return SafeFormat(Languages.TextOrKey(QStringLiteral("IDS_TEXTCONVERTERROR+") + QString::number(n)),
+    return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_TEXTCONVERTERROR+") + QString::number(n)),
                       {m_fileName, m_line});
 }
 
@@ -81,7 +81,7 @@ void TParserStream::Fail(int n) const
 
 void TParserStream::Fail(const char *key) const
 {
-    throw Exception(SafeFormat(Languages.TextOrKey(QString::fromLatin1(key)), {m_fileName, m_line}));
+    throw Exception(SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)), {m_fileName, m_line}));
 }
 
 const TParserStream &TParserStream::CurrentFile() const

@@ -65,12 +65,12 @@ QString TPrintfStringStream::Text() const
 
 void TPrintfStringStream::WriteTemplate(int n, const QList<FormatArg> &args)
 {
-    WriteText(SafeFormat(Languages.GetResourceText(n), args));
+    WriteText(SafeFormat(Languages().GetResourceText(n), args));
 }
 
 void TPrintfStringStream::WriteResource(int n)
 {
-    WriteText(Languages.GetResourceText(n));
+    WriteText(Languages().GetResourceText(n));
 }
 
 void TPrintfStringStream::WriteResourceIf(int n, bool flag)
@@ -110,13 +110,13 @@ void TPrintfStringStream::WriteResourceFloat2(int n, bool flag, float value1, fl
 void TPrintfStringStream::WriteLanguageText(const QString &key, bool flag)
 {
     if (flag)
-        WriteText(Languages.GetLanguageText(key));
+        WriteText(Languages().GetLanguageText(key));
 }
 
 void TPrintfStringStream::WriteLanguageFloat(const QString &key, bool flag, float value)
 {
     if (flag)
-        WriteText(SafeFormat(Languages.GetLanguageText(key), {double(value)}));
+        WriteText(SafeFormat(Languages().GetLanguageText(key), {double(value)}));
 }
 
 void TPrintfStringStream::WriteTextIf(bool flag, const QString &text)
@@ -278,7 +278,7 @@ void WriteRtfTemplate(TPrintfStringStream &stream, const QString &name, const QS
         if (at >= 0)
             text.replace(at, key.size(), value);
     }
-    stream.WriteText(Languages.TranslateMarkers(text));
+    stream.WriteText(Languages().TranslateMarkers(text));
 }
 
 void WriteResourceLines(TPrintfStringStream &stream, int a, int b, const QString &text)

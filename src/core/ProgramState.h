@@ -10,7 +10,10 @@ class TProgramOptions;
 class TProjektOptions;
 
 // Everything the running program holds once: the open project and its
-// options, the program options, and the services the upper layers install.
+// options, the program options, and in its slots the languages
+// (Languages()), the item dictionary (ItemDictionary()), the tree snapshots
+// (StreamSave()), the room export's pending writers and the services the
+// upper layers install.
 // main() owns the running program's state; a test gets a fresh one with
 // ScopedProgramState. Calculations do not read it: whoever calls them passes
 // the options and containers they use.

@@ -12,19 +12,19 @@
 
 void RaiseReadError()
 {
-    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
 }
 
 void RaiseReadError(const TStream &stream)
 {
-    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(stream.Position());
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(stream.Position());
 }
 
 namespace {
 
 [[noreturn]] void RaiseChunkError(qint16 tag, qint64 offset)
 {
-    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")))
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")))
         .AddRecord(QStringLiteral("chunk ") + QString::number(tag))
         .SetOffset(offset);
 }
@@ -35,7 +35,7 @@ void TStream::ReadBuffer(void *buffer, qint64 count)
 {
     const qint64 at = Position();
     if (count < 0 || Read(buffer, count) != count)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
 }
 
 qint64 TMemoryStream::Read(void *buffer, qint64 count)
@@ -209,7 +209,7 @@ void StreamEndChunk(TStream &stream, qint64 placeholder)
     const qint64 e = stream.Position();
     const qint64 length = e - placeholder - 2;
     if (length > 32767 || length < 0)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CHUNKTOOLONG")) + QStringLiteral(" (%1)").arg(length));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CHUNKTOOLONG")) + QStringLiteral(" (%1)").arg(length));
     stream.SetPosition(placeholder);
     StreamWriteShort(stream, qint16(length));
     stream.SetPosition(e);
@@ -250,7 +250,7 @@ QByteArray MyMemoryStream::ReadStringBytes()
     qint16 n = 0;
     StreamReadShort(*this, n);
     if (n < 0 || n > Remaining())
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
     QByteArray bytes(n, '\0');
     ReadBuffer(bytes.data(), n);
     const qsizetype zero = bytes.indexOf('\0');
@@ -263,7 +263,7 @@ void MyMemoryStream::WriteStringBytes(const QByteArray &bytes)
 {
     const qint64 n = bytes.size() + 1;
     if (n > MaxStringBytes)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));
     StreamWriteShort(*this, qint16(n));
     Write(bytes.constData(), bytes.size());
     StreamWriteByte(*this, 0);
@@ -311,7 +311,7 @@ MyMemoryStream &MyMemoryStream::WriteStringProperty(const QStringList &lines)
 
 QString VersionErrorText(qint32 version)
 {
-    QString text = Languages.GetLanguageText(QStringLiteral("IDS_VERSIONERR"));
+    QString text = Languages().GetLanguageText(QStringLiteral("IDS_VERSIONERR"));
     const qsizetype at = text.indexOf(QLatin1String("%i"));
     if (at >= 0)
         text.replace(at, 2, QString::number(version));

@@ -139,7 +139,7 @@ int DateTextToDays(const QString &text)
     }
     qint32 y, m, d;
     if (!TryStrToInt(year, y) || !TryStrToInt(month, m) || !TryStrToInt(day, d) || !QDate::isValid(y, m, d))
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_WRONGDATE")) + QLatin1Char(' ') + text);
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGDATE")) + QLatin1Char(' ') + text);
     return int(QDate(1901, 1, 1).daysTo(QDate(y, m, d)));
 }
 
@@ -259,7 +259,7 @@ bool CheckNotProjectFileName(const QString &fileName)
         return true;
     if (fileName.right(4).compare(QLatin1String(".kxp"), Qt::CaseInsensitive) != 0)
         return true;
-    ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_FILENAMEEXTERROR")), MB_ICONEXCLAMATION);
+    ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_FILENAMEEXTERROR")), MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -1,8 +1,13 @@
 #include "TreeSnapshot.h"
 
+#include "ProgramState.h"
+
 #include <QtEndian>
 
-TStreamSave StreamSave;
+TStreamSave &StreamSave()
+{
+    return Program().Slot<TStreamSave>();
+}
 
 int TStreamSave::Save(TreeSnapshotView &view, int slot)
 {

@@ -53,5 +53,5 @@ private:
     int m_generation = 0;
 };
 
-// The one instance of the program.
-extern TStreamSave StreamSave;
+// The program's snapshots (core/ProgramState.h).
+TStreamSave &StreamSave();

@@ -18,7 +18,7 @@ const QByteArray kCrLf("\r\n");
 
 [[noreturn]] void Raise(const char *key, const QString &detail)
 {
-    throw Exception(Languages.TextOrKey(QString::fromLatin1(key)) + QLatin1Char(' ') + detail);
+    throw Exception(Languages().TextOrKey(QString::fromLatin1(key)) + QLatin1Char(' ') + detail);
 }
 
 // The document file as a stream; every failed write raises, so a full disk

@@ -207,7 +207,7 @@ qint64 AppendTableBlock(QByteArray &image, const std::vector<TProjektDBTableItem
     const qint64 at = image.size();
     const qint64 blockSize = TableBlockSize(qint64(table.size()));
     if (at + blockSize > MaxContainerSize)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
     image.resize(at + blockSize);
     char *p = image.data() + at;
     *p++ = TableBlockMarker;
@@ -241,7 +241,7 @@ QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std:
         if (e.IsDeleted())
             continue;
         if (e.Length > 0 && (e.Offset < 0 || qint64(e.Offset) + e.Length > oldImage.size()))
-            throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
         live.push_back(e);
         live.back().State = 'A';
         if (e.Length > 0)
@@ -249,7 +249,7 @@ QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std:
     }
     const qint64 first = ContainerHeaderSize + TableBlockSize(qint64(live.size()));
     if (first + dataSize > MaxContainerSize)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
     QByteArray image = ContainerMagic(kind);
     image.resize(ContainerHeaderSize);
     PokeInt32(image, ContainerMagicSize, ContainerHeaderSize);

@@ -61,16 +61,6 @@ const ProjectRecordWriters &CurrentProjectRecordWriters()
     return Writers();
 }
 
-TDataModuleForm *CurrentProject()
-{
-    return Program().Project;
-}
-
-void SetCurrentProject(TDataModuleForm *project)
-{
-    Program().Project = project;
-}
-
 QString CurrentVersionText()
 {
     return QStringLiteral("Kalvend 8.1");

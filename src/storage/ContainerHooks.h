@@ -44,9 +44,5 @@ struct ProjectRecordWriters {
 ProjectRecordWriters SetProjectRecordWriters(ProjectRecordWriters writers);
 const ProjectRecordWriters &CurrentProjectRecordWriters();
 
-// The open project, held by the main window; null while none is open.
-TDataModuleForm *CurrentProject();
-void SetCurrentProject(TDataModuleForm *project);
-
 // The running program's version text: the name of a project's data entry.
 QString CurrentVersionText();

@@ -24,12 +24,12 @@ namespace {
 
 QString SessionText(const char *key)
 {
-    return Languages.GetLanguageText(QString::fromLatin1(key));
+    return Languages().GetLanguageText(QString::fromLatin1(key));
 }
 
 QString ErrorText(const char *key)
 {
-    return Languages.TextOrKey(QString::fromLatin1(key));
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 qint32 TopLevel(qint32 group)

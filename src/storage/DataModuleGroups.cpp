@@ -25,7 +25,7 @@ bool TDataModuleForm::DeleteGroup(qint16 groupType, qint16 itemType, qint32 grou
 {
     QList<Reference> items;
     ListItemsInGroup(itemType, groupID, items);
-    BeginSession(Languages.GetLanguageText(QStringLiteral("IDS_SSDELETEGROUP")) + groupName);
+    BeginSession(Languages().GetLanguageText(QStringLiteral("IDS_SSDELETEGROUP")) + groupName);
     bool result = true;
     try {
         for (const Reference &item : items) {

@@ -182,14 +182,14 @@ qint32 CopyTable(QByteArray &packed, std::vector<TProjektDBTableItem> &table, co
             continue;
         }
         if (e.Offset < 0 || qint64(e.Offset) + e.Length > old.size())
-            throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
         from[i] = e.Offset;
         auto known = offsets.constFind(e.Offset);
         if (known != offsets.constEnd()) {
             e.Offset = known.value();
         } else {
             if (next + e.Length > MaxContainerSize)
-                throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
+                throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
             offsets.insert(e.Offset, qint32(next));
             e.Offset = qint32(next);
             next += e.Length;
@@ -255,7 +255,7 @@ qint32 CopyOwnBlock(QByteArray &packed, const QByteArray &old, qint32 t, qint64 
     const qint64 at = packed.size();
     const qint64 blockSize = TableBlockSize(n);
     if (at + blockSize > MaxContainerSize)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
     packed.append(old.constData() + t, blockSize);
     qint64 next = at + blockSize;
     std::vector<std::pair<qint32, qint32>> copies; // old offset, length
@@ -270,7 +270,7 @@ qint32 CopyOwnBlock(QByteArray &packed, const QByteArray &old, qint32 t, qint64 
                 mapped = known.value();
             } else {
                 if (next + length > MaxContainerSize)
-                    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
+                    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CONTAINERTOOLARGE")));
                 mapped = qint32(next);
                 offsets.insert(offset, mapped);
                 copies.emplace_back(offset, length);
@@ -326,7 +326,7 @@ void TDataModuleForm::Pack()
             TableReadProblem problem;
             std::vector<TProjektDBTableItem> table = ReadTable(m_image, m_undo[k].TableOffset, problem);
             if (problem.Damaged)
-                throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+                throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
             undoOffsets[k] = CopyTable(packed, table, m_image, offsets);
         }
         currentOffset = CopyTable(packed, current, m_image, offsets);

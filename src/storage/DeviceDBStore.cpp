@@ -576,7 +576,7 @@ void TDeviceDataModuleForm::UnregisterCache(Cache cache)
 
 QString TDeviceDataModuleForm::MessageText(const char *key, const QString &detail) const
 {
-    QString text = Languages.TextOrKey(QString::fromLatin1(key));
+    QString text = Languages().TextOrKey(QString::fromLatin1(key));
     const QString file = QDir::toNativeSeparators(m_fileName);
     const qsizetype at = text.indexOf(QLatin1String("%s"));
     if (at >= 0)

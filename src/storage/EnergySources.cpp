@@ -322,7 +322,7 @@ bool LoadEnergySourcesFile(TEnergySourceList &list, const QString &fileName, QSt
         return false;
     }
     if (!found && error)
-        *error = Languages.TextOrKey(QStringLiteral("IDS_NOENERGYSOURCESFILE")) + QLatin1Char(' ') + fileName;
+        *error = Languages().TextOrKey(QStringLiteral("IDS_NOENERGYSOURCESFILE")) + QLatin1Char(' ') + fileName;
     return found;
 }
 

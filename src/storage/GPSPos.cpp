@@ -25,7 +25,7 @@ const QChar DegreeSign(0x00B0);
 void CheckType(qint16 type)
 {
     if (type != 0 && type != 1)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_GPSTYPEERROR")) + QLatin1Char(' ')
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_GPSTYPEERROR")) + QLatin1Char(' ')
                         + QString::number(type));
 }
 
@@ -180,8 +180,8 @@ void TGPSPos::ReadXML(const XmlNode &element)
 
 QString TGPSPos::MapPageAddress() const
 {
-    return MapPageAddress(ProgramOptionsPtr ? ProgramOptionsPtr->WebMapAddress
-                                            : TProgramOptions::DefaultWebMapAddress());
+    const TProgramOptions *program = Program().ProgramOptions;
+    return MapPageAddress(program ? program->WebMapAddress : TProgramOptions::DefaultWebMapAddress());
 }
 
 QString TGPSPos::MapPageAddress(const QString &baseAddress) const
@@ -212,7 +212,8 @@ WebPageOpener SetWebPageOpener(WebPageOpener opener)
 
 bool ShowOnMap(const TGPSPos &position)
 {
-    const QString base = ProgramOptionsPtr ? ProgramOptionsPtr->WebMapAddress : TProgramOptions::DefaultWebMapAddress();
+    const TProgramOptions *program = Program().ProgramOptions;
+    const QString base = program ? program->WebMapAddress : TProgramOptions::DefaultWebMapAddress();
     if (!Opener() || base.isEmpty())
         return false;
     Opener()(position.MapPageAddress(base));

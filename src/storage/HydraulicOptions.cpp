@@ -280,7 +280,7 @@ bool HydraulicOptions::ApplyMediumChoice(const QString &medium, float forward, f
 {
     try {
         if (!(forward > 0) || !(backward > 0))
-            throw Exception(Languages.TextOrKey(QStringLiteral("IDS_WRONGVALUE")) + QLatin1Char(' ')
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")) + QLatin1Char(' ')
                             + QString::number(forward > 0 ? backward : forward));
         SetMediumTemperatures(forward, backward);
         Medium.MediumType = medium;

@@ -15,8 +15,6 @@
 
 #include <QtGlobal>
 
-TProgramOptions *ProgramOptionsPtr = nullptr;
-
 namespace {
 
 struct ComplexMessageDialogSlot {
@@ -228,12 +226,12 @@ bool OpenOptionsKey(TRegistry &registry)
 
 QString SecretErrorText(const QString &reason)
 {
-    return Languages.TextOrKey(QStringLiteral("IDS_SECRETSTOREERROR")) + QLatin1Char(' ') + reason;
+    return Languages().TextOrKey(QStringLiteral("IDS_SECRETSTOREERROR")) + QLatin1Char(' ') + reason;
 }
 
 QString SettingsWriteErrorText(const TRegistry &registry)
 {
-    return Languages.TextOrKey(QStringLiteral("IDS_SETTINGSWRITEERROR")) + QLatin1Char(' ') + registry.LastError();
+    return Languages().TextOrKey(QStringLiteral("IDS_SETTINGSWRITEERROR")) + QLatin1Char(' ') + registry.LastError();
 }
 
 } // namespace
@@ -253,7 +251,7 @@ QString ProgramOptionsKeyPath()
 
 float GetFontScale()
 {
-    return ProgramOptionsPtr ? float(ProgramOptionsPtr->DialogsScaling) / 100.0f : 1.0f;
+    return Program().ProgramOptions ? float(Program().ProgramOptions->DialogsScaling) / 100.0f : 1.0f;
 }
 
 TProgramOptions::TProgramOptions() : TProgramOptions(NoLoad{})
@@ -298,8 +296,8 @@ void TProgramOptions::LoadFromRegistry()
         language = registry.ReadString(QStringLiteral("LanguageID"));
         printingLanguage = registry.ReadString(QStringLiteral("PrintingLanguageID"));
     }
-    Languages.SelectLanguage(language.value_or(QStringLiteral("Magyar")));
-    Languages.SelectSecondLanguage(printingLanguage.value_or(Languages.GetLanguageName()));
+    Languages().SelectLanguage(language.value_or(QStringLiteral("Magyar")));
+    Languages().SelectSecondLanguage(printingLanguage.value_or(Languages().GetLanguageName()));
     if (opened)
         ReadSecrets(registry);
     registry.CloseKey();
@@ -429,8 +427,8 @@ void TProgramOptions::Write(TRegistry &registry)
     registry.WriteString(QStringLiteral("EstimateProgramParameters"), EstimateProgramParameters);
     registry.WriteBool(QStringLiteral("CheckUpdate"), CheckUpdate);
     registry.WriteBool(QStringLiteral("ReadNews"), ReadNews);
-    registry.WriteString(QStringLiteral("LanguageID"), Languages.GetLanguageName());
-    registry.WriteString(QStringLiteral("PrintingLanguageID"), Languages.GetSecondLanguageName());
+    registry.WriteString(QStringLiteral("LanguageID"), Languages().GetLanguageName());
+    registry.WriteString(QStringLiteral("PrintingLanguageID"), Languages().GetSecondLanguageName());
 }
 
 void TProgramOptions::ApplyListHeaderDisplay() const

@@ -1,3 +1,4 @@
+#include "core/ProgramState.h"
 #pragma once
 
 #include <QDate>
@@ -56,7 +57,7 @@ struct TResourceLine {
 
 // The user's program-wide settings, kept below the product key in the key
 // "ProgramOptions". Every field carries the name of its stored value. Other
-// code reads and writes the fields directly through ProgramOptionsPtr.
+// code reads and writes the fields directly through Program().ProgramOptions.
 class TProgramOptions {
 public:
     // Every field at its default, then LoadFromRegistry.
@@ -242,8 +243,6 @@ private:
     void ApplyListHeaderDisplay() const;
 };
 
-// The one instance, created at start-up; null before and after.
-extern TProgramOptions *ProgramOptionsPtr;
 
 // The key path of the program options below the current user.
 QString ProgramOptionsKeyPath();

@@ -10,6 +10,7 @@
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
 #include "core/RecordReading.h"
 #include "core/Stream.h"
 #include "core/StringList.h"
@@ -228,7 +229,7 @@ const Fields &AddressChunkFields()
 // length.
 [[noreturn]] void RaiseChunkError(qint16 tag, qint64 offset)
 {
-    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")))
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")))
         .AddRecord(QStringLiteral("chunk ") + QString::number(tag))
         .SetOffset(offset);
 }
@@ -774,8 +775,8 @@ void InstallProjektDataWriter()
     ProjectRecordWriters writers = CurrentProjectRecordWriters();
     writers.StoreNewProjektData = [](TDataModuleForm &project) {
         TProjektData data;
-        if (ProgramOptionsPtr)
-            data.SetPlannerFromOptions(*ProgramOptionsPtr);
+        if (Program().ProgramOptions)
+            data.SetPlannerFromOptions(*Program().ProgramOptions);
         data.SaveToProject(project, true);
     };
     SetProjectRecordWriters(writers);

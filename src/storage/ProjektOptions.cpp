@@ -118,7 +118,7 @@ ProjektOptionsProgramDefaults CurrentProjektOptionsDefaults()
     if (DefaultsSource())
         return DefaultsSource()();
     ProjektOptionsProgramDefaults d;
-    if (const TProgramOptions *p = ProgramOptionsPtr) {
+    if (const TProgramOptions *p = Program().ProgramOptions) {
         d.ByEN12831 = p->ByEN12831 ? 1 : 0;
         d.pdinFromDN = p->pdinFromDN;
         d.EPBDCalculationNorm = p->EPBDCalculationNorm;
@@ -379,15 +379,3 @@ void TProjektOptions::GetClimateDay(int month, int day, TMeteorologyData &out) c
     TMeteorologyData::Interpolate(out, month, day, days.back(), days.front());
 }
 
-// ---------------------------------------------------------------------------
-// The current project options
-
-TProjektOptions *CurrentProjektOptions()
-{
-    return Program().ProjektOptions;
-}
-
-void SetCurrentProjektOptions(TProjektOptions *options)
-{
-    Program().ProjektOptions = options;
-}

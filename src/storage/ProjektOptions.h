@@ -4,6 +4,7 @@
 #include "HydraulicOptions.h"
 #include "MeteorologyData.h"
 
+#include "core/ProgramState.h"
 #include "platform/Xml.h"
 
 #include <QByteArray>
@@ -43,7 +44,7 @@ public:
 };
 
 // What new project options take from the program options: those of the
-// running program (ProgramOptionsPtr), or the program options' own defaults
+// running program (Program().ProgramOptions), or the program options' own defaults
 // while there are none. A source installed in their place (tests, tools)
 // answers instead.
 struct ProjektOptionsProgramDefaults {
@@ -332,11 +333,6 @@ private:
     void ReadVersion11(MyMemoryStream &stream);
     void ReadChunks(MyMemoryStream &stream, qint16 version);
 };
-
-// The current project options: those of the open project, held by the main
-// window; null while no project is open.
-TProjektOptions *CurrentProjektOptions();
-void SetCurrentProjektOptions(TProjektOptions *options);
 
 // Installs the project options' writers into the item container: a new
 // project's options item gets a freshly constructed instance, and before a

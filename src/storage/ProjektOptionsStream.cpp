@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/RecordReading.h"
 #include "core/Stream.h"
 
@@ -340,7 +341,7 @@ void TProjektOptions::ReadVersion11(MyMemoryStream &s)
             qint16 summerTime = 0;
             StreamReadShort(s, summerTime);
             if (summerTime != 0)
-                ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_SUMMERTIME")), MB_ICONEXCLAMATION);
+                ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_SUMMERTIME")), MB_ICONEXCLAMATION);
             if (length == 8)
                 StreamReadShort(s, Cooling.Calculate);
             break;
@@ -588,7 +589,7 @@ bool TProjektOptions::LoadFromProject(TDataModuleForm &container)
         NewUUID();
         if (!container.IsReadOnly())
             SaveToProject(container, true);
-        ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_UUIDGENERATEWARNING")), MB_ICONEXCLAMATION);
+        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_UUIDGENERATEWARNING")), MB_ICONEXCLAMATION);
     }
     return true;
 }
@@ -625,8 +626,8 @@ void InstallProjektOptionsWriters()
         project.WriteCurrentItem(s);
     };
     writers.RenewOptionsBeforeSaveAs = [](TDataModuleForm &project) {
-        TProjektOptions *current = CurrentProjektOptions();
-        if (current && CurrentProject() == &project) {
+        TProjektOptions *current = Program().ProjektOptions;
+        if (current && Program().Project == &project) {
             current->NewUUID();
             current->SaveToProject(project, true);
             return;

@@ -189,7 +189,7 @@ bool TProjektOptions::ReadXML(const XmlNode &node)
                     const int k = StrToInt(child.Attribute(QStringLiteral("ZetaIndex")));
                     const std::optional<QString> text = child.AttributeValue(QStringLiteral("ZetaValue"));
                     if (!text)
-                        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_WRONGVALUE"))
+                        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE"))
                                         + QStringLiteral(" ZetaValue"));
                     const float value = ParseValue(*text, PV_ANY);
                     if (k >= 0 && k < 8) // eight fittings; nothing else is stored

@@ -76,7 +76,7 @@ void ReportOnce(const QString &fileName, const QString &reason)
         return;
     ReportedFailures().insert(key);
     ShowMessageBox(nullptr,
-                   Languages.TextOrKey(QStringLiteral("IDS_DEFAULTOPTIONSFILEERROR")) + QLatin1Char(' ') + fileName
+                   Languages().TextOrKey(QStringLiteral("IDS_DEFAULTOPTIONSFILEERROR")) + QLatin1Char(' ') + fileName
                        + QLatin1Char('\n') + reason,
                    MB_ICONEXCLAMATION);
 }
@@ -245,7 +245,7 @@ bool LoadProjektSettingsFile(TProjektOptions &options, const QString &fileName, 
     const XmlNode root = doc.DocumentElement();
     if (root.Name() != SettingsRoot) {
         if (error)
-            *error = Languages.TextOrKey(QStringLiteral("IDS_NOSETTINGSFILE")) + QLatin1Char(' ') + fileName;
+            *error = Languages().TextOrKey(QStringLiteral("IDS_NOSETTINGSFILE")) + QLatin1Char(' ') + fileName;
         return false;
     }
     return options.ReadXML(root);
@@ -269,7 +269,7 @@ bool ApplyProjektSettingsFile(TProjektOptions &options, const QString &fileName)
             return true;
         }
         reason = parser.HasError() ? parser.Error()
-                                   : Languages.TextOrKey(QStringLiteral("IDS_NOSETTINGSFILE")) + QLatin1Char(' ')
+                                   : Languages().TextOrKey(QStringLiteral("IDS_NOSETTINGSFILE")) + QLatin1Char(' ')
                                          + fileName;
     } catch (const Exception &e) {
         reason = e.Message();
@@ -306,5 +306,5 @@ bool LoadClimateDataFile(TProjektOptions &options, const QString &fileName, QStr
     }
     if (parser.HasError())
         return fail(parser.Error());
-    return fail(Languages.TextOrKey(QStringLiteral("IDS_NOCLIMATEDATAFILE")) + QLatin1Char(' ') + fileName);
+    return fail(Languages().TextOrKey(QStringLiteral("IDS_NOCLIMATEDATAFILE")) + QLatin1Char(' ') + fileName);
 }

@@ -80,7 +80,7 @@ TEST_F(ClipboardStreamTest, FlushPutsEveryFilledPartWithItsZeroByte)
     EXPECT_EQ(ClipboardFormatName(room), QStringLiteral("Room 6.0"));
 
     TClipboardStream clip;
-    EXPECT_TRUE(Languages.DocumentOutput());
+    EXPECT_TRUE(Languages().DocumentOutput());
     clip.Native.WriteString(QStringLiteral("Nappali"));
     clip.Native2Format = material;
     clip.Native2.WriteString(QStringLiteral("Tégla"));
@@ -262,12 +262,12 @@ TEST_F(ClipboardStreamTest, RtfCellsAndHeaderPending)
 
 TEST_F(ClipboardStreamTest, DocumentOutputLastsWhileAWriterExists)
 {
-    EXPECT_FALSE(Languages.DocumentOutput());
+    EXPECT_FALSE(Languages().DocumentOutput());
     {
         TClipboardStream clip;
-        EXPECT_TRUE(Languages.DocumentOutput());
+        EXPECT_TRUE(Languages().DocumentOutput());
     }
-    EXPECT_FALSE(Languages.DocumentOutput());
+    EXPECT_FALSE(Languages().DocumentOutput());
 }
 
 TEST_F(ClipboardStreamTest, BuildingsTableComesFromTheInstalledFactory)
@@ -295,15 +295,15 @@ TEST_F(ClipboardStreamTest, MergePendingAppendsAndFreesTheRoomWriters)
     clip.AddExcelText(QStringLiteral("t"));
     clip.NextExcelRow();
     clip.AddExcelText(QStringLiteral("r1"));
-    RoomExportPendingWriters[1] = std::make_unique<TClipboardStream>(true);
-    RoomExportPendingWriters[1]->RtfPart.WriteText(QStringLiteral("radiators "));
-    RoomExportPendingWriters[1]->AddExcelText(QStringLiteral("rad"));
-    RoomExportPendingWriters[0] = std::make_unique<TClipboardStream>(true);
-    RoomExportPendingWriters[0]->RtfPart.WriteText(QStringLiteral("fields "));
-    RoomExportPendingWriters[0]->AddExcelText(QStringLiteral("field"));
+    RoomExportPendingWriters()[1] = std::make_unique<TClipboardStream>(true);
+    RoomExportPendingWriters()[1]->RtfPart.WriteText(QStringLiteral("radiators "));
+    RoomExportPendingWriters()[1]->AddExcelText(QStringLiteral("rad"));
+    RoomExportPendingWriters()[0] = std::make_unique<TClipboardStream>(true);
+    RoomExportPendingWriters()[0]->RtfPart.WriteText(QStringLiteral("fields "));
+    RoomExportPendingWriters()[0]->AddExcelText(QStringLiteral("field"));
     clip.MergePending();
-    EXPECT_EQ(RoomExportPendingWriters[0], nullptr);
-    EXPECT_EQ(RoomExportPendingWriters[1], nullptr);
+    EXPECT_EQ(RoomExportPendingWriters()[0], nullptr);
+    EXPECT_EQ(RoomExportPendingWriters()[1], nullptr);
     EXPECT_EQ(clip.RtfPart.Data(), QByteArray("main fields radiators "));
     ASSERT_EQ(clip.Cells.size(), 4u);
     EXPECT_EQ(clip.Cells[2].Text, QStringLiteral("field"));
@@ -312,7 +312,7 @@ TEST_F(ClipboardStreamTest, MergePendingAppendsAndFreesTheRoomWriters)
     EXPECT_EQ(clip.Cells[3].Row, 3);
     EXPECT_EQ(clip.Row, 3);
     // A writer still exists, so the document language is still in force.
-    EXPECT_TRUE(Languages.DocumentOutput());
+    EXPECT_TRUE(Languages().DocumentOutput());
 }
 
 TEST_F(ClipboardStreamTest, CopyTextToClipboard)

@@ -219,7 +219,7 @@ TEST_F(DBItemTest, ClipboardFormHasNoVersion)
     item.Count = 3;
     item.Note = "dupla";
     TClipboardStream clip;
-    EXPECT_TRUE(Languages.DocumentOutput());
+    EXPECT_TRUE(Languages().DocumentOutput());
     ASSERT_TRUE(item.CopyToClipboard(clip, nullptr));
     EXPECT_TRUE(clip.Native.Data().startsWith(Hex("0600 41626c616b00 0100 0400")));
 

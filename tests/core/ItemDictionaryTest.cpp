@@ -29,8 +29,8 @@ private:
 
 class ItemDictionaryTest : public ::testing::Test {
 protected:
-    void SetUp() override { ItemDictionary.clear(); }
-    void TearDown() override { ItemDictionary.clear(); }
+    void SetUp() override { ItemDictionary().clear(); }
+    void TearDown() override { ItemDictionary().clear(); }
 };
 
 QByteArray ReadAll(const QString &fileName)
@@ -97,19 +97,19 @@ TEST_F(ItemDictionaryTest, AddMergesAndSkipsUntranslatedTexts)
     AddToDictionary(TMultiLanguageStringItem());
     AddToDictionary(Item({{"", "Semleges"}}));
     AddToDictionary(Item({{"hun", "Same"}, {"eng", "Same"}}));
-    EXPECT_TRUE(ItemDictionary.empty());
+    EXPECT_TRUE(ItemDictionary().empty());
 
     AddToDictionary(Item({{"hun", "Szelep, "}, {"eng", "Valve, "}}));
     AddToDictionary(Item({{"hun", "Szelep"}, {"deu", "Ventil %s"}}));
-    ASSERT_EQ(ItemDictionary.size(), 1u);
-    const TMultiLanguageStringItem &item = ItemDictionary.at(QStringLiteral("Szelep"));
+    ASSERT_EQ(ItemDictionary().size(), 1u);
+    const TMultiLanguageStringItem &item = ItemDictionary().at(QStringLiteral("Szelep"));
     ASSERT_EQ(item.Count(), 3);
     EXPECT_EQ(item.GetTextFor(QStringLiteral("eng")), QStringLiteral("Valve"));
     EXPECT_EQ(item.GetTextFor(QStringLiteral("deu")), QStringLiteral("Ventil"));
 
     // Without a Hungarian or neutral entry the key is empty.
     AddToDictionary(Item({{"eng", "Orphan"}}));
-    EXPECT_EQ(ItemDictionary.count(QString()), 1u);
+    EXPECT_EQ(ItemDictionary().count(QString()), 1u);
 }
 
 TEST_F(ItemDictionaryTest, TranslateKeepsTailAndOnlyTranslatesForAnotherLanguage)
@@ -138,13 +138,13 @@ TEST_F(ItemDictionaryTest, SavedNumberPatternsTranslateOtherNumbers)
     AddToDictionary(Item({{"hun", "Rézcső 15"}, {"eng", "Copper pipe 18"}}));
     AddToDictionary(Item({{"hun", "Jelölés #1"}, {"eng", "Mark #1"}}));
     QTemporaryDir dir;
-    ASSERT_TRUE(SaveDictionary(dir.filePath(QStringLiteral("DBDict.xml")), ItemDictionary));
+    ASSERT_TRUE(SaveDictionary(dir.filePath(QStringLiteral("DBDict.xml")), ItemDictionary()));
 
-    EXPECT_EQ(ItemDictionary.count(QStringLiteral("Acélcső DN# # mm")), 1u);
-    EXPECT_EQ(ItemDictionary.count(QStringLiteral("Acélcső DN20 2 mm")), 0u);
+    EXPECT_EQ(ItemDictionary().count(QStringLiteral("Acélcső DN# # mm")), 1u);
+    EXPECT_EQ(ItemDictionary().count(QStringLiteral("Acélcső DN20 2 mm")), 0u);
     // Different numbers in the translation: not a pattern.
-    EXPECT_EQ(ItemDictionary.count(QStringLiteral("Rézcső 15")), 1u);
-    EXPECT_EQ(ItemDictionary.count(QStringLiteral("Jelölés #1")), 1u);
+    EXPECT_EQ(ItemDictionary().count(QStringLiteral("Rézcső 15")), 1u);
+    EXPECT_EQ(ItemDictionary().count(QStringLiteral("Jelölés #1")), 1u);
 
     EnglishDocument english;
     EXPECT_EQ(TranslateText(QStringLiteral("Acélcső DN32 3,2 mm, ")), QStringLiteral("Steel pipe DN32 3,2 mm, "));
@@ -156,11 +156,11 @@ TEST_F(ItemDictionaryTest, SavedNumberPatternsTranslateOtherNumbers)
 
 TEST_F(ItemDictionaryTest, GeneralizingKeepsTheFirstEntryOfAKey)
 {
-    ItemDictionary[QStringLiteral("Cső 10")] = Item({{"hun", "Cső 10"}, {"eng", "Pipe 10"}});
-    ItemDictionary[QStringLiteral("Cső 20")] = Item({{"hun", "Cső 20"}, {"eng", "Tube 20"}});
-    GeneralizeNumberKeys(ItemDictionary);
-    ASSERT_EQ(ItemDictionary.size(), 1u);
-    EXPECT_EQ(ItemDictionary.at(QStringLiteral("Cső #")).GetTextFor(QStringLiteral("eng")), QStringLiteral("Pipe #"));
+    ItemDictionary()[QStringLiteral("Cső 10")] = Item({{"hun", "Cső 10"}, {"eng", "Pipe 10"}});
+    ItemDictionary()[QStringLiteral("Cső 20")] = Item({{"hun", "Cső 20"}, {"eng", "Tube 20"}});
+    GeneralizeNumberKeys(ItemDictionary());
+    ASSERT_EQ(ItemDictionary().size(), 1u);
+    EXPECT_EQ(ItemDictionary().at(QStringLiteral("Cső #")).GetTextFor(QStringLiteral("eng")), QStringLiteral("Pipe #"));
 }
 
 TEST_F(ItemDictionaryTest, FileLayoutAndReload)
@@ -169,7 +169,7 @@ TEST_F(ItemDictionaryTest, FileLayoutAndReload)
     AddToDictionary(Item({{"hun", "Cső"}, {"eng", "Pipe"}}));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DBDict.xml"));
-    ASSERT_TRUE(SaveDictionary(file, ItemDictionary));
+    ASSERT_TRUE(SaveDictionary(file, ItemDictionary()));
     const QByteArray expected = QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Dictionary>\n"
         "\t<DictionaryItem>\r\n"
@@ -224,11 +224,11 @@ TEST_F(ItemDictionaryTest, LoadingAddsToTheMapAndRefusesOtherFiles)
 TEST_F(ItemDictionaryTest, ShippedDictionaryIsInTheSavedLayout)
 {
     const QString shipped = QStringLiteral(KV_RESOURCES "/dictionary/DBDict.xml");
-    ASSERT_TRUE(LoadDictionary(shipped, ItemDictionary));
-    EXPECT_GT(ItemDictionary.size(), 10u);
+    ASSERT_TRUE(LoadDictionary(shipped, ItemDictionary()));
+    EXPECT_GT(ItemDictionary().size(), 10u);
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("DBDict.xml"));
-    ASSERT_TRUE(SaveDictionary(saved, ItemDictionary));
+    ASSERT_TRUE(SaveDictionary(saved, ItemDictionary()));
     EXPECT_EQ(ReadAll(saved), ReadAll(shipped));
 
     SetDeviceDBLanguage(QStringLiteral("deu"));
@@ -247,7 +247,7 @@ TEST_F(ItemDictionaryTest, SaveReportsAFileThatCannotBeWritten)
     QStringList log;
     const DebugHooks previous =
         SetDebugHooks({{}, [&](const QString &line, const QString &category) { log << category; }});
-    EXPECT_FALSE(SaveDictionary(QStringLiteral("/nonexistent-folder/DBDict.xml"), ItemDictionary));
+    EXPECT_FALSE(SaveDictionary(QStringLiteral("/nonexistent-folder/DBDict.xml"), ItemDictionary()));
     SetDebugHooks(previous);
     EXPECT_EQ(log, QStringList{QStringLiteral("DBDict")});
 }

@@ -39,10 +39,10 @@ protected:
 
     void Use(const char *current, const char *second)
     {
-        Languages.SelectLanguage(current);
-        Languages.SelectSecondLanguage(second);
-        ASSERT_EQ(Languages.GetLanguageName(), current);
-        ASSERT_EQ(Languages.GetSecondLanguageName(), second);
+        Languages().SelectLanguage(current);
+        Languages().SelectSecondLanguage(second);
+        ASSERT_EQ(Languages().GetLanguageName(), current);
+        ASSERT_EQ(Languages().GetSecondLanguageName(), second);
     }
 
     TestLanguages langs;

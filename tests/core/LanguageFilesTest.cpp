@@ -319,7 +319,7 @@ protected:
     QStringList Names() const
     {
         QStringList names;
-        Languages.GetLanguageNames(names, false);
+        Languages().GetLanguageNames(names, false);
         return names;
     }
     void Plain(const char *file, const char *name)
@@ -357,12 +357,12 @@ TEST_F(LanguageScan, BinaryFirstInReverseOrderThenXmlAndBrokenFilesAreLeftOut)
     Plain("j.xml", "PlainJ");
 
     LogCapture log;
-    Languages.RestrictPlainFiles = false;
-    Languages.ScanLanguageFiles(Pattern());
-    Languages.RestrictPlainFiles = true;
+    Languages().RestrictPlainFiles = false;
+    Languages().ScanLanguageFiles(Pattern());
+    Languages().RestrictPlainFiles = true;
 
     EXPECT_EQ(Names(), QStringList({"BinB", "BinA", "PlainC", "PlainD", "PackedE", "PlainJ"}));
-    EXPECT_EQ(Languages.GetLanguageTextOf("PackedE", "IDS_NAME"), "PackedE");
+    EXPECT_EQ(Languages().GetLanguageTextOf("PackedE", "IDS_NAME"), "PackedE");
     // Each broken file is named in the log, and the scan went on past it.
     for (const char *file : {"bad.xmd", "broken.xml", "f.xmc", "g.xml"})
         EXPECT_TRUE(log.All().contains(QString::fromUtf8(file))) << file;
@@ -377,9 +377,9 @@ TEST_F(LanguageScan, PlainAndBinaryOfOneLanguageGiveTwoEntriesBinaryFirst)
     fromBinary.UserInterface = true;
     fromBinary.SetText("IDS_NAME", "binary");
     ASSERT_TRUE(WriteBinaryLanguageFile(dir.filePath("Magyar.xmd"), fromBinary));
-    Languages.ScanLanguageFiles(Pattern());
-    ASSERT_EQ(Languages.LanguageList().size(), 2u);
-    Languages.SelectLanguage("Magyar");
+    Languages().ScanLanguageFiles(Pattern());
+    ASSERT_EQ(Languages().LanguageList().size(), 2u);
+    Languages().SelectLanguage("Magyar");
     EXPECT_EQ(Tr("IDS_NAME"), "binary");
 }
 
@@ -387,10 +387,10 @@ TEST_F(LanguageScan, RestrictedPlainFilesLoseTheUserInterfaceFlag)
 {
     Plain("c.xml", "Plain");
     Compressed("e.xmc", "Packed");
-    ASSERT_TRUE(Languages.RestrictPlainFiles);
-    Languages.ScanLanguageFiles(Pattern());
+    ASSERT_TRUE(Languages().RestrictPlainFiles);
+    Languages().ScanLanguageFiles(Pattern());
     QStringList ui;
-    Languages.GetLanguageNames(ui, true);
+    Languages().GetLanguageNames(ui, true);
     EXPECT_EQ(ui, QStringList({"Packed"}));
     EXPECT_EQ(Names(), QStringList({"Plain", "Packed"}));
 }
@@ -399,36 +399,36 @@ TEST_F(LanguageScan, BinaryCopiesOfPlainFiles)
 {
     Plain("c.xml", "Plain");
     Compressed("e.xmc", "Packed");
-    Languages.RestrictPlainFiles = false;
-    Languages.WriteBinaryCopies = true;
-    Languages.ScanLanguageFiles(Pattern());
-    Languages.WriteBinaryCopies = false;
+    Languages().RestrictPlainFiles = false;
+    Languages().WriteBinaryCopies = true;
+    Languages().ScanLanguageFiles(Pattern());
+    Languages().WriteBinaryCopies = false;
     EXPECT_TRUE(QFile::exists(dir.filePath("c.xml.xmd")));
     EXPECT_FALSE(QFile::exists(dir.filePath("e.xmc.xmd")));
-    const TLanguage plain = Languages.LanguageList().front();
+    const TLanguage plain = Languages().LanguageList().front();
 
     // The next scan finds the copy first.
-    Languages.ClearLanguages();
-    Languages.ScanLanguageFiles(Pattern());
-    Languages.RestrictPlainFiles = true;
+    Languages().ClearLanguages();
+    Languages().ScanLanguageFiles(Pattern());
+    Languages().RestrictPlainFiles = true;
     EXPECT_EQ(Names(), QStringList({"Plain", "Plain", "Packed"}));
-    EXPECT_EQ(Languages.LanguageList().front(), plain);
+    EXPECT_EQ(Languages().LanguageList().front(), plain);
 }
 
 TEST_F(LanguageScan, TheShippedLanguageFilesLoad)
 {
-    Languages.RestrictPlainFiles = false;
-    Languages.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
-    Languages.RestrictPlainFiles = true;
+    Languages().RestrictPlainFiles = false;
+    Languages().ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+    Languages().RestrictPlainFiles = true;
     QStringList ui;
-    Languages.GetLanguageNames(ui, true);
+    Languages().GetLanguageNames(ui, true);
     EXPECT_EQ(ui, QStringList({"Magyar"}));
     EXPECT_TRUE(Names().contains("English"));
-    Languages.SelectLanguage("Magyar");
-    Languages.SelectSecondLanguage("English");
+    Languages().SelectLanguage("Magyar");
+    Languages().SelectSecondLanguage("English");
     // Every key of the base language has its English text.
-    const TLanguage *magyar = Languages.Current();
-    const TLanguage *english = Languages.Second();
+    const TLanguage *magyar = Languages().Current();
+    const TLanguage *english = Languages().Second();
     ASSERT_TRUE(magyar && english);
     EXPECT_TRUE(magyar->Default);
     EXPECT_EQ(magyar->Charset, 238);
@@ -452,20 +452,20 @@ TEST(BuiltinLanguage, StandsInWhenOnlyDocumentLanguagesWereLoaded)
     TLanguage english;
     english.Name = "English";
     english.SetText("IDS_DATAREADERROR", "Data read error");
-    Languages.AddLanguage(english);
-    EnsureBuiltinLanguage(Languages);
-    ASSERT_EQ(Languages.LanguageList().size(), 2u);
-    EXPECT_EQ(Languages.GetLanguageName(), "Magyar");
-    EXPECT_EQ(Languages.GetSecondLanguageName(), "Magyar");
+    Languages().AddLanguage(english);
+    EnsureBuiltinLanguage(Languages());
+    ASSERT_EQ(Languages().LanguageList().size(), 2u);
+    EXPECT_EQ(Languages().GetLanguageName(), "Magyar");
+    EXPECT_EQ(Languages().GetSecondLanguageName(), "Magyar");
     EXPECT_EQ(Tr("IDS_DATAREADERROR"), BuiltinLanguage().GetText("IDS_DATAREADERROR"));
 
     // A loaded user-interface language is selected, not replaced.
-    Languages.ClearLanguages();
+    Languages().ClearLanguages();
     TLanguage magyar = BuiltinLanguage();
     magyar.SetText("IDS_DATAREADERROR", "from the folder");
-    Languages.AddLanguage(magyar);
-    EnsureBuiltinLanguage(Languages);
-    EXPECT_EQ(Languages.LanguageList().size(), 1u);
+    Languages().AddLanguage(magyar);
+    EnsureBuiltinLanguage(Languages());
+    EXPECT_EQ(Languages().LanguageList().size(), 1u);
     EXPECT_EQ(Tr("IDS_DATAREADERROR"), "from the folder");
 }
 
@@ -497,7 +497,7 @@ TEST(TranslateTitle, SetsHeaderLinesOfMatchingColumns)
     format.AddColumn(3, {"Terület", "m²"});
     format.AddColumn(5, {"Térfogat"});
     format.AddColumn(3, {"Másik terület"});
-    Languages.TranslateTitle(format, "RoomList");
+    Languages().TranslateTitle(format, "RoomList");
     EXPECT_EQ(format.GetColumn(0)->Texts, QStringList({"Name"}));
     EXPECT_EQ(format.GetColumn(1)->Texts, QStringList({"Area", "m2"}));
     EXPECT_EQ(format.GetColumn(2)->Texts, QStringList({QString::fromUtf8("Térfogat")}));
@@ -506,33 +506,33 @@ TEST(TranslateTitle, SetsHeaderLinesOfMatchingColumns)
     // A format of one header line takes no second-line titles.
     TListHeaderFormat single("RoomList");
     single.AddColumn(3, {"Terület"});
-    Languages.TranslateTitle(single, "RoomList");
+    Languages().TranslateTitle(single, "RoomList");
     EXPECT_EQ(single.GetColumn(0)->Texts, QStringList({"Area"}));
 
     // Other names change nothing; while a document is produced the second
     // language answers.
     TListHeaderFormat other("Other");
     other.AddColumn(0, {"Név"});
-    Languages.TranslateTitle(other, "Other");
+    Languages().TranslateTitle(other, "Other");
     EXPECT_EQ(other.GetColumn(0)->Texts, QStringList({QString::fromUtf8("Név")}));
-    Languages.SelectSecondLanguage("Deutsch");
+    Languages().SelectSecondLanguage("Deutsch");
     {
         DocumentOutputScope document;
-        Languages.TranslateTitle(single, "RoomList");
+        Languages().TranslateTitle(single, "RoomList");
     }
     EXPECT_EQ(single.GetColumn(0)->Texts, QStringList({"Area"}));
     TListHeaderFormat names("RoomList");
     names.AddColumn(0, {"Név"});
     {
         DocumentOutputScope document;
-        Languages.TranslateTitle(names, "RoomList");
+        Languages().TranslateTitle(names, "RoomList");
     }
     EXPECT_EQ(names.GetColumn(0)->Texts, QStringList({"Name (de)"}));
 
     // Without a language nothing changes.
-    Languages.ClearLanguages();
+    Languages().ClearLanguages();
     TListHeaderFormat untouched("RoomList");
     untouched.AddColumn(0, {"Név"});
-    Languages.TranslateTitle(untouched, "RoomList");
+    Languages().TranslateTitle(untouched, "RoomList");
     EXPECT_EQ(untouched.GetColumn(0)->Texts, QStringList({QString::fromUtf8("Név")}));
 }

@@ -37,48 +37,48 @@ TEST_F(LanguagesTest, LookupIsExact)
 
 TEST_F(LanguagesTest, DocumentOutputUsesSecondLanguageOnly)
 {
-    Languages.SelectSecondLanguage("English");
-    EXPECT_EQ(Languages.GetSecondLanguageName(), "English");
+    Languages().SelectSecondLanguage("English");
+    EXPECT_EQ(Languages().GetSecondLanguageName(), "English");
     {
         DocumentOutputScope doc;
-        EXPECT_TRUE(Languages.DocumentOutput());
+        EXPECT_TRUE(Languages().DocumentOutput());
         EXPECT_EQ(Tr("IDS_DOC"), "Document");
         EXPECT_EQ(Tr("IDS_OK"), ""); // no fallback to the current language
         {
             // A second producer ends while the first still writes.
             DocumentOutputScope inner;
         }
-        EXPECT_TRUE(Languages.DocumentOutput());
+        EXPECT_TRUE(Languages().DocumentOutput());
         EXPECT_EQ(Tr("IDS_DOC"), "Document");
         // The flag does not affect the lookup by language name.
-        EXPECT_EQ(Languages.GetLanguageTextOf("Magyar", "IDS_OK"), "Rendben");
+        EXPECT_EQ(Languages().GetLanguageTextOf("Magyar", "IDS_OK"), "Rendben");
     }
-    EXPECT_FALSE(Languages.DocumentOutput());
+    EXPECT_FALSE(Languages().DocumentOutput());
     EXPECT_EQ(Tr("IDS_OK"), "Rendben");
 }
 
 TEST_F(LanguagesTest, SelectLanguageFallbacks)
 {
-    Languages.SelectLanguage("English");
-    EXPECT_EQ(Languages.GetLanguageName(), "English");
+    Languages().SelectLanguage("English");
+    EXPECT_EQ(Languages().GetLanguageName(), "English");
     // Not a user-interface language: falls to the default user-interface one.
-    Languages.SelectLanguage("Deutsch");
-    EXPECT_EQ(Languages.GetLanguageName(), "Magyar");
-    Languages.SelectLanguage("1031");
-    EXPECT_EQ(Languages.GetLanguageName(), "Magyar");
-    Languages.SelectLanguage("nincs ilyen");
-    EXPECT_EQ(Languages.GetLanguageName(), "Magyar");
+    Languages().SelectLanguage("Deutsch");
+    EXPECT_EQ(Languages().GetLanguageName(), "Magyar");
+    Languages().SelectLanguage("1031");
+    EXPECT_EQ(Languages().GetLanguageName(), "Magyar");
+    Languages().SelectLanguage("nincs ilyen");
+    EXPECT_EQ(Languages().GetLanguageName(), "Magyar");
 }
 
 TEST_F(LanguagesTest, SelectSecondLanguageIgnoresUserInterfaceFlag)
 {
-    Languages.SelectLanguage("English");
-    Languages.SelectSecondLanguage("Deutsch");
-    EXPECT_EQ(Languages.GetSecondLanguageName(), "Deutsch");
-    Languages.SelectSecondLanguage("1031");
-    EXPECT_EQ(Languages.GetSecondLanguageName(), "Deutsch");
-    Languages.SelectSecondLanguage("nincs ilyen");
-    EXPECT_EQ(Languages.GetSecondLanguageName(), "English");
+    Languages().SelectLanguage("English");
+    Languages().SelectSecondLanguage("Deutsch");
+    EXPECT_EQ(Languages().GetSecondLanguageName(), "Deutsch");
+    Languages().SelectSecondLanguage("1031");
+    EXPECT_EQ(Languages().GetSecondLanguageName(), "Deutsch");
+    Languages().SelectSecondLanguage("nincs ilyen");
+    EXPECT_EQ(Languages().GetSecondLanguageName(), "English");
 }
 
 TEST_F(LanguagesTest, NoDefaultUserInterfaceLanguageLeavesNone)
@@ -86,10 +86,10 @@ TEST_F(LanguagesTest, NoDefaultUserInterfaceLanguageLeavesNone)
     TestLanguages only;
     only.Add("Deutsch", false, true, {{"IDS_OK", "Gut"}});
     only.Install();
-    EXPECT_EQ(Languages.GetLanguageName(), "");
+    EXPECT_EQ(Languages().GetLanguageName(), "");
     EXPECT_EQ(Tr("IDS_OK"), "");
-    EXPECT_EQ(Languages.TranslateMarkers("#IDS_OK#!"), "#IDS_OK#!");
-    EXPECT_EQ(Languages.TextOrKey("IDS_OK"), "IDS_OK");
+    EXPECT_EQ(Languages().TranslateMarkers("#IDS_OK#!"), "#IDS_OK#!");
+    EXPECT_EQ(Languages().TextOrKey("IDS_OK"), "IDS_OK");
 }
 
 TEST_F(LanguagesTest, FirstOfTwoSameNamedLanguagesWins)
@@ -99,7 +99,7 @@ TEST_F(LanguagesTest, FirstOfTwoSameNamedLanguagesWins)
     twins.Add("Magyar", true, true, {{"IDS_A", "kettő"}});
     twins.Install();
     EXPECT_EQ(Tr("IDS_A"), "egy");
-    EXPECT_EQ(Languages.GetLanguageTextOf("Magyar", "IDS_A"), "egy");
+    EXPECT_EQ(Languages().GetLanguageTextOf("Magyar", "IDS_A"), "egy");
 }
 
 TEST_F(LanguagesTest, Markers)
@@ -118,38 +118,38 @@ TEST_F(LanguagesTest, Markers)
         {"back\\slash", "back\\slash"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Languages.TranslateMarkers(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(Languages().TranslateMarkers(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST_F(LanguagesTest, ResourceTextsExpandMarkers)
 {
-    EXPECT_EQ(Languages.GetResourceText(480), "Rich Text Format");
-    EXPECT_EQ(Languages.GetResourceText(482), "Material 3.0");
-    EXPECT_EQ(Languages.GetResourceText(1), "");
+    EXPECT_EQ(Languages().GetResourceText(480), "Rich Text Format");
+    EXPECT_EQ(Languages().GetResourceText(482), "Material 3.0");
+    EXPECT_EQ(Languages().GetResourceText(1), "");
 }
 
 TEST_F(LanguagesTest, LanguageNames)
 {
     QStringList names{"régi"};
-    Languages.GetLanguageNames(names, true);
+    Languages().GetLanguageNames(names, true);
     EXPECT_EQ(names, QStringList({"Magyar", "English"}));
-    Languages.GetLanguageNames(names, false);
+    Languages().GetLanguageNames(names, false);
     EXPECT_EQ(names, QStringList({"Magyar", "English", "Deutsch"}));
 }
 
 TEST(BuiltinLanguage, StandsInWhenNothingWasLoaded)
 {
     TestLanguages none;
-    EnsureBuiltinLanguage(Languages);
-    EXPECT_EQ(Languages.GetLanguageName(), "Magyar");
+    EnsureBuiltinLanguage(Languages());
+    EXPECT_EQ(Languages().GetLanguageName(), "Magyar");
     EXPECT_FALSE(Tr("IDS_DATAREADERROR").isEmpty());
     EXPECT_TRUE(Tr("IDS_VERSIONERR").contains("%i"));
     // Loaded languages are never replaced.
-    Languages.ClearLanguages();
+    Languages().ClearLanguages();
     TLanguage other;
     other.Name = "English";
     other.UserInterface = true;
-    Languages.AddLanguage(other);
-    EnsureBuiltinLanguage(Languages);
-    EXPECT_EQ(Languages.LanguageList().size(), 1u);
+    Languages().AddLanguage(other);
+    EnsureBuiltinLanguage(Languages());
+    EXPECT_EQ(Languages().LanguageList().size(), 1u);
 }

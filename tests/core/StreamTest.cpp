@@ -329,13 +329,13 @@ TEST_F(StreamTest, OversizeTextAndChunkAreRefusedWithoutWriting)
 TEST_F(StreamTest, VersionErrorText)
 {
     EXPECT_EQ(VersionErrorText(77), QString::fromUtf8("Hibás verzió: 77 "));
-    Languages.ClearLanguages();
+    Languages().ClearLanguages();
     TLanguage l;
     l.Name = "X";
     l.UserInterface = true;
     l.SetText("IDS_VERSIONERR", "%d és %i és %i");
-    Languages.AddLanguage(l);
-    Languages.SelectLanguage("X");
+    Languages().AddLanguage(l);
+    Languages().SelectLanguage("X");
     EXPECT_EQ(VersionErrorText(3), "%d és 3 és %i");
 }
 

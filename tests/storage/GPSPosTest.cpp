@@ -23,7 +23,7 @@ protected:
     ~GPSPosTest() override
     {
         QLocale::setDefault(QLocale::c());
-        ProgramOptionsPtr = nullptr;
+        Program().ProgramOptions = nullptr;
     }
 
     static TGPSPosComponent Component(qint16 type, qint16 degree, qint16 minute, float second)
@@ -177,7 +177,7 @@ TEST_F(GPSPosTest, MapPageAddressAndTheOpenerHook)
     SetWebPageOpener([&](const QString &address) { opened << address; });
     TProgramOptions options(TProgramOptions::NoLoad{});
     options.WebMapAddress = QStringLiteral("https://map.example/place/");
-    ProgramOptionsPtr = &options;
+    Program().ProgramOptions = &options;
     EXPECT_TRUE(ShowOnMap(p));
     EXPECT_EQ(opened, QStringList{expected});
     options.WebMapAddress.clear();

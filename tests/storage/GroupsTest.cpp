@@ -3,6 +3,7 @@
 #include "StorageTestSupport.h"
 
 #include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "storage/GroupPathDictionary.h"
 
 namespace {
@@ -200,13 +201,13 @@ TEST_F(GroupsTest, GroupPathIndexLabelsGroupsOfTheOpenProject)
     const qint32 orphan = c->CreateItem(Group, 4242, QStringLiteral("O"));
 
     {
-        TGroupPathDictionary none(CurrentProject(), Group);
+        TGroupPathDictionary none(Program().Project, Group);
         EXPECT_TRUE(none.Items().empty());
         EXPECT_EQ(none.FindByObject(a), nullptr);
         EXPECT_EQ(none.PathOf(cc, QLatin1Char('\\')), QString());
     }
-    SetCurrentProject(c.get());
-    TGroupPathDictionary index(CurrentProject(), Group);
+    Program().Project = c.get();
+    TGroupPathDictionary index(Program().Project, Group);
     ASSERT_EQ(index.Items().size(), 4u);
     const TPathDictionaryItem *ia = index.FindByObject(a);
     const TPathDictionaryItem *ib = index.FindByObject(b);

@@ -1,5 +1,6 @@
 #include "SettingsTestSupport.h"
 
+#include "core/ProgramState.h"
 #include "storage/ListFontAttributes.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
         m_languages.Add(QStringLiteral("Magyar"), true, true, {{"IDS_FONTSIZE", "%i pt %s %d%%"}});
         m_languages.Install();
         m_options.DialogsScaling = 125;
-        ProgramOptionsPtr = &m_options;
+        Program().ProgramOptions = &m_options;
     }
     void StoreFonts(const QString &listName, const QString &reportName)
     {

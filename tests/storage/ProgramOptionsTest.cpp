@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
 #include "storage/EPBDNorms.h"
 
 #include <QDir>
@@ -97,8 +98,8 @@ TEST_F(ProgramOptionsTest, FirstStartYieldsTheDefaults)
     EXPECT_EQ(o.EPBDCalculationLimit, CurrentEPBDRequirementIndex());
     EXPECT_EQ(o.EPBDCalculationLimit2023, 0);
     EXPECT_TRUE(o.GeocodingEndpoint.isEmpty() && o.GeocodingApiKey.isEmpty() && o.ProxyPassword.isEmpty());
-    EXPECT_EQ(Languages.GetLanguageName(), QStringLiteral("Magyar"));
-    EXPECT_EQ(Languages.GetSecondLanguageName(), QStringLiteral("Magyar"));
+    EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("Magyar"));
+    EXPECT_EQ(Languages().GetSecondLanguageName(), QStringLiteral("Magyar"));
     EXPECT_EQ(ListHeaderDisplay::FScaling, 1.0f);
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
 }
@@ -137,15 +138,15 @@ TEST_F(ProgramOptionsTest, OptionsPersistAcrossTwoProgramStarts)
         first->GeocodingEndpoint = QStringLiteral("https://geo.example/v1/geocode/search");
         first->GeocodingApiKey = ApiKey;
         first->WebMapAddress = QStringLiteral("https://map.example/place/");
-        Languages.SelectLanguage(QStringLiteral("English"));
-        Languages.SelectSecondLanguage(QStringLiteral("Deutsch"));
+        Languages().SelectLanguage(QStringLiteral("English"));
+        Languages().SelectSecondLanguage(QStringLiteral("Deutsch"));
         first->SaveToRegistry();
         EXPECT_EQ(ListHeaderDisplay::FScaling, 1.25f);
         EXPECT_TRUE(ListHeaderDisplay::FSizeableDialogs);
         changed = *first;
     }
-    Languages.SelectLanguage(QStringLiteral("Magyar"));
-    Languages.SelectSecondLanguage(QStringLiteral("Magyar"));
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
     ListHeaderDisplay::FScaling = 1.0f;
 
     TProgramOptions second;
@@ -155,11 +156,11 @@ TEST_F(ProgramOptionsTest, OptionsPersistAcrossTwoProgramStarts)
     EXPECT_EQ(second.ProxyPortNumber, 50000);
     EXPECT_EQ(second.ProxyPassword, Secret);
     EXPECT_EQ(second.GeocodingApiKey, ApiKey);
-    EXPECT_EQ(Languages.GetLanguageName(), QStringLiteral("English"));
-    EXPECT_EQ(Languages.GetSecondLanguageName(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    EXPECT_EQ(Languages().GetSecondLanguageName(), QStringLiteral("Deutsch"));
     EXPECT_EQ(ListHeaderDisplay::FScaling, 1.25f);
     EXPECT_EQ(GetFontScale(), 1.0f); // no global instance
-    ProgramOptionsPtr = &second;
+    Program().ProgramOptions = &second;
     EXPECT_EQ(GetFontScale(), 1.25f);
 
     // On disk: the list with CR LF after each line, the secrets nowhere in
@@ -208,8 +209,8 @@ TEST_F(ProgramOptionsTest, DerivedDefaultsFollowWhatWasStored)
     EXPECT_FALSE(o.WarningTempDiffWinter);
     EXPECT_TRUE(o.WarningTempDiffSummer);
     EXPECT_EQ(o.DialogsScaling, 100);
-    EXPECT_EQ(Languages.GetLanguageName(), QStringLiteral("English"));
-    EXPECT_EQ(Languages.GetSecondLanguageName(), QStringLiteral("English"));
+    EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    EXPECT_EQ(Languages().GetSecondLanguageName(), QStringLiteral("English"));
 }
 
 TEST_F(ProgramOptionsTest, PlainPasswordOfEarlierVersionsMovesIntoTheSecretStore)

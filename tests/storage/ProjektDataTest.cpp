@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "platform/CodePage.h"
 #include "storage/ContainerFormat.h"
@@ -183,7 +184,7 @@ TEST_F(ProjektDataTest, NewProjectReceivesThePlannerOfTheProgramOptions)
     options.AuditorStreetType = 2;
     options.AuditorRegNr = QStringLiteral("TÉ-01");
     options.AuditorPhone = QStringLiteral("+36 1");
-    ProgramOptionsPtr = &options;
+    Program().ProgramOptions = &options;
     // The options' writer, installed first, stays.
     ProjectRecordWriters others;
     int optionsWritten = 0;
@@ -615,22 +616,22 @@ TEST_F(ProjektDataTest, TitlesAreRememberedAndSavedIntoTheOpenProjectOnChange)
 {
     TProjektData d;
     EXPECT_EQ(d.TitleText(3, 0, QStringLiteral("default")), QStringLiteral("default"));
-    d.SetTitleText(3, 0, QStringLiteral("first"), CurrentProject()); // no project: only remembered
+    d.SetTitleText(3, 0, QStringLiteral("first"), Program().Project); // no project: only remembered
     EXPECT_EQ(d.TitleText(3, 0, QString()), QStringLiteral("first"));
 
     auto project = NewProject();
-    SetCurrentProject(project.get());
+    Program().Project = project.get();
     QList<bool> refreshed;
     ContainerShell shell;
     shell.SetSaveEnabled = [&](bool modified) { refreshed << modified; };
     SetContainerShell(shell);
 
     const int sessions = int(project->UndoList().size());
-    d.SetTitleText(3, 0, QStringLiteral("first"), CurrentProject()); // unchanged: nothing saved
+    d.SetTitleText(3, 0, QStringLiteral("first"), Program().Project); // unchanged: nothing saved
     EXPECT_EQ(int(project->UndoList().size()), sessions);
     EXPECT_FALSE(project->SessionOpen());
 
-    d.SetTitleText(-2, 0, QStringLiteral("Anyagkimutatás"), CurrentProject());
+    d.SetTitleText(-2, 0, QStringLiteral("Anyagkimutatás"), Program().Project);
     EXPECT_TRUE(project->SessionOpen()); // the caller ends it
     project->EndSession();
     EXPECT_FALSE(refreshed.isEmpty());
@@ -658,7 +659,7 @@ TEST_F(ProjektDataTest, SaldrinHeadIsImportedIntoTheOpenProject)
         return b.Data();
     };
     auto project = NewProject();
-    SetCurrentProject(project.get());
+    Program().Project = project.get();
 
     struct Case {
         qint16 Version;
@@ -668,7 +669,7 @@ TEST_F(ProjektDataTest, SaldrinHeadIsImportedIntoTheOpenProject)
         TMemoryStream s(file(c.Version));
         TProjektData d;
         d.OrderName = QStringLiteral("cleared");
-        d.ImportSaldrin(s, 18, CurrentProject());
+        d.ImportSaldrin(s, 18, Program().Project);
         EXPECT_EQ(S(d.Building), "Családi ház") << c.Version;
         EXPECT_EQ(S(d.Planer), S(QStringList{QStringLiteral("Kiss"), QStringLiteral("Tervező")})) << c.Version;
         EXPECT_EQ(S(d.Customer), "Nagy | Budapest") << c.Version;
@@ -681,7 +682,7 @@ TEST_F(ProjektDataTest, SaldrinHeadIsImportedIntoTheOpenProject)
     }
     TMemoryStream empty;
     TProjektData d;
-    EXPECT_THROW(d.ImportSaldrin(empty, 18, CurrentProject()), Exception);
+    EXPECT_THROW(d.ImportSaldrin(empty, 18, Program().Project), Exception);
 }
 
 TEST(SaldrinVersion, FeatureMasksOfTheKnownVersions)

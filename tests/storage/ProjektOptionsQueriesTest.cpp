@@ -3,6 +3,7 @@
 
 #include "ProjektOptionsTestSupport.h"
 
+#include "core/ProgramState.h"
 #include "platform/SecretStore.h"
 #include "storage/EPBDNorms.h"
 #include "storage/ProgramOptions.h"
@@ -54,7 +55,7 @@ public:
     }
     ~ProgramDefaultsTest() override
     {
-        ProgramOptionsPtr = nullptr;
+        Program().ProgramOptions = nullptr;
         SecretStore::SetFolder(QString());
         SecretStore::SetBackend(SecretStore::Backend::Automatic);
     }
@@ -73,7 +74,7 @@ TEST_F(ProgramDefaultsTest, NewOptionsTakeTheRunningProgramsOptions)
     program.EPBDCalculationNorm = 3;
     program.EPBDCalculationLimit = 1;
     program.EPBDCalculationLimit2023 = 2;
-    ProgramOptionsPtr = &program;
+    Program().ProgramOptions = &program;
 
     const TProjektOptions o(CurrentProjektOptionsDefaults());
     EXPECT_EQ(o.Heating.ByEN12831, 1);
@@ -87,7 +88,7 @@ TEST_F(ProgramDefaultsTest, NewOptionsTakeTheRunningProgramsOptions)
     EXPECT_EQ(TProjektOptions(CurrentProjektOptionsDefaults()).Cooling.InSideTemp, 24.5f);
 
     // Without a running program: the program options' own defaults.
-    ProgramOptionsPtr = nullptr;
+    Program().ProgramOptions = nullptr;
     const TProjektOptions bare(CurrentProjektOptionsDefaults());
     EXPECT_EQ(bare.Heating.ByEN12831, 0);
     EXPECT_EQ(bare.Energetic.EPBDCalculationNorm, CurrentEPBDNormIndex());

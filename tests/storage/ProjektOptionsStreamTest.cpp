@@ -2,6 +2,7 @@
 
 #include "ProjektOptionsTestSupport.h"
 
+#include "core/ProgramState.h"
 #include "storage/DataModuleForm.h"
 
 #include <QtEndian>
@@ -450,8 +451,8 @@ TEST_F(OptionsProjectTest, SavingUnderANewNameGivesTheCopyANewIdentifier)
     TProjektOptions current(Defaults);
     ASSERT_TRUE(current.LoadFromProject(*p));
     const QString first = current.UUIDString;
-    SetCurrentProject(p.get());
-    SetCurrentProjektOptions(&current);
+    Program().Project = p.get();
+    Program().ProjektOptions = &current;
     ASSERT_TRUE(p->SaveAs(Path(QStringLiteral("second.kxp"))));
     EXPECT_NE(current.UUIDString, first);
     TProjektOptions stored(Defaults);

@@ -27,7 +27,7 @@ protected:
     }
     ~SettingsTest() override
     {
-        ProgramOptionsPtr = nullptr;
+        Program().ProgramOptions = nullptr;
         SecretStore::SetFolder(QString());
         SecretStore::SetBackend(SecretStore::Backend::Automatic);
         TRegistry::SetBaseFolder(QString());

@@ -8,12 +8,12 @@ int ScriptedPrompts::MessageBox(QObject *, const QString &text, int flags, const
 
 TestLanguages::TestLanguages()
 {
-    Languages.ClearLanguages();
+    Languages().ClearLanguages();
 }
 
 TestLanguages::~TestLanguages()
 {
-    Languages.ClearLanguages();
+    Languages().ClearLanguages();
 }
 
 TLanguage &TestLanguages::Add(const QString &name, bool userInterface, bool isDefault,
@@ -32,10 +32,10 @@ TLanguage &TestLanguages::Add(const QString &name, bool userInterface, bool isDe
 void TestLanguages::Install()
 {
     for (const TLanguage &lang : m_pending)
-        Languages.AddLanguage(lang);
+        Languages().AddLanguage(lang);
     if (!m_pending.isEmpty()) {
-        Languages.SelectLanguage(m_pending.first().Name);
-        Languages.SelectSecondLanguage(m_pending.first().Name);
+        Languages().SelectLanguage(m_pending.first().Name);
+        Languages().SelectSecondLanguage(m_pending.first().Name);
     }
 }
 

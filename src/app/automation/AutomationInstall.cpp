@@ -11,6 +11,7 @@
 #include "app/startup/ProjectObjects.h"
 #include "app/startup/ShellServices.h"
 #include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "storage/ContainerHooks.h"
 #include "storage/ProjektOptions.h"
 
@@ -41,17 +42,17 @@ private:
 
 TDataModuleForm *MainFormAutomationHost::Project()
 {
-    return CurrentProject();
+    return Program().Project;
 }
 
 TProjektData *MainFormAutomationHost::ProjektData()
 {
-    return CurrentProject() ? CurrentProjektData() : nullptr;
+    return Program().Project ? CurrentProjektData() : nullptr;
 }
 
 TProjektOptions *MainFormAutomationHost::ProjektOptions()
 {
-    return CurrentProject() ? CurrentProjektOptions() : nullptr;
+    return Program().Project ? Program().ProjektOptions : nullptr;
 }
 
 bool MainFormAutomationHost::OpenProjectFile(const QString &fileName, bool create)

@@ -77,7 +77,7 @@ bool TDDEEngine::Start(const QString &socketName)
     if (m_server->Listen(name, &error))
         return true;
     m_server.reset();
-    ShowMessageBox(m_host.Window(), Languages.TextOrKey(QStringLiteral("IDS_DDENAMESERVICEERROR")) + error,
+    ShowMessageBox(m_host.Window(), Languages().TextOrKey(QStringLiteral("IDS_DDENAMESERVICEERROR")) + error,
                    MB_ICONEXCLAMATION | MB_OK);
     return false;
 }

@@ -35,7 +35,7 @@ ProjectNetworkXml *&Networks()
 
 QString Text(const char *key, const QList<FormatArg> &args = {})
 {
-    return SafeFormat(Languages.TextOrKey(QString::fromLatin1(key)), args);
+    return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)), args);
 }
 
 // The hourglass while a long operation runs, when there is a screen.
@@ -179,7 +179,7 @@ private:
                 std::unique_ptr<DBItem> stored = CreateProjectItem(kind);
                 stored->SetNameAndID(storedName, newID);
                 if (!stored->LoadFromRecord(m_project))
-                    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+                    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
                 stored->SetPath(record.Path, group);
                 stored->CopySettings(*record.Item, TStringOptionsClass(record.OptionsText, QStringLiteral(",")));
                 record.Item = std::move(stored);
@@ -299,7 +299,7 @@ ProjectXmlReport ExportProjectXML(const ProjectXmlTarget &target, const QString 
     ProjectXmlReport report = WriteProjectXML(target, document);
     QString error;
     if (!document.SaveFile(fileName, "UTF-8", true, &error))
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_XMLFILEWRITEERROR")) + QLatin1Char(' ') + fileName +
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_XMLFILEWRITEERROR")) + QLatin1Char(' ') + fileName +
                         QStringLiteral(": ") + error);
     return report;
 }
@@ -308,7 +308,7 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
 {
     const XmlNode root = document.DocumentElement();
     if (!root || root.Name() != QLatin1String("Kalvend32Project"))
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_XMLNOTPROJECT")));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_XMLNOTPROJECT")));
 
     ProjectXmlReport report;
     TDataModuleForm &project = target.Project;
@@ -316,7 +316,7 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
     WaitCursor wait;
     const TProjektData dataBefore = target.Data;
     const TProjektOptions optionsBefore = target.Options;
-    project.BeginSession(Languages.TextOrKey(QStringLiteral("IDS_SSXMLIMPORT")));
+    project.BeginSession(Languages().TextOrKey(QStringLiteral("IDS_SSXMLIMPORT")));
     try {
         std::vector<NewItem> items;
         QList<XmlNode> networks;

@@ -26,7 +26,7 @@ void ShowProblems(AutomationHost &host, const ProjectXmlReport &report)
     if (report.Problems.isEmpty())
         return;
     ShowMessageBox(host.Window(),
-                   Languages.TextOrKey(QStringLiteral("IDS_XMLPROBLEMS")) + QLatin1Char('\n') +
+                   Languages().TextOrKey(QStringLiteral("IDS_XMLPROBLEMS")) + QLatin1Char('\n') +
                        report.Problems.join(QLatin1Char('\n')),
                    MB_ICONEXCLAMATION | MB_OK);
 }
@@ -44,7 +44,7 @@ bool ExportProjectXMLTo(AutomationHost &host, const QString &fileName)
     if (!project || !host.ProjektData() || !host.ProjektOptions())
         return false;
     if (SamePathForm(fileName) == SamePathForm(project->GetFileName(false))) {
-        ShowMessageBox(host.Window(), Languages.TextOrKey(QStringLiteral("IDS_PROJEKTNAMEERROR")),
+        ShowMessageBox(host.Window(), Languages().TextOrKey(QStringLiteral("IDS_PROJEKTNAMEERROR")),
                        MB_ICONEXCLAMATION | MB_OK);
         return false;
     }
@@ -64,7 +64,7 @@ void XMLExportActionExecute(AutomationHost &host)
         return;
     TFileDialog dialog(TFileDialog::Save);
     dialog.DefaultExt = QStringLiteral("xml");
-    dialog.Filter = Languages.TextOrKey(QStringLiteral("IDS_XML"));
+    dialog.Filter = Languages().TextOrKey(QStringLiteral("IDS_XML"));
     dialog.OverwritePrompt = true;
     dialog.PathMustExist = true;
     if (!dialog.Execute(host.Window()))
@@ -81,7 +81,7 @@ bool ImportProjectXMLFrom(AutomationHost &host, const QString &fileName)
         XmlDocument document;
         QString error;
         if (!document.LoadFile(fileName, &error))
-            throw Exception(Languages.TextOrKey(QStringLiteral("IDS_FILEOPENERROR")) + fileName + QStringLiteral(": ") +
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_FILEOPENERROR")) + fileName + QStringLiteral(": ") +
                             error);
         const ProjectXmlReport report = ImportProjectXML(
             ProjectXmlTarget{*project, *host.ProjektData(), *host.ProjektOptions()}, document, ProjectXmlMode::User);
@@ -99,7 +99,7 @@ void XMLImportActionExecute(AutomationHost &host)
     if (!host.Project())
         return;
     TFileDialog dialog(TFileDialog::Open);
-    dialog.Filter = Languages.TextOrKey(QStringLiteral("IDS_XMLIMPORTFILTER"));
+    dialog.Filter = Languages().TextOrKey(QStringLiteral("IDS_XMLIMPORTFILTER"));
     dialog.FileMustExist = true;
     if (dialog.Execute(host.Window()))
         ImportProjectXMLFrom(host, dialog.FileName);

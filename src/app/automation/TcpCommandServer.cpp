@@ -40,7 +40,7 @@ void Log(const QString &line)
 
 QString Text(const char *key)
 {
-    return Languages.TextOrKey(QString::fromLatin1(key));
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 TcpServerServices &Services()
@@ -109,7 +109,7 @@ QString LoggedRequest(const QString &text)
 void RefuseProtectedFile(const QString &fileName)
 {
     if (TMainForm::IsProtectedFileName(fileName))
-        throw Exception(Languages.TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
+        throw Exception(Languages().TextOrKey(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")));
 }
 
 // Loads the file a command names and gives its document element; a command

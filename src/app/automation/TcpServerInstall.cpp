@@ -97,7 +97,7 @@ void InstallTcpCommandServer()
                                   (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')),
                               QStringLiteral("Server"));
                 ShowMessageBox(&mainForm,
-                               Languages.TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address +
+                               Languages().TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address +
                                    QLatin1Char(':') + QString::number(port) + QStringLiteral(" - ") +
                                    TcpServerSecretMissing(),
                                MB_ICONEXCLAMATION | MB_OK);
@@ -111,7 +111,7 @@ void InstallTcpCommandServer()
         }
         WriteDebugLog(QStringLiteral("Server listen error: ") + error, QStringLiteral("Server"));
         ShowMessageBox(&mainForm,
-                       Languages.TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address + QLatin1Char(':') +
+                       Languages().TextOrKey(QStringLiteral("IDS_SERVERLISTENERROR")) + address + QLatin1Char(':') +
                            QString::number(port) + QStringLiteral(" - ") + error,
                        MB_ICONEXCLAMATION | MB_OK);
     };

@@ -34,7 +34,7 @@ QByteArray DownloadFromServer(const QString &path, int timeoutMs, qint64 sizeLim
     const QUrl server = QUrl::fromUserInput(QStringLiteral("http://") + host);
     if (!server.isValid() || server.host().isEmpty() || host.contains(QLatin1Char('/')) ||
         host.contains(QLatin1Char('@')) || host.contains(QLatin1Char('?')) || host.contains(QLatin1Char('#')))
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_DOWNLOADHOSTERROR")) + host);
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADHOSTERROR")) + host);
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(server.host());
@@ -59,7 +59,7 @@ QByteArray DownloadFromServer(const QString &path, int timeoutMs, qint64 sizeLim
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (tooLarge)
         throw Exception(url.toString() + QStringLiteral(": ") +
-                        Languages.TextOrKey(QStringLiteral("IDS_DOWNLOADTOOLARGE")));
+                        Languages().TextOrKey(QStringLiteral("IDS_DOWNLOADTOOLARGE")));
     if (reply->error() != QNetworkReply::NoError)
         throw Exception(url.toString() + QStringLiteral(": ") + reply->errorString());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -22,6 +22,7 @@
 #include "core/ItemKinds.h"
 #include "core/ParserStream.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "core/StringResources.h"
 #include "core/TextHelpers.h"
@@ -58,7 +59,7 @@ QString FormatName(int id, const char *fallback)
 int BuildingCount()
 {
     QList<Reference> buildings;
-    if (TDataModuleForm *project = CurrentProject())
+    if (TDataModuleForm *project = Program().Project)
         project->ListItems(ItemCode::Building, buildings);
     return int(buildings.size());
 }
@@ -77,7 +78,7 @@ bool CheckExportTarget(QWidget *owner, const TDataModuleForm *container, const Q
     if (!CheckNotProjectFileName(fileName))
         return false;
     QStringList open;
-    AddContainerFiles(open, CurrentProject());
+    AddContainerFiles(open, Program().Project);
     AddContainerFiles(open, container);
     if (CatalogueFrame *frame = CurrentCatalogueFrame())
         for (QWidget *w : frame->ChildWindows())

@@ -13,6 +13,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "core/StringResources.h"
 #include "app/dialogs/ModalRunner.h"
@@ -139,7 +140,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
 
     CreateActions();
     CreateMenus();
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
 
     // Caption, icon and the kind's settings.
     m_rootText = caption.isEmpty() ? CategoryName(kind) : caption;
@@ -163,7 +164,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     ExportFormat = RegisterClipboardFormat(formatName(m_kind->ExportFormatId, m_kind->ExportFormatName));
     if (m_kind->Coloured)
         ItemsView->setItemDelegate(new TColoredSubItemDelegate(ItemsView));
-    OleDrag = kind == FactoryType::Panel && container == CurrentProject();
+    OleDrag = kind == FactoryType::Panel && container == Program().Project;
 
     const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
     for (QWidget *w : {static_cast<QWidget *>(TreeView), static_cast<QWidget *>(ItemsView)}) {
@@ -498,7 +499,7 @@ void TChildWinForm::CreateItemExecute()
         return;
     if (Kind == FactoryType::Room) {
         QList<Reference> buildings;
-        if (TDataModuleForm *project = CurrentProject())
+        if (TDataModuleForm *project = Program().Project)
             project->ListItems(ItemCode::Building, buildings);
         if (buildings.isEmpty()) {
             Warn(MessageOwner(this), "IDS_NEEDBUILDING");
@@ -581,7 +582,7 @@ void TChildWinForm::DeleteItemExecute()
         return;
     const QString name = RowName(row);
     QWidget *owner = MessageOwner(this);
-    if (!Ask(owner, SafeFormat(Languages.TextOrKey(QStringLiteral("IDS_WANTITEMDELETE")), {name})))
+    if (!Ask(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTITEMDELETE")), {name})))
         return;
     if (!Container->DeleteItem(ItemType, CurrentGroupID, name)) {
         Warn(owner, "IDS_BUILDINGHASROOMREF");
@@ -661,7 +662,7 @@ void TChildWinForm::DeleteGroupExecute()
     QWidget *owner = MessageOwner(this);
     if (!node->parent()) {
         Warn(owner, "IDS_ROOTCANNOTDELETE");
-    } else if (Ask(owner, SafeFormat(Languages.TextOrKey(QStringLiteral("IDS_WANTGROUPDELETE")), {node->text(0)}))) {
+    } else if (Ask(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTGROUPDELETE")), {node->text(0)}))) {
         if (!DeleteGroupNode(node))
             Warn(owner, "IDS_BUILDINGHASROOMREF");
     }

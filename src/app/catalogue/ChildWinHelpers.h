@@ -21,7 +21,7 @@ inline constexpr int NameRole = Qt::UserRole + 1;
 
 inline QString Text(const char *key)
 {
-    return Languages.TextOrKey(QString::fromLatin1(key));
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 inline void Warn(QWidget *owner, const char *key)

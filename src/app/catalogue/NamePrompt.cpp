@@ -24,5 +24,5 @@ std::optional<NamePromptResult> AskNewName(const NamePromptRequest &request)
 
 void ShowNotAvailable(QWidget *owner)
 {
-    ShowMessageBox(owner, Languages.TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
+    ShowMessageBox(owner, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
 }

@@ -283,7 +283,7 @@ TExportForm::TExportForm(QWidget *owner) : QDialog(owner)
         PopupMenu->popup(ItemView->viewport()->mapToGlobal(at));
     });
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
 }
 
 TExportForm::~TExportForm() = default;
@@ -304,7 +304,7 @@ TExportForm *TExportForm::CreateForExport(QWidget *owner, qint16 mode, const QSt
     form->ShiftDown = false;
     form->Mode = mode;
     if (mode == DeleteMode) {
-        form->setWindowTitle(Languages.TextOrKey(QStringLiteral("IDS_DELETETITLE")) + title);
+        form->setWindowTitle(Languages().TextOrKey(QStringLiteral("IDS_DELETETITLE")) + title);
         form->GraphicsPanel->hide();
         form->DetailedPanel->hide();
     }
@@ -334,7 +334,7 @@ TExportForm *TExportForm::CreateForImport(QWidget *owner, TClipboardStream &stre
     form->Container = container;
     form->ItemTypeCode = itemTypeCode;
     form->GroupTypeCode = groupTypeCode;
-    form->setWindowTitle(Languages.TextOrKey(QStringLiteral("IDS_IMPORTTITLE")) + title);
+    form->setWindowTitle(Languages().TextOrKey(QStringLiteral("IDS_IMPORTTITLE")) + title);
     form->ShiftDown = false;
     form->Mode = ImportMode;
     form->ReverseSelectionItem->setVisible(false);
@@ -466,7 +466,7 @@ void TExportForm::CheckGroup(qint32 groupHandle)
 
 void TExportForm::Conflict() const
 {
-    ShowExclamation(const_cast<TExportForm *>(this), Languages.TextOrKey(QStringLiteral("IDS_CONFLICTEXISTEDNAMES")));
+    ShowExclamation(const_cast<TExportForm *>(this), Languages().TextOrKey(QStringLiteral("IDS_CONFLICTEXISTEDNAMES")));
 }
 
 void TExportForm::OKClick()
@@ -474,7 +474,7 @@ void TExportForm::OKClick()
     Cursor = -1;
     AllItems = (Mode == ExportMode || Mode == DeleteMode) && AllButton->isChecked();
     if (Mode == ImportMode && !HasCheckedItem()) {
-        ShowExclamation(this, Languages.TextOrKey(QStringLiteral("IDS_NOSELECTION")));
+        ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_NOSELECTION")));
         return;
     }
     done(IDOK);
@@ -551,13 +551,13 @@ void TExportForm::ItemViewEdited(QTreeWidgetItem *node, const QString &newText)
     if (text.isEmpty())
         return;
     if (!node->parent()) {
-        ShowExclamation(this, Languages.TextOrKey(QStringLiteral("IDS_ROOTNAMECANNOTCHANGE")));
+        ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_ROOTNAMECANNOTCHANGE")));
         return;
     }
     // The container's rules: no path separator, at most 32 characters, and
     // the name compared as it will be stored.
     if (text.contains(QLatin1Char('\\'))) {
-        ShowExclamation(this, Languages.TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
+        ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
         return;
     }
     text = text.left(MaxNameLength);
@@ -566,7 +566,7 @@ void TExportForm::ItemViewEdited(QTreeWidgetItem *node, const QString &newText)
     if (text == node->text(0))
         return;
     if (SiblingNamed(node->parent(), THierarchy::IsGroupNode(node), text, node)) {
-        ShowExclamation(this, Languages.TextOrKey(QStringLiteral("IDS_ITEMNAMEEXIST")));
+        ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_ITEMNAMEEXIST")));
         return;
     }
     node->setText(0, text);

@@ -32,7 +32,7 @@ namespace {
 
 QString WindowTitle()
 {
-    const QString text = Languages.GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+7"));
+    const QString text = Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+7"));
     return text.isEmpty() ? QStringLiteral("Hibalista") : text;
 }
 
@@ -83,7 +83,7 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     ChangeColumn->setObjectName(QStringLiteral("ChangeColumn"));
     addAction(ChangeColumn);
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     setWindowTitle(WindowTitle());
     if (m_frame)
         setWindowIcon(m_frame->ImageListIcon(16));
@@ -248,7 +248,7 @@ void TErrorMDIForm::ItemModify()
         if (!item || !Project)
             return; // deleted or renamed since: nothing to open
         // The edit and what it stores are one step of undo.
-        SessionScope session(*Project, Languages.TextOrKey(QStringLiteral("IDS_SSMODIFY")) + item->GetName());
+        SessionScope session(*Project, Languages().TextOrKey(QStringLiteral("IDS_SSMODIFY")) + item->GetName());
         if (item->Modify(this)) {
             refresh = true;
             if (Project->FindItem(type, item->GetGroup(), item->GetName()) && item->SaveToDB(*Project)) {
@@ -271,7 +271,7 @@ void TErrorMDIForm::ChangeColumnExecute()
 {
     // The column layout dialog belongs to the list headers, which the
     // program does not have yet.
-    ShowMessageBox(this, Languages.TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
+    ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
 }
 
 bool TErrorMDIForm::eventFilter(QObject *watched, QEvent *event)

@@ -155,7 +155,7 @@ void TGlobalErrorItem::FillListItem(TListItem &row, const TListHeaderFormat *for
 
 void TGlobalMessages::CollectMissing()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!project)
         return;
     if (!(DoneFlags & RoomsCollected))
@@ -366,7 +366,7 @@ void TGlobalMessages::RemoveRoundFieldEntries(qint32 roundID, DBItem &round)
         if (RoundFields[i].RoundID == roundID)
             RoundFields.erase(RoundFields.begin() + qsizetype(i));
     if (auto *fields = dynamic_cast<CheckerFloorHeatingRound *>(&round)) {
-        TDataModuleForm *project = CurrentProject();
+        TDataModuleForm *project = Program().Project;
         const QString path = project ? project->GetGroupPath(ItemCode::FloorHeatingRoundGroup, round.GetGroup(),
                                                              PathSeparator, false)
                                      : QString();
@@ -382,7 +382,7 @@ void TGlobalMessages::RemoveRadiatorEntries(qint32 roundID, DBItem &round)
         if (OneTubeRadiators[i].RoundID == roundID)
             OneTubeRadiators.erase(OneTubeRadiators.begin() + qsizetype(i));
     if (auto *radiators = dynamic_cast<CheckerOneTubeRound *>(&round)) {
-        TDataModuleForm *project = CurrentProject();
+        TDataModuleForm *project = Program().Project;
         const QString path = project ? project->GetGroupPath(ItemCode::OneTubeRoundGroup, round.GetGroup(),
                                                              PathSeparator, false)
                                      : QString();
@@ -543,7 +543,7 @@ DBItem *TGlobalMessages::FindRoom(qint32 roomID, bool &owned)
     if (IsNetworkShown())
         return NetworkItem ? NetworkItem(ItemCode::Room, roomID) : nullptr;
     CollectMissing();
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!project)
         return nullptr;
     for (const FHRoomFieldsArrayItem &entry : RoomFields) {
@@ -571,7 +571,7 @@ void TGlobalMessages::MarkRoundsOfField(qint32 roomID, qint16 fieldNumber)
 
 void TGlobalMessages::RecalculateMarkedRounds()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     for (size_t i = 0; i < RoundFields.size(); ++i) {
         if (!RoundFields[i].Recalculate)
             continue;
@@ -595,14 +595,14 @@ void TGlobalMessages::RecalculateMarkedRounds()
 
 void TGlobalMessages::RecalculateFloorHeatingRounds()
 {
-    if (TDataModuleForm *project = CurrentProject())
+    if (TDataModuleForm *project = Program().Project)
         RecalculateStored<CheckerFloorHeatingRound>(*project, FactoryType::FloorHeatingRound,
                                                     ItemCode::FloorHeatingRound);
 }
 
 void TGlobalMessages::RecalculateOneTubeRounds()
 {
-    if (TDataModuleForm *project = CurrentProject())
+    if (TDataModuleForm *project = Program().Project)
         RecalculateStored<CheckerOneTubeRound>(*project, FactoryType::OneTubeRound, ItemCode::OneTubeRound);
 }
 
@@ -656,7 +656,7 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
 
 QString TGlobalMessages::ErrorKindText(qint32 kind)
 {
-    return Languages.GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(kind));
+    return Languages().GetLanguageText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(kind));
 }
 
 QString TGlobalMessages::ErrorKindName(qint32 kind)
@@ -686,7 +686,7 @@ std::unique_ptr<DBItem> TGlobalMessages::LoadErrorItem(int index, qint16 &itemTy
     itemType = entry.ItemType;
     const auto kind = std::find_if(std::begin(OpenableKinds), std::end(OpenableKinds),
                                    [&](const OpenableKind &k) { return k.ItemType == entry.ItemType; });
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (kind == std::end(OpenableKinds) || !project)
         return nullptr;
     std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));

@@ -65,7 +65,7 @@ void TGlobalMessages::FillRoomTree(QTreeWidget *treeView)
     CollectMissing();
     treeView->clear();
     auto *root = new QTreeWidgetItem(treeView);
-    root->setText(0, Languages.GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+3")));
+    root->setText(0, Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+3")));
     qint32 previous = NoID;
     for (const FHRoomFieldsArrayItem &field : RoomFields) {
         if (field.RoomID != previous)

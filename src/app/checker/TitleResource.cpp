@@ -120,6 +120,6 @@ TitleResource ReadTitleResource(const QString &resourceName, const QString &form
     TitleResource read{TListHeaderFormat(formatName), {}};
     if (!ReadTitle(xml, moduleMask, read))
         return result;
-    Languages.TranslateTitle(read.Format, formatName);
+    Languages().TranslateTitle(read.Format, formatName);
     return read;
 }

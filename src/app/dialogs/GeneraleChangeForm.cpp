@@ -10,6 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
+#include "core/ProgramState.h"
 #include "core/forms/ControlHelpers.h"
 #include "core/forms/FormPlacement.h"
 #include "core/forms/FormTranslation.h"
@@ -38,12 +39,12 @@ namespace {
 
 QString PropertyLabel(qint16 code)
 {
-    return Languages.TextOrKey(QStringLiteral("IDS_GENERALECHANGEDATA+") + QString::number(code));
+    return Languages().TextOrKey(QStringLiteral("IDS_GENERALECHANGEDATA+") + QString::number(code));
 }
 
 QString KindText(const GeneraleChangeKind &kind)
 {
-    return Languages.TextOrKey(QStringLiteral("IDS_PRINTCATEGORY+") + QString::number(kind.FactoryType));
+    return Languages().TextOrKey(QStringLiteral("IDS_PRINTCATEGORY+") + QString::number(kind.FactoryType));
 }
 
 } // namespace
@@ -176,7 +177,7 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
     ListFontAttributes(ListFontAttributes::ListFont, true).AssignToFont(font, false);
     ItemView->setFont(font);
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     for (const GeneraleChangeKind &kind : Kinds())
         ItemType->addItem(KindText(kind));
     ItemType->setCurrentIndex(-1);
@@ -226,7 +227,7 @@ void TGeneraleChangeForm::ItemTypeChange()
         // Filling opens the top node, whatever the last click held.
         m_ownExpansion = true;
         ItemView->clear();
-        if (TDataModuleForm *project = CurrentProject()) {
+        if (TDataModuleForm *project = Program().Project) {
             TTreeWidgetView view(ItemView);
             const int root = project->FillGroupTree(ItemType->itemText(row), kind.GroupType, view, true);
             project->AddItemsToTree(kind.ItemType, view, root);
@@ -344,9 +345,9 @@ void TGeneraleChangeForm::OKClick()
         return;
     if (!ApplyChanges())
         return;
-    if (ProgramOptionsPtr && ProgramOptionsPtr->EnabledMultiChange) {
+    if (Program().ProgramOptions && Program().ProgramOptions->EnabledMultiChange) {
         // The dialog stays open for the next change.
-        ShowMessageBox(this, Languages.TextOrKey(QStringLiteral("IDS_GENERALECHANGEENDED")), MB_OK,
+        ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_GENERALECHANGEENDED")), MB_OK,
                        MainWindowCaption(this));
         return;
     }
@@ -355,14 +356,14 @@ void TGeneraleChangeForm::OKClick()
 
 bool TGeneraleChangeForm::ApplyChanges()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!project || KindIndex < 0)
         return false;
     const GeneraleChangeKind &kind = Kinds()[KindIndex];
     // A kind whose module is not part of the program cannot be changed:
     // say so rather than close as if the change had been made.
     if (!std::unique_ptr<DBItem>(CreateDBItem(kind.FactoryType))) {
-        StatusBar->setText(Languages.TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
+        StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
         return false;
     }
 

@@ -12,7 +12,7 @@ TKVDialog::TKVDialog(QWidget *owner, qint32 helpContext) : QDialog(owner), m_hel
 
 void TKVDialog::FinishForm()
 {
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     if (auto *help = findChild<QPushButton *>(QStringLiteral("Help")))
         connect(help, &QPushButton::clicked, this, &TKVDialog::HelpClick);
 }

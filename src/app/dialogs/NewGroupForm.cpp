@@ -41,7 +41,7 @@ TNewGroupForm *TNewGroupForm::CreateWithName(QWidget *owner, const QString &init
     form->m_group = group;
     form->m_groupFlag = groupFlag;
     if (!groupFlag)
-        form->setWindowTitle(Languages.TextOrKey(QStringLiteral("IDS_NEWITEMNAME")));
+        form->setWindowTitle(Languages().TextOrKey(QStringLiteral("IDS_NEWITEMNAME")));
     if (!initialName.isEmpty()) {
         // The field holds at most 32 characters, as the container does.
         const QSignalBlocker quiet(form->Name);
@@ -74,13 +74,13 @@ void TNewGroupForm::OKClick()
     if (name.isEmpty())
         return;
     if (name.contains(QLatin1Char('\\'))) {
-        ShowExclamation(this, Languages.TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
+        ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
         return;
     }
     name = name.left(MaxNameLength);
     if (m_container) {
         if (m_container->FindItem(m_type, m_group, name)) {
-            ShowExclamation(this, Languages.TextOrKey(m_groupFlag ? QStringLiteral("IDS_GROUPNAMEEXIST")
+            ShowExclamation(this, Languages().TextOrKey(m_groupFlag ? QStringLiteral("IDS_GROUPNAMEEXIST")
                                                                   : QStringLiteral("IDS_ITEMNAMEEXIST")));
             return;
         }
@@ -96,7 +96,7 @@ void TNewGroupForm::OKClick()
             for (int i = 0; i < m_parentNode->childCount(); ++i) {
                 const QTreeWidgetItem *child = m_parentNode->child(i);
                 if (THierarchy::IsGroupNode(child) && QString::localeAwareCompare(child->text(0), name) == 0) {
-                    ShowExclamation(this, Languages.TextOrKey(QStringLiteral("IDS_GROUPNAMEEXIST")));
+                    ShowExclamation(this, Languages().TextOrKey(QStringLiteral("IDS_GROUPNAMEEXIST")));
                     return;
                 }
             }

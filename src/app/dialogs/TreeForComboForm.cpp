@@ -194,7 +194,7 @@ TTreeForComboForm::TTreeForComboForm(QWidget *owner) : QDialog(owner)
     });
     connect(SearchButton, &QPushButton::clicked, this, &TTreeForComboForm::SearchButtonClick);
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     ReadFormPlacement(this);
 }
 

@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
     if (args.size() != 4 || args[0] != QLatin1String("container"))
         return Fail(QStringLiteral("usage: container <kind> <source.xml> <out> | devices <out> | picture <svg> <jpg>"));
 
-    EnsureBuiltinLanguage(Languages);
+    EnsureBuiltinLanguage(Languages());
     RegisterFabricItems();
     InstallProjektDataWriter();
     InstallProjektOptionsWriters();

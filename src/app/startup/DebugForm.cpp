@@ -40,7 +40,7 @@ TDebugForm::TDebugForm(QWidget *owner, TDebugLog &log) : QWidget(owner, Qt::Wind
     resize(640, 400);
 
     connect(Flags, &QListWidget::itemChanged, this, &TDebugForm::FlagsClickCheck);
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
 }
 
 void TDebugForm::SetFlags(const QString &text)

@@ -36,7 +36,7 @@ void TDebugLog::CreateLogFile()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_fileStopped = true;
         ShowMessageBox(nullptr,
-                       Languages.TextOrKey(QStringLiteral("IDS_DEBUGLOGERROR")) + DebugLogFile + QStringLiteral("\n") +
+                       Languages().TextOrKey(QStringLiteral("IDS_DEBUGLOGERROR")) + DebugLogFile + QStringLiteral("\n") +
                            file.errorString(),
                        MB_ICONEXCLAMATION | MB_OK);
     }
@@ -105,7 +105,7 @@ void TDebugLog::AppendToFile(const QString &text)
     // break the operation that writes to it.
     m_fileStopped = true;
     ShowMessageBox(nullptr,
-                   Languages.TextOrKey(QStringLiteral("IDS_DEBUGLOGERROR")) + DebugLogFile + QStringLiteral("\n") + error,
+                   Languages().TextOrKey(QStringLiteral("IDS_DEBUGLOGERROR")) + DebugLogFile + QStringLiteral("\n") + error,
                    MB_ICONEXCLAMATION | MB_OK);
 }
 

@@ -25,6 +25,7 @@
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
@@ -65,7 +66,7 @@ const QString StartCategory = QStringLiteral("Start");
 
 QString Text(const char *key)
 {
-    return Languages.TextOrKey(QString::fromLatin1(key));
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 // The image list: the pictures of the list windows and of the toolbar.
@@ -182,7 +183,7 @@ TMainForm::~TMainForm()
     if (OpenProductRegistryKey(reg))
         reg.WriteBool(QStringLiteral("Maximized"), isMaximized());
     // The options are not written here.
-    ProgramOptionsPtr = nullptr;
+    Program().ProgramOptions = nullptr;
     TheProgramOptions.reset();
     DeviceDatabase.reset();
     MaterialDatabase.reset();
@@ -198,8 +199,8 @@ TMainForm::~TMainForm()
     }
     ReplaceCurrentProjektOptions(nullptr);
     ReplaceCurrentProjektData(nullptr);
-    if (TDataModuleForm *project = CurrentProject()) {
-        SetCurrentProject(nullptr);
+    if (TDataModuleForm *project = Program().Project) {
+        Program().Project = nullptr;
         delete project;
     }
     ConfigFile.reset();
@@ -381,12 +382,12 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         WriteDebugLog(QStringLiteral("Server started [%1]").arg(ServerPort), QStringLiteral("Server"));
 
     // Languages, program options, translation.
-    Languages.RestrictPlainFiles = false;
-    if (Languages.LanguageList().empty())
-        Languages.ScanLanguageFiles(LanguageFilePattern());
-    EnsureBuiltinLanguage(Languages);
+    Languages().RestrictPlainFiles = false;
+    if (Languages().LanguageList().empty())
+        Languages().ScanLanguageFiles(LanguageFilePattern());
+    EnsureBuiltinLanguage(Languages());
     TheProgramOptions = std::make_unique<TProgramOptions>();
-    ProgramOptionsPtr = TheProgramOptions.get();
+    Program().ProgramOptions = TheProgramOptions.get();
     // The partner's web host of the toolbar's last button is a setting.
     if (TRegistry reg; OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("ProgramOptions"), true)) {
         const QString host = reg.ReadString(QStringLiteral("PartnerSite")).value_or(QString());
@@ -394,7 +395,7 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         Action(QStringLiteral("PartnerSiteAction"))->setToolTip(host);
     }
     ApplyProxy();
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     setWindowTitle(ProductTitle());
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
     if (!TheProgramOptions->ThemeName.isEmpty())
@@ -415,7 +416,7 @@ bool TMainForm::FormCreate(const QStringList &arguments)
 
     SetupDatabaseFolder();
     if (IsDebugFlagSet(QStringLiteral("DBDict")))
-        LoadDictionary(DatabaseDir + QStringLiteral("DBDict.xml"), ItemDictionary);
+        LoadDictionary(DatabaseDir + QStringLiteral("DBDict.xml"), ItemDictionary());
     if (!OpenDatabases())
         return false;
 
@@ -478,7 +479,7 @@ void TMainForm::InstallHooks()
     };
     // Any container's commit ends here; only the project's state counts.
     shell.SetSaveEnabled = [this](bool) {
-        TDataModuleForm *project = CurrentProject();
+        TDataModuleForm *project = Program().Project;
         Action(QStringLiteral("SaveProjekt"))->setEnabled(ProjectOpen && project && project->IsModified());
     };
     SetContainerShell(std::move(shell));
@@ -625,10 +626,10 @@ void TMainForm::SetProjectOpen(bool open)
         CloseChildWindows();
         if (NetworkMode)
             LeaveNetworkMode();
-        if (TDataModuleForm *project = CurrentProject()) {
+        if (TDataModuleForm *project = Program().Project) {
             ReplaceCurrentProjektOptions(nullptr);
             ReplaceCurrentProjektData(nullptr);
-            SetCurrentProject(nullptr);
+            Program().Project = nullptr;
             // The callers have asked about the changes already.
             project->DiscardChanges();
             delete project;
@@ -641,13 +642,13 @@ void TMainForm::SetProjectOpen(bool open)
     }
 
     GlobalMessages().ResetAll();
-    if (!CurrentProject()) {
+    if (!Program().Project) {
         const QFileInfo info(OpenDialog.FileName);
         auto project = std::make_unique<TDataModuleForm>(info.absolutePath() + QLatin1Char('/'), info.fileName(),
                                                          CreateNewProject, ContainerKind::Project);
-        SetCurrentProject(project.get());
+        Program().Project = project.get();
         if (!CheckProjectVersion(*project)) {
-            SetCurrentProject(nullptr);
+            Program().Project = nullptr;
             ReplaceCurrentProjektOptions(nullptr);
             return;
         }
@@ -685,14 +686,14 @@ void TMainForm::SetProjectOpen(bool open)
 
 void TMainForm::UpdateCaption()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     setWindowTitle(ProjectOpen && project ? ProductTitle() + QStringLiteral(" - ") + project->GetFileName(false)
                                           : ProductTitle());
 }
 
 void TMainForm::UpdateActions()
 {
-    const bool P = ProjectOpen && CurrentProject();
+    const bool P = ProjectOpen && Program().Project;
     const bool N = NetworkMode;
     const auto set = [this](const char *name, std::optional<bool> visible, std::optional<bool> enabled) {
         QAction *a = Action(QString::fromLatin1(name));
@@ -709,7 +710,7 @@ void TMainForm::UpdateActions()
     CommandState state;
     state.ProjectOpen = P;
     state.NetworkMode = N;
-    state.ProjectModified = P && CurrentProject()->IsModified();
+    state.ProjectModified = P && Program().Project->IsModified();
     for (const MainCommand &row : MainCommands())
         if (QAction *action = Action(row.Name); action && row.Update)
             row.Update(*action, state);
@@ -735,7 +736,7 @@ void TMainForm::UpdateRecentProjects()
                 break;
             list.append(*value);
         }
-        TDataModuleForm *project = CurrentProject();
+        TDataModuleForm *project = Program().Project;
         if (ProjectOpen && project) {
             const QString name = project->GetFileName(false);
             for (qsizetype i = 0; i < list.size(); ++i)
@@ -764,7 +765,7 @@ void TMainForm::UpdateRecentProjects()
 
 bool TMainForm::QueryCloseProject()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!ProjectOpen || !project)
         return true;
     if (project->IsModified()) {
@@ -836,15 +837,15 @@ void TMainForm::OpenProjektExecute()
 
 void TMainForm::SaveProjektExecute()
 {
-    if (ProjectOpen && CurrentProject())
-        CurrentProject()->Save();
+    if (ProjectOpen && Program().Project)
+        Program().Project->Save();
     UpdateActions();
     UpdateRecentProjects();
 }
 
 void TMainForm::SaveAsProjektExecute()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!ProjectOpen || !project)
         return;
     SaveDialog.Title = Tr(QStringLiteral("IDS_COPYPROJEKTTITLE"));
@@ -894,7 +895,7 @@ void TMainForm::ExitApplicationExecute()
 
 void TMainForm::ProjektDataExecute()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     TProjektData *data = CurrentProjektData();
     if (!project || !data)
         return;
@@ -911,8 +912,8 @@ void TMainForm::ProjektDataExecute()
 
 void TMainForm::ProjektOptionsExecute()
 {
-    TDataModuleForm *project = CurrentProject();
-    TProjektOptions *options = CurrentProjektOptions();
+    TDataModuleForm *project = Program().Project;
+    TProjektOptions *options = Program().ProjektOptions;
     if (!project || !options)
         return;
     const ShellServices &services = CurrentShellServices();
@@ -986,7 +987,7 @@ void TMainForm::RefreshCatalogueAndErrorWindows()
         else
             w->close();
     GlobalMessages().ResetAll();
-    if (TDataModuleForm *project = CurrentProject(); ProjectOpen && project) {
+    if (TDataModuleForm *project = Program().Project; ProjectOpen && project) {
         if (TProjektData *data = CurrentProjektData())
             data->LoadFromProject(*project);
         auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
@@ -1041,7 +1042,7 @@ TChildWinForm *TMainForm::FindCatalogueWindow(int kind, TDataModuleForm *contain
 void TMainForm::OpenCatalogueWindow(int kind, int iconIndex, TDataModuleForm *container, const QString &caption)
 {
     if (!container)
-        container = kind == FactoryType::Material ? MaterialDatabase.get() : CurrentProject();
+        container = kind == FactoryType::Material ? MaterialDatabase.get() : Program().Project;
     if (!container)
         return;
     if (TChildWinForm *open = FindCatalogueWindow(kind, container)) {
@@ -1078,7 +1079,7 @@ void TMainForm::ShowNotAvailable()
 
 void TMainForm::RunToolDialog(const QString &actionName, const QString &sessionKey, bool refreshWithoutOk)
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!project)
         return;
     const ToolDialog *dialog = FindToolDialog(actionName);
@@ -1116,7 +1117,7 @@ void TMainForm::LeaveNetworkMode()
 
 void TMainForm::CalculateActionExecute()
 {
-    TDataModuleForm *project = CurrentProject();
+    TDataModuleForm *project = Program().Project;
     if (!project)
         return;
     const ShellServices &services = CurrentShellServices();
@@ -1196,11 +1197,11 @@ void TMainForm::ProgramOptionsExecute()
     }
     if (!dialog(this, *TheProgramOptions))
         return;
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     UpdateCaption();
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
     for (QWidget *w : ChildWindows())
-        TranslateForm(Languages, w);
+        TranslateForm(Languages(), w);
     TheProgramOptions->SaveToRegistry();
 }
 
@@ -1212,7 +1213,7 @@ void TMainForm::ErrorActionExecute()
                 MDIClient->setActiveSubWindow(sub);
             return;
         }
-    if (TDataModuleForm *project = CurrentProject())
+    if (TDataModuleForm *project = Program().Project)
         OpenErrorWindow(*this, *project);
 }
 

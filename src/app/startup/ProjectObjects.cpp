@@ -38,6 +38,6 @@ void ReplaceCurrentProjektOptions(std::unique_ptr<TProjektOptions> options)
 {
     // The storage layer's pointer goes first, so that nobody sees a freed
     // object in between.
-    SetCurrentProjektOptions(options.get());
+    Program().ProjektOptions = options.get();
     Options() = std::move(options);
 }

@@ -1,3 +1,4 @@
+#include "core/ProgramState.h"
 #pragma once
 
 #include <memory>
@@ -6,7 +7,7 @@ class TProjektData;
 class TProjektOptions;
 
 // The open project's data and options, owned here for the main window from
-// opening to closing; the storage layer's CurrentProjektOptions() answers
+// opening to closing; the storage layer's Program().ProjektOptions answers
 // with the same object. Null while no project is open.
 TProjektData *CurrentProjektData();
 void ReplaceCurrentProjektData(std::unique_ptr<TProjektData> data);

@@ -75,11 +75,11 @@ bool CheckProjectVersion(TDataModuleForm &container)
             break;
         }
     if (!found)
-        ShowMessageBox(nullptr, SafeFormat(Languages.TextOrKey(QStringLiteral("IDS_UNKNOWEDPROJEKT")), {stored}),
+        ShowMessageBox(nullptr, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_UNKNOWEDPROJEKT")), {stored}),
                        MB_ICONSTOP | MB_OK);
 
     if (flags & AskFirst) {
-        const QString question = SafeFormat(Languages.TextOrKey(QStringLiteral("IDS_PROJEKTCONVERSION")), {current});
+        const QString question = SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_PROJEKTCONVERSION")), {current});
         if (ShowMessageBox(nullptr, question, MB_ICONEXCLAMATION | MB_YESNO) != IDYES)
             return false;
     }
@@ -96,12 +96,12 @@ bool CheckProjectVersion(TDataModuleForm &container)
             Run(steps.RecalculateAllBuildings, found);
             Run(steps.UpdateAllRooms, found);
         } else if (flags & GlassFactors) {
-            const int answer = ShowMessageBox(nullptr, Languages.TextOrKey(QStringLiteral("IDS_GLASSFACTORCONVERSION")),
+            const int answer = ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_GLASSFACTORCONVERSION")),
                                               MB_ICONEXCLAMATION | MB_YESNO);
             // The answer holds while the structures and the rooms that use
             // them are stored again.
             SetGlassFactorConversion(answer == IDYES);
-            ResaveProjectPanels(container, CurrentProjektOptions());
+            ResaveProjectPanels(container, Program().ProjektOptions);
             Run(steps.UpdateAllRooms, found);
             SetGlassFactorConversion(false);
             Run(steps.RecalculateAllBuildings, found);

@@ -1,3 +1,4 @@
+#include "core/ProgramState.h"
 #pragma once
 
 #include <functional>
@@ -24,5 +25,5 @@ ProjectConversionSteps SetProjectConversionSteps(ProjectConversionSteps steps);
 // asking when its version wants that; the data item then carries the current
 // version text and the project has unsaved changes. False when the project
 // must not be opened: no data item, or the user declined the conversion.
-// CurrentProject() must already be the container.
+// Program().Project must already be the container.
 bool CheckProjectVersion(TDataModuleForm &container);

@@ -49,7 +49,7 @@ void ApplyLanguageFormItem(const TLanguageFormItem &entry, QWidget *form, qint32
         if (!row->TargetOf(id, target))
             continue;
         if (SetComponentProperty(form, component, target, index, entry.PropertyValues[i]) == SetResult::IndexOutOfRange) {
-            QString text = Languages.TextOrKey(QStringLiteral("IDS_LISTINDEXERROR"));
+            QString text = Languages().TextOrKey(QStringLiteral("IDS_LISTINDEXERROR"));
             text.replace(QLatin1String("%d"), QString::number(index));
             throw Exception(text + QStringLiteral(" [%1.%2]").arg(entry.Name, id));
         }

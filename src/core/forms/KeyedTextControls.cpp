@@ -12,7 +12,7 @@
 void FillItemsFromTexts(QComboBox *box, const QString &stem)
 {
     for (int n = 0;; ++n) {
-        const QString text = Languages.GetLanguageText(ListEntryKey(stem, n));
+        const QString text = Languages().GetLanguageText(ListEntryKey(stem, n));
         if (text.isEmpty())
             break;
         box->addItem(text);
@@ -53,7 +53,7 @@ QTreeWidgetItem *AddNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QStri
 void FillTreeFromTexts(QTreeWidget *tree, const QString &stem, int selected)
 {
     for (int n = 0;; ++n) {
-        const QString text = Languages.GetLanguageText(ListEntryKey(stem, n));
+        const QString text = Languages().GetLanguageText(ListEntryKey(stem, n));
         if (text.isEmpty())
             break;
         const QStringList parts = text.split(QLatin1Char(';'));

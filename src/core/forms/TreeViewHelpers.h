@@ -30,8 +30,8 @@ private:
 
 // TStreamSave::Save and Restore on a tree widget; the dialogs use the
 // program's StreamSave.
-int SaveTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store = StreamSave);
-bool RestoreTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store = StreamSave);
+int SaveTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store = StreamSave());
+bool RestoreTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store = StreamSave());
 
 // The dialogs call this with their tree views when they are destroyed; there
 // is nothing to do for a Qt tree.

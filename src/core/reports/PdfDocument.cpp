@@ -9,7 +9,7 @@ TPdfDocument::TPdfDocument()
 {
     m_doc = HPDF_New(&TPdfDocument::ErrorHandler, this);
     if (!m_doc)
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_PDFERROR")) + QStringLiteral(" HPDF_New"));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_PDFERROR")) + QStringLiteral(" HPDF_New"));
 }
 
 TPdfDocument::~TPdfDocument()
@@ -32,7 +32,7 @@ void TPdfDocument::Raise(HPDF_STATUS error, HPDF_STATUS detail, const char *call
     m_error = HPDF_OK;
     m_detail = HPDF_OK;
     HPDF_ResetError(m_doc);
-    throw Exception(Languages.TextOrKey(QStringLiteral("IDS_PDFERROR")) + QLatin1Char(' ') +
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_PDFERROR")) + QLatin1Char(' ') +
                     QString::fromLatin1(call) + QStringLiteral(" (0x") +
                     QString::number(qulonglong(error), 16).toUpper() + QStringLiteral(", ") +
                     QString::number(qulonglong(detail)) + QLatin1Char(')'));
@@ -79,6 +79,6 @@ void TPdfDocument::SaveToFile(const QString &fileName)
     const QByteArray bytes = SaveToMemory();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_PDFFILEWRITEERROR")) + QLatin1Char(' ') +
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_PDFFILEWRITEERROR")) + QLatin1Char(' ') +
                         fileName + QStringLiteral(": ") + file.errorString());
 }

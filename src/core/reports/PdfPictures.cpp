@@ -51,7 +51,7 @@ void DrawBitmapOnPdfPage(const QImage &bitmap, TPdfDocument &pdf, HPDF_Page page
         QImageWriter writer(&buffer, "jpeg");
         writer.setQuality(kJpegQuality);
         if (!writer.write(flat))
-            throw Exception(Languages.TextOrKey(QStringLiteral("IDS_PDFJPEGERROR")) + QLatin1Char(' ') +
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_PDFJPEGERROR")) + QLatin1Char(' ') +
                             writer.errorString());
     }
     Draw(pdf, page, LoadJpeg(pdf, jpeg), rect, pageHeight);

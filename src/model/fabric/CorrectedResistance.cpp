@@ -32,7 +32,7 @@ QString UserNumber4(double value)
 
 void Warn(const char *key)
 {
-    ShowMessageBox(nullptr, Languages.TextOrKey(QString::fromLatin1(key)), MB_ICONEXCLAMATION | MB_OK);
+    ShowMessageBox(nullptr, Languages().TextOrKey(QString::fromLatin1(key)), MB_ICONEXCLAMATION | MB_OK);
 }
 
 } // namespace

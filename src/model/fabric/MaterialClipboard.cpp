@@ -298,7 +298,7 @@ bool Material::CopyToClipboard(TClipboardStream &clip, QObject *owner)
             WriteRtfTable(clip, SorptionTable, SorptionValues(*this));
         // Spreadsheet cells, under their titles once per copy.
         const auto title = [](int n) {
-            return Languages.GetLanguageText(QStringLiteral("IDS_MATERBIFFTITLE+") + QString::number(n));
+            return Languages().GetLanguageText(QStringLiteral("IDS_MATERBIFFTITLE+") + QString::number(n));
         };
         if (clip.Row == 0) {
             clip.ClearExcelCells();

@@ -75,7 +75,7 @@ QString TOthersideTempClass::GetDescription(const TListColumn &column) const
     case 17:
         return FormatColumnValue(column, OverTempSummer);
     case 40:
-        return Languages.GetLanguageText(NeedBuWinter() ? QStringLiteral("IDS_OVERSIDENOTHEATED")
+        return Languages().GetLanguageText(NeedBuWinter() ? QStringLiteral("IDS_OVERSIDENOTHEATED")
                                                         : QStringLiteral("IDS_OVERSIDEHEATED"));
     case 41:
         if ((Flags & ModeMask) == 0)

@@ -181,7 +181,7 @@ void WriteLayerTableHead(TClipboardStream &clip, const char *templateName, const
     }
     rtf.WriteText(QStringLiteral("\r\n\\intbl \\qc "));
     for (int i = 0; i < columns; ++i)
-        clip.WriteCell(Languages.GetLanguageText(QString::fromLatin1(captionKey) + QString::number(i)));
+        clip.WriteCell(Languages().GetLanguageText(QString::fromLatin1(captionKey) + QString::number(i)));
     clip.EndRow();
 }
 
@@ -264,7 +264,7 @@ bool WantsUAssessment(const TProjektOptions *options)
 
 QString KeyText(const char *key, int n)
 {
-    return Languages.GetLanguageText(QString::fromLatin1(key) + QString::number(n));
+    return Languages().GetLanguageText(QString::fromLatin1(key) + QString::number(n));
 }
 
 } // namespace

@@ -89,7 +89,7 @@ QString Panel::GetColumnText(const TListColumn &column, const TProjektOptions *o
     case 0:
         return TranslateFreeText(GetName());
     case 1:
-        return Languages.GetLanguageText(QStringLiteral("IDS_PANELTYPES+%1").arg(Type.GetType()));
+        return Languages().GetLanguageText(QStringLiteral("IDS_PANELTYPES+%1").arg(Type.GetType()));
     case 2:
         return value(x);
     case 3:
@@ -176,7 +176,7 @@ bool Panel::DeleteLayer(int index)
 {
     if (index < 0 || index >= int(Layers.size()))
         return false;
-    QString text = Languages.TextOrKey(QStringLiteral("IDS_WANTLAYERDELETE"));
+    QString text = Languages().TextOrKey(QStringLiteral("IDS_WANTLAYERDELETE"));
     const qsizetype at = text.indexOf(QLatin1String("%s"));
     if (at >= 0)
         text.replace(at, 2, Layers[size_t(index)].GetName());
@@ -218,10 +218,10 @@ QString Panel::GetFloorWarmthText() const
 {
     const double absorb = FloorHeatAbsorb;
     if (absorb < 0.7)
-        return Languages.GetLanguageText(QStringLiteral("IDS_WARMFLOOR"));
+        return Languages().GetLanguageText(QStringLiteral("IDS_WARMFLOOR"));
     if (absorb <= 0.84)
-        return Languages.GetLanguageText(QStringLiteral("IDS_HALFWARMFLOOR"));
-    return Languages.GetLanguageText(QStringLiteral("IDS_COLDFLOOR"));
+        return Languages().GetLanguageText(QStringLiteral("IDS_HALFWARMFLOOR"));
+    return Languages().GetLanguageText(QStringLiteral("IDS_COLDFLOOR"));
 }
 
 float Panel::GetGlassFactor() const

@@ -33,7 +33,7 @@ void Panel::WriteXML(XmlNode parent, const QString &path)
     WriteXmlAttrText(e, QStringLiteral("Layered"), simple == 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
     DBItem::WriteXML(e, path);
     AddXmlTextChild(e, QStringLiteral("Type"),
-                    Languages.GetLanguageText(QStringLiteral("IDS_PANELTYPES+%1").arg(Type.GetType())), true);
+                    Languages().GetLanguageText(QStringLiteral("IDS_PANELTYPES+%1").arg(Type.GetType())), true);
     AddFloat(e, QStringLiteral("x"), x);
     AddFloat(e, QStringLiteral("y"), y);
     AddFloat(e, QStringLiteral("k"), k);

@@ -38,7 +38,7 @@ void ReadFromControls(TGPSPosComponent &component, QComboBox *type, QLineEdit *d
     const int index = type->currentIndex();
     if (index != 0 && index != 1) {
         type->setFocus();
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_GPSTYPEERROR")) + QLatin1Char(' ')
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_GPSTYPEERROR")) + QLatin1Char(' ')
                         + QString::number(index));
     }
     read.Type = qint16(index);

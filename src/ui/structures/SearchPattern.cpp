@@ -118,7 +118,7 @@ bool MatchSearchParts(const QString &name, TSearchParts &search, const TSearchPa
         while (cursor < search.size() && !search[cursor].IsWildcard())
             ++cursor;
         if (cursor >= search.size() || search[cursor].Kind != part.Kind) {
-            ShowMessageBox(owner, Languages.TextOrKey(QStringLiteral("IDS_SEARCHANDREPLACEERROR")),
+            ShowMessageBox(owner, Languages().TextOrKey(QStringLiteral("IDS_SEARCHANDREPLACEERROR")),
                            MB_ICONEXCLAMATION | MB_OK);
             return false;
         }

@@ -126,8 +126,8 @@ public:
     }
     void Close()
     {
-        SetCurrentProjektOptions(nullptr);
-        SetCurrentProject(nullptr);
+        Program().ProjektOptions = nullptr;
+        Program().Project = nullptr;
         m_data.reset();
         m_options.reset();
         m_project.reset();
@@ -191,8 +191,8 @@ private:
         m_data->LoadFromProject(*m_project);
         m_options = std::make_unique<TProjektOptions>();
         m_options->LoadFromProject(*m_project);
-        SetCurrentProject(m_project.get());
-        SetCurrentProjektOptions(m_options.get());
+        Program().Project = m_project.get();
+        Program().ProjektOptions = m_options.get();
     }
 
     QString m_folder;

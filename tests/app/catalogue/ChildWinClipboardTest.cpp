@@ -21,6 +21,7 @@
 #include "core/Languages.h"
 #include "core/ParserStream.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "devicedb/items/forms/SelectZipForm.h"
 #include "model/fabric/FabricRegistration.h"
@@ -95,7 +96,7 @@ public:
     {
         if (!TestItem::PasteFromClipboard(clip))
             return false;
-        if (TDataModuleForm *project = CurrentProject(); project && !project->FindItem(ItemCode::Building, 0, Note))
+        if (TDataModuleForm *project = Program().Project; project && !project->FindItem(ItemCode::Building, 0, Note))
             project->CreateItem(ItemCode::Building, 0, Note);
         return true;
     }

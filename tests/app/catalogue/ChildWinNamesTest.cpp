@@ -125,7 +125,7 @@ protected:
         QApplication::sendEvent(view->viewport(), &release);
     }
     int Sessions(TDataModuleForm &c) const { return int(c.UndoList().size()); }
-    static QString Text(const char *key) { return Languages.TextOrKey(QString::fromLatin1(key)); }
+    static QString Text(const char *key) { return Languages().TextOrKey(QString::fromLatin1(key)); }
 
     // The search dialog, opened by the window's search action.
     TSearchAndReplaceForm &SearchDialog(TChildWinForm &w)

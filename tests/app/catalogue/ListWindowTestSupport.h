@@ -62,7 +62,7 @@ protected:
     {
         QStandardPaths::setTestModeEnabled(true);
         TRegistry::SetBaseFolder(m_settings.path());
-        EnsureBuiltinLanguage(Languages);
+        EnsureBuiltinLanguage(Languages());
         RegisterFabricItems();
         SetCatalogueFrame(&m_frame);
         m_materials = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("m.kxm"), true,
@@ -92,7 +92,7 @@ protected:
         if (!m_project) {
             m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"),
                                                           true, ContainerKind::Project);
-            SetCurrentProject(m_project.get());
+            Program().Project = m_project.get();
         }
         return *m_project;
     }

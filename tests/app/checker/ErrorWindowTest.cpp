@@ -87,11 +87,11 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         TRegistry::SetBaseFolder(m_settings.path());
         // The program's own texts: the kinds' category paths among them.
-        EnsureBuiltinLanguage(Languages);
+        EnsureBuiltinLanguage(Languages());
         m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
                                                       ContainerKind::Project);
         m_ids = BuildCheckerProject(*m_project, QStringLiteral(KV_TEST_DATA "/shellparts/checker-project.xml"));
-        SetCurrentProject(m_project.get());
+        Program().Project = m_project.get();
         C = TGlobalMessages();
         C.NetworkShown = [this] { return m_frame && m_frame->Network; };
     }
@@ -493,7 +493,7 @@ TEST_F(ErrorWindowTest, TheColumnDialogIsNotThereYet)
     TErrorMDIForm &window = Open();
     window.ChangeColumn->trigger();
     ASSERT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_EQ(m_prompts.Messages[0].Text, Languages.TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
     EXPECT_EQ(window.ItemsView->header()->objectName(), QStringLiteral("ListHeader1"));
 }
 
@@ -534,9 +534,9 @@ TEST_F(ErrorWindowTest, TheMainWindowOpensOneErrorWindowAndReachesItWithItsRefre
     ASSERT_TRUE(OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), false));
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("ErrorListTreeView")), std::optional<qint32>(width));
     // The main window frees the current project; the test owns it.
-    SetCurrentProject(nullptr);
+    Program().Project = nullptr;
     form.reset();
-    SetCurrentProject(m_project.get());
+    Program().Project = m_project.get();
 }
 
 } // namespace

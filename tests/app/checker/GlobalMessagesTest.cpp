@@ -49,7 +49,7 @@ protected:
         m_project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
                                                       ContainerKind::Project);
         m_ids = BuildCheckerProject(*m_project, QStringLiteral(KV_TEST_DATA "/shellparts/checker-project.xml"));
-        SetCurrentProject(m_project.get());
+        Program().Project = m_project.get();
         C = TGlobalMessages();
         TestItemLoads = 0;
     }
@@ -232,7 +232,7 @@ TEST_F(CheckerTest, StepsRunOnlyWhenTheirKindWasInvalidated)
     EXPECT_EQ(ErrorLines(), FixtureErrors);
 
     // Without a project nothing is collected; answers come from before.
-    SetCurrentProject(nullptr);
+    Program().Project = nullptr;
     C.ResetAll();
     TestItemLoads = 0;
     C.CollectMissing();
@@ -485,10 +485,10 @@ void InstallKindTexts(const std::map<int, QString> &texts, const QList<TLanguage
     for (const auto &[kind, text] : texts)
         lang.SetText(QStringLiteral("IDS_GLOBALERRORS+") + QString::number(kind), text);
     lang.Titles = titles;
-    Languages.ClearLanguages();
-    Languages.AddLanguage(lang);
-    Languages.SelectLanguage(lang.Name);
-    Languages.SelectSecondLanguage(lang.Name);
+    Languages().ClearLanguages();
+    Languages().AddLanguage(lang);
+    Languages().SelectLanguage(lang.Name);
+    Languages().SelectSecondLanguage(lang.Name);
 }
 
 TEST_F(CheckerTest, AnEntryIsAddedUnlessAnEqualOneIsListed)
@@ -756,7 +756,7 @@ TEST_F(CheckerTest, LoadErrorItemLoadsTheNamedItemThroughTheItemFactory)
     m_prompts.Messages.clear();
     EXPECT_EQ(C.LoadErrorItem(int(C.Errors.size()) - 1, type), nullptr);
     ASSERT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_EQ(m_prompts.Messages[0].Text, Languages.TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
 
     for (int index : {-1, int(C.Errors.size())}) {
         type = -1;

@@ -14,6 +14,7 @@
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/ParseValue.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/forms/Help.h"
 #include "storage/ProgramOptions.h"
@@ -183,16 +184,16 @@ protected:
     GeneraleChangeFormTest()
     {
         // The program's own language file, so that the rows show its texts.
-        Languages.ClearLanguages();
-        Languages.RestrictPlainFiles = false;
-        Languages.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
-        Languages.RestrictPlainFiles = true;
-        Languages.SelectLanguage(QStringLiteral("Magyar"));
-        Languages.SelectSecondLanguage(QStringLiteral("Magyar"));
+        Languages().ClearLanguages();
+        Languages().RestrictPlainFiles = false;
+        Languages().ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+        Languages().RestrictPlainFiles = true;
+        Languages().SelectLanguage(QStringLiteral("Magyar"));
+        Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
         for (qint16 f : Factories)
             RegisterDBItemKind(f, [f] { return new BulkItem(f); });
-        ProgramOptionsPtr = &m_options;
-        SetCurrentProject(&Project());
+        Program().ProgramOptions = &m_options;
+        Program().Project = &Project();
         g_received.clear();
         GlobalMessages().ResetAll();
     }
@@ -200,7 +201,7 @@ protected:
     {
         for (qint16 f : Factories)
             UnregisterDBItemKind(f);
-        ProgramOptionsPtr = nullptr;
+        Program().ProgramOptions = nullptr;
         GlobalMessages().ResetAll();
         g_received.clear();
     }

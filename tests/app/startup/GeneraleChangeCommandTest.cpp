@@ -9,6 +9,7 @@
 #include "app/dialogs/GeneraleChangeForm.h"
 #include "app/startup/MainForm.h"
 #include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
 
 #include <QAction>
@@ -73,16 +74,16 @@ protected:
     {
         HeightRoom room;
         room.BuildingID = building;
-        room.SetNameAndID(name, CurrentProject()->CreateItem(ItemCode::Room, 0, name));
+        room.SetNameAndID(name, Program().Project->CreateItem(ItemCode::Room, 0, name));
         room.SetPath(QString(), 0);
-        room.SaveToDB(*CurrentProject());
+        room.SaveToDB(*Program().Project);
     }
 
     float StoredHeight(const QString &name)
     {
         HeightRoom room;
-        EXPECT_TRUE(CurrentProject()->FindItem(ItemCode::Room, 0, name));
-        room.LoadFromRecord(*CurrentProject());
+        EXPECT_TRUE(Program().Project->FindItem(ItemCode::Room, 0, name));
+        room.LoadFromRecord(*Program().Project);
         return room.Height;
     }
 
@@ -117,7 +118,7 @@ TEST_F(GeneraleChangeCommandTest, TheCommandRunsTheDialogInOneSessionAndRefreshe
     // Stored behind the list window's back: only a refresh shows it.
     AddRoom(QStringLiteral("Konyha"), 7);
     ASSERT_EQ(rooms->ItemsView->topLevelItemCount(), 0);
-    const qsizetype stepsBefore = CurrentProject()->UndoList().size();
+    const qsizetype stepsBefore = Program().Project->UndoList().size();
 
     // Closed without a change: no undo step.
     SetModalRunner([](QDialog &dialog) {
@@ -125,8 +126,8 @@ TEST_F(GeneraleChangeCommandTest, TheCommandRunsTheDialogInOneSessionAndRefreshe
         return dialog.result();
     });
     Form().Action(QStringLiteral("GeneraleChange"))->trigger();
-    EXPECT_EQ(CurrentProject()->UndoList().size(), stepsBefore);
-    EXPECT_FALSE(CurrentProject()->SessionOpen());
+    EXPECT_EQ(Program().Project->UndoList().size(), stepsBefore);
+    EXPECT_FALSE(Program().Project->SessionOpen());
     EXPECT_EQ(rooms->ItemsView->topLevelItemCount(), 0); // nothing to refresh for
 
     bool sessionOpen = false;
@@ -135,7 +136,7 @@ TEST_F(GeneraleChangeCommandTest, TheCommandRunsTheDialogInOneSessionAndRefreshe
         EXPECT_NE(form, nullptr);
         if (!form)
             return int(IDCANCEL);
-        sessionOpen = CurrentProject()->SessionOpen();
+        sessionOpen = Program().Project->SessionOpen();
         form->ItemType->setCurrentIndex(0);
         form->DataGrid->item(0, 1)->setText(QStringLiteral("2,75"));
         form->OK->click();
@@ -144,15 +145,15 @@ TEST_F(GeneraleChangeCommandTest, TheCommandRunsTheDialogInOneSessionAndRefreshe
     Form().Action(QStringLiteral("GeneraleChange"))->trigger();
 
     EXPECT_TRUE(sessionOpen);
-    EXPECT_FALSE(CurrentProject()->SessionOpen());
+    EXPECT_FALSE(Program().Project->SessionOpen());
     EXPECT_EQ(StoredHeight(QStringLiteral("Konyha")), 2.75f);
     EXPECT_EQ(recalculated, QList<qint32>{7});
-    ASSERT_EQ(CurrentProject()->UndoList().size(), stepsBefore + 1);
-    EXPECT_EQ(CurrentProject()->UndoList().first().Name, Tr(QStringLiteral("IDS_SSGENERALECHANGE")));
+    ASSERT_EQ(Program().Project->UndoList().size(), stepsBefore + 1);
+    EXPECT_EQ(Program().Project->UndoList().first().Name, Tr(QStringLiteral("IDS_SSGENERALECHANGE")));
     EXPECT_EQ(rooms->ItemsView->topLevelItemCount(), 1);
     EXPECT_FALSE(Shown().contains(Tr(QStringLiteral("IDS_NOTAVAILABLE"))));
 
-    ASSERT_TRUE(CurrentProject()->Undo());
+    ASSERT_TRUE(Program().Project->Undo());
     EXPECT_EQ(StoredHeight(QStringLiteral("Konyha")), 3.0f);
 }
 

@@ -13,6 +13,7 @@
 #include "core/Exception.h"
 #include "core/ItemDictionary.h"
 #include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
@@ -57,8 +58,8 @@ protected:
     // Makes the open project hold an unsaved change.
     void ChangeProject()
     {
-        CurrentProject()->CreateItem(ItemCode::BuildingGroup, 0, QStringLiteral("Új csoport"));
-        ASSERT_TRUE(CurrentProject()->IsModified());
+        Program().Project->CreateItem(ItemCode::BuildingGroup, 0, QStringLiteral("Új csoport"));
+        ASSERT_TRUE(Program().Project->IsModified());
     }
 
     std::unique_ptr<TMainForm> m_form;
@@ -74,15 +75,15 @@ TEST_F(MainFormTest, StartsWithTheProjectOfTheCommandLine)
     Start({project, QStringLiteral("/N")});
     ASSERT_TRUE(m_started);
     EXPECT_TRUE(Form().ProjectOpen);
-    ASSERT_NE(CurrentProject(), nullptr);
+    ASSERT_NE(Program().Project, nullptr);
     EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + project);
     EXPECT_NE(CurrentProjektData(), nullptr);
-    EXPECT_NE(CurrentProjektOptions(), nullptr);
-    EXPECT_FALSE(CurrentProject()->IsModified()) << "a project just opened has no unsaved changes";
+    EXPECT_NE(Program().ProjektOptions, nullptr);
+    EXPECT_FALSE(Program().Project->IsModified()) << "a project just opened has no unsaved changes";
     EXPECT_NE(Form().MaterialDatabase, nullptr);
     EXPECT_NE(Form().PanelDatabase, nullptr);
     EXPECT_NE(Form().DeviceDatabase, nullptr);
-    EXPECT_EQ(ProgramOptionsPtr, Form().TheProgramOptions.get());
+    EXPECT_EQ(Program().ProgramOptions, Form().TheProgramOptions.get());
     EXPECT_TRUE(QFile::exists(Form().DatabaseDir + PanelDatabaseFileName())) << "the structure database is created";
     EXPECT_TRUE(Visible("AdaptRadiatorsAction"));
     EXPECT_FALSE(Form().findChild<QAction *>(QStringLiteral("TestMenuItem"))->isVisible());
@@ -154,13 +155,13 @@ TEST_F(MainFormTest, TheItemDictionaryIsLoadedOnlyUnderItsFlag)
 {
     const QString db = PrepareDatabases();
     ASSERT_TRUE(QFile::copy(QStringLiteral(KV_RESOURCES "/dictionary/DBDict.xml"), db + QStringLiteral("DBDict.xml")));
-    ItemDictionary.clear();
+    ItemDictionary().clear();
     Start({QStringLiteral("/DStart=1")}, false);
-    EXPECT_TRUE(ItemDictionary.empty());
+    EXPECT_TRUE(ItemDictionary().empty());
     m_form.reset();
     Start({QStringLiteral("/DDBDict=1")}, false);
-    EXPECT_FALSE(ItemDictionary.empty());
-    ItemDictionary.clear();
+    EXPECT_FALSE(ItemDictionary().empty());
+    ItemDictionary().clear();
 }
 
 TEST_F(MainFormTest, MessageBoxesTakeTheMainWindowsCaption)
@@ -225,7 +226,7 @@ TEST_F(MainFormTest, ANewProjectImportsItsMacroFilesAndHasNoUnsavedChanges)
     ShellServices services;
     services.ImportMacros = [&](const QString &file) {
         imported << file;
-        CurrentProject()->CreateItem(ItemCode::HydraulicMakro, 0, file);
+        Program().Project->CreateItem(ItemCode::HydraulicMakro, 0, file);
     };
     SetShellServices(services);
     Start();
@@ -235,9 +236,9 @@ TEST_F(MainFormTest, ANewProjectImportsItsMacroFilesAndHasNoUnsavedChanges)
     ASSERT_TRUE(Form().ProjectOpen);
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(imported, (QStringList{QStringLiteral("egy.xml"), QStringLiteral("ketto.txt")}));
-    EXPECT_FALSE(CurrentProject()->IsModified());
+    EXPECT_FALSE(Program().Project->IsModified());
     EXPECT_FALSE(Enabled("SaveProjekt"));
-    EXPECT_TRUE(CurrentProject()->FindItem(ItemCode::HydraulicMakro, 0, QStringLiteral("egy.xml")));
+    EXPECT_TRUE(Program().Project->FindItem(ItemCode::HydraulicMakro, 0, QStringLiteral("egy.xml")));
 }
 
 TEST_F(MainFormTest, AProjectWhoseConversionIsDeclinedIsNotOpened)
@@ -254,8 +255,8 @@ TEST_F(MainFormTest, AProjectWhoseConversionIsDeclinedIsNotOpened)
     Form().OpenProjektExecute();
     EXPECT_EQ(DialogTitles.last(), Tr(QStringLiteral("IDS_OPENPROJEKTTITLE")));
     EXPECT_FALSE(Form().ProjectOpen);
-    EXPECT_EQ(CurrentProject(), nullptr);
-    EXPECT_EQ(CurrentProjektOptions(), nullptr);
+    EXPECT_EQ(Program().Project, nullptr);
+    EXPECT_EQ(Program().ProjektOptions, nullptr);
     EXPECT_EQ(Form().windowTitle(), ProductTitle());
 
     // Accepted, it opens converted and with unsaved changes.
@@ -264,7 +265,7 @@ TEST_F(MainFormTest, AProjectWhoseConversionIsDeclinedIsNotOpened)
     m_prompts.Answer(IDNO);
     Form().OpenProjektExecute();
     ASSERT_TRUE(Form().ProjectOpen);
-    EXPECT_TRUE(CurrentProject()->IsModified());
+    EXPECT_TRUE(Program().Project->IsModified());
     EXPECT_TRUE(Enabled("SaveProjekt"));
 }
 
@@ -316,7 +317,7 @@ TEST_F(MainFormTest, SaveAndSaveAsKeepTheOpenFileSafe)
     ChangeProject();
     EXPECT_TRUE(Enabled("SaveProjekt"));
     Form().SaveProjektExecute();
-    EXPECT_FALSE(CurrentProject()->IsModified());
+    EXPECT_FALSE(Program().Project->IsModified());
     EXPECT_FALSE(Enabled("SaveProjekt"));
 
     // The same file by another spelling or through a link is refused.
@@ -330,7 +331,7 @@ TEST_F(MainFormTest, SaveAndSaveAsKeepTheOpenFileSafe)
         Form().SaveAsProjektExecute();
         ASSERT_EQ(m_prompts.Messages.size(), before + 1) << same.toStdString();
         EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_PROJEKTNAMEERROR")));
-        EXPECT_EQ(CurrentProject()->GetFileName(false), file);
+        EXPECT_EQ(Program().Project->GetFileName(false), file);
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link.toStdString())) << "the link was not written over";
     FileAnswers << DataPath(QStringLiteral("kalvend32panels.KXM"));
@@ -341,7 +342,7 @@ TEST_F(MainFormTest, SaveAndSaveAsKeepTheOpenFileSafe)
     const QString copy = DataPath(QStringLiteral("EREDETI.kxp"));
     FileAnswers << copy;
     Form().SaveAsProjektExecute();
-    EXPECT_EQ(CurrentProject()->GetFileName(false), copy);
+    EXPECT_EQ(Program().Project->GetFileName(false), copy);
     EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + copy);
     EXPECT_EQ(Form().OpenDialog.FileName, copy);
     EXPECT_TRUE(QFile::exists(file));
@@ -375,7 +376,7 @@ TEST_F(MainFormTest, TheNineMostRecentProjects)
     Form().UpdateRecentProjects();
     Form().LastProjektActionExecute(Form().Action(QStringLiteral("LastProjektAction3")));
     EXPECT_TRUE(Form().ProjectOpen);
-    EXPECT_EQ(CurrentProject()->GetFileName(false), files[7]);
+    EXPECT_EQ(Program().Project->GetFileName(false), files[7]);
     Form().CloseProjektExecute();
     Form().OpenProjectFile(files[5], false);
     Form().CloseProjektExecute();
@@ -433,17 +434,17 @@ TEST_F(MainFormTest, ProjectDataAndOptionsDialogsStoreOnOkAndDropOtherwise)
     EXPECT_EQ(CurrentProjektData()->OrderName, QStringLiteral("Megrendelő")) << "cancel reloads the stored data";
 
     Form().ProjektOptionsExecute();
-    EXPECT_NE(CurrentProjektOptions()->Heating.InSideTemp, 21.5f);
+    EXPECT_NE(Program().ProjektOptions->Heating.InSideTemp, 21.5f);
     accept = true;
     design = true;
-    const int steps = int(CurrentProject()->UndoList().size());
+    const int steps = int(Program().Project->UndoList().size());
     Form().ProjektOptionsExecute();
-    EXPECT_EQ(CurrentProjektOptions()->Heating.InSideTemp, 21.5f);
+    EXPECT_EQ(Program().ProjektOptions->Heating.InSideTemp, 21.5f);
     EXPECT_EQ(recalculated, 1);
-    EXPECT_EQ(CurrentProject()->UndoList().size(), steps + 1) << "options and recalculation are one step";
-    EXPECT_FALSE(CurrentProject()->SessionOpen());
+    EXPECT_EQ(Program().Project->UndoList().size(), steps + 1) << "options and recalculation are one step";
+    EXPECT_FALSE(Program().Project->SessionOpen());
     TProjektOptions stored;
-    stored.LoadFromProject(*CurrentProject());
+    stored.LoadFromProject(*Program().Project);
     EXPECT_EQ(stored.Heating.InSideTemp, 21.5f);
 }
 
@@ -497,7 +498,7 @@ TEST_F(MainFormTest, ActionStatesFollowTheProjectAndTheNetworkMode)
     EXPECT_FALSE(Form().findChild<QAction *>(QStringLiteral("ToolsMenuGroupItem"))->isVisible());
     EXPECT_TRUE(Form().findChild<QAction *>(QStringLiteral("NetworkToolsMenuGroupItem"))->isVisible());
     QString undo;
-    EXPECT_FALSE(CurrentProject()->UndoCaption(undo)) << "no undo in network mode";
+    EXPECT_FALSE(Program().Project->UndoCaption(undo)) << "no undo in network mode";
 
     Form().CalculateActionExecute();
     EXPECT_FALSE(Form().NetworkMode);
@@ -532,14 +533,14 @@ TEST_F(MainFormTest, ANetworkThatRaisesIsDroppedAndAToolRunIsOneUndoStep)
 
     // A bulk-change tool: its changes and the refresh in one session.
     RegisterToolDialog(QStringLiteral("ChangeTemp"), [](QWidget *) {
-        CurrentProject()->CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("A"));
-        CurrentProject()->CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("B"));
+        Program().Project->CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("A"));
+        Program().Project->CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("B"));
         return ToolDialogResult{false, true};
     });
     Form().Action(QStringLiteral("ChangeTemp"))->trigger();
     RegisterToolDialog(QStringLiteral("ChangeTemp"), {});
-    ASSERT_EQ(CurrentProject()->UndoList().size(), 1);
-    EXPECT_EQ(CurrentProject()->UndoList().first().Name, Tr(QStringLiteral("IDS_SSCHANGETEMPERATURES")));
+    ASSERT_EQ(Program().Project->UndoList().size(), 1);
+    EXPECT_EQ(Program().Project->UndoList().first().Name, Tr(QStringLiteral("IDS_SSCHANGETEMPERATURES")));
 
     // A tool whose part is not there says so.
     Form().Action(QStringLiteral("RotateRooms"))->trigger();
@@ -559,7 +560,7 @@ TEST_F(MainFormTest, ListWindowsOpenOncePerKindAndContainer)
     TChildWinForm *common = Form().FindCatalogueWindow(2, Form().PanelDatabase.get());
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(common->windowTitle(), Tr(QStringLiteral("IDS_GLOBALEPANELTITLE")));
-    EXPECT_NE(Form().FindCatalogueWindow(2, CurrentProject()), nullptr);
+    EXPECT_NE(Form().FindCatalogueWindow(2, Program().Project), nullptr);
     // The active list window's menus join the menu bar.
     Form().MDIClient->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(common->parentWidget()));
     EXPECT_TRUE(Form().menuBar()->actions().contains(common->EditGroup->menuAction()));

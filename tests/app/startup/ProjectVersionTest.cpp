@@ -6,6 +6,7 @@
 #include "app/startup/ProjectObjects.h"
 #include "app/startup/ProjectVersion.h"
 #include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 #include "storage/ProjektOptions.h"
@@ -51,7 +52,7 @@ protected:
         }
         auto p = std::make_unique<TDataModuleForm>(m_data.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), false,
                                                    ContainerKind::Project);
-        SetCurrentProject(p.get());
+        Program().Project = p.get();
         return p;
     }
     static QString DataItemName(TDataModuleForm &p)
@@ -81,7 +82,7 @@ TEST_F(ProjectVersionTest, Version72IsConvertedSilently)
     EXPECT_TRUE(p->IsModified()) << "closing saves the converted project";
     ASSERT_EQ(p->UndoList().size(), 1) << "one step of undo";
     EXPECT_EQ(p->UndoList().first().Name, Tr(QStringLiteral("IDS_SSVERSIONCONVERSION")));
-    ASSERT_NE(CurrentProjektOptions(), nullptr) << "the conversion works with the project's own options";
+    ASSERT_NE(Program().ProjektOptions, nullptr) << "the conversion works with the project's own options";
 }
 
 TEST_F(ProjectVersionTest, Version30AsksThenConvertsTheStructuresRoomsBuildingsAndNetwork)

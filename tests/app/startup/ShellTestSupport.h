@@ -42,7 +42,7 @@ protected:
         SecretStore::SetBackend(SecretStore::Backend::FileOnly);
         SecretStore::SetFolder(m_settings.path() + QStringLiteral("/secrets"));
         SetProgramFolderOverride(m_program.path());
-        EnsureBuiltinLanguage(Languages);
+        EnsureBuiltinLanguage(Languages());
         SetFileDialogRunner([this](QWidget *, const TFileDialog &dialog) -> std::optional<QString> {
             DialogTitles.append(dialog.Title);
             if (FileAnswers.isEmpty())
@@ -55,7 +55,7 @@ protected:
     }
     ~ShellTest() override
     {
-        ProgramOptionsPtr = nullptr;
+        Program().ProgramOptions = nullptr;
         SecretStore::SetFolder(QString());
         SecretStore::SetBackend(SecretStore::Backend::Automatic);
         TRegistry::SetBaseFolder(QString());

@@ -8,6 +8,7 @@
 #include "app/startup/ProductConstants.h"
 #include "app/startup/ProjectVersion.h"
 #include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
@@ -150,7 +151,7 @@ TEST_F(StarterFilesTest, TheSampleProjectOpensAsACurrentProject)
     EXPECT_TRUE(r.Notes.isEmpty());
     TDataModuleForm project(m_data.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"), false,
                             ContainerKind::Project);
-    SetCurrentProject(&project);
+    Program().Project = &project;
     EXPECT_TRUE(CheckProjectVersion(project));
     EXPECT_FALSE(project.IsModified());
     TProjektData data;
@@ -161,7 +162,7 @@ TEST_F(StarterFilesTest, TheSampleProjectOpensAsACurrentProject)
         project.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Családi ház\\Külső falak"), QLatin1Char('\\'));
     EXPECT_TRUE(project.FindItem(ItemCode::Panel, walls, QStringLiteral("Vázkerámia 30 + 10 cm EPS")));
     EXPECT_FALSE(project.IsModified()) << "the groups were all there";
-    SetCurrentProject(nullptr);
+    Program().Project = nullptr;
 }
 
 TEST_F(StarterFilesTest, WhatCannotBeReadIsReported)

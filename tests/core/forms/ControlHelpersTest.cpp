@@ -214,7 +214,7 @@ TEST_F(KeyedTextControlsTest, FillItemsAppendsUpToTheFirstEmptyEntry)
     EXPECT_EQ(Items(box), QStringList({"(none)", QString::fromUtf8("Fűtés"), QString::fromUtf8("Hűtés")}));
 
     // In a document the entries come from the document language.
-    Languages.SelectSecondLanguage("English");
+    Languages().SelectSecondLanguage("English");
     QComboBox doc;
     {
         DocumentOutputScope output;

@@ -184,10 +184,10 @@ protected:
 
 TEST_F(FormTranslation, TranslatesCaptionsHintsItemsColumnsAndCharts)
 {
-    Languages.AddLanguage(english);
-    Languages.SelectLanguage("English");
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage("English");
     TRoomForm form;
-    TranslateForm(Languages, &form);
+    TranslateForm(Languages(), &form);
 
     EXPECT_EQ(form.windowTitle(), "Room");
     EXPECT_EQ(form.toolTip(), "Room data");
@@ -283,18 +283,18 @@ TEST_F(FormTranslation, UserInterfaceLanguageOnlyUnlessForced)
 
     // The service: Magyar (no entries) is current, the document-only
     // English second.
-    Languages.AddLanguage(documentOnly);
-    Languages.SelectLanguage("Magyar");
-    Languages.SelectSecondLanguage("English");
+    Languages().AddLanguage(documentOnly);
+    Languages().SelectLanguage("Magyar");
+    Languages().SelectSecondLanguage("English");
     TRoomForm shown, drawn;
-    TranslateForm(Languages, &shown);
-    TranslateFormAlt(Languages, &drawn, QString());
+    TranslateForm(Languages(), &shown);
+    TranslateFormAlt(Languages(), &drawn, QString());
     EXPECT_EQ(shown.windowTitle(), QString::fromUtf8("Helyiség"));
     EXPECT_EQ(drawn.windowTitle(), "Room");
     EXPECT_EQ(drawn.okButton->text(), "OK");
 
     // Translating again into a language without an entry keeps the texts.
-    TranslateForm(Languages, &drawn);
+    TranslateForm(Languages(), &drawn);
     EXPECT_EQ(drawn.okButton->text(), "OK");
 }
 

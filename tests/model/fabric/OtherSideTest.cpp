@@ -1,5 +1,6 @@
 #include "FabricTestSupport.h"
 
+#include "core/ProgramState.h"
 #include "model/fabric/OtherSide.h"
 
 #include "core/ListHeaderFormat.h"
@@ -34,8 +35,8 @@ TEST_F(OtherSideTest, DefaultsFollowTheProject)
     TProjektOptions options;
     options.Heating.InSideTemp = 20;
     options.Cooling.InSideTemp = 26;
-    SetCurrentProjektOptions(&options);
-    const TOthersideTempClass project(CurrentProjektOptions());
+    Program().ProjektOptions = &options;
+    const TOthersideTempClass project(Program().ProjektOptions);
     EXPECT_EQ(project.OverTempWinter, 20);
     EXPECT_EQ(project.OverTempSummer, 26);
     EXPECT_EQ(project.Flags, 2);

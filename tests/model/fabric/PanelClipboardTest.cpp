@@ -7,6 +7,7 @@
 #include "core/ClipboardStream.h"
 #include "core/ItemKinds.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
 #include "model/fabric/UValue.h"
 #include "platform/Registry.h"
 #include "storage/ContainerFormat.h"
@@ -38,7 +39,7 @@ protected:
         m_texts.Install();
         // The rule set whose outside-wall requirement is 0.24.
         m_options.Energetic.EPBDCalculationNorm = 8;
-        SetCurrentProjektOptions(&m_options);
+        Program().ProjektOptions = &m_options;
     }
     ~PanelClipboardTest() override
     {
@@ -104,10 +105,10 @@ TEST_F(PanelClipboardTest, ALayeredStructureIsJudgedAgainstItsRequirement)
 
     // Without project options, under the first rule set's transition or with
     // the printing option off, no verdict is written.
-    SetCurrentProjektOptions(nullptr);
+    Program().ProjektOptions = nullptr;
     EXPECT_FALSE(Lines(p, false).contains(QStringLiteral("Követelmény")));
     m_options.Energetic.EPBDCalculationNorm = 1;
-    SetCurrentProjektOptions(&m_options);
+    Program().ProjektOptions = &m_options;
     EXPECT_FALSE(Lines(p, false).contains(QStringLiteral("Követelmény")));
     m_options.Energetic.EPBDCalculationNorm = 8;
     {

@@ -1,5 +1,6 @@
 #include "FabricTestSupport.h"
 
+#include "core/ProgramState.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 
@@ -43,8 +44,8 @@ TEST_F(PanelTest, NewStructureDefaults)
 
     TProjektOptions options;
     options.Heating.InSideTemp = 21;
-    SetCurrentProjektOptions(&options);
-    const Panel q(CurrentProjektOptions());
+    Program().ProjektOptions = &options;
+    const Panel q(Program().ProjektOptions);
     EXPECT_EQ(q.OutSideTemp, -2);
     EXPECT_EQ(q.InSideTemp, 20);
     EXPECT_EQ(q.OutSideRelHum, 90);

@@ -1,5 +1,6 @@
 #include "FabricTestSupport.h"
 
+#include "core/ProgramState.h"
 #include "model/fabric/StructureKinds.h"
 
 #include "storage/ProjektOptions.h"
@@ -15,7 +16,7 @@ protected:
     {
         options.Energetic.EPBDCalculationNorm = norm;
         options.Energetic.EPBDCalculationLimit = limit;
-        SetCurrentProjektOptions(&options);
+        Program().ProjektOptions = &options;
     }
 
     TProjektOptions options;
@@ -66,7 +67,7 @@ TEST_F(StructureKindsTest, KindTestsMatchTheTable)
     const PanelType unset;
     EXPECT_EQ(unset.GetType(), 60);
     EXPECT_TRUE(unset.IsExternal());
-    EXPECT_EQ(unset.GetRequiredU(0, CurrentProjektOptions()), 0);
+    EXPECT_EQ(unset.GetRequiredU(0, Program().ProjektOptions), 0);
     EXPECT_EQ(unset.GetTargetU(0), 0);
     EXPECT_EQ(PanelType(qint16(-3)).GetType(), -3);
 }
@@ -110,22 +111,22 @@ TEST_F(StructureKindsTest, RequirementsByRuleSetAndSize)
     };
     for (const Case &c : cases) {
         if (c.norm < 0)
-            SetCurrentProjektOptions(nullptr);
+            Program().ProjektOptions = nullptr;
         else
             UseRules(c.norm, c.limit);
-        EXPECT_EQ(Kind(c.kind).GetRequiredU(c.key, CurrentProjektOptions()), c.u) << c.kind << " " << c.key << " " << c.norm;
+        EXPECT_EQ(Kind(c.kind).GetRequiredU(c.key, Program().ProjektOptions), c.u) << c.kind << " " << c.key << " " << c.norm;
     }
 
-    SetCurrentProjektOptions(nullptr);
+    Program().ProjektOptions = nullptr;
     QString text = QStringLiteral("untouched");
-    EXPECT_EQ(Kind(7).GetRequiredU(0, CurrentProjektOptions(), &text), 0);
+    EXPECT_EQ(Kind(7).GetRequiredU(0, Program().ProjektOptions, &text), 0);
     EXPECT_EQ(text, QStringLiteral("untouched"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    Kind(20).GetRequiredU(0, CurrentProjektOptions(), &text);
+    Kind(20).GetRequiredU(0, Program().ProjektOptions, &text);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(text, QStringLiteral("2 W/m2 K"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    Kind(3).GetRequiredU(0, CurrentProjektOptions(), &text);
+    Kind(3).GetRequiredU(0, Program().ProjektOptions, &text);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(text, QStringLiteral("0,25 W/m2 K")) << "the user's decimal separator";
 }

@@ -1,5 +1,6 @@
 #include "CalcTestSupport.h"
 
+#include "core/ProgramState.h"
 #include "model/fabric/Condensation.h"
 #include "model/fabric/UValue.h"
 
@@ -373,7 +374,7 @@ TEST_F(UValueTest, OtherLayerSequenceFromTheOpenProject)
     project->CreateItem(ItemCode::Panel, NoID, QStringLiteral("stud"));
     ASSERT_TRUE(stud.SaveToDB(*project));
     project->EndSession();
-    SetCurrentProject(project.get());
+    Program().Project = project.get();
 
     Panel wall = Structure(0, {Solid("insulation", 10, 0.04f, 1, 50, 1.0f)});
     ThermalBridgeModifier part;
@@ -395,7 +396,7 @@ TEST_F(UValueTest, OtherLayerSequenceFromTheOpenProject)
     EXPECT_EQ(wall.LayeredkModifier, 0);
     EXPECT_FLOAT_EQ(wall.k, 0.375f);
     ASSERT_EQ(prompts.Messages.size(), 1);
-    SetCurrentProject(nullptr);
+    Program().Project = nullptr;
 
     // No project open at all: the same.
     CalculateU(wall, CurrentProjectContext());

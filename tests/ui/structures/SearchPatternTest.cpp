@@ -81,7 +81,7 @@ TEST(SearchPatternTest, MatchesAndReplacementsFollowTheWildcards)
             EXPECT_EQ(replaced, QStringLiteral("untouched"));
         ASSERT_EQ(prompts.Messages.size(), c.Error ? 1 : 0);
         if (c.Error) {
-            EXPECT_EQ(prompts.Messages[0].Text, Languages.TextOrKey(QStringLiteral("IDS_SEARCHANDREPLACEERROR")));
+            EXPECT_EQ(prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_SEARCHANDREPLACEERROR")));
         }
     }
 }

@@ -36,7 +36,7 @@ constexpr qint64 SecondsPerDay = 86400;
 
 QString Text(const char *key)
 {
-    return Languages.TextOrKey(QString::fromLatin1(key));
+    return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
 // Names and group names as the container keeps them: no "\" in a name, at
@@ -88,7 +88,7 @@ TSelectZipForm::TSelectZipForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TS
     CancelButton = m_ui->CancelButton;
     HelpButton = m_ui->HelpButton;
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
 
     FilesTreeView->viewport()->installEventFilter(this);
     connect(FilesTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { FilesTreeViewDblClick(); });

@@ -31,7 +31,7 @@ TSearchAndReplaceForm::TSearchAndReplaceForm(QWidget *owner, Callback callback)
     ReplaceAll = m_ui->ReplaceAll;
     Close = m_ui->Close;
 
-    TranslateForm(Languages, this);
+    TranslateForm(Languages(), this);
     Search->setEnabled(false);
     Replace->setEnabled(false);
     ReplaceAll->setEnabled(false);
@@ -69,7 +69,7 @@ int TSearchAndReplaceForm::Options() const
 
 void TSearchAndReplaceForm::Warn(const char *key)
 {
-    ShowMessageBox(this, Languages.TextOrKey(QString::fromLatin1(key)), MB_ICONEXCLAMATION | MB_OK);
+    ShowMessageBox(this, Languages().TextOrKey(QString::fromLatin1(key)), MB_ICONEXCLAMATION | MB_OK);
 }
 
 void TSearchAndReplaceForm::SearchClick()

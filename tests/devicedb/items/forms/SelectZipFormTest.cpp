@@ -92,7 +92,7 @@ protected:
     {
         QStandardPaths::setTestModeEnabled(true);
         TRegistry::SetBaseFolder(m_settings.path());
-        EnsureBuiltinLanguage(Languages);
+        EnsureBuiltinLanguage(Languages());
         RegisterFabricItems();
     }
     ~SelectZipFormTest() override { TRegistry::SetBaseFolder(QString()); }

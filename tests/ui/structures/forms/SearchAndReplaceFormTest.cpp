@@ -21,7 +21,7 @@ class SearchAndReplaceFormTest : public ::testing::Test {
 protected:
     SearchAndReplaceFormTest()
     {
-        EnsureBuiltinLanguage(Languages);
+        EnsureBuiltinLanguage(Languages());
         Dialog = new TSearchAndReplaceForm(nullptr, [this](int request) { Requests << request; });
     }
     ~SearchAndReplaceFormTest() override { delete Dialog; }
@@ -102,7 +102,7 @@ TEST_F(SearchAndReplaceFormTest, TwoStarsInARowAndABackslashAreRefused)
     EXPECT_TRUE(Requests.isEmpty());
     ASSERT_EQ(Prompts.Messages.size(), 3);
     for (const auto &m : Prompts.Messages) {
-        EXPECT_EQ(m.Text, Languages.TextOrKey(QStringLiteral("IDS_SEARCHDOUBLESTARPROHIBITED")));
+        EXPECT_EQ(m.Text, Languages().TextOrKey(QStringLiteral("IDS_SEARCHDOUBLESTARPROHIBITED")));
         EXPECT_EQ(m.Flags, MB_ICONEXCLAMATION | MB_OK);
         EXPECT_TRUE(m.Caption.isEmpty());
     }
@@ -113,8 +113,8 @@ TEST_F(SearchAndReplaceFormTest, TwoStarsInARowAndABackslashAreRefused)
     Dialog->ReplaceAll->click();
     EXPECT_EQ(Requests, QList<int>{1});
     ASSERT_EQ(Prompts.Messages.size(), 2);
-    EXPECT_EQ(Prompts.Messages[0].Text, Languages.TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
-    EXPECT_EQ(Prompts.Messages[1].Text, Languages.TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
+    EXPECT_EQ(Prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
+    EXPECT_EQ(Prompts.Messages[1].Text, Languages().TextOrKey(QStringLiteral("IDS_NAMEPROHIBITEDCHARS")));
 }
 
 TEST_F(SearchAndReplaceFormTest, DestroyingTheDialogEmptiesItsOwnersVariable)
@@ -150,7 +150,7 @@ TEST_F(SearchAndReplaceFormTest, NamesAreMatchedWithTheDialogsPatternsAndOptions
     Type("a*", "*-*");
     EXPECT_FALSE(SearchAndReplaceNames(*Dialog, QStringLiteral("abc"), QString(), &replaced));
     ASSERT_EQ(Prompts.Messages.size(), 1);
-    EXPECT_EQ(Prompts.Messages[0].Text, Languages.TextOrKey(QStringLiteral("IDS_SEARCHANDREPLACEERROR")));
+    EXPECT_EQ(Prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_SEARCHANDREPLACEERROR")));
 }
 
 } // namespace
