@@ -24,6 +24,8 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -782,6 +784,50 @@ TEST_F(TcpCommandServerTest, ARequestOverTheLimitIsRefusedAndItsConnectionClosed
     ASSERT_TRUE(document.Parse(answered));
     EXPECT_EQ(Read(Commands(document)[0]).Status, "Error");
     EXPECT_GT(answered.size(), TcpCommandServer::MaxRequestSize);
+}
+
+TEST_F(TcpCommandServerTest, AllClientsTogetherHoldNoMoreThanTheServersLimit)
+{
+    // Each holds an incomplete request just under the one-request limit; the
+    // client that would take the total over the server's limit is refused.
+    m_server.SetIdleTimeout(60000);
+    const qsizetype each = TcpCommandServer::MaxRequestSize - 1024;
+    const int fit = int(TcpCommandServer::MaxPendingBytes / each);
+    std::vector<std::unique_ptr<Client>> holders;
+    for (int i = 0; i <= fit; ++i) {
+        auto client = std::make_unique<Client>();
+        ASSERT_TRUE(client->Connect(m_server.ListenPort()));
+        QByteArray partial = "<KXServerCommands><Command ID=\"Nope\" Data=\"";
+        partial += QByteArray(each - partial.size(), 'p');
+        client->Socket.write(partial);
+        holders.push_back(std::move(client));
+    }
+    // Which one goes depends on the order the bytes arrive in; once it has
+    // gone, the others fit.
+    const auto closed = [&] {
+        return std::count_if(holders.begin(), holders.end(), [](const std::unique_ptr<Client> &c) {
+            return c->Socket.state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    EXPECT_TRUE(Pump([&] { return closed() == 1 && m_server.PendingBytes() == fit * each; }))
+        << closed() << " closed, " << m_server.PendingBytes() << " bytes pending";
+    EXPECT_LE(m_server.PendingBytes(), TcpCommandServer::MaxPendingBytes);
+    holders.erase(std::remove_if(holders.begin(), holders.end(),
+                                 [](const std::unique_ptr<Client> &c) {
+                                     return c->Socket.state() == QAbstractSocket::UnconnectedState;
+                                 }),
+                  holders.end());
+    ASSERT_EQ(holders.size(), size_t(fit));
+
+    // Once the holders go, their bytes go with them and a new client is served.
+    for (int i = 0; i < fit; ++i)
+        holders[i]->Socket.disconnectFromHost();
+    EXPECT_TRUE(Pump([this] { return m_server.PendingBytes() == 0; }));
+    Client next;
+    ASSERT_TRUE(next.Connect(m_server.ListenPort()));
+    XmlDocument reply;
+    ASSERT_TRUE(reply.Parse(Exchange({Request(QStringLiteral("<Command ID=\"Nope\"/>"))}, 1, &next)));
+    EXPECT_EQ(Read(Commands(reply)[0]).Status, "Error");
 }
 
 TEST_F(TcpCommandServerTest, ConnectionsAndRequestsAreLoggedUnderServer)
