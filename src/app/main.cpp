@@ -1,4 +1,5 @@
 #include "ClipboardSink.h"
+#include "ExitSignals.h"
 #include "QtPromptService.h"
 
 #include "app/automation/AutomationInstall.h"
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tervoka"));
     QApplication::setApplicationName(QStringLiteral("Kalvend ruvel"));
+    // SIGTERM and SIGINT end the program through its normal close.
+    ExitSignals exitSignals;
 
     QtPromptService prompts;
     ScopedPromptService installPrompts(&prompts);

@@ -221,7 +221,7 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
     const QFileInfo info(m_fileName);
     const QString stem = info.fileName() + QStringLiteral(".tmp");
     std::vector<TProjektDBTableItem> fileState;
-    const bool fileReadable = CurrentState(bytes, fileState);
+    int fileReadable = -1; // read when the first working copy is found
     struct Ended {
         QString Name;
         QByteArray Bytes;
@@ -245,7 +245,9 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
         // Anything that is not a readable container of this kind is left as it is.
         if (!HasContainerMagic(b, m_kind) || !CurrentState(b, state))
             continue;
-        if (fileReadable && SameState(b, state, bytes, fileState)) {
+        if (fileReadable < 0)
+            fileReadable = CurrentState(bytes, fileState) ? 1 : 0;
+        if (fileReadable == 1 && SameState(b, state, bytes, fileState)) {
             qInfo().noquote() << "removed the working copy of an ended session with nothing new:" << name;
             RemoveWorkingCopy(name);
             continue;
