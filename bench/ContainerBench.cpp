@@ -3,7 +3,6 @@
 // saving and packing.
 
 #include "core/Stream.h"
-#include "storage/ContainerFileIO.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 
@@ -11,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -195,46 +197,106 @@ void BM_Pack(benchmark::State &state)
     c->DiscardChanges();
 }
 
-// The two parts of a commit that the format makes grow with the number of
-// entries: the complete table block appended to the image, and the same bytes
-// appended to the working copy.
+// The format's own cost of a commit: the complete table block the commit
+// appends, made from the table once and written once, with the entry's
+// data, at the end of a file that stays open. Nothing is flushed here.
 void BM_TableBlockOnly(benchmark::State &state)
 {
     const int n = int(state.range(0));
     auto c = OpenCopy(n);
     const std::vector<TProjektDBTableItem> table = c->Table();
     c->DiscardChanges();
-    QByteArray image(20, '\0');
-    image.reserve(qsizetype(TableBlockSize(n)) + 20);
-    for (auto _ : state) {
-        image.resize(20);
-        benchmark::DoNotOptimize(AppendTableBlock(image, table));
-    }
-}
-
-void BM_WorkingCopyAppendOnly(benchmark::State &state)
-{
-    const int n = int(state.range(0));
-    const QString name = Folder().path() + QStringLiteral("/append.bin");
-    const QByteArray block(qsizetype(TableBlockSize(n)), 'x');
-    QFile::remove(name);
-    ReplaceFileContents(name, QByteArray(20, '\0'), QString(), nullptr);
-    qint64 size = 20;
+    c.reset();
+    const QString name = Folder().path() + QStringLiteral("/floor.bin");
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const QByteArray data = EntryBytes(1, 1);
+    QByteArray block;
+    qint64 size = 0;
     for (auto _ : state) {
         if (size > 200'000'000) {
-            ReplaceFileContents(name, QByteArray(20, '\0'), QString(), nullptr);
-            size = 20;
+            state.PauseTiming();
+            ::ftruncate(fd, 0);
+            size = 0;
+            state.ResumeTiming();
         }
-        PatchFile(name, size, block, 16, QByteArray(4, 'h'), nullptr);
+        block.resize(0);
+        block.append(data);
+        AppendTableBlock(block, table);
+        benchmark::DoNotOptimize(::pwrite(fd, block.constData(), size_t(block.size()), off_t(size)));
         size += block.size();
     }
+    ::close(fd);
     QFile::remove(name);
+}
+
+// The same with the flush that makes the block safe on the disk before a
+// header may name it.
+void BM_TableBlockAndFlush(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    auto c = OpenCopy(n);
+    const std::vector<TProjektDBTableItem> table = c->Table();
+    c->DiscardChanges();
+    c.reset();
+    const QString name = Folder().path() + QStringLiteral("/floor.bin");
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const QByteArray data = EntryBytes(1, 1);
+    QByteArray block;
+    qint64 size = 0;
+    for (auto _ : state) {
+        if (size > 200'000'000) {
+            state.PauseTiming();
+            ::ftruncate(fd, 0);
+            size = 0;
+            state.ResumeTiming();
+        }
+        block.resize(0);
+        block.append(data);
+        AppendTableBlock(block, table);
+        benchmark::DoNotOptimize(::pwrite(fd, block.constData(), size_t(block.size()), off_t(size)));
+        ::fdatasync(fd);
+        size += block.size();
+    }
+    ::close(fd);
+    QFile::remove(name);
+}
+
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The memory a container holds after 300 single-entry commits, against
+// what the tables that undo can still reach and their data take.
+void BM_MemoryAfter300Commits(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    ProjectOf(n);
+    for (auto _ : state) {
+        const qint64 before = ResidentBytes();
+        auto c = OpenCopy(n);
+        for (int version = 1; version <= 300; ++version)
+            ChangeOne(*c, (version * 7919) % n, version);
+        const qint64 after = ResidentBytes();
+        const double block = double(TableBlockSize(n));
+        double data = 0;
+        for (const TProjektDBTableItem &e : c->Table())
+            data += e.Length;
+        state.counters["resident_MB"] = double(after - before) / 1e6;
+        state.counters["image_MB"] = double(c->Image().size()) / 1e6;
+        state.counters["reachable_MB"] = ((c->UndoList().size() + 1) * block + data) / 1e6;
+        c->DiscardChanges();
+    }
 }
 
 } // namespace
 
 BENCHMARK(BM_TableBlockOnly)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorkingCopyAppendOnly)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableBlockAndFlush)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindByKey)->Arg(1000)->Arg(10000)->Arg(50000);
 BENCHMARK(BM_CommitOneEntry)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(300);
@@ -242,6 +304,7 @@ BENCHMARK(BM_CommitOneEntryBetweenPacks)->Arg(1000)->Arg(10000)->Arg(50000)->Uni
 BENCHMARK(BM_HundredSessions)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryAfter300Commits)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Pack)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 BENCHMARK_MAIN();

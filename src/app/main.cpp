@@ -1,4 +1,5 @@
 #include "ClipboardSink.h"
+#include "ExitSignals.h"
 #include "QtPromptService.h"
 
 #include "app/automation/AutomationInstall.h"
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tervoka"));
     QApplication::setApplicationName(QStringLiteral("Kalvend ruvel"));
+    // SIGTERM and SIGINT end the program through its normal close.
+    ExitSignals exitSignals;
 
     // The program's state lives here, not in the main window, so that it is
     // there before the window and outlives it.

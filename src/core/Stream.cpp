@@ -6,7 +6,10 @@
 #include "StringList.h"
 #include "platform/CodePage.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -53,34 +56,71 @@ void TMemoryStream::Write(const void *buffer, qint64 count)
     if (count <= 0)
         return;
     const qint64 end = m_pos + count;
-    if (end > m_data.size())
-        m_data.resize(end, '\0');
-    std::memcpy(m_data.data() + m_pos, buffer, size_t(count));
+    char *data = end > m_data.size() || m_pos > m_size ? GrowTo(end) : m_data.data();
+    std::memcpy(data + m_pos, buffer, size_t(count));
+    Written(end);
+}
+
+char *TMemoryStream::GrowTo(qint64 end)
+{
+    if (end > m_data.capacity())
+        m_data.reserve(std::max<qint64>({end, 2 * m_data.capacity(), 64}));
+    // The whole buffer is room to write into; only the size counts.
+    if (m_data.size() < m_data.capacity())
+        m_data.resize(m_data.capacity());
+    char *data = m_data.data();
+    // Only the bytes between the old end and the position stay unwritten.
+    if (m_pos > m_size)
+        std::memset(data + m_size, 0, size_t(std::min(m_pos, end) - m_size));
+    return data;
+}
+
+void TMemoryStream::Written(qint64 end)
+{
     m_pos = end;
+    if (end > m_size)
+        m_size = end;
+}
+
+const QByteArray &TMemoryStream::Data() const
+{
+    if (m_data.size() != m_size)
+        m_data.truncate(m_size);
+    return m_data;
 }
 
 void TMemoryStream::SetSize(qint64 size)
 {
-    m_data.resize(qMax<qint64>(size, 0), '\0');
-    if (m_pos > m_data.size())
-        m_pos = m_data.size();
+    size = qMax<qint64>(size, 0);
+    if (size > m_size) {
+        const qint64 pos = m_pos;
+        m_pos = m_size;
+        char *data = GrowTo(size);
+        m_pos = pos;
+        std::memset(data + m_size, 0, size_t(size - m_size));
+    }
+    m_size = size;
+    if (m_pos > m_size)
+        m_pos = m_size;
 }
 
 void TMemoryStream::Clear()
 {
     m_data.clear();
+    m_size = 0;
     m_pos = 0;
 }
 
 void TMemoryStream::SetData(QByteArray data)
 {
     m_data = std::move(data);
+    m_size = m_data.size();
     m_pos = 0;
 }
 
 void TMemoryStream::CopyFrom(const TMemoryStream &other)
 {
-    Write(other.m_data.constData(), other.m_data.size());
+    Write(other.m_data.constData(), other.m_size);
 }
 
 void CheckStreamEnd(TStream &stream)
@@ -284,8 +324,33 @@ MyMemoryStream &MyMemoryStream::ReadAnsiString(QString &text)
 
 MyMemoryStream &MyMemoryStream::WriteString(const QString &text)
 {
-    if (!m_oldFormat)
+    if (m_oldFormat)
+        return *this;
+    const qint64 start = Position();
+    // UTF-8 takes at most three bytes per UTF-16 unit. At the end of the
+    // stream the text is encoded straight into it, with room for the worst
+    // case; elsewhere that room would overwrite what follows.
+    // Surrogates take the long way, so that a lone one comes out as the
+    // same replacement as before.
+    const qint64 most = 3 * qint64(text.size()) + 1;
+    const auto *units = text.utf16();
+    bool surrogates = false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        surrogates |= (units[i] & 0xF800) == 0xD800;
+    if (start != Size() || most > 4 * MaxStringBytes || surrogates) {
         WriteStringBytes(text.toUtf8());
+        return *this;
+    }
+    char *count = GrowTo(start + 2 + most) + start;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    char *end = utf8.appendToBuffer(count + 2, text);
+    const qint64 n = (end - (count + 2)) + 1;
+    if (n > MaxStringBytes) {
+        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));
+    }
+    *end = 0;
+    qToLittleEndian<qint16>(qint16(n), count);
+    Written(start + 2 + n);
     return *this;
 }
 

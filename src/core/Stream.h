@@ -32,23 +32,36 @@ public:
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(QByteArray data) : m_data(std::move(data)) {}
+    explicit TMemoryStream(QByteArray data) : m_data(std::move(data)), m_size(m_data.size()) {}
 
     qint64 Read(void *buffer, qint64 count) override;
     void Write(const void *buffer, qint64 count) override;
     qint64 Position() const override { return m_pos; }
     void SetPosition(qint64 pos) override { m_pos = pos < 0 ? 0 : pos; }
-    qint64 Size() const override { return m_data.size(); }
+    qint64 Size() const override { return m_size; }
 
     void SetSize(qint64 size);
     void Clear();
-    const QByteArray &Data() const { return m_data; }
+    const QByteArray &Data() const;
     void SetData(QByteArray data);
     // Appends the whole content of another stream at the position.
     void CopyFrom(const TMemoryStream &other);
 
+protected:
+    // Makes the stream reach at least end, zero-filled between its former
+    // size and the position; the buffer grows at least twofold, so that
+    // writing value by value does not copy the content again and again.
+    // Returns the start of the data.
+    char *GrowTo(qint64 end);
+    // The bytes up to end are written: the position moves there, and the
+    // size with it when it was shorter.
+    void Written(qint64 end);
+
 private:
-    QByteArray m_data;
+    // The buffer; while the stream is written it may reach beyond the size,
+    // the room for the next writes. Data() cuts it to the size.
+    mutable QByteArray m_data;
+    qint64 m_size = 0;
     qint64 m_pos = 0;
 };
 

@@ -8,6 +8,14 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct FileWriteFaultSlot {
@@ -17,6 +25,12 @@ struct FileWriteFaultSlot {
 FileWriteFault &Fault()
 {
     return Program().Slot<FileWriteFaultSlot>().Value;
+}
+
+FileStepHook &StepHook()
+{
+    static FileStepHook hook;
+    return hook;
 }
 
 QString SimulatedFullDisk()
@@ -81,6 +95,38 @@ QString FirstFreeFileName(const QString &name)
     }
 }
 
+namespace {
+
+// The old file's second name: a hard link where the file system has them, a
+// copy elsewhere. False when neither could be made.
+bool MakeBackup(const QString &fileName, const QString &backupName)
+{
+    if (QFileInfo::exists(backupName) && !DeleteFileWaiting(backupName))
+        return false;
+    if (::link(QFile::encodeName(fileName).constData(), QFile::encodeName(backupName).constData()) == 0)
+        return true;
+    return QFile::copy(fileName, backupName);
+}
+
+// Makes a rename in the folder last across a power failure; a folder that
+// cannot be opened or flushed changes nothing for a running program.
+void FlushFolder(const QString &fileName)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+QString SystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
 bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const QString &backupName, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -102,57 +148,108 @@ bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const 
         file.cancelWriting();
         return fail(SimulatedFullDisk());
     }
-    if (!file.flush()) {
-        const QString why = file.errorString();
+    ReachFileStep(fileName, FileStep::NewFileWritten);
+    if (!file.flush() || ::fdatasync(file.handle()) != 0) {
+        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : SystemError();
         file.cancelWriting();
         return fail(why);
     }
-    // The new bytes are safe beside the old file: now the old one may move.
-    bool movedToBackup = false;
-    if (!backupName.isEmpty() && QFileInfo::exists(fileName)) {
-        if (!QFileInfo::exists(backupName) || DeleteFileWaiting(backupName))
-            movedToBackup = RenameFileWaiting(fileName, backupName);
+    ReachFileStep(fileName, FileStep::NewFileFlushed);
+    // The new bytes are safe beside the old file. The old one keeps its name
+    // until the rename replaces it in one step; its backup is a second name.
+    if (!backupName.isEmpty() && QFileInfo::exists(fileName) && !MakeBackup(fileName, backupName)) {
+        ShowMessageBox(nullptr,
+                       fileName + QStringLiteral(" -> ") + backupName
+                           + QString::fromUtf8(" file átnevezése sikertelen!"),
+                       0, QString());
     }
-    if (!file.commit()) {
-        const QString why = file.errorString();
-        if (movedToBackup && !QFileInfo::exists(fileName))
-            QFile::rename(backupName, fileName);
-        return fail(why);
+    ReachFileStep(fileName, FileStep::BackupMade);
+    if (!file.commit())
+        return fail(file.errorString());
+    ReachFileStep(fileName, FileStep::Replaced);
+    FlushFolder(fileName);
+    return true;
+}
+
+bool JournalFile::Open(const QString &fileName, qint64 expectedSize, QString *error)
+{
+    Close();
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        if (error)
+            *error = SystemError();
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (info.st_size < expectedSize) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("the file is shorter than expected");
+        return false;
+    }
+    // The lock goes with the open file, and with the process when it dies.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    m_fd = fd;
+    m_fileName = fileName;
+    return true;
+}
+
+bool IsWorkingCopyAbandoned(const QString &fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+void JournalFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool JournalFile::WriteAt(qint64 pos, const char *data, qint64 size, QString *error)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(m_fd, data, size_t(size), off_t(pos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (error)
+                *error = n < 0 ? SystemError() : SimulatedFullDisk();
+            return false;
+        }
+        data += n;
+        pos += n;
+        size -= n;
     }
     return true;
 }
 
-bool PatchFile(const QString &fileName, qint64 appendAt, const QByteArray &tail, qint64 patchAt,
-               const QByteArray &patch, QString *error)
+bool JournalFile::Flush(QString *error)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    QFile file(fileName);
-    if (!file.exists())
-        return fail(QStringLiteral("the file is missing"));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    if (file.size() < appendAt)
-        return fail(QStringLiteral("the file is shorter than expected"));
-    if (FileWriteFails(fileName))
-        return fail(SimulatedFullDisk());
-    if (!tail.isEmpty()) {
-        if (!file.seek(appendAt) || file.write(tail) != tail.size())
-            return fail(file.errorString());
-    }
-    if (file.size() > appendAt + tail.size() && !file.resize(appendAt + tail.size()))
-        return fail(file.errorString());
-    if (!patch.isEmpty()) {
-        if (!file.flush() || !file.seek(patchAt) || file.write(patch) != patch.size())
-            return fail(file.errorString());
-    }
-    if (!file.flush())
-        return fail(file.errorString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    return true;
+    if (::fdatasync(m_fd) == 0)
+        return true;
+    if (error)
+        *error = SystemError();
+    return false;
 }
+
+FileStepHook SetFileStepHook(FileStepHook hook)
+{
+    FileStepHook previous = std::move(StepHook());
+    StepHook() = std::move(hook);
+    return previous;
+}
+
+void ReachFileStep(const QString &fileName, FileStep step)
+{
+    if (StepHook())
+        StepHook()(fileName, step);
+}
+

@@ -9,23 +9,51 @@
 // old file and flushed, and only then take its place, so a write that fails
 // half way (a full disk, a vanished folder) leaves the old file as it was.
 
-// Replaces (or creates) the file by the bytes. With a backup name, the old
-// file is kept under that name once the new bytes are safely written; a
-// backup that cannot be made is reported and does not stop the write. On
-// failure the old file is untouched and error holds the reason.
+// Replaces (or creates) the file by the bytes. The new bytes are written
+// beside the old file and flushed to the disk; with a backup name the old file
+// then gets that second name too (a hard link, or a copy where the file system
+// has none); last the new file is renamed over the name. So at every instant
+// the name holds either the whole old file or the whole new one. A backup that
+// cannot be made is reported and does not stop the write. On failure the old
+// file is untouched and error holds the reason.
 bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const QString &backupName,
                          QString *error);
 
-// Appends bytes at a position of an existing file and then rewrites a few
-// bytes at another (the header), checking every step.
-bool PatchFile(const QString &fileName, qint64 appendAt, const QByteArray &tail, qint64 patchAt,
-               const QByteArray &patch, QString *error);
+// A journal file kept open while it grows: bytes are appended at its end and
+// a few bytes of its head are rewritten in place, each write one system call.
+class JournalFile {
+public:
+    JournalFile() = default;
+    ~JournalFile() { Close(); }
+    JournalFile(const JournalFile &) = delete;
+    JournalFile &operator=(const JournalFile &) = delete;
+
+    // Opens an existing file for writing and locks it for as long as it is
+    // open; false (with the reason) when it cannot be opened or is shorter
+    // than expectedSize.
+    bool Open(const QString &fileName, qint64 expectedSize, QString *error);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    const QString &FileName() const { return m_fileName; }
+    // Writes the bytes at the position.
+    bool WriteAt(qint64 pos, const char *data, qint64 size, QString *error);
+    // Waits until what was written is on the disk.
+    bool Flush(QString *error);
+
+private:
+    QString m_fileName;
+    int m_fd = -1;
+};
 
 // Deletes a file; when it is still there after a short wait, says so with the
 // Hungarian text of the original program. True when it is gone.
 bool DeleteFileWaiting(const QString &name);
 // Renames a file; when the new name does not appear, says so. True on success.
 bool RenameFileWaiting(const QString &oldName, const QString &newName);
+
+// True when no running program holds the file open as a JournalFile: the
+// working copy of a session that ended without closing it.
+bool IsWorkingCopyAbandoned(const QString &fileName);
 
 // The first of name, name + "1", name + "2", ... that does not exist.
 QString FirstFreeFileName(const QString &name);
@@ -36,3 +64,18 @@ QString FirstFreeFileName(const QString &name);
 using FileWriteFault = std::function<bool(const QString &fileName)>;
 FileWriteFault SetFileWriteFault(FileWriteFault fault);
 bool FileWriteFails(const QString &fileName);
+
+// The points at which a write of a container file may be cut off by the
+// program's end. Tests stop there to check what the disk then holds.
+enum class FileStep {
+    NewFileWritten,  // a replacement: the new bytes beside the old file
+    NewFileFlushed,  // ... and on the disk
+    BackupMade,      // ... the old file has its backup name too
+    Replaced,        // ... the new file holds the name
+    JournalAppended, // a commit: data and table block at the working copy's end
+    JournalFlushed,  // ... and on the disk
+    HeaderWritten,   // ... the header names the new block
+};
+using FileStepHook = std::function<void(const QString &fileName, FileStep step)>;
+FileStepHook SetFileStepHook(FileStepHook hook);
+void ReachFileStep(const QString &fileName, FileStep step);

@@ -11,7 +11,9 @@
 #include "core/Stream.h"
 #include "platform/CodePage.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -70,6 +72,48 @@ bool SameFile(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+// The live entries of an image's current table with their bytes, in table
+// order; false when the table cannot be read whole.
+bool CurrentState(const QByteArray &image, std::vector<TProjektDBTableItem> &live)
+{
+    if (image.size() < ContainerHeaderSize)
+        return false;
+    TableReadProblem problem;
+    std::vector<TProjektDBTableItem> table = ReadTable(image, PeekInt32(image, ContainerMagicSize), problem);
+    if (problem.Damaged)
+        return false;
+    live.clear();
+    for (TProjektDBTableItem &e : table) {
+        if (!e.IsDeleted())
+            live.push_back(std::move(e));
+    }
+    return true;
+}
+
+// True when two images hold the same entries with the same bytes, however
+// their journals differ.
+bool SameState(const QByteArray &a, const std::vector<TProjektDBTableItem> &ta, const QByteArray &b,
+               const std::vector<TProjektDBTableItem> &tb)
+{
+    if (ta.size() != tb.size())
+        return false;
+    for (size_t i = 0; i < ta.size(); ++i) {
+        const TProjektDBTableItem &x = ta[i];
+        const TProjektDBTableItem &y = tb[i];
+        if (CompareKeys(x, y) != 0 || x.ID != y.ID || std::max(x.Length, 0) != std::max(y.Length, 0))
+            return false;
+        if (x.Length > 0 && std::memcmp(a.constData() + x.Offset, b.constData() + y.Offset, size_t(x.Length)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void RemoveWorkingCopy(const QString &name)
+{
+    QFile::remove(name);
+    QFile::remove(name + QStringLiteral(".bak"));
+}
+
 } // namespace
 
 QString SplitFirstPathPart(QString &path, QChar separator)
@@ -112,8 +156,15 @@ void TDataModuleForm::Open(bool create)
         throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + file.errorString());
     file.close();
 
-    const QString workingCopy = FirstFreeFileName(m_fileName + QStringLiteral(".tmp"));
-    {
+    // Only the instance that holds the file can tell the working copies of
+    // ended sessions: any other one running has opened it read-only, and
+    // its working copy is locked.
+    QString workingCopy;
+    if (!create && lock == LockResult::Taken && HasContainerMagic(bytes, m_kind))
+        workingCopy = TakeOverEndedSession(bytes);
+    const bool recovered = !workingCopy.isEmpty();
+    if (!recovered) {
+        workingCopy = FirstFreeFileName(m_fileName + QStringLiteral(".tmp"));
         QFile out(workingCopy);
         QString why;
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -133,6 +184,11 @@ void TDataModuleForm::Open(bool create)
     m_workingCopy = workingCopy;
     m_image = std::move(bytes);
     m_workingCopySynced = m_image.size();
+    {
+        QString why;
+        if (!OpenJournal(&why))
+            qWarning().noquote() << "working copy" << m_workingCopy << ":" << why;
+    }
 
     if (heldElsewhere) {
         SetReadOnly(ReadOnlyReason::Locked, QString());
@@ -156,7 +212,69 @@ void TDataModuleForm::Open(bool create)
     m_nextID = 1;
     for (const TProjektDBTableItem &e : m_table)
         m_nextID = std::max(m_nextID, e.ID + 1);
-    m_changed = false;
+    // What was taken over from an ended session is not in the file yet.
+    m_changed = recovered;
+}
+
+QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
+{
+    const QFileInfo info(m_fileName);
+    const QString stem = info.fileName() + QStringLiteral(".tmp");
+    std::vector<TProjektDBTableItem> fileState;
+    int fileReadable = -1; // read when the first working copy is found
+    struct Ended {
+        QString Name;
+        QByteArray Bytes;
+        QDateTime Modified;
+    };
+    std::vector<Ended> withChanges;
+    const QStringList names = info.absoluteDir().entryList({stem + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString &entry : names) {
+        const QStringView number = QStringView(entry).mid(stem.size());
+        if (!std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        const QString name = m_fileName + entry.mid(info.fileName().size());
+        if (!IsWorkingCopyAbandoned(name))
+            continue; // a running instance's
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray b = f.readAll();
+        f.close();
+        std::vector<TProjektDBTableItem> state;
+        // Anything that is not a readable container of this kind is left as it is.
+        if (!HasContainerMagic(b, m_kind) || !CurrentState(b, state))
+            continue;
+        if (fileReadable < 0)
+            fileReadable = CurrentState(bytes, fileState) ? 1 : 0;
+        if (fileReadable == 1 && SameState(b, state, bytes, fileState)) {
+            qInfo().noquote() << "removed the working copy of an ended session with nothing new:" << name;
+            RemoveWorkingCopy(name);
+            continue;
+        }
+        withChanges.push_back({name, std::move(b), QFileInfo(name).lastModified()});
+    }
+    if (withChanges.empty())
+        return QString();
+    std::sort(withChanges.begin(), withChanges.end(),
+              [](const Ended &a, const Ended &b) { return a.Modified > b.Modified; });
+    // One state is offered to go on from: the newest. Older ones were offered
+    // at earlier openings; keeping every one of them is what piles up.
+    for (size_t i = 1; i < withChanges.size(); ++i) {
+        qInfo().noquote() << "removed the working copy of an older ended session:" << withChanges[i].Name;
+        RemoveWorkingCopy(withChanges[i].Name);
+    }
+    Ended &newest = withChanges.front();
+    const int answer = ShowMessageBox(nullptr, ErrorText("IDS_RECOVERWORKINGCOPY") + newest.Name,
+                                      MB_YESNOCANCEL | MB_ICONQUESTION, QString());
+    if (answer == IDYES) {
+        bytes = std::move(newest.Bytes);
+        return newest.Name; // it goes on as this session's working copy
+    }
+    if (answer == IDNO)
+        RemoveWorkingCopy(newest.Name);
+    // Otherwise (nobody to answer) it stays for a later opening.
+    return QString();
 }
 
 void TDataModuleForm::CreateNewFile()
@@ -209,6 +327,8 @@ TDataModuleForm::~TDataModuleForm()
             // The working copy is now the only place that holds the changes.
             ShowMessageBox(nullptr, ErrorText("IDS_WORKINGCOPYKEPT") + m_workingCopy, MB_ICONSTOP, QString());
         } else {
+            if (m_journal)
+                m_journal->Close();
             if (QFileInfo::exists(m_workingCopy))
                 DeleteFileWaiting(m_workingCopy);
             const QString backup = m_workingCopy + QStringLiteral(".bak");
@@ -272,8 +392,6 @@ void TDataModuleForm::AdoptCompact(QByteArray image, std::vector<TProjektDBTable
     const bool hadCurrent = current && !current->IsDeleted();
     const bool hadSaved = saved && !saved->IsDeleted();
 
-    if (m_image.capacity() > m_spare.capacity())
-        m_spare = std::move(m_image);
     m_image = std::move(image);
     m_table = std::move(table);
     m_current = hadCurrent ? FindKey(currentKey.Type, currentKey.GroupID, currentKey.Name) : -1;
@@ -295,12 +413,24 @@ void TDataModuleForm::AdoptCompact(QByteArray image, std::vector<TProjektDBTable
 
 bool TDataModuleForm::ReplaceTarget(const QString &target, QString *error)
 {
+    const bool working = target == m_workingCopy;
+    // The old working copy is let go; its backup name keeps it.
+    if (working && m_journal)
+        m_journal->Close();
     const bool ok = ReplaceFileContents(target, m_image, target + QStringLiteral(".bak"), error);
-    if (target == m_workingCopy) {
-        m_workingCopySynced = ok ? m_image.size() : -1;
+    if (working) {
+        m_workingCopySynced = ok && OpenJournal(error) ? m_image.size() : -1;
         m_workingCopyHeaderStale = false;
+        return m_workingCopySynced >= 0;
     }
     return ok;
+}
+
+bool TDataModuleForm::OpenJournal(QString *error)
+{
+    if (!m_journal)
+        m_journal = std::make_unique<JournalFile>();
+    return m_journal->Open(m_workingCopy, m_image.size(), error);
 }
 
 void TDataModuleForm::ReportSaveFailure(const QString &fileName, const QString &error)
@@ -426,17 +556,13 @@ void TDataModuleForm::SyncWorkingCopy()
     // The image grows only at its end, apart from the table offset in its
     // header: the working copy follows by appending, so a commit costs the
     // same however long the journal already is.
-    bool ok = false;
-    if (m_workingCopySynced >= ContainerHeaderSize && m_workingCopySynced <= m_image.size()) {
-        const QByteArray tail = QByteArray::fromRawData(m_image.constData() + m_workingCopySynced,
-                                                        m_image.size() - m_workingCopySynced);
-        const QByteArray header = m_workingCopyHeaderStale
-                                      ? QByteArray::fromRawData(m_image.constData() + ContainerMagicSize, 4)
-                                      : QByteArray();
-        ok = PatchFile(m_workingCopy, m_workingCopySynced, tail, ContainerMagicSize, header, &error);
+    bool ok = m_workingCopySynced >= ContainerHeaderSize && m_workingCopySynced <= m_image.size()
+              && AppendToWorkingCopy(&error);
+    if (!ok) {
+        if (m_journal)
+            m_journal->Close();
+        ok = ReplaceFileContents(m_workingCopy, m_image, QString(), &error) && OpenJournal(&error);
     }
-    if (!ok)
-        ok = ReplaceFileContents(m_workingCopy, m_image, QString(), &error);
     if (ok) {
         m_workingCopySynced = m_image.size();
         m_workingCopyHeaderStale = false;
@@ -445,6 +571,35 @@ void TDataModuleForm::SyncWorkingCopy()
         m_workingCopySynced = -1;
         ReportWorkingCopyFailure(error);
     }
+}
+
+bool TDataModuleForm::AppendToWorkingCopy(QString *error)
+{
+    if (FileWriteFails(m_workingCopy)) {
+        *error = QStringLiteral("No space left on device");
+        return false;
+    }
+    if ((!m_journal || !m_journal->IsOpen()) && !OpenJournal(error))
+        return false;
+    // Data and table block first, then the header that names the block: a
+    // working copy cut off at any point opens as the last state it names.
+    const qint64 tail = m_image.size() - m_workingCopySynced;
+    if (tail > 0) {
+        if (!m_journal->WriteAt(m_workingCopySynced, m_image.constData() + m_workingCopySynced, tail, error))
+            return false;
+        ReachFileStep(m_workingCopy, FileStep::JournalAppended);
+    }
+    if (m_workingCopyHeaderStale) {
+        if (tail > 0) {
+            if (!m_journal->Flush(error))
+                return false;
+            ReachFileStep(m_workingCopy, FileStep::JournalFlushed);
+        }
+        if (!m_journal->WriteAt(ContainerMagicSize, m_image.constData() + ContainerMagicSize, 4, error))
+            return false;
+        ReachFileStep(m_workingCopy, FileStep::HeaderWritten);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class JournalFile;
 class QLockFile;
 
 // The open item container: a project, the material database or the structure
@@ -25,7 +26,10 @@ public:
     // Opens folder + fileName as the kind (ContainerKind), creating it first
     // when create is true. Raises when the file cannot be opened or the working
     // copy cannot be made. A file of another kind, a damaged item table or a
-    // file another instance holds opens read-only, with a message.
+    // file another instance holds opens read-only, with a message. When a
+    // session that ended without closing the file (the program was killed)
+    // left a working copy with changes, the user is asked whether to go on
+    // from it; working copies with nothing new are removed.
     TDataModuleForm(const QString &folder, const QString &fileName, bool create, qint16 kind);
     // Saves when modified, then removes the working copy (kept when that
     // save failed, so nothing is lost).
@@ -133,6 +137,7 @@ private:
     enum class ReadOnlyReason { None, WrongKind, Damaged, Locked };
 
     void Open(bool create);
+    QString TakeOverEndedSession(QByteArray &bytes);
     void CreateNewFile();
     void CheckWritable() const;
     void SetReadOnly(ReadOnlyReason reason, const QString &detail);
@@ -154,6 +159,8 @@ private:
     qint32 AppendToImage(const char *data, qint64 size);
     QString WriteTarget() const;
     void SyncWorkingCopy();
+    bool AppendToWorkingCopy(QString *error);
+    bool OpenJournal(QString *error);
     bool ReplaceTarget(const QString &target, QString *error);
     void ReportWorkingCopyFailure(const QString &error);
     bool BuildCompact(QByteArray &image, std::vector<TProjektDBTableItem> &table);
@@ -171,11 +178,6 @@ private:
     QString m_fileName;
     QString m_workingCopy;
     QByteArray m_image;
-    // The buffer of the image before the last pack or save, kept for the next
-    // pack to build into: memory that has been written once is much cheaper
-    // to fill again than fresh memory, and the journal grows by a whole table
-    // per commit.
-    QByteArray m_spare;
     std::vector<TProjektDBTableItem> m_table;
     QList<TProjektSessionItem> m_undo;
     QList<TProjektSessionItem> m_redo;
@@ -193,6 +195,9 @@ private:
     bool m_readOnly = false;
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
     std::unique_ptr<QLockFile> m_lock;
+    // The working copy, open for appending from the opening to the closing
+    // (and locked, so that a later opening can tell it from one left behind).
+    std::unique_ptr<JournalFile> m_journal;
     // How much of the image the working copy holds as it is, and whether its
     // header's table offset is behind the image's.
     qint64 m_workingCopySynced = -1;

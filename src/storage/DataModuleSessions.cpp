@@ -304,15 +304,11 @@ void TDataModuleForm::Pack()
 
     // Built aside: if anything fails the container keeps its image and history.
     QByteArray packed;
-    packed.swap(m_spare);
-    packed.resize(0);
     packed.append(ContainerMagic(m_kind));
     packed.resize(ContainerHeaderSize);
     PokeInt32(packed, ContainerMagicSize, ContainerHeaderSize);
     OffsetMap offsets;
     offsets.reserve(qsizetype(m_table.size()) * 2);
-    if (packed.capacity() < m_image.size())
-        packed.reserve(m_image.size());
     QList<qint32> undoOffsets(m_undo.size(), -1);
     std::vector<TProjektDBTableItem> current = m_table;
     qint32 currentOffset = -1;
@@ -332,12 +328,10 @@ void TDataModuleForm::Pack()
         currentOffset = CopyTable(packed, current, m_image, offsets);
         PokeInt32(packed, ContainerMagicSize, currentOffset);
     } catch (const Exception &e) {
-        m_spare = std::move(packed);
         ShowMessageBox(nullptr, e.Message(), MB_ICONEXCLAMATION, QString());
         return;
     }
 
-    m_spare = std::move(m_image);
     m_image = std::move(packed);
     for (qsizetype k = 0; k < m_undo.size(); ++k)
         m_undo[k].TableOffset = undoOffsets[k];

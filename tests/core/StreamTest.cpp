@@ -2,6 +2,8 @@
 #include "core/Stream.h"
 #include "support/TestSupport.h"
 
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,41 @@ TEST_F(StreamTest, StringForms)
         s.ReadString(back);
         EXPECT_EQ(back, QString::fromUtf8(c.text));
         EXPECT_EQ(s.Position(), s.Size());
+    }
+}
+
+// The text goes into the stream as its UTF-8 form (count, bytes, zero),
+// whether it is written at the end, over bytes already there, or past the
+// end, where the gap stays zero.
+TEST_F(StreamTest, TextIsItsUtf8FormWhereverItIsWritten)
+{
+    const QString texts[] = {QString(), QStringLiteral("abc"), QString::fromUtf8("Árvíztűrő – tükör"),
+                             QString::fromUtf8("\xF0\x9F\x8F\xA0 ház"), QString(QChar(0xD800)) + QStringLiteral("x"),
+                             QStringLiteral("y") + QChar(0xDC00)};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray utf8 = text.toUtf8();
+        QByteArray form(2, '\0');
+        qToLittleEndian<qint16>(qint16(utf8.size() + 1), form.data());
+        form += utf8;
+        form += '\0';
+
+        MyMemoryStream atEnd;
+        StreamWriteByte(atEnd, 7);
+        atEnd.WriteString(text);
+        EXPECT_EQ(atEnd.Data(), QByteArray(1, '\7') + form);
+        EXPECT_EQ(atEnd.Position(), atEnd.Size());
+
+        MyMemoryStream over(QByteArray(100, 'z'));
+        over.Seek(3);
+        over.WriteString(text);
+        EXPECT_EQ(over.Data(), QByteArray(3, 'z') + form + QByteArray(97 - form.size(), 'z'));
+        EXPECT_EQ(over.Position(), 3 + form.size());
+
+        MyMemoryStream past;
+        past.Seek(5);
+        past.WriteString(text);
+        EXPECT_EQ(past.Data(), QByteArray(5, '\0') + form);
     }
 }
 

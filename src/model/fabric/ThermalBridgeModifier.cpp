@@ -20,6 +20,35 @@ void ReadAttrFloat(const XmlNode &node, const char *name, float &target)
 
 } // namespace
 
+const QString &CorrectionComment::Text() const
+{
+    if (m_format) {
+        QList<FormatArg> args;
+        args.reserve(m_argCount);
+        for (int i = 0; i < m_argCount; ++i)
+            args.append(FormatArg(m_args[i]));
+        m_text = SafeFormat(QString::fromLatin1(m_format), args);
+        m_format = nullptr;
+    }
+    return m_text;
+}
+
+CorrectionComment::operator QString &()
+{
+    Text();
+    return m_text;
+}
+
+void CorrectionComment::SetFormula(const char *format, std::initializer_list<double> args)
+{
+    m_format = format;
+    m_argCount = 0;
+    for (double v : args) {
+        if (m_argCount < MaxArgs)
+            m_args[m_argCount++] = v;
+    }
+}
+
 bool ThermalBridgeModifier::Load(MyMemoryStream &stream)
 {
     StreamReadShort(stream, Type);
@@ -262,7 +291,7 @@ float ThermalBridgeModifier::CalcCorrection(float u0)
         if (u0 > 0.0f && AirVoidsCorrection(AirVoidsType, level)) {
             const double ru = double(AirVoidsR) * u;
             dU = float(ru * ru * double(level));
-            Comment = SafeFormat(QStringLiteral("%.2f * (%.3f/%.3f)^2"), {level, AirVoidsR, 1.0 / u});
+            Comment.SetFormula("%.2f * (%.3f/%.3f)^2", {level, AirVoidsR, 1.0 / u});
         }
         break;
     }
@@ -273,17 +302,16 @@ float ThermalBridgeModifier::CalcCorrection(float u0)
             const double ru = double(FixingElementsR) * u;
             dU = float(ru * ru * alpha * double(FixingElementsThermalCond) * double(FixingElementsSurface) * 0.0001
                        * double(Size) / double(FixingElementsd1));
-            Comment = SafeFormat(QStringLiteral("(%.3f * %.1f * %.7f * %.1f / %.3f) * (%.3f/%.3f)^2"),
-                                 {alpha, FixingElementsThermalCond, double(FixingElementsSurface) * 0.000001, Size,
-                                  double(FixingElementsd1) / 100.0, FixingElementsR, 1.0 / u});
+            Comment.SetFormula("(%.3f * %.1f * %.7f * %.1f / %.3f) * (%.3f/%.3f)^2",
+                               {alpha, FixingElementsThermalCond, double(FixingElementsSurface) * 0.000001, Size,
+                                double(FixingElementsd1) / 100.0, FixingElementsR, 1.0 / u});
         }
         break;
     case InvertedRoof:
         if (u0 > 0.0f) {
             const double ru = double(InvertedRoofR) * u;
             dU = float(ru * ru * double(InvertedRoofp) * double(InvertedRooffx));
-            Comment = SafeFormat(QStringLiteral("%.2f * %.3f * (%.3f/%.3f)^2"),
-                                 {InvertedRoofp, InvertedRooffx, InvertedRoofR, 1.0 / u});
+            Comment.SetFormula("%.2f * %.3f * (%.3f/%.3f)^2", {InvertedRoofp, InvertedRooffx, InvertedRoofR, 1.0 / u});
         }
         break;
     default:

@@ -4,8 +4,48 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class MyMemoryStream;
 class XmlPullParser;
+
+// The comment of a correction: a text as it was given or read, or the formula
+// of the last calculation, whose text is made only when it is read (shown,
+// stored or compared), not on every calculation.
+class CorrectionComment {
+public:
+    CorrectionComment() = default;
+    explicit CorrectionComment(const QString &text) : m_text(text) {}
+    CorrectionComment &operator=(const QString &text)
+    {
+        m_text = text;
+        m_format = nullptr;
+        return *this;
+    }
+
+    const QString &Text() const;
+    operator const QString &() const { return Text(); }
+    // The text, for a reader that fills it in.
+    operator QString &();
+    void clear() { *this = QString(); }
+    bool isEmpty() const { return Text().isEmpty(); }
+    bool startsWith(const QString &text) const { return Text().startsWith(text); }
+
+    // Sets the formula: a template of SafeFormat and its numbers.
+    void SetFormula(const char *format, std::initializer_list<double> args);
+
+    friend bool operator==(const CorrectionComment &a, const QString &b) { return a.Text() == b; }
+    friend bool operator!=(const CorrectionComment &a, const QString &b) { return a.Text() != b; }
+    friend bool operator==(const CorrectionComment &a, const CorrectionComment &b) { return a.Text() == b.Text(); }
+    friend bool operator!=(const CorrectionComment &a, const CorrectionComment &b) { return a.Text() != b.Text(); }
+
+private:
+    static constexpr int MaxArgs = 7;
+    mutable QString m_text;
+    mutable const char *m_format = nullptr;
+    double m_args[MaxArgs] = {};
+    int m_argCount = 0;
+};
 
 // One correction of the design U-value of a layered structure: point and
 // linear thermal bridges, a part of the surface with another U or another
@@ -42,7 +82,7 @@ public:
     float InvertedRoofR = 0;             // m2K/W
     qint32 OtherPanel = -1;              // group of the other structure
     float Offset = 0;                    // cm
-    QString Comment;
+    CorrectionComment Comment;
 
     void Assign(const ThermalBridgeModifier &other) { *this = other; }
 
