@@ -346,7 +346,7 @@ MyMemoryStream &MyMemoryStream::WriteString(const QString &text)
     char *end = utf8.appendToBuffer(count + 2, text);
     const qint64 n = (end - (count + 2)) + 1;
     if (n > MaxStringBytes) {
-        throw Exception(Languages.TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));
     }
     *end = 0;
     qToLittleEndian<qint16>(qint16(n), count);
