@@ -3,7 +3,76 @@
 # its parent's CMakeLists.txt. A library of windows (one that links Qt
 # Widgets) compiles its Qt Designer forms (*.ui) with AUTOUIC: a source
 # includes "ui_<Form>.h" and calls setupUi.
-set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
+
+# Build speed. Every library and test folder compiles against one of four
+# precompiled headers (model or window code, library or test), each built once
+# and reused by every target of its kind, and compiles its sources in unity
+# batches. Both can be switched off to check that every file names its own
+# includes: -DKV_PCH=OFF -DKV_UNITY_BUILD=OFF.
+option(KV_PCH "Precompile the shared Qt, libxml2 and GoogleTest headers" ON)
+option(KV_UNITY_BUILD "Compile each library and test folder in unity batches" ON)
+set(KV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+set(KV_PCH_MODEL
+  <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <utility> <vector>
+  <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QLocale>
+  <QObject> <QString> <QStringList> <QVariant> <QtEndian>
+  <libxml/parser.h> <libxml/tree.h>)
+set(KV_PCH_WIDGETS ${KV_PCH_MODEL}
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHBoxLayout> <QLabel>
+  <QLineEdit> <QMenu> <QPointer> <QPushButton> <QRadioButton> <QTreeWidget>
+  <QVBoxLayout> <QWidget>)
+set(KV_PCH_TEST <gtest/gtest.h> <QTemporaryDir>)
+
+# The owner of a shared precompiled header: an object library of one empty
+# source, compiled with the flags of the targets that reuse its header.
+function(_kv_pch_owner owner)
+  cmake_parse_arguments(KV "" "" "HEADERS;LINK" ${ARGN})
+  if(TARGET ${owner})
+    return()
+  endif()
+  set(_anchor ${PROJECT_BINARY_DIR}/kv_pch/${owner}.cpp)
+  if(NOT EXISTS ${_anchor})
+    file(WRITE ${_anchor} "// Owner of the ${owner} precompiled header.\n")
+  endif()
+  add_library(${owner} OBJECT ${_anchor})
+  target_compile_options(${owner} PRIVATE ${KV_WARNINGS})
+  target_compile_definitions(${owner} PRIVATE QT_NO_CAST_FROM_BYTEARRAY)
+  target_link_libraries(${owner} PRIVATE ${KV_LINK})
+  target_precompile_headers(${owner} PRIVATE ${KV_HEADERS})
+  set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# Gives a library or test target its precompiled header and unity batches.
+# Window code (a target that links Qt Widgets) gets the widgets header, the
+# rest the model header; model code never sees a widget header.
+function(kv_speed_up target kind)
+  if(KV_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
+    # A batch includes its sources like headers; GCC's warning about
+    # anonymous-namespace members of types in headers then means nothing.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(NOT KV_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "widgets")
+    _kv_pch_owner(kv_pch_widgets HEADERS ${KV_PCH_WIDGETS}
+      LINK Qt6::Widgets LibXml2::LibXml2)
+  elseif(kind STREQUAL "model")
+    _kv_pch_owner(kv_pch_model HEADERS ${KV_PCH_MODEL}
+      LINK Qt6::Core LibXml2::LibXml2)
+  elseif(kind STREQUAL "test_widgets")
+    _kv_pch_owner(kv_pch_test_widgets HEADERS ${KV_PCH_WIDGETS} ${KV_PCH_TEST}
+      LINK Qt6::Widgets LibXml2::LibXml2 GTest::gtest)
+  else()
+    _kv_pch_owner(kv_pch_test_model HEADERS ${KV_PCH_MODEL} ${KV_PCH_TEST}
+      LINK Qt6::Core LibXml2::LibXml2 GTest::gtest)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM kv_pch_${kind})
+endfunction()
 
 function(kv_library target)
   cmake_parse_arguments(KV "" "" "LINK" ${ARGN})
@@ -20,6 +89,11 @@ function(kv_library target)
   target_compile_definitions(${target} PUBLIC QT_NO_CAST_FROM_BYTEARRAY)
   target_link_libraries(${target} PUBLIC ${KV_LINK})
   kv_enable_forms(${target} ${KV_LINK})
+  if("Qt6::Widgets" IN_LIST KV_LINK)
+    kv_speed_up(${target} widgets)
+  else()
+    kv_speed_up(${target} model)
+  endif()
 endfunction()
 
 # Turns AUTOUIC on for a target that links Qt Widgets; model libraries never
@@ -30,8 +104,21 @@ function(kv_enable_forms target)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder, registered with CTest.
-# GUI names a test of windows: it gets a QApplication on the offscreen platform.
+# The tests go into two programs, registered with CTest: kv_tests (model
+# tests, under a QCoreApplication) and kv_tests_gui (window tests, under a
+# QApplication on the offscreen platform). Each test folder is an object
+# library of its own, named in its one kv_test line; GUI puts it into the
+# window program. tests/CMakeLists.txt calls kv_test_programs before its
+# folders and kv_test_discover after them.
+function(kv_test_programs)
+  foreach(_program kv_tests kv_tests_gui)
+    add_executable(${_program})
+    target_link_libraries(${_program} PRIVATE kv_testsupport GTest::gtest)
+  endforeach()
+  target_link_libraries(kv_tests PRIVATE kv_testmain_core)
+  target_link_libraries(kv_tests_gui PRIVATE kv_testmain_gui)
+endfunction()
+
 function(kv_test target)
   cmake_parse_arguments(KV "GUI" "" "LINK" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -40,18 +127,26 @@ function(kv_test target)
     message(STATUS "${target}: no tests yet")
     return()
   endif()
-  add_executable(${target} ${_src})
+  add_library(${target} OBJECT ${_src})
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     KV_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     KV_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PUBLIC ${KV_LINK} kv_testsupport GTest::gtest)
   if(KV_GUI)
-    set(_main kv_testmain_gui)
+    set(_program kv_tests_gui)
+    kv_speed_up(${target} test_widgets)
   else()
-    set(_main kv_testmain_core)
+    set(_program kv_tests)
+    kv_speed_up(${target} test_model)
   endif()
-  target_link_libraries(${target} PRIVATE ${KV_LINK} kv_testsupport ${_main} GTest::gtest)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  target_link_libraries(${_program} PRIVATE ${target})
+endfunction()
+
+function(kv_test_discover)
+  foreach(_program kv_tests kv_tests_gui)
+    gtest_discover_tests(${_program} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
 endfunction()
