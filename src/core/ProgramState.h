@@ -6,11 +6,12 @@
 #include <unordered_map>
 
 class TDataModuleForm;
+class TDeviceDataModuleForm;
 class TProgramOptions;
 class TProjektOptions;
 
 // Everything the running program holds once: the open project and its
-// options, the program options, and in its slots the languages
+// options, the program options, the databases, and in its slots the languages
 // (Languages()), the item dictionary (ItemDictionary()), the tree snapshots
 // (StreamSave()), the room export's pending writers and the services the
 // upper layers install.
@@ -32,6 +33,12 @@ public:
     // The program options, owned by the main window from start-up on; null
     // in tests and tools that run without them.
     TProgramOptions *ProgramOptions = nullptr;
+    // The databases of the installation, opened by the main window at
+    // start-up and closed with it; null while not open. Shared pointers, so
+    // that the core needs no more than their names.
+    std::shared_ptr<TDataModuleForm> MaterialDatabase;
+    std::shared_ptr<TDataModuleForm> PanelDatabase;
+    std::shared_ptr<TDeviceDataModuleForm> DeviceDatabase;
     // Windows are converted to the glass-factor form as their data is read.
     bool GlassFactorConversion = false;
 

@@ -120,12 +120,12 @@ void FlushFolder(const QString &fileName)
     ::close(fd);
 }
 
+} // namespace
+
 QString SystemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
-
-} // namespace
 
 bool ReplaceFileContents(const QString &fileName, const QByteArray &data, const QString &backupName, QString *error)
 {

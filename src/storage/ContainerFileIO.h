@@ -45,6 +45,9 @@ private:
     int m_fd = -1;
 };
 
+// The system's text for the last failed call (errno).
+QString SystemError();
+
 // Deletes a file; when it is still there after a short wait, says so with the
 // Hungarian text of the original program. True when it is gone.
 bool DeleteFileWaiting(const QString &name);

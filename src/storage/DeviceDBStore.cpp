@@ -1,4 +1,5 @@
 #include "DeviceDBStore.h"
+#include "ContainerFileIO.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -79,11 +80,6 @@ std::array<std::function<void()>, size_t(TDeviceDataModuleForm::Cache::Count)> &
 {
     static std::array<std::function<void()>, size_t(TDeviceDataModuleForm::Cache::Count)> registry;
     return registry;
-}
-
-QString SystemError()
-{
-    return qt_error_string(errno);
 }
 
 } // namespace

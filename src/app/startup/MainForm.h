@@ -5,6 +5,7 @@
 #include "FileDialogs.h"
 
 #include "app/catalogue/CatalogueServices.h"
+#include "core/ProgramState.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -54,9 +55,10 @@ public:
 
     std::unique_ptr<TConfigFile> ConfigFile;
     std::unique_ptr<TProgramOptions> TheProgramOptions;
-    std::unique_ptr<TDataModuleForm> MaterialDatabase;
-    std::unique_ptr<TDataModuleForm> PanelDatabase;
-    std::unique_ptr<TDeviceDataModuleForm> DeviceDatabase;
+    // The databases are the program's; the window opens and closes them.
+    std::shared_ptr<TDataModuleForm> &MaterialDatabase = Program().MaterialDatabase;
+    std::shared_ptr<TDataModuleForm> &PanelDatabase = Program().PanelDatabase;
+    std::shared_ptr<TDeviceDataModuleForm> &DeviceDatabase = Program().DeviceDatabase;
 
     TFileDialog OpenDialog{TFileDialog::Open};
     TFileDialog SaveDialog{TFileDialog::Save};

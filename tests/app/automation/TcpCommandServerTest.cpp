@@ -187,6 +187,17 @@ protected:
         SetProjectRecordWriters({});
     }
 
+    // The server's lines of the debug log go into lines from now on.
+    static void CaptureServerLog(QStringList &lines)
+    {
+        DebugHooks hooks;
+        hooks.WriteLog = [&lines](const QString &line, const QString &category) {
+            if (category == QLatin1String("Server"))
+                lines << line;
+        };
+        SetDebugHooks(hooks);
+    }
+
     // Writes the pieces one by one, each only once the server holds the
     // ones before, and waits until it has handled the number of requests and
     // their replies have arrived. Gives what the client received meanwhile.
@@ -833,12 +844,7 @@ TEST_F(TcpCommandServerTest, AllClientsTogetherHoldNoMoreThanTheServersLimit)
 TEST_F(TcpCommandServerTest, ConnectionsAndRequestsAreLoggedUnderServer)
 {
     QStringList lines;
-    DebugHooks hooks;
-    hooks.WriteLog = [&lines](const QString &line, const QString &category) {
-        if (category == QLatin1String("Server"))
-            lines << line;
-    };
-    SetDebugHooks(hooks);
+    CaptureServerLog(lines);
     Client logged;
     ASSERT_TRUE(logged.Connect(m_server.ListenPort()));
     ASSERT_TRUE(Pump([&lines] { return !lines.isEmpty(); }));
@@ -884,12 +890,7 @@ void DamageTable(const QString &file)
 TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsServedAtOnce)
 {
     QStringList logged;
-    DebugHooks hooks;
-    hooks.WriteLog = [&logged](const QString &line, const QString &category) {
-        if (category == QLatin1String("Server"))
-            logged << line;
-    };
-    SetDebugHooks(hooks);
+    CaptureServerLog(logged);
     RegisterStandIns();
 
     std::unique_ptr<TDataModuleForm> otherInstance;
