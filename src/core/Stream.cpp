@@ -10,8 +10,13 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 void RaiseReadError()
 {
@@ -73,13 +78,6 @@ char *TMemoryStream::GrowTo(qint64 end)
     if (m_pos > m_size)
         std::memset(data + m_size, 0, size_t(std::min(m_pos, end) - m_size));
     return data;
-}
-
-void TMemoryStream::Written(qint64 end)
-{
-    m_pos = end;
-    if (end > m_size)
-        m_size = end;
 }
 
 const QByteArray &TMemoryStream::Data() const
@@ -249,10 +247,15 @@ void StreamEndChunk(TStream &stream, qint64 placeholder)
     const qint64 e = stream.Position();
     const qint64 length = e - placeholder - 2;
     if (length > 32767 || length < 0)
-        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CHUNKTOOLONG")) + QStringLiteral(" (%1)").arg(length));
+        RaiseChunkTooLong(length);
     stream.SetPosition(placeholder);
     StreamWriteShort(stream, qint16(length));
     stream.SetPosition(e);
+}
+
+void RaiseChunkTooLong(qint64 length)
+{
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_CHUNKTOOLONG")) + QStringLiteral(" (%1)").arg(length));
 }
 
 void StreamEndRecord(TStream &stream)
@@ -322,28 +325,97 @@ MyMemoryStream &MyMemoryStream::ReadAnsiString(QString &text)
     return *this;
 }
 
+namespace {
+
+// Encodes one UTF-16 unit above the ASCII range and answers the end of its
+// bytes; null for a surrogate.
+inline unsigned char *EncodeWideUnit(unsigned char *out, char16_t u)
+{
+    if (u < 0x800) {
+        out[0] = (unsigned char)(0xC0 | (u >> 6));
+        out[1] = (unsigned char)(0x80 | (u & 0x3F));
+        return out + 2;
+    }
+    if ((u & 0xF800) == 0xD800)
+        return nullptr;
+    out[0] = (unsigned char)(0xE0 | (u >> 12));
+    out[1] = (unsigned char)(0x80 | ((u >> 6) & 0x3F));
+    out[2] = (unsigned char)(0x80 | (u & 0x3F));
+    return out + 3;
+}
+
+} // namespace
+
 MyMemoryStream &MyMemoryStream::WriteString(const QString &text)
 {
     if (m_oldFormat)
         return *this;
-    const qint64 start = Position();
+    const qint64 start = DirectPosition();
     // UTF-8 takes at most three bytes per UTF-16 unit. At the end of the
     // stream the text is encoded straight into it, with room for the worst
     // case; elsewhere that room would overwrite what follows.
     // Surrogates take the long way, so that a lone one comes out as the
     // same replacement as before.
-    const qint64 most = 3 * qint64(text.size()) + 1;
-    const auto *units = text.utf16();
-    bool surrogates = false;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        surrogates |= (units[i] & 0xF800) == 0xD800;
-    if (start != Size() || most > 4 * MaxStringBytes || surrogates) {
+    const qsizetype size = text.size();
+    const qint64 most = 3 * qint64(size) + 1;
+    if (start != TMemoryStream::Size() || most > 4 * MaxStringBytes) {
         WriteStringBytes(text.toUtf8());
         return *this;
     }
-    char *count = GrowTo(start + 2 + most) + start;
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    char *end = utf8.appendToBuffer(count + 2, text);
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qint64 room = start + 2 + most;
+    char *count = (room <= DataCapacity() ? MutableData() : GrowTo(room)) + start;
+    auto *out = reinterpret_cast<unsigned char *>(count + 2);
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight units at a time while they are ASCII. The eight bytes stored
+    // always fit: at least eight units remain, each with room for three.
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 8 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(v, v));
+        if (ascii == 0xFFFF) {
+            out += 8;
+            i += 8;
+            continue;
+        }
+        const int k = std::countr_zero(unsigned(~ascii)) / 2;
+        out += k;
+        i += k;
+        out = EncodeWideUnit(out, units[i]);
+        if (!out) {
+            // Nothing counts as written yet: the size still ends at the start.
+            WriteStringBytes(text.toUtf8());
+            return *this;
+        }
+        ++i;
+    }
+#endif
+    // Four at a time while they are ASCII.
+    while (i + 4 <= size) {
+        quint64 four;
+        std::memcpy(&four, units + i, 8);
+        if ((four & Q_UINT64_C(0xFF80FF80FF80FF80)) != 0)
+            break;
+        out[0] = (unsigned char)units[i];
+        out[1] = (unsigned char)units[i + 1];
+        out[2] = (unsigned char)units[i + 2];
+        out[3] = (unsigned char)units[i + 3];
+        out += 4;
+        i += 4;
+    }
+    for (; i < size; ++i) {
+        const char16_t u = units[i];
+        if (u < 0x80) {
+            *out++ = (unsigned char)u;
+        } else if (!(out = EncodeWideUnit(out, u))) {
+            WriteStringBytes(text.toUtf8());
+            return *this;
+        }
+    }
+    char *end = reinterpret_cast<char *>(out);
     const qint64 n = (end - (count + 2)) + 1;
     if (n > MaxStringBytes) {
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_STRINGTOOLONG")) + QStringLiteral(" (%1)").arg(n));

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QtEndian>
+
 #include <cstdint>
+#include <cstring>
 
 class TMultiLanguageStringItem;
 
@@ -47,6 +50,29 @@ public:
     // Appends the whole content of another stream at the position.
     void CopyFrom(const TMemoryStream &other);
 
+    // Write without the virtual call: when the buffer already has room the
+    // bytes are copied in place, otherwise Write grows it.
+    void WriteDirect(const void *buffer, qint64 count)
+    {
+        const qint64 end = m_pos + count;
+        if (count > 0 && end <= m_data.size() && m_pos <= m_size) {
+            std::memcpy(m_data.data() + m_pos, buffer, size_t(count));
+            Written(end);
+        } else {
+            TMemoryStream::Write(buffer, count);
+        }
+    }
+    // A fixed-size value in little-endian order.
+    template <typename T>
+    void WriteLittleEndian(T value)
+    {
+        unsigned char buf[sizeof(T)];
+        qToLittleEndian<T>(value, buf);
+        WriteDirect(buf, sizeof(T));
+    }
+    qint64 DirectPosition() const { return m_pos; }
+    void SetDirectPosition(qint64 pos) { m_pos = pos < 0 ? 0 : pos; }
+
 protected:
     // Makes the stream reach at least end, zero-filled between its former
     // size and the position; the buffer grows at least twofold, so that
@@ -55,7 +81,16 @@ protected:
     char *GrowTo(qint64 end);
     // The bytes up to end are written: the position moves there, and the
     // size with it when it was shorter.
-    void Written(qint64 end);
+    // The buffer's full length, room beyond the size included, and its
+    // start for writing.
+    qint64 DataCapacity() const { return m_data.size(); }
+    char *MutableData() { return m_data.data(); }
+    void Written(qint64 end)
+    {
+        m_pos = end;
+        if (end > m_size)
+            m_size = end;
+    }
 
 private:
     // The buffer; while the stream is written it may reach beyond the size,
@@ -113,6 +148,36 @@ TStream &StreamWriteShort(TStream &stream, qint16 value);
 TStream &StreamWriteInt(TStream &stream, qint32 value);
 TStream &StreamWriteFloat(TStream &stream, float value);
 TStream &StreamWriteDouble(TStream &stream, double value);
+// The same writers for memory streams, inline.
+inline TStream &StreamWriteByte(TMemoryStream &stream, quint8 value)
+{
+    stream.WriteDirect(&value, 1);
+    return stream;
+}
+inline TStream &StreamWriteShort(TMemoryStream &stream, qint16 value)
+{
+    stream.WriteLittleEndian<qint16>(value);
+    return stream;
+}
+inline TStream &StreamWriteInt(TMemoryStream &stream, qint32 value)
+{
+    stream.WriteLittleEndian<qint32>(value);
+    return stream;
+}
+inline TStream &StreamWriteFloat(TMemoryStream &stream, float value)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, 4);
+    stream.WriteLittleEndian<quint32>(bits);
+    return stream;
+}
+inline TStream &StreamWriteDouble(TMemoryStream &stream, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, 8);
+    stream.WriteLittleEndian<quint64>(bits);
+    return stream;
+}
 // Moves the position by count bytes; no end check.
 TStream &StreamSkip(TStream &stream, qint32 count);
 
@@ -124,6 +189,30 @@ qint64 StreamBeginChunk(TStream &stream, qint16 tag);
 void StreamEndChunk(TStream &stream, qint64 placeholder);
 // Writes the end tag of a record of chunks.
 void StreamEndRecord(TStream &stream);
+
+// The same for memory streams, inline.
+inline qint64 StreamBeginChunk(TMemoryStream &stream, qint16 tag)
+{
+    // The tag and a zero length in one write.
+    const quint32 head = quint32(quint16(tag));
+    stream.WriteLittleEndian<quint32>(head);
+    return stream.DirectPosition() - 2;
+}
+[[noreturn]] void RaiseChunkTooLong(qint64 length);
+inline void StreamEndChunk(TMemoryStream &stream, qint64 placeholder)
+{
+    const qint64 e = stream.DirectPosition();
+    const qint64 length = e - placeholder - 2;
+    if (length > 32767 || length < 0)
+        RaiseChunkTooLong(length);
+    stream.SetDirectPosition(placeholder);
+    stream.WriteLittleEndian<qint16>(qint16(length));
+    stream.SetDirectPosition(e);
+}
+inline void StreamEndRecord(TMemoryStream &stream)
+{
+    stream.WriteLittleEndian<qint16>(0);
+}
 
 // Walks a record of chunks. Next() leaves the previous chunk at its end (by its
 // length, whatever the caller read of it), reads the next tag and length and

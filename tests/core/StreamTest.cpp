@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,51 @@ TEST_F(StreamTest, TextIsItsUtf8FormWhereverItIsWritten)
         past.WriteString(text);
         EXPECT_EQ(past.Data(), QByteArray(5, '\0') + form);
     }
+}
+
+// Long texts, runs of ASCII broken by wider characters at every place, and
+// surrogates after a long run come out as their UTF-8 form too.
+TEST_F(StreamTest, LongAndMixedTextsAreTheirUtf8Form)
+{
+    const QString run = QStringLiteral("abcdefghijklmnopqrstuvw");
+    std::vector<QString> texts = {run, QString::fromUtf8("\u07FF\u0800\uFFFF\u20AC") + run,
+                                  run + QChar(0xD800), run + QString::fromUtf8("\xF0\x9F\x8F\xA0")};
+    for (int at = 0; at <= 20; ++at) {
+        for (const char *wide : {"\u00E9", "\u2013", "\u00E9\u2013\u00F6"})
+            texts.push_back(run.left(at) + QString::fromUtf8(wide) + run.mid(at));
+    }
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray utf8 = text.toUtf8();
+        QByteArray form(2, '\0');
+        qToLittleEndian<qint16>(qint16(utf8.size() + 1), form.data());
+        form += utf8;
+        form += '\0';
+        MyMemoryStream s;
+        StreamWriteShort(s, 9);
+        s.WriteString(text);
+        StreamWriteInt(s, 5);
+        QByteArray expected = Hex("0900") + form + Hex("05000000");
+        EXPECT_EQ(s.Data(), expected);
+        s.Seek(2);
+        QString back;
+        s.ReadString(back);
+        EXPECT_EQ(back, QString::fromUtf8(utf8));
+    }
+}
+
+// A copy of the data stays as it was when the stream is written on, in
+// place or at its end.
+TEST_F(StreamTest, ACopyOfTheDataKeepsItsBytes)
+{
+    MyMemoryStream s;
+    const qint64 chunk = StreamBeginChunk(s, 3);
+    StreamWriteInt(s, 1);
+    const QByteArray copy = s.Data();
+    StreamEndChunk(s, chunk);
+    StreamWriteShort(s, 2);
+    EXPECT_EQ(copy, Hex("0300 0000 01000000"));
+    EXPECT_EQ(s.Data(), Hex("0300 0400 01000000 0200"));
 }
 
 TEST_F(StreamTest, NarrowTextIsAnsiCodePage)

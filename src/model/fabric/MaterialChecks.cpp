@@ -3,6 +3,7 @@
 #include "Layer.h"
 #include "Panel.h"
 
+#include <algorithm>
 #include <utility>
 
 int Material::CheckData()
@@ -82,6 +83,36 @@ float Material::GetSorptionMoisture(float h) const
 {
     if (Type != mtNormal || SorptionPoints[9] <= 0)
         return 0;
+    if (h >= 0 && h <= 1000) {
+        // The points lie at whole tens, so the whole percents decide which
+        // of them are at or below h and which at or above it: the nearest
+        // set point on either side without walking all ten.
+        const int whole = int(h);
+        const int below = std::min(whole / 10, 10);
+        const int up = whole + (float(whole) < h ? 1 : 0);
+        const int from = std::max((up + 9) / 10 - 1, 0);
+        int e = -1;
+        float d = 0;
+        for (int i = below - 1; i >= 0; --i) {
+            if (SorptionPoints[i] > 0) {
+                e = i;
+                d = SorptionPoints[i];
+                break;
+            }
+        }
+        int f = 9;
+        float b = SorptionPoints[9];
+        for (int i = from; i <= 8; ++i) {
+            if (SorptionPoints[i] > 0) {
+                f = i;
+                b = SorptionPoints[i];
+                break;
+            }
+        }
+        if (e == f)
+            return d;
+        return d + (h - 10.0f * (e + 1)) * (b - d) / (10.0f * (f - e));
+    }
     int e = -1;
     float d = 0;
     for (int i = 0; i <= 9 && 10.0f * (i + 1) <= h; ++i) {

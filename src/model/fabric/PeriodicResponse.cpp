@@ -2,6 +2,7 @@
 
 #include "Layer.h"
 
+#include <array>
 #include <cmath>
 
 const SingleComplex UnitPhase45{0.70710677f, 0.70710677f};
@@ -41,6 +42,23 @@ float SingleComplex::Arg() const
     return float(std::atan2(double(im), double(re)));
 }
 
+namespace {
+
+// The factors 1/((n+1)(n+2)) of the series' terms, worked out once.
+template <int First, int Count>
+constexpr std::array<double, Count> SeriesFactors()
+{
+    std::array<double, Count> c{};
+    for (int k = 0; k < Count; ++k)
+        c[size_t(k)] = 1.0 / (double(2 * k + First) * double(2 * k + First + 1));
+    return c;
+}
+
+constexpr std::array<double, 11> SinhFactors = SeriesFactors<2, 11>();
+constexpr std::array<double, 12> CoshFactors = SeriesFactors<1, 12>();
+
+} // namespace
+
 SingleComplex SinhSeries(float x)
 {
     const double x2 = double(x) * double(x);
@@ -48,7 +66,7 @@ SingleComplex SinhSeries(float x)
     double re = x;
     double im = x;
     for (int k = 0; k <= 10; ++k) {
-        const double c = 1.0 / (double(2 * k + 2) * double(2 * k + 3));
+        const double c = SinhFactors[size_t(k)];
         t = float(x2 * c * double(t));
         const int m = k % 4;
         re += (m == 2 || m == 3) ? t : -double(t);
@@ -67,7 +85,7 @@ SingleComplex CoshSeries(float x)
     double re = 1;
     double im = 0;
     for (int k = 0; k <= 11; ++k) {
-        const double c = 1.0 / (double(2 * k + 1) * double(2 * k + 2));
+        const double c = CoshFactors[size_t(k)];
         t = float(x2 * c * double(t));
         switch (k % 4) {
         case 0:
