@@ -199,8 +199,9 @@ void BM_Pack(benchmark::State &state)
 
 // The format's own cost of a commit: the complete table block the commit
 // appends, made from the table once and written once, with the entry's
-// data, at the end of a file that stays open. Nothing is flushed here.
-void BM_TableBlockOnly(benchmark::State &state)
+// data, at the end of a file that stays open; flushed when asked, as a block
+// must be before a header may name it.
+void WriteTableBlocks(benchmark::State &state, bool flush)
 {
     const int n = int(state.range(0));
     auto c = OpenCopy(n);
@@ -223,42 +224,22 @@ void BM_TableBlockOnly(benchmark::State &state)
         block.append(data);
         AppendTableBlock(block, table);
         benchmark::DoNotOptimize(::pwrite(fd, block.constData(), size_t(block.size()), off_t(size)));
+        if (flush)
+            ::fdatasync(fd);
         size += block.size();
     }
     ::close(fd);
     QFile::remove(name);
 }
 
-// The same with the flush that makes the block safe on the disk before a
-// header may name it.
+void BM_TableBlockOnly(benchmark::State &state)
+{
+    WriteTableBlocks(state, false);
+}
+
 void BM_TableBlockAndFlush(benchmark::State &state)
 {
-    const int n = int(state.range(0));
-    auto c = OpenCopy(n);
-    const std::vector<TProjektDBTableItem> table = c->Table();
-    c->DiscardChanges();
-    c.reset();
-    const QString name = Folder().path() + QStringLiteral("/floor.bin");
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-    const QByteArray data = EntryBytes(1, 1);
-    QByteArray block;
-    qint64 size = 0;
-    for (auto _ : state) {
-        if (size > 200'000'000) {
-            state.PauseTiming();
-            ::ftruncate(fd, 0);
-            size = 0;
-            state.ResumeTiming();
-        }
-        block.resize(0);
-        block.append(data);
-        AppendTableBlock(block, table);
-        benchmark::DoNotOptimize(::pwrite(fd, block.constData(), size_t(block.size()), off_t(size)));
-        ::fdatasync(fd);
-        size += block.size();
-    }
-    ::close(fd);
-    QFile::remove(name);
+    WriteTableBlocks(state, true);
 }
 
 qint64 ResidentBytes()

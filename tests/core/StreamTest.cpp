@@ -34,6 +34,16 @@ protected:
     }
 };
 
+// A text as the stream holds it: the count of its UTF-8 bytes with the zero,
+// the bytes, the zero.
+QByteArray StreamTextForm(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray form(2, '\0');
+    qToLittleEndian<qint16>(qint16(utf8.size() + 1), form.data());
+    return form + utf8 + '\0';
+}
+
 } // namespace
 
 TEST_F(StreamTest, ValuesAreLittleEndianWithoutPadding)
@@ -90,11 +100,7 @@ TEST_F(StreamTest, TextIsItsUtf8FormWhereverItIsWritten)
                              QStringLiteral("y") + QChar(0xDC00)};
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
-        const QByteArray utf8 = text.toUtf8();
-        QByteArray form(2, '\0');
-        qToLittleEndian<qint16>(qint16(utf8.size() + 1), form.data());
-        form += utf8;
-        form += '\0';
+        const QByteArray form = StreamTextForm(text);
 
         MyMemoryStream atEnd;
         StreamWriteByte(atEnd, 7);
@@ -128,11 +134,7 @@ TEST_F(StreamTest, LongAndMixedTextsAreTheirUtf8Form)
     }
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
-        const QByteArray utf8 = text.toUtf8();
-        QByteArray form(2, '\0');
-        qToLittleEndian<qint16>(qint16(utf8.size() + 1), form.data());
-        form += utf8;
-        form += '\0';
+        const QByteArray form = StreamTextForm(text);
         MyMemoryStream s;
         StreamWriteShort(s, 9);
         s.WriteString(text);
@@ -142,7 +144,7 @@ TEST_F(StreamTest, LongAndMixedTextsAreTheirUtf8Form)
         s.Seek(2);
         QString back;
         s.ReadString(back);
-        EXPECT_EQ(back, QString::fromUtf8(utf8));
+        EXPECT_EQ(back, QString::fromUtf8(text.toUtf8()));
     }
 }
 
