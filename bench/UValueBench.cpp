@@ -77,4 +77,18 @@ static void BM_CalculateU12Layers(benchmark::State &state)
 }
 BENCHMARK(BM_CalculateU12Layers);
 
+// The same wall in dry indoor air: no condensation zone, so the Glaser
+// search and the drying check have nothing to do.
+static void BM_CalculateU12LayersDry(benchmark::State &state)
+{
+    Panel p = TwelveLayerWall();
+    p.InSideRelHum = 30;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CalculateU(p));
+        benchmark::DoNotOptimize(p.k);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CalculateU12LayersDry);
+
 BENCHMARK_MAIN();

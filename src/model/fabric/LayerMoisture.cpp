@@ -238,16 +238,23 @@ std::pair<float, float> GetMeanHumidity(const Layer &layer, float ta, float tb, 
     const double a = ta;
     const double b = tb;
     if (std::fabs(b - a) > 0) {
-        const double w = (b - a) / 16.0;
+        // The sixteen humidities do not depend on one another: worked out
+        // first, their divisions overlap instead of waiting for each
+        // sample's sorption lookup.
+        constexpr int Samples = 16;
+        const double w = (b - a) / double(Samples);
+        float phis[Samples];
+        for (int i = 0; i < Samples; ++i) {
+            const double t = a + w / 2.0 + w * i;
+            phis[i] = float(phiAt(t, double(pa) + (t - a) * (double(pb) - double(pa)) / (b - a)));
+        }
         double phiSum = 0;
         double moistureSum = 0;
-        for (int i = 0; i < 16; ++i) {
-            const double t = a + w / 2.0 + w * i;
-            const double phi = phiAt(t, double(pa) + (t - a) * (double(pb) - double(pa)) / (b - a));
-            phiSum += float(phi);
-            moistureSum += Sorption(layer, double(float(phi)) * 100.0);
+        for (float phi : phis) {
+            phiSum += phi;
+            moistureSum += Sorption(layer, double(phi) * 100.0);
         }
-        return {float(phiSum / 16.0), float(moistureSum / 16.0)};
+        return {float(phiSum / double(Samples)), float(moistureSum / double(Samples))};
     }
     const float phiA = float(phiAt(a, pa));
     const float phiB = float(phiAt(b, pb));
