@@ -153,7 +153,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     m_format = CatalogueColumnFormat(kind);
     QStringList titles;
     for (int i = 0; i < m_format.ColumnCount(); ++i)
-        titles.append(m_format.GetColumn(i)->Texts.value(0));
+        titles.append(m_format.GetColumn(i)->Texts().value(0));
     ItemsView->setHeaderLabels(titles);
     ItemsView->header()->resizeSection(0, 240);
     const auto formatName = [](int id, const char *fallback) {
@@ -370,7 +370,7 @@ void TChildWinForm::ShowRow(QTreeWidgetItem *row, DBItem &item)
     item.FillListItem(cells, &m_format);
     int shown = 0;
     for (int i = 0; i < m_format.ColumnCount(); ++i)
-        if (m_format.GetColumn(i)->Shown)
+        if (m_format.GetColumn(i)->Visible)
             ++shown;
     QStringList texts;
     if (!cells.Caption.isEmpty())
