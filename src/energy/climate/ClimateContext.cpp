@@ -51,6 +51,7 @@ ENISO52010 &ClimateContext::TestSun()
 
 void ClimateContext::Reset()
 {
+    Orientations.Clear();
     if (m_sun)
         m_sun->Clear();
     if (m_testSun)
@@ -72,6 +73,7 @@ void InstallBuiltinClimate(const QString &climateFolder)
     climate.EnergyProfit();
     ClimateHooks hooks = CurrentClimateHooks();
     hooks.ClearENISO52010 = [] { ProgramClimate().Reset(); };
+    hooks.ClearEPBDSun = [] { ProgramClimate().Orientations.Clear(); };
     hooks.BuiltinCompassCorrections = [](int month, int day, std::array<float, 12> &corrections) {
         const TEnergyProfit &profit = ProgramClimate().EnergyProfit();
         if (!profit.HasData())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ENISO52010.h"
+#include "EPBDSun.h"
 #include "EnergyProfit.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ public:
     // The built-in design days, loaded on first use; a failure is reported
     // once and leaves the list empty (the gains are then not computable).
     TEnergyProfit &EnergyProfit();
+    // The radiation sums by window orientation of the certificate rules.
+    EPBDSun Orientations;
 
     // Empties every cache of the run (planes, coverings, results); the loaded
     // climate stays.
