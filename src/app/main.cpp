@@ -6,9 +6,11 @@
 #include "app/startup/LogoPictureForm.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ProgramHooks.h"
+#include "app/startup/StartupPaths.h"
 #include "core/Exception.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "energy/climate/ClimateContext.h"
 
 #include <QApplication>
 
@@ -40,6 +42,9 @@ int main(int argc, char *argv[])
         TMainForm form;
         if (!form.FormCreate(QApplication::arguments().mid(1)))
             return 1;
+        // The built-in climate year, built beside the program from
+        // resources/climate; a failure is reported here once.
+        InstallBuiltinClimate(ProgramFolder() + QStringLiteral("climate"));
         form.show();
         return app.exec();
     } catch (const Exception &e) {
