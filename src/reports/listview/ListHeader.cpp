@@ -44,6 +44,8 @@ TListHeader::TListHeader(QWidget *owner) : QHeaderView(Qt::Horizontal, owner), m
     setSectionsClickable(true);
     setSectionsMovable(false);
     setStretchLastSection(false);
+    // Widths are the layout's, changed in the column settings dialog.
+    setSectionResizeMode(QHeaderView::Fixed);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_menu->addAction(MenuCaption("IDS_TITLEMODIFYMENUTITLE", "Fejléc átméretezés..."), this,
                       [this] { ResizeTitleAction(); });
