@@ -33,6 +33,10 @@ enum TitleMarkup : int {
     tmNone = 6,        // no marker, or an unknown one (both characters dropped)
 };
 int TitleMarkupCode(QChar character);
+// Text written in the Symbol font as the Greek letters that font shows for
+// it ("l" is lambda, "D" Delta, "h" eta); other characters unchanged. For
+// output whose fonts have no Symbol face.
+QString SymbolToUnicode(const QString &text);
 // Splits off the text before the next marker into token and returns the
 // marker's code; text keeps what follows the marker.
 int NextTitleToken(QString &text, QString &token);

@@ -16,7 +16,9 @@
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -61,6 +63,37 @@ QString NeedFirstColumnText()
     return text.isEmpty() ? Languages().TextOrKey(QStringLiteral("ID_NEEDFIRSTCOLUMN")) : text;
 }
 
+// The column list shows each column's full titles with their markup; the
+// entry's data holds them, its text the plain short title.
+class ColumnTitleDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.text.clear();
+        const QStyle *style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        DrawMarkupText(*painter, index.data(Qt::UserRole).toString(), 0, false,
+                       QRect(text.left(), text.top() + 2, text.width(), text.height()));
+        painter->restore();
+    }
+    // One line of the list's font and a margin of 4.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics metrics(option.font);
+        size.setHeight(metrics.height() + metrics.leading() + 4);
+        return size;
+    }
+};
+
 } // namespace
 
 TChangeHeaderForm::TChangeHeaderForm(TListHeaderFormat &format, QWidget *owner, const QFont &font,
@@ -75,6 +108,7 @@ TChangeHeaderForm::TChangeHeaderForm(TListHeaderFormat &format, QWidget *owner, 
     m_floatFormat = RadioGroup(this, {m_ui->FloatFormat0, m_ui->FloatFormat1, m_ui->FloatFormat2});
     m_ui->ViewPanel->setFont(font);
     m_ui->ColumnsList->setFont(font);
+    m_ui->ColumnsList->setItemDelegate(new ColumnTitleDelegate(m_ui->ColumnsList));
     const QFontMetrics metrics(font);
     LineHeight = qint16(metrics.height() + metrics.leading());
     m_ui->ViewPanel->setMinimumHeight(LineHeight * 2 + 8);
@@ -98,7 +132,7 @@ TChangeHeaderForm::TChangeHeaderForm(TListHeaderFormat &format, QWidget *owner, 
         auto *entry = new QListWidgetItem(column ? GetTitleText(*column, 0, tagged) : QString(), m_ui->ColumnsList);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(column && column->Visible ? Qt::Checked : Qt::Unchecked);
-        entry->setToolTip(JoinedTitles(p));
+        entry->setData(Qt::UserRole, JoinedTitles(p));
     }
     m_filling = false;
     if (Format.ColumnCount() > 0) {
@@ -241,6 +275,8 @@ void TChangeHeaderForm::StoreColumn()
         column->Factor = ReadEditValue(m_ui->Factor, PV_ANY);
         column->Offset = ReadEditValue(m_ui->Offset, PV_ANY);
     }
+    if (QListWidgetItem *entry = m_ui->ColumnsList->item(Current))
+        entry->setData(Qt::UserRole, JoinedTitles(Current));
 }
 
 void TChangeHeaderForm::UpdateUserDefinedControls()
@@ -281,7 +317,7 @@ void TChangeHeaderForm::MoveColumn(int step)
     for (int p : {target - step, target}) {
         QString tagged;
         m_ui->ColumnsList->item(p)->setText(GetTitleText(*Format.GetColumn(p), 0, tagged));
-        m_ui->ColumnsList->item(p)->setToolTip(JoinedTitles(p));
+        m_ui->ColumnsList->item(p)->setData(Qt::UserRole, JoinedTitles(p));
     }
     m_ui->ColumnsList->setCurrentRow(Current);
     m_filling = false;
@@ -319,8 +355,13 @@ void TChangeHeaderForm::OKClick()
 
 void TChangeHeaderForm::CancelClick()
 {
-    Format.Assign(Backup);
     reject();
+}
+
+void TChangeHeaderForm::reject()
+{
+    Format.Assign(Backup);
+    QDialog::reject();
 }
 
 void TChangeHeaderForm::HelpClick()

@@ -28,11 +28,14 @@ public:
             yOffset = lineHeight / 3;
             break;
         case tmSymbol:
-            font.setFamily(QStringLiteral("Symbol"));
-            break;
+            // The Symbol face's letters are drawn as the Greek letters they
+            // stand for, in the font in force.
+            m_symbol = true;
+            return true;
         case tmPlain:
             font = m_font;
             yOffset = 0;
+            m_symbol = false;
             break;
         case tmExplanation:
             return !stopAtExplanation;
@@ -42,7 +45,8 @@ public:
         m_painter.setFont(font);
         return true;
     }
-    void Reset() { m_painter.setFont(m_font); }
+    // A piece as drawn: Symbol-font letters as Greek letters.
+    QString Shown(const QString &token) const { return m_symbol ? SymbolToUnicode(token) : token; }
 
 private:
     QFont Sized(int numerator, int denominator) const
@@ -57,6 +61,7 @@ private:
 
     QPainter &m_painter;
     QFont m_font;
+    bool m_symbol = false;
 };
 
 // Walks the title's tokens with the font changes of its markers.
@@ -69,7 +74,7 @@ void WalkMarkup(QPainter &painter, QString text, bool stopAtExplanation, int lin
         QString token;
         const int code = NextTitleToken(text, token);
         if (!token.isEmpty())
-            piece(token, yOffset);
+            piece(font.Shown(token), yOffset);
         if (!font.Apply(code, stopAtExplanation, lineHeight, yOffset))
             return;
     }

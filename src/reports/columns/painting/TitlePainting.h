@@ -14,7 +14,8 @@ class QPainter;
 // One text with title markup in a rectangle; alignment 0 left (starting one
 // average character in), 1 right, 2 centre. "\u" draws two thirds of the
 // size at the top of the line, "\d" three quarters a third of a line lower,
-// "\f" the Symbol font, "\p" the plain font again.
+// "\f" letters of the Symbol font (drawn as the Greek letters they stand
+// for), "\p" the plain font again.
 void DrawMarkupText(QPainter &painter, const QString &text, int alignment, bool stopAtExplanation, const QRect &rect);
 // The same with a given line height and left indent.
 void DrawMarkupLine(QPainter &painter, const QString &text, int alignment, bool stopAtExplanation, const QRect &rect,
