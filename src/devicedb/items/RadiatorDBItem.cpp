@@ -1126,6 +1126,9 @@ void RadiatorDBItem::CheckValues() const
     if (!(DTOrigin > 0))
         RefuseValue(QStringLiteral("DTOrigin = ") + QString::number(DTOrigin));
     for (const RadiatorMainType &t : MainTypes) {
+        // 0 means "not given"; the hydraulics of a room radiator divides by it.
+        if (t.kvValue < 0)
+            RefuseValue(t.MainTypeName.GetText() + QStringLiteral(": kv = ") + QString::number(t.kvValue));
         for (int k = 0; k < DimensionCount - 1; ++k) {
             const int index = t.DimensionIndex[size_t(k)];
             if (index < 0 || index >= int(DimensionLists[size_t(k)].Dimensions.size()))
