@@ -92,7 +92,7 @@ bool MainFormAutomationHost::WriteDeviceItems(int deviceType, XmlNode parent)
 {
     if (!Program().DeviceDatabase)
         return false;
-    return WriteDeviceDBItems(*Program().DeviceDatabase, deviceType, parent);
+    return WriteDeviceDBItems(*Program().DeviceDatabase, deviceType, parent, false);
 }
 
 QWidget *MainFormAutomationHost::Window()
@@ -104,7 +104,7 @@ void InstallDeviceDBServerServices()
 {
     TcpServerServices services = CurrentTcpServerServices();
     services.WriteDBItems = [](int type, XmlNode command) {
-        return WriteDeviceDBItems(ProgramDeviceStore(), type, command);
+        return WriteDeviceDBItems(ProgramDeviceStore(), type, command, true);
     };
     services.WriteRadiatorSubtypes = WriteRadiatorSubtypesXml;
     services.SelectRadiatorSize = SelectRadiatorSizeXml;

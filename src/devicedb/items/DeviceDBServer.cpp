@@ -4,14 +4,14 @@
 
 #include "devicedb/core/DeviceDBHierarchy.h"
 
-bool WriteDeviceDBItems(TDeviceDataModuleForm &store, int type, XmlNode parent)
+bool WriteDeviceDBItems(TDeviceDataModuleForm &store, int type, XmlNode parent, bool inResult)
 {
     if (!store.FindItem(qint16(type | DeviceDBHierarchy::HierarchyBit), QStringLiteral("Hierarchy")))
         return false;
     DeviceDBHierarchy hierarchy;
     hierarchy.SetType(qint16(type));
     hierarchy.Load(store);
-    hierarchy.WriteXML(parent.AddChild(QStringLiteral("Result")));
+    hierarchy.WriteXML(inResult ? parent.AddChild(QStringLiteral("Result")) : parent);
     return true;
 }
 

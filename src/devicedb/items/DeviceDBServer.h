@@ -8,10 +8,11 @@ class TDeviceDataModuleForm;
 
 // What the automation servers answer from the device database.
 
-// Appends a Result holding one DBItem (ItemName, ItemPath) per item of the
-// type that is not extinct; false, appending nothing, when the store holds
-// no list of that type.
-bool WriteDeviceDBItems(TDeviceDataModuleForm &store, int type, XmlNode parent);
+// Appends one DBItem (ItemName, ItemPath) per item of the type that is not
+// extinct, inside a Result child when asked (the TCP reply) or directly (the
+// DDE result); false, appending nothing, when the store holds no list of
+// that type.
+bool WriteDeviceDBItems(TDeviceDataModuleForm &store, int type, XmlNode parent, bool inResult);
 // The radiator of that name from the cache: its axes under a Result child;
 // false when there is no such radiator.
 bool WriteRadiatorSubtypesXml(const QString &radiator, XmlNode command);
