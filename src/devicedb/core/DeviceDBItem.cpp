@@ -481,12 +481,6 @@ void ReadCatalogueXmlText(XmlPullParser &parser, TMultiLanguageStringItem &text)
     text.ReadFromParser(parser);
 }
 
-void SetDeviceDBLanguageFromLanguages()
-{
-    const TLanguage *second = Languages().Second();
-    SetDeviceDBLanguage(second ? second->GetText(QStringLiteral("IDS_DEVICEDBLANGUAGE")) : QString());
-}
-
 void RaiseCatalogueError(const QString &key, const QList<QString> &args)
 {
     QList<FormatArg> formatArgs;

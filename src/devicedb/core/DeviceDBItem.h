@@ -149,9 +149,6 @@ inline QString ProgramFilterId()
 }
 // The option flags of the device database ("NoExtractMacro").
 TStringOptionsClass &DeviceDBOptions();
-// The device-database language from the document language's
-// IDS_DEVICEDBLANGUAGE (start-up and language changes).
-void SetDeviceDBLanguageFromLanguages();
 
 // The language text of the key filled printf-style; a catalogue error.
 [[noreturn]] void RaiseCatalogueError(const QString &key, const QList<QString> &args = {});

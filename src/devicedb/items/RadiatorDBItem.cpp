@@ -7,6 +7,7 @@
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ParserStream.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
@@ -568,6 +569,228 @@ void RadiatorDBItem::WriteDimensionListsXml(XmlNode node) const
                 WriteXmlAttrText(entry, QStringLiteral("EstimateCode"), d.EstimateCode);
         }
     }
+}
+
+namespace {
+
+// The pattern of a text around the last-axis text: the text with the first
+// agreeing occurrence replaced by the placeholder. Empty when none agrees.
+QString CommonPattern(const std::vector<QString> &texts, const std::vector<QString> &parts, const QString &placeholder)
+{
+    const QString &first = texts.front();
+    if (parts.front().isEmpty())
+        return {};
+    for (qsizetype p = first.indexOf(parts.front()); p >= 0; p = first.indexOf(parts.front(), p + 1)) {
+        const QString pattern = QString(first).replace(p, parts.front().size(), placeholder);
+        bool agree = true;
+        for (size_t j = 1; j < texts.size() && agree; ++j)
+            agree = QString(texts[j]).replace(p, parts[j].size(), placeholder) == pattern;
+        if (agree)
+            return pattern;
+    }
+    return {};
+}
+
+} // namespace
+
+int RadiatorMainType::CreateMacro(RadiatorDBItem &item)
+{
+    const int f = FirstSubType;
+    const int n = SubTypeCount;
+    if (n < 2)
+        return 1;
+    RadiatorDimensionList &last = item.LastAxis();
+    const auto sub = [&](int j) -> const RadiatorSubType & { return item.SubTypes[size_t(f + j)]; };
+    const auto entry = [&](int j) -> OneRadiatorDimension & {
+        const int index = sub(j).DimensionIndex;
+        if (index < 0 || index >= int(last.Dimensions.size()))
+            RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+2"), {sub(j).Name.GetText()});
+        return last.Dimensions[size_t(index)];
+    };
+    RadiatorSubTypeMacro &m = Macro;
+    static_cast<RadiatorSubType &>(m) = sub(0);
+    int varying = 0;
+    for (int type = 1; type <= 3 && varying == 0; ++type)
+        if (sub(0).Dimension(type) != sub(1).Dimension(type))
+            varying = type;
+    if (varying == 0)
+        return 2;
+    m.Dimension(varying) = 0;
+    const int vFirst = sub(0).Dimension(varying);
+    const int vLast = sub(n - 1).Dimension(varying);
+    if (last.Type != varying && last.Type != 0)
+        return 3;
+    last.Type = qint16(varying);
+    const int iFirst = entry(0).Value;
+    const int iLast = entry(n - 1).Value;
+    int step = 1;
+    if (iFirst != 0 && iLast != 0 && iFirst != vFirst && iLast != vLast) {
+        if (iLast == iFirst)
+            return 13;
+        m.SizeCorrection = qint16((vFirst * iLast - vLast * iFirst) / (iLast - iFirst));
+        step = (vFirst - m.SizeCorrection) / iFirst;
+        if (step == 0)
+            return 13;
+        m.Dimension(varying) = qint16(step);
+    }
+    m.From = sub(0).DimensionIndex;
+    m.To = sub(n - 1).DimensionIndex;
+    m.Exceptions.clear();
+    m.NotCurrents.clear();
+    m.Power = 0;
+    int t = sub(0).DimensionIndex - 1;
+    const auto xOf = [&](int j) {
+        double x = entry(j).Value;
+        return step == 1 ? x / 1000 : x;
+    };
+    const auto append = [](QString &list, int value) {
+        if (!list.isEmpty())
+            list += QLatin1Char(',');
+        list += QString::number(value);
+    };
+    double powerSum = 0;
+    for (int j = 0; j < n; ++j) {
+        const RadiatorSubType &s = sub(j);
+        if (s.Exponent != m.Exponent)
+            return 4;
+        for (int type = 1; type <= 3; ++type)
+            if (type != varying && s.Dimension(type) != m.Dimension(type))
+                return 5;
+        const int a = (s.Dimension(varying) - m.SizeCorrection) / step;
+        OneRadiatorDimension &e = entry(j);
+        if (e.Value != 0 && e.Value != a)
+            return 6;
+        if (e.Value == 0)
+            e.Value = qint16(a);
+        const double x = xOf(j);
+        if (x == 0)
+            return 13;
+        powerSum += s.Power / item.Corrections.GetAt(s.DimensionIndex) / x;
+        if (s.DimensionIndex <= t)
+            return 14;
+        while (++t < s.DimensionIndex)
+            append(m.Exceptions, t);
+        if (s.Current == 0)
+            append(m.NotCurrents, s.DimensionIndex);
+    }
+    const double xFirst = xOf(0);
+    const double xLast = xOf(n - 1);
+    if (xLast == xFirst)
+        return 13;
+    const RadiatorSubType &first = sub(0);
+    const RadiatorSubType &lastSub = sub(n - 1);
+    if (!item.Corrections.Values.empty()) {
+        m.Power = float(powerSum / n);
+    } else {
+        const double slope = (lastSub.Power - first.Power) / (xLast - xFirst);
+        m.Power = float(slope);
+        m.PowerCorrection = float(first.Power - xFirst * slope);
+        if (std::fabs(m.PowerCorrection) < 1.0f)
+            m.PowerCorrection = 0;
+    }
+    const auto linear = [&](float RadiatorSubType::*field, float &slopeOut, float &correction) {
+        const double slope = (lastSub.*field - first.*field) / (xLast - xFirst);
+        slopeOut = float(slope);
+        correction = float(first.*field - xFirst * slope);
+        if (std::fabs(correction) < 0.01f)
+            correction = 0;
+    };
+    linear(&RadiatorSubType::Surface, m.Surface, m.SurfaceCorrection);
+    linear(&RadiatorSubType::Volume, m.Volume, m.VolumeCorrection);
+    for (int j = 0; j < n; ++j) {
+        const RadiatorSubType &s = sub(j);
+        const double x = xOf(j);
+        const double c = item.Corrections.GetAt(s.DimensionIndex);
+        double d = std::fabs(s.Power - c * (m.Power * x) - m.PowerCorrection);
+        if (d > 2.0 && d / s.Power > 0.001)
+            return 8;
+        if (s.Surface > 0) {
+            d = std::fabs(s.Surface - m.Surface * x - m.SurfaceCorrection);
+            if (d > 0.02 && d / s.Surface > 0.01)
+                return 9;
+        }
+        if (s.Volume > 0) {
+            d = std::fabs(s.Volume - m.Volume * x - m.VolumeCorrection);
+            if (d > 0.02 && d / s.Volume > 0.01)
+                return 10;
+        }
+    }
+    std::vector<QString> names;
+    std::vector<QString> texts;
+    for (int j = 0; j < n; ++j) {
+        names.push_back(sub(j).Name.GetText());
+        texts.push_back(entry(j).DimensionString.GetText());
+    }
+    const QString name = CommonPattern(names, texts, QStringLiteral("{S}"));
+    if (name.isEmpty())
+        return 11;
+    m.Name.SetText(BaseLanguageCode(), name);
+    m.EstimateCode.clear();
+    bool anyCode = false;
+    for (int j = 0; j < n; ++j)
+        anyCode = anyCode || !sub(j).EstimateCode.isEmpty();
+    if (anyCode) {
+        const bool codes = !last.Dimensions.empty() && !last.Dimensions[0].EstimateCode.isEmpty();
+        std::vector<QString> estimates;
+        std::vector<QString> parts;
+        for (int j = 0; j < n; ++j) {
+            estimates.push_back(sub(j).EstimateCode);
+            parts.push_back(codes ? entry(j).EstimateCode : entry(j).DimensionString.GetText());
+        }
+        const QString code = CommonPattern(estimates, parts, codes ? QStringLiteral("{E}") : QStringLiteral("{S}"));
+        if (code.isEmpty())
+            return 12;
+        m.EstimateCode = code;
+    }
+    return 0;
+}
+
+bool RadiatorDBItem::GenerateMacros()
+{
+    const auto fail = [](int number, const QString &caption) {
+        ShowMessageBox(nullptr,
+                       Languages().TextOrKey(QStringLiteral("IDS_RADMACROCREATIONERRORS+") + QString::number(number)),
+                       MB_ICONEXCLAMATION | MB_OK, caption);
+        return false;
+    };
+    for (RadiatorMainType &t : MainTypes) {
+        if (t.Macro.IsActive())
+            continue;
+        const int r = t.CreateMacro(*this);
+        if (r != 0) {
+            t.Macro.From = -1;
+            return fail(r, t.MainTypeName.GetText());
+        }
+    }
+    for (int k = 0; k < DimensionCount - 1; ++k) {
+        RadiatorDimensionList &axis = DimensionLists[size_t(k)];
+        if (axis.Type < 1 || axis.Type > 3)
+            continue;
+        for (int e = 0; e < int(axis.Dimensions.size()); ++e) {
+            int w = 0;
+            bool differs = false;
+            for (const RadiatorMainType &t : MainTypes) {
+                if (t.DimensionIndex[size_t(k)] != e)
+                    continue;
+                const int value = t.Macro.Dimension(axis.Type);
+                if (w == 0)
+                    w = value;
+                else if (value != w)
+                    differs = true;
+            }
+            if (w == 0 || differs)
+                continue;
+            OneRadiatorDimension &entry = axis.Dimensions[size_t(e)];
+            if (entry.Value != 0 && entry.Value != w)
+                return fail(7, entry.DimensionString.GetText());
+            entry.Value = qint16(w);
+            for (RadiatorMainType &t : MainTypes)
+                if (t.DimensionIndex[size_t(k)] == e)
+                    t.Macro.Dimension(axis.Type) = 0;
+        }
+    }
+    SubTypes.clear();
+    return true;
 }
 
 bool RadiatorDBItem::AllMainTypesHaveMacros() const

@@ -88,6 +88,11 @@ public:
     // Appends the generated sizes to subTypes, numbering from first; the
     // number generated.
     qint16 ExpandMacro(const RadiatorDBItem &item, std::vector<RadiatorSubType> &subTypes, qint16 first);
+    // Derives the macro from the explicit sizes of the run and checks that it
+    // gives them back; 0, or the number of the IDS_RADMACROCREATIONERRORS
+    // text (13: equal last-axis values or lengths at both ends, 14: indexes
+    // that do not ascend). Fills missing last-axis values on the way.
+    int CreateMacro(RadiatorDBItem &item);
     int SelectSubTypeForPower(const RadiatorDBItem &item, double ratio, int keep, double required, double factor,
                               const RadiatorChoiceSettings &settings) const;
     int FindNearestSubType(const RadiatorDBItem &item, double required, double ratio, double factor, bool useRange,
@@ -156,6 +161,10 @@ public:
     void WriteDimensionListsXml(XmlNode node) const;
 
     bool AllMainTypesHaveMacros() const;
+    // Macros for every main type (the check view's macro tool), the fixed
+    // axes' values brought together and the explicit sizes emptied; false
+    // after the error has been shown.
+    bool GenerateMacros();
     // Rebuilds SubTypes from the macros after the whole body is read, so the
     // correction table is known and mixed items keep their explicit sizes.
     void ExpandMacros();
