@@ -185,9 +185,18 @@ void DeviceDBItem::Save(TDeviceDataModuleForm &store)
 
 void DeviceDBItem::Store(TDeviceDataModuleForm &store)
 {
-    if (!store.FindItem(Type, Name()))
+    const bool created = !store.FindItem(Type, Name());
+    if (created)
         store.CreateItem(Type, Name());
-    Save(store);
+    try {
+        Save(store);
+    } catch (...) {
+        // A refused item leaves no empty entry behind that a later load
+        // would fail on.
+        if (created && store.FindItem(Type, Name()))
+            store.DeleteCurrent();
+        throw;
+    }
 }
 
 qint32 DeviceDBItem::ComputeCheckCode(bool reloadFirst, TDeviceDataModuleForm *store)

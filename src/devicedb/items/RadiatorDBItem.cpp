@@ -366,6 +366,19 @@ const RadiatorMainType *RadiatorDBItem::FindMainTypeByIndexes(int a, int b) cons
     return nullptr;
 }
 
+void RadiatorDBItem::SetSubTypeUpDown(const QString &name, int &maximum, int &position) const
+{
+    int m = -1;
+    const int i = FindSubType(name, &m);
+    if (i < 0 || m < 0) {
+        maximum = 0;
+        position = 0;
+        return;
+    }
+    maximum = MainTypes[size_t(m)].SubTypeCount - 1;
+    position = i - MainTypes[size_t(m)].FirstSubType;
+}
+
 QStringList RadiatorDBItem::MainTypeNames() const
 {
     QStringList names;

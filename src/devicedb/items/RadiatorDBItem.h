@@ -146,6 +146,9 @@ public:
     float GetSubTypeSurface(const QString &name) const;
     const RadiatorMainType *FindMainType(const QString &name) const;
     const RadiatorMainType *FindMainTypeByIndexes(int a, int b) const;
+    // The up-down control of a size within its main type: 0 to maximum, at
+    // position; both 0 for an unknown name.
+    void SetSubTypeUpDown(const QString &name, int &maximum, int &position) const;
     QStringList MainTypeNames() const;
     QStringList FirstDimensionNames() const;
     QStringList SubTypeNames(const QString &mainType, bool withAuto) const;

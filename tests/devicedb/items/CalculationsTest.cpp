@@ -297,6 +297,35 @@ TEST_F(CalculationsTest, RadiatorOutputsFollowTheEN442Law)
     EXPECT_EQ(item.SubTypes[2].PowerCellText(1.0, 700, 1.0), QStringLiteral("g:1200\nr:1200 W\n0x0x0"));
 }
 
+TEST_F(CalculationsTest, ThePowerTableAndTheSizeStepsOfARadiator)
+{
+    // Two heights of which only 600 has main types; depths 11 and 22;
+    // lengths 400, 500, 600.
+    std::unique_ptr<RadiatorDBItem> r = SampleRadiator(true);
+    QStringList cells, rows, columns;
+    r->FillPowerTable(cells, rows, columns, 1.0, 1.0, true, 700, 2, {false, false});
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("400"), QStringLiteral("500"), QStringLiteral("600")}));
+    EXPECT_EQ(columns, (QStringList{QStringLiteral("11"), QStringLiteral("22")}));
+    // By size at height index 2 (none): every cell is empty.
+    EXPECT_EQ(cells, QStringList(6, QStringLiteral(" \n-")));
+    r->FillPowerTable(cells, rows, columns, 1.0, 1.0, false, 700, 0, {false, false});
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("300"), QStringLiteral("600")}));
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[0], QStringLiteral(" \n-"));
+    // Height 600, depth 11: no size reaches 700 W, so the biggest, 11/600/600
+    // (600.5 W, current, within 20 % of the requirement).
+    EXPECT_EQ(cells[2], QStringLiteral("g:11/600/600\n601 W\n600x600x60"));
+    // Depth 22 reaches it with 22/600/400 (700.5 W); 22/600/500 is not current.
+    EXPECT_EQ(cells[3], QStringLiteral("g:22/600/400\n701 W\n400x600x100"));
+    int maximum = -1, position = -1;
+    r->SetSubTypeUpDown(QStringLiteral("22/600/500"), maximum, position);
+    EXPECT_EQ(maximum, 2);
+    EXPECT_EQ(position, 1);
+    r->SetSubTypeUpDown(QStringLiteral("none"), maximum, position);
+    EXPECT_EQ(maximum, 0);
+    EXPECT_EQ(position, 0);
+}
+
 TEST_F(CalculationsTest, MacrosExpandAfterTheCorrectionTableAndBothTableNamesAreRead)
 {
     RadiatorDBItem r(QStringLiteral("R"), QStringLiteral("P"));

@@ -303,5 +303,31 @@ TEST_F(ItemFormsTest, OldTextVersionsReadWhatTheyHold)
     EXPECT_EQ(valve.Sizes[0].Positions.size(), 2u);
 }
 
+TEST_F(ItemFormsTest, AKeyedCheckCodeInTheTextHeaderGuardsTheNumbers)
+{
+    std::unique_ptr<TubeDBItem> tube = SampleTube();
+    const qint32 code = tube->ComputeCheckCode(false);
+    // The header's version with bit 128 carries the code, here enciphered
+    // under a key (the cipher is its own inverse).
+    const QByteArray keyed = "kulcs_" + QByteArray::number(DecodeCheckCode("kulcs_" + QByteArray::number(code)));
+    const auto withCode = [&](const QByteArray &token) {
+        TPrintfStringStream text;
+        text.QuoteEscaping = true;
+        tube->WriteText(text);
+        QByteArray bytes = text.Data();
+        bytes.replace("\"KALVEND32TUBE\" 2", "\"KALVEND32TUBE\" 130");
+        bytes.insert(bytes.indexOf("\r\n\r\n") + 2, "\"" + token + "\"\r\n");
+        return WriteFile(QStringLiteral("coded.txt"), bytes + "\"END\"\r\n");
+    };
+    CatalogueLoadResult result = LoadCatalogueSources(Store(), {withCode(keyed)});
+    ASSERT_TRUE(result.Ok()) << qPrintable(result.Problems.join(QLatin1Char('\n')));
+    EXPECT_EQ(result.Items, 1);
+    Store().DeleteAll();
+    result = LoadCatalogueSources(Store(), {withCode(QByteArray::number(code + 1))});
+    ASSERT_EQ(result.Problems.size(), 1);
+    EXPECT_TRUE(result.Problems[0].contains(QStringLiteral("T6 ")));
+    EXPECT_FALSE(Store().FindItem(tube->Type, tube->Name()));
+}
+
 } // namespace
 } // namespace devicedbtest
