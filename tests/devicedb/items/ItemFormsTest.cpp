@@ -4,6 +4,9 @@
 
 #include "ItemsTestSupport.h"
 
+#include "devicedb/items/ItemCaches.h"
+
+#include "core/ItemDictionary.h"
 #include "core/ParserStream.h"
 
 namespace devicedbtest {
@@ -327,6 +330,25 @@ TEST_F(ItemFormsTest, AKeyedCheckCodeInTheTextHeaderGuardsTheNumbers)
     ASSERT_EQ(result.Problems.size(), 1);
     EXPECT_TRUE(result.Problems[0].contains(QStringLiteral("T6 ")));
     EXPECT_FALSE(Store().FindItem(tube->Type, tube->Name()));
+}
+
+TEST_F(ItemFormsTest, ItemsLoadedWhileADocumentIsProducedKeepTheirNamesAndTranslateAtOutput)
+{
+    std::unique_ptr<TubeDBItem> tube = SampleTube();
+    tube->NameBase = Hun(QStringLiteral("Acélcső %s"));
+    const QString file = WriteTextCatalogue(*tube, QStringLiteral("t.txt"));
+    // The dictionary keys texts without their trailing " %s".
+    TMultiLanguageStringItem entry = Hun(QStringLiteral("Acélcső"));
+    entry.SetText(QStringLiteral("eng"), QStringLiteral("Steel pipe"));
+    ItemDictionary()[QStringLiteral("Acélcső")] = entry;
+    SetDeviceDBLanguage(QStringLiteral("eng"));
+    DocumentOutputScope document;
+    ASSERT_TRUE(LoadCatalogueSources(Store(), {file}).Ok());
+    TubeDBItem *loaded = TubeCache().Get(tube->Name());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->NameBase.GetText(), QStringLiteral("Acélcső %s"));
+    EXPECT_EQ(loaded->Sizes[0].GetSizeName(), QStringLiteral("DN15"));
+    EXPECT_EQ(loaded->GetFullName(QStringLiteral("DN15")), QStringLiteral("Steel pipe DN15"));
 }
 
 } // namespace
