@@ -284,6 +284,19 @@ TEST_F(ItemFormsTest, OldStoredVersionsAreReadWithTheirCodePage)
     }
 }
 
+TEST_F(ItemFormsTest, AShortenedRecordIsAReadErrorNeverACrash)
+{
+    for (const Kind &kind : kKinds) {
+        std::unique_ptr<DeviceDBItem> item = kind.build(true);
+        const QByteArray body = StreamBytes(*item);
+        for (qsizetype cut = 0; cut < body.size(); ++cut) {
+            PutRecord(item->Type, QStringLiteral("cut"), body.left(cut));
+            std::unique_ptr<DeviceDBItem> back = CreateDeviceDBItem(item->Type, QStringLiteral("cut"));
+            EXPECT_THROW(back->Load(Store()), Exception) << kind.name << " cut at " << cut;
+        }
+    }
+}
+
 TEST_F(ItemFormsTest, OldTextVersionsReadWhatTheyHold)
 {
     // A pipe of text version 0 carries a word after the conductivity; a valve
