@@ -250,6 +250,17 @@ TParserStream::HeaderResult TParserStream::ReadItemHeader(QString &keyword, qint
                 parent.Fail("IDS_TEXTINCLUDEDEPTH");
             if (QFileInfo(file).isRelative())
                 file = QFileInfo(parent.m_fileName).absoluteDir().filePath(file);
+            const QString canonical = QFileInfo(file).canonicalFilePath();
+            if (!canonical.isEmpty()) {
+                // A file on the chain of open files would include itself
+                // without end; one read before adds its items a second time.
+                for (const TParserStream *s = this; s; s = s->m_include.get())
+                    if (QFileInfo(s->m_fileName).canonicalFilePath() == canonical)
+                        parent.Fail("IDS_TEXTINCLUDEDEPTH");
+                if (m_included.contains(canonical))
+                    continue;
+                m_included << canonical;
+            }
             parent.m_include.reset(new TParserStream(file, parent.m_depth + 1));
             continue;
         }

@@ -35,7 +35,9 @@ public:
 
     // Reads the next item header, following "INCLUDE" (a relative name is
     // taken against the folder of the file that names it) and "END" of
-    // included files; "AUTOYES" runs OnAutoYes and reading goes on.
+    // included files; "AUTOYES" runs OnAutoYes and reading goes on. A file
+    // already included in this run is passed over; a file that includes
+    // itself, directly or through others, is the include-depth error.
     HeaderResult ReadItemHeader(QString &keyword, qint16 &version, QDate &date, QString &path, QString &name);
 
     // The next token of the innermost open file.
@@ -80,6 +82,9 @@ private:
     int m_line = 0;
     int m_depth = 0;
     std::unique_ptr<TParserStream> m_include;
+    // The canonical names of the files included so far (kept by the top
+    // file).
+    QStringList m_included;
 };
 
 // The writers of the same syntax. Each appends to the stream and returns it;

@@ -4,6 +4,7 @@
 #include "DDEEngine.h"
 #include "ProjectItemKinds.h"
 #include "ProjectXmlActions.h"
+#include "TcpCommandServer.h"
 #include "TcpServerInstall.h"
 
 #include "app/checker/GlobalMessages.h"
@@ -12,6 +13,8 @@
 #include "app/startup/ShellServices.h"
 #include "core/ItemKinds.h"
 #include "core/ProgramState.h"
+#include "devicedb/core/DeviceDBItem.h"
+#include "devicedb/items/DeviceDBServer.h"
 #include "storage/ContainerHooks.h"
 #include "storage/ProjektOptions.h"
 
@@ -85,14 +88,27 @@ void MainFormAutomationHost::ProjectItemsChanged()
     m_form.RefreshChildWindows();
 }
 
-bool MainFormAutomationHost::WriteDeviceItems(int, XmlNode)
+bool MainFormAutomationHost::WriteDeviceItems(int deviceType, XmlNode parent)
 {
-    return false;
+    if (!Program().DeviceDatabase)
+        return false;
+    return WriteDeviceDBItems(*Program().DeviceDatabase, deviceType, parent, false);
 }
 
 QWidget *MainFormAutomationHost::Window()
 {
     return &m_form;
+}
+
+void InstallDeviceDBServerServices()
+{
+    TcpServerServices services = CurrentTcpServerServices();
+    services.WriteDBItems = [](int type, XmlNode command) {
+        return WriteDeviceDBItems(ProgramDeviceStore(), type, command, true);
+    };
+    services.WriteRadiatorSubtypes = WriteRadiatorSubtypesXml;
+    services.SelectRadiatorSize = SelectRadiatorSizeXml;
+    SetTcpServerServices(std::move(services));
 }
 
 void InstallAutomation()
@@ -103,6 +119,7 @@ void InstallAutomation()
             new DdeEngineHolder(mainForm);
     };
     SetShellServices(std::move(services));
+    InstallDeviceDBServerServices();
     InstallTcpCommandServer();
     RegisterShellCommand(QStringLiteral("XMLExportAction"), [](TMainForm &mainForm) {
         MainFormAutomationHost host(mainForm);

@@ -21,8 +21,7 @@ public:
     // Refreshes the child windows and tells the checker that every kind of
     // the project XML may have changed.
     void ProjectItemsChanged() override;
-    // The device database's hierarchies are not part of the program yet:
-    // none is found.
+    // The items of the type from the device database's hierarchy.
     bool WriteDeviceItems(int deviceType, XmlNode parent) override;
     QWidget *Window() override;
 
@@ -36,3 +35,6 @@ private:
 // menu's "XML Export..." and "XML Import...". The program calls it once
 // before the main window starts.
 void InstallAutomation();
+// The TCP server's device-database commands (GetDBItems, GetRadiatorSubtypes,
+// SelectRadiator) answered from the program's device database.
+void InstallDeviceDBServerServices();

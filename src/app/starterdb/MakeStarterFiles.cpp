@@ -2,7 +2,7 @@
 // samples/ into the files the program starts with.
 //
 //   kv_makestarter container <kind> <source.xml> <out>   kind 0, 1 or 2
-//   kv_makestarter devices <out.kxd>
+//   kv_makestarter devices <out.kxd> [catalogue.xml ...]
 //   kv_makestarter picture <source.svg> <out.jpg>
 
 #include "StarterDatabases.h"
@@ -60,8 +60,17 @@ int main(int argc, char *argv[])
         QString error;
         return BuildEmptyDeviceDatabase(args[1], &error) ? 0 : Fail(error);
     }
+    if (args.size() > 2 && args[0] == QLatin1String("devices")) {
+        EnsureBuiltinLanguage(Languages());
+        const StarterBuildResult result = BuildDeviceDatabase(args[1], args.mid(2));
+        for (const QString &note : result.Notes)
+            std::fprintf(stderr, "kv_makestarter: %s\n", qPrintable(note));
+        for (const QString &problem : result.Problems)
+            Fail(problem);
+        return result.Ok ? 0 : 1;
+    }
     if (args.size() != 4 || args[0] != QLatin1String("container"))
-        return Fail(QStringLiteral("usage: container <kind> <source.xml> <out> | devices <out> | picture <svg> <jpg>"));
+        return Fail(QStringLiteral("usage: container <kind> <source.xml> <out> | devices <out> [catalogues] | picture <svg> <jpg>"));
 
     EnsureBuiltinLanguage(Languages());
     RegisterFabricItems();

@@ -8,6 +8,7 @@
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "storage/DeviceDBStore.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
@@ -148,4 +149,30 @@ bool BuildEmptyDeviceDatabase(const QString &outFile, QString *error)
         return false;
     }
     return true;
+}
+
+StarterBuildResult BuildDeviceDatabase(const QString &outFile, const QStringList &catalogues)
+{
+    StarterBuildResult result;
+    QString error;
+    if (!BuildEmptyDeviceDatabase(outFile, &error)) {
+        result.Problems << error;
+        return result;
+    }
+    const QFileInfo out(outFile);
+    try {
+        TDeviceDataModuleForm store(nullptr, out.absolutePath() + QLatin1Char('/'), out.fileName());
+        const CatalogueLoadResult loaded = LoadCatalogueSources(store, catalogues);
+        result.Items = loaded.Items;
+        result.Problems << loaded.Problems;
+        for (const QString &skipped : loaded.Skipped)
+            result.Notes << QStringLiteral("not a kind this program holds: ") + skipped;
+        if (!store.Save())
+            result.Problems << QStringLiteral("not written: ") + outFile;
+    } catch (const Exception &e) {
+        result.Problems << e.Message();
+    }
+    QFile::remove(outFile + QStringLiteral(".bak"));
+    result.Ok = result.Problems.isEmpty();
+    return result;
 }

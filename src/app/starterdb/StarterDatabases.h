@@ -35,3 +35,7 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
 
 // An empty device database at outFile, made anew.
 bool BuildEmptyDeviceDatabase(const QString &outFile, QString *error = nullptr);
+// The device database at outFile, made anew and filled from the catalogue
+// sources (catalogue XML or text catalogues). Any item that cannot be
+// loaded is a problem; the result is Ok only without problems.
+StarterBuildResult BuildDeviceDatabase(const QString &outFile, const QStringList &catalogues);

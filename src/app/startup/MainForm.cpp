@@ -18,6 +18,7 @@
 #include "app/checker/GlobalMessages.h"
 #include "app/dialogs/ComplexMessageForm.h"
 #include "app/dialogs/GeneraleChangeForm.h"
+#include "core/MultiLanguageString.h"
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
 #include "core/ItemDictionary.h"
@@ -386,6 +387,9 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     if (Languages().LanguageList().empty())
         Languages().ScanLanguageFiles(LanguageFilePattern());
     EnsureBuiltinLanguage(Languages());
+    // Catalogue names in documents follow the document language.
+    SetDeviceDBLanguage(Languages().Second() ? Languages().Second()->GetText(QStringLiteral("IDS_DEVICEDBLANGUAGE"))
+                                             : QString());
     TheProgramOptions = std::make_unique<TProgramOptions>();
     Program().ProgramOptions = TheProgramOptions.get();
     // The partner's web host of the toolbar's last button is a setting.

@@ -49,3 +49,37 @@ TEST_F(AutomationInstallTest, MainWindowServesDdeWhileItLives)
     else
         qputenv("XDG_RUNTIME_DIR", runtime);
 }
+
+#include "devicedb/items/DeviceDBCatalogue.h"
+#include "storage/DeviceDBStore.h"
+
+TEST_F(AutomationInstallTest, DdeGetDBItemsAnswersFromTheDeviceDatabase)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("runtime"))));
+    qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toUtf8());
+    auto store = std::make_shared<TDeviceDataModuleForm>(nullptr, Path(QString()), QStringLiteral("Kalvend32.kxd"));
+    ASSERT_TRUE(LoadCatalogueSources(*store, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")}).Ok());
+    Program().DeviceDatabase = store;
+
+    InstallAutomation();
+    {
+        TMainForm form;
+        CurrentShellServices().CreateDdeEngine(form);
+        DdeClient client;
+        ASSERT_TRUE(client.Connect(DdeServer::DefaultSocketName(QStringLiteral("Kalvend32")), QStringLiteral("Kalvend32"),
+                                   QStringLiteral("KalvendEngine")));
+        EXPECT_EQ(client.Execute("<DDE><Command>GetDBItems</Command><Data>Valve</Data></DDE>"), DdeAck::Ack);
+        const std::optional<QByteArray> result = client.Request(QStringLiteral("Result"));
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(QString::fromUtf8(*result).contains(QString::fromUtf8("ItemName=\"Gömbcsap, teljes átömlésű\"")))
+            << result->toStdString();
+        // No list of tanks in the store.
+        EXPECT_EQ(client.Execute("<DDE><Command>GetDBItems</Command><Data>Tank</Data></DDE>"), DdeAck::NotProcessed);
+    }
+    SetShellServices({});
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime);
+}

@@ -1353,3 +1353,58 @@ TEST_F(TcpServerInstallTest, OpeningAFileThatIsNoProjectWritesNothingBesideIt)
     EXPECT_EQ(entries(), before);
     EXPECT_EQ(FileBytes(text), "not a project, but long enough to hold a header of one");
 }
+
+#include "app/automation/AutomationInstall.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
+#include "storage/DeviceDBStore.h"
+
+namespace {
+
+TEST_F(TcpCommandServerTest, DeviceDatabaseCommandsAnswerFromTheStarterCatalogue)
+{
+    QTemporaryDir folder;
+    auto store = std::make_shared<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'),
+                                                         QStringLiteral("Kalvend32.kxd"));
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(*store, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+    Program().DeviceDatabase = store;
+    InstallDeviceDBServerServices();
+
+    const auto names = [](const XmlNode &result) {
+        QStringList list;
+        for (const XmlNode &item : result.ChildElements())
+            list << item.Attribute(QStringLiteral("ItemName"));
+        return list;
+    };
+    XmlDocument reply = Reply(Request(QStringLiteral(
+        "<Command ID=\"GetDBItems\" Data=\"Tube\"/><Command ID=\"GetDBItems\" Data=\"Valve\"/>"
+        "<Command ID=\"GetDBItems\" Data=\"Tank\"/>"
+        "<Command ID=\"GetRadiatorSubtypes\" Data=\"Lapradiátor acél\"/>"
+        "<Command ID=\"SelectRadiator\" Data=\"Lapradiátor acél\" Power=\"1000\" ForwardTemp=\"75\" "
+        "BackwardTemp=\"65\" RoomTemp=\"20\"/>"
+        "<Command ID=\"SelectRadiator\" Data=\"Lapradiátor acél\" Power=\"0\"/>"
+        "<Command ID=\"SelectRadiator\" Data=\"nincs ilyen\" Power=\"800\"/>")));
+    const QList<XmlNode> commands = reply.DocumentElement().ChildElements();
+    ASSERT_EQ(commands.size(), 7);
+    EXPECT_EQ(names(Read(commands[0]).Result),
+              (QStringList{QStringLiteral("Acélcső EN 10255 közepes"), QStringLiteral("Rézcső EN 1057"),
+                           QStringLiteral("PE-X cső SDR 11")}));
+    EXPECT_EQ(names(Read(commands[1]).Result), QStringList{QStringLiteral("Gömbcsap, teljes átömlésű")});
+    EXPECT_EQ(Read(commands[2]).Status, QStringLiteral("Error"));
+    const XmlNode axes = Read(commands[3]).Result;
+    ASSERT_EQ(axes.ChildElements().size(), 3);
+    EXPECT_EQ(axes.ChildElements()[2].Attribute(QStringLiteral("Type")), QStringLiteral("Length"));
+    EXPECT_EQ(axes.ChildElements()[2].ChildElements().size(), 9);
+    // 551 W/m at 75/65/20: 1800 mm give 992 W, the nearest to 1000 W.
+    const XmlNode chosen = Read(commands[4]).Result;
+    EXPECT_EQ(chosen.Attribute(QStringLiteral("Type")), QStringLiteral("11/300/1800"));
+    EXPECT_EQ(chosen.Attribute(QStringLiteral("Power")), QStringLiteral("992"));
+    EXPECT_EQ(chosen.Attribute(QStringLiteral("Length")), QStringLiteral("1800"));
+    EXPECT_EQ(chosen.Attribute(QStringLiteral("Height")), QStringLiteral("300"));
+    EXPECT_TRUE(Read(commands[5]).Result.IsNull());
+    EXPECT_NE(Read(commands[5]).Status, QStringLiteral("Error"));
+    EXPECT_EQ(Read(commands[6]).Status, QStringLiteral("Error"));
+}
+
+} // namespace

@@ -186,3 +186,18 @@ TEST_F(StarterFilesTest, WhatCannotBeReadIsReported)
 }
 
 } // namespace
+
+TEST_F(StarterFilesTest, TheStarterDeviceDatabaseHoldsTheCatalogue)
+{
+    const QString out = DataPath(QStringLiteral("dev/Kalvend32.kxd"));
+    const StarterBuildResult r =
+        BuildDeviceDatabase(out, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.Items, 6);
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".bak")));
+    TDeviceDataModuleForm devices(nullptr, DataPath(QStringLiteral("dev/")), QStringLiteral("Kalvend32.kxd"));
+    for (const auto &[type, name] : {std::pair{3, "Rézcső EN 1057"}, std::pair{10, "Víz"},
+                                     std::pair{4, "Gömbcsap, teljes átömlésű"}, std::pair{1, "Lapradiátor acél"}})
+        EXPECT_TRUE(devices.FindItem(qint16(type), QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}

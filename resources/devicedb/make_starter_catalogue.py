@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Writes StarterCatalogue.xml, the device catalogue a fresh installation
+starts with, from public reference tables.
+
+    make_starter_catalogue.py <shared data folder> > StarterCatalogue.xml
+
+Inputs (each with its source and licence in the data folder's README):
+  water/water_0.3MPa_0_100C_iapws.csv     IAPWS-IF97 density and specific heat,
+                                          IAPWS 2008 viscosity (python3-iapws)
+  pipes/aixlib_pipes_copper_pex.csv       EN 1057 copper, DIN 16893 PE-X (AixLib, BSD-3)
+  pipes/fluids_roughness.csv              roughness (python3-fluids, MIT)
+  radiators/panel_radiators.csv           steel panel radiators after EN 442 (AixLib, BSD-3)
+Everything else the file holds is named in a comment where it stands.
+"""
+import csv
+import math
+import os
+import sys
+from xml.sax.saxutils import escape
+
+data = sys.argv[1]
+out = []
+w = out.append
+
+
+def rows(name):
+    with open(os.path.join(data, name), newline="", encoding="utf-8") as f:
+        return list(csv.DictReader(line for line in f if not line.startswith("#")))
+
+
+def g(v, digits=6):
+    return ("%." + str(digits) + "g") % v
+
+
+def header(path, name, year, month, day, home="", indent="  "):
+    w(f'{indent}<ItemHeader Extinct="">')
+    w(f"{indent}  <Date><Year>{year}</Year><Month>{month}</Month><Day>{day}</Day></Date>")
+    w(f"{indent}  <ItemPath>{escape(path)}</ItemPath>")
+    w(f"{indent}  <ItemName>{escape(name)}</ItemName>")
+    w(f"{indent}  <HomePage>{escape(home)}</HomePage></ItemHeader>")
+
+
+w('<?xml version="1.0" encoding="utf-8" ?>')
+w("<!-- The starter device catalogue of a fresh installation; written by make_starter_catalogue.py"
+  " from the public tables it names. Values no public table gives are left out (see the comments). -->")
+w("<KalvendDB>")
+
+# --- Water ------------------------------------------------------------------
+water = {int(float(r["t_C"])): r for r in rows("water/water_0.3MPa_0_100C_iapws.csv")}
+temps = list(range(0, 101, 10))
+w("  <!-- Water at 0.3 MPa (a closed heating circuit), 0 to 100 degC every 10 K: density rho_IF97 (IAPWS-IF97),"
+  " kinematic viscosity nu (IAPWS 2008 viscosity / IF97 density), specific heat cp_IF97 in kJ/(kg K)."
+  " Source: water/water_0.3MPa_0_100C_iapws.csv, computed with python3-iapws. The point arrays are"
+  " evaluated by the one polynomial through the eleven points. -->")
+w("  <KalvendDBMedium>")
+header("Közegek", "Víz", 2025, 1, 1)
+w("    <TempMin>0</TempMin>")
+w("    <TempMax>100</TempMax>")
+for name, column in (("ro", "rho_IF97_kg_m3"), ("nu", "nu_m2_s"), ("C", "cp_IF97_kJ_kgK")):
+    w(f'    <Characteristic Mode="pointarray">')
+    w(f"      <Name>{name}</Name>")
+    for t in temps:
+        w(f"      <PointItem><Temperature>{t}</Temperature><PointValue>{water[t][column]}</PointValue></PointItem>")
+    w("    </Characteristic>")
+w("  </KalvendDBMedium>")
+w("  <!-- A 30 % glycol mixture is not included: no public table of its properties is at hand. -->")
+
+# --- Pipes ------------------------------------------------------------------
+def tube(path, name, base, conductivity, sizes, comment):
+    w(f"  <!-- {comment} -->")
+    w("  <KalvendDBTube>")
+    header(path, name, 2025, 1, 1)
+    w(f'    <NameBase>"{escape(base)}"</NameBase>')
+    w(f"    <ThermalCond>{g(conductivity, 5)}</ThermalCond>")
+    for s in sizes:
+        w("    <TubeSubType>")
+        w(f"      <SizeName>{escape(s['name'])}</SizeName><DN>{s['dn']}</DN>"
+          f"<d1>{g(s['d'], 4)}</d1><d2>{g(s['dk'], 4)}</d2><ValveDN>{s['dn']}</ValveDN>"
+          f"<SpeedLimit>0</SpeedLimit><Roughness>{g(s['e'], 5)}</Roughness><EstimateCode></EstimateCode>")
+        w("    </TubeSubType>")
+    w("  </KalvendDBTube>")
+
+
+# EN 10255 medium series: outside diameter and wall (mm). DN15 to DN50 as the
+# data README quotes them, DN10 and DN65 to DN100 from EN 10255 Table (M series).
+steel = [(10, 17.2, 2.3), (15, 21.3, 2.6), (20, 26.9, 2.6), (25, 33.7, 3.2), (32, 42.4, 3.2), (40, 48.3, 3.2),
+         (50, 60.3, 3.6), (65, 76.1, 3.6), (80, 88.9, 4.0), (100, 114.3, 4.5)]
+tube("Csövek\\Acél", "Acélcső EN 10255 közepes", "Acélcső %s", 50,
+     [dict(name=f"DN{dn}", dn=dn, d=od - 2 * wall, dk=od, e=0.2) for dn, od, wall in steel],
+     "Steel tubes after EN 10255, medium series (outside diameter x wall). Roughness 0.2 mm: Idelchik,"
+     " seamless steel tubes, 'Water heating system pipelines, any source' (pipes/fluids_roughness.csv)."
+     " Conductivity 50 W/(m K): steel after EN ISO 10456. Velocity limits are left 0 (no public table):"
+     " the project's limits decide.")
+
+copper_rows = {r["record"]: r for r in rows("pipes/aixlib_pipes_copper_pex.csv")}
+# One wall per outside diameter, the heating-installation series; DN as
+# DIN 1988-300 relates copper tubes to nominal sizes.
+copper = [("Copper_10x1", "10x1", 8), ("Copper_12x1", "12x1", 10), ("Copper_15x1", "15x1", 12),
+          ("Copper_18x1", "18x1", 15), ("Copper_22x1", "22x1", 20), ("Copper_28x1_5", "28x1,5", 25),
+          ("Copper_35x1_5", "35x1,5", 32), ("Copper_42x1_5", "42x1,5", 40), ("Copper_54x2", "54x2", 50)]
+tube("Csövek\\Réz", "Rézcső EN 1057", "Rézcső %s", float(copper_rows["Copper_15x1"]["lambda_W_mK"]),
+     [dict(name=n, dn=dn, d=float(copper_rows[k]["d_i_m"]) * 1000, dk=float(copper_rows[k]["d_o_m"]) * 1000,
+           e=0.01) for k, n, dn in copper],
+     "Copper tubes after EN 1057 (pipes/aixlib_pipes_copper_pex.csv, AixLib records citing DIN EN 1057:2010-06),"
+     " conductivity 393 W/(m K) from the same records. Roughness 0.01 mm: upper value of Idelchik's"
+     " 'seamless tubes made from brass, copper' (1.5e-6 to 1e-5 m, pipes/fluids_roughness.csv).")
+
+pex = [("DIN_16893_SDR11_d25", "25x2,3", 20), ("DIN_16893_SDR11_d32", "32x2,9", 25),
+       ("DIN_16893_SDR11_d40", "40x3,7", 32), ("DIN_16893_SDR11_d50", "50x4,6", 40),
+       ("DIN_16893_SDR11_d160", "160x14,6", 150)]
+tube("Csövek\\Műanyag", "PE-X cső SDR 11", "PE-X cső %s", float(copper_rows["DIN_16893_SDR11_d25"]["lambda_W_mK"]),
+     [dict(name=n, dn=dn, d=float(copper_rows[k]["d_i_m"]) * 1000, dk=float(copper_rows[k]["d_o_m"]) * 1000,
+           e=0.005) for k, n, dn in pex],
+     "PE-X pipes SDR 11 after DIN 16893 (pipes/aixlib_pipes_copper_pex.csv), conductivity 0.38 W/(m K) from the"
+     " same records. Roughness 0.005 mm: Farshad and Rieke's mean for plastic-coated pipe (pipes/fluids_roughness.csv)."
+     " Multilayer pipes are not included: no public size table is at hand.")
+
+# --- Valves -----------------------------------------------------------------
+w("  <!-- Full-bore ball valves for shutting off: resistance coefficient K = 3 fT (Crane Technical Paper 410,"
+  " ball valves with full port), fT being the friction factor of clean commercial steel pipe in complete"
+  " turbulence of Crane's table (1/2in 0.027, 3/4in 0.025, 1in 0.023, 1 1/4in 0.022, 1 1/2in 0.021, 2in 0.019)."
+  " Thermostatic radiator valves and balancing valves with kv per presetting position are not included:"
+  " their kv values are makers' catalogue data, and no public table gives them. -->")
+w('  <KalvendDBValve Type="TurnOffOnly" ResistMode="zeta">')
+header("Szelepek\\Elzárók", "Gömbcsap, teljes átömlésű", 2025, 1, 1)
+w('    <NameBase>"Gömbcsap %s"</NameBase>')
+w("    <UsingFlags>0000110</UsingFlags>")
+for dn, ft in ((15, 0.027), (20, 0.025), (25, 0.023), (32, 0.022), (40, 0.021), (50, 0.019)):
+    w(f"    <ValveSubType><SizeName>DN{dn}</SizeName><DN>{dn}</DN><NoiceLimit>0</NoiceLimit>"
+      f"<OpenedValue>{g(3 * ft, 5)}</OpenedValue><MinimalPressureRequest>0</MinimalPressureRequest>"
+      f"<EstimateCode></EstimateCode></ValveSubType>")
+w("  </KalvendDBValve>")
+
+# --- Radiators --------------------------------------------------------------
+rad = {r["record"]: r for r in rows("radiators/panel_radiators.csv")}
+
+
+def lmtd(tf, tr, ti):
+    return (tf - tr) / math.log((tf - ti) / (tr - ti))
+
+
+REF = lmtd(75, 65, 20)  # 49.83 K, the EN 442 standard condition
+
+
+def per_metre(record):
+    r = rad[record]
+    phi = float(r["nominal_power"])
+    vol = float(r["water_volume"])
+    if r["nominal_power_unit"] == "W":
+        phi /= float(r["length_m"])
+        vol /= float(r["length_m"])
+    n = float(r["exponent_n"])
+    dt = lmtd(float(r["T_flow_nom_C"]), float(r["T_return_nom_C"]), float(r["T_air_nom_C"]))
+    # Outputs at other conditions are brought to 75/65/20 with the record's own exponent.
+    phi *= (REF / dt) ** n
+    c = r["pressure_drop_coeff_Pa_per_(kg/s)^2"]
+    # dp = C m^2 with m in kg/s; at 1000 kg/m3, dp = 1e5 (3.6 m / kv)^2, so kv = sqrt(1.296e6 / C).
+    kv = math.sqrt(1.296e6 / float(c)) if c else 0
+    return phi, vol, n, kv
+
+
+lengths = [400, 600, 800, 1000, 1200, 1400, 1600, 1800, 2000]
+types = [("11", 0, 0, "Radiator_Bedroom"), ("12", 0, 1, "Radiator_Kitchen"), ("22", 0, 2, "Radiator_Bathroom"),
+         ("11", 1, 0, "Panel11_L1000_H600")]
+w("  <!-- Steel panel radiators, generic (radiators/panel_radiators.csv: AixLib records of a maker's 2010 booklet)."
+  " Output per metre at 75/65/20 degC (log-mean difference 49.83 K, the nominal difference of this item)"
+  " and exponent n after EN 442; a record stated at another air temperature is converted with its own n."
+  " Sizes scale linearly with the length (per-metre output and water content), as the records do."
+  " kv from the records' pressure-drop coefficient C: kv = sqrt(1.296e6 / C); none where the record gives no C."
+  " Heating surfaces and depths are not given by the records and are left 0. -->")
+w('  <KalvendDBRadiator DTLog="Yes">')
+header("Radiátorok\\Lapradiátorok", "Lapradiátor acél", 2025, 1, 1)
+w(f"    <DTOrigin>{g(REF, 5)}</DTOrigin>")
+w('    <DimensionArray Type="Height"><DimensionString Value="300">300</DimensionString>'
+  '<DimensionString Value="600">600</DimensionString></DimensionArray>')
+w('    <DimensionArray><DimensionString>11</DimensionString><DimensionString>12</DimensionString>'
+  '<DimensionString>22</DimensionString></DimensionArray>')
+w('    <DimensionArray Type="Length">' +
+  "".join(f'<DimensionString Value="{l}">{l}</DimensionString>' for l in lengths) + "</DimensionArray>")
+for kind, h, t, record in types:
+    phi, vol, n, kv = per_metre(record)
+    height = 300 if h == 0 else 600
+    w(f"    <!-- {kind}/{height}: {record}: {g(phi, 5)} W/m, n {g(n, 5)}, {g(vol, 4)} l/m, kv {g(kv, 4)} -->")
+    w("    <RadiatorMainType>")
+    w(f"      <MainTypeName>{kind}/{height}</MainTypeName><DimensionIndex>{h}</DimensionIndex>"
+      f"<DimensionIndex>{t}</DimensionIndex><kvValue>{g(kv, 4)}</kvValue>")
+    w(f'      <RadiatorSubTypeMacro From="0" To="{len(lengths) - 1}"><Name>{kind}/{height}/{{S}}</Name>'
+      f"<Power>{g(phi, 5)}</Power><Surface>0</Surface><Volume>{g(vol, 4)}</Volume><Exponent>{g(n, 5)}</Exponent>"
+      "<EstimateCode></EstimateCode></RadiatorSubTypeMacro>")
+    w("    </RadiatorMainType>")
+w("  </KalvendDBRadiator>")
+w("</KalvendDB>")
+print("\n".join(out))

@@ -1,0 +1,158 @@
+#include "DeviceDBCatalogue.h"
+
+#include "MediumDBItem.h"
+#include "RadiatorDBItem.h"
+#include "TubeDBItem.h"
+#include "ValveDBItem.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/ParserStream.h"
+#include "platform/XmlPullParser.h"
+#include "storage/DeviceDBStore.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+std::unique_ptr<DeviceDBItem> CreateDeviceDBItem(int type, const QString &name, const QString &path)
+{
+    switch (type) {
+    case DeviceDBType::Radiator:
+        return std::make_unique<RadiatorDBItem>(name, path);
+    case DeviceDBType::Tube:
+        return std::make_unique<TubeDBItem>(name, path);
+    case DeviceDBType::Valve:
+        return std::make_unique<ValveDBItem>(name, path);
+    case DeviceDBType::Medium:
+        return std::make_unique<MediumDBItem>(name, path);
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+QString ItemPlace(const QString &file, const DeviceDBItem &item)
+{
+    return file + QStringLiteral(": ") + item.ItemPath.GetText() + QStringLiteral("\\") + item.Name();
+}
+
+void StoreItem(TDeviceDataModuleForm &store, DeviceDBItem &item)
+{
+    item.CheckValues();
+    item.Store(store);
+}
+
+void LoadXml(TDeviceDataModuleForm &store, const QString &file, QStringList &list, CatalogueLoadResult &result)
+{
+    XmlPullParser parser;
+    parser.Normalize = true;
+    if (!parser.LoadFromFile(file)) {
+        result.Problems << file + QStringLiteral(": ") + parser.Error();
+        return;
+    }
+    const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
+    while (parser.Scan()) {
+        if (parser.CurPartType() != XmlPullParser::ptStartTag)
+            continue;
+        const QString name = parser.CurName();
+        if (name == QLatin1String("DBReset")) {
+            store.DeleteAll();
+        } else if (name == QLatin1String("DBInclude")) {
+            QString text;
+            while (parser.Scan() && !(parser.CurPartType() == XmlPullParser::ptEndTag && parser.CurName() == name))
+                if (parser.CurPartType() == XmlPullParser::ptContent)
+                    text = parser.CurContent().trimmed();
+            if (!text.isEmpty())
+                list << folder + text;
+        } else if (name == QLatin1String("KalvendDBGlobalMacro") || name == QLatin1String("DrevolDBGlobalMacro")) {
+            ReadGlobalMacros(parser);
+        } else {
+            const int type = GetDeviceDBTypeOfXmlElement(name);
+            if (type < 0)
+                continue;
+            std::unique_ptr<DeviceDBItem> item = CreateDeviceDBItem(type);
+            if (!item) {
+                result.Skipped << file + QStringLiteral(": ") + name;
+                continue;
+            }
+            try {
+                if (!item->ReadXML(parser))
+                    continue;
+                StoreItem(store, *item);
+                ++result.Items;
+            } catch (const Exception &e) {
+                // The item's reader stopped inside its element; the document
+                // cannot be followed reliably from there.
+                result.Problems << ItemPlace(file, *item) + QStringLiteral(": ") + e.Text();
+                return;
+            }
+        }
+    }
+    if (parser.HasError())
+        result.Problems << file + QStringLiteral(": ") + parser.Error();
+}
+
+void LoadText(TDeviceDataModuleForm &store, const QString &file, CatalogueLoadResult &result)
+{
+    try {
+        TParserStream parser(file);
+        for (;;) {
+            QString keyword;
+            QString path;
+            QString name;
+            qint16 version = 0;
+            QDate date;
+            const TParserStream::HeaderResult header = parser.ReadItemHeader(keyword, version, date, path, name);
+            if (header == TParserStream::EndOfCatalogue)
+                return;
+            if (header == TParserStream::Reset) {
+                store.DeleteAll();
+                continue;
+            }
+            const int type = GetDeviceDBTypeOfKeyword(keyword);
+            std::unique_ptr<DeviceDBItem> item = type > 0 ? CreateDeviceDBItem(type) : nullptr;
+            if (!item)
+                parser.Fail(4);
+            item->SetTextHeader(date, path, name);
+            if (version & 128) {
+                version = qint16(version & ~128);
+                item->ReadCheckCodeToken(parser);
+            }
+            item->ReadText(parser, version);
+            try {
+                StoreItem(store, *item);
+                ++result.Items;
+            } catch (const Exception &e) {
+                result.Problems << ItemPlace(file, *item) + QStringLiteral(": ") + e.Text();
+            }
+        }
+    } catch (const Exception &e) {
+        result.Problems << file + QStringLiteral(": ") + e.Text();
+    }
+}
+
+} // namespace
+
+CatalogueLoadResult LoadCatalogueSources(TDeviceDataModuleForm &store, const QStringList &files)
+{
+    CatalogueLoadResult result;
+    QStringList list = files;
+    QSet<QString> loaded;
+    for (int i = 0; i < list.size(); ++i) {
+        const QFileInfo info(list[i]);
+        const QString canonical = info.canonicalFilePath();
+        if (canonical.isEmpty()) {
+            result.Problems << Languages().TextOrKey(QStringLiteral("IDS_FILEOPENERROR")) + list[i];
+            continue;
+        }
+        if (loaded.contains(canonical))
+            continue;
+        loaded.insert(canonical);
+        if (list[i].right(3).compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
+            LoadXml(store, canonical, list, result);
+        else
+            LoadText(store, canonical, result);
+    }
+    return result;
+}

@@ -1,0 +1,469 @@
+#include "TubeDBItem.h"
+
+#include "devicedb/core/CalcCollector.h"
+#include "devicedb/core/CatalogueXml.h"
+
+#include "core/ItemDictionary.h"
+#include "core/Languages.h"
+#include "core/ParserStream.h"
+#include "core/PrintfStringStream.h"
+#include "core/Stream.h"
+#include "storage/TreeView.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace CatalogueXml;
+
+namespace {
+
+bool SameSizeName(const QString &a, const QString &b)
+{
+    return a == b;
+}
+
+} // namespace
+
+// --- Hydraulics -------------------------------------------------------------------
+
+double PipeFrictionFactor(double v, double nu, double d, double e)
+{
+    if (d <= 0 || nu <= 0)
+        return 0;
+    const double re = v * d / nu / 1000.0;
+    if (re < 2300) {
+        if (re < 0.01)
+            return 0;
+        return 64.0 / re;
+    }
+    const double r = e / d;
+    if (r > 0) {
+        const double limit = (1.14 - 2 * std::log10(r)) * 200 / r;
+        if (re > limit) {
+            const double a = 1.14 - 2 * std::log10(r);
+            return 1.0 / (a * a);
+        }
+    }
+    const double rePrime = re < 2400 ? 2400 : re;
+    double x = 6.5;
+    double next = x;
+    for (int i = 0; i < ColebrookIterationLimit; ++i) {
+        next = -2 * std::log10(r / 3.61 + 2.51 * x / rePrime);
+        const double diff = std::fabs(x - next);
+        if (!(diff >= 0.001))
+            break;
+        x = next;
+    }
+    const float turbulent = float(1.0 / (next * next));
+    if (re < 2400) {
+        const float k = 64.0f / 2300.0f;
+        return ((2400 - re) * k + (re - 2300) * turbulent) / 100;
+    }
+    return turbulent;
+}
+
+double TubeSubType::GetVelocity(double Q) const
+{
+    if (d <= 0)
+        return 0;
+    return Q / (double(d) * d * std::numbers::pi / 4000000.0);
+}
+
+double TubeSubType::GetFlow(double velocity) const
+{
+    return double(d) * d * std::numbers::pi / 4000000.0 * velocity;
+}
+
+double TubeSubType::GetReynolds(double velocity, double nu) const
+{
+    return nu > 0 ? velocity * d / nu / 1000.0 : 0;
+}
+
+double TubeSubType::GetLimitReynolds() const
+{
+    if (d <= 0 || e <= 0)
+        return HUGE_VAL;
+    const double r = double(e) / d;
+    return (1.14 - 2 * std::log10(r)) * 200 / r;
+}
+
+double TubeSubType::GetFrictionFactor(double velocity, double nu) const
+{
+    return PipeFrictionFactor(velocity, nu, d, e);
+}
+
+double TubeSubType::GetPressureGradient(double velocity, double rho, double nu) const
+{
+    if (d <= 0)
+        return 0;
+    const double lambda = PipeFrictionFactor(velocity, nu, d, e);
+    return lambda * rho * velocity * velocity / 2 / d * 1000.0;
+}
+
+// --- Item ---------------------------------------------------------------------------
+
+TubeDBItem::TubeDBItem(const QString &name, const QString &path) : DeviceDBItem(ItemType, name, path) {}
+
+void TubeDBItem::ReadText(TParserStream &parser, qint16 version)
+{
+    if (version < 0 || version > CurrentVersion)
+        TextVersionError(parser);
+    Version = version;
+    ReadParserText(parser, HomePage);
+    ReadParserText(parser, NameBase);
+    parser >> ThermalCond;
+    if (version == 0) {
+        qint16 dropped = 0;
+        parser >> dropped;
+    }
+    qint16 count = 0;
+    parser >> count;
+    Sizes.clear();
+    for (int i = 0; i < count; ++i) {
+        TubeSubType s;
+        ReadParserText(parser, s.SizeName);
+        parser >> s.DN >> s.d >> s.dk >> s.dsz >> s.v >> s.e >> s.EstimateCode;
+        Sizes.push_back(s);
+    }
+}
+
+bool TubeDBItem::ReadXML(XmlPullParser &parser)
+{
+    parser.Normalize = true;
+    const QString element = parser.CurName();
+    Version = CurrentVersion;
+    Sizes.clear();
+    while (parser.Scan()) {
+        if (IsStart(parser, "ItemHeader")) {
+            if (!ReadXMLHeader(parser))
+                return false;
+        } else if (IsStart(parser, "TubeSubType")) {
+            TubeSubType s;
+            while (parser.Scan() && !IsEnd(parser, QStringLiteral("TubeSubType"))) {
+                if (IsStart(parser, "SizeName"))
+                    ReadCatalogueXmlText(parser, s.SizeName);
+                else if (IsContent(parser, "DN"))
+                    s.DN = Short(parser);
+                else if (IsContent(parser, "ValveDN"))
+                    s.dsz = Short(parser);
+                else if (IsContent(parser, "d1"))
+                    s.d = Number(parser);
+                else if (IsContent(parser, "d2"))
+                    s.dk = Number(parser);
+                else if (IsContent(parser, "SpeedLimit"))
+                    s.v = Number(parser);
+                else if (IsContent(parser, "Roughness"))
+                    s.e = Number(parser);
+                else if (IsContent(parser, "EstimateCode"))
+                    s.EstimateCode = Text(parser);
+            }
+            if (s.SizeName.GetText().isEmpty())
+                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+12"));
+            Sizes.push_back(s);
+        } else if (IsStart(parser, "NameBase")) {
+            ReadCatalogueXmlText(parser, NameBase);
+            NameBase.Unquote();
+        } else if (IsContent(parser, "ThermalCond")) {
+            ThermalCond = Number(parser);
+        } else if (IsEnd(parser, element)) {
+            if (NameBase.GetText().isEmpty())
+                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {Name(), ItemPath.GetText()});
+            return true;
+        }
+    }
+    return false;
+}
+
+void TubeDBItem::WriteText(TPrintfStringStream &stream)
+{
+    WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; cső adatok")));
+    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
+                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
+    WriteTabTextField(stream, NameBase);
+    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
+    WriteCatalogueFloat(stream, ThermalCond);
+    WriteCatalogueText(stream, QStringLiteral(" ; hővezetési tényező\r\n"));
+    WriteCatalogueInt(stream, qint32(Sizes.size()));
+    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueText(stream, QStringLiteral("; Méret\tdn\td\tdk\tdsz\tv\te\tköltségvetés azonosító\r\n"
+                                              ";\t[mm]\t[mm]\t[mm]\t[mm]\t[m/s]\t[mm]\r\n"));
+    for (const TubeSubType &s : Sizes) {
+        WriteTabTextField(stream, s.SizeName);
+        WriteCatalogueShort(stream, s.DN);
+        WriteCatalogueFloat(stream, s.d);
+        WriteCatalogueFloat(stream, s.dk);
+        WriteCatalogueShort(stream, s.dsz);
+        WriteCatalogueFloat(stream, s.v);
+        WriteCatalogueFloat(stream, s.e);
+        WriteCatalogueQuoted(stream, s.EstimateCode);
+        WriteCatalogueText(stream, QStringLiteral("\r\n"));
+    }
+    WriteCatalogueText(stream, QStringLiteral("\r\n\r\n"));
+}
+
+void TubeDBItem::WriteXML(TXMLWriter &writer)
+{
+    const QString element = GetDeviceDBXmlElement(Type);
+    writer.NewLine(0);
+    writer.WriteElement(element, QString(), QString(), false);
+    WriteXMLHeader(writer);
+    Element(writer, 2, QStringLiteral("NameBase"), NameBase.GetText(), true);
+    Element(writer, 2, QStringLiteral("ThermalCond"), Float(ThermalCond, 5));
+    for (const TubeSubType &s : Sizes) {
+        writer.NewLine(2);
+        writer.WriteElement(QStringLiteral("TubeSubType"), QString(), QString(), false);
+        Element(writer, 4, QStringLiteral("SizeName"), s.SizeName.GetText());
+        Element(writer, 4, QStringLiteral("DN"), QString::number(s.DN));
+        Element(writer, 4, QStringLiteral("d1"), Float(s.d, 4));
+        Element(writer, 4, QStringLiteral("d2"), Float(s.dk, 4));
+        Element(writer, 4, QStringLiteral("ValveDN"), QString::number(s.dsz));
+        Element(writer, 4, QStringLiteral("SpeedLimit"), Float(s.v, 4));
+        Element(writer, 4, QStringLiteral("Roughness"), Float(s.e, 5));
+        Element(writer, 4, QStringLiteral("EstimateCode"), s.EstimateCode);
+        writer.NewLine(2);
+        writer.WriteEndTag(QStringLiteral("TubeSubType"));
+    }
+    writer.NewLine(0);
+    writer.WriteEndTag(element);
+}
+
+int TubeDBItem::WriteStream(MyMemoryStream &stream)
+{
+    Version = CurrentVersion;
+    StreamWriteShort(stream, Version);
+    stream.WriteMultiLanguageText(HomePage);
+    stream.WriteMultiLanguageText(NameBase);
+    StreamWriteFloat(stream, ThermalCond);
+    StreamWriteShort(stream, qint16(Sizes.size()));
+    for (const TubeSubType &s : Sizes) {
+        stream.WriteMultiLanguageText(s.SizeName);
+        StreamWriteShort(stream, s.DN);
+        StreamWriteFloat(stream, s.d);
+        StreamWriteFloat(stream, s.dk);
+        StreamWriteShort(stream, s.dsz);
+        StreamWriteFloat(stream, s.v);
+        StreamWriteFloat(stream, s.e);
+        stream.WriteString(s.EstimateCode);
+    }
+    return 1;
+}
+
+int TubeDBItem::ReadStream(MyMemoryStream &stream)
+{
+    StreamReadShort(stream, Version);
+    if (Version < 0 || Version > CurrentVersion)
+        VersionError(Version);
+    if (Version < 2)
+        stream.SetOldFormat(true);
+    ReadStreamText(stream, HomePage);
+    ReadStreamText(stream, NameBase);
+    StreamReadFloat(stream, ThermalCond);
+    if (Version == 0) {
+        qint16 dropped = 0;
+        StreamReadShort(stream, dropped);
+    }
+    qint16 count = 0;
+    StreamReadShort(stream, count);
+    Sizes.clear();
+    for (int i = 0; i < count; ++i) {
+        TubeSubType s;
+        ReadStreamText(stream, s.SizeName);
+        StreamReadShort(stream, s.DN);
+        StreamReadFloat(stream, s.d);
+        StreamReadFloat(stream, s.dk);
+        StreamReadShort(stream, s.dsz);
+        StreamReadFloat(stream, s.v);
+        StreamReadFloat(stream, s.e);
+        stream.ReadString(s.EstimateCode);
+        Sizes.push_back(s);
+    }
+    return 1;
+}
+
+void TubeDBItem::FillTree(TreeView &tree) const
+{
+    TreeNodeHandle top = tree.AddNode(nullptr, Name(), 0);
+    for (const TubeSubType &s : Sizes)
+        tree.AddNode(top, s.GetSizeName(), 0);
+}
+
+void TubeDBItem::CollectEstimateCodes(TCalcCollector &collector) const
+{
+    for (const TubeSubType &s : Sizes)
+        collector.Add(s.EstimateCode, GetFullName(s.GetSizeName()));
+}
+
+void TubeDBItem::AddToDictionary() const
+{
+    ::AddToDictionary(ItemName);
+    ::AddToDictionary(NameBase);
+    for (const TubeSubType &s : Sizes)
+        ::AddToDictionary(s.SizeName);
+}
+
+void TubeDBItem::CheckValues() const
+{
+    for (const TubeSubType &s : Sizes) {
+        if (!(s.d > 0))
+            RefuseValue(s.GetSizeName() + QStringLiteral(": d = ") + QString::number(s.d));
+        if (!(s.e >= 0))
+            RefuseValue(s.GetSizeName() + QStringLiteral(": e = ") + QString::number(s.e));
+    }
+}
+
+int TubeDBItem::FindSubType(const QString &name) const
+{
+    for (size_t i = 0; i < Sizes.size(); ++i)
+        if (SameSizeName(Sizes[i].GetSizeName(), name))
+            return int(i);
+    return -1;
+}
+
+const TubeSubType *TubeDBItem::GetSubType(const QString &name) const
+{
+    const int at = FindSubType(name);
+    return at < 0 ? nullptr : &Sizes[size_t(at)];
+}
+
+qint16 TubeDBItem::GetSizeDN(const QString &name) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->DN : 0;
+}
+
+qint16 TubeDBItem::GetDszByName(const QString &name) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->dsz : 0;
+}
+
+int TubeDBItem::GetOuterDiameterMM(const QString &name) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? int(s->dk) : 0;
+}
+
+float TubeDBItem::GetSpeedLimit(const QString &name) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->v : 0;
+}
+
+double TubeDBItem::GetVolumePerMetre(const QString &name) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? double(s->d) * s->d * std::numbers::pi / 4000.0 : 0;
+}
+
+QString TubeDBItem::GetLargerSizeName(const QString &name) const
+{
+    const int at = FindSubType(name);
+    return at >= 0 && at + 1 < int(Sizes.size()) ? Sizes[size_t(at + 1)].GetSizeName() : QString();
+}
+
+QString TubeDBItem::GetSmallerSizeName(const QString &name) const
+{
+    const int at = FindSubType(name);
+    return at > 0 ? Sizes[size_t(at - 1)].GetSizeName() : QString();
+}
+
+QString TubeDBItem::GetLargerOfSizes(const QString &first, const QString &second) const
+{
+    if (first.isEmpty())
+        return second;
+    if (second.isEmpty())
+        return first;
+    return FindSubType(first) > FindSubType(second) ? first : second;
+}
+
+QString TubeDBItem::GetFullName(const QString &size) const
+{
+    return DeviceDBItem::GetFullName(NameBase, size, true);
+}
+
+QString TubeDBItem::GetEstimateCode(const QString &name) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->EstimateCode : QString();
+}
+
+int TubeDBItem::FillSizeCombo(QStringList &entries, bool withAuto, const QString &selected) const
+{
+    const int first = int(entries.size());
+    const QString autoText = Languages().TextOrKey(QStringLiteral("IDS_AUTO"));
+    if (withAuto)
+        entries << autoText;
+    for (const TubeSubType &s : Sizes)
+        entries << s.GetSizeName();
+    const QString wanted = selected.isEmpty() ? autoText : selected;
+    for (int i = first; i < entries.size(); ++i)
+        if (entries[i] == wanted)
+            return i;
+    return entries.size() > first ? first : -1;
+}
+
+double TubeDBItem::GetVelocity(const QString &name, double Q) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->GetVelocity(Q) : 0;
+}
+
+double TubeDBItem::GetReynolds(const QString &name, double Q, double nu) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->GetReynolds(s->GetVelocity(Q), nu) : 0;
+}
+
+double TubeDBItem::GetFrictionFactor(const QString &name, double Q, double nu) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->GetFrictionFactor(s->GetVelocity(Q), nu) : 0;
+}
+
+double TubeDBItem::GetLimitReynolds(const QString &name) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->GetLimitReynolds() : 0;
+}
+
+double TubeDBItem::GetPressureGradient(const QString &name, double Q, double rho, double nu) const
+{
+    const TubeSubType *s = GetSubType(name);
+    return s ? s->GetPressureGradient(s->GetVelocity(Q), rho, nu) : 0;
+}
+
+QString TubeDBItem::SelectSizeForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
+                                      qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const
+{
+    const int n = int(Sizes.size());
+    if (n == 0)
+        return {};
+    int begin = 0;
+    int end = n;
+    if ((dnFrom != 0 || dnTo != 0) && dnFrom <= dnTo) {
+        int b = 0;
+        while (b < n && Sizes[size_t(b)].DN < dnFrom)
+            ++b;
+        int e = b;
+        while (e < n && Sizes[size_t(e)].DN <= dnTo)
+            ++e;
+        if (e > b) {
+            begin = b;
+            end = e;
+        }
+    }
+    for (int i = begin; i < end; ++i) {
+        const TubeSubType &s = Sizes[size_t(i)];
+        if (s.DN < smallestDN)
+            continue;
+        const float v = float(s.GetVelocity(Q));
+        if (velocityLimit > 0 && v > velocityLimit)
+            continue;
+        if (gradientLimit > 0 && s.GetPressureGradient(v, rho, nu) > gradientLimit)
+            continue;
+        if (!(velocityLimit > 0) && !(gradientLimit > 0) && s.v < v)
+            continue;
+        return s.GetSizeName();
+    }
+    return Sizes[size_t(end - 1)].GetSizeName();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "devicedb/core/DeviceDBItem.h"
+
+#include <QStringList>
+
+#include <vector>
+
+// The friction factor of a pipe: laminar 64/Re below Re 2300, the fully
+// rough law above the limit Reynolds number, otherwise the Colebrook-White
+// iteration with 3.61 as the roughness divisor, blended linearly with the
+// laminar value between Re 2300 and 2400. d and e in mm, v in m/s, nu in m²/s.
+double PipeFrictionFactor(double v, double nu, double d, double e);
+// The Colebrook-White iteration ends when two values differ by less than
+// 0.001, and after at most this many steps.
+constexpr int ColebrookIterationLimit = 100;
+
+// One pipe size.
+class TubeSubType {
+public:
+    TMultiLanguageStringItem SizeName;
+    qint16 DN = 0;
+    float d = 0;   // inner diameter, mm
+    float dk = 0;  // outer diameter, mm
+    qint16 dsz = 0; // nominal size of the matching valve
+    float v = 0;   // velocity limit, m/s
+    float e = 0;   // roughness, mm
+    QString EstimateCode;
+
+    QString GetSizeName() const { return SizeName.GetText(); }
+    QString GetEstimateCode() const { return EstimateCode; }
+
+    // Q in m³/s, v in m/s, nu in m²/s, rho in kg/m³; R in Pa/m.
+    double GetVelocity(double Q) const;
+    double GetFlow(double velocity) const;
+    double GetReynolds(double velocity, double nu) const;
+    double GetLimitReynolds() const;
+    double GetFrictionFactor(double velocity, double nu) const;
+    double GetPressureGradient(double velocity, double rho, double nu) const;
+};
+
+// A pipe product line: a name pattern ("%s" for the size), the wall's
+// thermal conductivity and its sizes in ascending order.
+class TubeDBItem : public DeviceDBItem {
+public:
+    static constexpr qint16 ItemType = DeviceDBType::Tube;
+    static constexpr qint16 CurrentVersion = 2;
+
+    TubeDBItem(const QString &name, const QString &path);
+
+    qint16 Version = CurrentVersion;
+    TMultiLanguageStringItem NameBase;
+    float ThermalCond = 0;
+    std::vector<TubeSubType> Sizes;
+
+    void ReadText(TParserStream &parser, qint16 version) override;
+    bool ReadXML(XmlPullParser &parser) override;
+    void WriteText(TPrintfStringStream &stream) override;
+    void WriteXML(TXMLWriter &writer) override;
+    int WriteStream(MyMemoryStream &stream) override;
+    int ReadStream(MyMemoryStream &stream) override;
+    void FillTree(TreeView &tree) const override;
+    void CollectEstimateCodes(TCalcCollector &collector) const override;
+    void AddToDictionary() const override;
+    void CheckValues() const override;
+
+    int FindSubType(const QString &name) const;
+    const TubeSubType *GetSubType(const QString &name) const;
+    qint16 GetSizeDN(const QString &name) const;
+    qint16 GetDszByName(const QString &name) const;
+    int GetOuterDiameterMM(const QString &name) const;
+    float GetSpeedLimit(const QString &name) const;
+    double GetVolumePerMetre(const QString &name) const;
+    QString GetLargerSizeName(const QString &name) const;
+    QString GetSmallerSizeName(const QString &name) const;
+    QString GetLargerOfSizes(const QString &first, const QString &second) const;
+    QString GetFullName(const QString &size) const;
+    QString GetEstimateCode(const QString &name) const;
+    // The combo's entries: IDS_AUTO first when wanted, then the size names;
+    // the index of the one to select.
+    int FillSizeCombo(QStringList &entries, bool withAuto, const QString &selected) const;
+
+    double GetVelocity(const QString &name, double Q) const;
+    double GetReynolds(const QString &name, double Q, double nu) const;
+    double GetFrictionFactor(const QString &name, double Q, double nu) const;
+    double GetLimitReynolds(const QString &name) const;
+    double GetPressureGradient(const QString &name, double Q, double rho, double nu) const;
+    QString SelectSizeForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
+                              qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const;
+};

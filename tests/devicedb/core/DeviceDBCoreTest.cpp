@@ -1,0 +1,361 @@
+// The device-database core: the type table, full names, the XML item header
+// with its program filter and macros, check codes, caches, hierarchies, the
+// cost-estimate collector and the include rule of the text catalogue.
+
+#include "devicedb/core/CalcCollector.h"
+#include "devicedb/core/DBCache.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBItem.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/ParserStream.h"
+#include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "core/XmlWriter.h"
+#include "platform/CodePage.h"
+#include "platform/XmlPullParser.h"
+#include "storage/DeviceDBStore.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A minimal item: one number and one text, so that the root's store, check
+// code and cache rules can be seen without a real catalogue kind.
+class NumberItem : public DeviceDBItem {
+public:
+    static constexpr qint16 ItemType = DeviceDBType::ExtraData;
+    NumberItem(const QString &name, const QString &path) : DeviceDBItem(ItemType, name, path) {}
+    float Value = 0;
+    int WriteStream(MyMemoryStream &stream) override
+    {
+        StreamWriteShort(stream, 1);
+        stream.WriteMultiLanguageText(HomePage);
+        StreamWriteFloat(stream, Value);
+        return 1;
+    }
+    int ReadStream(MyMemoryStream &stream) override
+    {
+        qint16 version = 0;
+        StreamReadShort(stream, version);
+        if (version > 1)
+            VersionError(version);
+        ReadStreamText(stream, HomePage);
+        StreamReadFloat(stream, Value);
+        return 1;
+    }
+};
+
+QString ErrorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return {};
+}
+
+class DeviceDBCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto &lang = languages.Add(QStringLiteral("Magyar"), true, true);
+        lang.SetText(QStringLiteral("IDS_XMLPARSERERROR+10"), QStringLiteral("E10 %s|%s"));
+        lang.SetText(QStringLiteral("IDS_TEXTCONVERTERROR+6"), QStringLiteral("E6 %s"));
+        lang.SetText(QStringLiteral("IDS_DBDATEERROR"), QStringLiteral("date %s"));
+        lang.SetText(QStringLiteral("IDS_TEXTINCLUDEDEPTH"), QStringLiteral("depth %s:%d"));
+        for (int n = 0; n <= 5; ++n)
+            lang.SetText(QStringLiteral("IDS_TEXTCONVERTERROR+") + QString::number(n), QStringLiteral("T%1 %s:%d").arg(n));
+        languages.Install();
+        store = std::make_unique<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
+    }
+
+    QString Write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    // The header of a catalogue element read back from XML text.
+    bool ReadHeader(const QByteArray &xml, DeviceDBItem &item)
+    {
+        XmlPullParser parser;
+        parser.Normalize = true;
+        EXPECT_TRUE(parser.LoadFromBuffer(xml));
+        while (parser.Scan())
+            if (parser.CurPartType() == XmlPullParser::ptStartTag && parser.CurName() == QLatin1String("ItemHeader"))
+                return item.ReadXMLHeader(parser);
+        return false;
+    }
+
+    ScopedProgramState state;
+    TestLanguages languages;
+    QTemporaryDir dir;
+    std::unique_ptr<TDeviceDataModuleForm> store;
+};
+
+TEST_F(DeviceDBCoreTest, KeywordsElementsAndSectionsOfTheTypes)
+{
+    EXPECT_EQ(GetDeviceDBTypeOfKeyword(QStringLiteral("PRESIST")), 8);
+    EXPECT_EQ(GetDeviceDBTextKeyword(8), QStringLiteral("KALVEND32POINTRESIST"));
+    EXPECT_EQ(GetDeviceDBTypeOfKeyword(QStringLiteral("VALVE")), 4);
+    EXPECT_EQ(GetDeviceDBTextKeyword(4), QStringLiteral("KALVEND32VALVE"));
+    EXPECT_EQ(GetDeviceDBTypeOfKeyword(QStringLiteral("presist")), -1);
+    EXPECT_EQ(GetDeviceDBTextKeyword(0), QString());
+    EXPECT_EQ(AllDeviceDBTypes().size(), 14);
+    EXPECT_EQ(GetDeviceDBTypeOfXmlElement(QStringLiteral("KalvendDBFloorHeating")), 9);
+    EXPECT_EQ(GetDeviceDBSetSection(13), QStringLiteral("[TUBEISOLATIONS]"));
+}
+
+TEST_F(DeviceDBCoreTest, FullNamesPutTheSizeInPlaceOfTheFirstMarker)
+{
+    struct Case {
+        const char *base;
+        bool append;
+        const char *full;
+    };
+    const Case cases[] = {
+        {"Acélcső %s", false, "Acélcső DN20"},
+        {"Acélcső %s (%s)", true, "Acélcső DN20 (%s)"},
+        {"Acélcső ", true, "Acélcső DN20"},
+        {"Acélcső", false, "Acélcső"},
+    };
+    for (const Case &c : cases) {
+        TMultiLanguageStringItem base;
+        base.SetText(QStringLiteral("hun"), QString::fromUtf8(c.base));
+        EXPECT_EQ(DeviceDBItem::GetFullName(base, QStringLiteral("DN20"), c.append), QString::fromUtf8(c.full));
+    }
+    NumberItem empty{QString(), QString()};
+    EXPECT_EQ(empty.ItemName.Count(), 0);
+    EXPECT_EQ(empty.ItemPath.Count(), 0);
+}
+
+TEST_F(DeviceDBCoreTest, TheXmlHeaderRoundTripsAndItsFilterAndChecksHold)
+{
+    NumberItem item{QStringLiteral("Acél \"A\""), QStringLiteral("Gyártó\\Sor")};
+    item.Date = QDate(2024, 3, 9);
+    item.HomePage.SetText(QStringLiteral("hun"), QStringLiteral("https://example.org/a?b&c"));
+    item.Extinct = 1;
+    TXMLWriter writer(QString(), QStringLiteral("KalvendDB"), QString(), true);
+    item.WriteXMLHeader(writer);
+    writer.Close();
+    writer.Stream().SetPosition(0);
+    QByteArray xml(int(writer.Stream().Size()), '\0');
+    writer.Stream().Read(xml.data(), xml.size());
+
+    NumberItem back{QString(), QString()};
+    ASSERT_TRUE(ReadHeader(xml, back));
+    EXPECT_EQ(back.Date, item.Date);
+    EXPECT_EQ(back.Name(), item.Name());
+    EXPECT_EQ(back.ItemPath.GetText(), item.ItemPath.GetText());
+    EXPECT_EQ(back.GetHomePage(), item.GetHomePage());
+    EXPECT_EQ(back.Extinct, 1);
+
+    struct Filter {
+        const char *text;
+        bool out;
+    };
+    for (const Filter &f : {Filter{"", false}, Filter{",", true}, Filter{" kalvend ,Other", false},
+                            Filter{"Other", true}, Filter{"Other, KALVEND", false}})
+        EXPECT_EQ(DeviceDBItem::IsFilteredOut(QString::fromLatin1(f.text)), f.out) << f.text;
+
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><KalvendDB><ItemHeader";
+    NumberItem filtered{QString(), QString()};
+    EXPECT_FALSE(ReadHeader(head + " PrgFilter=\"Other\"><ItemName>x</ItemName></ItemHeader></KalvendDB>", filtered));
+    NumberItem noDate{QString(), QString()};
+    EXPECT_EQ(ErrorOf([&] { ReadHeader(head + "><ItemPath>p</ItemPath><ItemName>n</ItemName></ItemHeader></KalvendDB>",
+                                       noDate); }),
+              QStringLiteral("date 0-0-0"));
+    NumberItem noPath{QString(), QString()};
+    EXPECT_EQ(ErrorOf([&] {
+                  ReadHeader(head + "><Date><Year>2020</Year><Month>1</Month><Day>2</Day></Date><ItemName>n</ItemName>"
+                                    "<BinSecurityCode>0</BinSecurityCode></ItemHeader></KalvendDB>",
+                             noPath);
+              }),
+              QStringLiteral("E10 n|"));
+    EXPECT_EQ(noPath.CheckCode, 0);
+}
+
+TEST_F(DeviceDBCoreTest, MacrosReplaceInTheirLanguagesAndDropThemselves)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><KalvendDB><ItemHeader>"
+        "<Macro ID=\"$S\">$S</Macro>"
+        "<Macro ID=\"$L\" Language=\"hun\">Lapradiátor</Macro><Macro ID=\"$L\" Language=\"eng\">Panel radiator</Macro>"
+        "<Date><Year>2020</Year><Month>1</Month><Day>2</Day></Date><ItemPath>$S</ItemPath>"
+        "<ItemName>$L 22</ItemName></ItemHeader></KalvendDB>";
+    NumberItem item{QString(), QString()};
+    ASSERT_TRUE(ReadHeader(xml, item));
+    // The self-replacing macro is dropped, so the path keeps its text.
+    EXPECT_EQ(ItemMacros().size(), 1);
+    EXPECT_EQ(item.ItemPath.GetText(), QStringLiteral("$S"));
+    ASSERT_EQ(item.ItemName.Count(), 2);
+    EXPECT_EQ(item.ItemName.GetText(), QStringLiteral("Lapradiátor 22"));
+    EXPECT_EQ(item.ItemName.GetTextFor(QStringLiteral("eng")), QStringLiteral("Panel radiator 22"));
+    for (const TMultiLanguageStringSubItem &e : item.ItemName.Entries())
+        EXPECT_FALSE(e.Language.isEmpty());
+}
+
+TEST_F(DeviceDBCoreTest, TheCheckCodeCountsNumbersOnlyAndAWrongOneIsRefused)
+{
+    NumberItem a{QStringLiteral("A"), QStringLiteral("P")};
+    a.Value = 12.5f;
+    NumberItem b = a;
+    b.HomePage.SetText(QStringLiteral("hun"), QStringLiteral("other text"));
+    const qint32 code = a.ComputeCheckCode(false);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(b.ComputeCheckCode(false), code);
+    b.Value = 13;
+    EXPECT_NE(b.ComputeCheckCode(false), code);
+
+    a.CheckCode = code + 1;
+    store->CreateItem(a.Type, a.Name());
+    EXPECT_EQ(ErrorOf([&] { a.Save(*store); }), QStringLiteral("E6 A"));
+    DeviceDBHierarchy hierarchy;
+    hierarchy.SetType(a.Type);
+    hierarchy.Load(*store);
+    EXPECT_EQ(hierarchy.Count(), 0);
+    a.CheckCode = code;
+    a.Store(*store);
+    NumberItem loaded{QStringLiteral("A"), QString()};
+    ASSERT_TRUE(store->FindItem(a.Type, QStringLiteral("A")));
+    loaded.Load(*store);
+    EXPECT_EQ(loaded.Value, 12.5f);
+    EXPECT_EQ(loaded.CheckCode, 0);
+    EXPECT_EQ(loaded.ComputeCheckCode(true, store.get()), code);
+    // A keyed code is the RC4 cipher of the plain one under the key.
+    EXPECT_EQ(DecodeCheckCode(QByteArray::number(code)), code);
+    EXPECT_EQ(DecodeCheckCode("key_" + QByteArray::number(DecodeCheckCode("key_" + QByteArray::number(code)))), code);
+}
+
+TEST_F(DeviceDBCoreTest, StoredTextsKeepTheBaseLanguageWhileADocumentIsProduced)
+{
+    NumberItem item{QStringLiteral("A"), QString()};
+    item.HomePage.SetText(QStringLiteral("hun"), QStringLiteral("Katalógus"));
+    item.Store(*store);
+    SetDeviceDBLanguage(QStringLiteral("eng"));
+    DocumentOutputScope document;
+    NumberItem loaded{QStringLiteral("A"), QString()};
+    ASSERT_TRUE(store->FindItem(item.Type, QStringLiteral("A")));
+    loaded.Load(*store);
+    EXPECT_EQ(loaded.GetHomePage(), QStringLiteral("Katalógus"));
+    EXPECT_EQ(loaded.HomePage.Entries().first().Language, QStringLiteral("hun"));
+}
+
+TEST_F(DeviceDBCoreTest, TheCacheLoadsOnceAndAsksTheStoreAgainForAMissingName)
+{
+    Program().DeviceDatabase = std::shared_ptr<TDeviceDataModuleForm>(store.release());
+    TDeviceDataModuleForm &s = *Program().DeviceDatabase;
+    TDBCacheMap<NumberItem> &cache = ProgramCache<NumberItem>(TDeviceDataModuleForm::Cache::ExtraData);
+    EXPECT_EQ(cache.Get(QStringLiteral("A")), nullptr);
+    EXPECT_EQ(cache.Count(), 0);
+    NumberItem item{QStringLiteral("A"), QString()};
+    item.Value = 3;
+    item.Store(s);
+    NumberItem *first = cache.Get(QStringLiteral("A"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.Get(QStringLiteral("A")), first);
+    EXPECT_EQ(cache.Get(QStringLiteral("a")), nullptr);
+    item.Value = 4;
+    item.Store(s);
+    EXPECT_EQ(cache.Get(QStringLiteral("A"))->Value, 3);
+    s.ClearCaches();
+    EXPECT_EQ(cache.Count(), 0);
+    EXPECT_EQ(cache.Get(QStringLiteral("A"))->Value, 4);
+}
+
+TEST_F(DeviceDBCoreTest, HierarchyRecordsByTheirDateAndGroupDeletion)
+{
+    // A record of 3 February 1901 has extinct flags but no masks; January
+    // strings are code page 1250.
+    MyMemoryStream old;
+    StreamWriteShort(old, 2);
+    for (const char *text : {"Szelep \xF5", "Gy\xE1rt\xF3", "B", "Gy\xE1rt\xF3\\Sor"}) {
+        const QByteArray bytes(text);
+        StreamWriteShort(old, qint16(bytes.size() + 1));
+        old.Write(bytes.constData(), bytes.size() + 1);
+        if (QByteArray(text).startsWith("Gy"))
+            StreamWriteShort(old, 0);
+    }
+    const qint16 type = qint16(DeviceDBType::Valve | DeviceDBHierarchy::HierarchyBit);
+    store->CreateItem(type, QStringLiteral("Hierarchy"));
+    old.SetPosition(0);
+    store->WriteCurrentItem(old);
+    store->SetCurrentDate(QDate(1901, 1, 3));
+    DeviceDBHierarchy h;
+    h.SetType(DeviceDBType::Valve);
+    h.Load(*store);
+    ASSERT_EQ(h.Count(), 2);
+    EXPECT_EQ(h.Names()[0], QString::fromUtf8("Szelep ő"));
+    EXPECT_TRUE(h.UsageMasks().isEmpty());
+    h.AddOrUpdate(QStringLiteral("C"), QStringLiteral("Gyártó2"), true, 17, 0);
+    EXPECT_EQ(h.UsageMasks(), (QList<quint16>{0, 0, 17}));
+    h.Save(*store);
+    ASSERT_TRUE(store->FindItem(type, QStringLiteral("Hierarchy")));
+    EXPECT_EQ(store->GetCurrentDate(), QDate(1901, 2, 4));
+    DeviceDBHierarchy again;
+    again.SetType(DeviceDBType::Valve);
+    again.Load(*store);
+    EXPECT_EQ(again.Names(), h.Names());
+    EXPECT_EQ(again.UsageMasks(), h.UsageMasks());
+    EXPECT_EQ(again.ComboNamesByUsage(16, true, false), QStringList{QStringLiteral("C")});
+
+    for (const QString &name : again.Names())
+        store->CreateItem(DeviceDBType::Valve, name);
+    again.DeleteGroup(*store, QString::fromUtf8("Gyártó"));
+    EXPECT_EQ(again.Names(), QStringList{QStringLiteral("C")});
+    EXPECT_FALSE(store->FindItem(DeviceDBType::Valve, QStringLiteral("B")));
+    EXPECT_TRUE(store->FindItem(DeviceDBType::Valve, QStringLiteral("C")));
+}
+
+TEST_F(DeviceDBCoreTest, TheCollectorAppendsNewIdentifiersOnceByRenamingItsFile)
+{
+    const QString file = Write(QStringLiteral("link.ocs"), "A1;x\r\na2;y\r\n;comment\r\nnothing\r\nX;\r\n");
+    TCalcCollector collector(file);
+    collector.Add(QStringLiteral("a1"), QStringLiteral("t"));
+    collector.Add(QStringLiteral("A2"), QStringLiteral("t"));
+    collector.Add(QStringLiteral("x"), QStringLiteral("t"));
+    collector.Add(QStringLiteral("B1"), QStringLiteral("t1"));
+    collector.Add(QStringLiteral("B1"), QStringLiteral("t2"));
+    collector.Add(QStringLiteral("@List"), QStringLiteral("t"));
+    collector.Add(QString(), QStringLiteral("t"));
+    collector.Add(QStringLiteral("comment"), QStringLiteral("t"));
+    EXPECT_EQ(collector.NewIdentifiers(), (QStringList{QStringLiteral("B1"), QStringLiteral("comment")}));
+    collector.WriteFile();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("A1;x\r\na2;y\r\n;comment\r\nnothing\r\nX;\r\nB1;\tt1\r\ncomment;\tt\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("link.ocs"), QStringLiteral("t.kxd")}));
+    EXPECT_THROW(TCalcCollector(dir.filePath(QStringLiteral("missing.ocs"))), Exception);
+}
+
+TEST_F(DeviceDBCoreTest, AFileIncludedTwiceIsReadOnce)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("sub"));
+    Write(QStringLiteral("sub/inner.txt"), "\"X\" 0 2023 5 6 \"P\" \"Inner\"\r\n\"END\"\r\n");
+    const QString top = Write(QStringLiteral("top.txt"), "\"INCLUDE\" \"sub/inner.txt\"\r\n"
+                                                         "\"INCLUDE\" \"sub/../sub/inner.txt\"\r\n"
+                                                         "\"X\" 0 2023 5 6 \"P\" \"Top\"\r\n\"END\"\r\n");
+    TParserStream parser(top);
+    QStringList names;
+    QString keyword, path, name;
+    qint16 version = 0;
+    QDate date;
+    while (parser.ReadItemHeader(keyword, version, date, path, name) == TParserStream::ItemHeader)
+        names << name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Inner"), QStringLiteral("Top")}));
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// Selection sets: set files both ways, sections of unknown kinds, the
+// iteration over the selected items and the last set file in the registry.
+
+#include "devicedb/core/DeviceDBSet.h"
+
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "platform/Registry.h"
+#include "storage/DeviceDBStore.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DeviceDBSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        languages.Add(QStringLiteral("Magyar"), true, true, {{"IDS_SETFILEERROR", "not a set"}});
+        languages.Install();
+        TRegistry::SetBaseFolder(dir.path() + QStringLiteral("/registry"));
+        store = std::make_unique<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
+        for (const auto &[type, name] : {std::pair{3, "Acél"}, std::pair{3, "Réz"}, std::pair{4, "Szelep"},
+                                         std::pair{1, "Lap"}}) {
+            DeviceDBHierarchy h;
+            h.SetType(qint16(type));
+            h.Load(*store);
+            h.AddOrUpdate(QString::fromUtf8(name), QStringLiteral("G"), type == 4, 1, 0);
+            h.Save(*store);
+            store->CreateItem(qint16(type), QString::fromUtf8(name));
+        }
+    }
+    void TearDown() override { TRegistry::SetBaseFolder(QString()); }
+    QString Path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    ScopedProgramState state;
+    TestLanguages languages;
+    ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    std::unique_ptr<TDeviceDataModuleForm> store;
+};
+
+TEST_F(DeviceDBSetTest, ASetFileRoundTripsAndSkipsSectionsOfUnknownKinds)
+{
+    DeviceDBSet set(*store, true);
+    set.GetHierarchy(3)->SetSelected(1, true);
+    set.GetHierarchy(4)->SetSelected(0, true);
+    set.SaveToFile(Path("a.set"));
+
+    // By hand: the header, an unknown section with two names, then tubes.
+    MyMemoryStream bytes;
+    bytes.WriteString(DeviceDBSet::FileHeader());
+    bytes.WriteString(QStringLiteral("[FUTURE]"));
+    StreamWriteInt(bytes, 2);
+    bytes.WriteString(QStringLiteral("[TUBES]"));
+    bytes.WriteString(QStringLiteral("x"));
+    bytes.WriteString(QStringLiteral("[TUBES]"));
+    StreamWriteInt(bytes, 2);
+    bytes.WriteString(QString::fromUtf8("Acél"));
+    bytes.WriteString(QStringLiteral("gone"));
+    QFile file(Path("b.set"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.Data());
+    file.close();
+
+    DeviceDBSet read(*store, true);
+    read.GetHierarchy(4)->SetSelected(0, true);
+    read.LoadFromFile(Path("b.set"));
+    EXPECT_TRUE(read.GetHierarchy(3)->IsSelected(0));
+    EXPECT_FALSE(read.GetHierarchy(3)->IsSelected(1));
+    // A type without a section keeps its selection.
+    EXPECT_TRUE(read.GetHierarchy(4)->IsSelected(0));
+    read.LoadFromFile(Path("a.set"));
+    EXPECT_FALSE(read.GetHierarchy(3)->IsSelected(0));
+    EXPECT_TRUE(read.GetHierarchy(3)->IsSelected(1));
+
+    int type = 0;
+    QString name, path;
+    QStringList walked;
+    while (read.NextSelected(type, name, path))
+        walked << QString::number(type) + name;
+    EXPECT_EQ(walked, (QStringList{QString::fromUtf8("3Réz"), QStringLiteral("4Szelep")}));
+    EXPECT_TRUE(read.NextSelected(type, name, path));
+    EXPECT_EQ(name, QString::fromUtf8("Réz"));
+
+    QFile other(Path("c.set"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(QByteArray("\x05\x00nope\x00", 7));
+    other.close();
+    read.LoadFromFile(Path("c.set"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("not a set [") + Path("c.set") + QLatin1Char(']'));
+    EXPECT_TRUE(read.GetHierarchy(3)->IsSelected(1));
+}
+
+TEST_F(DeviceDBSetTest, TheLastSetFileIsRememberedUnlessAllItemsAreOffered)
+{
+    DeviceDBSet set(*store, true);
+    set.GetHierarchy(1)->SelectAll();
+    set.SaveToFile(Path("last.set"));
+    set.SaveLastSetFile();
+    DeviceDBSet all(*store, true);
+    all.LoadLastSetFile();
+    EXPECT_TRUE(all.IsEnabled());
+
+    set.SetEnabled(false);
+    set.SaveLastSetFile();
+    DeviceDBSet global(*store, true);
+    global.LoadLastSetFile();
+    EXPECT_FALSE(global.IsEnabled());
+    EXPECT_TRUE(global.GetHierarchy(1)->IsSelected(0));
+    EXPECT_EQ(global.GetHierarchy(1)->ComboNames(global.IsEnabled(), false), QStringList{QStringLiteral("Lap")});
+
+    QFile::remove(Path("last.set"));
+    DeviceDBSet missing(*store, true);
+    missing.LoadLastSetFile();
+    EXPECT_TRUE(missing.IsEnabled());
+
+    DeviceDBSet used;
+    used.AddItem(3, QStringLiteral("Acél"));
+    used.SaveAllToFile(Path("used.set"));
+    DeviceDBSet back(*store, true);
+    back.LoadFromFile(Path("used.set"));
+    EXPECT_TRUE(back.GetHierarchy(3)->IsSelected(0));
+    EXPECT_EQ(back.GetHierarchy(3)->SelectedCount(), 1);
+}
+
+} // namespace
