@@ -289,6 +289,45 @@ TreeNodeHandle DeviceDBHierarchy::FillTreeView(TreeView &tree, bool onlySelected
     return top;
 }
 
+void DeviceDBHierarchy::SetTreeStates(const TreeView &tree, TreeNodeHandle node, TreeCheckStates &states) const
+{
+    if (!m_selection) {
+        states[node] = TreeUnchecked;
+        return;
+    }
+    if (tree.Data(node) != 0) {
+        int at = -1;
+        states[node] = FindByName(tree.Text(node), at) && IsSelected(at) ? TreeChecked : TreeUnchecked;
+        return;
+    }
+    bool all = true;
+    bool none = true;
+    for (int i = 0; i < tree.ChildCount(node); ++i) {
+        TreeNodeHandle child = tree.Child(node, i);
+        SetTreeStates(tree, child, states);
+        all = all && states.value(child) == TreeChecked;
+        none = none && states.value(child) == TreeUnchecked;
+    }
+    states[node] = all ? TreeChecked : none ? TreeUnchecked : TreePartly;
+}
+
+void DeviceDBHierarchy::ReadSelectionFromTree(const TreeView &tree, const TreeCheckStates &states, int &index)
+{
+    if (!m_selection) {
+        ++index;
+        return;
+    }
+    ClearSelection();
+    for (++index;; ++index) {
+        TreeNodeHandle node = tree.NodeAt(index);
+        if (!node || !tree.Parent(node))
+            return;
+        int at = -1;
+        if (tree.Data(node) != 0 && states.value(node) == TreeChecked && FindByName(tree.Text(node), at))
+            (*m_selection)[at] = true;
+    }
+}
+
 void DeviceDBHierarchy::WriteSelection(MyMemoryStream &stream) const
 {
     StreamWriteInt(stream, SelectedCount());

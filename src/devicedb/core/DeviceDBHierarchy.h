@@ -2,6 +2,7 @@
 
 #include "platform/Xml.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,11 @@ class MyMemoryStream;
 class TDeviceDataModuleForm;
 class TreeView;
 using TreeNodeHandle = void *;
+
+// The check states of a selection tree's nodes, kept beside the tree: 1
+// checked, 2 partly checked, 3 not checked.
+enum TreeCheckState : int { TreeChecked = 1, TreePartly = 2, TreeUnchecked = 3 };
+using TreeCheckStates = QHash<TreeNodeHandle, int>;
 
 // One type's list of catalogue items (names, group paths, usage masks,
 // extinct flags), kept in the store as the record "Hierarchy" of the type
@@ -63,6 +69,13 @@ public:
     // Adds the type's top node with its groups and, with items, the items
     // (data: type + 1); returns the top node.
     TreeNodeHandle FillTreeView(TreeView &tree, bool onlySelected, bool showExtinct, bool withItems) const;
+
+    // The check states of the type's subtree from the selection; a group is
+    // checked when all below it are (an empty group counts as checked).
+    void SetTreeStates(const TreeView &tree, TreeNodeHandle node, TreeCheckStates &states) const;
+    // The selection from the checked item nodes after the node at index (in
+    // tree order) up to the next top node, where index is left.
+    void ReadSelectionFromTree(const TreeView &tree, const TreeCheckStates &states, int &index);
 
     // The selection in a set file: a 4-byte count, then the names.
     void WriteSelection(MyMemoryStream &stream) const;

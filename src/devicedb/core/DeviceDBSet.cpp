@@ -6,9 +6,12 @@
 #include "core/Stream.h"
 #include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
+#include "storage/TreeView.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <functional>
 
 namespace {
 
@@ -137,6 +140,74 @@ void DeviceDBSet::SaveLastSetFile() const
     if (!OpenProductRegistryKey(registry))
         return;
     registry.WriteString(kLastSetFile, m_all || m_name.isEmpty() ? QString() : m_name);
+}
+
+void DeviceDBSet::FillTreeView(TreeView &tree, const QList<int> &types, bool keepCollapsed, bool withItems,
+                               bool onlySelected, bool showExtinct, TreeCheckStates &states) const
+{
+    for (int type = 1; type < HierarchyCount; ++type) {
+        if (!types.contains(type))
+            continue;
+        TreeNodeHandle top = m_hierarchies[size_t(type)].FillTreeView(tree, onlySelected && !m_all, showExtinct,
+                                                                      withItems);
+        if (!keepCollapsed)
+            tree.Expand(top);
+    }
+    if (m_selectable)
+        SetTreeStates(tree, states);
+}
+
+void DeviceDBSet::SetTreeStates(const TreeView &tree, TreeCheckStates &states) const
+{
+    if (!m_selectable)
+        return;
+    for (int i = 0; i < tree.TopLevelCount(); ++i) {
+        TreeNodeHandle top = tree.TopLevel(i);
+        const int at = FindHierarchyByName(tree.Text(top));
+        if (at < HierarchyCount)
+            m_hierarchies[size_t(at)].SetTreeStates(tree, top, states);
+    }
+}
+
+void DeviceDBSet::ReadSelectionFromTree(const TreeView &tree, const TreeCheckStates &states)
+{
+    if (!m_selectable)
+        return;
+    for (int index = 0;;) {
+        TreeNodeHandle node = tree.NodeAt(index);
+        if (!node)
+            return;
+        const int at = FindHierarchyByName(tree.Text(node));
+        if (at < HierarchyCount && at > 0)
+            m_hierarchies[size_t(at)].ReadSelectionFromTree(tree, states, index);
+        else
+            ++index;
+    }
+}
+
+void DeviceDBSet::ToggleNode(const TreeView &tree, TreeNodeHandle node, TreeCheckStates &states)
+{
+    const int state = states.value(node) == TreeChecked ? TreeUnchecked : TreeChecked;
+    std::function<void(TreeNodeHandle)> set = [&](TreeNodeHandle n) {
+        states[n] = state;
+        for (int i = 0; i < tree.ChildCount(n); ++i)
+            set(tree.Child(n, i));
+    };
+    set(node);
+    for (TreeNodeHandle p = tree.Parent(node); p; p = tree.Parent(p)) {
+        bool all = true;
+        bool none = true;
+        for (int i = 0; i < tree.ChildCount(p); ++i) {
+            all = all && states.value(tree.Child(p, i)) == TreeChecked;
+            none = none && states.value(tree.Child(p, i)) == TreeUnchecked;
+        }
+        states[p] = all ? TreeChecked : none ? TreeUnchecked : TreePartly;
+    }
+}
+
+bool DeviceDBSet::IsGroupNode(const TreeView &tree, TreeNodeHandle node)
+{
+    return tree.Data(node) == 0;
 }
 
 int DeviceDBSet::FindHierarchyByName(const QString &displayName) const

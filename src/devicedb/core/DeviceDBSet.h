@@ -44,6 +44,18 @@ public:
     void LoadLastSetFile();
     void SaveLastSetFile() const;
 
+    // The selection tree: each type's subtree in type order (expanded one
+    // level unless kept collapsed), with check states when selectable.
+    void FillTreeView(TreeView &tree, const QList<int> &types, bool keepCollapsed, bool withItems,
+                      bool onlySelected, bool showExtinct, TreeCheckStates &states) const;
+    void SetTreeStates(const TreeView &tree, TreeCheckStates &states) const;
+    void ReadSelectionFromTree(const TreeView &tree, const TreeCheckStates &states);
+    // Checks or unchecks a node and everything below it, and brings its
+    // ancestors' states up to date.
+    static void ToggleNode(const TreeView &tree, TreeNodeHandle node, TreeCheckStates &states);
+    // Group and type nodes carry no data, item nodes their type + 1.
+    static bool IsGroupNode(const TreeView &tree, TreeNodeHandle node);
+
     // The index of the hierarchy with that display name, or 15.
     int FindHierarchyByName(const QString &displayName) const;
     // The next selected item over all types; false once after the last,

@@ -2,6 +2,7 @@
 // iteration over the selected items and the last set file in the registry.
 
 #include "devicedb/core/DeviceDBSet.h"
+#include "devicedb/core/DeviceDBTypes.h"
 
 #include "core/Languages.h"
 #include "core/ProgramState.h"
@@ -128,6 +129,46 @@ TEST_F(DeviceDBSetTest, TheLastSetFileIsRememberedUnlessAllItemsAreOffered)
     back.LoadFromFile(Path("used.set"));
     EXPECT_TRUE(back.GetHierarchy(3)->IsSelected(0));
     EXPECT_EQ(back.GetHierarchy(3)->SelectedCount(), 1);
+}
+
+} // namespace
+
+#include "storage/TreeView.h"
+
+namespace {
+
+TEST_F(DeviceDBSetTest, TheSelectionTreeShowsAndTakesTheCheckStates)
+{
+    DeviceDBSet set(*store, true);
+    // Two pipes in one group, one of them selected: the group is partly
+    // checked.
+    set.GetHierarchy(3)->SetSelected(0, true);
+    MemoryTreeView tree;
+    TreeCheckStates states;
+    set.FillTreeView(tree, AllDeviceDBTypes(), false, true, false, false, states);
+    TreeNodeHandle pipes = nullptr;
+    for (int i = 0; i < tree.TopLevelCount(); ++i)
+        if (tree.Text(tree.TopLevel(i)) == GetDeviceDBTypeName(3))
+            pipes = tree.TopLevel(i);
+    ASSERT_NE(pipes, nullptr);
+    TreeNodeHandle group = tree.Child(pipes, 0);
+    EXPECT_EQ(tree.Text(group), QStringLiteral("G"));
+    EXPECT_EQ(states.value(group), TreePartly);
+    EXPECT_EQ(states.value(pipes), TreePartly);
+    EXPECT_EQ(states.value(tree.Child(group, 0)), TreeChecked);
+    EXPECT_TRUE(DeviceDBSet::IsGroupNode(tree, group));
+    EXPECT_FALSE(DeviceDBSet::IsGroupNode(tree, tree.Child(group, 0)));
+    // Toggling a partly checked group checks it and all below it.
+    DeviceDBSet::ToggleNode(tree, group, states);
+    EXPECT_EQ(states.value(tree.Child(group, 1)), TreeChecked);
+    EXPECT_EQ(states.value(pipes), TreeChecked);
+    // Unchecking the first pipe leaves its type partly checked.
+    DeviceDBSet::ToggleNode(tree, tree.Child(group, 0), states);
+    EXPECT_EQ(states.value(group), TreePartly);
+    set.ReadSelectionFromTree(tree, states);
+    EXPECT_FALSE(set.GetHierarchy(3)->IsSelected(0));
+    EXPECT_TRUE(set.GetHierarchy(3)->IsSelected(1));
+    EXPECT_FALSE(set.GetHierarchy(4)->IsSelected(0));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ItemsTestSupport.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace devicedbtest {
@@ -66,6 +67,26 @@ TEST_F(CalculationsTest, FrictionFollowsColebrookWithItsOwnDivisor)
                 largestRe, largestR);
     EXPECT_GT(largest, 0.010);
     EXPECT_LT(largest, 0.012);
+
+    // The whole law (its fully rough branch and its stopping rule included)
+    // against the exact 3.7 form in turbulent flow: within 2.5 %, the most
+    // just above the limit Reynolds number of the roughest pipes.
+    double whole = 0;
+    for (int i = 0; i <= 400; ++i) {
+        const double re = std::pow(10.0, 3 + 4 * i / 400.0);
+        if (re < 4000)
+            continue;
+        for (int j = 0; j <= 200; ++j) {
+            const double r = 0.05 * j / 200;
+            const double lambda = PipeFrictionFactor(re * nu * 1000 / d, nu, d, r * d);
+            const double exact = ExactColebrook(re, r, 3.7);
+            whole = std::max(whole, std::fabs(lambda - exact) / exact);
+        }
+    }
+    std::printf("Colebrook law of the pipes vs exact 3.7 form, Re 4e3-1e7: largest relative difference %.4f %%\n",
+                whole * 100);
+    EXPECT_GT(whole, 0.020);
+    EXPECT_LT(whole, 0.025);
 
     // Continuous at 2300 and 2400, zero flow gives zero.
     EXPECT_NEAR(PipeFrictionFactor(2300 * nu * 1000 / d, nu, d, 0.2), 64.0 / 2300, 1e-6);
