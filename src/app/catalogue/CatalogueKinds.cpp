@@ -76,11 +76,11 @@ TListHeaderFormat CatalogueColumnFormat(int kind)
         if (format.ColumnCount() > 0)
             return format;
     }
-    format.AddColumn(0, {Tr(QStringLiteral("IDS_LISTCOLUMNNAME"))});
+    format.AddColumn(0, {Tr(QStringLiteral("IDS_LISTCOLUMNNAME"))}).Width = 30;
     if (kind == FactoryType::Panel) {
         // The structures' type and thermal transmittance.
-        format.AddColumn(1, {Tr(QStringLiteral("IDS_LISTCOLUMNPANELTYPE"))});
-        format.AddColumn(4, {Tr(QStringLiteral("IDS_LISTCOLUMNU"))});
+        format.AddColumn(1, {Tr(QStringLiteral("IDS_LISTCOLUMNPANELTYPE"))}).Width = 20;
+        format.AddColumn(4, {Tr(QStringLiteral("IDS_LISTCOLUMNU"))}).Width = 10;
     }
     return format;
 }

@@ -82,31 +82,8 @@ bool ReadTitle(QXmlStreamReader &xml, qint32 moduleMask, TitleResource &out)
 
 bool ModuleFlagPasses(const QString &flag, qint32 moduleMask)
 {
-    if (!flag.startsWith(QLatin1Char('[')))
-        return true;
-    qsizetype at = 1;
-    bool invert = false;
-    if (at < flag.size() && flag.at(at) == QLatin1Char('!')) {
-        invert = true;
-        ++at;
-    }
-    bool ok = true;
-    while (at < flag.size() && flag.at(at) != QLatin1Char(']')) {
-        // A number as strtol reads it: an optional sign, then digits.
-        qsizetype end = at;
-        if (end < flag.size() && (flag.at(end) == QLatin1Char('-') || flag.at(end) == QLatin1Char('+')))
-            ++end;
-        while (end < flag.size() && flag.at(end).isDigit())
-            ++end;
-        const qint32 number = flag.mid(at, end - at).toInt();
-        if ((number & moduleMask) == 0)
-            ok = false;
-        at = end;
-        // One separator character between the numbers.
-        if (at < flag.size() && flag.at(at) != QLatin1Char(']'))
-            ++at;
-    }
-    return invert ? !ok : ok;
+    qsizetype at = 0;
+    return ParseModulFlag(flag, at, quint32(moduleMask));
 }
 
 TitleResource ReadTitleResource(const QString &resourceName, const QString &formatName, qint32 moduleMask)

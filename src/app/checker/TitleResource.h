@@ -1,13 +1,10 @@
 #pragma once
 
 #include "core/ListHeaderFormat.h"
+#include "reports/columns/ColumnFormat.h"
 
 #include <QList>
 #include <QString>
-
-// The module bits the program carries (575, then 256 added at start-up); a
-// column whose module flag names none of them is not part of the format.
-constexpr qint32 ProgramModuleMask = 575 + 256;
 
 // A column format read from one of the checker's built-in title resources
 // (":/titles/<NAME>.xml", the XML form with a "Title" element of "Column"
@@ -22,7 +19,7 @@ struct TitleResource {
 // the current language replace the header texts it holds for formatName.
 // A missing or unreadable resource gives an empty format.
 TitleResource ReadTitleResource(const QString &resourceName, const QString &formatName,
-                                qint32 moduleMask = ProgramModuleMask);
+                                qint32 moduleMask = qint32(ProgramModuleMask));
 
 // The module test of a column: "[" ["!"] number { separator number } "]";
 // passes when every number shares a bit with the mask ("!" inverts). A text

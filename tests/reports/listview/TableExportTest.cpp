@@ -112,8 +112,9 @@ TEST_F(TableExportTest, TheTableGoesOnTheClipboardAsRtfTextAndSpreadsheet)
                 html = html || (ns.prefix() == QLatin1String("html") && ns.namespaceUri() == QLatin1String("http://www.w3.org/TR/REC-html40"));
             EXPECT_TRUE(html);
         }
-        if (reader.isStartElement() && reader.name() == QLatin1String("Worksheet"))
+        if (reader.isStartElement() && reader.name() == QLatin1String("Worksheet")) {
             EXPECT_EQ(reader.attributes().value("urn:schemas-microsoft-com:office:spreadsheet", "Name"), QLatin1String("Export"));
+        }
         if (reader.isStartElement() && reader.name() == QLatin1String("Row")) {
             ++rows;
             currentRow.clear();
