@@ -58,6 +58,13 @@ void ClimateContext::Reset()
         m_testSun->Clear();
 }
 
+void ClimateContext::ResetAll()
+{
+    Reset();
+    PVGISResults.clear();
+    CollectorSeries.clear();
+}
+
 ClimateContext &ProgramClimate()
 {
     return Program().Slot<ClimateContext>();
@@ -69,6 +76,7 @@ void InstallBuiltinClimate(const QString &climateFolder)
     const QString folder = climateFolder.endsWith(QLatin1Char('/')) ? climateFolder : climateFolder + QLatin1Char('/');
     climate.ArchiveFile = folder + QStringLiteral("TNM_Met.zip");
     climate.DesignDaysFile = folder + QStringLiteral("Budapest.xml");
+    climate.PVGISService = PVGISServiceSettings::FromRegistry();
     climate.Sun();
     climate.EnergyProfit();
     ClimateHooks hooks = CurrentClimateHooks();
