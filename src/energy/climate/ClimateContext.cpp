@@ -63,6 +63,7 @@ void ClimateContext::ResetAll()
     Reset();
     PVGISResults.clear();
     CollectorSeries.clear();
+    CollectorResults.clear();
 }
 
 ClimateContext &ProgramClimate()

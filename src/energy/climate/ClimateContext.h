@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ENISO52010.h"
+#include "Collector.h"
 #include "CollectorMetData.h"
 #include "EPBDSun.h"
 #include "PVGIS.h"
@@ -40,6 +41,8 @@ public:
     PVGISServiceSettings PVGISService;
     PVGISResultCache PVGISResults;
     CollectorSeriesCache CollectorSeries;
+    std::vector<TCollector> CollectorResults;
+    CollectorCaches Collectors() { return {CollectorSeries, CollectorResults}; }
 
     // Empties the climate caches (planes, coverings, results, orientations);
     // the loaded climate stays. The web answers stay too: they depend on
