@@ -3,6 +3,8 @@
 #include "CollectorMetData.h"
 #include "HMVUsingProfile.h"
 
+#include "platform/Xml.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -10,6 +12,8 @@
 #include <vector>
 
 class TCollector;
+class MyMemoryStream;
+class XmlPullParser;
 
 // One storage tank of nine zones (zone 0 at the bottom).
 struct TCollectorBuffer {
@@ -118,4 +122,13 @@ public:
     bool SameInput(const TCollector &o) const;
     bool FindCachedResult(const std::vector<TCollector> &cache);
     void StoreResult(std::vector<TCollector> &cache) const;
+
+    // The stored forms (zone temperatures, month days and the coil layout are
+    // not stored; the coils follow the type). The readers raise Exception
+    // for a tank system the simulation cannot run.
+    void WriteStream(MyMemoryStream &stream) const;
+    bool ReadStream(MyMemoryStream &stream, qint32 version);
+    void WriteXML(XmlNode parent) const;
+    bool ReadXML(XmlPullParser &parser);
+    bool ReadXMLNode(const XmlNode &node);
 };
