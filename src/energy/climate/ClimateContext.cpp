@@ -1,5 +1,7 @@
 #include "ClimateContext.h"
 
+#include "ClimateReports.h"
+
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -78,6 +80,7 @@ void InstallBuiltinClimate(const QString &climateFolder)
     climate.ArchiveFile = folder + QStringLiteral("TNM_Met.zip");
     climate.DesignDaysFile = folder + QStringLiteral("Budapest.xml");
     climate.PVGISService = PVGISServiceSettings::FromRegistry();
+    RegisterClimateReportTemplates();
     climate.Sun();
     climate.EnergyProfit();
     ClimateHooks hooks = CurrentClimateHooks();
