@@ -4,6 +4,7 @@
 #include "HMVUsingProfile.h"
 
 #include "platform/Xml.h"
+#include "storage/GPSPos.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -112,6 +113,8 @@ public:
 
     void ClearResults();
     void SetPosition(double latitude, double longitude);
+    // The project's position (TProjektData::GetGPSPos) in decimal degrees.
+    void SetPosition(const TGPSPos &position) { SetPosition(position.Latitude.ToDegrees(), position.Longitude.ToDegrees()); }
     // False when no series was had or the inputs cannot be simulated (said
     // through the prompt service); the results then stay as they were.
     bool Calculate(CollectorCaches caches, const PVGISServiceSettings &service, const HttpProxySettings &proxy,

@@ -3,6 +3,7 @@
 #include "PVGISService.h"
 
 #include "platform/Xml.h"
+#include "storage/GPSPos.h"
 
 #include <QStringList>
 #include <QtGlobal>
@@ -62,6 +63,8 @@ public:
 
     void ClearResults();
     void SetPosition(double latitude, double longitude);
+    // The project's position (TProjektData::GetGPSPos) in decimal degrees.
+    void SetPosition(const TGPSPos &position) { SetPosition(position.Latitude.ToDegrees(), position.Longitude.ToDegrees()); }
 
     // The request's path key and query text (the Part of the service's
     // address after "?").

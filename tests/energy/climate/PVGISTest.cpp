@@ -1,5 +1,6 @@
 #include "core/ProgramState.h"
 #include "core/Stream.h"
+#include "energy/climate/Collector.h"
 #include "energy/climate/CollectorMetData.h"
 #include "energy/climate/PVGIS.h"
 #include "platform/XmlPullParser.h"
@@ -108,6 +109,20 @@ TEST_F(PVGISTest, TheMountingChoosesTheQuery)
         const bool building = p.QueryText().contains(QStringLiteral("mountingplace=building"));
         EXPECT_EQ(building, (c.Flags & TPVGIS::BuildingIntegrated) != 0);
     }
+}
+
+TEST_F(PVGISTest, ThePositionComesFromTheProjectInDecimalDegrees)
+{
+    TGPSPos pos;
+    pos.Latitude.SetDegrees(47.5f);
+    pos.Longitude.SetDegrees(-19.25f);
+    TPVGIS p;
+    p.SetPosition(pos);
+    EXPECT_FLOAT_EQ(p.Latitude, 47.5f);
+    EXPECT_FLOAT_EQ(p.Longitude, -19.25f);
+    TCollector c;
+    c.SetPosition(pos);
+    EXPECT_FLOAT_EQ(c.Longitude, -19.25f);
 }
 
 TEST_F(PVGISTest, NoPositionNoRequest)
