@@ -1,10 +1,18 @@
 #include "Collector.h"
 
+#include "core/ClipboardStream.h"
+#include "core/DebugFlags.h"
+#include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ParseValue.h"
+#include "platform/Registry.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -135,8 +143,37 @@ float TCollectorSystem::Simulate(const TCollectorMetData &series, const TCollect
     for (int d = 0; d < std::min(n, 30); ++d)
         SimulateDay(d);
     ClearResults();
+    // The buffer log: a spreadsheet on the clipboard, hour by hour, or step
+    // by step on the days of "DebugDays".
+    std::unique_ptr<TClipboardStream> log;
+    if (IsDebugFlagSet(QStringLiteral("BufferLog"))) {
+        log = std::make_unique<TClipboardStream>();
+        log->ClearExcelCells();
+        m_log = log.get();
+        m_logRows = 0;
+        DebugDays.clear();
+        TRegistry reg;
+        if (OpenProductRegistryKey(reg)) {
+            if (const std::optional<QString> days = reg.ReadString(QStringLiteral("DebugDays"))) {
+                for (const QString &piece : days->split(QLatin1Char(','))) {
+                    qint32 day = 0;
+                    if (!TryStrToInt(piece.trimmed(), day))
+                        break;
+                    DebugDays.push_back(day);
+                }
+            }
+        }
+    }
     for (int d = 0; d < n; ++d)
         SimulateDay(d);
+    if (log) {
+        try {
+            log->Flush(0);
+        } catch (const Exception &e) {
+            WriteDebugLog(e.Text(), QStringLiteral("BufferLog"));
+        }
+        m_log = nullptr;
+    }
     double total = 0;
     for (int m = 0; m < 12; ++m) {
         if (MonthDays[size_t(m)] > 0) {
@@ -152,13 +189,32 @@ float TCollectorSystem::Simulate(const TCollectorMetData &series, const TCollect
 void TCollectorSystem::SimulateDay(int d)
 {
     const TCollectorMetDay &day = m_series->Days[size_t(d)];
+    const bool detailed = IsDebugFlagSet(QStringLiteral("BufferLogDetailed"));
+    bool stepLog = false;
+    if (detailed && m_log) {
+        static const qint32 defaultDays[] = {73, 74, 75, 163, 164, 165, 263, 264, 265, 353, 354, 355};
+        stepLog = DebugDays.empty() ? std::find(std::begin(defaultDays), std::end(defaultDays), d) != std::end(defaultDays)
+                                    : std::find(DebugDays.begin(), DebugDays.end(), d) != DebugDays.end();
+    }
     double daySum = 0;
     for (int h = 0; h < 24; ++h) {
         const float draw = Profile.Demand(d % 7, h) * (m_owner->Request - BufferLoss) / 10;
         const float g = day.Hours[size_t(h)].Gi;
         const float ta = day.Hours[size_t(h)].T2m;
+        double hourSum = 0;
         for (int s = 0; s < 10; ++s)
-            daySum += SimulateStep(g, ta, draw, BufferLoss / 24 / 10);
+            hourSum += SimulateStep(g, ta, draw, BufferLoss / 24 / 10, stepLog, d + (h + s / 10.0) / 24);
+        daySum += hourSum;
+        if (!detailed && m_log && m_logRows < 8760) {
+            m_log->AddExcelNumber(float(m_logRows));
+            m_log->AddExcelNumber(g);
+            m_log->AddExcelNumber(ta);
+            m_log->AddExcelNumber(draw * 1000);
+            m_log->AddExcelNumber(float(hourSum * 1000));
+            LogZones();
+            m_log->NextExcelRow();
+            ++m_logRows;
+        }
     }
     const int m = std::clamp<int>(day.MonthIndex(), 0, 11);
     ++MonthDays[size_t(m)];
@@ -166,9 +222,25 @@ void TCollectorSystem::SimulateDay(int d)
         Results[size_t(m)] += float(1 - daySum / m_owner->Request);
 }
 
-float TCollectorSystem::SimulateStep(float g, float ta, float draw, float loss)
+void TCollectorSystem::LogZones()
+{
+    for (int t = 0; t < NumOfBuffers && t < 3; ++t)
+        for (float z : Buffers[size_t(t)].Zones)
+            m_log->AddExcelNumber(z);
+}
+
+float TCollectorSystem::SimulateStep(float g, float ta, float draw, float loss, bool stepLog, double time)
 {
     const int last = std::clamp<int>(NumOfBuffers, 1, 3) - 1;
+    stepLog = stepLog && m_log;
+    if (stepLog) {
+        m_log->AddExcelNumber(float(time));
+        m_log->AddExcelNumber(g);
+        m_log->AddExcelNumber(ta);
+        m_log->AddExcelNumber(draw * 1000);
+        m_log->AddExcelNumber(loss * 1000);
+    }
+    double etaSum = 0, timeSum = 0, solar = 0;
     // Standing loss to the room at 20 C.
     if (loss > 0) {
         double capacity = loss * LossCapacity;
@@ -224,14 +296,19 @@ float TCollectorSystem::SimulateStep(float g, float ta, float draw, float loss)
                 const double mass = b.SolarCoilZones * b.Volume / 9.0;
                 double rise = e / mass / WaterHeat * 3600;
                 if (rise > 1) {
+                    etaSum += eta * u / rise;
+                    timeSum += u / rise;
                     e /= rise;
                     u *= 1 - 1 / rise;
                     rise = 1;
                 } else {
+                    etaSum += eta * u;
+                    timeSum += u;
                     u = 0;
                 }
-                HeatCoil(t, b.SolarCoilStart, float(rise * b.SolarCoilZones), tc + 1.5f * b.dt, tc + 0.5f * b.dt,
-                         b.SolarCoilZones);
+                if (HeatCoil(t, b.SolarCoilStart, float(rise * b.SolarCoilZones), tc + 1.5f * b.dt, tc + 0.5f * b.dt,
+                             b.SolarCoilZones))
+                    solar += e;
                 Mix(t);
             }
         }
@@ -265,6 +342,13 @@ float TCollectorSystem::SimulateStep(float g, float ta, float draw, float loss)
                 aux += e;
             Mix(t);
         }
+    }
+    if (stepLog) {
+        m_log->AddExcelNumber(float((timeSum > 0 ? etaSum / timeSum : etaSum) * 100));
+        m_log->AddExcelNumber(float(solar * 1000));
+        m_log->AddExcelNumber(float(aux * 1000));
+        LogZones();
+        m_log->NextExcelRow();
     }
     return float(aux + unsatisfied);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TCollector;
+class TClipboardStream;
 class MyMemoryStream;
 class XmlPullParser;
 
@@ -56,6 +57,8 @@ public:
     std::array<qint16, 12> MonthDays{};
     std::array<float, 12> Results{};
     float UnsatisfiedRequests = 0;
+    // Day indexes of the detailed buffer log (registry value "DebugDays").
+    std::vector<qint32> DebugDays;
 
     TCollectorSystem();
 
@@ -73,7 +76,7 @@ public:
     double PumpEnergy(double surface) const;
 
     // Working steps, open for the tests.
-    float SimulateStep(float irradiance, float airTemp, float draw, float loss);
+    float SimulateStep(float irradiance, float airTemp, float draw, float loss, bool stepLog = false, double time = 0);
     bool HeatCoil(int tank, qint16 firstZone, float totalRise, float inlet, float outlet, qint16 zones);
     void DrawOff(float litres);
     void Mix(int tank);
@@ -81,8 +84,13 @@ public:
 private:
     void SimulateDay(int day);
 
+    void LogZones();
+
+    // Only while a simulation runs.
     const TCollectorMetData *m_series = nullptr;
     const TCollector *m_owner = nullptr;
+    TClipboardStream *m_log = nullptr;
+    int m_logRows = 0;
 };
 
 // The caches a collector calculation uses for the whole run.

@@ -214,3 +214,60 @@ TEST_F(CollectorCalculation, TheSecondEqualCalculationNeedsNeitherTheServiceNorT
 }
 
 } // namespace
+
+#include "core/ClipboardFormats.h"
+#include "core/DebugFlags.h"
+#include "platform/Registry.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class BufferLogTest : public ::testing::Test {
+protected:
+    ScopedProgramState m_programState;
+    QTemporaryDir m_settings;
+    MemoryClipboard m_clipboard;
+    ScopedClipboardSink m_sink{&m_clipboard};
+    QStringList m_flags;
+
+    BufferLogTest()
+    {
+        TRegistry::SetBaseFolder(m_settings.path());
+        DebugHooks hooks;
+        hooks.IsFlagSet = [this](const QString &flag) { return m_flags.contains(flag); };
+        SetDebugHooks(hooks);
+    }
+    ~BufferLogTest() override { TRegistry::SetBaseFolder(QString()); }
+
+    static int Rows(const ClipboardData &data)
+    {
+        for (const auto &part : data.Parts)
+            if (part.second.contains("<Workbook"))
+                return int(part.second.count("<Row"));
+        return -1;
+    }
+};
+
+TEST_F(BufferLogTest, TheHourlyLogHoldsAYearAtMostAndTheDetailedOneTheStepsOfItsDays)
+{
+    const TCollectorMetData series = BerlinSeries();
+    TCollector c;
+    c.Request = 6;
+    m_flags = {QStringLiteral("BufferLog")};
+    c.CalculateWith(series);
+    EXPECT_EQ(Rows(m_clipboard.Content), 8760);
+    const float share = c.CoverRatio;
+
+    // Detailed: the steps of the days the registry names.
+    TRegistry reg;
+    ASSERT_TRUE(OpenProductRegistryKey(reg));
+    reg.WriteString(QStringLiteral("DebugDays"), QStringLiteral("3,100,x,200"));
+    m_flags << QStringLiteral("BufferLogDetailed");
+    c.CalculateWith(series);
+    EXPECT_EQ(c.System.DebugDays, (std::vector<qint32>{3, 100}));
+    EXPECT_EQ(Rows(m_clipboard.Content), 2 * 240);
+    EXPECT_FLOAT_EQ(c.CoverRatio, share); // the log changes nothing
+}
+
+} // namespace
