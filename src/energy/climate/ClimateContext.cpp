@@ -1,5 +1,7 @@
 #include "ClimateContext.h"
 
+#include "ClimateReports.h"
+
 #include "core/DebugFlags.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -58,6 +60,14 @@ void ClimateContext::Reset()
         m_testSun->Clear();
 }
 
+void ClimateContext::ResetAll()
+{
+    Reset();
+    PVGISResults.clear();
+    CollectorSeries.clear();
+    CollectorResults.clear();
+}
+
 ClimateContext &ProgramClimate()
 {
     return Program().Slot<ClimateContext>();
@@ -69,6 +79,8 @@ void InstallBuiltinClimate(const QString &climateFolder)
     const QString folder = climateFolder.endsWith(QLatin1Char('/')) ? climateFolder : climateFolder + QLatin1Char('/');
     climate.ArchiveFile = folder + QStringLiteral("TNM_Met.zip");
     climate.DesignDaysFile = folder + QStringLiteral("Budapest.xml");
+    climate.PVGISService = PVGISServiceSettings::FromRegistry();
+    RegisterClimateReportTemplates();
     climate.Sun();
     climate.EnergyProfit();
     ClimateHooks hooks = CurrentClimateHooks();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ENISO52010.h"
+#include "Collector.h"
+#include "CollectorMetData.h"
 #include "EPBDSun.h"
+#include "PVGIS.h"
 #include "EnergyProfit.h"
 
 #include <QString>
@@ -34,10 +37,19 @@ public:
     TEnergyProfit &EnergyProfit();
     // The radiation sums by window orientation of the certificate rules.
     EPBDSun Orientations;
+    // The web service and what it answered in this run.
+    PVGISServiceSettings PVGISService;
+    PVGISResultCache PVGISResults;
+    CollectorSeriesCache CollectorSeries;
+    std::vector<TCollector> CollectorResults;
+    CollectorCaches Collectors() { return {CollectorSeries, CollectorResults}; }
 
-    // Empties every cache of the run (planes, coverings, results); the loaded
-    // climate stays.
+    // Empties the climate caches (planes, coverings, results, orientations);
+    // the loaded climate stays. The web answers stay too: they depend on
+    // nothing the project options change.
     void Reset();
+    // Everything back to a fresh start, web answers included.
+    void ResetAll();
 
 private:
     std::unique_ptr<ENISO52010> Load();

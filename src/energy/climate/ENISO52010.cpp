@@ -11,6 +11,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,36 @@ float RoundToTenth(double v)
 float RoundToHundredth(double v)
 {
     return float(std::nearbyint(v * 100.0) / 100.0);
+}
+
+// The remarks on the hours of a day whose measured values do not fit the
+// computed sun (debug flag "ENISO52010error").
+void LogHourDiagnostics(const ENISO52010Day &day)
+{
+    for (const ENISO52010Hour &h : day.Hours) {
+        if (!(h.Zenith < 90))
+            continue;
+        QString remarks;
+        if (h.Zenith == 89.9f)
+            remarks += QStringLiteral(" +nap+");
+        if (h.IDir > 0) {
+            const double implied =
+                std::acos(std::clamp((double(h.IGlobalHor) - h.IDiffHor) / h.IDir, -1.0, 1.0)) * 180 / 3.141592653589793;
+            const double difference = implied - h.Zenith;
+            if (std::abs(difference) > 0.5)
+                remarks += QStringLiteral(" /nap/ ") + QString::number(difference, 'f', 1);
+        }
+        if (remarks.isEmpty())
+            continue;
+        WriteDebugLog(QStringLiteral(" %1: h:%2 A:%3 Iglob:%4 IDir:%5")
+                              .arg(int(h.Time))
+                              .arg(90.0 - h.Zenith, 0, 'f', 1)
+                              .arg(180.0 - h.SolarAzimuth, 0, 'f', 1)
+                              .arg(double(h.IGlobalHor), 0, 'f', 1)
+                              .arg(double(h.IDir), 0, 'f', 1) +
+                          remarks,
+                      QStringLiteral("ENISO52010"));
+    }
 }
 
 struct MonthAccumulator {
@@ -159,9 +190,12 @@ void ENISO52010::ReadHourlyMetData(const XmlNode &element)
     QString previous;
     ENISO52010Day current;
     bool open = false;
+    const bool diagnostics = IsDebugFlagSet(QStringLiteral("ENISO52010error"));
     auto finish = [&] {
         if (open) {
             current.ComputeSolarPositions(Site);
+            if (diagnostics)
+                LogHourDiagnostics(current);
             Days.push_back(std::move(current));
             open = false;
         }

@@ -1,6 +1,8 @@
 #include "ClimateTestSupport.h"
 
 #include "energy/climate/MetArchiveBuilder.h"
+#include "core/DebugFlags.h"
+#include "core/ProgramState.h"
 #include "storage/ProjektOptions.h"
 
 #include <QFile>
@@ -313,6 +315,37 @@ TEST_F(BuiltinClimateTest, TheSimpleBlockAgreesWithTheHourlyYear)
     EXPECT_LT(f70[5], f30[5]);
     EXPECT_LT(f70[5], f70[11]);
     EXPECT_GT(f70[5], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ENISO52010Diagnostics, HoursWhoseMeasuredValuesDoNotFitTheSunAreLogged)
+{
+    ScopedProgramState state;
+    QStringList log;
+    DebugHooks hooks;
+    hooks.IsFlagSet = [](const QString &flag) { return flag == QLatin1String("ENISO52010error"); };
+    hooks.WriteLog = [&](const QString &line, const QString &category) {
+        if (category == QLatin1String("ENISO52010"))
+            log << line;
+    };
+    SetDebugHooks(hooks);
+    QString hours;
+    for (int h = 0; h < 24; ++h) {
+        // 2:00 with light (the sun is down: "+nap+"); noon with a beam that
+        // implies another zenith ("/nap/"); 13:00 consistent.
+        const float global = h == 2 ? 5.0f : h == 12 ? 700.0f : 0.0f;
+        const float direct = h == 12 ? 400.0f : 0.0f;
+        hours += MetHour(QStringLiteral("15/06/2011"), h, 15, global, direct, h == 2 ? 5.0f : 100.0f);
+    }
+    const ENISO52010 sun = ENISO52010::FromXml(ClimateDocument(BerlinAttributes, hours));
+    ASSERT_EQ(log.size(), 2) << qPrintable(log.join(QLatin1Char('\n')));
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral(" 2: h:0.1")));
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral(" +nap+")));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral(" 12: h:")));
+    EXPECT_TRUE(log[1].contains(QStringLiteral(" /nap/ ")));
 }
 
 } // namespace

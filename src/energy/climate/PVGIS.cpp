@@ -1,0 +1,430 @@
+#include "PVGIS.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ParseValue.h"
+#include "core/Stream.h"
+#include "core/XmlNodeHelpers.h"
+#include "platform/XmlPullParser.h"
+
+namespace {
+
+const char *const PVGISTechnologies[4] = {"crystSi", "CIS", "CdTe", "Unknown"};
+const int PVGISDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+QString Fixed6(double v)
+{
+    return QString::number(v, 'f', 6);
+}
+
+// The number of a reply field; raises with the line's number when it is none.
+float ReplyNumber(const QString &text, int line)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        throw Exception(QStringLiteral("PVGIS reply, line %1: no number").arg(line + 1));
+    try {
+        return ParseValue(t, PV_ANY, false);
+    } catch (const Exception &) {
+        throw Exception(QStringLiteral("PVGIS reply, line %1: not a number: %2").arg(line + 1).arg(t.left(80)));
+    }
+}
+
+const QString &ReplyLine(const QStringList &lines, int n)
+{
+    if (n >= lines.size())
+        throw Exception(QStringLiteral("PVGIS reply: line %1 is missing").arg(n + 1));
+    return lines[n];
+}
+
+// The tab-separated fields of a line after its first one.
+QStringList FieldsAfterFirst(const QStringList &lines, int n, int count)
+{
+    const QString &line = ReplyLine(lines, n);
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        throw Exception(QStringLiteral("PVGIS reply, line %1: no fields").arg(n + 1));
+    const QStringList f = line.mid(tab + 1).split(QLatin1Char('\t'));
+    if (f.size() < count)
+        throw Exception(QStringLiteral("PVGIS reply, line %1: %2 fields instead of %3").arg(n + 1).arg(f.size()).arg(count));
+    return f;
+}
+
+template <size_t R, size_t C>
+void WriteRows(TStream &s, const std::array<std::array<float, C>, R> &rows)
+{
+    for (const auto &row : rows)
+        for (float v : row)
+            StreamWriteFloat(s, v);
+}
+
+template <size_t R, size_t C>
+void ReadRows(TStream &s, std::array<std::array<float, C>, R> &rows)
+{
+    for (auto &row : rows)
+        for (float &v : row)
+            StreamReadFloat(s, v);
+}
+
+void WritePosition(XmlNode e, const QString &name, float v)
+{
+    WriteXmlAttrFloat(e, name, v, ffGeneral, 7);
+}
+
+} // namespace
+
+void TPVGIS::ClearResults()
+{
+    EnergyProduction = Variability = TotalLoss = Irradiation = CalcedSlop = CalcedAzimut = 0;
+    Monthly = {};
+    NotCapturedEnergy = EnergyDeficit = 0;
+    OffGridMonthly = {};
+    Histogram = {};
+}
+
+void TPVGIS::SetPosition(double latitude, double longitude)
+{
+    Latitude = float(latitude);
+    Longitude = float(longitude);
+}
+
+QString TPVGIS::QueryText() const
+{
+    const QString db = PVGISDatabaseName(DatabaseIndex);
+    if (SystemMode == OffGrid)
+        return QStringLiteral("lat=%1&lon=%2&raddatabase=%3&usehorizon=1&peakpower=%4&batterysize=%5&cutoff=%6"
+                              "&consumptionday=%7&angle=%8&aspect=%9&outputformat=basic")
+            .arg(Fixed6(Latitude), Fixed6(Longitude), db, Fixed6(OffGridPeakPower), Fixed6(BatterySize), Fixed6(CutOff),
+                 Fixed6(ConsumptionDay), Fixed6(OffGridSlop), Fixed6(OffGridAzimut));
+    const QString tech = QString::fromLatin1(PVGISTechnologies[PVTechnologyIndex >= 0 && PVTechnologyIndex < 4 ? PVTechnologyIndex : 0]);
+    QString q = QStringLiteral("lat=%1&lon=%2&raddatabase=%3&usehorizon=1&peakpower=%4&pvtechchoice=%5"
+                               "&mountingplace=%6&loss=%7&fixed=%8&outputformat=basic")
+                    .arg(Fixed6(Latitude), Fixed6(Longitude), db, Fixed6(PeakPower), tech,
+                         (Flags & BuildingIntegrated) ? QStringLiteral("building") : QStringLiteral("free"),
+                         Fixed6(SystemLoss), QString::number((Flags & Fixed) ? 1 : 0));
+    if (Flags & Fixed) {
+        if (Flags & OptimiseAngles)
+            q += QStringLiteral("&optimalangles=1");
+        else if (Flags & OptimiseSlope)
+            q += QStringLiteral("&optimalinclination=1&aspect=") + Fixed6(Azimut);
+        else
+            q += QStringLiteral("&angle=%1&aspect=%2").arg(Fixed6(Slop), Fixed6(Azimut));
+    } else if (Flags & InclinedAxis) {
+        q += (Flags & OptimiseSlope) ? QStringLiteral("&inclined_axis=1&inclined_optimum=1")
+                                     : QStringLiteral("&inclined_axis=1&inclinedaxisangle=") + Fixed6(Slop);
+    } else if (Flags & TwoAxis) {
+        q += QStringLiteral("&twoaxis=1");
+    } else {
+        q += (Flags & OptimiseSlope) ? QStringLiteral("&vertical_axis=1&vertical_optimum=1")
+                                     : QStringLiteral("&vertical_axis=1&verticalaxisangle=") + Fixed6(Slop);
+    }
+    return q;
+}
+
+bool TPVGIS::SameInputs(const TPVGIS &o) const
+{
+    if (Latitude != o.Latitude || Longitude != o.Longitude || DatabaseIndex != o.DatabaseIndex ||
+        SystemMode != o.SystemMode)
+        return false;
+    if (SystemMode == Grid)
+        return PVTechnologyIndex == o.PVTechnologyIndex && PeakPower == o.PeakPower && SystemLoss == o.SystemLoss &&
+               Flags == o.Flags && Slop == o.Slop && Azimut == o.Azimut;
+    if (SystemMode == OffGrid)
+        return OffGridPeakPower == o.OffGridPeakPower && ConsumptionDay == o.ConsumptionDay &&
+               BatterySize == o.BatterySize && CutOff == o.CutOff && OffGridSlop == o.OffGridSlop &&
+               OffGridAzimut == o.OffGridAzimut;
+    return true;
+}
+
+bool TPVGIS::Query(PVGISResultCache &cache, const PVGISServiceSettings &service, const HttpProxySettings &proxy)
+{
+    for (const TPVGIS &entry : cache) {
+        if (entry.SameInputs(*this)) {
+            ClearResults();
+            *this = entry;
+            return true;
+        }
+    }
+    if (Latitude == 0) {
+        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_NEEDGPSPOSWARNING")), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    const QString path = SystemMode == OffGrid ? service.OffGridPath : service.GridPath;
+    const PVGISFetch reply = FetchPVGIS(service, proxy, path, QueryText(), -1);
+    QString error = reply.Error;
+    TPVGIS answered = *this;
+    if (reply.Ok) {
+        answered.ClearResults();
+        try {
+            answered.ParseReply(reply.Lines);
+        } catch (const Exception &e) {
+            error = e.Message();
+        }
+    }
+    if (!reply.Ok || !error.isEmpty()) {
+        ShowMessageBox(nullptr,
+                       Languages().TextOrKey(QStringLiteral("IDS_GETPVGISDATAERROR")) + QLatin1Char(' ') + error +
+                           QLatin1Char(' ') + QString::fromUtf8(reply.Body.left(4000)),
+                       MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    *this = answered;
+    cache.push_back(*this);
+    return true;
+}
+
+void TPVGIS::ParseReply(const QStringList &lines)
+{
+    if (SystemMode == OffGrid) {
+        EnergyProduction = NotCapturedEnergy = EnergyDeficit = 0;
+        for (int m = 0; m < 12; ++m) {
+            const int n = 5 + m;
+            const QStringList f = FieldsAfterFirst(lines, n, 4);
+            for (int c = 0; c < 4; ++c)
+                OffGridMonthly[size_t(m)][size_t(c)] = ReplyNumber(f[c], n);
+        }
+        for (int m = 0; m < 12; ++m) {
+            const double days = PVGISDaysInMonth[m];
+            const auto &r = OffGridMonthly[size_t(m)];
+            EnergyProduction += float(days * r[0] * 0.001);
+            NotCapturedEnergy += float(days * r[1] * 0.001);
+            EnergyDeficit += float(days * (double(ConsumptionDay) - r[0]) * 0.001);
+        }
+        for (int k = 0; k < 10; ++k) {
+            const int n = 17 + k;
+            const QStringList f = ReplyLine(lines, n).split(QLatin1Char('\t'));
+            if (f.size() < 3)
+                throw Exception(QStringLiteral("PVGIS reply, line %1: %2 fields instead of 3").arg(n + 1).arg(f.size()));
+            for (int c = 0; c < 3; ++c)
+                Histogram[size_t(k)][size_t(c)] = ReplyNumber(f[c], n);
+        }
+        return;
+    }
+    int n = 0;
+    const bool twoAxis = (Flags & TwoAxis) && !(Flags & Fixed);
+    if (!twoAxis) {
+        CalcedSlop = ReplyNumber(ReplyLine(lines, n), n);
+        ++n;
+    }
+    if (Flags & Fixed) {
+        CalcedAzimut = ReplyNumber(ReplyLine(lines, n), n);
+        ++n;
+    }
+    for (int r = 0; r < 13; ++r, ++n) {
+        const QStringList f = FieldsAfterFirst(lines, n, 3);
+        for (int c = 0; c < 3; ++c)
+            Monthly[size_t(r)][size_t(c)] = ReplyNumber(f[c], n);
+    }
+    n += 3;
+    const QString &loss = ReplyLine(lines, n);
+    const qsizetype tab = loss.indexOf(QLatin1Char('\t'));
+    const QString rest = tab < 0 ? QString() : loss.mid(tab + 1);
+    const qsizetype percent = rest.indexOf(QLatin1Char('%'));
+    if (tab < 0 || percent < 0)
+        throw Exception(QStringLiteral("PVGIS reply, line %1: no total loss").arg(n + 1));
+    TotalLoss = ReplyNumber(rest.left(percent), n);
+    EnergyProduction = Monthly[12][0];
+    Irradiation = Monthly[12][1];
+    Variability = Monthly[12][2];
+}
+
+void TPVGIS::WriteStream(TStream &s) const
+{
+    StreamWriteShort(s, SystemMode);
+    StreamWriteFloat(s, Latitude);
+    StreamWriteFloat(s, Longitude);
+    StreamWriteShort(s, DatabaseIndex);
+    if (SystemMode == Grid) {
+        StreamWriteShort(s, PVTechnologyIndex);
+        for (float v : {PeakPower, SystemLoss, Slop, Azimut})
+            StreamWriteFloat(s, v);
+        StreamWriteInt(s, Flags);
+        for (float v : {EnergyProduction, Variability, TotalLoss, Irradiation, CalcedSlop, CalcedAzimut})
+            StreamWriteFloat(s, v);
+        WriteRows(s, Monthly);
+    } else if (SystemMode == OffGrid) {
+        for (float v : {OffGridPeakPower, BatterySize, CutOff, ConsumptionDay, OffGridSlop, OffGridAzimut,
+                        EnergyProduction, NotCapturedEnergy, EnergyDeficit})
+            StreamWriteFloat(s, v);
+        WriteRows(s, OffGridMonthly);
+        WriteRows(s, Histogram);
+    }
+}
+
+void TPVGIS::ReadStream(TStream &s, qint32 version)
+{
+    if (version > 66)
+        StreamReadShort(s, SystemMode);
+    StreamReadFloat(s, Latitude);
+    StreamReadFloat(s, Longitude);
+    StreamReadShort(s, DatabaseIndex);
+    if (SystemMode == Grid) {
+        StreamReadShort(s, PVTechnologyIndex);
+        for (float *v : {&PeakPower, &SystemLoss, &Slop, &Azimut})
+            StreamReadFloat(s, *v);
+        StreamReadInt(s, Flags);
+        for (float *v : {&EnergyProduction, &Variability, &TotalLoss, &Irradiation, &CalcedSlop, &CalcedAzimut})
+            StreamReadFloat(s, *v);
+        ReadRows(s, Monthly);
+    } else if (SystemMode == OffGrid) {
+        for (float *v : {&OffGridPeakPower, &BatterySize, &CutOff, &ConsumptionDay, &OffGridSlop, &OffGridAzimut,
+                         &EnergyProduction, &NotCapturedEnergy, &EnergyDeficit})
+            StreamReadFloat(s, *v);
+        ReadRows(s, OffGridMonthly);
+        ReadRows(s, Histogram);
+    }
+}
+
+namespace {
+
+struct PVGISAttr {
+    const char *Name;
+    float TPVGIS::*Member;
+};
+
+const PVGISAttr PVGISGridAttrs[] = {
+    {"PeakPower", &TPVGIS::PeakPower},         {"SystemLoss", &TPVGIS::SystemLoss},
+    {"Slop", &TPVGIS::Slop},                   {"Azimut", &TPVGIS::Azimut},
+    {"EnergyProduction", &TPVGIS::EnergyProduction}, {"Variability", &TPVGIS::Variability},
+    {"TotalLoss", &TPVGIS::TotalLoss},         {"Irradiation", &TPVGIS::Irradiation},
+    {"CalcedSlop", &TPVGIS::CalcedSlop},       {"CalcedAzimut", &TPVGIS::CalcedAzimut},
+};
+const PVGISAttr PVGISOffGridAttrs[] = {
+    {"PeakPower", &TPVGIS::OffGridPeakPower},  {"BatterySize", &TPVGIS::BatterySize},
+    {"CutOff", &TPVGIS::CutOff},               {"ConsumptionDay", &TPVGIS::ConsumptionDay},
+    {"Slop", &TPVGIS::OffGridSlop},            {"Azimut", &TPVGIS::OffGridAzimut},
+    {"EnergyProduction", &TPVGIS::EnergyProduction}, {"NotCapturedEnergy", &TPVGIS::NotCapturedEnergy},
+    {"EnergyDeficit", &TPVGIS::EnergyDeficit},
+};
+const char *const PVGISMonthNames[3] = {"EnergyProduction", "Irradiation", "Variability"};
+const char *const PVGISOffGridMonthNames[4] = {"UsedEnergy", "LostEnergy", "FullBatteryDays", "EmptyBatteryDays"};
+const char *const PVGISHistogramNames[3] = {"From", "To", "Percent"};
+
+// A row child (PVGISMonth, OffGridMonth, OffGridHistogram) into its table.
+template <size_t R, size_t C, class Get>
+void ReadRowChild(std::array<std::array<float, C>, R> &rows, const char *const (&names)[C], Get attribute)
+{
+    const std::optional<QString> index = attribute(QStringLiteral("Index"));
+    if (!index)
+        return;
+    const int i = StrToInt(*index);
+    if (i < 0 || i >= int(R))
+        return;
+    for (size_t c = 0; c < C; ++c)
+        if (const std::optional<QString> v = attribute(QString::fromLatin1(names[c])))
+            rows[size_t(i)][c] = ParseValue(*v, PV_ANY);
+}
+
+} // namespace
+
+void TPVGIS::WriteXML(XmlNode parent) const
+{
+    XmlNode e = parent.AddChild(QStringLiteral("PVGIS"));
+    WriteXmlAttrInt(e, QStringLiteral("SystemMode"), SystemMode);
+    WritePosition(e, QStringLiteral("Latitude"), Latitude);
+    WritePosition(e, QStringLiteral("Longitude"), Longitude);
+    WriteXmlAttrInt(e, QStringLiteral("DatabaseIndex"), DatabaseIndex);
+    if (SystemMode == Grid) {
+        WriteXmlAttrInt(e, QStringLiteral("PVTechnologyIndex"), PVTechnologyIndex);
+        WriteXmlAttrInt(e, QStringLiteral("Flags"), Flags);
+        for (const PVGISAttr &a : PVGISGridAttrs)
+            WriteXmlAttrFloat(e, QString::fromLatin1(a.Name), this->*a.Member);
+        for (int r = 0; r < 13; ++r) {
+            XmlNode m = e.AddChild(QStringLiteral("PVGISMonth"));
+            WriteXmlAttrInt(m, QStringLiteral("Index"), r);
+            for (int c = 0; c < 3; ++c)
+                WriteXmlAttrFloat(m, QString::fromLatin1(PVGISMonthNames[c]), Monthly[size_t(r)][size_t(c)]);
+        }
+    } else if (SystemMode == OffGrid) {
+        for (const PVGISAttr &a : PVGISOffGridAttrs)
+            WriteXmlAttrFloat(e, QString::fromLatin1(a.Name), this->*a.Member);
+        for (int r = 0; r < 12; ++r) {
+            XmlNode m = e.AddChild(QStringLiteral("OffGridMonth"));
+            WriteXmlAttrInt(m, QStringLiteral("Index"), r);
+            for (int c = 0; c < 4; ++c)
+                WriteXmlAttrFloat(m, QString::fromLatin1(PVGISOffGridMonthNames[c]), OffGridMonthly[size_t(r)][size_t(c)]);
+        }
+        for (int r = 0; r < 10; ++r) {
+            XmlNode m = e.AddChild(QStringLiteral("OffGridHistogram"));
+            WriteXmlAttrInt(m, QStringLiteral("Index"), r);
+            for (int c = 0; c < 3; ++c)
+                WriteXmlAttrFloat(m, QString::fromLatin1(PVGISHistogramNames[c]), Histogram[size_t(r)][size_t(c)]);
+        }
+    }
+}
+
+void TPVGIS::ReadXMLNode(const XmlNode &e)
+{
+    ClearResults();
+    ReadXmlAttrShort(e, QStringLiteral("SystemMode"), SystemMode);
+    ReadXmlAttrFloat(e, QStringLiteral("Latitude"), Latitude);
+    ReadXmlAttrFloat(e, QStringLiteral("Longitude"), Longitude);
+    ReadXmlAttrShort(e, QStringLiteral("DatabaseIndex"), DatabaseIndex);
+    auto attrOf = [](const XmlNode &n) { return [&n](const QString &name) { return n.AttributeValue(name); }; };
+    if (SystemMode == Grid) {
+        ReadXmlAttrShort(e, QStringLiteral("PVTechnologyIndex"), PVTechnologyIndex);
+        ReadXmlAttrInt(e, QStringLiteral("Flags"), Flags);
+        for (const PVGISAttr &a : PVGISGridAttrs)
+            ReadXmlAttrFloat(e, QString::fromLatin1(a.Name), this->*a.Member);
+    } else if (SystemMode == OffGrid) {
+        for (const PVGISAttr &a : PVGISOffGridAttrs)
+            ReadXmlAttrFloat(e, QString::fromLatin1(a.Name), this->*a.Member);
+    }
+    for (XmlNode c = e.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (name == QLatin1String("PVGISMonth"))
+            ReadRowChild(Monthly, PVGISMonthNames, attrOf(c));
+        else if (name == QLatin1String("OffGridMonth"))
+            ReadRowChild(OffGridMonthly, PVGISOffGridMonthNames, attrOf(c));
+        else if (name == QLatin1String("OffGridHistogram"))
+            ReadRowChild(Histogram, PVGISHistogramNames, attrOf(c));
+    }
+}
+
+bool TPVGIS::ReadXML(XmlPullParser &parser)
+{
+    ClearResults();
+    auto attr = [&parser](const QString &name) -> std::optional<QString> {
+        if (!parser.HasAttribute(name))
+            return std::nullopt;
+        return parser.Attribute(name);
+    };
+    SystemMode = parser.Attribute(QStringLiteral("SystemMode")).trimmed() == QLatin1String("1") ? OffGrid : Grid;
+    auto readFloat = [&](const char *name, float &target) {
+        if (const auto v = attr(QString::fromLatin1(name)))
+            target = ParseValue(*v, PV_ANY);
+    };
+    readFloat("Latitude", Latitude);
+    readFloat("Longitude", Longitude);
+    if (const auto v = attr(QStringLiteral("DatabaseIndex")))
+        DatabaseIndex = qint16(StrToInt(*v, INT16_MIN, INT16_MAX));
+    if (SystemMode == Grid) {
+        if (const auto v = attr(QStringLiteral("PVTechnologyIndex")))
+            PVTechnologyIndex = qint16(StrToInt(*v, INT16_MIN, INT16_MAX));
+        if (const auto v = attr(QStringLiteral("Flags")))
+            Flags = StrToInt(*v);
+        for (const PVGISAttr &a : PVGISGridAttrs)
+            readFloat(a.Name, this->*a.Member);
+    } else {
+        for (const PVGISAttr &a : PVGISOffGridAttrs)
+            readFloat(a.Name, this->*a.Member);
+    }
+    if (parser.CurPartType() == XmlPullParser::ptEmptyTag)
+        return true;
+    while (parser.Scan()) {
+        const XmlPullParser::PartType type = parser.CurPartType();
+        const QString &name = parser.CurName();
+        if (type == XmlPullParser::ptEndTag && name == QLatin1String("PVGIS"))
+            return true;
+        if (type != XmlPullParser::ptStartTag && type != XmlPullParser::ptEmptyTag)
+            continue;
+        if (name == QLatin1String("PVGISMonth"))
+            ReadRowChild(Monthly, PVGISMonthNames, attr);
+        else if (name == QLatin1String("OffGridMonth"))
+            ReadRowChild(OffGridMonthly, PVGISOffGridMonthNames, attr);
+        else if (name == QLatin1String("OffGridHistogram"))
+            ReadRowChild(Histogram, PVGISHistogramNames, attr);
+    }
+    return false;
+}

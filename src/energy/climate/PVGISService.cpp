@@ -1,0 +1,74 @@
+#include "PVGISService.h"
+
+#include "core/DebugFlags.h"
+#include "platform/Registry.h"
+#include "storage/ProgramOptions.h"
+
+#include <QUrl>
+
+PVGISServiceSettings PVGISServiceSettings::FromRegistry()
+{
+    PVGISServiceSettings s;
+    TRegistry reg;
+    if (!OpenProductRegistryKey(reg) || !reg.OpenKey(QStringLiteral("ProgramOptions"), false))
+        return s;
+    auto read = [&](const char *name, QString &target) {
+        if (const std::optional<QString> v = reg.ReadString(QString::fromLatin1(name)); v && !v->isEmpty())
+            target = *v;
+    };
+    read("PVGISBaseAddress", s.BaseAddress);
+    read("PVGISGridPath", s.GridPath);
+    read("PVGISOffGridPath", s.OffGridPath);
+    read("PVGISSeriesPath", s.SeriesPath);
+    return s;
+}
+
+HttpProxySettings ProxyFromOptions(const TProgramOptions *options)
+{
+    HttpProxySettings p;
+    if (!options)
+        return p;
+    p.Use = options->NeedProxy;
+    p.Host = options->ProxyServerName;
+    p.Port = options->ProxyPortNumber;
+    p.Authenticate = options->NeedAuthentication;
+    p.User = options->ProxyUserName;
+    p.Password = options->ProxyPassword;
+    return p;
+}
+
+PVGISFetch FetchPVGIS(const PVGISServiceSettings &service, const HttpProxySettings &proxy, const QString &path,
+                      const QString &query, int maxLoggedLines)
+{
+    const QString category = QStringLiteral("PVGIS");
+    QString base = service.BaseAddress;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QString address = base + path + QLatin1Char('?') + query;
+    WriteDebugLog(QStringLiteral("PVGIS command: ") + address, category);
+    HttpClient client(proxy);
+    client.TimeoutMs = service.TimeoutMs;
+    client.MaxBytes = service.MaxBytes;
+    client.Log = [&](const QString &line) { WriteDebugLog(line, category); };
+    const HttpReply reply = client.Get(QUrl(address));
+    PVGISFetch f;
+    f.Ok = reply.Ok;
+    f.Error = reply.Error;
+    f.Body = reply.Body;
+    QString text = QString::fromUtf8(reply.Body);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    f.Lines = text.split(QLatin1Char('\n'));
+    if (IsDebugFlagSet(category)) {
+        WriteDebugLog(QStringLiteral("PVGIS result"), category);
+        const int n = maxLoggedLines < 0 ? int(f.Lines.size()) : std::min<int>(maxLoggedLines, int(f.Lines.size()));
+        for (int i = 0; i < n; ++i)
+            WriteDebugLog(f.Lines[i], category);
+    }
+    return f;
+}
+
+QString PVGISDatabaseName(int index)
+{
+    static const char *const names[4] = {"PVGIS-CMSAF", "PVGIS-SARAH", "PVGIS-ERA5", "PVGIS-COSMO"};
+    return QString::fromLatin1(names[index >= 0 && index < 4 ? index : 1]);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TProgramOptions;
+
+// Where the PVGIS web service answers: settings (ProgramOptions key
+// "PVGISBaseAddress" and the three paths), by default its documented
+// versioned API.
+struct PVGISServiceSettings {
+    QString BaseAddress = QStringLiteral("https://re.jrc.ec.europa.eu");
+    QString GridPath = QStringLiteral("/api/v5_2/PVcalc");
+    QString OffGridPath = QStringLiteral("/api/v5_2/SHScalc");
+    QString SeriesPath = QStringLiteral("/api/v5_2/seriescalc");
+    int TimeoutMs = HttpClient::DefaultTimeoutMs;
+    qint64 MaxBytes = HttpClient::DefaultMaxBytes;
+
+    // The settings as stored, each missing one at its default.
+    static PVGISServiceSettings FromRegistry();
+};
+
+// The proxy of the program options (its password read from the secret store
+// with them); no proxy without options.
+HttpProxySettings ProxyFromOptions(const TProgramOptions *options);
+
+// One GET of the service: the address is logged ("PVGIS command: ..." in
+// category "PVGIS"), and with the debug flag "PVGIS" up to maxLoggedLines
+// of the reply (-1 all).
+struct PVGISFetch {
+    bool Ok = false;
+    QString Error;
+    QByteArray Body;
+    QStringList Lines;
+};
+PVGISFetch FetchPVGIS(const PVGISServiceSettings &service, const HttpProxySettings &proxy, const QString &path,
+                      const QString &query, int maxLoggedLines);
+
+// The raddatabase names of the database indexes 0..3 ("PVGIS-SARAH" when out of range).
+QString PVGISDatabaseName(int index);
