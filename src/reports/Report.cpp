@@ -346,8 +346,11 @@ bool TBReport::NextItem()
             const QString path = GroupPath ? GroupPath(reference.GroupID)
                                            : Container->GetGroupPath(qint16(reference.TypeCode - 1), reference.GroupID,
                                                                      QStringLiteral("\\"), true);
-            if (!path.isEmpty())
-                displayName = path + QStringLiteral(" - ") + displayName;
+            QString trimmed = path;
+            while (trimmed.endsWith(QLatin1Char('\\')))
+                trimmed.chop(1);
+            if (!trimmed.isEmpty())
+                displayName = trimmed + QStringLiteral(" - ") + displayName;
         }
         if (DBItem *item = GetItem(true)) {
             const qint32 id = Container->CurrentItemID();

@@ -75,6 +75,10 @@ public:
     bool IsVentilated() const { return Ventilled; }
     // A ventilated air layer: its record holds the ventilation block.
     bool HasVentilationData() const { return Type == mtAir && Ventilled; }
+    // The cell text of the layer in a column of the layers table: the
+    // material's columns, with the layer's own resistance (code 3) and
+    // corrected conductivity (code 40).
+    QString GetLayerColumnText(const TListColumn &column) const;
     bool HasLambdaModifier() const { return LambdaModifier.IsUsed(); }
     // F ((kappa + 1) lambda), F being the modifier's factor.
     float GetCorrectedLambda() const;

@@ -118,3 +118,6 @@ private:
 
 // The dialog as the main window's print command runs it.
 void RunPrintingForm(QWidget *owner, TDataModuleForm &container, int kind);
+
+// Materials and structures; the other kinds register theirs when they come.
+void RegisterFabricPrintKinds();
