@@ -55,8 +55,8 @@ void DBItem::FillListItem(TListItem &row, const TListHeaderFormat *format)
     if (!format)
         return;
     for (int i = 0; i < format->ColumnCount(); ++i) {
-        const TListColumn *column = format->GetColumn(i);
-        if (column && column->Shown && column->Code == 0)
+        const TListHeaderFormatCol *column = format->GetColumn(i);
+        if (column && column->Visible && column->ID == 0)
             row.SubItems.append(m_name);
     }
 }

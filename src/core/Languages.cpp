@@ -169,8 +169,8 @@ void TLanguageTitle::ApplyTo(TListHeaderFormat &format) const
         if (line < 0 || line >= format.HeaderLines())
             continue;
         for (int c = 0; c < format.ColumnCount(); ++c) {
-            TListColumn *column = format.GetColumn(c);
-            if (column && column->Code == columnId)
+            TListHeaderFormatCol *column = format.GetColumn(c);
+            if (column && column->ID == columnId)
                 column->SetHeaderText(line, Texts[i]);
         }
     }

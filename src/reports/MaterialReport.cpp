@@ -4,22 +4,11 @@
 
 #include "core/ClipboardStream.h"
 
-TReportColumns TMaterialReport::DefaultColumns()
-{
-    TReportColumns c;
-    c.Add(0, {QStringLiteral("Név"), QString()}, 70, 0);
-    c.Add(2, {QStringLiteral("λ"), QStringLiteral("W/mK")}, 22, 1);
-    c.Add(7, {QStringLiteral("ρ"), QStringLiteral("kg/m\\u3")}, 22, 1);
-    c.Add(6, {QStringLiteral("c"), QStringLiteral("kJ/kgK")}, 22, 1);
-    c.Add(10, {QStringLiteral("μ"), QString()}, 20, 1);
-    return c;
-}
-
 TMaterialReport::TMaterialReport(const std::vector<Reference> *references, TDataModuleForm *container,
                                  const TMarginsMM &marginsMM)
     : TBReport(references, container, marginsMM)
 {
-    Columns = DefaultColumns();
+    LoadColumns(Columns, QStringLiteral("MaterialItemsTitle"), QStringLiteral("MaterialTableReport"));
 }
 
 TMaterialReport::~TMaterialReport() = default;
@@ -31,10 +20,10 @@ DBItem *TMaterialReport::GetItem(bool renew)
     return CurrentMaterial.get();
 }
 
-void TMaterialReport::GetColumnText(const TReportColumn &column, QString &text)
+void TMaterialReport::GetColumnText(const TListHeaderFormatCol &column, QString &text)
 {
     if (CurrentMaterial)
-        text = CurrentMaterial->GetColumnText(column.Column);
+        text = CurrentMaterial->GetColumnText(column);
 }
 
 int TMaterialReport::PrintSection(int kind, TRect &rect)

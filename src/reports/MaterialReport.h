@@ -16,8 +16,7 @@ public:
     int PrintSection(int kind, TRect &rect) override;
     int WriteRTFSection(int kind, TClipboardStream &target) override;
     DBItem *GetItem(bool renew) override;
-    void GetColumnText(const TReportColumn &column, QString &text) override;
+    void GetColumnText(const TListHeaderFormatCol &column, QString &text) override;
 
-    static TReportColumns DefaultColumns();
     std::unique_ptr<Material> CurrentMaterial;
 };

@@ -45,45 +45,30 @@ QByteArray PngOf(const QByteArray &jpeg)
 
 } // namespace
 
-TReportColumns TPanelReport::DefaultPanelColumns()
+void TPanelReport::DefaultBridgeColumns(TListHeaderFormat &format)
 {
-    TReportColumns c;
-    c.Add(0, {QStringLiteral("Név"), QString()}, 70, 0);
-    c.Add(1, {QStringLiteral("Típus"), QString()}, 45, 0);
-    c.Add(4, {QStringLiteral("U"), QStringLiteral("W/m\\u2\\pK")}, 25, 1);
-    c.Add(5, {QStringLiteral("Tömeg"), QStringLiteral("kg/m\\u2")}, 25, 1);
-    return c;
-}
-
-TReportColumns TPanelReport::DefaultLayerColumns()
-{
-    TReportColumns c;
-    c.Add(0, {QStringLiteral("Réteg"), QString()}, 65, 0);
-    c.Add(1, {QStringLiteral("d"), QStringLiteral("cm")}, 18, 1);
-    c.Add(2, {QStringLiteral("λ"), QStringLiteral("W/mK")}, 20, 1);
-    c.Add(3, {QStringLiteral("R"), QStringLiteral("m\\u2\\pK/W")}, 22, 1);
-    c.Add(7, {QStringLiteral("ρ"), QStringLiteral("kg/m\\u3")}, 22, 1);
-    c.Add(10, {QStringLiteral("μ"), QString()}, 18, 1);
-    return c;
-}
-
-TReportColumns TPanelReport::DefaultBridgeColumns()
-{
-    TReportColumns c;
-    c.Add(0, {QStringLiteral("Megnevezés"), QString()}, 60, 0);
-    c.Add(1, {QStringLiteral("Típus"), QString()}, 40, 0);
-    c.Add(2, {QStringLiteral("Méret"), QString()}, 22, 1);
-    c.Add(3, {QStringLiteral("Érték"), QString()}, 22, 1);
-    c.Add(4, {QStringLiteral("ΔU"), QStringLiteral("W/m\\u2\\pK")}, 22, 1);
-    return c;
+    format.TitleRows = 2;
+    const auto add = [&](qint16 id, const char *first, const char *second, qint16 width, quint8 alignment) {
+        TListHeaderFormatCol &column = format.AddColumn(id, {QString::fromUtf8(first), QString::fromUtf8(second)});
+        column.Width = width;
+        column.TitleAlignment = 2;
+        column.DataAlignment = alignment;
+    };
+    add(0, "Megnevezés", "", 30, 0);
+    add(1, "Típus", "", 22, 0);
+    add(2, "Méret", "", 10, 1);
+    add(3, "Érték", "", 10, 1);
+    add(4, "\\fD\\pU", "[W/m\\u2\\pK]", 12, 1);
 }
 
 TPanelReport::TPanelReport(const std::vector<Reference> *references, TDataModuleForm *container,
                            const TMarginsMM &marginsMM)
-    : TBReport(references, container, marginsMM), LayerColumns(DefaultLayerColumns()),
-      BridgeColumns(DefaultBridgeColumns())
+    : TBReport(references, container, marginsMM)
 {
-    Columns = DefaultPanelColumns();
+    LoadColumns(Columns, QStringLiteral("PanelItemsTitle"), QStringLiteral("PanelTableReport"));
+    LoadColumns(LayerColumns, QStringLiteral("PanelLayersTitle"), QStringLiteral("LayerTableReport"));
+    LoadColumns(BridgeColumns, QStringLiteral("ThermalBridgeCorrections"), QStringLiteral("ThermalBridgeCorrectionsReport"),
+                DefaultBridgeColumns);
     RegisterPanelReportTexts();
 }
 
@@ -96,10 +81,10 @@ DBItem *TPanelReport::GetItem(bool renew)
     return CurrentPanel.get();
 }
 
-void TPanelReport::GetColumnText(const TReportColumn &column, QString &text)
+void TPanelReport::GetColumnText(const TListHeaderFormatCol &column, QString &text)
 {
     if (CurrentPanel)
-        text = CurrentPanel->GetColumnText(column.Column, Program().ProjektOptions);
+        text = CurrentPanel->GetColumnText(column, Program().ProjektOptions);
 }
 
 bool TPanelReport::Layered() const
@@ -107,15 +92,15 @@ bool TPanelReport::Layered() const
     return CurrentPanel && !CurrentPanel->HasUnsetType() && CurrentPanel->IsLayered();
 }
 
-QString TPanelReport::LayerText(const TReportColumn &column, int row) const
+QString TPanelReport::LayerText(const TListHeaderFormatCol &column, int row) const
 {
-    return StripColorPrefix(CurrentPanel->Layers[size_t(row)].GetLayerColumnText(column.Column));
+    return StripColorPrefix(CurrentPanel->Layers[size_t(row)].GetLayerColumnText(column));
 }
 
-QString TPanelReport::BridgeText(const TReportColumn &column, int row) const
+QString TPanelReport::BridgeText(const TListHeaderFormatCol &column, int row) const
 {
     QString text;
-    CurrentPanel->ThermalBridgeModifiers[size_t(row)].FillColumn(column.Column, text);
+    CurrentPanel->ThermalBridgeModifiers[size_t(row)].FillColumn(column, text);
     return StripColorPrefix(text);
 }
 
@@ -233,7 +218,7 @@ void TPanelReport::CopyRest(TClipboardStream &target)
     RTF.SetPosition(RTF.Size());
 }
 
-int TPanelReport::PrintTableTitle(TRect &rect, const TReportColumns &columns, int row, int rows)
+int TPanelReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int row, int rows)
 {
     if (row == 0) {
         SelectBodyFont();
@@ -253,22 +238,22 @@ int TPanelReport::PrintTableTitle(TRect &rect, const TReportColumns &columns, in
     return Done;
 }
 
-int TPanelReport::PrintTableRow(TRect &rect, const TReportColumns &columns, int &row, int rows, int titleStep,
-                                const std::function<QString(const TReportColumn &, int)> &text)
+int TPanelReport::PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &row, int rows, int titleStep,
+                                const std::function<QString(const TListHeaderFormatCol &, int)> &text)
 {
-    const int h = LineHeight();
+    const int h = RowHeight(columns);
     if (rect.Height() < h && !OnFreshPage()) {
         DetailStep = titleStep;
         return PageFull;
     }
     int x = 0;
-    for (const TReportColumn &column : columns.Columns) {
-        if (!column.Column.Shown)
+    for (int p = 0; p < columns.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = columns.GetColumn(p);
+        if (!column || !column->Visible)
             continue;
         TRect cell = rect;
-        ColumnRect(column, cell, x);
-        cell.Bottom = cell.Top + h;
-        DrawText(column, text(column, row), cell, 0);
+        ColumnRect(columns, *column, cell, x);
+        DrawText(*column, text(*column, row), cell, 0);
     }
     rect.Top += h;
     if (++row >= rows)
@@ -331,7 +316,7 @@ int TPanelReport::PrintSection(int kind, TRect &rect)
         return PrintTableTitle(rect, LayerColumns, LayerRow, int(panel.Layers.size()));
     case 2:
         return PrintTableRow(rect, LayerColumns, LayerRow, int(panel.Layers.size()), 1,
-                             [this](const TReportColumn &c, int row) { return LayerText(c, row); });
+                             [this](const TListHeaderFormatCol &c, int row) { return LayerText(c, row); });
     case 3:
     case 4:
     case 7:
@@ -343,23 +328,24 @@ int TPanelReport::PrintSection(int kind, TRect &rect)
         return PrintTableTitle(rect, BridgeColumns, BridgeRow, int(panel.ThermalBridgeModifiers.size()));
     case 6:
         return PrintTableRow(rect, BridgeColumns, BridgeRow, int(panel.ThermalBridgeModifiers.size()), 5,
-                             [this](const TReportColumn &c, int row) { return BridgeText(c, row); });
+                             [this](const TListHeaderFormatCol &c, int row) { return BridgeText(c, row); });
     default:
         ItemState = 0;
         return Done;
     }
 }
 
-void TPanelReport::WriteTableRow(TClipboardStream &target, const TReportColumns &columns, int &row, int rows,
-                                 const std::function<QString(const TReportColumn &, int)> &text)
+void TPanelReport::WriteTableRow(TClipboardStream &target, const TListHeaderFormat &columns, int &row, int rows,
+                                 const std::function<QString(const TListHeaderFormatCol &, int)> &text)
 {
     if (row < rows) {
         WriteRTFRowDefinition(columns, target);
-        for (const TReportColumn &column : columns.Columns) {
-            if (!column.Column.Shown)
+        for (int p = 0; p < columns.ColumnCount(); ++p) {
+            const TListHeaderFormatCol *column = columns.GetColumn(p);
+            if (!column || !column->Visible)
                 continue;
-            target.RtfPart.WriteAlignment(column.Alignment);
-            target.WriteCell(text(column, row));
+            target.RtfPart.WriteAlignment(column->DataAlignment);
+            target.WriteCell(text(*column, row));
         }
         target.EndRow();
     }
@@ -403,7 +389,7 @@ int TPanelReport::WriteRTFSection(int kind, TClipboardStream &target)
         break;
     case 2:
         WriteTableRow(target, LayerColumns, LayerRow, int(panel.Layers.size()),
-                      [this](const TReportColumn &c, int row) { return LayerText(c, row); });
+                      [this](const TListHeaderFormatCol &c, int row) { return LayerText(c, row); });
         break;
     case 3:
     case 4:
@@ -417,7 +403,7 @@ int TPanelReport::WriteRTFSection(int kind, TClipboardStream &target)
         break;
     case 6:
         WriteTableRow(target, BridgeColumns, BridgeRow, int(panel.ThermalBridgeModifiers.size()),
-                      [this](const TReportColumn &c, int row) { return BridgeText(c, row); });
+                      [this](const TListHeaderFormatCol &c, int row) { return BridgeText(c, row); });
         break;
     case 7:
         CopyRest(target);

@@ -18,34 +18,32 @@ public:
     int PrintSection(int kind, TRect &rect) override;
     int WriteRTFSection(int kind, TClipboardStream &target) override;
     DBItem *GetItem(bool renew) override;
-    void GetColumnText(const TReportColumn &column, QString &text) override;
+    void GetColumnText(const TListHeaderFormatCol &column, QString &text) override;
     void NextStep(bool advance);
 
     std::unique_ptr<Panel> CurrentPanel;
     bool DrawDiagram = false;
     bool DrawGridModel = false;
-    TReportColumns LayerColumns;
-    TReportColumns BridgeColumns;
+    TListHeaderFormat LayerColumns;
+    TListHeaderFormat BridgeColumns;
     int DetailStep = 0;
     int LayerRow = 0;
     int BridgeRow = 0;
 
-    // The default column layouts of the three tables.
-    static TReportColumns DefaultPanelColumns();
-    static TReportColumns DefaultLayerColumns();
-    static TReportColumns DefaultBridgeColumns();
+    // The thermal-bridge table's columns where the resources have no layout.
+    static void DefaultBridgeColumns(TListHeaderFormat &format);
 
 private:
     void StartDetail(bool printer);
     bool Layered() const;
     int PrintRest(TRect &rect);
     void CopyRest(TClipboardStream &target);
-    int PrintTableTitle(TRect &rect, const TReportColumns &columns, int row, int rows);
-    int PrintTableRow(TRect &rect, const TReportColumns &columns, int &row, int rows, int titleStep,
-                      const std::function<QString(const TReportColumn &, int)> &text);
-    void WriteTableRow(TClipboardStream &target, const TReportColumns &columns, int &row, int rows,
-                       const std::function<QString(const TReportColumn &, int)> &text);
-    QString LayerText(const TReportColumn &column, int row) const;
-    QString BridgeText(const TReportColumn &column, int row) const;
+    int PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int row, int rows);
+    int PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &row, int rows, int titleStep,
+                      const std::function<QString(const TListHeaderFormatCol &, int)> &text);
+    void WriteTableRow(TClipboardStream &target, const TListHeaderFormat &columns, int &row, int rows,
+                       const std::function<QString(const TListHeaderFormatCol &, int)> &text);
+    QString LayerText(const TListHeaderFormatCol &column, int row) const;
+    QString BridgeText(const TListHeaderFormatCol &column, int row) const;
     bool m_newPageAsked = false;
 };

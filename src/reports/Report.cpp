@@ -3,6 +3,9 @@
 #include "PrintingOptions.h"
 #include "RtfPrint.h"
 
+#include "reports/columns/CellFormat.h"
+#include "reports/columns/ColumnFormat.h"
+
 #include "core/ClipboardStream.h"
 #include "core/ColorTags.h"
 #include "core/DebugFlags.h"
@@ -13,6 +16,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
+#include "platform/Registry.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -22,6 +26,8 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QScreen>
+
+#include <cmath>
 
 namespace {
 
@@ -161,7 +167,7 @@ DBItem *TBReport::GetItem(bool)
     return nullptr;
 }
 
-void TBReport::GetColumnText(const TReportColumn &, QString &) {}
+void TBReport::GetColumnText(const TListHeaderFormatCol &, QString &) {}
 
 // ---- Rendering driver ---------------------------------------------------
 
@@ -487,90 +493,128 @@ int TBReport::MeasureRTFText(const TRect &rect, const QString &rtf)
 
 // ---- Tables ----------------------------------------------------------------
 
-void TBReport::ColumnRect(const TReportColumn &column, TRect &cell, int &x)
-{
-    const int left = cell.Left;
-    cell.Left = left + x;
-    x += MMToPixelsX(column.WidthMM);
-    cell.Right = left + x;
-}
+namespace {
 
-int TBReport::ColumnTitleHeight(const TReportColumns &format, int extraLines)
-{
-    return (format.TitleRows + extraLines) * LineHeight() + LineHeight() / 4;
-}
-
-void TBReport::DrawColumnTitles(const TReportColumns &format, TRect &rect)
-{
-    if (!m_page)
-        return;
-    const int h = LineHeight();
-    const int top = rect.Top;
-    int right = rect.Left;
-    for (int row = 0; row < format.TitleRows; ++row) {
-        int x = 0;
-        for (const TReportColumn &column : format.Columns) {
-            if (!column.Column.Shown)
-                continue;
-            TRect cell = rect;
-            ColumnRect(column, cell, x);
-            cell.Bottom = cell.Top + h;
-            right = cell.Right;
-            TReportColumn centred = column;
-            centred.Alignment = 2;
-            DrawText(centred, format.TitlePlain(column, row), cell, 0);
-        }
-        rect.Top += h;
+// The title and cell drawing of the column layouts on a report page. Sizes
+// are output units; the Symbol face's letters are drawn as the Greek letters
+// they stand for.
+class PageTitleTarget : public TTitleDrawTarget {
+public:
+    PageTitleTarget(TBPage &page) : m_page(page) {}
+    int Measure(int fontKind, int size, int script, const QString &text) override
+    {
+        Select(size, script);
+        return m_page.TextWidth(fontKind == 4 ? SymbolToUnicode(text) : text);
     }
-    rect.Top += h / 8;
-    m_page->DrawLine(rect.Left, rect.Top, right, rect.Top);
-    if (top != rect.Top)
-        rect.Top += h / 8;
+    void Draw(int fontKind, int size, int script, const QRect &rect, int xOffset, int yOffset,
+              const QString &text) override
+    {
+        Select(size, script);
+        m_page.DrawText(rect.left() + xOffset, rect.top() + yOffset, fontKind == 4 ? SymbolToUnicode(text) : text);
+    }
+
+private:
+    void Select(int size, int script)
+    {
+        double points = size * 72.0 / std::max(1, m_page.PixelsPerInch());
+        if (script != 0)
+            points = points * 2 / 3;
+        m_page.SelectFont(0, false, points);
+    }
+    TBPage &m_page;
+};
+
+void MeasureFormat(TListHeaderFormat &format, int size)
+{
+    format.LineHeight = qint16(std::floor(float(size) * 1.185f + 0.5f));
+    format.CharWidth = qint16(std::floor(float(size) * 0.4f + 0.5f));
+    format.Leading = qint16(std::floor(float(size) * 0.042f + 0.5f));
 }
 
-void TBReport::DrawText(const TReportColumn &column, const QString &text, const TRect &cell, int indent)
+} // namespace
+
+void TBReport::LoadColumns(TListHeaderFormat &format, const QString &title, const QString &orderName,
+                           const std::function<void(TListHeaderFormat &)> &fallback)
+{
+    format.Clear();
+    LoadFromResource(format, title);
+    if (format.ColumnCount() == 0 && fallback)
+        fallback(format);
+    ReadColumnOrder(format, ProductKeyName(), orderName);
+}
+
+int TBReport::TableFontSize() const
+{
+    const double points = PdfMode ? 10 : BodyFontPoints;
+    return std::max(1, int(points * PixelsPerInch() / 72.0 + 0.5));
+}
+
+int TBReport::RowHeight(TListHeaderFormat &format)
+{
+    MeasureFormat(format, TableFontSize());
+    return format.LineHeight;
+}
+
+void TBReport::ColumnRect(const TListHeaderFormat &format, const TListHeaderFormatCol &column, TRect &cell, int &x)
+{
+    QRect q = cell.ToQRect();
+    ::ColumnRect(format, column, q, x);
+    cell = {q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+}
+
+int TBReport::ColumnTitleHeight(const TListHeaderFormat &format, int extraLines)
+{
+    return GetTitleHeightScaled(format, TableFontSize(), extraLines);
+}
+
+void TBReport::DrawColumnTitles(TListHeaderFormat &format, TRect &rect)
+{
+    if (!m_page || format.ColumnCount() == 0)
+        return;
+    PageTitleTarget target(*m_page);
+    QRect q = rect.ToQRect();
+    DrawTitlesScaled(format, TableFontSize(), target, q);
+    int width = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            width += column->Width * format.CharWidth;
+    rect.Top = q.top();
+    m_page->DrawLine(rect.Left, rect.Top, rect.Left + width, rect.Top);
+    rect.Top += format.Leading + 1;
+}
+
+void TBReport::DrawText(const TListHeaderFormatCol &column, const QString &text, const TRect &cell, int indent)
 {
     if (!m_page)
         return;
     QString shown = StripColorPrefix(text);
-    SelectBodyFont();
-    const int room = cell.Width() - indent - 2;
+    const int size = TableFontSize();
+    PageTitleTarget target(*m_page);
+    const int room = cell.Width() - indent + 2;
     // A text wider than its cell loses characters from its end; one stays.
-    while (shown.size() > 1 && m_page->TextWidth(shown) > room)
+    while (shown.size() > 1 && target.Measure(0, size, 0, shown) > room)
         shown.chop(1);
-    const int w = m_page->TextWidth(shown);
-    int x = cell.Left + indent + 1;
-    if (column.Alignment == 1)
-        x = cell.Right - w - 2;
-    else if (column.Alignment == 2)
-        x = cell.Left + (cell.Width() - w) / 2;
-    m_page->DrawText(x, cell.Top, shown);
+    DrawCellScaled(column, target, size, shown, cell.ToQRect(), qint16(indent));
 }
 
-void TBReport::WriteRTFRowDefinition(const TReportColumns &format, TClipboardStream &target) const
+void TBReport::WriteRTFRowDefinition(const TListHeaderFormat &format, TClipboardStream &target) const
 {
-    QString row = QStringLiteral("\\trowd\\trgaph70\\trleft0");
-    qint64 edge = 0;
-    for (const TReportColumn &column : format.Columns) {
-        if (!column.Column.Shown)
+    QString row = QStringLiteral("\\trowd\\trgaph71\\trleft-71");
+    int x = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
             continue;
-        edge += qint64(column.WidthMM) * 14400 / 254;
-        row += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-                              "\\clbrdrr\\brdrs\\brdrw10\\cellx") +
-               QString::number(edge);
+        x += column->Width * 100;
+        row += QStringLiteral("\\cellx") + QString::number(x);
     }
-    target.RtfPart.WriteText(row + QStringLiteral("\r\n\\pard\\intbl\\f4\\fs20\\lang1038 "));
+    target.RtfPart.WriteText(row + QStringLiteral("\\pard\\plain \\f4\\fs20\\lang1038 \\intbl "));
 }
 
-void TBReport::WriteRTFTableHeader(const TReportColumns &format, TClipboardStream &target) const
+void TBReport::WriteRTFTableHeader(const TListHeaderFormat &format, TClipboardStream &target) const
 {
-    for (int r = 0; r < format.TitleRows; ++r) {
-        WriteRTFRowDefinition(format, target);
-        for (const TReportColumn &column : format.Columns)
-            if (column.Column.Shown)
-                target.RtfPart.WriteText(QStringLiteral("\\qc ") + format.TitleRtf(column, r) + QStringLiteral("\\cell "));
-        target.EndRow();
-    }
+    target.RtfPart.WriteBytes(::WriteRTFTableHeader(format, "\\f4\\fs20\\lang1038 ", 1));
+    target.RtfPart.WriteText(QStringLiteral("\r\n"));
 }
 
 // ---- Firm header and signature ---------------------------------------------
@@ -691,19 +735,19 @@ int TBReport::PrintSection(int kind, TRect &rect)
         return result;
     }
     case Item: {
-        const int h = LineHeight();
+        const int h = RowHeight(Columns);
         if (rect.Height() < h && !OnFreshPage())
             return PageFull;
         int x = 0;
-        for (const TReportColumn &column : Columns.Columns) {
-            if (!column.Column.Shown)
+        for (int p = 0; p < Columns.ColumnCount(); ++p) {
+            const TListHeaderFormatCol *column = Columns.GetColumn(p);
+            if (!column || !column->Visible)
                 continue;
             TRect cell = rect;
-            ColumnRect(column, cell, x);
-            cell.Bottom = cell.Top + h;
+            ColumnRect(Columns, *column, cell, x);
             QString text;
-            GetColumnText(column, text);
-            DrawText(column, text, cell, 0);
+            GetColumnText(*column, text);
+            DrawText(*column, text, cell, 0);
         }
         rect.Top += h;
         ItemState = 0;
@@ -766,12 +810,13 @@ int TBReport::WriteRTFSection(int kind, TClipboardStream &target)
         return Done;
     case Item: {
         WriteRTFRowDefinition(Columns, target);
-        for (const TReportColumn &column : Columns.Columns) {
-            if (!column.Column.Shown)
+        for (int p = 0; p < Columns.ColumnCount(); ++p) {
+            const TListHeaderFormatCol *column = Columns.GetColumn(p);
+            if (!column || !column->Visible)
                 continue;
-            target.RtfPart.WriteAlignment(column.Alignment);
+            target.RtfPart.WriteAlignment(column->DataAlignment);
             QString text;
-            GetColumnText(column, text);
+            GetColumnText(*column, text);
             target.WriteCell(StripColorPrefix(text));
         }
         target.EndRow();

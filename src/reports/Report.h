@@ -2,9 +2,9 @@
 
 #include "MultiPicture.h"
 #include "ReportPage.h"
-#include "ReportTable.h"
 
 #include "core/DBItem.h"
+#include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 
 #include <QByteArray>
@@ -96,7 +96,7 @@ public:
     virtual int PrintSection(int kind, TRect &rect);
     virtual int WriteRTFSection(int kind, TClipboardStream &target);
     virtual DBItem *GetItem(bool renew);
-    virtual void GetColumnText(const TReportColumn &column, QString &text);
+    virtual void GetColumnText(const TListHeaderFormatCol &column, QString &text);
     // The RTFHEADER template that opens the report's RTF document.
     virtual QString RtfHeaderName() const;
 
@@ -105,12 +105,18 @@ public:
     int PrintRTFText(TRect &rect, const QString &rtf);
     int MeasureRTF(const TRect &rect, TMemoryStream &stream);
     int MeasureRTFText(const TRect &rect, const QString &rtf);
-    void DrawColumnTitles(const TReportColumns &format, TRect &rect);
-    void DrawText(const TReportColumn &column, const QString &text, const TRect &cell, int indent);
-    // The cell of a column: from rect.Left + x, as wide as the column; x
-    // moves on by that width.
-    void ColumnRect(const TReportColumn &column, TRect &cell, int &x);
-    int ColumnTitleHeight(const TReportColumns &format, int extraLines);
+    void DrawColumnTitles(TListHeaderFormat &format, TRect &rect);
+    void DrawText(const TListHeaderFormatCol &column, const QString &text, const TRect &cell, int indent);
+    // The cell of a column in a row starting at cell: x runs across the
+    // row from 0 over the visible columns.
+    void ColumnRect(const TListHeaderFormat &format, const TListHeaderFormatCol &column, TRect &cell, int &x);
+    int ColumnTitleHeight(const TListHeaderFormat &format, int extraLines);
+    // The height of one table row of the format on the current output
+    // (sets the format's measures for it).
+    int RowHeight(TListHeaderFormat &format);
+    // The title and cell size of tables: the body font's size in output
+    // units.
+    int TableFontSize() const;
     void SelectBodyFont();
     int PixelsPerInch() const;
     int MMToPixelsX(int mm) const;
@@ -127,8 +133,12 @@ public:
     bool IsPageSelected(int n) const;
     // The table rows of the RTF output: the definition of a row of the
     // format's visible columns, and its title rows.
-    void WriteRTFTableHeader(const TReportColumns &format, TClipboardStream &target) const;
-    void WriteRTFRowDefinition(const TReportColumns &format, TClipboardStream &target) const;
+    void WriteRTFTableHeader(const TListHeaderFormat &format, TClipboardStream &target) const;
+    void WriteRTFRowDefinition(const TListHeaderFormat &format, TClipboardStream &target) const;
+    // Loads a layout from the title resources with the user's column order
+    // and settings; the fallback builds it when there is no such resource.
+    static void LoadColumns(TListHeaderFormat &format, const QString &title, const QString &orderName,
+                            const std::function<void(TListHeaderFormat &)> &fallback = {});
 
     TBPage &Page() { return *m_page; }
 
@@ -156,7 +166,7 @@ public:
     int PageNumber = 0;
     int FooterHeight = 0;
     bool PrintStarted = false;
-    TReportColumns Columns;
+    TListHeaderFormat Columns;
     TPrintfStringStream RTF;
     int Stage = ReportStart;
     // The group path in front of item names (WithGroupNames); the

@@ -1,5 +1,7 @@
 #include "ReportPage.h"
 
+#include "reports/columns/CellFormat.h"
+
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/reports/PdfPictures.h"
@@ -21,7 +23,10 @@ TPainterPage::TPainterPage(QPainter &painter, int mode, int dpi, const QString &
 
 void TPainterPage::SelectFont(int face, bool symbol, double points)
 {
-    QFont font(symbol ? QStringLiteral("Symbol") : m_family);
+    // The Symbol face's letters are drawn as the Greek letters they stand
+    // for, in the report's own face.
+    m_symbol = symbol;
+    QFont font(m_family);
     font.setPixelSize(std::max(1, int(std::lround(points * m_dpi / 72.0))));
     font.setBold(face == 1 || face == 3);
     font.setItalic(face == 2 || face == 3);
@@ -31,7 +36,7 @@ void TPainterPage::SelectFont(int face, bool symbol, double points)
 
 int TPainterPage::TextWidth(const QString &text)
 {
-    return QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
+    return QFontMetrics(m_font, m_painter.device()).horizontalAdvance(m_symbol ? SymbolToUnicode(text) : text);
 }
 
 int TPainterPage::LineHeight()
@@ -42,7 +47,7 @@ int TPainterPage::LineHeight()
 void TPainterPage::DrawText(int x, int y, const QString &text)
 {
     m_painter.setFont(m_font);
-    m_painter.drawText(x, y + QFontMetrics(m_font, m_painter.device()).ascent(), text);
+    m_painter.drawText(x, y + QFontMetrics(m_font, m_painter.device()).ascent(), m_symbol ? SymbolToUnicode(text) : text);
 }
 
 void TPainterPage::DrawPicture(const QRect &box, const QImage &image, const QByteArray &jpeg)

@@ -73,6 +73,7 @@ private:
     int m_dpi;
     QString m_family;
     QFont m_font;
+    bool m_symbol = false;
 };
 
 // A page of a PDF document. The four text faces are TrueType files embedded

@@ -297,7 +297,7 @@ TEST_F(DBItemTest, ListRowAddsNameForNameColumns)
     format.AddColumn(0);
     format.AddColumn(5);
     format.AddColumn(0);
-    format.AddColumn(0).Shown = 0;
+    format.AddColumn(0).Visible = false;
     TestItem item;
     item.SetName("Szoba");
     TListItem row;

@@ -498,41 +498,41 @@ TEST(TranslateTitle, SetsHeaderLinesOfMatchingColumns)
     format.AddColumn(5, {"Térfogat"});
     format.AddColumn(3, {"Másik terület"});
     Languages().TranslateTitle(format, "RoomList");
-    EXPECT_EQ(format.GetColumn(0)->Texts, QStringList({"Name"}));
-    EXPECT_EQ(format.GetColumn(1)->Texts, QStringList({"Area", "m2"}));
-    EXPECT_EQ(format.GetColumn(2)->Texts, QStringList({QString::fromUtf8("Térfogat")}));
-    EXPECT_EQ(format.GetColumn(3)->Texts, QStringList({"Area", "m2"}));
+    EXPECT_EQ(format.GetColumn(0)->Texts(), QStringList({"Name"}));
+    EXPECT_EQ(format.GetColumn(1)->Texts(), QStringList({"Area", "m2"}));
+    EXPECT_EQ(format.GetColumn(2)->Texts(), QStringList({QString::fromUtf8("Térfogat")}));
+    EXPECT_EQ(format.GetColumn(3)->Texts(), QStringList({"Area", "m2"}));
 
     // A format of one header line takes no second-line titles.
     TListHeaderFormat single("RoomList");
     single.AddColumn(3, {"Terület"});
     Languages().TranslateTitle(single, "RoomList");
-    EXPECT_EQ(single.GetColumn(0)->Texts, QStringList({"Area"}));
+    EXPECT_EQ(single.GetColumn(0)->Texts(), QStringList({"Area"}));
 
     // Other names change nothing; while a document is produced the second
     // language answers.
     TListHeaderFormat other("Other");
     other.AddColumn(0, {"Név"});
     Languages().TranslateTitle(other, "Other");
-    EXPECT_EQ(other.GetColumn(0)->Texts, QStringList({QString::fromUtf8("Név")}));
+    EXPECT_EQ(other.GetColumn(0)->Texts(), QStringList({QString::fromUtf8("Név")}));
     Languages().SelectSecondLanguage("Deutsch");
     {
         DocumentOutputScope document;
         Languages().TranslateTitle(single, "RoomList");
     }
-    EXPECT_EQ(single.GetColumn(0)->Texts, QStringList({"Area"}));
+    EXPECT_EQ(single.GetColumn(0)->Texts(), QStringList({"Area"}));
     TListHeaderFormat names("RoomList");
     names.AddColumn(0, {"Név"});
     {
         DocumentOutputScope document;
         Languages().TranslateTitle(names, "RoomList");
     }
-    EXPECT_EQ(names.GetColumn(0)->Texts, QStringList({"Name (de)"}));
+    EXPECT_EQ(names.GetColumn(0)->Texts(), QStringList({"Name (de)"}));
 
     // Without a language nothing changes.
     Languages().ClearLanguages();
     TListHeaderFormat untouched("RoomList");
     untouched.AddColumn(0, {"Név"});
     Languages().TranslateTitle(untouched, "RoomList");
-    EXPECT_EQ(untouched.GetColumn(0)->Texts, QStringList({QString::fromUtf8("Név")}));
+    EXPECT_EQ(untouched.GetColumn(0)->Texts(), QStringList({QString::fromUtf8("Név")}));
 }

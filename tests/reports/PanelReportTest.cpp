@@ -5,6 +5,7 @@
 
 #include "reports/PanelReport.h"
 #include "reports/RtfPrint.h"
+#include "reports/columns/ColumnFormat.h"
 
 #include "core/ItemKinds.h"
 #include "model/fabric/FabricRegistration.h"
@@ -43,9 +44,13 @@ protected:
         references.push_back({ItemCode::Panel, QStringLiteral("Nincs ilyen"), walls});
         references.push_back({ItemCode::Panel, wall.GetName(), walls});
         CalculateU(wall, CurrentProjectContext());
-        TListColumn u;
-        u.Code = 4;
-        uText = wall.GetColumnText(u);
+        // The U value as the structure list shows it, from the same layout.
+        TListHeaderFormat layout;
+        LoadFromResource(layout, QStringLiteral("PanelItemsTitle"));
+        const int position = layout.PositionOf(4);
+        EXPECT_GE(position, 0);
+        if (position >= 0)
+            uText = wall.GetColumnText(*layout.GetColumn(position));
     }
 
     static Layer Thick(const char *name, float cm, float lambda)

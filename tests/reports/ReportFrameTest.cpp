@@ -17,7 +17,7 @@ class RowsReport : public TBReport {
 public:
     RowsReport(int rows, const TMarginsMM &margins) : TBReport(nullptr, nullptr, margins), m_rows(rows)
     {
-        Columns.Add(0, {QStringLiteral("Név")}, 60, 0);
+        Columns.AddColumn(0, {QStringLiteral("Név")}).Width = 40;
     }
     bool NextItem() override
     {
@@ -54,7 +54,7 @@ public:
             ++RowsDone;
         return r;
     }
-    void GetColumnText(const TReportColumn &, QString &text) override { text = QStringLiteral("sor %1").arg(ItemIndex + 1); }
+    void GetColumnText(const TListHeaderFormatCol &, QString &text) override { text = QStringLiteral("sor %1").arg(ItemIndex + 1); }
 
     QString StartBlock;
     int FixedBlockMM = 0;

@@ -2,6 +2,7 @@
 
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "reports/columns/ColumnFormat.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ TListHeaderFormat CatalogueColumnFormat(int kind)
 {
     const TCatalogueKind *k = FindCatalogueKind(kind);
     TListHeaderFormat format(k ? QString::fromLatin1(k->HeaderName) : QString());
+    // The kinds that have a built-in layout take it; the others show the
+    // names (and the structures' type and U) until theirs are written.
+    const char *layout = kind == FactoryType::Material ? "MaterialItemsTitle"
+                         : kind == FactoryType::Panel  ? "PanelItemsTitle"
+                                                       : nullptr;
+    if (layout) {
+        LoadFromResource(format, QString::fromLatin1(layout));
+        if (format.ColumnCount() > 0)
+            return format;
+    }
     format.AddColumn(0, {Tr(QStringLiteral("IDS_LISTCOLUMNNAME"))});
     if (kind == FactoryType::Panel) {
         // The structures' type and thermal transmittance.

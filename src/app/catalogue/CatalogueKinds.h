@@ -33,7 +33,7 @@ const TCatalogueKind *CatalogueKinds(int *count);
 // The kind's category name: the text of "IDS_PRINTCATEGORY+" and the kind.
 QString CategoryName(int kind);
 
-// The column layout the kind's list starts with: the name, then what the
-// kind's items fill. The list views' configurable layouts replace it once
-// they are there.
+// The column layout the kind's list starts with: the built-in layout of its
+// kind (materials, structures), else the name, then what the kind's items
+// fill.
 TListHeaderFormat CatalogueColumnFormat(int kind);

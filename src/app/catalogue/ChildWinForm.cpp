@@ -22,6 +22,7 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "platform/Registry.h"
+#include "reports/listview/ListHeader.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "storage/GroupPathDictionary.h"
@@ -119,14 +120,13 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     Panel1 = new QWidget(Splitter1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    ItemsView = new QTreeWidget(Panel1);
+    ItemsView = new TListViewWithHeader(Panel1);
     ItemsView->setObjectName(QStringLiteral("ItemsView"));
     ItemsView->setRootIsDecorated(false);
     ItemsView->setUniformRowHeights(true);
     ItemsView->setSelectionMode(QAbstractItemView::SingleSelection);
     ItemsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ItemsView->setContextMenuPolicy(Qt::CustomContextMenu);
-    ItemsView->header()->setObjectName(QStringLiteral("ListHeader1"));
     ItemsView->header()->setToolTip(QStringLiteral("Átrendezéshez kattintson a fejlécen."));
     ItemsView->header()->setSectionsClickable(true);
     auto *panelLayout = new QVBoxLayout(Panel1);
@@ -150,12 +150,6 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     GroupType = m_kind->GroupType;
     ItemType = m_kind->ItemType;
     ReadOnlyNames = m_kind->ReadOnlyNames;
-    m_format = CatalogueColumnFormat(kind);
-    QStringList titles;
-    for (int i = 0; i < m_format.ColumnCount(); ++i)
-        titles.append(m_format.GetColumn(i)->Texts.value(0));
-    ItemsView->setHeaderLabels(titles);
-    ItemsView->header()->resizeSection(0, 240);
     const auto formatName = [](int id, const char *fallback) {
         const QString text = StringResource(id);
         return text.isEmpty() ? QString::fromLatin1(fallback) : text;
@@ -172,6 +166,13 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
         listFont.AssignToFont(font, false);
         w->setFont(font);
     }
+    // The kind's column layout with the user's order and settings.
+    TListHeader *header = ListHeader();
+    header->Format = CatalogueColumnFormat(kind);
+    header->RegistryName = QString::fromLatin1(m_kind->HeaderName);
+    header->OnClick = [this] { ChangeColumnExecute(); };
+    header->StyleChanged();
+    header->LoadFromRegistry(ProductKeyName());
 
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
@@ -196,7 +197,6 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
         ItemMenuPopup();
         ItemMenu->popup(ItemsView->viewport()->mapToGlobal(pos));
     });
-    connect(ItemsView->header(), &QHeaderView::sectionClicked, this, [this] { ChangeColumnExecute(); });
     ItemsView->installEventFilter(this);
     InstallNameHandlers();
     DragArmed = true;
@@ -367,10 +367,11 @@ void TChildWinForm::OnChange(QTreeWidgetItem *node)
 void TChildWinForm::ShowRow(QTreeWidgetItem *row, DBItem &item)
 {
     TListItem cells;
-    item.FillListItem(cells, &m_format);
+    const TListHeaderFormat &format = ColumnFormat();
+    item.FillListItem(cells, &format);
     int shown = 0;
-    for (int i = 0; i < m_format.ColumnCount(); ++i)
-        if (m_format.GetColumn(i)->Shown)
+    for (int i = 0; i < format.ColumnCount(); ++i)
+        if (format.GetColumn(i)->Visible)
             ++shown;
     QStringList texts;
     if (!cells.Caption.isEmpty())
@@ -379,10 +380,9 @@ void TChildWinForm::ShowRow(QTreeWidgetItem *row, DBItem &item)
         texts = cells.SubItems;
     else
         texts = QStringList{item.GetName()} + cells.SubItems;
-    for (int c = 0; c < row->columnCount() || c < texts.size(); ++c) {
-        row->setText(c, texts.value(c));
+    static_cast<TListViewWithHeader *>(ItemsView)->SetRowTexts(row, texts);
+    for (int c = 0; c < row->columnCount(); ++c)
         row->setData(c, ColorTagRole, QVariant());
-    }
     row->setData(0, NameRole, item.GetName());
 }
 
@@ -719,6 +719,24 @@ void TChildWinForm::UndoActionExecute()
 void TChildWinForm::RedoActionExecute()
 {
     Container->Redo();
+}
+
+const TListHeaderFormat &TChildWinForm::ColumnFormat() const
+{
+    return ListHeader()->Format;
+}
+
+TListHeader *TChildWinForm::ListHeader() const
+{
+    return static_cast<TListViewWithHeader *>(ItemsView)->Header();
+}
+
+bool TChildWinForm::ChangeColumns()
+{
+    if (!ListHeader()->ChangeColumnsPropertis())
+        return false;
+    RefreshList();
+    return true;
 }
 
 void TChildWinForm::ChangeColumnExecute()

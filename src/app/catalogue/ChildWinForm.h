@@ -3,6 +3,8 @@
 #include "CatalogueKinds.h"
 
 #include "core/ListHeaderFormat.h"
+
+class TListHeader;
 #include "storage/forms/TreeWidgetView.h"
 
 #include <QWidget>
@@ -138,7 +140,11 @@ public:
     // still there.
     void RefillTree();
 
-    const TListHeaderFormat &ColumnFormat() const { return m_format; }
+    const TListHeaderFormat &ColumnFormat() const;
+    // The list's title bar, which owns its column layout.
+    TListHeader *ListHeader() const;
+    // Runs the column settings dialog and refills the list after OK.
+    bool ChangeColumns();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -208,7 +214,6 @@ private:
     bool m_textDragRunning = false;
     const TCatalogueKind *m_kind = nullptr;
     QString m_rootText;
-    TListHeaderFormat m_format;
     std::unique_ptr<TTreeWidgetView> m_treeView;
 };
 

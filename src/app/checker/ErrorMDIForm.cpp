@@ -148,10 +148,10 @@ void TErrorMDIForm::BuildColumns()
     QStringList titles;
     QList<int> widths;
     for (int position = 0; position < m_format.ColumnCount(); ++position) {
-        const TListColumn *column = m_format.GetColumn(position);
-        if (!column || !column->Shown)
+        const TListHeaderFormatCol *column = m_format.GetColumn(position);
+        if (!column || !column->Visible)
             continue;
-        titles << column->Texts.value(0);
+        titles << column->Texts().value(0);
         widths << m_widths.value(position, 20);
     }
     ItemsView->setColumnCount(qMax(1, int(titles.size())));

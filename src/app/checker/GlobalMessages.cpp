@@ -132,10 +132,10 @@ void TGlobalErrorItem::FillListItem(TListItem &row, const TListHeaderFormat *for
     QString cell;
     bool first = true;
     for (int position = 0; position < format->ColumnCount(); ++position) {
-        const TListColumn *column = format->GetColumn(position);
-        if (!column || !column->Shown)
+        const TListHeaderFormatCol *column = format->GetColumn(position);
+        if (!column || !column->Visible)
             continue;
-        switch (column->Code) {
+        switch (column->ID) {
         case 0: cell = Name; break;
         case 1: cell = Path; break;
         case 2: cell = Text; break;

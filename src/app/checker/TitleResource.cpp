@@ -69,8 +69,8 @@ bool ReadTitle(QXmlStreamReader &xml, qint32 moduleMask, TitleResource &out)
                 return false;
             if (!passes)
                 continue;
-            TListColumn &column = out.Format.AddColumn(qint16(id), texts);
-            column.Shown = width < 0 ? 0 : 1;
+            TListHeaderFormatCol &column = out.Format.AddColumn(qint16(id), texts);
+            column.Visible = width >= 0;
             out.Widths << std::abs(width);
         }
         return !xml.hasError();

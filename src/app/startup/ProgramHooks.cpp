@@ -1,10 +1,12 @@
 #include "ProgramHooks.h"
 
 #include "app/catalogue/CatalogueServices.h"
+#include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
+#include "reports/columns/ColumnFormat.h"
 #include "storage/GPSPos.h"
 
 #include <QDesktopServices>
@@ -25,4 +27,9 @@ void InstallProgramHooks()
             panel->simple = 1;
     };
     SetCatalogueServices(std::move(services));
+
+    // The modules the program carries, and the list windows' column layout
+    // through the list header's column settings dialog.
+    SetModuleMask(ProgramModuleMask);
+    RegisterCatalogueCommand(QStringLiteral("ChangeColumn"), [](TChildWinForm &window) { window.ChangeColumns(); });
 }

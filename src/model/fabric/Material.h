@@ -14,7 +14,7 @@
 class Layer;
 class Panel;
 class TPrintfStringStream;
-struct TListColumn;
+struct TListHeaderFormatCol;
 class XmlPullParser;
 
 // The data-entry types of a material; the type selects the fields in use.
@@ -196,7 +196,7 @@ public:
     // List rows, the clipboard copy and the text catalogue
     // (MaterialClipboard.cpp).
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
-    QString GetColumnText(const TListColumn &column) const;
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     void ImportText(TParserStream &parser, qint16 version) override;
     // The rows that describe the material: the RTF form or the plain one.

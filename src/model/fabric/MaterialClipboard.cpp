@@ -166,17 +166,17 @@ QList<std::pair<float, float>> ResistanceValues(const Material &m)
 
 void Material::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
-    FillColumnRow(row, format, [this](const TListColumn &column) { return GetColumnText(column); });
+    FillColumnRow(row, format, [this](const TListHeaderFormatCol &column) { return GetColumnText(column); });
 }
 
-QString Material::GetColumnText(const TListColumn &column) const
+QString Material::GetColumnText(const TListHeaderFormatCol &column) const
 {
-    if (column.Code == 0)
+    if (column.ID == 0)
         return GetName();
     if (Type == mtMultiLayers)
         return QString();
     const auto value = [&](float v) { return FormatColumnValue(column, double(v)); };
-    switch (column.Code) {
+    switch (column.ID) {
     case 1:
         return value(Thickness);
     case 2:

@@ -67,9 +67,9 @@ void TOthersideTempClass::CalcWinterTemp(float ti, float te)
     OverTempWinter = float(std::floor(t + 0.5L));
 }
 
-QString TOthersideTempClass::GetDescription(const TListColumn &column) const
+QString TOthersideTempClass::GetDescription(const TListHeaderFormatCol &column) const
 {
-    switch (column.Code) {
+    switch (column.ID) {
     case 16:
         return FormatColumnValue(column, OverTempWinter);
     case 17:

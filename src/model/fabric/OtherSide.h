@@ -7,7 +7,7 @@
 class MyMemoryStream;
 class TProjektOptions;
 class XmlPullParser;
-struct TListColumn;
+struct TListHeaderFormatCol;
 
 // The other side of an element between two spaces: described by its winter
 // and summer temperatures, by temperature-correction factors b (0: at the
@@ -53,7 +53,7 @@ public:
 
     // The cell of a boundary list column: 16 and 17 the temperatures, 40
     // heated or not, 41 the factors; empty for other columns.
-    QString GetDescription(const TListColumn &column) const;
+    QString GetDescription(const TListHeaderFormatCol &column) const;
 
     // 18 bytes: the four floats, then the flags.
     void ReadFromStream(MyMemoryStream &stream);

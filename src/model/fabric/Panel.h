@@ -21,7 +21,7 @@ class TDataModuleForm;
 class TProjektOptions;
 struct ProjectContext;
 class TPrintfStringStream;
-struct TListColumn;
+struct TListHeaderFormatCol;
 
 // A building structure of one kind: an outside wall, a roof, a ground floor, a
 // window type, a door, a linear thermal bridge ... It is either simple, with
@@ -177,7 +177,7 @@ public:
     // Editing and list rows (PanelEditing.cpp).
     bool Modify(QObject *owner) override;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
-    QString GetColumnText(const TListColumn &column, const TProjektOptions *options = nullptr) const;
+    QString GetColumnText(const TListHeaderFormatCol &column, const TProjektOptions *options = nullptr) const;
     // The first fault of a layered structure's input: 1 outside and 2 inside
     // humidity 100 % or more, 3 no layer, 4 a layer without thickness, 5 Rse
     // and 6 Rsi above 1; 0 when there is none.

@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/TextHelpers.h"
+#include "reports/columns/CellFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
@@ -41,11 +42,13 @@ QString RequirementMark(float value, float required)
 
 } // namespace
 
-QString FormatColumnValue(const TListColumn &, double value)
+QString FormatColumnValue(const TListHeaderFormatCol &column, double value)
 {
-    if (value == 0)
-        return QStringLiteral("-");
-    return FloatToStrF(value, ffGeneral, 4, 1);
+    // A column without a number form (a text column, as the built-in lists
+    // of the code made them) shows "-" for zero and four significant digits.
+    if (column.Kind == 0)
+        return value == 0 ? QStringLiteral("-") : FloatToStrF(value, ffGeneral, 4, 1);
+    return FormatValue(column, float(value));
 }
 
 bool Panel::Modify(QObject *owner)
@@ -54,13 +57,13 @@ bool Panel::Modify(QObject *owner)
 }
 
 void FillColumnRow(TListItem &row, const TListHeaderFormat *format,
-                   const std::function<QString(const TListColumn &)> &columnText)
+                   const std::function<QString(const TListHeaderFormatCol &)> &columnText)
 {
     if (!format)
         return;
     for (int i = 0; i < format->ColumnCount(); ++i) {
-        const TListColumn *column = format->GetColumn(i);
-        if (!column || !column->Shown)
+        const TListHeaderFormatCol *column = format->GetColumn(i);
+        if (!column || !column->Visible)
             continue;
         const QString text = columnText(*column);
         if (i == 0)
@@ -73,10 +76,10 @@ void FillColumnRow(TListItem &row, const TListHeaderFormat *format,
 void Panel::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
     const TProjektOptions *options = CurrentProjectContext().ProjektOptions;
-    FillColumnRow(row, format, [this, options](const TListColumn &column) { return GetColumnText(column, options); });
+    FillColumnRow(row, format, [this, options](const TListHeaderFormatCol &column) { return GetColumnText(column, options); });
 }
 
-QString Panel::GetColumnText(const TListColumn &column, const TProjektOptions *options) const
+QString Panel::GetColumnText(const TListHeaderFormatCol &column, const TProjektOptions *options) const
 {
     const auto value = [&](double v) { return FormatColumnValue(column, v); };
     const auto pair = [&](float first, float second) {
@@ -85,7 +88,7 @@ QString Panel::GetColumnText(const TListColumn &column, const TProjektOptions *o
             text += QStringLiteral(" / ") + value(second);
         return text;
     };
-    switch (column.Code) {
+    switch (column.ID) {
     case 0:
         return TranslateFreeText(GetName());
     case 1:

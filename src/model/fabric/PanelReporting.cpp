@@ -102,11 +102,15 @@ void Panel::WriteLayerCorrections(TPrintfStringStream &stream) const
     }
 }
 
-QString Layer::GetLayerColumnText(const TListColumn &column) const
+QString Layer::GetLayerColumnText(const TListHeaderFormatCol &column) const
 {
-    switch (column.Code) {
+    switch (column.ID) {
     case 3:
         return FormatColumnValue(column, double(R));
+    case 12:
+        return FormatColumnValue(column, double(LambdaModifier.GetFactor()));
+    case 26:
+        return QString::number(Number);
     case 40:
         return FormatColumnValue(column, double(ThermalCond * LambdaModifier.GetFactor()));
     default:
@@ -114,9 +118,9 @@ QString Layer::GetLayerColumnText(const TListColumn &column) const
     }
 }
 
-void ThermalBridgeModifier::FillColumn(const TListColumn &column, QString &text) const
+void ThermalBridgeModifier::FillColumn(const TListHeaderFormatCol &column, QString &text) const
 {
-    switch (column.Code) {
+    switch (column.ID) {
     case 0:
         text = TranslateFreeText(Name);
         break;

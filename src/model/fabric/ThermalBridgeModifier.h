@@ -8,7 +8,7 @@
 
 class MyMemoryStream;
 class XmlPullParser;
-struct TListColumn;
+struct TListHeaderFormatCol;
 
 // The comment of a correction: a text as it was given or read, or the formula
 // of the last calculation, whose text is made only when it is read (shown,
@@ -111,5 +111,5 @@ public:
 
     // The cell text of a column of the corrections table: 0 name, 1 kind,
     // 2 size, 3 value, 4 the correction dU, 5 the comment.
-    void FillColumn(const TListColumn &column, QString &text) const;
+    void FillColumn(const TListHeaderFormatCol &column, QString &text) const;
 };

@@ -347,7 +347,7 @@ TEST_F(CheckerTest, TheErrorListKeepsOneEntryPerProblemAndSeparatesTheNetworkKin
     // cell before it, a hidden column is passed over.
     TListHeaderFormat format;
     format.AddColumn(2);
-    format.AddColumn(0).Shown = 0;
+    format.AddColumn(0).Visible = false;
     format.AddColumn(1);
     format.AddColumn(9);
     TGlobalErrorItem entry;
@@ -635,9 +635,9 @@ TEST_F(CheckerTest, TheRowsOfAKindComeInListOrderThroughTheErrorTitleColumns)
     EXPECT_EQ(title.Widths, (QList<int>{20, 20, 30}));
     QStringList titles;
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(title.Format.GetColumn(p)->Code, p);
-        EXPECT_TRUE(title.Format.GetColumn(p)->Shown);
-        titles << title.Format.GetColumn(p)->Texts.value(0);
+        EXPECT_EQ(title.Format.GetColumn(p)->ID, p);
+        EXPECT_TRUE(title.Format.GetColumn(p)->Visible);
+        titles << title.Format.GetColumn(p)->Texts().value(0);
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Elemnév"), QStringLiteral("Csoport"), QStringLiteral("Megjegyzés")}));
 
@@ -674,9 +674,9 @@ TEST_F(CheckerTest, TheRowsOfAKindComeInListOrderThroughTheErrorTitleColumns)
     InstallKindTexts({}, {english});
     const TitleResource translated = ReadTitleResource(QStringLiteral("ERRORTITLE"), QStringLiteral("ErrorTitle"));
     ASSERT_EQ(translated.Format.ColumnCount(), 3);
-    EXPECT_EQ(translated.Format.GetColumn(0)->Texts, QStringList{QStringLiteral("Item")});
-    EXPECT_EQ(translated.Format.GetColumn(1)->Texts, QStringList{QStringLiteral("Csoport")});
-    EXPECT_EQ(translated.Format.GetColumn(2)->Texts, QStringList{QStringLiteral("Remark")});
+    EXPECT_EQ(translated.Format.GetColumn(0)->Texts(), QStringList{QStringLiteral("Item")});
+    EXPECT_EQ(translated.Format.GetColumn(1)->Texts(), QStringList{QStringLiteral("Csoport")});
+    EXPECT_EQ(translated.Format.GetColumn(2)->Texts(), QStringList{QStringLiteral("Remark")});
     EXPECT_EQ(ReadTitleResource(QStringLiteral("NOSUCHTITLE"), QStringLiteral("X")).Format.ColumnCount(), 0);
 }
 

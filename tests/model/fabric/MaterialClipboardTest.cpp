@@ -81,8 +81,8 @@ TEST_F(MaterialClipboardTest, AHiddenDensityStaysOutOfTheRowsAndTheSheetButNotTh
     EXPECT_FALSE(Cell(clip, 2, 2));
     ASSERT_TRUE(Cell(clip, 2, 3));
     // The list shows "-" for the density.
-    TListColumn density;
-    density.Code = 7;
+    TListHeaderFormatCol density;
+    density.ID = 7;
     EXPECT_EQ(m.GetColumnText(density), QStringLiteral("-"));
 }
 

@@ -13,10 +13,10 @@ class OtherSideTest : public FabricTest {
 protected:
 };
 
-TListColumn Column(qint16 code)
+TListHeaderFormatCol Column(qint16 code)
 {
-    TListColumn c;
-    c.Code = code;
+    TListHeaderFormatCol c;
+    c.ID = code;
     return c;
 }
 

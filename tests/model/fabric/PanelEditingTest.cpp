@@ -28,8 +28,8 @@ QStringList Names(const Panel &p)
 
 QString Cell(const Panel &p, qint16 code)
 {
-    TListColumn column;
-    column.Code = code;
+    TListHeaderFormatCol column;
+    column.ID = code;
     return p.GetColumnText(column);
 }
 
@@ -179,7 +179,7 @@ TEST_F(PanelEditingTest, ListCells)
 
     TListHeaderFormat format;
     format.AddColumn(0);
-    format.AddColumn(1).Shown = 0;
+    format.AddColumn(1).Visible = false;
     format.AddColumn(2);
     format.AddColumn(34);
     TListItem row;
