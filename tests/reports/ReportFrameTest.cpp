@@ -54,7 +54,14 @@ public:
             ++RowsDone;
         return r;
     }
-    void GetColumnText(const TListHeaderFormatCol &, QString &text) override { text = QStringLiteral("sor %1").arg(ItemIndex + 1); }
+    void GetColumnText(const TListHeaderFormatCol &, QString &text) override
+    {
+        text = QStringLiteral("sor %1").arg(ItemIndex + 1);
+        SawDocumentOutput = SawDocumentOutput && Languages().DocumentOutput();
+        ++TextCalls;
+    }
+    bool SawDocumentOutput = true;
+    int TextCalls = 0;
 
     QString StartBlock;
     int FixedBlockMM = 0;
@@ -234,6 +241,31 @@ TEST_F(ReportFrameTest, JpegFromMemoryIsEmbeddedAsItIs)
     EXPECT_TRUE(pdf.contains("/DCTDecode"));
     EXPECT_TRUE(pdf.contains(jpeg.left(200)));
     EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// Every output writes its texts in the document language, and leaves the
+// language as it was afterwards.
+TEST_F(ReportFrameTest, EveryOutputIsADocumentOutput)
+{
+    QTemporaryDir files;
+    const std::function<void(RowsReport &)> outputs[] = {
+        [](RowsReport &r) { r.Preview(nullptr); },
+        [](RowsReport &r) { r.RtfDocument(nullptr); },
+        [&](RowsReport &r) { r.ExportToFile(nullptr, files.filePath(QStringLiteral("a.rtf"))); },
+        [&](RowsReport &r) { r.ExportPDFToFile(nullptr, files.filePath(QStringLiteral("a.pdf"))); },
+        [](RowsReport &r) {
+            QByteArray bytes;
+            r.ExportPDF(nullptr, bytes);
+        },
+    };
+    for (const auto &output : outputs) {
+        RowsReport report(3, {});
+        ASSERT_FALSE(Languages().DocumentOutput());
+        output(report);
+        EXPECT_GE(report.TextCalls, 3);
+        EXPECT_TRUE(report.SawDocumentOutput);
+        EXPECT_FALSE(Languages().DocumentOutput());
+    }
 }
 
 } // namespace
