@@ -5,6 +5,8 @@
 
 #include "reports/forms/PrintPreviewForm.h"
 #include "reports/forms/PrintingForm.h"
+#include "reports/PanelReport.h"
+#include "reports/columns/ColumnFormat.h"
 
 #include "core/ItemKinds.h"
 #include "model/fabric/FabricRegistration.h"
@@ -108,6 +110,43 @@ TEST_F(PrintingFormTest, DetailPartsFollowTheDetailRadio)
     EXPECT_FALSE(types->isEnabled());
     form.ReadControls();
     EXPECT_EQ(CurrentPrintSettings().PrintMode, 1);
+}
+
+TEST_F(PrintingFormTest, ColumnButtonsOpenTheLayoutTheReportThenUses)
+{
+    TPrintingForm form(nullptr, store.get(), 2);
+    QString opened;
+    form.ShowColumnSettings = [&](TListHeaderFormat &format, const QString &layoutName) {
+        opened = layoutName;
+        ASSERT_GT(format.ColumnCount(), 0);
+        const int position = format.PositionOf(1);
+        ASSERT_GE(position, 0);
+        format.GetColumn(position)->Visible = false;
+        ASSERT_TRUE(WriteColumnOrder(format, ProductKeyName(), layoutName));
+    };
+    QPushButton *layers = Find<QPushButton>(form, "ColumnButton4");
+    QPushButton *table = Find<QPushButton>(form, "ColumnButton2");
+    Find<QRadioButton>(form, "TableRadio")->click();
+    EXPECT_TRUE(table->isEnabled());
+    EXPECT_FALSE(layers->isEnabled());
+    Find<QRadioButton>(form, "DetailRadio")->click();
+    EXPECT_FALSE(table->isEnabled());
+    QCheckBox *layerBox = Find<QCheckBox>(form, "PartBox5");
+    if (!layerBox->isChecked())
+        layerBox->click();
+    EXPECT_TRUE(layers->isEnabled());
+    layers->click();
+    EXPECT_EQ(opened, QStringLiteral("LayerTableReport"));
+    std::vector<Reference> none;
+    TPanelReport report(&none, store.get(), {});
+    const int position = report.LayerColumns.PositionOf(1);
+    ASSERT_GE(position, 0);
+    EXPECT_FALSE(report.LayerColumns.GetColumn(position)->Visible);
+    // The thermal-bridge table's layout has no resource: the report's own.
+    Find<QCheckBox>(form, "PartBox31")->setChecked(true);
+    form.UpdateControls();
+    Find<QPushButton>(form, "ColumnButton32")->click();
+    EXPECT_EQ(opened, QStringLiteral("ThermalBridgeCorrectionsReport"));
 }
 
 TEST_F(PrintingFormTest, PdfExportOfTheCheckedStructureAndTheMaterialsFlag)

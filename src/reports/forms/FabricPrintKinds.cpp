@@ -28,6 +28,21 @@ bool CheckPanelHasData(TDataModuleForm &container, const Reference &reference)
     return false;
 }
 
+TPrintKindControl Columns(int caption, const char *title, const char *layout, bool table, std::vector<int> boxes = {},
+                          std::function<void(TListHeaderFormat &)> fallback = {})
+{
+    TPrintKindControl control;
+    control.Kind = TPrintKindControl::ColumnButton;
+    control.Caption = caption;
+    control.Title = QString::fromLatin1(title);
+    control.LayoutName = QString::fromLatin1(layout);
+    control.NeedsTable = table;
+    control.NeedsDetail = !table;
+    control.NeedsBoxes = std::move(boxes);
+    control.Fallback = std::move(fallback);
+    return control;
+}
+
 } // namespace
 
 void RegisterFabricPrintKinds()
@@ -38,7 +53,8 @@ void RegisterFabricPrintKinds()
     materials.Kind = 1;
     materials.GroupType = ItemCode::MaterialGroup;
     materials.ItemType = ItemCode::Material;
-    materials.Controls = {{C::TableRadio, 0}, {C::DetailRadio, 1}, {C::PartBox, 3, &O::MaterialDiagram, true, {}}};
+    materials.Controls = {{C::TableRadio, 0}, {C::DetailRadio, 1}, Columns(2, "MaterialItemsTitle", "MaterialTableReport", true),
+                          {C::PartBox, 3, &O::MaterialDiagram, true, {}}};
     materials.CreateReport = [](const std::vector<Reference> *references, TDataModuleForm *container,
                                 const TMarginsMM &margins) -> std::unique_ptr<TBReport> {
         return std::make_unique<TMaterialReport>(references, container, margins);
@@ -52,12 +68,16 @@ void RegisterFabricPrintKinds()
     structures.Controls = {
         {C::TableRadio, 0},
         {C::DetailRadio, 1},
+        Columns(2, "PanelItemsTitle", "PanelTableReport", true),
         {C::PartBox, 6, &O::PanelReport, true, {}},
         {C::PartBox, 3, &O::PanelDiagram, true, {}},
         {C::PartBox, 33, &O::PanelUAssessment, true, {}},
         {C::PartBox, 40, &O::ThermalBridgePict, true, {}},
         {C::PartBox, 5, &O::PanelLayers, true, {}},
+        Columns(4, "PanelLayersTitle", "LayerTableReport", false, {5}),
         {C::PartBox, 31, &O::PanelThermalBridges, true, {}},
+        Columns(32, "ThermalBridgeCorrections", "ThermalBridgeCorrectionsReport", false, {31},
+                TPanelReport::DefaultBridgeColumns),
         {C::PanelTypesList, 0, nullptr, true, {3}},
     };
     structures.CreateReport = [](const std::vector<Reference> *references, TDataModuleForm *container,

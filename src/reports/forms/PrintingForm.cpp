@@ -3,6 +3,8 @@
 #include "PrintPreviewForm.h"
 #include "ui_PrintingForm.h"
 
+#include "reports/listview/ChangeHeaderForm.h"
+
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
@@ -10,6 +12,7 @@
 #include "core/forms/FormPlacement.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
+#include "platform/Registry.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/forms/TreeWidgetView.h"
@@ -121,6 +124,12 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
                                                   QStringLiteral("PDF fájlok (*.pdf);;Minden fájl (*.*)"))
                    : QFileDialog::getSaveFileName(parent, QString(), QString(),
                                                   QStringLiteral("Rich Text fájlok (*.rtf);;Minden fájl (*.*)"));
+    };
+    ShowColumnSettings = [this](TListHeaderFormat &format, const QString &layoutName) {
+        TChangeHeaderForm dialog(format, this, font(), layoutName, ProductKeyName());
+        ReadFormPlacement(&dialog);
+        dialog.exec();
+        WriteFormPlacement(&dialog);
     };
     ShowPreview = [this](TBReport &report) {
         TPrintPreviewForm preview(this, &report);
@@ -252,6 +261,15 @@ void TPrintingForm::BuildListFormControls()
             button = radio;
             break;
         }
+        case TPrintKindControl::ColumnButton: {
+            auto *push = new QPushButton(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+%1").arg(control.Caption)),
+                                         m_ui->ListFormGroup);
+            push->setObjectName(QStringLiteral("ColumnButton%1").arg(control.Caption));
+            layout->addWidget(push);
+            connect(push, &QPushButton::clicked, this, [this, &control] { ColumnsButtonClick(control); });
+            m_controls.emplace_back(&control, push);
+            continue;
+        }
         case TPrintKindControl::PartBox: {
             auto *box = new QCheckBox(ControlCaption(control.Caption), m_ui->ListFormGroup);
             box->setObjectName(QStringLiteral("PartBox%1").arg(control.Caption));
@@ -300,7 +318,8 @@ void TPrintingForm::UpdateControls()
         return;
     const bool detail = m_detailRadio && m_detailRadio->isChecked();
     for (const auto &[control, button] : m_controls) {
-        bool enabled = !control->NeedsDetail || detail;
+        bool enabled = (!control->NeedsDetail || detail) &&
+                       (!control->NeedsTable || (m_tableRadio && m_tableRadio->isChecked()));
         for (int caption : control->NeedsBoxes)
             if (QAbstractButton *box = ControlOfCaption(caption))
                 enabled = enabled && box->isChecked();
@@ -338,7 +357,7 @@ bool TPrintingForm::ReadControls()
     if (m_tableRadio)
         s.PrintMode = m_tableRadio->isChecked() ? 0 : 1;
     for (const auto &[control, button] : m_controls)
-        if (control->Field && button)
+        if (control->Field && button && control->Kind == TPrintKindControl::PartBox)
             o.*control->Field = button->isChecked();
     if (m_panelTypes) {
         o.PanelTypes = 0;
@@ -449,6 +468,14 @@ void TPrintingForm::ExportToPDFFileButtonClick()
         return;
     if (auto report = CreateReport())
         report->ExportPDFToFile(this, name);
+}
+
+void TPrintingForm::ColumnsButtonClick(const TPrintKindControl &control)
+{
+    TListHeaderFormat format;
+    TBReport::LoadColumns(format, control.Title, control.LayoutName, control.Fallback);
+    if (ShowColumnSettings)
+        ShowColumnSettings(format, control.LayoutName);
 }
 
 void RunPrintingForm(QWidget *owner, TDataModuleForm &container, int kind)

@@ -25,7 +25,7 @@ class TPrintingForm;
 
 // One run-time control of a kind's list format.
 struct TPrintKindControl {
-    enum Type { TableRadio, DetailRadio, PartBox, PanelTypesList };
+    enum Type { TableRadio, DetailRadio, PartBox, PanelTypesList, ColumnButton };
     Type Kind = PartBox;
     // The caption is "IDS_PRINTINGCONTROLS+" with this number.
     int Caption = 0;
@@ -34,6 +34,13 @@ struct TPrintKindControl {
     // with these caption numbers are checked.
     bool NeedsDetail = false;
     std::vector<int> NeedsBoxes;
+    // Column buttons: the title resource and the layout name of the column
+    // settings they open; enabled only while the table radio is checked
+    // when NeedsTable is set.
+    QString Title;
+    QString LayoutName;
+    bool NeedsTable = false;
+    std::function<void(TListHeaderFormat &)> Fallback;
 };
 
 // What the print dialog knows of an item kind: its container type codes,
@@ -84,12 +91,16 @@ public:
     void ExportToPDFFileButtonClick();
     void ItemDblClick(QTreeWidgetItem *node);
     void ReverseSelectionItemClick();
+    void ColumnsButtonClick(const TPrintKindControl &control);
 
     // Chooses the file of an RTF (pdf false) or PDF export; empty when
     // cancelled. A save dialog unless replaced (tests).
     std::function<QString(QWidget *owner, bool pdf)> ChooseFileName;
     // Shows the preview of a report; the preview window unless replaced.
     std::function<void(TBReport &report)> ShowPreview;
+    // Runs the column settings of a layout; the column settings dialog
+    // unless replaced.
+    std::function<void(TListHeaderFormat &format, const QString &layoutName)> ShowColumnSettings;
 
     TDataModuleForm *Container;
     std::vector<Reference> References;
