@@ -3,6 +3,7 @@
 
 #include "ReportTestSupport.h"
 
+#include "reports/MaterialReport.h"
 #include "reports/PanelReport.h"
 #include "reports/RtfPrint.h"
 #include "reports/columns/ColumnFormat.h"
@@ -206,6 +207,31 @@ TEST_F(PanelReportTest, PrintsThroughAPrinterIntoAPdfFile)
         GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(text.contains(QStringLiteral("Külső fal A1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Hőszigetelés")));
+}
+
+TEST_F(PanelReportTest, MaterialsPrintAsATableWithoutTheProjectBlock)
+{
+    const qint32 group = store->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Falazók"));
+    Material brick;
+    brick.Type = mtThick;
+    brick.SetName(QStringLiteral("Kisméretű tégla"));
+    brick.ThermalCond = 0.78f;
+    brick.Density = 1800;
+    store->CreateItem(ItemCode::Material, group, brick.GetName());
+    ASSERT_TRUE(brick.SaveToDB(*store));
+    std::vector<Reference> refs{{ItemCode::Material, brick.GetName(), group}};
+    CurrentPrintSettings().PrintMode = 0;
+    PrintingOptions().PrintingFlagsNoProjekt = true;
+    TMaterialReport report(&refs, store.get(), {20, 20, 15, 20});
+    ASSERT_GT(report.Columns.ColumnCount(), 0);
+    const QString plain = RTFToPlainText(report.RtfDocument(nullptr));
+    EXPECT_TRUE(plain.contains(QStringLiteral("Kisméretű tégla"))) << plain.toStdString();
+    const int lambda = report.Columns.PositionOf(2);
+    ASSERT_GE(lambda, 0);
+    EXPECT_TRUE(plain.contains(brick.GetColumnText(*report.Columns.GetColumn(lambda)))) << plain.toStdString();
+    QByteArray pdf;
+    ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
 }
 
 } // namespace

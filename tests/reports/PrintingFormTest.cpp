@@ -186,6 +186,56 @@ TEST_F(PrintingFormTest, PdfExportOfTheCheckedStructureAndTheMaterialsFlag)
     EXPECT_TRUE(PrintingOptions().PrintingFlagsNoProjekt);
 }
 
+TEST_F(PrintingFormTest, AnIncompleteStructureStopsTheOutputWithItsName)
+{
+    Panel empty;
+    empty.SetName(QStringLiteral("Üres"));
+    store->CreateItem(ItemCode::Panel, 0, empty.GetName());
+    ASSERT_TRUE(empty.SaveToDB(*store));
+    const QString file = dir.filePath(QStringLiteral("none.pdf"));
+    TPrintingForm form(nullptr, store.get(), 2);
+    form.ChooseFileName = [&](QWidget *, bool) { return file; };
+    Find<QPushButton>(form, "ExportToPDFFileButton")->click();
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("Üres")));
+}
+
+TEST_F(PrintingFormTest, PreviewPagesAreWalkedAndAPageNumberOutsideIsRefused)
+{
+    std::vector<Reference> refs;
+    for (int i = 0; i < 40; ++i)
+        refs.push_back({ItemCode::Panel, QStringLiteral("Fal %1").arg(1 + i % 2), store->CurrentItemGroup()});
+    CurrentPrintSettings().PrintMode = 1;
+    programOptions.ForceNewPage = true;
+    TPanelReport report(&refs, store.get(), {});
+    report.Preview(nullptr);
+    ASSERT_GE(report.PageCount(), 3);
+    TPrintPreviewForm preview(nullptr, &report);
+    QLabel *label = Find<QLabel>(preview, "PageNumber");
+    preview.LastExecute();
+    EXPECT_EQ(label->text(), QStringLiteral("  %1/%1").arg(report.PageCount()));
+    EXPECT_FALSE(Find<QAction>(preview, "Next")->isEnabled());
+    preview.NextExecute();
+    EXPECT_EQ(preview.CurrentPage, report.PageCount() - 1);
+    preview.FirstExecute();
+    preview.NextExecute();
+    EXPECT_EQ(label->text(), QStringLiteral("  2/%1").arg(report.PageCount()));
+    EXPECT_TRUE(Find<QAction>(preview, "Previous")->isEnabled());
+
+    TGotoPageForm go(nullptr, qint16(report.PageCount()), 2);
+    QLineEdit *number = Find<QLineEdit>(go, "PageNumber");
+    for (const QString &refused : {QStringLiteral("0"), QString::number(report.PageCount() + 1)}) {
+        number->setText(refused);
+        go.OKClick();
+        EXPECT_EQ(go.ChosenPage, 2);
+        EXPECT_EQ(go.result(), 0);
+    }
+    number->setText(QStringLiteral("3"));
+    go.OKClick();
+    EXPECT_EQ(go.ChosenPage, 3);
+}
+
 TEST_F(PrintingFormTest, PreviewShowsThePagesAndKeepsItsZoom)
 {
     int shown = 0;

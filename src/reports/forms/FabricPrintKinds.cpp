@@ -23,7 +23,12 @@ bool CheckPanelHasData(TDataModuleForm &container, const Reference &reference)
         return false;
     if (panel.HasData())
         return true;
-    ShowMessageBox(nullptr, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_PANELNOTCOMPLETTED")), {reference.Name}),
+    // The structure's name always reaches the user, even from a text without
+    // its place holder.
+    const QString text = Languages().TextOrKey(QStringLiteral("IDS_PANELNOTCOMPLETTED"));
+    ShowMessageBox(nullptr,
+                   text.contains(QLatin1String("%s")) ? SafeFormat(text, {reference.Name})
+                                                       : text + QLatin1Char(' ') + reference.Name,
                    MB_ICONEXCLAMATION | MB_OK);
     return false;
 }
