@@ -67,8 +67,10 @@ void ReadMaximalization(QWidget *form, const QString &productKey)
         form->resize(v[2], v[3]);
 }
 
-bool WriteMaximalization(QWidget *form, const QString &productKey)
+bool WriteMaximalization(QWidget *form, const QString &productKey, float scaling)
 {
+    if (!(scaling > 0))
+        scaling = 1.0f;
     const QString name = form ? form->objectName() : QString();
     if (name.isEmpty())
         return true;
@@ -83,8 +85,8 @@ bool WriteMaximalization(QWidget *form, const QString &productKey)
         registry.WriteString(name, QStringLiteral("%1,%2,%3,%4")
                                        .arg(form->x())
                                        .arg(form->y())
-                                       .arg(form->width())
-                                       .arg(form->height()));
+                                       .arg(int(double(form->width()) / double(scaling)))
+                                       .arg(int(double(form->height()) / double(scaling))));
     }
     return registry.CloseKey();
 }

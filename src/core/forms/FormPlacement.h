@@ -15,8 +15,9 @@ class QWidget;
 // applied only to forms that can be resized.
 void ReadMaximalization(QWidget *form, const QString &productKey);
 // Stores the maximised state and, when not maximised, the position and
-// size; false when the settings could not be written.
-bool WriteMaximalization(QWidget *form, const QString &productKey);
+// size (divided by the dialog scaling, truncated); false when the settings
+// could not be written.
+bool WriteMaximalization(QWidget *form, const QString &productKey, float scaling = 1.0f);
 
 void ReadFormPlacement(QWidget *form);
 bool WriteFormPlacement(QWidget *form);

@@ -84,6 +84,14 @@ public:
                        QRect(text.left(), text.top() + 2, text.width(), text.height()));
         painter->restore();
     }
+    // One line of the list's font and a margin of 4.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics metrics(option.font);
+        size.setHeight(metrics.height() + metrics.leading() + 4);
+        return size;
+    }
 };
 
 } // namespace
@@ -347,8 +355,13 @@ void TChangeHeaderForm::OKClick()
 
 void TChangeHeaderForm::CancelClick()
 {
-    Format.Assign(Backup);
     reject();
+}
+
+void TChangeHeaderForm::reject()
+{
+    Format.Assign(Backup);
+    QDialog::reject();
 }
 
 void TChangeHeaderForm::HelpClick()

@@ -47,6 +47,9 @@ public:
     void CancelClick();
     void HelpClick();
 
+    // Escape and the window frame cancel as the Cancel button does.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,6 +1,7 @@
 #include "ListHeader.h"
 
 #include "ChangeHeaderForm.h"
+#include "FormScaling.h"
 #include "TableExport.h"
 
 #include "reports/columns/CellFormat.h"
@@ -10,7 +11,6 @@
 #include "core/ColorTags.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormPlacement.h"
 #include "platform/Registry.h"
 
 #include <QEvent>
@@ -44,6 +44,8 @@ TListHeader::TListHeader(QWidget *owner) : QHeaderView(Qt::Horizontal, owner), m
     setSectionsClickable(true);
     setSectionsMovable(false);
     setStretchLastSection(false);
+    // Widths are the layout's, changed in the column settings dialog.
+    setSectionResizeMode(QHeaderView::Fixed);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_menu->addAction(MenuCaption("IDS_TITLEMODIFYMENUTITLE", "Fejléc átméretezés..."), this,
                       [this] { ResizeTitleAction(); });
@@ -167,10 +169,10 @@ bool TListHeader::ChangeColumnsPropertis()
 {
     TChangeHeaderForm dialog(Format, this, font(), RegistryName, ProductKey);
     const QString productKey = ProductKey.isEmpty() ? ProductKeyName() : ProductKey;
-    ReadMaximalization(&dialog, productKey);
+    ReadScaledPlacement(&dialog, productKey);
     const DialogRunner &runner = Program().Slot<DialogRunnerHolder>().Run;
     const bool ok = runner ? runner(dialog) : dialog.exec() == QDialog::Accepted;
-    WriteMaximalization(&dialog, productKey);
+    WriteScaledPlacement(&dialog, productKey);
     if (!ok)
         return false;
     if (QTreeWidget *list = List())

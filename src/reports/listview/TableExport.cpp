@@ -7,7 +7,10 @@
 #include "core/Exception.h"
 #include "core/PrintfStringStream.h"
 
+#include <QLocale>
 #include <QXmlStreamWriter>
+
+#include <cmath>
 
 namespace {
 
@@ -89,13 +92,12 @@ void TTableClipboardStream::AddNumberCell(const QString &text)
         return;
     QString dotted = text;
     dotted.replace(QLatin1Char(','), QLatin1Char('.'));
+    // The whole text must be one number in C notation (whatever the
+    // program's locale).
     bool number = dotted.isEmpty();
     if (!number) {
-        // The whole text must be one number in C notation.
-        const QByteArray bytes = dotted.toLatin1();
-        char *end = nullptr;
-        std::strtod(bytes.constData(), &end);
-        number = end == bytes.constData() + bytes.size() && !dotted.front().isSpace();
+        const double value = QLocale::c().toDouble(dotted, &number);
+        number = number && std::isfinite(value);
     }
     if (number)
         m_rows.back().push_back({QStringLiteral("Number"), dotted, false});

@@ -98,10 +98,14 @@ TEST_F(ColumnFormatTest, BuiltInLayoutsKeepTheirModulesColumnsAndUnits)
     TListHeaderFormat layers;
     LoadFromResource(layers, "PanelLayersTitle");
     EXPECT_EQ(layers.ColumnCount(), 26);
-    EXPECT_FALSE(layers.GetColumn(layers.PositionOf(4))->Visible);
+    EXPECT_EQ(layers.GetColumn(1)->ID, 26);
+    EXPECT_EQ(layers.GetColumn(1)->Kind, 1);
+    TListHeaderFormat bridges;
+    LoadFromResource(bridges, "ThermalBridgeCorrections");
+    EXPECT_EQ(Ids(bridges), (QList<qint16>{0, 1, 2, 3, 4}));
 
     // Every title row paired with a measurement names one of its units.
-    for (const TListHeaderFormat *format : {&panels, &materials, &layers}) {
+    for (const TListHeaderFormat *format : {&panels, &materials, &layers, &bridges}) {
         for (const TListHeaderFormatCol &column : format->Columns) {
             for (const TListHeaderFormatColLine &line : column.Lines) {
                 if (line.MeasurementID.isEmpty())

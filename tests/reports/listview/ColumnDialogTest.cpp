@@ -154,6 +154,14 @@ TEST_F(ColumnDialogTest, CancelRestoresTheLayoutAndNarrowWidthsBecomeThree)
     }
     EXPECT_EQ(format.Columns, before.Columns);
     EXPECT_EQ(format.Order, before.Order);
+    {
+        // Escape (and the window frame) cancel the same way.
+        TChangeHeaderForm dialog(format, list.get(), list->font(), "MaterialList", ProductKeyName());
+        Control<QListWidget>(dialog, "ColumnsList")->setCurrentRow(2);
+        Control<QPushButton>(dialog, "MoveUpButton")->click();
+        dialog.reject();
+    }
+    EXPECT_EQ(format.Order, before.Order);
 
     // Unchecking the first column is answered and changes nothing.
     TChangeHeaderForm dialog(format, list.get(), list->font(), QString(), ProductKeyName());

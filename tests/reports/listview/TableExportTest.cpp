@@ -143,10 +143,10 @@ TEST_F(TableExportTest, AHeaderWithoutAListExportsItsTitles)
     stream.BeginWorkbook();
     for (const char *number : {"12,5", "-3e2", ""})
         stream.AddNumberCell(number);
-    for (const char *text : {"1 2", "2/3", "1...2", "-", "12a"})
+    for (const char *text : {"1 2", "2/3", "1...2", "-", "12a", "inf"})
         stream.AddNumberCell(text);
     const QByteArray xml = stream.SpreadsheetXml();
     EXPECT_EQ(xml.count("ss:Type=\"Number\""), 3);
-    EXPECT_EQ(xml.count("ss:Type=\"String\""), 5);
+    EXPECT_EQ(xml.count("ss:Type=\"String\""), 6);
     EXPECT_TRUE(xml.contains("<Data ss:Type=\"Number\">-3e2</Data>"));
 }

@@ -1,0 +1,88 @@
+// The catalogue windows' columns come from the built-in layouts, and the
+// column settings dialog, reached through the window's column command,
+// changes them for every window opened afterwards.
+
+#include "ListWindowTestSupport.h"
+#include "app/catalogue/CatalogueServices.h"
+#include "app/catalogue/ChildWinForm.h"
+#include "core/ItemKinds.h"
+#include "model/fabric/Material.h"
+#include "reports/listview/ListHeader.h"
+#include "storage/DataModuleForm.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListColumnsTest : public ListWindowTest {
+protected:
+    ListColumnsTest()
+    {
+        QLocale::setDefault(QLocale::c());
+        RegisterCatalogueCommand(QStringLiteral("ChangeColumn"), [](TChildWinForm &w) { w.ChangeColumns(); });
+    }
+    ~ListColumnsTest() override
+    {
+        RegisterCatalogueCommand(QStringLiteral("ChangeColumn"), {});
+        TListHeader::SetDialogRunner({});
+        CloseWindows();
+    }
+    static QStringList Cells(const QTreeWidgetItem *row)
+    {
+        QStringList cells;
+        for (int c = 0; c < row->columnCount(); ++c)
+            cells << row->text(c);
+        return cells;
+    }
+};
+
+} // namespace
+
+TEST_F(ListColumnsTest, TheMaterialListShowsItsLayoutsColumnsInTheChosenUnits)
+{
+    Material m;
+    m.Type = mtThick;
+    m.Thickness = 12.5f;
+    m.Density = 2400;
+    m.ThermalCond = 1.55f;
+    m.SetNameAndID(QStringLiteral("Beton"), m_materials->CreateItem(ItemCode::Material, 0, QStringLiteral("Beton")));
+    ASSERT_TRUE(m_materials->FindItem(ItemCode::Material, 0, QStringLiteral("Beton")));
+    ASSERT_TRUE(m.SaveToDB(*m_materials));
+
+    TChildWinForm &w = Open(FactoryType::Material, *m_materials);
+    w.SelectNode(Root(w));
+    ASSERT_EQ(w.ItemsView->topLevelItemCount(), 1);
+    EXPECT_EQ(w.ItemsView->columnCount(), 17);
+    EXPECT_EQ(Cells(w.ItemsView->topLevelItem(0)).mid(0, 5), (QStringList{"Beton", "12.5", "2400", "-", "1.55"}));
+    EXPECT_EQ(w.ItemsView->topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    // The column command runs the dialog: the thickness in mm, the heat
+    // capacity hidden.
+    TListHeader::SetDialogRunner([](QDialog &dialog) {
+        auto *columns = dialog.findChild<QListWidget *>("ColumnsList");
+        columns->setCurrentRow(1);
+        auto *units = dialog.findChild<QComboBox *>("Units");
+        units->setCurrentIndex(units->findText("mm"));
+        columns->item(3)->setCheckState(Qt::Unchecked);
+        dialog.findChild<QPushButton *>("OK")->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    w.Action(QStringLiteral("ChangeColumn"))->trigger();
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    ASSERT_EQ(w.ItemsView->topLevelItemCount(), 1) << "the list is filled again";
+    EXPECT_EQ(Cells(w.ItemsView->topLevelItem(0)).mid(0, 4), (QStringList{"Beton", "125", "2400", "1.55"}));
+    CloseWindows();
+
+    TChildWinForm &again = Open(FactoryType::Material, *m_materials);
+    again.SelectNode(Root(again));
+    EXPECT_EQ(again.ItemsView->columnCount(), 16);
+    EXPECT_EQ(again.ColumnFormat().GetColumn(1)->Lines[1].Text, "[mm]");
+    EXPECT_EQ(Cells(again.ItemsView->topLevelItem(0)).mid(0, 2), (QStringList{"Beton", "125"}));
+}
