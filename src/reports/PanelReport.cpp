@@ -225,8 +225,7 @@ int TPanelReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int r
         // The table waits for a page where its titles and rows fit; one
         // taller than a page starts where it is and runs on over pages.
         const int needed = ColumnTitleHeight(columns, rows + 2);
-        const int body = PageSize().height() / 2;
-        if (needed > rect.Height() && !OnFreshPage() && needed <= body)
+        if (needed > rect.Height() && !OnFreshPage() && needed <= FreshBodyHeight())
             return PageFull;
         if (ColumnTitleHeight(columns, 3) > rect.Height() && !OnFreshPage())
             return PageFull;

@@ -125,6 +125,9 @@ public:
     // where waiting for another page would not help.
     bool FitsOnPage(const TRect &rect, int mm) const;
     bool OnFreshPage() const;
+    // The height of the body of the current page as it was when the page
+    // began (below its header and titles, above its footer).
+    int FreshBodyHeight() const { return Rect.Bottom - m_freshTop; }
     int LineHeight();
     QSize PageSize() const;
     QString RightTabRTF() const;

@@ -15,6 +15,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
@@ -207,6 +208,46 @@ TEST_F(PanelReportTest, PrintsThroughAPrinterIntoAPdfFile)
         GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(text.contains(QStringLiteral("Külső fal A1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Hőszigetelés")));
+}
+
+// A thermal bridge's stored picture goes into the PDF as its JPEG bytes and
+// into the RTF as a PNG picture.
+TEST_F(PanelReportTest, AThermalBridgesPictureIsPrintedBesideItsData)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG", 85));
+    Panel bridge;
+    bridge.SetName(QStringLiteral("Födém csatlakozás"));
+    bridge.SetType(16);
+    bridge.simple = 1;
+    bridge.k = 0.35f;
+    bridge.Picture = jpeg;
+    store->CreateItem(ItemCode::Panel, 0, bridge.GetName());
+    ASSERT_TRUE(bridge.SaveToDB(*store));
+    std::vector<Reference> refs{{ItemCode::Panel, bridge.GetName(), 0}};
+    CurrentPrintSettings().PrintMode = 1;
+    {
+        TPanelReport report(&refs, store.get(), {20, 20, 15, 20});
+        QByteArray pdf;
+        ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
+        EXPECT_TRUE(pdf.contains("/DCTDecode"));
+        EXPECT_TRUE(pdf.contains(jpeg.left(300)));
+    }
+    {
+        TPanelReport report(&refs, store.get(), {20, 20, 15, 20});
+        const QByteArray rtf = report.RtfDocument(nullptr);
+        EXPECT_TRUE(rtf.contains("\\pngblip"));
+        EXPECT_TRUE(RTFToPlainText(rtf).contains(QStringLiteral("Födém csatlakozás")));
+    }
+    PrintingOptions().ThermalBridgePict = false;
+    TPanelReport without(&refs, store.get(), {20, 20, 15, 20});
+    QByteArray pdf;
+    ASSERT_TRUE(without.ExportPDF(nullptr, pdf));
+    EXPECT_FALSE(pdf.contains("/DCTDecode"));
 }
 
 TEST_F(PanelReportTest, MaterialsPrintAsATableWithoutTheProjectBlock)
