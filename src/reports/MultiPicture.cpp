@@ -59,9 +59,11 @@ bool TMultiPicture::LoadFromFile(const QString &fileName)
     Clear();
     m_fileName = fileName;
     m_kind = 0;
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    // The file's own name decides: a dot after its first character.
+    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
     if (dot > 0) {
-        const QString ext = fileName.mid(dot + 1).toLower();
+        const QString ext = name.mid(dot + 1).toLower();
         if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
             m_kind = 1;
     }
