@@ -33,6 +33,27 @@ bool CheckPanelHasData(TDataModuleForm &container, const Reference &reference)
     return false;
 }
 
+TPrintKindControl Radio(TPrintKindControl::Type type, int caption)
+{
+    TPrintKindControl control;
+    control.Kind = type;
+    control.Caption = caption;
+    return control;
+}
+
+// A part of the detailed report, offered while the detail radio is checked
+// and the boxes named are.
+TPrintKindControl Part(int caption, bool TPrintingOptions::*field, std::vector<int> boxes = {})
+{
+    TPrintKindControl control;
+    control.Kind = field ? TPrintKindControl::PartBox : TPrintKindControl::PanelTypesList;
+    control.Caption = caption;
+    control.Field = field;
+    control.NeedsDetail = true;
+    control.NeedsBoxes = std::move(boxes);
+    return control;
+}
+
 TPrintKindControl Columns(int caption, const char *title, const char *layout, bool table, std::vector<int> boxes = {},
                           std::function<void(TListHeaderFormat &)> fallback = {})
 {
@@ -58,8 +79,8 @@ void RegisterFabricPrintKinds()
     materials.Kind = 1;
     materials.GroupType = ItemCode::MaterialGroup;
     materials.ItemType = ItemCode::Material;
-    materials.Controls = {{C::TableRadio, 0}, {C::DetailRadio, 1}, Columns(2, "MaterialItemsTitle", "MaterialTableReport", true),
-                          {C::PartBox, 3, &O::MaterialDiagram, true, {}}};
+    materials.Controls = {Radio(C::TableRadio, 0), Radio(C::DetailRadio, 1),
+                          Columns(2, "MaterialItemsTitle", "MaterialTableReport", true), Part(3, &O::MaterialDiagram)};
     materials.CreateReport = [](const std::vector<Reference> *references, TDataModuleForm *container,
                                 const TMarginsMM &margins) -> std::unique_ptr<TBReport> {
         return std::make_unique<TMaterialReport>(references, container, margins);
@@ -71,19 +92,20 @@ void RegisterFabricPrintKinds()
     structures.GroupType = ItemCode::PanelGroup;
     structures.ItemType = ItemCode::Panel;
     structures.Controls = {
-        {C::TableRadio, 0},
-        {C::DetailRadio, 1},
+        Radio(C::TableRadio, 0),
+        Radio(C::DetailRadio, 1),
         Columns(2, "PanelItemsTitle", "PanelTableReport", true),
-        {C::PartBox, 6, &O::PanelReport, true, {}},
-        {C::PartBox, 3, &O::PanelDiagram, true, {}},
-        {C::PartBox, 33, &O::PanelUAssessment, true, {}},
-        {C::PartBox, 40, &O::ThermalBridgePict, true, {}},
-        {C::PartBox, 5, &O::PanelLayers, true, {}},
+        Part(6, &O::PanelReport),
+        Part(3, &O::PanelDiagram),
+        Part(33, &O::PanelUAssessment),
+        Part(40, &O::ThermalBridgePict),
+        Part(5, &O::PanelLayers),
         Columns(4, "PanelLayersTitle", "LayerTableReport", false, {5}),
-        {C::PartBox, 31, &O::PanelThermalBridges, true, {}},
+        Part(31, &O::PanelThermalBridges),
         Columns(32, "ThermalBridgeCorrections", "ThermalBridgeCorrectionsReport", false, {31},
                 TPanelReport::DefaultBridgeColumns),
-        {C::PanelTypesList, 0, nullptr, true, {3}},
+        // The structure types of the diagram.
+        Part(0, nullptr, {3}),
     };
     structures.CreateReport = [](const std::vector<Reference> *references, TDataModuleForm *container,
                                  const TMarginsMM &margins) -> std::unique_ptr<TBReport> {
