@@ -5,6 +5,8 @@
 
 #include "reports/listview/ChangeHeaderForm.h"
 
+#include "core/DebugFlags.h"
+#include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
@@ -147,8 +149,13 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
 TPrintingForm::~TPrintingForm()
 {
     // Settings read while closing never raise: a first page number that is
-    // not an integer becomes 1 and the rest is kept.
-    ReadControls();
+    // not an integer becomes 1 and the rest is kept; a header title that
+    // could not be stored in the project is logged.
+    try {
+        ReadControls();
+    } catch (const std::exception &e) {
+        WriteDebugLog(QString::fromLocal8Bit(e.what()), QStringLiteral("Warning"));
+    }
     m_documentOutput.reset();
     SavePrintingOptions();
 }
@@ -407,23 +414,35 @@ std::unique_ptr<TBReport> TPrintingForm::CreateReport()
     return m_kind->CreateReport(&References, Container, ProgramMargins());
 }
 
+namespace {
+
+// Runs an output; its error is shown, and false returned.
+template <class F>
+bool ShownOnError(QWidget *owner, F output)
+{
+    try {
+        output();
+        return true;
+    } catch (const Exception &e) {
+        ShowMessageBox(owner, e.Text(), MB_ICONEXCLAMATION | MB_OK);
+    }
+    return false;
+}
+
+} // namespace
+
 void TPrintingForm::OKClick()
 {
-    if (auto report = CreateReport()) {
-        try {
-            report->Print(this, CurrentPrinter());
-        } catch (const Exception &e) {
-            ShowMessageBox(this, e.Text(), MB_ICONEXCLAMATION | MB_OK);
-            return;
-        }
-        accept();
-    }
+    if (auto report = CreateReport())
+        if (ShownOnError(this, [&] { report->Print(this, CurrentPrinter()); }))
+            accept();
 }
 
 void TPrintingForm::PreviewClick()
 {
     if (auto report = CreateReport()) {
-        report->Preview(this, &CurrentPrinter());
+        if (!ShownOnError(this, [&] { report->Preview(this, &CurrentPrinter()); }))
+            return;
         if (report->PageCount() > 0 && ShowPreview)
             ShowPreview(*report);
     }
@@ -449,7 +468,7 @@ void TPrintingForm::SetupClick()
 void TPrintingForm::ExportButtonClick()
 {
     if (auto report = CreateReport())
-        report->CopyToClipboard(this);
+        ShownOnError(this, [&] { report->CopyToClipboard(this); });
 }
 
 void TPrintingForm::ExportToFileButtonClick()
@@ -458,7 +477,7 @@ void TPrintingForm::ExportToFileButtonClick()
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     if (auto report = CreateReport())
-        report->ExportToFile(this, name);
+        ShownOnError(this, [&] { report->ExportToFile(this, name); });
 }
 
 void TPrintingForm::ExportToPDFFileButtonClick()
