@@ -549,9 +549,25 @@ int TBReport::TableFontSize() const
     return std::max(1, int(points * PixelsPerInch() / 72.0 + 0.5));
 }
 
+int TBReport::FitTable(const TListHeaderFormat &format)
+{
+    int size = TableFontSize();
+    int chars = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            chars += std::max<int>(0, column->Width);
+    const int body = Rect.Right - Rect.Left;
+    const int smallest = std::max(1, int(5 * PixelsPerInch() / 72.0 + 0.5));
+    // The character width is 0.4 of the size.
+    while (size > smallest && chars * std::floor(size * 0.4f + 0.5f) > body)
+        --size;
+    m_tableSize = size;
+    return size;
+}
+
 int TBReport::RowHeight(TListHeaderFormat &format)
 {
-    MeasureFormat(format, TableFontSize());
+    MeasureFormat(format, FitTable(format));
     return format.LineHeight;
 }
 
@@ -562,9 +578,9 @@ void TBReport::ColumnRect(const TListHeaderFormat &format, const TListHeaderForm
     cell = {q.left(), q.top(), q.right() + 1, q.bottom() + 1};
 }
 
-int TBReport::ColumnTitleHeight(const TListHeaderFormat &format, int extraLines)
+int TBReport::ColumnTitleHeight(TListHeaderFormat &format, int extraLines)
 {
-    return GetTitleHeightScaled(format, TableFontSize(), extraLines);
+    return GetTitleHeightScaled(format, FitTable(format), extraLines);
 }
 
 void TBReport::DrawColumnTitles(TListHeaderFormat &format, TRect &rect)
@@ -573,7 +589,7 @@ void TBReport::DrawColumnTitles(TListHeaderFormat &format, TRect &rect)
         return;
     PageTitleTarget target(*m_page);
     QRect q = rect.ToQRect();
-    DrawTitlesScaled(format, TableFontSize(), target, q);
+    DrawTitlesScaled(format, FitTable(format), target, q);
     int width = 0;
     for (int p = 0; p < format.ColumnCount(); ++p)
         if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
@@ -588,7 +604,7 @@ void TBReport::DrawText(const TListHeaderFormatCol &column, const QString &text,
     if (!m_page)
         return;
     QString shown = StripColorPrefix(text);
-    const int size = TableFontSize();
+    const int size = m_tableSize > 0 ? m_tableSize : TableFontSize();
     PageTitleTarget target(*m_page);
     const int room = cell.Width() - indent + 2;
     // A text wider than its cell loses characters from its end; one stays.

@@ -110,13 +110,16 @@ public:
     // The cell of a column in a row starting at cell: x runs across the
     // row from 0 over the visible columns.
     void ColumnRect(const TListHeaderFormat &format, const TListHeaderFormatCol &column, TRect &cell, int &x);
-    int ColumnTitleHeight(const TListHeaderFormat &format, int extraLines);
+    int ColumnTitleHeight(TListHeaderFormat &format, int extraLines);
     // The height of one table row of the format on the current output
     // (sets the format's measures for it).
     int RowHeight(TListHeaderFormat &format);
     // The title and cell size of tables: the body font's size in output
-    // units.
+    // units, smaller for a table whose visible columns are wider than the
+    // page body, so that it fits (down to 5 points). DrawText uses the size
+    // of the format last measured.
     int TableFontSize() const;
+    int FitTable(const TListHeaderFormat &format);
     void SelectBodyFont();
     int PixelsPerInch() const;
     int MMToPixelsX(int mm) const;
@@ -205,6 +208,7 @@ private:
     QPoint m_printerOffset;
     int m_freshTop = 0;
     int m_stalls = 0;
+    int m_tableSize = 0;
     QString m_pdfError;
 };
 

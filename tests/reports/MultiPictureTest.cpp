@@ -52,8 +52,9 @@ TEST_F(MultiPictureTest, TheNameDecidesTheKind)
         EXPECT_EQ(picture.Width(), 8);
         QByteArray saved;
         EXPECT_EQ(picture.SaveToStream(saved), c.Kind == 1);
-        if (c.Kind == 1)
+        if (c.Kind == 1) {
             EXPECT_EQ(saved, jpeg);
+        }
     }
     // A name whose only dot is its first character is no JPEG name.
     TMultiPicture dotted;

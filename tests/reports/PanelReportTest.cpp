@@ -120,9 +120,11 @@ TEST_F(PanelReportTest, PdfOfBothModesPassesTheToolsAndHoldsTheStructure)
             GTEST_SKIP() << "poppler-utils are not installed";
         EXPECT_TRUE(out.contains("LiberationSerif")) << out.constData();
         EXPECT_TRUE(out.contains("TrueType")) << out.constData();
-        for (const QByteArray &line : out.split('\n'))
-            if (line.contains("LiberationSerif"))
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.contains("LiberationSerif")) {
                 EXPECT_TRUE(line.contains(" yes ")) << "not embedded: " << line.constData();
+            }
+        }
 
         const QString text = Text(file);
         EXPECT_TRUE(text.contains(QStringLiteral("Külső fal A1"))) << text.toStdString();

@@ -145,10 +145,12 @@ TEST_F(ReportFrameTest, BandsThatNeverFitEndTheReport)
                 report.Preview(nullptr);
             }
             EXPECT_LT(report.PagesRendered(), 100) << c.What;
-            if (!c.AlwaysFull)
+            if (!c.AlwaysFull) {
                 EXPECT_EQ(report.RowsDone, c.Rows) << c.What;
-            if (c.LongBlock)
+            }
+            if (c.LongBlock) {
                 EXPECT_EQ(report.StartDone, 1) << c.What;
+            }
         }
     }
 }
@@ -241,6 +243,35 @@ TEST_F(ReportFrameTest, JpegFromMemoryIsEmbeddedAsItIs)
     EXPECT_TRUE(pdf.contains("/DCTDecode"));
     EXPECT_TRUE(pdf.contains(jpeg.left(200)));
     EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// A table wider than the page body is drawn smaller until it fits.
+TEST_F(ReportFrameTest, AWideTableIsScaledToTheBody)
+{
+    class WideReport : public RowsReport {
+    public:
+        using RowsReport::RowsReport;
+        int PrintSection(int kind, TRect &rect) override
+        {
+            if (kind == Item) {
+                Size = FitTable(Columns);
+                Body = rect.Width();
+                Natural = TableFontSize();
+            }
+            return RowsReport::PrintSection(kind, rect);
+        }
+        int Size = 0, Body = 0, Natural = 0;
+    };
+    for (int columns : {2, 8}) {
+        WideReport report(1, {20, 20, 20, 20});
+        for (int i = 1; i < columns; ++i)
+            report.Columns.AddColumn(qint16(i), {QStringLiteral("x")}).Width = 25;
+        QByteArray pdf;
+        ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
+        const int chars = 40 + 25 * (columns - 1);
+        EXPECT_LE(chars * int(report.Size * 0.4 + 0.5), report.Body) << columns;
+        EXPECT_EQ(report.Size < report.Natural, columns == 8) << columns;
+    }
 }
 
 // Every output writes its texts in the document language, and leaves the
