@@ -15,6 +15,7 @@
 #include "storage/DataModuleForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
