@@ -177,6 +177,9 @@ QString EscapeRTF(const QString &text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
+        // A NUL would end the document for many readers: it is dropped.
+        if (c.isNull())
+            continue;
         if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
             out += QLatin1Char('\\');
         out += c;

@@ -61,7 +61,7 @@ private:
 
 // Each UTF-16 code unit from 128 up as "\u<decimal>?"; the rest unchanged.
 QString EncodeRtfText(const QString &text);
-// A backslash before every backslash, '{' and '}'.
+// A backslash before every backslash, '{' and '}'; NUL characters are dropped.
 QString EscapeRTF(const QString &text);
 // EscapeRTF, then EncodeRtfText: a user's text as RTF.
 QString RtfUserText(const QString &text);

@@ -1,5 +1,8 @@
 #include "ProgramHooks.h"
 
+#include "ProjectObjects.h"
+#include "ShellServices.h"
+
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
@@ -8,6 +11,12 @@
 #include "model/fabric/Panel.h"
 #include "reports/columns/ColumnFormat.h"
 #include "storage/GPSPos.h"
+#include "storage/ProjektData.h"
+
+// report frame
+#include "reports/PrintingOptions.h"
+#include "reports/Report.h"
+#include "reports/forms/PrintingForm.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -32,4 +41,27 @@ void InstallProgramHooks()
     // through the list header's column settings dialog.
     SetModuleMask(ProgramModuleMask);
     RegisterCatalogueCommand(QStringLiteral("ChangeColumn"), [](TChildWinForm &window) { window.ChangeColumns(); });
+
+    // Reports: the print kinds, the printing options and what the reports
+    // take from the open project.
+    RegisterFabricPrintKinds();
+    LoadPrintingOptions();
+    ShellServices shell = CurrentShellServices();
+    shell.PrintingDialog = [](QWidget *owner, TDataModuleForm &container, int kind) {
+        RunPrintingForm(owner, container, kind);
+    };
+    SetShellServices(std::move(shell));
+    TReportHooks &reports = ReportHooks();
+    reports.WriteProjectHeader = [](TPrintfStringStream &stream) {
+        if (const TProjektData *data = CurrentProjektData())
+            data->WriteReportHeader(stream);
+    };
+    reports.TitleText = [](qint16 kind, qint32 subKind, const QString &defaultText) {
+        const TProjektData *data = CurrentProjektData();
+        return data ? data->TitleText(kind, subKind, defaultText) : defaultText;
+    };
+    reports.SetTitleText = [](qint16 kind, qint32 subKind, const QString &text) {
+        if (TProjektData *data = CurrentProjektData(); data && Program().Project)
+            data->SetTitleText(kind, subKind, text, Program().Project);
+    };
 }

@@ -75,6 +75,10 @@ public:
     bool IsVentilated() const { return Ventilled; }
     // A ventilated air layer: its record holds the ventilation block.
     bool HasVentilationData() const { return Type == mtAir && Ventilled; }
+    // The cell text of the layer in a column of the layers table: the
+    // material's columns, with the layer's number (26), own resistance (3),
+    // conductivity factor (12) and corrected conductivity (40).
+    QString GetLayerColumnText(const TListHeaderFormatCol &column) const;
     bool HasLambdaModifier() const { return LambdaModifier.IsUsed(); }
     // F ((kappa + 1) lambda), F being the modifier's factor.
     float GetCorrectedLambda() const;

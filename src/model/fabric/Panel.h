@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class TDataModuleForm;
@@ -202,6 +203,18 @@ public:
     // Appends an entry unless the list holds it already.
     bool AddSize(const QString &text);
     bool HasData() const;
+    // What the structure report asks (PanelReporting.cpp). A layered
+    // structure has no given U. The diagram and the calculation messages
+    // are wanted for the types set in the report's type set (bit per code).
+    bool IsLayered() const { return simple == 0; }
+    void WriteDescription(TPrintfStringStream &stream, const ProjectContext &context);
+    bool HasModelData() const;
+    bool IsDiagramWanted(std::uint64_t panelTypes) const;
+    bool IsCalcReportWanted() const;
+    bool HasGridModel() const;
+    bool HasAirLayer() const;
+    void WriteAirLayerData(TPrintfStringStream &stream) const;
+    void WriteLayerCorrections(TPrintfStringStream &stream) const;
     bool HasUCorrection() const;
     bool HasLambdaModifier() const;
     bool HasVariableThicknessLayer() const;

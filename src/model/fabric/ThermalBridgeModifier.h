@@ -8,6 +8,7 @@
 
 class MyMemoryStream;
 class XmlPullParser;
+struct TListHeaderFormatCol;
 
 // The comment of a correction: a text as it was given or read, or the formula
 // of the last calculation, whose text is made only when it is read (shown,
@@ -107,4 +108,8 @@ public:
     // formula also goes into Comment. Items of another layer sequence get 0
     // here: their share comes from the structure's joint step.
     float CalcCorrection(float u0);
+
+    // The cell text of a column of the corrections table: 0 name, 1 kind,
+    // 2 size, 3 value, 4 the correction dU, 5 the comment.
+    void FillColumn(const TListHeaderFormatCol &column, QString &text) const;
 };

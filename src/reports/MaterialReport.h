@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Report.h"
+
+#include "model/fabric/Material.h"
+
+#include <memory>
+
+// The report of materials: a table with one row per material (print mode
+// 0), or each material's data rows one after the other (mode 1).
+class TMaterialReport : public TBReport {
+public:
+    TMaterialReport(const std::vector<Reference> *references, TDataModuleForm *container, const TMarginsMM &marginsMM);
+    ~TMaterialReport() override;
+
+    int PrintSection(int kind, TRect &rect) override;
+    int WriteRTFSection(int kind, TClipboardStream &target) override;
+    DBItem *GetItem(bool renew) override;
+    void GetColumnText(const TListHeaderFormatCol &column, QString &text) override;
+
+    std::unique_ptr<Material> CurrentMaterial;
+};

@@ -1,0 +1,988 @@
+#include "Report.h"
+
+#include "PrintingOptions.h"
+#include "RtfPrint.h"
+
+#include "reports/columns/CellFormat.h"
+#include "reports/columns/ColumnFormat.h"
+
+#include "core/ClipboardStream.h"
+#include "core/ColorTags.h"
+#include "core/DebugFlags.h"
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ProgramState.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ListFontAttributes.h"
+#include "storage/ProgramOptions.h"
+#include "platform/Registry.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+const TProgramOptions &ReportProgramOptions()
+{
+    static const TProgramOptions defaults;
+    return Program().ProgramOptions ? *Program().ProgramOptions : defaults;
+}
+
+bool NoProjectMode()
+{
+    return PrintingOptions().PrintingFlagsNoProjekt;
+}
+
+bool NetworkGraphMode()
+{
+    return IsNetworkTreePrint();
+}
+
+QString TodayText()
+{
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+int ScreenDpi()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            return std::max(1, int(screen->logicalDotsPerInch()));
+    return 96;
+}
+
+} // namespace
+
+TReportHooks &ReportHooks()
+{
+    return Program().Slot<TReportHooks>();
+}
+
+QString ProgramSignatureRTF(const QString &tab)
+{
+    if (ReportHooks().UserBlockRTF)
+        return ReportHooks().UserBlockRTF(tab);
+    QString block = QStringLiteral("\\sb180\\f4\\fs16 ") + tab + QStringLiteral("Kalvend32");
+    const TProgramOptions &options = ReportProgramOptions();
+    if (!options.AuditorName.isEmpty())
+        block += QStringLiteral(" - ") + RtfUserText(options.AuditorName);
+    return block + QStringLiteral("\\par ");
+}
+
+QString ReportProjectFileName()
+{
+    TDataModuleForm *project = Program().Project;
+    if (!project || NoProjectMode() || !PrintingOptions().PrintingFlagsProjektName)
+        return {};
+    return project->GetFileName(ReportProgramOptions().ProjektWithoutPath);
+}
+
+TBReport::TBReport(const std::vector<Reference> *references, TDataModuleForm *container, const TMarginsMM &marginsMM)
+    : References(references), Container(container)
+{
+    Init(marginsMM);
+}
+
+TBReport::~TBReport() = default;
+
+void TBReport::Init(const TMarginsMM &marginsMM)
+{
+    if (IsDebugFlagSet(QStringLiteral("PrintTest")))
+        WriteDebugLog(QStringLiteral("Before TBReport::Init"), QStringLiteral("PrintTest"));
+    ItemState = 0;
+    const ListFontAttributes font(ListFontAttributes::ReportFont, true);
+    if (!font.Name.isEmpty())
+        BodyFontFamily = font.Name;
+    if (font.ScaledSize > 0)
+        BodyFontPoints = font.ScaledSize;
+    MarginsMM = marginsMM;
+    Rect = {marginsMM.Left, marginsMM.Top, marginsMM.Right, marginsMM.Bottom};
+    m_screenDpi = ScreenDpi();
+    SetUpPrinter(nullptr);
+
+    const TProgramOptions &options = ReportProgramOptions();
+    // A picture that cannot be read leaves the header or signature without it.
+    try {
+        if ((options.FirmaHeaderPageMode == 1 || options.FirmaHeaderPageMode == 2) && options.FirmaHeaderLogoMode != 0 &&
+            !options.FirmaHeaderLogoName.isEmpty())
+            FirmLogo.LoadFromFile(options.FirmaHeaderLogoName);
+        if ((options.UseSigno || options.UseSignoFirstPage) && !options.SignoName.isEmpty())
+            Signature.LoadFromFile(options.SignoName);
+    } catch (const std::exception &) {
+    }
+    if (IsDebugFlagSet(QStringLiteral("PrintTest")))
+        WriteDebugLog(QStringLiteral("After TBReport::Init"), QStringLiteral("PrintTest"));
+}
+
+void TBReport::SetUpPrinter(QPagedPaintDevice *printer)
+{
+    m_printer = printer;
+    const int l = MarginsMM.Left, t = MarginsMM.Top, r = MarginsMM.Right, b = MarginsMM.Bottom;
+    int pw, ph;
+    if (printer) {
+        m_printerDpi = printer->logicalDpiX();
+        const QRectF full = printer->pageLayout().fullRect(QPageLayout::Millimeter);
+        PaperSizeMM = QPoint(int(full.width()), int(full.height()));
+        const QRect fullPixels = printer->pageLayout().fullRectPixels(m_printerDpi);
+        pw = fullPixels.width();
+        ph = fullPixels.height();
+        m_printerOffset = printer->pageLayout().paintRectPixels(m_printerDpi).topLeft();
+    } else {
+        PaperSizeMM = QPoint(210, 297);
+        pw = int(PaperSizeMM.x() * m_printerDpi / 25.4);
+        ph = int(PaperSizeMM.y() * m_printerDpi / 25.4);
+        m_printerOffset = QPoint();
+    }
+    PrinterPageSize = QSize(pw, ph);
+    const int ox = m_printerOffset.x(), oy = m_printerOffset.y();
+    PrinterPrintRect = {l * pw / PaperSizeMM.x() - ox, t * ph / PaperSizeMM.y() - oy,
+                        pw - r * pw / PaperSizeMM.x() - ox, ph - b * ph / PaperSizeMM.y() - oy};
+    const double s = m_screenDpi;
+    ScreenPageSize = QSize(int(s * PaperSizeMM.x() / 25.4), int(s * PaperSizeMM.y() / 25.4));
+    ScreenPrintRect = {int(l * s / 25.4), int(t * s / 25.4), ScreenPageSize.width() - int(r * s / 25.4),
+                       ScreenPageSize.height() - int(b * s / 25.4)};
+}
+
+const QPicture *TBReport::GetPage(int i) const
+{
+    return i >= 0 && i < PageCount() ? PreviewPages[size_t(i)].get() : nullptr;
+}
+
+QString TBReport::RtfHeaderName() const
+{
+    return QStringLiteral("ReportRTFHeader");
+}
+
+DBItem *TBReport::GetItem(bool)
+{
+    return nullptr;
+}
+
+void TBReport::GetColumnText(const TListHeaderFormatCol &, QString &) {}
+
+// ---- Rendering driver ---------------------------------------------------
+
+int TBReport::RunSection(int kind)
+{
+    const int r = PrintSection(kind, Rect);
+    if (r != PageFull || !OnFreshPage()) {
+        m_stalls = 0;
+        return r;
+    }
+    // A fresh page held nothing more of this band than the last one did.
+    if (++m_stalls < 2)
+        return r;
+    m_stalls = 0;
+    WriteDebugLog(QStringLiteral("section %1 never fits on a page; left out").arg(kind), QStringLiteral("Warning"));
+    if (kind == Item) {
+        ItemState = 0;
+        return Done;
+    }
+    return kind == ReportEnd ? NothingMore : Done;
+}
+
+void TBReport::Render()
+{
+    PageNumber = 0;
+    m_stalls = 0;
+    Stage = ReportStart;
+    NewPage();
+    ItemState = 1;
+    int r = RunSection(ReportStart);
+    while (r == PageFull) {
+        NewPage();
+        r = RunSection(ReportStart);
+    }
+    ItemState = 0;
+    Stage = Item;
+    while (r != NothingMore) {
+        if (r == PageFull)
+            NewPage();
+        if (ItemState == 0 && !NextItem())
+            break;
+        r = RunSection(Item);
+    }
+    Stage = ReportEnd;
+    do {
+        r = RunSection(ReportEnd);
+        if (r == PageFull)
+            NewPage();
+    } while (r != NothingMore);
+    PageNumber += 1;
+    EndPage();
+    PageNumber -= 1;
+}
+
+void TBReport::NewPage()
+{
+    const int before = PageNumber;
+    PageNumber += 1;
+    if (before != 0)
+        EndPage();
+    TRect body;
+    if (PreviewMode || !IsPageSelected(PageNumber)) {
+        m_pagePicture = std::make_unique<QPicture>();
+        m_picturePainter = std::make_unique<QPainter>(m_pagePicture.get());
+        m_picturePainter->fillRect(QRect(QPoint(0, 0), ScreenPageSize), Qt::white);
+        m_page = std::make_unique<TPainterPage>(*m_picturePainter, TBPage::PictureOutput, m_screenDpi, BodyFontFamily);
+        body = ScreenPrintRect;
+    } else if (PdfMode) {
+        m_pdfPage = HPDF_AddPage(m_pdf->Handle());
+        m_pdf->Check("HPDF_AddPage");
+        if (!m_pdfPage)
+            m_pdf->Check(HPDF_GetError(m_pdf->Handle()), "HPDF_AddPage");
+        m_pdf->Check(HPDF_Page_SetSize(m_pdfPage, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT), "HPDF_Page_SetSize");
+        const int width = int(HPDF_Page_GetWidth(m_pdfPage));
+        const int height = int(HPDF_Page_GetHeight(m_pdfPage));
+        PdfPageSize = QSize(width, height);
+        PdfPrintRect = {int(MarginsMM.Left * 72 / 25.4), int(MarginsMM.Top * 72 / 25.4),
+                        width - int(MarginsMM.Right * 72 / 25.4), height - int(MarginsMM.Bottom * 72 / 25.4)};
+        m_page = std::make_unique<TPdfPage>(*m_pdf, m_pdfFonts, m_pdfPage, height);
+        body = PdfPrintRect;
+    } else {
+        if (!PrintStarted) {
+            m_printerPainter = std::make_unique<QPainter>();
+            if (!m_printer || !m_printerPainter->begin(m_printer))
+                throw Exception(Languages().TextOrKey(QStringLiteral("IDS_PRINTERERROR")));
+            PrintStarted = true;
+        } else {
+            m_printer->newPage();
+        }
+        m_page = std::make_unique<TPainterPage>(*m_printerPainter, TBPage::PrinterOutput, m_printerDpi, BodyFontFamily);
+        body = PrinterPrintRect;
+    }
+    Rect = body;
+    m_freshTop = Rect.Top;
+    PrintSection(PageHeader, Rect);
+    if (PageNumber == 1)
+        PrintSection(ProjectData, Rect);
+    if (Stage != ReportEnd)
+        PrintSection(ColumnTitles, Rect);
+    FooterHeight = MeasureFooter();
+    Rect.Bottom -= FooterHeight;
+    m_freshTop = Rect.Top;
+}
+
+void TBReport::EndPage()
+{
+    Rect.Top = Rect.Bottom;
+    Rect.Bottom += FooterHeight;
+    m_freshTop = Rect.Top;
+    PrintSection(PageFooter, Rect);
+    if (m_pagePicture) {
+        m_page.reset();
+        m_picturePainter.reset();
+        if (PreviewMode && IsPageSelected(PageNumber - 1))
+            PreviewPages.push_back(std::move(m_pagePicture));
+        m_pagePicture.reset();
+    }
+}
+
+int TBReport::MeasureFooter()
+{
+    int h = 0;
+    const TPrintingOptions &o = PrintingOptions();
+    if ((!NoProjectMode() && o.PrintingFlagsProjektName) || o.PrintingFlagsDate)
+        h = MeasureRTFText(Rect, QStringLiteral("\\sb360\\f4\\fs20\\par "));
+    if (ReportProgramOptions().ProgramSign)
+        h += MeasureRTFText(Rect, ProgramSignatureRTF(QString()));
+    return h;
+}
+
+bool TBReport::IsPageSelected(int n) const
+{
+    const QString &selection = CurrentPrintSettings().PageSelection;
+    if (selection.isEmpty())
+        return true;
+    const int p = CurrentPrintSettings().StartPageNumber + n - 1;
+    QString rest = selection;
+    while (!rest.isEmpty()) {
+        int cut = -1;
+        for (int i = 0; i < rest.size(); ++i)
+            if (rest[i] == QLatin1Char(';') || rest[i] == QLatin1Char(',')) {
+                cut = i;
+                break;
+            }
+        const QString part = cut < 0 ? rest : rest.left(cut);
+        rest = cut < 0 ? QString() : rest.mid(cut + 1);
+        const int dash = int(part.indexOf(QLatin1Char('-')));
+        bool ok1 = false, ok2 = false;
+        if (dash >= 0) {
+            const int a = part.left(dash).trimmed().toInt(&ok1);
+            const int b = part.mid(dash + 1).trimmed().toInt(&ok2);
+            if (ok1 && ok2 && a <= p && p <= b)
+                return true;
+        } else if (part.trimmed().toInt(&ok1) == p && ok1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Items ----------------------------------------------------------------
+
+bool TBReport::NextItem()
+{
+    const TCurrentPrintSettings &settings = CurrentPrintSettings();
+    bool found = false;
+    // A reference whose item is gone is passed over; the report goes on with
+    // the next one.
+    while (!found) {
+        ItemIndex += 1;
+        if (!References || !Container || ItemIndex >= int(References->size()))
+            break;
+        const Reference reference = (*References)[size_t(ItemIndex)];
+        if (!Container->FindItem(qint16(reference.TypeCode), reference.GroupID, reference.Name)) {
+            WriteDebugLog(QStringLiteral("report: item %1 not found, left out").arg(reference.Name),
+                          QStringLiteral("Warning"));
+            continue;
+        }
+        found = true;
+        QString displayName = reference.Name;
+        if (settings.WithGroupNames) {
+            const QString path = GroupPath ? GroupPath(reference.GroupID)
+                                           : Container->GetGroupPath(qint16(reference.TypeCode - 1), reference.GroupID,
+                                                                     QStringLiteral("\\"), true);
+            QString trimmed = path;
+            while (trimmed.endsWith(QLatin1Char('\\')))
+                trimmed.chop(1);
+            if (!trimmed.isEmpty())
+                displayName = trimmed + QStringLiteral(" - ") + displayName;
+        }
+        if (DBItem *item = GetItem(true)) {
+            const qint32 id = Container->CurrentItemID();
+            item->SetNameAndID(reference.Name, id);
+            if (!item->LoadFromRecord(*Container)) {
+                // A damaged record was reported by the reader; the item is
+                // left out and the report goes on.
+                found = false;
+                continue;
+            }
+            item->SetNameAndID(displayName, id);
+            item->SetPath(QString(), reference.GroupID);
+        }
+    }
+    ItemState = 1;
+    return found;
+}
+
+// ---- Geometry ---------------------------------------------------------------
+
+int TBReport::PixelsPerInch() const
+{
+    if (m_page)
+        return m_page->PixelsPerInch();
+    return PdfMode ? 72 : m_screenDpi;
+}
+
+int TBReport::MMToPixelsX(int mm) const
+{
+    return int(mm * PixelsPerInch() / 25.4);
+}
+
+bool TBReport::OnFreshPage() const
+{
+    return m_page && Rect.Top <= m_freshTop;
+}
+
+bool TBReport::FitsOnPage(const TRect &rect, int mm) const
+{
+    return MMToPixelsX(mm) < rect.Height() || (m_page && rect.Top <= m_freshTop);
+}
+
+void TBReport::SelectBodyFont()
+{
+    if (m_page)
+        m_page->SelectFont(0, false, PdfMode ? 10 : BodyFontPoints);
+}
+
+int TBReport::LineHeight()
+{
+    SelectBodyFont();
+    if (PdfMode)
+        return 14;
+    return m_page ? m_page->LineHeight() : 14;
+}
+
+QSize TBReport::PageSize() const
+{
+    if (PdfMode && m_page && m_page->OutputMode() == TBPage::PdfOutput)
+        return PdfPageSize;
+    if (m_pagePicture)
+        return ScreenPageSize;
+    return PrinterPageSize;
+}
+
+QString TBReport::RightTabRTF() const
+{
+    const int width = std::max(1, PageSize().width());
+    const qint64 t = qint64(Rect.Right - Rect.Left) * PaperSizeMM.x() / width * 14400 / 254 - 180;
+    return QStringLiteral("\\tqr\\tx") + QString::number(t) + QLatin1Char(' ');
+}
+
+// ---- RTF on the page ---------------------------------------------------------
+
+int TBReport::PrintRTF(TRect &rect, TMemoryStream &stream, bool split)
+{
+    if (!m_page)
+        return Done;
+    SelectBodyFont();
+    RTFPrint renderer(BodyFontPoints);
+    const int half = PageSize().height() / 2;
+    while (stream.Position() + 1 < stream.Size()) {
+        TRect copy = rect;
+        const qint64 start = stream.Position();
+        renderer.MeasureOnly = true;
+        renderer.Render(*m_page, copy, stream, split);
+        stream.SetPosition(start);
+        if (copy.Top > copy.Bottom) {
+            if (!split && copy.Top - rect.Top > half) {
+                split = true;
+                continue;
+            }
+            // On a fresh page the text is drawn where it stands: another
+            // page would have no more room.
+            const bool fresh = rect.Top <= m_freshTop;
+            if (rect.Bottom - rect.Top < half && !fresh)
+                return PageFull;
+        }
+        renderer.MeasureOnly = false;
+        renderer.Render(*m_page, rect, stream, split);
+        if (stream.Position() == start)
+            break;
+    }
+    return Done;
+}
+
+int TBReport::PrintRTFText(TRect &rect, const QString &rtf)
+{
+    TPrintfStringStream stream;
+    stream.WriteText(rtf);
+    stream.SetPosition(0);
+    return PrintRTF(rect, stream, false);
+}
+
+int TBReport::MeasureRTF(const TRect &rect, TMemoryStream &stream)
+{
+    if (!m_page)
+        return 0;
+    SelectBodyFont();
+    RTFPrint renderer(BodyFontPoints);
+    renderer.MeasureOnly = true;
+    TRect copy = rect;
+    renderer.Render(*m_page, copy, stream, false);
+    return copy.Top - rect.Top;
+}
+
+int TBReport::MeasureRTFText(const TRect &rect, const QString &rtf)
+{
+    TPrintfStringStream stream;
+    stream.WriteText(rtf);
+    stream.SetPosition(0);
+    return MeasureRTF(rect, stream);
+}
+
+// ---- Tables ----------------------------------------------------------------
+
+namespace {
+
+// The title and cell drawing of the column layouts on a report page. Sizes
+// are output units; the Symbol face's letters are drawn as the Greek letters
+// they stand for.
+class PageTitleTarget : public TTitleDrawTarget {
+public:
+    PageTitleTarget(TBPage &page) : m_page(page) {}
+    int Measure(int fontKind, int size, int script, const QString &text) override
+    {
+        Select(size, script);
+        return m_page.TextWidth(fontKind == 4 ? SymbolToUnicode(text) : text);
+    }
+    void Draw(int fontKind, int size, int script, const QRect &rect, int xOffset, int yOffset,
+              const QString &text) override
+    {
+        Select(size, script);
+        m_page.DrawText(rect.left() + xOffset, rect.top() + yOffset, fontKind == 4 ? SymbolToUnicode(text) : text);
+    }
+
+private:
+    void Select(int size, int script)
+    {
+        double points = size * 72.0 / std::max(1, m_page.PixelsPerInch());
+        if (script != 0)
+            points = points * 2 / 3;
+        m_page.SelectFont(0, false, points);
+    }
+    TBPage &m_page;
+};
+
+void MeasureFormat(TListHeaderFormat &format, int size)
+{
+    format.LineHeight = qint16(std::floor(float(size) * 1.185f + 0.5f));
+    format.CharWidth = qint16(std::floor(float(size) * 0.4f + 0.5f));
+    format.Leading = qint16(std::floor(float(size) * 0.042f + 0.5f));
+}
+
+} // namespace
+
+void TBReport::LoadColumns(TListHeaderFormat &format, const QString &title, const QString &orderName,
+                           const std::function<void(TListHeaderFormat &)> &fallback)
+{
+    format.Clear();
+    LoadFromResource(format, title);
+    if (format.ColumnCount() == 0 && fallback)
+        fallback(format);
+    ReadColumnOrder(format, ProductKeyName(), orderName);
+}
+
+int TBReport::TableFontSize() const
+{
+    const double points = PdfMode ? 10 : BodyFontPoints;
+    return std::max(1, int(points * PixelsPerInch() / 72.0 + 0.5));
+}
+
+int TBReport::FitTable(const TListHeaderFormat &format)
+{
+    int size = TableFontSize();
+    int chars = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            chars += std::max<int>(0, column->Width);
+    const int body = Rect.Right - Rect.Left;
+    const int smallest = std::max(1, int(5 * PixelsPerInch() / 72.0 + 0.5));
+    // The character width is 0.4 of the size.
+    while (size > smallest && chars * std::floor(size * 0.4f + 0.5f) > body)
+        --size;
+    m_tableSize = size;
+    return size;
+}
+
+int TBReport::RowHeight(TListHeaderFormat &format)
+{
+    MeasureFormat(format, FitTable(format));
+    return format.LineHeight;
+}
+
+void TBReport::ColumnRect(const TListHeaderFormat &format, const TListHeaderFormatCol &column, TRect &cell, int &x)
+{
+    QRect q = cell.ToQRect();
+    ::ColumnRect(format, column, q, x);
+    cell = {q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+}
+
+int TBReport::ColumnTitleHeight(TListHeaderFormat &format, int extraLines)
+{
+    return GetTitleHeightScaled(format, FitTable(format), extraLines);
+}
+
+void TBReport::DrawColumnTitles(TListHeaderFormat &format, TRect &rect)
+{
+    if (!m_page || format.ColumnCount() == 0)
+        return;
+    PageTitleTarget target(*m_page);
+    QRect q = rect.ToQRect();
+    DrawTitlesScaled(format, FitTable(format), target, q);
+    int width = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            width += column->Width * format.CharWidth;
+    rect.Top = q.top();
+    m_page->DrawLine(rect.Left, rect.Top, rect.Left + width, rect.Top);
+    rect.Top += format.Leading + 1;
+}
+
+void TBReport::DrawText(const TListHeaderFormatCol &column, const QString &text, const TRect &cell, int indent)
+{
+    if (!m_page)
+        return;
+    QString shown = StripColorPrefix(text);
+    const int size = m_tableSize > 0 ? m_tableSize : TableFontSize();
+    PageTitleTarget target(*m_page);
+    const int room = cell.Width() - indent + 2;
+    // A text wider than its cell loses characters from its end; one stays.
+    while (shown.size() > 1 && target.Measure(0, size, 0, shown) > room)
+        shown.chop(1);
+    DrawCellScaled(column, target, size, shown, cell.ToQRect(), qint16(indent));
+}
+
+void TBReport::WriteRTFRowDefinition(const TListHeaderFormat &format, TClipboardStream &target) const
+{
+    QString row = QStringLiteral("\\trowd\\trgaph71\\trleft-71");
+    int x = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        x += column->Width * 100;
+        row += QStringLiteral("\\cellx") + QString::number(x);
+    }
+    target.RtfPart.WriteText(row + QStringLiteral("\\pard\\plain \\f4\\fs20\\lang1038 \\intbl "));
+}
+
+void TBReport::WriteRTFTableHeader(const TListHeaderFormat &format, TClipboardStream &target) const
+{
+    target.RtfPart.WriteBytes(::WriteRTFTableHeader(format, "\\f4\\fs20\\lang1038 ", 1));
+    target.RtfPart.WriteText(QStringLiteral("\r\n"));
+}
+
+// ---- Firm header and signature ---------------------------------------------
+
+void TBReport::DrawFirmHeader(TRect &rect, int &result)
+{
+    const TProgramOptions &options = ReportProgramOptions();
+    const int printed = CurrentPrintSettings().StartPageNumber + PageNumber - 1;
+    if (!(options.FirmaHeaderPageMode == 2 || (options.FirmaHeaderPageMode == 1 && printed == 1)))
+        return;
+    const int p = PixelsPerInch();
+    int bottom = rect.Top;
+    int indent = 0;
+    const int w = FirmLogo.Width(), h = FirmLogo.Height();
+    const int res = std::max<int>(1, options.FirmaHeaderLogoResolution);
+    if (options.FirmaHeaderLogoMode != 0 && w >= 1 && h > 0 && m_page) {
+        QRect box;
+        if (options.FirmaHeaderLogoMode == 1) {
+            box = QRect(rect.Left, rect.Top, w * p / res, h * p / res);
+            indent = MMToPixelsY(10) + box.width();
+        } else {
+            box = QRect(rect.Right - w * p / res, rect.Top, w * p / res, h * p / res);
+        }
+        bottom = box.y() + box.height() + MMToPixelsX(5);
+        try {
+            FirmLogo.Paint(*m_page, box);
+        } catch (const Exception &e) {
+            WriteDebugLog(e.Text(), QStringLiteral("PDFError"));
+        }
+    }
+    if (!options.FirmaHeaderText.isEmpty()) {
+        QString rtf;
+        for (int i = 0; i < options.FirmaHeaderText.size(); ++i) {
+            if (i == 0)
+                rtf += QStringLiteral("\\pard\\plain\\f3\\fs") + QString::number(2 * options.FirmaHeaderFontSize) +
+                       QLatin1Char(' ');
+            if (indent != 0)
+                rtf += QStringLiteral("\\tx") + QString::number(indent * 1440 / p) + QStringLiteral("\\tab ");
+            rtf += options.FirmaHeaderText[i] + QStringLiteral("\\par\r\n");
+        }
+        rtf += QStringLiteral("\\par\r\n");
+        result = PrintRTFText(rect, rtf);
+    }
+    rect.Top = std::max(rect.Top, bottom);
+}
+
+void TBReport::DrawSignature(TRect &rect, int which)
+{
+    const TProgramOptions &options = ReportProgramOptions();
+    const bool use = which == 0 ? options.UseSigno != 0 : options.UseSignoFirstPage != 0;
+    int bottom = rect.Top;
+    const int w = Signature.Width(), h = Signature.Height();
+    if (use && w > 0 && h > 0 && m_page) {
+        const int p = PixelsPerInch();
+        const int res = std::max<int>(1, options.SignoResolution);
+        const double ox = options.GetSignoOffsetX(which), oy = options.GetSignoOffsetY(which);
+        const int left = int(ox / 25.4 * p) + rect.Left;
+        const int top = int(rect.Top - oy / 25.4 * p);
+        const QRect box(left, top, w * p / res, h * p / res);
+        bottom = box.y() + box.height() + MMToPixelsX(5);
+        try {
+            Signature.Paint(*m_page, box);
+        } catch (const Exception &e) {
+            WriteDebugLog(e.Text(), QStringLiteral("PDFError"));
+        }
+    }
+    rect.Top = std::max(rect.Top, bottom);
+}
+
+// ---- Base sections ------------------------------------------------------
+
+int TBReport::PrintSection(int kind, TRect &rect)
+{
+    const TPrintingOptions &o = PrintingOptions();
+    const TCurrentPrintSettings &s = CurrentPrintSettings();
+    switch (kind) {
+    case ProjectData: {
+        if (NoProjectMode() || !o.PrintingFlagsProjektData || !Program().Project || !ReportHooks().WriteProjectHeader)
+            return NothingMore;
+        TPrintfStringStream stream;
+        ReportHooks().WriteProjectHeader(stream);
+        stream.WriteText(QStringLiteral("\\par "));
+        stream.SetPosition(0);
+        return PrintRTF(rect, stream, false);
+    }
+    case PageHeader: {
+        int result = NothingMore;
+        if (!NetworkGraphMode())
+            DrawFirmHeader(rect, result);
+        if (s.ReportTitle.isEmpty() && !o.PrintingFlagsPageNumber)
+            return result;
+        QString rtf = QStringLiteral("\\sa360\\f4\\fs20 ") + RightTabRTF() + RtfUserText(s.ReportTitle);
+        if (NetworkGraphMode())
+            rtf += QStringLiteral(" (") +
+                   RtfUserText(Languages().GetLanguageText(
+                       QStringLiteral("IDS_NETWORKGRAFDATAS+%1").arg(o.NetworkGrafDataIndex))) +
+                   QLatin1Char(')');
+        if (o.PrintingFlagsPageNumber)
+            rtf += QStringLiteral("\\tab ") + QString::number(s.StartPageNumber + PageNumber - 1);
+        rtf += QStringLiteral("\\par ");
+        return PrintRTFText(rect, rtf);
+    }
+    case ColumnTitles:
+        if (s.PrintMode == 0 || s.PrintCategory == 0)
+            DrawColumnTitles(Columns, rect);
+        return Done;
+    case PageFooter: {
+        int result = NothingMore;
+        if ((!NoProjectMode() && o.PrintingFlagsProjektName) || o.PrintingFlagsDate) {
+            QString rtf = QStringLiteral("\\sb360\\f4\\fs20 ") + RightTabRTF() + RtfUserText(ReportProjectFileName());
+            if (o.PrintingFlagsDate)
+                rtf += QStringLiteral("\\tab ") + TodayText();
+            rtf += QStringLiteral("\\par ");
+            result = PrintRTFText(rect, rtf);
+        }
+        if (ReportProgramOptions().ProgramSign)
+            result = PrintRTFText(rect, ProgramSignatureRTF(RightTabRTF()));
+        return result;
+    }
+    case Item: {
+        const int h = RowHeight(Columns);
+        if (rect.Height() < h && !OnFreshPage())
+            return PageFull;
+        int x = 0;
+        for (int p = 0; p < Columns.ColumnCount(); ++p) {
+            const TListHeaderFormatCol *column = Columns.GetColumn(p);
+            if (!column || !column->Visible)
+                continue;
+            TRect cell = rect;
+            ColumnRect(Columns, *column, cell, x);
+            QString text;
+            GetColumnText(*column, text);
+            DrawText(*column, text, cell, 0);
+        }
+        rect.Top += h;
+        ItemState = 0;
+        return Done;
+    }
+    case ReportStart:
+        return Done;
+    default:
+        return NothingMore;
+    }
+}
+
+// ---- RTF outputs ----------------------------------------------------------
+
+int TBReport::WriteRTFSection(int kind, TClipboardStream &target)
+{
+    const TPrintingOptions &o = PrintingOptions();
+    const TCurrentPrintSettings &s = CurrentPrintSettings();
+    if (target.RtfHeaderPending) {
+        target.WriteRtfTemplate(RtfHeaderName(), QString());
+        TPrintfStringStream &rtf = target.RtfPart;
+        if (!s.ReportTitle.isEmpty() || o.PrintingFlagsPageNumber) {
+            QString head = QStringLiteral("{\\header \\pard\\plain \\ql \\li0\\ri0\\tqr\\tx9072\\aspalpha\\aspnum\\faauto"
+                                          "\\adjustright\\rin0\\lin0\\itap0 \\fs24\\lang1038 ") +
+                           RtfUserText(s.ReportTitle);
+            if (NetworkGraphMode())
+                head += QStringLiteral(" (") +
+                        RtfUserText(Languages().GetLanguageText(
+                            QStringLiteral("IDS_NETWORKGRAFDATAS+%1").arg(o.NetworkGrafDataIndex))) +
+                        QLatin1Char(')');
+            if (o.PrintingFlagsPageNumber)
+                head += QStringLiteral("\\tab {\\field{\\*\\fldinst {\\cs17  PAGE }}{\\fldrslt {\\cs17\\lang1024\\noproof 1}}}");
+            rtf.WriteText(head + QStringLiteral("\\par }"));
+        }
+        const bool sign = ReportProgramOptions().ProgramSign;
+        if ((!NoProjectMode() && o.PrintingFlagsProjektName) || o.PrintingFlagsDate || sign) {
+            QString foot = QStringLiteral("{\\footer \\pard\\plain \\ql \\li0\\ri0\\widctlpar\\tqr\\tx9072\\aspalpha\\aspnum"
+                                          "\\faauto\\adjustright\\rin0\\lin0\\itap0 \\fs24\\lang1038 ") +
+                           RtfUserText(ReportProjectFileName());
+            if (o.PrintingFlagsDate)
+                foot += QStringLiteral("\\tab ") + RtfUserText(TodayText());
+            foot += QStringLiteral("\\par ");
+            // The signature only when the program's signature is asked for.
+            if (sign)
+                foot += ProgramSignatureRTF(QString());
+            rtf.WriteText(foot + QLatin1Char('}'));
+        }
+    }
+    switch (kind) {
+    case ProjectData:
+        if (!NoProjectMode() && o.PrintingFlagsProjektData && Program().Project && ReportHooks().WriteProjectHeader) {
+            ReportHooks().WriteProjectHeader(target.RtfPart);
+            target.RtfPart.WriteText(QStringLiteral("\\par "));
+            return Done;
+        }
+        return NothingMore;
+    case ColumnTitles:
+        if (s.PrintMode == 0 || s.PrintCategory == 0)
+            WriteRTFTableHeader(Columns, target);
+        return Done;
+    case Item: {
+        WriteRTFRowDefinition(Columns, target);
+        for (int p = 0; p < Columns.ColumnCount(); ++p) {
+            const TListHeaderFormatCol *column = Columns.GetColumn(p);
+            if (!column || !column->Visible)
+                continue;
+            target.RtfPart.WriteAlignment(column->DataAlignment);
+            QString text;
+            GetColumnText(*column, text);
+            target.WriteCell(StripColorPrefix(text));
+        }
+        target.EndRow();
+        ItemState = 0;
+        return Done;
+    }
+    case ReportEnd:
+        target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
+        return NothingMore;
+    case ReportStart:
+        return Done;
+    default:
+        return NothingMore;
+    }
+}
+
+void TBReport::ExportRTF(TClipboardStream &stream)
+{
+    ItemState = 1;
+    Stage = ReportStart;
+    WriteRTFSection(ProjectData, stream);
+    WriteRTFSection(ReportStart, stream);
+    int r = WriteRTFSection(ColumnTitles, stream);
+    ItemState = 0;
+    Stage = Item;
+    while (r != NothingMore) {
+        if (ItemState == 0 && !NextItem())
+            break;
+        r = WriteRTFSection(Item, stream);
+    }
+    Stage = ReportEnd;
+    while (WriteRTFSection(ReportEnd, stream) != NothingMore) {
+    }
+}
+
+void TBReport::CopyToClipboard(QObject *owner)
+{
+    PrintingForm = owner;
+    TClipboardStream stream;
+    ExportRTF(stream);
+    stream.Flush(0);
+}
+
+QByteArray TBReport::RtfDocument(QObject *owner)
+{
+    PrintingForm = owner;
+    TClipboardStream stream;
+    ExportRTF(stream);
+    stream.RtfPart.WriteText(QStringLiteral("}"));
+    return stream.RtfPart.Data().left(qsizetype(stream.RtfPart.Size()));
+}
+
+bool TBReport::ExportToFile(QObject *owner, const QString &fileName)
+{
+    const QByteArray document = RtfDocument(owner);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit()) {
+        ShowMessageBox(nullptr,
+                       Languages().TextOrKey(QStringLiteral("IDS_RTFFILEWRITEERROR")) + QLatin1Char(' ') + fileName +
+                           QStringLiteral(": ") + file.errorString(),
+                       MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    return true;
+}
+
+// ---- Printer and preview ------------------------------------------------------
+
+void TBReport::Print(QObject *owner, QPagedPaintDevice &printer)
+{
+    PrintingForm = owner;
+    SetUpPrinter(&printer);
+    const DocumentOutputScope documentOutput;
+    Render();
+    m_page.reset();
+    if (PrintStarted)
+        m_printerPainter->end();
+    m_printerPainter.reset();
+}
+
+void TBReport::Preview(QObject *owner, QPagedPaintDevice *printer)
+{
+    PrintingForm = owner;
+    if (printer)
+        SetUpPrinter(printer);
+    PreviewMode = true;
+    const DocumentOutputScope documentOutput;
+    Render();
+    m_page.reset();
+}
+
+// ---- PDF ------------------------------------------------------------------
+
+QByteArray TBReport::RenderPdf()
+{
+    const DocumentOutputScope documentOutput;
+    TPdfDocument pdf;
+    struct Reset {
+        TBReport &r;
+        ~Reset()
+        {
+            r.m_page.reset();
+            r.m_picturePainter.reset();
+            r.m_pagePicture.reset();
+            r.m_pdf = nullptr;
+            r.m_pdfPage = nullptr;
+            r.PdfMode = false;
+        }
+    } reset{*this};
+    m_pdf = &pdf;
+    PdfMode = true;
+    pdf.Check(HPDF_UseUTFEncodings(pdf.Handle()), "HPDF_UseUTFEncodings");
+    m_pdfFonts = TPdfPage::LoadFonts(pdf, PdfFontFolder());
+    Render();
+    if (!PdfKeywords.isEmpty())
+        pdf.Check(HPDF_SetInfoAttr(pdf.Handle(), HPDF_INFO_KEYWORDS, PdfKeywords.constData()), "HPDF_SetInfoAttr");
+    pdf.Check(HPDF_SetInfoAttr(pdf.Handle(), HPDF_INFO_CREATOR, "Kalvend32"), "HPDF_SetInfoAttr");
+    return pdf.SaveToMemory();
+}
+
+bool TBReport::ExportPDF(QObject *owner, QByteArray &stream)
+{
+    PrintingForm = owner;
+    m_pdfError.clear();
+    try {
+        stream.append(RenderPdf());
+        return true;
+    } catch (const Exception &e) {
+        m_pdfError = e.Text();
+    } catch (const std::exception &e) {
+        m_pdfError = Languages().TextOrKey(QStringLiteral("IDS_PDFERROR")) + QLatin1Char(' ') + QString::fromLocal8Bit(e.what());
+    }
+    WriteDebugLog(m_pdfError, QStringLiteral("PDFError"));
+    ShowMessageBox(nullptr, m_pdfError, MB_ICONEXCLAMATION | MB_OK);
+    return false;
+}
+
+bool TBReport::ExportPDFToFile(QObject *owner, const QString &fileName)
+{
+    QByteArray bytes;
+    if (!ExportPDF(owner, bytes))
+        return false;
+    // The file is written whole or not at all: a failed write leaves no
+    // partial file behind (and an older file of the name as it was).
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_pdfError = Languages().TextOrKey(QStringLiteral("IDS_PDFFILEWRITEERROR")) + QLatin1Char(' ') + fileName +
+                     QStringLiteral(": ") + file.errorString();
+        ShowMessageBox(nullptr, m_pdfError, MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    return true;
+}

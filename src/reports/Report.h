@@ -1,0 +1,216 @@
+#pragma once
+
+#include "MultiPicture.h"
+#include "ReportPage.h"
+
+#include "core/DBItem.h"
+#include "core/ListHeaderFormat.h"
+#include "core/PrintfStringStream.h"
+
+#include <QByteArray>
+#include <QPicture>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+class QPagedPaintDevice;
+class QPainter;
+class TClipboardStream;
+class TDataModuleForm;
+
+// The four page margins in millimetres.
+struct TMarginsMM {
+    int Left = 20;
+    int Top = 20;
+    int Right = 20;
+    int Bottom = 20;
+};
+
+// What the application lends the reports: the project data block of a
+// report's first page and the program's signature block of the footer.
+struct TReportHooks {
+    std::function<void(TPrintfStringStream &)> WriteProjectHeader;
+    // The signature paragraph; tab is the tab text in front of it.
+    std::function<QString(const QString &tab)> UserBlockRTF;
+    // The header title last used for a print kind in the open project, and
+    // its store.
+    std::function<QString(qint16 kind, qint32 subKind, const QString &defaultText)> TitleText;
+    std::function<void(qint16 kind, qint32 subKind, const QString &text)> SetTitleText;
+};
+TReportHooks &ReportHooks();
+// The signature block: the installed one, else the program's line.
+QString ProgramSignatureRTF(const QString &tab);
+
+// The base of every report. A report walks its item references, loads each
+// item from the container and lays its output out page by page from
+// numbered sections: 0 project data, 1 page header, 2 column titles, 3 page
+// footer, 4 item, 5 report end, 6 report start. A section answers 0 (done),
+// 1 (page full: call again on a new page) or 2 (nothing more).
+//
+// One report renders to one target: the printer (any paged device, a
+// QPrinter in the program), the preview (one picture per page), an RTF
+// document (clipboard or file) or a PDF document (file or bytes).
+//
+// A band that cannot fit even on a fresh page (a row taller than the page
+// body, a block of fixed height on a short body) is drawn there anyway, so
+// that no report asks for new pages forever.
+class TBReport {
+public:
+    enum Result { Done = 0, PageFull = 1, NothingMore = 2 };
+    enum Section { ProjectData = 0, PageHeader = 1, ColumnTitles = 2, PageFooter = 3, Item = 4, ReportEnd = 5,
+                   ReportStart = 6 };
+
+    TBReport(const std::vector<Reference> *references, TDataModuleForm *container, const TMarginsMM &marginsMM);
+    virtual ~TBReport();
+    TBReport(const TBReport &) = delete;
+    TBReport &operator=(const TBReport &) = delete;
+
+    // The outputs; one per report object.
+    void Print(QObject *owner, QPagedPaintDevice &printer);
+    // The preview pages; the page size is that of the printer when given,
+    // else A4.
+    void Preview(QObject *owner, QPagedPaintDevice *printer = nullptr);
+    void CopyToClipboard(QObject *owner);
+    // False, after telling the user, when the file could not be written.
+    bool ExportToFile(QObject *owner, const QString &fileName);
+    // The RTF document as it would go into a file.
+    QByteArray RtfDocument(QObject *owner);
+    // False, after telling the user (IDS_ text and the library's status),
+    // when the document could not be made; no file is left behind.
+    bool ExportPDFToFile(QObject *owner, const QString &fileName);
+    bool ExportPDF(QObject *owner, QByteArray &stream);
+    // The message of the last failed PDF export.
+    const QString &PdfError() const { return m_pdfError; }
+
+    int PageCount() const { return int(PreviewPages.size()); }
+    const QPicture *GetPage(int i) const;
+    // Pages begun in the last rendering.
+    int PagesRendered() const { return PageNumber; }
+
+    virtual bool NextItem();
+    virtual int PrintSection(int kind, TRect &rect);
+    virtual int WriteRTFSection(int kind, TClipboardStream &target);
+    virtual DBItem *GetItem(bool renew);
+    virtual void GetColumnText(const TListHeaderFormatCol &column, QString &text);
+    // The RTFHEADER template that opens the report's RTF document.
+    virtual QString RtfHeaderName() const;
+
+    // Layout helpers.
+    int PrintRTF(TRect &rect, TMemoryStream &stream, bool split);
+    int PrintRTFText(TRect &rect, const QString &rtf);
+    int MeasureRTF(const TRect &rect, TMemoryStream &stream);
+    int MeasureRTFText(const TRect &rect, const QString &rtf);
+    void DrawColumnTitles(TListHeaderFormat &format, TRect &rect);
+    void DrawText(const TListHeaderFormatCol &column, const QString &text, const TRect &cell, int indent);
+    // The cell of a column in a row starting at cell: x runs across the
+    // row from 0 over the visible columns.
+    void ColumnRect(const TListHeaderFormat &format, const TListHeaderFormatCol &column, TRect &cell, int &x);
+    int ColumnTitleHeight(TListHeaderFormat &format, int extraLines);
+    // The height of one table row of the format on the current output
+    // (sets the format's measures for it).
+    int RowHeight(TListHeaderFormat &format);
+    // The title and cell size of tables: the body font's size in output
+    // units, smaller for a table whose visible columns are wider than the
+    // page body, so that it fits (down to 5 points). DrawText uses the size
+    // of the format last measured.
+    int TableFontSize() const;
+    int FitTable(const TListHeaderFormat &format);
+    void SelectBodyFont();
+    int PixelsPerInch() const;
+    int MMToPixelsX(int mm) const;
+    int MMToPixelsY(int mm) const { return MMToPixelsX(mm); }
+    // Whether mm millimetres fit into the rect; always on a fresh page,
+    // where waiting for another page would not help.
+    bool FitsOnPage(const TRect &rect, int mm) const;
+    bool OnFreshPage() const;
+    // The height of the body of the current page as it was when the page
+    // began (below its header and titles, above its footer).
+    int FreshBodyHeight() const { return Rect.Bottom - m_freshTop; }
+    int LineHeight();
+    QSize PageSize() const;
+    QString RightTabRTF() const;
+    void DrawFirmHeader(TRect &rect, int &result);
+    void DrawSignature(TRect &rect, int which);
+    bool IsPageSelected(int n) const;
+    // The table rows of the RTF output: the definition of a row of the
+    // format's visible columns, and its title rows.
+    void WriteRTFTableHeader(const TListHeaderFormat &format, TClipboardStream &target) const;
+    void WriteRTFRowDefinition(const TListHeaderFormat &format, TClipboardStream &target) const;
+    // Loads a layout from the title resources with the user's column order
+    // and settings; the fallback builds it when there is no such resource.
+    static void LoadColumns(TListHeaderFormat &format, const QString &title, const QString &orderName,
+                            const std::function<void(TListHeaderFormat &)> &fallback = {});
+
+    TBPage &Page() { return *m_page; }
+
+    // The fields of the report.
+    const std::vector<Reference> *References;
+    TDataModuleForm *Container;
+    int ItemIndex = -1;
+    int ItemState = 0;
+    QObject *PrintingForm = nullptr;
+    QPoint PaperSizeMM{210, 297};
+    TRect Rect;
+    QSize ScreenPageSize;
+    QSize PrinterPageSize;
+    TRect ScreenPrintRect;
+    TRect PrinterPrintRect;
+    TMultiPicture FirmLogo;
+    TMultiPicture Signature;
+    bool PreviewMode = false;
+    bool PdfMode = false;
+    QSize PdfPageSize;
+    TRect PdfPrintRect;
+    TMarginsMM MarginsMM;
+    QByteArray PdfKeywords;
+    std::vector<std::unique_ptr<QPicture>> PreviewPages;
+    int PageNumber = 0;
+    int FooterHeight = 0;
+    bool PrintStarted = false;
+    TListHeaderFormat Columns;
+    TPrintfStringStream RTF;
+    int Stage = ReportStart;
+    // The group path in front of item names (WithGroupNames); the
+    // container's path of the group when not set.
+    std::function<QString(qint32 group)> GroupPath;
+    // The report font's face and size.
+    QString BodyFontFamily = QStringLiteral("Liberation Serif");
+    double BodyFontPoints = 10;
+
+private:
+    void Init(const TMarginsMM &marginsMM);
+    void SetUpPrinter(QPagedPaintDevice *printer);
+    void Render();
+    void NewPage();
+    void EndPage();
+    int MeasureFooter();
+    void ExportRTF(TClipboardStream &stream);
+    QByteArray RenderPdf();
+    // Runs a section; a page full on a fresh page twice in a row is taken
+    // as done, so that a band that can never fit cannot stall the report.
+    int RunSection(int kind);
+
+    QPagedPaintDevice *m_printer = nullptr;
+    std::unique_ptr<QPainter> m_printerPainter;
+    std::unique_ptr<QPicture> m_pagePicture;
+    std::unique_ptr<QPainter> m_picturePainter;
+    TPdfDocument *m_pdf = nullptr;
+    TPdfPage::Fonts m_pdfFonts;
+    HPDF_Page m_pdfPage = nullptr;
+    std::unique_ptr<TBPage> m_page;
+    int m_screenDpi = 96;
+    int m_printerDpi = 600;
+    QPoint m_printerOffset;
+    int m_freshTop = 0;
+    int m_stalls = 0;
+    int m_tableSize = 0;
+    QString m_pdfError;
+};
+
+// The printed file name of the open project for headers and footers.
+QString ReportProjectFileName();

@@ -1,0 +1,317 @@
+#include "RtfPrint.h"
+
+#include "ReportPage.h"
+
+#include "core/Stream.h"
+#include "platform/CodePage.h"
+
+#include <cstring>
+
+namespace {
+
+const char *const RtfWords[] = {"par", "pard", "li", "fi", "ri", "tx", "tab", "b", "i", "fs", "tqr", "super", "sub",
+                                "f", "sb", "sa"};
+
+bool IsRunStop(char c)
+{
+    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\t' || c == '\0';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+RTFPrint::RTFPrint(double reportFontPoints) : m_reportPoints(reportFontPoints > 0 ? reportFontPoints : 10) {}
+
+bool RTFPrint::NextToken(TMemoryStream &stream)
+{
+    const char *data = stream.Data().constData();
+    const qint64 size = stream.Size();
+    qint64 pos = stream.Position();
+    // A NUL byte carries nothing: it is consumed wherever it stands.
+    while (pos < size && data[pos] == '\0')
+        ++pos;
+    if (pos >= size) {
+        stream.SetPosition(pos);
+        return false;
+    }
+    TokenText.clear();
+    TokenKind = Text;
+    TokenParam = 1;
+    bool stop = false;
+    while (pos < size && TokenKind == Text && !stop) {
+        const char c = data[pos];
+        if (c == '\0') {
+            ++pos;
+        } else if (c == '\t') {
+            if (!TokenText.isEmpty())
+                stop = true;
+            else {
+                ++pos;
+                TokenKind = Tab;
+            }
+        } else if (c == '\r' || c == '\n') {
+            if (!TokenText.isEmpty())
+                stop = true;
+            else {
+                ++pos;
+                TokenKind = Other;
+            }
+        } else if (c == '{' || c == '}') {
+            if (!TokenText.isEmpty())
+                stop = true;
+            else {
+                ++pos;
+                TokenKind = c == '{' ? GroupStart : GroupEnd;
+            }
+        } else if (c == '\\' && pos + 1 < size && (data[pos + 1] == '\\' || data[pos + 1] == '{' || data[pos + 1] == '}')) {
+            TokenText += QChar::fromLatin1(data[pos + 1]);
+            pos += 2;
+        } else if (c == '\\' && pos + 2 < size && data[pos + 1] == 'u' &&
+                   (IsDigit(data[pos + 2]) || (data[pos + 2] == '-' && pos + 3 < size && IsDigit(data[pos + 3])))) {
+            // \uN, N signed: values above 32767 are written as N - 65536.
+            pos += 2;
+            bool negative = false;
+            if (data[pos] == '-') {
+                negative = true;
+                ++pos;
+            }
+            qint64 n = 0;
+            while (pos < size && IsDigit(data[pos])) {
+                n = std::min<qint64>(n * 10 + (data[pos] - '0'), 1 << 20);
+                ++pos;
+            }
+            if (negative)
+                n = 65536 - n;
+            if (pos < size && data[pos] == '?')
+                ++pos;
+            if (n > 0 && n < 65536)
+                TokenText += QChar(char16_t(n));
+        } else if (c == '\\') {
+            if (!TokenText.isEmpty()) {
+                stop = true;
+                break;
+            }
+            ++pos;
+            const qint64 wordStart = pos;
+            while (pos < size && ((data[pos] >= 'a' && data[pos] <= 'z') || (data[pos] >= 'A' && data[pos] <= 'Z')))
+                ++pos;
+            const qint64 length = pos - wordStart;
+            if (length == 0) {
+                TokenKind = Other;
+                break;
+            }
+            TokenKind = Other;
+            for (int i = 0; i < 16; ++i) {
+                if (qint64(std::strlen(RtfWords[i])) == length && std::memcmp(RtfWords[i], data + wordStart, size_t(length)) == 0) {
+                    TokenKind = Par + i;
+                    break;
+                }
+            }
+            if (pos < size && (data[pos] == '-' || IsDigit(data[pos]))) {
+                const qint64 numberStart = pos;
+                ++pos;
+                while (pos < size && IsDigit(data[pos]))
+                    ++pos;
+                bool ok = false;
+                const int value = QByteArray(data + numberStart, int(pos - numberStart)).toInt(&ok);
+                TokenParam = ok ? value : 0;
+            }
+            if (pos < size && data[pos] == ' ')
+                ++pos;
+        } else {
+            const qint64 runStart = pos;
+            while (pos < size && !IsRunStop(data[pos]))
+                ++pos;
+            TokenText += CodePage::Decode(CodePage::Ansi, QByteArrayView(data + runStart, pos - runStart));
+        }
+    }
+    stream.SetPosition(pos);
+    return true;
+}
+
+double RTFPrint::FontPoints(const RTFStyle &style, bool pdf) const
+{
+    double size = style.Size > 0 ? style.Size : (pdf ? 10 : m_reportPoints);
+    if (style.Position != 0)
+        size = pdf ? int(size * 0.8) : int(size * 0.6);
+    return size;
+}
+
+void RTFPrint::ApplyFormatting(RTFStyle &style, int ppi, bool pdf)
+{
+    const int length = int(qint64(TokenParam) * ppi / 1440);
+    switch (TokenKind) {
+    case Li: style.LeftIndent = length; break;
+    case Fi: style.FirstIndent = length; break;
+    case Ri: style.RightIndent = length; break;
+    case Sb: style.SpaceBefore = length; break;
+    case Sa: style.SpaceAfter = length; break;
+    case Tqr: style.PendingTabKind = 1; break;
+    case Tx:
+        if (style.TabCount < 32)
+            style.Tabs[size_t(style.TabCount++)] = {length, style.PendingTabKind};
+        style.PendingTabKind = 0;
+        break;
+    case Bold: style.Bold = TokenParam != 0; break;
+    case Italic: style.Italic = TokenParam != 0; break;
+    case Fs:
+        // Half-points: on a PDF page the size itself, on a painter page the
+        // report font's size scaled (\fs20 is the report font).
+        style.Size = pdf ? double(TokenParam / 2) : double(int(TokenParam * m_reportPoints / 20));
+        break;
+    case Super: style.Position = 1; break;
+    case Sub: style.Position = 2; break;
+    case Font: style.Symbol = TokenParam == 1; break;
+    case Pard: {
+        style = RTFStyle{};
+        break;
+    }
+    default: break;
+    }
+}
+
+void RTFPrint::SelectFont(TBPage &page)
+{
+    const RTFStyle &s = m_styles[size_t(m_depth)];
+    const int face = (s.Bold ? 1 : 0) + (s.Italic ? 2 : 0);
+    page.SelectFont(face, s.Symbol, FontPoints(s, page.OutputMode() == TBPage::PdfOutput));
+}
+
+void RTFPrint::BeginStep(TBPage &page, TRect &rect)
+{
+    const RTFStyle &s = m_styles[size_t(m_depth)];
+    if (!m_inParagraph) {
+        m_x = s.LeftIndent + s.FirstIndent;
+        rect.Top += s.SpaceBefore;
+    }
+    SelectFont(page);
+    m_inParagraph = true;
+}
+
+void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool oneParagraph)
+{
+    const bool pdf = page.OutputMode() == TBPage::PdfOutput;
+    const int ppi = page.PixelsPerInch();
+    m_styles[0] = RTFStyle{};
+    m_width = rect.Width();
+    m_styles[1] = m_styles[0];
+    m_depth = 1;
+    m_inParagraph = false;
+    m_x = 0;
+    m_lineHeight = 0;
+    m_pendingRightTab = 0;
+    while (NextToken(stream)) {
+        RTFStyle &style = m_styles[size_t(m_depth)];
+        switch (TokenKind) {
+        case GroupStart:
+            if (m_depth < 7) {
+                m_styles[size_t(m_depth + 1)] = style;
+                ++m_depth;
+            }
+            break;
+        case GroupEnd:
+            if (m_depth > 0)
+                --m_depth;
+            break;
+        case Tab: {
+            BeginStep(page, rect);
+            const RTFStyle &s = m_styles[size_t(m_depth)];
+            if (m_x < s.LeftIndent) {
+                m_x = s.LeftIndent;
+                break;
+            }
+            for (int i = 0; i < s.TabCount; ++i) {
+                if (s.Tabs[size_t(i)].Position > m_x) {
+                    if (s.Tabs[size_t(i)].Kind == 0)
+                        m_x = s.Tabs[size_t(i)].Position;
+                    else
+                        m_pendingRightTab = s.Tabs[size_t(i)].Position;
+                    break;
+                }
+            }
+            break;
+        }
+        case Text: {
+            BeginStep(page, rect);
+            const RTFStyle &s = m_styles[size_t(m_depth)];
+            if (m_pendingRightTab) {
+                const int width = page.TextWidth(TokenText);
+                if (width + m_x < m_pendingRightTab)
+                    m_x = m_pendingRightTab - width;
+                m_pendingRightTab = 0;
+            }
+            const QString &text = TokenText;
+            int i = 0;
+            while (i < text.size()) {
+                int end = i + 1;
+                while (end < text.size() && text[end - 1] != QLatin1Char(' '))
+                    ++end;
+                if (text[i] == QLatin1Char(' '))
+                    end = i + 1;
+                QString word = text.mid(i, end - i);
+                i = end;
+                int w = page.TextWidth(word);
+                const int h = page.LineHeight();
+                m_lineHeight = std::max(m_lineHeight, h);
+                if (m_width - s.RightIndent < w + m_x && m_x > s.LeftIndent) {
+                    while (word.startsWith(QLatin1Char(' ')))
+                        word.remove(0, 1);
+                    w = page.TextWidth(word);
+                    m_x = s.LeftIndent;
+                    rect.Top += m_lineHeight;
+                    m_lineHeight = h;
+                }
+                if (!MeasureOnly && !word.isEmpty()) {
+                    int y = rect.Top;
+                    if (s.Position == 2)
+                        y += int(0.3 * h);
+                    page.DrawText(rect.Left + m_x, y, word);
+                }
+                m_x += w;
+            }
+            break;
+        }
+        case Par:
+            if (m_lineHeight == 0) {
+                BeginStep(page, rect);
+                m_lineHeight = page.LineHeight();
+            }
+            rect.Top += m_styles[size_t(m_depth)].SpaceAfter + m_lineHeight;
+            m_x = 0;
+            m_lineHeight = 0;
+            m_pendingRightTab = 0;
+            m_inParagraph = false;
+            if (oneParagraph)
+                return;
+            break;
+        case Other:
+            break;
+        default:
+            ApplyFormatting(style, ppi, pdf);
+            break;
+        }
+    }
+}
+
+QString RTFToPlainText(RTFPrint &scanner, TMemoryStream &stream)
+{
+    QString text;
+    while (scanner.NextToken(stream)) {
+        if (scanner.TokenKind == RTFPrint::Text)
+            text += scanner.TokenText;
+        else if (scanner.TokenKind == RTFPrint::Par)
+            text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString RTFToPlainText(const QByteArray &rtf)
+{
+    TMemoryStream stream(rtf);
+    RTFPrint scanner;
+    return RTFToPlainText(scanner, stream);
+}

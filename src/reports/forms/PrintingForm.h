@@ -1,0 +1,134 @@
+#pragma once
+
+#include "reports/PrintingOptions.h"
+#include "reports/Report.h"
+
+#include "core/DBItem.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DocumentOutputScope;
+class QAbstractButton;
+class QCheckBox;
+class QListWidget;
+class QRadioButton;
+class QTreeWidgetItem;
+class TDataModuleForm;
+
+namespace Ui {
+class TPrintingForm;
+}
+
+// One run-time control of a kind's list format.
+struct TPrintKindControl {
+    enum Type { TableRadio, DetailRadio, PartBox, PanelTypesList, ColumnButton };
+    Type Kind = PartBox;
+    // The caption is "IDS_PRINTINGCONTROLS+" with this number.
+    int Caption = 0;
+    bool TPrintingOptions::*Field = nullptr;
+    // Enabled only while the detail radio is checked and the part boxes
+    // with these caption numbers are checked.
+    bool NeedsDetail = false;
+    std::vector<int> NeedsBoxes;
+    // Column buttons: the title resource and the layout name of the column
+    // settings they open; enabled only while the table radio is checked
+    // when NeedsTable is set.
+    QString Title;
+    QString LayoutName;
+    bool NeedsTable = false;
+    std::function<void(TListHeaderFormat &)> Fallback;
+};
+
+// What the print dialog knows of an item kind: its container type codes,
+// its list-format controls and its report. Kinds register at start-up.
+struct TPrintKind {
+    int Kind = 0;
+    qint16 GroupType = 0;
+    qint16 ItemType = 0;
+    std::vector<TPrintKindControl> Controls;
+    std::function<std::unique_ptr<TBReport>(const std::vector<Reference> *, TDataModuleForm *, const TMarginsMM &)>
+        CreateReport;
+    // Asked for every item before an output; false stops the collection
+    // (the check tells the user why).
+    std::function<bool(TDataModuleForm &, const Reference &)> CheckItem;
+};
+void RegisterPrintKind(TPrintKind kind);
+const TPrintKind *FindPrintKind(int kind);
+// The codes of the structure types offered in the dialog, in their order.
+const std::vector<int> &PrintedPanelTypeCodes();
+
+// The print selection dialog of one catalogue kind: which items, in which
+// list format, with which page header, and then print, preview, RTF to the
+// clipboard or a file, or PDF. Its settings go to the printing options when
+// it is destroyed, however it was closed.
+class TPrintingForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 102;
+
+    TPrintingForm(QWidget *owner, TDataModuleForm *container, int itemKind);
+    ~TPrintingForm() override;
+
+    // Copies the controls into the printing options and the current print
+    // settings; false when FirstPageNumber holds no integer (then the first
+    // page number is 1).
+    bool ReadControls();
+    std::unique_ptr<TBReport> CreateReport();
+    bool CollectSelectedItems();
+    void UpdateControls();
+
+    void OKClick();
+    void PreviewClick();
+    void CancelClick();
+    void HelpClick();
+    void SetupClick();
+    void ExportButtonClick();
+    void ExportToFileButtonClick();
+    void ExportToPDFFileButtonClick();
+    void ItemDblClick(QTreeWidgetItem *node);
+    void ReverseSelectionItemClick();
+    void ColumnsButtonClick(const TPrintKindControl &control);
+
+    // Chooses the file of an RTF (pdf false) or PDF export; empty when
+    // cancelled. A save dialog unless replaced (tests).
+    std::function<QString(QWidget *owner, bool pdf)> ChooseFileName;
+    // Shows the preview of a report; the preview window unless replaced.
+    std::function<void(TBReport &report)> ShowPreview;
+    // Runs the column settings of a layout; the column settings dialog
+    // unless replaced.
+    std::function<void(TListHeaderFormat &format, const QString &layoutName)> ShowColumnSettings;
+
+    TDataModuleForm *Container;
+    std::vector<Reference> References;
+    bool ShiftHeld = false;
+
+private:
+    void FillTree();
+    void BuildListFormControls();
+    QAbstractButton *ControlOfCaption(int caption) const;
+    static int State(const QTreeWidgetItem *node);
+    static void SetState(QTreeWidgetItem *node, int state);
+    void ToggleNode(QTreeWidgetItem *node);
+    int Recompute(QTreeWidgetItem *node);
+
+    std::unique_ptr<Ui::TPrintingForm> m_ui;
+    const TPrintKind *m_kind = nullptr;
+    qint16 m_groupType = 0;
+    qint16 m_itemType = 0;
+    bool m_controlsBuilt = false;
+    std::vector<std::pair<const TPrintKindControl *, QAbstractButton *>> m_controls;
+    QRadioButton *m_tableRadio = nullptr;
+    QRadioButton *m_detailRadio = nullptr;
+    QListWidget *m_panelTypes = nullptr;
+    std::unique_ptr<DocumentOutputScope> m_documentOutput;
+};
+
+// The dialog as the main window's print command runs it.
+void RunPrintingForm(QWidget *owner, TDataModuleForm &container, int kind);
+
+// Materials and structures; the other kinds register theirs when they come.
+void RegisterFabricPrintKinds();

@@ -1,0 +1,280 @@
+// The structure report in table and detail mode through the PDF, the RTF
+// and the printer outputs, checked with the PDF tools where installed.
+
+#include "ReportTestSupport.h"
+
+#include "reports/MaterialReport.h"
+#include "reports/PanelReport.h"
+#include "reports/RtfPrint.h"
+#include "reports/columns/ColumnFormat.h"
+
+#include "core/ItemKinds.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/fabric/UValue.h"
+#include "storage/ContainerFormat.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+
+namespace {
+
+class PanelReportTest : public ReportTest {
+protected:
+    PanelReportTest()
+    {
+        langs.Add(QStringLiteral("Magyar"), true, true,
+                  {{"ID_PANEL1", "Típus"},
+                   {"ID_PANEL4", "Hőátbocsátási tényező"},
+                   {"ID_PANEL20", "Rétegek kívülről befelé"},
+                   {"ID_PANEL21", "Rétegek belülről kifelé"},
+                   {"ID_PANEL22", "A számítás megjegyzései"},
+                   {"ID_PANEL50", "Hőátbocsátási tényező a rétegekből"},
+                   {"IDS_PANELTYPES+0", "Külső fal"}});
+        langs.Install();
+        RegisterFabricItems();
+        store = std::make_unique<TDataModuleForm>(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
+                                                  ContainerKind::Project);
+        const qint32 walls = store->CreateItem(ItemCode::PanelGroup, 0, QStringLiteral("Falak"));
+        Panel wall = Wall();
+        store->CreateItem(ItemCode::Panel, walls, wall.GetName());
+        EXPECT_TRUE(wall.SaveToDB(*store));
+        // A reference to nothing comes first: it is passed over.
+        references.push_back({ItemCode::Panel, QStringLiteral("Nincs ilyen"), walls});
+        references.push_back({ItemCode::Panel, wall.GetName(), walls});
+        CalculateU(wall, CurrentProjectContext());
+        // The U value as the structure list shows it, from the same layout.
+        TListHeaderFormat layout;
+        LoadFromResource(layout, QStringLiteral("PanelItemsTitle"));
+        const int position = layout.PositionOf(4);
+        EXPECT_GE(position, 0);
+        if (position >= 0)
+            uText = wall.GetColumnText(*layout.GetColumn(position));
+    }
+
+    static Layer Thick(const char *name, float cm, float lambda)
+    {
+        Layer layer;
+        layer.Type = mtThick;
+        layer.SetName(QString::fromUtf8(name));
+        layer.Thickness = cm;
+        layer.ThermalCond = lambda;
+        layer.Density = 1000;
+        layer.HeatCapacity = 0.9f;
+        layer.SteamDiffResNum = 10;
+        return layer;
+    }
+    static Panel Wall()
+    {
+        Panel p;
+        p.SetName(QStringLiteral("Külső fal A1"));
+        p.SetType(0);
+        p.Rse = 0.04f;
+        p.Rsi = 0.13f;
+        p.OutSideTemp = -2;
+        p.InSideTemp = 20;
+        p.OutSideRelHum = 90;
+        p.InSideRelHum = 50;
+        p.Layers = {Thick("Tégla", 38, 0.5f), Thick("Hőszigetelés", 12, 0.04f)};
+        p.RenumberLayers();
+        return p;
+    }
+    QString Text(const QString &pdf)
+    {
+        QByteArray out;
+        if (!Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &out))
+            return {};
+        return QString::fromUtf8(out);
+    }
+
+    TestLanguages langs;
+    QTemporaryDir dir;
+    std::unique_ptr<TDataModuleForm> store;
+    std::vector<Reference> references;
+    QString uText;
+};
+
+TEST_F(PanelReportTest, PdfOfBothModesPassesTheToolsAndHoldsTheStructure)
+{
+    ASSERT_FALSE(uText.isEmpty());
+    ASSERT_NE(uText, QStringLiteral("-"));
+    for (qint16 mode : {qint16(0), qint16(1)}) {
+        CurrentPrintSettings().PrintMode = mode;
+        CurrentPrintSettings().ReportTitle = QStringLiteral("Szerkezetek");
+        PrintingOptions().PrintingFlagsPageNumber = true;
+        const QString file = dir.filePath(QStringLiteral("mode%1.pdf").arg(mode));
+        TPanelReport report(&references, store.get(), {20, 20, 15, 20});
+        ASSERT_TRUE(report.ExportPDFToFile(nullptr, file)) << report.PdfError().toStdString();
+        EXPECT_EQ(report.PagesRendered(), 1);
+        EXPECT_TRUE(prompts.Messages.isEmpty());
+
+        QByteArray out;
+        int code = -1;
+        if (!Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &out, &code))
+            GTEST_SKIP() << "qpdf is not installed";
+        EXPECT_EQ(code, 0) << out.constData();
+        if (!Tool(QStringLiteral("pdffonts"), {file}, &out))
+            GTEST_SKIP() << "poppler-utils are not installed";
+        EXPECT_TRUE(out.contains("LiberationSerif")) << out.constData();
+        EXPECT_TRUE(out.contains("TrueType")) << out.constData();
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.contains("LiberationSerif")) {
+                EXPECT_TRUE(line.contains(" yes ")) << "not embedded: " << line.constData();
+            }
+        }
+
+        const QString text = Text(file);
+        EXPECT_TRUE(text.contains(QStringLiteral("Külső fal A1"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Falak - Külső fal A1")) || mode == 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(uText)) << uText.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Szerkezetek")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Nincs ilyen")));
+        if (mode == 1) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Tégla"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Hőszigetelés")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Rétegek kívülről befelé")));
+            EXPECT_TRUE(text.contains(QStringLiteral("λ")));
+        }
+
+        // The first page drawn, loosely: not blank, and its text starts in
+        // the band below the top margin, left of the middle.
+        const QString prefix = dir.filePath(QStringLiteral("page%1").arg(mode));
+        ASSERT_TRUE(Tool(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"), QStringLiteral("-f"),
+                          QStringLiteral("1"), QStringLiteral("-singlefile"), file, prefix}));
+        QImage page(prefix + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        int dark = 0, darkInBand = 0;
+        const double mm = page.width() / 210.0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    ++dark;
+                    if (y > 18 * mm && y < 60 * mm && x > 18 * mm && x < 105 * mm)
+                        ++darkInBand;
+                }
+        EXPECT_GT(dark, 100) << "blank page";
+        EXPECT_GT(darkInBand, 30);
+        EXPECT_LT(dark, page.width() * page.height() / 4);
+    }
+}
+
+TEST_F(PanelReportTest, RtfOfBothModesHoldsTheStructureAndItsLayers)
+{
+    for (qint16 mode : {qint16(0), qint16(1)}) {
+        CurrentPrintSettings().PrintMode = mode;
+        TPanelReport report(&references, store.get(), {20, 20, 15, 20});
+        const QString file = dir.filePath(QStringLiteral("mode%1.rtf").arg(mode));
+        ASSERT_TRUE(report.ExportToFile(nullptr, file));
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray rtf = saved.readAll();
+        EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+        EXPECT_TRUE(rtf.contains("\\f4\\froman"));
+        int depth = 0, lowest = 0;
+        for (char ch : rtf) {
+            depth += ch == '{' ? 1 : ch == '}' ? -1 : 0;
+            lowest = std::min(lowest, depth);
+        }
+        EXPECT_EQ(depth, 0);
+        EXPECT_EQ(lowest, 0);
+        const QString plain = RTFToPlainText(rtf);
+        EXPECT_TRUE(plain.contains(QStringLiteral("Külső fal A1"))) << plain.toStdString();
+        EXPECT_FALSE(plain.contains(QStringLiteral("Nincs ilyen")));
+        if (mode == 0) {
+            EXPECT_TRUE(plain.contains(uText)) << plain.toStdString();
+        } else {
+            EXPECT_TRUE(plain.contains(QStringLiteral("Tégla")));
+            EXPECT_TRUE(plain.contains(QStringLiteral("Hőszigetelés")));
+            EXPECT_TRUE(rtf.contains("\\trowd"));
+        }
+    }
+}
+
+TEST_F(PanelReportTest, PrintsThroughAPrinterIntoAPdfFile)
+{
+    CurrentPrintSettings().PrintMode = 1;
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    TPanelReport report(&references, store.get(), {20, 20, 15, 20});
+    report.Print(nullptr, printer);
+    EXPECT_TRUE(report.PrintStarted);
+    ASSERT_TRUE(QFile::exists(file));
+    const QString text = Text(file);
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_TRUE(text.contains(QStringLiteral("Külső fal A1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Hőszigetelés")));
+}
+
+// A thermal bridge's stored picture goes into the PDF as its JPEG bytes and
+// into the RTF as a PNG picture.
+TEST_F(PanelReportTest, AThermalBridgesPictureIsPrintedBesideItsData)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG", 85));
+    Panel bridge;
+    bridge.SetName(QStringLiteral("Födém csatlakozás"));
+    bridge.SetType(16);
+    bridge.simple = 1;
+    bridge.k = 0.35f;
+    bridge.Picture = jpeg;
+    store->CreateItem(ItemCode::Panel, 0, bridge.GetName());
+    ASSERT_TRUE(bridge.SaveToDB(*store));
+    std::vector<Reference> refs{{ItemCode::Panel, bridge.GetName(), 0}};
+    CurrentPrintSettings().PrintMode = 1;
+    {
+        TPanelReport report(&refs, store.get(), {20, 20, 15, 20});
+        QByteArray pdf;
+        ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
+        EXPECT_TRUE(pdf.contains("/DCTDecode"));
+        EXPECT_TRUE(pdf.contains(jpeg.left(300)));
+    }
+    {
+        TPanelReport report(&refs, store.get(), {20, 20, 15, 20});
+        const QByteArray rtf = report.RtfDocument(nullptr);
+        EXPECT_TRUE(rtf.contains("\\pngblip"));
+        EXPECT_TRUE(RTFToPlainText(rtf).contains(QStringLiteral("Födém csatlakozás")));
+    }
+    PrintingOptions().ThermalBridgePict = false;
+    TPanelReport without(&refs, store.get(), {20, 20, 15, 20});
+    QByteArray pdf;
+    ASSERT_TRUE(without.ExportPDF(nullptr, pdf));
+    EXPECT_FALSE(pdf.contains("/DCTDecode"));
+}
+
+TEST_F(PanelReportTest, MaterialsPrintAsATableWithoutTheProjectBlock)
+{
+    const qint32 group = store->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Falazók"));
+    Material brick;
+    brick.Type = mtThick;
+    brick.SetName(QStringLiteral("Kisméretű tégla"));
+    brick.ThermalCond = 0.78f;
+    brick.Density = 1800;
+    store->CreateItem(ItemCode::Material, group, brick.GetName());
+    ASSERT_TRUE(brick.SaveToDB(*store));
+    std::vector<Reference> refs{{ItemCode::Material, brick.GetName(), group}};
+    CurrentPrintSettings().PrintMode = 0;
+    PrintingOptions().PrintingFlagsNoProjekt = true;
+    TMaterialReport report(&refs, store.get(), {20, 20, 15, 20});
+    ASSERT_GT(report.Columns.ColumnCount(), 0);
+    const QString plain = RTFToPlainText(report.RtfDocument(nullptr));
+    EXPECT_TRUE(plain.contains(QStringLiteral("Kisméretű tégla"))) << plain.toStdString();
+    const int lambda = report.Columns.PositionOf(2);
+    ASSERT_GE(lambda, 0);
+    EXPECT_TRUE(plain.contains(brick.GetColumnText(*report.Columns.GetColumn(lambda)))) << plain.toStdString();
+    QByteArray pdf;
+    ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// The report frame's driver: page selection, the bands that can never fit,
+// the RTF document's head and foot, and the PDF export's failures.
+
+#include "ReportTestSupport.h"
+
+#include "core/reports/PdfDocument.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+// A table of synthetic rows, or one long block of text at the start.
+class RowsReport : public TBReport {
+public:
+    RowsReport(int rows, const TMarginsMM &margins) : TBReport(nullptr, nullptr, margins), m_rows(rows)
+    {
+        Columns.AddColumn(0, {QStringLiteral("Név")}).Width = 40;
+    }
+    bool NextItem() override
+    {
+        ++ItemIndex;
+        ItemState = 1;
+        return ItemIndex < m_rows;
+    }
+    int PrintSection(int kind, TRect &rect) override
+    {
+        if (kind == ReportStart && !StartBlock.isEmpty()) {
+            if (ItemState == 1) {
+                RTF.SetSize(0);
+                RTF.WriteText(StartBlock);
+                RTF.SetPosition(0);
+                ItemState = 2;
+            }
+            const int r = PrintRTF(rect, RTF, false);
+            if (r == Done)
+                ++StartDone;
+            return r;
+        }
+        if (kind == Item && FixedBlockMM > 0) {
+            if (!FitsOnPage(rect, FixedBlockMM))
+                return PageFull;
+            rect.Top += MMToPixelsX(FixedBlockMM);
+            ItemState = 0;
+            ++RowsDone;
+            return Done;
+        }
+        if (kind == Item && AlwaysFull)
+            return PageFull;
+        const int r = TBReport::PrintSection(kind, rect);
+        if (kind == Item && r == Done)
+            ++RowsDone;
+        return r;
+    }
+    void GetColumnText(const TListHeaderFormatCol &, QString &text) override
+    {
+        text = QStringLiteral("sor %1").arg(ItemIndex + 1);
+        SawDocumentOutput = SawDocumentOutput && Languages().DocumentOutput();
+        ++TextCalls;
+    }
+    bool SawDocumentOutput = true;
+    int TextCalls = 0;
+
+    QString StartBlock;
+    int FixedBlockMM = 0;
+    bool AlwaysFull = false;
+    int RowsDone = 0;
+    int StartDone = 0;
+
+private:
+    int m_rows;
+};
+
+class ReportFrameTest : public ReportTest {};
+
+TEST_F(ReportFrameTest, PageSelectionReadsRangesAndNumbers)
+{
+    struct Case {
+        const char *Selection;
+        qint16 Start;
+        std::vector<int> Selected; // of pages 1..6
+    };
+    const Case cases[] = {
+        {"", 1, {1, 2, 3, 4, 5, 6}}, {"2-3;5", 1, {2, 3, 5}}, {"2-3;5", 4, {2}},
+        {"x;3", 1, {3}},             {"3-", 1, {}},           {"1,6", 1, {1, 6}},
+    };
+    for (const Case &c : cases) {
+        CurrentPrintSettings().PageSelection = QString::fromLatin1(c.Selection);
+        CurrentPrintSettings().StartPageNumber = c.Start;
+        RowsReport report(0, {});
+        std::vector<int> selected;
+        for (int n = 1; n <= 6; ++n)
+            if (report.IsPageSelected(n))
+                selected.push_back(n);
+        EXPECT_EQ(selected, c.Selected) << c.Selection << " from " << c.Start;
+    }
+}
+
+TEST_F(ReportFrameTest, PreviewKeepsOnlyTheSelectedPages)
+{
+    CurrentPrintSettings().PageSelection = QStringLiteral("2-3");
+    RowsReport report(200, {20, 20, 20, 20});
+    report.Preview(nullptr);
+    EXPECT_GE(report.PagesRendered(), 4);
+    EXPECT_EQ(report.PageCount(), 2);
+    EXPECT_EQ(report.RowsDone, 200);
+}
+
+// Bands that could never fit used to ask for new pages forever.
+TEST_F(ReportFrameTest, BandsThatNeverFitEndTheReport)
+{
+    struct Case {
+        const char *What;
+        TMarginsMM Margins;
+        int FixedBlockMM;
+        bool LongBlock;
+        bool AlwaysFull;
+        int Rows;
+    };
+    const Case cases[] = {
+        // A body of 2 mm, lower than one table row.
+        {"row taller than the body", {20, 145, 20, 150}, 0, false, false, 3},
+        // A body of 50 mm with a 75 mm block per item.
+        {"fixed block on a short body", {20, 120, 20, 127}, 75, false, false, 3},
+        // A block of text taller than a body lower than half the page.
+        {"text block on a short body", {20, 100, 20, 100}, 0, true, false, 1},
+        // A section that answers "page full" whatever room it has.
+        {"section never satisfied", {20, 20, 20, 20}, 0, false, true, 2},
+    };
+    for (const Case &c : cases) {
+        for (bool pdf : {false, true}) {
+            RowsReport report(c.Rows, c.Margins);
+            report.FixedBlockMM = c.FixedBlockMM;
+            report.AlwaysFull = c.AlwaysFull;
+            if (c.LongBlock)
+                for (int i = 0; i < 80; ++i)
+                    report.StartBlock += QStringLiteral("Egy hosszú bekezdés szövege, %1.\\par ").arg(i);
+            if (pdf) {
+                QByteArray bytes;
+                ASSERT_TRUE(report.ExportPDF(nullptr, bytes)) << c.What << ": " << report.PdfError().toStdString();
+                EXPECT_TRUE(bytes.startsWith("%PDF"));
+            } else {
+                report.Preview(nullptr);
+            }
+            EXPECT_LT(report.PagesRendered(), 100) << c.What;
+            if (!c.AlwaysFull) {
+                EXPECT_EQ(report.RowsDone, c.Rows) << c.What;
+            }
+            if (c.LongBlock) {
+                EXPECT_EQ(report.StartDone, 1) << c.What;
+            }
+        }
+    }
+}
+
+TEST_F(ReportFrameTest, RtfFooterSignsOnlyWhenAskedAndTheFileEndsTheDocument)
+{
+    PrintingOptions().PrintingFlagsDate = true;
+    CurrentPrintSettings().ReportTitle = QStringLiteral("Cím {1}");
+    for (bool sign : {false, true}) {
+        programOptions.ProgramSign = sign;
+        programOptions.AuditorName = QStringLiteral("Teszt Elek");
+        RowsReport report(2, {});
+        const QByteArray rtf = report.RtfDocument(nullptr);
+        EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+        EXPECT_TRUE(rtf.endsWith("}"));
+        EXPECT_TRUE(rtf.contains("{\\header ")) << rtf.constData();
+        EXPECT_TRUE(rtf.contains("C\\u237?m \\{1\\}"));
+        EXPECT_TRUE(rtf.contains("{\\footer "));
+        EXPECT_EQ(rtf.contains("Teszt Elek"), sign);
+        EXPECT_TRUE(rtf.contains("sor 2\\cell "));
+        int depth = 0;
+        for (char ch : rtf)
+            depth += ch == '{' ? 1 : ch == '}' ? -1 : 0;
+        EXPECT_EQ(depth, 0);
+    }
+    // No title, no numbering: no header group; nothing in the foot: no footer.
+    PrintingOptions().PrintingFlagsDate = false;
+    CurrentPrintSettings().ReportTitle.clear();
+    programOptions.ProgramSign = false;
+    RowsReport bare(1, {});
+    const QByteArray rtf = bare.RtfDocument(nullptr);
+    EXPECT_FALSE(rtf.contains("{\\header"));
+    EXPECT_FALSE(rtf.contains("{\\footer"));
+}
+
+TEST_F(ReportFrameTest, PdfWithoutItsFontsFailsWithAMessageAndLeavesNoFile)
+{
+    QTemporaryDir empty;
+    SetPdfFontFolder(empty.path());
+    const QString target = empty.filePath(QStringLiteral("out.pdf"));
+    RowsReport report(1, {});
+    EXPECT_FALSE(report.ExportPDFToFile(nullptr, target));
+    EXPECT_FALSE(QFile::exists(target));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("LiberationSerif-Regular.ttf")));
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_PDFFONTMISSING"))));
+}
+
+TEST_F(ReportFrameTest, PdfWriteFailureLeavesNoPartialFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("missing/folder/out.pdf"));
+    RowsReport report(1, {});
+    EXPECT_FALSE(report.ExportPDFToFile(nullptr, target));
+    EXPECT_FALSE(QFile::exists(target));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_PDFFILEWRITEERROR"))));
+}
+
+// A JPEG held in memory (never a file) goes into the PDF as its own bytes.
+TEST_F(ReportFrameTest, JpegFromMemoryIsEmbeddedAsItIs)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG", 80));
+
+    class PictureReport : public RowsReport {
+    public:
+        using RowsReport::RowsReport;
+        int PrintSection(int kind, TRect &rect) override
+        {
+            if (kind == ReportStart) {
+                Picture.Paint(Page(), QRect(rect.Left, rect.Top, 80, 60));
+                rect.Top += 60;
+                return Done;
+            }
+            return RowsReport::PrintSection(kind, rect);
+        }
+        TMultiPicture Picture;
+    };
+    PictureReport report(0, {});
+    ASSERT_TRUE(report.Picture.LoadFromStream(jpeg));
+    EXPECT_TRUE(report.Picture.FileName().isEmpty());
+    EXPECT_EQ(report.Picture.Width(), 40);
+    QByteArray pdf;
+    ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
+    EXPECT_TRUE(pdf.contains("/DCTDecode"));
+    EXPECT_TRUE(pdf.contains(jpeg.left(200)));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// A table wider than the page body is drawn smaller until it fits.
+TEST_F(ReportFrameTest, AWideTableIsScaledToTheBody)
+{
+    class WideReport : public RowsReport {
+    public:
+        using RowsReport::RowsReport;
+        int PrintSection(int kind, TRect &rect) override
+        {
+            if (kind == Item) {
+                Size = FitTable(Columns);
+                Body = rect.Width();
+                Natural = TableFontSize();
+            }
+            return RowsReport::PrintSection(kind, rect);
+        }
+        int Size = 0, Body = 0, Natural = 0;
+    };
+    for (int columns : {2, 8}) {
+        WideReport report(1, {20, 20, 20, 20});
+        for (int i = 1; i < columns; ++i)
+            report.Columns.AddColumn(qint16(i), {QStringLiteral("x")}).Width = 25;
+        QByteArray pdf;
+        ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
+        const int chars = 40 + 25 * (columns - 1);
+        EXPECT_LE(chars * int(report.Size * 0.4 + 0.5), report.Body) << columns;
+        EXPECT_EQ(report.Size < report.Natural, columns == 8) << columns;
+    }
+}
+
+// Every output writes its texts in the document language, and leaves the
+// language as it was afterwards.
+TEST_F(ReportFrameTest, EveryOutputIsADocumentOutput)
+{
+    QTemporaryDir files;
+    const std::function<void(RowsReport &)> outputs[] = {
+        [](RowsReport &r) { r.Preview(nullptr); },
+        [](RowsReport &r) { r.RtfDocument(nullptr); },
+        [&](RowsReport &r) { r.ExportToFile(nullptr, files.filePath(QStringLiteral("a.rtf"))); },
+        [&](RowsReport &r) { r.ExportPDFToFile(nullptr, files.filePath(QStringLiteral("a.pdf"))); },
+        [](RowsReport &r) {
+            QByteArray bytes;
+            r.ExportPDF(nullptr, bytes);
+        },
+    };
+    for (const auto &output : outputs) {
+        RowsReport report(3, {});
+        ASSERT_FALSE(Languages().DocumentOutput());
+        output(report);
+        EXPECT_GE(report.TextCalls, 3);
+        EXPECT_TRUE(report.SawDocumentOutput);
+        EXPECT_FALSE(Languages().DocumentOutput());
+    }
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The RTF renderer's tokens and layout on a page of fixed metrics, and the
+// escaping of user texts.
+
+#include "reports/ReportPage.h"
+#include "reports/RtfPrint.h"
+
+#include "core/PrintfStringStream.h"
+#include "core/Stream.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every character 10 units wide, every line 12 high, 72 units per inch; what
+// is drawn is recorded with its place and font.
+class FixedPage : public TBPage {
+public:
+    struct Drawn {
+        int X, Y;
+        QString Text;
+        int Face;
+        bool Symbol;
+        double Points;
+    };
+    int OutputMode() const override { return PdfOutput; }
+    int PixelsPerInch() const override { return 72; }
+    void SelectFont(int face, bool symbol, double points) override
+    {
+        m_face = face;
+        m_symbol = symbol;
+        m_points = points;
+    }
+    int TextWidth(const QString &text) override { return 10 * int(text.size()); }
+    int LineHeight() override { return 12; }
+    void DrawText(int x, int y, const QString &text) override { Items.push_back({x, y, text, m_face, m_symbol, m_points}); }
+    void DrawPicture(const QRect &, const QImage &, const QByteArray &) override {}
+    void DrawLine(int, int, int, int) override {}
+    std::vector<Drawn> Items;
+
+private:
+    int m_face = 0;
+    bool m_symbol = false;
+    double m_points = 0;
+};
+
+TMemoryStream StreamOf(const QByteArray &bytes)
+{
+    return TMemoryStream(bytes);
+}
+
+TEST(RtfPrint, TokensOfTheReportTexts)
+{
+    struct Case {
+        QByteArray Rtf;
+        QStringList Tokens; // kind:param:text
+    };
+    const Case cases[] = {
+        {"a\\{b\\}c\\\\d", {"0:1:a{b}c\\d"}},
+        {"\\fs16 x", {"12:16:", "0:1:x"}},
+        {"\\li-200\\tx", {"5:-200:", "8:1:"}},
+        // Signed and unsigned forms of a character above 32767.
+        {"\\u-3?\\u65533?", {"0:1:\xEF\xBF\xBD\xEF\xBF\xBD"}},
+        {"\\u337?x", {"0:1:\xC5\x91x"}},
+        // A NUL byte is consumed and carries nothing.
+        {QByteArray("ab\0cd\\par", 9), {"0:1:abcd", "3:1:"}},
+        {QByteArray("\0\0", 2), {}},
+        {"\\'e9\\*x", {"19:1:", "0:1:'e9", "19:1:", "0:1:*x"}},
+        {"{\\b1 y}\t\r\n", {"1:1:", "10:1:", "0:1:y", "2:1:", "9:1:", "19:1:", "19:1:"}},
+    };
+    for (const Case &c : cases) {
+        TMemoryStream stream = StreamOf(c.Rtf);
+        RTFPrint scanner;
+        QStringList tokens;
+        while (scanner.NextToken(stream))
+            tokens << QStringLiteral("%1:%2:%3").arg(scanner.TokenKind).arg(scanner.TokenParam).arg(scanner.TokenText);
+        EXPECT_EQ(tokens, c.Tokens) << c.Rtf.constData();
+        EXPECT_EQ(stream.Position(), stream.Size());
+    }
+}
+
+TEST(RtfPrint, PlainTextOfATitleAndALine)
+{
+    EXPECT_EQ(RTFToPlainText(QByteArray("{\\b Title}\\par Line\\tab 2\\par ")), QStringLiteral("Title\nLine2\n"));
+    EXPECT_EQ(RTFToPlainText(QByteArray("A\\u-3?B\0C", 10)), QString::fromUtf8("A\xEF\xBF\xBD" "BC"));
+}
+
+TEST(RtfPrint, EscapingProtectsBracesAndDropsNul)
+{
+    EXPECT_EQ(EscapeRTF(QStringLiteral("{x}\\")), QStringLiteral("\\{x\\}\\\\"));
+    EXPECT_EQ(EscapeRTF(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(EscapeRTF(QString::fromUtf16(u"a\0b", 3)), QStringLiteral("ab"));
+}
+
+TEST(RtfPrint, LayoutMovesDownByLinesAndSpacing)
+{
+    struct Case {
+        QByteArray Rtf;
+        int Advance;
+    };
+    // 240 twips are 12 units at 72 units per inch.
+    const Case cases[] = {
+        {"abc\\par", 12}, {"abc", 0}, {"\\par\\par", 24}, {"\\sa240 abc\\par", 24}, {"\\sb240 abc\\par", 24},
+    };
+    for (const Case &c : cases) {
+        FixedPage page;
+        TRect rect{0, 100, 500, 800};
+        TMemoryStream stream = StreamOf(c.Rtf);
+        RTFPrint renderer;
+        renderer.Render(page, rect, stream, false);
+        EXPECT_EQ(rect.Top - 100, c.Advance) << c.Rtf.constData();
+    }
+}
+
+TEST(RtfPrint, RightTabBoldGroupsWrapAndSizes)
+{
+    FixedPage page;
+    TRect rect{0, 0, 100, 800};
+    // 2000 twips = 100 units: "12" ends there.
+    TMemoryStream stream = StreamOf("\\tqr\\tx2000 Left\\tab 12\\par {\\b bold} plain\\par \\fs16 aaaa bbbb cccc\\par ");
+    RTFPrint renderer;
+    renderer.Render(page, rect, stream, false);
+    ASSERT_GE(page.Items.size(), 6u);
+    EXPECT_EQ(page.Items[1].Text, QStringLiteral("12"));
+    EXPECT_EQ(page.Items[1].X, 80);
+    EXPECT_EQ(page.Items[2].Text, QStringLiteral("bold"));
+    EXPECT_EQ(page.Items[2].Face, 1);
+    EXPECT_EQ(page.Items[3].Text, QStringLiteral(" "));
+    EXPECT_EQ(page.Items[3].Face, 0);
+    // Words wrap at the right edge and start again at the left indent.
+    const auto &last = page.Items.back();
+    EXPECT_EQ(last.Text, QStringLiteral("cccc"));
+    EXPECT_EQ(last.X, 0);
+    EXPECT_GT(last.Y, page.Items[4].Y);
+    EXPECT_EQ(last.Points, 8);
+}
+
+} // namespace
