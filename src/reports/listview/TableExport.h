@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 
 #include <QByteArray>
@@ -45,6 +46,9 @@ private:
         bool Rich = false;
     };
     void AppendText(const QString &text);
+    // The table is a document: its titles and texts are in the document
+    // language for as long as it is being written.
+    DocumentOutputScope m_documentOutput;
     std::vector<std::vector<Cell>> m_rows;
     bool m_workbook = false;
 };

@@ -151,3 +151,13 @@ TEST_F(TableExportTest, AHeaderWithoutAListExportsItsTitles)
     EXPECT_EQ(xml.count("ss:Type=\"String\""), 6);
     EXPECT_TRUE(xml.contains("<Data ss:Type=\"Number\">-3e2</Data>"));
 }
+
+TEST_F(TableExportTest, TheTableIsWrittenAsADocument)
+{
+    EXPECT_FALSE(Languages().DocumentOutput());
+    {
+        TTableClipboardStream stream;
+        EXPECT_TRUE(Languages().DocumentOutput());
+    }
+    EXPECT_FALSE(Languages().DocumentOutput());
+}
