@@ -3,6 +3,8 @@
 #include "core/Exception.h"
 #include "storage/ProjektOptions.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <exception>
 
@@ -14,6 +16,31 @@ RoomProjectValues RoomProjectValues::From(const TProjektOptions &options)
 float RoundHalfUp(double x)
 {
     return float(std::floor(x + 0.5));
+}
+
+QString TransCoefficientsText(const std::array<float, 4> &coefficients)
+{
+    QStringList parts;
+    for (float c : coefficients) {
+        if (c == 0)
+            parts << QStringLiteral("0");
+        else if (c < 1000)
+            parts << QString::number(c, 'g', 4);
+        else
+            parts << QString::number(c, 'f', 0);
+    }
+    return parts.join(QLatin1Char('+'));
+}
+
+QString InfiltrationText(const RoomLoadData &room, const RoomLoadResults &results)
+{
+    const auto fixed = [](float v) { return QString::number(v, 'f', 0); };
+    QString text = room.Isn50 == 0 ? QStringLiteral("0; ") : fixed(results.n50Power) + QStringLiteral("; ");
+    if (FiltrationMode(room.Mode) == FiltrationMode::AirFlow)
+        text += QStringLiteral("0; ") + fixed(results.FiltBasePower);
+    else
+        text += fixed(results.FiltBasePower) + QStringLiteral("; 0");
+    return text;
 }
 
 float RoomOutsideTemp(const RoomLoadData &room, const RoomProjectValues &project)

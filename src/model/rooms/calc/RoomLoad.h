@@ -114,6 +114,13 @@ struct RoomLoadResults {
     float GetPeakCoolingLoad() const { return SumValues[GetPeakCoolingHour()][7]; }
 };
 
+// The four coefficients joined by "+": 0 as "0", below 1000 with 4
+// significant digits, from 1000 on without decimals.
+QString TransCoefficientsText(const std::array<float, 4> &coefficients);
+// "n50 load; filtration load; 0" (with mode 2: "n50 load; 0; air-flow load"),
+// each without decimals; the n50 part is 0 without the n50 check.
+QString InfiltrationText(const RoomLoadData &room, const RoomLoadResults &results);
+
 // The room's outside design temperature.
 float RoomOutsideTemp(const RoomLoadData &room, const RoomProjectValues &project);
 // The temperature of the air entering the room.

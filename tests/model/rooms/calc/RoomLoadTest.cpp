@@ -101,6 +101,23 @@ TEST_F(RoomLoadTest, HandComputedCornerRoom)
     EXPECT_EQ(r.Power, 524 + 321 - 71);
     EXPECT_FLOAT_EQ(r.CalculatedMass, 1687.5f + 1620);
     EXPECT_FLOAT_EQ(r.TotalMass, 2000 + 1687.5f + 1620);
+    EXPECT_EQ(TransCoefficientsText(r.TransCoefficients), QStringLiteral("8.886+0+2.486+3.6"));
+    EXPECT_EQ(InfiltrationText(CornerRoom(), r), QStringLiteral("77; 321; 0"));
+}
+
+TEST_F(RoomLoadTest, CoefficientAndInfiltrationTexts)
+{
+    EXPECT_EQ(TransCoefficientsText({1234.6f, 0, 999.94f, -2.5f}), QStringLiteral("1235+0+999.9+-2.5"));
+    RoomLoadData room;
+    RoomLoadResults r;
+    r.n50Power = 77;
+    r.FiltBasePower = 714.4f;
+    room.Mode = 2;
+    EXPECT_EQ(InfiltrationText(room, r), QStringLiteral("0; 0; 714"));
+    room.Isn50 = 1;
+    EXPECT_EQ(InfiltrationText(room, r), QStringLiteral("77; 0; 714"));
+    room.Mode = 0;
+    EXPECT_EQ(InfiltrationText(room, r), QStringLiteral("77; 714; 0"));
 }
 
 TEST_F(RoomLoadTest, TheFourFiltrationModes)
