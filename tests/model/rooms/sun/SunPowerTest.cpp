@@ -102,6 +102,34 @@ TEST_F(SunPowerTest, GlazingGainWithoutAndWithAnEmptyCovering)
     EXPECT_EQ(again.ISRG, south.ISRG);
 }
 
+TEST_F(SunPowerTest, AnOverhangShadesTheDirectPartsOnly)
+{
+    CoveringSource source;
+    source.Azimuth = 180;
+    source.Tilt = 90;
+    source.Sides[2] = {1.5f, 0, 0.1f, 1.0f}; // 1 m deep, 0.1 m above 1.5 m of glass
+    const ENISO52010Covering overhang(source);
+    ASSERT_NE(overhang.Flags, 0);
+    const ENISO52010Plane plane(180, 90);
+
+    const SunPower open(180, 90, 0);
+    SunPower shaded(180, 90, 0);
+    shaded.CalcISRG(plane, &overhang, 1);
+    int shadedHours = 0;
+    for (int h = 0; h < 24; ++h) {
+        const SunPower::SunRow r = shaded.GetSunRow(h);
+        const float factor =
+            open.IDir[h] > 0.01f ? overhang.GetShadingFactor(plane, ENISO52010Hour(180 - r.Azimut, r.z)) : 1.0f;
+        EXPECT_FLOAT_EQ(shaded.IDir[h], open.IDir[h] * factor) << h;
+        EXPECT_FLOAT_EQ(shaded.IDiffi[h], open.IDiffi[h] * factor) << h;
+        EXPECT_EQ(shaded.IDiff0[h], open.IDiff0[h]) << h;
+        shadedHours += factor < 1;
+    }
+    // The high noon sun is shaded by the overhang.
+    EXPECT_LT(shaded.IDir[12], open.IDir[12]);
+    EXPECT_GT(shadedHours, 0);
+}
+
 TEST_F(SunPowerTest, ReductionSkipsMorningZerosAndKeepsTheFirstTwoAfternoonZeros)
 {
     SetStorageReduction({StorageReductionRow{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
