@@ -1,5 +1,6 @@
 #include "RoomLoad.h"
 
+#include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "storage/ProjektOptions.h"
 
@@ -210,6 +211,11 @@ const RoomLoadResults &RoomLoadCalculation::Finish()
             row[7] += row[k];
     }
     return m_results;
+}
+
+void MarkRoomCalculation(const QString &groupPath, const QString &name)
+{
+    LogCalculationTime(QStringLiteral("Room::Calculate ") + groupPath + QLatin1Char('\\') + name, false);
 }
 
 RoomCalcStatus CalculateRoomInto(RoomLoadResults &stored, const std::function<RoomLoadResults()> &calculate)

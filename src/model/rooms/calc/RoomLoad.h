@@ -163,6 +163,10 @@ private:
     RoomLoadResults m_results;
 };
 
+// The timing mark of a room's calculation: "Room::Calculate " + the group
+// path + "\" + the name, under the debug flag "Time".
+void MarkRoomCalculation(const QString &groupPath, const QString &name);
+
 // Whether the last calculation of a room failed, and why. A failed room keeps
 // the results it had; the consistency checker lists it.
 struct RoomCalcStatus {

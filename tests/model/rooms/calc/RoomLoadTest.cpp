@@ -1,6 +1,7 @@
 #include "model/rooms/calc/RoomLoad.h"
 #include "model/rooms/sun/SunPower.h"
 
+#include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "energy/climate/SolarGeometry.h"
@@ -326,6 +327,22 @@ TEST_F(RoomLoadTest, AFailedCalculationKeepsTheStoredResults)
 
     RoomLoadCalculation calc(CornerRoom(), Project());
     EXPECT_THROW(calc.AddBoundary(Share(4, 10)), Exception);
+}
+
+TEST_F(RoomLoadTest, TheTimingMarkNamesTheRoomByItsPath)
+{
+    QStringList marks;
+    DebugHooks hooks;
+    hooks.LogElapsed = [&](const QString &text, bool restart) {
+        marks << text;
+        EXPECT_FALSE(restart);
+    };
+    SetDebugHooks(hooks);
+    MarkRoomCalculation(QStringLiteral("Ground floor\\Flat 1"), QStringLiteral("Kitchen"));
+    EXPECT_EQ(marks, QStringList{QStringLiteral("Room::Calculate Ground floor\\Flat 1\\Kitchen")});
+    SetDebugHooks({});
+    MarkRoomCalculation(QStringLiteral("x"), QStringLiteral("y")); // no window: nothing
+    EXPECT_EQ(marks.size(), 1);
 }
 
 } // namespace
