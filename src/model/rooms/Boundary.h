@@ -9,9 +9,13 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class MyMemoryStream;
+class Panel;
+class Room;
 class TProjektOptions;
+struct BoundaryCalcContext;
 
 // The shading element at one side of a window (h, k, s, d in metres) is the
 // climate calculator's CoveringSide, so a boundary hands its sides over as
@@ -30,6 +34,14 @@ void WriteXML(const CoveringSide &side, int index, XmlNode parent);
 // The four attributes; answers "Index", -1 when it is missing.
 int ReadXML(CoveringSide &side, const XmlNode &element);
 } // namespace CoveringSides
+
+// The opening and wall areas of one direction that the room's check sums.
+struct ASumStructType {
+    qint16 Compass = -1; // -1 for elements that are not outside elements
+    qint16 Gradient = 90;
+    float Sum = 0;      // opening areas less the areas subtracted from walls
+    float WallArea = 0; // net wall area
+};
 
 // One surface of a room: a wall, window, door, floor, ceiling, roof or linear
 // thermal bridge, held by value in its room. A plain record; its type decides
@@ -122,6 +134,33 @@ public:
     // What the climate calculator builds its covering from.
     CoveringSource GetCoveringSource() const;
 
+    // The calculation. Calculate is the boundary's share of its room's
+    // calculation: its area, winter heat loss, solar gain, masses, radiation
+    // sums, energetic value and hourly summer loads, added to the room.
+    bool Calculate(Room &room, const BoundaryCalcContext &context);
+    // The U of a floor on the ground (EN ISO 13370 slab on ground), stored.
+    float CalcFloorOnGroundU();
+    // The summer load of an opaque outside surface from the hourly
+    // irradiance on its plane (W/m2).
+    void CalcWallPower(float roomTemp, const std::array<float, Hours> &irradiance, const TProjektOptions *options);
+    // The summer load of a glazed outside surface from the hourly solar gain
+    // of standard glass through its plane and covering (W/m2).
+    void CalcWindowPower(float roomTemp, const std::array<float, Hours> &glazingGain, const TProjektOptions *options);
+    // Runs the window calculation of a glazed boundary and takes its U,
+    // g-value and glass ratio.
+    void ApplyWindowCalc();
+    // Takes over a structure and keeps its sizes.
+    void SetPanel(const Panel &panel);
+    // Turns an oriented boundary: mirrored about the axis, else by the angle.
+    void Rotate(bool mirror, int axis, int angle);
+    // The boundary record of a Saldrin project.
+    void ImportSaldrin(MyMemoryStream &stream);
+    void AddLengthAndArea(const Boundary &other);
+    void AddAreaByDirection(float roomHeight, bool allWindDoorNeedSubstract, std::vector<ASumStructType> &sums) const;
+    // U with the night shutters: 0.7 U + 0.3 / (FNightPlusR + 1/U) when both
+    // are above 0, else U.
+    float GetEnergeticU() const;
+
     // The stored forms. ReadStream gets the room's class version and the
     // position where the room chunk holding the record ends (0 for the
     // layouts without chunks); it answers false when the record did not fit.
@@ -140,6 +179,10 @@ private:
 // The inside heat-transfer coefficient of older forms as a resistance: 0 for
 // a coefficient of 0 or less, else 1/coefficient rounded to 0.01.
 float InsideCoefficientToRsi(float alpha);
+
+// The heating-season solar gain through 1 m2 of glazing, W/m2, of the solar
+// class 0 or 1 (0 for the others).
+float HeatingSolarGain(qint16 compass, qint16 gradient, qint32 sunFactor);
 
 // The design-day outdoor temperature of an hour: the project's user-defined
 // hourly value when its summer meteorology is user defined, else built in.

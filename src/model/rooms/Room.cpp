@@ -178,6 +178,22 @@ void Room::AddHourlyCoolingLoad(const std::array<float, Hours> &values, int colu
         SumValues[size_t(h)][size_t(column)] += values[size_t(h)];
 }
 
+float Room::GetOutsideDesignTemp(const TProjektOptions *options) const
+{
+    if (Heating.IsOutSideTempVariable != 0 && options)
+        return options->Heating.OutSideTemp;
+    return Heating.OutSideTemp;
+}
+
+float Room::GetOutsideWallLength() const
+{
+    float length = 0;
+    for (const Boundary &b : Boundaries)
+        if (b.Type.IsExternal() && !b.Type.IsHorizontal() && b.Type.IsWall() && (b.Type.IsMassive() || b.Type.IsOpening()))
+            length += b.NumOf * b.x;
+    return length;
+}
+
 Radiator *Room::GetRadiator(int index)
 {
     if (index < 0 || index >= int(Radiators.size()))

@@ -133,6 +133,12 @@ public:
     // Adds 24 hourly values to one column of SumValues.
     void AddHourlyCoolingLoad(const std::array<float, Hours> &values, int column);
     float GetAirVolume() const { return GivedVolume > 0 ? GivedVolume : CalculatedVolume; }
+    // The project's heating outside temperature while IsOutSideTempVariable
+    // is set (and there are options), else the room's own.
+    float GetOutsideDesignTemp(const TProjektOptions *options) const;
+    // NumOf x x over the outside, massive, non-horizontal walls and the
+    // openings that count as walls.
+    float GetOutsideWallLength() const;
     // Refreshes the radiator's owner texts; index in 0..count-1.
     Radiator *GetRadiator(int index);
 
