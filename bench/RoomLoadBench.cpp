@@ -1,8 +1,11 @@
+#include "model/rooms/Room.h"
+#include "model/rooms/calc/RoomCalculate.h"
 #include "model/rooms/calc/RoomLoad.h"
 #include "model/rooms/sun/SunPower.h"
 
 #include "core/ProgramState.h"
 #include "energy/climate/SolarGeometry.h"
+#include "storage/ProjektOptions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +96,60 @@ void BM_RecalculateAllRooms(benchmark::State &state)
     state.SetComplexityN(rooms);
 }
 BENCHMARK(BM_RecalculateAllRooms)->Arg(100)->Arg(2000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// The same project as rooms with their boundaries and gains, through the
+// whole room calculation (boundaries, sun, gains, storing the results).
+Boundary BenchBoundaryOf(qint16 type, float x, float y, float u, qint16 compass)
+{
+    Boundary b;
+    b.Type.Set(type);
+    b.NumOf = 1;
+    b.x = x;
+    b.y = y;
+    b.U = u;
+    b.Compass = compass;
+    b.Gradient = PanelType(type).IsHorizontal() ? 0 : 90;
+    return b;
+}
+
+std::vector<Room> MakeRooms(int count, const TProjektOptions &options)
+{
+    std::vector<Room> rooms;
+    rooms.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Room room(&options);
+        room.Area = 12 + i % 17;
+        room.Height = 2.7f;
+        room.Heating.Filtration.AirChangeFact = 0.5f;
+        room.Heating.Isn50 = 1;
+        room.Heating.n50 = 3;
+        room.Heating.n50eFactor = 0.02f;
+        room.Boundaries = {BenchBoundaryOf(0, 4, 2.7f, 0.24f, 0),     BenchBoundaryOf(0, 4, 2.7f, 0.24f, 90),
+                           BenchBoundaryOf(0, 4, 2.7f, 0.24f, 180),   BenchBoundaryOf(0, 4, 2.7f, 0.24f, 270),
+                           BenchBoundaryOf(10, 1.5f, 1.5f, 1.1f, 180), BenchBoundaryOf(10, 1.2f, 1.2f, 1.1f, 270),
+                           BenchBoundaryOf(2, 8, 0, 0.6f, 0),         BenchBoundaryOf(4, 4, 4, 0.2f, 0)};
+        room.Occupants.resize(1);
+        room.Lighting.resize(1);
+        rooms.push_back(std::move(room));
+    }
+    return rooms;
+}
+
+void BM_CalculateAllRooms(benchmark::State &state)
+{
+    ScopedProgramState programState;
+    TProjektOptions options;
+    options.Heating.ByEN12831 = 1;
+    const int count = int(state.range(0));
+    std::vector<Room> rooms = MakeRooms(count, options);
+    for (auto _ : state) {
+        for (Room &room : rooms)
+            benchmark::DoNotOptimize(CalculateRoom(room, &options));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CalculateAllRooms)->Arg(100)->Arg(2000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
