@@ -20,6 +20,12 @@ void WriteDebugLog(const QString &line, const QString &category)
         Hooks().WriteLog(line, category);
 }
 
+void LogCalculationTime(const QString &text, bool restart)
+{
+    if (Hooks().LogElapsed)
+        Hooks().LogElapsed(text, restart);
+}
+
 DebugHooks SetDebugHooks(DebugHooks hooks)
 {
     DebugHooks previous = std::move(Hooks());

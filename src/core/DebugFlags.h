@@ -10,10 +10,15 @@
 // off and every log line goes nowhere.
 bool IsDebugFlagSet(const QString &flag);
 void WriteDebugLog(const QString &line, const QString &category);
+// A timing mark of the calculations: the window writes the text with the
+// seconds since the previous mark while the flag "Time" is on; restart
+// forgets the previous mark.
+void LogCalculationTime(const QString &text, bool restart = false);
 
 struct DebugHooks {
     std::function<bool(const QString &flag)> IsFlagSet;
     std::function<void(const QString &line, const QString &category)> WriteLog;
+    std::function<void(const QString &text, bool restart)> LogElapsed;
 };
 
 // Installs the window's answers (empty members restore the defaults) and

@@ -144,6 +144,7 @@ void TDebugLog::InstallHooks()
     DebugHooks hooks;
     hooks.IsFlagSet = [this](const QString &flag) { return IsDebugFlagSet(flag); };
     hooks.WriteLog = [this](const QString &line, const QString &category) { WriteDebugLog(line, category); };
+    hooks.LogElapsed = [this](const QString &text, bool restart) { LogElapsedTime(text, restart); };
     SetDebugHooks(std::move(hooks));
     m_hooksInstalled = true;
 }

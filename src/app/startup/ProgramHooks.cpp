@@ -7,6 +7,7 @@
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/rooms/RoomRegistration.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
 #include "reports/columns/ColumnFormat.h"
@@ -25,6 +26,7 @@ void InstallProgramHooks()
 {
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
     RegisterFabricItems();
+    RegisterRoomItems();
 
     CatalogueServices services = CurrentCatalogueServices();
     services.ClearCopyMarks = [](DBItem &copy, int kind) {

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "energy/climate/Covering.h"
+#include "model/fabric/OtherSide.h"
+#include "model/fabric/StructureKinds.h"
+#include "model/fabric/WindowCalc.h"
+#include "platform/Xml.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class MyMemoryStream;
+class Panel;
+class Room;
+class TProjektOptions;
+struct BoundaryCalcContext;
+
+// The shading element at one side of a window (h, k, s, d in metres) is the
+// climate calculator's CoveringSide, so a boundary hands its sides over as
+// they are. These are the boundary's own operations on one side.
+namespace CoveringSides {
+// A side shades when it has a glazed length and a depth.
+bool IsActive(const CoveringSide &side);
+// The angle of the obstacle seen from the middle of the glazing, degrees.
+float GetAngle(const CoveringSide &side, int index);
+// Older forms gave an overhang by a shadow tangent and a height ratio.
+void SetFromRatios(CoveringSide &side, float tangent, float ratio);
+void ReadStream(CoveringSide &side, MyMemoryStream &stream);
+void WriteStream(const CoveringSide &side, MyMemoryStream &stream);
+// "CoveringSide" with Index, h, k, s, d; written only when d > 0.
+void WriteXML(const CoveringSide &side, int index, XmlNode parent);
+// The four attributes; answers "Index", -1 when it is missing.
+int ReadXML(CoveringSide &side, const XmlNode &element);
+} // namespace CoveringSides
+
+// The opening and wall areas of one direction that the room's check sums.
+struct ASumStructType {
+    qint16 Compass = -1; // -1 for elements that are not outside elements
+    qint16 Gradient = 90;
+    float Sum = 0;      // opening areas less the areas subtracted from walls
+    float WallArea = 0; // net wall area
+};
+
+// One surface of a room: a wall, window, door, floor, ceiling, roof or linear
+// thermal bridge, held by value in its room. A plain record; its type decides
+// which of its field groups the calculations and the XML form use.
+class Boundary {
+public:
+    // The ratio between a glass factor and a g-value.
+    static constexpr float GlassFactorToG = 0.87f;
+    static constexpr int CoveringSectors = 12;
+    static constexpr int Hours = 24;
+
+    // The options give IDiffFactor; without options it is 1.
+    explicit Boundary(const TProjektOptions *options = nullptr);
+
+    QString Name;
+    PanelType Type{qint16(PanelType::Unset)};
+    qint16 NumOf = 0;
+    float x = 0;
+    float y = 0;
+    float MinA = 0;
+    float U = 0;
+    float dUtb = 0;
+    float Mass = 0;
+    float HeatMass = 0;
+    float HeatCapacity = 0;
+    qint16 Compass = 0;
+    qint16 Gradient = 90;
+    float DampFactor = 0;
+    float Delay = 0;
+    float Rsi = 0;
+    float Absorption = 0.7f;
+    float Emission = 0.9f;
+    float GlassRatio = 100;
+    float InfiltrationFactor = 0;
+    float InfiltrationLength = 0;
+    qint32 SunFactor = 0;
+    qint16 GlassMode = 0;
+    float GlassFactor = 1.0f;
+    // Read only while GlassMode is set; starts as the g-value of the glass
+    // factor so that every path sees a defined value.
+    float GlassgValue = GlassFactorToG * 1.0f;
+    qint32 ShadowMode = 0;
+    float ShadowFactor = 1.0f;
+    float IDiffFactor = 1.0f;
+    std::array<quint8, CoveringSectors> Covering{};
+    std::array<CoveringSide, 4> Sides{}; // the CoveringSide records 0-3
+    TOthersideTempClass OverSideTemp;
+    float A = 0;
+    float HeatingPower = 0;
+    std::array<float, Hours> CoolingPower{};
+    qint16 ShownHour = 0; // run time only
+    float FISRG = 0;
+    float FISRGSum = 0;
+    float FISRGSummer = 0;
+    float FISRGMin = 0;
+    float FISRGSumMin = 0;
+    float FISRGSumNoCover = 0;
+    float Fdt = 0;
+    float FEarthLambda = 2.0f;
+    float FPszi = 0;
+    float Floorz = 0;
+    float PlinthWallU = 0;
+    float FNightPlusR = 0;
+    float FShadowFactorWinter = 1.0f;
+    QString ZEZI;
+    float WallFloorPszi = 0;
+    WindowCalcClass WindowCalc;
+    qint16 Options = 0;
+
+    Boundary &Assign(const Boundary &other)
+    {
+        *this = other;
+        return *this;
+    }
+
+    // Zeroes the heat loss and the hourly loads; with clearSolarSums (the
+    // program holds its orientation radiation cache) also the FISRG values.
+    void ClearResults(bool clearSolarSums);
+
+    // Glazing.
+    float GetGlassFactor() const;
+    float GetGlassgValue() const;
+    void SetCoveringBit(int sector, int band, bool on);
+    bool HasCovering() const;
+    // The share of the diffuse sky the coverings leave visible, 0..1.
+    float GetCoveringFactor() const;
+    void UpdateCoveringSides();
+    // 2 earth contact, 0 outside, 3 toward a space unheated in winter, 1 else.
+    int GetLossClass() const;
+    // What the climate calculator builds its covering from.
+    CoveringSource GetCoveringSource() const;
+
+    // The calculation. Calculate is the boundary's share of its room's
+    // calculation: its area, winter heat loss, solar gain, masses, radiation
+    // sums, energetic value and hourly summer loads, added to the room.
+    bool Calculate(Room &room, const BoundaryCalcContext &context);
+    // The U of a floor on the ground (EN ISO 13370 slab on ground), stored.
+    float CalcFloorOnGroundU();
+    // The summer load of an opaque outside surface from the hourly
+    // irradiance on its plane (W/m2).
+    void CalcWallPower(float roomTemp, const std::array<float, Hours> &irradiance, const TProjektOptions *options);
+    // The summer load of a glazed outside surface from the hourly solar gain
+    // of standard glass through its plane and covering (W/m2).
+    void CalcWindowPower(float roomTemp, const std::array<float, Hours> &glazingGain, const TProjektOptions *options);
+    // Runs the window calculation of a glazed boundary and takes its U,
+    // g-value and glass ratio.
+    void ApplyWindowCalc();
+    // Takes over a structure and keeps its sizes.
+    void SetPanel(const Panel &panel);
+    // Turns an oriented boundary: mirrored about the axis, else by the angle.
+    void Rotate(bool mirror, int axis, int angle);
+    // The boundary record of a Saldrin project.
+    void ImportSaldrin(MyMemoryStream &stream);
+    void AddLengthAndArea(const Boundary &other);
+    void AddAreaByDirection(float roomHeight, bool allWindDoorNeedSubstract, std::vector<ASumStructType> &sums) const;
+    // U with the night shutters: 0.7 U + 0.3 / (FNightPlusR + 1/U) when both
+    // are above 0, else U.
+    float GetEnergeticU() const;
+
+    // The stored forms. ReadStream gets the room's class version and the
+    // position where the room chunk holding the record ends (0 for the
+    // layouts without chunks); it answers false when the record did not fit.
+    bool WriteStream(MyMemoryStream &stream) const;
+    bool ReadStream(MyMemoryStream &stream, qint16 roomVersion, qint64 chunkEnd);
+    void ReadZEZI(MyMemoryStream &stream);
+    void WriteXML(XmlNode parent) const;
+    bool ReadXML(const XmlNode &node);
+
+private:
+    bool ReadFlat(MyMemoryStream &stream, qint16 roomVersion, qint64 chunkEnd);
+    bool ReadChunks(MyMemoryStream &stream, qint64 chunkEnd);
+    void ConvertShading(float tangent, float ratio);
+};
+
+// The inside heat-transfer coefficient of older forms as a resistance: 0 for
+// a coefficient of 0 or less, else 1/coefficient rounded to 0.01.
+float InsideCoefficientToRsi(float alpha);
+
+// The heating-season solar gain through 1 m2 of glazing, W/m2, of the solar
+// class 0 or 1 (0 for the others).
+float HeatingSolarGain(qint16 compass, qint16 gradient, qint32 sunFactor);
+
+// The design-day outdoor temperature of an hour: the project's user-defined
+// hourly value when its summer meteorology is user defined, else built in.
+float GetSummerOutdoorTemperature(int hour, const TProjektOptions *options);

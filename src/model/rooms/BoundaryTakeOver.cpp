@@ -1,0 +1,152 @@
+#include "Boundary.h"
+
+#include "core/Stream.h"
+#include "core/TextHelpers.h"
+#include "model/fabric/Panel.h"
+
+#include <QtGlobal>
+
+void Boundary::SetPanel(const Panel &panel)
+{
+    Name = panel.GetName();
+    Type = panel.Type;
+    U = panel.k;
+    if (Type.HasInfiltration())
+        InfiltrationFactor = panel.InfiltrationFactor;
+    if (Type.IsMassive()) {
+        Mass = panel.Mass;
+        HeatMass = panel.HeatMass;
+        HeatCapacity = panel.HeatCapacity;
+        DampFactor = panel.DampFactor;
+        Delay = panel.Delay;
+        Rsi = panel.Rsi;
+    }
+    const bool oriented = Type.IsOriented();
+    const bool glazed = Type.IsGlazed();
+    if (oriented && !glazed && !Type.IsLinearBridge() && panel.ExtendedOutside != 0) {
+        Absorption = panel.Absorption;
+        Emission = panel.Emission;
+    }
+    if (oriented && glazed) {
+        if (panel.GlassRatio > 0)
+            GlassRatio = panel.GlassRatio;
+        if (panel.ExtendedWindow != 0) {
+            FNightPlusR = panel.NightPlusR;
+            GlassMode = panel.GlassMode;
+            GlassFactor = panel.GlassFactor;
+            GlassgValue = panel.GlassgValue;
+            ShadowMode = panel.ShadowMode;
+            ShadowFactor = panel.ShadowMode == 0 ? 1.0f : panel.ShadowFactor;
+            FShadowFactorWinter = panel.ShadowFactorWinter;
+        }
+    }
+    if (glazed) {
+        WindowCalc.Assign(panel.WindowCalc);
+        if (panel.ExtendedWindow == 0 && WindowCalc.CalculatedWindow != WindowCalcClass::NoCalculation)
+            ApplyWindowCalc();
+    }
+    if (Type.GetType() == 26) {
+        Fdt = panel.FloorISOdt;
+        FEarthLambda = panel.EarthLambda;
+        FPszi = panel.FloorISOPszi;
+        WallFloorPszi = panel.WallFloorPszi;
+        Floorz = panel.FloorLevel;
+        PlinthWallU = panel.PlinthWallU;
+    } else if (Type.GetType() == 25) {
+        Floorz = panel.FloorLevel;
+    }
+    Options = 0;
+}
+
+void Boundary::Rotate(bool mirror, int axis, int angle)
+{
+    if (!Type.IsOriented())
+        return;
+    int c = Compass;
+    while (c < 0)
+        c += 360;
+    int n = mirror ? 2 * axis - (c % 360) : (c % 360) + angle;
+    while (n < 0)
+        n += 360;
+    Compass = qint16(n % 360);
+}
+
+void Boundary::ImportSaldrin(MyMemoryStream &stream)
+{
+    Name = ReadOemText(stream, 8);
+    quint8 kind = 0;
+    StreamReadByte(stream, kind);
+    switch (QChar::toUpper(char16_t(kind))) {
+    case 'A':
+        Type.Set(10);
+        break;
+    case 'K':
+        Type.Set(0);
+        break;
+    case 'P':
+        Type.Set(2);
+        break;
+    case 'T':
+        Type.Set(9);
+        break;
+    default:
+        Type.Set(1);
+        break;
+    }
+    const QString direction = ReadOemText(stream, 3);
+    // The Hungarian direction letters; NE ("ÉK") and NW ("ÉN") belong to
+    // the table as well, else such a window would keep north.
+    static const std::pair<const char16_t *, qint16> directions[] = {
+        {u"É", 0},    {u"E", 0},   {u"ÉK", 45}, {u"K", 90},  {u"DK", 135},
+        {u"D", 180}, {u"DN", 225}, {u"N", 270}, {u"ÉN", 315},
+    };
+    for (const auto &[text, compass] : directions) {
+        const QString plain = QString::fromUtf16(text);
+        if (direction == plain || direction == plain + QLatin1Char('R')) {
+            Compass = compass;
+            SunFactor = direction == plain ? 0 : 1;
+            break;
+        }
+    }
+    qint16 count = 0;
+    StreamReadShort(stream, count);
+    NumOf = count;
+    for (float *f : {&x, &y, &MinA, &U, &OverSideTemp.OverTempWinter})
+        StreamReadFloat(stream, *f);
+    StreamSkip(stream, 8);
+    if (stream.Position() > stream.Size())
+        RaiseReadError(stream);
+}
+
+void Boundary::AddLengthAndArea(const Boundary &other)
+{
+    x += other.x;
+    A += other.A;
+}
+
+void Boundary::AddAreaByDirection(float roomHeight, bool allWindDoorNeedSubstract, std::vector<ASumStructType> &sums) const
+{
+    float s = 0;
+    float w = 0;
+    if (Type.IsOpening()) {
+        if (y == roomHeight && !allWindDoorNeedSubstract)
+            return;
+        s = x * y * NumOf - MinA;
+    } else if (!Type.IsEarthContact() && !Type.IsLengthBased()) {
+        s = -MinA;
+        w = x * y * NumOf - MinA;
+    }
+    qint16 compass = -1;
+    qint16 gradient = 90;
+    if (Type.IsExternal()) {
+        compass = Gradient == 0 ? 0 : qint16(((Compass % 360) + 360) % 360);
+        gradient = Gradient;
+    }
+    for (ASumStructType &sum : sums)
+        if (sum.Compass == compass && sum.Gradient == gradient) {
+            sum.Sum += s;
+            sum.WallArea += w;
+            return;
+        }
+    sums.push_back({compass, gradient, s, w});
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/Xml.h"
+
+#include <QString>
+
+#include <array>
+
+class MyMemoryStream;
+class TProjektOptions;
+
+// One internal heat gain of a room's summer load with its 24-hour working
+// schedule. The kinds live by value in their own vectors of the room.
+class InternalPower {
+public:
+    static constexpr int Hours = 24;
+
+    virtual ~InternalPower() = default;
+
+    quint32 Working = 0;              // bit h: on from h to h+1 o'clock
+    std::array<float, Hours> Hourly{}; // W, the last calculation; not stored
+
+    bool IsWorkingHour(int h) const { return h >= 0 && h < Hours && (Working & (1u << h)) != 0; }
+    bool SetWorkingHour(int h, bool on);
+    void ClearHourly() { Hourly.fill(0); }
+    int WorkingHourCount() const;
+
+    virtual bool ReadStream(MyMemoryStream &stream, qint16 version) = 0;
+    virtual bool WriteStream(MyMemoryStream &stream) const = 0;
+    virtual QString GetDescription() const { return {}; }
+    virtual bool IsEmpty() const { return Working == 0; }
+    virtual void WriteXML(XmlNode parent) const = 0;
+    virtual void ReadXML(const XmlNode &element) = 0;
+
+protected:
+    // Reads "Working" from a child; true when the child was it.
+    bool ReadWorking(const XmlNode &child);
+    void WriteWorking(XmlNode element) const;
+    // Writes value into every working hour.
+    void FillWorkingHours(float value);
+};
+
+// Occupants.
+class ManPower : public InternalPower {
+public:
+    static constexpr int Column = 2;
+    qint16 NumOfMans = 0;
+    qint32 Type = 0; // activity 0-2
+    float Power = 0; // W per person, type 2
+
+    float PowerPerPerson(float roomTemp) const;
+    void CalculateHourly(float roomTemp);
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    QString GetDescription() const override;
+    bool IsEmpty() const override { return NumOfMans == 0 && Working == 0; }
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+};
+
+class LightingPower : public InternalPower {
+public:
+    static constexpr int Column = 3;
+    float Power = 0; // nominal W
+    qint32 Type = 0; // luminaire 0-2
+    float v2 = 1.0f; // luminaire ventilation factor, type 2
+
+    // The storage factor of one hour of a schedule shorter than 20 hours.
+    void CalculateHourly(qint32 wallMassMode);
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    QString GetDescription() const override;
+    bool IsEmpty() const override { return Power == 0 && Working == 0; }
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+};
+
+// Air brought in by ventilation or infiltration.
+class AirPower : public InternalPower {
+public:
+    static constexpr int Column = 4;
+    // Volumetric heat capacity of air, kJ/m3K.
+    static constexpr float AirHeatCapacity = 1.224f;
+    qint32 Mode = 0; // 0 air change, 1 per person, 2 air flow, 3 heat load
+    qint16 NumOfMens = 0;
+    float Portion = 0;
+    float AirChangeFact = 0;
+    qint16 InTempIsOutSideTemp = 1;
+    float InTemp = 0;
+    float Volume = 0;
+    float Power = 0;
+
+    float GetAirFlow(float roomVolume) const;
+    void CalculateHourly(float roomVolume, float roomTemp, const TProjektOptions *options);
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    QString GetDescription() const override;
+    bool IsEmpty() const override;
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+};
+
+// Goods brought in warm or cold.
+class TransportPower : public InternalPower {
+public:
+    static constexpr int Column = 5;
+    QString Name;
+    float Mass = 0;       // kg/h
+    float HeatFactor = 0; // kJ/kgK
+    float InTemp = 0;
+    float OutTemp = 0;
+
+    void CalculateHourly();
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    QString GetDescription() const override;
+    bool IsEmpty() const override { return Mass == 0 && Working == 0; }
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+};
+
+class OtherCoolingPower : public InternalPower {
+public:
+    static constexpr int Column = 6;
+    QString Name;
+    float Power = 0;
+
+    void CalculateHourly();
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    QString GetDescription() const override;
+    bool IsEmpty() const override { return Power == 0 && Working == 0; }
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+};

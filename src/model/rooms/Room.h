@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Boundary.h"
+#include "InternalPower.h"
+#include "RoomEmitters.h"
+
+#include "core/DBItem.h"
+
+#include <array>
+#include <vector>
+
+class TProjektOptions;
+
+struct RoomFiltrationData {
+    qint32 Mode = 0; // 0 air change, 1 per person, 2 air flow, 3 given load
+    qint16 NumOfMens = 0;
+    float Portion = 0;
+    float AirChangeFact = 0;
+    float AirTemp = -15.0f;
+    qint16 IsAirTempVariable = 1;
+    float AirVolume = 0;
+    float Power = 0;
+    QString SystemName;
+};
+
+struct RoomHeatingData {
+    float Temp = 20.0f;
+    float OutSideTemp = -15.0f;
+    qint16 IsOutSideTempVariable = 1;
+    float TransFactor = 1.0f;
+    qint16 SunShineFlag = 0;
+    float InternalSource = 0;
+    RoomFiltrationData Filtration;
+    qint16 IsAirTempCorr = 0;
+    float AirTempCorr = 1.0f;
+    float Isn50 = 0; // used as a flag
+    float n50 = 0;
+    float n50eFactor = 0;
+    float n50Epsilon = 1.0f;
+    float FiltBasePower = 0;
+    float n50Power = 0;
+    qint16 PlusInfiltration = 0;
+    float PlusAirChangeFact = 0;
+    float Earthfg1 = 1.45f;
+    float Earthfg2 = 1.0f;
+    float EarthGw = 1.0f;
+    std::array<float, 4> TransferByKind{};
+    float TransPower = 0;
+    float SunShinePower = 0;
+    float FiltPower = 0;
+    float Power = 0;
+};
+
+// The project item of one heated or cooled space with its boundaries,
+// internal gains, radiators and floor-heating fields, all held by value.
+class Room : public DBItem {
+public:
+    static constexpr qint16 ClassVersion = 68;
+    static constexpr int Hours = 24;
+    static constexpr int SumColumns = 8;
+    // Columns of SumValues.
+    enum SumColumn : int {
+        ConductionColumn = 0,
+        GlazingColumn = 1,
+        OccupantsColumn = 2,
+        LightingColumn = 3,
+        AirColumn = 4,
+        GoodsColumn = 5,
+        OtherColumn = 6,
+        TotalColumn = 7,
+    };
+    enum : quint16 { CalcHeating = 1, CalcCooling = 2 };
+
+    // The defaults of new rooms come from the options when there are any.
+    explicit Room(const TProjektOptions *options = nullptr);
+    ~Room() override;
+
+    QString Function;
+    float Area = 0;
+    float Height = 0;
+    float CeilingHeight = 0;
+    float GivedVolume = 0;
+    float CalculatedVolume = 0;
+    float GivedCeilingVolume = 0;
+    float CalculatedCeilingVolume = 0;
+    float CalculatedMass = 0;
+    float PlusMass = 0;
+    float TotalMass = 0;
+    float CalculatedHeatMass = 0;
+    float PlusHeatMass = 0;
+    float TotalHeatMass = 0;
+    float CalculatedHeatCapacity = 0;
+    float PlusHeatCapacity = 0;
+    float TotalHeatCapacity = 0;
+    float OutsideSurface = 0;
+    qint32 BuildingRefID = -1;
+    RoomHeatingData Heating;
+    float CoolingTemp = 26.0f;
+    std::array<std::array<float, SumColumns>, Hours> SumValues{};
+    quint16 CalcFlags = CalcHeating | CalcCooling;
+    float EnergeticValue = 0;
+    std::vector<Boundary> Boundaries;
+    std::vector<ManPower> Occupants;
+    std::vector<LightingPower> Lighting;
+    std::vector<AirPower> Air;
+    std::vector<TransportPower> Goods;
+    std::vector<OtherCoolingPower> Other;
+    std::vector<Radiator> Radiators;
+    std::vector<FloorHeatingField> Fields;
+    qint16 NextFieldID = 0;
+    qint16 Pollution = 0;
+    qint32 WallMassMode = 0;
+    qint16 Compass = 0;
+    float InfiltrationFactor = 0;
+    float InfiltrationFactorPlus = 0;
+    float InfiltrationMValue = 0;
+    qint16 InnerDoors = 0;
+    float FISRG = 0;
+    float FISRGSum = 0;
+    float FISRGSummer = 0;
+    float FISRGMin = 0;
+    float FISRGSumMin = 0;
+    QString Zone;
+    QString BuildingName; // not stored
+    QString ArchLineID;
+    QString NetworkName1; // not stored
+    QString NetworkName2; // not stored
+    qint16 PeakCoolingHour = 0; // not stored
+
+    // Resets every result; with clearSolarSums (the program holds its
+    // orientation radiation cache) also the FISRG sums of room and boundaries.
+    void ClearResults(bool clearSolarSums = true);
+    // Adds 24 hourly values to one column of SumValues.
+    void AddHourlyCoolingLoad(const std::array<float, Hours> &values, int column);
+    float GetAirVolume() const { return GivedVolume > 0 ? GivedVolume : CalculatedVolume; }
+    // The project's heating outside temperature while IsOutSideTempVariable
+    // is set (and there are options), else the room's own.
+    float GetOutsideDesignTemp(const TProjektOptions *options) const;
+    // NumOf x x over the outside, massive, non-horizontal walls and the
+    // openings that count as walls.
+    float GetOutsideWallLength() const;
+    // Refreshes the radiator's owner texts; index in 0..count-1.
+    Radiator *GetRadiator(int index);
+
+    bool Load(MyMemoryStream &stream, qint16 version) override;
+    bool Save(MyMemoryStream &stream, bool writeVersion) override;
+    void SetNetworkNames(const QString &name1, const QString &name2) override;
+    void WriteXML(XmlNode parent, const QString &path) override;
+    // The project XML import reads every "Kalvend32Room" element into a
+    // room constructed with the defaults.
+    bool ReadXML(XmlNode element, QString &path) override;
+
+private:
+    bool LoadFixed(MyMemoryStream &stream, qint16 version);
+    bool LoadChunks(MyMemoryStream &stream, qint16 version);
+    void ReadMainChunk(MyMemoryStream &stream, qint16 version);
+};
+
+// The radiator stream version a room of the given class version holds.
+qint16 RadiatorVersionOfRoom(qint16 roomVersion);

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/Xml.h"
+
+#include <QByteArray>
+#include <QString>
+
+class MyMemoryStream;
+
+// The radiators and floor-heating fields a room carries. Until the hydraulic
+// data lands, a radiator keeps its hydraulic block as the bytes it read with
+// the version they were written in, so that nothing is lost in the stream. Bytes of an older hydraulic version cannot be
+// rewritten in the current one; saving such a radiator raises a clear error
+// instead of storing them mislabelled.
+class Radiator {
+public:
+    static constexpr qint16 CurrentVersion = 106;
+    // The hydraulic block of radiator version v has hydraulic version
+    // 256 + (v - 102).
+    static constexpr qint16 CurrentHydraulicVersion = 260;
+
+    QString Name;
+    QString Family;
+    QString Type;
+    float CorrectionFactor = 1.0f;
+    qint16 Length = 0;
+    qint16 Height = 0;
+    qint16 Width = 0;
+    QString ZEZI;
+    // Carried by the unchunked layout of version 52 only.
+    float Power = 0;
+    float ForwardTemperature = 0;
+    float BackwardTemperature = 0;
+    float Volume = 0;
+    // The hydraulic block as read, and its hydraulic version; empty for none.
+    QByteArray HydraulicBytes;
+    qint16 HydraulicVersion = CurrentHydraulicVersion;
+    // Owner texts given by the room.
+    QString NetworkName1;
+    QString NetworkName2;
+    QString RoomName;
+
+    // Versions 52 and 102-106; any other shows the version error.
+    bool ReadFromStream(MyMemoryStream &stream, qint16 version);
+    // Writes version 106; raises when the hydraulic block is of an older form.
+    void WriteToStream(MyMemoryStream &stream) const;
+    void WriteXML(XmlNode parent) const;
+    void ReadXML(const XmlNode &element);
+    void SetRoomTexts(const QString &name1, const QString &name2, const QString &roomName);
+};
+
+// A floor or wall heating field of a room; its record carries no chunks and
+// grows by groups with the room's class version.
+class FloorHeatingField {
+public:
+    struct Mode {
+        float ForwardTemperature = 0;
+        float BackwardTemperature = 0;
+        float q = 0;
+        float SurfaceTemperature = 0;
+        float Power = 0;
+        float OversideTemperature = 0;
+        float OversidePower = 0;
+        float tfLimit = 0;
+    };
+
+    QString Type;
+    QString SurfaceName;
+    float R = 0;
+    qint16 Distance = 0;
+    float A = 0;
+    float UsedArea = 0; // not stored
+    qint16 ZoneIndex = -1;
+    float Oversidek = 0;
+    float Length = 0;
+    qint16 FieldID = -1;
+    qint16 HastfLimit = 0;
+    qint16 Usage = 1;
+    qint16 IsWallHeating = 0;
+    qint16 HasHeatingCorrection = 0;
+    float HeatingCorrection = 0;
+    float TableSizex = 0;
+    float TableSizey = 0;
+    qint16 NumOfTables = 1;
+    Mode Heating{0, 0, 0, 0, 0, 0, 0, 29.0f};
+    Mode Cooling{0, 0, 0, 0, 0, 0, 0, 18.0f};
+
+    // The groups the room's class version has; the others keep their values.
+    bool ReadFromStream(MyMemoryStream &stream, qint16 roomVersion);
+    void WriteToStream(MyMemoryStream &stream) const;
+    void WriteXML(XmlNode parent) const;
+    void ReadXML(const XmlNode &element);
+    qint16 GetFieldID() const { return FieldID; }
+};

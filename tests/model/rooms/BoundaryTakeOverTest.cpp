@@ -1,0 +1,122 @@
+#include "RoomTestSupport.h"
+
+#include "model/fabric/Panel.h"
+
+class BoundaryTakeOverTest : public RoomTest {};
+
+TEST_F(BoundaryTakeOverTest, Rotation)
+{
+    Boundary b;
+    b.Type.Set(0);
+    b.Compass = -30;
+    b.Rotate(false, 0, 90);
+    EXPECT_EQ(b.Compass, 60);
+    b.Compass = 200;
+    b.Rotate(true, 0, 0);
+    EXPECT_EQ(b.Compass, 160);
+}
+
+namespace {
+
+QByteArray SaldrinRecord(char kind, const QString &direction)
+{
+    RecordBytes r;
+    QByteArray name = CodePage::Encode(CodePage::Id::Oem852, QStringLiteral("Ablak"));
+    name.resize(9, '\0');
+    r.Raw(name).Byte(quint8(kind));
+    QByteArray dir = CodePage::Encode(CodePage::Id::Oem852, direction);
+    dir.resize(4, '\0');
+    r.Raw(dir).Short(2).Floats({1.2f, 1.5f, 0, 2.6f, -2}).Zeros(8);
+    return r.Data();
+}
+
+} // namespace
+
+TEST_F(BoundaryTakeOverTest, SaldrinRecordKindsAndDirections)
+{
+    struct Case {
+        char kind;
+        const char16_t *direction;
+        qint16 type, compass;
+        qint32 sunFactor;
+    };
+    const Case cases[] = {
+        {'a', u"DNR", 10, 225, 1}, {'X', u"D", 1, 180, 0}, {'K', u"ÉR", 0, 0, 1},
+        // North-east and north-west are in the table too.
+        {'A', u"ÉK", 10, 45, 0},  {'A', u"ÉNR", 10, 315, 1},
+        // Unknown or empty: left as they were.
+        {'A', u"XY", 10, 77, 3},  {'A', u"", 10, 77, 3},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = SaldrinRecord(c.kind, QString::fromUtf16(c.direction));
+        MyMemoryStream in(bytes);
+        Boundary b;
+        b.Compass = 77;
+        b.SunFactor = 3;
+        b.ImportSaldrin(in);
+        EXPECT_EQ(in.Position(), bytes.size());
+        EXPECT_EQ(b.Name, QStringLiteral("Ablak"));
+        EXPECT_EQ(b.Type.GetType(), c.type) << c.kind;
+        EXPECT_EQ(b.Compass, c.compass) << QString::fromUtf16(c.direction).toStdString();
+        EXPECT_EQ(b.SunFactor, c.sunFactor);
+        EXPECT_EQ(b.NumOf, 2);
+        EXPECT_FLOAT_EQ(b.U, 2.6f);
+        EXPECT_FLOAT_EQ(b.OverSideTemp.OverTempWinter, -2);
+    }
+}
+
+TEST_F(BoundaryTakeOverTest, AreaSumsByDirection)
+{
+    Boundary door;
+    door.Type.Set(12);
+    door.NumOf = 1;
+    door.x = 1;
+    door.y = 2.7f;
+    door.Compass = 90;
+    std::vector<ASumStructType> sums;
+    door.AddAreaByDirection(2.7f, false, sums);
+    EXPECT_TRUE(sums.empty());
+    door.AddAreaByDirection(2.7f, true, sums);
+    ASSERT_EQ(sums.size(), 1u);
+    EXPECT_FLOAT_EQ(sums[0].Sum, 2.7f);
+
+    Boundary wall;
+    wall.Type.Set(0);
+    wall.NumOf = 1;
+    wall.x = 5;
+    wall.y = 2.7f;
+    wall.MinA = 2.7f;
+    wall.Compass = 450;
+    wall.AddAreaByDirection(2.7f, true, sums);
+    ASSERT_EQ(sums.size(), 1u);
+    EXPECT_NEAR(sums[0].Sum, 0, 1e-6);
+    EXPECT_FLOAT_EQ(sums[0].WallArea, 5 * 2.7f - 2.7f);
+}
+
+TEST_F(BoundaryTakeOverTest, StructureTakeOverKeepsTheSizes)
+{
+    Panel window;
+    window.SetName(QStringLiteral("Ablak 1.2"));
+    window.Type.Set(10);
+    window.k = 1.3f;
+    window.GlassRatio = 75;
+    window.ExtendedWindow = 1;
+    window.GlassMode = 1;
+    window.GlassgValue = 0.6f;
+    window.ShadowMode = 0;
+    window.ShadowFactor = 0.4f;
+    window.NightPlusR = 0.2f;
+    Boundary b;
+    b.x = 1.2f;
+    b.y = 1.5f;
+    b.Options = 9;
+    b.SetPanel(window);
+    EXPECT_EQ(b.Name, QStringLiteral("Ablak 1.2"));
+    EXPECT_FLOAT_EQ(b.U, 1.3f);
+    EXPECT_FLOAT_EQ(b.x, 1.2f);
+    EXPECT_FLOAT_EQ(b.GlassRatio, 75);
+    EXPECT_FLOAT_EQ(b.GlassgValue, 0.6f);
+    EXPECT_FLOAT_EQ(b.ShadowFactor, 1);
+    EXPECT_FLOAT_EQ(b.FNightPlusR, 0.2f);
+    EXPECT_EQ(b.Options, 0);
+}
