@@ -27,6 +27,8 @@
 #include <QSaveFile>
 #include <QScreen>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -552,6 +554,8 @@ int TBReport::TableFontSize() const
 int TBReport::FitTable(const TListHeaderFormat &format)
 {
     int size = TableFontSize();
+    if (const auto cap = m_tableCaps.find(&format); cap != m_tableCaps.end())
+        size = std::min(size, cap->second);
     int chars = 0;
     for (int p = 0; p < format.ColumnCount(); ++p)
         if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
@@ -563,6 +567,83 @@ int TBReport::FitTable(const TListHeaderFormat &format)
         --size;
     m_tableSize = size;
     return size;
+}
+
+std::vector<TListHeaderFormat> TBReport::SplitColumns(const TListHeaderFormat &format, int room)
+{
+    std::vector<int> visible;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            visible.push_back(p);
+    if (visible.size() < 2)
+        return {format};
+    const auto width = [&](int p) { return std::max<int>(0, format.GetColumn(p)->Width); };
+    const int first = width(visible[0]);
+    std::vector<std::vector<int>> runs(1);
+    int used = first;
+    for (size_t i = 1; i < visible.size(); ++i) {
+        const int w = width(visible[i]);
+        if (!runs.back().empty() && used + w > room) {
+            runs.emplace_back();
+            used = first;
+        }
+        runs.back().push_back(visible[i]);
+        used += w;
+    }
+    std::vector<TListHeaderFormat> blocks;
+    for (const std::vector<int> &run : runs) {
+        TListHeaderFormat &block = blocks.emplace_back(format);
+        for (size_t i = 1; i < visible.size(); ++i)
+            if (std::find(run.begin(), run.end(), visible[i]) == run.end())
+                block.GetColumn(visible[i])->Visible = false;
+    }
+    return blocks;
+}
+
+void TBReport::TableBlocks(const TListHeaderFormat &format, std::vector<TListHeaderFormat> &blocks)
+{
+    for (const TListHeaderFormat &old : blocks)
+        m_tableCaps.erase(&old);
+    blocks.clear();
+    const int body = Rect.Right - Rect.Left;
+    const auto room = [&](int size) { return body / std::max(1, int(std::floor(size * 0.4f + 0.5f))); };
+    const int smallest = std::max(1, int(5 * PixelsPerInch() / 72.0 + 0.5));
+    const size_t fewest = SplitColumns(format, room(smallest)).size();
+    if (fewest <= 1) {
+        blocks.push_back(format);
+        return;
+    }
+    int size = smallest;
+    for (int s = TableFontSize(); s > smallest; --s)
+        if (SplitColumns(format, room(s)).size() <= fewest) {
+            size = s;
+            break;
+        }
+    blocks = SplitColumns(format, room(size));
+    for (const TListHeaderFormat &block : blocks)
+        m_tableCaps[&block] = size;
+}
+
+void TBReport::RtfTableBlocks(const TListHeaderFormat &format, const QByteArray &document,
+                              std::vector<TListHeaderFormat> &blocks) const
+{
+    // The last value of a control word in the document, or the fallback.
+    const auto declared = [&](const char *word, int fallback) {
+        const QByteArray key = QByteArray("\\") + word;
+        const qsizetype at = document.lastIndexOf(key);
+        if (at < 0)
+            return fallback;
+        qsizetype end = at + key.size();
+        while (end < document.size() && std::isdigit(static_cast<unsigned char>(document[end])))
+            ++end;
+        bool ok = false;
+        const int value = document.mid(at + key.size(), end - at - key.size()).toInt(&ok);
+        return ok ? value : fallback;
+    };
+    const auto twips = [](int mm) { return int(mm * 1440 / 25.4); };
+    const int width = declared("paperw", twips(PaperSizeMM.x())) - declared("margl", twips(MarginsMM.Left)) -
+                      declared("margr", twips(MarginsMM.Right));
+    blocks = SplitColumns(format, std::max(1, width) / 100);
 }
 
 int TBReport::RowHeight(TListHeaderFormat &format)
