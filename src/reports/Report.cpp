@@ -624,9 +624,10 @@ void TBReport::TableBlocks(const TListHeaderFormat &format, std::vector<TListHea
         m_tableCaps[&block] = size;
 }
 
-void TBReport::RtfTableBlocks(const TListHeaderFormat &format, const QByteArray &document,
-                              std::vector<TListHeaderFormat> &blocks) const
+int TBReport::RtfRoom(const QByteArray &document) const
 {
+    if (m_rtfRoom > 0)
+        return m_rtfRoom;
     // The last value of a control word in the document, or the fallback.
     const auto declared = [&](const char *word, int fallback) {
         const QByteArray key = QByteArray("\\") + word;
@@ -643,7 +644,39 @@ void TBReport::RtfTableBlocks(const TListHeaderFormat &format, const QByteArray 
     const auto twips = [](int mm) { return int(mm * 1440 / 25.4); };
     const int width = declared("paperw", twips(PaperSizeMM.x())) - declared("margl", twips(MarginsMM.Left)) -
                       declared("margr", twips(MarginsMM.Right));
-    blocks = SplitColumns(format, std::max(1, width) / 100);
+    // The document's head is written before any table: its page holds.
+    m_rtfRoom = std::max(100, width);
+    return m_rtfRoom;
+}
+
+void TBReport::RtfTableBlocks(const TListHeaderFormat &format, const QByteArray &document,
+                              std::vector<TListHeaderFormat> &blocks) const
+{
+    blocks = SplitColumns(format, RtfRoom(document) / 100);
+}
+
+namespace {
+
+// The twips of the visible columns of a format, 100 a character.
+int RtfTableTwips(const TListHeaderFormat &format)
+{
+    int twips = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            twips += column->Width * 100;
+    return twips;
+}
+
+} // namespace
+
+int TBReport::RtfCellEdge(const TListHeaderFormat &format, TClipboardStream &target, int x) const
+{
+    // A row wider than the document's text is narrowed to it, the cells in
+    // proportion (their texts wrap inside them), so that no cell lies
+    // beyond the page.
+    const int total = RtfTableTwips(format);
+    const int room = RtfRoom(target.RtfPart.Data());
+    return total > room ? int(qint64(x) * room / total) : x;
 }
 
 int TBReport::RowHeight(TListHeaderFormat &format)
@@ -703,14 +736,26 @@ void TBReport::WriteRTFRowDefinition(const TListHeaderFormat &format, TClipboard
         if (!column || !column->Visible)
             continue;
         x += column->Width * 100;
-        row += QStringLiteral("\\cellx") + QString::number(x);
+        row += QStringLiteral("\\cellx") + QString::number(RtfCellEdge(format, target, x));
     }
     target.RtfPart.WriteText(row + QStringLiteral("\\pard\\plain \\f4\\fs20\\lang1038 \\intbl "));
 }
 
 void TBReport::WriteRTFTableHeader(const TListHeaderFormat &format, TClipboardStream &target) const
 {
-    target.RtfPart.WriteBytes(::WriteRTFTableHeader(format, "\\f4\\fs20\\lang1038 ", 1));
+    QByteArray header = ::WriteRTFTableHeader(format, "\\f4\\fs20\\lang1038 ", 1);
+    if (RtfTableTwips(format) > RtfRoom(target.RtfPart.Data())) {
+        static const QByteArray cellx("\\cellx");
+        for (qsizetype at = header.indexOf(cellx); at >= 0; at = header.indexOf(cellx, at + 1)) {
+            qsizetype end = at + cellx.size();
+            while (end < header.size() && std::isdigit(static_cast<unsigned char>(header[end])))
+                ++end;
+            const int x = header.mid(at + cellx.size(), end - at - cellx.size()).toInt();
+            header.replace(at + cellx.size(), end - at - cellx.size(),
+                           QByteArray::number(RtfCellEdge(format, target, x)));
+        }
+    }
+    target.RtfPart.WriteBytes(header);
     target.RtfPart.WriteText(QStringLiteral("\r\n"));
 }
 

@@ -226,6 +226,10 @@ private:
     int m_freshTop = 0;
     int m_stalls = 0;
     int m_tableSize = 0;
+    // The text width of the RTF document in twips, once known.
+    int RtfRoom(const QByteArray &document) const;
+    int RtfCellEdge(const TListHeaderFormat &format, TClipboardStream &target, int x) const;
+    mutable int m_rtfRoom = 0;
     // The table size of column blocks, by layout.
     std::map<const TListHeaderFormat *, int> m_tableCaps;
     QString m_pdfError;

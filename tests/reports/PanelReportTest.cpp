@@ -301,6 +301,23 @@ TEST_F(PanelReportTest, AWideLayerTableLosesNoColumn)
     EXPECT_TRUE(plain.contains(QStringLiteral("kiszell."))) << plain.toStdString();
     EXPECT_GE(plain.count(QStringLiteral("[%]")), 5);
     EXPECT_GE(plain.count(QStringLiteral("Hőszigetelés")), 2);
+
+    // The structure list is wider than the RTF page too: its row is narrowed
+    // to the page, every cell kept.
+    CurrentPrintSettings().PrintMode = 0;
+    TPanelReport list(&wall, store.get(), {20, 20, 15, 20});
+    const QByteArray table = list.RtfDocument(nullptr);
+    int cells = 0;
+    for (auto it = QRegularExpression(QStringLiteral("\\\\cellx(\\d+)")).globalMatch(QString::fromLatin1(table));
+         it.hasNext();) {
+        EXPECT_LE(it.next().captured(1).toInt(), body);
+        ++cells;
+    }
+    int listed = 0;
+    for (int p = 0; p < list.Columns.ColumnCount(); ++p)
+        listed += list.Columns.GetColumn(p) && list.Columns.GetColumn(p)->Visible ? 1 : 0;
+    EXPECT_EQ(cells, 2 * listed);
+    EXPECT_TRUE(RTFToPlainText(table).contains(uText));
 }
 
 // A thermal bridge's stored picture goes into the PDF as its JPEG bytes and
