@@ -142,6 +142,8 @@ void TPanelReport::NextStep(bool advance)
         case 1:
             RTF.SetSize(0);
             RTF.SetPosition(0);
+            m_blocksReady = false;
+            m_block = 0;
             stays = layers;
             if (stays && LayerRow == 0) {
                 RTF.WriteResource(panel.Ordering == 0 ? LayersNormal : LayersReverse);
@@ -172,6 +174,8 @@ void TPanelReport::NextStep(bool advance)
         case 5:
             RTF.SetSize(0);
             RTF.SetPosition(0);
+            m_blocksReady = false;
+            m_block = 0;
             stays = bridges;
             if (stays && BridgeRow == 0) {
                 RTF.WriteResource(BridgesTitle);
@@ -229,6 +233,9 @@ int TPanelReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int r
             return PageFull;
         if (ColumnTitleHeight(columns, 3) > rect.Height() && !OnFreshPage())
             return PageFull;
+        // A further block of columns stands a half line below the last.
+        if (m_block > 0 && !OnFreshPage())
+            rect.Top += RowHeight(columns) / 2;
         if (PrintRest(rect) == PageFull)
             return PageFull;
     }
@@ -256,8 +263,19 @@ int TPanelReport::PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &ro
     }
     rect.Top += h;
     if (++row >= rows)
-        NextStep(true);
+        TableDone(row, titleStep);
     return Done;
+}
+
+void TPanelReport::TableDone(int &row, int titleStep)
+{
+    if (m_block + 1 < m_blocks.size()) {
+        ++m_block;
+        row = 0;
+        DetailStep = titleStep;
+    } else {
+        NextStep(true);
+    }
 }
 
 int TPanelReport::PrintSection(int kind, TRect &rect)
@@ -312,9 +330,16 @@ int TPanelReport::PrintSection(int kind, TRect &rect)
         return Done;
     }
     case 1:
-        return PrintTableTitle(rect, LayerColumns, LayerRow, int(panel.Layers.size()));
+    case 5:
+        if (!m_blocksReady) {
+            TableBlocks(DetailStep == 1 ? LayerColumns : BridgeColumns, m_blocks);
+            m_blocksReady = true;
+        }
+        if (DetailStep == 1)
+            return PrintTableTitle(rect, m_blocks[m_block], LayerRow, int(panel.Layers.size()));
+        return PrintTableTitle(rect, m_blocks[m_block], BridgeRow, int(panel.ThermalBridgeModifiers.size()));
     case 2:
-        return PrintTableRow(rect, LayerColumns, LayerRow, int(panel.Layers.size()), 1,
+        return PrintTableRow(rect, m_blocks[m_block], LayerRow, int(panel.Layers.size()), 1,
                              [this](const TListHeaderFormatCol &c, int row) { return LayerText(c, row); });
     case 3:
     case 4:
@@ -323,10 +348,8 @@ int TPanelReport::PrintSection(int kind, TRect &rect)
             return PageFull;
         NextStep(true);
         return Done;
-    case 5:
-        return PrintTableTitle(rect, BridgeColumns, BridgeRow, int(panel.ThermalBridgeModifiers.size()));
     case 6:
-        return PrintTableRow(rect, BridgeColumns, BridgeRow, int(panel.ThermalBridgeModifiers.size()), 5,
+        return PrintTableRow(rect, m_blocks[m_block], BridgeRow, int(panel.ThermalBridgeModifiers.size()), 5,
                              [this](const TListHeaderFormatCol &c, int row) { return BridgeText(c, row); });
     default:
         ItemState = 0;
@@ -335,7 +358,7 @@ int TPanelReport::PrintSection(int kind, TRect &rect)
 }
 
 void TPanelReport::WriteTableRow(TClipboardStream &target, const TListHeaderFormat &columns, int &row, int rows,
-                                 const std::function<QString(const TListHeaderFormatCol &, int)> &text)
+                                 int titleStep, const std::function<QString(const TListHeaderFormatCol &, int)> &text)
 {
     if (row < rows) {
         WriteRTFRowDefinition(columns, target);
@@ -350,7 +373,7 @@ void TPanelReport::WriteTableRow(TClipboardStream &target, const TListHeaderForm
     }
     if (++row >= rows) {
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-        NextStep(true);
+        TableDone(row, titleStep);
     }
 }
 
@@ -382,12 +405,17 @@ int TPanelReport::WriteRTFSection(int kind, TClipboardStream &target)
         NextStep(true);
         break;
     case 1:
+    case 5:
+        if (!m_blocksReady) {
+            RtfTableBlocks(DetailStep == 1 ? LayerColumns : BridgeColumns, target.RtfPart.Data(), m_blocks);
+            m_blocksReady = true;
+        }
         CopyRest(target);
-        WriteRTFTableHeader(LayerColumns, target);
+        WriteRTFTableHeader(m_blocks[m_block], target);
         NextStep(true);
         break;
     case 2:
-        WriteTableRow(target, LayerColumns, LayerRow, int(panel.Layers.size()),
+        WriteTableRow(target, m_blocks[m_block], LayerRow, int(panel.Layers.size()), 1,
                       [this](const TListHeaderFormatCol &c, int row) { return LayerText(c, row); });
         break;
     case 3:
@@ -395,13 +423,8 @@ int TPanelReport::WriteRTFSection(int kind, TClipboardStream &target)
         CopyRest(target);
         NextStep(true);
         break;
-    case 5:
-        CopyRest(target);
-        WriteRTFTableHeader(BridgeColumns, target);
-        NextStep(true);
-        break;
     case 6:
-        WriteTableRow(target, BridgeColumns, BridgeRow, int(panel.ThermalBridgeModifiers.size()),
+        WriteTableRow(target, m_blocks[m_block], BridgeRow, int(panel.ThermalBridgeModifiers.size()), 5,
                       [this](const TListHeaderFormatCol &c, int row) { return BridgeText(c, row); });
         break;
     case 7:

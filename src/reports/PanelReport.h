@@ -41,9 +41,17 @@ private:
     int PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int row, int rows);
     int PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &row, int rows, int titleStep,
                       const std::function<QString(const TListHeaderFormatCol &, int)> &text);
-    void WriteTableRow(TClipboardStream &target, const TListHeaderFormat &columns, int &row, int rows,
+    void WriteTableRow(TClipboardStream &target, const TListHeaderFormat &columns, int &row, int rows, int titleStep,
                        const std::function<QString(const TListHeaderFormatCol &, int)> &text);
+    // After the last row of a table: the next block of its columns, or the
+    // next step.
+    void TableDone(int &row, int titleStep);
     QString LayerText(const TListHeaderFormatCol &column, int row) const;
     QString BridgeText(const TListHeaderFormatCol &column, int row) const;
     bool m_newPageAsked = false;
+    // The blocks of columns of the table being output (a table wider than
+    // the page is printed in several, one below the other).
+    std::vector<TListHeaderFormat> m_blocks;
+    size_t m_block = 0;
+    bool m_blocksReady = false;
 };

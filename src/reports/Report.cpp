@@ -27,6 +27,8 @@
 #include <QSaveFile>
 #include <QScreen>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -552,6 +554,8 @@ int TBReport::TableFontSize() const
 int TBReport::FitTable(const TListHeaderFormat &format)
 {
     int size = TableFontSize();
+    if (const auto cap = m_tableCaps.find(&format); cap != m_tableCaps.end())
+        size = std::min(size, cap->second);
     int chars = 0;
     for (int p = 0; p < format.ColumnCount(); ++p)
         if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
@@ -563,6 +567,116 @@ int TBReport::FitTable(const TListHeaderFormat &format)
         --size;
     m_tableSize = size;
     return size;
+}
+
+std::vector<TListHeaderFormat> TBReport::SplitColumns(const TListHeaderFormat &format, int room)
+{
+    std::vector<int> visible;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            visible.push_back(p);
+    if (visible.size() < 2)
+        return {format};
+    const auto width = [&](int p) { return std::max<int>(0, format.GetColumn(p)->Width); };
+    const int first = width(visible[0]);
+    std::vector<std::vector<int>> runs(1);
+    int used = first;
+    for (size_t i = 1; i < visible.size(); ++i) {
+        const int w = width(visible[i]);
+        if (!runs.back().empty() && used + w > room) {
+            runs.emplace_back();
+            used = first;
+        }
+        runs.back().push_back(visible[i]);
+        used += w;
+    }
+    std::vector<TListHeaderFormat> blocks;
+    for (const std::vector<int> &run : runs) {
+        TListHeaderFormat &block = blocks.emplace_back(format);
+        for (size_t i = 1; i < visible.size(); ++i)
+            if (std::find(run.begin(), run.end(), visible[i]) == run.end())
+                block.GetColumn(visible[i])->Visible = false;
+    }
+    return blocks;
+}
+
+void TBReport::TableBlocks(const TListHeaderFormat &format, std::vector<TListHeaderFormat> &blocks)
+{
+    for (const TListHeaderFormat &old : blocks)
+        m_tableCaps.erase(&old);
+    blocks.clear();
+    const int body = Rect.Right - Rect.Left;
+    const auto room = [&](int size) { return body / std::max(1, int(std::floor(size * 0.4f + 0.5f))); };
+    const int smallest = std::max(1, int(5 * PixelsPerInch() / 72.0 + 0.5));
+    const size_t fewest = SplitColumns(format, room(smallest)).size();
+    if (fewest <= 1) {
+        blocks.push_back(format);
+        return;
+    }
+    int size = smallest;
+    for (int s = TableFontSize(); s > smallest; --s)
+        if (SplitColumns(format, room(s)).size() <= fewest) {
+            size = s;
+            break;
+        }
+    blocks = SplitColumns(format, room(size));
+    for (const TListHeaderFormat &block : blocks)
+        m_tableCaps[&block] = size;
+}
+
+int TBReport::RtfRoom(const QByteArray &document) const
+{
+    if (m_rtfRoom > 0)
+        return m_rtfRoom;
+    // The last value of a control word in the document, or the fallback.
+    const auto declared = [&](const char *word, int fallback) {
+        const QByteArray key = QByteArray("\\") + word;
+        const qsizetype at = document.lastIndexOf(key);
+        if (at < 0)
+            return fallback;
+        qsizetype end = at + key.size();
+        while (end < document.size() && std::isdigit(static_cast<unsigned char>(document[end])))
+            ++end;
+        bool ok = false;
+        const int value = document.mid(at + key.size(), end - at - key.size()).toInt(&ok);
+        return ok ? value : fallback;
+    };
+    const auto twips = [](int mm) { return int(mm * 1440 / 25.4); };
+    const int width = declared("paperw", twips(PaperSizeMM.x())) - declared("margl", twips(MarginsMM.Left)) -
+                      declared("margr", twips(MarginsMM.Right));
+    // The document's head is written before any table: its page holds.
+    m_rtfRoom = std::max(100, width);
+    return m_rtfRoom;
+}
+
+void TBReport::RtfTableBlocks(const TListHeaderFormat &format, const QByteArray &document,
+                              std::vector<TListHeaderFormat> &blocks) const
+{
+    blocks = SplitColumns(format, RtfRoom(document) / 100);
+}
+
+namespace {
+
+// The twips of the visible columns of a format, 100 a character.
+int RtfTableTwips(const TListHeaderFormat &format)
+{
+    int twips = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            twips += column->Width * 100;
+    return twips;
+}
+
+} // namespace
+
+int TBReport::RtfCellEdge(const TListHeaderFormat &format, TClipboardStream &target, int x) const
+{
+    // A row wider than the document's text is narrowed to it, the cells in
+    // proportion (their texts wrap inside them), so that no cell lies
+    // beyond the page.
+    const int total = RtfTableTwips(format);
+    const int room = RtfRoom(target.RtfPart.Data());
+    return total > room ? int(qint64(x) * room / total) : x;
 }
 
 int TBReport::RowHeight(TListHeaderFormat &format)
@@ -622,14 +736,26 @@ void TBReport::WriteRTFRowDefinition(const TListHeaderFormat &format, TClipboard
         if (!column || !column->Visible)
             continue;
         x += column->Width * 100;
-        row += QStringLiteral("\\cellx") + QString::number(x);
+        row += QStringLiteral("\\cellx") + QString::number(RtfCellEdge(format, target, x));
     }
     target.RtfPart.WriteText(row + QStringLiteral("\\pard\\plain \\f4\\fs20\\lang1038 \\intbl "));
 }
 
 void TBReport::WriteRTFTableHeader(const TListHeaderFormat &format, TClipboardStream &target) const
 {
-    target.RtfPart.WriteBytes(::WriteRTFTableHeader(format, "\\f4\\fs20\\lang1038 ", 1));
+    QByteArray header = ::WriteRTFTableHeader(format, "\\f4\\fs20\\lang1038 ", 1);
+    if (RtfTableTwips(format) > RtfRoom(target.RtfPart.Data())) {
+        static const QByteArray cellx("\\cellx");
+        for (qsizetype at = header.indexOf(cellx); at >= 0; at = header.indexOf(cellx, at + 1)) {
+            qsizetype end = at + cellx.size();
+            while (end < header.size() && std::isdigit(static_cast<unsigned char>(header[end])))
+                ++end;
+            const int x = header.mid(at + cellx.size(), end - at - cellx.size()).toInt();
+            header.replace(at + cellx.size(), end - at - cellx.size(),
+                           QByteArray::number(RtfCellEdge(format, target, x)));
+        }
+    }
+    target.RtfPart.WriteBytes(header);
     target.RtfPart.WriteText(QStringLiteral("\r\n"));
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,22 @@ public:
     // of the format last measured.
     int TableFontSize() const;
     int FitTable(const TListHeaderFormat &format);
+    // A table whose visible columns do not fit the page body even at the
+    // smallest size is printed in blocks of columns, one below the other,
+    // each repeating the first visible column (the row's name), so that no
+    // column is cut off. Fills blocks with the layouts to print, in order:
+    // the format alone when it fits; else the fewest blocks, all at the
+    // largest size that still needs no more of them.
+    void TableBlocks(const TListHeaderFormat &format, std::vector<TListHeaderFormat> &blocks);
+    // The same for the RTF output, whose cells take 100 twips a character:
+    // the room is the page width less the margins that the document written
+    // so far declares (\paperw, \margl, \margr), else the report's own.
+    void RtfTableBlocks(const TListHeaderFormat &format, const QByteArray &document,
+                        std::vector<TListHeaderFormat> &blocks) const;
+    // Copies of the format, each showing its first visible column and a run
+    // of the next ones of at most room characters in all (a single column
+    // wider than that still gets a block of its own).
+    static std::vector<TListHeaderFormat> SplitColumns(const TListHeaderFormat &format, int room);
     void SelectBodyFont();
     int PixelsPerInch() const;
     int MMToPixelsX(int mm) const;
@@ -209,6 +226,12 @@ private:
     int m_freshTop = 0;
     int m_stalls = 0;
     int m_tableSize = 0;
+    // The text width of the RTF document in twips, once known.
+    int RtfRoom(const QByteArray &document) const;
+    int RtfCellEdge(const TListHeaderFormat &format, TClipboardStream &target, int x) const;
+    mutable int m_rtfRoom = 0;
+    // The table size of column blocks, by layout.
+    std::map<const TListHeaderFormat *, int> m_tableCaps;
     QString m_pdfError;
 };
 

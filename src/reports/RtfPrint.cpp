@@ -224,15 +224,26 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
                 m_x = s.LeftIndent;
                 break;
             }
+            // A tab always leaves at least a space's width after the text
+            // before it: a label that reaches a stop pushes what follows it
+            // on, and past the last stop its value follows after the gap, so
+            // that label, value and unit never run into each other.
+            const int from = m_x > 0 ? m_x + std::max(1, page.TextWidth(QStringLiteral(" "))) : m_x;
+            bool stop = false;
             for (int i = 0; i < s.TabCount; ++i) {
-                if (s.Tabs[size_t(i)].Position > m_x) {
+                const int position = s.Tabs[size_t(i)].Position;
+                if (position > m_x) {
                     if (s.Tabs[size_t(i)].Kind == 0)
-                        m_x = s.Tabs[size_t(i)].Position;
+                        m_x = std::max(position, from);
                     else
-                        m_pendingRightTab = s.Tabs[size_t(i)].Position;
+                        m_pendingRightTab = position;
+                    stop = true;
                     break;
                 }
             }
+            m_tabFrom = from;
+            if (!stop)
+                m_x = from;
             break;
         }
         case Text: {
@@ -240,8 +251,7 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
             const RTFStyle &s = m_styles[size_t(m_depth)];
             if (m_pendingRightTab) {
                 const int width = page.TextWidth(TokenText);
-                if (width + m_x < m_pendingRightTab)
-                    m_x = m_pendingRightTab - width;
+                m_x = std::max(m_tabFrom, m_pendingRightTab - width);
                 m_pendingRightTab = 0;
             }
             const QString &text = TokenText;

@@ -72,6 +72,8 @@ private:
     int m_lineHeight = 0;
     int m_width = 0;
     int m_pendingRightTab = 0;
+    // Where the text after the last tab may start at the earliest.
+    int m_tabFrom = 0;
     bool m_inParagraph = false;
     double m_reportPoints;
 };

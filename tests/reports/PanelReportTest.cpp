@@ -18,7 +18,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -210,6 +212,112 @@ TEST_F(PanelReportTest, PrintsThroughAPrinterIntoAPdfFile)
         GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(text.contains(QStringLiteral("Külső fal A1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Hőszigetelés")));
+}
+
+// The layer table with every column of its layout is far wider than the
+// page: it goes on in further blocks of columns below, each repeating the
+// name column, and nothing of it reaches past the page body, neither in the
+// PDF, nor in the preview, nor in the RTF rows.
+TEST_F(PanelReportTest, AWideLayerTableLosesNoColumn)
+{
+    CurrentPrintSettings().PrintMode = 1;
+    CurrentPrintSettings().PrintCategory = 2; // structures, as the print dialog sets it
+    std::vector<Reference> wall{references.back()};
+    TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
+    int visible = 0, chars = 0;
+    for (int p = 0; p < report.LayerColumns.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *c = report.LayerColumns.GetColumn(p); c && c->Visible) {
+            ++visible;
+            chars += c->Width;
+        }
+    EXPECT_EQ(visible, report.LayerColumns.ColumnCount());
+    ASSERT_GT(chars, 250);
+
+    const QString file = dir.filePath(QStringLiteral("wide.pdf"));
+    ASSERT_TRUE(report.ExportPDFToFile(nullptr, file)) << report.PdfError().toStdString();
+    QByteArray out;
+    if (!Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &out))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString html = QString::fromUtf8(out);
+    const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\""));
+    const QRegularExpressionMatch page = pageTag.match(html);
+    ASSERT_TRUE(page.hasMatch());
+    const double right = page.captured(1).toDouble() - 15 * 72 / 25.4 + 1;
+    const QRegularExpression wordTag(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QMap<QString, int> words;
+    for (auto it = wordTag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch w = it.next();
+        EXPECT_LE(w.captured(2).toDouble(), right) << w.captured(3).toStdString();
+        EXPECT_GE(w.captured(1).toDouble(), 20 * 72 / 25.4 - 1) << w.captured(3).toStdString();
+        ++words[w.captured(3).replace(QStringLiteral("&amp;"), QStringLiteral("&"))];
+    }
+    // Title words of the first, middle and last columns, with how often the
+    // layout holds them.
+    const std::pair<const char *, int> titles[] = {
+        {"No.", 1}, {"[cm]", 1}, {"[W/mK]", 1}, {"λ-módosító", 1}, {"[-]", 2}, {"[g/msMPa]", 1}, {"[kJ/kgK]", 1},
+        {"kiszell.", 1}, {"réteg?", 1}, {"[°C]", 2}, {"[%]", 5}, {"[Pa]", 2}};
+    for (const auto &[title, count] : titles)
+        EXPECT_GE(words.value(QString::fromUtf8(title)), count) << title;
+    // Each block repeats the layers' names.
+    EXPECT_GE(words.value(QStringLiteral("megnevezés")), 2);
+    EXPECT_EQ(words.value(QStringLiteral("megnevezés")), words.value(QStringLiteral("Hőszigetelés")));
+
+    TPanelReport preview(&wall, store.get(), {20, 20, 15, 20});
+    preview.Preview(nullptr);
+    ASSERT_GT(preview.PageCount(), 0);
+    for (int i = 0; i < preview.PageCount(); ++i) {
+        QImage image(preview.ScreenPageSize, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QPicture picture(*preview.GetPage(i));
+        picture.play(&painter);
+        painter.end();
+        int rightmost = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = rightmost; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 160)
+                    rightmost = x;
+        EXPECT_LE(rightmost, preview.ScreenPrintRect.Right + 1) << i;
+    }
+
+    TPanelReport rtfReport(&wall, store.get(), {20, 20, 15, 20});
+    const QByteArray rtf = rtfReport.RtfDocument(nullptr);
+    // The page of the RTF document as its head declares it.
+    const auto declared = [&](const char *word) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\\\%1(\\d+)").arg(QLatin1String(word))).match(QString::fromLatin1(rtf));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    const int body = declared("paperw") - declared("margl") - declared("margr");
+    ASSERT_GT(body, 5000);
+    int rows = 0;
+    for (auto it = QRegularExpression(QStringLiteral("\\\\cellx(\\d+)")).globalMatch(QString::fromLatin1(rtf));
+         it.hasNext();) {
+        EXPECT_LE(it.next().captured(1).toInt(), body);
+        ++rows;
+    }
+    EXPECT_GT(rows, visible);
+    const QString plain = RTFToPlainText(rtf);
+    EXPECT_TRUE(plain.contains(QStringLiteral("kiszell."))) << plain.toStdString();
+    EXPECT_GE(plain.count(QStringLiteral("[%]")), 5);
+    EXPECT_GE(plain.count(QStringLiteral("Hőszigetelés")), 2);
+
+    // The structure list is wider than the RTF page too: its row is narrowed
+    // to the page, every cell kept.
+    CurrentPrintSettings().PrintMode = 0;
+    TPanelReport list(&wall, store.get(), {20, 20, 15, 20});
+    const QByteArray table = list.RtfDocument(nullptr);
+    int cells = 0;
+    for (auto it = QRegularExpression(QStringLiteral("\\\\cellx(\\d+)")).globalMatch(QString::fromLatin1(table));
+         it.hasNext();) {
+        EXPECT_LE(it.next().captured(1).toInt(), body);
+        ++cells;
+    }
+    int listed = 0;
+    for (int p = 0; p < list.Columns.ColumnCount(); ++p)
+        listed += list.Columns.GetColumn(p) && list.Columns.GetColumn(p)->Visible ? 1 : 0;
+    EXPECT_EQ(cells, 2 * listed);
+    EXPECT_TRUE(RTFToPlainText(table).contains(uText));
 }
 
 // A thermal bridge's stored picture goes into the PDF as its JPEG bytes and

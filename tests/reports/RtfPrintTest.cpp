@@ -136,4 +136,41 @@ TEST(RtfPrint, RightTabBoldGroupsWrapAndSizes)
     EXPECT_EQ(last.Points, 8);
 }
 
+// The description lines: label, right-aligned value, unit, second value
+// and its unit on the stops of the structure's data block. A label that
+// reaches the value's stop, or passes every stop, pushes what follows after
+// it with a gap; nothing touches or overlaps.
+TEST(RtfPrint, TabsNeverLetTextRunTogether)
+{
+    // The stops at 180, 183, 216 and 219 units (20 twips a unit).
+    const QByteArray stops = "\\tqr\\tx3600\\tx3672\\tqr\\tx4320\\tx4392 ";
+    const char *const labels[] = {"Rovid:", "Egy hosszabb cim:", "Egy nagyon hosszu cim, tul minden tabulatoron:"};
+    for (const char *label : labels) {
+        FixedPage page;
+        TRect rect{0, 0, 2000, 800};
+        TMemoryStream stream = StreamOf(stops + label + QByteArray("\\tab 18.9\\tab \xB0" "C\\tab 53\\tab %\\par "));
+        RTFPrint renderer;
+        renderer.Render(page, rect, stream, false);
+        ASSERT_GE(page.Items.size(), 5u) << label;
+        const size_t first = page.Items.size() - 4;
+        EXPECT_EQ(page.Items[first].Text, QStringLiteral("18.9"));
+        EXPECT_EQ(page.Items[first + 1].Text, QStringLiteral("°C"));
+        EXPECT_EQ(page.Items[first + 3].Text, QStringLiteral("%"));
+        for (size_t i = 1; i < page.Items.size(); ++i) {
+            const auto &before = page.Items[i - 1];
+            const int end = before.X + 10 * int(before.Text.size());
+            EXPECT_EQ(page.Items[i].Y, before.Y) << label;
+            if (i >= first) {
+                EXPECT_GT(page.Items[i].X, end) << label << " " << page.Items[i].Text.toStdString();
+            } else {
+                EXPECT_GE(page.Items[i].X, end) << label;
+            }
+        }
+        // A short label leaves the value on its stop.
+        if (QByteArray(label).size() * 10 < 140) {
+            EXPECT_EQ(page.Items[first].X + 40, 180);
+        }
+    }
+}
+
 } // namespace
