@@ -120,3 +120,32 @@ TEST_F(BoundaryTakeOverTest, StructureTakeOverKeepsTheSizes)
     EXPECT_FLOAT_EQ(b.FNightPlusR, 0.2f);
     EXPECT_EQ(b.Options, 0);
 }
+
+TEST_F(BoundaryTakeOverTest, CompassAndTiltTexts)
+{
+    TestLanguages texts;
+    texts.Add("Magyar", true, true,
+              {{"IDS_COMPASSLIST", "N;NE;E;SE;S;SW;W;NW"}, {"IDS_GRADIENT+0", "vertical"}, {"IDS_GRADIENT+6", "flat"}});
+    texts.Install();
+    Boundary b;
+    b.Type.Set(10);
+    struct Case {
+        qint16 compass;
+        const char *text;
+    };
+    for (const Case &c : {Case{0, "0° (N)"}, Case{22, "22° (N)"}, Case{23, "23° (NE)"}, Case{338, "338° (N)"},
+                          Case{-45, "-45° (NW)"}, Case{180, "180° (S)"}}) {
+        b.Compass = c.compass;
+        EXPECT_EQ(b.GetCompassColumnText(), QString::fromUtf8(c.text));
+    }
+    b.Gradient = 90;
+    EXPECT_EQ(b.GetGradientText(), QStringLiteral("vertical"));
+    b.Gradient = 0;
+    EXPECT_EQ(b.GetGradientText(), QStringLiteral("flat"));
+    b.Gradient = 35;
+    EXPECT_EQ(b.GetGradientText(), QStringLiteral("35°"));
+    const std::pair<int, int> snaps[] = {{0, 0}, {90, 90}, {37, 30}, {38, 45}, {52, 45}, {53, 60}, {100, 90}, {-5, 0},
+                                         {500, 90}};
+    for (const auto &[tilt, step] : snaps)
+        EXPECT_EQ(Boundary::SnapGradient(tilt), step) << tilt;
+}
