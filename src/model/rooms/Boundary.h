@@ -159,6 +159,8 @@ public:
     // The boundary record of a Saldrin project.
     void ImportSaldrin(MyMemoryStream &stream);
     void AddLengthAndArea(const Boundary &other);
+    // The first consistency warning that applies, or an empty text.
+    QString Check(const Room &room) const;
     void AddAreaByDirection(float roomHeight, bool allWindDoorNeedSubstract, std::vector<ASumStructType> &sums) const;
     // List texts: one column's text (numbers formatted by the column), the
     // whole row, the compass and tilt texts.

@@ -149,3 +149,50 @@ TEST_F(BoundaryTakeOverTest, CompassAndTiltTexts)
     for (const auto &[tilt, step] : snaps)
         EXPECT_EQ(Boundary::SnapGradient(tilt), step) << tilt;
 }
+
+TEST_F(BoundaryTakeOverTest, ConsistencyWarnings)
+{
+    TestLanguages texts;
+    texts.Add("Magyar", true, true,
+              {{"IDS_GLASSRATIONWARNING", "%s ratio %g"},
+               {"IDS_GVALUEWARNING", "%s g %g"},
+               {"IDS_CONTACTWITHEARTHSURFACEWARNING", "%s area"},
+               {"IDS_CONTACTWITHEARTHLENGTHWARNING", "%s length"},
+               {"IDS_BUMISSINGWARNING", "%s factors"},
+               {"IDS_BOUNDARYOVERSIDETYPEWARNING", "%s side"}});
+    texts.Install();
+    Room room;
+    Boundary window;
+    window.Name = QStringLiteral("W");
+    window.Type.Set(10);
+    window.GlassRatio = 100;
+    EXPECT_EQ(window.Check(room), QStringLiteral("W ratio 100"));
+    window.GlassRatio = 99;
+    window.GlassMode = 1;
+    window.GlassgValue = 0.9f;
+    EXPECT_EQ(window.Check(room), QStringLiteral("W g 0.9"));
+    window.GlassgValue = 0.6f;
+    EXPECT_TRUE(window.Check(room).isEmpty());
+
+    Boundary floor;
+    floor.Name = QStringLiteral("F");
+    floor.Type.Set(26);
+    EXPECT_EQ(floor.Check(room), QStringLiteral("F area"));
+    floor.A = 20;
+    EXPECT_TRUE(floor.Check(room).isEmpty());
+    Boundary wall;
+    wall.Type.Set(0);
+    wall.NumOf = 1;
+    wall.x = 5;
+    room.Boundaries.push_back(wall);
+    EXPECT_EQ(floor.Check(room), QStringLiteral("F length"));
+
+    Boundary inside;
+    inside.Name = QStringLiteral("I");
+    inside.Type.Set(1);
+    inside.OverSideTemp.SetMode(0);
+    inside.OverSideTemp.SetTemperatures(5, 20, 1);
+    EXPECT_EQ(inside.Check(room), QStringLiteral("I factors"));
+    inside.OverSideTemp.SetMode(1);
+    EXPECT_TRUE(inside.Check(room).isEmpty());
+}
