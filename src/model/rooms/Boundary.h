@@ -13,6 +13,9 @@
 
 class MyMemoryStream;
 class Panel;
+class TListHeaderFormat;
+struct TListHeaderFormatCol;
+struct TListItem;
 class Room;
 class TProjektOptions;
 struct BoundaryCalcContext;
@@ -156,7 +159,17 @@ public:
     // The boundary record of a Saldrin project.
     void ImportSaldrin(MyMemoryStream &stream);
     void AddLengthAndArea(const Boundary &other);
+    // The first consistency warning that applies, or an empty text.
+    QString Check(const Room &room) const;
     void AddAreaByDirection(float roomHeight, bool allWindDoorNeedSubstract, std::vector<ASumStructType> &sums) const;
+    // List texts: one column's text (numbers formatted by the column), the
+    // whole row, the compass and tilt texts.
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
+    QString GetCompassColumnText() const;
+    QString GetGradientText() const;
+    // 0 and 90 stay; any other tilt goes to the nearest standard step.
+    static int SnapGradient(int tilt);
     // U with the night shutters: 0.7 U + 0.3 / (FNightPlusR + 1/U) when both
     // are above 0, else U.
     float GetEnergeticU() const;
@@ -179,6 +192,9 @@ private:
 // The inside heat-transfer coefficient of older forms as a resistance: 0 for
 // a coefficient of 0 or less, else 1/coefficient rounded to 0.01.
 float InsideCoefficientToRsi(float alpha);
+
+// Entry index (0-based) of the eight direction names of IDS_COMPASSLIST.
+QString GetCompassText(int index);
 
 // The heating-season solar gain through 1 m2 of glazing, W/m2, of the solar
 // class 0 or 1 (0 for the others).

@@ -1,5 +1,9 @@
 #include "Boundary.h"
 
+#include "Room.h"
+
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
 #include "model/fabric/Panel.h"
@@ -149,4 +153,35 @@ void Boundary::AddAreaByDirection(float roomHeight, bool allWindDoorNeedSubstrac
             return;
         }
     sums.push_back({compass, gradient, s, w});
+}
+
+QString Boundary::Check(const Room &room) const
+{
+    const auto warning = [this](const char *key, const QList<FormatArg> &extra = {}) {
+        QList<FormatArg> args{Name};
+        args.append(extra);
+        return SafeFormat(Languages().TextOrKey(QLatin1String(key)), args);
+    };
+    const qint16 code = Type.GetType();
+    if ((code == 4 || code == 5) && !OverSideTemp.NeedBuWinter())
+        return warning("IDS_BOUNDARYOVERSIDETYPEWARNING");
+    if (Type.IsGlazed() && Type.IsExternal()) {
+        if (GlassRatio >= 99.9f || GlassRatio <= 1)
+            return warning("IDS_GLASSRATIONWARNING", {GlassRatio});
+        const float g = GetGlassgValue();
+        if (g >= 0.899f || g <= 0.1f)
+            return warning("IDS_GVALUEWARNING", {g});
+    }
+    if (Type.IsEarthContact()) {
+        if (A <= 0)
+            return warning("IDS_CONTACTWITHEARTHSURFACEWARNING");
+        if (x < 0 || (x == 0 && room.GetOutsideWallLength() > 0))
+            return warning("IDS_CONTACTWITHEARTHLENGTHWARNING");
+    }
+    const bool unheatedSide =
+        OverSideTemp.NeedBuWinter() || OverSideTemp.NeedBuSummer() || Type.IsUnheatedSideWall();
+    const bool usesFactors = (OverSideTemp.Flags & (TOthersideTempClass::BuEverywhere | TOthersideTempClass::BuInEnergy)) != 0;
+    if (Type.IsInternal() && unheatedSide && !usesFactors)
+        return warning("IDS_BUMISSINGWARNING");
+    return {};
 }

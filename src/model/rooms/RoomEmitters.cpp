@@ -6,6 +6,8 @@
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 
+#include <libxml/tree.h>
+
 namespace {
 
 enum RadiatorTag : qint16 { RadiatorEnd = 200, RadiatorMain = 201, RadiatorHydraulic = 202, RadiatorZEZI = 203 };
@@ -131,11 +133,28 @@ void Radiator::WriteXML(XmlNode parent) const
     EmitterAddInteger(e, "Width", Width);
     if (!ZEZI.isEmpty())
         AddXmlTextChild(e, QStringLiteral("ZEZI"), ZEZI, true);
+    if (!HydraulicXml.isEmpty()) {
+        // The kept element goes through the program's safe parser, then a
+        // deep copy joins the target document.
+        XmlDocument kept;
+        if (kept.Parse(HydraulicXml)) {
+            xmlNodePtr copy = xmlDocCopyNode(kept.DocumentElement().Raw(), e.Raw()->doc, 1);
+            if (copy)
+                xmlAddChild(e.Raw(), copy);
+        }
+    }
 }
 
 void Radiator::ReadXML(const XmlNode &element)
 {
     for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        if (child.Name() == QLatin1String("Hydraulic")) {
+            xmlBufferPtr buffer = xmlBufferCreate();
+            xmlNodeDump(buffer, child.Raw()->doc, child.Raw(), 0, 0);
+            HydraulicXml = QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+            xmlBufferFree(buffer);
+            continue;
+        }
         const std::optional<QString> v = EmitterValue(child);
         if (!v)
             continue;

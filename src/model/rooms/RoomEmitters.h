@@ -9,7 +9,8 @@ class MyMemoryStream;
 
 // The radiators and floor-heating fields a room carries. Until the hydraulic
 // data lands, a radiator keeps its hydraulic block as the bytes it read with
-// the version they were written in, so that nothing is lost in the stream. Bytes of an older hydraulic version cannot be
+// the version they were written in, and its XML element as its text, so that
+// nothing is lost. Bytes of an older hydraulic version cannot be
 // rewritten in the current one; saving such a radiator raises a clear error
 // instead of storing them mislabelled.
 class Radiator {
@@ -35,6 +36,8 @@ public:
     // The hydraulic block as read, and its hydraulic version; empty for none.
     QByteArray HydraulicBytes;
     qint16 HydraulicVersion = CurrentHydraulicVersion;
+    // The "Hydraulic" element as read from XML, written back as it was.
+    QByteArray HydraulicXml;
     // Owner texts given by the room.
     QString NetworkName1;
     QString NetworkName2;

@@ -120,3 +120,79 @@ TEST_F(BoundaryTakeOverTest, StructureTakeOverKeepsTheSizes)
     EXPECT_FLOAT_EQ(b.FNightPlusR, 0.2f);
     EXPECT_EQ(b.Options, 0);
 }
+
+TEST_F(BoundaryTakeOverTest, CompassAndTiltTexts)
+{
+    TestLanguages texts;
+    texts.Add("Magyar", true, true,
+              {{"IDS_COMPASSLIST", "N;NE;E;SE;S;SW;W;NW"}, {"IDS_GRADIENT+0", "vertical"}, {"IDS_GRADIENT+6", "flat"}});
+    texts.Install();
+    Boundary b;
+    b.Type.Set(10);
+    struct Case {
+        qint16 compass;
+        const char *text;
+    };
+    for (const Case &c : {Case{0, "0° (N)"}, Case{22, "22° (N)"}, Case{23, "23° (NE)"}, Case{338, "338° (N)"},
+                          Case{-45, "-45° (NW)"}, Case{180, "180° (S)"}}) {
+        b.Compass = c.compass;
+        EXPECT_EQ(b.GetCompassColumnText(), QString::fromUtf8(c.text));
+    }
+    b.Gradient = 90;
+    EXPECT_EQ(b.GetGradientText(), QStringLiteral("vertical"));
+    b.Gradient = 0;
+    EXPECT_EQ(b.GetGradientText(), QStringLiteral("flat"));
+    b.Gradient = 35;
+    EXPECT_EQ(b.GetGradientText(), QStringLiteral("35°"));
+    const std::pair<int, int> snaps[] = {{0, 0}, {90, 90}, {37, 30}, {38, 45}, {52, 45}, {53, 60}, {100, 90}, {-5, 0},
+                                         {500, 90}};
+    for (const auto &[tilt, step] : snaps)
+        EXPECT_EQ(Boundary::SnapGradient(tilt), step) << tilt;
+}
+
+TEST_F(BoundaryTakeOverTest, ConsistencyWarnings)
+{
+    TestLanguages texts;
+    texts.Add("Magyar", true, true,
+              {{"IDS_GLASSRATIONWARNING", "%s ratio %g"},
+               {"IDS_GVALUEWARNING", "%s g %g"},
+               {"IDS_CONTACTWITHEARTHSURFACEWARNING", "%s area"},
+               {"IDS_CONTACTWITHEARTHLENGTHWARNING", "%s length"},
+               {"IDS_BUMISSINGWARNING", "%s factors"},
+               {"IDS_BOUNDARYOVERSIDETYPEWARNING", "%s side"}});
+    texts.Install();
+    Room room;
+    Boundary window;
+    window.Name = QStringLiteral("W");
+    window.Type.Set(10);
+    window.GlassRatio = 100;
+    EXPECT_EQ(window.Check(room), QStringLiteral("W ratio 100"));
+    window.GlassRatio = 99;
+    window.GlassMode = 1;
+    window.GlassgValue = 0.9f;
+    EXPECT_EQ(window.Check(room), QStringLiteral("W g 0.9"));
+    window.GlassgValue = 0.6f;
+    EXPECT_TRUE(window.Check(room).isEmpty());
+
+    Boundary floor;
+    floor.Name = QStringLiteral("F");
+    floor.Type.Set(26);
+    EXPECT_EQ(floor.Check(room), QStringLiteral("F area"));
+    floor.A = 20;
+    EXPECT_TRUE(floor.Check(room).isEmpty());
+    Boundary wall;
+    wall.Type.Set(0);
+    wall.NumOf = 1;
+    wall.x = 5;
+    room.Boundaries.push_back(wall);
+    EXPECT_EQ(floor.Check(room), QStringLiteral("F length"));
+
+    Boundary inside;
+    inside.Name = QStringLiteral("I");
+    inside.Type.Set(1);
+    inside.OverSideTemp.SetMode(0);
+    inside.OverSideTemp.SetTemperatures(5, 20, 1);
+    EXPECT_EQ(inside.Check(room), QStringLiteral("I factors"));
+    inside.OverSideTemp.SetMode(1);
+    EXPECT_TRUE(inside.Check(room).isEmpty());
+}

@@ -349,3 +349,68 @@ TEST_F(BoundaryTest, XmlRoundTrip)
         }
     }
 }
+
+// A flat boundary record as a room of the given version wrote it.
+RecordBytes FlatBoundary(qint16 version)
+{
+    RecordBytes r;
+    if (version <= 51) {
+        QByteArray name = CodePage::Encode(CodePage::Ansi, QStringLiteral("Ablak"));
+        name.resize(32, '\0');
+        r.Raw(name).Byte(10);
+    } else {
+        r.Cp1250(QStringLiteral("Ablak")).Short(10);
+    }
+    r.Short(1).Floats({1.2f, 1.5f, 0, 2.8f, 0, 0}).Short(180).Short(90);
+    r.Floats({0, 0, 8, 0.7f, 0.9f});
+    if (version <= 51)
+        r.Short(0).Short(70);
+    else
+        r.Float(70);
+    if (version >= 54)
+        r.Floats({0.2f, 4.0f});
+    r.Short(1).Float(0.75f).Short(1).Float(0.5f).Float(0.25f).Zeros(12).Floats({5, 22});
+    if (version >= 51)
+        r.Floats({2.8f, 1.6f}).Short(1).Float(1.8f);
+    if (version >= 56)
+        r.Floats({0.3f, 0.8f, 0.5f, 11, 12, 13, 1.5f, 2, 0.4f}).Floats({14, 15});
+    if (version >= 59)
+        r.Float(0.6f).Short(1).Float(0.05f);
+    if (version >= 61)
+        r.Float(0.95f);
+    if (version >= 63)
+        r.Short(1).Float(0.62f);
+    return r;
+}
+
+TEST_F(BoundaryTest, FlatRecordsOfEveryOlderRoomVersion)
+{
+    for (qint16 version = 50; version <= 63; ++version) {
+        const RecordBytes r = FlatBoundary(version);
+        MyMemoryStream in(r.Data());
+        in.SetOldFormat(true);
+        Boundary b;
+        ASSERT_TRUE(b.ReadStream(in, version, version >= 52 ? r.Data().size() : 0)) << version;
+        EXPECT_EQ(in.Position(), r.Data().size()) << version;
+        EXPECT_EQ(b.Name, QStringLiteral("Ablak"));
+        EXPECT_EQ(b.Type.GetType(), 10);
+        EXPECT_FLOAT_EQ(b.GlassRatio, 70);
+        EXPECT_FLOAT_EQ(b.InfiltrationLength, version >= 54 ? 4.0f : 0.0f);
+        EXPECT_FLOAT_EQ(b.A, version >= 51 ? 1.8f : 0.0f);
+        // Version 50 has no unheated flag: the other side keeps its flags.
+        EXPECT_EQ(b.OverSideTemp.NeedBuWinter(), version >= 51) << version;
+        EXPECT_FLOAT_EQ(b.OverSideTemp.OverTempWinter, version >= 51 ? 5.0f : 0.0f);
+        EXPECT_FLOAT_EQ(b.FISRGMin, version >= 56 ? 14.0f : 0.0f);
+        EXPECT_FLOAT_EQ(b.FNightPlusR, version >= 56 ? 0.3f : (version >= 51 ? 1 / 1.6f - 1 / 2.8f : 0.0f));
+        EXPECT_FLOAT_EQ(b.dUtb, version >= 59 ? 0.05f : 0.0f);
+        EXPECT_EQ(b.OverSideTemp.UsesBuEverywhere(), version >= 59);
+        EXPECT_FLOAT_EQ(b.IDiffFactor, version >= 61 ? 0.95f : 1.0f);
+        EXPECT_EQ(b.GlassMode, version >= 63 ? 1 : 0);
+        // The overhang of the older shading data: the shadow tangent 0.25
+        // and, from version 56, the height ratio 0.5 (else 1).
+        const float ratio = version >= 56 ? 0.5f : 1.0f;
+        const float h = b.Sides[2].h;
+        EXPECT_NEAR(b.Sides[2].d, 0.25f * h / ratio, 1e-5) << version;
+        EXPECT_NEAR(b.Sides[2].s, h / ratio - b.Sides[2].k - h, 1e-5) << version;
+    }
+}

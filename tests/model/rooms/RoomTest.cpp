@@ -520,3 +520,22 @@ TEST_F(RoomXmlTest, ArchLineIDOnlyWhenSet)
     room.WriteXML(doc.DocumentElement(), QString());
     EXPECT_TRUE(doc.DocumentElement().FirstChildElement().ChildElement(QStringLiteral("ArchLineID")).IsNull());
 }
+
+TEST_F(RoomXmlTest, RadiatorHydraulicElementIsKept)
+{
+    const Room room = Read("<Radiator><Name>R1</Name><Hydraulic Kind=\"1\"><Power>800</Power><Label>Ág 1</Label>"
+                           "</Hydraulic></Radiator>");
+    ASSERT_EQ(room.Radiators.size(), 1u);
+    Room copy = room;
+    XmlDocument doc;
+    doc.Create(QStringLiteral("P"));
+    copy.WriteXML(doc.DocumentElement(), QString());
+    const XmlNode hydraulic = doc.DocumentElement()
+                                  .FirstChildElement()
+                                  .ChildElement(QStringLiteral("Radiator"))
+                                  .ChildElement(QStringLiteral("Hydraulic"));
+    ASSERT_FALSE(hydraulic.IsNull());
+    EXPECT_EQ(hydraulic.Attribute(QStringLiteral("Kind")), QStringLiteral("1"));
+    EXPECT_EQ(hydraulic.ChildElement(QStringLiteral("Power")).Text(), QStringLiteral("800"));
+    EXPECT_EQ(hydraulic.ChildElement(QStringLiteral("Label")).Text(), QStringLiteral("Ág 1"));
+}

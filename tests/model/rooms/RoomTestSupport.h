@@ -30,10 +30,4 @@ Room SampleRoom();
 // The tags of a boundary record in their order.
 QList<qint16> BoundaryTags(const QByteArray &record);
 
-class RoomTest : public FabricTest {
-protected:
-    RoomTest()
-    {
-        langs.Add("English", true, false, {{"IDS_VERSIONERR", "Nem támogatott adatverzió: %i "}});
-    }
-};
+class RoomTest : public FabricTest {};
