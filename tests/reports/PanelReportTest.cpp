@@ -2,6 +2,7 @@
 // and the printer outputs, checked with the PDF tools where installed.
 
 #include "ReportTestSupport.h"
+#include "support/PanelFixtures.h"
 
 #include "reports/MaterialReport.h"
 #include "reports/PanelReport.h"
@@ -57,33 +58,7 @@ protected:
             uText = wall.GetColumnText(*layout.GetColumn(position));
     }
 
-    static Layer Thick(const char *name, float cm, float lambda)
-    {
-        Layer layer;
-        layer.Type = mtThick;
-        layer.SetName(QString::fromUtf8(name));
-        layer.Thickness = cm;
-        layer.ThermalCond = lambda;
-        layer.Density = 1000;
-        layer.HeatCapacity = 0.9f;
-        layer.SteamDiffResNum = 10;
-        return layer;
-    }
-    static Panel Wall()
-    {
-        Panel p;
-        p.SetName(QStringLiteral("Külső fal A1"));
-        p.SetType(0);
-        p.Rse = 0.04f;
-        p.Rsi = 0.13f;
-        p.OutSideTemp = -2;
-        p.InSideTemp = 20;
-        p.OutSideRelHum = 90;
-        p.InSideRelHum = 50;
-        p.Layers = {Thick("Tégla", 38, 0.5f), Thick("Hőszigetelés", 12, 0.04f)};
-        p.RenumberLayers();
-        return p;
-    }
+    static Panel Wall() { return TwoLayerTestWall(QStringLiteral("Külső fal A1")); }
     QString Text(const QString &pdf)
     {
         QByteArray out;

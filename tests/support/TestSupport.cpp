@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <QFile>
+
+#include <gtest/gtest.h>
+
 int ScriptedPrompts::MessageBox(QObject *, const QString &text, int flags, const QString &caption)
 {
     Messages.append({text, flags, caption});
@@ -44,4 +48,12 @@ QByteArray Hex(const char *text)
     QByteArray digits(text);
     digits.replace(' ', QByteArray());
     return QByteArray::fromHex(digits);
+}
+
+QString WriteTestFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
 }

@@ -50,3 +50,6 @@ private:
 
 // Bytes from a readable hex text ("01 00 ff").
 QByteArray Hex(const char *text);
+// Writes the bytes as the file at path (a failure to open it fails the
+// test); the path.
+QString WriteTestFile(const QString &path, const QByteArray &bytes);

@@ -109,10 +109,11 @@ public:
     // The refusal of a value, naming the item.
     [[noreturn]] void RefuseValue(const QString &what) const;
 
-protected:
-    // Multi-language texts of the stream and text forms, kept under the
-    // base language.
+    // A multi-language text of the stream form, kept under the base language.
     static void ReadStreamText(MyMemoryStream &stream, TMultiLanguageStringItem &text);
+
+protected:
+    // The same of the text form.
     static void ReadParserText(TParserStream &parser, TMultiLanguageStringItem &text);
 };
 

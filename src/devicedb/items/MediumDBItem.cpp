@@ -1,5 +1,7 @@
 #include "MediumDBItem.h"
 
+#include "SizeLists.h"
+
 #include "devicedb/core/CatalogueXml.h"
 
 #include "core/ItemDictionary.h"
@@ -178,8 +180,7 @@ int MediumDBItem::WriteStream(MyMemoryStream &stream)
     StreamWriteShort(stream, Version);
     StreamWriteFloat(stream, TempMin);
     StreamWriteFloat(stream, TempMax);
-    StreamWriteShort(stream, qint16(Characteristics.size()));
-    for (const MediumFunction &f : Characteristics) {
+    WriteStreamList(stream, Characteristics, [&](const MediumFunction &f) {
         stream.WriteString(f.Name);
         StreamWriteShort(stream, f.Mode);
         if (f.Mode == MediumFunction::Polynomial) {
@@ -195,7 +196,7 @@ int MediumDBItem::WriteStream(MyMemoryStream &stream)
         } else {
             StreamWriteShort(stream, 0);
         }
-    }
+    });
     return 1;
 }
 
@@ -208,11 +209,7 @@ int MediumDBItem::ReadStream(MyMemoryStream &stream)
         stream.SetOldFormat(true);
     StreamReadFloat(stream, TempMin);
     StreamReadFloat(stream, TempMax);
-    qint16 count = 0;
-    StreamReadShort(stream, count);
-    Characteristics.clear();
-    for (int i = 0; i < count; ++i) {
-        MediumFunction f;
+    ReadStreamList(stream, Characteristics, [&](MediumFunction &f) {
         qint16 n = 0;
         stream.ReadString(f.Name);
         StreamReadShort(stream, f.Mode);
@@ -230,8 +227,7 @@ int MediumDBItem::ReadStream(MyMemoryStream &stream)
                 f.Values.push_back(b);
             }
         }
-        Characteristics.push_back(f);
-    }
+    });
     return 1;
 }
 

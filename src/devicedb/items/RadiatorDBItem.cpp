@@ -1,5 +1,7 @@
 #include "RadiatorDBItem.h"
 
+#include "SizeLists.h"
+
 #include "devicedb/core/CalcCollector.h"
 #include "devicedb/core/CatalogueXml.h"
 
@@ -60,16 +62,9 @@ void WriteSubTypeRecord(MyMemoryStream &stream, const RadiatorSubType &s)
     stream.WriteString(s.EstimateCode);
 }
 
-void ReadStreamTextBase(MyMemoryStream &stream, TMultiLanguageStringItem &text)
-{
-    QString value;
-    stream.ReadString(value);
-    text.SetText(BaseLanguageCode(), value);
-}
-
 void ReadSubTypeRecord(MyMemoryStream &stream, RadiatorSubType &s)
 {
-    ReadStreamTextBase(stream, s.Name);
+    DeviceDBItem::ReadStreamText(stream, s.Name);
     StreamReadShort(stream, s.DimensionIndex);
     StreamReadFloat(stream, s.Power);
     StreamReadFloat(stream, s.Surface);
@@ -844,15 +839,13 @@ int RadiatorDBItem::WriteStream(MyMemoryStream &stream)
     for (int k = 0; k < DimensionCount; ++k) {
         const RadiatorDimensionList &axis = DimensionLists[size_t(k)];
         StreamWriteShort(stream, axis.Type);
-        StreamWriteShort(stream, qint16(axis.Dimensions.size()));
-        for (const OneRadiatorDimension &d : axis.Dimensions) {
+        WriteStreamList(stream, axis.Dimensions, [&](const OneRadiatorDimension &d) {
             stream.WriteMultiLanguageText(d.DimensionString);
             stream.WriteString(d.EstimateCode);
             StreamWriteShort(stream, d.Value);
-        }
+        });
     }
-    StreamWriteShort(stream, qint16(MainTypes.size()));
-    for (const RadiatorMainType &t : MainTypes) {
+    WriteStreamList(stream, MainTypes, [&](const RadiatorMainType &t) {
         stream.WriteMultiLanguageText(t.MainTypeName);
         for (int k = 0; k < DimensionCount - 1; ++k)
             StreamWriteShort(stream, t.DimensionIndex[size_t(k)]);
@@ -869,13 +862,9 @@ int RadiatorDBItem::WriteStream(MyMemoryStream &stream)
         stream.WriteString(m.Exceptions);
         stream.WriteString(m.NotCurrents);
         WriteSubTypeRecord(stream, m);
-    }
-    StreamWriteShort(stream, qint16(SubTypes.size()));
-    for (const RadiatorSubType &s : SubTypes)
-        WriteSubTypeRecord(stream, s);
-    StreamWriteShort(stream, qint16(Corrections.Values.size()));
-    for (float f : Corrections.Values)
-        StreamWriteFloat(stream, f);
+    });
+    WriteStreamList(stream, SubTypes, [&](const RadiatorSubType &s) { WriteSubTypeRecord(stream, s); });
+    WriteStreamList(stream, Corrections.Values, [&](float f) { StreamWriteFloat(stream, f); });
     return 1;
 }
 
@@ -904,23 +893,15 @@ int RadiatorDBItem::ReadStream(MyMemoryStream &stream)
         axis = RadiatorDimensionList();
         if (extended)
             StreamReadShort(stream, axis.Type);
-        qint16 count = 0;
-        StreamReadShort(stream, count);
-        for (int i = 0; i < count; ++i) {
-            OneRadiatorDimension d;
+        ReadStreamList(stream, axis.Dimensions, [&](OneRadiatorDimension &d) {
             ReadStreamText(stream, d.DimensionString);
             if (extended) {
                 stream.ReadString(d.EstimateCode);
                 StreamReadShort(stream, d.Value);
             }
-            axis.Dimensions.push_back(d);
-        }
+        });
     }
-    qint16 count = 0;
-    StreamReadShort(stream, count);
-    MainTypes.clear();
-    for (int i = 0; i < count; ++i) {
-        RadiatorMainType t;
+    ReadStreamList(stream, MainTypes, [&](RadiatorMainType &t) {
         ReadStreamText(stream, t.MainTypeName);
         for (int k = 0; k < DimensionCount - 1; ++k)
             StreamReadShort(stream, t.DimensionIndex[size_t(k)]);
@@ -939,24 +920,11 @@ int RadiatorDBItem::ReadStream(MyMemoryStream &stream)
             stream.ReadString(m.NotCurrents);
             ReadSubTypeRecord(stream, m);
         }
-        MainTypes.push_back(t);
-    }
-    StreamReadShort(stream, count);
-    SubTypes.clear();
-    for (int i = 0; i < count; ++i) {
-        RadiatorSubType s;
-        ReadSubTypeRecord(stream, s);
-        SubTypes.push_back(s);
-    }
+    });
+    ReadStreamList(stream, SubTypes, [&](RadiatorSubType &s) { ReadSubTypeRecord(stream, s); });
     Corrections.Values.clear();
-    if (extended) {
-        StreamReadShort(stream, count);
-        for (int i = 0; i < count; ++i) {
-            float f = 0;
-            StreamReadFloat(stream, f);
-            Corrections.Values.push_back(f);
-        }
-    }
+    if (extended)
+        ReadStreamList(stream, Corrections.Values, [&](float &f) { StreamReadFloat(stream, f); });
     if (!NoExtractMacro())
         ExpandMacros();
     return 1;

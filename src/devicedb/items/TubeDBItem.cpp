@@ -1,5 +1,7 @@
 #include "TubeDBItem.h"
 
+#include "SizeLists.h"
+
 #include "devicedb/core/CalcCollector.h"
 #include "devicedb/core/CatalogueXml.h"
 
@@ -14,15 +16,6 @@
 #include <numbers>
 
 using namespace CatalogueXml;
-
-namespace {
-
-bool SameSizeName(const QString &a, const QString &b)
-{
-    return a == b;
-}
-
-} // namespace
 
 // --- Hydraulics -------------------------------------------------------------------
 
@@ -234,8 +227,7 @@ int TubeDBItem::WriteStream(MyMemoryStream &stream)
     stream.WriteMultiLanguageText(HomePage);
     stream.WriteMultiLanguageText(NameBase);
     StreamWriteFloat(stream, ThermalCond);
-    StreamWriteShort(stream, qint16(Sizes.size()));
-    for (const TubeSubType &s : Sizes) {
+    WriteStreamList(stream, Sizes, [&](const TubeSubType &s) {
         stream.WriteMultiLanguageText(s.SizeName);
         StreamWriteShort(stream, s.DN);
         StreamWriteFloat(stream, s.d);
@@ -244,7 +236,7 @@ int TubeDBItem::WriteStream(MyMemoryStream &stream)
         StreamWriteFloat(stream, s.v);
         StreamWriteFloat(stream, s.e);
         stream.WriteString(s.EstimateCode);
-    }
+    });
     return 1;
 }
 
@@ -262,11 +254,7 @@ int TubeDBItem::ReadStream(MyMemoryStream &stream)
         qint16 dropped = 0;
         StreamReadShort(stream, dropped);
     }
-    qint16 count = 0;
-    StreamReadShort(stream, count);
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        TubeSubType s;
+    ReadStreamList(stream, Sizes, [&](TubeSubType &s) {
         ReadStreamText(stream, s.SizeName);
         StreamReadShort(stream, s.DN);
         StreamReadFloat(stream, s.d);
@@ -275,30 +263,23 @@ int TubeDBItem::ReadStream(MyMemoryStream &stream)
         StreamReadFloat(stream, s.v);
         StreamReadFloat(stream, s.e);
         stream.ReadString(s.EstimateCode);
-        Sizes.push_back(s);
-    }
+    });
     return 1;
 }
 
 void TubeDBItem::FillTree(TreeView &tree) const
 {
-    TreeNodeHandle top = tree.AddNode(nullptr, Name(), 0);
-    for (const TubeSubType &s : Sizes)
-        tree.AddNode(top, s.GetSizeName(), 0);
+    FillSizeTree(tree, Name(), Sizes);
 }
 
 void TubeDBItem::CollectEstimateCodes(TCalcCollector &collector) const
 {
-    for (const TubeSubType &s : Sizes)
-        collector.Add(s.EstimateCode, GetFullName(s.GetSizeName()));
+    CollectSizeEstimateCodes(collector, Sizes, [this](const QString &size) { return GetFullName(size); });
 }
 
 void TubeDBItem::AddToDictionary() const
 {
-    ::AddToDictionary(ItemName);
-    ::AddToDictionary(NameBase);
-    for (const TubeSubType &s : Sizes)
-        ::AddToDictionary(s.SizeName);
+    AddSizesToDictionary(ItemName, NameBase, Sizes, [](const TubeSubType &) {});
 }
 
 void TubeDBItem::CheckValues() const
@@ -313,10 +294,7 @@ void TubeDBItem::CheckValues() const
 
 int TubeDBItem::FindSubType(const QString &name) const
 {
-    for (size_t i = 0; i < Sizes.size(); ++i)
-        if (SameSizeName(Sizes[i].GetSizeName(), name))
-            return int(i);
-    return -1;
+    return FindSizeIndex(Sizes, name);
 }
 
 const TubeSubType *TubeDBItem::GetSubType(const QString &name) const
@@ -389,17 +367,7 @@ QString TubeDBItem::GetEstimateCode(const QString &name) const
 
 int TubeDBItem::FillSizeCombo(QStringList &entries, bool withAuto, const QString &selected) const
 {
-    const int first = int(entries.size());
-    const QString autoText = Languages().TextOrKey(QStringLiteral("IDS_AUTO"));
-    if (withAuto)
-        entries << autoText;
-    for (const TubeSubType &s : Sizes)
-        entries << s.GetSizeName();
-    const QString wanted = selected.isEmpty() ? autoText : selected;
-    for (int i = first; i < entries.size(); ++i)
-        if (entries[i] == wanted)
-            return i;
-    return entries.size() > first ? first : -1;
+    return FillSizeComboEntries(entries, Sizes, withAuto, selected);
 }
 
 double TubeDBItem::GetVelocity(const QString &name, double Q) const

@@ -1,5 +1,7 @@
 #include "ValveDBItem.h"
 
+#include "SizeLists.h"
+
 #include "devicedb/core/CalcCollector.h"
 #include "devicedb/core/CatalogueXml.h"
 
@@ -554,8 +556,7 @@ int ValveDBItem::WriteStream(MyMemoryStream &stream)
     StreamWriteShort(stream, qint16(UsageBits));
     StreamWriteShort(stream, qint16(Flags));
     StreamWriteShort(stream, ResistMode);
-    StreamWriteShort(stream, qint16(Sizes.size()));
-    for (const ValveSubType &s : Sizes) {
+    WriteStreamList(stream, Sizes, [&](const ValveSubType &s) {
         stream.WriteMultiLanguageText(s.SizeName);
         StreamWriteShort(stream, s.DN);
         StreamWriteFloat(stream, s.NoiceLimit);
@@ -574,7 +575,7 @@ int ValveDBItem::WriteStream(MyMemoryStream &stream)
             if (Flags & ValveFlagThreeParams)
                 StreamWriteFloat(stream, p.Value2);
         }
-    }
+    });
     return 1;
 }
 
@@ -598,11 +599,7 @@ int ValveDBItem::ReadStream(MyMemoryStream &stream)
     StreamReadShort(stream, ResistMode);
     if (ResistMode < 0 || ResistMode > ResistDp)
         RefuseValue(QStringLiteral("ResistMode = ") + QString::number(ResistMode));
-    qint16 count = 0;
-    StreamReadShort(stream, count);
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        ValveSubType s;
+    ReadStreamList(stream, Sizes, [&](ValveSubType &s) {
         qint16 positions = 0;
         ReadStreamText(stream, s.SizeName);
         StreamReadShort(stream, s.DN);
@@ -625,33 +622,26 @@ int ValveDBItem::ReadStream(MyMemoryStream &stream)
                 StreamReadFloat(stream, p.Value2);
             s.Positions.push_back(p);
         }
-        Sizes.push_back(s);
-    }
+    });
     return 1;
 }
 
 void ValveDBItem::FillTree(TreeView &tree) const
 {
-    TreeNodeHandle top = tree.AddNode(nullptr, Name(), 0);
-    for (const ValveSubType &s : Sizes)
-        tree.AddNode(top, s.GetSizeName(), 0);
+    FillSizeTree(tree, Name(), Sizes);
 }
 
 void ValveDBItem::CollectEstimateCodes(TCalcCollector &collector) const
 {
-    for (const ValveSubType &s : Sizes)
-        collector.Add(s.EstimateCode, GetSizeFullName(s.GetSizeName()));
+    CollectSizeEstimateCodes(collector, Sizes, [this](const QString &size) { return GetSizeFullName(size); });
 }
 
 void ValveDBItem::AddToDictionary() const
 {
-    ::AddToDictionary(ItemName);
-    ::AddToDictionary(NameBase);
-    for (const ValveSubType &s : Sizes) {
-        ::AddToDictionary(s.SizeName);
+    AddSizesToDictionary(ItemName, NameBase, Sizes, [](const ValveSubType &s) {
         for (const ValvePosition &p : s.Positions)
             ::AddToDictionary(p.PositionString);
-    }
+    });
 }
 
 void ValveDBItem::CheckValues() const
@@ -688,10 +678,7 @@ void ValveDBItem::CheckValues() const
 
 int ValveDBItem::FindSubType(const QString &name) const
 {
-    for (size_t i = 0; i < Sizes.size(); ++i)
-        if (Sizes[i].GetSizeName() == name)
-            return int(i);
-    return -1;
+    return FindSizeIndex(Sizes, name);
 }
 
 ValveSubType *ValveDBItem::GetSubType(int index)
@@ -732,17 +719,7 @@ QString ValveDBItem::GetSizeFullName(const QString &size) const
 
 int ValveDBItem::FillSizeCombo(QStringList &entries, bool withAuto, const QString &selected) const
 {
-    const int first = int(entries.size());
-    const QString autoText = Languages().TextOrKey(QStringLiteral("IDS_AUTO"));
-    if (withAuto)
-        entries << autoText;
-    for (const ValveSubType &s : Sizes)
-        entries << s.GetSizeName();
-    const QString wanted = selected.isEmpty() ? autoText : selected;
-    for (int i = first; i < entries.size(); ++i)
-        if (entries[i] == wanted)
-            return i;
-    return entries.size() > first ? first : -1;
+    return FillSizeComboEntries(entries, Sizes, withAuto, selected);
 }
 
 QString ValveDBItem::GetUsageText() const

@@ -92,30 +92,19 @@ bool TCollectorMetData::Load(CollectorSeriesCache &cache, const PVGISServiceSett
             return true;
         }
     }
-    if (Latitude == 0) {
-        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_NEEDGPSPOSWARNING")), MB_ICONEXCLAMATION | MB_OK);
-        return false;
-    }
-    const PVGISFetch reply = FetchPVGIS(service, proxy, service.SeriesPath, QueryText(), 20);
-    QString error = reply.Error;
     TCollectorMetData series = *this;
-    if (reply.Ok) {
-        try {
-            series.ParseReply(reply.Lines);
-            // A year is what the simulation runs on: less is no series.
-            if (int(series.Days.size()) < MinDays)
-                error = QStringLiteral("%1 days of data, at least %2 needed").arg(series.Days.size()).arg(MinDays);
-        } catch (const Exception &e) {
-            error = e.Message();
-        }
-    }
-    if (!reply.Ok || !error.isEmpty()) {
-        ShowMessageBox(nullptr,
-                       Languages().TextOrKey(QStringLiteral("IDS_GETPVGISDATAERROR")) + QLatin1Char(' ') + error +
-                           QLatin1Char(' ') + QString::fromUtf8(reply.Body.left(4000)),
-                       MB_ICONEXCLAMATION | MB_OK);
+    const bool got = QueryPVGIS(service, proxy, Latitude, service.SeriesPath, QueryText(), 20,
+                                [&series](const QStringList &lines) {
+                                    series.ParseReply(lines);
+                                    // A year is what the simulation runs on: less is no series.
+                                    if (int(series.Days.size()) < MinDays)
+                                        return QStringLiteral("%1 days of data, at least %2 needed")
+                                            .arg(series.Days.size())
+                                            .arg(MinDays);
+                                    return QString();
+                                });
+    if (!got)
         return false;
-    }
     Days = std::move(series.Days);
     IrradiationSum = series.IrradiationSum;
     cache.push_back(*this);

@@ -146,29 +146,15 @@ bool TPVGIS::Query(PVGISResultCache &cache, const PVGISServiceSettings &service,
             return true;
         }
     }
-    if (Latitude == 0) {
-        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_NEEDGPSPOSWARNING")), MB_ICONEXCLAMATION | MB_OK);
-        return false;
-    }
     const QString path = SystemMode == OffGrid ? service.OffGridPath : service.GridPath;
-    const PVGISFetch reply = FetchPVGIS(service, proxy, path, QueryText(), -1);
-    QString error = reply.Error;
     TPVGIS answered = *this;
-    if (reply.Ok) {
+    const bool got = QueryPVGIS(service, proxy, Latitude, path, QueryText(), -1, [&answered](const QStringList &lines) {
         answered.ClearResults();
-        try {
-            answered.ParseReply(reply.Lines);
-        } catch (const Exception &e) {
-            error = e.Message();
-        }
-    }
-    if (!reply.Ok || !error.isEmpty()) {
-        ShowMessageBox(nullptr,
-                       Languages().TextOrKey(QStringLiteral("IDS_GETPVGISDATAERROR")) + QLatin1Char(' ') + error +
-                           QLatin1Char(' ') + QString::fromUtf8(reply.Body.left(4000)),
-                       MB_ICONEXCLAMATION | MB_OK);
+        answered.ParseReply(lines);
+        return QString();
+    });
+    if (!got)
         return false;
-    }
     *this = answered;
     cache.push_back(*this);
     return true;

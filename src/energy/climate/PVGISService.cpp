@@ -1,6 +1,9 @@
 #include "PVGISService.h"
 
 #include "core/DebugFlags.h"
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
 #include "platform/Registry.h"
 #include "storage/ProgramOptions.h"
 
@@ -65,6 +68,33 @@ PVGISFetch FetchPVGIS(const PVGISServiceSettings &service, const HttpProxySettin
             WriteDebugLog(f.Lines[i], category);
     }
     return f;
+}
+
+bool QueryPVGIS(const PVGISServiceSettings &service, const HttpProxySettings &proxy, float latitude,
+                const QString &path, const QString &query, int maxLoggedLines,
+                const std::function<QString(const QStringList &lines)> &parse)
+{
+    if (latitude == 0) {
+        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_NEEDGPSPOSWARNING")), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    const PVGISFetch reply = FetchPVGIS(service, proxy, path, query, maxLoggedLines);
+    QString error = reply.Error;
+    if (reply.Ok) {
+        try {
+            error = parse(reply.Lines);
+        } catch (const Exception &e) {
+            error = e.Message();
+        }
+    }
+    if (!reply.Ok || !error.isEmpty()) {
+        ShowMessageBox(nullptr,
+                       Languages().TextOrKey(QStringLiteral("IDS_GETPVGISDATAERROR")) + QLatin1Char(' ') + error +
+                           QLatin1Char(' ') + QString::fromUtf8(reply.Body.left(4000)),
+                       MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    return true;
 }
 
 QString PVGISDatabaseName(int index)

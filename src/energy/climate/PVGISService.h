@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TProgramOptions;
 
 // Where the PVGIS web service answers: settings (ProgramOptions key
@@ -38,6 +40,15 @@ struct PVGISFetch {
 };
 PVGISFetch FetchPVGIS(const PVGISServiceSettings &service, const HttpProxySettings &proxy, const QString &path,
                       const QString &query, int maxLoggedLines);
+
+// A query of a site's data: without a position (latitude 0) it warns
+// (IDS_NEEDGPSPOSWARNING) and asks nothing; otherwise a reply that came is
+// handed to parse, which throws, or returns the error text, when the reply
+// does not give what was asked. Any failure is shown (IDS_GETPVGISDATAERROR
+// with the error and the start of the reply) and gives false.
+bool QueryPVGIS(const PVGISServiceSettings &service, const HttpProxySettings &proxy, float latitude,
+                const QString &path, const QString &query, int maxLoggedLines,
+                const std::function<QString(const QStringList &lines)> &parse);
 
 // The raddatabase names of the database indexes 0..3 ("PVGIS-SARAH" when out of range).
 QString PVGISDatabaseName(int index);

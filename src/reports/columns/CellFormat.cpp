@@ -360,6 +360,14 @@ void DrawTitlesScaled(TListHeaderFormat &format, int size, TTitleDrawTarget &tar
     format.LineHeight = qint16(std::floor(float(size) * 1.185f + 0.5f));
     format.CharWidth = qint16(std::floor(float(size) * 0.4f + 0.5f));
     format.Leading = qint16(std::floor(float(size) * 0.042f + 0.5f));
+    LayOutTitles(format, rect, [&](const TListHeaderFormatCol &column, int row, const QRect &cell) {
+        DrawTitleLineScaled(column, size, target, row, cell, true, format.LineHeight, 0);
+    });
+}
+
+void LayOutTitles(const TListHeaderFormat &format, QRect &rect,
+                  const std::function<void(const TListHeaderFormatCol &column, int row, const QRect &cell)> &drawLine)
+{
     const int height = format.LineHeight * format.TitleRows + format.Leading + 4;
     int x = 0;
     for (int p = 0; p < format.ColumnCount(); ++p) {
@@ -370,12 +378,18 @@ void DrawTitlesScaled(TListHeaderFormat &format, int size, TTitleDrawTarget &tar
         QRect cell(QPoint(rect.left() + x + 2, rect.top() + format.Leading + 2),
                    QPoint(rect.left() + x + w - 3, rect.top() + height - 2));
         for (int r = 0; r < format.TitleRows && r < 2; ++r) {
-            DrawTitleLineScaled(*column, size, target, r, cell, true, format.LineHeight, 0);
+            drawLine(*column, r, cell);
             cell.setTop(cell.top() + format.LineHeight);
         }
         x += w;
     }
     rect.setTop(rect.top() + height);
+}
+
+int CellTextOffset(const TListHeaderFormatCol &column, const QRect &cell, int width, qint16 indent)
+{
+    const int free = cell.right() - cell.left() - width;
+    return column.DataAlignment == 1 ? free : column.DataAlignment == 2 ? free / 2 : indent;
 }
 
 int GetTitleHeightScaled(const TListHeaderFormat &format, int size, int extraLines)
@@ -386,8 +400,6 @@ int GetTitleHeightScaled(const TListHeaderFormat &format, int size, int extraLin
 void DrawCellScaled(const TListHeaderFormatCol &column, TTitleDrawTarget &target, int size, const QString &text,
                     const QRect &cell, qint16 indent)
 {
-    const int width = target.Measure(0, size, 0, text);
-    const int free = cell.right() - cell.left() - width;
-    const int offset = column.DataAlignment == 1 ? free : column.DataAlignment == 2 ? free / 2 : indent;
+    const int offset = CellTextOffset(column, cell, target.Measure(0, size, 0, text), indent);
     target.Draw(0, size, 0, cell, offset, 0, text);
 }

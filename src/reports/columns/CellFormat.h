@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 // Cell texts and the title markup of column layouts, and the measures of a
 // table drawn from a layout. Drawing on a QPainter is in columns/painting;
 // here the title block can be drawn through a TTitleDrawTarget (the PDF
@@ -67,6 +69,15 @@ public:
     virtual void Draw(int fontKind, int size, int script, const QRect &rect, int xOffset, int yOffset,
                       const QString &text) = 0;
 };
+
+// The title block of a layout at its current measures: drawLine is given,
+// column by column (the visible ones), each of the first two title rows with
+// its cell; rect.top then moves below the block.
+void LayOutTitles(const TListHeaderFormat &format, QRect &rect,
+                  const std::function<void(const TListHeaderFormatCol &column, int row, const QRect &cell)> &drawLine);
+// Where a data text of that width starts in its cell, by the column's
+// DataAlignment (0 at the indent, 1 right, 2 centred).
+int CellTextOffset(const TListHeaderFormatCol &column, const QRect &cell, int width, qint16 indent);
 
 void DrawTitleLineScaled(const TListHeaderFormatCol &column, int size, TTitleDrawTarget &target, int row,
                          const QRect &cell, bool stopAtExplanation, qint16 lineHeight, qint16 indent);

@@ -79,14 +79,7 @@ protected:
         store = std::make_unique<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
     }
 
-    QString Write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
+    QString Write(const QString &name, const QByteArray &bytes) { return WriteTestFile(dir.filePath(name), bytes); }
 
     // The header of a catalogue element read back from XML text.
     bool ReadHeader(const QByteArray &xml, DeviceDBItem &item)

@@ -72,14 +72,7 @@ protected:
     }
     TDeviceDataModuleForm &Store() { return *Program().DeviceDatabase; }
 
-    QString WriteFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
+    QString WriteFile(const QString &name, const QByteArray &bytes) { return WriteTestFile(dir.filePath(name), bytes); }
     // The item as a text catalogue file and as a catalogue XML file.
     QString WriteTextCatalogue(DeviceDBItem &item, const QString &name)
     {

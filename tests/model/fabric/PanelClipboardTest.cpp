@@ -3,6 +3,7 @@
 // material that stands for it) and the exchange text of a dragged row.
 
 #include "FabricTestSupport.h"
+#include "support/PanelFixtures.h"
 
 #include "core/ClipboardStream.h"
 #include "core/ItemKinds.h"
@@ -46,33 +47,7 @@ protected:
         TRegistry::SetBaseFolder(QString());
     }
 
-    static Layer Thick(const char *name, float cm, float lambda)
-    {
-        Layer layer;
-        layer.Type = mtThick;
-        layer.SetName(QString::fromUtf8(name));
-        layer.Thickness = cm;
-        layer.ThermalCond = lambda;
-        layer.Density = 1000;
-        layer.HeatCapacity = 0.9f;
-        layer.SteamDiffResNum = 10;
-        return layer;
-    }
-    static Panel Wall()
-    {
-        Panel p;
-        p.SetName(QStringLiteral("Fal"));
-        p.SetType(0);
-        p.Rse = 0.04f;
-        p.Rsi = 0.13f;
-        p.OutSideTemp = -2;
-        p.InSideTemp = 20;
-        p.OutSideRelHum = 90;
-        p.InSideRelHum = 50;
-        p.Layers = {Thick("Tégla", 38, 0.5f), Thick("Hőszigetelés", 12, 0.04f)};
-        p.RenumberLayers();
-        return p;
-    }
+    static Panel Wall() { return TwoLayerTestWall(QStringLiteral("Fal")); }
     static QString Lines(Panel &p, bool rtf)
     {
         TPrintfStringStream s;

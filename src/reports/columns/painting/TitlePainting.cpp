@@ -136,22 +136,9 @@ void MeasureFont(const QFontMetrics &metrics, TListHeaderFormat &format)
 void DrawTitles(QPainter &painter, TListHeaderFormat &format, QRect &rect)
 {
     MeasureFont(painter.fontMetrics(), format);
-    const int height = format.LineHeight * format.TitleRows + format.Leading + 4;
-    int x = 0;
-    for (int p = 0; p < format.ColumnCount(); ++p) {
-        const TListHeaderFormatCol *column = format.GetColumn(p);
-        if (!column || !column->Visible)
-            continue;
-        const int w = column->Width * format.CharWidth;
-        QRect cell(QPoint(rect.left() + x + 2, rect.top() + format.Leading + 2),
-                   QPoint(rect.left() + x + w - 3, rect.top() + height - 2));
-        for (int r = 0; r < format.TitleRows && r < 2; ++r) {
-            DrawTitleLine(painter, *column, r, cell, true, format.LineHeight, 0);
-            cell.setTop(cell.top() + format.LineHeight);
-        }
-        x += w;
-    }
-    rect.setTop(rect.top() + height);
+    LayOutTitles(format, rect, [&](const TListHeaderFormatCol &column, int row, const QRect &cell) {
+        DrawTitleLine(painter, column, row, cell, true, format.LineHeight, 0);
+    });
 }
 
 int GetTitleHeight(const QFontMetrics &metrics, const TListHeaderFormat &format, int extraLines)
@@ -164,9 +151,7 @@ int GetTitleHeight(const QFontMetrics &metrics, const TListHeaderFormat &format,
 void DrawCell(QPainter &painter, const TListHeaderFormatCol &column, const QString &text, const QRect &cell,
               qint16 indent)
 {
-    const int width = painter.fontMetrics().horizontalAdvance(text);
-    const int free = cell.right() - cell.left() - width;
-    const int offset = column.DataAlignment == 1 ? free : column.DataAlignment == 2 ? free / 2 : indent;
+    const int offset = CellTextOffset(column, cell, painter.fontMetrics().horizontalAdvance(text), indent);
     painter.save();
     painter.setClipRect(cell);
     painter.drawText(QPoint(cell.left() + offset, cell.top() + painter.fontMetrics().ascent()), text);
