@@ -1,4 +1,5 @@
 #include "Boundary.h"
+#include "RecordStream.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -55,36 +56,6 @@ constexpr float BuiltinSummerOutdoorTemp[24] = {18.9f, 17.9f, 17.2f, 17.0f, 17.2
                                                 21.8f, 23.5f, 25.2f, 26.7f, 28.1f, 29.1f, 29.8f, 30.0f,
                                                 29.8f, 29.1f, 28.1f, 26.7f, 25.2f, 23.5f, 21.8f, 20.2f};
 
-qint16 ReadInt16(TStream &stream)
-{
-    qint16 v = 0;
-    StreamReadShort(stream, v);
-    return v;
-}
-
-void ReadFloats(TStream &stream, std::initializer_list<float *> targets)
-{
-    for (float *t : targets)
-        StreamReadFloat(stream, *t);
-}
-
-void WriteFloats(MyMemoryStream &stream, std::initializer_list<float> values)
-{
-    for (float v : values)
-        StreamWriteFloat(stream, v);
-}
-
-// The 32-byte zero-terminated code page 1250 texts of the oldest records.
-QString ReadFixedAnsi(TStream &stream, int width)
-{
-    QByteArray bytes(width, '\0');
-    stream.ReadBuffer(bytes.data(), width);
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    return CodePage::Decode(CodePage::Ansi, bytes);
-}
-
 bool XmlHasValue(const XmlNode &node)
 {
     const std::optional<QString> v = node.Value();
@@ -138,12 +109,12 @@ void CoveringSides::SetFromRatios(CoveringSide &side, float tangent, float ratio
 
 void CoveringSides::ReadStream(CoveringSide &side, MyMemoryStream &stream)
 {
-    ReadFloats(stream, {&side.h, &side.k, &side.s, &side.d});
+    RecordReadFloats(stream, {&side.h, &side.k, &side.s, &side.d});
 }
 
 void CoveringSides::WriteStream(const CoveringSide &side, MyMemoryStream &stream)
 {
-    WriteFloats(stream, {side.h, side.k, side.s, side.d});
+    RecordWriteFloats(stream, {side.h, side.k, side.s, side.d});
 }
 
 void CoveringSides::WriteXML(const CoveringSide &side, int index, XmlNode parent)
@@ -312,17 +283,17 @@ bool Boundary::WriteStream(MyMemoryStream &stream) const
     stream.WriteString(Name);
     StreamWriteShort(stream, Type.GetType());
     StreamWriteShort(stream, NumOf);
-    WriteFloats(stream, {x, y, A, MinA, U, dUtb});
+    RecordWriteFloats(stream, {x, y, A, MinA, U, dUtb});
     StreamWriteShort(stream, Compass);
     StreamWriteShort(stream, Gradient);
     StreamEndChunk(stream, at);
 
     at = StreamBeginChunk(stream, TagMasses);
-    WriteFloats(stream, {Mass, HeatMass, DampFactor, Delay, Rsi, Absorption, Emission, Fdt, FEarthLambda, FPszi});
+    RecordWriteFloats(stream, {Mass, HeatMass, DampFactor, Delay, Rsi, Absorption, Emission, Fdt, FEarthLambda, FPszi});
     StreamEndChunk(stream, at);
 
     at = StreamBeginChunk(stream, TagInfiltration);
-    WriteFloats(stream, {InfiltrationFactor, InfiltrationLength});
+    RecordWriteFloats(stream, {InfiltrationFactor, InfiltrationLength});
     StreamEndChunk(stream, at);
 
     at = StreamBeginChunk(stream, TagOtherSide);
@@ -348,7 +319,7 @@ bool Boundary::WriteStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, GlassMode);
     StreamWriteFloat(stream, GlassgValue);
     StreamWriteShort(stream, qint16(ShadowMode));
-    WriteFloats(stream, {ShadowFactor, FNightPlusR, FShadowFactorWinter});
+    RecordWriteFloats(stream, {ShadowFactor, FNightPlusR, FShadowFactorWinter});
     StreamEndChunk(stream, at);
 
     at = StreamBeginChunk(stream, TagCovering);
@@ -360,7 +331,7 @@ bool Boundary::WriteStream(MyMemoryStream &stream) const
     StreamEndChunk(stream, at);
 
     at = StreamBeginChunk(stream, TagSolarSums);
-    WriteFloats(stream, {FISRG, FISRGSum, FISRGSummer, FISRGMin, FISRGSumMin});
+    RecordWriteFloats(stream, {FISRG, FISRGSum, FISRGSummer, FISRGMin, FISRGSumMin});
     StreamEndChunk(stream, at);
 
     at = StreamBeginChunk(stream, TagHeatCapacity);
@@ -372,7 +343,7 @@ bool Boundary::WriteStream(MyMemoryStream &stream) const
         StreamWriteFloat(stream, WallFloorPszi);
         StreamEndChunk(stream, at);
         at = StreamBeginChunk(stream, TagFloorOnEarth);
-        WriteFloats(stream, {Floorz, PlinthWallU});
+        RecordWriteFloats(stream, {Floorz, PlinthWallU});
         StreamEndChunk(stream, at);
     }
 
@@ -413,7 +384,7 @@ bool Boundary::ReadChunks(MyMemoryStream &stream, qint64 chunkEnd)
     float ratio = 1;
     bool shadingToConvert = false;
     for (;;) {
-        const qint16 tag = ReadInt16(stream);
+        const qint16 tag = RecordReadShort(stream);
         if (tag == EndTag)
             return true;
         // Lengths are unsigned 16-bit; a chunk must end inside the record.
@@ -427,37 +398,37 @@ bool Boundary::ReadChunks(MyMemoryStream &stream, qint64 chunkEnd)
         switch (tag) {
         case TagMain: {
             stream.ReadString(Name);
-            Type.Set(ReadInt16(stream));
-            NumOf = ReadInt16(stream);
-            ReadFloats(stream, {&x, &y, &A, &MinA, &U, &dUtb});
-            Compass = ReadInt16(stream);
-            Gradient = ReadInt16(stream);
+            Type.Set(RecordReadShort(stream));
+            NumOf = RecordReadShort(stream);
+            RecordReadFloats(stream, {&x, &y, &A, &MinA, &U, &dUtb});
+            Compass = RecordReadShort(stream);
+            Gradient = RecordReadShort(stream);
             break;
         }
         case TagMasses:
-            ReadFloats(stream, {&Mass, &HeatMass, &DampFactor, &Delay, &Rsi, &Absorption, &Emission, &Fdt,
+            RecordReadFloats(stream, {&Mass, &HeatMass, &DampFactor, &Delay, &Rsi, &Absorption, &Emission, &Fdt,
                                 &FEarthLambda, &FPszi});
             HeatCapacity = HeatMass * BoundaryHeatCapacityPerMass;
             break;
         case TagMassesOld: {
             float alpha = 0;
-            ReadFloats(stream, {&Mass, &HeatMass, &DampFactor, &Delay, &alpha, &Absorption, &Emission, &Fdt,
+            RecordReadFloats(stream, {&Mass, &HeatMass, &DampFactor, &Delay, &alpha, &Absorption, &Emission, &Fdt,
                                 &FEarthLambda, &FPszi});
             Rsi = InsideCoefficientToRsi(alpha);
             HeatCapacity = HeatMass * BoundaryHeatCapacityPerMass;
             break;
         }
         case TagInfiltration:
-            ReadFloats(stream, {&InfiltrationFactor, &InfiltrationLength});
+            RecordReadFloats(stream, {&InfiltrationFactor, &InfiltrationLength});
             break;
         case TagOtherSide:
             OverSideTemp.ReadFromStream(stream);
             break;
         case TagOtherSideOld: {
             float winter = 0, summer = 0, factor = 1;
-            ReadFloats(stream, {&winter, &summer, &factor});
-            const qint16 factorFlag = ReadInt16(stream);
-            const qint16 unheated = ReadInt16(stream);
+            RecordReadFloats(stream, {&winter, &summer, &factor});
+            const qint16 factorFlag = RecordReadShort(stream);
+            const qint16 unheated = RecordReadShort(stream);
             OverSideTemp.SetTemperatures(winter, summer, unheated);
             OverSideTemp.SetFactors(factor, factorFlag);
             break;
@@ -473,24 +444,24 @@ bool Boundary::ReadChunks(MyMemoryStream &stream, qint64 chunkEnd)
             break;
         case TagGlazing:
             StreamReadFloat(stream, GlassRatio);
-            SunFactor = ReadInt16(stream);
+            SunFactor = RecordReadShort(stream);
             StreamReadFloat(stream, GlassFactor);
-            GlassMode = ReadInt16(stream);
+            GlassMode = RecordReadShort(stream);
             StreamReadFloat(stream, GlassgValue);
-            ShadowMode = ReadInt16(stream);
-            ReadFloats(stream, {&ShadowFactor, &FNightPlusR, &FShadowFactorWinter});
+            ShadowMode = RecordReadShort(stream);
+            RecordReadFloats(stream, {&ShadowFactor, &FNightPlusR, &FShadowFactorWinter});
             break;
         case TagGlazingOld:
             StreamReadFloat(stream, GlassRatio);
-            SunFactor = ReadInt16(stream);
+            SunFactor = RecordReadShort(stream);
             StreamReadFloat(stream, GlassFactor);
-            GlassMode = ReadInt16(stream);
+            GlassMode = RecordReadShort(stream);
             StreamReadFloat(stream, GlassgValue);
-            ShadowMode = ReadInt16(stream);
-            ReadFloats(stream, {&ShadowFactor, &tangent});
+            ShadowMode = RecordReadShort(stream);
+            RecordReadFloats(stream, {&ShadowFactor, &tangent});
             for (quint8 &b : Covering)
                 StreamReadByte(stream, b);
-            ReadFloats(stream, {&FNightPlusR, &FShadowFactorWinter, &ratio, &FISRG, &FISRGSum, &FISRGSummer,
+            RecordReadFloats(stream, {&FNightPlusR, &FShadowFactorWinter, &ratio, &FISRG, &FISRGSum, &FISRGSummer,
                                 &FISRGMin, &FISRGSumMin, &IDiffFactor});
             shadingToConvert = true;
             break;
@@ -502,7 +473,7 @@ bool Boundary::ReadChunks(MyMemoryStream &stream, qint64 chunkEnd)
             StreamReadFloat(stream, IDiffFactor);
             break;
         case TagSolarSums:
-            ReadFloats(stream, {&FISRG, &FISRGSum, &FISRGSummer, &FISRGMin, &FISRGSumMin});
+            RecordReadFloats(stream, {&FISRG, &FISRGSum, &FISRGSummer, &FISRGMin, &FISRGSumMin});
             break;
         case TagHeatCapacity:
             StreamReadFloat(stream, HeatCapacity);
@@ -511,10 +482,10 @@ bool Boundary::ReadChunks(MyMemoryStream &stream, qint64 chunkEnd)
             StreamReadFloat(stream, WallFloorPszi);
             break;
         case TagFloorOnEarth:
-            ReadFloats(stream, {&Floorz, &PlinthWallU});
+            RecordReadFloats(stream, {&Floorz, &PlinthWallU});
             break;
         case TagOptions:
-            Options = ReadInt16(stream);
+            Options = RecordReadShort(stream);
             break;
         case TagWallInEarth:
             StreamReadFloat(stream, Floorz);
@@ -536,42 +507,42 @@ bool Boundary::ReadChunks(MyMemoryStream &stream, qint64 chunkEnd)
 bool Boundary::ReadFlat(MyMemoryStream &stream, qint16 roomVersion, qint64 chunkEnd)
 {
     if (roomVersion <= 51) {
-        Name = ReadFixedAnsi(stream, 32);
+        Name = RecordReadFixedAnsi(stream, 32);
         quint8 type = 0;
         StreamReadByte(stream, type);
         Type.Set(qint16(qint8(type)));
     } else {
         stream.ReadString(Name);
-        Type.Set(ReadInt16(stream));
+        Type.Set(RecordReadShort(stream));
     }
-    NumOf = ReadInt16(stream);
-    ReadFloats(stream, {&x, &y, &MinA, &U, &Mass, &HeatMass});
-    Compass = ReadInt16(stream);
-    Gradient = ReadInt16(stream);
+    NumOf = RecordReadShort(stream);
+    RecordReadFloats(stream, {&x, &y, &MinA, &U, &Mass, &HeatMass});
+    Compass = RecordReadShort(stream);
+    Gradient = RecordReadShort(stream);
     float alpha = 0;
-    ReadFloats(stream, {&DampFactor, &Delay, &alpha, &Absorption, &Emission});
+    RecordReadFloats(stream, {&DampFactor, &Delay, &alpha, &Absorption, &Emission});
     if (roomVersion <= 51) {
-        ReadInt16(stream);
-        GlassRatio = ReadInt16(stream);
+        RecordReadShort(stream);
+        GlassRatio = RecordReadShort(stream);
     } else {
         StreamReadFloat(stream, GlassRatio);
     }
     if (roomVersion >= 54)
-        ReadFloats(stream, {&InfiltrationFactor, &InfiltrationLength});
-    SunFactor = ReadInt16(stream);
+        RecordReadFloats(stream, {&InfiltrationFactor, &InfiltrationLength});
+    SunFactor = RecordReadShort(stream);
     StreamReadFloat(stream, GlassFactor);
-    ShadowMode = ReadInt16(stream);
+    ShadowMode = RecordReadShort(stream);
     float tangent = 0;
-    ReadFloats(stream, {&ShadowFactor, &tangent});
+    RecordReadFloats(stream, {&ShadowFactor, &tangent});
     for (quint8 &b : Covering)
         StreamReadByte(stream, b);
     float winter = 0, summer = 0;
-    ReadFloats(stream, {&winter, &summer});
+    RecordReadFloats(stream, {&winter, &summer});
     float dayU = 0, nightU = 0;
     qint16 unheated = 0;
     if (roomVersion >= 51) {
-        ReadFloats(stream, {&dayU, &nightU});
-        unheated = ReadInt16(stream);
+        RecordReadFloats(stream, {&dayU, &nightU});
+        unheated = RecordReadShort(stream);
         StreamReadFloat(stream, A);
     }
     Rsi = InsideCoefficientToRsi(alpha);
@@ -580,22 +551,22 @@ bool Boundary::ReadFlat(MyMemoryStream &stream, qint16 roomVersion, qint64 chunk
         FNightPlusR = 1 / nightU - 1 / dayU;
     float ratio = 1;
     if (roomVersion >= 56) {
-        ReadFloats(stream, {&FNightPlusR, &FShadowFactorWinter, &ratio, &FISRG, &FISRGSum, &FISRGSummer, &Fdt,
+        RecordReadFloats(stream, {&FNightPlusR, &FShadowFactorWinter, &ratio, &FISRG, &FISRGSum, &FISRGSummer, &Fdt,
                             &FEarthLambda, &FPszi});
         if (chunkEnd > 0 && stream.Position() < chunkEnd)
-            ReadFloats(stream, {&FISRGMin, &FISRGSumMin});
+            RecordReadFloats(stream, {&FISRGMin, &FISRGSumMin});
     }
     float factor = 1;
     qint16 factorFlag = 0;
     if (roomVersion >= 59) {
         StreamReadFloat(stream, factor);
-        factorFlag = ReadInt16(stream);
+        factorFlag = RecordReadShort(stream);
         StreamReadFloat(stream, dUtb);
     }
     if (roomVersion >= 61)
         StreamReadFloat(stream, IDiffFactor);
     if (roomVersion >= 63) {
-        GlassMode = ReadInt16(stream);
+        GlassMode = RecordReadShort(stream);
         StreamReadFloat(stream, GlassgValue);
     }
     if (roomVersion >= 51)

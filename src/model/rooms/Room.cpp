@@ -1,4 +1,5 @@
 #include "Room.h"
+#include "RecordStream.h"
 
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
@@ -41,35 +42,6 @@ enum RoomTag : qint16 {
 };
 
 constexpr float RoomHeatCapacityPerMass = 0.88f;
-
-qint16 RoomReadShort(TStream &stream)
-{
-    qint16 v = 0;
-    StreamReadShort(stream, v);
-    return v;
-}
-
-void RoomReadFloats(TStream &stream, std::initializer_list<float *> targets)
-{
-    for (float *t : targets)
-        StreamReadFloat(stream, *t);
-}
-
-void RoomWriteFloats(MyMemoryStream &stream, std::initializer_list<float> values)
-{
-    for (float v : values)
-        StreamWriteFloat(stream, v);
-}
-
-QString RoomReadFixedAnsi(TStream &stream, int width)
-{
-    QByteArray bytes(width, '\0');
-    stream.ReadBuffer(bytes.data(), width);
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    return CodePage::Decode(CodePage::Ansi, bytes);
-}
 
 // The first building of the open project with exactly that name, else -1.
 qint32 BuildingIDByName(const QString &name)
@@ -219,7 +191,7 @@ bool Room::Save(MyMemoryStream &stream, bool writeVersion)
         StreamWriteShort(stream, ClassVersion);
     WriteRoomChunk(stream, TagRoomMain, [&] {
         stream.WriteString(Function);
-        RoomWriteFloats(stream, {Area, Height, GivedVolume, CalculatedVolume, CalculatedMass, PlusMass, TotalMass,
+        RecordWriteFloats(stream, {Area, Height, GivedVolume, CalculatedVolume, CalculatedMass, PlusMass, TotalMass,
                                  CalculatedHeatMass, PlusHeatMass, TotalHeatMass, OutsideSurface, 0.0f});
         StreamWriteInt(stream, BuildingRefID);
         StreamWriteFloat(stream, Heating.Temp);
@@ -231,10 +203,10 @@ bool Room::Save(MyMemoryStream &stream, bool writeVersion)
         const RoomFiltrationData &f = Heating.Filtration;
         StreamWriteShort(stream, qint16(f.Mode));
         StreamWriteShort(stream, f.NumOfMens);
-        RoomWriteFloats(stream, {f.Portion, f.AirChangeFact});
+        RecordWriteFloats(stream, {f.Portion, f.AirChangeFact});
         StreamWriteShort(stream, f.IsAirTempVariable);
-        RoomWriteFloats(stream, {f.AirTemp, f.AirVolume, f.Power});
-        RoomWriteFloats(stream,
+        RecordWriteFloats(stream, {f.AirTemp, f.AirVolume, f.Power});
+        RecordWriteFloats(stream,
                         {Heating.TransPower, Heating.SunShinePower, Heating.FiltPower, Heating.Power, CoolingTemp});
         for (const auto &row : SumValues)
             for (float v : row)
@@ -246,32 +218,32 @@ bool Room::Save(MyMemoryStream &stream, bool writeVersion)
         StreamWriteShort(stream, Compass);
     });
     WriteRoomChunk(stream, TagInfiltrationGroup, [&] {
-        RoomWriteFloats(stream, {InfiltrationFactor, InfiltrationFactorPlus, InfiltrationMValue});
+        RecordWriteFloats(stream, {InfiltrationFactor, InfiltrationFactorPlus, InfiltrationMValue});
         StreamWriteShort(stream, InnerDoors);
     });
     WriteRoomChunk(stream, TagFISRG,
-                   [&] { RoomWriteFloats(stream, {FISRG, FISRGSum, FISRGSummer, FISRGMin, FISRGSumMin}); });
+                   [&] { RecordWriteFloats(stream, {FISRG, FISRGSum, FISRGSummer, FISRGMin, FISRGSumMin}); });
     WriteRoomChunk(stream, TagSystemName, [&] { stream.WriteString(Heating.Filtration.SystemName); });
     WriteRoomChunk(stream, TagArchLineID, [&] { stream.WriteString(ArchLineID); });
     if (!GetPLID().isEmpty())
         WriteRoomChunk(stream, TagItemZEZI, [&] { stream.WriteString(GetPLID()); });
     WriteRoomChunk(stream, TagAirTightness, [&] {
         StreamWriteShort(stream, Heating.IsAirTempCorr);
-        RoomWriteFloats(stream, {Heating.AirTempCorr, Heating.Isn50, Heating.n50Epsilon, Heating.n50,
+        RecordWriteFloats(stream, {Heating.AirTempCorr, Heating.Isn50, Heating.n50Epsilon, Heating.n50,
                                  Heating.n50eFactor, Heating.FiltBasePower, Heating.n50Power, Heating.Earthfg1,
                                  Heating.Earthfg2, Heating.EarthGw});
         for (float v : Heating.TransferByKind)
             StreamWriteFloat(stream, v);
     });
     WriteRoomChunk(stream, TagCeiling,
-                   [&] { RoomWriteFloats(stream, {CeilingHeight, GivedCeilingVolume, CalculatedCeilingVolume}); });
+                   [&] { RecordWriteFloats(stream, {CeilingHeight, GivedCeilingVolume, CalculatedCeilingVolume}); });
     WriteRoomChunk(stream, TagPlusInfiltration, [&] {
         StreamWriteShort(stream, Heating.PlusInfiltration);
         StreamWriteFloat(stream, Heating.PlusAirChangeFact);
     });
     WriteRoomChunk(stream, TagZone, [&] { stream.WriteString(Zone); });
     WriteRoomChunk(stream, TagHeatCapacities, [&] {
-        RoomWriteFloats(stream, {CalculatedHeatCapacity, PlusHeatCapacity, TotalHeatCapacity});
+        RecordWriteFloats(stream, {CalculatedHeatCapacity, PlusHeatCapacity, TotalHeatCapacity});
     });
     for (const Boundary &b : Boundaries)
         WriteRoomChunk(stream, TagBoundary, [&] { b.WriteStream(stream); });
@@ -308,21 +280,21 @@ bool Room::Load(MyMemoryStream &stream, qint16 version)
 
 bool Room::LoadFixed(MyMemoryStream &stream, qint16 version)
 {
-    Function = RoomReadFixedAnsi(stream, 32);
+    Function = RecordReadFixedAnsi(stream, 32);
     float reserved = 0;
-    RoomReadFloats(stream, {&Area, &Height, &GivedVolume, &CalculatedVolume, &CalculatedMass, &PlusMass, &TotalMass,
+    RecordReadFloats(stream, {&Area, &Height, &GivedVolume, &CalculatedVolume, &CalculatedMass, &PlusMass, &TotalMass,
                             &CalculatedHeatMass, &PlusHeatMass, &TotalHeatMass, &OutsideSurface, &reserved});
     DeriveHeatCapacities(*this);
-    const QString buildingName = RoomReadFixedAnsi(stream, 32);
+    const QString buildingName = RecordReadFixedAnsi(stream, 32);
     BuildingRefID = BuildingIDByName(buildingName);
     RoomFiltrationData &f = Heating.Filtration;
-    RoomReadFloats(stream, {&Heating.Temp, &Heating.OutSideTemp, &Heating.TransFactor});
-    Heating.SunShineFlag = RoomReadShort(stream);
+    RecordReadFloats(stream, {&Heating.Temp, &Heating.OutSideTemp, &Heating.TransFactor});
+    Heating.SunShineFlag = RecordReadShort(stream);
     StreamReadFloat(stream, Heating.InternalSource);
-    f.Mode = RoomReadShort(stream);
-    f.NumOfMens = RoomReadShort(stream);
-    RoomReadFloats(stream, {&f.Portion, &f.AirChangeFact, &f.AirTemp, &f.AirVolume, &f.Power});
-    RoomReadFloats(stream, {&Heating.TransPower, &Heating.SunShinePower, &Heating.FiltPower, &Heating.Power,
+    f.Mode = RecordReadShort(stream);
+    f.NumOfMens = RecordReadShort(stream);
+    RecordReadFloats(stream, {&f.Portion, &f.AirChangeFact, &f.AirTemp, &f.AirVolume, &f.Power});
+    RecordReadFloats(stream, {&Heating.TransPower, &Heating.SunShinePower, &Heating.FiltPower, &Heating.Power,
                             &CoolingTemp});
     Heating.IsOutSideTempVariable = 0;
     f.IsAirTempVariable = 0;
@@ -331,11 +303,11 @@ bool Room::LoadFixed(MyMemoryStream &stream, qint16 version)
             StreamReadFloat(stream, row[size_t(c)]);
         row[AirColumn] = 0;
     }
-    const qint16 boundaries = RoomReadShort(stream);
-    const qint16 occupants = RoomReadShort(stream);
-    const qint16 lighting = RoomReadShort(stream);
-    const qint16 goods = RoomReadShort(stream);
-    const qint16 other = RoomReadShort(stream);
+    const qint16 boundaries = RecordReadShort(stream);
+    const qint16 occupants = RecordReadShort(stream);
+    const qint16 lighting = RecordReadShort(stream);
+    const qint16 goods = RecordReadShort(stream);
+    const qint16 other = RecordReadShort(stream);
     if (version == 51) {
         quint16 flags = 0;
         StreamReadUShort(stream, flags);
@@ -368,7 +340,7 @@ void Room::ReadMainChunk(MyMemoryStream &stream, qint16 version)
 {
     stream.ReadString(Function);
     float reserved = 0;
-    RoomReadFloats(stream, {&Area, &Height, &GivedVolume, &CalculatedVolume, &CalculatedMass, &PlusMass, &TotalMass,
+    RecordReadFloats(stream, {&Area, &Height, &GivedVolume, &CalculatedVolume, &CalculatedMass, &PlusMass, &TotalMass,
                             &CalculatedHeatMass, &PlusHeatMass, &TotalHeatMass, &OutsideSurface, &reserved});
     DeriveHeatCapacities(*this);
     if (version < 58) {
@@ -379,26 +351,26 @@ void Room::ReadMainChunk(MyMemoryStream &stream, qint16 version)
         StreamReadInt(stream, BuildingRefID);
     }
     StreamReadFloat(stream, Heating.Temp);
-    Heating.IsOutSideTempVariable = RoomReadShort(stream);
-    RoomReadFloats(stream, {&Heating.OutSideTemp, &Heating.TransFactor});
-    Heating.SunShineFlag = RoomReadShort(stream);
+    Heating.IsOutSideTempVariable = RecordReadShort(stream);
+    RecordReadFloats(stream, {&Heating.OutSideTemp, &Heating.TransFactor});
+    Heating.SunShineFlag = RecordReadShort(stream);
     StreamReadFloat(stream, Heating.InternalSource);
     RoomFiltrationData &f = Heating.Filtration;
-    f.Mode = RoomReadShort(stream);
-    f.NumOfMens = RoomReadShort(stream);
-    RoomReadFloats(stream, {&f.Portion, &f.AirChangeFact});
-    f.IsAirTempVariable = RoomReadShort(stream);
-    RoomReadFloats(stream, {&f.AirTemp, &f.AirVolume, &f.Power});
-    RoomReadFloats(stream, {&Heating.TransPower, &Heating.SunShinePower, &Heating.FiltPower, &Heating.Power,
+    f.Mode = RecordReadShort(stream);
+    f.NumOfMens = RecordReadShort(stream);
+    RecordReadFloats(stream, {&f.Portion, &f.AirChangeFact});
+    f.IsAirTempVariable = RecordReadShort(stream);
+    RecordReadFloats(stream, {&f.AirTemp, &f.AirVolume, &f.Power});
+    RecordReadFloats(stream, {&Heating.TransPower, &Heating.SunShinePower, &Heating.FiltPower, &Heating.Power,
                             &CoolingTemp});
     for (auto &row : SumValues)
         for (float &v : row)
             StreamReadFloat(stream, v);
     StreamReadUShort(stream, CalcFlags);
     StreamReadFloat(stream, EnergeticValue);
-    Pollution = RoomReadShort(stream);
-    WallMassMode = RoomReadShort(stream);
-    Compass = RoomReadShort(stream);
+    Pollution = RecordReadShort(stream);
+    WallMassMode = RecordReadShort(stream);
+    Compass = RecordReadShort(stream);
 }
 
 bool Room::LoadChunks(MyMemoryStream &stream, qint16 version)
@@ -407,7 +379,7 @@ bool Room::LoadChunks(MyMemoryStream &stream, qint16 version)
     // leaves the rest, one that reads more (a damaged record) is an error.
     // Lengths are read unsigned and must end inside the data.
     for (;;) {
-        const qint16 tag = RoomReadShort(stream);
+        const qint16 tag = RecordReadShort(stream);
         if (tag == RoomEnd)
             break;
         quint16 length = 0;
@@ -420,13 +392,13 @@ bool Room::LoadChunks(MyMemoryStream &stream, qint16 version)
             ReadMainChunk(stream, version);
             break;
         case TagInfiltrationGroup:
-            RoomReadFloats(stream, {&InfiltrationFactor, &InfiltrationFactorPlus, &InfiltrationMValue});
-            InnerDoors = RoomReadShort(stream);
+            RecordReadFloats(stream, {&InfiltrationFactor, &InfiltrationFactorPlus, &InfiltrationMValue});
+            InnerDoors = RecordReadShort(stream);
             break;
         case TagFISRG:
-            RoomReadFloats(stream, {&FISRG, &FISRGSum, &FISRGSummer});
+            RecordReadFloats(stream, {&FISRG, &FISRGSum, &FISRGSummer});
             if (stream.Position() < end)
-                RoomReadFloats(stream, {&FISRGMin, &FISRGSumMin});
+                RecordReadFloats(stream, {&FISRGMin, &FISRGSumMin});
             break;
         case TagSystemName:
             stream.ReadString(Heating.Filtration.SystemName);
@@ -441,25 +413,25 @@ bool Room::LoadChunks(MyMemoryStream &stream, qint16 version)
             break;
         }
         case TagAirTightness:
-            Heating.IsAirTempCorr = RoomReadShort(stream);
-            RoomReadFloats(stream, {&Heating.AirTempCorr, &Heating.Isn50, &Heating.n50Epsilon, &Heating.n50,
+            Heating.IsAirTempCorr = RecordReadShort(stream);
+            RecordReadFloats(stream, {&Heating.AirTempCorr, &Heating.Isn50, &Heating.n50Epsilon, &Heating.n50,
                                     &Heating.n50eFactor, &Heating.FiltBasePower, &Heating.n50Power,
                                     &Heating.Earthfg1, &Heating.Earthfg2, &Heating.EarthGw});
             for (float &v : Heating.TransferByKind)
                 StreamReadFloat(stream, v);
             break;
         case TagCeiling:
-            RoomReadFloats(stream, {&CeilingHeight, &GivedCeilingVolume, &CalculatedCeilingVolume});
+            RecordReadFloats(stream, {&CeilingHeight, &GivedCeilingVolume, &CalculatedCeilingVolume});
             break;
         case TagPlusInfiltration:
-            Heating.PlusInfiltration = RoomReadShort(stream);
+            Heating.PlusInfiltration = RecordReadShort(stream);
             StreamReadFloat(stream, Heating.PlusAirChangeFact);
             break;
         case TagZone:
             stream.ReadString(Zone);
             break;
         case TagHeatCapacities:
-            RoomReadFloats(stream, {&CalculatedHeatCapacity, &PlusHeatCapacity, &TotalHeatCapacity});
+            RecordReadFloats(stream, {&CalculatedHeatCapacity, &PlusHeatCapacity, &TotalHeatCapacity});
             break;
         case TagBoundary: {
             Boundary b;
