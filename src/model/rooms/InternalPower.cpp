@@ -152,6 +152,17 @@ bool InternalPower::ReadWorking(const XmlNode &child)
     return true;
 }
 
+void InternalPower::ReadValues(const XmlNode &element,
+                               const std::function<void(const QString &, const QString &)> &field)
+{
+    for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        if (ReadWorking(child))
+            continue;
+        if (const std::optional<QString> v = ValueOf(child))
+            field(child.Name(), *v);
+    }
+}
+
 void InternalPower::WriteWorking(XmlNode element) const
 {
     AddInteger(element, "Working", Working);
@@ -219,20 +230,14 @@ void ManPower::WriteXML(XmlNode parent) const
 
 void ManPower::ReadXML(const XmlNode &element)
 {
-    for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        if (ReadWorking(child))
-            continue;
-        const std::optional<QString> v = ValueOf(child);
-        if (!v)
-            continue;
-        const QString name = child.Name();
+    ReadValues(element, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("NumOfMans"))
-            NumOfMans = qint16(WholeNumber(*v));
+            NumOfMans = qint16(WholeNumber(value));
         else if (name == QLatin1String("Type"))
-            Type = qint16(WholeNumber(*v));
+            Type = qint16(WholeNumber(value));
         else
-            ReadFloatField(name, *v, {{"Power", &Power}});
-    }
+            ReadFloatField(name, value, {{"Power", &Power}});
+    });
 }
 
 // --- lighting ------------------------------------------------------------------
@@ -312,18 +317,12 @@ void LightingPower::WriteXML(XmlNode parent) const
 
 void LightingPower::ReadXML(const XmlNode &element)
 {
-    for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        if (ReadWorking(child))
-            continue;
-        const std::optional<QString> v = ValueOf(child);
-        if (!v)
-            continue;
-        const QString name = child.Name();
+    ReadValues(element, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("Type"))
-            Type = qint16(WholeNumber(*v));
+            Type = qint16(WholeNumber(value));
         else
-            ReadFloatField(name, *v, {{"Power", &Power}, {"v2", &v2}});
-    }
+            ReadFloatField(name, value, {{"Power", &Power}, {"v2", &v2}});
+    });
 }
 
 // --- air -------------------------------------------------------------------------
@@ -456,24 +455,18 @@ void AirPower::WriteXML(XmlNode parent) const
 
 void AirPower::ReadXML(const XmlNode &element)
 {
-    for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        if (ReadWorking(child))
-            continue;
-        const std::optional<QString> v = ValueOf(child);
-        if (!v)
-            continue;
-        const QString name = child.Name();
+    ReadValues(element, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("Mode"))
-            Mode = qint16(WholeNumber(*v));
+            Mode = qint16(WholeNumber(value));
         else if (name == QLatin1String("NumOfMens"))
-            NumOfMens = qint16(WholeNumber(*v));
+            NumOfMens = qint16(WholeNumber(value));
         else if (name == QLatin1String("InTempIsOutSideTemp"))
-            InTempIsOutSideTemp = qint16(ParseValue(*v, PV_ANY));
+            InTempIsOutSideTemp = qint16(ParseValue(value, PV_ANY));
         else
-            ReadFloatField(name, *v,
+            ReadFloatField(name, value,
                            {{"Portion", &Portion}, {"AirChangeFact", &AirChangeFact}, {"InTemp", &InTemp},
                             {"Volume", &Volume}, {"Power", &Power}});
-    }
+    });
 }
 
 // --- goods -------------------------------------------------------------------------
@@ -527,19 +520,13 @@ void TransportPower::WriteXML(XmlNode parent) const
 
 void TransportPower::ReadXML(const XmlNode &element)
 {
-    for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        if (ReadWorking(child))
-            continue;
-        const std::optional<QString> v = ValueOf(child);
-        if (!v)
-            continue;
-        const QString name = child.Name();
+    ReadValues(element, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("Name"))
-            Name = *v;
+            Name = value;
         else
-            ReadFloatField(name, *v,
+            ReadFloatField(name, value,
                            {{"Mass", &Mass}, {"HeatFactor", &HeatFactor}, {"InTemp", &InTemp}, {"OutTemp", &OutTemp}});
-    }
+    });
 }
 
 // --- other ---------------------------------------------------------------------------
@@ -589,15 +576,10 @@ void OtherCoolingPower::WriteXML(XmlNode parent) const
 
 void OtherCoolingPower::ReadXML(const XmlNode &element)
 {
-    for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        if (ReadWorking(child))
-            continue;
-        const std::optional<QString> v = ValueOf(child);
-        if (!v)
-            continue;
-        if (child.Name() == QLatin1String("Name"))
-            Name = *v;
+    ReadValues(element, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("Name"))
+            Name = value;
         else
-            ReadFloatField(child.Name(), *v, {{"Power", &Power}});
-    }
+            ReadFloatField(name, value, {{"Power", &Power}});
+    });
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class MyMemoryStream;
 class TProjektOptions;
@@ -35,6 +36,9 @@ public:
 protected:
     // Reads "Working" from a child; true when the child was it.
     bool ReadWorking(const XmlNode &child);
+    // Reads "Working" and hands every other child element that has a value
+    // to the field reader, by name.
+    void ReadValues(const XmlNode &element, const std::function<void(const QString &, const QString &)> &field);
     void WriteWorking(XmlNode element) const;
     // Writes value into every working hour.
     void FillWorkingHours(float value);
