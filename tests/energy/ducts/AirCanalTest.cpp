@@ -465,13 +465,17 @@ TEST_F(AirCanalTest, ListRowFollowsTheBuiltInLayout)
     ASSERT_EQ(format.ColumnCount(), 15);
     EXPECT_EQ(format.TitleRows, 2);
     const qint16 ids[] = {0, 1, 10, 2, 3, 8, 9, 4, 5, 6, 7, 11, 12, 13, 14};
-    for (int p = 0; p < 15; ++p)
+    for (int p = 0; p < 15; ++p) {
         EXPECT_EQ(format.GetColumn(p)->ID, ids[p]) << p;
+        // Every unit row names a unit of its measurement.
+        EXPECT_GE(format.GetColumn(p)->Lines[1].DefaultUnit, 0) << p;
+    }
     const TListHeaderFormatCol &size = *format.GetColumn(0);
     EXPECT_EQ(size.Width, 12);
     EXPECT_EQ(size.TitleAlignment, 0);
     EXPECT_EQ(size.Lines[0].Text, QStringLiteral("Méret"));
     EXPECT_EQ(size.Lines[1].MeasurementID, QStringLiteral("Length"));
+    EXPECT_EQ(size.Lines[1].DefaultUnit, 2); // mm
     const TListHeaderFormatCol &rectU = *format.GetColumn(format.PositionOf(9));
     EXPECT_EQ(rectU.TitleAlignment, 2);
     EXPECT_EQ(rectU.DataAlignment, 1);

@@ -2,6 +2,7 @@
 
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
+#include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
@@ -351,6 +352,26 @@ TEST_F(SoilCollectorTest, ReportNamesTheSoilThePipeAndTheMonths)
     clay.WriteReport(other);
     EXPECT_TRUE(other.Text().contains(QStringLiteral("Vizes agyag")));
     EXPECT_TRUE(other.Text().contains(QStringLiteral(": \\par"))) << qPrintable(other.Text());
+}
+
+TEST_F(SoilCollectorTest, ReportInTheDocumentLanguage)
+{
+    XmlDocument file;
+    ASSERT_TRUE(file.LoadFile(QStringLiteral(KV_RESOURCES "/languages/English.xml")));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(file.DocumentElement()));
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    Languages().SelectSecondLanguage(QStringLiteral("English"));
+    Languages().BeginDocumentOutput();
+    TSoilCollector c;
+    c.SoilType = 1;
+    TPrintfStringStream stream;
+    c.WriteReport(stream);
+    Languages().EndDocumentOutput();
+    const QString text = stream.Text();
+    for (const char *part : {"Soil collector:", "Soil: Dry sand", "(depth of the pipe)", "Months in use: I,II,III,XI,XII"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << qPrintable(text);
 }
 
 } // namespace
