@@ -1,0 +1,165 @@
+#pragma once
+
+#include "EnergyConsumption.h"
+
+#include "energy/zones/ZoneArea.h"
+#include "platform/Xml.h"
+#include "storage/ProjectContext.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class EnergyBuilding;
+class MyMemoryStream;
+class QObject;
+class TPrintfStringStream;
+class XmlPullParser;
+struct TListHeaderFormatCol;
+
+// The kinds of energy items.
+namespace EnergyKind {
+constexpr qint16 Heating = 5;
+constexpr qint16 WaterHeating = 6;
+constexpr qint16 Airing = 7;
+constexpr qint16 Cooling = 8;
+constexpr qint16 Lighting = 9;
+constexpr qint16 Solar = 10;
+} // namespace EnergyKind
+
+// True for kinds 5 to 10.
+bool IsEnergyItemKind(int kind);
+// The title key of a kind (IDS_HEATINGENERGYSYSTEMTITLE ...); empty for none.
+QString EnergyKindTitleKey(int kind);
+// The XML element of a kind's item (Kalvend32HeatingSystemItem ...).
+QString EnergyKindXmlElement(int kind);
+
+// The chunk tags under which a kind stores its three consumption records.
+struct TConsumptionTags {
+    qint16 Actual;
+    qint16 Reference;
+    qint16 Base;
+};
+TConsumptionTags EnergyConsumptionTags(int kind);
+
+// The common base of the building-service systems: the served part, kind,
+// name, areas, the two specific results, the auxiliary energy, the rule set
+// and three consumption records.
+class TEnergyItem : public TZoneAreaClass {
+public:
+    // Stream forms a building passes to ReadStream.
+    enum StreamForm : qint16 { FlatForm = 0, FlatFormWithLinks = 1, ChunkedForm = 2 };
+
+    virtual ~TEnergyItem();
+
+    qint16 Kind = 0;
+    QString Name;
+    QString Description;
+    float Area = 0;
+    float SystemArea = 0;
+    float TotalArea = 0;
+    qint16 UsingFlag = 1;
+    float SpecificPrimerEnergy = 0;
+    float Sus = 0;
+    TEnergyConsumption EnergyConsumptions;
+    TEnergyConsumption RefEnergyConsumptions;
+    TEnergyConsumption BaseEnergyConsumptions;
+    float WFinal = 0;
+    qint16 Mode = 0;
+
+    // Slots of the kinds.
+    virtual bool WriteStream(MyMemoryStream &stream) const;
+    virtual bool ReadStream(MyMemoryStream &stream, qint16 version, qint16 form);
+    virtual bool HasData() const;
+    virtual void SetReferenceSystem(const EnergyBuilding &building);
+    virtual void WriteXML(XmlNode parent, const QString &suffix) const;
+    virtual int GetStokerCount() const;
+    virtual bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const;
+    virtual bool HasDiagram() const;
+    // The kind's pull and document readers of its XML element.
+    virtual bool ReadXML(XmlPullParser &parser);
+    virtual bool ReadXMLNode(const XmlNode &node);
+    // The kind's assignment: the base through AssignBase, then its own fields.
+    virtual void Assign(const TEnergyItem &source);
+    // The kind's RTF report; the base writes nothing.
+    virtual void WriteReport(TPrintfStringStream &stream, const QString &heading, int section) const;
+
+    void AssignBase(const TEnergyItem &source);
+    // Takes the kind data of an item of the same kind, keeping this item's
+    // SystemArea, UseZones and links.
+    void AssignSystemData(const TEnergyItem &source);
+    static bool IsSameKind(const TEnergyItem &a, const TEnergyItem &b) { return a.Kind == b.Kind; }
+
+    void SetDefaultArea(float value);
+    float GetSystemArea(float defaultArea) const;
+    float GetAreaScaledValue(float defaultArea) const;
+    QString GetAreaFormulaText(float defaultArea, bool longForm) const;
+
+    void FillListItem(TListItem &row, const TListHeaderFormat *format, float defaultArea, bool reference,
+                      const TProjektOptions *options) const;
+    QString GetColumnText(const TListHeaderFormatCol &column, float defaultArea, bool reference,
+                          const TProjektOptions *options) const;
+
+    // Empties the consumption table and enters WFinal, when above 0, as a
+    // network-electricity auxiliary row.
+    void PrepareConsumptionTable();
+
+    void WriteBaseXML(XmlNode element, const TProjektOptions *options) const;
+    // The kind's pull reader offers each scanned part here first; true when
+    // taken.
+    bool ReadBaseXML(XmlPullParser &parser);
+    bool ReadBaseXMLNode(const XmlNode &node);
+    // The tail of the flat forms: Sus from version 62, and in form 1 the zone
+    // links.
+    void ReadBaseStream(MyMemoryStream &stream, qint16 version, qint16 form);
+    // The chunks of the three consumption records and of the links.
+    void WriteBaseChunks(MyMemoryStream &stream) const;
+    // Reads a chunk of those when its tag is one of them; true when taken.
+    bool ReadBaseChunk(qint16 tag, MyMemoryStream &stream, qint16 version);
+
+protected:
+    // Kind, the translated title as name, and the rule set and using flag of
+    // the project and program options.
+    TEnergyItem(qint16 kind, const ProjectContext &context);
+    TEnergyItem(const TEnergyItem &) = default;
+    TEnergyItem &operator=(const TEnergyItem &) = default;
+};
+
+// The kinds register their makers; no other kind number makes an item.
+using EnergyItemMaker = std::function<std::unique_ptr<TEnergyItem>(const ProjectContext &)>;
+void RegisterEnergyItemKind(qint16 kind, EnergyItemMaker maker);
+// A new item of a registered kind, or null.
+std::unique_ptr<TEnergyItem> CreateEnergyItem(qint16 kind, const ProjectContext &context);
+// A copy of the item as a new item of its kind; null for an unknown kind.
+std::unique_ptr<TEnergyItem> CloneEnergyItem(const TEnergyItem &source, const ProjectContext &context);
+// A new item read from a stream form; null for an unknown kind. Read errors
+// pass to the caller.
+std::unique_ptr<TEnergyItem> CreateEnergyItemFromStream(qint16 kind, MyMemoryStream &stream, qint16 version,
+                                                        qint16 form, const ProjectContext &context);
+
+// What Edit hands a kind's dialog besides the building and the copy.
+struct TEnergyDialogValues {
+    float HeatedArea = 0;
+    float SpecificValue = 0; // heating: the building's specific value; hot water: QHMV / area
+    float CoolingDays = 0;
+    float CoolingNettoEnergy = 0;
+    float CategoryLimitValue = 0;
+    float LightingPower = 0;
+};
+TEnergyDialogValues EnergyDialogValues(qint16 kind, const EnergyBuilding &building);
+
+// The windows layer registers the kinds' dialogs: true when the user
+// confirmed the edited copy.
+using EnergyItemDialog = std::function<bool(TEnergyItem &copy, QObject *owner, const EnergyBuilding &building,
+                                            const TEnergyDialogValues &values, int position)>;
+void RegisterEnergyItemDialog(qint16 kind, EnergyItemDialog dialog);
+
+// Opens the kind's dialog on a copy and assigns it back on OK. A hot-water
+// system of a building without heated area is refused with
+// IDS_NOBUILDINGAREAWARNING; a kind without a dialog says IDS_NOTAVAILABLE.
+bool EditEnergyItem(TEnergyItem &item, QObject *owner, const EnergyBuilding &building, int position,
+                    const ProjectContext &context);
+
+// Registers the kinds of this library with the energy-item factory.
+void RegisterEnergySystemKinds();

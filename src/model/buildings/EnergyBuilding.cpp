@@ -1,0 +1,3 @@
+#include "EnergyBuilding.h"
+
+EnergyBuilding::~EnergyBuilding() = default;

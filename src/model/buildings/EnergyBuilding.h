@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// What the energy systems read of a building. The building implements it;
+// the systems never see more of it, and tests hand them a small fake.
+class EnergyBuilding {
+public:
+    virtual ~EnergyBuilding();
+
+    // Reference flags of the 2023 rules among the building's flags.
+    enum ReferenceFlag : int {
+        HeatingStokerIn2023 = 2, // the heat generator stands in the heated space
+        HeatingTubesIn2023 = 4,  // the distribution pipes run in the heated space
+        MoreAs10Rad = 256,       // more than 10 heat emitters
+    };
+
+    // The floor area for energy systems: the given value when positive, else
+    // the calculated one (m2).
+    virtual float GetHeatedArea() const = 0;
+    // The building's specific heat need (kWh/m2a); 0 without area.
+    virtual float GetSpecificValue() const = 0;
+    // The yearly hot-water heat need (kWh/a).
+    virtual float QHMV() const = 0;
+    virtual float CoolingDays() const = 0;
+    // The estimated yearly net cooling energy (kWh/a).
+    virtual float CoolingNettoEnergy() const = 0;
+    // The lowest admissible lighting correction factor of the category.
+    virtual float GetCategoryLimitValue() const = 0;
+    virtual float LightingPower() const = 0;
+    virtual bool HasReferenceFlag(ReferenceFlag flag) const = 0;
+
+    // The floor area and volume of a zone of the building or of one of its
+    // parts (by building identifier and zone name); false when not found.
+    virtual bool FindZone(qint32 buildingID, const QString &name, float &area, float &volume) const = 0;
+    // The same for a room by its identifier.
+    virtual bool FindRoom(qint32 roomID, float &area, float &volume) const = 0;
+    // Whether a zone that is not marked as removed holds the room.
+    virtual bool ZoneContainsRoom(qint32 buildingID, const QString &name, qint32 roomID) const = 0;
+};
