@@ -9,9 +9,12 @@
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
+#include "core/ListHeaderFormat.h"
 #include "core/ParserStream.h"
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
+#include "model/fabric/PanelColumns.h"
+#include "reports/columns/CellFormat.h"
 #include "storage/TreeView.h"
 
 #include <algorithm>
@@ -189,9 +192,27 @@ double FloorHeatSurfaceType::GetCoolingSurfaceTemperature(double q, double theta
     return thetaI - std::pow(q * CoolingSurfaceTempFactor[size_t(i)] / FloorHeatBaseFactor, FloorHeatInverseExponent);
 }
 
-QStringList FloorHeatSurfaceType::ListItemTexts() const
+void FloorHeatSurfaceType::FillListItem(TListItem &item) const
 {
-    return {GetName(), FloorHeatNumber(HeatResist)};
+    item.Caption = GetName();
+    item.SubItems = {FloorHeatNumber(HeatResist)};
+}
+
+void FloorHeatSurfaceType::FillDistanceListItem(TListItem &item, const FloorHeatDistanceType &entry, int i,
+                                                bool heating) const
+{
+    item.Caption = QString::number(entry.Distance);
+    item.SubItems.clear();
+    if (i < 0 || i >= FloorHeatMaxDistances)
+        return;
+    const size_t k = size_t(i);
+    if (heating)
+        item.SubItems << FloorHeatNumber(LineSteep[k]) << FloorHeatNumber(LineyIntersection[k])
+                      << FloorHeatNumber(Exponent[k]) << FloorHeatNumber(SurfaceTempFactor[k]);
+    else
+        item.SubItems << FloorHeatNumber(CoolingLineSteep[k]) << FloorHeatNumber(CoolingLineyIntersection[k])
+                      << FloorHeatNumber(CoolingExponent[k]) << FloorHeatNumber(CoolingSurfaceTempFactor[k]);
+    item.SubItems << entry.EstimateCode;
 }
 
 // --- Register sizes ------------------------------------------------------------
@@ -1068,6 +1089,39 @@ bool FloorHeatDBItem::IsSurfaceTemperatureAllowed() const
     return Results.SurfaceTemperature <= kFloorHeatZoneLimits[Results.Zone];
 }
 
+void FloorHeatDBItem::FillResultListItem(TListItem &item, const TListHeaderFormat &format) const
+{
+    FillColumnRow(item, &format, [this](const TListHeaderFormatCol &column) { return GetResultColumnText(column); });
+}
+
+QString FloorHeatDBItem::GetResultColumnText(const TListHeaderFormatCol &column) const
+{
+    const FloorHeatDesignResults &r = Results;
+    const auto pair = [&](float heating, float cooling) {
+        return FormatValue(column, heating) + QLatin1Char('/') +
+               (HasCooling() ? FormatValue(column, cooling) : QStringLiteral("-"));
+    };
+    switch (column.ID) {
+    case 0:
+        return FormatInteger(column, r.Distance);
+    case 1:
+        return pair(r.SpecificPower, r.CoolingSpecificPower);
+    case 2:
+        return (IsSurfaceTemperatureAllowed() ? QString() : QStringLiteral("\\red")) +
+               pair(r.SurfaceTemperature, r.CoolingSurfaceTemperature);
+    case 3:
+        return pair(r.RequiredArea, r.RequiredCoolingArea);
+    case 4:
+        return pair(r.Power, r.CoolingPower);
+    case 5:
+        return pair(r.OtherSideFlux, r.CoolingOtherSideFlux);
+    case 11:
+        return FormatValue(column, r.DemandCorrection);
+    default:
+        return QString();
+    }
+}
+
 // --- Distances, coverings, register sizes ----------------------------------------
 
 qint16 FloorHeatDBItem::FindDistanceIndex(qint16 distance) const
@@ -1111,22 +1165,6 @@ void FloorHeatDBItem::GetHeatResistRange(float &first, float &last) const
     }
     first = Surfaces.front().HeatResist;
     last = Surfaces.back().HeatResist;
-}
-
-QStringList FloorHeatDBItem::DistanceListItemTexts(const FloorHeatSurfaceType &s, int i, bool heating) const
-{
-    if (i < 0 || i >= FloorHeatMaxDistances || i >= int(Distances.size()))
-        return {};
-    const size_t k = size_t(i);
-    QStringList texts{QString::number(Distances[k].Distance)};
-    if (heating)
-        texts << FloorHeatNumber(s.LineSteep[k]) << FloorHeatNumber(s.LineyIntersection[k])
-              << FloorHeatNumber(s.Exponent[k]) << FloorHeatNumber(s.SurfaceTempFactor[k]);
-    else
-        texts << FloorHeatNumber(s.CoolingLineSteep[k]) << FloorHeatNumber(s.CoolingLineyIntersection[k])
-              << FloorHeatNumber(s.CoolingExponent[k]) << FloorHeatNumber(s.CoolingSurfaceTempFactor[k]);
-    texts << Distances[k].EstimateCode;
-    return texts;
 }
 
 QString FloorHeatDBItem::GetTableSizeText(int i) const

@@ -25,6 +25,11 @@ double FloorHeatRound(double x);
 // item, the heating and cooling characteristics
 // q = LineSteep * dT^Exponent + LineyIntersection, capped by the base
 // characteristic divided by SurfaceTempFactor.
+class FloorHeatDistanceType;
+struct TListHeaderFormatCol;
+struct TListItem;
+class TListHeaderFormat;
+
 class FloorHeatSurfaceType {
 public:
     using Coefficients = std::array<float, FloorHeatMaxDistances>;
@@ -57,9 +62,10 @@ public:
     double GetCoolingPower(double dT, int i, bool limit, double thetaFmin, double thetaI) const;
     double GetCoolingSurfaceTemperature(double q, double thetaI, int i) const;
 
-    // The check view's rows: name and resistance; distance, the four
-    // coefficients of heating or cooling and the estimate code.
-    QStringList ListItemTexts() const;
+    // The check view's rows: the name with the resistance; the distance
+    // with the four coefficients of heating or cooling and the estimate code.
+    void FillListItem(TListItem &item) const;
+    void FillDistanceListItem(TListItem &item, const FloorHeatDistanceType &entry, int i, bool heating) const;
 };
 
 class FloorHeatDistanceType {
@@ -215,6 +221,14 @@ public:
     // Walls and pipes on the wall always; floors when the result's surface
     // temperature keeps the limit of its zone (29, 35, 33 °C).
     bool IsSurfaceTemperatureAllowed() const;
+    // The room dialog's row of the last evaluation ("FLOORHEATINGCHOOSE"):
+    // the shown columns' texts, the first as the caption.
+    void FillResultListItem(TListItem &item, const TListHeaderFormat &format) const;
+    // By column ID: 0 distance, 1 specific output, 2 surface temperature
+    // ("\red" first when not allowed), 3 required area, 4 output, 5 flux to
+    // the other side, each "heating/cooling" ("-" for cooling without
+    // cooling data); 11 the demand correction.
+    QString GetResultColumnText(const TListHeaderFormatCol &column) const;
 
     // --- Distances, coverings, register sizes ---
     qint16 FindDistanceIndex(qint16 distance) const;
@@ -222,7 +236,6 @@ public:
     void FillDistanceList(QStringList &items) const;
     void FillSurfaceList(QStringList &items) const;
     void GetHeatResistRange(float &first, float &last) const;
-    QStringList DistanceListItemTexts(const FloorHeatSurfaceType &surface, int i, bool heating) const;
     int GetTableSizeCount() const { return int(TableSizes.size()); }
     QString GetTableSizeText(int i) const;
     const TableSizeType *FindTableSize(const QString &name) const;

@@ -6,7 +6,9 @@
 
 #include "devicedb/items/FloorHeatingDBItem.h"
 
+#include "core/ListHeaderFormat.h"
 #include "core/ParserStream.h"
+#include "storage/TreeView.h"
 
 #include <cmath>
 
@@ -468,6 +470,51 @@ TEST(FloorHeatOutput, WallsMayNeedMoreAreaThanThereIsAndFloorsKeepTheirZoneLimit
         floor.Results.SurfaceTemperature = c.temperature;
         EXPECT_EQ(floor.IsSurfaceTemperatureAllowed(), c.allowed) << c.zone << " " << c.temperature;
     }
+}
+
+TEST(FloorHeatOutput, TheResultRowShowsHeatingAndCoolingPerColumn)
+{
+    ScopedProgramState state;
+    FloorHeatDBItem f = ItemWith({Linear(5, 1.05f, 1, 0)});
+    FloorHeatDesignData d;
+    d.ThetaV = 40;
+    d.ThetaR = 30;
+    d.ThetaI = 20;
+    d.ThetaU = 20;
+    d.Area = 5;
+    d.HeatDemand = 1000;
+    f.Results.Zone = 0;
+    f.EvaluateDistance(0, 0, d);
+    TListHeaderFormat format;
+    for (qint16 id : {0, 1, 2, 3, 4, 11}) {
+        TListHeaderFormatCol &c = format.AddColumn(id);
+        c.Kind = id == 0 ? 1 : 2;
+        c.Precision = 4;
+    }
+    format.GetColumn(5)->Visible = false;
+    TListItem row;
+    f.FillResultListItem(row, format);
+    EXPECT_EQ(row.Caption, QStringLiteral("100"));
+    EXPECT_EQ(row.SubItems, (QStringList{QStringLiteral("82.4/-"), QStringLiteral("27.55/-"), QStringLiteral("5/-"),
+                                         QStringLiteral("412/-")}));
+    // Above the zone's limit the surface temperature is marked red.
+    f.Results.SurfaceTemperature = 30;
+    EXPECT_EQ(f.GetResultColumnText(*format.GetColumn(2)), QStringLiteral("\\red30/-"));
+    f.Flags = FloorHeatDBItem::HasCoolingFlag;
+    f.Results.CoolingSpecificPower = 35.5f;
+    EXPECT_EQ(f.GetResultColumnText(*format.GetColumn(1)), QStringLiteral("82.4/35.5"));
+
+    TListItem covering;
+    f.Surfaces[0].SurfaceName = Hun(QStringLiteral("Csempe"));
+    f.Surfaces[0].HeatResist = 0.0125f;
+    f.Surfaces[0].FillListItem(covering);
+    EXPECT_EQ(covering.Caption, QStringLiteral("Csempe"));
+    EXPECT_EQ(covering.SubItems, QStringList{QStringLiteral("0.0125")});
+    TListItem line;
+    f.Surfaces[0].FillDistanceListItem(line, {150, QStringLiteral("K-150")}, 0, true);
+    EXPECT_EQ(line.Caption, QStringLiteral("150"));
+    EXPECT_EQ(line.SubItems, (QStringList{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("1.05"),
+                                          QStringLiteral("1"), QStringLiteral("K-150")}));
 }
 
 // --- Look-ups ---------------------------------------------------------------------
