@@ -92,7 +92,7 @@ void FloorHeatInline(TXMLWriter &w, const QString &name, const QString &value)
     w.WriteElement(name, QString(), value, true);
 }
 
-void InsertAscending(QList<float> &list, float v)
+void FloorHeatInsertAscending(QList<float> &list, float v)
 {
     int at = 0;
     while (at < list.size() && list[at] < v)
@@ -1220,8 +1220,8 @@ bool FloorHeatDBItem::GetTableSizeSuggested(const QString &name, qint16 &suggest
 void FloorHeatDBItem::GetTableSizeAxes(QList<float> &xs, QList<float> &ys) const
 {
     for (const TableSizeType &t : TableSizes) {
-        InsertAscending(xs, t.x);
-        InsertAscending(ys, t.y);
+        FloorHeatInsertAscending(xs, t.x);
+        FloorHeatInsertAscending(ys, t.y);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "devicedb/items/FloorHeatingDBItem.h"
 
+#include "core/ItemDictionary.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ParserStream.h"
 #include "storage/TreeView.h"
@@ -17,7 +18,7 @@ namespace {
 
 enum FloorHeatVariant { PlainFloor, CoolingFloor, WallWithRegisters, ElectricFloor, ElectricWall };
 
-FloorHeatSurfaceType Covering(const QString &name, float resist, int count, bool cooling)
+FloorHeatSurfaceType FloorCovering(const QString &name, float resist, int count, bool cooling)
 {
     FloorHeatSurfaceType s;
     s.SurfaceName = Hun(name);
@@ -63,8 +64,8 @@ std::unique_ptr<FloorHeatDBItem> SampleFloorHeat(FloorHeatVariant variant)
     const int distances = variant == PlainFloor ? 16 : 3;
     for (int k = 0; k < distances; ++k)
         f->Distances.push_back({qint16(50 + 25 * k), k == 1 ? QStringLiteral("FH-%1").arg(k) : QString()});
-    f->Surfaces.push_back(Covering(QStringLiteral("Csempe"), 0.0125f, distances, cooling));
-    f->Surfaces.push_back(Covering(QStringLiteral("Szőnyeg"), 0.15f, distances, cooling));
+    f->Surfaces.push_back(FloorCovering(QStringLiteral("Csempe"), 0.0125f, distances, cooling));
+    f->Surfaces.push_back(FloorCovering(QStringLiteral("Szőnyeg"), 0.15f, distances, cooling));
     if (wall) {
         f->RegisterTubeD = 10.5f;
         f->RegisterTubeRoughness = 0.007f;
@@ -299,7 +300,7 @@ TEST_F(FloorHeatingTest, CatalogueEdgeCases)
 
 // --- Outputs ---------------------------------------------------------------------
 
-FloorHeatDBItem ItemWith(std::vector<FloorHeatSurfaceType> surfaces, const QList<int> &distances = {100})
+FloorHeatDBItem FloorItemWith(std::vector<FloorHeatSurfaceType> surfaces, const QList<int> &distances = {100})
 {
     FloorHeatDBItem f(QStringLiteral("F"), QString());
     for (int d : distances)
@@ -308,7 +309,7 @@ FloorHeatDBItem ItemWith(std::vector<FloorHeatSurfaceType> surfaces, const QList
     return f;
 }
 
-FloorHeatSurfaceType Linear(float steep, float exponent, float factor, float resist, int count = 1)
+FloorHeatSurfaceType FloorLinear(float steep, float exponent, float factor, float resist, int count = 1)
 {
     FloorHeatSurfaceType s;
     s.HeatResist = resist;
@@ -338,7 +339,7 @@ TEST(FloorHeatOutput, TheBaseCharacteristicAndItsLimitCurve)
     // zone). The exponent 1/0.909 gives 100.03 at 9 K where 1.1 gives 100.01.
     EXPECT_NEAR(FloorHeatBaseFactor * std::pow(9.0, FloorHeatBaseExponent), 100.03, 0.005);
     EXPECT_NEAR(FloorHeatBaseFactor * std::pow(9.0, 1.1), 100.01, 0.005);
-    const FloorHeatSurfaceType steep = Linear(50, 1, 1, 0);
+    const FloorHeatSurfaceType steep = FloorLinear(50, 1, 1, 0);
     struct Case {
         double thetaFmax, thetaI, expected;
     };
@@ -353,18 +354,18 @@ TEST(FloorHeatOutput, TheBaseCharacteristicAndItsLimitCurve)
     // lies 9 K above the room.
     EXPECT_NEAR(steep.GetSurfaceTemperature(100.03, 20, 0), 29.0, 1e-3);
     // A factor of 0 or less with the limit in force gives no output.
-    EXPECT_EQ(Linear(50, 1, 0, 0).GetPower(14.427, 0, true, 29, 20, 0, 0, 0), 0);
+    EXPECT_EQ(FloorLinear(50, 1, 0, 0).GetPower(14.427, 0, true, 29, 20, 0, 0, 0), 0);
 }
 
 TEST(FloorHeatOutput, TheWorkedExamples)
 {
-    const FloorHeatSurfaceType s = Linear(5, 1.05f, 1, 0);
+    const FloorHeatSurfaceType s = FloorLinear(5, 1.05f, 1, 0);
     EXPECT_NEAR(s.GetPower(14.427, 0, false, 0, 20, 0, 0, 0), 82.4, 1e-9);
     EXPECT_NEAR(s.GetSurfaceTemperature(82.4, 20, 0), 27.55, 0.005);
 
     // Electric: PowerLimit 100, the characteristic's 144.3 brought down by
     // the passes to 86.7 with 13.3 W/m² downward; without Uu cut to 100.
-    FloorHeatDBItem e = ItemWith({Linear(10, 1, 1, 0.1f)});
+    FloorHeatDBItem e = FloorItemWith({FloorLinear(10, 1, 1, 0.1f)});
     e.Flags = FloorHeatDBItem::ElectricFlag;
     e.PowerLimit = 100;
     EXPECT_NEAR(e.Surfaces[0].GetPower(14.427, 0, false, 0, 20, 10, 0.5, 0), 144.3, 1e-9);
@@ -379,7 +380,7 @@ TEST(FloorHeatOutput, TheWorkedExamples)
 
 TEST(FloorHeatOutput, CoveringsAreInterpolatedWithinTheirTolerance)
 {
-    FloorHeatDBItem f = ItemWith({Linear(10, 1, 1, 0.05f), Linear(6, 1, 1, 0.15f)});
+    FloorHeatDBItem f = FloorItemWith({FloorLinear(10, 1, 1, 0.05f), FloorLinear(6, 1, 1, 0.15f)});
     const double first = 144.3, second = FloorHeatRound(6 * 14.427);
     struct Case {
         double R, expected;
@@ -390,11 +391,11 @@ TEST(FloorHeatOutput, CoveringsAreInterpolatedWithinTheirTolerance)
         SCOPED_TRACE(c.R);
         EXPECT_NEAR(f.GetPower(14.427, c.R, 0, false, 0, 20, 0, 0), c.expected, 1e-3);
     }
-    FloorHeatDBItem single = ItemWith({Linear(10, 1, 1, 0.1f)});
+    FloorHeatDBItem single = FloorItemWith({FloorLinear(10, 1, 1, 0.1f)});
     for (double R : {0.0991, 0.1, 0.1009})
         EXPECT_NEAR(single.GetPower(14.427, R, 0, false, 0, 20, 0, 0), first, 1e-4) << R;
     EXPECT_EQ(single.GetPower(14.427, 0.102, 0, false, 0, 20, 0, 0), 0);
-    EXPECT_EQ(ItemWith({}).GetPower(14.427, 0.1, 0, false, 0, 20, 0, 0), 0);
+    EXPECT_EQ(FloorItemWith({}).GetPower(14.427, 0.1, 0, false, 0, 20, 0, 0), 0);
 }
 
 TEST(FloorHeatOutput, TheDistanceChoiceSplitsTheAreaUnlessOneShareIsSmall)
@@ -402,10 +403,10 @@ TEST(FloorHeatOutput, TheDistanceChoiceSplitsTheAreaUnlessOneShareIsSmall)
     ScopedProgramState state;
     // Exponent 0: the outputs at 100, 150, 200, 250 mm are 100, 80, 60 and
     // 40 W/m² at any temperature difference.
-    FloorHeatSurfaceType s = Linear(0, 0, 1, 0.1f, 4);
+    FloorHeatSurfaceType s = FloorLinear(0, 0, 1, 0.1f, 4);
     for (size_t i = 0; i < 4; ++i)
         s.LineSteep[i] = 100 - 20 * float(i);
-    FloorHeatDBItem f = ItemWith({s}, {100, 150, 200, 250});
+    FloorHeatDBItem f = FloorItemWith({s}, {100, 150, 200, 250});
     FloorHeatDesignData d;
     d.ThetaV = 40;
     d.ThetaR = 30;
@@ -446,14 +447,14 @@ TEST(FloorHeatOutput, WallsMayNeedMoreAreaThanThereIsAndFloorsKeepTheirZoneLimit
     d.ThetaU = 10;
     d.Area = 5;
     d.HeatDemand = 1000;
-    FloorHeatDBItem floor = ItemWith({Linear(5, 1.05f, 1, 0)});
+    FloorHeatDBItem floor = FloorItemWith({FloorLinear(5, 1.05f, 1, 0)});
     floor.EvaluateDistance(0, 0, d);
     EXPECT_EQ(floor.Results.Distance, 100);
     EXPECT_NEAR(floor.Results.SpecificPower, 82.4, 1e-4);
     EXPECT_EQ(floor.Results.RequiredArea, 5);
     EXPECT_NEAR(floor.Results.Power, 5 * 82.4, 1e-3);
     EXPECT_NEAR(floor.Results.SurfaceTemperature, 27.55, 0.005);
-    FloorHeatDBItem wall = ItemWith({Linear(5, 1.05f, 1, 0)});
+    FloorHeatDBItem wall = FloorItemWith({FloorLinear(5, 1.05f, 1, 0)});
     wall.Flags = FloorHeatDBItem::WallHeatingFlag;
     wall.EvaluateDistance(0, 0, d);
     EXPECT_NEAR(wall.Results.RequiredArea, FloorHeatRound(1000 / 82.4), 1e-5);
@@ -475,7 +476,7 @@ TEST(FloorHeatOutput, WallsMayNeedMoreAreaThanThereIsAndFloorsKeepTheirZoneLimit
 TEST(FloorHeatOutput, TheResultRowShowsHeatingAndCoolingPerColumn)
 {
     ScopedProgramState state;
-    FloorHeatDBItem f = ItemWith({Linear(5, 1.05f, 1, 0)});
+    FloorHeatDBItem f = FloorItemWith({FloorLinear(5, 1.05f, 1, 0)});
     FloorHeatDesignData d;
     d.ThetaV = 40;
     d.ThetaR = 30;
@@ -510,6 +511,17 @@ TEST(FloorHeatOutput, TheResultRowShowsHeatingAndCoolingPerColumn)
     f.Surfaces[0].FillListItem(covering);
     EXPECT_EQ(covering.Caption, QStringLiteral("Csempe"));
     EXPECT_EQ(covering.SubItems, QStringList{QStringLiteral("0.0125")});
+    f.Surfaces.push_back(FloorLinear(4, 1, 1, 0.1f));
+    f.Surfaces[1].SurfaceName = Hun(QStringLiteral("Parketta"));
+    f.TrunkTubeType = Hun(QStringLiteral("Cső"));
+    MemoryTreeView tree;
+    f.FillTree(tree);
+    ASSERT_EQ(tree.ChildCount(tree.TopLevel(0)), 2);
+    EXPECT_EQ(tree.Text(tree.TopLevel(0)), QStringLiteral("F"));
+    EXPECT_EQ(tree.Text(tree.Child(tree.TopLevel(0), 1)), QStringLiteral("Parketta"));
+    f.AddToDictionary();
+    for (const char *text : {"F", "Cső", "Csempe", "Parketta"})
+        EXPECT_TRUE(ItemDictionary().contains(QString::fromUtf8(text))) << text;
     TListItem line;
     f.Surfaces[0].FillDistanceListItem(line, {150, QStringLiteral("K-150")}, 0, true);
     EXPECT_EQ(line.Caption, QStringLiteral("150"));
@@ -517,11 +529,48 @@ TEST(FloorHeatOutput, TheResultRowShowsHeatingAndCoolingPerColumn)
                                           QStringLiteral("1"), QStringLiteral("K-150")}));
 }
 
+TEST(FloorHeatOutput, CoolingFollowsItsOwnCharacteristicAndLimit)
+{
+    ScopedProgramState state;
+    FloorHeatSurfaceType s = FloorLinear(5, 1, 1, 0);
+    s.CoolingLineSteep[0] = 5;
+    s.CoolingExponent[0] = 1;
+    s.CoolingSurfaceTempFactor[0] = 1;
+    FloorHeatDBItem f = FloorItemWith({s});
+    f.Flags = FloorHeatDBItem::HasCoolingFlag;
+    // Supply 16, return 19, room 26 °C: 3 / ln(10 / 7) = 8.411 K.
+    const double dTc = FloorHeatDBItem::GetLogMeanDT(-16, -19, -26);
+    EXPECT_NEAR(dTc, 3 / std::log(10.0 / 7.0), 1e-5);
+    EXPECT_NEAR(f.GetCoolingPower(dTc, 0, 0, false, 0, 26), 42.1, 1e-9);
+    // The floor may not be colder than 24 °C: 8.92 * 2^(1/0.909) = 19.12.
+    EXPECT_NEAR(f.GetCoolingPower(dTc, 0, 0, true, 24, 26), 19.1, 1e-9);
+    EXPECT_NEAR(f.GetCoolingSurfaceTemperature(19.122, 26, 0, 0), 24.0, 1e-4);
+    FloorHeatDesignData d;
+    d.ThetaV = 40;
+    d.ThetaR = 30;
+    d.ThetaI = 20;
+    d.Area = 10;
+    d.Modes = FloorHeatDesignData::Heating | FloorHeatDesignData::Cooling;
+    d.CoolingDemand = 300;
+    d.ThetaVc = 16;
+    d.ThetaRc = 19;
+    d.ThetaIc = 26;
+    d.ThetaUc = 26;
+    f.EvaluateDistance(0, 0, d);
+    EXPECT_NEAR(f.Results.CoolingSpecificPower, 42.1, 1e-4);
+    EXPECT_NEAR(f.Results.RequiredCoolingArea, 7.1, 1e-5);
+    EXPECT_NEAR(f.Results.CoolingPower, 7.1 * 42.1, 1e-3);
+    // Without cooling data nothing of cooling is evaluated.
+    f.Flags = 0;
+    f.EvaluateDistance(0, 0, d);
+    EXPECT_EQ(f.Results.CoolingSpecificPower, 0);
+}
+
 // --- Look-ups ---------------------------------------------------------------------
 
 TEST(FloorHeatLookups, DistancesRegisterSizesAndAxes)
 {
-    FloorHeatDBItem f = ItemWith({}, {100, 150, 200});
+    FloorHeatDBItem f = FloorItemWith({}, {100, 150, 200});
     struct Case {
         qint16 asked, index, set;
     };
