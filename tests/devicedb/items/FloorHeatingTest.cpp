@@ -359,23 +359,40 @@ TEST(FloorHeatOutput, TheBaseCharacteristicAndItsLimitCurve)
 
 TEST(FloorHeatOutput, TheWorkedExamples)
 {
-    const FloorHeatSurfaceType s = FloorLinear(5, 1.05f, 1, 0);
-    EXPECT_NEAR(s.GetPower(14.427, 0, false, 0, 20, 0, 0, 0), 82.4, 1e-9);
-    EXPECT_NEAR(s.GetSurfaceTemperature(82.4, 20, 0), 27.55, 0.005);
-
-    // Electric: PowerLimit 100, the characteristic's 144.3 brought down by
-    // the passes to 86.7 with 13.3 W/m² downward; without Uu cut to 100.
-    FloorHeatDBItem e = FloorItemWith({FloorLinear(10, 1, 1, 0.1f)});
-    e.Flags = FloorHeatDBItem::ElectricFlag;
-    e.PowerLimit = 100;
-    EXPECT_NEAR(e.Surfaces[0].GetPower(14.427, 0, false, 0, 20, 10, 0.5, 0), 144.3, 1e-9);
-    const double q = e.GetPower(14.427, 0.1, 0, false, 0, 20, 10, 0.5);
-    EXPECT_NEAR(q, 86.7, 1e-4);
-    EXPECT_NEAR(e.GetDownwardPower(q, 0.1, 0, 20, 10, 0.5), 13.3, 1e-4);
-    EXPECT_NEAR(e.GetPower(14.427, 0.1, 0, false, 0, 20, 10, 0), 100.0, 1e-4);
-    // Not electric: the limit is ignored.
-    e.Flags = 0;
-    EXPECT_NEAR(e.GetPower(14.427, 0.1, 0, false, 0, 20, 10, 0.5), 144.3, 1e-4);
+    // The worked examples of the output: covering (steep, exponent, surface
+    // factor, resistance), item (electric, power limit), the arguments and
+    // the specific output with its surface temperature and downward flux.
+    struct Case {
+        const char *name;
+        float steep, exponent, factor, resist;
+        bool electric;
+        float powerLimit;
+        double dT;
+        bool limit;
+        double thetaFmax, thetaI, thetaU, Uu;
+        double q, surface, downward;
+    };
+    const Case cases[] = {
+        {"power law", 5, 1.05f, 1, 0, false, 0, 14.427, false, 0, 20, 20, 0, 82.4, 27.55, 0},
+        {"cut by the limit curve", 10, 1, 1, 0, false, 0, 14.427, true, 29, 20, 20, 0, 100.0, 29.0, 0},
+        {"limit at the room temperature", 10, 1, 1, 0, false, 0, 14.427, true, 20, 20, 20, 0, 0, 20, 0},
+        {"limit 0 in a warm room", 10, 1, 1, 0, false, 0, 14.427, true, 0, 20, 20, 0, 0, 20, 0},
+        {"electric, passes", 10, 1, 1, 0.1f, true, 100, 14.427, false, 0, 20, 10, 0.5, 86.7, 27.90, 13.3},
+        {"electric, no downward loss", 10, 1, 1, 0.1f, true, 100, 14.427, false, 0, 20, 10, 0, 100.0, 29.0, 0},
+        {"not electric", 10, 1, 1, 0.1f, false, 100, 14.427, false, 0, 20, 10, 0.5, 144.3, 32.56, 18.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FloorHeatDBItem f = FloorItemWith({FloorLinear(c.steep, c.exponent, c.factor, c.resist)});
+        f.Flags = c.electric ? FloorHeatDBItem::ElectricFlag : 0;
+        f.PowerLimit = c.powerLimit;
+        const double q = f.GetPower(c.dT, c.resist, 0, c.limit, c.thetaFmax, c.thetaI, c.thetaU, c.Uu);
+        EXPECT_NEAR(q, c.q, 1e-4);
+        EXPECT_NEAR(f.GetHeatingSurfaceTemperature(q, c.thetaI, c.resist, 0), c.surface, 0.005);
+        EXPECT_NEAR(f.GetDownwardPower(q, c.resist, 0, c.thetaI, c.thetaU, c.Uu), c.downward, 1e-4);
+    }
+    // Before the passes the electric characteristic gives 144.3.
+    EXPECT_NEAR(FloorLinear(10, 1, 1, 0.1f).GetPower(14.427, 0, false, 0, 20, 10, 0.5, 0), 144.3, 1e-9);
 }
 
 TEST(FloorHeatOutput, CoveringsAreInterpolatedWithinTheirTolerance)
