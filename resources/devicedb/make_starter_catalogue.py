@@ -189,5 +189,64 @@ for kind, h, t, record in types:
       "<EstimateCode></EstimateCode></RadiatorSubTypeMacro>")
     w("    </RadiatorMainType>")
 w("  </KalvendDBRadiator>")
+# --- Floor heating ----------------------------------------------------------
+def floor_heating():
+    """A generic EN 1264 type A system (pipes in the screed): K_H = B a_B a_T^m_T a_u^m_u a_D^m_D
+    of EN 1264-2 Annex A per spacing and covering, written as the characteristic q = K_H dT (exponent 1,
+    no intersection) with surface-temperature factor 1 (the base characteristic q = 8.92 (tF - ti)^1.1)."""
+    # EN 1264-2 Annex A: B = 6.7 W/(m2 K) for pipe conductivity 0.35 W/(m K) and wall 2 mm; alpha 10.8,
+    # s_u0 0.045 m, lambda_u0 1 W/(m K); Table A.1 a_T over R_lambda,B and Table A.3 a_D over spacing T
+    # (rows) and R_lambda,B (columns 0, 0.05, 0.10, 0.15). Table numbers as transcribed in RWTH-EBC/AixLib
+    # (BSD-3), UnderfloorHeating/BaseClasses/EN1264/TablesAndParameters/K_H_TypeA.mo.
+    r_cols = [0.0, 0.05, 0.10, 0.15]
+    a_t = [1.23, 1.188, 1.156, 1.134]
+    a_d = {0.10: [1.029, 1.025, 1.022, 1.018], 0.15: [1.040, 1.034, 1.029, 1.024],
+           0.20: [1.046, 1.040, 1.035, 1.030]}
+
+    def in_r(row, r):
+        for k in range(1, len(r_cols)):
+            if r <= r_cols[k]:
+                f = (r - r_cols[k - 1]) / (r_cols[k] - r_cols[k - 1])
+                return row[k - 1] + f * (row[k] - row[k - 1])
+        return row[-1]
+
+    B, alpha, s_u, lambda_e, d_pipe = 6.7, 10.8, 0.045, 1.2, 0.017
+    # Screed: 45 mm above the pipe (m_u = 0, so a_u does not enter), cement screed 1.2 W/(m K) (EN 1264-2
+    # test example value); PE-X pipe 17 x 2.0 (outside diameter D = 17 mm, m_D = 250 (D - 0.020)).
+    # Coverings: ceramic tiles 13 mm at 1.3 W/(m K) (EN ISO 10456) = 0.01 m2K/W; parquet at the
+    # EN 1264-3 design value for living rooms, R_lambda,B = 0.10 m2K/W.
+    coverings = [("Kerámia burkolat", 0.01), ("Parketta", 0.10)]
+    spacings = [100, 150, 200]
+
+    def k_h(t, r):
+        a_b = (1 / alpha + 0.045 / 1.0) / (1 / alpha + s_u / lambda_e + r)
+        m_t = 1 - t / 0.075
+        m_d = 250 * (d_pipe - 0.020)
+        return B * a_b * in_r(a_t, r) ** m_t * in_r(a_d[t], r) ** m_d
+
+    w("  <!-- Floor heating, generic EN 1264 type A system (PE-X 17x2 in 45 mm cement screed, 1.2 W/(m K))."
+      " Characteristic per spacing and covering q = K_H dT (dT the log-mean difference) with K_H of EN 1264-2"
+      " Annex A (B 6.7, a_B, a_T Table A.1, a_D Table A.3; a_u not needed at 45 mm screed), surface factor 1:"
+      " the base characteristic q = 8.92 (tF,m - ti)^1.1 bounds the output. Tables as transcribed in"
+      " RWTH-EBC/AixLib (BSD-3) K_H_TypeA.mo. Tiles 0.01 m2K/W (13 mm at 1.3 W/(m K), EN ISO 10456);"
+      " parquet 0.10 m2K/W (EN 1264-3 design value). -->")
+    w('  <KalvendDBFloorHeating HasCooling="No" WallHeating="No" TubeOnWall="No" ShowMatrix="No" Electric="No">')
+    header("Felületfűtés\\Padlófűtés", "Padlófűtés EN 1264 A típus", 2025, 1, 1, home="EN 1264-2:2021 Annex A")
+    w("    <TubeDMin>0</TubeDMin><TubeDMax>0</TubeDMax>")
+    for t in spacings:
+        w(f"    <Division><Distance>{t}</Distance><EstimateCode></EstimateCode></Division>")
+    for name, r in coverings:
+        w(f"    <Surface><SurfaceName>{escape(name)}</SurfaceName><HeatResist>{g(r, 4)}</HeatResist>")
+        for t in spacings:
+            kh = k_h(t / 1000, r)
+            w(f"      <!-- T {t} mm: K_H {kh:.4f} W/(m2 K) -->")
+            w(f"      <Equation><LineSteep>{g(kh, 5)}</LineSteep><LineyIntersection>0</LineyIntersection>"
+              f"<Exponent>1</Exponent><SurfaceTempFactor>1</SurfaceTempFactor></Equation>")
+        w("    </Surface>")
+    w("  </KalvendDBFloorHeating>")
+
+
+floor_heating()
+
 w("</KalvendDB>")
 print("\n".join(out))

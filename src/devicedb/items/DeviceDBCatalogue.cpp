@@ -1,5 +1,6 @@
 #include "DeviceDBCatalogue.h"
 
+#include "FloorHeatingDBItem.h"
 #include "MediumDBItem.h"
 #include "RadiatorDBItem.h"
 #include "TubeDBItem.h"
@@ -25,6 +26,8 @@ std::unique_ptr<DeviceDBItem> CreateDeviceDBItem(int type, const QString &name, 
         return std::make_unique<ValveDBItem>(name, path);
     case DeviceDBType::Medium:
         return std::make_unique<MediumDBItem>(name, path);
+    case DeviceDBType::FloorHeat:
+        return std::make_unique<FloorHeatDBItem>(name, path);
     default:
         return nullptr;
     }
