@@ -189,5 +189,57 @@ for kind, h, t, record in types:
       "<EstimateCode></EstimateCode></RadiatorSubTypeMacro>")
     w("    </RadiatorMainType>")
 w("  </KalvendDBRadiator>")
+# --- Expansion tanks, one-pipe and overflow valves -----------------------------
+def tanks_and_bypass_valves():
+    w("  <!-- Closed membrane expansion vessels for heating systems, generic: the nominal volumes of the series"
+      " the EN 12828 sizing (Annex D) chooses from, as membrane vessels after EN 13831 are offered"
+      " (8 to 500 l); 6 bar working pressure, that is 7 bar absolute, the usual rating of such vessels."
+      " Closed build type (the variable-pressure vessel of EN 12828). -->")
+    w('  <KalvendDBTank BuildType="Closed">')
+    header("Tágulási tartályok\\Zárt", "Zárt tágulási tartály", 2025, 1, 1)
+    w('    <NameBase>"Zárt tágulási tartály %s"</NameBase>')
+    w("    <PressureLimit>7</PressureLimit>")
+    for v in (8, 12, 18, 25, 35, 50, 80, 100, 140, 200, 250, 300, 400, 500):
+        w(f"    <TankSubType><SizeName>{v} l</SizeName><Volume>{v}</Volume><EstimateCode></EstimateCode></TankSubType>")
+    w("  </KalvendDBTank>")
+    # A one-pipe valve: the radiator branch (kv_r by position) and the fixed
+    # bypass (kv_b) in parallel at one pressure difference, so the flows go
+    # as the kv values (kv law, IEC 60534-1 / EN 60534): share = kv_r / (kv_r + kv_b),
+    # kv of the valve = kv_r + kv_b.
+    kv_b = 1.5
+    positions = (("0", 0.0), ("1", 0.5), ("2", 1.0), ("3", 1.5))
+    w("  <!-- A generic one-pipe radiator valve, DN15: no public table of a maker's values is at hand, so the"
+      f" radiator branch and the bypass (kv {kv_b} m3/h) are taken as parallel kv paths at one pressure difference"
+      " (kv law, EN 60534-1): inflow factor = kv_r / (kv_r + kv_b), kv = kv_r + kv_b; radiator branch kv_r 0, 0.5,"
+      " 1 and 1.5 m3/h for the positions 0 to 3. Illustrative values for checking a network, not a product. -->")
+    w("  <KalvendDBOneTubeValve>")
+    header("Egycsöves szelepek", "Egycsöves szelep", 2025, 1, 1)
+    w('    <NameBase>"Egycsöves szelep %s"</NameBase>')
+    w("    <OneTubeValveSubType><SizeName>DN15</SizeName><DN>15</DN><EstimateCode></EstimateCode>")
+    for name, kv_r in positions:
+        w(f"      <OneTubeValvePosition><PositionString>{name}</PositionString>"
+          f"<StreamValue>{g(kv_r / (kv_r + kv_b), 5)}</StreamValue><kvValue>{g(kv_r + kv_b, 5)}</kvValue>"
+          "</OneTubeValvePosition>")
+    w("    </OneTubeValveSubType>")
+    w("  </KalvendDBOneTubeValve>")
+    # An overflow valve: settable 5 to 50 kPa; once open, the spring's
+    # proportional band adds k Pa per m3/h; the limit line is the fully open
+    # valve's capacity, linearised.
+    w("  <!-- A generic differential-pressure overflow valve, DN20 and DN25: opening pressure settable from 5 to 50"
+      " kPa; pressure line slope k 2000 and 1000 Pa per m3/h (the spring's proportional band); limit line"
+      " b 60000 Pa, m -15000 and -8000 Pa per m3/h (the open valve's capacity, linearised). No public table of a"
+      " maker's values is at hand: illustrative values for checking a network, not a product. -->")
+    w("  <KalvendDBOverflowValve>")
+    header("Túláramszelepek", "Túláramszelep", 2025, 1, 1)
+    w('    <NameBase>"Túláramszelep %s"</NameBase><PressureMin>5000</PressureMin><PressureMax>50000</PressureMax>')
+    for dn, k, m in ((20, 2000, -15000), (25, 1000, -8000)):
+        w(f"    <OverflowValveSubType><SizeName>DN{dn}</SizeName><DN>{dn}</DN><PressureLineSteep>{k}</PressureLineSteep>"
+          f"<LimitLineSteep>{m}</LimitLineSteep><LimitLineIntersection>60000</LimitLineIntersection>"
+          "<EstimateCode></EstimateCode></OverflowValveSubType>")
+    w("  </KalvendDBOverflowValve>")
+
+
+tanks_and_bypass_valves()
+
 w("</KalvendDB>")
 print("\n".join(out))
