@@ -10,6 +10,8 @@
 
 #include "devicedb/core/CalcCollector.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace devicedbtest {
