@@ -364,7 +364,7 @@ TEST_F(PieceListAndExtraDataTest, OnlyAPlainExtensionNamesThePictureFormat)
     };
     for (const Case &c : {Case{"png", "png"}, Case{"JPG", "jpg"}, Case{" bmp ", "bmp"}, Case{"", ""},
                           Case{"../../x", ""}, Case{"png/../../etc/passwd", ""}, Case{"p n g", ""},
-                          Case{"jpeg2000x", ""}, Case{"gif\n", "gif"}, Case{"g\xC3\xADf", ""}}) {
+                          Case{"jpeg2000x", ""}, Case{"gif\n", "gif"}, Case{"g\xC3\xAD" "f", ""}}) {
         ExtraDataDBItem x(QStringLiteral("p"), QString());
         x.DataType = QString::fromUtf8(c.type);
         EXPECT_EQ(x.PictureFormat(), QByteArray(c.format)) << c.type;

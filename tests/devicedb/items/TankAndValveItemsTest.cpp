@@ -296,6 +296,19 @@ TEST_F(TankAndValveItemsTest, TheTankReadsItsBuildTypeAndChoosesSizesByVolume)
     CatalogueLoadResult r = LoadXml("<KalvendDBTank>" + XmlHeader("NoBase") + "</KalvendDBTank>");
     ASSERT_EQ(r.Problems.size(), 1);
     EXPECT_TRUE(r.Problems[0].contains(QStringLiteral("X11 NoBase P"))) << qPrintable(r.Problems[0]);
+    r = LoadXml("<KalvendDBOneTubeValve>" + XmlHeader("NoBaseValve") +
+                "<OneTubeValveSubType><SizeName>DN15</SizeName></OneTubeValveSubType></KalvendDBOneTubeValve>");
+    ASSERT_EQ(r.Problems.size(), 1);
+    EXPECT_TRUE(r.Problems[0].contains(QStringLiteral("X11 NoBaseValve P"))) << qPrintable(r.Problems[0]);
+    // A build type the XML names no text for is written without one and
+    // read back as a closed vessel.
+    std::unique_ptr<TankDBItem> odd = SampleTank({8});
+    odd->BuildType = 7;
+    odd->ItemPath = Hun(QStringLiteral("P"));
+    ASSERT_TRUE(LoadCatalogueSources(Store(), {WriteXmlCatalogue(*odd, QStringLiteral("odd.xml"))}).Ok());
+    std::unique_ptr<TankDBItem> oddBack = TankDBItem::Find(Store(), odd->Name());
+    ASSERT_NE(oddBack, nullptr);
+    EXPECT_EQ(oddBack->GetBuildType(), TankClosed);
     r = LoadXml("<KalvendDBTank>" + XmlHeader("NoSize") +
                 "<NameBase>T</NameBase><TankSubType><Volume>8</Volume></TankSubType></KalvendDBTank>");
     ASSERT_EQ(r.Problems.size(), 1);
