@@ -247,6 +247,24 @@ def floor_heating():
 
 
 floor_heating()
+# --- Expansion tanks ----------------------------------------------------------
+def expansion_tanks():
+    w("  <!-- Closed membrane expansion vessels for heating systems, generic: the nominal volumes of the series"
+      " the EN 12828 sizing (Annex D) chooses from, as membrane vessels after EN 13831 are offered"
+      " (8 to 500 l); 6 bar working pressure, that is 7 bar absolute, the usual rating of such vessels."
+      " Closed build type (the variable-pressure vessel of EN 12828). -->")
+    w('  <KalvendDBTank BuildType="Closed">')
+    header("Tágulási tartályok\\Zárt", "Zárt tágulási tartály", 2025, 1, 1)
+    w('    <NameBase>"Zárt tágulási tartály %s"</NameBase>')
+    w("    <PressureLimit>7</PressureLimit>")
+    for v in (8, 12, 18, 25, 35, 50, 80, 100, 140, 200, 250, 300, 400, 500):
+        w(f"    <TankSubType><SizeName>{v} l</SizeName><Volume>{v}</Volume><EstimateCode></EstimateCode></TankSubType>")
+    w("  </KalvendDBTank>")
+    # One-pipe and overflow valves: no maker's table or public standard values
+    # are at hand, so the starter catalogue carries none (see the README).
+
+
+expansion_tanks()
 
 w("</KalvendDB>")
 print("\n".join(out))

@@ -4,6 +4,9 @@
 #include "RadiatorDBItem.h"
 #include "TubeDBItem.h"
 #include "ValveDBItem.h"
+// overflow valves and extra data
+#include "ExtraDataDBItem.h"
+#include "OverflowValveDBItem.h"
 
 #include "devicedb/core/DBCache.h"
 
@@ -24,4 +27,13 @@ inline TDBCacheMap<MediumDBItem> &MediumCache()
 inline TDBCacheMap<ValveDBItem> &ValveCache()
 {
     return ProgramCache<ValveDBItem>(TDeviceDataModuleForm::Cache::Valves);
+}
+// overflow valves and extra data
+inline TDBCacheMap<OverflowValveDBItem> &OverflowValveCache()
+{
+    return ProgramCache<OverflowValveDBItem>(TDeviceDataModuleForm::Cache::OverflowValves);
+}
+inline TDBCacheMap<ExtraDataDBItem> &ExtraDataCache()
+{
+    return ProgramCache<ExtraDataDBItem>(TDeviceDataModuleForm::Cache::ExtraData);
 }
