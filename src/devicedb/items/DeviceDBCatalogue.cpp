@@ -4,6 +4,11 @@
 #include "RadiatorDBItem.h"
 #include "TubeDBItem.h"
 #include "ValveDBItem.h"
+// Controllers, fittings, resistances and insulations.
+#include "DiffPressControllerDBItem.h"
+#include "IsolationDBItem.h"
+#include "PointResistDBItem.h"
+#include "ResistDBItem.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -25,6 +30,15 @@ std::unique_ptr<DeviceDBItem> CreateDeviceDBItem(int type, const QString &name, 
         return std::make_unique<ValveDBItem>(name, path);
     case DeviceDBType::Medium:
         return std::make_unique<MediumDBItem>(name, path);
+    // Controllers, fittings, resistances and insulations.
+    case DeviceDBType::DiffPressController:
+        return std::make_unique<DiffPressControllerDBItem>(name, path);
+    case DeviceDBType::PointResist:
+        return std::make_unique<PointResistDBItem>(name, path);
+    case DeviceDBType::Resist:
+        return std::make_unique<ResistDBItem>(name, path);
+    case DeviceDBType::Isolation:
+        return std::make_unique<IsolationDBItem>(name, path);
     default:
         return nullptr;
     }

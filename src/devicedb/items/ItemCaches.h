@@ -4,6 +4,11 @@
 #include "RadiatorDBItem.h"
 #include "TubeDBItem.h"
 #include "ValveDBItem.h"
+// Controllers, fittings, resistances and insulations.
+#include "DiffPressControllerDBItem.h"
+#include "IsolationDBItem.h"
+#include "PointResistDBItem.h"
+#include "ResistDBItem.h"
 
 #include "devicedb/core/DBCache.h"
 
@@ -24,4 +29,22 @@ inline TDBCacheMap<MediumDBItem> &MediumCache()
 inline TDBCacheMap<ValveDBItem> &ValveCache()
 {
     return ProgramCache<ValveDBItem>(TDeviceDataModuleForm::Cache::Valves);
+}
+
+// Controllers, fittings, resistances and insulations.
+inline TDBCacheMap<DiffPressControllerDBItem> &DiffPressControllerCache()
+{
+    return ProgramCache<DiffPressControllerDBItem>(TDeviceDataModuleForm::Cache::DiffPressureControllers);
+}
+inline TDBCacheMap<PointResistDBItem> &PointResistCache()
+{
+    return ProgramCache<PointResistDBItem>(TDeviceDataModuleForm::Cache::PointResistances);
+}
+inline TDBCacheMap<ResistDBItem> &ResistCache()
+{
+    return ProgramCache<ResistDBItem>(TDeviceDataModuleForm::Cache::Resistances);
+}
+inline TDBCacheMap<IsolationDBItem> &IsolationCache()
+{
+    return ProgramCache<IsolationDBItem>(TDeviceDataModuleForm::Cache::Insulations);
 }
