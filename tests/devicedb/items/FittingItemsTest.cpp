@@ -1034,5 +1034,51 @@ TEST_F(FittingItemsTest, AnInsulationSizeIsTheFirstInCatalogueOrderThatFits)
     EXPECT_TRUE(text.Text().contains(QString::fromUtf8("0.035\t ; hővezetési tényező\r\n")));
 }
 
+TEST_F(FittingItemsTest, TheStarterCatalogueHoldsAControllerATeeADistributorAndAnInsulation)
+{
+    const CatalogueLoadResult r =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(r.Ok()) << qPrintable(r.Problems.join(QLatin1Char('\n')));
+    DiffPressControllerDBItem *controller =
+        DiffPressControllerCache().Get(QString::fromUtf8("Nyomáskülönbség-szabályzó, általános"));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->FindSizeForKv(3), QStringLiteral("DN25"));
+    // An ideal controller holds its setting at every opening.
+    EXPECT_EQ(controller->GetPressureAtKv(QStringLiteral("DN20"), 1.0, 12000), 12000);
+    bool reachable = true;
+    // 0.5 m³/h through kv 1 loses 25 kPa: (q / kv)² bar, here as (v / kv)² Pa.
+    const double v = 0.5 * std::sqrt(100000.0);
+    EXPECT_EQ(controller->GetPressureForTarget(QStringLiteral("DN20"), 15000, v, 10000, reachable), 10000);
+    EXPECT_TRUE(reachable);
+
+    PointResistDBItem *tee = PointResistCache().Get(QStringLiteral("T idom, menetes"));
+    ASSERT_NE(tee, nullptr);
+    // Crane TP 410 with fT 0.025: 60 fT through the branch, 20 fT through the run.
+    EXPECT_FLOAT_EQ(tee->Zeta[1], 1.5f);
+    EXPECT_FLOAT_EQ(tee->Zeta[2], 0.5f);
+    PointResistWithReducers record;
+    EXPECT_EQ(tee->FindSizeName({25, 20, 25}, nullptr, QString(), &record), QStringLiteral("25-20-25"));
+    EXPECT_EQ(tee->GetFullName(QStringLiteral("25-20-25")), QStringLiteral("T idom 25-20-25"));
+
+    PointResistDBItem *distributor = PointResistCache().Get(QString::fromUtf8("Osztó-gyűjtő DN25"));
+    ASSERT_NE(distributor, nullptr);
+    const std::vector<qint16> outlets{20, 20, 20};
+    EXPECT_EQ(distributor->FindSizeName({25, 20, 0, 0, 4}, &outlets, QString(), &record),
+              QString::fromUtf8("DN25 3 kör"));
+
+    IsolationDBItem *insulation = IsolationCache().Get(QString::fromUtf8("Csőhéj GEG szerinti vastagság, 0,035 W/mK"));
+    ASSERT_NE(insulation, nullptr);
+    EXPECT_EQ(insulation->ThermalCond, 0.035f);
+    // GEG 2020 Anlage 8: the 28x1.5 copper tube (inner 25 mm) takes 30 mm,
+    // the 42x1.5 (inner 39 mm) its inner diameter.
+    TubeDBItem *copper = TubeCache().Get(QStringLiteral("Rézcső EN 1057"));
+    ASSERT_NE(copper, nullptr);
+    const QString size = insulation->FindSizeForDiameter(float(copper->GetOuterDiameterMM(QStringLiteral("28x1,5"))));
+    EXPECT_EQ(size, QStringLiteral("28x30"));
+    EXPECT_EQ(insulation->Sizes[size_t(insulation->FindSubType(size))].Thickness, 30);
+    EXPECT_EQ(insulation->FindSizeForDiameter(40), QStringLiteral("42x39"));
+    EXPECT_TRUE(insulation->FindSizeForDiameter(60).isEmpty());
+}
+
 } // namespace
 } // namespace devicedbtest
