@@ -10,6 +10,11 @@
 #include "devicedb/items/PointResistDBItem.h"
 #include "devicedb/items/ResistDBItem.h"
 
+#include <array>
+#include <cmath>
+#include <map>
+#include <vector>
+
 namespace devicedbtest {
 namespace {
 
