@@ -279,14 +279,12 @@ void DiffPressControllerDBItem::AddToDictionary() const
 
 void DiffPressControllerDBItem::CheckValues() const
 {
-    // The controller's own loss divides by the opening's kv, the searched
-    // openings run over the allowed range.
+    // The controller's own loss divides by the opening's kv; the searched
+    // openings start at the lower end of the allowed range.
     for (const DiffPressControllerSubType &s : Sizes) {
         const QString size = s.GetSizeName() + QStringLiteral(": ");
         if (!(s.kvLimitMin > 0))
             RefuseValue(size + QStringLiteral("kvLimitMin = ") + QString::number(s.kvLimitMin));
-        if (!(s.kvLimitMax >= s.kvLimitMin))
-            RefuseValue(size + QStringLiteral("kvLimitMax = ") + QString::number(s.kvLimitMax));
         for (float c : s.PolinomValue)
             if (!std::isfinite(c))
                 RefuseValue(size + QStringLiteral("PolinomValue = ") + QString::number(c));

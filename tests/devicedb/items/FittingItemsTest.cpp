@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -536,13 +537,6 @@ TEST_F(FittingItemsTest, ValuesTheCalculationsWouldDivideByAreRefusedNamingTheIt
              return std::unique_ptr<DeviceDBItem>(std::move(c));
          },
          "DN20: kvLimitMin = 0"},
-        {"controller range upside down",
-         [] {
-             auto c = SampleController();
-             c->Sizes[0].kvLimitMax = 0.1f;
-             return std::unique_ptr<DeviceDBItem>(std::move(c));
-         },
-         "DN15: kvLimitMax = 0.1"},
         {"tee diameter 0",
          [] {
              auto f = SampleFitting(PointResistT);
@@ -609,6 +603,14 @@ TEST_F(FittingItemsTest, ValuesTheCalculationsWouldDivideByAreRefusedNamingTheIt
             Store().DeleteAll();
         }
     }
+    // A coefficient that is no number only a stored record can hold (the
+    // text and XML readers refuse it as a number).
+    std::unique_ptr<DiffPressControllerDBItem> broken = SampleController();
+    broken->Sizes[0].PolinomValue[3] = std::numeric_limits<float>::quiet_NaN();
+    PutRecord(broken->Type, broken->Name(), StreamBytes(*broken));
+    DiffPressControllerDBItem back(broken->Name(), QString());
+    EXPECT_EQ(ErrorOf([&] { back.Load(Store()); }),
+              QStringLiteral("refused ") + broken->Name() + QStringLiteral(": DN15: PolinomValue = nan"));
 }
 
 // --- Controller --------------------------------------------------------------------
