@@ -31,15 +31,15 @@ constexpr PointResistTypeRow kPointResistTypes[PointResistTypeCount] = {
 
 // For each catalogue position, the required position it is compared with;
 // tried in this order, which decides ties.
-using Arrangement = std::array<int, 4>;
-const std::vector<Arrangement> &PointResistArrangements(int type)
+using PointResistArrangement = std::array<int, 4>;
+const std::vector<PointResistArrangement> &PointResistArrangements(int type)
 {
-    static const std::vector<Arrangement> t{{0, 1, 2, 0}, {2, 1, 0, 0}};
-    static const std::vector<Arrangement> y{{0, 1, 2, 0}, {0, 2, 1, 0}, {1, 0, 2, 0},
+    static const std::vector<PointResistArrangement> t{{0, 1, 2, 0}, {2, 1, 0, 0}};
+    static const std::vector<PointResistArrangement> y{{0, 1, 2, 0}, {0, 2, 1, 0}, {1, 0, 2, 0},
                                             {1, 2, 0, 0}, {2, 0, 1, 0}, {2, 1, 0, 0}};
-    static const std::vector<Arrangement> cross{{0, 1, 2, 3}, {0, 3, 2, 1}, {1, 2, 3, 0}, {1, 0, 3, 2},
+    static const std::vector<PointResistArrangement> cross{{0, 1, 2, 3}, {0, 3, 2, 1}, {1, 2, 3, 0}, {1, 0, 3, 2},
                                                 {2, 3, 0, 1}, {2, 1, 0, 3}, {3, 0, 1, 2}, {3, 2, 1, 0}};
-    static const std::vector<Arrangement> none;
+    static const std::vector<PointResistArrangement> none;
     switch (type) {
     case PointResistT:
         return t;
@@ -57,7 +57,7 @@ bool PointResistNarrowingMatches(const PointResistSubType &s, qint16 a, qint16 b
     return (s.DN[0] == a && s.DN[1] == b) || (s.DN[0] == b && s.DN[1] == a);
 }
 
-QString YesNo(bool yes)
+QString PointResistYesNo(bool yes)
 {
     return yes ? QStringLiteral("Yes") : QStringLiteral("No");
 }
@@ -286,7 +286,7 @@ void PointResistDBItem::WriteXML(TXMLWriter &writer)
 {
     const QString element = GetDeviceDBXmlElement(Type);
     const QString attributes = XmlAttributeText(QStringLiteral("Type"), PointResistTypeXmlName(ElementType)) +
-                               XmlAttributeText(QStringLiteral("Listing"), YesNo(Listing != 0));
+                               XmlAttributeText(QStringLiteral("Listing"), PointResistYesNo(Listing != 0));
     writer.NewLine(0);
     writer.WriteElement(element, attributes.trimmed(), QString(), false);
     WriteXMLHeader(writer);
@@ -445,7 +445,7 @@ bool PointResistDBItem::ExactMatch(const PointResistSubType &size, int type, con
     case PointResistY:
     case PointResistCross: {
         const int n = PointResistDNCount(type);
-        for (const Arrangement &a : PointResistArrangements(type)) {
+        for (const PointResistArrangement &a : PointResistArrangements(type)) {
             bool all = true;
             for (int i = 0; i < n && all; ++i)
                 all = size.DN[size_t(i)] == required[size_t(a[size_t(i)])];
@@ -487,7 +487,7 @@ void PointResistDBItem::AddReducerCandidates(const PointResistSubType &size, int
         if (!smaller)
             return;
     }
-    for (const Arrangement &a : PointResistArrangements(type)) {
+    for (const PointResistArrangement &a : PointResistArrangements(type)) {
         bool fits = true;
         for (int i = 0; i < n && fits; ++i)
             fits = size.DN[size_t(i)] >= required[size_t(a[size_t(i)])];

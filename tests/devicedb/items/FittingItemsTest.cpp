@@ -190,7 +190,7 @@ protected:
     }
 };
 
-QByteArray Header(const char *name)
+QByteArray FittingXmlHeader(const char *name)
 {
     return QByteArray("<ItemHeader Extinct=\"\"><Date><Year>2024</Year><Month>1</Month><Day>2</Day></Date>"
                       "<ItemPath>P</ItemPath><ItemName>") +
@@ -443,37 +443,37 @@ TEST_F(FittingItemsTest, TheXmlReadersRefuseWhatTheirElementsLack)
     };
     const Case cases[] = {
         {"five coefficients",
-         "<KalvendDBDiffPressController>" + Header("C") + "<NameBase>\"C %s\"</NameBase>" + controllerSize + six +
+         "<KalvendDBDiffPressController>" + FittingXmlHeader("C") + "<NameBase>\"C %s\"</NameBase>" + controllerSize + six +
              "</DiffPressControllerSubType></KalvendDBDiffPressController>",
          "X6 DN15"},
         {"seven coefficients",
-         "<KalvendDBDiffPressController>" + Header("C") + "<NameBase>\"C %s\"</NameBase>" + controllerSize + six +
+         "<KalvendDBDiffPressController>" + FittingXmlHeader("C") + "<NameBase>\"C %s\"</NameBase>" + controllerSize + six +
              "<PolinomValue>0</PolinomValue><PolinomValue>0</PolinomValue></DiffPressControllerSubType>"
              "</KalvendDBDiffPressController>",
          "X6 DN15"},
         {"controller without a name base",
-         "<KalvendDBDiffPressController>" + Header("C") + "</KalvendDBDiffPressController>", "X11 C P"},
-        {"fitting without a kind", "<KalvendDBPointResist Type=\"elbow\">" + Header("F") + "</KalvendDBPointResist>",
+         "<KalvendDBDiffPressController>" + FittingXmlHeader("C") + "</KalvendDBDiffPressController>", "X11 C P"},
+        {"fitting without a kind", "<KalvendDBPointResist Type=\"elbow\">" + FittingXmlHeader("F") + "</KalvendDBPointResist>",
          "X17 elbow"},
         {"three zeta values of a narrowing",
-         "<KalvendDBPointResist Type=\"restrict\">" + Header("F") +
+         "<KalvendDBPointResist Type=\"restrict\">" + FittingXmlHeader("F") +
              "<ResistValue>1</ResistValue><ResistValue>1</ResistValue><ResistValue>1</ResistValue>"
              "</KalvendDBPointResist>",
          "X7 F"},
         {"one zeta value of a narrowing",
-         "<KalvendDBPointResist Type=\"restrict\">" + Header("F") + "<ResistValue>1</ResistValue></KalvendDBPointResist>",
+         "<KalvendDBPointResist Type=\"restrict\">" + FittingXmlHeader("F") + "<ResistValue>1</ResistValue></KalvendDBPointResist>",
          "X7 F"},
         {"two diameters of a tee",
-         "<KalvendDBPointResist Type=\"T\">" + Header("F") +
+         "<KalvendDBPointResist Type=\"T\">" + FittingXmlHeader("F") +
              "<PointResistSubType><SizeName>A</SizeName><FullName>Teljes</FullName><DN>20</DN><DN>15</DN>"
              "</PointResistSubType></KalvendDBPointResist>",
          "X8 Teljes"},
-        {"resistance without a mode", "<KalvendDBResist ResistMode=\"Kv\">" + Header("R") + "</KalvendDBResist>",
+        {"resistance without a mode", "<KalvendDBResist ResistMode=\"Kv\">" + FittingXmlHeader("R") + "</KalvendDBResist>",
          "X17 Kv"},
         {"insulation without a name base",
-         "<KalvendDBIsolation>" + Header("I") + "<ThermalCond>0.04</ThermalCond></KalvendDBIsolation>", "X11 I P"},
+         "<KalvendDBIsolation>" + FittingXmlHeader("I") + "<ThermalCond>0.04</ThermalCond></KalvendDBIsolation>", "X11 I P"},
         {"insulation size without a name",
-         "<KalvendDBIsolation>" + Header("I") + "<NameBase>\"I\"</NameBase><IsolationSubType><d2max>22</d2max>"
+         "<KalvendDBIsolation>" + FittingXmlHeader("I") + "<NameBase>\"I\"</NameBase><IsolationSubType><d2max>22</d2max>"
              "</IsolationSubType></KalvendDBIsolation>",
          "X12"},
     };
@@ -493,13 +493,13 @@ TEST_F(FittingItemsTest, XmlDetailsOfFittingsAndResistances)
     // takes its name from the name base, a size the item lacks from the
     // item's name.
     const CatalogueLoadResult result = LoadXmlText(
-        "<KalvendDBPointResist Type=\"T\" Listing=\"yes\">" + Header("Tee") +
+        "<KalvendDBPointResist Type=\"T\" Listing=\"yes\">" + FittingXmlHeader("Tee") +
         "<ResistValue>1</ResistValue><ResistValue>2</ResistValue><ResistValue>3</ResistValue>"
         "<ResistValue>4</ResistValue><ResistValue>5</ResistValue><ResistValue>6</ResistValue>"
         "<PointResistSubType><SizeName>20-15-20</SizeName><NumOfRounds>4</NumOfRounds><DN>20</DN><DN>15</DN>"
         "<DN>20</DN><EstimateCode>T1</EstimateCode></PointResistSubType></KalvendDBPointResist>"
         "<KalvendDBResist ResistMode=\"kv\" HasUniqueValues=\"Yes\" HasCoolingValues=\"Yes\" Listing=\"Yes\">" +
-        Header("Res") + "<DefaultValue>3</DefaultValue><DefaultValueForCooling>2</DefaultValueForCooling>"
+        FittingXmlHeader("Res") + "<DefaultValue>3</DefaultValue><DefaultValueForCooling>2</DefaultValueForCooling>"
         "<ResistSubType><SizeName>A</SizeName><DN>20</DN><UniqueValue>1.5</UniqueValue>"
         "<UniqueValueForCooling>1.25</UniqueValueForCooling></ResistSubType>"
         "<ResistSubType><SizeName>B</SizeName><DN>25</DN><UniqueValue>2.5</UniqueValue></ResistSubType>"
