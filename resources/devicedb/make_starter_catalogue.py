@@ -266,5 +266,69 @@ def expansion_tanks():
 
 expansion_tanks()
 
+# --- Fittings and insulations --------------------------------------------------
+def fittings_insulations():
+    # Differential-pressure controllers: no maker's characteristic is at hand,
+    # so the starter catalogue carries none (see the README).
+
+    # Crane Technical Paper 410: standard tee K = 20 fT with flow through the
+    # run, 60 fT with flow through the branch; fT of 3/4 in clean commercial
+    # steel pipe in complete turbulence 0.025 (the table the valve above uses).
+    ft = 0.025
+    branch, run = 60 * ft, 20 * ft
+    w("  <!-- Threaded tees, equal and reduced: resistance coefficients after Crane Technical Paper 410, standard tee"
+      f" K = 60 fT with flow through the branch ({g(branch, 3)}) and 20 fT with flow through the run ({g(run, 3)}),"
+      " fT = 0.025 of 3/4 in pipe taken for the whole family (the item holds one set of values). Crane gives the"
+      " same K for dividing and combining flow, so supply and return carry the same values. -->")
+    w('  <KalvendDBPointResist Type="T" Listing="Yes">')
+    header("Idomok\\T idomok", "T idom, menetes", 2025, 1, 1)
+    w('    <NameBase>"T idom %s"</NameBase>')
+    w("    " + "".join(f"<ResistValue>{g(v, 5)}</ResistValue>" for v in (branch, branch, run, branch, branch, run)))
+    for a, b in ((15, 15), (20, 15), (20, 20), (25, 15), (25, 20), (25, 25), (32, 20), (32, 25), (32, 32),
+                 (40, 25), (40, 32), (40, 40), (50, 32), (50, 40), (50, 50)):
+        w(f"    <PointResistSubType><SizeName>{a}-{b}-{a}</SizeName><DN>{a}</DN><DN>{b}</DN><DN>{a}</DN>"
+          "<EstimateCode></EstimateCode></PointResistSubType>")
+    w("  </KalvendDBPointResist>")
+
+    # Crane Technical Paper 410: pipe entrance (sharp-edged) K = 0.5, pipe exit
+    # K = 1.0. From the header into an outlet is an entrance (supply), from an
+    # outlet into the header an exit (return); the through connection is the
+    # run of a tee, 20 fT with fT 0.025.
+    w("  <!-- Heating distributor/collector with a DN25 header and DN20 outlets, 2 to 6 circuits. Outlets:"
+      " Crane Technical Paper 410 pipe entrance K = 0.5 (supply: header into outlet) and pipe exit K = 1.0"
+      " (return: outlet into header); the through connection as the run of a standard tee, 20 fT = 0.5."
+      " The sizes are a generic range, not a maker's. -->")
+    w('  <KalvendDBPointResist Type="distributor" Listing="Yes">')
+    header("Idomok\\Osztók", "Osztó-gyűjtő DN25", 2025, 1, 1)
+    w('    <NameBase>"Osztó-gyűjtő %s"</NameBase>')
+    w("    " + "".join(f"<ResistValue>{g(v, 5)}</ResistValue>" for v in (1.0, run, 1.0, 0.5, run, 0.5)))
+    for n in range(2, 7):
+        w(f"    <PointResistSubType><SizeName>DN25 {n} kör</SizeName><NumOfRounds>{n}</NumOfRounds>"
+          "<DN>25</DN><DN>20</DN><DN>25</DN><EstimateCode></EstimateCode></PointResistSubType>")
+    w("  </KalvendDBPointResist>")
+
+    # GEG 2020 Anlage 8 (as EnEV 2014 Anlage 5 before it): least insulation
+    # thickness at 0.035 W/(m K): inner diameter up to 22 mm 20 mm, above 22
+    # up to 35 mm 30 mm, above 35 up to 100 mm equal to the inner diameter.
+    def geg(inner):
+        return 20 if inner <= 22 else 30 if inner <= 35 else inner
+    w("  <!-- Pipe insulation for the copper tubes above (EN 1057, pipes/aixlib_pipes_copper_pex.csv) at the least"
+      " thickness of GEG 2020 Anlage 8 (EnEV 2014 Anlage 5) for a conductivity of 0.035 W/(m K): inner diameter"
+      " up to 22 mm 20 mm, up to 35 mm 30 mm, up to 100 mm equal to the inner diameter. dkmax is the tube's"
+      " outside diameter. -->")
+    w("  <KalvendDBIsolation>")
+    header("Szigetelések", "Csőhéj GEG szerinti vastagság, 0,035 W/mK", 2025, 1, 1)
+    w('    <NameBase>"Csőhéj %s"</NameBase>')
+    w("    <ThermalCond>0.035</ThermalCond>")
+    for k, n, dn in copper:
+        od = float(copper_rows[k]["d_o_m"]) * 1000
+        inner = float(copper_rows[k]["d_i_m"]) * 1000
+        t = geg(inner)
+        w(f"    <IsolationSubType><SizeName>{g(od, 4)}x{g(t, 4)}</SizeName><d2max>{g(od, 4)}</d2max>"
+          f"<Thickness>{g(t, 4)}</Thickness><EstimateCode></EstimateCode></IsolationSubType>")
+    w("  </KalvendDBIsolation>")
+
+
+fittings_insulations()
 w("</KalvendDB>")
 print("\n".join(out))

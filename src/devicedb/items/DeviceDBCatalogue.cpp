@@ -11,6 +11,11 @@
 #include "OneTubeValveDBItem.h"
 #include "OverflowValveDBItem.h"
 #include "TankDBItem.h"
+// Controllers, fittings, resistances and insulations.
+#include "DiffPressControllerDBItem.h"
+#include "IsolationDBItem.h"
+#include "PointResistDBItem.h"
+#include "ResistDBItem.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -45,6 +50,15 @@ std::unique_ptr<DeviceDBItem> CreateDeviceDBItem(int type, const QString &name, 
         return std::make_unique<ItemListDBItem>(name, path);
     case DeviceDBType::ExtraData:
         return std::make_unique<ExtraDataDBItem>(name, path);
+    // Controllers, fittings, resistances and insulations.
+    case DeviceDBType::DiffPressController:
+        return std::make_unique<DiffPressControllerDBItem>(name, path);
+    case DeviceDBType::PointResist:
+        return std::make_unique<PointResistDBItem>(name, path);
+    case DeviceDBType::Resist:
+        return std::make_unique<ResistDBItem>(name, path);
+    case DeviceDBType::Isolation:
+        return std::make_unique<IsolationDBItem>(name, path);
     default:
         return nullptr;
     }

@@ -7,6 +7,11 @@
 // overflow valves and extra data
 #include "ExtraDataDBItem.h"
 #include "OverflowValveDBItem.h"
+// Controllers, fittings, resistances and insulations.
+#include "DiffPressControllerDBItem.h"
+#include "IsolationDBItem.h"
+#include "PointResistDBItem.h"
+#include "ResistDBItem.h"
 
 #include "devicedb/core/DBCache.h"
 
@@ -36,4 +41,21 @@ inline TDBCacheMap<OverflowValveDBItem> &OverflowValveCache()
 inline TDBCacheMap<ExtraDataDBItem> &ExtraDataCache()
 {
     return ProgramCache<ExtraDataDBItem>(TDeviceDataModuleForm::Cache::ExtraData);
+}
+// Controllers, fittings, resistances and insulations.
+inline TDBCacheMap<DiffPressControllerDBItem> &DiffPressControllerCache()
+{
+    return ProgramCache<DiffPressControllerDBItem>(TDeviceDataModuleForm::Cache::DiffPressureControllers);
+}
+inline TDBCacheMap<PointResistDBItem> &PointResistCache()
+{
+    return ProgramCache<PointResistDBItem>(TDeviceDataModuleForm::Cache::PointResistances);
+}
+inline TDBCacheMap<ResistDBItem> &ResistCache()
+{
+    return ProgramCache<ResistDBItem>(TDeviceDataModuleForm::Cache::Resistances);
+}
+inline TDBCacheMap<IsolationDBItem> &IsolationCache()
+{
+    return ProgramCache<IsolationDBItem>(TDeviceDataModuleForm::Cache::Insulations);
 }

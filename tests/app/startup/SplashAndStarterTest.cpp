@@ -193,7 +193,7 @@ TEST_F(StarterFilesTest, TheStarterDeviceDatabaseHoldsTheCatalogue)
     const StarterBuildResult r =
         BuildDeviceDatabase(out, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
     ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.Items, 8); // with the floor heating and the expansion tank series
+    EXPECT_EQ(r.Items, 11); // with the floor heating, the tank series, the fittings and the insulations
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".bak")));
     TDeviceDataModuleForm devices(nullptr, DataPath(QStringLiteral("dev/")), QStringLiteral("Kalvend32.kxd"));
     for (const auto &[type, name] : {std::pair{3, "Rézcső EN 1057"}, std::pair{10, "Víz"},
