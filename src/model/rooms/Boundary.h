@@ -19,6 +19,11 @@ struct TListItem;
 class Room;
 class TProjektOptions;
 struct BoundaryCalcContext;
+class EnergeticTable;
+class HeatMassTable;
+class OptimiserTable;
+class RenovationTable;
+struct OptimiserPanelItem;
 
 // The shading element at one side of a window (h, k, s, d in metres) is the
 // climate calculator's CoveringSide, so a boundary hands its sides over as
@@ -173,6 +178,30 @@ public:
     // U with the night shutters: 0.7 U + 0.3 / (FNightPlusR + 1/U) when both
     // are above 0, else U.
     float GetEnergeticU() const;
+
+    // Rows of the envelope, heat-mass, optimiser and renovation tables
+    // (BoundaryTableRows.cpp). The room and the options give the inside and
+    // outdoor design temperatures.
+    bool QualifiesForEnvelopeTables() const;
+    float GetEnergeticU(const Room &room, const TProjektOptions *options) const;
+    void GetOptimiserU(float &uArea, float &uAdjusted, float &psi, const Room &room,
+                       const TProjektOptions *options) const;
+    void AddEnergeticRow(EnergeticTable &table, bool includeAll, bool useReference, bool orientAll,
+                         const Room &room, const TProjektOptions *options);
+    void AddHeatMassRow(HeatMassTable &table) const;
+    bool GetOptimiserRow(OptimiserPanelItem &row, bool useReference, const Room &room,
+                         const TProjektOptions *options) const;
+    void AddOptimiserRow(OptimiserTable &table, bool useReference, const Room &room,
+                         const TProjektOptions *options) const;
+    bool ApplyOptimiserPanel(const OptimiserPanelItem &row, const Panel &panel, bool useReference, const Room &room,
+                             const TProjektOptions *options);
+    // Adds the boundary under variation index of the row to that variation's
+    // sums; the room itself is left as it is.
+    void AddVariationSums(OptimiserPanelItem &row, bool useReference, int index, const Room &room,
+                          const BoundaryCalcContext &context) const;
+    void AddRenovationRow(RenovationTable &table);
+    // Gives the boundary a structure variant of the cost-optimal search.
+    void ApplyVariation(const Panel &panel);
 
     // The stored forms. ReadStream gets the room's class version and the
     // position where the room chunk holding the record ends (0 for the
