@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class MyMemoryStream;
@@ -24,6 +25,10 @@ class HeatMassTable;
 class OptimiserTable;
 class RenovationTable;
 struct OptimiserPanelItem;
+class EPBD2023GlassRate;
+class EPBD2023RoomItem;
+class RenovationList;
+class BoundaryMonthlyIrradiation;
 
 // The shading element at one side of a window (h, k, s, d in metres) is the
 // climate calculator's CoveringSide, so a boundary hands its sides over as
@@ -186,6 +191,8 @@ public:
     float GetEnergeticU(const Room &room, const TProjektOptions *options) const;
     void GetOptimiserU(float &uArea, float &uAdjusted, float &psi, const Room &room,
                        const TProjektOptions *options) const;
+    // The U per area and per length alone, which name the structure.
+    void GetOptimiserAreaU(float &uArea, float &psi) const;
     void AddEnergeticRow(EnergeticTable &table, bool includeAll, bool useReference, bool orientAll,
                          const Room &room, const TProjektOptions *options);
     void AddHeatMassRow(HeatMassTable &table) const;
@@ -202,6 +209,20 @@ public:
     void AddRenovationRow(RenovationTable &table);
     // Gives the boundary a structure variant of the cost-optimal search.
     void ApplyVariation(const Panel &panel);
+
+    // The rows of the room's entry of the 2023-rule calculation
+    // (BoundaryEPBD.cpp): row 0 as built, row level + 1 (level 0 or 1) with
+    // the building's renovation list, row 3 the reference building, row 0
+    // again under the cost-optimal search's chosen variants (pairs of row and
+    // variant index). Without irradiation the monthly solar gains are left
+    // out; false when they were asked for and the climate data were missing.
+    bool CalcEPBD2023RoomItem(EPBD2023RoomItem &item, EPBD2023GlassRate *glassTable,
+                              const RenovationList *renovation, int level, BoundaryMonthlyIrradiation *irradiation);
+    bool CalcEPBD2023ReferenceItem(EPBD2023RoomItem &item, const EPBD2023GlassRate *glassTable, int firstTarget,
+                                   int secondTarget, BoundaryMonthlyIrradiation *irradiation);
+    bool CalcEPBD2023OptimiserItem(EPBD2023RoomItem &item, const std::vector<OptimiserPanelItem> &optimiser,
+                                   const std::vector<std::pair<int, int>> &choices,
+                                   BoundaryMonthlyIrradiation *irradiation) const;
 
     // The stored forms. ReadStream gets the room's class version and the
     // position where the room chunk holding the record ends (0 for the

@@ -60,8 +60,7 @@ float Boundary::GetEnergeticU(const Room &room, const TProjektOptions *options) 
     return u;
 }
 
-void Boundary::GetOptimiserU(float &uArea, float &uAdjusted, float &psi, const Room &room,
-                             const TProjektOptions *options) const
+void Boundary::GetOptimiserAreaU(float &uArea, float &psi) const
 {
     const qint16 code = Type.GetType();
     psi = 0;
@@ -77,6 +76,12 @@ void Boundary::GetOptimiserU(float &uArea, float &uAdjusted, float &psi, const R
         psi = U;
         uArea = 0;
     }
+}
+
+void Boundary::GetOptimiserU(float &uArea, float &uAdjusted, float &psi, const Room &room,
+                             const TProjektOptions *options) const
+{
+    GetOptimiserAreaU(uArea, psi);
     uAdjusted = uArea;
     if (Type.IsLengthBased())
         return;
