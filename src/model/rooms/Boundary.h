@@ -29,6 +29,13 @@ class EPBD2023GlassRate;
 class EPBD2023RoomItem;
 class RenovationList;
 class BoundaryMonthlyIrradiation;
+class QObject;
+class TProgramOptions;
+struct TArchLineBoundary;
+struct TArchLineRoom;
+struct gbXMLSurface;
+struct gbXMLOpening;
+struct gbXMLSpace;
 
 // The shading element at one side of a window (h, k, s, d in metres) is the
 // climate calculator's CoveringSide, so a boundary hands its sides over as
@@ -223,6 +230,28 @@ public:
     bool CalcEPBD2023OptimiserItem(EPBD2023RoomItem &item, const std::vector<OptimiserPanelItem> &optimiser,
                                    const std::vector<std::pair<int, int>> &choices,
                                    BoundaryMonthlyIrradiation *irradiation) const;
+
+    // Set-up from a structure picked for a room or an imported element
+    // (BoundarySetup.cpp): kind and heat-transfer data from the structure,
+    // geometry from the room or the element, the rest from the template
+    // boundary. InitFromPanel answers whether a size dialog (BoundarySetup.h)
+    // was shown and closed with OK; without an owner none is shown.
+    bool InitFromPanel(QObject *owner, const Panel &panel, float roomHeight, float roomArea, qint16 roomCompass,
+                       const Boundary &templ);
+    bool InitHorizontalFromRoom(const Panel &panel, float firstSize, float roomArea, const Boundary &templ);
+    // Without a structure name, type, U and glass ratio come from the
+    // template; a neighbour or space of null is one the model does not hold.
+    bool InitFromArchLineItem(const Panel *panel, const Boundary &templ, float roofAbsorption, float roofEmission,
+                              const TArchLineBoundary &element, const TArchLineRoom *neighbour);
+    bool InitFromGbXMLSurface(const Panel *panel, const Boundary &templ, float roofAbsorption, float roofEmission,
+                              const gbXMLSurface &surface, const gbXMLSpace *space);
+    bool InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, const gbXMLOpening &opening,
+                              qint16 compass, qint16 tilt, const gbXMLSpace *space);
+    // The room dialog's services: an opening dragged onto the surface it
+    // sits in (warns, never refuses), and the checks after its values are
+    // stored, which raise when the openings fill the surface.
+    static void AddOpeningArea(Boundary &target, const Boundary &opening);
+    void CheckInRoomDialog(const Room &room, TProgramOptions *programOptions) const;
 
     // The stored forms. ReadStream gets the room's class version and the
     // position where the room chunk holding the record ends (0 for the
