@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct TArchLineRoom;
 struct gbXMLSurface;
 struct gbXMLOpening;
 struct gbXMLSpace;
+struct BoundaryBulkChange;
 
 // The shading element at one side of a window (h, k, s, d in metres) is the
 // climate calculator's CoveringSide, so a boundary hands its sides over as
@@ -253,6 +255,12 @@ public:
     static void AddOpeningArea(Boundary &target, const Boundary &opening);
     void CheckInRoomDialog(const Room &room, TProgramOptions *programOptions) const;
 
+    // The bulk change over many rooms (BoundaryBulkChange.cpp): whether the
+    // boundary is one the search describes (conditions 0 the name, 1 the U),
+    // and the copy of the chosen fields into it.
+    bool MatchesSearch(const Boundary &search, const std::set<int> &conditions) const;
+    bool ApplyBulkChange(const BoundaryBulkChange &change);
+
     // The stored forms. ReadStream gets the room's class version and the
     // position where the room chunk holding the record ends (0 for the
     // layouts without chunks); it answers false when the record did not fit.
@@ -266,6 +274,24 @@ private:
     bool ReadFlat(MyMemoryStream &stream, qint16 roomVersion, qint64 chunkEnd);
     bool ReadChunks(MyMemoryStream &stream, qint64 chunkEnd);
     void ConvertShading(float tangent, float ratio);
+};
+
+// What the bulk-change dialog hands every boundary it changes: the source
+// boundary with the entered values, a second one whose Covering bytes and
+// Compass come from the far-covering editor, and the numbers of the fields to
+// copy: set A 0-43 (the boundary's own fields), set B 0-27 (covering sides and
+// the window calculation). Numbers outside these ranges count as absent.
+struct BoundaryBulkChange {
+    static constexpr int SetASize = 44;
+    static constexpr int SetBSize = 28;
+
+    Boundary Source;
+    Boundary FarCovering;
+    std::set<int> SetA;
+    std::set<int> SetB;
+
+    bool InA(int member) const { return member >= 0 && member < SetASize && SetA.count(member) != 0; }
+    bool InB(int member) const { return member >= 0 && member < SetBSize && SetB.count(member) != 0; }
 };
 
 // The inside heat-transfer coefficient of older forms as a resistance: 0 for
