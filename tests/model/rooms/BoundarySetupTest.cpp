@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cmath>
