@@ -12,6 +12,9 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
+#include "core/Exception.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/RoomRegistration.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
@@ -74,12 +77,16 @@ int main(int argc, char *argv[])
 
     EnsureBuiltinLanguage(Languages());
     RegisterFabricItems();
+    RegisterRoomItems();
     InstallProjektDataWriter();
     InstallProjektOptionsWriters();
     const StarterBuildResult result =
         BuildContainerFromXml(args[2], args[3], qint16(args[1].toInt()), [](DBItem &item) {
             if (auto *panel = dynamic_cast<Panel *>(&item))
                 CalculateU(*panel, CurrentProjectContext());
+            // The sample's rooms are stored with their results.
+            if (auto *room = dynamic_cast<Room *>(&item); room && !room->Calculate(CurrentProjectContext().ProjektOptions))
+                throw Exception(room->GetName() + QStringLiteral(": ") + room->CalcFailure);
         });
     for (const QString &note : result.Notes)
         std::fprintf(stderr, "kv_makestarter: %s: %s\n", qPrintable(args[2]), qPrintable(note));
