@@ -12,8 +12,6 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
-#include "core/Exception.h"
-#include "model/rooms/Room.h"
 #include "model/rooms/RoomRegistration.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
@@ -81,13 +79,7 @@ int main(int argc, char *argv[])
     InstallProjektDataWriter();
     InstallProjektOptionsWriters();
     const StarterBuildResult result =
-        BuildContainerFromXml(args[2], args[3], qint16(args[1].toInt()), [](DBItem &item) {
-            if (auto *panel = dynamic_cast<Panel *>(&item))
-                CalculateU(*panel, CurrentProjectContext());
-            // The sample's rooms are stored with their results.
-            if (auto *room = dynamic_cast<Room *>(&item); room && !room->Calculate(CurrentProjectContext().ProjektOptions))
-                throw Exception(room->GetName() + QStringLiteral(": ") + room->CalcFailure);
-        });
+        BuildContainerFromXml(args[2], args[3], qint16(args[1].toInt()), PrepareStarterItem);
     for (const QString &note : result.Notes)
         std::fprintf(stderr, "kv_makestarter: %s: %s\n", qPrintable(args[2]), qPrintable(note));
     for (const QString &problem : result.Problems)
