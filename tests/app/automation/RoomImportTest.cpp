@@ -7,6 +7,8 @@
 #include "app/checker/GlobalMessages.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomRegistration.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
+#include "storage/ProjectContext.h"
 
 namespace {
 
@@ -136,4 +138,25 @@ TEST_F(RoomImportTest, ImportedRoomsComputeAndAFailedOneKeepsItsResultsAndIsList
     EXPECT_EQ(pantry.Heating.TransPower, 47); // 0.25 x 2 x 2.7 x 35 = 47.25
     EXPECT_EQ(pantry.Heating.Power, 47 + 103); // 4 x 2.7 x 0.8 x 35 x 0.34 = 102.8
     EXPECT_TRUE(FailedEntries().isEmpty());
+}
+
+TEST_F(RoomImportTest, RecalculatingAllRoomsFollowsTheOptionsAndPassesOverAFailedRoom)
+{
+    TDataModuleForm &project = m_host.Create(QStringLiteral("recalc.kxp"));
+    const ProjectXmlTarget target{project, *m_host.ProjektData(), *m_host.ProjektOptions()};
+    ImportProjectXML(target, RoomProjectDocument(TwoRooms("7")), ProjectXmlMode::User);
+    ASSERT_EQ(StoredRoom(project, QStringLiteral("Konyha")).Heating.Power, 95 + 308);
+
+    // A colder design day: 40 K in place of 35 K.
+    m_host.ProjektOptions()->Heating.OutSideTemp = -20;
+    const RoomRecalculation pass = RecalculateAllRooms(CurrentProjectContext());
+    EXPECT_EQ(pass.Calculated, 1);
+    ASSERT_EQ(pass.Failed.size(), 1);
+    EXPECT_TRUE(pass.Failed[0].startsWith(QStringLiteral("Kamra: ")));
+    // 0.25 x 4 x 2.7 x 40 = 108 W; 12 x 2.7 x 0.8 x 40 x 0.34 = 352.5 -> 353 W.
+    const Room kitchen = StoredRoom(project, QStringLiteral("Konyha"));
+    EXPECT_EQ(kitchen.Heating.TransPower, 108);
+    EXPECT_EQ(kitchen.Heating.Power, 108 + 353);
+    EXPECT_EQ(StoredRoom(project, QStringLiteral("Kamra")).Heating.Power, 1234);
+    EXPECT_EQ(FailedEntries().size(), 1);
 }
