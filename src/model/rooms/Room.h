@@ -13,7 +13,6 @@
 class BoundaryRadiationCache;
 class Panel;
 class TProjektOptions;
-struct ProjectContext;
 
 struct RoomFiltrationData {
     qint32 Mode = 0; // 0 air change, 1 per person, 2 air flow, 3 given load
