@@ -8,6 +8,10 @@
 #include "core/ItemKinds.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/RoomRegistration.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
+#include "app/checker/GlobalMessages.h"
+#include "storage/ProjectContext.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
 #include "reports/columns/ColumnFormat.h"
@@ -52,6 +56,13 @@ void InstallProgramHooks()
     shell.PrintingDialog = [](QWidget *owner, TDataModuleForm &container, int kind) {
         RunPrintingForm(owner, container, kind);
     };
+    // Rooms: the pass over all rooms after the design data changed, and the
+    // one-pipe radiator power of the room list from the checker.
+    shell.RecalculateAllRooms = [] {
+        RecalculateAllRooms(CurrentProjectContext());
+        GlobalMessages().InvalidateType(FactoryType::Room);
+    };
+    RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();
     reports.WriteProjectHeader = [](TPrintfStringStream &stream) {
