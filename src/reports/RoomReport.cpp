@@ -16,6 +16,8 @@
 #include "devicedb/items/RadiatorDBItem.h"
 #include "model/rooms/calc/RoomCalculate.h"
 #include "model/rooms/calc/RoomEmitterSums.h"
+#include "model/rooms/sun/SunPower.h"
+#include "energy/climate/Sun.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 
@@ -696,7 +698,7 @@ int TRoomReport::PrintCoverings(TRect &rect)
     const QRect box(left, rect.Top + MMToPixelsY(5), MMToPixelsX(30), MMToPixelsY(15));
     Page().DrawText(left, rect.Top, QString::number(CoveringBoundary + 1) + QLatin1Char('.'));
     const QSize pixels(int(box.width() * 300.0 / PixelsPerInch()), int(box.height() * 300.0 / PixelsPerInch()));
-    Page().DrawPicture(box, CoveringPicture(room.Boundaries[size_t(CoveringBoundary)], pixels), QByteArray());
+    Page().DrawPicture(box, CoveringPicture(room.Boundaries[size_t(CoveringBoundary)], pixels, CurrentProjectContext().ProjektOptions), QByteArray());
     if (++CoveringCell >= n) {
         rect.Top += band;
         CoveringCell = 0;
@@ -726,7 +728,8 @@ void TRoomReport::WriteCoverings(TClipboardStream &target)
     }
     {
         QPainter painter(&m_coveringRow);
-        const QImage picture = CoveringPicture(room.Boundaries[size_t(CoveringBoundary)], QSize(cell * 8 / 9, height));
+        const QImage picture = CoveringPicture(room.Boundaries[size_t(CoveringBoundary)], QSize(cell * 8 / 9, height),
+                                               CurrentProjectContext().ProjektOptions);
         painter.drawImage(CoveringCell * cell, 0, picture);
     }
     CoveringCell = (CoveringCell + 1) % 5;
@@ -746,7 +749,7 @@ void TRoomReport::WriteCoverings(TClipboardStream &target)
         NextStep(true);
 }
 
-QImage TRoomReport::CoveringPicture(const Boundary &boundary, QSize size)
+QImage TRoomReport::CoveringPicture(const Boundary &boundary, QSize size, const TProjektOptions *options)
 {
     QImage image(size.expandedTo(QSize(12, 6)), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -761,6 +764,46 @@ QImage TRoomReport::CoveringPicture(const Boundary &boundary, QSize size)
             painter.fillRect(cell, covered ? QColor(128, 128, 128) : QColor(Qt::white));
             painter.drawRect(cell);
         }
+    if (boundary.Gradient != 90)
+        return image;
+    // A sun position in the picture: across the half sky the surface faces,
+    // down from the zenith.
+    const auto place = [&](double azimuth, double zenith) {
+        double rel = azimuth - (boundary.Compass - 90);
+        if (rel <= -90)
+            rel += 360;
+        else if (rel >= 270)
+            rel -= 360;
+        return QPointF(w * rel / 180, h * zenith / 90);
+    };
+    const auto path = [&](const std::vector<QPointF> &points, const QColor &colour) {
+        painter.setPen(QPen(colour, std::max(1, image.height() / 60)));
+        for (size_t i = 1; i < points.size(); ++i) {
+            const bool inside = (points[i - 1].x() >= 0 && points[i - 1].x() <= w) || (points[i].x() >= 0 && points[i].x() <= w);
+            if (inside)
+                painter.drawLine(points[i - 1], points[i]);
+        }
+    };
+    painter.setClipRect(image.rect());
+    std::vector<QPointF> summer;
+    const SunPower sun(boundary.Compass, 90, 0, options);
+    for (int hour = 0; hour < Boundary::Hours; ++hour) {
+        float azimuth = 0, zenith = 0;
+        sun.GetSunPosition(hour, azimuth, zenith);
+        summer.push_back(place(azimuth, zenith));
+    }
+    path(summer, Qt::red);
+    TSun site = ProjectSun(options);
+    for (const auto &[month, day] : {std::pair{12, 23}, std::pair{3, 21}}) {
+        const double declination = TSun::CalcDeclination(month, day);
+        const double rise = (std::abs(declination) < 0.01 ? 6.0 : site.GetSunriseHour(declination)) + 0.01;
+        std::vector<QPointF> points;
+        for (int n = 0; n <= 12; ++n) {
+            site.CalcAltitudeAzimuth(declination, (rise + (12 - rise) / 6 * n - 12) * 15);
+            points.push_back(place(site.Azimuth, 90 - site.Altitude));
+        }
+        path(points, Qt::blue);
+    }
     return image;
 }
 

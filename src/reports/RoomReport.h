@@ -11,6 +11,7 @@
 #include <vector>
 
 class BuildingsTable;
+class TProjektOptions;
 
 // One ventilation system of the rooms printed, with the summed air flows.
 struct TAiringSystemItem {
@@ -53,8 +54,10 @@ public:
     // the total) over the design day.
     static QImage CoolingChart(const Room &room, QSize size);
     // The covering diagram of a boundary: the 12 x 6 covering cells, grey
-    // where the sky is covered.
-    static QImage CoveringPicture(const Boundary &boundary, QSize size);
+    // where the sky is covered, and for a vertical one the sun's paths as
+    // seen from it: red the hours of the summer design day, blue 23 December
+    // and 21 March.
+    static QImage CoveringPicture(const Boundary &boundary, QSize size, const TProjektOptions *options);
 
     std::unique_ptr<Room> CurrentRoom;
     TListHeaderFormat BoundaryColumns;

@@ -383,3 +383,62 @@ TEST_F(RoomReportTest, PrintDialogOffersTheFiveModesAndSetsThePrintMode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoomReportTest, CoveringPictureShowsCoveredCellsAndSunPathsOnlyWhenVertical)
+{
+    Boundary window = first.Boundaries[1];
+    window.Covering.fill(0);
+    window.Covering[3] = 0x01; // sector 3, top band
+    const auto counts = [](const QImage &image, int &red, int &blue, int &grey) {
+        red = blue = grey = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    ++red;
+                else if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+                    ++blue;
+                else if (c == QColor(128, 128, 128))
+                    ++grey;
+            }
+    };
+    const QSize size(360, 180);
+    int red = 0, blue = 0, grey = 0;
+    const QImage vertical = TRoomReport::CoveringPicture(window, size, &options);
+    counts(vertical, red, blue, grey);
+    EXPECT_GT(red, 50);
+    EXPECT_GT(blue, 50);
+    EXPECT_GT(grey, 0);
+    // The covered cell is grey at its middle: sector 3 of 12, band 0 of 6.
+    EXPECT_EQ(vertical.pixelColor(359 * 7 / 24 + 1, 179 / 12), QColor(128, 128, 128));
+
+    window.Gradient = 45;
+    counts(TRoomReport::CoveringPicture(window, size, &options), red, blue, grey);
+    EXPECT_EQ(red, 0);
+    EXPECT_EQ(blue, 0);
+    EXPECT_EQ(grey, 0);
+}
+
+TEST_F(RoomReportTest, ForceNewPageStartsEveryRoomOnANewPageOnPaperOnly)
+{
+    CurrentPrintSettings().PrintMode = 1;
+    PrintingOptions().RoomCooling = false;
+    PrintingOptions().RoomCovering = false;
+    int together = 0;
+    {
+        TRoomReport report(&references, store.get(), {20, 20, 15, 20});
+        report.Preview(nullptr);
+        together = report.PageCount();
+    }
+    programOptions.ForceNewPage = true;
+    TRoomReport report(&references, store.get(), {20, 20, 15, 20});
+    report.Preview(nullptr);
+    EXPECT_EQ(report.PageCount(), 3);
+    EXPECT_LT(together, 3);
+    // The RTF document has no page breaks.
+    EXPECT_FALSE(Rtf(1).contains(QStringLiteral("\\page")));
+}
+
+} // namespace
