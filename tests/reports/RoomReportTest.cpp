@@ -11,9 +11,11 @@
 #include "core/ClipboardStream.h"
 #include "core/PrintfStringStream.h"
 #include "core/ItemKinds.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "model/rooms/Room.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
+#include "storage/DeviceDBStore.h"
 #include "storage/ProjektOptions.h"
 #include "platform/CodePage.h"
 
@@ -439,6 +441,102 @@ TEST_F(RoomReportTest, ForceNewPageStartsEveryRoomOnANewPageOnPaperOnly)
     EXPECT_LT(together, 3);
     // The RTF document has no page breaks.
     EXPECT_FALSE(Rtf(1).contains(QStringLiteral("\\page")));
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(RoomReportTest, RadiatorTotalsComeFromTheCatalogueSizesThatAreFound)
+{
+    Program().DeviceDatabase =
+        std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
+    const CatalogueLoadResult loaded = LoadCatalogueSources(
+        *Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+    // The steel panel 11/600 of 1000 mm holds 3.15 l; an unknown family and
+    // an unknown size add nothing.
+    Room room = ReportCornerRoom(options, QStringLiteral("Háló"), QString());
+    room.Radiators.clear();
+    for (const char *family : {"Lapradiátor acél", "Nincs ilyen család"}) {
+        Radiator radiator;
+        radiator.Name = QStringLiteral("R");
+        radiator.Family = QString::fromUtf8(family);
+        radiator.Type = QStringLiteral("11/600/1000");
+        room.Radiators.push_back(radiator);
+    }
+    Radiator odd = room.Radiators[0];
+    odd.Type = QStringLiteral("11/600/9999");
+    room.Radiators.push_back(odd);
+    store->CreateItem(ItemCode::Room, references[0].GroupID, room.GetName());
+    ASSERT_TRUE(room.SaveToDB(*store));
+    const std::vector<Reference> one{{ItemCode::Room, room.GetName(), references[0].GroupID}};
+    CurrentPrintSettings().PrintMode = 2;
+    TRoomReport report(&one, store.get(), {20, 20, 15, 20});
+    const QString rtf = CodePage::Decode(CodePage::Ansi, report.RtfDocument(nullptr));
+    EXPECT_NEAR(report.RadiatorVolume, 3.15, 1e-4);
+    EXPECT_EQ(report.RadiatorSurface, 0);
+    EXPECT_TRUE(rtf.contains(QStringLiteral(":\\tab 3.2\\tab l\\par"))) << rtf.right(600).toStdString();
+    EXPECT_EQ(rtf.count(QStringLiteral("R\\cell")), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomReportTest, VentilationTableWithoutNamedSystemsHasNoRows)
+{
+    CurrentPrintSettings().PrintMode = 4;
+    const auto rows = [&](const std::vector<Reference> &refs) {
+        TRoomReport report(&refs, store.get(), {20, 20, 15, 20});
+        return CodePage::Decode(CodePage::Ansi, report.RtfDocument(nullptr)).count(QStringLiteral("\\row"));
+    };
+    Room unnamed = ReportCornerRoom(options, QStringLiteral("Háló"), QString());
+    store->CreateItem(ItemCode::Room, references[0].GroupID, unnamed.GetName());
+    ASSERT_TRUE(unnamed.SaveToDB(*store));
+    const qsizetype titles = rows({{ItemCode::Room, unnamed.GetName(), references[0].GroupID}});
+    EXPECT_EQ(rows({references[0]}), titles + 1);
+    EXPECT_EQ(rows(references), titles + 2);
+}
+
+TEST_F(RoomReportTest, BoundaryRowsGoOnOverPagesUnderRepeatedColumnTitles)
+{
+    Room big = ReportCornerRoom(options, QStringLiteral("Terem"), QString());
+    const Boundary wall = big.Boundaries[0];
+    big.Boundaries.clear();
+    for (int i = 0; i < 90; ++i) {
+        Boundary b = wall;
+        b.Name = QStringLiteral("Fal %1").arg(i + 1);
+        big.Boundaries.push_back(b);
+    }
+    store->CreateItem(ItemCode::Room, references[0].GroupID, big.GetName());
+    ASSERT_TRUE(big.SaveToDB(*store));
+    const std::vector<Reference> one{{ItemCode::Room, big.GetName(), references[0].GroupID}};
+    CurrentPrintSettings().PrintMode = 1;
+    PrintingOptions().RoomCooling = false;
+    const QString file = dir.filePath(QStringLiteral("big.pdf"));
+    TRoomReport report(&one, store.get(), {20, 20, 15, 20});
+    ASSERT_TRUE(report.ExportPDFToFile(nullptr, file)) << report.PdfError().toStdString();
+    ASSERT_GE(report.PagesRendered(), 2);
+    QByteArray out;
+    int code = -1;
+    if (!Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &out, &code))
+        GTEST_SKIP() << "qpdf is not installed";
+    EXPECT_EQ(code, 0) << out.constData();
+    QByteArray page2;
+    if (!Tool(QStringLiteral("pdftotext"),
+              {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), file,
+               QStringLiteral("-")},
+              &page2))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString text = QString::fromUtf8(page2);
+    const TListHeaderFormatCol *name = report.BoundaryColumns.GetColumn(0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(text.contains(name->TitleText(0))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Határoló szerkezetek")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fal 90")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Fal 1\n")));
 }
 
 } // namespace
