@@ -717,11 +717,11 @@ int TRoomReport::PrintCoverings(TRect &rect)
 
 void TRoomReport::WriteCoverings(TClipboardStream &target)
 {
-    // Five pictures to a row, as one picture 800 units wide per covering
-    // with 100 between them.
+    // Five pictures to a row, each 8/9 of its cell, in one picture of the
+    // proportions the "CoveringDiagram" frame gives it (10800 x 700 twips).
     const Room &room = *CurrentRoom;
-    constexpr int cell = 180;
-    constexpr int height = 120;
+    constexpr int cell = 432;
+    constexpr int height = 5 * cell * 700 / 10800;
     if (CoveringCell == 0) {
         m_coveringRow = QImage(5 * cell, height, QImage::Format_RGB32);
         m_coveringRow.fill(Qt::white);

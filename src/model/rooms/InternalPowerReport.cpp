@@ -14,8 +14,8 @@ namespace {
 // The right edges (twips) of the descriptive cells of each kind's table; the
 // 24 hour cells follow up to the text width of the report's A4 page. The
 // templates of the table heads use the same edges.
-constexpr int GainReportHourStart = 4838;
-constexpr int GainReportHourWidth = 200;
+constexpr int GainReportHourStart = 3878;
+constexpr int GainReportHourWidth = 240;
 
 QString GainReportText(const QString &key)
 {
@@ -37,7 +37,7 @@ void GainReportOpen(TClipboardStream &target, int index, const char *table, std:
 {
     if (index == 0)
         target.WriteRtfTemplate(QString::fromLatin1(table), QString());
-    QString row = QStringLiteral("\\trowd\\trgaph71\\trleft-71\\trkeep ");
+    QString row = QStringLiteral("\\trowd\\trgaph28\\trleft-28\\trkeep ");
     for (int edge : edges)
         row += QStringLiteral("\\cellx%1").arg(edge);
     for (int h = 1; h <= InternalPower::Hours; ++h)
@@ -69,7 +69,7 @@ void ManPower::WriteReportTable(TClipboardStream &target, int index) const
 
 void LightingPower::WriteReportTable(TClipboardStream &target, int index) const
 {
-    GainReportOpen(target, index, "LightingTable", {1038, 4038, GainReportHourStart});
+    GainReportOpen(target, index, "LightingTable", {938, 3338, GainReportHourStart});
     target.RtfPart.WriteText(QStringLiteral("\\qc\\fs20 "));
     target.WriteCell(GainReportNumber(Power, 5));
     target.WriteCell(GainReportList("IDS_LAMPTYPES+", Type));
@@ -79,7 +79,7 @@ void LightingPower::WriteReportTable(TClipboardStream &target, int index) const
 
 void AirPower::WriteReportTable(TClipboardStream &target, int index) const
 {
-    GainReportOpen(target, index, "AirTable", {2338, GainReportHourStart});
+    GainReportOpen(target, index, "AirTable", {1878, GainReportHourStart});
     target.RtfPart.WriteText(QStringLiteral("\\ql\\fs20 "));
     const QString mode = GainReportList("IDS_FILTMODES+", Mode);
     target.WriteCell(mode);
@@ -90,7 +90,7 @@ void AirPower::WriteReportTable(TClipboardStream &target, int index) const
 
 void TransportPower::WriteReportTable(TClipboardStream &target, int index) const
 {
-    GainReportOpen(target, index, "TransportTable", {2338, GainReportHourStart});
+    GainReportOpen(target, index, "TransportTable", {1878, GainReportHourStart});
     target.RtfPart.WriteText(QStringLiteral("\\ql\\fs20 "));
     target.WriteCell(TranslateFreeText(Name));
     target.WriteCell(GetDescription().mid(Name.size() + 1));
@@ -99,7 +99,7 @@ void TransportPower::WriteReportTable(TClipboardStream &target, int index) const
 
 void OtherCoolingPower::WriteReportTable(TClipboardStream &target, int index) const
 {
-    GainReportOpen(target, index, "OtherTable", {3338, GainReportHourStart});
+    GainReportOpen(target, index, "OtherTable", {2878, GainReportHourStart});
     target.RtfPart.WriteText(QStringLiteral("\\ql\\fs20 "));
     target.WriteCell(TranslateFreeText(Name));
     target.RtfPart.WriteText(QStringLiteral("\\qc "));
