@@ -23,7 +23,11 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainterPath>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>

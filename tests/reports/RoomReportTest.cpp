@@ -20,6 +20,7 @@
 #include "platform/CodePage.h"
 
 #include <QRadioButton>
+#include <QImage>
 #include <QPushButton>
 
 namespace {
@@ -173,8 +174,9 @@ protected:
         QByteArray out;
         int code = -1;
         *checked = Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &out, &code);
-        if (*checked)
+        if (*checked) {
             EXPECT_EQ(code, 0) << out.constData();
+        }
         if (!Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &out))
             return {};
         return QString::fromUtf8(out);
@@ -220,8 +222,9 @@ TEST_F(RoomReportTest, TableModeEscapesTheRoomNameInRtfAndKeepsItInPdf)
     const QString text = PdfText(0, &checked);
     if (!checked)
         GTEST_SKIP() << "qpdf is not installed";
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(AwkwardName)) << text.toStdString();
+    }
 }
 
 TEST_F(RoomReportTest, DetailModeHoldsDataBlockBoundariesGainsAndDiagram)
@@ -286,8 +289,9 @@ TEST_F(RoomReportTest, RadiatorModeListsEachRadiatorWithItsRoomOnce)
     const QString text = PdfText(2, &checked);
     if (!checked)
         GTEST_SKIP() << "qpdf is not installed";
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(QStringLiteral("22K 600x1000"))) << text.toStdString();
+    }
 }
 
 TEST_F(RoomReportTest, FloorHeatingModeSumsTheFieldAreas)
@@ -302,8 +306,9 @@ TEST_F(RoomReportTest, FloorHeatingModeSumsTheFieldAreas)
     const QString text = PdfText(3, &checked);
     if (!checked)
         GTEST_SKIP() << "qpdf is not installed";
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(QStringLiteral("25.0"))) << text.toStdString();
+    }
 }
 
 TEST_F(RoomReportTest, VentilationModeSumsFlowsBySystemNameCaseSensitively)

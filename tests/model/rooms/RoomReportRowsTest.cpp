@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
 class RoomReportRowsTest : public RoomTest {
@@ -155,8 +157,9 @@ TEST_F(RoomReportRowsTest, GainRowsMarkTheirWorkingHours)
             c.Write(clip, index);
             const QString rtf = Rtf(clip);
             EXPECT_EQ(rtf.contains(QStringLiteral("\\trhdr")), index == 0) << c.Cells.join('|').toStdString();
-            if (!c.Template.isEmpty())
+            if (!c.Template.isEmpty()) {
                 EXPECT_EQ(rtf.contains(c.Template), index == 0);
+            }
             QStringList expected = c.Cells;
             for (int h = 0; h < 24; ++h)
                 expected << (c.Hours.contains(h) ? QStringLiteral("X") : QString());
