@@ -51,6 +51,7 @@ void InstallProgramHooks()
     // Reports: the print kinds, the printing options and what the reports
     // take from the open project.
     RegisterFabricPrintKinds();
+    RegisterRoomPrintKinds();
     LoadPrintingOptions();
     ShellServices shell = CurrentShellServices();
     shell.PrintingDialog = [](QWidget *owner, TDataModuleForm &container, int kind) {

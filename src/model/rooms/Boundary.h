@@ -19,6 +19,7 @@ class TListHeaderFormat;
 struct TListHeaderFormatCol;
 struct TListItem;
 class Room;
+class TClipboardStream;
 class TProjektOptions;
 struct BoundaryCalcContext;
 class EnergeticTable;
@@ -192,6 +193,13 @@ public:
     // U with the night shutters: 0.7 U + 0.3 / (FNightPlusR + 1/U) when both
     // are above 0, else U.
     float GetEnergeticU() const;
+    // The rows of the room report's boundary tables "BoundaryTable1" to
+    // "BoundaryTable3"; the first row (continued false, index 0) opens its
+    // table with the template. Flags bit 0 adds the winter, bit 1 the summer
+    // cells of table 3; hour picks the hourly cooling load.
+    void WriteReportRow1(TClipboardStream &target, bool continued) const;
+    void WriteReportRow2(TClipboardStream &target, int index) const;
+    void WriteReportRow3(TClipboardStream &target, int index, int flags, int hour) const;
 
     // Rows of the envelope, heat-mass, optimiser and renovation tables
     // (BoundaryTableRows.cpp). The room and the options give the inside and
