@@ -1,0 +1,7 @@
+#include "EnergyItem.h"
+#include "HeatingEnergyItem.h"
+
+void RegisterEnergySystemKinds()
+{
+    RegisterHeatingEnergyItem();
+}
