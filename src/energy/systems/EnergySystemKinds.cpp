@@ -4,4 +4,5 @@
 void RegisterEnergySystemKinds()
 {
     RegisterHeatingEnergyItem();
+    RegisterConsumptionReportTemplates();
 }
