@@ -313,10 +313,10 @@ void THeatingEnergyItem::CheckRanges()
         RegPartTypes[size_t(i)] = CheckedRegulationType(SystemType, i, RegPartTypes[size_t(i)], QStringLiteral("RegPart"));
 }
 
-void THeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix) const
+void THeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(QStringLiteral("Kalvend32HeatingSystemItem") + suffix);
-    WriteBaseXML(e, nullptr);
+    WriteBaseXML(e, options);
     for (const TStokerItem &s : Stokers)
         s.WriteXML(e, QString());
     auto text = [&e](const char *name, const QString &value) { AddXmlTextChild(e, QString::fromLatin1(name), value, true); };

@@ -58,7 +58,7 @@ public:
     bool ReadStream(MyMemoryStream &stream, qint16 version, qint16 form) override;
     bool HasData() const override;
     void SetReferenceSystem(const EnergyBuilding &building) override;
-    void WriteXML(XmlNode parent, const QString &suffix) const override;
+    void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     int GetStokerCount() const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
     bool HasDiagram() const override;
