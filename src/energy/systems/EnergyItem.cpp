@@ -167,7 +167,7 @@ void TEnergyItem::Assign(const TEnergyItem &source)
     AssignBase(source);
 }
 
-void TEnergyItem::WriteReport(TPrintfStringStream &, const QString &, int) const {}
+void TEnergyItem::WriteReport(TPrintfStringStream &, const QString &, qint16 &, const TEnergyReportOptions &) const {}
 
 void TEnergyItem::AssignBase(const TEnergyItem &source)
 {

@@ -43,6 +43,12 @@ struct TConsumptionTags {
 };
 TConsumptionTags EnergyConsumptionTags(int kind);
 
+// What a system report takes from the print and project options.
+struct TEnergyReportOptions {
+    bool Renewable = true; // document the renewable-energy calculation (BuildingRenewable)
+    const TProjektOptions *ProjektOptions = nullptr;
+};
+
 // The common base of the building-service systems: the served part, kind,
 // name, areas, the two specific results, the auxiliary energy, the rule set
 // and three consumption records.
@@ -83,8 +89,10 @@ public:
     virtual bool ReadXMLNode(const XmlNode &node);
     // The kind's assignment: the base through AssignBase, then its own fields.
     virtual void Assign(const TEnergyItem &source);
-    // The kind's RTF report; the base writes nothing.
-    virtual void WriteReport(TPrintfStringStream &stream, const QString &heading, int section) const;
+    // The kind's RTF report: section -1 all, else the kind's numbered
+    // section; the kind advances the number. The base writes nothing.
+    virtual void WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &section,
+                             const TEnergyReportOptions &options) const;
 
     void AssignBase(const TEnergyItem &source);
     // Takes the kind data of an item of the same kind, keeping this item's

@@ -5,4 +5,5 @@ void RegisterEnergySystemKinds()
 {
     RegisterHeatingEnergyItem();
     RegisterConsumptionReportTemplates();
+    RegisterHeatingReportTemplates();
 }

@@ -65,6 +65,9 @@ public:
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;
+    // Section 1 the bivalence, 2 the heating section (HeatingReport.cpp).
+    void WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &section,
+                     const TEnergyReportOptions &options) const override;
 
     // Calculation. The options give the norm and the energy-source table;
     // null: norm 0 and no project values.
@@ -84,6 +87,9 @@ private:
     void ReadEkmBlock(MyMemoryStream &stream, bool withWFinal);
     void ReadFlatHeader(MyMemoryStream &stream);
 };
+
+// The string-table templates of the heating and generator reports.
+void RegisterHeatingReportTemplates();
 
 // Registers THeatingEnergyItem with the energy-item factory.
 void RegisterHeatingEnergyItem();

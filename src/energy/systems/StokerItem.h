@@ -6,6 +6,7 @@
 #include <QString>
 
 class MyMemoryStream;
+class TPrintfStringStream;
 class TEnergyConsumption;
 class TProjektOptions;
 class XmlPullParser;
@@ -61,6 +62,12 @@ public:
     bool IsFuelAllowed() const;
     // The user's text, or the generator list's row text.
     QString GetDescription() const;
+
+    // The entry's report lines: under mode 0 the line family from base
+    // (4030 heating, 4170 ventilation), under mode 1 the fixed lines
+    // 3980-3992 with the index text in the subscripts.
+    void WriteReport(TPrintfStringStream &stream, int base, int mode, const QString &indexText, bool renewable,
+                     const TProjektOptions *options) const;
 
     void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
     QString GetColumnText(const TListHeaderFormatCol &column) const;
