@@ -1,0 +1,9 @@
+#include "EnergyItem.h"
+#include "HeatingEnergyItem.h"
+
+void RegisterEnergySystemKinds()
+{
+    RegisterHeatingEnergyItem();
+    RegisterConsumptionReportTemplates();
+    RegisterHeatingReportTemplates();
+}
