@@ -6,6 +6,7 @@
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
+#include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/RoomRegistration.h"
 #include "model/fabric/Material.h"
@@ -27,6 +28,7 @@ void InstallProgramHooks()
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
     RegisterFabricItems();
     RegisterRoomItems();
+    RegisterEnergySystemKinds();
 
     CatalogueServices services = CurrentCatalogueServices();
     services.ClearCopyMarks = [](DBItem &copy, int kind) {

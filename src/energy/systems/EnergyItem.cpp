@@ -135,7 +135,7 @@ bool TEnergyItem::HasData() const
 
 void TEnergyItem::SetReferenceSystem(const EnergyBuilding &) {}
 
-void TEnergyItem::WriteXML(XmlNode, const QString &) const {}
+void TEnergyItem::WriteXML(XmlNode, const QString &, const TProjektOptions *) const {}
 
 int TEnergyItem::GetStokerCount() const
 {
@@ -473,6 +473,22 @@ std::unique_ptr<TEnergyItem> CloneEnergyItem(const TEnergyItem &source, const Pr
     if (item)
         item->Assign(source);
     return item;
+}
+
+bool EnergyItemFromChunkTag(qint16 tag, qint16 &kind, qint16 &form)
+{
+    const std::pair<int, qint16> offsets[] = {{0, TEnergyItem::FlatForm},
+                                              {36, TEnergyItem::FlatFormWithLinks},
+                                              {42, TEnergyItem::ChunkedForm},
+                                              {55, TEnergyItem::ChunkedForm}};
+    for (const auto &[offset, f] : offsets) {
+        if (IsEnergyItemKind(tag - offset)) {
+            kind = qint16(tag - offset);
+            form = f;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::unique_ptr<TEnergyItem> CreateEnergyItemFromStream(qint16 kind, MyMemoryStream &stream, qint16 version,

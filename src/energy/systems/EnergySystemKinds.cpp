@@ -1,0 +1,8 @@
+#include "EnergyItem.h"
+#include "HeatingEnergyItem.h"
+
+void RegisterEnergySystemKinds()
+{
+    RegisterHeatingEnergyItem();
+    RegisterConsumptionReportTemplates();
+}

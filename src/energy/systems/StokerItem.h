@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/ListHeaderFormat.h"
+#include "platform/Xml.h"
+
+#include <QString>
+
+class MyMemoryStream;
+class TEnergyConsumption;
+class TProjektOptions;
+class XmlPullParser;
+struct TAllowedFuelLists;
+
+// One heat generator or cooler of an energy system, held by value in the
+// system's lists.
+class TStokerItem {
+public:
+    enum GeneratorType : qint16 {
+        None = 0,
+        Heating = 1,
+        WaterHeating = 2,
+        AiringHeater = 3,
+        AiringHeaterNoAux = 4,
+        Cooler = 5,
+        WaterHeatingNoAux = 6,
+        CoolerNoAux = 7,
+    };
+    enum Flag : qint16 { Cogeneration = 1 };
+
+    qint16 Type = None;
+    float Share = 1.0f;
+    qint16 EnergySourceType = -1;
+    float PrimerEnergyMultiplier = 0;
+    qint16 UserDefined = 0;
+    qint16 CkType = -1;
+    QString CkDescription;
+    float Ck = 0;
+    float qkv = 0;
+    float SusFactor = 0;
+    float QFinal = 0;
+    qint16 Flags = 0;
+    float CogenerativEfficiency = 0;
+
+    bool IsCooler() const { return Type == Cooler || Type == CoolerNoAux; }
+    // A heat pump: no cooler, 0 < Ck <= 0.37 (0.37 as stored included).
+    bool IsHeatPump() const;
+    bool IsCogenerating() const { return (Flags & Cogeneration) != 0 && CogenerativEfficiency > 0; }
+    // The loss-function families of Ck and qkv for the Type; -1 for none.
+    int CkFamily() const;
+    int QkvFamily() const;
+
+    // Ck and qkv from the tables at the area, unless user-defined.
+    void SetTableValues(int mode, double area);
+    void Accumulate(int mode, double area, float &shareSum, float &a, float &b, float &c, int norm,
+                    const TProjektOptions *options);
+    float GetWeightedFactor(bool coolingInSus) const;
+    void CalcConsumption(float need, TEnergyConsumption &record, int norm);
+    void AddToTable(TEnergyConsumption &record) const;
+    bool IsComplete() const;
+    bool IsFuelAllowed(const TAllowedFuelLists &lists) const;
+    bool IsFuelAllowed() const;
+    // The user's text, or the generator list's row text.
+    QString GetDescription() const;
+
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+
+    void WriteStream(MyMemoryStream &stream) const;
+    // Types and rows outside their ranges become -1 and are reported.
+    void ReadStream(MyMemoryStream &stream, qint16 version, bool chunked);
+    void WriteXML(XmlNode parent, const QString &elementName) const;
+    bool ReadXML(XmlPullParser &parser);
+    bool ReadXMLNode(const XmlNode &node);
+
+    friend bool operator==(const TStokerItem &, const TStokerItem &) = default;
+
+private:
+    void CheckRanges();
+};
