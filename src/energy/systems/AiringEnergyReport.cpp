@@ -166,6 +166,7 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
                                           const TAiringReportSettings &settings) const
 {
     RegisterAiringReportTemplates();
+    RegisterConsumptionReportTemplates();
     const int norm = AiringReportNorm(settings.Options);
     const QString index = AiringIndexText("IDS_AIRINGENERGYSYSTEMINDEX", "LT");
     QString title = TranslateByKey(Name, QStringLiteral("IDS_AIRINGENERGYSYSTEMTITLE"), -1);
