@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TStokerItem AirHeater(float share, float ck, float qkv, int source = 2, qint16 type = TStokerItem::AiringHeater)
@@ -672,4 +674,36 @@ TEST_F(AiringTest, ReferenceValuesLeaveTheItem)
     insulated.Calculate(0.5f * 4400, 0);
     EXPECT_NEAR(losses, 2 + insulated.HeatLossProYear, 1e-3);
     EXPECT_TRUE(SameAiring(a, before));
+}
+
+TEST_F(AiringTest, EditSaysNotAvailableWithoutADialog)
+{
+    ScriptedPrompts prompts;
+    FakeEnergyBuilding building;
+    building.HeatedArea = 100;
+    TAiringEnergyItem a = Sample(0);
+    const TAiringEnergyItem before = a;
+    EXPECT_FALSE(EditEnergyItem(a, nullptr, building, -1, ProjectContext{}));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, Tr(QStringLiteral("IDS_NOTAVAILABLE")));
+    EXPECT_TRUE(SameAiring(a, before));
+}
+
+TEST_F(AiringTest, FansWithoutEfficiencyUseNoEnergy)
+{
+    // A fan efficiency of 0 would divide by 0: the fans then count nothing
+    // rather than an infinite energy.
+    TAiringEnergyItem a = Worked(0);
+    a.Heaters.clear();
+    a.VentEfficiency = 0;
+    a.AirVolumeLTBase = 150;
+    a.Area = 100;
+    a.Z = 4400;
+    ASSERT_TRUE(a.CalculateEnergy(0x0fff, 2200, 0, 0, &Options));
+    EXPECT_FLOAT_EQ(a.VentEnergy, 0);
+    EXPECT_TRUE(std::isfinite(a.SpecificPrimerEnergy));
+    EXPECT_FLOAT_EQ(a.WFinal, 10); // the other energy alone
+    float aux = 0, losses = 0;
+    a.AddReferenceValues(4400, aux, losses);
+    EXPECT_FLOAT_EQ(aux, 10);
 }
