@@ -7,8 +7,10 @@
 #include "SystemLossFit.h"
 
 #include "core/Languages.h"
+#include "core/ProgramState.h"
 #include "energy/climate/ENISO52010.h"
 #include "model/buildings/EnergyBuilding.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
@@ -93,11 +95,17 @@ bool TAiringEnergyItem::PrepareOperation(float seasonHours, float defaultArea, c
     return CalculateEnergy(0x0fff, GetHeatingShare() * seasonHours, 0, volume, options, climate);
 }
 
-QStringList TAiringEnergyItem::CheckOperation() const
+QStringList TAiringEnergyItem::CheckOperation(const EnergyBuilding &building) const
 {
     QStringList warnings;
     if (GetFanHours(Z) > 8760)
         warnings << Languages().TextOrKey(QStringLiteral("IDS_WORKINGHOURSERROR"));
+    QString limit;
+    const TProgramOptions *program = Program().ProgramOptions;
+    if (Mode == 1 && !building.CheckSystemLimit(AirChangeFactLT, AirChangeFactInf, limit) &&
+        !(program && program->NoAirchangefactorWarning))
+        warnings << Languages().TextOrKey(QStringLiteral("IDS_AIRCHANGEMINIMIMERROR")) + QStringLiteral(" (") + limit +
+                        QLatin1Char(')');
     return warnings;
 }
 

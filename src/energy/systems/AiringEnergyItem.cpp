@@ -5,6 +5,7 @@
 
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/PrintfStringStream.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
@@ -126,8 +127,14 @@ bool TAiringEnergyItem::HasData() const
     return Mode >= 1 || UseZones != 0;
 }
 
-bool TAiringEnergyItem::HasDisallowedFuel(const EnergyBuilding &, TPrintfStringStream &) const
+bool TAiringEnergyItem::HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const
 {
+    QString limit;
+    if (!building.CheckSystemLimit(AirChangeFactLT, AirChangeFactInf, limit))
+        warnings.WriteText(QStringLiteral("\\pard{\\b ") +
+                           RtfUserText(Name + QLatin1Char(':') + Tr(QStringLiteral("IDS_AIRCHANGEMINIMIMERROR")) +
+                                       QStringLiteral(" (") + limit + QLatin1Char(')')) +
+                           QStringLiteral("}\\par "));
     for (const TStokerItem &s : Heaters)
         if (!s.IsFuelAllowed())
             return true;

@@ -135,9 +135,11 @@ public:
     void PrepareAirVolume(float heatedArea, float volume, float roomTemperature, const EnergyBuilding &building);
     bool PrepareOperation(float seasonHours, float defaultArea, const EnergyBuilding &building,
                           const TProjektOptions *options = nullptr, const ENISO52010 *climate = nullptr);
-    // The texts of the warnings after PrepareOperation (fan hours above a
-    // year).
-    QStringList CheckOperation() const;
+    // The texts of the warnings after PrepareOperation: fan hours above a
+    // year; under the 2023 rules air-change rates below the building's
+    // minimum unless the program options turned that warning off (the
+    // caller shows it with its turn-off box).
+    QStringList CheckOperation(const EnergyBuilding &building) const;
     bool CalculateForZone(float airHeatingEnergy, float airCoolingEnergy, qint16 heatingMonths, float heatingHours,
                           float coolingHours, float transitionHours, float systemArea, float area, float frostAirFlow,
                           const TProjektOptions *options = nullptr, const ENISO52010 *climate = nullptr);

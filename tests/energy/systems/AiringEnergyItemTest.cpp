@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "platform/XmlPullParser.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 #include "support/FakeEnergyBuilding.h"
 #include "support/TestSupport.h"
@@ -187,9 +188,10 @@ TEST_F(AiringTest, FanHoursByWorkingMode)
     a.VentWorkingMode = 3;
     a.VentWorkingTimeValue = 9000;
     a.Z = 4400;
-    EXPECT_EQ(a.CheckOperation(), QStringList{Languages().TextOrKey(QStringLiteral("IDS_WORKINGHOURSERROR"))});
+    const FakeEnergyBuilding building;
+    EXPECT_EQ(a.CheckOperation(building), QStringList{Languages().TextOrKey(QStringLiteral("IDS_WORKINGHOURSERROR"))});
     a.VentWorkingTimeValue = 8760;
-    EXPECT_TRUE(a.CheckOperation().isEmpty());
+    EXPECT_TRUE(a.CheckOperation(building).isEmpty());
 }
 
 TEST_F(AiringTest, OlderRulesOnAFakeBuilding)
@@ -653,9 +655,56 @@ TEST_F(AiringTest, CopiesReferenceSystemAndListRow)
     EXPECT_EQ(row.Caption, Tr(QStringLiteral("IDS_AIRINGENERGYSYSTEMTITLE")));
     EXPECT_FALSE(row.Caption.isEmpty());
 
-    // A disallowed fuel of a heater is found; coolers are not examined.
     TPrintfStringStream warnings;
     EXPECT_FALSE(fresh.HasDisallowedFuel(building, warnings));
+    EXPECT_EQ(warnings.Size(), 0);
+}
+
+namespace {
+
+// A building whose category asks for 0.8 1/h in the time of use.
+class LimitedBuilding : public FakeEnergyBuilding {
+public:
+    bool CheckSystemLimit(float airChangeLT, float, QString &text) const override
+    {
+        if (airChangeLT >= 0.8f)
+            return true;
+        text = QString::number(airChangeLT) + QStringLiteral(" < 0.8");
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(AiringTest, AirChangeBelowTheBuildingsMinimum)
+{
+    LimitedBuilding building;
+    TAiringEnergyItem a{ProjectContext{}};
+    a.Name = QStringLiteral("Szellőzés {A}");
+    a.AirChangeFactLT = 0.5f;
+    TPrintfStringStream warnings;
+    EXPECT_FALSE(a.HasDisallowedFuel(building, warnings));
+    const QString text = warnings.Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\\pard{\\b "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\\{A\\}:"))) << text.toStdString(); // the name cannot open a group
+    EXPECT_TRUE(text.contains(QStringLiteral(" (0.5 < 0.8)}\\par "))) << text.toStdString();
+
+    // The 2023 rules warn after the calculation unless turned off.
+    const QString warning = Languages().TextOrKey(QStringLiteral("IDS_AIRCHANGEMINIMIMERROR")) + QStringLiteral(" (0.5 < 0.8)");
+    EXPECT_TRUE(a.CheckOperation(building).isEmpty()); // the older rules
+    a.Mode = 1;
+    EXPECT_EQ(a.CheckOperation(building), QStringList{warning});
+    TProgramOptions program;
+    program.NoAirchangefactorWarning = true;
+    TProgramOptions *const saved = Program().ProgramOptions;
+    Program().ProgramOptions = &program;
+    EXPECT_TRUE(a.CheckOperation(building).isEmpty());
+    Program().ProgramOptions = saved;
+    a.AirChangeFactLT = 0.8f;
+    EXPECT_TRUE(a.CheckOperation(building).isEmpty());
+    warnings.SetSize(0);
+    EXPECT_FALSE(a.HasDisallowedFuel(building, warnings));
+    EXPECT_EQ(warnings.Size(), 0);
 }
 
 TEST_F(AiringTest, ReferenceValuesLeaveTheItem)
