@@ -364,6 +364,24 @@ TEST_F(AiringTest, ChunkedFormsOfOtherVersions)
         AirHeater(1, 0.3f, 0, 0, type).WriteStream(s);
         StreamEndChunk(s, c);
     }
+    c = StreamBeginChunk(s, 2); // a heater in the entry's flat form
+    StreamWriteShort(s, TStokerItem::AiringHeater);
+    StreamWriteFloat(s, 1);
+    StreamWriteShort(s, 2);
+    StreamWriteFloat(s, 1);
+    StreamWriteShort(s, 1);
+    StreamWriteShort(s, -1);
+    s.WriteString(QStringLiteral("régi légfűtő"));
+    StreamWriteFloat(s, 1.2f);
+    StreamWriteFloat(s, 0.4f);
+    StreamWriteFloat(s, 0); // SusFactor
+    StreamEndChunk(s, c);
+    c = StreamBeginChunk(s, 3); // the consumption record's older form
+    StreamWriteShort(s, 1);
+    StreamWriteShort(s, 2);
+    StreamWriteFloat(s, 777);
+    StreamWriteShort(s, 0);
+    StreamEndChunk(s, c);
     c = StreamBeginChunk(s, 5);
     TAirCanal duct = Duct();
     duct.Heated = 0;
@@ -380,6 +398,10 @@ TEST_F(AiringTest, ChunkedFormsOfOtherVersions)
     EXPECT_EQ(r.Coolers[1].Type, TStokerItem::CoolerNoAux);
     ASSERT_EQ(r.AirCanals.size(), 1);
     EXPECT_EQ(r.AirCanals[0].Heated, TAirCanal::HeatingLoss);
+    ASSERT_EQ(r.Heaters.size(), 1);
+    EXPECT_EQ(r.Heaters[0].CkDescription, QStringLiteral("régi légfűtő"));
+    EXPECT_FLOAT_EQ(r.Heaters[0].Ck, 1.2f);
+    EXPECT_FLOAT_EQ(r.EnergyConsumptions.Values[2], 777);
     EXPECT_EQ(s.Position(), s.Size());
 }
 
