@@ -118,7 +118,8 @@ public:
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;
     // The report with a room temperature of 20 °C and the default settings.
-    void WriteReport(TPrintfStringStream &stream, const QString &heading, int section) const override;
+    void WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &section,
+                     const TEnergyReportOptions &options) const override;
     // The report with the building's room temperature (°C) and the settings.
     void WriteAiringReport(TPrintfStringStream &stream, const QString &subtitle, float roomTemperature,
                            const TAiringReportSettings &settings) const;

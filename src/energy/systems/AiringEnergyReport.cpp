@@ -157,9 +157,10 @@ void RegisterAiringReportTemplates()
     (void)registered;
 }
 
-void TAiringEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &heading, int) const
+void TAiringEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &,
+                                    const TEnergyReportOptions &options) const
 {
-    WriteAiringReport(stream, heading, 20, TAiringReportSettings{});
+    WriteAiringReport(stream, heading, 20, TAiringReportSettings{options.Renewable, options.ProjektOptions});
 }
 
 void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QString &subtitle, float ti,
