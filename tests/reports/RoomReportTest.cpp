@@ -217,6 +217,8 @@ TEST_F(RoomReportTest, TableModeEscapesTheRoomNameInRtfAndKeepsItInPdf)
     EXPECT_FALSE(rtf.contains(QStringLiteral("{A}")));
     EXPECT_EQ(Count(rtf, QStringLiteral("Konyha\\cell")), 1);
     EXPECT_EQ(Count(rtf, QStringLiteral("Kamra\\cell")), 1);
+    // The rows take the room list's cells: the corner room's design heating load.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("836\\cell"))) << rtf.toStdString();
 
     bool checked = false;
     const QString text = PdfText(0, &checked);
