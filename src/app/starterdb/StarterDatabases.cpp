@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -92,10 +93,21 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
 
 void PrepareStarterItem(DBItem &item)
 {
-    if (auto *panel = dynamic_cast<Panel *>(&item))
+    // Structures come before the rooms in a source file; a room's boundary
+    // named after one takes it over (U, masses, glazing data) as it would in
+    // the room dialog, keeping its own sizes and orientation.
+    static std::map<QString, Panel> structures;
+    if (auto *panel = dynamic_cast<Panel *>(&item)) {
         CalculateU(*panel, CurrentProjectContext());
-    if (auto *room = dynamic_cast<Room *>(&item); room && !room->Calculate(CurrentProjectContext().ProjektOptions))
-        throw Exception(room->GetName() + QStringLiteral(": ") + room->CalcFailure);
+        structures.insert_or_assign(panel->GetName(), *panel);
+    }
+    if (auto *room = dynamic_cast<Room *>(&item)) {
+        for (Boundary &boundary : room->Boundaries)
+            if (const auto it = structures.find(boundary.Name); it != structures.end())
+                boundary.SetPanel(it->second);
+        if (!room->Calculate(CurrentProjectContext().ProjektOptions))
+            throw Exception(room->GetName() + QStringLiteral(": ") + room->CalcFailure);
+    }
 }
 
 StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QString &outFile, qint16 kind,

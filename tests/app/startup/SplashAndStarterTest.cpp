@@ -262,6 +262,8 @@ TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
         EXPECT_GT(room.Heating.TransPower, 0) << name;
         EXPECT_GT(room.Heating.FiltPower, 0) << name;
         EXPECT_GT(room.GetPeakCoolingLoad(), 0) << name;
+        // The boundaries took over their structures' masses.
+        EXPECT_GT(room.CalculatedMass, 0) << name;
         TListItem row;
         room.FillListItem(row, &layout);
         EXPECT_EQ(row.Caption, ref.Name);
