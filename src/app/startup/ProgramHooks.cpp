@@ -6,6 +6,7 @@
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
+#include "devicedb/items/forms/DeviceDBItemViews.h"
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/RoomRegistration.h"
@@ -33,6 +34,7 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterRoomItems();
     RegisterEnergySystemKinds();
+    RegisterDeviceDBItemViews();
 
     CatalogueServices services = CurrentCatalogueServices();
     services.ClearCopyMarks = [](DBItem &copy, int kind) {

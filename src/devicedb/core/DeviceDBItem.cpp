@@ -22,12 +22,18 @@
 
 #include <QtEndian>
 
+#include <map>
+
 namespace {
 
 struct DeviceDBMacroSlot {
     QList<TXMLMacroItem> Item;
     QList<TXMLMacroItem> Global;
     TStringOptionsClass Options;
+};
+
+struct DeviceDBItemViewSlot {
+    std::map<qint16, DeviceDBItemView> Views;
 };
 
 DeviceDBMacroSlot &MacroState()
@@ -102,6 +108,27 @@ int DeviceDBItem::ReadStream(MyMemoryStream &)
 void DeviceDBItem::FillTree(TreeView &) const {}
 void DeviceDBItem::CollectEstimateCodes(TCalcCollector &) const {}
 void DeviceDBItem::AddToDictionary() const {}
+
+void DeviceDBItem::ShowView(QObject *owner)
+{
+    const auto &views = Program().Slot<DeviceDBItemViewSlot>().Views;
+    if (const auto it = views.find(Type); it != views.end())
+        it->second(*this, owner);
+}
+
+void RegisterDeviceDBItemView(qint16 type, DeviceDBItemView view)
+{
+    auto &views = Program().Slot<DeviceDBItemViewSlot>().Views;
+    if (view)
+        views[type] = std::move(view);
+    else
+        views.erase(type);
+}
+
+bool HasDeviceDBItemView(qint16 type)
+{
+    return Program().Slot<DeviceDBItemViewSlot>().Views.count(type) != 0;
+}
 
 void DeviceDBItem::ReadStreamText(MyMemoryStream &stream, TMultiLanguageStringItem &text)
 {

@@ -9,7 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class MyMemoryStream;
+class QObject;
 class TCalcCollector;
 class TDeviceDataModuleForm;
 class TParserStream;
@@ -59,6 +62,9 @@ public:
     virtual void FillTree(TreeView &tree) const;
     virtual void CollectEstimateCodes(TCalcCollector &collector) const;
     virtual void AddToDictionary() const;
+    // Shows the item's check view modally where the user left it last: the
+    // view registered for the item's type, none for a type without one.
+    virtual void ShowView(QObject *owner);
     // Refuses values the calculations would divide by (a zero diameter or
     // kv, a table whose arguments do not ascend), naming the item. Run after
     // each of the three readers, so that no such item enters the store or a
@@ -142,6 +148,13 @@ void ApplyGlobalMacros(TMultiLanguageStringItem &text);
 // A language element of a catalogue item (the scanner on its start tag),
 // with the macros applied to a language-neutral text.
 void ReadCatalogueXmlText(XmlPullParser &parser, TMultiLanguageStringItem &text);
+
+// Check views belong to the windows layer: the device-database forms register
+// one per item type at start-up (a null view removes it). A view ignores an
+// item that is not of its kind.
+using DeviceDBItemView = std::function<void(DeviceDBItem &item, QObject *owner)>;
+void RegisterDeviceDBItemView(qint16 type, DeviceDBItemView view);
+bool HasDeviceDBItemView(qint16 type);
 
 // The program name in catalogue program filters.
 inline QString ProgramFilterId()
