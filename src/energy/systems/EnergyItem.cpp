@@ -1,5 +1,6 @@
 #include "EnergyItem.h"
 
+#include "CoolingEnergyItem.h"
 #include "EnergySourceTypes.h"
 
 #include "core/Exception.h"
@@ -537,4 +538,10 @@ bool EditEnergyItem(TEnergyItem &item, QObject *owner, const EnergyBuilding &bui
         return false;
     item.Assign(*copy);
     return true;
+}
+
+// The system kinds of this library; each kind adds its line.
+void RegisterEnergySystemKinds()
+{
+    RegisterCoolingEnergyKind();
 }
