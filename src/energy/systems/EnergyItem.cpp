@@ -2,6 +2,7 @@
 
 #include "CoolingEnergyItem.h"
 #include "EnergySourceTypes.h"
+#include "LightingEnergyItem.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -544,4 +545,5 @@ bool EditEnergyItem(TEnergyItem &item, QObject *owner, const EnergyBuilding &bui
 void RegisterEnergySystemKinds()
 {
     RegisterCoolingEnergyKind();
+    RegisterLightingEnergyKind();
 }
