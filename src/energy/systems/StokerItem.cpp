@@ -359,7 +359,7 @@ void TStokerItem::WriteReport(TPrintfStringStream &stream, int firstRow, int mod
         }
         const QString trail = StokerG(Share, 4) + QStringLiteral(" * (") + StokerG(Ck, 4) + QStringLiteral(" * ") +
                               StokerG(SusFactor, 4) + QStringLiteral(" + 1 - ") + StokerG(Ck, 4) +
-                              QStringLiteral(") = ") + StokerG(GetWeightedFactor(options), 4);
+                              QStringLiteral(") = ") + StokerG(Share * (Ck * SusFactor + 1 - Ck), 4);
         stream.WriteResourceText(renewableTrailRow, trail);
     }
 }
