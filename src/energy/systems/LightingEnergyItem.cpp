@@ -50,7 +50,7 @@ struct LightingFields {
     std::array<std::pair<const char *, QString *>, 8> Texts;
 };
 
-LightingFields FieldsOf(TLightingEnergyItem &i)
+LightingFields LightingFieldsOf(TLightingEnergyItem &i)
 {
     return {{{{"MV", &i.MV}, {"FH", &i.FH}, {"EtaVil", &i.EtaVil}, {"Ffe", &i.Ffe}, {"Fkihaszn", &i.Fkihaszn},
               {"Fszab", &i.Fszab}, {"tnappal", &i.tnappal}, {"tejjel", &i.tejjel}, {"Fnappal", &i.Fnappal}}},
@@ -73,7 +73,7 @@ bool operator==(const TLightingEnergyItem &a, const TLightingEnergyItem &b)
 {
     auto &ma = const_cast<TLightingEnergyItem &>(a);
     auto &mb = const_cast<TLightingEnergyItem &>(b);
-    const LightingFields fa = FieldsOf(ma), fb = FieldsOf(mb);
+    const LightingFields fa = LightingFieldsOf(ma), fb = LightingFieldsOf(mb);
     for (size_t i = 0; i < fa.Floats.size(); ++i)
         if (*fa.Floats[i].second != *fb.Floats[i].second)
             return false;
@@ -94,7 +94,7 @@ bool operator==(const TLightingEnergyItem &a, const TLightingEnergyItem &b)
 
 void TLightingEnergyItem::WriteEkmBlock(MyMemoryStream &stream) const
 {
-    LightingFields f = FieldsOf(const_cast<TLightingEnergyItem &>(*this));
+    LightingFields f = LightingFieldsOf(const_cast<TLightingEnergyItem &>(*this));
     for (const auto &[name, value] : f.Floats)
         StreamWriteFloat(stream, *value);
     for (const auto &[name, value] : f.Shorts)
@@ -105,7 +105,7 @@ void TLightingEnergyItem::WriteEkmBlock(MyMemoryStream &stream) const
 
 void TLightingEnergyItem::ReadEkmBlock(MyMemoryStream &stream)
 {
-    LightingFields f = FieldsOf(*this);
+    LightingFields f = LightingFieldsOf(*this);
     for (const auto &[name, value] : f.Floats)
         StreamReadFloat(stream, *value);
     for (const auto &[name, value] : f.Shorts)
@@ -241,7 +241,7 @@ void TLightingEnergyItem::WriteXML(XmlNode parent, const QString &suffix) const
     WriteBaseXML(e, m_options);
     if (Mode != 0) {
         XmlNode ekm = e.AddChild(QStringLiteral("EKMCalculation"));
-        LightingFields f = FieldsOf(const_cast<TLightingEnergyItem &>(*this));
+        LightingFields f = LightingFieldsOf(const_cast<TLightingEnergyItem &>(*this));
         for (const auto &[name, value] : f.Floats)
             ekm.SetAttribute(QString::fromLatin1(name), FloatToStrF(*value, ffGeneral, 5, 0));
         for (const auto &[name, value] : f.Shorts)
@@ -272,7 +272,7 @@ bool TLightingEnergyItem::ReadXML(XmlPullParser &parser)
             continue;
         const QString &name = parser.CurName();
         if (part == XmlPullParser::ptEmptyTag && name == QLatin1String("EKMCalculation")) {
-            LightingFields f = FieldsOf(*this);
+            LightingFields f = LightingFieldsOf(*this);
             for (const auto &[key, field] : f.Floats)
                 *field = ParseValue(parser.Attribute(QString::fromLatin1(key)), PV_ANY);
             for (const auto &[key, field] : f.Shorts)
@@ -299,7 +299,7 @@ bool TLightingEnergyItem::ReadXMLNode(const XmlNode &node)
             continue;
         const QString name = child.Name();
         if (name == QLatin1String("EKMCalculation")) {
-            LightingFields f = FieldsOf(*this);
+            LightingFields f = LightingFieldsOf(*this);
             for (const auto &[key, field] : f.Floats)
                 if (const auto v = child.AttributeValue(QString::fromLatin1(key)))
                     *field = ParseValue(*v, PV_ANY);

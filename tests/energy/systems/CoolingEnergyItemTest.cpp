@@ -413,8 +413,9 @@ TEST_F(CoolingEnergyItemTest, FlatRecordsOfOlderVersions)
             EXPECT_NEAR(back.Stokers[0].qkv, c.Qkv, 1e-6);
             EXPECT_EQ(back.Stokers[0].EnergySourceType, 0);
         }
-        if (c.Version >= 62)
+        if (c.Version >= 62) {
             EXPECT_FLOAT_EQ(back.Sus, 2.25f);
+        }
     }
 }
 
@@ -564,4 +565,23 @@ TEST_F(CoolingEnergyItemTest, StreamAndXmlRefuseSourceTypesOutsideTheTable)
     EXPECT_EQ(item.fszType, -1);
     EXPECT_TRUE(item.Stokers.isEmpty());
     EXPECT_GE(prompts.Messages.size(), 3);
+}
+
+// The dialogs come later: editing either kind says so and changes nothing.
+TEST_F(CoolingEnergyItemTest, EditWithoutADialogSaysNotAvailable)
+{
+    ScriptedPrompts prompts;
+    FakeEnergyBuilding building;
+    const ProjectContext context{nullptr, &m_options, nullptr};
+    std::unique_ptr<TEnergyItem> cooling = CreateEnergyItem(EnergyKind::Cooling, context);
+    std::unique_ptr<TEnergyItem> lighting = CreateEnergyItem(EnergyKind::Lighting, context);
+    ASSERT_NE(dynamic_cast<TCoolingEnergyItem *>(cooling.get()), nullptr);
+    ASSERT_NE(lighting, nullptr);
+    for (TEnergyItem *item : {cooling.get(), lighting.get()}) {
+        item->Description = QStringLiteral("változatlan");
+        EXPECT_FALSE(EditEnergyItem(*item, nullptr, building, 0, context));
+        EXPECT_EQ(item->Description, QStringLiteral("változatlan"));
+    }
+    ASSERT_EQ(prompts.Messages.size(), 2);
+    EXPECT_EQ(prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
 }
