@@ -232,6 +232,15 @@ TEST_F(CoolingEnergyItemTest, ReferencePrimaryEnergyLeavesTheItemAsItIs)
     EXPECT_EQ(item.AirCanals, before.AirCanals);
     EXPECT_EQ(item.fsz, before.fsz);
     EXPECT_EQ(item.SpecificPrimerEnergy, before.SpecificPrimerEnergy);
+    // Without ducts: e_el (qkv Z + E_vent) + f3 Q_n Ck e + e_el E_s over the
+    // served area, per the given area; the loss addition of list entry 3 is 0.
+    TCoolingEnergyItem plain = Sample(0);
+    plain.AirCanals.clear();
+    plain.Stokers = {UserCooler(1, 0.3f, 0.2f)};
+    ASSERT_TRUE(plain.Calculate());
+    EXPECT_NEAR(plain.VentEnergy, 400.0 * 1800 / 55 / 36000 * 900, 1e-3);
+    const double expected = (2.5 * (0.2 * 900 + plain.VentEnergy) + 12000 * 0.3 * 2.5 + 2.5 * 40) / 250;
+    EXPECT_NEAR(plain.GetReferencePrimaryEnergy(250), expected, 1e-3);
     TCoolingEnergyItem empty{ProjectContext{nullptr, &m_options, nullptr}};
     empty.Stokers = {UserCooler(1, 0.3f, 0)};
     EXPECT_EQ(empty.GetReferencePrimaryEnergy(0), 0);
@@ -382,6 +391,7 @@ TEST_F(CoolingEnergyItemTest, FlatRecordsOfOlderVersions)
         {"version 54, total area as int16", 54, 0, 1, 0.4f, 0.3f, 0},
         {"version 58, older cooler", 58, 0, 1, 0.4f, 0.3f, 1},
         {"version 58, older source none", 58, -1, 0, 0, 0, 1},
+        {"version 60, cooler list without renewable factor", 60, 0, 1, 0.25f, 0.1f, 1},
         {"version 62, cooler list", 62, 0, 1, 0.25f, 0.1f, 1},
     };
     for (const Case &c : cases) {
@@ -412,6 +422,7 @@ TEST_F(CoolingEnergyItemTest, FlatRecordsOfOlderVersions)
             EXPECT_NEAR(back.Stokers[0].Ck, c.Ck, 1e-6);
             EXPECT_NEAR(back.Stokers[0].qkv, c.Qkv, 1e-6);
             EXPECT_EQ(back.Stokers[0].EnergySourceType, 0);
+            EXPECT_FLOAT_EQ(back.Stokers[0].SusFactor, c.Version > 61 ? 0.5f : 0.0f);
         }
         if (c.Version >= 62) {
             EXPECT_FLOAT_EQ(back.Sus, 2.25f);

@@ -2,6 +2,7 @@
 #include "energy/systems/LightingEnergyItem.h"
 
 #include "core/BuiltinLanguage.h"
+#include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
@@ -384,4 +385,16 @@ TEST_F(LightingEnergyItemTest, CopiesListsAndHasData)
     EXPECT_TRUE(whole.HasData());
     whole.Mode = 0;
     EXPECT_FALSE(whole.HasData());
+}
+
+TEST_F(LightingEnergyItemTest, PullReaderRefusesAMissingTypeAttribute)
+{
+    const QByteArray xml = "<Kalvend32LightingSystemItem><Mode>1</Mode><EKMCalculation MV=\"300\" FH=\"1\" "
+                           "EtaVil=\"1\" Ffe=\"1\" Fkihaszn=\"0\" Fszab=\"1\" tnappal=\"1\" tejjel=\"1\" "
+                           "Fnappal=\"1\"/></Kalvend32LightingSystemItem>";
+    XmlPullParser parser;
+    ASSERT_TRUE(parser.LoadFromBuffer(xml));
+    ASSERT_TRUE(parser.Scan());
+    TLightingEnergyItem item = Item();
+    EXPECT_THROW(item.ReadXML(parser), Exception);
 }
