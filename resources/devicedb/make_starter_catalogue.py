@@ -189,5 +189,146 @@ for kind, h, t, record in types:
       "<EstimateCode></EstimateCode></RadiatorSubTypeMacro>")
     w("    </RadiatorMainType>")
 w("  </KalvendDBRadiator>")
+# --- Floor heating ----------------------------------------------------------
+def floor_heating():
+    """A generic EN 1264 type A system (pipes in the screed): K_H = B a_B a_T^m_T a_u^m_u a_D^m_D
+    of EN 1264-2 Annex A per spacing and covering, written as the characteristic q = K_H dT (exponent 1,
+    no intersection) with surface-temperature factor 1 (the base characteristic q = 8.92 (tF - ti)^1.1)."""
+    # EN 1264-2 Annex A: B = 6.7 W/(m2 K) for pipe conductivity 0.35 W/(m K) and wall 2 mm; alpha 10.8,
+    # s_u0 0.045 m, lambda_u0 1 W/(m K); Table A.1 a_T over R_lambda,B and Table A.3 a_D over spacing T
+    # (rows) and R_lambda,B (columns 0, 0.05, 0.10, 0.15). Table numbers as transcribed in RWTH-EBC/AixLib
+    # (BSD-3), UnderfloorHeating/BaseClasses/EN1264/TablesAndParameters/K_H_TypeA.mo.
+    r_cols = [0.0, 0.05, 0.10, 0.15]
+    a_t = [1.23, 1.188, 1.156, 1.134]
+    a_d = {0.10: [1.029, 1.025, 1.022, 1.018], 0.15: [1.040, 1.034, 1.029, 1.024],
+           0.20: [1.046, 1.040, 1.035, 1.030]}
+
+    def in_r(row, r):
+        for k in range(1, len(r_cols)):
+            if r <= r_cols[k]:
+                f = (r - r_cols[k - 1]) / (r_cols[k] - r_cols[k - 1])
+                return row[k - 1] + f * (row[k] - row[k - 1])
+        return row[-1]
+
+    B, alpha, s_u, lambda_e, d_pipe = 6.7, 10.8, 0.045, 1.2, 0.017
+    # Screed: 45 mm above the pipe (m_u = 0, so a_u does not enter), cement screed 1.2 W/(m K) (EN 1264-2
+    # test example value); PE-X pipe 17 x 2.0 (outside diameter D = 17 mm, m_D = 250 (D - 0.020)).
+    # Coverings: ceramic tiles 13 mm at 1.3 W/(m K) (EN ISO 10456) = 0.01 m2K/W; parquet at the
+    # EN 1264-3 design value for living rooms, R_lambda,B = 0.10 m2K/W.
+    coverings = [("Kerámia burkolat", 0.01), ("Parketta", 0.10)]
+    spacings = [100, 150, 200]
+
+    def k_h(t, r):
+        a_b = (1 / alpha + 0.045 / 1.0) / (1 / alpha + s_u / lambda_e + r)
+        m_t = 1 - t / 0.075
+        m_d = 250 * (d_pipe - 0.020)
+        return B * a_b * in_r(a_t, r) ** m_t * in_r(a_d[t], r) ** m_d
+
+    w("  <!-- Floor heating, generic EN 1264 type A system (PE-X 17x2 in 45 mm cement screed, 1.2 W/(m K))."
+      " Characteristic per spacing and covering q = K_H dT (dT the log-mean difference) with K_H of EN 1264-2"
+      " Annex A (B 6.7, a_B, a_T Table A.1, a_D Table A.3; a_u not needed at 45 mm screed), surface factor 1:"
+      " the base characteristic q = 8.92 (tF,m - ti)^1.1 bounds the output. Tables as transcribed in"
+      " RWTH-EBC/AixLib (BSD-3) K_H_TypeA.mo. Tiles 0.01 m2K/W (13 mm at 1.3 W/(m K), EN ISO 10456);"
+      " parquet 0.10 m2K/W (EN 1264-3 design value). -->")
+    w('  <KalvendDBFloorHeating HasCooling="No" WallHeating="No" TubeOnWall="No" ShowMatrix="No" Electric="No">')
+    header("Felületfűtés\\Padlófűtés", "Padlófűtés EN 1264 A típus", 2025, 1, 1, home="EN 1264-2:2021 Annex A")
+    w("    <TubeDMin>0</TubeDMin><TubeDMax>0</TubeDMax>")
+    for t in spacings:
+        w(f"    <Division><Distance>{t}</Distance><EstimateCode></EstimateCode></Division>")
+    for name, r in coverings:
+        w(f"    <Surface><SurfaceName>{escape(name)}</SurfaceName><HeatResist>{g(r, 4)}</HeatResist>")
+        for t in spacings:
+            kh = k_h(t / 1000, r)
+            w(f"      <!-- T {t} mm: K_H {kh:.4f} W/(m2 K) -->")
+            w(f"      <Equation><LineSteep>{g(kh, 5)}</LineSteep><LineyIntersection>0</LineyIntersection>"
+              f"<Exponent>1</Exponent><SurfaceTempFactor>1</SurfaceTempFactor></Equation>")
+        w("    </Surface>")
+    w("  </KalvendDBFloorHeating>")
+
+
+floor_heating()
+# --- Expansion tanks ----------------------------------------------------------
+def expansion_tanks():
+    w("  <!-- Closed membrane expansion vessels for heating systems, generic: the nominal volumes of the series"
+      " the EN 12828 sizing (Annex D) chooses from, as membrane vessels after EN 13831 are offered"
+      " (8 to 500 l); 6 bar working pressure, that is 7 bar absolute, the usual rating of such vessels."
+      " Closed build type (the variable-pressure vessel of EN 12828). -->")
+    w('  <KalvendDBTank BuildType="Closed">')
+    header("Tágulási tartályok\\Zárt", "Zárt tágulási tartály", 2025, 1, 1)
+    w('    <NameBase>"Zárt tágulási tartály %s"</NameBase>')
+    w("    <PressureLimit>7</PressureLimit>")
+    for v in (8, 12, 18, 25, 35, 50, 80, 100, 140, 200, 250, 300, 400, 500):
+        w(f"    <TankSubType><SizeName>{v} l</SizeName><Volume>{v}</Volume><EstimateCode></EstimateCode></TankSubType>")
+    w("  </KalvendDBTank>")
+    # One-pipe and overflow valves: no maker's table or public standard values
+    # are at hand, so the starter catalogue carries none (see the README).
+
+
+expansion_tanks()
+
+# --- Fittings and insulations --------------------------------------------------
+def fittings_insulations():
+    # Differential-pressure controllers: no maker's characteristic is at hand,
+    # so the starter catalogue carries none (see the README).
+
+    # Crane Technical Paper 410: standard tee K = 20 fT with flow through the
+    # run, 60 fT with flow through the branch; fT of 3/4 in clean commercial
+    # steel pipe in complete turbulence 0.025 (the table the valve above uses).
+    ft = 0.025
+    branch, run = 60 * ft, 20 * ft
+    w("  <!-- Threaded tees, equal and reduced: resistance coefficients after Crane Technical Paper 410, standard tee"
+      f" K = 60 fT with flow through the branch ({g(branch, 3)}) and 20 fT with flow through the run ({g(run, 3)}),"
+      " fT = 0.025 of 3/4 in pipe taken for the whole family (the item holds one set of values). Crane gives the"
+      " same K for dividing and combining flow, so supply and return carry the same values. -->")
+    w('  <KalvendDBPointResist Type="T" Listing="Yes">')
+    header("Idomok\\T idomok", "T idom, menetes", 2025, 1, 1)
+    w('    <NameBase>"T idom %s"</NameBase>')
+    w("    " + "".join(f"<ResistValue>{g(v, 5)}</ResistValue>" for v in (branch, branch, run, branch, branch, run)))
+    for a, b in ((15, 15), (20, 15), (20, 20), (25, 15), (25, 20), (25, 25), (32, 20), (32, 25), (32, 32),
+                 (40, 25), (40, 32), (40, 40), (50, 32), (50, 40), (50, 50)):
+        w(f"    <PointResistSubType><SizeName>{a}-{b}-{a}</SizeName><DN>{a}</DN><DN>{b}</DN><DN>{a}</DN>"
+          "<EstimateCode></EstimateCode></PointResistSubType>")
+    w("  </KalvendDBPointResist>")
+
+    # Crane Technical Paper 410: pipe entrance (sharp-edged) K = 0.5, pipe exit
+    # K = 1.0. From the header into an outlet is an entrance (supply), from an
+    # outlet into the header an exit (return); the through connection is the
+    # run of a tee, 20 fT with fT 0.025.
+    w("  <!-- Heating distributor/collector with a DN25 header and DN20 outlets, 2 to 6 circuits. Outlets:"
+      " Crane Technical Paper 410 pipe entrance K = 0.5 (supply: header into outlet) and pipe exit K = 1.0"
+      " (return: outlet into header); the through connection as the run of a standard tee, 20 fT = 0.5."
+      " The sizes are a generic range, not a maker's. -->")
+    w('  <KalvendDBPointResist Type="distributor" Listing="Yes">')
+    header("Idomok\\Osztók", "Osztó-gyűjtő DN25", 2025, 1, 1)
+    w('    <NameBase>"Osztó-gyűjtő %s"</NameBase>')
+    w("    " + "".join(f"<ResistValue>{g(v, 5)}</ResistValue>" for v in (1.0, run, 1.0, 0.5, run, 0.5)))
+    for n in range(2, 7):
+        w(f"    <PointResistSubType><SizeName>DN25 {n} kör</SizeName><NumOfRounds>{n}</NumOfRounds>"
+          "<DN>25</DN><DN>20</DN><DN>25</DN><EstimateCode></EstimateCode></PointResistSubType>")
+    w("  </KalvendDBPointResist>")
+
+    # GEG 2020 Anlage 8 (as EnEV 2014 Anlage 5 before it): least insulation
+    # thickness at 0.035 W/(m K): inner diameter up to 22 mm 20 mm, above 22
+    # up to 35 mm 30 mm, above 35 up to 100 mm equal to the inner diameter.
+    def geg(inner):
+        return 20 if inner <= 22 else 30 if inner <= 35 else inner
+    w("  <!-- Pipe insulation for the copper tubes above (EN 1057, pipes/aixlib_pipes_copper_pex.csv) at the least"
+      " thickness of GEG 2020 Anlage 8 (EnEV 2014 Anlage 5) for a conductivity of 0.035 W/(m K): inner diameter"
+      " up to 22 mm 20 mm, up to 35 mm 30 mm, up to 100 mm equal to the inner diameter. dkmax is the tube's"
+      " outside diameter. -->")
+    w("  <KalvendDBIsolation>")
+    header("Szigetelések", "Csőhéj GEG szerinti vastagság, 0,035 W/mK", 2025, 1, 1)
+    w('    <NameBase>"Csőhéj %s"</NameBase>')
+    w("    <ThermalCond>0.035</ThermalCond>")
+    for k, n, dn in copper:
+        od = float(copper_rows[k]["d_o_m"]) * 1000
+        inner = float(copper_rows[k]["d_i_m"]) * 1000
+        t = geg(inner)
+        w(f"    <IsolationSubType><SizeName>{g(od, 4)}x{g(t, 4)}</SizeName><d2max>{g(od, 4)}</d2max>"
+          f"<Thickness>{g(t, 4)}</Thickness><EstimateCode></EstimateCode></IsolationSubType>")
+    w("  </KalvendDBIsolation>")
+
+
+fittings_insulations()
 w("</KalvendDB>")
 print("\n".join(out))

@@ -236,6 +236,11 @@ QString SettingsWriteErrorText(const TRegistry &registry)
 
 } // namespace
 
+TComplexMessageAnswer ShowComplexMessage(const QString &text, int buttonsKind)
+{
+    return AskComplexMessage(text, buttonsKind);
+}
+
 ComplexMessageDialog SetComplexMessageDialog(ComplexMessageDialog dialog)
 {
     ComplexMessageDialog previous = std::move(ComplexDialog());

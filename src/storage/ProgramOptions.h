@@ -37,6 +37,8 @@ using ComplexMessageDialog = std::function<TComplexMessageAnswer(const QString &
 // Installs the dialog (empty restores the default, a plain question through
 // ShowMessageBox whose turn-off box is never checked); returns the previous.
 ComplexMessageDialog SetComplexMessageDialog(ComplexMessageDialog dialog);
+// Shows the text in the installed dialog (or the plain question).
+TComplexMessageAnswer ShowComplexMessage(const QString &text, int buttonsKind);
 
 // The two display values the list headers and dialogs scale and size by; the
 // program options set them after every load and save.

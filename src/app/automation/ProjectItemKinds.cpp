@@ -3,6 +3,8 @@
 #include "core/ItemKinds.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
+#include "model/rooms/Room.h"
+#include "core/Exception.h"
 #include "storage/ProjectContext.h"
 
 namespace {
@@ -14,12 +16,21 @@ void CalculatePanel(DBItem &item)
         CalculateU(*panel, CurrentProjectContext());
 }
 
+// A room that cannot be calculated keeps its stored results; the caller
+// hears why (and the checker lists it).
+void CalculateRoomItem(DBItem &item)
+{
+    if (auto *room = dynamic_cast<Room *>(&item); room && !room->Calculate(CurrentProjectContext().ProjektOptions))
+        throw Exception(room->CalcFailure);
+}
+
 // Kinds whose classes are not in the program yet have no calculation here;
 // each gets its own when it lands.
 const ProjectItemKind kKinds[] = {
     {"Kalvend32Panel", ItemCode::PanelGroup, ItemCode::Panel, FactoryType::Panel, true, CalculatePanel, nullptr,
      false},
-    {"Kalvend32Room", ItemCode::RoomGroup, ItemCode::Room, FactoryType::Room, true, nullptr, nullptr, true},
+    {"Kalvend32Room", ItemCode::RoomGroup, ItemCode::Room, FactoryType::Room, true, CalculateRoomItem, nullptr,
+     true},
     {"Kalvend32Building", ItemCode::BuildingGroup, ItemCode::Building, FactoryType::Building, true, nullptr, nullptr,
      false},
     {"Kalvend32OneTubeRound", ItemCode::OneTubeRoundGroup, ItemCode::OneTubeRound, FactoryType::OneTubeRound, true,

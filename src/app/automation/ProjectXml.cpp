@@ -280,8 +280,15 @@ ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, XmlDocument &do
                 report.Problems << Text("IDS_XMLITEMSKIPPED", {ref.Name});
                 continue;
             }
-            if (kind.CalculatedBeforeExport && kind.Recalculate)
-                kind.Recalculate(*item);
+            // An item that cannot be calculated is written with the results
+            // it has, and the report says so.
+            if (kind.CalculatedBeforeExport && kind.Recalculate) {
+                try {
+                    kind.Recalculate(*item);
+                } catch (const Exception &e) {
+                    report.Problems << Text("IDS_XMLRECALCERROR", {ref.Name}) + e.Message();
+                }
+            }
             item->WriteXML(root, item->GetPath());
         }
     }

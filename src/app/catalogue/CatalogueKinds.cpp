@@ -70,6 +70,7 @@ TListHeaderFormat CatalogueColumnFormat(int kind)
     // names (and the structures' type and U) until theirs are written.
     const char *layout = kind == FactoryType::Material ? "MaterialItemsTitle"
                          : kind == FactoryType::Panel  ? "PanelItemsTitle"
+                         : kind == FactoryType::Room   ? "RoomItemsTitle"
                                                        : nullptr;
     if (layout) {
         LoadFromResource(format, QString::fromLatin1(layout));

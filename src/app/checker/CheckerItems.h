@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/ProgramState.h"
+
 #include <QString>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 class TListHeaderFormat;
 struct TListItem;
@@ -81,3 +85,46 @@ public:
     virtual void RegisterRadiators(CheckerRegistry &checker, const QString &path) = 0;
     virtual bool Calculate() = 0;
 };
+
+// The items whose last calculation failed: they keep the results they had
+// and the checker lists them. The calculations note each outcome here (a
+// success takes the item off); the list lives in the program state, so a
+// kind needs this header only.
+struct CheckerCalcFailure {
+    qint16 ItemType = 0;
+    qint32 ID = -1;
+    qint32 GroupID = -1;
+    QString Name;
+    QString Path;
+    QString Message;
+};
+class CheckerCalcFailures {
+public:
+    // An empty message notes a success.
+    void Note(const CheckerCalcFailure &outcome)
+    {
+        const auto same = [&](const CheckerCalcFailure &e) { return e.ItemType == outcome.ItemType && e.ID == outcome.ID; };
+        const auto before = m_entries.size();
+        std::erase_if(m_entries, same);
+        if (!outcome.Message.isEmpty())
+            m_entries.push_back(outcome);
+        if (before != 0 || !m_entries.empty())
+            ++m_revision;
+    }
+    void Clear()
+    {
+        m_entries.clear();
+        ++m_revision;
+    }
+    const std::vector<CheckerCalcFailure> &Entries() const { return m_entries; }
+    // Grows with every change, so that the checker sees when to look again.
+    quint32 Revision() const { return m_revision; }
+
+private:
+    std::vector<CheckerCalcFailure> m_entries;
+    quint32 m_revision = 0;
+};
+inline CheckerCalcFailures &CalcFailures()
+{
+    return Program().Slot<CheckerCalcFailures>();
+}

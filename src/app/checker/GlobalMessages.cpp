@@ -168,6 +168,8 @@ void TGlobalMessages::CollectMissing()
         SumUsedAreas();
     if (!(DoneFlags & OneTubeSummed))
         SumOneTubeOutputs();
+    if (CalcFailures().Revision() != m_calcFailuresSeen)
+        DoneFlags &= quint16(~CrossChecked);
     if (!(DoneFlags & CrossChecked))
         CrossCheck();
 }
@@ -288,6 +290,12 @@ void TGlobalMessages::CrossCheck()
                      CheckerNumberText(radiator.RoomTemperature) + QStringLiteral("<->")
                          + CheckerNumberText(room->Temperature));
     }
+    // Items whose last calculation failed and that are still in the project.
+    m_calcFailuresSeen = CalcFailures().Revision();
+    if (TDataModuleForm *project = Program().Project)
+        for (const CheckerCalcFailure &f : CalcFailures().Entries())
+            if (project->FindItem(f.ItemType, f.GroupID, f.Name) && project->CurrentItemID() == f.ID)
+                AddError(CalcFailedKind, f.ItemType, f.GroupID, f.Name, f.Path, f.Message);
     DoneFlags |= CrossChecked;
 }
 
@@ -650,7 +658,8 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
 {
     static const std::vector<qint32> order = {1,  2,  3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
-                                              12, 13, 14, 26, 36, 37, 39, 28, 30, 15, 16, 21, 22};
+                                              12, 13, 14, 26, 36, 37, 39, 28, 30, 15, 16, 21, 22,
+                                              CalcFailedKind};
     return order;
 }
 

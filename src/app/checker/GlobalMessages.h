@@ -218,7 +218,10 @@ public:
     // (edges, consumers, nodes by GraphKind).
     std::function<bool(QWidget *owner, qint16 graphKind, const void *graphObject)> ModifyGraphObjectDialog;
 
+    // The kinds of the cross-check and the network calculation.
     static constexpr qint32 ErrorKindCount = 39;
+    // An item whose calculation failed (CalcFailures); it keeps its results.
+    static constexpr qint32 CalcFailedKind = 40;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.
@@ -231,6 +234,8 @@ public:
     static constexpr int RoomTreeStateRole = 0x0100 + 1; // Qt::UserRole + 1
 
 private:
+    // The revision of the failed calculations that the last cross-check saw.
+    quint32 m_calcFailuresSeen = 0;
     bool IsNetworkShown() const { return NetworkShown && NetworkShown(); }
     void CollectRooms(TDataModuleForm &project);
     void CollectRoundFields(TDataModuleForm &project);

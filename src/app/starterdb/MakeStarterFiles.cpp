@@ -12,6 +12,7 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
+#include "model/rooms/RoomRegistration.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
@@ -74,13 +75,11 @@ int main(int argc, char *argv[])
 
     EnsureBuiltinLanguage(Languages());
     RegisterFabricItems();
+    RegisterRoomItems();
     InstallProjektDataWriter();
     InstallProjektOptionsWriters();
     const StarterBuildResult result =
-        BuildContainerFromXml(args[2], args[3], qint16(args[1].toInt()), [](DBItem &item) {
-            if (auto *panel = dynamic_cast<Panel *>(&item))
-                CalculateU(*panel, CurrentProjectContext());
-        });
+        BuildContainerFromXml(args[2], args[3], qint16(args[1].toInt()), PrepareStarterItem);
     for (const QString &note : result.Notes)
         std::fprintf(stderr, "kv_makestarter: %s: %s\n", qPrintable(args[2]), qPrintable(note));
     for (const QString &problem : result.Problems)

@@ -11,6 +11,10 @@
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/UValue.h"
+#include "model/rooms/Room.h"
+#include "storage/ProjectContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +89,14 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
 }
 
 } // namespace
+
+void PrepareStarterItem(DBItem &item)
+{
+    if (auto *panel = dynamic_cast<Panel *>(&item))
+        CalculateU(*panel, CurrentProjectContext());
+    if (auto *room = dynamic_cast<Room *>(&item); room && !room->Calculate(CurrentProjectContext().ProjektOptions))
+        throw Exception(room->GetName() + QStringLiteral(": ") + room->CalcFailure);
+}
 
 StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QString &outFile, qint16 kind,
                                          const ItemPreparer &prepare)

@@ -16,6 +16,11 @@ class DBItem;
 // compute their U-value from their layers).
 using ItemPreparer = std::function<void(DBItem &item)>;
 
+// The preparer of the starter files: structures compute their U-value, rooms
+// their heat loss and summer load with the project's options (raises when a
+// room cannot be calculated).
+void PrepareStarterItem(DBItem &item);
+
 struct StarterBuildResult {
     bool Ok = false;
     int Items = 0;

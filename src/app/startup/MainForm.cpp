@@ -646,6 +646,9 @@ void TMainForm::SetProjectOpen(bool open)
     }
 
     GlobalMessages().ResetAll();
+    // Failed calculations belong to the project they were made in.
+    if (!Program().Project)
+        CalcFailures().Clear();
     if (!Program().Project) {
         const QFileInfo info(OpenDialog.FileName);
         auto project = std::make_unique<TDataModuleForm>(info.absolutePath() + QLatin1Char('/'), info.fileName(),

@@ -6,8 +6,13 @@
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
+#include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/RoomRegistration.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
+#include "app/checker/GlobalMessages.h"
+#include "storage/ProjectContext.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
 #include "reports/columns/ColumnFormat.h"
@@ -27,6 +32,7 @@ void InstallProgramHooks()
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
     RegisterFabricItems();
     RegisterRoomItems();
+    RegisterEnergySystemKinds();
 
     CatalogueServices services = CurrentCatalogueServices();
     services.ClearCopyMarks = [](DBItem &copy, int kind) {
@@ -47,11 +53,19 @@ void InstallProgramHooks()
     // Reports: the print kinds, the printing options and what the reports
     // take from the open project.
     RegisterFabricPrintKinds();
+    RegisterRoomPrintKinds();
     LoadPrintingOptions();
     ShellServices shell = CurrentShellServices();
     shell.PrintingDialog = [](QWidget *owner, TDataModuleForm &container, int kind) {
         RunPrintingForm(owner, container, kind);
     };
+    // Rooms: the pass over all rooms after the design data changed, and the
+    // one-pipe radiator power of the room list from the checker.
+    shell.RecalculateAllRooms = [] {
+        RecalculateAllRooms(CurrentProjectContext());
+        GlobalMessages().InvalidateType(FactoryType::Room);
+    };
+    RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();
     reports.WriteProjectHeader = [](TPrintfStringStream &stream) {

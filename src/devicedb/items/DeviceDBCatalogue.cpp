@@ -1,9 +1,21 @@
 #include "DeviceDBCatalogue.h"
 
+#include "FloorHeatingDBItem.h"
 #include "MediumDBItem.h"
 #include "RadiatorDBItem.h"
 #include "TubeDBItem.h"
 #include "ValveDBItem.h"
+// tanks, one-pipe and overflow valves, piece lists, extra data
+#include "ExtraDataDBItem.h"
+#include "ItemListDBItem.h"
+#include "OneTubeValveDBItem.h"
+#include "OverflowValveDBItem.h"
+#include "TankDBItem.h"
+// Controllers, fittings, resistances and insulations.
+#include "DiffPressControllerDBItem.h"
+#include "IsolationDBItem.h"
+#include "PointResistDBItem.h"
+#include "ResistDBItem.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -25,6 +37,28 @@ std::unique_ptr<DeviceDBItem> CreateDeviceDBItem(int type, const QString &name, 
         return std::make_unique<ValveDBItem>(name, path);
     case DeviceDBType::Medium:
         return std::make_unique<MediumDBItem>(name, path);
+    case DeviceDBType::FloorHeat:
+        return std::make_unique<FloorHeatDBItem>(name, path);
+    // tanks, one-pipe and overflow valves, piece lists, extra data
+    case DeviceDBType::Tank:
+        return std::make_unique<TankDBItem>(name, path);
+    case DeviceDBType::OneTubeValve:
+        return std::make_unique<OneTubeValveDBItem>(name, path);
+    case DeviceDBType::OverflowValve:
+        return std::make_unique<OverflowValveDBItem>(name, path);
+    case DeviceDBType::ItemList:
+        return std::make_unique<ItemListDBItem>(name, path);
+    case DeviceDBType::ExtraData:
+        return std::make_unique<ExtraDataDBItem>(name, path);
+    // Controllers, fittings, resistances and insulations.
+    case DeviceDBType::DiffPressController:
+        return std::make_unique<DiffPressControllerDBItem>(name, path);
+    case DeviceDBType::PointResist:
+        return std::make_unique<PointResistDBItem>(name, path);
+    case DeviceDBType::Resist:
+        return std::make_unique<ResistDBItem>(name, path);
+    case DeviceDBType::Isolation:
+        return std::make_unique<IsolationDBItem>(name, path);
     default:
         return nullptr;
     }
@@ -111,7 +145,9 @@ void LoadText(TDeviceDataModuleForm &store, const QString &file, CatalogueLoadRe
                 continue;
             }
             const int type = GetDeviceDBTypeOfKeyword(keyword);
-            std::unique_ptr<DeviceDBItem> item = type > 0 ? CreateDeviceDBItem(type) : nullptr;
+            // Extra data has no text form: its keyword ends the source.
+            std::unique_ptr<DeviceDBItem> item =
+                type > 0 && type != DeviceDBType::ExtraData ? CreateDeviceDBItem(type) : nullptr;
             if (!item)
                 parser.Fail(4);
             item->SetTextHeader(date, path, name);

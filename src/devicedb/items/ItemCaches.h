@@ -4,6 +4,14 @@
 #include "RadiatorDBItem.h"
 #include "TubeDBItem.h"
 #include "ValveDBItem.h"
+// overflow valves and extra data
+#include "ExtraDataDBItem.h"
+#include "OverflowValveDBItem.h"
+// Controllers, fittings, resistances and insulations.
+#include "DiffPressControllerDBItem.h"
+#include "IsolationDBItem.h"
+#include "PointResistDBItem.h"
+#include "ResistDBItem.h"
 
 #include "devicedb/core/DBCache.h"
 
@@ -24,4 +32,30 @@ inline TDBCacheMap<MediumDBItem> &MediumCache()
 inline TDBCacheMap<ValveDBItem> &ValveCache()
 {
     return ProgramCache<ValveDBItem>(TDeviceDataModuleForm::Cache::Valves);
+}
+// overflow valves and extra data
+inline TDBCacheMap<OverflowValveDBItem> &OverflowValveCache()
+{
+    return ProgramCache<OverflowValveDBItem>(TDeviceDataModuleForm::Cache::OverflowValves);
+}
+inline TDBCacheMap<ExtraDataDBItem> &ExtraDataCache()
+{
+    return ProgramCache<ExtraDataDBItem>(TDeviceDataModuleForm::Cache::ExtraData);
+}
+// Controllers, fittings, resistances and insulations.
+inline TDBCacheMap<DiffPressControllerDBItem> &DiffPressControllerCache()
+{
+    return ProgramCache<DiffPressControllerDBItem>(TDeviceDataModuleForm::Cache::DiffPressureControllers);
+}
+inline TDBCacheMap<PointResistDBItem> &PointResistCache()
+{
+    return ProgramCache<PointResistDBItem>(TDeviceDataModuleForm::Cache::PointResistances);
+}
+inline TDBCacheMap<ResistDBItem> &ResistCache()
+{
+    return ProgramCache<ResistDBItem>(TDeviceDataModuleForm::Cache::Resistances);
+}
+inline TDBCacheMap<IsolationDBItem> &IsolationCache()
+{
+    return ProgramCache<IsolationDBItem>(TDeviceDataModuleForm::Cache::Insulations);
 }

@@ -311,10 +311,10 @@ QString TCoolingEnergyItem::FactorDescription(qint16 bit, qint16 type, const QSt
     return Languages().GetLanguageText(listKey + QString::number(type));
 }
 
-void TCoolingEnergyItem::WriteXML(XmlNode parent, const QString &suffix) const
+void TCoolingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-    WriteBaseXML(e, m_options);
+    WriteBaseXML(e, options ? options : m_options);
     for (const TStokerItem &cooler : Stokers)
         cooler.WriteXML(e, QString());
     for (const TAirCanal &duct : AirCanals)
@@ -483,9 +483,10 @@ void TCoolingEnergyItem::Assign(const TEnergyItem &source)
     m_options = options;
 }
 
-void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &heading, int) const
+void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &,
+                                     const TEnergyReportOptions &options) const
 {
-    WriteReport(stream, heading, true);
+    WriteReport(stream, heading, options.Renewable);
 }
 
 bool TCoolingEnergyItem::CalculateForBuilding(float defaultArea, const EnergyBuilding &building)
@@ -514,9 +515,9 @@ bool TCoolingEnergyItem::Calculate()
     if (!(Area > 0))
         return false;
     const float lookup = LookupArea();
-    double shares = 0, x1 = 0, x2 = 0, x3 = 0;
+    float shares = 0, x1 = 0, x2 = 0, x3 = 0;
     for (TStokerItem &cooler : Stokers)
-        cooler.Accumulate(Mode, lookup, shares, x1, x2, x3, m_options);
+        cooler.Accumulate(Mode, lookup, shares, x1, x2, x3, EnergyCalculationNorm(m_options), m_options);
     if (std::abs(1 - shares) > 0.0001)
         return false;
     AirCanalHeatingLosses = 0;
@@ -556,7 +557,7 @@ bool TCoolingEnergyItem::Calculate()
         w = x2 * z + VentEnergy + es;
     }
     for (TStokerItem &cooler : Stokers)
-        cooler.CalcConsumption(float(q), EnergyConsumptions, m_options);
+        cooler.CalcConsumption(float(q), EnergyConsumptions, norm);
     EnergyConsumptions.AddConsumption(EnergySource::Electric, float(w), float(eEl));
     if (Mode == 1) {
         // The auxiliary electricity of this calculation is the table's
@@ -576,9 +577,9 @@ float TCoolingEnergyItem::GetReferencePrimaryEnergy(float area)
     const double served = SystemArea > 0 ? SystemArea : area;
     if (!(served > 0) || !(area > 0))
         return 0;
-    double shares = 0, x1 = 0, x2 = 0, x3 = 0;
+    float shares = 0, x1 = 0, x2 = 0, x3 = 0;
     for (TStokerItem &cooler : Stokers)
-        cooler.Accumulate(Mode, lookup, shares, x1, x2, x3, m_options);
+        cooler.Accumulate(Mode, lookup, shares, x1, x2, x3, EnergyCalculationNorm(m_options), m_options);
     if (std::abs(1 - shares) > 0.0001)
         return 0;
     const int norm = EnergyCalculationNorm(m_options);

@@ -45,12 +45,13 @@ public:
     bool ReadStream(MyMemoryStream &stream, qint16 version, qint16 form) override;
     bool HasData() const override;
     void SetReferenceSystem(const EnergyBuilding &building) override;
-    void WriteXML(XmlNode parent, const QString &suffix) const override;
+    void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;
-    void WriteReport(TPrintfStringStream &stream, const QString &heading, int section) const override;
+    void WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &section,
+                     const TEnergyReportOptions &options) const override;
 
     bool CalculateForBuilding(float defaultArea, const EnergyBuilding &building);
     bool CalculateForZone(float nettoEnergy, float workingHours, float systemArea, float area);

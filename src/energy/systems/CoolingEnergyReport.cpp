@@ -2,7 +2,7 @@
 // the calculation written out as formula trails.
 #include "CoolingEnergyItem.h"
 
-#include "ConsumptionTableReport.h"
+#include "EnergyConsumption.h"
 #include "EnergySourceTypes.h"
 
 #include "core/FloatFormat.h"
@@ -11,6 +11,7 @@
 #include "core/PrintfStringStream.h"
 #include "core/StringResources.h"
 #include "core/TextHelpers.h"
+#include "storage/ProjektOptions.h"
 
 #include <cmath>
 
@@ -153,11 +154,11 @@ void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
     const QString indexText = Languages().GetLanguageText(QStringLiteral("IDS_COOLINGENERGYSYSTEMINDEX"));
     double x1 = 0, x2 = 0, x3 = 0;
     for (const TStokerItem &cooler : Stokers) {
-        cooler.WriteReport(stream, CoolerFirstRow, Mode, indexText, m_options, renewableDocumented,
+        cooler.WriteReport(stream, CoolerFirstRow, Mode, indexText, renewableDocumented, m_options,
                            CoolerRenewableTrail);
         x1 += double(cooler.Ck) * cooler.PrimerEnergyMultiplier * cooler.Share;
         x2 += double(cooler.qkv) * cooler.Share;
-        x3 += cooler.GetWeightedFactor(m_options);
+        x3 += cooler.GetWeightedFactor(m_options && m_options->Energetic.CoolingInSus != 0);
     }
     if (Mode != 0) {
         stream.WriteResourceText(CoolingFactorText, FactorDescription(UserEszab, eszabType, eszabDescription,
@@ -168,7 +169,8 @@ void TCoolingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString 
         stream.WriteResourceFloat(CoolingCH, true, cH);
         stream.WriteResourceFloat(CoolingEszall, true, eszall);
         stream.WriteResourceFloat(CoolingOther, OtherEnergy != 0, OtherEnergy);
-        WriteConsumptionTableReport(EnergyConsumptions, stream, indexText);
+        RegisterConsumptionReportTemplates();
+        EnergyConsumptions.WriteTableReport(stream, indexText);
         return;
     }
     const int norm = EnergyCalculationNorm(m_options);

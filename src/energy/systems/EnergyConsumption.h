@@ -9,6 +9,7 @@
 #include <array>
 
 class MyMemoryStream;
+class TPrintfStringStream;
 class TProjektOptions;
 class XmlPullParser;
 
@@ -44,6 +45,8 @@ struct TConsumptionTableItem {
     float GetTotalPart(const TProjektOptions *options, int i) const;
     void GetPrimaryEnergyParts(const TProjektOptions *options, float &nonRenewable, float &renewable) const;
     QString GetDebugText() const;
+    // The row's RTF line of the consumption table (ConsumptionReport.cpp).
+    void WriteReportRow(TPrintfStringStream &stream, const QString &prefix) const;
 
     friend bool operator==(const TConsumptionTableItem &, const TConsumptionTableItem &) = default;
 };
@@ -103,6 +106,9 @@ public:
     QString GetSourceCellText(int row, const TListHeaderFormatCol &column, float area, const TProjektOptions *options,
                               const TConsumptionSums &sums) const;
     void LogTable(const QString &name) const;
+    // The consumption table of the 2023 rules and its specific totals; the
+    // prefix goes into the subscripts.
+    void WriteTableReport(TPrintfStringStream &stream, const QString &prefix) const;
 
     void WriteStream(MyMemoryStream &stream) const;
     void ReadStream(MyMemoryStream &stream, qint16 version, bool chunked);
@@ -119,3 +125,6 @@ private:
     // The summed row pass of the list and the report.
     void AccumulateRows(const TProjektOptions *options, TConsumptionSums &sums) const;
 };
+
+// The string-table templates of the consumption table (3960 to 3974).
+void RegisterConsumptionReportTemplates();

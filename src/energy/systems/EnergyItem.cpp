@@ -1,8 +1,6 @@
 #include "EnergyItem.h"
 
-#include "CoolingEnergyItem.h"
 #include "EnergySourceTypes.h"
-#include "LightingEnergyItem.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -137,7 +135,7 @@ bool TEnergyItem::HasData() const
 
 void TEnergyItem::SetReferenceSystem(const EnergyBuilding &) {}
 
-void TEnergyItem::WriteXML(XmlNode, const QString &) const {}
+void TEnergyItem::WriteXML(XmlNode, const QString &, const TProjektOptions *) const {}
 
 int TEnergyItem::GetStokerCount() const
 {
@@ -169,7 +167,7 @@ void TEnergyItem::Assign(const TEnergyItem &source)
     AssignBase(source);
 }
 
-void TEnergyItem::WriteReport(TPrintfStringStream &, const QString &, int) const {}
+void TEnergyItem::WriteReport(TPrintfStringStream &, const QString &, qint16 &, const TEnergyReportOptions &) const {}
 
 void TEnergyItem::AssignBase(const TEnergyItem &source)
 {
@@ -477,6 +475,22 @@ std::unique_ptr<TEnergyItem> CloneEnergyItem(const TEnergyItem &source, const Pr
     return item;
 }
 
+bool EnergyItemFromChunkTag(qint16 tag, qint16 &kind, qint16 &form)
+{
+    const std::pair<int, qint16> offsets[] = {{0, TEnergyItem::FlatForm},
+                                              {36, TEnergyItem::FlatFormWithLinks},
+                                              {42, TEnergyItem::ChunkedForm},
+                                              {55, TEnergyItem::ChunkedForm}};
+    for (const auto &[offset, f] : offsets) {
+        if (IsEnergyItemKind(tag - offset)) {
+            kind = qint16(tag - offset);
+            form = f;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<TEnergyItem> CreateEnergyItemFromStream(qint16 kind, MyMemoryStream &stream, qint16 version,
                                                         qint16 form, const ProjectContext &context)
 {
@@ -539,11 +553,4 @@ bool EditEnergyItem(TEnergyItem &item, QObject *owner, const EnergyBuilding &bui
         return false;
     item.Assign(*copy);
     return true;
-}
-
-// The system kinds of this library; each kind adds its line.
-void RegisterEnergySystemKinds()
-{
-    RegisterCoolingEnergyKind();
-    RegisterLightingEnergyKind();
 }

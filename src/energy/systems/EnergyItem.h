@@ -43,6 +43,12 @@ struct TConsumptionTags {
 };
 TConsumptionTags EnergyConsumptionTags(int kind);
 
+// What a system report takes from the print and project options.
+struct TEnergyReportOptions {
+    bool Renewable = true; // document the renewable-energy calculation (BuildingRenewable)
+    const TProjektOptions *ProjektOptions = nullptr;
+};
+
 // The common base of the building-service systems: the served part, kind,
 // name, areas, the two specific results, the auxiliary energy, the rule set
 // and three consumption records.
@@ -73,7 +79,8 @@ public:
     virtual bool ReadStream(MyMemoryStream &stream, qint16 version, qint16 form);
     virtual bool HasData() const;
     virtual void SetReferenceSystem(const EnergyBuilding &building);
-    virtual void WriteXML(XmlNode parent, const QString &suffix) const;
+    // The options give the CO2 factors of the CO2Emission children.
+    virtual void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const;
     virtual int GetStokerCount() const;
     virtual bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const;
     virtual bool HasDiagram() const;
@@ -82,8 +89,10 @@ public:
     virtual bool ReadXMLNode(const XmlNode &node);
     // The kind's assignment: the base through AssignBase, then its own fields.
     virtual void Assign(const TEnergyItem &source);
-    // The kind's RTF report; the base writes nothing.
-    virtual void WriteReport(TPrintfStringStream &stream, const QString &heading, int section) const;
+    // The kind's RTF report: section -1 all, else the kind's numbered
+    // section; the kind advances the number. The base writes nothing.
+    virtual void WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &section,
+                             const TEnergyReportOptions &options) const;
 
     void AssignBase(const TEnergyItem &source);
     // Takes the kind data of an item of the same kind, keeping this item's
@@ -133,6 +142,11 @@ void RegisterEnergyItemKind(qint16 kind, EnergyItemMaker maker);
 std::unique_ptr<TEnergyItem> CreateEnergyItem(qint16 kind, const ProjectContext &context);
 // A copy of the item as a new item of its kind; null for an unknown kind.
 std::unique_ptr<TEnergyItem> CloneEnergyItem(const TEnergyItem &source, const ProjectContext &context);
+// The kind and stream form of an item stored under a building's chunk tag:
+// the kind itself for form 0, kind + 36 for form 1, kind + 42 or kind + 55
+// for form 2. False for a tag that holds no energy item.
+bool EnergyItemFromChunkTag(qint16 tag, qint16 &kind, qint16 &form);
+
 // A new item read from a stream form; null for an unknown kind. Read errors
 // pass to the caller.
 std::unique_ptr<TEnergyItem> CreateEnergyItemFromStream(qint16 kind, MyMemoryStream &stream, qint16 version,

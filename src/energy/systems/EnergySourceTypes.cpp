@@ -284,6 +284,18 @@ QString EnergySourceTypeName(int type)
     return Tr(QStringLiteral("IDS_ENERGYSOURCETYPES+%1").arg(type));
 }
 
+QStringList EnergySourceComboNames(int norm)
+{
+    QStringList names;
+    for (int type : GetEnergySourceList(norm)) {
+        const QString name = EnergySourceTypeName(type);
+        if (name.isEmpty())
+            break;
+        names << name;
+    }
+    return names;
+}
+
 qint16 CheckedEnergySourceType(qint32 type, const QString &place)
 {
     if (type == -1 || IsValidEnergySourceType(type))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -59,6 +60,10 @@ float GetCategoryFactor(const TProjektOptions *options, int category, int i);
 
 // The translated name of a type (IDS_ENERGYSOURCETYPES+n).
 QString EnergySourceTypeName(int type);
+// The names a source list of the norm shows, in list order, up to the first
+// type without a translated name (a language file without the newer names
+// shows a shorter list).
+QStringList EnergySourceComboNames(int norm);
 
 // Range check of a type read from a stream or XML: a type outside 0 to 40
 // becomes -1 (none) and, with a place given, is reported to the user as

@@ -235,10 +235,10 @@ void TLightingEnergyItem::SetReferenceSystem(const EnergyBuilding &)
     FszabType = 0;
 }
 
-void TLightingEnergyItem::WriteXML(XmlNode parent, const QString &suffix) const
+void TLightingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
 {
     XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-    WriteBaseXML(e, m_options);
+    WriteBaseXML(e, options ? options : m_options);
     if (Mode != 0) {
         XmlNode ekm = e.AddChild(QStringLiteral("EKMCalculation"));
         LightingFields f = LightingFieldsOf(const_cast<TLightingEnergyItem &>(*this));

@@ -60,11 +60,12 @@ public:
     bool ReadStream(MyMemoryStream &stream, qint16 version, qint16 form) override;
     bool HasData() const override;
     void SetReferenceSystem(const EnergyBuilding &building) override;
-    void WriteXML(XmlNode parent, const QString &suffix) const override;
+    void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;
-    void WriteReport(TPrintfStringStream &stream, const QString &qualifier, int section) const override;
+    void WriteReport(TPrintfStringStream &stream, const QString &qualifier, qint16 &section,
+                     const TEnergyReportOptions &options) const override;
 
     // Stores eVil, takes the served area of the links in the building, and
     // calculates; returns Area.

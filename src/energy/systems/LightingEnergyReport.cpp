@@ -1,8 +1,8 @@
 // The report block of a lighting system.
 #include "LightingEnergyItem.h"
 
-#include "ConsumptionTableReport.h"
 #include "CoolingLightingLists.h"
+#include "EnergyConsumption.h"
 #include "EnergySourceTypes.h"
 #include "StokerItem.h"
 
@@ -93,7 +93,8 @@ QString LightingEntryText(const char *listKey, qint16 type, const QString &name)
 
 } // namespace
 
-void TLightingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &qualifier, int) const
+void TLightingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &qualifier, qint16 &,
+                                      const TEnergyReportOptions &) const
 {
     RegisterLightingReportTexts();
     QString title = TranslateByKey(Name, QStringLiteral("IDS_LIGHTINGENERGYSYSTEMTITLE"), -1);
@@ -145,6 +146,7 @@ void TLightingEnergyItem::WriteReport(TPrintfStringStream &stream, const QString
     stream.WriteResourceText(id++, LightingEntryText("IDS_LIGHTINGFNAPPALTYPE", FnappalType, FnappalName));
     stream.WriteResourceFloat(LightingEmergency, (FOptions & EmergencyLighting) != 0, EmergencyEnergy);
     stream.WriteResourceFloat(LightingStandby, (FOptions & Standby) != 0, StandbyEnergy);
-    WriteConsumptionTableReport(EnergyConsumptions, stream,
-                                Languages().GetLanguageText(QStringLiteral("IDS_LIGHTINGENERGYSYSTEMINDEX")));
+    RegisterConsumptionReportTemplates();
+    EnergyConsumptions.WriteTableReport(stream,
+                                        Languages().GetLanguageText(QStringLiteral("IDS_LIGHTINGENERGYSYSTEMINDEX")));
 }

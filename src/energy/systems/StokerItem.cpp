@@ -5,71 +5,42 @@
 #include "EnergySourceTypes.h"
 #include "SystemLossFit.h"
 
-#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
-#include "core/PrintfStringStream.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
+#include "reports/columns/CellFormat.h"
 #include "storage/ProjektOptions.h"
-
-#include <QDebug>
-
-#include <cmath>
 
 namespace {
 
-qint16 StokerXmlShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
-}
-
-// The generator-type list of a type's entries.
-QString StokerTypeListKey(qint16 type)
+QString StokerListPrefix(int type)
 {
     switch (type) {
-    case TStokerItem::WaterHeatingGenerator:
-    case TStokerItem::WaterHeatingGeneratorWithoutAux:
+    case TStokerItem::Heating:
+    case TStokerItem::AiringHeater:
+    case TStokerItem::AiringHeaterNoAux:
+        return QStringLiteral("IDS_BOYLERTYPES+");
+    case TStokerItem::WaterHeating:
+    case TStokerItem::WaterHeatingNoAux:
         return QStringLiteral("IDS_WATERBOYLERTYPES+");
     case TStokerItem::Cooler:
-    case TStokerItem::CoolerWithoutAux:
+    case TStokerItem::CoolerNoAux:
         return QStringLiteral("IDS_COOLERTYPES+");
     default:
-        return QStringLiteral("IDS_BOYLERTYPES+");
+        return QString();
     }
 }
 
-// The general-format text of a number with the given significant digits.
-QString StokerG(double value, int digits)
+float StokerFloat(const QString &text)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return ParseValue(text, PV_ANY);
 }
 
-// Whether template n has exactly one directive and that directive takes a
-// text: the check that keeps a trail text out of a number template.
-bool StokerTemplateTakesOneText(int n)
+qint16 StokerShort(const QString &text)
 {
-    const QString text = Languages().GetResourceText(n);
-    int directives = 0;
-    bool takesText = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('%'))
-            continue;
-        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('%')) {
-            ++i;
-            continue;
-        }
-        qsizetype j = i + 1;
-        while (j < text.size() && QStringLiteral("-+ 0#.0123456789hlL").contains(text[j]))
-            ++j;
-        if (j >= text.size())
-            break;
-        ++directives;
-        takesText = text[j] == QLatin1Char('s');
-        i = j;
-    }
-    return directives == 1 && takesText;
+    return qint16(StrToInt(text.trimmed(), -32768, 32767));
 }
 
 } // namespace
@@ -79,83 +50,100 @@ int EnergyCalculationNorm(const TProjektOptions *options)
     return options ? options->Energetic.EPBDCalculationNorm : 0;
 }
 
-void TStokerItem::SetTableValues(int mode, double area)
+bool TStokerItem::IsHeatPump() const
 {
-    if (UserDefined)
-        return;
-    int ckFamily = -1;
-    int qkvFamily = -1;
-    bool noAux = false;
-    switch (Type) {
-    case HeatingGenerator:
-    case AiringHeater:
-    case AiringHeaterWithoutAux:
-        ckFamily = 0, qkvFamily = 1, noAux = Type == AiringHeaterWithoutAux;
-        break;
-    case WaterHeatingGenerator:
-    case WaterHeatingGeneratorWithoutAux:
-        ckFamily = 7, qkvFamily = 8, noAux = Type == WaterHeatingGeneratorWithoutAux;
-        break;
-    case Cooler:
-    case CoolerWithoutAux:
-        ckFamily = 14, qkvFamily = 15, noAux = Type == CoolerWithoutAux;
-        break;
-    default:
-        return;
-    }
-    Ck = GetSystemLossFit(mode, ckFamily, CkType, area);
-    qkv = noAux ? 0.0f : GetSystemLossFit(mode, qkvFamily, CkType, area);
+    return !IsCooler() && Ck > 0 && Ck <= 0.37f;
 }
 
-void TStokerItem::Accumulate(int mode, double area, double &shareSum, double &a, double &b, double &c,
+int TStokerItem::CkFamily() const
+{
+    switch (Type) {
+    case Heating:
+    case AiringHeater:
+    case AiringHeaterNoAux:
+        return 0;
+    case WaterHeating:
+    case WaterHeatingNoAux:
+        return 7;
+    case Cooler:
+    case CoolerNoAux:
+        return 14;
+    default:
+        return -1;
+    }
+}
+
+int TStokerItem::QkvFamily() const
+{
+    switch (Type) {
+    case Heating:
+    case AiringHeater:
+        return 1;
+    case WaterHeating:
+        return 8;
+    case Cooler:
+        return 15;
+    default:
+        return -1;
+    }
+}
+
+void TStokerItem::SetTableValues(int mode, double area)
+{
+    if (UserDefined != 0 || CkFamily() < 0)
+        return;
+    Ck = GetSystemLossFit(mode, CkFamily(), CkType, area);
+    qkv = QkvFamily() < 0 ? 0.0f : GetSystemLossFit(mode, QkvFamily(), CkType, area);
+}
+
+void TStokerItem::Accumulate(int mode, double area, float &shareSum, float &a, float &b, float &c, int norm,
                              const TProjektOptions *options)
 {
     SetTableValues(mode, area);
     int type = EnergySourceType;
-    PrimerEnergyMultiplier =
-        SubstituteEnergySource(options, EnergyCalculationNorm(options), type, PrimerEnergyMultiplier, SusFactor);
+    PrimerEnergyMultiplier = SubstituteEnergySource(options, norm, type, PrimerEnergyMultiplier, SusFactor);
     EnergySourceType = qint16(type);
     shareSum += Share;
-    a += double(Share) * PrimerEnergyMultiplier * Ck;
-    b += double(Share) * qkv;
-    c += GetWeightedFactor(options);
+    a += Share * PrimerEnergyMultiplier * Ck;
+    b += Share * qkv;
+    c += GetWeightedFactor(options && options->Energetic.CoolingInSus != 0);
 }
 
-float TStokerItem::GetWeightedFactor(const TProjektOptions *options) const
+float TStokerItem::GetWeightedFactor(bool coolingInSus) const
 {
-    const bool coolingInSus = options && options->Energetic.CoolingInSus != 0;
     if (IsCooler() && !coolingInSus)
-        return Ck * Share * SusFactor;
+        return Share * SusFactor * Ck;
     if (Ck < 1)
         return Share * (Ck * SusFactor + (1 - Ck));
-    return Ck * Share * SusFactor;
+    return Share * SusFactor * Ck;
 }
 
-void TStokerItem::CalcConsumption(float need, TEnergyConsumption &consumption, const TProjektOptions *options)
+void TStokerItem::CalcConsumption(float need, TEnergyConsumption &record, int norm)
 {
     if (need <= 0) {
         QFinal = 0;
         return;
     }
     QFinal = need * Share;
-    consumption.AddConsumption(EnergySourceType, QFinal * Ck, PrimerEnergyMultiplier);
-    if (!IsCooler() && Ck > 0 && Ck <= 0.37f)
-        consumption.AddConsumption(EnergySource::AmbientHeat, (1 - Ck) * QFinal, 1.0f);
-    if ((Flags & Cogeneration) && CogenerativEfficiency > 0)
-        consumption.AddConsumption(EnergySource::Electric, -QFinal * CogenerativEfficiency / 100,
-                                   GetPrimaryEnergyFactor(EnergySource::Electric, EnergyCalculationNorm(options), 0));
+    record.AddConsumption(EnergySourceType, QFinal * Ck, PrimerEnergyMultiplier);
+    if (IsHeatPump())
+        record.AddConsumption(EnergySource::AmbientHeat, (1 - Ck) * QFinal, 1.0f);
+    if (IsCogenerating())
+        record.AddConsumption(EnergySource::Electric, -QFinal * CogenerativEfficiency / 100,
+                              GetPrimaryEnergyFactor(EnergySource::Electric, norm, 0));
 }
 
-void TStokerItem::AddToTable(TEnergyConsumption &consumption) const
+void TStokerItem::AddToTable(TEnergyConsumption &record) const
 {
-    const float delivered = QFinal * Ck;
+    if (QFinal * Ck <= 0)
+        return;
     const int group = GetEnergySourceGroup(EnergySourceType);
-    if (delivered > 0 && group >= 0)
-        consumption.AddTableItem(qint16(group), delivered, GetEnergySourceGroupFactor(EnergySourceType), 0);
-    if (!IsCooler() && Ck > 0 && Ck <= 0.37f)
-        consumption.AddTableItem(14, (1 - Ck) * QFinal, 1.0f, 0);
-    if ((Flags & Cogeneration) && CogenerativEfficiency > 0)
-        consumption.AddTableItem(15, CogenerativEfficiency * QFinal / 100, 1.0f, TConsumptionTableItem::Produced);
+    if (group >= 0)
+        record.AddTableItem(qint16(group), QFinal * Ck, GetEnergySourceGroupFactor(EnergySourceType), 0);
+    if (IsHeatPump())
+        record.AddTableItem(14, (1 - Ck) * QFinal, 1.0f, 0);
+    if (IsCogenerating())
+        record.AddTableItem(15, CogenerativEfficiency * QFinal / 100, 1.0f, 18);
 }
 
 bool TStokerItem::IsComplete() const
@@ -163,16 +151,74 @@ bool TStokerItem::IsComplete() const
     return EnergySourceType >= 0 && Share > 0 && (UserDefined != 0 || CkType >= 0);
 }
 
+bool TStokerItem::IsFuelAllowed(const TAllowedFuelLists &lists) const
+{
+    return IsEnergySourceAllowed(lists, Type, UserDefined != 0 ? -1 : CkType, EnergySourceType);
+}
+
 bool TStokerItem::IsFuelAllowed() const
 {
-    return IsEnergySourceAllowed(Type, UserDefined ? -1 : CkType, EnergySourceType);
+    return IsFuelAllowed(CurrentAllowedFuelLists());
 }
 
 QString TStokerItem::GetDescription() const
 {
-    if (UserDefined || CkType < 0)
+    if (UserDefined != 0)
         return CkDescription;
-    return Languages().GetLanguageText(StokerTypeListKey(Type) + QString::number(CkType));
+    const QString prefix = StokerListPrefix(Type);
+    return prefix.isEmpty() || CkType < 0 ? QString() : Tr(prefix + QString::number(CkType));
+}
+
+void TStokerItem::FillListItem(TListItem &row, const TListHeaderFormat *format) const
+{
+    if (!format)
+        return;
+    bool first = true;
+    for (int p = 0; p < format->ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format->GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        const QString text = GetColumnText(*column);
+        if (first)
+            row.Caption = text;
+        else
+            row.SubItems.append(text);
+        first = false;
+    }
+}
+
+QString TStokerItem::GetColumnText(const TListHeaderFormatCol &column) const
+{
+    const int group = GetEnergySourceGroup(EnergySourceType);
+    switch (column.ID) {
+    case 0:
+        return GetDescription();
+    case 1:
+        return FormatValue(column, Share);
+    case 2:
+        return EnergySourceTypeName(EnergySourceType);
+    case 3:
+        return FormatValue(column, PrimerEnergyMultiplier);
+    case 4:
+        return FormatValue(column, Ck);
+    case 5:
+        return FormatValue(column, qkv);
+    case 6:
+        return FormatValue(column, SusFactor);
+    case 7:
+        return (Flags & Cogeneration) != 0 ? FormatValue(column, CogenerativEfficiency) : QString();
+    case 8:
+        return FormatValue(column, GetEnergySourceGroupFactor(EnergySourceType));
+    case 9:
+    case 10:
+    case 11:
+        // A carrier without a group has no factors to show.
+        if (group < 0)
+            return QString();
+        return FormatValue(column, GetCategoryFactor(nullptr, group, column.ID - 9) * (column.ID == 11 ? 1000 : 1));
+    default:
+        return QString();
+    }
 }
 
 void TStokerItem::WriteStream(MyMemoryStream &stream) const
@@ -201,12 +247,10 @@ void TStokerItem::WriteStream(MyMemoryStream &stream) const
 
 void TStokerItem::ReadStream(MyMemoryStream &stream, qint16 version, bool chunked)
 {
-    auto readHead = [&](bool withSus) {
+    auto readMain = [&](bool withSus) {
         StreamReadShort(stream, Type);
         StreamReadFloat(stream, Share);
-        qint16 source = -1;
-        StreamReadShort(stream, source);
-        EnergySourceType = CheckedEnergySourceType(source, QStringLiteral("StokerItem"));
+        StreamReadShort(stream, EnergySourceType);
         StreamReadFloat(stream, PrimerEnergyMultiplier);
         StreamReadShort(stream, UserDefined);
         StreamReadShort(stream, CkType);
@@ -217,14 +261,15 @@ void TStokerItem::ReadStream(MyMemoryStream &stream, qint16 version, bool chunke
             StreamReadFloat(stream, SusFactor);
     };
     if (!chunked) {
-        readHead(version > 61);
+        readMain(version >= 62);
+        CheckRanges();
         return;
     }
     ChunkReader chunks(stream);
     while (chunks.Next()) {
         switch (chunks.Tag()) {
         case 1:
-            readHead(true);
+            readMain(true);
             break;
         case 2:
             StreamReadFloat(stream, QFinal);
@@ -237,6 +282,14 @@ void TStokerItem::ReadStream(MyMemoryStream &stream, qint16 version, bool chunke
             break;
         }
     }
+    CheckRanges();
+}
+
+void TStokerItem::CheckRanges()
+{
+    EnergySourceType = CheckedEnergySourceType(EnergySourceType, QStringLiteral("StokerItem EnergySourceType"));
+    if (CkFamily() >= 0 && UserDefined == 0)
+        CkType = CheckedLossType(CkFamily(), CkType, QStringLiteral("StokerItem CkType"));
 }
 
 void TStokerItem::WriteXML(XmlNode parent, const QString &elementName) const
@@ -249,7 +302,7 @@ void TStokerItem::WriteXML(XmlNode parent, const QString &elementName) const
     AddXmlFloatChild(e, QStringLiteral("PrimerEnergyMultiplier"), PrimerEnergyMultiplier);
     AddXmlFloatChild(e, QStringLiteral("SusFactor"), SusFactor);
     AddXmlTextChild(e, QStringLiteral("UserDefined"), QString::number(UserDefined), true);
-    AddXmlTextChild(e, QStringLiteral("CkType"), QString::number(UserDefined ? -1 : CkType), true);
+    AddXmlTextChild(e, QStringLiteral("CkType"), QString::number(UserDefined != 0 ? -1 : CkType), true);
     AddXmlTextChild(e, QStringLiteral("CkDescription"), GetDescription(), true);
     AddXmlFloatChild(e, QStringLiteral("Ck"), Ck);
     AddXmlFloatChild(e, QStringLiteral("qkv"), qkv);
@@ -260,35 +313,35 @@ void TStokerItem::WriteXML(XmlNode parent, const QString &elementName) const
 
 namespace {
 
-// One field of an entry from its XML text; false for an unknown name.
+// One named child value of a generator element; false for another name.
 bool SetStokerField(TStokerItem &s, const QString &name, const QString &text)
 {
     if (name == QLatin1String("Type"))
-        s.Type = StokerXmlShort(text);
+        s.Type = StokerShort(text);
     else if (name == QLatin1String("Share"))
-        s.Share = ParseValue(text, PV_ANY);
+        s.Share = StokerFloat(text);
     else if (name == QLatin1String("EnergySourceType"))
-        s.EnergySourceType = CheckedEnergySourceType(StrToInt(text.trimmed()), QStringLiteral("StokerItem"));
+        s.EnergySourceType = StokerShort(text);
     else if (name == QLatin1String("PrimerEnergyMultiplier"))
-        s.PrimerEnergyMultiplier = ParseValue(text, PV_ANY);
+        s.PrimerEnergyMultiplier = StokerFloat(text);
     else if (name == QLatin1String("SusFactor"))
-        s.SusFactor = ParseValue(text, PV_ANY);
+        s.SusFactor = StokerFloat(text);
     else if (name == QLatin1String("UserDefined"))
-        s.UserDefined = StokerXmlShort(text);
+        s.UserDefined = StokerShort(text);
     else if (name == QLatin1String("CkType"))
-        s.CkType = StokerXmlShort(text);
+        s.CkType = StokerShort(text);
     else if (name == QLatin1String("CkDescription"))
         s.CkDescription = text;
     else if (name == QLatin1String("Ck"))
-        s.Ck = ParseValue(text, PV_ANY);
+        s.Ck = StokerFloat(text);
     else if (name == QLatin1String("qkv"))
-        s.qkv = ParseValue(text, PV_ANY);
+        s.qkv = StokerFloat(text);
     else if (name == QLatin1String("QFinal"))
-        s.QFinal = ParseValue(text, PV_ANY);
+        s.QFinal = StokerFloat(text);
     else if (name == QLatin1String("Flags"))
-        s.Flags = StokerXmlShort(text);
+        s.Flags = StokerShort(text);
     else if (name == QLatin1String("CogenerativEfficiency"))
-        s.CogenerativEfficiency = ParseValue(text, PV_ANY);
+        s.CogenerativEfficiency = StokerFloat(text);
     else
         return false;
     return true;
@@ -298,12 +351,14 @@ bool SetStokerField(TStokerItem &s, const QString &name, const QString &text)
 
 bool TStokerItem::ReadXML(XmlPullParser &parser)
 {
-    if (parser.CurPartType() == XmlPullParser::ptEmptyTag)
+    if (parser.CurPartType() == XmlPullParser::ptEmptyTag) {
+        CheckRanges();
         return true;
+    }
     const int depth = parser.Depth();
-    // The field whose content is read: a direct child of the entry while it
-    // is open (the scanner names the text between two tags after the last
-    // one).
+    // The field whose text is read: a direct child of the entry while it is
+    // open. The scanner keeps the last tag's name for the text after it, so
+    // the white space after an end tag must not count as that field's value.
     QString field;
     while (parser.Scan()) {
         switch (parser.CurPartType()) {
@@ -311,8 +366,10 @@ bool TStokerItem::ReadXML(XmlPullParser &parser)
             field = parser.Depth() == depth + 1 ? parser.CurName() : QString();
             break;
         case XmlPullParser::ptEndTag:
-            if (parser.CurName() == QLatin1String("StokerItem") || parser.CurName() == QLatin1String("CoolerItem"))
+            if (parser.CurName() == QLatin1String("StokerItem") || parser.CurName() == QLatin1String("CoolerItem")) {
+                CheckRanges();
                 return true;
+            }
             field.clear();
             break;
         case XmlPullParser::ptContent:
@@ -328,38 +385,16 @@ bool TStokerItem::ReadXML(XmlPullParser &parser)
     return false;
 }
 
-void TStokerItem::ReadXMLNode(const XmlNode &node)
+bool TStokerItem::ReadXMLNode(const XmlNode &node)
 {
-    for (const XmlNode &child : node.ChildElements())
-        if (const std::optional<QString> value = child.Value())
-            SetStokerField(*this, child.Name(), *value);
-}
-
-void TStokerItem::WriteReport(TPrintfStringStream &stream, int firstRow, int mode, const QString &indexText,
-                              const TProjektOptions *options, bool renewableDocumented, int renewableTrailRow) const
-{
-    (void)mode;
-    QString heading = GetDescription();
-    if (!indexText.isEmpty())
-        heading = heading.isEmpty() ? indexText : indexText + QStringLiteral(": ") + heading;
-    stream.WriteResourceText(firstRow, heading);
-    stream.WriteResourceFloat(firstRow + 1, Share != 1, Share);
-    stream.WriteResourceFloat(firstRow + 2, true, PrimerEnergyMultiplier);
-    stream.WriteResourceText(firstRow + 3, EnergySourceTypeName(EnergySourceType));
-    const bool perSystem = IsUniqueEnergySource(EnergySourceType) && SusFactor != 0;
-    stream.WriteResourceFloat(firstRow + 6, renewableDocumented || perSystem, SusFactor);
-    stream.WriteResourceFloat(firstRow + 4, true, Ck);
-    stream.WriteResourceFloat(firstRow + 5, Type != CoolerWithoutAux && Type != AiringHeaterWithoutAux &&
-                                                 Type != WaterHeatingGeneratorWithoutAux,
-                              qkv);
-    if (renewableTrailRow >= 0 && Ck < 1 && (renewableDocumented || perSystem)) {
-        if (!StokerTemplateTakesOneText(renewableTrailRow)) {
-            qWarning().noquote() << "report template" << renewableTrailRow << "does not take one text; trail left out";
-            return;
-        }
-        const QString trail = StokerG(Share, 4) + QStringLiteral(" * (") + StokerG(Ck, 4) + QStringLiteral(" * ") +
-                              StokerG(SusFactor, 4) + QStringLiteral(" + 1 - ") + StokerG(Ck, 4) +
-                              QStringLiteral(") = ") + StokerG(Share * (Ck * SusFactor + 1 - Ck), 4);
-        stream.WriteResourceText(renewableTrailRow, trail);
+    for (const XmlNode &child : node.ChildElements()) {
+        const std::optional<QString> value = child.Value();
+        const QString name = child.Name();
+        if (value)
+            SetStokerField(*this, name, *value);
+        else if (name == QLatin1String("CkDescription"))
+            CkDescription.clear();
     }
+    CheckRanges();
+    return true;
 }

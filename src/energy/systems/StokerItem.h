@@ -1,34 +1,35 @@
 #pragma once
 
+#include "core/ListHeaderFormat.h"
 #include "platform/Xml.h"
 
 #include <QString>
 
 class MyMemoryStream;
-class TEnergyConsumption;
 class TPrintfStringStream;
+class TEnergyConsumption;
 class TProjektOptions;
 class XmlPullParser;
+struct TAllowedFuelLists;
 
-// One heat generator or cooler of an energy system: the share of the need it
-// covers, its energy source with its factors, its expenditure factor Ck and
-// its auxiliary power qkv, either typed by the user or taken from the fitted
-// tables of its generator-type row. Held by value in the systems' lists.
+// One heat generator or cooler of an energy system, held by value in the
+// system's lists.
 class TStokerItem {
 public:
     enum GeneratorType : qint16 {
-        HeatingGenerator = 1,
-        WaterHeatingGenerator = 2,
+        None = 0,
+        Heating = 1,
+        WaterHeating = 2,
         AiringHeater = 3,
-        AiringHeaterWithoutAux = 4,
+        AiringHeaterNoAux = 4,
         Cooler = 5,
-        WaterHeatingGeneratorWithoutAux = 6,
-        CoolerWithoutAux = 7,
+        WaterHeatingNoAux = 6,
+        CoolerNoAux = 7,
     };
-    enum FlagBits : qint16 { Cogeneration = 1 };
+    enum Flag : qint16 { Cogeneration = 1 };
 
-    qint16 Type = 0;
-    float Share = 1;
+    qint16 Type = None;
+    float Share = 1.0f;
     qint16 EnergySourceType = -1;
     float PrimerEnergyMultiplier = 0;
     qint16 UserDefined = 0;
@@ -37,50 +38,53 @@ public:
     float Ck = 0;
     float qkv = 0;
     float SusFactor = 0;
-    float QFinal = 0; // kWh/a, delivered in the last calculation
+    float QFinal = 0;
     qint16 Flags = 0;
-    float CogenerativEfficiency = 0; // %
+    float CogenerativEfficiency = 0;
 
-    bool IsCooler() const { return Type == Cooler || Type == CoolerWithoutAux; }
+    bool IsCooler() const { return Type == Cooler || Type == CoolerNoAux; }
+    // A heat pump: no cooler, 0 < Ck <= 0.37 (0.37 as stored included).
+    bool IsHeatPump() const;
+    bool IsCogenerating() const { return (Flags & Cogeneration) != 0 && CogenerativEfficiency > 0; }
+    // The loss-function families of Ck and qkv for the Type; -1 for none.
+    int CkFamily() const;
+    int QkvFamily() const;
 
-    // Unless the values are the user's, Ck and qkv from the fitted tables of
-    // the type's families at the area.
+    // Ck and qkv from the tables at the area, unless user-defined.
     void SetTableValues(int mode, double area);
-    // SetTableValues, the source's factors under the norm, then the sums:
-    // share, share x e x Ck, share x qkv and the weighted renewable factor.
-    void Accumulate(int mode, double area, double &shareSum, double &a, double &b, double &c,
+    void Accumulate(int mode, double area, float &shareSum, float &a, float &b, float &c, int norm,
                     const TProjektOptions *options);
-    float GetWeightedFactor(const TProjektOptions *options) const;
-    // Delivers share x need and books its final energy in the record.
-    void CalcConsumption(float need, TEnergyConsumption &consumption, const TProjektOptions *options);
-    // The 2023 table rows of the delivered energy.
-    void AddToTable(TEnergyConsumption &consumption) const;
+    float GetWeightedFactor(bool coolingInSus) const;
+    void CalcConsumption(float need, TEnergyConsumption &record, int norm);
+    void AddToTable(TEnergyConsumption &record) const;
     bool IsComplete() const;
-    // Whether the generator type may use its energy source (the data file's
-    // lists); true without a type row.
+    bool IsFuelAllowed(const TAllowedFuelLists &lists) const;
     bool IsFuelAllowed() const;
-    // The description shown for the entry: the user's text, or the
-    // generator-type list entry of CkType.
+    // The user's text, or the generator list's row text.
     QString GetDescription() const;
 
+    // The entry's report lines: under mode 0 the line family from base
+    // (4030 heating, 4170 ventilation, 4230 cooling), under mode 1 the fixed
+    // lines 3980-3992 with the index text in the subscripts. The renewable
+    // share's formula goes into formulaLine (base + 7 when -1); a family
+    // whose line there is no one-text template gets no formula.
+    void WriteReport(TPrintfStringStream &stream, int base, int mode, const QString &indexText, bool renewable,
+                     const TProjektOptions *options, int formulaLine = -1) const;
+
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+
     void WriteStream(MyMemoryStream &stream) const;
-    // The chunked form, or the flat form of older records (SusFactor from
-    // version 62). A source type outside the table becomes none, reported.
+    // Types and rows outside their ranges become -1 and are reported.
     void ReadStream(MyMemoryStream &stream, qint16 version, bool chunked);
     void WriteXML(XmlNode parent, const QString &elementName) const;
-    // At the entry's start tag: reads up to the end tag "StokerItem" or
-    // "CoolerItem".
     bool ReadXML(XmlPullParser &parser);
-    void ReadXMLNode(const XmlNode &node);
-
-    // The entry's report rows from the first row on: description, share,
-    // primary factor and source, renewable factor, Ck and qkv; with
-    // renewableTrailRow >= 0 the renewable-share trail of an entry with Ck
-    // below 1 goes into that text template.
-    void WriteReport(TPrintfStringStream &stream, int firstRow, int mode, const QString &indexText,
-                     const TProjektOptions *options, bool renewableDocumented, int renewableTrailRow) const;
+    bool ReadXMLNode(const XmlNode &node);
 
     friend bool operator==(const TStokerItem &, const TStokerItem &) = default;
+
+private:
+    void CheckRanges();
 };
 
 // The project's calculation norm (0 without options).

@@ -40,4 +40,15 @@ public:
     virtual bool FindRoom(qint32 roomID, float &area, float &volume) const = 0;
     // Whether a zone that is not marked as removed holds the room.
     virtual bool ZoneContainsRoom(qint32 buildingID, const QString &name, qint32 roomID) const = 0;
+    // Whether the air-change rates of a ventilation system (in and outside
+    // the time of use, 1/h) reach the minimum of the building's category;
+    // otherwise false with each rate below its minimum in text ("0.3 < 0.5",
+    // joined by "; "). A building without such limits accepts every rate.
+    virtual bool CheckSystemLimit(float airChangeLT, float airChangeInf, QString &text) const
+    {
+        (void)airChangeLT;
+        (void)airChangeInf;
+        text.clear();
+        return true;
+    }
 };

@@ -47,6 +47,10 @@ public:
     bool UsesBuEverywhere() const { return (Flags & BuEverywhere) != 0; }
     bool NeedBuWinter() const { return (Flags & NeedBuWinterFlag) != 0; }
     bool NeedBuSummer() const { return (Flags & NeedBuSummerFlag) != 0; }
+    // Modes 1 and 2: the other side is described by correction factors.
+    bool UsesBuFactors() const { return (Flags & (BuEverywhere | BuInEnergy)) != 0; }
+    void SetNeedBuWinter(bool on) { Flags = qint16(on ? Flags | NeedBuWinterFlag : Flags & ~NeedBuWinterFlag); }
+    void SetNeedBuSummer(bool on) { Flags = qint16(on ? Flags | NeedBuSummerFlag : Flags & ~NeedBuSummerFlag); }
     // The winter temperature from the inside and outside design temperatures
     // and the winter factor, rounded half up to a whole degree.
     void CalcWinterTemp(float ti, float te);

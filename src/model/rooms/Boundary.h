@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <set>
+#include <utility>
 #include <vector>
 
 class MyMemoryStream;
@@ -17,8 +19,26 @@ class TListHeaderFormat;
 struct TListHeaderFormatCol;
 struct TListItem;
 class Room;
+class TClipboardStream;
 class TProjektOptions;
 struct BoundaryCalcContext;
+class EnergeticTable;
+class HeatMassTable;
+class OptimiserTable;
+class RenovationTable;
+struct OptimiserPanelItem;
+class EPBD2023GlassRate;
+class EPBD2023RoomItem;
+class RenovationList;
+class BoundaryMonthlyIrradiation;
+class QObject;
+class TProgramOptions;
+struct TArchLineBoundary;
+struct TArchLineRoom;
+struct gbXMLSurface;
+struct gbXMLOpening;
+struct gbXMLSpace;
+struct BoundaryBulkChange;
 
 // The shading element at one side of a window (h, k, s, d in metres) is the
 // climate calculator's CoveringSide, so a boundary hands its sides over as
@@ -173,6 +193,81 @@ public:
     // U with the night shutters: 0.7 U + 0.3 / (FNightPlusR + 1/U) when both
     // are above 0, else U.
     float GetEnergeticU() const;
+    // The rows of the room report's boundary tables "BoundaryTable1" to
+    // "BoundaryTable3"; the first row (continued false, index 0) opens its
+    // table with the template. Flags bit 0 adds the winter, bit 1 the summer
+    // cells of table 3; hour picks the hourly cooling load.
+    void WriteReportRow1(TClipboardStream &target, bool continued) const;
+    void WriteReportRow2(TClipboardStream &target, int index) const;
+    void WriteReportRow3(TClipboardStream &target, int index, int flags, int hour) const;
+
+    // Rows of the envelope, heat-mass, optimiser and renovation tables
+    // (BoundaryTableRows.cpp). The room and the options give the inside and
+    // outdoor design temperatures.
+    bool QualifiesForEnvelopeTables() const;
+    float GetEnergeticU(const Room &room, const TProjektOptions *options) const;
+    void GetOptimiserU(float &uArea, float &uAdjusted, float &psi, const Room &room,
+                       const TProjektOptions *options) const;
+    // The U per area and per length alone, which name the structure.
+    void GetOptimiserAreaU(float &uArea, float &psi) const;
+    void AddEnergeticRow(EnergeticTable &table, bool includeAll, bool useReference, bool orientAll,
+                         const Room &room, const TProjektOptions *options);
+    void AddHeatMassRow(HeatMassTable &table) const;
+    bool GetOptimiserRow(OptimiserPanelItem &row, bool useReference, const Room &room,
+                         const TProjektOptions *options) const;
+    void AddOptimiserRow(OptimiserTable &table, bool useReference, const Room &room,
+                         const TProjektOptions *options) const;
+    bool ApplyOptimiserPanel(const OptimiserPanelItem &row, const Panel &panel, bool useReference, const Room &room,
+                             const TProjektOptions *options);
+    // Adds the boundary under variation index of the row to that variation's
+    // sums; the room itself is left as it is.
+    void AddVariationSums(OptimiserPanelItem &row, bool useReference, int index, const Room &room,
+                          const BoundaryCalcContext &context) const;
+    void AddRenovationRow(RenovationTable &table);
+    // Gives the boundary a structure variant of the cost-optimal search.
+    void ApplyVariation(const Panel &panel);
+
+    // The rows of the room's entry of the 2023-rule calculation
+    // (BoundaryEPBD.cpp): row 0 as built, row level + 1 (level 0 or 1) with
+    // the building's renovation list, row 3 the reference building, row 0
+    // again under the cost-optimal search's chosen variants (pairs of row and
+    // variant index). Without irradiation the monthly solar gains are left
+    // out; false when they were asked for and the climate data were missing.
+    bool CalcEPBD2023RoomItem(EPBD2023RoomItem &item, EPBD2023GlassRate *glassTable,
+                              const RenovationList *renovation, int level, BoundaryMonthlyIrradiation *irradiation);
+    bool CalcEPBD2023ReferenceItem(EPBD2023RoomItem &item, const EPBD2023GlassRate *glassTable, int firstTarget,
+                                   int secondTarget, BoundaryMonthlyIrradiation *irradiation);
+    bool CalcEPBD2023OptimiserItem(EPBD2023RoomItem &item, const std::vector<OptimiserPanelItem> &optimiser,
+                                   const std::vector<std::pair<int, int>> &choices,
+                                   BoundaryMonthlyIrradiation *irradiation) const;
+
+    // Set-up from a structure picked for a room or an imported element
+    // (BoundarySetup.cpp): kind and heat-transfer data from the structure,
+    // geometry from the room or the element, the rest from the template
+    // boundary. InitFromPanel answers whether a size dialog (BoundarySetup.h)
+    // was shown and closed with OK; without an owner none is shown.
+    bool InitFromPanel(QObject *owner, const Panel &panel, float roomHeight, float roomArea, qint16 roomCompass,
+                       const Boundary &templ);
+    bool InitHorizontalFromRoom(const Panel &panel, float firstSize, float roomArea, const Boundary &templ);
+    // Without a structure name, type, U and glass ratio come from the
+    // template; a neighbour or space of null is one the model does not hold.
+    bool InitFromArchLineItem(const Panel *panel, const Boundary &templ, float roofAbsorption, float roofEmission,
+                              const TArchLineBoundary &element, const TArchLineRoom *neighbour);
+    bool InitFromGbXMLSurface(const Panel *panel, const Boundary &templ, float roofAbsorption, float roofEmission,
+                              const gbXMLSurface &surface, const gbXMLSpace *space);
+    bool InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, const gbXMLOpening &opening,
+                              qint16 compass, qint16 tilt, const gbXMLSpace *space);
+    // The room dialog's services: an opening dragged onto the surface it
+    // sits in (warns, never refuses), and the checks after its values are
+    // stored, which raise when the openings fill the surface.
+    static void AddOpeningArea(Boundary &target, const Boundary &opening);
+    void CheckInRoomDialog(const Room &room, TProgramOptions *programOptions) const;
+
+    // The bulk change over many rooms (BoundaryBulkChange.cpp): whether the
+    // boundary is one the search describes (conditions 0 the name, 1 the U),
+    // and the copy of the chosen fields into it.
+    bool MatchesSearch(const Boundary &search, const std::set<int> &conditions) const;
+    bool ApplyBulkChange(const BoundaryBulkChange &change);
 
     // The stored forms. ReadStream gets the room's class version and the
     // position where the room chunk holding the record ends (0 for the
@@ -187,6 +282,24 @@ private:
     bool ReadFlat(MyMemoryStream &stream, qint16 roomVersion, qint64 chunkEnd);
     bool ReadChunks(MyMemoryStream &stream, qint64 chunkEnd);
     void ConvertShading(float tangent, float ratio);
+};
+
+// What the bulk-change dialog hands every boundary it changes: the source
+// boundary with the entered values, a second one whose Covering bytes and
+// Compass come from the far-covering editor, and the numbers of the fields to
+// copy: set A 0-43 (the boundary's own fields), set B 0-27 (covering sides and
+// the window calculation). Numbers outside these ranges count as absent.
+struct BoundaryBulkChange {
+    static constexpr int SetASize = 44;
+    static constexpr int SetBSize = 28;
+
+    Boundary Source;
+    Boundary FarCovering;
+    std::set<int> SetA;
+    std::set<int> SetB;
+
+    bool InA(int member) const { return member >= 0 && member < SetASize && SetA.count(member) != 0; }
+    bool InB(int member) const { return member >= 0 && member < SetBSize && SetB.count(member) != 0; }
 };
 
 // The inside heat-transfer coefficient of older forms as a resistance: 0 for

@@ -5,6 +5,8 @@
 #include <array>
 
 class Boundary;
+class ENISO52010;
+class ENISO52010Covering;
 class EPBDSun;
 class TEnergyProfit;
 class TProjektOptions;
@@ -46,6 +48,31 @@ public:
 private:
     EPBDSun &m_sun;
     const TEnergyProfit &m_profit;
+    const TProjektOptions *m_options;
+};
+
+// The monthly irradiation of a plane under a shading description (none for
+// null) after EN ISO 52010-1, Wh/m2: series 1 for the heating season, series
+// 2 for the cooling season. False when the climate data are missing.
+class BoundaryMonthlyIrradiation {
+public:
+    virtual ~BoundaryMonthlyIrradiation() = default;
+    virtual bool Monthly(qint16 compass, qint16 gradient, const ENISO52010Covering *covering,
+                         std::array<float, 12> &series1, std::array<float, 12> &series2) = 0;
+};
+
+// The program's EN ISO 52010-1 calculator as the 2023-rule rows use it.
+class ENISO52010Irradiation : public BoundaryMonthlyIrradiation {
+public:
+    ENISO52010Irradiation(ENISO52010 &calculator, const TProjektOptions *options)
+        : m_calculator(calculator), m_options(options)
+    {
+    }
+    bool Monthly(qint16 compass, qint16 gradient, const ENISO52010Covering *covering,
+                 std::array<float, 12> &series1, std::array<float, 12> &series2) override;
+
+private:
+    ENISO52010 &m_calculator;
     const TProjektOptions *m_options;
 };
 

@@ -175,7 +175,7 @@ QString Boundary::Check(const Room &room) const
     if (Type.IsEarthContact()) {
         if (A <= 0)
             return warning("IDS_CONTACTWITHEARTHSURFACEWARNING");
-        if (x < 0 || (x == 0 && room.GetOutsideWallLength() > 0))
+        if (x < 0 || (x == 0 && room.GetExternalPerimeter() > 0))
             return warning("IDS_CONTACTWITHEARTHLENGTHWARNING");
     }
     const bool unheatedSide =

@@ -8,6 +8,7 @@
 #include <functional>
 
 class MyMemoryStream;
+class TClipboardStream;
 class TProjektOptions;
 
 // One internal heat gain of a room's summer load with its 24-hour working
@@ -61,6 +62,9 @@ public:
     bool IsEmpty() const override { return NumOfMans == 0 && Working == 0; }
     void WriteXML(XmlNode parent) const override;
     void ReadXML(const XmlNode &element) override;
+    // The gain's row of its kind's table in the room report; index 0 opens
+    // the table with its template first.
+    void WriteReportTable(TClipboardStream &target, int index) const;
 };
 
 class LightingPower : public InternalPower {
@@ -79,6 +83,9 @@ public:
     bool IsEmpty() const override { return Power == 0 && Working == 0; }
     void WriteXML(XmlNode parent) const override;
     void ReadXML(const XmlNode &element) override;
+    // The gain's row of its kind's table in the room report; index 0 opens
+    // the table with its template first.
+    void WriteReportTable(TClipboardStream &target, int index) const;
 };
 
 // Air brought in by ventilation or infiltration.
@@ -105,6 +112,9 @@ public:
     bool IsEmpty() const override;
     void WriteXML(XmlNode parent) const override;
     void ReadXML(const XmlNode &element) override;
+    // The gain's row of its kind's table in the room report; index 0 opens
+    // the table with its template first.
+    void WriteReportTable(TClipboardStream &target, int index) const;
 };
 
 // Goods brought in warm or cold.
@@ -125,6 +135,9 @@ public:
     bool IsEmpty() const override { return Mass == 0 && Working == 0; }
     void WriteXML(XmlNode parent) const override;
     void ReadXML(const XmlNode &element) override;
+    // The gain's row of its kind's table in the room report; index 0 opens
+    // the table with its template first.
+    void WriteReportTable(TClipboardStream &target, int index) const;
 };
 
 class OtherCoolingPower : public InternalPower {
@@ -141,4 +154,7 @@ public:
     bool IsEmpty() const override { return Power == 0 && Working == 0; }
     void WriteXML(XmlNode parent) const override;
     void ReadXML(const XmlNode &element) override;
+    // The gain's row of its kind's table in the room report; index 0 opens
+    // the table with its template first.
+    void WriteReportTable(TClipboardStream &target, int index) const;
 };

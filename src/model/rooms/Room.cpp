@@ -157,15 +157,6 @@ float Room::GetOutsideDesignTemp(const TProjektOptions *options) const
     return Heating.OutSideTemp;
 }
 
-float Room::GetOutsideWallLength() const
-{
-    float length = 0;
-    for (const Boundary &b : Boundaries)
-        if (b.Type.IsExternal() && !b.Type.IsHorizontal() && b.Type.IsWall() && (b.Type.IsMassive() || b.Type.IsOpening()))
-            length += b.NumOf * b.x;
-    return length;
-}
-
 Radiator *Room::GetRadiator(int index)
 {
     if (index < 0 || index >= int(Radiators.size()))

@@ -7,8 +7,11 @@
 #include "core/DBItem.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
+class BoundaryRadiationCache;
+class Panel;
 class TProjektOptions;
 
 struct RoomFiltrationData {
@@ -136,11 +139,39 @@ public:
     // The project's heating outside temperature while IsOutSideTempVariable
     // is set (and there are options), else the room's own.
     float GetOutsideDesignTemp(const TProjektOptions *options) const;
-    // NumOf x x over the outside, massive, non-horizontal walls and the
-    // openings that count as walls.
-    float GetOutsideWallLength() const;
+    // GetExternalPerimeter without the program option.
+    float GetOutsideWallLength() const { return GetExternalPerimeter(); }
     // Refreshes the radiator's owner texts; index in 0..count-1.
     Radiator *GetRadiator(int index);
+
+    // --- calculation, perimeter and list texts ---------------------------
+    // Why the last calculation failed; empty when it ran to the end. Not
+    // stored: the program-wide list of failed calculations keeps it.
+    QString CalcFailure;
+    // The room calculation (defined with it, model/rooms/calc): true when it
+    // ran to the end. A room whose calculation fails keeps the results it
+    // had, gets CalcFailure and is noted in the program's list of failed
+    // calculations, which the consistency checker shows; success takes it off.
+    bool Calculate(const TProjektOptions *options, BoundaryRadiationCache *radiation = nullptr);
+    // NumOf x x over the outside boundaries: massive walls that are not
+    // horizontal, and openings other than roof windows whose height is the
+    // room's (within 1 mm) unless allWindDoorNeedSubstract is set. The
+    // perimeter of a floor on the ground.
+    float GetExternalPerimeter(bool allWindDoorNeedSubstract = false) const;
+    // Appends a floor, ceiling or roof of the whole floor area made from the
+    // structure: a floor on the ground gets the external perimeter as its
+    // length, the others the area. The template (may be null) gives the
+    // shading and other-side data. False when nothing was added: no area, or
+    // a structure without a kind.
+    bool CreateCeilingBoundary(const Panel &panel, const Boundary *templ, bool allWindDoorNeedSubstract = false);
+    // The peak hour of the hourly totals (the earlier of equal ones) and its load.
+    qint16 GetPeakCoolingHour() const;
+    float GetPeakCoolingLoad() const { return SumValues[size_t(GetPeakCoolingHour())][TotalColumn]; }
+    // The cell text of one room column by its id (the layout RoomItemsTitle
+    // and the tables that borrow its ids); ids without a text give "".
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
+    qint16 BuildingPeakHour = 0; // not stored; set by the building report
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
@@ -158,3 +189,11 @@ private:
 
 // The radiator stream version a room of the given class version holds.
 qint16 RadiatorVersionOfRoom(qint16 roomVersion);
+
+// What the room's list texts take from the application, installed at
+// start-up: the power of the one-pipe radiators that the consistency checker
+// holds for a room ID (0 without it).
+struct RoomColumnServices {
+    std::function<float(qint32 roomID)> OneTubePower;
+};
+RoomColumnServices &RoomColumnHooks();

@@ -268,6 +268,13 @@ void TPrintingForm::BuildListFormControls()
             button = radio;
             break;
         }
+        case TPrintKindControl::ModeRadio: {
+            auto *radio = new QRadioButton(ControlCaption(control.Caption), m_ui->ListFormGroup);
+            radio->setObjectName(QStringLiteral("ModeRadio%1").arg(control.Mode));
+            m_modeRadios.emplace_back(control.Mode, radio);
+            button = radio;
+            break;
+        }
         case TPrintKindControl::ColumnButton: {
             auto *push = new QPushButton(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+%1").arg(control.Caption)),
                                          m_ui->ListFormGroup);
@@ -309,6 +316,17 @@ void TPrintingForm::BuildListFormControls()
     }
     if (m_detailRadio && m_tableRadio)
         (CurrentPrintSettings().PrintMode == 1 ? m_detailRadio : m_tableRadio)->setChecked(true);
+    for (const auto &[mode, radio] : m_modeRadios)
+        if (mode == CurrentPrintSettings().PrintMode)
+            radio->setChecked(true);
+}
+
+bool TPrintingForm::ModeChecked(int mode) const
+{
+    for (const auto &[m, radio] : m_modeRadios)
+        if (m == mode)
+            return radio->isChecked();
+    return false;
 }
 
 QAbstractButton *TPrintingForm::ControlOfCaption(int caption) const
@@ -326,7 +344,8 @@ void TPrintingForm::UpdateControls()
     const bool detail = m_detailRadio && m_detailRadio->isChecked();
     for (const auto &[control, button] : m_controls) {
         bool enabled = (!control->NeedsDetail || detail) &&
-                       (!control->NeedsTable || (m_tableRadio && m_tableRadio->isChecked()));
+                       (!control->NeedsTable || (m_tableRadio && m_tableRadio->isChecked())) &&
+                       (control->NeedsMode < 0 || ModeChecked(control->NeedsMode));
         for (int caption : control->NeedsBoxes)
             if (QAbstractButton *box = ControlOfCaption(caption))
                 enabled = enabled && box->isChecked();
@@ -363,6 +382,9 @@ bool TPrintingForm::ReadControls()
     s.PageSelection = m_ui->OnlyPages->text();
     if (m_tableRadio)
         s.PrintMode = m_tableRadio->isChecked() ? 0 : 1;
+    for (const auto &[mode, radio] : m_modeRadios)
+        if (radio->isChecked())
+            s.PrintMode = qint16(mode);
     for (const auto &[control, button] : m_controls)
         if (control->Field && button && control->Kind == TPrintKindControl::PartBox)
             o.*control->Field = button->isChecked();

@@ -25,7 +25,9 @@ class TPrintingForm;
 
 // One run-time control of a kind's list format.
 struct TPrintKindControl {
-    enum Type { TableRadio, DetailRadio, PartBox, PanelTypesList, ColumnButton };
+    // ModeRadio: a further print mode of its own (Mode), beside the table
+    // and detail radios.
+    enum Type { TableRadio, DetailRadio, PartBox, PanelTypesList, ColumnButton, ModeRadio };
     Type Kind = PartBox;
     // The caption is "IDS_PRINTINGCONTROLS+" with this number.
     int Caption = 0;
@@ -41,6 +43,10 @@ struct TPrintKindControl {
     QString LayoutName;
     bool NeedsTable = false;
     std::function<void(TListHeaderFormat &)> Fallback;
+    // ModeRadio: the print mode it stands for. Column buttons: enabled only
+    // while the radio of this mode is checked (-1: no such condition).
+    int Mode = 0;
+    int NeedsMode = -1;
 };
 
 // What the print dialog knows of an item kind: its container type codes,
@@ -80,6 +86,8 @@ public:
     std::unique_ptr<TBReport> CreateReport();
     bool CollectSelectedItems();
     void UpdateControls();
+    // Whether the radio of a further print mode is checked.
+    bool ModeChecked(int mode) const;
 
     void OKClick();
     void PreviewClick();
@@ -123,6 +131,7 @@ private:
     std::vector<std::pair<const TPrintKindControl *, QAbstractButton *>> m_controls;
     QRadioButton *m_tableRadio = nullptr;
     QRadioButton *m_detailRadio = nullptr;
+    std::vector<std::pair<int, QRadioButton *>> m_modeRadios;
     QListWidget *m_panelTypes = nullptr;
     std::unique_ptr<DocumentOutputScope> m_documentOutput;
 };
@@ -132,3 +141,5 @@ void RunPrintingForm(QWidget *owner, TDataModuleForm &container, int kind);
 
 // Materials and structures; the other kinds register theirs when they come.
 void RegisterFabricPrintKinds();
+// Rooms, in their five print modes.
+void RegisterRoomPrintKinds();

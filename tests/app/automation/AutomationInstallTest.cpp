@@ -74,8 +74,13 @@ TEST_F(AutomationInstallTest, DdeGetDBItemsAnswersFromTheDeviceDatabase)
         ASSERT_TRUE(result);
         EXPECT_TRUE(QString::fromUtf8(*result).contains(QString::fromUtf8("ItemName=\"Gömbcsap, teljes átömlésű\"")))
             << result->toStdString();
-        // No list of tanks in the store.
-        EXPECT_EQ(client.Execute("<DDE><Command>GetDBItems</Command><Data>Tank</Data></DDE>"), DdeAck::NotProcessed);
+        EXPECT_EQ(client.Execute("<DDE><Command>GetDBItems</Command><Data>Tank</Data></DDE>"), DdeAck::Ack);
+        const std::optional<QByteArray> tanks = client.Request(QStringLiteral("Result"));
+        ASSERT_TRUE(tanks);
+        EXPECT_TRUE(QString::fromUtf8(*tanks).contains(QString::fromUtf8("ItemName=\"Zárt tágulási tartály\"")))
+            << tanks->toStdString();
+        // No list of resistances in the store.
+        EXPECT_EQ(client.Execute("<DDE><Command>GetDBItems</Command><Data>Resist</Data></DDE>"), DdeAck::NotProcessed);
     }
     SetShellServices({});
     if (runtime.isEmpty())

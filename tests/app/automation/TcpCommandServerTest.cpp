@@ -1379,7 +1379,7 @@ TEST_F(TcpCommandServerTest, DeviceDatabaseCommandsAnswerFromTheStarterCatalogue
     };
     XmlDocument reply = Reply(Request(QStringLiteral(
         "<Command ID=\"GetDBItems\" Data=\"Tube\"/><Command ID=\"GetDBItems\" Data=\"Valve\"/>"
-        "<Command ID=\"GetDBItems\" Data=\"Tank\"/>"
+        "<Command ID=\"GetDBItems\" Data=\"Resist\"/>"
         "<Command ID=\"GetRadiatorSubtypes\" Data=\"Lapradiátor acél\"/>"
         "<Command ID=\"SelectRadiator\" Data=\"Lapradiátor acél\" Power=\"1000\" ForwardTemp=\"75\" "
         "BackwardTemp=\"65\" RoomTemp=\"20\"/>"
@@ -1392,6 +1392,10 @@ TEST_F(TcpCommandServerTest, DeviceDatabaseCommandsAnswerFromTheStarterCatalogue
                            QStringLiteral("PE-X cső SDR 11")}));
     EXPECT_EQ(names(Read(commands[1]).Result), QStringList{QStringLiteral("Gömbcsap, teljes átömlésű")});
     EXPECT_EQ(Read(commands[2]).Status, QStringLiteral("Error"));
+    XmlDocument tanks = Reply(Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tank\"/>")));
+    ASSERT_EQ(tanks.DocumentElement().ChildElements().size(), 1);
+    EXPECT_EQ(names(Read(tanks.DocumentElement().ChildElements()[0]).Result),
+              QStringList{QString::fromUtf8("Zárt tágulási tartály")});
     const XmlNode axes = Read(commands[3]).Result;
     ASSERT_EQ(axes.ChildElements().size(), 3);
     EXPECT_EQ(axes.ChildElements()[2].Attribute(QStringLiteral("Type")), QStringLiteral("Length"));

@@ -12,6 +12,9 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/RoomRegistration.h"
+#include "app/catalogue/CatalogueKinds.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
@@ -21,6 +24,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -89,6 +95,7 @@ protected:
     StarterFilesTest()
     {
         RegisterFabricItems();
+        RegisterRoomItems();
         InstallProjektDataWriter();
         InstallProjektOptionsWriters();
     }
@@ -147,7 +154,7 @@ TEST_F(StarterFilesTest, TheSampleProjectOpensAsACurrentProject)
     StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
                                                  ContainerKind::Project, ComputeU);
     ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.Items, 5);
+    EXPECT_EQ(r.Items, 5 + 6); // the five structures and the house's six rooms
     EXPECT_TRUE(r.Notes.isEmpty());
     TDataModuleForm project(m_data.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"), false,
                             ContainerKind::Project);
@@ -193,11 +200,93 @@ TEST_F(StarterFilesTest, TheStarterDeviceDatabaseHoldsTheCatalogue)
     const StarterBuildResult r =
         BuildDeviceDatabase(out, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
     ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.Items, 6);
+    EXPECT_EQ(r.Items, 11); // with the floor heating, the tank series, the fittings and the insulations
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".bak")));
     TDeviceDataModuleForm devices(nullptr, DataPath(QStringLiteral("dev/")), QStringLiteral("Kalvend32.kxd"));
     for (const auto &[type, name] : {std::pair{3, "Rézcső EN 1057"}, std::pair{10, "Víz"},
                                      std::pair{4, "Gömbcsap, teljes átömlésű"}, std::pair{1, "Lapradiátor acél"}})
         EXPECT_TRUE(devices.FindItem(qint16(type), QString::fromUtf8(name))) << name;
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}
+
+// The sample house: every room computes with the sample's structures, its
+// heat loss is plausible and the room list shows it with its unit.
+TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
+{
+    const QString sample = DataPath(QStringLiteral("house/Minta.kxp"));
+    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
+                                                       ContainerKind::Project, PrepareStarterItem);
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+    TDataModuleForm project(DataPath(QStringLiteral("house/")), QStringLiteral("Minta.kxp"), false,
+                            ContainerKind::Project);
+    Program().Project = &project;
+
+    // The structures' U by name.
+    std::map<QString, float> structureU;
+    QList<Reference> panels;
+    project.ListItems(ItemCode::Panel, panels);
+    for (const Reference &ref : panels) {
+        ASSERT_TRUE(project.FindItem(ItemCode::Panel, ref.GroupID, ref.Name));
+        Panel panel;
+        panel.SetNameAndID(ref.Name, ref.ID);
+        ASSERT_TRUE(panel.LoadFromRecord(project));
+        structureU[ref.Name] = panel.k;
+    }
+
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    ASSERT_EQ(rooms.size(), 6);
+    const TListHeaderFormat layout = CatalogueColumnFormat(FactoryType::Room);
+    const int powerAt = layout.PositionOf(4);
+    ASSERT_GT(powerAt, 0);
+    EXPECT_EQ(layout.GetColumn(powerAt)->Lines[1].Text, QStringLiteral("[W]"));
+    float total = 0;
+    std::map<QString, Room> byName;
+    for (const Reference &ref : rooms) {
+        ASSERT_TRUE(project.FindItem(ItemCode::Room, ref.GroupID, ref.Name));
+        Room room;
+        room.SetNameAndID(ref.Name, ref.ID);
+        ASSERT_TRUE(room.LoadFromRecord(project));
+        const std::string name = ref.Name.toStdString();
+        for (const Boundary &b : room.Boundaries) {
+            ASSERT_TRUE(structureU.count(b.Name)) << name << ": " << b.Name.toStdString();
+            EXPECT_NEAR(b.U, structureU[b.Name], 0.0005) << name << ": " << b.Name.toStdString();
+        }
+        // Stored with its results: calculating again changes nothing.
+        const float stored = room.Heating.Power;
+        EXPECT_TRUE(room.Calculate(nullptr)) << name;
+        EXPECT_EQ(room.Heating.Power, stored) << name;
+        // A well insulated house: 30 to 120 W per m2 of floor at -15 C.
+        EXPECT_GT(room.Heating.Power / room.Area, 30) << name;
+        EXPECT_LT(room.Heating.Power / room.Area, 120) << name;
+        EXPECT_GT(room.Heating.TransPower, 0) << name;
+        EXPECT_GT(room.Heating.FiltPower, 0) << name;
+        EXPECT_GT(room.GetPeakCoolingLoad(), 0) << name;
+        TListItem row;
+        room.FillListItem(row, &layout);
+        EXPECT_EQ(row.Caption, ref.Name);
+        EXPECT_EQ(row.SubItems.value(powerAt - 1), QString::number(std::floor(room.Heating.Power + 0.5f))) << name;
+        total += room.Heating.Power;
+        byName.emplace(ref.Name, room);
+    }
+    EXPECT_GT(total, 4000);
+    EXPECT_LT(total, 9000);
+
+    // The north-west bedroom by hand, dT = 35 K: the north and west walls
+    // each 4 x 2.7 - 1.8 = 9 m2, two windows of 1.8 m2, the floor's 8 m of
+    // perimeter, the ceiling of 16 m2 to the attic (b = 0.9), and 0.5 1/h
+    // of 43.2 m3 air: 2 x 75 + 2 x 88 + 238 + 75 = 639 W and 257 W with the
+    // structures' 0.238, 1.39, 0.85 W/(m K) and 0.149.
+    const Room &bedroom = byName.at(QStringLiteral("Hálószoba"));
+    const float wall = structureU.at(QStringLiteral("Vázkerámia 30 + 10 cm EPS"));
+    const float window = structureU.at(QStringLiteral("Fa ablak, kétrétegű üvegezés"));
+    const float floor = structureU.at(QStringLiteral("Talajon fekvő padló, 10 cm XPS"));
+    const float ceiling = structureU.at(QStringLiteral("Padlásfödém, 25 cm üveggyapot"));
+    const auto w = [](double v) { return std::floor(v + 0.5); };
+    const double byHand =
+        2 * w(wall * 9 * 35) + 2 * w(window * 1.8 * 35) + w(floor * 8 * 35) + w(ceiling * 16 * 0.9 * 35);
+    EXPECT_EQ(bedroom.Heating.TransPower, float(byHand));
+    EXPECT_EQ(bedroom.Heating.FiltPower, 257); // 21.6 m3/h x 35 K x 1.224 / 3.6 = 257.0
+    EXPECT_EQ(bedroom.Heating.Power, float(byHand) + 257);
+    Program().Project = nullptr;
 }

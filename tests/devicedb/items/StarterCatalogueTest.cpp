@@ -24,7 +24,7 @@ protected:
 
 TEST_F(StarterCatalogueTest, WaterFollowsIAPWSWithinItsInterpolation)
 {
-    EXPECT_EQ(items, 6);
+    EXPECT_EQ(items, 11); // with the floor heating, the tank series, the fittings and the insulations
     MediumDBItem *water = MediumCache().Get(QString::fromUtf8("Víz"));
     ASSERT_NE(water, nullptr);
     // IAPWS-IF97 at atmospheric pressure (saturated liquid at 100 °C); the

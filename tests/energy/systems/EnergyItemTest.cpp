@@ -66,10 +66,10 @@ public:
         }
         return true;
     }
-    void WriteXML(XmlNode parent, const QString &suffix) const override
+    void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override
     {
         XmlNode element = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
-        WriteBaseXML(element, nullptr);
+        WriteBaseXML(element, options);
         element.AddChild(QStringLiteral("Power")).SetText(QString::number(Power));
     }
     bool ReadXML(XmlPullParser &parser) override
@@ -368,6 +368,24 @@ TEST_F(EnergyItemTest, PullReaderTakesLinksInBothTagForms)
     ASSERT_TRUE(bad.Scan());
     TTestSystemItem refused{ProjectContext{}};
     EXPECT_THROW(refused.ReadXML(bad), Exception);
+}
+
+TEST_F(EnergyItemTest, ChunkTagsOfABuilding)
+{
+    struct Case {
+        qint16 Tag;
+        bool Ok;
+        qint16 Kind, Form;
+    } cases[] = {{5, true, 5, 0}, {10, true, 10, 0}, {45, true, 9, 1}, {47, true, 5, 2},
+                 {65, true, 10, 2}, {4, false, 0, 0}, {11, false, 0, 0}, {66, false, 0, 0}};
+    for (const Case &c : cases) {
+        qint16 kind = 0, form = 0;
+        EXPECT_EQ(EnergyItemFromChunkTag(c.Tag, kind, form), c.Ok) << c.Tag;
+        if (c.Ok) {
+            EXPECT_EQ(kind, c.Kind) << c.Tag;
+            EXPECT_EQ(form, c.Form) << c.Tag;
+        }
+    }
 }
 
 TEST_F(EnergyItemTest, PrepareConsumptionTable)

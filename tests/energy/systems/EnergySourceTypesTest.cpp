@@ -1,6 +1,7 @@
 #include "energy/systems/AllowedFuels.h"
 #include "energy/systems/EnergySourceTypes.h"
 
+#include "core/BuiltinLanguage.h"
 #include "core/ProgramState.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
@@ -137,4 +138,19 @@ TEST(EnergySourceTypes, InvalidTypesReadFromFilesBecomeNoneAndAreReported)
     ASSERT_EQ(prompts.Messages.size(), 2);
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QLatin1String("41")));
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QLatin1String("StokerItem")));
+}
+
+TEST(EnergySourceTypes, ComboNamesStopAtTheFirstUntranslatedType)
+{
+    ScopedProgramState state;
+    EnsureBuiltinLanguage(Languages());
+    const QStringList names = EnergySourceComboNames(8);
+    ASSERT_EQ(names.size(), 23);
+    EXPECT_EQ(names[7], Tr(QStringLiteral("IDS_ENERGYSOURCETYPES+26")));
+
+    TestLanguages languages;
+    languages.Add(QStringLiteral("Rövid"), true, true,
+                  {{"IDS_ENERGYSOURCETYPES+0", "Áram"}, {"IDS_ENERGYSOURCETYPES+1", "Vezérelt áram"}});
+    languages.Install();
+    EXPECT_EQ(EnergySourceComboNames(8), (QStringList{"Áram", "Vezérelt áram"}));
 }

@@ -1,6 +1,5 @@
 #include "EnergySystemsReport.h"
 
-#include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/EnergyItem.h"
 #include "reports/PrintingOptions.h"
 
@@ -15,10 +14,8 @@ TEnergySystemsReport::~TEnergySystemsReport() = default;
 
 void TEnergySystemsReport::WriteItemBlock(const TEnergyItem &item, TPrintfStringStream &stream)
 {
-    if (const auto *cooling = dynamic_cast<const TCoolingEnergyItem *>(&item))
-        cooling->WriteReport(stream, QString(), PrintingOptions().BuildingRenewable);
-    else
-        item.WriteReport(stream, QString(), 0);
+    qint16 section = -1;
+    item.WriteReport(stream, QString(), section, TEnergyReportOptions{PrintingOptions().BuildingRenewable, nullptr});
     stream.WriteText(QStringLiteral("\\pard\\plain\\par "));
 }
 

@@ -31,6 +31,7 @@ protected:
                    {"ID_COOLINGENERGY0", "Hűtött alapterület"},
                    {"ID_CONSUMPTIONTABLEITEM1", "Energiafelhasználás"}});
         langs.Install();
+        RegisterEnergySystemKinds();
         options.Energetic.EPBDCalculationNorm = 8;
     }
 
@@ -134,7 +135,10 @@ TEST_F(EnergySystemsReportTest, CoolingBlockOfThe2023RulesPrintsTheTableInsteadO
     EXPECT_FALSE(rtf.contains(QStringLiteral("Q{\\sub hű,v}:\\tab")));
     // The consumption table: the cooler's 13860 kWh x 0.3 under its category.
     EXPECT_TRUE(rtf.contains(QStringLiteral("Energiafelhasználás")));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("E{\\sub h\\u369?,vég}:\\tab 4158\\tab kWh/a"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("E{\\sub h\\u369?,vég} =\\tab 4158\\tab kWh/a"))) << rtf.toStdString();
+    // The cooler's own lines of the 2023 rules: its delivered energy.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Kompresszoros h\\u369?t\\u337?")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Q{\\sub h\\u369?,vég}\\tab 4158\\tab kWh/a")));
 }
 
 // The coolers' renewable-share trail has a text template of its own; a
@@ -144,7 +148,7 @@ TEST_F(EnergySystemsReportTest, CoolerRenewableTrailUsesItsOwnTextTemplate)
     TCoolingEnergyItem item = Cooling(0, false);
     item.Stokers[0].SusFactor = 0.2f;
     const QString rtf = Block(item);
-    EXPECT_TRUE(rtf.contains(QStringLiteral("e{\\sub sus} + 1 - C{\\sub k}) = 1 * (0.3 * 0.2 + 1 - 0.3) = 0.76"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("e{\\sub sus} + 1 - C{\\sub k}) = 1 * (0.3 * 0.2 + (1 - 0.3)) = 0.76"))) << rtf.toStdString();
     EXPECT_FALSE(rtf.contains(QStringLiteral("{\\f1 e}{\\sub H,szab}")));
     const QString own = StringResource(4243);
     RegisterStringResource(4243, QStringLiteral("\\pard %.3f\\par "));
@@ -167,7 +171,7 @@ TEST_F(EnergySystemsReportTest, LightingBlocks)
     EXPECT_TRUE(newer.contains(QStringLiteral("W{\\sub standby}:\\tab 1.5")));
     EXPECT_FALSE(newer.contains(QStringLiteral("W{\\sub vész}")));
     // 300 / (120 x 0.5) x 2500 / 1000 + 1.5 = 14 kWh/m2a, 1400 kWh/a.
-    EXPECT_TRUE(newer.contains(QStringLiteral("E{\\sub vil,vég}:\\tab 1400\\tab kWh/a"))) << newer.toStdString();
+    EXPECT_TRUE(newer.contains(QStringLiteral("E{\\sub vil,vég} =\\tab 1400\\tab kWh/a"))) << newer.toStdString();
     EXPECT_FALSE(newer.contains(QStringLiteral("E{\\sub vil} =")));
 }
 

@@ -1,7 +1,9 @@
 #include "model/rooms/calc/RoomCalculate.h"
 
 #include "model/rooms/Room.h"
+#include "model/fabric/Panel.h"
 
+#include "app/checker/CheckerItems.h"
 #include "core/ProgramState.h"
 #include "storage/ProjektOptions.h"
 
@@ -133,6 +135,60 @@ TEST_F(RoomCalculateTest, ARoomThatFailsKeepsItsStoredResults)
     EXPECT_FLOAT_EQ(room.CalculatedVolume, 54);
     EXPECT_EQ(room.SumValues, hourly);
     EXPECT_EQ(room.Area, 40); // the input stays as the user gave it
+}
+
+TEST_F(RoomCalculateTest, AFloorOnTheGroundTakesTheExternalPerimeter)
+{
+    const TProjektOptions options = Options();
+    Room room = CornerRoom(options);
+    room.Boundaries.erase(room.Boundaries.begin() + 3); // the floor goes
+    Panel slab;
+    slab.SetName(QStringLiteral("Talajon fekvő padló"));
+    slab.Type.Set(2);
+    slab.k = 0.6f;
+    ASSERT_TRUE(room.CreateCeilingBoundary(slab, nullptr));
+    const Boundary &floor = room.Boundaries.back();
+    // The south wall (5 m) and the west wall (4 m); the window is lower than
+    // the room and the ceiling lies flat.
+    EXPECT_FLOAT_EQ(floor.x, 9);
+    EXPECT_FLOAT_EQ(floor.A, 20);
+    EXPECT_EQ(floor.Name, QStringLiteral("Talajon fekvő padló"));
+    ASSERT_FALSE(CalculateRoom(room, &options).Failed);
+    // 0.6 W/(m K) x 9 m x 35 K x fg1 1.45 x fg2 10/35 = 78.3 W, as by hand above.
+    EXPECT_EQ(floor.HeatingPower, 78);
+    EXPECT_EQ(room.Heating.TransPower, 515);
+
+    // A ceiling takes the floor area; a room without area gets none.
+    Panel attic;
+    attic.Type.Set(4);
+    attic.k = 0.2f;
+    ASSERT_TRUE(room.CreateCeilingBoundary(attic, &room.Boundaries[3]));
+    EXPECT_FLOAT_EQ(room.Boundaries.back().x, 20);
+    EXPECT_FLOAT_EQ(room.Boundaries.back().OverSideTemp.BuWinter, 0.9f);
+    Room empty(&options);
+    EXPECT_FALSE(empty.CreateCeilingBoundary(attic, nullptr));
+    EXPECT_TRUE(empty.Boundaries.empty());
+}
+
+TEST_F(RoomCalculateTest, RoomCalculateFlagsAFailedRoomAndClearsTheFlagOnSuccess)
+{
+    const TProjektOptions options = Options();
+    Room room = CornerRoom(options);
+    room.SetNameAndID(QStringLiteral("Corner"), 12);
+    ASSERT_TRUE(room.Calculate(&options));
+    const float power = room.Heating.Power;
+    room.Pollution = 7;
+    EXPECT_FALSE(room.Calculate(&options));
+    EXPECT_FALSE(room.CalcFailure.isEmpty());
+    EXPECT_EQ(room.Heating.Power, power);
+    ASSERT_EQ(CalcFailures().Entries().size(), 1u);
+    EXPECT_EQ(CalcFailures().Entries()[0].ID, 12);
+    EXPECT_EQ(CalcFailures().Entries()[0].Name, QStringLiteral("Corner"));
+    EXPECT_EQ(CalcFailures().Entries()[0].Message, room.CalcFailure);
+    room.Pollution = 0;
+    EXPECT_TRUE(room.Calculate(&options));
+    EXPECT_TRUE(room.CalcFailure.isEmpty());
+    EXPECT_TRUE(CalcFailures().Entries().empty());
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "IsolationDBItemViewForm.h"
+#include "ui_IsolationDBItemViewForm.h"
+
+#include "devicedb/items/IsolationDBItem.h"
+
+#include "core/FloatFormat.h"
+#include "core/Languages.h"
+#include "core/forms/FormPlacement.h"
+#include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+TIsolationDBItemViewForm::TIsolationDBItemViewForm(QWidget *owner, const IsolationDBItem &item)
+    : QDialog(owner), m_ui(new Ui::TIsolationDBItemViewForm)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    NameBase = m_ui->NameBase;
+    Catalog = m_ui->Catalog;
+    ThermalCond = m_ui->ThermalCond;
+    Cancel = m_ui->Cancel;
+    Help = m_ui->Help;
+    Items = m_ui->Items;
+    TranslateForm(Languages(), this);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+
+    Catalog->setText(item.GetHomePage());
+    NameBase->setText(item.NameBase.GetText());
+    ThermalCond->setText(FloatToStrF(item.ThermalCond, ffGeneral, 5, 3));
+    Items->setColumnWidth(0, 80);
+    Items->setColumnWidth(1, 70);
+    Items->setColumnWidth(3, 200);
+    for (int c : {1, 2})
+        Items->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (const IsolationSubType &s : item.Sizes) {
+        auto *row = new QTreeWidgetItem(Items, {s.GetSizeName(), FloatToStrF(s.d2max, ffFixed, 15, 1),
+                                                FloatToStrF(s.Thickness, ffFixed, 15, 1), s.EstimateCode});
+        for (int c : {1, 2})
+            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (Items->topLevelItemCount() > 0)
+        Items->setCurrentItem(Items->topLevelItem(0));
+}
+
+TIsolationDBItemViewForm::~TIsolationDBItemViewForm() = default;
+
+void TIsolationDBItemViewForm::ShowView(QWidget *owner, const IsolationDBItem &item)
+{
+    TIsolationDBItemViewForm form(owner, item);
+    ReadFormPlacement(&form);
+    form.exec();
+    WriteFormPlacement(&form);
+}
+
+void TIsolationDBItemViewForm::HelpClick()
+{
+    ShowHelp(HelpContext);
+}

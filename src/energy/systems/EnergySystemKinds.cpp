@@ -1,0 +1,15 @@
+#include "EnergyItem.h"
+#include "HeatingEnergyItem.h"
+#include "AiringEnergyItem.h"
+#include "CoolingEnergyItem.h"
+#include "LightingEnergyItem.h"
+
+void RegisterEnergySystemKinds()
+{
+    RegisterHeatingEnergyItem();
+    RegisterAiringEnergyItem();
+    RegisterConsumptionReportTemplates();
+    RegisterHeatingReportTemplates();
+    RegisterCoolingEnergyKind();
+    RegisterLightingEnergyKind();
+}

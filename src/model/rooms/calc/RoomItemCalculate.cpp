@@ -1,0 +1,46 @@
+#include "RoomItemCalculate.h"
+
+#include "RoomCalculate.h"
+
+#include "app/checker/CheckerItems.h"
+#include "core/ItemKinds.h"
+#include "model/rooms/Room.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
+
+bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *radiation)
+{
+    const RoomCalcStatus status = CalculateRoom(*this, options, radiation);
+    CalcFailure = status.Failed ? (status.Message.isEmpty() ? QStringLiteral("?") : status.Message) : QString();
+    if (GetID() != NoID)
+        CalcFailures().Note({ItemCode::Room, GetID(), GetGroup(), GetName(), GetPath(), CalcFailure});
+    return !status.Failed;
+}
+
+RoomRecalculation RecalculateAllRooms(const ProjectContext &context)
+{
+    RoomRecalculation result;
+    TDataModuleForm *project = context.Project;
+    if (!project)
+        return result;
+    QList<Reference> rooms;
+    project->ListItems(ItemCode::Room, rooms);
+    for (const Reference &ref : rooms) {
+        if (!project->FindItem(ItemCode::Room, ref.GroupID, ref.Name))
+            continue;
+        Room room(context.ProjektOptions);
+        room.SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
+        // A record that cannot be read is left as it is rather than replaced
+        // by what could be read of it.
+        if (!room.LoadFromRecord(*project))
+            continue;
+        room.SetPath(project->GetGroupPath(ItemCode::RoomGroup, ref.GroupID, QStringLiteral("\\"), false), ref.GroupID);
+        if (room.Calculate(context.ProjektOptions))
+            ++result.Calculated;
+        else
+            result.Failed << room.GetName() + QStringLiteral(": ") + room.CalcFailure;
+        if (project->FindItem(ItemCode::Room, ref.GroupID, ref.Name))
+            room.SaveToDB(*project);
+    }
+    return result;
+}

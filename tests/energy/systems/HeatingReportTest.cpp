@@ -1,0 +1,106 @@
+#include "energy/systems/HeatingEnergyItem.h"
+
+#include "core/BuiltinLanguage.h"
+#include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
+#include "energy/climate/ClimateReports.h"
+#include "storage/ProjektOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HeatingReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureBuiltinLanguage(Languages());
+        RegisterEnergySystemKinds();
+        RegisterClimateReportTemplates();
+        Options.Energetic.EPBDCalculationNorm = 3;
+        Options.SetEnergySourceEsus(0, 0.1f);
+    }
+
+    // The worked example of the older rules, calculated.
+    THeatingEnergyItem Example() const
+    {
+        THeatingEnergyItem h{ProjectContext{}};
+        h.Description = QStringLiteral("Első sor\nMásodik sor // nem nyomtatjuk");
+        h.UserFlags = THeatingEnergyItem::UserQfh | THeatingEnergyItem::UserQfv | THeatingEnergyItem::UserQft |
+                      THeatingEnergyItem::UserEfsz;
+        h.qfh = 2;
+        h.qfv = 3;
+        h.qft = 1;
+        h.Efsz = 1;
+        h.Eft = 0.5f;
+        h.qfhDescription = QStringLiteral("saját szabályozás");
+        TStokerItem s;
+        s.Type = TStokerItem::Heating;
+        s.UserDefined = 1;
+        s.CkDescription = QStringLiteral("Olajkazán");
+        s.Share = 1;
+        s.Ck = 1.1f;
+        s.qkv = 0.5f;
+        s.EnergySourceType = 3;
+        h.Stokers = {s};
+        h.CalculateForZone(100, 100, 100, &Options);
+        return h;
+    }
+
+    QString Report(const THeatingEnergyItem &h, qint16 &section, bool renewable = true) const
+    {
+        TPrintfStringStream stream;
+        h.WriteReport(stream, QStringLiteral("1. ütem"), section, TEnergyReportOptions{renewable, &Options});
+        return stream.Text();
+    }
+
+    ScopedProgramState m_programState;
+    TProjektOptions Options;
+};
+
+} // namespace
+
+TEST_F(HeatingReportTest, OlderRulesFillInTheFormula)
+{
+    const THeatingEnergyItem h = Example();
+    qint16 section = -1;
+    const QString text = Report(h, section);
+    EXPECT_EQ(section, 0);
+    EXPECT_TRUE(text.contains(QLatin1String(" (1. "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Els")));
+    EXPECT_FALSE(text.contains(QLatin1String("nem nyomtatjuk")));
+    EXPECT_TRUE(text.contains(QLatin1String("(100 + 2 + 3 + 1) * 1.1 + (1 + 0.5 + 0.5) * 2.5"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("{\\b 121.60}")));
+    EXPECT_TRUE(text.contains(QLatin1String("Olajkaz")));
+    EXPECT_FALSE(text.contains(QLatin1String("{\\sub R}"))); // no total area
+    EXPECT_FALSE(text.contains(QLatin1String("#ID_")));
+    // Renewable documentation off: no E_F sus formula.
+    qint16 again = -1;
+    EXPECT_FALSE(Report(h, again, false).contains(QLatin1String("F sus")));
+    again = -1;
+    EXPECT_TRUE(Report(h, again, true).contains(QLatin1String("F sus")));
+}
+
+TEST_F(HeatingReportTest, SectionsAndThe2023Rules)
+{
+    THeatingEnergyItem h = Example();
+    qint16 section = 1;
+    EXPECT_TRUE(Report(h, section).isEmpty()); // no bivalence marked for printing
+    EXPECT_EQ(section, 2);
+    h.Mode = 1;
+    h.SystemType = 2;
+    h.RegPartTypes[0] = 3;
+    h.TotalArea = 250;
+    h.CalculateForZone(100, 100, 100, &Options);
+    section = 2;
+    const QString text = Report(h, section);
+    EXPECT_EQ(section, 3);
+    EXPECT_TRUE(text.contains(RtfUserText(Tr(QStringLiteral("IDS_SYSTEMTYPE+2")))));
+    EXPECT_TRUE(text.contains(QLatin1String("250.0")));
+    EXPECT_TRUE(text.contains(QLatin1String("1.089")));
+    EXPECT_TRUE(text.contains(Tr(QStringLiteral("ID_CONSUMPTIONTABLEITEM1"))));
+    EXPECT_TRUE(text.contains(QLatin1String("E{\\sub F,nren,fajl}")));
+    qint16 other = 7;
+    EXPECT_TRUE(Report(h, other).isEmpty());
+    EXPECT_EQ(other, 8);
+}
