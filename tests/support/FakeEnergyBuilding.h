@@ -20,6 +20,7 @@ public:
     float CategoryLimit = 0;
     float Lighting = 0;
     int Flags = 0;
+    qint16 RefSEERClass = 0;
     // (building, zone name) -> (area, volume)
     QMap<std::pair<qint32, QString>, std::pair<float, float>> ZoneAreas;
     QMap<qint32, std::pair<float, float>> RoomAreas;
@@ -34,6 +35,7 @@ public:
     float GetCategoryLimitValue() const override { return CategoryLimit; }
     float LightingPower() const override { return Lighting; }
     bool HasReferenceFlag(ReferenceFlag flag) const override { return (Flags & flag) != 0; }
+    qint16 CoolingRefSEER() const override { return RefSEERClass; }
     bool FindZone(qint32 buildingID, const QString &name, float &area, float &volume) const override
     {
         const auto found = ZoneAreas.find({buildingID, name});

@@ -37,6 +37,15 @@ float EnergyXmlFloat(const QString &text)
     return ParseValue(text, PV_ANY);
 }
 
+// Text of XML white space only (space, tab, line feed, carriage return).
+bool IsXmlWhiteSpaceOnly(const QString &text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return false;
+    return true;
+}
+
 qint16 EnergyXmlShort(const QString &text)
 {
     return qint16(StrToInt(text.trimmed(), -32768, 32767));
@@ -327,6 +336,11 @@ bool TEnergyItem::ReadBaseXML(XmlPullParser &parser)
     if (part != XmlPullParser::ptContent && part != XmlPullParser::ptCData)
         return false;
     const QString text = GetParserContent(parser);
+    // The scanner keeps the last tag's name for the text after it, so the
+    // indentation after an end tag arrives under that element's name. It is
+    // no value: taken here, no kind's reader sees it as one.
+    if (part == XmlPullParser::ptContent && IsXmlWhiteSpaceOnly(text))
+        return true;
     if (name == QLatin1String("Name"))
         Name = text;
     else if (name == QLatin1String("Description"))

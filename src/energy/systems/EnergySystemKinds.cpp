@@ -1,6 +1,8 @@
 #include "EnergyItem.h"
 #include "HeatingEnergyItem.h"
 #include "AiringEnergyItem.h"
+#include "CoolingEnergyItem.h"
+#include "LightingEnergyItem.h"
 
 void RegisterEnergySystemKinds()
 {
@@ -8,4 +10,6 @@ void RegisterEnergySystemKinds()
     RegisterAiringEnergyItem();
     RegisterConsumptionReportTemplates();
     RegisterHeatingReportTemplates();
+    RegisterCoolingEnergyKind();
+    RegisterLightingEnergyKind();
 }

@@ -50,6 +50,32 @@ QString LossText(bool user, const QString &description, const char *key, int typ
     return user ? description : Tr(QString::fromLatin1(key) + QString::number(type));
 }
 
+// Whether template n holds exactly one directive and that one takes a text:
+// a family whose formula line is a number line gets no formula text.
+bool TemplateTakesOneText(int n)
+{
+    const QString text = Languages().GetResourceText(n);
+    int directives = 0;
+    bool takesText = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('%'))
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('%')) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < text.size() && QStringLiteral("-+ 0#.0123456789hlL").contains(text[j]))
+            ++j;
+        if (j >= text.size())
+            break;
+        ++directives;
+        takesText = text[j] == QLatin1Char('s');
+        i = j;
+    }
+    return directives == 1 && takesText;
+}
+
 } // namespace
 
 void RegisterHeatingReportTemplates()
@@ -125,7 +151,7 @@ void RegisterHeatingReportTemplates()
 }
 
 void TStokerItem::WriteReport(TPrintfStringStream &stream, int base, int mode, const QString &indexText, bool renewable,
-                              const TProjektOptions *options) const
+                              const TProjektOptions *options, int formulaLine) const
 {
     const bool documented = renewable || (IsUniqueEnergySource(EnergySourceType) && SusFactor != 0);
     if (mode == 0) {
@@ -136,9 +162,10 @@ void TStokerItem::WriteReport(TPrintfStringStream &stream, int base, int mode, c
         stream.WriteResourceFloat(base + 6, documented, SusFactor);
         stream.WriteResourceFloat(base + 4, true, Ck);
         stream.WriteResourceFloat(base + 5, true, qkv);
-        if (documented && Ck < 1) {
+        const int formula = formulaLine >= 0 ? formulaLine : base + 7;
+        if (documented && Ck < 1 && TemplateTakesOneText(formula)) {
             const double r = (double(Ck) * SusFactor + (1 - double(Ck))) * Share;
-            stream.WriteResourceText(base + 7, HeatingNumber(Share, 4) + QStringLiteral(" * (") + HeatingNumber(Ck, 4) +
+            stream.WriteResourceText(formula, HeatingNumber(Share, 4) + QStringLiteral(" * (") + HeatingNumber(Ck, 4) +
                                                    QStringLiteral(" * ") + HeatingNumber(SusFactor, 4) +
                                                    QStringLiteral(" + (1 - ") + HeatingNumber(Ck, 4) +
                                                    QStringLiteral(")) = ") + HeatingNumber(r, 4));

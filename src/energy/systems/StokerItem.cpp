@@ -45,6 +45,11 @@ qint16 StokerShort(const QString &text)
 
 } // namespace
 
+int EnergyCalculationNorm(const TProjektOptions *options)
+{
+    return options ? options->Energetic.EPBDCalculationNorm : 0;
+}
+
 bool TStokerItem::IsHeatPump() const
 {
     return !IsCooler() && Ck > 0 && Ck <= 0.37f;
@@ -346,15 +351,36 @@ bool SetStokerField(TStokerItem &s, const QString &name, const QString &text)
 
 bool TStokerItem::ReadXML(XmlPullParser &parser)
 {
+    if (parser.CurPartType() == XmlPullParser::ptEmptyTag) {
+        CheckRanges();
+        return true;
+    }
+    const int depth = parser.Depth();
+    // The field whose text is read: a direct child of the entry while it is
+    // open. The scanner keeps the last tag's name for the text after it, so
+    // the white space after an end tag must not count as that field's value.
+    QString field;
     while (parser.Scan()) {
-        const XmlPullParser::PartType part = parser.CurPartType();
-        if (part == XmlPullParser::ptEndTag &&
-            (parser.CurName() == QLatin1String("StokerItem") || parser.CurName() == QLatin1String("CoolerItem"))) {
-            CheckRanges();
-            return true;
+        switch (parser.CurPartType()) {
+        case XmlPullParser::ptStartTag:
+            field = parser.Depth() == depth + 1 ? parser.CurName() : QString();
+            break;
+        case XmlPullParser::ptEndTag:
+            if (parser.CurName() == QLatin1String("StokerItem") || parser.CurName() == QLatin1String("CoolerItem")) {
+                CheckRanges();
+                return true;
+            }
+            field.clear();
+            break;
+        case XmlPullParser::ptContent:
+        case XmlPullParser::ptCData:
+            if (!field.isEmpty())
+                SetStokerField(*this, field, GetParserContent(parser));
+            break;
+        default:
+            field.clear();
+            break;
         }
-        if (part == XmlPullParser::ptContent || part == XmlPullParser::ptCData)
-            SetStokerField(*this, parser.CurName(), GetParserContent(parser));
     }
     return false;
 }

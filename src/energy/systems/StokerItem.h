@@ -64,10 +64,12 @@ public:
     QString GetDescription() const;
 
     // The entry's report lines: under mode 0 the line family from base
-    // (4030 heating, 4170 ventilation), under mode 1 the fixed lines
-    // 3980-3992 with the index text in the subscripts.
+    // (4030 heating, 4170 ventilation, 4230 cooling), under mode 1 the fixed
+    // lines 3980-3992 with the index text in the subscripts. The renewable
+    // share's formula goes into formulaLine (base + 7 when -1); a family
+    // whose line there is no one-text template gets no formula.
     void WriteReport(TPrintfStringStream &stream, int base, int mode, const QString &indexText, bool renewable,
-                     const TProjektOptions *options) const;
+                     const TProjektOptions *options, int formulaLine = -1) const;
 
     void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
     QString GetColumnText(const TListHeaderFormatCol &column) const;
@@ -84,3 +86,6 @@ public:
 private:
     void CheckRanges();
 };
+
+// The project's calculation norm (0 without options).
+int EnergyCalculationNorm(const TProjektOptions *options);

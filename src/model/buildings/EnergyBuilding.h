@@ -29,6 +29,9 @@ public:
     virtual float GetCategoryLimitValue() const = 0;
     virtual float LightingPower() const = 0;
     virtual bool HasReferenceFlag(ReferenceFlag flag) const = 0;
+    // The reference SEER class of the 2023 rules (index of the building's
+    // list of reference coolers).
+    virtual qint16 CoolingRefSEER() const = 0;
 
     // The floor area and volume of a zone of the building or of one of its
     // parts (by building identifier and zone name); false when not found.
