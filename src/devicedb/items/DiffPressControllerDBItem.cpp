@@ -90,15 +90,12 @@ void DiffPressControllerDBItem::ReadText(TParserStream &parser, qint16 version)
 bool DiffPressControllerDBItem::ReadXML(XmlPullParser &parser)
 {
     parser.Normalize = true;
-    const QString element = parser.CurName();
     Version = CurrentVersion;
     if (IsFilteredOut(parser.Attribute(QStringLiteral("PrgFilter"))))
         return false;
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            ReadXMLHeader(parser);
-        } else if (IsStart(parser, "DiffPressControllerSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, false, [&] {
+        if (IsStart(parser, "DiffPressControllerSubType")) {
             DiffPressControllerSubType s;
             int coefficients = 0;
             ReadXMLSizeParts(parser, QStringLiteral("DiffPressControllerSubType"), s, [&] {
@@ -124,28 +121,17 @@ bool DiffPressControllerDBItem::ReadXML(XmlPullParser &parser)
             if (coefficients < 6)
                 RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+6"), {s.GetSizeName()});
             AddNamedXMLSize(Sizes, s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadXMLNameBase(parser, NameBase);
-        } else if (IsContent(parser, "PressureMin")) {
-            PressureMin = Number(parser);
-        } else if (IsContent(parser, "PressureMax")) {
-            PressureMax = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            RequireXMLNameBase(*this, NameBase);
-            return true;
+        } else {
+            ReadXMLPressureRange(parser, PressureMin, PressureMax);
         }
-    }
-    return false;
+    });
 }
 
 void DiffPressControllerDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; nyomáskülönbség-szabályzó adatok")));
     WriteCatalogueNameBaseHead(stream, *this, NameBase);
-    WriteCatalogueFloat(stream, PressureMin);
-    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legkisebb nyomás\r\n"));
-    WriteCatalogueFloat(stream, PressureMax);
-    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legnagyobb nyomás\r\n"));
+    WriteCataloguePressureRange(stream, PressureMin, PressureMax);
     WriteCatalogueSizeCount(stream, Sizes.size());
     for (const DiffPressControllerSubType &s : Sizes) {
         WriteTabTextField(stream, s.SizeName);

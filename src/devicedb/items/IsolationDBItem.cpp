@@ -40,11 +40,8 @@ bool IsolationDBItem::ReadXML(XmlPullParser &parser)
     // refuses it.
     ThermalCond = 0;
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            if (!ReadXMLHeader(parser))
-                return false;
-        } else if (IsStart(parser, "IsolationSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, true, [&] {
+        if (IsStart(parser, "IsolationSubType")) {
             IsolationSubType s;
             ReadXMLSizeParts(parser, QStringLiteral("IsolationSubType"), s, [&] {
                 if (IsContent(parser, "d2max"))
@@ -55,16 +52,10 @@ bool IsolationDBItem::ReadXML(XmlPullParser &parser)
                     s.EstimateCode = Text(parser);
             });
             AddNamedXMLSize(Sizes, s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadXMLNameBase(parser, NameBase);
         } else if (IsContent(parser, "ThermalCond")) {
             ThermalCond = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            RequireXMLNameBase(*this, NameBase);
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void IsolationDBItem::WriteText(TPrintfStringStream &stream)

@@ -105,12 +105,9 @@ bool OneTubeValveDBItem::ReadXML(XmlPullParser &parser)
     Version = CurrentVersion;
     if (IsFilteredOut(parser.Attribute(QStringLiteral("PrgFilter"))))
         return false;
-    const QString element = parser.CurName();
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            ReadXMLHeader(parser);
-        } else if (IsStart(parser, "OneTubeValveSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, false, [&] {
+        if (IsStart(parser, "OneTubeValveSubType")) {
             OneTubeValveSubType s;
             ReadXMLSizeParts(parser, QStringLiteral("OneTubeValveSubType"), s, [&] {
                 if (IsContent(parser, "DN"))
@@ -131,14 +128,8 @@ bool OneTubeValveDBItem::ReadXML(XmlPullParser &parser)
                 }
             });
             AddNamedXMLSize(Sizes, s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadXMLNameBase(parser, NameBase);
-        } else if (IsEnd(parser, element)) {
-            RequireXMLNameBase(*this, NameBase);
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void OneTubeValveDBItem::WriteText(TPrintfStringStream &stream)

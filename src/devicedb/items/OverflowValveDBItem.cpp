@@ -59,12 +59,9 @@ bool OverflowValveDBItem::ReadXML(XmlPullParser &parser)
     Version = CurrentVersion;
     if (IsFilteredOut(parser.Attribute(QStringLiteral("PrgFilter"))))
         return false;
-    const QString element = parser.CurName();
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            ReadXMLHeader(parser);
-        } else if (IsStart(parser, "OverflowValveSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, false, [&] {
+        if (IsStart(parser, "OverflowValveSubType")) {
             OverflowValveSubType s;
             ReadXMLSizeParts(parser, QStringLiteral("OverflowValveSubType"), s, [&] {
                 if (IsContent(parser, "DN"))
@@ -79,28 +76,17 @@ bool OverflowValveDBItem::ReadXML(XmlPullParser &parser)
                     s.EstimateCode = Text(parser);
             });
             AddNamedXMLSize(Sizes, s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadXMLNameBase(parser, NameBase);
-        } else if (IsContent(parser, "PressureMin")) {
-            PressureMin = Number(parser);
-        } else if (IsContent(parser, "PressureMax")) {
-            PressureMax = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            RequireXMLNameBase(*this, NameBase);
-            return true;
+        } else {
+            ReadXMLPressureRange(parser, PressureMin, PressureMax);
         }
-    }
-    return false;
+    });
 }
 
 void OverflowValveDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; túláramszelep adatok")));
     WriteCatalogueNameBaseHead(stream, *this, NameBase);
-    WriteCatalogueFloat(stream, PressureMin);
-    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legkisebb nyomás\r\n"));
-    WriteCatalogueFloat(stream, PressureMax);
-    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legnagyobb nyomás\r\n"));
+    WriteCataloguePressureRange(stream, PressureMin, PressureMax);
     WriteCatalogueSizeCount(stream, Sizes.size());
     for (const OverflowValveSubType &s : Sizes) {
         WriteTabTextField(stream, s.SizeName);

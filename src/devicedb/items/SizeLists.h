@@ -97,6 +97,24 @@ inline void WriteCatalogueSizeCount(TPrintfStringStream &stream, size_t count)
     WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
 }
 
+// The text catalogue's lines of a settable pressure range.
+inline void WriteCataloguePressureRange(TPrintfStringStream &stream, float pressureMin, float pressureMax)
+{
+    WriteCatalogueFloat(stream, pressureMin);
+    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legkisebb nyomás\r\n"));
+    WriteCatalogueFloat(stream, pressureMax);
+    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legnagyobb nyomás\r\n"));
+}
+
+// The PressureMin or PressureMax element the scanner stands on, if it is one.
+inline void ReadXMLPressureRange(const XmlPullParser &parser, float &pressureMin, float &pressureMax)
+{
+    if (CatalogueXml::IsContent(parser, "PressureMin"))
+        pressureMin = CatalogueXml::Number(parser);
+    else if (CatalogueXml::IsContent(parser, "PressureMax"))
+        pressureMax = CatalogueXml::Number(parser);
+}
+
 // The item's XML element opened (attributes as the element's text of them,
 // empty for none) with its header; returns the element name for
 // CloseItemXML.
@@ -149,6 +167,32 @@ inline void RequireXMLNameBase(const DeviceDBItem &item, const TMultiLanguageStr
 {
     if (nameBase.GetText().isEmpty())
         RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {item.Name(), item.ItemPath.GetText()});
+}
+
+// The parts of the XML element of an item with a name base (the scanner on
+// its start tag): the header (with headerFilters, a header that filters the
+// item out ends the reading with false), the NameBase, and each other part as
+// readPart takes it. At the element's end tag an item without a name base is
+// refused; false when the document ends first.
+template <class ReadPart>
+bool ReadNameBaseItemXML(DeviceDBItem &item, XmlPullParser &parser, TMultiLanguageStringItem &nameBase,
+                         bool headerFilters, ReadPart readPart)
+{
+    const QString element = parser.CurName();
+    while (parser.Scan()) {
+        if (CatalogueXml::IsStart(parser, "ItemHeader")) {
+            if (!item.ReadXMLHeader(parser) && headerFilters)
+                return false;
+        } else if (CatalogueXml::IsStart(parser, "NameBase")) {
+            ReadXMLNameBase(parser, nameBase);
+        } else if (CatalogueXml::IsEnd(parser, element)) {
+            RequireXMLNameBase(item, nameBase);
+            return true;
+        } else {
+            readPart();
+        }
+    }
+    return false;
 }
 
 // The index of the size of that name; -1 when there is none.

@@ -55,17 +55,14 @@ bool TankDBItem::ReadXML(XmlPullParser &parser)
     Version = CurrentVersion;
     if (IsFilteredOut(parser.Attribute(QStringLiteral("PrgFilter"))))
         return false;
-    const QString element = parser.CurName();
     const QString build = parser.Attribute(QStringLiteral("BuildType"));
     BuildType = TankClosed;
     for (int i = 0; i < TankBuildTypeCount; ++i)
         if (build == QLatin1String(kTankBuildTypeNames[i]))
             BuildType = qint16(i);
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            ReadXMLHeader(parser);
-        } else if (IsStart(parser, "TankSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, false, [&] {
+        if (IsStart(parser, "TankSubType")) {
             TankSubType s;
             ReadXMLSizeParts(parser, QStringLiteral("TankSubType"), s, [&] {
                 if (IsContent(parser, "Volume"))
@@ -74,16 +71,10 @@ bool TankDBItem::ReadXML(XmlPullParser &parser)
                     s.EstimateCode = Text(parser);
             });
             AddNamedXMLSize(Sizes, s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadXMLNameBase(parser, NameBase);
         } else if (IsContent(parser, "PressureLimit")) {
             PressureLimit = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            RequireXMLNameBase(*this, NameBase);
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void TankDBItem::WriteText(TPrintfStringStream &stream)

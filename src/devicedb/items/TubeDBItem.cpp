@@ -118,14 +118,10 @@ void TubeDBItem::ReadText(TParserStream &parser, qint16 version)
 bool TubeDBItem::ReadXML(XmlPullParser &parser)
 {
     parser.Normalize = true;
-    const QString element = parser.CurName();
     Version = CurrentVersion;
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            if (!ReadXMLHeader(parser))
-                return false;
-        } else if (IsStart(parser, "TubeSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, true, [&] {
+        if (IsStart(parser, "TubeSubType")) {
             TubeSubType s;
             ReadXMLSizeParts(parser, QStringLiteral("TubeSubType"), s, [&] {
                 if (IsContent(parser, "DN"))
@@ -144,16 +140,10 @@ bool TubeDBItem::ReadXML(XmlPullParser &parser)
                     s.EstimateCode = Text(parser);
             });
             AddNamedXMLSize(Sizes, s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadXMLNameBase(parser, NameBase);
         } else if (IsContent(parser, "ThermalCond")) {
             ThermalCond = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            RequireXMLNameBase(*this, NameBase);
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void TubeDBItem::WriteText(TPrintfStringStream &stream)

@@ -349,7 +349,6 @@ void ValveDBItem::ReadText(TParserStream &parser, qint16 version)
 bool ValveDBItem::ReadXML(XmlPullParser &parser)
 {
     parser.Normalize = true;
-    const QString element = parser.CurName();
     const QString type = parser.Attribute(QStringLiteral("Type"));
     int typeIndex = -1;
     for (int i = 0; i < ValveTypeCount; ++i)
@@ -372,11 +371,8 @@ bool ValveDBItem::ReadXML(XmlPullParser &parser)
                 : 0;
     Version = CurrentVersion;
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            if (!ReadXMLHeader(parser))
-                return false;
-        } else if (IsStart(parser, "ValveSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, true, [&] {
+        if (IsStart(parser, "ValveSubType")) {
             ValveSubType s;
             ReadXMLSizeParts(parser, QStringLiteral("ValveSubType"), s, [&] {
                 if (IsContent(parser, "DN"))
@@ -412,8 +408,6 @@ bool ValveDBItem::ReadXML(XmlPullParser &parser)
                 }
             });
             AddNamedXMLSize(Sizes, s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadXMLNameBase(parser, NameBase);
         } else if (IsContent(parser, "UsingFlags")) {
             const QString flags = Text(parser).trimmed();
             if (flags.size() != 7)
@@ -423,12 +417,8 @@ bool ValveDBItem::ReadXML(XmlPullParser &parser)
                     UsageBits |= quint16(1u << bit);
             if (flags[6] == QLatin1Char('1'))
                 Flags |= ValveFlagVolumeControl;
-        } else if (IsEnd(parser, element)) {
-            RequireXMLNameBase(*this, NameBase);
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void ValveDBItem::WriteText(TPrintfStringStream &stream)
