@@ -203,9 +203,7 @@ int DiffPressControllerDBItem::WriteStream(MyMemoryStream &stream)
 
 int DiffPressControllerDBItem::ReadStream(MyMemoryStream &stream)
 {
-    ReadStreamVersion(*this, stream, Version, CurrentVersion, 1);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 1, NameBase);
     StreamReadFloat(stream, PressureMin);
     StreamReadFloat(stream, PressureMax);
     ReadStreamList(stream, Sizes, [&](DiffPressControllerSubType &s) {

@@ -113,9 +113,7 @@ int IsolationDBItem::WriteStream(MyMemoryStream &stream)
 
 int IsolationDBItem::ReadStream(MyMemoryStream &stream)
 {
-    ReadStreamVersion(*this, stream, Version, CurrentVersion, 1);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 1, NameBase);
     StreamReadFloat(stream, ThermalCond);
     ReadStreamList(stream, Sizes, [&](IsolationSubType &s) {
         ReadStreamText(stream, s.SizeName);

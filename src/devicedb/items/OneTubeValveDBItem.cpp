@@ -201,9 +201,7 @@ int OneTubeValveDBItem::WriteStream(MyMemoryStream &stream)
 
 int OneTubeValveDBItem::ReadStream(MyMemoryStream &stream)
 {
-    ReadStreamVersion(*this, stream, Version, CurrentVersion, 1);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 1, NameBase);
     ReadStreamList(stream, Sizes, [&](OneTubeValveSubType &s) {
         ReadStreamText(stream, s.SizeName);
         StreamReadShort(stream, s.DN);

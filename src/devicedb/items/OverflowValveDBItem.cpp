@@ -148,9 +148,7 @@ int OverflowValveDBItem::WriteStream(MyMemoryStream &stream)
 
 int OverflowValveDBItem::ReadStream(MyMemoryStream &stream)
 {
-    ReadStreamVersion(*this, stream, Version, CurrentVersion, 1);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 1, NameBase);
     StreamReadFloat(stream, PressureMin);
     StreamReadFloat(stream, PressureMax);
     ReadStreamList(stream, Sizes, [&](OverflowValveSubType &s) {

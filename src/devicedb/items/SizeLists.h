@@ -80,6 +80,16 @@ inline void ReadStreamVersion(const DeviceDBItem &item, MyMemoryStream &stream, 
         stream.SetOldFormat(true);
 }
 
+// The stream form's head of an item with a name base, read back: the version
+// as ReadStreamVersion takes it, the catalogue page and the name base.
+inline void ReadStreamNameBaseHead(DeviceDBItem &item, MyMemoryStream &stream, qint16 &version, qint16 current,
+                                   qint16 oldBelow, TMultiLanguageStringItem &nameBase)
+{
+    ReadStreamVersion(item, stream, version, current, oldBelow);
+    DeviceDBItem::ReadStreamText(stream, item.HomePage);
+    DeviceDBItem::ReadStreamText(stream, nameBase);
+}
+
 // The text catalogue's lines of the catalogue page and the name base.
 inline void WriteCatalogueNameBaseHead(TPrintfStringStream &stream, const DeviceDBItem &item,
                                        const TMultiLanguageStringItem &nameBase)

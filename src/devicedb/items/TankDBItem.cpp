@@ -132,9 +132,7 @@ int TankDBItem::WriteStream(MyMemoryStream &stream)
 
 int TankDBItem::ReadStream(MyMemoryStream &stream)
 {
-    ReadStreamVersion(*this, stream, Version, CurrentVersion, CurrentVersion);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, CurrentVersion, NameBase);
     StreamReadFloat(stream, PressureLimit);
     BuildType = TankClosed;
     if (Version >= 1)

@@ -211,9 +211,7 @@ int TubeDBItem::WriteStream(MyMemoryStream &stream)
 
 int TubeDBItem::ReadStream(MyMemoryStream &stream)
 {
-    ReadStreamVersion(*this, stream, Version, CurrentVersion, 2);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 2, NameBase);
     StreamReadFloat(stream, ThermalCond);
     if (Version == 0) {
         qint16 dropped = 0;

@@ -550,9 +550,7 @@ int ValveDBItem::WriteStream(MyMemoryStream &stream)
 
 int ValveDBItem::ReadStream(MyMemoryStream &stream)
 {
-    ReadStreamVersion(*this, stream, Version, CurrentVersion, CurrentVersion);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, CurrentVersion, NameBase);
     qint16 value = 0;
     StreamReadShort(stream, Type_);
     if (Type_ < 0 || Type_ >= ValveTypeCount)
