@@ -207,21 +207,6 @@ void TPanelReport::NextStep(bool advance)
     ItemState = 0;
 }
 
-int TPanelReport::PrintRest(TRect &rect)
-{
-    if (RTF.Position() + 1 < RTF.Size())
-        return PrintRTF(rect, RTF, false);
-    return Done;
-}
-
-void TPanelReport::CopyRest(TClipboardStream &target)
-{
-    const qint64 pos = RTF.Position();
-    if (pos < RTF.Size())
-        target.RtfPart.WriteBytes(RTF.Data().mid(qsizetype(pos), qsizetype(RTF.Size() - pos)));
-    RTF.SetPosition(RTF.Size());
-}
-
 int TPanelReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int row, int rows)
 {
     if (row == 0) {

@@ -465,6 +465,21 @@ int TBReport::PrintRTF(TRect &rect, TMemoryStream &stream, bool split)
     return Done;
 }
 
+int TBReport::PrintRest(TRect &rect)
+{
+    if (RTF.Position() + 1 < RTF.Size())
+        return PrintRTF(rect, RTF, false);
+    return Done;
+}
+
+void TBReport::CopyRest(TClipboardStream &target)
+{
+    const qint64 pos = RTF.Position();
+    if (pos < RTF.Size())
+        target.RtfPart.WriteBytes(RTF.Data().mid(qsizetype(pos), qsizetype(RTF.Size() - pos)));
+    RTF.SetPosition(RTF.Size());
+}
+
 int TBReport::PrintRTFText(TRect &rect, const QString &rtf)
 {
     TPrintfStringStream stream;

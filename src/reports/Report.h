@@ -106,6 +106,10 @@ public:
     int PrintRTFText(TRect &rect, const QString &rtf);
     int MeasureRTF(const TRect &rect, TMemoryStream &stream);
     int MeasureRTFText(const TRect &rect, const QString &rtf);
+    // What is left of RTF from its position: printed (Done when nothing is
+    // left), or copied into the target and passed over.
+    int PrintRest(TRect &rect);
+    void CopyRest(TClipboardStream &target);
     void DrawColumnTitles(TListHeaderFormat &format, TRect &rect);
     void DrawText(const TListHeaderFormatCol &column, const QString &text, const TRect &cell, int indent);
     // The cell of a column in a row starting at cell: x runs across the

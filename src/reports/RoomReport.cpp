@@ -493,21 +493,6 @@ void TRoomReport::NextStep(bool advance)
     ItemState = 0;
 }
 
-int TRoomReport::PrintRest(TRect &rect)
-{
-    if (RTF.Position() + 1 < RTF.Size())
-        return PrintRTF(rect, RTF, false);
-    return Done;
-}
-
-void TRoomReport::CopyRest(TClipboardStream &target)
-{
-    const qint64 pos = RTF.Position();
-    if (pos < RTF.Size())
-        target.RtfPart.WriteBytes(RTF.Data().mid(qsizetype(pos), qsizetype(RTF.Size() - pos)));
-    RTF.SetPosition(RTF.Size());
-}
-
 void TRoomReport::DrawGainLine(TRect &rect, int kind, int row)
 {
     TBPage &page = Page();
