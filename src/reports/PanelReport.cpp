@@ -10,7 +10,6 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 
-#include <QBuffer>
 
 namespace {
 
@@ -36,11 +35,7 @@ QByteArray PngOf(const QByteArray &jpeg)
     QImage image;
     if (!image.loadFromData(jpeg))
         return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return PngBytes(image);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "storage/ProgramOptions.h"
 #include "platform/Registry.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QDate>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -67,6 +69,15 @@ int ScreenDpi()
 TReportHooks &ReportHooks()
 {
     return Program().Slot<TReportHooks>();
+}
+
+QByteArray PngBytes(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 QString ProgramSignatureRTF(const QString &tab)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QObject;
 class QPagedPaintDevice;
 class QPainter;
@@ -46,6 +47,8 @@ struct TReportHooks {
 TReportHooks &ReportHooks();
 // The signature block: the installed one, else the program's line.
 QString ProgramSignatureRTF(const QString &tab);
+// The image encoded as PNG, for the pictures of the RTF output.
+QByteArray PngBytes(const QImage &image);
 
 // The base of every report. A report walks its item references, loads each
 // item from the container and lays its output out page by page from

@@ -21,7 +21,6 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QColor>
 #include <QFont>
@@ -133,15 +132,6 @@ void AddRadiatorSurfaceAndVolume(const Room &room, float &surface, float &volume
         surface += item->GetSubTypeSurface(radiator.Type);
         volume += item->GetSubTypeVolume(radiator.Type);
     }
-}
-
-QByteArray RoomReportPng(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 } // namespace
@@ -661,7 +651,7 @@ void TRoomReport::WriteDetail(TClipboardStream &target)
         break;
     case StepDiagram:
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-        WriteRtfPicture(RoomReportPng(CoolingChart(room, QSize(1800, 1000))), QStringLiteral("RoomDiagram"), target,
+        WriteRtfPicture(PngBytes(CoolingChart(room, QSize(1800, 1000))), QStringLiteral("RoomDiagram"), target,
                         QString());
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
         NextStep(true);
@@ -730,7 +720,7 @@ void TRoomReport::WriteCoverings(TClipboardStream &target)
         CoveringCell = 0;
     if (CoveringCell == 0) {
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-        WriteRtfPicture(RoomReportPng(m_coveringRow), QStringLiteral("CoveringDiagram"), target, QString());
+        WriteRtfPicture(PngBytes(m_coveringRow), QStringLiteral("CoveringDiagram"), target, QString());
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
         m_coveringRow = QImage();
     }
