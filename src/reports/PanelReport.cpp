@@ -232,15 +232,7 @@ int TPanelReport::PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &ro
         DetailStep = titleStep;
         return PageFull;
     }
-    int x = 0;
-    for (int p = 0; p < columns.ColumnCount(); ++p) {
-        const TListHeaderFormatCol *column = columns.GetColumn(p);
-        if (!column || !column->Visible)
-            continue;
-        TRect cell = rect;
-        ColumnRect(columns, *column, cell, x);
-        DrawText(*column, text(*column, row), cell, 0);
-    }
+    DrawRowCells(columns, rect, [&](const TListHeaderFormatCol &column) { return text(column, row); });
     rect.Top += h;
     if (++row >= rows)
         TableDone(row, titleStep);
@@ -341,15 +333,7 @@ void TPanelReport::WriteTableRow(TClipboardStream &target, const TListHeaderForm
                                  int titleStep, const std::function<QString(const TListHeaderFormatCol &, int)> &text)
 {
     if (row < rows) {
-        WriteRTFRowDefinition(columns, target);
-        for (int p = 0; p < columns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = columns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            target.RtfPart.WriteAlignment(column->DataAlignment);
-            target.WriteCell(text(*column, row));
-        }
-        target.EndRow();
+        WriteRTFRowCells(columns, target, [&](const TListHeaderFormatCol &column) { return text(column, row); });
     }
     if (++row >= rows) {
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));

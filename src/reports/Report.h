@@ -118,6 +118,13 @@ public:
     // The cell of a column in a row starting at cell: x runs across the
     // row from 0 over the visible columns.
     void ColumnRect(const TListHeaderFormat &format, const TListHeaderFormatCol &column, TRect &cell, int &x);
+    // One table row of the format's visible columns, each cell's text as
+    // text gives it: drawn at the rect's top (the rect is not moved), or
+    // written as a row of the RTF output.
+    void DrawRowCells(const TListHeaderFormat &format, const TRect &rect,
+                      const std::function<QString(const TListHeaderFormatCol &)> &text);
+    void WriteRTFRowCells(const TListHeaderFormat &format, TClipboardStream &target,
+                          const std::function<QString(const TListHeaderFormatCol &)> &text) const;
     int ColumnTitleHeight(TListHeaderFormat &format, int extraLines);
     // The height of one table row of the format on the current output
     // (sets the format's measures for it).
