@@ -187,11 +187,7 @@ std::optional<PieceListLine> ItemListDBItem::GetUsedMaterial(int n, const QStrin
 
 std::unique_ptr<ItemListDBItem> ItemListDBItem::Find(TDeviceDataModuleForm &store, const QString &name)
 {
-    if (!store.FindItem(ItemType, name))
-        return nullptr;
-    auto item = std::make_unique<ItemListDBItem>(name, QString());
-    item->Load(store);
-    return item;
+    return FindStoredItem<ItemListDBItem>(store, name);
 }
 
 // --- Expansion -----------------------------------------------------------------------

@@ -244,11 +244,7 @@ void OneTubeValveDBItem::CheckValues() const
 
 std::unique_ptr<OneTubeValveDBItem> OneTubeValveDBItem::Find(TDeviceDataModuleForm &store, const QString &name)
 {
-    if (!store.FindItem(ItemType, name))
-        return nullptr;
-    auto item = std::make_unique<OneTubeValveDBItem>(name, QString());
-    item->Load(store);
-    return item;
+    return FindStoredItem<OneTubeValveDBItem>(store, name);
 }
 
 std::unique_ptr<OneTubeValveDBItem> OneTubeValveDBItem::Find(const QString &name)

@@ -13,10 +13,12 @@
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
 #include "core/XmlWriter.h"
+#include "storage/DeviceDBStore.h"
 #include "storage/TreeView.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -203,6 +205,18 @@ bool ReadNameBaseItemXML(DeviceDBItem &item, XmlPullParser &parser, TMultiLangua
         }
     }
     return false;
+}
+
+// The store's item of that name and of the item class's type, loaded; null
+// when the store has none.
+template <class Item>
+std::unique_ptr<Item> FindStoredItem(TDeviceDataModuleForm &store, const QString &name)
+{
+    if (!store.FindItem(Item::ItemType, name))
+        return nullptr;
+    auto item = std::make_unique<Item>(name, QString());
+    item->Load(store);
+    return item;
 }
 
 // The index of the size of that name; -1 when there is none.

@@ -162,11 +162,7 @@ void TankDBItem::AddToDictionary() const
 
 std::unique_ptr<TankDBItem> TankDBItem::Find(TDeviceDataModuleForm &store, const QString &name)
 {
-    if (!store.FindItem(ItemType, name))
-        return nullptr;
-    auto item = std::make_unique<TankDBItem>(name, QString());
-    item->Load(store);
-    return item;
+    return FindStoredItem<TankDBItem>(store, name);
 }
 
 std::unique_ptr<TankDBItem> TankDBItem::Find(const QString &name)
