@@ -10,7 +10,6 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 
-#include <QBuffer>
 
 namespace {
 
@@ -36,11 +35,7 @@ QByteArray PngOf(const QByteArray &jpeg)
     QImage image;
     if (!image.loadFromData(jpeg))
         return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return PngBytes(image);
 }
 
 } // namespace
@@ -207,21 +202,6 @@ void TPanelReport::NextStep(bool advance)
     ItemState = 0;
 }
 
-int TPanelReport::PrintRest(TRect &rect)
-{
-    if (RTF.Position() + 1 < RTF.Size())
-        return PrintRTF(rect, RTF, false);
-    return Done;
-}
-
-void TPanelReport::CopyRest(TClipboardStream &target)
-{
-    const qint64 pos = RTF.Position();
-    if (pos < RTF.Size())
-        target.RtfPart.WriteBytes(RTF.Data().mid(qsizetype(pos), qsizetype(RTF.Size() - pos)));
-    RTF.SetPosition(RTF.Size());
-}
-
 int TPanelReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int row, int rows)
 {
     if (row == 0) {
@@ -252,15 +232,7 @@ int TPanelReport::PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &ro
         DetailStep = titleStep;
         return PageFull;
     }
-    int x = 0;
-    for (int p = 0; p < columns.ColumnCount(); ++p) {
-        const TListHeaderFormatCol *column = columns.GetColumn(p);
-        if (!column || !column->Visible)
-            continue;
-        TRect cell = rect;
-        ColumnRect(columns, *column, cell, x);
-        DrawText(*column, text(*column, row), cell, 0);
-    }
+    DrawRowCells(columns, rect, [&](const TListHeaderFormatCol &column) { return text(column, row); });
     rect.Top += h;
     if (++row >= rows)
         TableDone(row, titleStep);
@@ -361,15 +333,7 @@ void TPanelReport::WriteTableRow(TClipboardStream &target, const TListHeaderForm
                                  int titleStep, const std::function<QString(const TListHeaderFormatCol &, int)> &text)
 {
     if (row < rows) {
-        WriteRTFRowDefinition(columns, target);
-        for (int p = 0; p < columns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = columns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            target.RtfPart.WriteAlignment(column->DataAlignment);
-            target.WriteCell(text(*column, row));
-        }
-        target.EndRow();
+        WriteRTFRowCells(columns, target, [&](const TListHeaderFormatCol &column) { return text(column, row); });
     }
     if (++row >= rows) {
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));

@@ -36,8 +36,6 @@ public:
 private:
     void StartDetail(bool printer);
     bool Layered() const;
-    int PrintRest(TRect &rect);
-    void CopyRest(TClipboardStream &target);
     int PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int row, int rows);
     int PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &row, int rows, int titleStep,
                       const std::function<QString(const TListHeaderFormatCol &, int)> &text);

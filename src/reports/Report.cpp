@@ -18,6 +18,8 @@
 #include "storage/ProgramOptions.h"
 #include "platform/Registry.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QDate>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -67,6 +69,15 @@ int ScreenDpi()
 TReportHooks &ReportHooks()
 {
     return Program().Slot<TReportHooks>();
+}
+
+QByteArray PngBytes(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 QString ProgramSignatureRTF(const QString &tab)
@@ -465,6 +476,21 @@ int TBReport::PrintRTF(TRect &rect, TMemoryStream &stream, bool split)
     return Done;
 }
 
+int TBReport::PrintRest(TRect &rect)
+{
+    if (RTF.Position() + 1 < RTF.Size())
+        return PrintRTF(rect, RTF, false);
+    return Done;
+}
+
+void TBReport::CopyRest(TClipboardStream &target)
+{
+    const qint64 pos = RTF.Position();
+    if (pos < RTF.Size())
+        target.RtfPart.WriteBytes(RTF.Data().mid(qsizetype(pos), qsizetype(RTF.Size() - pos)));
+    RTF.SetPosition(RTF.Size());
+}
+
 int TBReport::PrintRTFText(TRect &rect, const QString &rtf)
 {
     TPrintfStringStream stream;
@@ -727,6 +753,34 @@ void TBReport::DrawText(const TListHeaderFormatCol &column, const QString &text,
     DrawCellScaled(column, target, size, shown, cell.ToQRect(), qint16(indent));
 }
 
+void TBReport::DrawRowCells(const TListHeaderFormat &format, const TRect &rect,
+                            const std::function<QString(const TListHeaderFormatCol &)> &text)
+{
+    int x = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        TRect cell = rect;
+        ColumnRect(format, *column, cell, x);
+        DrawText(*column, text(*column), cell, 0);
+    }
+}
+
+void TBReport::WriteRTFRowCells(const TListHeaderFormat &format, TClipboardStream &target,
+                                const std::function<QString(const TListHeaderFormatCol &)> &text) const
+{
+    WriteRTFRowDefinition(format, target);
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        target.RtfPart.WriteAlignment(column->DataAlignment);
+        target.WriteCell(text(*column));
+    }
+    target.EndRow();
+}
+
 void TBReport::WriteRTFRowDefinition(const TListHeaderFormat &format, TClipboardStream &target) const
 {
     QString row = QStringLiteral("\\trowd\\trgaph71\\trleft-71");
@@ -880,17 +934,11 @@ int TBReport::PrintSection(int kind, TRect &rect)
         const int h = RowHeight(Columns);
         if (rect.Height() < h && !OnFreshPage())
             return PageFull;
-        int x = 0;
-        for (int p = 0; p < Columns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = Columns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            TRect cell = rect;
-            ColumnRect(Columns, *column, cell, x);
+        DrawRowCells(Columns, rect, [this](const TListHeaderFormatCol &column) {
             QString text;
-            GetColumnText(*column, text);
-            DrawText(*column, text, cell, 0);
-        }
+            GetColumnText(column, text);
+            return text;
+        });
         rect.Top += h;
         ItemState = 0;
         return Done;
@@ -951,17 +999,11 @@ int TBReport::WriteRTFSection(int kind, TClipboardStream &target)
             WriteRTFTableHeader(Columns, target);
         return Done;
     case Item: {
-        WriteRTFRowDefinition(Columns, target);
-        for (int p = 0; p < Columns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = Columns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            target.RtfPart.WriteAlignment(column->DataAlignment);
+        WriteRTFRowCells(Columns, target, [this](const TListHeaderFormatCol &column) {
             QString text;
-            GetColumnText(*column, text);
-            target.WriteCell(StripColorPrefix(text));
-        }
-        target.EndRow();
+            GetColumnText(column, text);
+            return StripColorPrefix(text);
+        });
         ItemState = 0;
         return Done;
     }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QObject;
 class QPagedPaintDevice;
 class QPainter;
@@ -46,6 +47,8 @@ struct TReportHooks {
 TReportHooks &ReportHooks();
 // The signature block: the installed one, else the program's line.
 QString ProgramSignatureRTF(const QString &tab);
+// The image encoded as PNG, for the pictures of the RTF output.
+QByteArray PngBytes(const QImage &image);
 
 // The base of every report. A report walks its item references, loads each
 // item from the container and lays its output out page by page from
@@ -106,11 +109,22 @@ public:
     int PrintRTFText(TRect &rect, const QString &rtf);
     int MeasureRTF(const TRect &rect, TMemoryStream &stream);
     int MeasureRTFText(const TRect &rect, const QString &rtf);
+    // What is left of RTF from its position: printed (Done when nothing is
+    // left), or copied into the target and passed over.
+    int PrintRest(TRect &rect);
+    void CopyRest(TClipboardStream &target);
     void DrawColumnTitles(TListHeaderFormat &format, TRect &rect);
     void DrawText(const TListHeaderFormatCol &column, const QString &text, const TRect &cell, int indent);
     // The cell of a column in a row starting at cell: x runs across the
     // row from 0 over the visible columns.
     void ColumnRect(const TListHeaderFormat &format, const TListHeaderFormatCol &column, TRect &cell, int &x);
+    // One table row of the format's visible columns, each cell's text as
+    // text gives it: drawn at the rect's top (the rect is not moved), or
+    // written as a row of the RTF output.
+    void DrawRowCells(const TListHeaderFormat &format, const TRect &rect,
+                      const std::function<QString(const TListHeaderFormatCol &)> &text);
+    void WriteRTFRowCells(const TListHeaderFormat &format, TClipboardStream &target,
+                          const std::function<QString(const TListHeaderFormatCol &)> &text) const;
     int ColumnTitleHeight(TListHeaderFormat &format, int extraLines);
     // The height of one table row of the format on the current output
     // (sets the format's measures for it).

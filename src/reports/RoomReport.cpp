@@ -21,7 +21,6 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QColor>
 #include <QFont>
@@ -133,15 +132,6 @@ void AddRadiatorSurfaceAndVolume(const Room &room, float &surface, float &volume
         surface += item->GetSubTypeSurface(radiator.Type);
         volume += item->GetSubTypeVolume(radiator.Type);
     }
-}
-
-QByteArray RoomReportPng(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 } // namespace
@@ -493,21 +483,6 @@ void TRoomReport::NextStep(bool advance)
     ItemState = 0;
 }
 
-int TRoomReport::PrintRest(TRect &rect)
-{
-    if (RTF.Position() + 1 < RTF.Size())
-        return PrintRTF(rect, RTF, false);
-    return Done;
-}
-
-void TRoomReport::CopyRest(TClipboardStream &target)
-{
-    const qint64 pos = RTF.Position();
-    if (pos < RTF.Size())
-        target.RtfPart.WriteBytes(RTF.Data().mid(qsizetype(pos), qsizetype(RTF.Size() - pos)));
-    RTF.SetPosition(RTF.Size());
-}
-
 void TRoomReport::DrawGainLine(TRect &rect, int kind, int row)
 {
     TBPage &page = Page();
@@ -570,15 +545,9 @@ int TRoomReport::PrintDetail(TRect &rect)
         }
         Boundary &boundary = room.Boundaries[size_t(BoundaryRow)];
         boundary.ShownHour = PeakHour;
-        int x = 0;
-        for (int p = 0; p < BoundaryColumns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = BoundaryColumns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            TRect cell = rect;
-            ColumnRect(BoundaryColumns, *column, cell, x);
-            DrawText(*column, StripColorPrefix(boundary.GetColumnText(*column)), cell, 0);
-        }
+        DrawRowCells(BoundaryColumns, rect, [&](const TListHeaderFormatCol &column) {
+            return StripColorPrefix(boundary.GetColumnText(column));
+        });
         rect.Top += h;
         if (++BoundaryRow >= int(room.Boundaries.size()))
             NextStep(true);
@@ -640,15 +609,9 @@ void TRoomReport::WriteDetail(TClipboardStream &target)
     case StepBoundaryRows: {
         Boundary &boundary = room.Boundaries[size_t(BoundaryRow)];
         boundary.ShownHour = PeakHour;
-        WriteRTFRowDefinition(BoundaryColumns, target);
-        for (int p = 0; p < BoundaryColumns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = BoundaryColumns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            target.RtfPart.WriteAlignment(column->DataAlignment);
-            target.WriteCell(StripColorPrefix(boundary.GetColumnText(*column)));
-        }
-        target.EndRow();
+        WriteRTFRowCells(BoundaryColumns, target, [&](const TListHeaderFormatCol &column) {
+            return StripColorPrefix(boundary.GetColumnText(column));
+        });
         if (++BoundaryRow >= int(room.Boundaries.size())) {
             target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
             NextStep(true);
@@ -676,7 +639,7 @@ void TRoomReport::WriteDetail(TClipboardStream &target)
         break;
     case StepDiagram:
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-        WriteRtfPicture(RoomReportPng(CoolingChart(room, QSize(1800, 1000))), QStringLiteral("RoomDiagram"), target,
+        WriteRtfPicture(PngBytes(CoolingChart(room, QSize(1800, 1000))), QStringLiteral("RoomDiagram"), target,
                         QString());
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
         NextStep(true);
@@ -745,7 +708,7 @@ void TRoomReport::WriteCoverings(TClipboardStream &target)
         CoveringCell = 0;
     if (CoveringCell == 0) {
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-        WriteRtfPicture(RoomReportPng(m_coveringRow), QStringLiteral("CoveringDiagram"), target, QString());
+        WriteRtfPicture(PngBytes(m_coveringRow), QStringLiteral("CoveringDiagram"), target, QString());
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
         m_coveringRow = QImage();
     }
@@ -927,15 +890,8 @@ int TRoomReport::PrintEmitters(TRect &rect)
     while (EmitterRow < EmitterCount) {
         if (rect.Height() < h && !OnFreshPage())
             return PageFull;
-        int x = 0;
-        for (int p = 0; p < columns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = columns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            TRect cell = rect;
-            ColumnRect(columns, *column, cell, x);
-            DrawText(*column, EmitterText(*column, EmitterRow), cell, 0);
-        }
+        DrawRowCells(columns, rect,
+                     [this](const TListHeaderFormatCol &column) { return EmitterText(column, EmitterRow); });
         rect.Top += h;
         ++EmitterRow;
     }
@@ -947,15 +903,8 @@ void TRoomReport::WriteEmitters(TClipboardStream &target)
 {
     TListHeaderFormat &columns = EmitterColumns();
     for (EmitterRow = 0; EmitterRow < EmitterCount; ++EmitterRow) {
-        WriteRTFRowDefinition(columns, target);
-        for (int p = 0; p < columns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = columns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            target.RtfPart.WriteAlignment(column->DataAlignment);
-            target.WriteCell(EmitterText(*column, EmitterRow));
-        }
-        target.EndRow();
+        WriteRTFRowCells(columns, target,
+                         [this](const TListHeaderFormatCol &column) { return EmitterText(column, EmitterRow); });
     }
     ItemState = 0;
 }
@@ -994,15 +943,9 @@ int TRoomReport::PrintReportEnd(TRect &rect)
         const int h = RowHeight(AiringColumns);
         if (rect.Height() < h && !OnFreshPage())
             return PageFull;
-        int x = 0;
-        for (int p = 0; p < AiringColumns.ColumnCount(); ++p) {
-            const TListHeaderFormatCol *column = AiringColumns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            TRect cell = rect;
-            ColumnRect(AiringColumns, *column, cell, x);
-            DrawText(*column, AiringColumnText(AiringSystems[size_t(AiringRow)], *column), cell, 0);
-        }
+        DrawRowCells(AiringColumns, rect, [this](const TListHeaderFormatCol &column) {
+            return AiringColumnText(AiringSystems[size_t(AiringRow)], column);
+        });
         rect.Top += h;
         return ++AiringRow < int(AiringSystems.size()) ? Done : NothingMore;
     }
@@ -1026,15 +969,8 @@ int TRoomReport::WriteReportEnd(TClipboardStream &target)
     const int mode = Mode();
     if (mode == 4) {
         for (const TAiringSystemItem &item : AiringSystems) {
-            WriteRTFRowDefinition(AiringColumns, target);
-            for (int p = 0; p < AiringColumns.ColumnCount(); ++p) {
-                const TListHeaderFormatCol *column = AiringColumns.GetColumn(p);
-                if (!column || !column->Visible)
-                    continue;
-                target.RtfPart.WriteAlignment(column->DataAlignment);
-                target.WriteCell(AiringColumnText(item, *column));
-            }
-            target.EndRow();
+            WriteRTFRowCells(AiringColumns, target,
+                             [&](const TListHeaderFormatCol &column) { return AiringColumnText(item, column); });
         }
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
     } else if (mode == 2) {

@@ -92,8 +92,6 @@ private:
     bool GainWorking(int kind, int row, int hour) const;
     int PrintDetail(TRect &rect);
     void WriteDetail(TClipboardStream &target);
-    int PrintRest(TRect &rect);
-    void CopyRest(TClipboardStream &target);
     int PrintCoverings(TRect &rect);
     void WriteCoverings(TClipboardStream &target);
     void DrawGainLine(TRect &rect, int kind, int row);

@@ -40,6 +40,14 @@ inline QString Float(float value, int precision)
 {
     return XmlFloatText(value, ffGeneral, precision, 1);
 }
+// Scans the parts inside the element the scanner stands on, up to its end
+// tag, handing each to readPart.
+template <class ReadPart>
+void ReadChildren(XmlPullParser &p, const QString &name, ReadPart readPart)
+{
+    while (p.Scan() && !IsEnd(p, name))
+        readPart();
+}
 // An element with its value on a line of its own.
 inline void Element(TXMLWriter &w, int indent, const QString &name, const QString &value, bool quoted = false)
 {

@@ -78,38 +78,28 @@ void DiffPressControllerDBItem::ReadText(TParserStream &parser, qint16 version)
     ReadParserText(parser, HomePage);
     ReadParserText(parser, NameBase);
     parser >> PressureMin >> PressureMax;
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        DiffPressControllerSubType s;
+    ReadParserList(parser, Sizes, [&](DiffPressControllerSubType &s) {
         ReadParserText(parser, s.SizeName);
         parser >> s.DN >> s.kvMin >> s.kvMax >> s.kvLimitMin >> s.kvLimitMax >> s.kvOptimal;
         for (float &c : s.PolinomValue)
             parser >> c;
         parser >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool DiffPressControllerDBItem::ReadXML(XmlPullParser &parser)
 {
     parser.Normalize = true;
-    const QString element = parser.CurName();
     Version = CurrentVersion;
     if (IsFilteredOut(parser.Attribute(QStringLiteral("PrgFilter"))))
         return false;
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            ReadXMLHeader(parser);
-        } else if (IsStart(parser, "DiffPressControllerSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, false, [&] {
+        if (IsStart(parser, "DiffPressControllerSubType")) {
             DiffPressControllerSubType s;
             int coefficients = 0;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("DiffPressControllerSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsContent(parser, "DN"))
+            ReadXMLSizeParts(parser, QStringLiteral("DiffPressControllerSubType"), s, [&] {
+                if (IsContent(parser, "DN"))
                     s.DN = Short(parser);
                 else if (IsContent(parser, "kvMin"))
                     s.kvMin = Number(parser);
@@ -127,41 +117,22 @@ bool DiffPressControllerDBItem::ReadXML(XmlPullParser &parser)
                     s.PolinomValue[size_t(coefficients++)] = Number(parser);
                 } else if (IsContent(parser, "EstimateCode"))
                     s.EstimateCode = Text(parser);
-            }
+            });
             if (coefficients < 6)
                 RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+6"), {s.GetSizeName()});
-            if (s.GetSizeName().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+12"));
-            Sizes.push_back(s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
-        } else if (IsContent(parser, "PressureMin")) {
-            PressureMin = Number(parser);
-        } else if (IsContent(parser, "PressureMax")) {
-            PressureMax = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            if (NameBase.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {Name(), ItemPath.GetText()});
-            return true;
+            AddNamedXMLSize(Sizes, s);
+        } else {
+            ReadXMLPressureRange(parser, PressureMin, PressureMax);
         }
-    }
-    return false;
+    });
 }
 
 void DiffPressControllerDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; nyomáskülönbség-szabályzó adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
-    WriteCatalogueFloat(stream, PressureMin);
-    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legkisebb nyomás\r\n"));
-    WriteCatalogueFloat(stream, PressureMax);
-    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legnagyobb nyomás\r\n"));
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
+    WriteCataloguePressureRange(stream, PressureMin, PressureMax);
+    WriteCatalogueSizeCount(stream, Sizes.size());
     for (const DiffPressControllerSubType &s : Sizes) {
         WriteTabTextField(stream, s.SizeName);
         WriteCatalogueShort(stream, s.DN);
@@ -185,10 +156,7 @@ void DiffPressControllerDBItem::WriteText(TPrintfStringStream &stream)
 
 void DiffPressControllerDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, QString(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this);
     Element(writer, 2, QStringLiteral("NameBase"), NameBase.GetText(), true);
     Element(writer, 2, QStringLiteral("PressureMin"), Float(PressureMin, 6));
     Element(writer, 2, QStringLiteral("PressureMax"), Float(PressureMax, 6));
@@ -209,16 +177,13 @@ void DiffPressControllerDBItem::WriteXML(TXMLWriter &writer)
         writer.NewLine(2);
         writer.WriteEndTag(QStringLiteral("DiffPressControllerSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int DiffPressControllerDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     StreamWriteFloat(stream, PressureMin);
     StreamWriteFloat(stream, PressureMax);
     WriteStreamList(stream, Sizes, [&](const DiffPressControllerSubType &s) {
@@ -238,13 +203,7 @@ int DiffPressControllerDBItem::WriteStream(MyMemoryStream &stream)
 
 int DiffPressControllerDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version == 0)
-        stream.SetOldFormat(true);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 1, NameBase);
     StreamReadFloat(stream, PressureMin);
     StreamReadFloat(stream, PressureMax);
     ReadStreamList(stream, Sizes, [&](DiffPressControllerSubType &s) {

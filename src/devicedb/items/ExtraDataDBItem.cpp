@@ -1,5 +1,7 @@
 #include "ExtraDataDBItem.h"
 
+#include "SizeLists.h"
+
 #include "devicedb/core/CatalogueXml.h"
 
 #include "core/Codecs.h"
@@ -43,10 +45,7 @@ bool ExtraDataDBItem::ReadXML(XmlPullParser &parser)
 
 void ExtraDataDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, QString(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this);
     writer.NewLine(2);
     writer.WriteElement(QStringLiteral("Type"), QString(), DataType, true);
     writer.WriteElement(QStringLiteral("Data"), XmlAttributeText(QStringLiteral("Type"), QStringLiteral("base64")).trimmed(),
@@ -56,8 +55,7 @@ void ExtraDataDBItem::WriteXML(TXMLWriter &writer)
     Base64Encode(source, text, true);
     writer.WriteRaw(QString::fromLatin1(text.Data()));
     writer.WriteEndTag(QStringLiteral("Data"));
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int ExtraDataDBItem::WriteStream(MyMemoryStream &stream)
@@ -72,11 +70,7 @@ int ExtraDataDBItem::WriteStream(MyMemoryStream &stream)
 
 int ExtraDataDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < 1)
-        stream.SetOldFormat(true);
+    ReadStreamVersion(*this, stream, Version, CurrentVersion, 1);
     stream.ReadString(DataType);
     qint32 size = 0;
     StreamReadInt(stream, size);

@@ -430,14 +430,11 @@ void FloorHeatDBItem::WriteText(TPrintfStringStream &stream)
 
 void FloorHeatDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
     QString attributes;
     for (int bit = 0; bit < 5; ++bit)
         attributes += XmlAttributeText(QString::fromLatin1(kFloorHeatFlagNames[bit]),
                                        (Flags & (1u << bit)) ? QStringLiteral("Yes") : QStringLiteral("No"));
-    writer.NewLine(0);
-    writer.WriteElement(element, attributes.trimmed(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this, attributes.trimmed());
     writer.NewLine(2);
     FloorHeatInline(writer, QStringLiteral("TubeDMin"), QString::number(TubeDMin));
     FloorHeatInline(writer, QStringLiteral("TubeDMax"), QString::number(TubeDMax));
@@ -518,8 +515,7 @@ void FloorHeatDBItem::WriteXML(TXMLWriter &writer)
         }
         writer.WriteEndTag(QStringLiteral("Surface"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 bool FloorHeatDBItem::ReadXML(XmlPullParser &parser)

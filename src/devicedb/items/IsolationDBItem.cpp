@@ -25,15 +25,10 @@ void IsolationDBItem::ReadText(TParserStream &parser, qint16 version)
     ReadParserText(parser, HomePage);
     ReadParserText(parser, NameBase);
     parser >> ThermalCond;
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        IsolationSubType s;
+    ReadParserList(parser, Sizes, [&](IsolationSubType &s) {
         ReadParserText(parser, s.SizeName);
         parser >> s.d2max >> s.Thickness >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool IsolationDBItem::ReadXML(XmlPullParser &parser)
@@ -45,50 +40,31 @@ bool IsolationDBItem::ReadXML(XmlPullParser &parser)
     // refuses it.
     ThermalCond = 0;
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            if (!ReadXMLHeader(parser))
-                return false;
-        } else if (IsStart(parser, "IsolationSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, true, [&] {
+        if (IsStart(parser, "IsolationSubType")) {
             IsolationSubType s;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("IsolationSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsContent(parser, "d2max"))
+            ReadXMLSizeParts(parser, QStringLiteral("IsolationSubType"), s, [&] {
+                if (IsContent(parser, "d2max"))
                     s.d2max = Number(parser);
                 else if (IsContent(parser, "Thickness"))
                     s.Thickness = Number(parser);
                 else if (IsContent(parser, "EstimateCode"))
                     s.EstimateCode = Text(parser);
-            }
-            if (s.GetSizeName().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+12"));
-            Sizes.push_back(s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
+            });
+            AddNamedXMLSize(Sizes, s);
         } else if (IsContent(parser, "ThermalCond")) {
             ThermalCond = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            if (NameBase.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {Name(), ItemPath.GetText()});
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void IsolationDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; szigetelés adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
     WriteCatalogueFloat(stream, ThermalCond);
     WriteCatalogueText(stream, QStringLiteral(" ; hővezetési tényező\r\n"));
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueSizeCount(stream, Sizes.size());
     WriteCatalogueText(stream, QStringLiteral("; Méret\tdkmax\tv\tköltségvetés azonosító\r\n;\t[mm]\t[mm]\r\n"));
     for (const IsolationSubType &s : Sizes) {
         WriteTabTextField(stream, s.SizeName);
@@ -102,10 +78,7 @@ void IsolationDBItem::WriteText(TPrintfStringStream &stream)
 
 void IsolationDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, QString(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this);
     writer.NewLine(2);
     writer.WriteElement(QStringLiteral("NameBase"), QString(), NameBase.GetText(), true, true);
     writer.WriteElement(QStringLiteral("ThermalCond"), QString(), Float(ThermalCond, 5), true);
@@ -121,16 +94,13 @@ void IsolationDBItem::WriteXML(TXMLWriter &writer)
         writer.WriteElement(QStringLiteral("EstimateCode"), QString(), s.EstimateCode, true);
         writer.WriteEndTag(QStringLiteral("IsolationSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int IsolationDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     StreamWriteFloat(stream, ThermalCond);
     WriteStreamList(stream, Sizes, [&](const IsolationSubType &s) {
         stream.WriteMultiLanguageText(s.SizeName);
@@ -143,13 +113,7 @@ int IsolationDBItem::WriteStream(MyMemoryStream &stream)
 
 int IsolationDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version == 0)
-        stream.SetOldFormat(true);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 1, NameBase);
     StreamReadFloat(stream, ThermalCond);
     ReadStreamList(stream, Sizes, [&](IsolationSubType &s) {
         ReadStreamText(stream, s.SizeName);

@@ -119,10 +119,7 @@ void ItemListDBItem::WriteText(TPrintfStringStream &stream)
 
 void ItemListDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, QString(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this);
     for (const ItemListSubItem &e : Entries) {
         writer.NewLine(2);
         writer.WriteElement(QStringLiteral("ListItem"), XmlAttributeText(QStringLiteral("Type"), e.TypeKeyword()).trimmed(),
@@ -136,8 +133,7 @@ void ItemListDBItem::WriteXML(TXMLWriter &writer)
         writer.WriteElement(QStringLiteral("EstimateCode"), QString(), e.EstimateCode, true);
         writer.WriteEndTag(QStringLiteral("ListItem"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int ItemListDBItem::WriteStream(MyMemoryStream &stream)
@@ -156,11 +152,7 @@ int ItemListDBItem::WriteStream(MyMemoryStream &stream)
 
 int ItemListDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < 1)
-        stream.SetOldFormat(true);
+    ReadStreamVersion(*this, stream, Version, CurrentVersion, 1);
     ReadStreamList(stream, Entries, [&](ItemListSubItem &e) {
         ReadStreamText(stream, e.Name);
         StreamReadShort(stream, e.Type);
@@ -195,11 +187,7 @@ std::optional<PieceListLine> ItemListDBItem::GetUsedMaterial(int n, const QStrin
 
 std::unique_ptr<ItemListDBItem> ItemListDBItem::Find(TDeviceDataModuleForm &store, const QString &name)
 {
-    if (!store.FindItem(ItemType, name))
-        return nullptr;
-    auto item = std::make_unique<ItemListDBItem>(name, QString());
-    item->Load(store);
-    return item;
+    return FindStoredItem<ItemListDBItem>(store, name);
 }
 
 // --- Expansion -----------------------------------------------------------------------

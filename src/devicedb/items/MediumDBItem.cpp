@@ -141,10 +141,7 @@ void MediumDBItem::WriteText(TPrintfStringStream &stream)
 
 void MediumDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, QString(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this);
     Element(writer, 2, QStringLiteral("TempMin"), Float(TempMin, 5));
     Element(writer, 2, QStringLiteral("TempMax"), Float(TempMax, 5));
     for (const MediumFunction &f : Characteristics) {
@@ -170,8 +167,7 @@ void MediumDBItem::WriteXML(TXMLWriter &writer)
         writer.NewLine(2);
         writer.WriteEndTag(QStringLiteral("Characteristic"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int MediumDBItem::WriteStream(MyMemoryStream &stream)
@@ -202,11 +198,7 @@ int MediumDBItem::WriteStream(MyMemoryStream &stream)
 
 int MediumDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version == 0)
-        stream.SetOldFormat(true);
+    ReadStreamVersion(*this, stream, Version, CurrentVersion, 1);
     StreamReadFloat(stream, TempMin);
     StreamReadFloat(stream, TempMax);
     ReadStreamList(stream, Characteristics, [&](MediumFunction &f) {

@@ -88,23 +88,15 @@ void OneTubeValveDBItem::ReadText(TParserStream &parser, qint16 version)
         TextVersionError(parser);
     ReadParserText(parser, HomePage);
     ReadParserText(parser, NameBase);
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        OneTubeValveSubType s;
-        qint16 positions = 0;
+    ReadParserList(parser, Sizes, [&](OneTubeValveSubType &s) {
         ReadParserText(parser, s.SizeName);
-        parser >> s.DN >> positions;
-        for (int k = 0; k < positions; ++k) {
-            OneTubeValvePosition p;
+        parser >> s.DN;
+        ReadParserList(parser, s.Positions, [&](OneTubeValvePosition &p) {
             ReadParserText(parser, p.PositionString);
             parser >> p.StreamValue >> p.kvValue;
-            s.Positions.push_back(p);
-        }
+        });
         parser >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool OneTubeValveDBItem::ReadXML(XmlPullParser &parser)
@@ -113,57 +105,38 @@ bool OneTubeValveDBItem::ReadXML(XmlPullParser &parser)
     Version = CurrentVersion;
     if (IsFilteredOut(parser.Attribute(QStringLiteral("PrgFilter"))))
         return false;
-    const QString element = parser.CurName();
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            ReadXMLHeader(parser);
-        } else if (IsStart(parser, "OneTubeValveSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, false, [&] {
+        if (IsStart(parser, "OneTubeValveSubType")) {
             OneTubeValveSubType s;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("OneTubeValveSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsContent(parser, "DN"))
+            ReadXMLSizeParts(parser, QStringLiteral("OneTubeValveSubType"), s, [&] {
+                if (IsContent(parser, "DN"))
                     s.DN = Short(parser);
                 else if (IsContent(parser, "EstimateCode"))
                     s.EstimateCode = Text(parser);
                 else if (IsStart(parser, "OneTubeValvePosition")) {
                     OneTubeValvePosition p;
-                    while (parser.Scan() && !IsEnd(parser, QStringLiteral("OneTubeValvePosition"))) {
+                    ReadChildren(parser, QStringLiteral("OneTubeValvePosition"), [&] {
                         if (IsStart(parser, "PositionString"))
                             ReadCatalogueXmlText(parser, p.PositionString);
                         else if (IsContent(parser, "StreamValue"))
                             p.StreamValue = Number(parser);
                         else if (IsContent(parser, "kvValue"))
                             p.kvValue = Number(parser);
-                    }
+                    });
                     s.Positions.push_back(p);
                 }
-            }
-            if (s.SizeName.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+12"));
-            Sizes.push_back(s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
-        } else if (IsEnd(parser, element)) {
-            if (NameBase.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {Name(), ItemPath.GetText()});
-            return true;
+            });
+            AddNamedXMLSize(Sizes, s);
         }
-    }
-    return false;
+    });
 }
 
 void OneTubeValveDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; egycsöves szeleptest adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
+    WriteCatalogueSizeCount(stream, Sizes.size());
     for (const OneTubeValveSubType &s : Sizes) {
         WriteCatalogueText(stream, QStringLiteral("; Méret\tdn\tN\r\n"));
         WriteTabTextField(stream, s.SizeName);
@@ -184,10 +157,7 @@ void OneTubeValveDBItem::WriteText(TPrintfStringStream &stream)
 
 void OneTubeValveDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, QString(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this);
     Element(writer, 2, QStringLiteral("NameBase"), NameBase.GetText(), true);
     for (const OneTubeValveSubType &s : Sizes) {
         writer.NewLine(2);
@@ -209,16 +179,13 @@ void OneTubeValveDBItem::WriteXML(TXMLWriter &writer)
         }
         writer.WriteEndTag(QStringLiteral("OneTubeValveSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int OneTubeValveDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     WriteStreamList(stream, Sizes, [&](const OneTubeValveSubType &s) {
         stream.WriteMultiLanguageText(s.SizeName);
         StreamWriteShort(stream, s.DN);
@@ -234,13 +201,7 @@ int OneTubeValveDBItem::WriteStream(MyMemoryStream &stream)
 
 int OneTubeValveDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < 1)
-        stream.SetOldFormat(true);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 1, NameBase);
     ReadStreamList(stream, Sizes, [&](OneTubeValveSubType &s) {
         ReadStreamText(stream, s.SizeName);
         StreamReadShort(stream, s.DN);
@@ -283,11 +244,7 @@ void OneTubeValveDBItem::CheckValues() const
 
 std::unique_ptr<OneTubeValveDBItem> OneTubeValveDBItem::Find(TDeviceDataModuleForm &store, const QString &name)
 {
-    if (!store.FindItem(ItemType, name))
-        return nullptr;
-    auto item = std::make_unique<OneTubeValveDBItem>(name, QString());
-    item->Load(store);
-    return item;
+    return FindStoredItem<OneTubeValveDBItem>(store, name);
 }
 
 std::unique_ptr<OneTubeValveDBItem> OneTubeValveDBItem::Find(const QString &name)

@@ -47,15 +47,10 @@ void OverflowValveDBItem::ReadText(TParserStream &parser, qint16 version)
     ReadParserText(parser, HomePage);
     ReadParserText(parser, NameBase);
     parser >> PressureMin >> PressureMax;
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        OverflowValveSubType s;
+    ReadParserList(parser, Sizes, [&](OverflowValveSubType &s) {
         ReadParserText(parser, s.SizeName);
         parser >> s.DN >> s.PressureLineSteep >> s.LimitLineSteep >> s.LimitLineIntersection >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool OverflowValveDBItem::ReadXML(XmlPullParser &parser)
@@ -64,17 +59,12 @@ bool OverflowValveDBItem::ReadXML(XmlPullParser &parser)
     Version = CurrentVersion;
     if (IsFilteredOut(parser.Attribute(QStringLiteral("PrgFilter"))))
         return false;
-    const QString element = parser.CurName();
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            ReadXMLHeader(parser);
-        } else if (IsStart(parser, "OverflowValveSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, false, [&] {
+        if (IsStart(parser, "OverflowValveSubType")) {
             OverflowValveSubType s;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("OverflowValveSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsContent(parser, "DN"))
+            ReadXMLSizeParts(parser, QStringLiteral("OverflowValveSubType"), s, [&] {
+                if (IsContent(parser, "DN"))
                     s.DN = Short(parser);
                 else if (IsContent(parser, "PressureLineSteep"))
                     s.PressureLineSteep = Number(parser);
@@ -84,39 +74,20 @@ bool OverflowValveDBItem::ReadXML(XmlPullParser &parser)
                     s.LimitLineIntersection = Number(parser);
                 else if (IsContent(parser, "EstimateCode"))
                     s.EstimateCode = Text(parser);
-            }
-            if (s.SizeName.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+12"));
-            Sizes.push_back(s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
-        } else if (IsContent(parser, "PressureMin")) {
-            PressureMin = Number(parser);
-        } else if (IsContent(parser, "PressureMax")) {
-            PressureMax = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            if (NameBase.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {Name(), ItemPath.GetText()});
-            return true;
+            });
+            AddNamedXMLSize(Sizes, s);
+        } else {
+            ReadXMLPressureRange(parser, PressureMin, PressureMax);
         }
-    }
-    return false;
+    });
 }
 
 void OverflowValveDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; túláramszelep adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
-    WriteCatalogueFloat(stream, PressureMin);
-    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legkisebb nyomás\r\n"));
-    WriteCatalogueFloat(stream, PressureMax);
-    WriteCatalogueText(stream, QStringLiteral(" ; beállítható legnagyobb nyomás\r\n"));
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
+    WriteCataloguePressureRange(stream, PressureMin, PressureMax);
+    WriteCatalogueSizeCount(stream, Sizes.size());
     for (const OverflowValveSubType &s : Sizes) {
         WriteTabTextField(stream, s.SizeName);
         WriteCatalogueShort(stream, s.DN);
@@ -134,10 +105,7 @@ void OverflowValveDBItem::WriteText(TPrintfStringStream &stream)
 
 void OverflowValveDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, QString(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this);
     Element(writer, 2, QStringLiteral("NameBase"), NameBase.GetText(), true);
     writer.WriteElement(QStringLiteral("PressureMin"), QString(), Float(PressureMin, 6), true);
     writer.WriteElement(QStringLiteral("PressureMax"), QString(), Float(PressureMax, 6), true);
@@ -158,16 +126,13 @@ void OverflowValveDBItem::WriteXML(TXMLWriter &writer)
         writer.WriteElement(QStringLiteral("EstimateCode"), QString(), s.EstimateCode, true);
         writer.WriteEndTag(QStringLiteral("OverflowValveSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int OverflowValveDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     StreamWriteFloat(stream, PressureMin);
     StreamWriteFloat(stream, PressureMax);
     WriteStreamList(stream, Sizes, [&](const OverflowValveSubType &s) {
@@ -183,13 +148,7 @@ int OverflowValveDBItem::WriteStream(MyMemoryStream &stream)
 
 int OverflowValveDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < 1)
-        stream.SetOldFormat(true);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 1, NameBase);
     StreamReadFloat(stream, PressureMin);
     StreamReadFloat(stream, PressureMax);
     ReadStreamList(stream, Sizes, [&](OverflowValveSubType &s) {

@@ -175,11 +175,7 @@ void PointResistDBItem::ReadText(TParserStream &parser, qint16 version)
     for (int i = 0; i < PointResistZetaCount(ElementType); ++i)
         parser >> Zeta[size_t(i)];
     parser >> Listing;
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        PointResistSubType s;
+    ReadParserList(parser, Sizes, [&](PointResistSubType &s) {
         ReadParserText(parser, s.SizeName);
         ReadParserText(parser, s.FullName);
         if (ElementType == PointResistDistributor)
@@ -187,8 +183,7 @@ void PointResistDBItem::ReadText(TParserStream &parser, qint16 version)
         for (int k = 0; k < PointResistDNCount(ElementType); ++k)
             parser >> s.DN[size_t(k)];
         parser >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool PointResistDBItem::ReadXML(XmlPullParser &parser)
@@ -217,10 +212,8 @@ bool PointResistDBItem::ReadXML(XmlPullParser &parser)
         } else if (IsStart(parser, "PointResistSubType")) {
             PointResistSubType s;
             int dnCount = 0;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("PointResistSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsStart(parser, "FullName"))
+            ReadXMLSizeParts(parser, QStringLiteral("PointResistSubType"), s, [&] {
+                if (IsStart(parser, "FullName"))
                     ReadCatalogueXmlText(parser, s.FullName);
                 else if (IsContent(parser, "DN")) {
                     if (dnCount >= dns)
@@ -230,13 +223,12 @@ bool PointResistDBItem::ReadXML(XmlPullParser &parser)
                     s.NumOfRounds = Short(parser);
                 else if (IsContent(parser, "EstimateCode"))
                     s.EstimateCode = Text(parser);
-            }
+            });
             if (dnCount != dns)
                 RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+8"), {s.FullName.GetText()});
             Sizes.push_back(s);
         } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
+            ReadXMLNameBase(parser, NameBase);
         } else if (IsContent(parser, "ResistValue")) {
             if (zetaCount >= zetas)
                 RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+7"), {Name()});
@@ -253,10 +245,7 @@ bool PointResistDBItem::ReadXML(XmlPullParser &parser)
 void PointResistDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; cső adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
     WriteCatalogueShort(stream, ElementType);
     WriteCatalogueText(stream, QStringLiteral("\t; Elem típusjele (0:szűkítés, 1:T, 2:Y, 3:kereszt, 4:osztó)\r\n"));
     for (int i = 0; i < PointResistZetaCount(ElementType); ++i) {
@@ -266,8 +255,7 @@ void PointResistDBItem::WriteText(TPrintfStringStream &stream)
     }
     WriteCatalogueShort(stream, Listing);
     WriteCatalogueText(stream, QStringLiteral("\t; listázandó?\r\n"));
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueSizeCount(stream, Sizes.size());
     WriteCatalogueText(stream, QStringLiteral("; Méret\tdn vektor\tköltségvetés azonosító\r\n;\t[mm]\r\n"));
     for (const PointResistSubType &s : Sizes) {
         WriteTabTextField(stream, s.SizeName);
@@ -284,12 +272,9 @@ void PointResistDBItem::WriteText(TPrintfStringStream &stream)
 
 void PointResistDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
     const QString attributes = XmlAttributeText(QStringLiteral("Type"), PointResistTypeXmlName(ElementType)) +
                                XmlAttributeText(QStringLiteral("Listing"), PointResistYesNo(Listing != 0));
-    writer.NewLine(0);
-    writer.WriteElement(element, attributes.trimmed(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this, attributes.trimmed());
     writer.NewLine(2);
     if (!NameBase.GetText().isEmpty())
         writer.WriteElement(QStringLiteral("NameBase"), QString(), NameBase.GetText(), true, true);
@@ -315,16 +300,13 @@ void PointResistDBItem::WriteXML(TXMLWriter &writer)
         writer.WriteElement(QStringLiteral("EstimateCode"), QString(), s.EstimateCode, true);
         writer.WriteEndTag(QStringLiteral("PointResistSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int PointResistDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     StreamWriteShort(stream, ElementType);
     for (int i = 0; i < PointResistZetaCount(ElementType); ++i)
         StreamWriteFloat(stream, Zeta[size_t(i)]);
@@ -343,11 +325,7 @@ int PointResistDBItem::WriteStream(MyMemoryStream &stream)
 
 int PointResistDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < 2)
-        stream.SetOldFormat(true);
+    ReadStreamVersion(*this, stream, Version, CurrentVersion, 2);
     ReadStreamText(stream, HomePage);
     if (Version != 0)
         ReadStreamText(stream, NameBase);

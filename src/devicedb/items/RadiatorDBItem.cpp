@@ -1195,13 +1195,9 @@ bool RadiatorDBItem::ReadXML(XmlPullParser &parser)
 
 void RadiatorDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, XmlAttributeText(QStringLiteral("DTLog"), DTLog == 1 ? QStringLiteral("Yes")
-                                                                                       : QStringLiteral("No"))
-                                     .trimmed(),
-                        QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(
+        writer, *this,
+        XmlAttributeText(QStringLiteral("DTLog"), DTLog == 1 ? QStringLiteral("Yes") : QStringLiteral("No")).trimmed());
     Element(writer, 2, QStringLiteral("DTOrigin"), Float(DTOrigin, 5));
     for (int k = 0; k < DimensionCount; ++k) {
         const RadiatorDimensionList &axis = DimensionLists[size_t(k)];
@@ -1293,8 +1289,7 @@ void RadiatorDBItem::WriteXML(TXMLWriter &writer)
         writer.NewLine(2);
         writer.WriteEndTag(QStringLiteral("RadiatorMainType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 void RadiatorDBItem::FillTree(TreeView &tree) const

@@ -71,11 +71,7 @@ void ResistDBItem::ReadText(TParserStream &parser, qint16 version)
     DefaultValueForCooling = 0;
     if (cooling)
         parser >> DefaultValueForCooling;
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        ResistSubType s;
+    ReadParserList(parser, Sizes, [&](ResistSubType &s) {
         ReadParserText(parser, s.SizeName);
         ReadParserText(parser, s.FullName);
         parser >> s.DN;
@@ -85,8 +81,7 @@ void ResistDBItem::ReadText(TParserStream &parser, qint16 version)
                 parser >> s.UniqueValueForCooling >> s.HasCoolingValue;
         }
         parser >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool ResistDBItem::ReadXML(XmlPullParser &parser)
@@ -115,10 +110,8 @@ bool ResistDBItem::ReadXML(XmlPullParser &parser)
                 return false;
         } else if (IsStart(parser, "ResistSubType")) {
             ResistSubType s;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("ResistSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsStart(parser, "FullName"))
+            ReadXMLSizeParts(parser, QStringLiteral("ResistSubType"), s, [&] {
+                if (IsStart(parser, "FullName"))
                     ReadCatalogueXmlText(parser, s.FullName);
                 else if (IsContent(parser, "DN"))
                     s.DN = Short(parser);
@@ -129,11 +122,10 @@ bool ResistDBItem::ReadXML(XmlPullParser &parser)
                     s.HasCoolingValue = 1;
                 } else if (IsContent(parser, "EstimateCode"))
                     s.EstimateCode = Text(parser);
-            }
+            });
             Sizes.push_back(s);
         } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
+            ReadXMLNameBase(parser, NameBase);
         } else if (IsContent(parser, "DefaultValue")) {
             DefaultValue = Number(parser);
         } else if (IsContent(parser, "DefaultValueForCooling")) {
@@ -152,10 +144,7 @@ void ResistDBItem::WriteText(TPrintfStringStream &stream)
     const bool cooling = HasCoolingValues();
     WriteTextHeader(stream, TextKeywordLine(cooling ? CoolingTextVersion : TextVersion,
                                             QStringLiteral("; alaki ellenállás adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
     const int mode = ResistMode >= 0 && ResistMode <= ResistItemDp ? int(ResistMode) : int(ResistItemZeta);
     WriteCatalogueQuoted(stream, QString::fromLatin1(kResistItemTextModes[mode]));
     WriteCatalogueText(stream, QStringLiteral("\t; Ertek tipusa\r\n"));
@@ -169,8 +158,7 @@ void ResistDBItem::WriteText(TPrintfStringStream &stream)
         WriteCatalogueFloat(stream, DefaultValueForCooling);
         WriteCatalogueText(stream, QStringLiteral("\t; Ellenallas ertek hűtéskor\r\n"));
     }
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueSizeCount(stream, Sizes.size());
     if (HasUniqueValues())
         WriteCatalogueText(stream, cooling ? QStringLiteral("; Méret\tdn\tdmax\tell.\tell. hűtéskor\tvan?\t"
                                                             "költségvetés azonosító\r\n;\t[mm]\t[mm]\r\n")
@@ -197,16 +185,13 @@ void ResistDBItem::WriteText(TPrintfStringStream &stream)
 
 void ResistDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
     const int mode = ResistMode >= 0 && ResistMode <= ResistItemDp ? int(ResistMode) : int(ResistItemZeta);
     const QString attributes =
         XmlAttributeText(QStringLiteral("ResistMode"), QString::fromLatin1(kResistItemXmlModes[mode])) +
         XmlAttributeText(QStringLiteral("HasUniqueValues"), ResistYesNo(HasUniqueValues())) +
         XmlAttributeText(QStringLiteral("HasCoolingValues"), ResistYesNo(HasCoolingValues())) +
         XmlAttributeText(QStringLiteral("Listing"), ResistYesNo(Listing != 0));
-    writer.NewLine(0);
-    writer.WriteElement(element, attributes.trimmed(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this, attributes.trimmed());
     writer.NewLine(2);
     if (!NameBase.GetText().isEmpty())
         writer.WriteElement(QStringLiteral("NameBase"), QString(), NameBase.GetText(), true, true);
@@ -237,16 +222,13 @@ void ResistDBItem::WriteXML(TXMLWriter &writer)
         writer.WriteElement(QStringLiteral("EstimateCode"), QString(), s.EstimateCode, true);
         writer.WriteEndTag(QStringLiteral("ResistSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int ResistDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     StreamWriteShort(stream, ResistMode);
     StreamWriteFloat(stream, DefaultValue);
     StreamWriteShort(stream, qint16(Flags));
@@ -271,11 +253,7 @@ int ResistDBItem::WriteStream(MyMemoryStream &stream)
 
 int ResistDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < 3)
-        stream.SetOldFormat(true);
+    ReadStreamVersion(*this, stream, Version, CurrentVersion, 3);
     ReadStreamText(stream, HomePage);
     if (Version != 0)
         ReadStreamText(stream, NameBase);

@@ -43,15 +43,10 @@ void TankDBItem::ReadText(TParserStream &parser, qint16 version)
     BuildType = TankClosed;
     if (version >= 1)
         parser >> BuildType;
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        TankSubType s;
+    ReadParserList(parser, Sizes, [&](TankSubType &s) {
         ReadParserText(parser, s.SizeName);
         parser >> s.Volume >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool TankDBItem::ReadXML(XmlPullParser &parser)
@@ -60,56 +55,37 @@ bool TankDBItem::ReadXML(XmlPullParser &parser)
     Version = CurrentVersion;
     if (IsFilteredOut(parser.Attribute(QStringLiteral("PrgFilter"))))
         return false;
-    const QString element = parser.CurName();
     const QString build = parser.Attribute(QStringLiteral("BuildType"));
     BuildType = TankClosed;
     for (int i = 0; i < TankBuildTypeCount; ++i)
         if (build == QLatin1String(kTankBuildTypeNames[i]))
             BuildType = qint16(i);
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            ReadXMLHeader(parser);
-        } else if (IsStart(parser, "TankSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, false, [&] {
+        if (IsStart(parser, "TankSubType")) {
             TankSubType s;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("TankSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsContent(parser, "Volume"))
+            ReadXMLSizeParts(parser, QStringLiteral("TankSubType"), s, [&] {
+                if (IsContent(parser, "Volume"))
                     s.Volume = Number(parser);
                 else if (IsContent(parser, "EstimateCode"))
                     s.EstimateCode = Text(parser);
-            }
-            if (s.SizeName.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+12"));
-            Sizes.push_back(s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
+            });
+            AddNamedXMLSize(Sizes, s);
         } else if (IsContent(parser, "PressureLimit")) {
             PressureLimit = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            if (NameBase.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {Name(), ItemPath.GetText()});
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void TankDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; tágulási tartály adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
     WriteCatalogueFloat(stream, PressureLimit);
     WriteCatalogueText(stream, QStringLiteral(" ; maximális nyomás [bar abszolut]\r\n"));
     WriteCatalogueShort(stream, BuildType);
     WriteCatalogueText(stream, QStringLiteral(" ; kivitel típusa\r\n"));
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueSizeCount(stream, Sizes.size());
     WriteCatalogueText(stream, QStringLiteral("; Méret\tV\tköltségvetés azonosító\r\n;\t[l]\r\n"));
     for (const TankSubType &s : Sizes) {
         WriteTabTextField(stream, s.SizeName);
@@ -122,14 +98,11 @@ void TankDBItem::WriteText(TPrintfStringStream &stream)
 
 void TankDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
     // A build type the table does not name is left out; the reader then takes
     // a closed vessel.
     const QString build = TankBuildTypeText(BuildType);
-    writer.NewLine(0);
-    writer.WriteElement(element, build.isEmpty() ? QString() : XmlAttributeText(QStringLiteral("BuildType"), build).trimmed(),
-                        QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(
+        writer, *this, build.isEmpty() ? QString() : XmlAttributeText(QStringLiteral("BuildType"), build).trimmed());
     Element(writer, 2, QStringLiteral("NameBase"), NameBase.GetText(), true);
     Element(writer, 2, QStringLiteral("PressureLimit"), Float(PressureLimit, 5));
     for (const TankSubType &s : Sizes) {
@@ -140,16 +113,13 @@ void TankDBItem::WriteXML(TXMLWriter &writer)
         writer.WriteElement(QStringLiteral("EstimateCode"), QString(), s.EstimateCode, true);
         writer.WriteEndTag(QStringLiteral("TankSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int TankDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     StreamWriteFloat(stream, PressureLimit);
     StreamWriteShort(stream, BuildType);
     WriteStreamList(stream, Sizes, [&](const TankSubType &s) {
@@ -162,13 +132,7 @@ int TankDBItem::WriteStream(MyMemoryStream &stream)
 
 int TankDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < CurrentVersion)
-        stream.SetOldFormat(true);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, CurrentVersion, NameBase);
     StreamReadFloat(stream, PressureLimit);
     BuildType = TankClosed;
     if (Version >= 1)
@@ -198,11 +162,7 @@ void TankDBItem::AddToDictionary() const
 
 std::unique_ptr<TankDBItem> TankDBItem::Find(TDeviceDataModuleForm &store, const QString &name)
 {
-    if (!store.FindItem(ItemType, name))
-        return nullptr;
-    auto item = std::make_unique<TankDBItem>(name, QString());
-    item->Load(store);
-    return item;
+    return FindStoredItem<TankDBItem>(store, name);
 }
 
 std::unique_ptr<TankDBItem> TankDBItem::Find(const QString &name)

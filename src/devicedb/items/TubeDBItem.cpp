@@ -109,33 +109,22 @@ void TubeDBItem::ReadText(TParserStream &parser, qint16 version)
         qint16 dropped = 0;
         parser >> dropped;
     }
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        TubeSubType s;
+    ReadParserList(parser, Sizes, [&](TubeSubType &s) {
         ReadParserText(parser, s.SizeName);
         parser >> s.DN >> s.d >> s.dk >> s.dsz >> s.v >> s.e >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool TubeDBItem::ReadXML(XmlPullParser &parser)
 {
     parser.Normalize = true;
-    const QString element = parser.CurName();
     Version = CurrentVersion;
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            if (!ReadXMLHeader(parser))
-                return false;
-        } else if (IsStart(parser, "TubeSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, true, [&] {
+        if (IsStart(parser, "TubeSubType")) {
             TubeSubType s;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("TubeSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsContent(parser, "DN"))
+            ReadXMLSizeParts(parser, QStringLiteral("TubeSubType"), s, [&] {
+                if (IsContent(parser, "DN"))
                     s.DN = Short(parser);
                 else if (IsContent(parser, "ValveDN"))
                     s.dsz = Short(parser);
@@ -149,35 +138,21 @@ bool TubeDBItem::ReadXML(XmlPullParser &parser)
                     s.e = Number(parser);
                 else if (IsContent(parser, "EstimateCode"))
                     s.EstimateCode = Text(parser);
-            }
-            if (s.SizeName.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+12"));
-            Sizes.push_back(s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
+            });
+            AddNamedXMLSize(Sizes, s);
         } else if (IsContent(parser, "ThermalCond")) {
             ThermalCond = Number(parser);
-        } else if (IsEnd(parser, element)) {
-            if (NameBase.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {Name(), ItemPath.GetText()});
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void TubeDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; cső adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
     WriteCatalogueFloat(stream, ThermalCond);
     WriteCatalogueText(stream, QStringLiteral(" ; hővezetési tényező\r\n"));
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueSizeCount(stream, Sizes.size());
     WriteCatalogueText(stream, QStringLiteral("; Méret\tdn\td\tdk\tdsz\tv\te\tköltségvetés azonosító\r\n"
                                               ";\t[mm]\t[mm]\t[mm]\t[mm]\t[m/s]\t[mm]\r\n"));
     for (const TubeSubType &s : Sizes) {
@@ -196,10 +171,7 @@ void TubeDBItem::WriteText(TPrintfStringStream &stream)
 
 void TubeDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
-    writer.NewLine(0);
-    writer.WriteElement(element, QString(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this);
     Element(writer, 2, QStringLiteral("NameBase"), NameBase.GetText(), true);
     Element(writer, 2, QStringLiteral("ThermalCond"), Float(ThermalCond, 5));
     for (const TubeSubType &s : Sizes) {
@@ -216,16 +188,13 @@ void TubeDBItem::WriteXML(TXMLWriter &writer)
         writer.NewLine(2);
         writer.WriteEndTag(QStringLiteral("TubeSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int TubeDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     StreamWriteFloat(stream, ThermalCond);
     WriteStreamList(stream, Sizes, [&](const TubeSubType &s) {
         stream.WriteMultiLanguageText(s.SizeName);
@@ -242,13 +211,7 @@ int TubeDBItem::WriteStream(MyMemoryStream &stream)
 
 int TubeDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < 2)
-        stream.SetOldFormat(true);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 2, NameBase);
     StreamReadFloat(stream, ThermalCond);
     if (Version == 0) {
         qint16 dropped = 0;

@@ -324,11 +324,7 @@ void ValveDBItem::ReadText(TParserStream &parser, qint16 version)
         ResistMode = ResistDp;
     else
         TextVersionError(parser);
-    qint16 count = 0;
-    parser >> count;
-    Sizes.clear();
-    for (int i = 0; i < count; ++i) {
-        ValveSubType s;
+    ReadParserList(parser, Sizes, [&](ValveSubType &s) {
         qint16 positions = 0;
         ReadParserText(parser, s.SizeName);
         parser >> s.DN >> s.NoiceLimit >> positions >> s.OpenedValue;
@@ -347,14 +343,12 @@ void ValveDBItem::ReadText(TParserStream &parser, qint16 version)
             s.Positions.push_back(p);
         }
         parser >> s.EstimateCode;
-        Sizes.push_back(s);
-    }
+    });
 }
 
 bool ValveDBItem::ReadXML(XmlPullParser &parser)
 {
     parser.Normalize = true;
-    const QString element = parser.CurName();
     const QString type = parser.Attribute(QStringLiteral("Type"));
     int typeIndex = -1;
     for (int i = 0; i < ValveTypeCount; ++i)
@@ -377,16 +371,11 @@ bool ValveDBItem::ReadXML(XmlPullParser &parser)
                 : 0;
     Version = CurrentVersion;
     Sizes.clear();
-    while (parser.Scan()) {
-        if (IsStart(parser, "ItemHeader")) {
-            if (!ReadXMLHeader(parser))
-                return false;
-        } else if (IsStart(parser, "ValveSubType")) {
+    return ReadNameBaseItemXML(*this, parser, NameBase, true, [&] {
+        if (IsStart(parser, "ValveSubType")) {
             ValveSubType s;
-            while (parser.Scan() && !IsEnd(parser, QStringLiteral("ValveSubType"))) {
-                if (IsStart(parser, "SizeName"))
-                    ReadCatalogueXmlText(parser, s.SizeName);
-                else if (IsContent(parser, "DN"))
+            ReadXMLSizeParts(parser, QStringLiteral("ValveSubType"), s, [&] {
+                if (IsContent(parser, "DN"))
                     s.DN = Short(parser);
                 else if (IsContent(parser, "NoiceLimit"))
                     s.NoiceLimit = Number(parser);
@@ -404,7 +393,7 @@ bool ValveDBItem::ReadXML(XmlPullParser &parser)
                     s.EstimateCode = Text(parser);
                 else if (IsStart(parser, "Position")) {
                     ValvePosition p;
-                    while (parser.Scan() && !IsEnd(parser, QStringLiteral("Position"))) {
+                    ReadChildren(parser, QStringLiteral("Position"), [&] {
                         if (IsStart(parser, "PositionString"))
                             ReadCatalogueXmlText(parser, p.PositionString);
                         else if (IsContent(parser, "ResistValue")) {
@@ -414,16 +403,11 @@ bool ValveDBItem::ReadXML(XmlPullParser &parser)
                                 p.Value = Number(parser);
                         } else if (IsContent(parser, "Volume"))
                             p.Value = Number(parser);
-                    }
+                    });
                     s.Positions.push_back(p);
                 }
-            }
-            if (s.SizeName.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+12"));
-            Sizes.push_back(s);
-        } else if (IsStart(parser, "NameBase")) {
-            ReadCatalogueXmlText(parser, NameBase);
-            NameBase.Unquote();
+            });
+            AddNamedXMLSize(Sizes, s);
         } else if (IsContent(parser, "UsingFlags")) {
             const QString flags = Text(parser).trimmed();
             if (flags.size() != 7)
@@ -433,22 +417,14 @@ bool ValveDBItem::ReadXML(XmlPullParser &parser)
                     UsageBits |= quint16(1u << bit);
             if (flags[6] == QLatin1Char('1'))
                 Flags |= ValveFlagVolumeControl;
-        } else if (IsEnd(parser, element)) {
-            if (NameBase.GetText().isEmpty())
-                RaiseCatalogueError(QStringLiteral("IDS_XMLPARSERERROR+11"), {Name(), ItemPath.GetText()});
-            return true;
         }
-    }
-    return false;
+    });
 }
 
 void ValveDBItem::WriteText(TPrintfStringStream &stream)
 {
     WriteTextHeader(stream, TextKeywordLine(CurrentVersion, QStringLiteral("; normál szelep adatok")));
-    WriteCatalogueText(stream, QLatin1Char('"') + EscapeQuotes(stream, HomePage.GetText()) +
-                                   QStringLiteral("\" ; Katalógus címe\r\n\r\n"));
-    WriteTabTextField(stream, NameBase);
-    WriteCatalogueText(stream, QStringLiteral(" ; bázisnév\r\n"));
+    WriteCatalogueNameBaseHead(stream, *this, NameBase);
     WriteCatalogueQuoted(stream, ValveTypeCode(Type_));
     WriteCatalogueText(stream, QStringLiteral(" ; Szelep típus (N=normál; T=term.; TE=term. előbeállítással; TV=term., "
                                               "változó arányossági sávval is; Z=csak elzárásra, V=csak térfogatáram "
@@ -462,8 +438,7 @@ void ValveDBItem::WriteText(TPrintfStringStream &stream)
                                  : ResistMode == ResistZeta ? QStringLiteral("zeta")
                                                             : QStringLiteral("dp"));
     WriteCatalogueText(stream, QStringLiteral("\r\n"));
-    WriteCatalogueInt(stream, qint32(Sizes.size()));
-    WriteCatalogueText(stream, QStringLiteral("; altípusok száma\r\n"));
+    WriteCatalogueSizeCount(stream, Sizes.size());
     for (const ValveSubType &s : Sizes) {
         WriteCatalogueText(stream, IsThermostaticType() ? QStringLiteral("; Méret\tdn\tpZaj\tN\tkvs\tkv2K\r\n")
                                                         : QStringLiteral("; Méret\tdn\tpZaj\tN\tkvs\r\n"));
@@ -495,14 +470,11 @@ void ValveDBItem::WriteText(TPrintfStringStream &stream)
 
 void ValveDBItem::WriteXML(TXMLWriter &writer)
 {
-    const QString element = GetDeviceDBXmlElement(Type);
     QString attributes = XmlAttributeText(QStringLiteral("Type"), QString::fromLatin1(kValveTypes[Type_].XmlName)) +
                          XmlAttributeText(QStringLiteral("ResistMode"), QString::fromLatin1(kResistNames[ResistMode]));
     if (Flags & ValveFlagThreeParams)
         attributes += XmlAttributeText(QStringLiteral("ThreePositionParam"), QStringLiteral("yes"));
-    writer.NewLine(0);
-    writer.WriteElement(element, attributes.trimmed(), QString(), false);
-    WriteXMLHeader(writer);
+    const QString element = OpenItemXML(writer, *this, attributes.trimmed());
     Element(writer, 2, QStringLiteral("NameBase"), NameBase.GetText(), true);
     QString flags;
     for (int bit = 0; bit < 6; ++bit)
@@ -542,16 +514,13 @@ void ValveDBItem::WriteXML(TXMLWriter &writer)
         writer.NewLine(2);
         writer.WriteEndTag(QStringLiteral("ValveSubType"));
     }
-    writer.NewLine(0);
-    writer.WriteEndTag(element);
+    CloseItemXML(writer, element);
 }
 
 int ValveDBItem::WriteStream(MyMemoryStream &stream)
 {
     Version = CurrentVersion;
-    StreamWriteShort(stream, Version);
-    stream.WriteMultiLanguageText(HomePage);
-    stream.WriteMultiLanguageText(NameBase);
+    WriteStreamNameBaseHead(stream, Version, *this, NameBase);
     StreamWriteShort(stream, Type_);
     StreamWriteShort(stream, qint16(UsageBits));
     StreamWriteShort(stream, qint16(Flags));
@@ -581,13 +550,7 @@ int ValveDBItem::WriteStream(MyMemoryStream &stream)
 
 int ValveDBItem::ReadStream(MyMemoryStream &stream)
 {
-    StreamReadShort(stream, Version);
-    if (Version < 0 || Version > CurrentVersion)
-        VersionError(Version);
-    if (Version < CurrentVersion)
-        stream.SetOldFormat(true);
-    ReadStreamText(stream, HomePage);
-    ReadStreamText(stream, NameBase);
+    ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, CurrentVersion, NameBase);
     qint16 value = 0;
     StreamReadShort(stream, Type_);
     if (Type_ < 0 || Type_ >= ValveTypeCount)
