@@ -79,20 +79,20 @@ void RegisterAiringReportTemplates()
         value(4147, "{\\f1 D}p{\\sub LT}", "%.0f", "Pa", "ID_AIRINGENERGY3");
         value(4148, "{\\f1 h}{\\sub vent}", "%.1f", "%%", "ID_AIRINGENERGY5");
         value(4149, "Z{\\sub a,LT}", "%.0f", "h", "ID_AIRINGENERGY6");
-        reg(4150, AiringLine + QStringLiteral("E{\\sub vent} = V{\\sub LT}\\'b7{\\f1 D}p{\\sub LT}/3600/{\\f1 h}{\\sub vent}"
-                                              "\\'b7Z{\\sub a,LT}/1000\\line E{\\sub vent} = %s"));
+        reg(4150, AiringLine + QStringLiteral("E{\\sub vent} = V{\\sub LT}·{\\f1 D}p{\\sub LT}/3600/{\\f1 h}{\\sub vent}"
+                                              "·Z{\\sub a,LT}/1000\\line E{\\sub vent} = %s"));
         reg(4151, QStringLiteral(" = %s kWh/a") + AiringPar);
         value(4152, "E{\\sub LT,s}", "%.1f", "kWh/a", "ID_AIRINGENERGY7");
         value(4153, "Q{\\sub LT,v}", "%s", "kWh/a", "ID_AIRINGENERGY8");
         reg(4154, AiringLine + QStringLiteral("{\\b E{\\sub LT} = (q{\\sub LT,n}(1 + f{\\sub LT,sz}) + Q{\\sub LT,v}/A{\\sub N})"
-                                              "\\'b7{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT} + [(E{\\sub vent} + "
+                                              "·{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT} + [(E{\\sub vent} + "
                                               "E{\\sub LT,s})/A{\\sub N} + E{\\sub LT,k}Z{\\sub LT}/Z{\\sub F}] e{\\sub v}}"
                                               "\\line E{\\sub LT} = %s"));
         reg(4155, QStringLiteral(" = {\\b %.2f} kWh/m{\\super 2}a") + AiringPar);
         reg(4156, AiringLine + QStringLiteral("#ID_AIRINGENERGY9#") + AiringPar);
         value(4157, "A{\\sub R}", "%.1f", "m{\\super 2}", "ID_AIRINGENERGY10");
         reg(4158, AiringLine + QStringLiteral("E{\\sub LT sus} = (q{\\sub LT,n}(1 + f{\\sub LT,sz}) + Q{\\sub LT,v}/A{\\sub N})"
-                                              "\\'b7{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT sus} + [(E{\\sub vent} + "
+                                              "·{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT sus} + [(E{\\sub vent} + "
                                               "E{\\sub LT,s})/A{\\sub N} + E{\\sub LT,k}Z{\\sub LT}/Z{\\sub F}] e{\\sub v sus}"
                                               "\\line E{\\sub LT sus} = %s"));
         reg(4159, QStringLiteral(" = %.2f kWh/m{\\super 2}a") + AiringPar);
@@ -116,24 +116,24 @@ void RegisterAiringReportTemplates()
         value(4181, "f{\\sub LT}", "%.2f", "%%", "ID_AIRINGENERGY2");
         value(4182, "Q{\\sub F,LT,lcs}", "%s", "kWh/a", "ID_AIRINGENERGY8");
         value(4183, "Q{\\sub H,LT,lcs}", "%s", "kWh/a", "ID_AIRINGENERGY11");
-        value(4184, "{\\f1 q}{\\sub bef,F}", "%.1f", "\\'b0C", "ID_ETDOC46");
-        value(4185, "{\\f1 q}{\\sub bef,H}", "%.1f", "\\'b0C", "ID_AIRINGENERGY12");
+        value(4184, "{\\f1 q}{\\sub bef,F}", "%.1f", "°C", "ID_ETDOC46");
+        value(4185, "{\\f1 q}{\\sub bef,H}", "%.1f", "°C", "ID_AIRINGENERGY12");
         value(4186, "Q{\\sub F,EF}", "%s", "kWh/a", "ID_AIRINGENERGY13");
         value(4187, "Q{\\sub F,UF}", "%s", "kWh/a", "ID_AIRINGENERGY14");
         value(4188, "Q{\\sub F,LT}", "%s", "kWh/a", "ID_AIRINGENERGY15");
         value(4189, "Q{\\sub H,LT}", "%s", "kWh/a", "ID_AIRINGENERGY16");
-        reg(4190, AiringLine + QStringLiteral("W{\\sub vent} = V{\\sub LT}\\'b7{\\f1 D}p{\\sub LT}/3600/{\\f1 h}{\\sub vent}"
-                                              "\\'b7{\\f1 D}t{\\sub LT,a}/1000\\line W{\\sub vent} = %s"));
+        reg(4190, AiringLine + QStringLiteral("W{\\sub vent} = V{\\sub LT}·{\\f1 D}p{\\sub LT}/3600/{\\f1 h}{\\sub vent}"
+                                              "·{\\f1 D}t{\\sub LT,a}/1000\\line W{\\sub vent} = %s"));
         narrow(4443, "n{\\sub LT}", "%.2f", "1/h", "ID_ETDOC34");
         narrow(4444, "n{\\sub inf}", "%.2f", "1/h", "ID_ETDOC35");
         narrow(4457, "{\\f1 h}{\\sub r}", "%.1f", "%%", "ID_ETDOC44");
         narrow(4458, "Z{\\sub LTr}/Z{\\sub F}", "%.3f", "", "ID_ETDOC45");
-        narrow(4459, "t{\\sub bef}", "%.1f", "\\'b0C", "ID_ETDOC46");
+        narrow(4459, "t{\\sub bef}", "%.1f", "°C", "ID_ETDOC46");
         narrow(4460, "Z{\\sub LTbef}/Z{\\sub F}", "%.3f", "", "ID_ETDOC47");
         reg(4500, AiringLine + QStringLiteral("Q{\\sub LT,h} = 0,35 V{\\sub LT} (t{\\sub bef} - 4) Z{\\sub LTbef}/Z{\\sub F}"
-                                              "\\'b7Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
+                                              "·Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
         reg(4501, AiringLine + QStringLiteral("Q{\\sub LT,h} = 0,35 V{\\sub LT} (1 - {\\f1 h}{\\sub r}) (t{\\sub bef} - 4) "
-                                              "Z{\\sub LTbef}/Z{\\sub F}\\'b7Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
+                                              "Z{\\sub LTbef}/Z{\\sub F}·Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
         reg(4502, QStringLiteral(" = %s MWh/a") + AiringPar);
         reg(4503, AiringValueLine(AiringTabbedNarrow, "{\\b q{\\sub LT,h}}", "{\\b %.2f}", "kWh/m{\\super 2}a",
                                   "ID_ETDOC57"));

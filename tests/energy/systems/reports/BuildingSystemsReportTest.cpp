@@ -186,6 +186,11 @@ TEST_F(BuildingSystemsReportTest, FourSystemsGiveTheirFiguresAndRenderTheirBlock
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Wvent = ")) && text.contains(QStringLiteral("= 66.667 kWh/a")));
     EXPECT_TRUE(text.contains(QStringLiteral("Léghevítő")));
+    // The middle dot and the degree sign come out as characters, not as
+    // the escapes the renderer does not read.
+    EXPECT_TRUE(text.contains(QStringLiteral("Wvent = VLT·")));
+    EXPECT_TRUE(text.contains(QStringLiteral("20.0°C")));
+    EXPECT_FALSE(text.contains(QStringLiteral("'b7")) || text.contains(QStringLiteral("'b0")));
 
     const QString file = dir.filePath(QStringLiteral("building-systems.pdf"));
     TEnergySystemsReport pdfReport(items, {20, 20, 15, 20});
