@@ -170,23 +170,9 @@ bool TAiringEnergyItem::WriteStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, UseZones);
     StreamWriteShort(stream, Mode);
     StreamEndChunk(stream, chunk);
-    for (const TStokerItem &s : Heaters) {
-        chunk = StreamBeginChunk(stream, 11);
-        s.WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
-    for (const TStokerItem &s : Coolers) {
-        chunk = StreamBeginChunk(stream, 9);
-        s.WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
-    const std::pair<qint16, const TEnergyConsumption *> records[] = {
-        {12, &EnergyConsumptions}, {14, &BaseEnergyConsumptions}, {13, &RefEnergyConsumptions}};
-    for (const auto &[tag, record] : records) {
-        chunk = StreamBeginChunk(stream, tag);
-        record->WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
+    WriteStokerChunks(stream, Heaters, 11);
+    WriteStokerChunks(stream, Coolers, 9);
+    WriteConsumptionChunks(stream);
     for (const TAirCanal &c : AirCanals) {
         chunk = StreamBeginChunk(stream, 10);
         c.WriteStream(stream, true);
@@ -295,12 +281,9 @@ bool TAiringEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint1
             ReadHeader(stream, false, version);
             break;
         case 2:
-        case 11: {
-            TStokerItem s;
-            s.ReadStream(stream, version, chunks.Tag() == 11);
-            Heaters.append(s);
+        case 11:
+            ReadStokerChunk(stream, version, chunks.Tag() == 11, Heaters);
             break;
-        }
         case 3:
             EnergyConsumptions.ReadStream(stream, version, false);
             break;
@@ -319,13 +302,9 @@ bool TAiringEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint1
         case 8:
             SoilCollector.ReadStream(stream);
             break;
-        case 9: {
-            TStokerItem s;
-            s.ReadStream(stream, version, true);
-            AiringCoolerType(s);
-            Coolers.append(s);
+        case 9:
+            AiringCoolerType(ReadStokerChunk(stream, version, true, Coolers));
             break;
-        }
         default:
             ReadBaseChunk(chunks.Tag(), stream, version);
             break;

@@ -92,18 +92,8 @@ bool TCoolingEnergyItem::WriteStream(MyMemoryStream &stream) const
         StreamWriteFloat(stream, WFinal);
         StreamEndChunk(stream, chunk);
     }
-    for (const TStokerItem &cooler : Stokers) {
-        chunk = StreamBeginChunk(stream, 9);
-        cooler.WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
-    const std::pair<qint16, const TEnergyConsumption *> records[] = {
-        {10, &EnergyConsumptions}, {12, &BaseEnergyConsumptions}, {11, &RefEnergyConsumptions}};
-    for (const auto &[tag, record] : records) {
-        chunk = StreamBeginChunk(stream, tag);
-        record->WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
+    WriteStokerChunks(stream, Stokers, 9);
+    WriteConsumptionChunks(stream);
     for (const TAirCanal &duct : AirCanals) {
         chunk = StreamBeginChunk(stream, 8);
         duct.WriteStream(stream, true);

@@ -450,6 +450,18 @@ void TEnergyItem::WriteBaseChunks(MyMemoryStream &stream) const
     TZoneAreaClass::WriteStream(stream, 4, 7);
 }
 
+void TEnergyItem::WriteConsumptionChunks(MyMemoryStream &stream) const
+{
+    const TConsumptionTags tags = EnergyConsumptionTags(Kind);
+    const std::pair<qint16, const TEnergyConsumption *> records[] = {
+        {tags.Actual, &EnergyConsumptions}, {tags.Base, &BaseEnergyConsumptions}, {tags.Reference, &RefEnergyConsumptions}};
+    for (const auto &[tag, record] : records) {
+        const qint64 chunk = StreamBeginChunk(stream, tag);
+        record->WriteStream(stream);
+        StreamEndChunk(stream, chunk);
+    }
+}
+
 bool TEnergyItem::ReadBaseChunk(qint16 tag, MyMemoryStream &stream, qint16 version)
 {
     const TConsumptionTags tags = EnergyConsumptionTags(Kind);

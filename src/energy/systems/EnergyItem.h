@@ -124,6 +124,9 @@ public:
     void ReadBaseStream(MyMemoryStream &stream, qint16 version, qint16 form);
     // The chunks of the three consumption records and of the links.
     void WriteBaseChunks(MyMemoryStream &stream) const;
+    // The three consumption records as the kinds write them: actual, base,
+    // reference, each in a chunk under the kind's tag.
+    void WriteConsumptionChunks(MyMemoryStream &stream) const;
     // Reads a chunk of those when its tag is one of them; true when taken.
     bool ReadBaseChunk(qint16 tag, MyMemoryStream &stream, qint16 version);
 

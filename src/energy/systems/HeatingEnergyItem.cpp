@@ -178,18 +178,8 @@ bool THeatingEnergyItem::WriteStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, UseZones);
     StreamWriteShort(stream, Mode);
     StreamEndChunk(stream, chunk);
-    for (const TStokerItem &s : Stokers) {
-        chunk = StreamBeginChunk(stream, 8);
-        s.WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
-    const std::pair<qint16, const TEnergyConsumption *> records[] = {
-        {9, &EnergyConsumptions}, {11, &BaseEnergyConsumptions}, {10, &RefEnergyConsumptions}};
-    for (const auto &[tag, record] : records) {
-        chunk = StreamBeginChunk(stream, tag);
-        record->WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
+    WriteStokerChunks(stream, Stokers, 8);
+    WriteConsumptionChunks(stream);
     if (userFlags & StoredBivalence) {
         chunk = StreamBeginChunk(stream, 5);
         BivalenceCalc.WriteStream(stream);
@@ -275,12 +265,9 @@ bool THeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint
             StreamReadShort(stream, Mode);
             break;
         case 2:
-        case 8: {
-            TStokerItem s;
-            s.ReadStream(stream, version, chunks.Tag() == 8);
-            Stokers.append(s);
+        case 8:
+            ReadStokerChunk(stream, version, chunks.Tag() == 8, Stokers);
             break;
-        }
         case 3:
             EnergyConsumptions.ReadStream(stream, version, false);
             break;
