@@ -425,45 +425,38 @@ bool SetAiringField(TAiringEnergyItem &a, const QString &name, const QString &te
 bool TAiringEnergyItem::ReadXML(XmlPullParser &parser)
 {
     Mode = 0;
-    while (parser.Scan()) {
-        if (ReadBaseXML(parser))
-            continue;
-        const XmlPullParser::PartType part = parser.CurPartType();
-        const QString name = parser.CurName();
-        if (part == XmlPullParser::ptEndTag && name == QLatin1String("Kalvend32AiringSystemItem")) {
-            CheckRanges();
-            return true;
-        }
-        if (part == XmlPullParser::ptStartTag) {
-            if (name == QLatin1String("StokerItem") || name == QLatin1String("CoolerItem")) {
-                TStokerItem s;
-                s.ReadXML(parser);
-                if (name == QLatin1String("CoolerItem")) {
-                    AiringCoolerType(s);
-                    Coolers.append(s);
-                } else {
-                    Heaters.append(s);
-                }
-            } else if (name == QLatin1String("AirCanalItem")) {
-                TAirCanal c;
-                c.ReadXML(parser);
-                AirCanals.append(c);
-            } else if (name == QLatin1String("SoilCollector")) {
-                SoilCollector.ReadXML(parser);
-            }
-            continue;
-        }
-        if (part == XmlPullParser::ptContent || part == XmlPullParser::ptCData) {
-            const QString text = GetParserContent(parser);
-            if (name == QLatin1String("VentWorkingTime")) {
-                VentWorkingTimeValue = AiringFloat(text);
-                VentWorkingMode = 3;
+    auto element = [&](const QString &name, bool emptyTag) {
+        if (emptyTag)
+            return;
+        if (name == QLatin1String("StokerItem") || name == QLatin1String("CoolerItem")) {
+            TStokerItem s;
+            s.ReadXML(parser);
+            if (name == QLatin1String("CoolerItem")) {
+                AiringCoolerType(s);
+                Coolers.append(s);
             } else {
-                SetAiringField(*this, name, text);
+                Heaters.append(s);
             }
+        } else if (name == QLatin1String("AirCanalItem")) {
+            TAirCanal c;
+            c.ReadXML(parser);
+            AirCanals.append(c);
+        } else if (name == QLatin1String("SoilCollector")) {
+            SoilCollector.ReadXML(parser);
         }
-    }
-    return false;
+    };
+    auto text = [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("VentWorkingTime")) {
+            VentWorkingTimeValue = AiringFloat(value);
+            VentWorkingMode = 3;
+        } else {
+            SetAiringField(*this, name, value);
+        }
+    };
+    if (!ReadKindXML(parser, element, text))
+        return false;
+    CheckRanges();
+    return true;
 }
 
 bool TAiringEnergyItem::ReadXMLNode(const XmlNode &node)

@@ -450,6 +450,26 @@ void TEnergyItem::WriteBaseChunks(MyMemoryStream &stream) const
     TZoneAreaClass::WriteStream(stream, 4, 7);
 }
 
+bool TEnergyItem::ReadKindXML(XmlPullParser &parser,
+                              const std::function<void(const QString &name, bool emptyTag)> &element,
+                              const std::function<void(const QString &name, const QString &text)> &text)
+{
+    const QString end = EnergyKindXmlElement(Kind);
+    while (parser.Scan()) {
+        if (ReadBaseXML(parser))
+            continue;
+        const XmlPullParser::PartType part = parser.CurPartType();
+        const QString name = parser.CurName();
+        if (part == XmlPullParser::ptEndTag && name == end)
+            return true;
+        if (part == XmlPullParser::ptStartTag || part == XmlPullParser::ptEmptyTag)
+            element(name, part == XmlPullParser::ptEmptyTag);
+        else if (part == XmlPullParser::ptContent || part == XmlPullParser::ptCData)
+            text(name, GetParserContent(parser));
+    }
+    return false;
+}
+
 void TEnergyItem::WriteConsumptionChunks(MyMemoryStream &stream) const
 {
     const TConsumptionTags tags = EnergyConsumptionTags(Kind);

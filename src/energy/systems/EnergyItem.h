@@ -118,6 +118,12 @@ public:
     // The kind's pull reader offers each scanned part here first; true when
     // taken.
     bool ReadBaseXML(XmlPullParser &parser);
+    // The pull reader's pass over a kind's element: the base takes its parts
+    // first; every other element start (start or empty tag) goes to element,
+    // every text with its content to text, up to the end tag of the kind's
+    // element (true) or the end of the document (false).
+    bool ReadKindXML(XmlPullParser &parser, const std::function<void(const QString &name, bool emptyTag)> &element,
+                     const std::function<void(const QString &name, const QString &text)> &text);
     bool ReadBaseXMLNode(const XmlNode &node);
     // The tail of the flat forms: Sus from version 62, and in form 1 the zone
     // links.

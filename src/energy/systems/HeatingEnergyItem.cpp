@@ -389,38 +389,31 @@ bool SetHeatingField(THeatingEnergyItem &h, const QString &name, const QString &
 bool THeatingEnergyItem::ReadXML(XmlPullParser &parser)
 {
     Mode = 0;
-    while (parser.Scan()) {
-        if (ReadBaseXML(parser))
-            continue;
-        const XmlPullParser::PartType part = parser.CurPartType();
-        const QString name = parser.CurName();
-        if (part == XmlPullParser::ptEndTag && name == QLatin1String("Kalvend32HeatingSystemItem")) {
-            CheckRanges();
-            return true;
-        }
-        if (part == XmlPullParser::ptStartTag && name == QLatin1String("StokerItem")) {
-            TStokerItem s;
-            s.ReadXML(parser);
-            Stokers.append(s);
-            continue;
-        }
-        if (part == XmlPullParser::ptStartTag || part == XmlPullParser::ptEmptyTag) {
-            if (name == QLatin1String("BivalenceCalc")) {
-                BivalenceCalc.ReadXML(parser);
-            } else if (name == QLatin1String("RegPart")) {
-                const qint32 index = StrToInt(parser.Attribute(QStringLiteral("Index")));
-                if (index >= 0 && index < RegulationParts) {
-                    RegPartTypes[size_t(index)] = HeatingShort(parser.Attribute(QStringLiteral("Type")));
-                    RegPartValues[size_t(index)] = HeatingFloat(parser.Attribute(QStringLiteral("Value")));
-                }
+    auto element = [&](const QString &name, bool emptyTag) {
+        if (name == QLatin1String("StokerItem")) {
+            if (!emptyTag) {
+                TStokerItem s;
+                s.ReadXML(parser);
+                Stokers.append(s);
             }
-            continue;
+        } else if (name == QLatin1String("BivalenceCalc")) {
+            BivalenceCalc.ReadXML(parser);
+        } else if (name == QLatin1String("RegPart")) {
+            const qint32 index = StrToInt(parser.Attribute(QStringLiteral("Index")));
+            if (index >= 0 && index < RegulationParts) {
+                RegPartTypes[size_t(index)] = HeatingShort(parser.Attribute(QStringLiteral("Type")));
+                RegPartValues[size_t(index)] = HeatingFloat(parser.Attribute(QStringLiteral("Value")));
+            }
         }
-        if ((part == XmlPullParser::ptContent || part == XmlPullParser::ptCData) &&
-            name != QLatin1String("SpecificHeatingEnergy"))
-            SetHeatingField(*this, name, GetParserContent(parser));
-    }
-    return false;
+    };
+    auto text = [&](const QString &name, const QString &value) {
+        if (name != QLatin1String("SpecificHeatingEnergy"))
+            SetHeatingField(*this, name, value);
+    };
+    if (!ReadKindXML(parser, element, text))
+        return false;
+    CheckRanges();
+    return true;
 }
 
 bool THeatingEnergyItem::ReadXMLNode(const XmlNode &node)
