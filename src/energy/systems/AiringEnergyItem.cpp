@@ -462,10 +462,7 @@ bool TAiringEnergyItem::ReadXML(XmlPullParser &parser)
 bool TAiringEnergyItem::ReadXMLNode(const XmlNode &node)
 {
     Mode = 0;
-    for (const XmlNode &child : node.ChildElements()) {
-        if (ReadBaseXMLNode(child))
-            continue;
-        const QString name = child.Name();
+    auto element = [&](const QString &name, const XmlNode &child) {
         if (name == QLatin1String("StokerItem") || name == QLatin1String("CoolerItem")) {
             TStokerItem s;
             s.ReadXMLNode(child);
@@ -481,10 +478,12 @@ bool TAiringEnergyItem::ReadXMLNode(const XmlNode &node)
             AirCanals.append(c);
         } else if (name == QLatin1String("SoilCollector")) {
             SoilCollector.ReadXMLNode(child);
-        } else if (const std::optional<QString> value = child.Value()) {
-            SetAiringField(*this, name, *value);
+        } else {
+            return false;
         }
-    }
+        return true;
+    };
+    ReadKindXMLNode(node, element, [&](const QString &name, const QString &value) { SetAiringField(*this, name, value); });
     CheckRanges();
     return true;
 }

@@ -428,10 +428,7 @@ bool TCoolingEnergyItem::ReadXML(XmlPullParser &parser)
 bool TCoolingEnergyItem::ReadXMLNode(const XmlNode &node)
 {
     Mode = 0;
-    for (const XmlNode &child : node.ChildElements()) {
-        if (ReadBaseXMLNode(child))
-            continue;
-        const QString name = child.Name();
+    auto element = [&](const QString &name, const XmlNode &child) {
         if (name == QLatin1String("StokerItem")) {
             TStokerItem cooler;
             cooler.ReadXMLNode(child);
@@ -440,10 +437,12 @@ bool TCoolingEnergyItem::ReadXMLNode(const XmlNode &node)
             TAirCanal duct;
             duct.ReadXMLNode(child);
             AirCanals.append(duct);
-        } else if (const std::optional<QString> value = child.Value()) {
-            SetCoolingField(*this, name, *value);
+        } else {
+            return false;
         }
-    }
+        return true;
+    };
+    ReadKindXMLNode(node, element, [&](const QString &name, const QString &value) { SetCoolingField(*this, name, value); });
     return true;
 }
 

@@ -470,6 +470,21 @@ bool TEnergyItem::ReadKindXML(XmlPullParser &parser,
     return false;
 }
 
+void TEnergyItem::ReadKindXMLNode(const XmlNode &node,
+                                  const std::function<bool(const QString &name, const XmlNode &child)> &element,
+                                  const std::function<void(const QString &name, const QString &value)> &value)
+{
+    for (const XmlNode &child : node.ChildElements()) {
+        if (ReadBaseXMLNode(child))
+            continue;
+        const QString name = child.Name();
+        if (element(name, child))
+            continue;
+        if (const std::optional<QString> text = child.Value())
+            value(name, *text);
+    }
+}
+
 void TEnergyItem::WriteConsumptionChunks(MyMemoryStream &stream) const
 {
     const TConsumptionTags tags = EnergyConsumptionTags(Kind);

@@ -124,6 +124,11 @@ public:
     // element (true) or the end of the document (false).
     bool ReadKindXML(XmlPullParser &parser, const std::function<void(const QString &name, bool emptyTag)> &element,
                      const std::function<void(const QString &name, const QString &text)> &text);
+    // The document reader's pass over a kind's element: the base takes its
+    // children first; every other child goes to element, and when element
+    // does not take it (false) and it has a value, to value.
+    void ReadKindXMLNode(const XmlNode &node, const std::function<bool(const QString &name, const XmlNode &child)> &element,
+                         const std::function<void(const QString &name, const QString &value)> &value);
     bool ReadBaseXMLNode(const XmlNode &node);
     // The tail of the flat forms: Sus from version 62, and in form 1 the zone
     // links.

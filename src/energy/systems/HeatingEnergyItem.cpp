@@ -419,10 +419,7 @@ bool THeatingEnergyItem::ReadXML(XmlPullParser &parser)
 bool THeatingEnergyItem::ReadXMLNode(const XmlNode &node)
 {
     Mode = 0;
-    for (const XmlNode &child : node.ChildElements()) {
-        if (ReadBaseXMLNode(child))
-            continue;
-        const QString name = child.Name();
+    auto element = [&](const QString &name, const XmlNode &child) {
         if (name == QLatin1String("StokerItem")) {
             TStokerItem s;
             s.ReadXMLNode(child);
@@ -436,13 +433,18 @@ bool THeatingEnergyItem::ReadXMLNode(const XmlNode &node)
                 ReadXmlAttrShort(child, QStringLiteral("Type"), RegPartTypes[size_t(index)]);
                 ReadXmlAttrFloat(child, QStringLiteral("Value"), RegPartValues[size_t(index)]);
             }
-        } else if (const std::optional<QString> value = child.Value()) {
-            if (name == QLatin1String("SpecificHeatingEnergy"))
-                SpecificHeatingEnergy = HeatingFloat(*value);
-            else
-                SetHeatingField(*this, name, *value);
+        } else {
+            return false;
         }
-    }
+        return true;
+    };
+    auto value = [&](const QString &name, const QString &text) {
+        if (name == QLatin1String("SpecificHeatingEnergy"))
+            SpecificHeatingEnergy = HeatingFloat(text);
+        else
+            SetHeatingField(*this, name, text);
+    };
+    ReadKindXMLNode(node, element, value);
     CheckRanges();
     return true;
 }
