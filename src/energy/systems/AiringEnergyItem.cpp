@@ -170,23 +170,9 @@ bool TAiringEnergyItem::WriteStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, UseZones);
     StreamWriteShort(stream, Mode);
     StreamEndChunk(stream, chunk);
-    for (const TStokerItem &s : Heaters) {
-        chunk = StreamBeginChunk(stream, 11);
-        s.WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
-    for (const TStokerItem &s : Coolers) {
-        chunk = StreamBeginChunk(stream, 9);
-        s.WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
-    const std::pair<qint16, const TEnergyConsumption *> records[] = {
-        {12, &EnergyConsumptions}, {14, &BaseEnergyConsumptions}, {13, &RefEnergyConsumptions}};
-    for (const auto &[tag, record] : records) {
-        chunk = StreamBeginChunk(stream, tag);
-        record->WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
+    WriteStokerChunks(stream, Heaters, 11);
+    WriteStokerChunks(stream, Coolers, 9);
+    WriteConsumptionChunks(stream);
     for (const TAirCanal &c : AirCanals) {
         chunk = StreamBeginChunk(stream, 10);
         c.WriteStream(stream, true);
@@ -295,12 +281,9 @@ bool TAiringEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint1
             ReadHeader(stream, false, version);
             break;
         case 2:
-        case 11: {
-            TStokerItem s;
-            s.ReadStream(stream, version, chunks.Tag() == 11);
-            Heaters.append(s);
+        case 11:
+            ReadStokerChunk(stream, version, chunks.Tag() == 11, Heaters);
             break;
-        }
         case 3:
             EnergyConsumptions.ReadStream(stream, version, false);
             break;
@@ -319,13 +302,9 @@ bool TAiringEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint1
         case 8:
             SoilCollector.ReadStream(stream);
             break;
-        case 9: {
-            TStokerItem s;
-            s.ReadStream(stream, version, true);
-            AiringCoolerType(s);
-            Coolers.append(s);
+        case 9:
+            AiringCoolerType(ReadStokerChunk(stream, version, true, Coolers));
             break;
-        }
         default:
             ReadBaseChunk(chunks.Tag(), stream, version);
             break;
@@ -446,54 +425,44 @@ bool SetAiringField(TAiringEnergyItem &a, const QString &name, const QString &te
 bool TAiringEnergyItem::ReadXML(XmlPullParser &parser)
 {
     Mode = 0;
-    while (parser.Scan()) {
-        if (ReadBaseXML(parser))
-            continue;
-        const XmlPullParser::PartType part = parser.CurPartType();
-        const QString name = parser.CurName();
-        if (part == XmlPullParser::ptEndTag && name == QLatin1String("Kalvend32AiringSystemItem")) {
-            CheckRanges();
-            return true;
-        }
-        if (part == XmlPullParser::ptStartTag) {
-            if (name == QLatin1String("StokerItem") || name == QLatin1String("CoolerItem")) {
-                TStokerItem s;
-                s.ReadXML(parser);
-                if (name == QLatin1String("CoolerItem")) {
-                    AiringCoolerType(s);
-                    Coolers.append(s);
-                } else {
-                    Heaters.append(s);
-                }
-            } else if (name == QLatin1String("AirCanalItem")) {
-                TAirCanal c;
-                c.ReadXML(parser);
-                AirCanals.append(c);
-            } else if (name == QLatin1String("SoilCollector")) {
-                SoilCollector.ReadXML(parser);
-            }
-            continue;
-        }
-        if (part == XmlPullParser::ptContent || part == XmlPullParser::ptCData) {
-            const QString text = GetParserContent(parser);
-            if (name == QLatin1String("VentWorkingTime")) {
-                VentWorkingTimeValue = AiringFloat(text);
-                VentWorkingMode = 3;
+    auto element = [&](const QString &name, bool emptyTag) {
+        if (emptyTag)
+            return;
+        if (name == QLatin1String("StokerItem") || name == QLatin1String("CoolerItem")) {
+            TStokerItem s;
+            s.ReadXML(parser);
+            if (name == QLatin1String("CoolerItem")) {
+                AiringCoolerType(s);
+                Coolers.append(s);
             } else {
-                SetAiringField(*this, name, text);
+                Heaters.append(s);
             }
+        } else if (name == QLatin1String("AirCanalItem")) {
+            TAirCanal c;
+            c.ReadXML(parser);
+            AirCanals.append(c);
+        } else if (name == QLatin1String("SoilCollector")) {
+            SoilCollector.ReadXML(parser);
         }
-    }
-    return false;
+    };
+    auto text = [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("VentWorkingTime")) {
+            VentWorkingTimeValue = AiringFloat(value);
+            VentWorkingMode = 3;
+        } else {
+            SetAiringField(*this, name, value);
+        }
+    };
+    if (!ReadKindXML(parser, element, text))
+        return false;
+    CheckRanges();
+    return true;
 }
 
 bool TAiringEnergyItem::ReadXMLNode(const XmlNode &node)
 {
     Mode = 0;
-    for (const XmlNode &child : node.ChildElements()) {
-        if (ReadBaseXMLNode(child))
-            continue;
-        const QString name = child.Name();
+    auto element = [&](const QString &name, const XmlNode &child) {
         if (name == QLatin1String("StokerItem") || name == QLatin1String("CoolerItem")) {
             TStokerItem s;
             s.ReadXMLNode(child);
@@ -509,10 +478,12 @@ bool TAiringEnergyItem::ReadXMLNode(const XmlNode &node)
             AirCanals.append(c);
         } else if (name == QLatin1String("SoilCollector")) {
             SoilCollector.ReadXMLNode(child);
-        } else if (const std::optional<QString> value = child.Value()) {
-            SetAiringField(*this, name, *value);
+        } else {
+            return false;
         }
-    }
+        return true;
+    };
+    ReadKindXMLNode(node, element, [&](const QString &name, const QString &value) { SetAiringField(*this, name, value); });
     CheckRanges();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "AiringEnergyItem.h"
 
 #include "EnergySourceTypes.h"
+#include "HeatingEnergyItem.h"
 
 #include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
@@ -57,21 +58,6 @@ QString AiringIndexText(const char *key, const char *fallback)
     return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
-// The report lines of one air heater or cooler (templates from 4170).
-void WriteAiringStokerLines(TPrintfStringStream &stream, const TStokerItem &s, int number, int mode,
-                            const QString &index, const TAiringReportSettings &settings)
-{
-    stream.WriteResourceText(4170, QStringLiteral("%1 (%2)").arg(number).arg(index));
-    stream.WriteResourceText(4171, s.GetDescription());
-    stream.WriteResourceFloat(4173, s.Share != 1, s.Share);
-    stream.WriteResourceText(4174, AiringNum(s.PrimerEnergyMultiplier, 4) + QStringLiteral(" (") +
-                                       EnergySourceTypeName(s.EnergySourceType) + QLatin1Char(')'));
-    stream.WriteResourceFloat(4175, mode == 0 && settings.BuildingRenewable && s.SusFactor != 0, s.SusFactor);
-    stream.WriteResourceFloat(4176, true, s.Ck);
-    stream.WriteResourceFloat(4177, mode == 0, s.qkv);
-    stream.WriteResourceFloat(4162, mode != 0, s.QFinal);
-}
-
 } // namespace
 
 void RegisterAiringReportTemplates()
@@ -93,59 +79,61 @@ void RegisterAiringReportTemplates()
         value(4147, "{\\f1 D}p{\\sub LT}", "%.0f", "Pa", "ID_AIRINGENERGY3");
         value(4148, "{\\f1 h}{\\sub vent}", "%.1f", "%%", "ID_AIRINGENERGY5");
         value(4149, "Z{\\sub a,LT}", "%.0f", "h", "ID_AIRINGENERGY6");
-        reg(4150, AiringLine + QStringLiteral("E{\\sub vent} = V{\\sub LT}\\'b7{\\f1 D}p{\\sub LT}/3600/{\\f1 h}{\\sub vent}"
-                                              "\\'b7Z{\\sub a,LT}/1000\\line E{\\sub vent} = %s"));
+        reg(4150, AiringLine + QStringLiteral("E{\\sub vent} = V{\\sub LT}·{\\f1 D}p{\\sub LT}/3600/{\\f1 h}{\\sub vent}"
+                                              "·Z{\\sub a,LT}/1000\\line E{\\sub vent} = %s"));
         reg(4151, QStringLiteral(" = %s kWh/a") + AiringPar);
         value(4152, "E{\\sub LT,s}", "%.1f", "kWh/a", "ID_AIRINGENERGY7");
         value(4153, "Q{\\sub LT,v}", "%s", "kWh/a", "ID_AIRINGENERGY8");
         reg(4154, AiringLine + QStringLiteral("{\\b E{\\sub LT} = (q{\\sub LT,n}(1 + f{\\sub LT,sz}) + Q{\\sub LT,v}/A{\\sub N})"
-                                              "\\'b7{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT} + [(E{\\sub vent} + "
+                                              "·{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT} + [(E{\\sub vent} + "
                                               "E{\\sub LT,s})/A{\\sub N} + E{\\sub LT,k}Z{\\sub LT}/Z{\\sub F}] e{\\sub v}}"
                                               "\\line E{\\sub LT} = %s"));
         reg(4155, QStringLiteral(" = {\\b %.2f} kWh/m{\\super 2}a") + AiringPar);
         reg(4156, AiringLine + QStringLiteral("#ID_AIRINGENERGY9#") + AiringPar);
         value(4157, "A{\\sub R}", "%.1f", "m{\\super 2}", "ID_AIRINGENERGY10");
         reg(4158, AiringLine + QStringLiteral("E{\\sub LT sus} = (q{\\sub LT,n}(1 + f{\\sub LT,sz}) + Q{\\sub LT,v}/A{\\sub N})"
-                                              "\\'b7{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT sus} + [(E{\\sub vent} + "
+                                              "·{\\f1 S}C{\\sub k}{\\f1 a}{\\sub k}e{\\sub LT sus} + [(E{\\sub vent} + "
                                               "E{\\sub LT,s})/A{\\sub N} + E{\\sub LT,k}Z{\\sub LT}/Z{\\sub F}] e{\\sub v sus}"
                                               "\\line E{\\sub LT sus} = %s"));
         reg(4159, QStringLiteral(" = %.2f kWh/m{\\super 2}a") + AiringPar);
         value(4160, "{\\f1 h}{\\sub r}", "%.1f", "%%", "ID_ETDOC44");
         value(4161, "V{\\sub LT,recirk}", "%.1f", "m{\\super 3}/h", "ID_AIRINGENERGY17");
-        // The air heaters' and coolers' lines.
-        reg(4170, QStringLiteral("\\pard\\plain \\s32\\keepn\\sb120\\f4\\fs20\\lang1038{\\b #ID_AIRINGENERGY18# %s}") +
+        // The air heaters' and coolers' lines in the generator entry's
+        // family layout from 4170: description, share, primary factor and
+        // source, Ck, qkv, renewable factor, renewable-share trail.
+        reg(4170, QStringLiteral("\\pard\\plain \\s32\\keepn\\sb120\\f4\\fs20\\lang1038{\\b #ID_AIRINGENERGY18#: %s}") +
                       AiringPar);
-        reg(4171, AiringLine + QStringLiteral("%s") + AiringPar);
-        reg(4173, AiringTabbed + QStringLiteral("{\\f1 a}:\\tab %.2f\\tab \\tab (#ID_AIRINGENERGY19#)") + AiringPar);
-        reg(4174, AiringTabbed + QStringLiteral("e:\\tab %s\\tab \\tab (#ID_AIRINGENERGY20#)") + AiringPar);
-        reg(4175, AiringTabbed + QStringLiteral("e{\\sub sus}:\\tab %.2f\\tab \\tab (#ID_AIRINGENERGY21#)") + AiringPar);
-        reg(4176, AiringTabbed + QStringLiteral("C{\\sub k}:\\tab %.3f\\tab \\tab (#ID_AIRINGENERGY22#)") + AiringPar);
-        reg(4177, AiringTabbed + QStringLiteral("q{\\sub k,v}:\\tab %.2f\\tab kWh/m{\\super 2}a\\tab (#ID_AIRINGENERGY23#)") + AiringPar);
-        reg(4162, AiringTabbed + QStringLiteral("Q{\\sub f}:\\tab %.0f\\tab kWh/a\\tab (#ID_AIRINGENERGY24#)") + AiringPar);
+        reg(4171, AiringTabbed + QStringLiteral("{\\f1 a}:\\tab %.2f\\tab \\tab (#ID_AIRINGENERGY19#)") + AiringPar);
+        reg(4172, AiringTabbed + QStringLiteral("e:\\tab %.2f\\tab \\tab (#ID_AIRINGENERGY20#, "));
+        reg(4173, QStringLiteral("%s)") + AiringPar);
+        reg(4174, AiringTabbed + QStringLiteral("C{\\sub k}:\\tab %.3f\\tab \\tab (#ID_AIRINGENERGY22#)") + AiringPar);
+        reg(4175, AiringTabbed + QStringLiteral("q{\\sub k,v}:\\tab %.2f\\tab kWh/m{\\super 2}a\\tab (#ID_AIRINGENERGY23#)") + AiringPar);
+        reg(4176, AiringTabbed + QStringLiteral("e{\\sub sus}:\\tab %.2f\\tab \\tab (#ID_AIRINGENERGY21#)") + AiringPar);
+        reg(4177, AiringLine + QStringLiteral("{\\f1 a}(C{\\sub k}e{\\sub sus} + (1-C{\\sub k})) = %s") + AiringPar);
         value(4178, "n{\\sub LT}", "%.2f", "1/h", "ID_ETDOC34");
         value(4179, "{\\f1 D}t{\\sub LT,a}", "%.0f", "h", "ID_AIRINGENERGY6");
         value(4180, "V{\\sub LT}", "%.1f", "m{\\super 3}/h", "ID_ETDOC64");
         value(4181, "f{\\sub LT}", "%.2f", "%%", "ID_AIRINGENERGY2");
         value(4182, "Q{\\sub F,LT,lcs}", "%s", "kWh/a", "ID_AIRINGENERGY8");
         value(4183, "Q{\\sub H,LT,lcs}", "%s", "kWh/a", "ID_AIRINGENERGY11");
-        value(4184, "{\\f1 q}{\\sub bef,F}", "%.1f", "\\'b0C", "ID_ETDOC46");
-        value(4185, "{\\f1 q}{\\sub bef,H}", "%.1f", "\\'b0C", "ID_AIRINGENERGY12");
+        value(4184, "{\\f1 q}{\\sub bef,F}", "%.1f", "°C", "ID_ETDOC46");
+        value(4185, "{\\f1 q}{\\sub bef,H}", "%.1f", "°C", "ID_AIRINGENERGY12");
         value(4186, "Q{\\sub F,EF}", "%s", "kWh/a", "ID_AIRINGENERGY13");
         value(4187, "Q{\\sub F,UF}", "%s", "kWh/a", "ID_AIRINGENERGY14");
         value(4188, "Q{\\sub F,LT}", "%s", "kWh/a", "ID_AIRINGENERGY15");
         value(4189, "Q{\\sub H,LT}", "%s", "kWh/a", "ID_AIRINGENERGY16");
-        reg(4190, AiringLine + QStringLiteral("W{\\sub vent} = V{\\sub LT}\\'b7{\\f1 D}p{\\sub LT}/3600/{\\f1 h}{\\sub vent}"
-                                              "\\'b7{\\f1 D}t{\\sub LT,a}/1000\\line W{\\sub vent} = %s"));
+        reg(4190, AiringLine + QStringLiteral("W{\\sub vent} = V{\\sub LT}·{\\f1 D}p{\\sub LT}/3600/{\\f1 h}{\\sub vent}"
+                                              "·{\\f1 D}t{\\sub LT,a}/1000\\line W{\\sub vent} = %s"));
         narrow(4443, "n{\\sub LT}", "%.2f", "1/h", "ID_ETDOC34");
         narrow(4444, "n{\\sub inf}", "%.2f", "1/h", "ID_ETDOC35");
         narrow(4457, "{\\f1 h}{\\sub r}", "%.1f", "%%", "ID_ETDOC44");
         narrow(4458, "Z{\\sub LTr}/Z{\\sub F}", "%.3f", "", "ID_ETDOC45");
-        narrow(4459, "t{\\sub bef}", "%.1f", "\\'b0C", "ID_ETDOC46");
+        narrow(4459, "t{\\sub bef}", "%.1f", "°C", "ID_ETDOC46");
         narrow(4460, "Z{\\sub LTbef}/Z{\\sub F}", "%.3f", "", "ID_ETDOC47");
         reg(4500, AiringLine + QStringLiteral("Q{\\sub LT,h} = 0,35 V{\\sub LT} (t{\\sub bef} - 4) Z{\\sub LTbef}/Z{\\sub F}"
-                                              "\\'b7Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
+                                              "·Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
         reg(4501, AiringLine + QStringLiteral("Q{\\sub LT,h} = 0,35 V{\\sub LT} (1 - {\\f1 h}{\\sub r}) (t{\\sub bef} - 4) "
-                                              "Z{\\sub LTbef}/Z{\\sub F}\\'b7Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
+                                              "Z{\\sub LTbef}/Z{\\sub F}·Z{\\sub F}\\line Q{\\sub LT,h} = %s"));
         reg(4502, QStringLiteral(" = %s MWh/a") + AiringPar);
         reg(4503, AiringValueLine(AiringTabbedNarrow, "{\\b q{\\sub LT,h}}", "{\\b %.2f}", "kWh/m{\\super 2}a",
                                   "ID_ETDOC57"));
@@ -168,6 +156,7 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
 {
     RegisterAiringReportTemplates();
     RegisterConsumptionReportTemplates();
+    RegisterHeatingReportTemplates(); // the generator lines of the 2023 rules
     const int norm = AiringReportNorm(settings.Options);
     const QString index = AiringIndexText("IDS_AIRINGENERGYSYSTEMINDEX", "LT");
     QString title = TranslateByKey(Name, QStringLiteral("IDS_AIRINGENERGYSYSTEMTITLE"), -1);
@@ -222,9 +211,8 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
                 q = double(AirHeatingLoad) * Z / 1000 / Area;
                 stream.WriteResourceFloat(4503, true, float(q));
             }
-            int number = 0;
             for (const TStokerItem &s : Heaters) {
-                WriteAiringStokerLines(stream, s, ++number, Mode, index, settings);
+                s.WriteReport(stream, 4170, Mode, index, settings.BuildingRenewable, settings.Options);
                 sumCe += double(s.Share) * s.PrimerEnergyMultiplier * s.Ck;
                 sumQ += double(s.Share) * s.qkv;
                 sumW += s.GetWeightedFactor(settings.Options && settings.Options->Energetic.CoolingInSus);
@@ -290,14 +278,13 @@ void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QSt
             stream.WriteResourceText(4183, energyText(AirCanalCoolingLosses));
         stream.WriteResourceText(4189, energyText(loss * AirCoolingLoad + AirCanalCoolingLosses));
     }
-    int number = 0;
     if (heating)
         for (const TStokerItem &s : Heaters)
-            WriteAiringStokerLines(stream, s, ++number, Mode, index, settings);
+            s.WriteReport(stream, 4170, Mode, index, settings.BuildingRenewable, settings.Options);
     if (RecuperationFlags & AirCooling) {
         const QString coolingIndex = AiringIndexText("IDS_COOLINGENERGYSYSTEMINDEX", "H");
         for (const TStokerItem &s : Coolers)
-            WriteAiringStokerLines(stream, s, ++number, Mode, coolingIndex, settings);
+            s.WriteReport(stream, 4170, Mode, coolingIndex, settings.BuildingRenewable, settings.Options);
     }
     stream.WriteResourceText(4144, fszText());
     stream.WriteResourceFloat(4181, true, fsz);

@@ -92,18 +92,8 @@ bool TCoolingEnergyItem::WriteStream(MyMemoryStream &stream) const
         StreamWriteFloat(stream, WFinal);
         StreamEndChunk(stream, chunk);
     }
-    for (const TStokerItem &cooler : Stokers) {
-        chunk = StreamBeginChunk(stream, 9);
-        cooler.WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
-    const std::pair<qint16, const TEnergyConsumption *> records[] = {
-        {10, &EnergyConsumptions}, {12, &BaseEnergyConsumptions}, {11, &RefEnergyConsumptions}};
-    for (const auto &[tag, record] : records) {
-        chunk = StreamBeginChunk(stream, tag);
-        record->WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
+    WriteStokerChunks(stream, Stokers, 9);
+    WriteConsumptionChunks(stream);
     for (const TAirCanal &duct : AirCanals) {
         chunk = StreamBeginChunk(stream, 8);
         duct.WriteStream(stream, true);
@@ -438,10 +428,7 @@ bool TCoolingEnergyItem::ReadXML(XmlPullParser &parser)
 bool TCoolingEnergyItem::ReadXMLNode(const XmlNode &node)
 {
     Mode = 0;
-    for (const XmlNode &child : node.ChildElements()) {
-        if (ReadBaseXMLNode(child))
-            continue;
-        const QString name = child.Name();
+    auto element = [&](const QString &name, const XmlNode &child) {
         if (name == QLatin1String("StokerItem")) {
             TStokerItem cooler;
             cooler.ReadXMLNode(child);
@@ -450,10 +437,12 @@ bool TCoolingEnergyItem::ReadXMLNode(const XmlNode &node)
             TAirCanal duct;
             duct.ReadXMLNode(child);
             AirCanals.append(duct);
-        } else if (const std::optional<QString> value = child.Value()) {
-            SetCoolingField(*this, name, *value);
+        } else {
+            return false;
         }
-    }
+        return true;
+    };
+    ReadKindXMLNode(node, element, [&](const QString &name, const QString &value) { SetCoolingField(*this, name, value); });
     return true;
 }
 

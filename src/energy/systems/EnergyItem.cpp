@@ -450,6 +450,53 @@ void TEnergyItem::WriteBaseChunks(MyMemoryStream &stream) const
     TZoneAreaClass::WriteStream(stream, 4, 7);
 }
 
+bool TEnergyItem::ReadKindXML(XmlPullParser &parser,
+                              const std::function<void(const QString &name, bool emptyTag)> &element,
+                              const std::function<void(const QString &name, const QString &text)> &text)
+{
+    const QString end = EnergyKindXmlElement(Kind);
+    while (parser.Scan()) {
+        if (ReadBaseXML(parser))
+            continue;
+        const XmlPullParser::PartType part = parser.CurPartType();
+        const QString name = parser.CurName();
+        if (part == XmlPullParser::ptEndTag && name == end)
+            return true;
+        if (part == XmlPullParser::ptStartTag || part == XmlPullParser::ptEmptyTag)
+            element(name, part == XmlPullParser::ptEmptyTag);
+        else if (part == XmlPullParser::ptContent || part == XmlPullParser::ptCData)
+            text(name, GetParserContent(parser));
+    }
+    return false;
+}
+
+void TEnergyItem::ReadKindXMLNode(const XmlNode &node,
+                                  const std::function<bool(const QString &name, const XmlNode &child)> &element,
+                                  const std::function<void(const QString &name, const QString &value)> &value)
+{
+    for (const XmlNode &child : node.ChildElements()) {
+        if (ReadBaseXMLNode(child))
+            continue;
+        const QString name = child.Name();
+        if (element(name, child))
+            continue;
+        if (const std::optional<QString> text = child.Value())
+            value(name, *text);
+    }
+}
+
+void TEnergyItem::WriteConsumptionChunks(MyMemoryStream &stream) const
+{
+    const TConsumptionTags tags = EnergyConsumptionTags(Kind);
+    const std::pair<qint16, const TEnergyConsumption *> records[] = {
+        {tags.Actual, &EnergyConsumptions}, {tags.Base, &BaseEnergyConsumptions}, {tags.Reference, &RefEnergyConsumptions}};
+    for (const auto &[tag, record] : records) {
+        const qint64 chunk = StreamBeginChunk(stream, tag);
+        record->WriteStream(stream);
+        StreamEndChunk(stream, chunk);
+    }
+}
+
 bool TEnergyItem::ReadBaseChunk(qint16 tag, MyMemoryStream &stream, qint16 version)
 {
     const TConsumptionTags tags = EnergyConsumptionTags(Kind);

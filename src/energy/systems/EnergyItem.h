@@ -118,12 +118,26 @@ public:
     // The kind's pull reader offers each scanned part here first; true when
     // taken.
     bool ReadBaseXML(XmlPullParser &parser);
+    // The pull reader's pass over a kind's element: the base takes its parts
+    // first; every other element start (start or empty tag) goes to element,
+    // every text with its content to text, up to the end tag of the kind's
+    // element (true) or the end of the document (false).
+    bool ReadKindXML(XmlPullParser &parser, const std::function<void(const QString &name, bool emptyTag)> &element,
+                     const std::function<void(const QString &name, const QString &text)> &text);
+    // The document reader's pass over a kind's element: the base takes its
+    // children first; every other child goes to element, and when element
+    // does not take it (false) and it has a value, to value.
+    void ReadKindXMLNode(const XmlNode &node, const std::function<bool(const QString &name, const XmlNode &child)> &element,
+                         const std::function<void(const QString &name, const QString &value)> &value);
     bool ReadBaseXMLNode(const XmlNode &node);
     // The tail of the flat forms: Sus from version 62, and in form 1 the zone
     // links.
     void ReadBaseStream(MyMemoryStream &stream, qint16 version, qint16 form);
     // The chunks of the three consumption records and of the links.
     void WriteBaseChunks(MyMemoryStream &stream) const;
+    // The three consumption records as the kinds write them: actual, base,
+    // reference, each in a chunk under the kind's tag.
+    void WriteConsumptionChunks(MyMemoryStream &stream) const;
     // Reads a chunk of those when its tag is one of them; true when taken.
     bool ReadBaseChunk(qint16 tag, MyMemoryStream &stream, qint16 version);
 

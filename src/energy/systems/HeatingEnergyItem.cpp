@@ -178,18 +178,8 @@ bool THeatingEnergyItem::WriteStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, UseZones);
     StreamWriteShort(stream, Mode);
     StreamEndChunk(stream, chunk);
-    for (const TStokerItem &s : Stokers) {
-        chunk = StreamBeginChunk(stream, 8);
-        s.WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
-    const std::pair<qint16, const TEnergyConsumption *> records[] = {
-        {9, &EnergyConsumptions}, {11, &BaseEnergyConsumptions}, {10, &RefEnergyConsumptions}};
-    for (const auto &[tag, record] : records) {
-        chunk = StreamBeginChunk(stream, tag);
-        record->WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
+    WriteStokerChunks(stream, Stokers, 8);
+    WriteConsumptionChunks(stream);
     if (userFlags & StoredBivalence) {
         chunk = StreamBeginChunk(stream, 5);
         BivalenceCalc.WriteStream(stream);
@@ -275,12 +265,9 @@ bool THeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint
             StreamReadShort(stream, Mode);
             break;
         case 2:
-        case 8: {
-            TStokerItem s;
-            s.ReadStream(stream, version, chunks.Tag() == 8);
-            Stokers.append(s);
+        case 8:
+            ReadStokerChunk(stream, version, chunks.Tag() == 8, Stokers);
             break;
-        }
         case 3:
             EnergyConsumptions.ReadStream(stream, version, false);
             break;
@@ -402,47 +389,37 @@ bool SetHeatingField(THeatingEnergyItem &h, const QString &name, const QString &
 bool THeatingEnergyItem::ReadXML(XmlPullParser &parser)
 {
     Mode = 0;
-    while (parser.Scan()) {
-        if (ReadBaseXML(parser))
-            continue;
-        const XmlPullParser::PartType part = parser.CurPartType();
-        const QString name = parser.CurName();
-        if (part == XmlPullParser::ptEndTag && name == QLatin1String("Kalvend32HeatingSystemItem")) {
-            CheckRanges();
-            return true;
-        }
-        if (part == XmlPullParser::ptStartTag && name == QLatin1String("StokerItem")) {
-            TStokerItem s;
-            s.ReadXML(parser);
-            Stokers.append(s);
-            continue;
-        }
-        if (part == XmlPullParser::ptStartTag || part == XmlPullParser::ptEmptyTag) {
-            if (name == QLatin1String("BivalenceCalc")) {
-                BivalenceCalc.ReadXML(parser);
-            } else if (name == QLatin1String("RegPart")) {
-                const qint32 index = StrToInt(parser.Attribute(QStringLiteral("Index")));
-                if (index >= 0 && index < RegulationParts) {
-                    RegPartTypes[size_t(index)] = HeatingShort(parser.Attribute(QStringLiteral("Type")));
-                    RegPartValues[size_t(index)] = HeatingFloat(parser.Attribute(QStringLiteral("Value")));
-                }
+    auto element = [&](const QString &name, bool emptyTag) {
+        if (name == QLatin1String("StokerItem")) {
+            if (!emptyTag) {
+                TStokerItem s;
+                s.ReadXML(parser);
+                Stokers.append(s);
             }
-            continue;
+        } else if (name == QLatin1String("BivalenceCalc")) {
+            BivalenceCalc.ReadXML(parser);
+        } else if (name == QLatin1String("RegPart")) {
+            const qint32 index = StrToInt(parser.Attribute(QStringLiteral("Index")));
+            if (index >= 0 && index < RegulationParts) {
+                RegPartTypes[size_t(index)] = HeatingShort(parser.Attribute(QStringLiteral("Type")));
+                RegPartValues[size_t(index)] = HeatingFloat(parser.Attribute(QStringLiteral("Value")));
+            }
         }
-        if ((part == XmlPullParser::ptContent || part == XmlPullParser::ptCData) &&
-            name != QLatin1String("SpecificHeatingEnergy"))
-            SetHeatingField(*this, name, GetParserContent(parser));
-    }
-    return false;
+    };
+    auto text = [&](const QString &name, const QString &value) {
+        if (name != QLatin1String("SpecificHeatingEnergy"))
+            SetHeatingField(*this, name, value);
+    };
+    if (!ReadKindXML(parser, element, text))
+        return false;
+    CheckRanges();
+    return true;
 }
 
 bool THeatingEnergyItem::ReadXMLNode(const XmlNode &node)
 {
     Mode = 0;
-    for (const XmlNode &child : node.ChildElements()) {
-        if (ReadBaseXMLNode(child))
-            continue;
-        const QString name = child.Name();
+    auto element = [&](const QString &name, const XmlNode &child) {
         if (name == QLatin1String("StokerItem")) {
             TStokerItem s;
             s.ReadXMLNode(child);
@@ -456,13 +433,18 @@ bool THeatingEnergyItem::ReadXMLNode(const XmlNode &node)
                 ReadXmlAttrShort(child, QStringLiteral("Type"), RegPartTypes[size_t(index)]);
                 ReadXmlAttrFloat(child, QStringLiteral("Value"), RegPartValues[size_t(index)]);
             }
-        } else if (const std::optional<QString> value = child.Value()) {
-            if (name == QLatin1String("SpecificHeatingEnergy"))
-                SpecificHeatingEnergy = HeatingFloat(*value);
-            else
-                SetHeatingField(*this, name, *value);
+        } else {
+            return false;
         }
-    }
+        return true;
+    };
+    auto value = [&](const QString &name, const QString &text) {
+        if (name == QLatin1String("SpecificHeatingEnergy"))
+            SpecificHeatingEnergy = HeatingFloat(text);
+        else
+            SetHeatingField(*this, name, text);
+    };
+    ReadKindXMLNode(node, element, value);
     CheckRanges();
     return true;
 }

@@ -144,13 +144,7 @@ bool TLightingEnergyItem::WriteStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, UseZones);
     StreamWriteShort(stream, Mode);
     StreamEndChunk(stream, chunk);
-    const std::pair<qint16, const TEnergyConsumption *> records[] = {
-        {8, &EnergyConsumptions}, {10, &BaseEnergyConsumptions}, {9, &RefEnergyConsumptions}};
-    for (const auto &[tag, record] : records) {
-        chunk = StreamBeginChunk(stream, tag);
-        record->WriteStream(stream);
-        StreamEndChunk(stream, chunk);
-    }
+    WriteConsumptionChunks(stream);
     TZoneAreaClass::WriteStream(stream, 4, 7);
     if (Mode >= 1) {
         chunk = StreamBeginChunk(stream, 6);

@@ -221,6 +221,23 @@ QString TStokerItem::GetColumnText(const TListHeaderFormatCol &column) const
     }
 }
 
+void WriteStokerChunks(MyMemoryStream &stream, const QList<TStokerItem> &entries, qint16 tag)
+{
+    for (const TStokerItem &s : entries) {
+        const qint64 chunk = StreamBeginChunk(stream, tag);
+        s.WriteStream(stream);
+        StreamEndChunk(stream, chunk);
+    }
+}
+
+TStokerItem &ReadStokerChunk(MyMemoryStream &stream, qint16 version, bool chunked, QList<TStokerItem> &entries)
+{
+    TStokerItem s;
+    s.ReadStream(stream, version, chunked);
+    entries.append(s);
+    return entries.last();
+}
+
 void TStokerItem::WriteStream(MyMemoryStream &stream) const
 {
     qint64 chunk = StreamBeginChunk(stream, 1);

@@ -3,6 +3,7 @@
 #include "core/ListHeaderFormat.h"
 #include "platform/Xml.h"
 
+#include <QList>
 #include <QString>
 
 class MyMemoryStream;
@@ -86,6 +87,12 @@ public:
 private:
     void CheckRanges();
 };
+
+// Each entry of the list in a chunk of its own under the tag.
+void WriteStokerChunks(MyMemoryStream &stream, const QList<TStokerItem> &entries, qint16 tag);
+// Reads one entry (chunked, or the flat form of the older chunk) and
+// appends it to the list; the appended entry.
+TStokerItem &ReadStokerChunk(MyMemoryStream &stream, qint16 version, bool chunked, QList<TStokerItem> &entries);
 
 // The project's calculation norm (0 without options).
 int EnergyCalculationNorm(const TProjektOptions *options);

@@ -139,6 +139,68 @@ TEST_F(AiringReportTest, OlderRulesWithAirHeating)
     EXPECT_TRUE(renewable.contains(QStringLiteral(" (\\u201?p\\u252?let A)\\par")));
 }
 
+// The heaters' and coolers' lines are the generator entry's own, from the
+// ventilation family of templates; the sums of the trail still come from
+// the heaters' stored values.
+TEST_F(AiringReportTest, HeaterAndCoolerLinesAreTheGeneratorEntrysLines)
+{
+    TAiringEnergyItem a{ProjectContext{}};
+    a.Mode = 0;
+    a.RecuperationFlags = TAiringEnergyItem::AirHeating;
+    a.AirHeatingUsingRate = 0.5f;
+    a.AirHeatingLoad = 1000;
+    a.Z = 4400;
+    a.Area = 100;
+    TStokerItem pump = ReportHeater();
+    pump.CkDescription = QStringLiteral("Hőszivattyú");
+    pump.Share = 0.6f;
+    pump.Ck = 0.3f;
+    pump.qkv = 0.5f;
+    pump.SusFactor = 0.5f;
+    pump.PrimerEnergyMultiplier = 2.5f;
+    a.Heaters = {pump};
+    Settings.BuildingRenewable = true;
+    const QString text = Report(a);
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\b ") + Tr(QStringLiteral("ID_AIRINGENERGY18")) +
+                              QStringLiteral(": H\\u337?szivatty\\u250?}")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\f1 a}:\\tab 0.60\\tab")));
+    EXPECT_TRUE(text.contains(QStringLiteral("e:\\tab 2.50\\tab \\tab (") +
+                              Tr(QStringLiteral("ID_AIRINGENERGY20")) + QStringLiteral(", ") +
+                              RtfUserText(EnergySourceTypeName(2)) + QStringLiteral(")\\par")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("C{\\sub k}:\\tab 0.300\\tab")));
+    EXPECT_TRUE(text.contains(QStringLiteral("q{\\sub k,v}:\\tab 0.50\\tab kWh/m{\\super 2}a")));
+    EXPECT_TRUE(text.contains(QStringLiteral("e{\\sub sus}:\\tab 0.50\\tab")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(1-C{\\sub k})) = 0.6 * (0.3 * 0.5 + (1 - 0.3)) = 0.51\\par")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("#ID_")));
+    // ΣαCe = 0.6 · 2.5 · 0.3, Σαq = 0.6 · 0.5, Σw = 0.6 · (0.3 · 0.5 + 0.7).
+    EXPECT_TRUE(text.contains(QStringLiteral(") * 0.45 + ((")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" + 0.3 * ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(") * 0.51 + ((")));
+
+    // Under the 2023 rules the entries write the lines of those rules with
+    // the ventilation index for heaters and the cooling index for coolers.
+    a.Mode = 1;
+    a.RecuperationFlags = TAiringEnergyItem::AirHeating | TAiringEnergyItem::AirCooling;
+    TStokerItem cooler = ReportHeater();
+    cooler.Type = TStokerItem::Cooler;
+    cooler.CkDescription = QStringLiteral("Folyadékhűtő");
+    cooler.Ck = 0.25f;
+    a.Coolers = {cooler};
+    const QString recent = Report(a);
+    EXPECT_TRUE(recent.contains(QStringLiteral("{\\f1 e}{\\sub ") + RtfUserText(Tr(QStringLiteral("IDS_AIRINGENERGYSYSTEMINDEX"))) +
+                                QLatin1Char('}')))
+        << recent.toStdString();
+    EXPECT_TRUE(recent.contains(QStringLiteral("{\\f1 e}{\\sub ") + RtfUserText(Tr(QStringLiteral("IDS_COOLINGENERGYSYSTEMINDEX"))) +
+                                QLatin1Char('}')))
+        << recent.toStdString();
+    EXPECT_TRUE(recent.contains(QStringLiteral("Folyad\\u233?kh\\u369?t\\u337?")));
+    EXPECT_FALSE(recent.contains(QStringLiteral("e{\\sub sus}:")));
+    EXPECT_FALSE(recent.contains(QStringLiteral("#ID_")));
+}
+
 TEST_F(AiringReportTest, OlderRulesWithoutAirHeating)
 {
     const TAiringEnergyItem a = Calculated(false);
