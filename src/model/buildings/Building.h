@@ -16,8 +16,26 @@
 
 class ItemContainer;
 class MyMemoryStream;
+class Room;
+class TDataModuleForm;
 class TProgramOptions;
 class TProjektOptions;
+
+// A row of the project's building table as the parent walks need it.
+struct BuildingTreeRow {
+    qint32 ID = NoID;
+    QString Name;
+    qint32 GroupID = NoID;
+    qint32 ParentID = NoID;
+};
+using BuildingTree = std::vector<BuildingTreeRow>;
+
+// The project's buildings in table order, each record read for its parent.
+BuildingTree LoadBuildingTree(TDataModuleForm &project);
+// Whether giving the building newParentID as parent would make it a part of
+// itself (the new parent is the building or one of its descendants, or the
+// chain above the new parent already loops).
+bool WouldCreateParentCycle(const BuildingTree &table, qint32 buildingID, qint32 newParentID);
 
 // Area record of the building (entry 0) and of each of its parts (entry k+1
 // for part k), rebuilt by the calculation.
@@ -76,6 +94,26 @@ public:
     float SumPartReducedHMVArea() const;
     // Takes the project's GPS position when the construction has none.
     void DefaultGPSPosFromProject(const TGPSPos &projectPos);
+
+    // Rooms and parts. Every walk along ParentBuildingID keeps the buildings
+    // it has passed: a stored loop is reported (ParentCycle, and a message
+    // when CollectRooms meets it) and left, never followed again.
+    void CollectParts(const BuildingTree &table, qint32 parentID, qint32 parentIndex);
+    void CollectRooms(TDataModuleForm &project);
+    bool HasRoomsOrParts(TDataModuleForm &project);
+    // The room at a position over RoomRefs then PartRoomRefs, loaded from the
+    // project; null when the project no longer holds it.
+    std::unique_ptr<Room> GetRoom(TDataModuleForm &project, qint16 position) const;
+    int IndexOfRoom(qint32 roomID) const;
+    bool ContainsPart(qint32 buildingID) const;
+    // The surface-to-volume ratio of the topmost building above this one
+    // (this building's own without parent); ownRatio receives this one's.
+    float GetTopAperV(TDataModuleForm &project, float *ownRatio = nullptr);
+    float GetAperV(TDataModuleForm &project);
+    // False when the chain breaks or loops: the outputs are then not written.
+    bool GetSurfaceAndVolume(TDataModuleForm &project, float &surface, float &volume);
+    // Set by the walks when the stored parent links loop.
+    bool ParentCycle = false;
 
     // Adds a room's zone text to ZoneNames once; empty texts are ignored.
     void AddRoomZoneName(const QString &zone);
@@ -253,7 +291,13 @@ private:
     void ReadMainChunk(MyMemoryStream &stream, qint16 version);
     void ReadResultChunk(MyMemoryStream &stream, qint16 version);
     void ReadSystemChunk(MyMemoryStream &stream, qint16 tag, qint64 end);
+    // The top building of the parent chain, loaded; null without parent,
+    // when the chain breaks or when it loops (ParentCycle set).
+    std::unique_ptr<Building> LoadTopBuilding(TDataModuleForm &project);
 };
+
+// Appends a reference to the building unless the list holds its ID.
+void AddBuildingReference(const Building &building, QList<Reference> &list);
 
 // The built-in defaults of a building type: air change, minimum air change in
 // and out of use, internal gain, reduce factor, hot-water and lighting demand,

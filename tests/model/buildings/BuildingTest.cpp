@@ -1,11 +1,19 @@
 #include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
 
 #include "model/fabric/FabricTestSupport.h"
 
+#include "model/rooms/Room.h"
+
+#include "core/ItemKinds.h"
+#include "core/ProgramState.h"
 #include "core/Stream.h"
+#include "storage/DataModuleForm.h"
 #include "core/TextHelpers.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -621,4 +629,199 @@ TEST_F(BuildingTest, ProjectRelativePaths)
               QStringLiteral("D:\\p\\a.pdf"));
     EXPECT_EQ(ResolveProjectRelativePath(QStringLiteral("..\\a.pdf"), QStringLiteral("D:\\p\\q"), true),
               QStringLiteral("..\\a.pdf"));
+}
+
+namespace {
+
+// A project file in a temporary folder with buildings and rooms stored in it.
+class BuildingProject {
+public:
+    BuildingProject()
+        : project(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project)
+    {
+    }
+
+    qint32 AddBuilding(const QString &name, qint32 parentID, float surface = 0, float volume = 0)
+    {
+        Building b;
+        b.ParentBuildingID = parentID;
+        b.OutsideSurface[2] = surface;
+        b.Volume[2] = volume;
+        return Store(ItemCode::Building, name, b);
+    }
+    qint32 AddRoom(const QString &name, qint32 buildingID, const QString &zone = QString())
+    {
+        Room r;
+        r.BuildingRefID = buildingID;
+        r.Zone = zone;
+        return Store(ItemCode::Room, name, r);
+    }
+    // Rewrites a stored building's parent link, as a damaged file holds it.
+    void SetParent(const QString &name, qint32 parentID)
+    {
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
+        Building b;
+        b.LoadFromRecord(project);
+        b.ParentBuildingID = parentID;
+        project.BeginSession(QStringLiteral("parent"));
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
+        b.SaveToDB(project);
+        project.EndSession();
+    }
+    Building Load(const QString &name)
+    {
+        Building b;
+        EXPECT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
+        b.LoadFromRecord(project);
+        b.SetNameAndID(name, project.CurrentItemID());
+        return b;
+    }
+
+    QTemporaryDir dir;
+    TDataModuleForm project;
+
+private:
+    qint32 Store(qint16 type, const QString &name, DBItem &item)
+    {
+        project.BeginSession(QStringLiteral("add"));
+        const qint32 id = project.CreateItem(type, NoID, name);
+        item.SetNameAndID(name, id);
+        item.SaveToDB(project);
+        project.EndSession();
+        return id;
+    }
+};
+
+QList<qint32> RefIDs(const QList<Reference> &refs)
+{
+    QList<qint32> ids;
+    for (const Reference &r : refs)
+        ids.append(r.ID);
+    return ids;
+}
+
+} // namespace
+
+TEST_F(BuildingTest, PartsDepthFirstAndRoomsOfParts)
+{
+    BuildingProject p;
+    const qint32 a = p.AddBuilding(QStringLiteral("A"), -1, 200, 500);
+    const qint32 b = p.AddBuilding(QStringLiteral("B"), a);
+    const qint32 c = p.AddBuilding(QStringLiteral("C"), a);
+    const qint32 d = p.AddBuilding(QStringLiteral("D"), b);
+    const qint32 r1 = p.AddRoom(QStringLiteral("R1"), a, QStringLiteral("Lakás"));
+    const qint32 r2 = p.AddRoom(QStringLiteral("R2"), d);
+    const qint32 r3 = p.AddRoom(QStringLiteral("R3"), a, QString());
+    const qint32 r4 = p.AddRoom(QStringLiteral("R4"), c);
+    p.AddRoom(QStringLiteral("R5"), 9999);
+    const qint32 r6 = p.AddRoom(QStringLiteral("R6"), a, QStringLiteral("Lakás"));
+
+    Building top = p.Load(QStringLiteral("A"));
+    ASSERT_TRUE(top.HasRoomsOrParts(p.project));
+    EXPECT_EQ(RefIDs(top.PartRefs), (QList<qint32>{b, d, c}));
+    EXPECT_EQ(top.PartRefs[0].Tag, -1);
+    EXPECT_EQ(top.PartRefs[1].Tag, 0);
+    EXPECT_EQ(top.PartRefs[2].Tag, -1);
+    EXPECT_EQ(RefIDs(top.RoomRefs), (QList<qint32>{r1, r3, r6}));
+    EXPECT_EQ(RefIDs(top.PartRoomRefs), (QList<qint32>{r2, r4}));
+    EXPECT_EQ(top.ZoneNames, QStringList{QStringLiteral("Lakás")});
+    EXPECT_EQ(top.GetRoomCount(), 5);
+    EXPECT_EQ(top.IndexOfRoom(r2), 3);
+    EXPECT_EQ(top.IndexOfRoom(12345), -1);
+    const std::unique_ptr<Room> room = top.GetRoom(p.project, 3);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->GetName(), QStringLiteral("R2"));
+    EXPECT_EQ(room->BuildingRefID, d);
+    EXPECT_FALSE(top.ParentCycle);
+
+    Building mid = p.Load(QStringLiteral("B"));
+    mid.CollectRooms(p.project);
+    EXPECT_TRUE(mid.RoomRefs.isEmpty());
+    EXPECT_EQ(RefIDs(mid.PartRoomRefs), (QList<qint32>{r2}));
+
+    // The ratio of the top building serves its parts.
+    Building part = p.Load(QStringLiteral("D"));
+    float own = -1;
+    EXPECT_FLOAT_EQ(part.GetTopAperV(p.project, &own), 0.4f);
+    EXPECT_FLOAT_EQ(own, 0);
+    part.BuildingAperV = 0.7f;
+    EXPECT_FLOAT_EQ(part.GetAperV(p.project), 0.7f);
+    part.BuildingAperV = 0;
+    float s = 0, v = 0;
+    ASSERT_TRUE(part.GetSurfaceAndVolume(p.project, s, v));
+    EXPECT_FLOAT_EQ(s, 200);
+    EXPECT_FLOAT_EQ(v, 500);
+
+    Building lone;
+    lone.SetNameAndID(QStringLiteral("X"), 777);
+    EXPECT_FALSE(lone.HasRoomsOrParts(p.project));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(BuildingTest, StoredParentLoopIsReportedAndNotFollowed)
+{
+    BuildingProject p;
+    const qint32 a = p.AddBuilding(QStringLiteral("A"), -1, 100, 400);
+    const qint32 b = p.AddBuilding(QStringLiteral("B"), a);
+    const qint32 c = p.AddBuilding(QStringLiteral("C"), b);
+    p.AddRoom(QStringLiteral("RC"), c);
+    // A damaged file: A is a part of C, which is a part of B, a part of A.
+    p.SetParent(QStringLiteral("A"), c);
+
+    Building top = p.Load(QStringLiteral("A"));
+    top.CollectRooms(p.project);
+    EXPECT_TRUE(top.ParentCycle);
+    EXPECT_EQ(RefIDs(top.PartRefs), (QList<qint32>{b, c}));
+    EXPECT_EQ(top.PartRoomRefs.size(), 1);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("kör A / A"));
+
+    Building part = p.Load(QStringLiteral("B"));
+    part.OutsideSurface[2] = 30;
+    part.Volume[2] = 100;
+    EXPECT_FLOAT_EQ(part.GetTopAperV(p.project), 0.3f);
+    EXPECT_TRUE(part.ParentCycle);
+    float s = -1, v = -1;
+    EXPECT_FALSE(part.GetSurfaceAndVolume(p.project, s, v));
+    EXPECT_FLOAT_EQ(s, -1);
+
+    const BuildingTree table = LoadBuildingTree(p.project);
+    EXPECT_TRUE(WouldCreateParentCycle(table, b, c));
+    EXPECT_TRUE(WouldCreateParentCycle(table, b, b));
+}
+
+TEST_F(BuildingTest, RefusingAParentThatWouldLoop)
+{
+    const BuildingTree table{{1, QStringLiteral("A"), NoID, -1},
+                             {2, QStringLiteral("B"), NoID, 1},
+                             {3, QStringLiteral("C"), NoID, 2},
+                             {4, QStringLiteral("D"), NoID, -1}};
+    EXPECT_TRUE(WouldCreateParentCycle(table, 1, 3));
+    EXPECT_TRUE(WouldCreateParentCycle(table, 1, 1));
+    EXPECT_FALSE(WouldCreateParentCycle(table, 3, 4));
+    EXPECT_FALSE(WouldCreateParentCycle(table, 4, 3));
+    EXPECT_FALSE(WouldCreateParentCycle(table, 2, -1));
+    EXPECT_FALSE(WouldCreateParentCycle(table, 2, 99));
+
+    QList<Reference> touched;
+    Building b;
+    b.SetNameAndID(QStringLiteral("B"), 2);
+    AddBuildingReference(b, touched);
+    AddBuildingReference(b, touched);
+    ASSERT_EQ(touched.size(), 1);
+    EXPECT_EQ(touched[0].TypeCode, ItemCode::Building);
+    EXPECT_EQ(touched[0].ID, 2);
+}
+
+TEST_F(BuildingTest, FactoryMakesBuildingsWithTheProjectDefaults)
+{
+    TProjektOptions project;
+    project.Building.Compass = 135;
+    Program().ProjektOptions = &project; // the fixture's program state resets it
+    RegisterBuildingItems();
+    std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Building));
+    UnregisterDBItemKind(FactoryType::Building);
+    auto *b = dynamic_cast<Building *>(item.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Compass, 135);
 }
