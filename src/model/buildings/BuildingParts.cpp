@@ -2,6 +2,7 @@
 
 #include "model/rooms/Room.h"
 
+#include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -135,6 +136,9 @@ bool Building::HasRoomsOrParts(TDataModuleForm &project)
 
 std::unique_ptr<Room> Building::GetRoom(TDataModuleForm &project, qint16 position) const
 {
+    // A position outside the lists is a caller's error: raised, never read.
+    if (position < 0 || position >= GetRoomCount())
+        throw Exception(QStringLiteral("Room position %1 out of range 0..%2").arg(position).arg(GetRoomCount() - 1));
     const Reference &ref =
         position < RoomRefs.size() ? RoomRefs.at(position) : PartRoomRefs.at(position - RoomRefs.size());
     if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))

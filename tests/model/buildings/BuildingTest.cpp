@@ -732,6 +732,8 @@ TEST_F(BuildingTest, PartsDepthFirstAndRoomsOfParts)
     ASSERT_TRUE(room);
     EXPECT_EQ(room->GetName(), QStringLiteral("R2"));
     EXPECT_EQ(room->BuildingRefID, d);
+    EXPECT_THROW(top.GetRoom(p.project, 5), Exception);
+    EXPECT_THROW(top.GetRoom(p.project, -1), Exception);
     EXPECT_FALSE(top.ParentCycle);
 
     Building mid = p.Load(QStringLiteral("B"));
