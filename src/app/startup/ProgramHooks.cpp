@@ -9,6 +9,7 @@
 #include "devicedb/items/forms/DeviceDBItemViews.h"
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/buildings/BuildingRegistration.h"
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/calc/RoomItemCalculate.h"
@@ -33,6 +34,7 @@ void InstallProgramHooks()
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
     RegisterFabricItems();
     RegisterRoomItems();
+    RegisterBuildingItems();
     RegisterEnergySystemKinds();
     RegisterDeviceDBItemViews();
 

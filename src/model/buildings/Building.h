@@ -1,0 +1,316 @@
+#pragma once
+
+#include "core/DBItem.h"
+#include "core/StringOptions.h"
+#include "storage/GPSPos.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ItemContainer;
+class MyMemoryStream;
+class Room;
+class TDataModuleForm;
+class TProgramOptions;
+class TProjektOptions;
+
+// A row of the project's building table as the parent walks need it.
+struct BuildingTreeRow {
+    qint32 ID = NoID;
+    QString Name;
+    qint32 GroupID = NoID;
+    qint32 ParentID = NoID;
+};
+using BuildingTree = std::vector<BuildingTreeRow>;
+
+// The project's buildings in table order, each record read for its parent.
+BuildingTree LoadBuildingTree(TDataModuleForm &project);
+// Whether giving the building newParentID as parent would make it a part of
+// itself (the new parent is the building or one of its descendants, or the
+// chain above the new parent already loops).
+bool WouldCreateParentCycle(const BuildingTree &table, qint32 buildingID, qint32 newParentID);
+
+// Area record of the building (entry 0) and of each of its parts (entry k+1
+// for part k), rebuilt by the calculation.
+struct AreaVectorItem {
+    qint16 Loaded = 0; // non-zero when the entry's building took part in the last calculation
+    float Area = 0;
+    float Volume = 0;
+    float CooledArea = 0;
+    float ReducedHMVArea = 0;
+    friend bool operator==(const AreaVectorItem &, const AreaVectorItem &) = default;
+};
+
+// One entry of a building list whose class lives in a module above the
+// buildings (energy systems, zones, photo album, renovation rows): the chunk
+// tag that carried it and its stream content as read. The building stores the
+// entry back unchanged under the same tag, so the owning module reads it as
+// it wrote it.
+struct BuildingStoredChunk {
+    qint16 Tag = 0;
+    QByteArray Data;
+    friend bool operator==(const BuildingStoredChunk &, const BuildingStoredChunk &) = default;
+};
+
+// The project item that groups rooms and part buildings, carries the building
+// inputs of the heat-loss and energy calculation and stores their results.
+// It never owns rooms or parts: they are loaded from the container on demand.
+class Building : public DBItem {
+public:
+    // The version Save writes; Load reads 50 to this one (0 stands for it).
+    static constexpr qint16 ClassVersion = 67;
+
+    // The options of the open project and the program select the defaults;
+    // null takes the defaults of the option classes.
+    explicit Building(const TProjektOptions *projectOptions = nullptr, const TProgramOptions *programOptions = nullptr);
+    Building(const Building &other);
+    Building &operator=(const Building &other) { return Assign(other); }
+    ~Building() override;
+
+    Building &Assign(const Building &other);
+
+    bool Load(MyMemoryStream &stream, qint16 version) override;
+    bool Save(MyMemoryStream &stream, bool writeVersion) override;
+    bool RemapIDs(const std::map<qint32, qint32> &ids) override;
+    void DropUnmappedIDs(const std::map<qint32, qint32> &ids) override;
+
+    // Zeroes the calculated sums and results before the rooms are summed.
+    void ClearResults();
+    float GetHeatedArea() const { return GivedArea > 0 ? GivedArea : CalcArea; }
+    float GetRadiationUtilizationFactor() const { return WallMassMode == 1 ? 0.75f : 0.5f; }
+    float GetDTSummerLimit() const { return WallMassMode == 1 ? 3.0f : 2.0f; }
+    // The hour whose total cooling load is greatest (the first of equal ones).
+    int GetPeakCoolingHour() const;
+    float GetPeakCoolingLoad() const { return Cooling[size_t(GetPeakCoolingHour())][CoolingTotal]; }
+    qint16 GetRoomCount() const { return qint16(RoomRefs.size() + PartRoomRefs.size()); }
+    qint16 CountUsedParts() const;
+    float SumPartReducedHMVArea() const;
+    // Takes the project's GPS position when the construction has none.
+    void DefaultGPSPosFromProject(const TGPSPos &projectPos);
+
+    // Rooms and parts. Every walk along ParentBuildingID keeps the buildings
+    // it has passed: a stored loop is reported (ParentCycle, and a message
+    // when CollectRooms meets it) and left, never followed again.
+    void CollectParts(const BuildingTree &table, qint32 parentID, qint32 parentIndex);
+    void CollectRooms(TDataModuleForm &project);
+    bool HasRoomsOrParts(TDataModuleForm &project);
+    // The room at a position over RoomRefs then PartRoomRefs, loaded from the
+    // project; null when the project no longer holds it.
+    std::unique_ptr<Room> GetRoom(TDataModuleForm &project, qint16 position) const;
+    int IndexOfRoom(qint32 roomID) const;
+    bool ContainsPart(qint32 buildingID) const;
+    // The surface-to-volume ratio of the topmost building above this one
+    // (this building's own without parent); ownRatio receives this one's.
+    float GetTopAperV(TDataModuleForm &project, float *ownRatio = nullptr);
+    float GetAperV(TDataModuleForm &project);
+    // False when the chain breaks or loops: the outputs are then not written.
+    bool GetSurfaceAndVolume(TDataModuleForm &project, float &surface, float &volume);
+    // Set by the walks when the stored parent links loop.
+    bool ParentCycle = false;
+
+    // Adds a room's zone text to ZoneNames once; empty texts are ignored.
+    void AddRoomZoneName(const QString &zone);
+
+    // Hourly cooling components.
+    enum CoolingComponent : int {
+        CoolingWalls = 0,
+        CoolingWindows = 1,
+        CoolingPeople = 2,
+        CoolingLighting = 3,
+        CoolingAir = 4,
+        CoolingTransport = 5,
+        CoolingOther = 6,
+        CoolingTotal = 7,
+    };
+
+    struct DocumentationGroup {
+        QString Building, Flat, Customer, Planer, Date, DocID, dtSummerComment, Suggestions, OtherComment,
+            NewCategory;
+        qint16 CalcModes = 0;
+        QString ShortSuggestions, ShortComment;
+        friend bool operator==(const DocumentationGroup &, const DocumentationGroup &) = default;
+    };
+    struct EQOrder {
+        QString Name, CountryCode, ZipCode, City, Address, Email;
+        friend bool operator==(const EQOrder &, const EQOrder &) = default;
+    };
+    struct EQConstruction {
+        QString Name, ZipCode, City, CityPart, Street;
+        qint16 StreetType = -1;
+        qint16 VATIStreetType = -1;
+        QString HousNr, Building, StairCase, Floor, Door, LotNr;
+        TGPSPos GPSPos;
+        qint16 HasGPSPos = 0;
+        float NettoArea = 0;
+    };
+    struct EQAuditor {
+        QString Name, ZipCode, City, Address, RegNr;
+        qint16 Year = 0, Month = 0, Day = 0;
+        friend bool operator==(const EQAuditor &, const EQAuditor &) = default;
+    };
+    struct EQDecree {
+        QString Authority, RegNr;
+        qint16 Year = 0, Month = 0, Day = 0;
+        friend bool operator==(const EQDecree &, const EQDecree &) = default;
+    };
+    struct EQAdminGroup {
+        EQOrder Order;
+        EQConstruction Construction;
+        EQAuditor Auditor;
+        EQDecree Decree;
+        QString PurposeOfMaking, SubjectOfCalculation, Technology, YearOfBuilding, YearOfModernization, UsingMode;
+        qint16 TypeOfRenewableEnergy = 0;
+        QString NumberOfBuildingPermits, HeritageProtection, ConnectedDocID, ConnectionType;
+        qint16 NumOfHeatedFloors = 1;
+        QString OldHETNumber;
+        TStringOptionsClass ModifyOptions;
+        QString ModifyComment;
+    };
+    struct RefBuildingGroup {
+        float AirChangeFact = 0;
+        float AirHeatingUsingRate = 1.0f;
+        float HeatingArea = 0;
+        float WaterHeatingArea = 0;
+        qint16 Flags = 0;
+        std::array<float, 3> HeatingEnergy{};
+        float AiringNettoEnergy = 0;
+        std::array<float, 3> HeatingPrimerEnergy{}, WaterHeatingPrimerEnergy{}, AiringPrimerEnergy{},
+            CoolingPrimerEnergy{}, LightingPrimerEnergy{};
+        friend bool operator==(const RefBuildingGroup &, const RefBuildingGroup &) = default;
+    };
+    struct RefBuilding2023Group {
+        qint16 WallType = 2;
+        qint16 CeilType = 2;
+        qint16 CoolingSEERType = 0;
+        qint16 nFiltType = 0;
+        friend bool operator==(const RefBuilding2023Group &, const RefBuilding2023Group &) = default;
+    };
+
+    // Inputs and calculated values, in the order of the data model.
+    qint16 Pollution = 0;
+    qint32 WallMassMode = 1;
+    qint32 UsingMode = 0;
+    qint16 Compass = 0;
+    std::array<float, 3> OutsideSurface{}; // calculated, user addition, total
+    std::array<float, 3> Volume{};         // calculated, user addition, total
+    float InfiltrationFactor = 0;
+    float n50 = 10.0f;
+    float Earthfg1 = 1.45f;
+    float EarthGw = 1.0f;
+    float TransmissionCoefficientSum = 0;
+    float HeatingPower = 0;
+    float HeatingFiltrationPower = 0;
+    float RadiatorsPowerSum = 0;
+    float FloorHeatingsPowerSum = 0;
+    float FloorHeatingsOversidePowerSum = 0;
+    float OneTubeRadiatorsPowerSum = 0;
+    float EnergeticPower = 0;
+    float SpecificMass = 0;
+    std::array<float, 4> SpecificLoss{}; // calculated, then the three limit levels
+    std::array<std::array<float, 8>, 24> Cooling{};
+    float ISRG = 0, ISRGSum = 0, ISRGSummer = 0;
+    float QSID = 0, QSIDSum = 0;
+    qint16 BuildingType = 0;
+    qint16 CalcMode = 0;
+    qint16 ETFlags = 0;
+    qint16 HCalcMode = 1;
+    float BuildingAperV = 0;
+    float BuildingSurface = 0, BuildingVolume = 0;
+    float tAverage = 0, dTWinter = 0, dTSummer = 0;
+    float AirChangeFact = 0.5f;
+    float AirChangeFactSummer = 3.0f;
+    float Qb = 0, QbEps = 0;
+    float AirVolume = 0, AirVolumeInf = 0, AirVolumeSummer = 0, AirVolumeLT = 0;
+    float QHMV = 0, EVil = 0;
+    float CoolingNettoEnergy = 0;
+    float CoolingDays = 0;
+    float FiltrationVolumeSum = 0, dtFiltrationVolumeSum = 0, AirHeatingEnergySum = 0, LTEnergySum = 0;
+    float WaterHeatingPower = 0;
+    float LightingPower = 0;
+    float InsidePower = 0;
+    float ReduceFactor = 1.0f;
+    float TempGrad = 0, HeatingHours = 0, HeatingEnergy = 0;
+    float MinHeatingPower = 0, MaxHeatingPower = 0;
+    float AiringNettoEnergy = 0;
+    float CalcArea = 0;
+    float GivedArea = 0;
+    float SpecificHeatingMass = 0, SpecificHeatCapacity = 0;
+    float ReducedHMVArea = 0;
+    qint16 MERMode = 0;
+    float MER = 0;
+    float Sus = 0;
+    qint16 AAConditionsIsMet = 0;
+    RefBuildingGroup RefBuilding;
+    RefBuilding2023Group RefBuilding2023;
+    // Energy systems per variant (0 present state, 1 and 2 the renovation
+    // variants), each entry as its module stored it.
+    std::array<QList<BuildingStoredChunk>, 3> Systems;
+    QList<BuildingStoredChunk> ThermicZones;
+    QList<BuildingStoredChunk> ZoneTypes;
+    QList<BuildingStoredChunk> ETZones;
+    QList<BuildingStoredChunk> RenovationItems;
+    QList<BuildingStoredChunk> RenoDocs;
+    BuildingStoredChunk RenoPassport{67, {}};
+    std::array<float, 4> PrimerEnergy{}; // calculated, then the three limits
+    DocumentationGroup Documentation;
+    EQAdminGroup EQAdmin;
+    QString PictureFileName;
+    QList<BuildingStoredChunk> PhotoAlbum;
+    qint16 PhotoAlbumMode = 0;
+    QStringList OtherPDFFiles;
+    qint32 ParentBuildingID = NoID;
+    QList<Reference> RoomRefs, PartRefs, PartRoomRefs;
+    QList<AreaVectorItem> AreaVector;
+    BuildingStoredChunk EnergyConsumptions{57, {}};
+    std::array<QString, 3> PrimerEnergyLimitHints;
+    QStringList ZoneNames;
+
+    // Values of old records that belonged to the ventilation and lighting
+    // systems (tag 4 below versions 58 and 55); kept for the systems' module.
+    std::vector<float> OldAiringValues;
+    std::optional<float> OldLightingValue;
+
+    // Accessors of the three-value arrays by their names.
+    float &CalculatedOutsideSurface() { return OutsideSurface[0]; }
+    float &TotalOutsideSurface() { return OutsideSurface[2]; }
+    float &CalculatedVolume() { return Volume[0]; }
+    float &TotalVolume() { return Volume[2]; }
+    float TotalOutsideSurface() const { return OutsideSurface[2]; }
+    float TotalVolume() const { return Volume[2]; }
+
+private:
+    bool LoadFlat(MyMemoryStream &stream, qint16 version);
+    void LoadChunks(MyMemoryStream &stream, qint16 version);
+    void ReadMainChunk(MyMemoryStream &stream, qint16 version);
+    void ReadResultChunk(MyMemoryStream &stream, qint16 version);
+    void ReadSystemChunk(MyMemoryStream &stream, qint16 tag, qint64 end);
+    // The top building of the parent chain, loaded; null without parent,
+    // when the chain breaks or when it loops (ParentCycle set).
+    std::unique_ptr<Building> LoadTopBuilding(TDataModuleForm &project);
+};
+
+// Appends a reference to the building unless the list holds its ID.
+void AddBuildingReference(const Building &building, QList<Reference> &list);
+
+// The built-in defaults of a building type: air change, minimum air change in
+// and out of use, internal gain, reduce factor, hot-water and lighting demand,
+// default lighting factor. Norms below 2 use the older lighting demand.
+std::array<float, 8> GetBuildingTypeDefaults(qint16 type, qint16 norm);
+
+// The index of the limit that the project's norm variant selects among the
+// building's specific-loss and primary-energy values.
+int GetSpecificLossLimitIndex(const TProjektOptions &options);
+
+// Turns a file name stored relative to the project into an absolute one, in
+// the stored form's backslash notation. projectFolder is the folder of the
+// project's file; documentsFolderIsCurrent says that the certificate
+// documents window made that folder the process's current one, when names
+// are left as they are.
+QString ResolveProjectRelativePath(const QString &path, const QString &projectFolder, bool documentsFolderIsCurrent);

@@ -1,0 +1,233 @@
+#include "Building.h"
+
+#include "model/rooms/Room.h"
+
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "storage/DataModuleForm.h"
+
+#include <set>
+
+namespace {
+
+const BuildingTreeRow *FindTreeRow(const BuildingTree &table, qint32 id)
+{
+    for (const BuildingTreeRow &row : table)
+        if (row.ID == id)
+            return &row;
+    return nullptr;
+}
+
+float SurfaceToVolume(float surface, float volume)
+{
+    return volume > 0 ? surface / volume : 0.0f;
+}
+
+void ReportParentCycle(const Building &building, const QString &where)
+{
+    ShowMessageBox(nullptr, Tr(QStringLiteral("IDS_BUILDINGPARENTCYCLE")).arg(building.GetName(), where),
+                   MB_ICONEXCLAMATION | MB_OK);
+}
+
+} // namespace
+
+BuildingTree LoadBuildingTree(TDataModuleForm &project)
+{
+    QList<Reference> refs;
+    project.ListItems(ItemCode::Building, refs);
+    BuildingTree table;
+    table.reserve(size_t(refs.size()));
+    for (const Reference &ref : refs) {
+        if (!project.FindItem(ItemCode::Building, ref.GroupID, ref.Name))
+            continue;
+        Building b;
+        b.SetNameAndID(ref.Name, ref.ID);
+        b.LoadFromRecord(project);
+        table.push_back({ref.ID, ref.Name, ref.GroupID, b.ParentBuildingID});
+    }
+    return table;
+}
+
+bool WouldCreateParentCycle(const BuildingTree &table, qint32 buildingID, qint32 newParentID)
+{
+    std::set<qint32> visited{buildingID};
+    for (qint32 id = newParentID; id != NoID;) {
+        if (!visited.insert(id).second)
+            return true;
+        const BuildingTreeRow *row = FindTreeRow(table, id);
+        if (!row)
+            return false;
+        id = row->ParentID;
+    }
+    return false;
+}
+
+void AddBuildingReference(const Building &building, QList<Reference> &list)
+{
+    for (const Reference &r : list)
+        if (r.ID == building.GetID())
+            return;
+    list.append({quint16(ItemCode::Building), building.GetName(), building.GetGroup(), building.GetID(), 0});
+}
+
+void Building::CollectParts(const BuildingTree &table, qint32 parentID, qint32 parentIndex)
+{
+    // Depth first; a building met a second time closes a loop of parent
+    // links and is not descended into again. The building itself counts as
+    // met, so a loop through it ends at once.
+    std::set<qint32> visited{GetID()};
+    for (const Reference &r : PartRefs)
+        visited.insert(r.ID);
+    const auto collect = [&](auto &self, qint32 pid, qint32 pindex) -> void {
+        for (const BuildingTreeRow &row : table) {
+            if (row.ParentID != pid)
+                continue;
+            if (!visited.insert(row.ID).second) {
+                ParentCycle = true;
+                continue;
+            }
+            PartRefs.append({quint16(ItemCode::Building), row.Name, row.GroupID, row.ID, pindex});
+            self(self, row.ID, qint32(PartRefs.size() - 1));
+        }
+    };
+    collect(collect, parentID, parentIndex);
+}
+
+void Building::CollectRooms(TDataModuleForm &project)
+{
+    PartRefs.clear();
+    ParentCycle = false;
+    const BuildingTree table = LoadBuildingTree(project);
+    CollectParts(table, GetID(), -1);
+    // A loop above this building is no part relation, but it is a stored
+    // fault all the same: say so once per collection.
+    if (WouldCreateParentCycle(table, GetID(), ParentBuildingID))
+        ParentCycle = true;
+    if (ParentCycle)
+        ReportParentCycle(*this, GetName());
+
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    RoomRefs.clear();
+    PartRoomRefs.clear();
+    ZoneNames.clear();
+    for (const Reference &ref : rooms) {
+        if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
+            continue;
+        Room room;
+        room.SetNameAndID(ref.Name, ref.ID);
+        room.LoadFromRecord(project);
+        if (room.BuildingRefID == GetID()) {
+            RoomRefs.append(ref);
+            AddRoomZoneName(room.Zone);
+        } else if (room.BuildingRefID != NoID && ContainsPart(room.BuildingRefID)) {
+            PartRoomRefs.append(ref);
+        }
+    }
+}
+
+bool Building::HasRoomsOrParts(TDataModuleForm &project)
+{
+    CollectRooms(project);
+    return !RoomRefs.isEmpty() || !PartRefs.isEmpty() || !PartRoomRefs.isEmpty();
+}
+
+std::unique_ptr<Room> Building::GetRoom(TDataModuleForm &project, qint16 position) const
+{
+    // A position outside the lists is a caller's error: raised, never read.
+    if (position < 0 || position >= GetRoomCount())
+        throw Exception(QStringLiteral("Room position %1 out of range 0..%2").arg(position).arg(GetRoomCount() - 1));
+    const Reference &ref =
+        position < RoomRefs.size() ? RoomRefs.at(position) : PartRoomRefs.at(position - RoomRefs.size());
+    if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
+        return nullptr;
+    auto room = std::make_unique<Room>();
+    room->LoadFromRecord(project);
+    room->SetNameAndID(ref.Name, ref.ID);
+    room->SetPath(room->GetPath(), ref.GroupID);
+    return room;
+}
+
+int Building::IndexOfRoom(qint32 roomID) const
+{
+    for (qsizetype i = 0; i < RoomRefs.size(); ++i)
+        if (RoomRefs[i].ID == roomID)
+            return int(i);
+    for (qsizetype i = 0; i < PartRoomRefs.size(); ++i)
+        if (PartRoomRefs[i].ID == roomID)
+            return int(RoomRefs.size() + i);
+    return -1;
+}
+
+bool Building::ContainsPart(qint32 buildingID) const
+{
+    for (const Reference &r : PartRefs)
+        if (r.ID == buildingID)
+            return true;
+    return false;
+}
+
+std::unique_ptr<Building> Building::LoadTopBuilding(TDataModuleForm &project)
+{
+    if (ParentBuildingID == NoID)
+        return nullptr;
+    const BuildingTree table = LoadBuildingTree(project);
+    std::set<qint32> visited{GetID()};
+    const BuildingTreeRow *top = nullptr;
+    for (qint32 id = ParentBuildingID; id != NoID && !table.empty();) {
+        if (!visited.insert(id).second) {
+            ParentCycle = true;
+            return nullptr;
+        }
+        const BuildingTreeRow *row = FindTreeRow(table, id);
+        if (!row)
+            return nullptr;
+        id = row->ParentID;
+        if (id == NoID)
+            top = row;
+    }
+    if (!top || !project.FindItem(ItemCode::Building, top->GroupID, top->Name))
+        return nullptr;
+    auto b = std::make_unique<Building>();
+    b->SetNameAndID(top->Name, top->ID);
+    b->LoadFromRecord(project);
+    return b;
+}
+
+float Building::GetTopAperV(TDataModuleForm &project, float *ownRatio)
+{
+    const float own = SurfaceToVolume(TotalOutsideSurface(), TotalVolume());
+    if (ownRatio)
+        *ownRatio = own;
+    if (ParentBuildingID == NoID)
+        return own;
+    const std::unique_ptr<Building> top = LoadTopBuilding(project);
+    return top ? SurfaceToVolume(top->TotalOutsideSurface(), top->TotalVolume()) : own;
+}
+
+float Building::GetAperV(TDataModuleForm &project)
+{
+    return BuildingAperV > 0 ? BuildingAperV : GetTopAperV(project);
+}
+
+bool Building::GetSurfaceAndVolume(TDataModuleForm &project, float &surface, float &volume)
+{
+    if (BuildingAperV > 0) {
+        surface = BuildingSurface;
+        volume = BuildingVolume;
+        return true;
+    }
+    if (ParentBuildingID == NoID) {
+        surface = TotalOutsideSurface();
+        volume = TotalVolume();
+        return true;
+    }
+    const std::unique_ptr<Building> top = LoadTopBuilding(project);
+    if (!top)
+        return false;
+    surface = top->TotalOutsideSurface();
+    volume = top->TotalVolume();
+    return true;
+}

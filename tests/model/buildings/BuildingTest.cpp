@@ -1,0 +1,829 @@
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
+
+#include "model/fabric/FabricTestSupport.h"
+
+#include "model/rooms/Room.h"
+
+#include "core/ItemKinds.h"
+#include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "storage/DataModuleForm.h"
+#include "core/TextHelpers.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektOptions.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray BuildingBytes(Building &b)
+{
+    MyMemoryStream s;
+    b.Save(s, false);
+    return s.Data();
+}
+
+// The tags of a chunked building body in their order.
+QList<qint16> BuildingTags(const QByteArray &body)
+{
+    MyMemoryStream s(body);
+    QList<qint16> tags;
+    ChunkReader r(s);
+    while (r.Next())
+        tags.append(r.Tag());
+    return tags;
+}
+
+Building SampleBuilding()
+{
+    Building b;
+    b.SetName(QStringLiteral("Főépület"));
+    b.Pollution = 2;
+    b.WallMassMode = 0;
+    b.UsingMode = 1;
+    b.Compass = 45;
+    b.OutsideSurface = {100, 5, 105};
+    b.Volume = {300, 10, 310};
+    b.InfiltrationFactor = 0.25f;
+    b.n50 = 3;
+    b.Earthfg1 = 1.2f;
+    b.EarthGw = 1.15f;
+    b.TransmissionCoefficientSum = 81.5f;
+    b.HeatingPower = 4200;
+    b.HeatingFiltrationPower = 900;
+    b.EnergeticPower = 3900;
+    b.SpecificMass = 410;
+    b.SpecificLoss = {0.41f, 0.5f, 0.45f, 0.3f};
+    for (int h = 0; h < 24; ++h)
+        for (int c = 0; c < 8; ++c)
+            b.Cooling[size_t(h)][size_t(c)] = float(h * 10 + c);
+    b.ISRG = 1;
+    b.ISRGSum = 2;
+    b.ISRGSummer = 3;
+    b.QSID = 4;
+    b.QSIDSum = 5;
+    b.BuildingType = 2;
+    b.ETFlags = 5;
+    b.CalcMode = 1;
+    b.HCalcMode = 2;
+    b.BuildingAperV = 0.6f;
+    b.BuildingSurface = 180;
+    b.BuildingVolume = 300;
+    b.tAverage = 19.5f;
+    b.dTWinter = 35;
+    b.dTSummer = 2.5f;
+    b.AirChangeFact = 0.7f;
+    b.AirChangeFactSummer = 2.5f;
+    b.Qb = 11;
+    b.QbEps = 12;
+    b.AirVolume = 13;
+    b.AirVolumeInf = 14;
+    b.AirVolumeSummer = 15;
+    b.AirVolumeLT = 16;
+    b.QHMV = 17;
+    b.EVil = 18;
+    b.CoolingNettoEnergy = 19;
+    b.FiltrationVolumeSum = 20;
+    b.dtFiltrationVolumeSum = 21;
+    b.AirHeatingEnergySum = 22;
+    b.LTEnergySum = 23;
+    b.WaterHeatingPower = 24;
+    b.LightingPower = 25;
+    b.InsidePower = 26;
+    b.ReduceFactor = 0.85f;
+    b.TempGrad = 72000;
+    b.HeatingHours = 4400;
+    b.HeatingEnergy = 27;
+    b.AiringNettoEnergy = 28;
+    b.CalcArea = 120;
+    b.GivedArea = 118;
+    b.SpecificHeatingMass = 29;
+    b.SpecificHeatCapacity = 30;
+    b.ReducedHMVArea = 31;
+    b.MERMode = 1;
+    b.MER = 0.2f;
+    b.Sus = 32;
+    b.AAConditionsIsMet = 1;
+    b.PrimerEnergy = {150, 160, 140, 100};
+    auto &r = b.RefBuilding;
+    r.AirChangeFact = 0.6f;
+    r.AirHeatingUsingRate = 0.9f;
+    r.HeatingArea = 110;
+    r.WaterHeatingArea = 100;
+    r.Flags = 0x10B;
+    r.HeatingEnergy = {1, 2, 3};
+    r.AiringNettoEnergy = 4;
+    r.HeatingPrimerEnergy = {5, 6, 7};
+    r.WaterHeatingPrimerEnergy = {8, 9, 10};
+    r.AiringPrimerEnergy = {11, 12, 13};
+    r.CoolingPrimerEnergy = {14, 15, 16};
+    r.LightingPrimerEnergy = {17, 18, 19};
+    b.RefBuilding2023 = {1, 0, 3, 2};
+    b.Systems[0] = {{47, QByteArray("heat")}, {52, QByteArray("light")}};
+    b.Systems[1] = {{61, QByteArray("water1")}};
+    b.Systems[2] = {{60, QByteArray("heat2")}, {62, QByteArray("air2")}};
+    b.ThermicZones = {{54, QByteArray("tz0")}, {54, QByteArray("tz1")}};
+    b.ZoneTypes = {{53, QByteArray("zt")}};
+    b.ETZones = {{55, QByteArray("et")}};
+    b.RenovationItems = {{59, QByteArray("reno")}};
+    b.RenoDocs = {{66, QByteArray("doc")}};
+    b.RenoPassport = {67, QByteArray("passport")};
+    b.EnergyConsumptions = {57, QByteArray("consumption")};
+    b.PhotoAlbum = {{68, QByteArray("photo")}};
+    auto &d = b.Documentation;
+    d.Building = QStringLiteral("Lakóház");
+    d.Flat = QStringLiteral("1. em. 3.");
+    d.Customer = QStringLiteral("Megrendelő");
+    d.Planer = QStringLiteral("Tervező");
+    d.Date = QStringLiteral("2024.05.06");
+    d.DocID = QStringLiteral("HET-1");
+    d.dtSummerComment = QStringLiteral("nyár");
+    d.Suggestions = QStringLiteral("line 1\r\nline 2");
+    d.OtherComment = QStringLiteral("egyéb");
+    d.NewCategory = QStringLiteral("BB");
+    d.CalcModes = 3;
+    d.ShortSuggestions = QStringLiteral("short");
+    d.ShortComment = QStringLiteral("comment");
+    auto &a = b.EQAdmin;
+    a.Order = {QStringLiteral("Order"), QStringLiteral("HU"), QStringLiteral("1011"), QStringLiteral("Budapest"),
+               QStringLiteral("Fő utca 1."), QStringLiteral("a@b.hu")};
+    a.Construction.Name = QStringLiteral("Site");
+    a.Construction.ZipCode = QStringLiteral("2000");
+    a.Construction.City = QStringLiteral("Szentendre");
+    a.Construction.CityPart = QStringLiteral("Óváros");
+    a.Construction.Street = QStringLiteral("Duna");
+    a.Construction.StreetType = 4;
+    a.Construction.VATIStreetType = 7;
+    a.Construction.HousNr = QStringLiteral("12");
+    a.Construction.Building = QStringLiteral("A");
+    a.Construction.StairCase = QStringLiteral("2");
+    a.Construction.Floor = QStringLiteral("3");
+    a.Construction.Door = QStringLiteral("4");
+    a.Construction.LotNr = QStringLiteral("123/4");
+    a.Construction.GPSPos.Latitude = {0, 47, 40, 12.5f};
+    a.Construction.GPSPos.Longitude = {0, 19, 4, 30.25f};
+    a.Construction.HasGPSPos = 1;
+    a.Construction.NettoArea = 130;
+    a.Auditor = {QStringLiteral("Auditor"), QStringLiteral("1111"), QStringLiteral("Bp"), QStringLiteral("Út 2."),
+                 QStringLiteral("TÉ-123"), 2024, 5, 6};
+    a.Decree = {QStringLiteral("Hivatal"), QStringLiteral("REG-9"), 2023, 12, 1};
+    a.PurposeOfMaking = QStringLiteral("eladás");
+    a.SubjectOfCalculation = QStringLiteral("egész épület");
+    a.Technology = QStringLiteral("tégla");
+    a.YearOfBuilding = QStringLiteral("1975");
+    a.YearOfModernization = QStringLiteral("2010");
+    a.UsingMode = QStringLiteral("lakás");
+    a.TypeOfRenewableEnergy = 2;
+    a.NumberOfBuildingPermits = QStringLiteral("7");
+    a.HeritageProtection = QStringLiteral("nem védett");
+    a.ConnectedDocID = QStringLiteral("DOC-2");
+    a.ConnectionType = QStringLiteral("type");
+    a.NumOfHeatedFloors = 3;
+    a.OldHETNumber = QStringLiteral("HET-OLD");
+    a.ModifyOptions.Text = QStringLiteral("A,B=1");
+    a.ModifyComment = QStringLiteral("javítva");
+    b.PictureFileName = QStringLiteral("kep.jpg");
+    b.PhotoAlbumMode = 2;
+    b.OtherPDFFiles = {QStringLiteral("a.pdf"), QStringLiteral("docs\\b.pdf")};
+    b.ParentBuildingID = 12;
+    b.ZoneNames = {QStringLiteral("Lakás"), QStringLiteral("Iroda")};
+    b.SetPLID(QStringLiteral("ZEZI-1"));
+    return b;
+}
+
+// The building's main chunk of the chunked layout, with the parent field
+// written by the given writer.
+void MainChunk(RecordBytes &c, const std::function<void(RecordBytes &)> &parent)
+{
+    c.Short(1).Short(1).Short(0).Short(90).Floats({0.1f, 5000, 300});
+    parent(c);
+    for (int h = 0; h < 24; ++h)
+        for (int k = 0; k < 8; ++k)
+            c.Float(float(h + k));
+}
+
+// Tag 4 of a version below 58 (and below 55 when lightingExtra is set).
+void OldEnergyChunk(RecordBytes &c, float aperV, bool lightingExtra)
+{
+    c.Floats({1, 2, 3, 4, 5}).Short(1).Short(0).Short(1);
+    c.Floats({aperV, 20, 30, 3, 0.6f}); // BuildingAperV .. AirChangeFact
+    c.Floats({101, 102});               // kept for the ventilation items
+    c.Floats({2.0f, 6, 7, 8, 9, 10, 11, 12, 13});
+    c.Short(103).Floats({104, 105, 106, 107});
+    c.Floats({24, 25});
+    if (lightingExtra)
+        c.Float(108);
+    c.Floats({26, 0.9f, 72000, 4400, 27, 28, 120, 0, 29, 150, 160});
+}
+
+class BuildingTest : public ::testing::Test {
+    ScopedProgramState m_programState;
+
+protected:
+    BuildingTest()
+    {
+        langs.Add("Magyar", true, true,
+                  {{"IDS_DATAREADERROR", "Adatolvasási hiba"},
+                   {"IDS_VERSIONERR", "Nem támogatott adatverzió: %i "},
+                   {"IDS_BUILDINGSYSTEMLISTERR", "lista %1 / %2"},
+                   {"IDS_BUILDINGPARENTCYCLE", "kör %1 / %2"}});
+        langs.Install();
+    }
+
+    void ExpectReadError(const std::function<void()> &f)
+    {
+        try {
+            f();
+            ADD_FAILURE() << "no read error";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Adatolvasási hiba"))) << e.Message().toStdString();
+        }
+    }
+
+    TestLanguages langs;
+    ScriptedPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(BuildingTest, NewBuildingTakesProjectAndTypeDefaults)
+{
+    TProjektOptions project;
+    project.Building.Pollution = 1;
+    project.Building.WallMassMode = 2;
+    project.Building.UsingMode = 1;
+    project.Building.Compass = 180;
+    project.Energetic.EPBDCalculationNorm = 3;
+    TProgramOptions program;
+    program.EnergeticCalcModeET = false;
+    program.HByDT = true;
+    program.NotChangeReduceFactor = false;
+    Building b(&project, &program);
+    EXPECT_EQ(b.Pollution, 1);
+    EXPECT_EQ(b.WallMassMode, 2);
+    EXPECT_EQ(b.UsingMode, 1);
+    EXPECT_EQ(b.Compass, 180);
+    EXPECT_FLOAT_EQ(b.AirChangeFact, 0.5f);
+    EXPECT_FLOAT_EQ(b.AirChangeFactSummer, 3.0f);
+    EXPECT_FLOAT_EQ(b.WaterHeatingPower, 30);
+    EXPECT_FLOAT_EQ(b.LightingPower, 0);
+    EXPECT_FLOAT_EQ(b.InsidePower, 5);
+    EXPECT_FLOAT_EQ(b.ReduceFactor, 0.9f);
+    EXPECT_EQ(b.CalcMode, 0);
+    EXPECT_EQ(b.HCalcMode, 2);
+    EXPECT_EQ(b.ParentBuildingID, -1);
+    EXPECT_FLOAT_EQ(b.GetRadiationUtilizationFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(b.GetDTSummerLimit(), 2.0f);
+
+    program.NotChangeReduceFactor = true;
+    program.EnergeticCalcModeET = true;
+    Building fixed(&project, &program);
+    EXPECT_FLOAT_EQ(fixed.ReduceFactor, 1.0f);
+    EXPECT_EQ(fixed.CalcMode, 1);
+}
+
+TEST_F(BuildingTest, TypeDefaultsDifferOnlyInLightingBetweenVersions)
+{
+    const float lightingA[5] = {0, 22, 12, 22, 12};
+    const float lightingB[5] = {0, 11, 6, 11, 6};
+    for (qint16 type = 0; type < 5; ++type) {
+        const auto a = GetBuildingTypeDefaults(type, 1);
+        const auto b = GetBuildingTypeDefaults(type, 2);
+        EXPECT_FLOAT_EQ(a[6], lightingA[type]) << type;
+        EXPECT_FLOAT_EQ(b[6], lightingB[type]) << type;
+        for (int c : {0, 1, 2, 3, 4, 5, 7})
+            EXPECT_FLOAT_EQ(a[size_t(c)], b[size_t(c)]) << type << " " << c;
+    }
+    const auto row2 = GetBuildingTypeDefaults(2, 5);
+    const std::array<float, 8> expected{0.9f, 2.5f, 0.3f, 9, 0.8f, 7, 6, 0.6f};
+    for (size_t c = 0; c < 8; ++c)
+        EXPECT_FLOAT_EQ(row2[c], expected[c]) << c;
+}
+
+TEST_F(BuildingTest, SmallAccessors)
+{
+    Building b;
+    b.CalcArea = 80;
+    b.GivedArea = 0;
+    EXPECT_FLOAT_EQ(b.GetHeatedArea(), 80);
+    b.GivedArea = -1;
+    EXPECT_FLOAT_EQ(b.GetHeatedArea(), 80);
+    b.GivedArea = 75;
+    EXPECT_FLOAT_EQ(b.GetHeatedArea(), 75);
+
+    for (auto &hour : b.Cooling)
+        hour[Building::CoolingTotal] = 7;
+    EXPECT_EQ(b.GetPeakCoolingHour(), 0);
+    b.Cooling[15][Building::CoolingTotal] = 9;
+    b.Cooling[17][Building::CoolingTotal] = 9;
+    EXPECT_EQ(b.GetPeakCoolingHour(), 15);
+    EXPECT_FLOAT_EQ(b.GetPeakCoolingLoad(), 9);
+
+    b.AreaVector = {{1, 100, 0, 0, 0}, {1, 50, 0, 0, 10}, {0, 20, 0, 0, 5}};
+    EXPECT_EQ(b.CountUsedParts(), 2);
+    b.ReducedHMVArea = 120;
+    EXPECT_FLOAT_EQ(b.SumPartReducedHMVArea(), 100 + 10 + 5);
+    b.BuildingType = 1;
+    EXPECT_FLOAT_EQ(b.SumPartReducedHMVArea(), 15);
+}
+
+TEST_F(BuildingTest, RemapIDsOfTheParent)
+{
+    const std::map<qint32, qint32> ids{{5, 50}};
+    Building top;
+    EXPECT_TRUE(top.RemapIDs(ids));
+    EXPECT_EQ(top.ParentBuildingID, -1);
+    Building part;
+    part.ParentBuildingID = 5;
+    EXPECT_TRUE(part.RemapIDs(ids));
+    EXPECT_EQ(part.ParentBuildingID, 50);
+    Building lost;
+    lost.ParentBuildingID = 7;
+    EXPECT_FALSE(lost.RemapIDs(ids));
+    EXPECT_EQ(lost.ParentBuildingID, 7);
+}
+
+TEST_F(BuildingTest, ClearResultsKeepsInputs)
+{
+    Building b = SampleBuilding();
+    b.ClearResults();
+    EXPECT_FLOAT_EQ(b.OutsideSurface[0], 0);
+    EXPECT_FLOAT_EQ(b.OutsideSurface[1], 5);
+    EXPECT_FLOAT_EQ(b.OutsideSurface[2], 0);
+    EXPECT_FLOAT_EQ(b.Volume[1], 10);
+    EXPECT_FLOAT_EQ(b.HeatingPower, 0);
+    EXPECT_FLOAT_EQ(b.Cooling[23][7], 0);
+    EXPECT_FLOAT_EQ(b.PrimerEnergy[3], 0);
+    EXPECT_TRUE(b.EnergyConsumptions.Data.isEmpty());
+    EXPECT_FLOAT_EQ(b.AirChangeFact, 0.7f);
+    EXPECT_FLOAT_EQ(b.GivedArea, 118);
+    EXPECT_FLOAT_EQ(b.n50, 3);
+}
+
+TEST_F(BuildingTest, AssignedCopyOwnsItsEntries)
+{
+    auto source = std::make_unique<Building>(SampleBuilding());
+    Building copy;
+    copy.Assign(*source);
+    const QByteArray before = BuildingBytes(*source);
+    source.reset();
+    EXPECT_EQ(BuildingBytes(copy), before);
+    EXPECT_EQ(copy.Systems[1].size(), 1);
+    EXPECT_EQ(copy.GetName(), QStringLiteral("Főépület"));
+}
+
+TEST_F(BuildingTest, EmptyBuildingBodyIsTheFixedChunks)
+{
+    Building b;
+    const QByteArray body = BuildingBytes(b);
+    const QList<qint16> tags = BuildingTags(body);
+    const QList<qint16> expected{1,  2,  4,  13, 17, 25, 27, 21, 19, 11, 12, 23, 14, 16, 24, 57,
+                                 20, 22, 26, 28, 29, 30, 31, 32, 33, 34, 37, 38, 56, 58, 69, 67};
+    EXPECT_EQ(tags, expected);
+    EXPECT_EQ(tags.size(), 32);
+    MyMemoryStream s(body);
+    Building back;
+    ASSERT_TRUE(back.Load(s, 0));
+    EXPECT_EQ(BuildingBytes(back), body);
+}
+
+TEST_F(BuildingTest, EveryStoredFieldRoundTrips)
+{
+    Building b = SampleBuilding();
+    MyMemoryStream s;
+    ASSERT_TRUE(b.Save(s, true));
+    MyMemoryStream in(s.Data());
+    qint16 version = 0;
+    StreamReadShort(in, version);
+    EXPECT_EQ(version, 67);
+    Building back;
+    back.SetName(b.GetName());
+    ASSERT_TRUE(back.Load(in, version));
+    EXPECT_EQ(in.Position(), in.Size());
+    EXPECT_EQ(BuildingBytes(back), BuildingBytes(b));
+    EXPECT_EQ(back.GetPLID(), QStringLiteral("ZEZI-1"));
+    EXPECT_EQ(back.Documentation.Suggestions, QStringLiteral("line 1\r\nline 2"));
+    EXPECT_EQ(back.EQAdmin.ModifyOptions.Text, QStringLiteral("A,B=1"));
+    EXPECT_EQ(back.EQAdmin.Construction.GPSPos.Longitude.Second, 30.25f);
+    EXPECT_EQ(back.Systems[2], b.Systems[2]);
+    EXPECT_EQ(back.OtherPDFFiles, b.OtherPDFFiles);
+    EXPECT_EQ(back.ParentBuildingID, 12);
+    EXPECT_TRUE(BuildingTags(BuildingBytes(b)).contains(39));
+
+    // Version 0 (the clipboard form) reads as the current version.
+    MyMemoryStream body(BuildingBytes(b));
+    Building clip;
+    ASSERT_TRUE(clip.Load(body, 0));
+    EXPECT_EQ(BuildingBytes(clip), BuildingBytes(b));
+}
+
+TEST_F(BuildingTest, BodyWithoutZeziKeepsTheHeader)
+{
+    Building plain;
+    MyMemoryStream s(BuildingBytes(plain));
+    Building b;
+    b.SetPLID(QStringLiteral("keep"));
+    ASSERT_TRUE(b.Load(s, 67));
+    EXPECT_EQ(b.GetPLID(), QStringLiteral("keep"));
+}
+
+TEST_F(BuildingTest, VariantSystemsInterleavedLandInStreamOrder)
+{
+    RecordBytes r;
+    r.Chunk(61, [](RecordBytes &c) { c.Short(2).Raw("b"); });
+    r.Chunk(60, [](RecordBytes &c) { c.Short(1).Raw("a"); });
+    r.Chunk(62, [](RecordBytes &c) { c.Short(2).Raw("c"); });
+    r.Chunk(63, [](RecordBytes &c) { c.Short(1).Raw("d"); });
+    r.Chunk(64, [](RecordBytes &c) { c.Short(0).Raw("e"); });
+    r.Chunk(65, [](RecordBytes &c) { c.Short(7).Raw("lost"); });
+    r.Chunk(200, [](RecordBytes &c) { c.Zeros(6); });
+    r.Chunk(34, [](RecordBytes &c) { c.Short(1); });
+    r.End();
+    MyMemoryStream s = r.Stream();
+    Building b;
+    b.SetName(QStringLiteral("B1"));
+    ASSERT_TRUE(b.Load(s, 67));
+    const QList<BuildingStoredChunk> one{{60, "a"}, {63, "d"}};
+    const QList<BuildingStoredChunk> two{{61, "b"}, {62, "c"}};
+    const QList<BuildingStoredChunk> zero{{51, "e"}};
+    EXPECT_EQ(b.Systems[1], one);
+    EXPECT_EQ(b.Systems[2], two);
+    EXPECT_EQ(b.Systems[0], zero);
+    // The item of list 7 is skipped with a message, and reading goes on past
+    // the unknown tag 200.
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("lista 7 / B1"));
+    EXPECT_EQ(b.PhotoAlbumMode, 1);
+}
+
+TEST_F(BuildingTest, UnsupportedVersionsAreRefused)
+{
+    for (qint16 version : {qint16(49), qint16(68)}) {
+        prompts.Messages.clear();
+        MyMemoryStream s(QByteArray(4, '\0'));
+        Building b;
+        b.ZoneNames = {QStringLiteral("z")};
+        EXPECT_FALSE(b.Load(s, version));
+        EXPECT_TRUE(b.ZoneNames.isEmpty());
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_EQ(prompts.Messages[0].Text,
+                  QStringLiteral("Nem támogatott adatverzió: %1 [Building]").arg(version));
+    }
+}
+
+TEST_F(BuildingTest, FlatVersionsOfTheOldestRecords)
+{
+    struct Case {
+        qint16 Version;
+        QString Date;
+        qint32 Parent;
+    };
+    const QList<Case> cases{{50, QString(), -1},
+                            {51, QStringLiteral("2006.03.15"), DateTextToDays(QStringLiteral("2006.03.15"))},
+                            {52, QString(), -1}};
+    for (const Case &c : cases) {
+        RecordBytes r;
+        r.Short(2).Short(1).Short(1).Short(270);
+        if (c.Version == 52)
+            r.Float(0.3f);
+        r.Floats({100, 5, 105, 300, 10, 310, 4000, 3800, 400, 0.4f, 0.5f});
+        for (int h = 0; h < 24; ++h)
+            for (int k = 0; k < 8; ++k)
+                if (c.Version != 50 || k != 4)
+                    r.Float(float(h * 8 + k + 1));
+        if (c.Version >= 51)
+            r.Cp1250(c.Date);
+        MyMemoryStream s = r.Stream();
+        Building b;
+        ASSERT_TRUE(b.Load(s, c.Version)) << c.Version;
+        EXPECT_EQ(s.Position(), s.Size()) << c.Version;
+        EXPECT_EQ(b.Pollution, 2);
+        EXPECT_EQ(b.Compass, 270);
+        EXPECT_FLOAT_EQ(b.InfiltrationFactor, c.Version == 52 ? 0.3f : 0.0f);
+        EXPECT_FLOAT_EQ(b.Volume[2], 310);
+        EXPECT_FLOAT_EQ(b.SpecificLoss[1], 0.5f);
+        EXPECT_FLOAT_EQ(b.Cooling[3][4], c.Version == 50 ? 0.0f : float(3 * 8 + 4 + 1)) << c.Version;
+        EXPECT_FLOAT_EQ(b.Cooling[3][5], float(3 * 8 + 5 + 1));
+        EXPECT_EQ(b.ParentBuildingID, c.Parent) << c.Version;
+    }
+    EXPECT_EQ(DateTextToDays(QStringLiteral("2006.03.15")), 38424); // 1901-01-01 to 2006-03-15
+}
+
+TEST_F(BuildingTest, Version53ReadsTheParentFieldAsDateText)
+{
+    for (const QString &date : {QStringLiteral("2006.03.15"), QStringLiteral("15.03.2006"), QString()}) {
+        RecordBytes r;
+        r.Chunk(1, [&](RecordBytes &c) { MainChunk(c, [&](RecordBytes &p) { p.Cp1250(date); }); });
+        r.End();
+        MyMemoryStream s = r.Stream();
+        Building b;
+        ASSERT_TRUE(b.Load(s, 53));
+        EXPECT_EQ(b.ParentBuildingID, date.isEmpty() ? -1 : 38424) << date.toStdString();
+        EXPECT_EQ(b.Compass, 90);
+        EXPECT_FLOAT_EQ(b.Cooling[23][7], 30);
+    }
+}
+
+TEST_F(BuildingTest, Version57RatioStandsForSurfaceAndVolume)
+{
+    RecordBytes r;
+    r.Chunk(1, [](RecordBytes &c) { MainChunk(c, [](RecordBytes &p) { p.Raw(QByteArray("\x05\x00\x00\x00", 4)); }); });
+    r.Chunk(4, [](RecordBytes &c) { OldEnergyChunk(c, 0.5f, false); });
+    r.Chunk(12, [](RecordBytes &c) {
+        c.Floats({9, 9, 9, 9, 9, 9, 9, 9}); // discarded below version 58
+        c.Floats({0.8f, 100, 90}).Short(3).Floats({1, 2, 3, 4, 5, 6, 7});
+    });
+    r.End();
+    MyMemoryStream s = r.Stream();
+    Building b;
+    ASSERT_TRUE(b.Load(s, 57));
+    EXPECT_EQ(b.ParentBuildingID, 5);
+    EXPECT_FLOAT_EQ(b.BuildingAperV, 0.5f);
+    EXPECT_FLOAT_EQ(b.BuildingSurface, 0.5f);
+    EXPECT_FLOAT_EQ(b.BuildingVolume, 1.0f);
+    EXPECT_FLOAT_EQ(b.AirChangeFact, 0.6f);
+    EXPECT_FLOAT_EQ(b.AirChangeFactSummer, 2.0f);
+    EXPECT_FLOAT_EQ(b.CoolingNettoEnergy, 13);
+    EXPECT_FLOAT_EQ(b.LightingPower, 25);
+    EXPECT_FLOAT_EQ(b.InsidePower, 26);
+    EXPECT_FLOAT_EQ(b.PrimerEnergy[1], 160);
+    EXPECT_EQ(b.OldAiringValues, (std::vector<float>{101, 102, 103, 104, 105, 106, 107}));
+    EXPECT_FALSE(b.OldLightingValue.has_value());
+    EXPECT_FLOAT_EQ(b.RefBuilding.AirHeatingUsingRate, 0.8f);
+    EXPECT_EQ(b.RefBuilding.Flags, 3);
+    EXPECT_FLOAT_EQ(b.RefBuilding.LightingPrimerEnergy[0], 7);
+
+    // Below version 55 one more value follows the lighting demand.
+    RecordBytes old;
+    old.Chunk(4, [](RecordBytes &c) { OldEnergyChunk(c, 0, true); });
+    old.End();
+    MyMemoryStream s54 = old.Stream();
+    Building b54;
+    ASSERT_TRUE(b54.Load(s54, 54));
+    EXPECT_EQ(b54.OldLightingValue.value_or(0), 108);
+    EXPECT_FLOAT_EQ(b54.InsidePower, 26);
+    EXPECT_FLOAT_EQ(b54.BuildingSurface, 0);
+}
+
+TEST_F(BuildingTest, TextsBefore65AreCodePage1250)
+{
+    const QString name = QStringLiteral("Árvíztűrő tükörfúrógép");
+    RecordBytes r;
+    r.Chunk(20, [&](RecordBytes &c) { c.Cp1250(name); });
+    r.End();
+    MyMemoryStream s64 = r.Stream();
+    Building b64;
+    ASSERT_TRUE(b64.Load(s64, 64));
+    EXPECT_EQ(b64.PictureFileName, name);
+    MyMemoryStream s65 = r.Stream();
+    Building b65;
+    ASSERT_TRUE(b65.Load(s65, 65));
+    EXPECT_NE(b65.PictureFileName, name);
+}
+
+TEST_F(BuildingTest, ReadPastTheEndRaisesTheReadError)
+{
+    Building sample = SampleBuilding();
+    QByteArray body = BuildingBytes(sample);
+    body.chop(40);
+    ExpectReadError([&] {
+        MyMemoryStream s(body);
+        Building b;
+        b.Load(s, 67);
+    });
+}
+
+TEST_F(BuildingTest, RoomZoneNamesOnceInFirstOrder)
+{
+    Building b;
+    for (const QString &z : {QStringLiteral("Lakás"), QString(), QStringLiteral("Iroda"), QStringLiteral("Lakás"),
+                             QStringLiteral("lakás")})
+        b.AddRoomZoneName(z);
+    EXPECT_EQ(b.ZoneNames, (QStringList{QStringLiteral("Lakás"), QStringLiteral("Iroda"), QStringLiteral("lakás")}));
+}
+
+TEST_F(BuildingTest, ProjectRelativePaths)
+{
+    struct Case {
+        const char *Path;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"..\\..\\docs\\a.pdf", "D:\\docs\\a.pdf"},
+        {"photo.jpg", "D:\\p\\q\\photo.jpg"},
+        {".\\photo.jpg", "D:\\p\\q\\photo.jpg"},
+        {"..\\x\\.\\y.pdf", "D:\\p\\x\\.\\y.pdf"},
+        {"C:\\x.pdf", "C:\\x.pdf"},
+        {"\\x.pdf", "\\x.pdf"},
+        {"", "D:\\p\\q\\"},
+        {"a", "D:\\p\\q\\a"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ResolveProjectRelativePath(QString::fromUtf8(c.Path), QStringLiteral("D:\\p\\q"), false),
+                  QString::fromUtf8(c.Expected))
+            << c.Path;
+    EXPECT_EQ(ResolveProjectRelativePath(QStringLiteral("..\\a.pdf"), QStringLiteral("D:\\p\\q\\"), false),
+              QStringLiteral("D:\\p\\a.pdf"));
+    EXPECT_EQ(ResolveProjectRelativePath(QStringLiteral("..\\a.pdf"), QStringLiteral("D:\\p\\q"), true),
+              QStringLiteral("..\\a.pdf"));
+}
+
+namespace {
+
+// A project file in a temporary folder with buildings and rooms stored in it.
+class BuildingProject {
+public:
+    BuildingProject()
+        : project(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project)
+    {
+    }
+
+    qint32 AddBuilding(const QString &name, qint32 parentID, float surface = 0, float volume = 0)
+    {
+        Building b;
+        b.ParentBuildingID = parentID;
+        b.OutsideSurface[2] = surface;
+        b.Volume[2] = volume;
+        return Store(ItemCode::Building, name, b);
+    }
+    qint32 AddRoom(const QString &name, qint32 buildingID, const QString &zone = QString())
+    {
+        Room r;
+        r.BuildingRefID = buildingID;
+        r.Zone = zone;
+        return Store(ItemCode::Room, name, r);
+    }
+    // Rewrites a stored building's parent link, as a damaged file holds it.
+    void SetParent(const QString &name, qint32 parentID)
+    {
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
+        Building b;
+        b.LoadFromRecord(project);
+        b.ParentBuildingID = parentID;
+        project.BeginSession(QStringLiteral("parent"));
+        ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
+        b.SaveToDB(project);
+        project.EndSession();
+    }
+    Building Load(const QString &name)
+    {
+        Building b;
+        EXPECT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
+        b.LoadFromRecord(project);
+        b.SetNameAndID(name, project.CurrentItemID());
+        return b;
+    }
+
+    QTemporaryDir dir;
+    TDataModuleForm project;
+
+private:
+    qint32 Store(qint16 type, const QString &name, DBItem &item)
+    {
+        project.BeginSession(QStringLiteral("add"));
+        const qint32 id = project.CreateItem(type, NoID, name);
+        item.SetNameAndID(name, id);
+        item.SaveToDB(project);
+        project.EndSession();
+        return id;
+    }
+};
+
+QList<qint32> RefIDs(const QList<Reference> &refs)
+{
+    QList<qint32> ids;
+    for (const Reference &r : refs)
+        ids.append(r.ID);
+    return ids;
+}
+
+} // namespace
+
+TEST_F(BuildingTest, PartsDepthFirstAndRoomsOfParts)
+{
+    BuildingProject p;
+    const qint32 a = p.AddBuilding(QStringLiteral("A"), -1, 200, 500);
+    const qint32 b = p.AddBuilding(QStringLiteral("B"), a);
+    const qint32 c = p.AddBuilding(QStringLiteral("C"), a);
+    const qint32 d = p.AddBuilding(QStringLiteral("D"), b);
+    const qint32 r1 = p.AddRoom(QStringLiteral("R1"), a, QStringLiteral("Lakás"));
+    const qint32 r2 = p.AddRoom(QStringLiteral("R2"), d);
+    const qint32 r3 = p.AddRoom(QStringLiteral("R3"), a, QString());
+    const qint32 r4 = p.AddRoom(QStringLiteral("R4"), c);
+    p.AddRoom(QStringLiteral("R5"), 9999);
+    const qint32 r6 = p.AddRoom(QStringLiteral("R6"), a, QStringLiteral("Lakás"));
+
+    Building top = p.Load(QStringLiteral("A"));
+    ASSERT_TRUE(top.HasRoomsOrParts(p.project));
+    EXPECT_EQ(RefIDs(top.PartRefs), (QList<qint32>{b, d, c}));
+    EXPECT_EQ(top.PartRefs[0].Tag, -1);
+    EXPECT_EQ(top.PartRefs[1].Tag, 0);
+    EXPECT_EQ(top.PartRefs[2].Tag, -1);
+    EXPECT_EQ(RefIDs(top.RoomRefs), (QList<qint32>{r1, r3, r6}));
+    EXPECT_EQ(RefIDs(top.PartRoomRefs), (QList<qint32>{r2, r4}));
+    EXPECT_EQ(top.ZoneNames, QStringList{QStringLiteral("Lakás")});
+    EXPECT_EQ(top.GetRoomCount(), 5);
+    EXPECT_EQ(top.IndexOfRoom(r2), 3);
+    EXPECT_EQ(top.IndexOfRoom(12345), -1);
+    const std::unique_ptr<Room> room = top.GetRoom(p.project, 3);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->GetName(), QStringLiteral("R2"));
+    EXPECT_EQ(room->BuildingRefID, d);
+    EXPECT_THROW(top.GetRoom(p.project, 5), Exception);
+    EXPECT_THROW(top.GetRoom(p.project, -1), Exception);
+    EXPECT_FALSE(top.ParentCycle);
+
+    Building mid = p.Load(QStringLiteral("B"));
+    mid.CollectRooms(p.project);
+    EXPECT_TRUE(mid.RoomRefs.isEmpty());
+    EXPECT_EQ(RefIDs(mid.PartRoomRefs), (QList<qint32>{r2}));
+
+    // The ratio of the top building serves its parts.
+    Building part = p.Load(QStringLiteral("D"));
+    float own = -1;
+    EXPECT_FLOAT_EQ(part.GetTopAperV(p.project, &own), 0.4f);
+    EXPECT_FLOAT_EQ(own, 0);
+    part.BuildingAperV = 0.7f;
+    EXPECT_FLOAT_EQ(part.GetAperV(p.project), 0.7f);
+    part.BuildingAperV = 0;
+    float s = 0, v = 0;
+    ASSERT_TRUE(part.GetSurfaceAndVolume(p.project, s, v));
+    EXPECT_FLOAT_EQ(s, 200);
+    EXPECT_FLOAT_EQ(v, 500);
+
+    Building lone;
+    lone.SetNameAndID(QStringLiteral("X"), 777);
+    EXPECT_FALSE(lone.HasRoomsOrParts(p.project));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(BuildingTest, StoredParentLoopIsReportedAndNotFollowed)
+{
+    BuildingProject p;
+    const qint32 a = p.AddBuilding(QStringLiteral("A"), -1, 100, 400);
+    const qint32 b = p.AddBuilding(QStringLiteral("B"), a);
+    const qint32 c = p.AddBuilding(QStringLiteral("C"), b);
+    p.AddRoom(QStringLiteral("RC"), c);
+    // A damaged file: A is a part of C, which is a part of B, a part of A.
+    p.SetParent(QStringLiteral("A"), c);
+
+    Building top = p.Load(QStringLiteral("A"));
+    top.CollectRooms(p.project);
+    EXPECT_TRUE(top.ParentCycle);
+    EXPECT_EQ(RefIDs(top.PartRefs), (QList<qint32>{b, c}));
+    EXPECT_EQ(top.PartRoomRefs.size(), 1);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("kör A / A"));
+
+    Building part = p.Load(QStringLiteral("B"));
+    part.OutsideSurface[2] = 30;
+    part.Volume[2] = 100;
+    EXPECT_FLOAT_EQ(part.GetTopAperV(p.project), 0.3f);
+    EXPECT_TRUE(part.ParentCycle);
+    float s = -1, v = -1;
+    EXPECT_FALSE(part.GetSurfaceAndVolume(p.project, s, v));
+    EXPECT_FLOAT_EQ(s, -1);
+
+    const BuildingTree table = LoadBuildingTree(p.project);
+    EXPECT_TRUE(WouldCreateParentCycle(table, b, c));
+    EXPECT_TRUE(WouldCreateParentCycle(table, b, b));
+}
+
+TEST_F(BuildingTest, RefusingAParentThatWouldLoop)
+{
+    const BuildingTree table{{1, QStringLiteral("A"), NoID, -1},
+                             {2, QStringLiteral("B"), NoID, 1},
+                             {3, QStringLiteral("C"), NoID, 2},
+                             {4, QStringLiteral("D"), NoID, -1}};
+    EXPECT_TRUE(WouldCreateParentCycle(table, 1, 3));
+    EXPECT_TRUE(WouldCreateParentCycle(table, 1, 1));
+    EXPECT_FALSE(WouldCreateParentCycle(table, 3, 4));
+    EXPECT_FALSE(WouldCreateParentCycle(table, 4, 3));
+    EXPECT_FALSE(WouldCreateParentCycle(table, 2, -1));
+    EXPECT_FALSE(WouldCreateParentCycle(table, 2, 99));
+
+    QList<Reference> touched;
+    Building b;
+    b.SetNameAndID(QStringLiteral("B"), 2);
+    AddBuildingReference(b, touched);
+    AddBuildingReference(b, touched);
+    ASSERT_EQ(touched.size(), 1);
+    EXPECT_EQ(touched[0].TypeCode, ItemCode::Building);
+    EXPECT_EQ(touched[0].ID, 2);
+}
+
+TEST_F(BuildingTest, FactoryMakesBuildingsWithTheProjectDefaults)
+{
+    TProjektOptions project;
+    project.Building.Compass = 135;
+    Program().ProjektOptions = &project; // the fixture's program state resets it
+    RegisterBuildingItems();
+    std::unique_ptr<DBItem> item(CreateDBItem(FactoryType::Building));
+    UnregisterDBItemKind(FactoryType::Building);
+    auto *b = dynamic_cast<Building *>(item.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Compass, 135);
+}
