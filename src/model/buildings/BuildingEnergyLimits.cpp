@@ -6,6 +6,11 @@
 
 #include <cmath>
 
+float GetSpecificValue(float heatingEnergy, float heatedArea)
+{
+    return heatedArea > 0 ? heatingEnergy / heatedArea : 0.0f;
+}
+
 float RoundTo3Decimals(double v)
 {
     return float(std::floor(1000.0 * v + 0.5) / 1000.0);

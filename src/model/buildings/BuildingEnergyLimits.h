@@ -12,6 +12,10 @@
 // renewable energy by system kind, and the reference building. Plain
 // calculations: the building passes its fields in.
 
+// The specific heat need (kWh/m2a): the heating energy per heated area, 0
+// without area.
+float GetSpecificValue(float heatingEnergy, float heatedArea);
+
 // A value to three decimals, rounded half up.
 float RoundTo3Decimals(double v);
 

@@ -1,5 +1,7 @@
 #include "model/buildings/BuildingCategory.h"
 
+#include "core/BuiltinLanguage.h"
+#include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "support/TestSupport.h"
 
@@ -282,4 +284,14 @@ TEST(BuildingClass, PartChainToTheTop)
     EXPECT_FALSE(WalkToTopBuilding(7, parentOf, &cycle).has_value());
     EXPECT_TRUE(cycle);
     EXPECT_FALSE(WalkToTopBuilding(-1, parentOf, &cycle).has_value());
+}
+
+TEST(BuildingClass, ClassNamesOfTheBaseLanguage)
+{
+    ScopedProgramState state;
+    EnsureBuiltinLanguage(Languages());
+    EXPECT_TRUE(FormatCategoryScale(4).startsWith(QStringLiteral("A+ <= 55 %\n55 % <A <= 75 %\n")));
+    EXPECT_TRUE(FormatCategoryScale(6).endsWith(QStringLiteral("400 % <II <= 500 %\n500 % < JJ")));
+    EXPECT_TRUE(FormatCategoryScale(8).startsWith(QStringLiteral("A+++ <= 0 %\n0 % <A++ <= 50 %\n")));
+    EXPECT_TRUE(FormatCategoryScale(8).endsWith(QStringLiteral("500 % < I")));
 }

@@ -137,8 +137,11 @@ TEST_F(BuildingHotWater, TooLargeReducedAreaWarnsAndUsesHalf)
     EXPECT_TRUE(prompts.Messages[0].Caption.isEmpty());
 }
 
-TEST(BuildingLimits, ReferenceReduceFactor)
+TEST(BuildingLimits, SpecificValueAndReduceFactor)
 {
+    EXPECT_FLOAT_EQ(GetSpecificValue(15000, 150), 100);
+    EXPECT_EQ(GetSpecificValue(15000, 0), 0.0f);
+    EXPECT_EQ(GetSpecificValue(15000, -1), 0.0f);
     EXPECT_FLOAT_EQ(GetRefReduceFactor(0, 0.8f), 0.8f);
     EXPECT_FLOAT_EQ(GetRefReduceFactor(2, 0.8f), 0.9f);
 }
