@@ -1,0 +1,179 @@
+#include "DegreeHours.h"
+
+#include "storage/ProjektOptions.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+DegreeHours RoundedDegreeHours(double h, double z)
+{
+    return {float(std::floor(h + 0.5)), float(std::floor(z + 0.5))};
+}
+
+// Floor division of whole numbers, also for negative numerators.
+qint64 FloorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+std::vector<qint64> InHundredths(const std::vector<float> &temperatures)
+{
+    std::vector<qint64> out;
+    out.reserve(temperatures.size());
+    for (float t : temperatures)
+        out.push_back(qint64(std::llround(double(t) * 100.0)));
+    return out;
+}
+
+} // namespace
+
+const std::array<std::array<float, 4>, 12> &DegreeHourCorrectionTable()
+{
+    static const std::array<std::array<float, 4>, 12> table{{
+        {0.9756f, 0.9450f, 0.9787f, 0.9241f},
+        {0.9856f, 0.9650f, 0.9812f, 0.9450f},
+        {0.9962f, 0.9858f, 0.9865f, 0.9730f},
+        {1.0146f, 1.0160f, 0.9844f, 0.9722f},
+        {1.0204f, 1.0236f, 0.9910f, 0.9865f},
+        {1.0043f, 1.0021f, 0.9934f, 0.9918f},
+        {0.9896f, 0.9852f, 0.9963f, 0.9976f},
+        {0.9585f, 0.9488f, 1.0092f, 1.0171f},
+        {0.9954f, 0.9974f, 1.0109f, 1.0187f},
+        {0.9803f, 0.9821f, 0.9968f, 0.9982f},
+        {1.0134f, 1.0192f, 0.9932f, 0.9905f},
+        {0.9863f, 0.9792f, 0.9827f, 0.9728f},
+    }};
+    return table;
+}
+
+DegreeHours CalcDegreeHoursFromDailyTable(float ti, float dt, std::span<const DailyTemperatureRow> rows)
+{
+    const double limit = double(ti) - double(dt);
+    double h = 0;
+    double z = 0;
+    for (const DailyTemperatureRow &row : rows) {
+        if (double(row.Temperature) > limit)
+            break;
+        h += (double(ti) - double(row.Temperature)) * row.Days * 24.0;
+        z += row.Days * 24.0;
+    }
+
+    // The correction for the balance temperature difference, eased in
+    // between two rows.
+    const auto &table = DegreeHourCorrectionTable();
+    std::array<double, 4> factor{};
+    const double r = std::floor(double(dt) - 8.0);
+    if (r < 0 || r >= 11) {
+        const auto &row = table[r < 0 ? 0 : 11];
+        for (size_t k = 0; k < 4; ++k)
+            factor[k] = row[k];
+    } else {
+        const size_t i = size_t(r);
+        const double f = double(dt) - 8.0 - r;
+        const double w = f < 0.5 ? 2 * f * f : 1 - 2 * (1 - f) * (1 - f);
+        for (size_t k = 0; k < 4; ++k)
+            factor[k] = (1 - w) * table[i][k] + w * table[i + 1][k];
+    }
+    if (ti <= 20) {
+        h *= factor[0];
+        z *= factor[1];
+    } else if (ti >= 24) {
+        h *= factor[2];
+        z *= factor[3];
+    } else {
+        const double g = (double(ti) - 20.0) / 4.0;
+        h *= (1 - g) * factor[0] + g * factor[2];
+        z *= (1 - g) * factor[1] + g * factor[3];
+    }
+    return RoundedDegreeHours(h, z);
+}
+
+DegreeHours CalcDegreeHoursFromLimitTable(float ti, float dt, std::span<const LimitTemperatureRow> rows)
+{
+    const double limit = double(ti) - double(dt);
+    if (rows.empty() || limit <= double(rows.front().x))
+        return {};
+    const double c = 20.0 - double(ti);
+    const LimitTemperatureRow &last = rows.back();
+    if (limit > double(last.x))
+        return RoundedDegreeHours(double(last.z) - c * double(last.y), last.y);
+    size_t i = 1;
+    while (i < rows.size() && double(rows[i].x) < limit)
+        ++i;
+    const LimitTemperatureRow &hi = rows[i];
+    const LimitTemperatureRow &lo = rows[i - 1];
+    const double f = (double(hi.x) - limit) / (double(hi.x) - double(lo.x));
+    const double h = (1 - f) * (double(hi.z) - c * double(hi.y)) + f * (double(lo.z) - c * double(lo.y));
+    const double z = (1 - f) * double(hi.y) + f * double(lo.y);
+    return RoundedDegreeHours(h, z);
+}
+
+DegreeHours CalcDegreeHours(float ti, float dt, qint16 norm)
+{
+    if (norm < 2)
+        return CalcDegreeHoursFromDailyTable(ti, dt, DailyTemperatureTable());
+    return CalcDegreeHoursFromLimitTable(ti, dt, LimitTemperatureTable(norm));
+}
+
+DegreeHours CalcDegreeHours(float ti, float dt, const TProjektOptions &options)
+{
+    if (options.Energetic.UserDefined != 0) {
+        float h = 0;
+        float z = 0;
+        options.GetClimateDegreeHours(ti, dt, h, z);
+        return RoundedDegreeHours(h, z);
+    }
+    return CalcDegreeHours(ti, dt, options.Energetic.EPBDCalculationNorm);
+}
+
+DegreeHours CalcHeatingDegreeHours(qint16 hCalcMode, float ti, float dt, const TProjektOptions &options)
+{
+    if (hCalcMode == 0)
+        return {72000.0f, 4400.0f};
+    if (hCalcMode == 2)
+        return CalcDegreeHours(ti, dt, options);
+    return CalcDegreeHours(ti, dt < 8 ? 8.0f : dt, options);
+}
+
+std::vector<DailyTemperatureRow> DeriveDailyTemperatureTable(const std::vector<float> &hourlyTemperatures)
+{
+    const std::vector<qint64> t = InHundredths(hourlyTemperatures);
+    std::map<qint64, qint32> days; // mean in tenths -> days
+    for (size_t d = 0; d + 24 <= t.size(); d += 24) {
+        qint64 sum = 0;
+        for (size_t h = d; h < d + 24; ++h)
+            sum += t[h];
+        // sum / 24 hundredths = sum / 240 tenths, rounded half up.
+        ++days[FloorDiv(sum + 120, 240)];
+    }
+    std::vector<DailyTemperatureRow> rows;
+    for (const auto &[tenths, count] : days)
+        rows.push_back({float(double(tenths) / 10.0), count});
+    return rows;
+}
+
+std::vector<LimitTemperatureRow> DeriveLimitTemperatureTable(const std::vector<float> &hourlyTemperatures,
+                                                             int zDecimals)
+{
+    const std::vector<qint64> t = InHundredths(hourlyTemperatures);
+    const qint64 unit = zDecimals >= 2 ? 1 : zDecimals == 1 ? 10 : 100; // hundredths per step
+    std::vector<LimitTemperatureRow> rows;
+    for (int x = -19; x <= 31; ++x) {
+        qint64 hours = 0;
+        qint64 degreeHundredths = 0;
+        for (qint64 v : t) {
+            if (v <= qint64(x) * 100) {
+                ++hours;
+                degreeHundredths += 2000 - v;
+            }
+        }
+        const qint64 steps = FloorDiv(degreeHundredths + unit / 2, unit);
+        rows.push_back({float(x), float(hours), float(double(steps * unit) / 100.0)});
+    }
+    return rows;
+}
