@@ -1,37 +1,12 @@
 #include "Building.h"
 
+#include "BuildingTypeDefaults.h"
+
 #include "core/Languages.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 
 #include <algorithm>
-
-namespace {
-
-// Columns of the building-type defaults; the two versions differ only in the
-// lighting demand (column 6).
-constexpr float BuildingTypeDefaultsA[5][8] = {
-    {0.5f, 0.5f, 0.5f, 5, 0.9f, 30, 0, 0},
-    {0.8f, 2, 0.3f, 7, 0.8f, 9, 22, 0.7f},
-    {0.9f, 2.5f, 0.3f, 9, 0.8f, 7, 12, 0.6f},
-    {0.8f, 2, 0.3f, 7, 0.8f, 9, 22, 0.7f},
-    {0.9f, 2.5f, 0.3f, 9, 0.8f, 7, 12, 0.6f},
-};
-constexpr float BuildingTypeLightingB[5] = {0, 11, 6, 11, 6};
-
-} // namespace
-
-std::array<float, 8> GetBuildingTypeDefaults(qint16 type, qint16 norm)
-{
-    // Types outside the table (127, a type with limits of its own) take the
-    // first row.
-    const int row = type >= 0 && type < 5 ? type : 0;
-    std::array<float, 8> values{};
-    std::copy(std::begin(BuildingTypeDefaultsA[row]), std::end(BuildingTypeDefaultsA[row]), values.begin());
-    if (norm >= 2)
-        values[6] = BuildingTypeLightingB[row];
-    return values;
-}
 
 int GetSpecificLossLimitIndex(const TProjektOptions &options)
 {
@@ -46,7 +21,7 @@ Building::Building(const TProjektOptions *projectOptions, const TProgramOptions 
     WallMassMode = project.Building.WallMassMode;
     UsingMode = project.Building.UsingMode;
     Compass = project.Building.Compass;
-    const auto row = GetBuildingTypeDefaults(0, project.Energetic.EPBDCalculationNorm);
+    const BuildingTypeDefaultsRow row = *GetBuildingTypeDefaults(0, project.Energetic.EPBDCalculationNorm);
     WaterHeatingPower = row[5];
     LightingPower = row[6];
     InsidePower = row[3];

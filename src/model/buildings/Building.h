@@ -299,11 +299,6 @@ private:
 // Appends a reference to the building unless the list holds its ID.
 void AddBuildingReference(const Building &building, QList<Reference> &list);
 
-// The built-in defaults of a building type: air change, minimum air change in
-// and out of use, internal gain, reduce factor, hot-water and lighting demand,
-// default lighting factor. Norms below 2 use the older lighting demand.
-std::array<float, 8> GetBuildingTypeDefaults(qint16 type, qint16 norm);
-
 // The index of the limit that the project's norm variant selects among the
 // building's specific-loss and primary-energy values.
 int GetSpecificLossLimitIndex(const TProjektOptions &options);

@@ -1,4 +1,5 @@
 #include "Building.h"
+#include "BuildingCategory.h"
 
 #include "model/rooms/Room.h"
 
@@ -174,20 +175,19 @@ std::unique_ptr<Building> Building::LoadTopBuilding(TDataModuleForm &project)
     if (ParentBuildingID == NoID)
         return nullptr;
     const BuildingTree table = LoadBuildingTree(project);
-    std::set<qint32> visited{GetID()};
-    const BuildingTreeRow *top = nullptr;
-    for (qint32 id = ParentBuildingID; id != NoID && !table.empty();) {
-        if (!visited.insert(id).second) {
-            ParentCycle = true;
-            return nullptr;
-        }
-        const BuildingTreeRow *row = FindTreeRow(table, id);
-        if (!row)
-            return nullptr;
-        id = row->ParentID;
-        if (id == NoID)
-            top = row;
+    bool cycle = false;
+    const std::optional<qint32> topID = WalkToTopBuilding(
+        ParentBuildingID,
+        [&table](qint32 id) -> std::optional<qint32> {
+            const BuildingTreeRow *row = FindTreeRow(table, id);
+            return row ? std::optional<qint32>(row->ParentID) : std::nullopt;
+        },
+        &cycle);
+    if (cycle) {
+        ParentCycle = true;
+        return nullptr;
     }
+    const BuildingTreeRow *top = topID ? FindTreeRow(table, *topID) : nullptr;
     if (!top || !project.FindItem(ItemCode::Building, top->GroupID, top->Name))
         return nullptr;
     auto b = std::make_unique<Building>();

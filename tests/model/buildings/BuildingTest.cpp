@@ -1,4 +1,5 @@
 #include "model/buildings/Building.h"
+#include "model/buildings/BuildingTypeDefaults.h"
 #include "model/buildings/BuildingRegistration.h"
 
 #include "model/fabric/FabricTestSupport.h"
@@ -290,14 +291,14 @@ TEST_F(BuildingTest, TypeDefaultsDifferOnlyInLightingBetweenVersions)
     const float lightingA[5] = {0, 22, 12, 22, 12};
     const float lightingB[5] = {0, 11, 6, 11, 6};
     for (qint16 type = 0; type < 5; ++type) {
-        const auto a = GetBuildingTypeDefaults(type, 1);
-        const auto b = GetBuildingTypeDefaults(type, 2);
+        const auto a = *GetBuildingTypeDefaults(type, 1);
+        const auto b = *GetBuildingTypeDefaults(type, 2);
         EXPECT_FLOAT_EQ(a[6], lightingA[type]) << type;
         EXPECT_FLOAT_EQ(b[6], lightingB[type]) << type;
         for (int c : {0, 1, 2, 3, 4, 5, 7})
             EXPECT_FLOAT_EQ(a[size_t(c)], b[size_t(c)]) << type << " " << c;
     }
-    const auto row2 = GetBuildingTypeDefaults(2, 5);
+    const auto row2 = *GetBuildingTypeDefaults(2, 5);
     const std::array<float, 8> expected{0.9f, 2.5f, 0.3f, 9, 0.8f, 7, 6, 0.6f};
     for (size_t c = 0; c < 8; ++c)
         EXPECT_FLOAT_EQ(row2[c], expected[c]) << c;
