@@ -20,6 +20,7 @@ class Room;
 class TDataModuleForm;
 class TProgramOptions;
 class TProjektOptions;
+class XmlPullParser;
 
 // A row of the project's building table as the parent walks need it.
 struct BuildingTreeRow {
@@ -80,6 +81,25 @@ public:
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
     bool RemapIDs(const std::map<qint32, qint32> &ids) override;
     void DropUnmappedIDs(const std::map<qint32, qint32> &ids) override;
+
+    // XML form ("Kalvend32Building"). The lists whose classes live above the
+    // buildings are carried as their stored chunks (child "StoredLists"), so
+    // the building's own export reads back whole; such elements of another
+    // writer are left out with a message. The reader fills a copy and takes
+    // it over only when the whole element read: on an error the building
+    // stays as it was and the error names the building and the reason.
+    void WriteXML(XmlNode parent, const QString &path) override;
+    void WriteXML(XmlNode parent, const QString &path, const TProjektOptions &options);
+    bool ReadXML(XmlNode element, QString &path) override;
+    // The certificate's documentation and administrative data.
+    void WriteDocumentationXML(XmlNode parent) const;
+    // full false writes only the children from PurposeOfMaking on.
+    void WriteEQAdminXML(XmlNode parent, bool full) const;
+    // Pull readers, called on the element's start tag: true at its end tag,
+    // false when the document ends first (or, for EQAdmin, a value does not
+    // convert). Only the fields met are set.
+    bool ReadDocumentationXML(XmlPullParser &parser);
+    bool ReadEQAdminXML(XmlPullParser &parser);
 
     // Zeroes the calculated sums and results before the rooms are summed.
     void ClearResults();

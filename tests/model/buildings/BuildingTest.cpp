@@ -828,3 +828,198 @@ TEST_F(BuildingTest, FactoryMakesBuildingsWithTheProjectDefaults)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Compass, 135);
 }
+
+// --- XML form ----------------------------------------------------------------------
+
+namespace {
+
+XmlNode WrittenBuilding(XmlDocument &doc, Building &b, const TProjektOptions &options = TProjektOptions())
+{
+    doc.Create(QStringLiteral("Kalvend32Project"));
+    b.WriteXML(doc.DocumentElement(), QStringLiteral("Ház\\"), options);
+    return doc.DocumentElement().ChildElement(QStringLiteral("Kalvend32Building"));
+}
+
+// The document as saved and parsed again, as a file carries it.
+XmlDocument ReparsedDocument(const XmlDocument &doc)
+{
+    XmlDocument again;
+    QString error;
+    EXPECT_TRUE(again.Parse(doc.Save(), &error)) << error.toStdString();
+    return again;
+}
+
+Building ReadBuildingBody(const QByteArray &body)
+{
+    XmlDocument doc;
+    EXPECT_TRUE(doc.Parse("<Kalvend32Building>" + body + "</Kalvend32Building>"));
+    Building b;
+    QString path;
+    b.ReadXML(doc.DocumentElement(), path);
+    return b;
+}
+
+} // namespace
+
+TEST_F(BuildingTest, XmlRoundTripKeepsEveryStoredField)
+{
+    Building b = SampleBuilding();
+    b.HeatingPower = 123456.7f;     // needs more than five digits
+    b.Cooling[3][2] = 1.0f / 3.0f;
+    b.Documentation.Suggestions = QStringLiteral("C:\\docs\\r\\n and\r\nnext\nline \\\\ end\\");
+    b.Documentation.OtherComment = QStringLiteral("first\r\nsecond \\r\\n");
+    b.EQAdmin.Construction.GPSPos.Latitude = {0, 47, 29, 33.12f};
+    XmlDocument doc;
+    WrittenBuilding(doc, b);
+    const XmlDocument file = ReparsedDocument(doc);
+    const XmlNode element = file.DocumentElement().ChildElement(QStringLiteral("Kalvend32Building"));
+    EXPECT_EQ(element.ChildElement(QStringLiteral("HeatingPower")).Text(), QStringLiteral("123456.703"));
+    EXPECT_EQ(element.ChildElement(QStringLiteral("Pollution")).Text(), QStringLiteral("2"));
+
+    Building back;
+    QString path;
+    ASSERT_TRUE(back.ReadXML(element, path));
+    EXPECT_EQ(path, QStringLiteral("Ház\\"));
+    EXPECT_EQ(back.GetName(), b.GetName());
+    EXPECT_EQ(back.GetPLID(), QStringLiteral("ZEZI-1"));
+    EXPECT_EQ(BuildingBytes(back), BuildingBytes(b));
+    EXPECT_EQ(back.Documentation.Suggestions, b.Documentation.Suggestions);
+    EXPECT_EQ(back.Documentation.OtherComment, b.Documentation.OtherComment);
+    EXPECT_EQ(back.PhotoAlbum, b.PhotoAlbum);
+    EXPECT_EQ(back.OtherPDFFiles, b.OtherPDFFiles);
+    EXPECT_EQ(back.PictureFileName, b.PictureFileName);
+    EXPECT_EQ(back.EQAdmin.OldHETNumber, b.EQAdmin.OldHETNumber);
+    EXPECT_EQ(back.EQAdmin.ModifyOptions.Text, b.EQAdmin.ModifyOptions.Text);
+    EXPECT_EQ(back.EQAdmin.ModifyComment, b.EQAdmin.ModifyComment);
+    EXPECT_EQ(back.Systems, b.Systems);
+    EXPECT_EQ(back.HeatingPower, 123456.7f);
+    EXPECT_EQ(back.Cooling, b.Cooling);
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(BuildingTest, XmlValueFormsAndDerivedRows)
+{
+    struct Case {
+        float Value;
+        const char *Text;
+    };
+    for (const Case &c : {Case{250000, "2.5E5"}, Case{0.00002f, "2E-5"}, Case{12.5f, "12.5"}, Case{0, "0"},
+                          Case{99999, "99999"}, Case{123456, "123456"}}) {
+        Building b;
+        b.HeatingPower = c.Value;
+        XmlDocument doc;
+        const XmlNode e = WrittenBuilding(doc, b);
+        EXPECT_EQ(e.ChildElement(QStringLiteral("HeatingPower")).Text(), QString::fromLatin1(c.Text)) << c.Text;
+        Building back;
+        QString path;
+        back.ReadXML(e, path);
+        EXPECT_EQ(back.HeatingPower, c.Value) << c.Text;
+    }
+    Building b = SampleBuilding();
+    b.ISRG = 2400;
+    b.QSID = 1.5f;
+    b.WallMassMode = 1;
+    XmlDocument doc;
+    const XmlNode epbd = WrittenBuilding(doc, b).ChildElement(QStringLiteral("EPBD"));
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("ISRG")).Text(), QStringLiteral("100"));
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("QSID")).Text(), QStringLiteral("1500"));
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("RadiationUtilizationFactor")).Text(), QStringLiteral("0.75"));
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("dTSummerLimit")).Text(), QStringLiteral("3"));
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("HeatedArea")).Text(), QStringLiteral("118"));
+    const XmlNode suggestions = epbd.ChildElement(QStringLiteral("Documentation")).ChildElement(QStringLiteral("Suggestions"));
+    EXPECT_EQ(suggestions.Text(), QStringLiteral("line 1\\r\\nline 2"));
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("Documentation")).ChildElement(QStringLiteral("CalcModes")).Text(),
+              QStringLiteral("3"));
+    // Texts other readers give: a comma, an expression; a value without text
+    // and a name in other letters change nothing; the last of two stays.
+    const Building read = ReadBuildingBody("<HeatingPower>12,5</HeatingPower><SpecificMass>2*3</SpecificMass>"
+                                           "<n50/><earthgw>9</earthgw><Pollution>1</Pollution><Pollution>2</Pollution>"
+                                           "<SpecificLossLimit>7</SpecificLossLimit><ZoneName/><ZoneName>A</ZoneName>");
+    EXPECT_FLOAT_EQ(read.HeatingPower, 12.5f);
+    EXPECT_FLOAT_EQ(read.SpecificMass, 6);
+    EXPECT_FLOAT_EQ(read.n50, Building().n50);
+    EXPECT_FLOAT_EQ(read.EarthGw, Building().EarthGw);
+    EXPECT_EQ(read.Pollution, 2);
+    EXPECT_EQ(read.SpecificLoss, Building().SpecificLoss);
+    EXPECT_EQ(read.ZoneNames, QStringList{QStringLiteral("A")});
+}
+
+TEST_F(BuildingTest, XmlCoolingIndicesOutsideTheTableAreLeftOutWithAMessage)
+{
+    const Building b = ReadBuildingBody("<Cooling><SumValues TypeIndex=\"2\"><Value Hour=\"5\">7</Value>"
+                                        "<Value Hour=\"24\">9</Value><Value>9</Value><Other/></SumValues>"
+                                        "<SumValues TypeIndex=\"8\"><Value Hour=\"1\">9</Value></SumValues>"
+                                        "<SumValues TypeIndex=\"-1\"><Value Hour=\"1\">9</Value></SumValues>"
+                                        "<SumValues><Value Hour=\"1\">9</Value></SumValues></Cooling>");
+    float sum = 0;
+    for (const auto &row : b.Cooling)
+        for (float v : row)
+            sum += v;
+    EXPECT_FLOAT_EQ(b.Cooling[5][2], 7);
+    EXPECT_FLOAT_EQ(sum, 7);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    const QString text = prompts.Messages[0].Text;
+    EXPECT_EQ(text.count(QStringLiteral("IDS_BUILDINGXMLCOOLINGHOUR")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("IDS_BUILDINGXMLCOOLINGTYPE")), 3) << text.toStdString();
+}
+
+TEST_F(BuildingTest, XmlLimitIndexOutsideTheLevelsLeavesTheLimitOutWithAMessage)
+{
+    Building b = SampleBuilding();
+    TProjektOptions options;
+    options.Energetic.EPBDCalculationNorm = 5;
+    options.Energetic.EPBDCalculationLimit = 1;
+    XmlDocument doc;
+    EXPECT_EQ(WrittenBuilding(doc, b, options).ChildElement(QStringLiteral("SpecificLossLimit")).Text(),
+              QStringLiteral("0.45"));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    for (qint16 limit : {qint16(3), qint16(-2)}) {
+        options.Energetic.EPBDCalculationLimit = limit;
+        XmlDocument bad;
+        const XmlNode e = WrittenBuilding(bad, b, options);
+        EXPECT_TRUE(e.ChildElement(QStringLiteral("SpecificLossLimit")).IsNull()) << limit;
+        EXPECT_FALSE(e.ChildElement(QStringLiteral("EPBD")).IsNull());
+    }
+    ASSERT_EQ(prompts.Messages.size(), 2);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("IDS_BUILDINGXMLLIMITINDEX")));
+}
+
+TEST_F(BuildingTest, XmlReaderThatFailsPartWayChangesNothing)
+{
+    const char *const failing[] = {
+        "<Pollution>1</Pollution><WallMassMode>70000</WallMassMode>",
+        "<Pollution>1</Pollution><HeatingPower>abc</HeatingPower>",
+        "<Pollution>1</Pollution><Cooling><SumValues TypeIndex=\"1\"><Value Hour=\"1\"/></SumValues></Cooling>",
+        "<Pollution>1</Pollution><StoredLists><Chunk List=\"Systems0\" Tag=\"47\">!!</Chunk></StoredLists>",
+        "<Pollution>1</Pollution><StoredLists><Chunk List=\"Nowhere\" Tag=\"47\"/></StoredLists>",
+    };
+    for (const char *body : failing) {
+        Building b = SampleBuilding();
+        const QByteArray before = BuildingBytes(b);
+        XmlDocument doc;
+        ASSERT_TRUE(doc.Parse(QByteArray("<Kalvend32Building><ItemHeader><ItemName>Új</ItemName></ItemHeader>") +
+                              body + "</Kalvend32Building>"));
+        QString path = QStringLiteral("kept");
+        try {
+            b.ReadXML(doc.DocumentElement(), path);
+            ADD_FAILURE() << "no error: " << body;
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IDS_BUILDINGXMLREADERROR"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(BuildingBytes(b), before) << body;
+        EXPECT_EQ(b.GetName(), QStringLiteral("Főépület")) << body;
+        EXPECT_EQ(path, QStringLiteral("kept")) << body;
+    }
+}
+
+TEST_F(BuildingTest, XmlElementsOfTheEnergyLayersAreLeftOutWithAMessage)
+{
+    const Building b = ReadBuildingBody("<ThermicZone/><ThermicZone/><EPBD><Kalvend32HeatingSystemItemReno1/>"
+                                        "<PanelRenovationItem/><EnergyConsumptions/><ISRG>2</ISRG></EPBD>");
+    EXPECT_FLOAT_EQ(b.ISRG, 48);
+    EXPECT_TRUE(b.ThermicZones.isEmpty());
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    const QString text = prompts.Messages[0].Text;
+    EXPECT_TRUE(text.contains(QStringLiteral("IDS_BUILDINGXMLNOTREAD"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("IDS_BUILDINGXMLNOTREAD")), 3) << text.toStdString();
+}
