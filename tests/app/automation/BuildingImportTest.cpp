@@ -1,0 +1,128 @@
+// Buildings through the native project XML import and export.
+
+#include "AutomationTestSupport.h"
+
+#include "app/automation/ProjectXml.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
+
+namespace {
+
+class BuildingImportTest : public AutomationTest {
+protected:
+    BuildingImportTest() { RegisterBuildingItems(); }
+
+    ProjectXmlTarget TargetOf(TDataModuleForm &project)
+    {
+        return ProjectXmlTarget{project, *m_host.ProjektData(), *m_host.ProjektOptions()};
+    }
+};
+
+XmlDocument BuildingProjectDocument(const QByteArray &text)
+{
+    XmlDocument document;
+    QString error;
+    EXPECT_TRUE(document.Parse(text, &error)) << error.toStdString();
+    return document;
+}
+
+// The stored building of that name, with its group path.
+std::unique_ptr<Building> StoredBuilding(TDataModuleForm &project, const QString &name)
+{
+    QList<Reference> buildings;
+    project.ListItems(ItemCode::Building, buildings);
+    for (const Reference &r : buildings)
+        if (r.Name == name && project.FindItem(ItemCode::Building, r.GroupID, r.Name)) {
+            auto b = std::make_unique<Building>();
+            b->SetNameAndID(r.Name, r.ID);
+            b->SetPath(QString(), r.GroupID);
+            EXPECT_TRUE(b->LoadFromRecord(project));
+            return b;
+        }
+    return nullptr;
+}
+
+const char kTwoBuildings[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Kalvend32Project Type="NativeExport">
+  <Kalvend32Building>
+    <ItemHeader><ItemName>Szárny</ItemName><ItemPath>Telep\</ItemPath><ID>20</ID></ItemHeader>
+    <ParentBuildingID>10</ParentBuildingID>
+    <HeatingPower>2500</HeatingPower>
+  </Kalvend32Building>
+  <Kalvend32Building>
+    <ItemHeader><ItemName>Főépület</ItemName><ItemPath>Telep\</ItemPath><ID>10</ID></ItemHeader>
+    <ParentBuildingID>-1</ParentBuildingID>
+    <WallMassMode>0</WallMassMode>
+    <HeatingPower>12,5</HeatingPower>
+    <Cooling><SumValues TypeIndex="7"><Value Hour="14">3456</Value></SumValues></Cooling>
+    <EPBD>
+      <ISRG>100</ISRG><BuildingType>2</BuildingType>
+      <Documentation><Suggestions>a\r\nb</Suggestions><CalcModes>5</CalcModes></Documentation>
+      <EQAdmin><Construction><City>Pécs</City><GPSPos Latitude="46.07" Longitude="18.23"/></Construction>
+        <OldHETNumber>HET-7</OldHETNumber><Comment>megjegyzés</Comment></EQAdmin>
+    </EPBD>
+    <ZoneName>Lakás</ZoneName>
+  </Kalvend32Building>
+</Kalvend32Project>)";
+
+} // namespace
+
+TEST_F(BuildingImportTest, ImportCreatesBuildingsAndLinksTheirParts)
+{
+    TDataModuleForm &project = m_host.Create(QStringLiteral("buildings.kxp"));
+    const ProjectXmlReport report =
+        ImportProjectXML(TargetOf(project), BuildingProjectDocument(kTwoBuildings), ProjectXmlMode::User);
+    EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('\n')).toStdString();
+
+    const auto main = StoredBuilding(project, QStringLiteral("Főépület"));
+    const auto wing = StoredBuilding(project, QStringLiteral("Szárny"));
+    ASSERT_TRUE(main && wing);
+    EXPECT_EQ(main->ParentBuildingID, NoID);
+    EXPECT_EQ(main->GetGroup(), wing->GetGroup());
+    // The part waits for its building and refers to its new identifier.
+    EXPECT_EQ(wing->ParentBuildingID, main->GetID());
+    EXPECT_FLOAT_EQ(wing->HeatingPower, 2500);
+    EXPECT_EQ(main->WallMassMode, 0);
+    EXPECT_FLOAT_EQ(main->HeatingPower, 12.5f);
+    EXPECT_FLOAT_EQ(main->Cooling[14][7], 3456);
+    EXPECT_FLOAT_EQ(main->ISRG, 2400);
+    EXPECT_EQ(main->BuildingType, 2);
+    EXPECT_EQ(main->Documentation.Suggestions, QStringLiteral("a\r\nb"));
+    EXPECT_EQ(main->Documentation.CalcModes, 5);
+    EXPECT_EQ(main->Documentation.OtherComment, QStringLiteral("megjegyzés"));
+    EXPECT_EQ(main->EQAdmin.Construction.City, QStringLiteral("Pécs"));
+    EXPECT_EQ(main->EQAdmin.Construction.HasGPSPos, 1);
+    EXPECT_NEAR(main->EQAdmin.Construction.GPSPos.Latitude.ToDegrees(), 46.07, 1e-4);
+    EXPECT_EQ(main->EQAdmin.OldHETNumber, QStringLiteral("HET-7"));
+    EXPECT_EQ(main->ZoneNames, QStringList{QStringLiteral("Lakás")});
+}
+
+TEST_F(BuildingImportTest, ExportedBuildingsImportIntoAnotherProjectUnchanged)
+{
+    TDataModuleForm &first = m_host.Create(QStringLiteral("first.kxp"));
+    ImportProjectXML(TargetOf(first), BuildingProjectDocument(kTwoBuildings), ProjectXmlMode::User);
+    auto main = StoredBuilding(first, QStringLiteral("Főépület"));
+    ASSERT_TRUE(main);
+    main->Systems[0] = {{47, QByteArray("heating system")}};
+    main->PhotoAlbum = {{68, QByteArray("photo")}};
+    main->OtherPDFFiles = {QStringLiteral("docs\\a.pdf")};
+    main->EQAdmin.ModifyComment = QStringLiteral("javítás");
+    main->SaveToDB(first);
+    main = StoredBuilding(first, QStringLiteral("Főépület"));
+    XmlDocument exported;
+    WriteProjectXML(TargetOf(first), exported);
+    const QByteArray file = exported.Save();
+
+    TDataModuleForm &second = m_host.Create(QStringLiteral("second.kxp"));
+    ImportProjectXML(TargetOf(second), BuildingProjectDocument(file), ProjectXmlMode::User);
+    const auto copy = StoredBuilding(second, QStringLiteral("Főépület"));
+    const auto wing = StoredBuilding(second, QStringLiteral("Szárny"));
+    ASSERT_TRUE(copy && wing);
+    EXPECT_EQ(wing->ParentBuildingID, copy->GetID());
+    EXPECT_EQ(copy->Systems, main->Systems);
+    EXPECT_EQ(copy->PhotoAlbum, main->PhotoAlbum);
+    EXPECT_EQ(copy->OtherPDFFiles, main->OtherPDFFiles);
+    EXPECT_EQ(copy->EQAdmin.ModifyComment, main->EQAdmin.ModifyComment);
+    EXPECT_EQ(copy->Documentation, main->Documentation);
+    EXPECT_EQ(copy->Cooling, main->Cooling);
+}
