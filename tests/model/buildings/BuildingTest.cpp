@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
+#include "platform/XmlPullParser.h"
 
 #include <QTemporaryDir>
 
@@ -1022,4 +1023,145 @@ TEST_F(BuildingTest, XmlElementsOfTheEnergyLayersAreLeftOutWithAMessage)
     const QString text = prompts.Messages[0].Text;
     EXPECT_TRUE(text.contains(QStringLiteral("IDS_BUILDINGXMLNOTREAD"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("IDS_BUILDINGXMLNOTREAD")), 3) << text.toStdString();
+}
+
+// --- Documentation and administrative data ----------------------------------------
+
+namespace {
+
+// The two elements under a project root, as the certificate files hold them.
+QByteArray AdminFile(const Building &b, bool full)
+{
+    XmlDocument doc;
+    doc.Create(QStringLiteral("Kalvend32Project"));
+    b.WriteDocumentationXML(doc.DocumentElement());
+    b.WriteEQAdminXML(doc.DocumentElement(), full);
+    return doc.Save();
+}
+
+// Feeds each element of the file to its pull reader; the results in order.
+QList<bool> ReadAdminFile(Building &b, const QByteArray &file)
+{
+    XmlPullParser parser;
+    parser.Normalize = true;
+    EXPECT_TRUE(parser.LoadFromBuffer(file));
+    QList<bool> results;
+    while (parser.Scan()) {
+        if (parser.CurPartType() != XmlPullParser::ptStartTag)
+            continue;
+        if (parser.CurName() == QLatin1String("Documentation"))
+            results << b.ReadDocumentationXML(parser);
+        else if (parser.CurName() == QLatin1String("EQAdmin"))
+            results << b.ReadEQAdminXML(parser);
+    }
+    return results;
+}
+
+} // namespace
+
+TEST_F(BuildingTest, DocumentationAndAdminDataRoundTripThroughThePullReaders)
+{
+    Building b = SampleBuilding();
+    b.Documentation.Suggestions = QStringLiteral("a\r\nb \\r\\n c:\\x");
+    b.Documentation.OtherComment = QStringLiteral("first\r\nsecond");
+    b.Documentation.CalcModes = 5;
+    b.EQAdmin.Construction.NettoArea = 123.4567f;
+    const QByteArray file = AdminFile(b, true);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Parse(file));
+    const XmlNode root = doc.DocumentElement();
+    EXPECT_EQ(root.ChildElement(QStringLiteral("Documentation")).ChildElement(QStringLiteral("Suggestions")).Text(),
+              QStringLiteral("a\\r\\nb \\\\r\\\\n c:\\\\x"));
+    EXPECT_EQ(root.ChildElement(QStringLiteral("Documentation")).ChildElement(QStringLiteral("CalcModes")).Text(),
+              QStringLiteral("5"));
+    EXPECT_EQ(root.ChildElement(QStringLiteral("EQAdmin")).ChildElement(QStringLiteral("Comment")).Text(),
+              QStringLiteral("first\r\nsecond"));
+
+    Building back;
+    EXPECT_EQ(ReadAdminFile(back, file), (QList<bool>{true, true}));
+    EXPECT_EQ(back.Documentation, b.Documentation);
+    EXPECT_EQ(back.EQAdmin.Order, b.EQAdmin.Order);
+    EXPECT_EQ(back.EQAdmin.Auditor, b.EQAdmin.Auditor);
+    EXPECT_EQ(back.EQAdmin.Decree, b.EQAdmin.Decree);
+    const Building::EQConstruction &k = back.EQAdmin.Construction;
+    EXPECT_EQ(k.Street, QStringLiteral("Duna"));
+    EXPECT_EQ(k.VATIStreetType, 7);
+    EXPECT_EQ(k.LotNr, QStringLiteral("123/4"));
+    EXPECT_EQ(k.NettoArea, 123.4567f);
+    EXPECT_EQ(k.HasGPSPos, 1);
+    EXPECT_EQ(k.GPSPos, b.EQAdmin.Construction.GPSPos);
+    EXPECT_EQ(back.EQAdmin.OldHETNumber, QStringLiteral("HET-OLD"));
+    EXPECT_EQ(back.EQAdmin.ModifyOptions.Text, QStringLiteral("A,B=1"));
+    EXPECT_EQ(back.EQAdmin.ModifyComment, QStringLiteral("javítva"));
+    EXPECT_EQ(back.EQAdmin.NumOfHeatedFloors, 3);
+    EXPECT_EQ(back.EQAdmin.TypeOfRenewableEnergy, 2);
+
+    // Without a position no GPSPos is written, and the one read keeps its own.
+    b.EQAdmin.Construction.HasGPSPos = 0;
+    EXPECT_FALSE(AdminFile(b, true).contains("GPSPos"));
+    Building other;
+    other.EQAdmin.Construction.GPSPos.Latitude = {0, 10, 0, 0};
+    other.EQAdmin.Construction.HasGPSPos = 1;
+    ReadAdminFile(other, AdminFile(b, true));
+    EXPECT_EQ(other.EQAdmin.Construction.HasGPSPos, 0);
+    EXPECT_EQ(other.EQAdmin.Construction.GPSPos.Latitude.Degree, 10);
+}
+
+TEST_F(BuildingTest, AdminDataPullReaderCases)
+{
+    // The short form takes only its eight fields.
+    Building source = SampleBuilding();
+    source.EQAdmin.PurposeOfMaking = QStringLiteral("új cél");
+    source.EQAdmin.NumOfHeatedFloors = 5;
+    Building kept;
+    kept.EQAdmin.Order.Name = QStringLiteral("marad");
+    kept.EQAdmin.Construction.City = QStringLiteral("Győr");
+    kept.EQAdmin.OldHETNumber = QStringLiteral("régi");
+    ReadAdminFile(kept, AdminFile(source, false));
+    EXPECT_EQ(kept.EQAdmin.PurposeOfMaking, QStringLiteral("új cél"));
+    EXPECT_EQ(kept.EQAdmin.NumOfHeatedFloors, 5);
+    EXPECT_EQ(kept.EQAdmin.HeritageProtection, source.EQAdmin.HeritageProtection);
+    EXPECT_EQ(kept.EQAdmin.Order.Name, QStringLiteral("marad"));
+    EXPECT_EQ(kept.EQAdmin.Construction.City, QStringLiteral("Győr"));
+    EXPECT_EQ(kept.EQAdmin.OldHETNumber, QStringLiteral("régi"));
+
+    struct Case {
+        const char *Body;
+        bool Result;
+    };
+    const Case cases[] = {
+        // An empty Name clears the site's but leaves the ordering party's.
+        {"<EQAdmin><Order><Name/><City>Eger</City><Extra>x</Extra></Order><Construction><Name/></Construction>"
+         "<Extra>y</Extra></EQAdmin>",
+         true},
+        // A date without Day ends the reading after the groups were taken.
+        {"<EQAdmin><Order><City>Eger</City></Order><Construction><Name>Új</Name></Construction>"
+         "<Date Year=\"2024\" Month=\"1\"/><Technology>fa</Technology></EQAdmin>",
+         false},
+        {"<EQAdmin><NumOfHeatedFloors>sok</NumOfHeatedFloors></EQAdmin>", false},
+        {"<EQAdmin><Order><City>Eger</City></Order>", false},
+    };
+    for (const Case &c : cases) {
+        Building b;
+        b.EQAdmin.Order.Name = QStringLiteral("Megrendelő");
+        b.EQAdmin.Construction.Name = QStringLiteral("Telek");
+        XmlPullParser parser;
+        parser.Normalize = true;
+        ASSERT_TRUE(parser.LoadFromBuffer(QByteArray("<Kalvend32Project>") + c.Body +
+                                          (c.Result || QByteArray(c.Body).endsWith("</EQAdmin>")
+                                               ? "</Kalvend32Project>"
+                                               : "")));
+        while (parser.Scan() && parser.CurName() != QLatin1String("EQAdmin")) {
+        }
+        EXPECT_EQ(b.ReadEQAdminXML(parser), c.Result) << c.Body;
+        if (QByteArray(c.Body).contains("<Order>")) {
+            EXPECT_EQ(b.EQAdmin.Order.City, QStringLiteral("Eger")) << c.Body;
+            EXPECT_EQ(b.EQAdmin.Order.Name, QStringLiteral("Megrendelő")) << c.Body;
+        }
+        if (c.Result)
+            EXPECT_TRUE(b.EQAdmin.Construction.Name.isEmpty()) << c.Body;
+        if (QByteArray(c.Body).contains("Date Year"))
+            EXPECT_EQ(b.EQAdmin.Construction.Name, QStringLiteral("Új"));
+        EXPECT_TRUE(b.EQAdmin.Technology.isEmpty()) << c.Body;
+    }
 }
