@@ -144,6 +144,16 @@ public:
     void WriteReportDescription(TPrintfStringStream &stream, const BuildingsTable *buildings, int sections,
                                 const TProjektOptions *options) const;
 
+    // Clipboard (BuildingClipboard.cpp). The copy writes the description,
+    // the XML element, the RTF description, the spreadsheet row and the
+    // native record (name, body, parent's name). The paste links the parent
+    // by name in the target project: a name it does not hold leaves the
+    // building without parent, and a link into a loop of parents refuses the
+    // paste.
+    bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
+    bool PasteFromClipboard(TClipboardStream &clip) override;
+    bool PasteBuilding(TClipboardStream &clip, TDataModuleForm *project);
+
     // Adds a room's zone text to ZoneNames once; empty texts are ignored.
     void AddRoomZoneName(const QString &zone);
 
