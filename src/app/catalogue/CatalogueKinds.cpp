@@ -71,6 +71,7 @@ TListHeaderFormat CatalogueColumnFormat(int kind)
     const char *layout = kind == FactoryType::Material ? "MaterialItemsTitle"
                          : kind == FactoryType::Panel  ? "PanelItemsTitle"
                          : kind == FactoryType::Room   ? "RoomItemsTitle"
+                         : kind == FactoryType::Building ? "BuildingItemsTitle"
                                                        : nullptr;
     if (layout) {
         LoadFromResource(format, QString::fromLatin1(layout));

@@ -10,12 +10,19 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class BuildingsTable;
 class ItemContainer;
 class MyMemoryStream;
+class TListHeaderFormat;
+class TPrintfStringStream;
+struct ProjectContext;
+struct TListHeaderFormatCol;
+struct TListItem;
 class Room;
 class TDataModuleForm;
 class TProgramOptions;
@@ -134,6 +141,38 @@ public:
     bool GetSurfaceAndVolume(TDataModuleForm &project, float &surface, float &volume);
     // Set by the walks when the stored parent links loop.
     bool ParentCycle = false;
+
+    // List row, report columns and description (BuildingColumns.cpp). They
+    // show the stored results; the context gives the options (the norm) and
+    // the project (the parent's name, the top building of a part), and the
+    // overloads without one take the open project's.
+    QString GetColumnText(const TListHeaderFormatCol &column, const ProjectContext &context) const;
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
+    // A cell of the certificate report's building and part tables.
+    QString FillCategoryColumn(const TListHeaderFormatCol &column, const AreaVectorItem &area) const;
+    // The energy class of the stored primary energy (the top building of a
+    // part from the project, when given); -1 when the selected limit is not
+    // positive. ratio gets the percentage of the limit.
+    int GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio) const;
+    // Description lines; sections: 1 heating, 2 building and summer data,
+    // 4 energetics (left out under the 2023 rules).
+    void WriteDescription(TPrintfStringStream &stream, bool rtf, int sections, const QString &parentName,
+                          const TProjektOptions *options) const;
+    // The building report's entry: the RTF lines with the parent's name from
+    // the table.
+    void WriteReportDescription(TPrintfStringStream &stream, const BuildingsTable *buildings, int sections,
+                                const TProjektOptions *options) const;
+
+    // Clipboard (BuildingClipboard.cpp). The copy writes the description,
+    // the XML element, the RTF description, the spreadsheet row and the
+    // native record (name, body, parent's name). The paste links the parent
+    // by name in the target project: a name it does not hold leaves the
+    // building without parent, and a link into a loop of parents refuses the
+    // paste.
+    bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
+    bool PasteFromClipboard(TClipboardStream &clip) override;
+    bool PasteBuilding(TClipboardStream &clip, TDataModuleForm *project);
 
     // Adds a room's zone text to ZoneNames once; empty texts are ignored.
     void AddRoomZoneName(const QString &zone);
@@ -315,6 +354,16 @@ private:
     // when the chain breaks or when it loops (ParentCycle set).
     std::unique_ptr<Building> LoadTopBuilding(TDataModuleForm &project);
 };
+
+// What the building's list texts take from the energy systems, installed by
+// them: the specific primary energy of a kind (5 heating .. 10 production)
+// and the CO2 emission of the stored consumption (t/a). A column whose
+// service is missing stays empty.
+struct BuildingColumnServices {
+    std::function<std::optional<float>(const Building &, qint16 kind, const ProjectContext &)> PrimaryEnergyByKind;
+    std::function<std::optional<float>(const Building &, const TProjektOptions *)> CO2EmissionTonnes;
+};
+BuildingColumnServices &BuildingColumnHooks();
 
 // Appends a reference to the building unless the list holds its ID.
 void AddBuildingReference(const Building &building, QList<Reference> &list);

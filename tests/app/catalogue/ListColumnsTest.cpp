@@ -6,6 +6,8 @@
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
 #include "model/fabric/Material.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
@@ -85,4 +87,36 @@ TEST_F(ListColumnsTest, TheMaterialListShowsItsLayoutsColumnsInTheChosenUnits)
     EXPECT_EQ(again.ItemsView->columnCount(), 16);
     EXPECT_EQ(again.ColumnFormat().GetColumn(1)->Lines[1].Text, "[mm]");
     EXPECT_EQ(Cells(again.ItemsView->topLevelItem(0)).mid(0, 2), (QStringList{"Beton", "125"}));
+}
+
+TEST_F(ListColumnsTest, TheBuildingListShowsItsStoredResultsAndTheParentsName)
+{
+    RegisterBuildingItems();
+    TDataModuleForm &project = Project();
+    const auto store = [&project](const QString &name, qint32 parent, float power) {
+        project.BeginSession(QStringLiteral("add"));
+        Building b;
+        b.SetNameAndID(name, project.CreateItem(ItemCode::Building, 0, name));
+        b.ParentBuildingID = parent;
+        b.HeatingPower = power;
+        EXPECT_TRUE(project.FindItem(ItemCode::Building, 0, name));
+        EXPECT_TRUE(b.SaveToDB(project));
+        project.EndSession();
+        return b.GetID();
+    };
+    const qint32 main = store(QStringLiteral("Fő"), -1, 12000);
+    store(QStringLiteral("Szárny"), main, 4321);
+
+    TChildWinForm &w = Open(FactoryType::Building, project);
+    w.SelectNode(Root(w));
+    ASSERT_EQ(w.ItemsView->topLevelItemCount(), 2);
+    EXPECT_EQ(w.ColumnFormat().ColumnCount(), 37);
+    const int power = w.ColumnFormat().PositionOf(1);
+    const int parent = w.ColumnFormat().PositionOf(4);
+    EXPECT_EQ(w.ColumnFormat().GetColumn(power)->Lines[1].Text, QStringLiteral("[W]"));
+    const QStringList wing = Cells(Row(w, QStringLiteral("Szárny")));
+    EXPECT_EQ(wing.value(0), QStringLiteral("Szárny"));
+    EXPECT_EQ(wing.value(power), QStringLiteral("4321"));
+    EXPECT_EQ(wing.value(parent), QStringLiteral("Fő"));
+    EXPECT_EQ(Cells(Row(w, QStringLiteral("Fő"))).value(parent), QString());
 }

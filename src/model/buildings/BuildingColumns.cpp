@@ -1,0 +1,334 @@
+// A building's list row, the cells of the certificate report's building
+// tables and the building's description lines.
+
+#include "Building.h"
+#include "BuildingCategory.h"
+
+#include "core/BuildingsTable.h"
+#include "core/ItemKinds.h"
+#include "core/KeyedTexts.h"
+#include "core/Languages.h"
+#include "core/ListHeaderFormat.h"
+#include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
+#include "core/StringResources.h"
+#include "model/fabric/PanelColumns.h"
+#include "reports/columns/CellFormat.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
+
+#include <algorithm>
+
+namespace {
+
+// Description lines: plain text from 1600, RTF from 1664, line k at base + k.
+enum : int { BuildingPlainLines = 1600, BuildingRtfLines = 1664 };
+
+void RegisterBuildingDescriptionLines()
+{
+    static const bool registered = [] {
+        const QString crlf = QStringLiteral("\r\n");
+        const QString value = QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038\\tqr\\tx3600\\tx3672 ");
+        struct Line {
+            int K;
+            const char *Plain;
+            const char *Rtf;
+        };
+        // clang-format off
+        const Line lines[] = {
+            {0, "#ID_BUILDING0#: %s\r\n", "\\pard\\plain \\s31\\f4\\fs20\\sb144\\lang1038\\b %s\\par\r\n"},
+            {1, "#ID_BUILDING1#: %s, ", "\\pard\\plain \\s31\\f4\\fs20\\sb144\\lang1038{\\b %s}, "},
+            {2, "#ID_BUILDING2#\r\n", "#ID_BUILDING2#\\par\r\n"},
+            {5, "#ID_BUILDING5#: %s, ",
+             "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038\\tx4680\\tqr\\tx8280\\tx8352 #ID_BUILDING5#: %s\\tab "},
+            {6, "#ID_BUILDING6#: %0.f kg/m^2\r\n", "#ID_BUILDING6b#:\\tab %0.f\\tab kg/m{\\super 2}\\par\r\n"},
+            {7, "#ID_BUILDING7#: %s\r\n",
+             "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx4680\\tqr\\tx8280\\tx8352 #ID_BUILDING7#:\\tab %s\\tab "},
+            {8, "#ID_BUILDING8#: %i\u00b0\r\n", "#ID_BUILDING8#:\\tab %i\u00b0\\par\r\n"},
+            {9, "#ID_BUILDING9# ", "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672 {\\b #ID_BUILDING9#:\\tab "},
+            {10, "%.1f kW\r\n", "%.1f\\tab kW}\\par\r\n"},
+            {11, "#ID_BUILDING11#: %s\r\n",
+             "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038\\tx4680\\tqr\\tx8280\\tx8352 {\\b #ID_BUILDING11a#}\\tab "
+             "#ID_BUILDING11#:\\tab %s\\par\r\n"},
+            {12, "#ID_BUILDING12#: %.1f m^2\r\n",
+             "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx4680\\tqr\\tx8280\\tx8352 "
+             "#ID_BUILDING12#:\\tab %.1f\\tab m{\\super 2}\\tab "},
+            {13, "#ID_BUILDING13#: %.1f m^3\r\n", "#ID_BUILDING13#:\\tab %.1f\\tab m{\\super 3}\\par\r\n"},
+            {14, "#ID_BUILDING14#: %.3f / ",
+             "\\pard\\plain \\s32\\f4\\fs20\\lang1038\\tqr\\tx3600\\tx3672\\tx4680\\tqr\\tx8280\\tx8352 "
+             "#ID_BUILDING14b#:\\tab %.3f\\tab  W/m{\\super 3}K\\tab "},
+            {15, "%.3f W/m^3K\r\n", "#ID_BUILDING15#:\\tab %.3f\\tab  W/m{\\super 3}K\\par\r\n"},
+            {18, "#ID_BUILDING18#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 {\\b #ID_BUILDING18#}\\par\r\n"},
+            {19, "#ID_BUILDING19#\r\n", "\\pard\\plain \\s32\\f4\\fs20\\sb144\\lang1038 {\\b #ID_BUILDING19#}\\par\r\n"},
+        };
+        // clang-format on
+        for (const Line &line : lines) {
+            RegisterStringResource(BuildingPlainLines + line.K, QString::fromUtf8(line.Plain));
+            RegisterStringResource(BuildingRtfLines + line.K, QString::fromUtf8(line.Rtf));
+        }
+        // The heating power and the four emitter sums share one form.
+        for (const int k : {4, 16, 17, 27, 20}) {
+            const QString marker = QStringLiteral("#ID_BUILDING%1#").arg(k);
+            RegisterStringResource(BuildingPlainLines + k, marker + QStringLiteral(": %.1f kW") + crlf);
+            RegisterStringResource(BuildingRtfLines + k,
+                                   value + QStringLiteral("{\\b ") + marker + QStringLiteral(":\\tab %.1f\\tab kW}\\par") +
+                                       crlf);
+        }
+        return true;
+    }();
+    (void)registered;
+}
+
+QString BuildingListName(TDataModuleForm *project, qint32 id)
+{
+    if (id == NoID || !project)
+        return {};
+    // The table order decides: of several rows of that ID the last one names it.
+    QList<Reference> buildings;
+    project->ListItems(ItemCode::Building, buildings);
+    QString name;
+    for (const Reference &r : buildings)
+        if (r.ID == id)
+            name = r.Name;
+    return name;
+}
+
+// The limit of the project's norm variant among four stored values; 0 when
+// the options select none of the three limits.
+float BuildingLimitOf(const std::array<float, 4> &values, const TProjektOptions &options)
+{
+    const int index = GetSpecificLossLimitIndex(options);
+    return index >= 1 && index <= 3 ? values[size_t(index)] : 0.0f;
+}
+
+// The top building of a part chain, loaded from the project; null for a
+// building without parent, a broken chain or one that loops.
+std::unique_ptr<Building> BuildingListTop(const Building &building, TDataModuleForm &project)
+{
+    if (building.ParentBuildingID == NoID)
+        return nullptr;
+    const BuildingTree table = LoadBuildingTree(project);
+    const auto rowOf = [&table](qint32 id) -> const BuildingTreeRow * {
+        for (const BuildingTreeRow &row : table)
+            if (row.ID == id)
+                return &row;
+        return nullptr;
+    };
+    const std::optional<qint32> topID = WalkToTopBuilding(building.ParentBuildingID, [&](qint32 id) {
+        const BuildingTreeRow *row = rowOf(id);
+        return row ? std::optional<qint32>(row->ParentID) : std::nullopt;
+    });
+    const BuildingTreeRow *top = topID ? rowOf(*topID) : nullptr;
+    if (!top || !project.FindItem(ItemCode::Building, top->GroupID, top->Name))
+        return nullptr;
+    auto b = std::make_unique<Building>();
+    b->SetNameAndID(top->Name, top->ID);
+    b->LoadFromRecord(project);
+    return b;
+}
+
+TopBuildingValues BuildingTopValues(const Building &b, bool fromTop)
+{
+    TopBuildingValues top;
+    top.MER = b.MER;
+    top.CalculatedSpecificLoss = b.SpecificLoss[0];
+    top.SpecificLossLimit = b.SpecificLoss[3];
+    top.CalculatedPrimerEnergy = b.PrimerEnergy[0];
+    top.ExemptionLimit = GetRenewableExemptionLimit(b.BuildingType, b.PrimerEnergy[3]);
+    top.Sus = b.Sus;
+    top.FromTopBuilding = fromTop;
+    return top;
+}
+
+} // namespace
+
+BuildingColumnServices &BuildingColumnHooks()
+{
+    return Program().Slot<BuildingColumnServices>();
+}
+
+int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio) const
+{
+    EnergyCategoryInput in;
+    in.Norm = options.Energetic.EPBDCalculationNorm;
+    in.CalculationLimit = options.Energetic.EPBDCalculationLimit;
+    in.BuildingType = BuildingType;
+    in.CalculatedPrimerEnergy = PrimerEnergy[0];
+    in.PrimerEnergyLimit = PrimerEnergy[1];
+    in.NeerNullPrimerEnergyLimit = PrimerEnergy[3];
+    in.MERMode = MERMode;
+    in.AAConditionsIsMet = AAConditionsIsMet;
+    const std::unique_ptr<Building> top = project ? BuildingListTop(*this, *project) : nullptr;
+    in.Top = top ? BuildingTopValues(*top, true) : BuildingTopValues(*this, false);
+    return ::GetEnergyCategory(in, ratio);
+}
+
+void Building::FillListItem(TListItem &row, const TListHeaderFormat *format)
+{
+    const ProjectContext context = CurrentProjectContext();
+    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
+}
+
+QString Building::GetColumnText(const TListHeaderFormatCol &column) const
+{
+    return GetColumnText(column, CurrentProjectContext());
+}
+
+QString Building::GetColumnText(const TListHeaderFormatCol &column, const ProjectContext &context) const
+{
+    const TProjektOptions defaults;
+    const TProjektOptions &options = context.ProjektOptions ? *context.ProjektOptions : defaults;
+    const bool oldNorm = !options.IsNewEPBDNorm();
+    const auto value = [&](float v) { return FormatValue(column, v); };
+    const auto oldValue = [&](float v) { return oldNorm ? FormatValue(column, v) : QString(); };
+    const auto hourlyMax = [this](bool withoutAir) {
+        float best = 0;
+        for (const auto &hour : Cooling) {
+            const float v = withoutAir ? hour[CoolingTotal] - hour[CoolingAir] : hour[CoolingAir];
+            if (v > best)
+                best = v;
+        }
+        return best;
+    };
+    const auto service = [&](const std::optional<float> &v) { return v ? value(*v) : QString(); };
+    const BuildingColumnServices &hooks = BuildingColumnHooks();
+    switch (column.ID) {
+    case 0: return TranslateFreeText(GetName());
+    case 1: return value(HeatingPower);
+    case 36: return value(HeatingPower - HeatingFiltrationPower);
+    case 37: return value(HeatingFiltrationPower);
+    case 2: return value(GetPeakCoolingLoad());
+    case 3: return FormatInteger(column, qint16(GetPeakCoolingHour()));
+    case 38: return value(hourlyMax(true));
+    case 39: return value(hourlyMax(false));
+    case 33: return value(ISRG / 24);
+    case 34: return value(ISRGSum / 1000);
+    case 35: return value(ISRGSummer / 24);
+    case 4: return TranslateFreeText(BuildingListName(context.Project, ParentBuildingID));
+    case 5:
+        return oldNorm ? Tr(QStringLiteral("IDS_BUILDINGEPBDCATEGORY+") + QString::number(BuildingType)) : QString();
+    case 6: return value(GetHeatedArea());
+    case 7: return value(TotalVolume());
+    case 8: return oldValue(SpecificLoss[0]);
+    case 9: return oldValue(BuildingLimitOf(SpecificLoss, options));
+    case 10: return oldValue(tAverage);
+    case 40: return oldValue(dTWinter);
+    case 41: return oldValue(dTSummer);
+    case 44: return value(SpecificHeatingMass);
+    case 11: return oldValue(TempGrad);
+    case 12: return oldValue(HeatingHours);
+    case 13: return oldValue(HeatingEnergy * 0.001f);
+    case 45: return oldValue(GetHeatedArea() > 0 ? HeatingEnergy / GetHeatedArea() : 0.0f);
+    case 14: return oldValue(AiringNettoEnergy * 0.001f);
+    case 15: return oldValue(PrimerEnergy[0]);
+    case 16: return oldValue(BuildingLimitOf(PrimerEnergy, options));
+    case 43: {
+        const int ruleSet = options.GetCertificateRuleSet();
+        return oldValue(ruleSet >= 1 && ruleSet <= 3 ? PrimerEnergy[size_t(ruleSet)] : 0.0f);
+    }
+    case 17: {
+        if (!oldNorm)
+            return {};
+        float ratio = 0;
+        const int category = GetEnergyCategory(options, context.Project, ratio);
+        if (category < 0)
+            return QStringLiteral("-");
+        return Tr(GetETCategoryIDPrefix(options.Energetic.EPBDCalculationNorm) + QString::number(category)) +
+               QStringLiteral(" (") + QString::number(double(ratio), 'f', 1) + QStringLiteral("%)");
+    }
+    case 42:
+        return oldNorm && hooks.CO2EmissionTonnes ? service(hooks.CO2EmissionTonnes(*this, &options)) : QString();
+    case 46:
+    case 47:
+    case 48:
+    case 49:
+    case 50:
+    case 51: {
+        // Kinds 5 heating, 6 hot water, 7 ventilation, 8 cooling, 9 lighting,
+        // 10 production.
+        if (!oldNorm)
+            return {};
+        const qint16 kind = qint16(column.ID - 41);
+        return hooks.PrimaryEnergyByKind ? service(hooks.PrimaryEnergyByKind(*this, kind, context)) : QString();
+    }
+    default:
+        return {};
+    }
+}
+
+QString Building::FillCategoryColumn(const TListHeaderFormatCol &column, const AreaVectorItem &area) const
+{
+    const auto value = [&](float v) { return FormatValue(column, v); };
+    switch (column.ID) {
+    case 0: return TranslateFreeText(GetName());
+    case 1: return Tr(QStringLiteral("IDS_BUILDINGEPBDCATEGORY+") + QString::number(BuildingType));
+    case 2: return value(area.Area);
+    case 3: return value(InsidePower);
+    case 4: return value(WaterHeatingPower);
+    case 5: return value(LightingPower);
+    case 7: return value(area.Volume);
+    case 8: return value(AirChangeFact);
+    case 11: return value(AirChangeFactSummer);
+    case 20: return value(EnergeticPower);
+    case 21: return value(GetRadiationUtilizationFactor());
+    case 22: return value(ISRGSum / 1000 + QSIDSum);
+    case 23: return value(SpecificLoss[0]);
+    case 24: return value(dTWinter);
+    case 25: return value(tAverage);
+    case 26: return value(TempGrad);
+    case 27: return value(HeatingHours);
+    case 28: return value(HeatingEnergy * 0.001f);
+    case 29: return value(GetHeatedArea() > 0 ? HeatingEnergy / GetHeatedArea() : 0.0f);
+    default:
+        return {};
+    }
+}
+
+void Building::WriteDescription(TPrintfStringStream &stream, bool rtf, int sections, const QString &parentName,
+                                const TProjektOptions *options) const
+{
+    RegisterBuildingDescriptionLines();
+    const TProjektOptions defaults;
+    const TProjektOptions &o = options ? *options : defaults;
+    const int b = rtf ? BuildingRtfLines : BuildingPlainLines;
+    if (parentName.isEmpty()) {
+        stream.WriteResourceText(b + 0, TranslateFreeText(GetName()));
+    } else {
+        stream.WriteResourceText(b + 1, TranslateFreeText(GetName()));
+        stream.WriteResourceText(b + 2, TranslateFreeText(parentName));
+    }
+    if ((sections & 1) != 0) {
+        stream.WriteResourceFloat(b + 4, true, HeatingPower * 0.001f);
+        stream.WriteResourceFloat(b + 16, RadiatorsPowerSum > 0, RadiatorsPowerSum * 0.001f);
+        stream.WriteResourceFloat(b + 17, FloorHeatingsPowerSum > 0, FloorHeatingsPowerSum * 0.001f);
+        stream.WriteResourceFloat(b + 27, FloorHeatingsOversidePowerSum > 0, FloorHeatingsOversidePowerSum * 0.001f);
+        stream.WriteResourceFloat(b + 20, OneTubeRadiatorsPowerSum > 0, OneTubeRadiatorsPowerSum * 0.001f);
+    }
+    if ((sections & 2) != 0) {
+        stream.WriteResourceText(b + 5, Tr(QStringLiteral("IDS_WALLMASSTYPES+") + QString::number(WallMassMode)));
+        stream.WriteResourceFloat(b + 6, true, SpecificHeatingMass);
+        stream.WriteResourceText(b + 7, Tr(QStringLiteral("IDS_POLLUTIONTYPES+") + QString::number(Pollution)));
+        stream.WriteResourceShort(b + 8, true, Compass);
+        stream.WriteResourceShort(b + 9, true, qint16(GetPeakCoolingHour()));
+        stream.WriteResourceFloat(b + 10, true, GetPeakCoolingLoad() * 0.001f);
+    }
+    if ((sections & 4) != 0 && !o.IsNewEPBDNorm()) {
+        stream.WriteResourceText(b + 11, Tr(QStringLiteral("IDS_BUILDINGUSINGTYPES+") + QString::number(UsingMode)));
+        stream.WriteResourceFloat(b + 12, true, TotalOutsideSurface());
+        stream.WriteResourceFloat(b + 13, true, TotalVolume());
+        const float limit = BuildingLimitOf(SpecificLoss, o);
+        stream.WriteResourceFloat(b + 14, true, SpecificLoss[0]);
+        stream.WriteResourceFloat(b + 15, true, limit);
+        stream.WriteResource(SpecificLoss[0] <= limit ? b + 18 : b + 19);
+    }
+}
+
+void Building::WriteReportDescription(TPrintfStringStream &stream, const BuildingsTable *buildings, int sections,
+                                      const TProjektOptions *options) const
+{
+    // The RTF stream escapes the names it fills in: escaping them here as
+    // well would show the backslashes.
+    const QString parentName = ParentBuildingID != NoID && buildings ? buildings->NameOf(ParentBuildingID) : QString();
+    WriteDescription(stream, true, sections, parentName, options);
+}
