@@ -977,6 +977,17 @@ void TDataModuleForm::ListItems(qint16 type, QList<Reference> &list) const
     }
 }
 
+QString TDataModuleForm::NameOfID(qint16 type, qint32 id) const
+{
+    QList<Reference> items;
+    ListItems(type, items);
+    QString name;
+    for (const Reference &r : items)
+        if (r.ID == id)
+            name = r.Name;
+    return name;
+}
+
 void TDataModuleForm::ListItemsInGroup(qint16 type, qint32 group, QList<Reference> &list) const
 {
     for (qsizetype i = FindTypeAndGroup(type, group); i >= 0 && i < qsizetype(m_table.size())

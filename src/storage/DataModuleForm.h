@@ -88,6 +88,9 @@ public:
     // Lists, in table order.
     void ListItems(qint16 type, QList<Reference> &list) const;
     void ListItemsInGroup(qint16 type, qint32 group, QList<Reference> &list) const;
+    // The name of the item of that type and ID (of several rows, the last one
+    // in table order); empty when there is none.
+    QString NameOfID(qint16 type, qint32 id) const;
 
     // Groups and tree views.
     qint32 GetOrCreateGroupPath(qint16 groupType, QString path, QChar separator);

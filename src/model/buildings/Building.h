@@ -368,6 +368,11 @@ BuildingColumnServices &BuildingColumnHooks();
 // Appends a reference to the building unless the list holds its ID.
 void AddBuildingReference(const Building &building, QList<Reference> &list);
 
+// The top building of the part chain that begins at parentBuildingID, loaded
+// from the project; null without parent, when the chain breaks or when it
+// loops (cycle set).
+std::unique_ptr<Building> LoadTopBuildingOf(qint32 parentBuildingID, TDataModuleForm &project, bool *cycle = nullptr);
+
 // The index of the limit that the project's norm variant selects among the
 // building's specific-loss and primary-energy values.
 int GetSpecificLossLimitIndex(const TProjektOptions &options);

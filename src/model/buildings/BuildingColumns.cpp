@@ -84,14 +84,7 @@ QString BuildingListName(TDataModuleForm *project, qint32 id)
 {
     if (id == NoID || !project)
         return {};
-    // The table order decides: of several rows of that ID the last one names it.
-    QList<Reference> buildings;
-    project->ListItems(ItemCode::Building, buildings);
-    QString name;
-    for (const Reference &r : buildings)
-        if (r.ID == id)
-            name = r.Name;
-    return name;
+    return project->NameOfID(ItemCode::Building, id);
 }
 
 // The limit of the project's norm variant among four stored values; 0 when
@@ -100,32 +93,6 @@ float BuildingLimitOf(const std::array<float, 4> &values, const TProjektOptions 
 {
     const int index = GetSpecificLossLimitIndex(options);
     return index >= 1 && index <= 3 ? values[size_t(index)] : 0.0f;
-}
-
-// The top building of a part chain, loaded from the project; null for a
-// building without parent, a broken chain or one that loops.
-std::unique_ptr<Building> BuildingListTop(const Building &building, TDataModuleForm &project)
-{
-    if (building.ParentBuildingID == NoID)
-        return nullptr;
-    const BuildingTree table = LoadBuildingTree(project);
-    const auto rowOf = [&table](qint32 id) -> const BuildingTreeRow * {
-        for (const BuildingTreeRow &row : table)
-            if (row.ID == id)
-                return &row;
-        return nullptr;
-    };
-    const std::optional<qint32> topID = WalkToTopBuilding(building.ParentBuildingID, [&](qint32 id) {
-        const BuildingTreeRow *row = rowOf(id);
-        return row ? std::optional<qint32>(row->ParentID) : std::nullopt;
-    });
-    const BuildingTreeRow *top = topID ? rowOf(*topID) : nullptr;
-    if (!top || !project.FindItem(ItemCode::Building, top->GroupID, top->Name))
-        return nullptr;
-    auto b = std::make_unique<Building>();
-    b->SetNameAndID(top->Name, top->ID);
-    b->LoadFromRecord(project);
-    return b;
 }
 
 TopBuildingValues BuildingTopValues(const Building &b, bool fromTop)
@@ -159,7 +126,7 @@ int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm 
     in.NeerNullPrimerEnergyLimit = PrimerEnergy[3];
     in.MERMode = MERMode;
     in.AAConditionsIsMet = AAConditionsIsMet;
-    const std::unique_ptr<Building> top = project ? BuildingListTop(*this, *project) : nullptr;
+    const std::unique_ptr<Building> top = project ? LoadTopBuildingOf(ParentBuildingID, *project) : nullptr;
     in.Top = top ? BuildingTopValues(*top, true) : BuildingTopValues(*this, false);
     return ::GetEnergyCategory(in, ratio);
 }

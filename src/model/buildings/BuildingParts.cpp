@@ -170,23 +170,20 @@ bool Building::ContainsPart(qint32 buildingID) const
     return false;
 }
 
-std::unique_ptr<Building> Building::LoadTopBuilding(TDataModuleForm &project)
+std::unique_ptr<Building> LoadTopBuildingOf(qint32 parentBuildingID, TDataModuleForm &project, bool *cycle)
 {
-    if (ParentBuildingID == NoID)
+    if (cycle)
+        *cycle = false;
+    if (parentBuildingID == NoID)
         return nullptr;
     const BuildingTree table = LoadBuildingTree(project);
-    bool cycle = false;
     const std::optional<qint32> topID = WalkToTopBuilding(
-        ParentBuildingID,
+        parentBuildingID,
         [&table](qint32 id) -> std::optional<qint32> {
             const BuildingTreeRow *row = FindTreeRow(table, id);
             return row ? std::optional<qint32>(row->ParentID) : std::nullopt;
         },
-        &cycle);
-    if (cycle) {
-        ParentCycle = true;
-        return nullptr;
-    }
+        cycle);
     const BuildingTreeRow *top = topID ? FindTreeRow(table, *topID) : nullptr;
     if (!top || !project.FindItem(ItemCode::Building, top->GroupID, top->Name))
         return nullptr;
@@ -194,6 +191,15 @@ std::unique_ptr<Building> Building::LoadTopBuilding(TDataModuleForm &project)
     b->SetNameAndID(top->Name, top->ID);
     b->LoadFromRecord(project);
     return b;
+}
+
+std::unique_ptr<Building> Building::LoadTopBuilding(TDataModuleForm &project)
+{
+    bool cycle = false;
+    std::unique_ptr<Building> top = LoadTopBuildingOf(ParentBuildingID, project, &cycle);
+    if (cycle)
+        ParentCycle = true;
+    return top;
 }
 
 float Building::GetTopAperV(TDataModuleForm &project, float *ownRatio)

@@ -49,13 +49,7 @@ QString RoomColumnBuildingName(qint32 id)
     TDataModuleForm *project = CurrentProjectContext().Project;
     if (id == -1 || !project)
         return {};
-    QList<Reference> buildings;
-    project->ListItems(ItemCode::Building, buildings);
-    QString name;
-    for (const Reference &r : buildings)
-        if (r.ID == id)
-            name = r.Name;
-    return name;
+    return project->NameOfID(ItemCode::Building, id);
 }
 
 } // namespace
