@@ -382,47 +382,32 @@ bool TCoolingEnergyItem::ReadXML(XmlPullParser &parser)
     qint16 olderSource = -1;
     float olderCk = 0, olderQkv = 0;
     const QString element = EnergyKindXmlElement(Kind);
-    // Whether the part before was a start tag: the scanner names the text
-    // between two elements after the last tag, so only a text right after a
-    // start tag is that element's value.
-    bool afterStartTag = false;
-    while (parser.Scan()) {
-        const XmlPullParser::PartType part = parser.CurPartType();
-        const bool isText = part == XmlPullParser::ptContent || part == XmlPullParser::ptCData;
-        const bool value = isText && afterStartTag;
-        afterStartTag = part == XmlPullParser::ptStartTag;
-        if (isText && !value)
-            continue;
-        if (ReadBaseXML(parser))
-            continue;
-        const QString &name = parser.CurName();
-        if (part == XmlPullParser::ptStartTag || part == XmlPullParser::ptEmptyTag) {
-            if (name == QLatin1String("StokerItem")) {
-                TStokerItem cooler;
-                cooler.ReadXML(parser);
-                Stokers.append(cooler);
-            } else if (name == QLatin1String("AirCanalItem")) {
-                TAirCanal duct;
-                duct.ReadXML(parser);
-                AirCanals.append(duct);
-            }
-        } else if (part == XmlPullParser::ptContent || part == XmlPullParser::ptCData) {
-            const QString text = GetParserContent(parser);
-            if (SetCoolingField(*this, name, text))
-                continue;
-            if (name == QLatin1String("EnergySourceType"))
-                olderSource = CheckedEnergySourceType(StrToInt(text.trimmed()), element);
-            else if (name == QLatin1String("Ck"))
-                olderCk = CoolingXmlFloat(text);
-            else if (name == QLatin1String("qkv"))
-                olderQkv = CoolingXmlFloat(text);
-        } else if (part == XmlPullParser::ptEndTag && name == element) {
-            if (olderSource >= 0)
-                AppendOlderCooler(olderSource, 0, olderCk, olderQkv);
-            return true;
+    auto start = [&](const QString &name, bool) {
+        if (name == QLatin1String("StokerItem")) {
+            TStokerItem cooler;
+            cooler.ReadXML(parser);
+            Stokers.append(cooler);
+        } else if (name == QLatin1String("AirCanalItem")) {
+            TAirCanal duct;
+            duct.ReadXML(parser);
+            AirCanals.append(duct);
         }
-    }
-    return false;
+    };
+    auto text = [&](const QString &name, const QString &value) {
+        if (SetCoolingField(*this, name, value))
+            return;
+        if (name == QLatin1String("EnergySourceType"))
+            olderSource = CheckedEnergySourceType(StrToInt(value.trimmed()), element);
+        else if (name == QLatin1String("Ck"))
+            olderCk = CoolingXmlFloat(value);
+        else if (name == QLatin1String("qkv"))
+            olderQkv = CoolingXmlFloat(value);
+    };
+    if (!ReadKindXML(parser, start, text))
+        return false;
+    if (olderSource >= 0)
+        AppendOlderCooler(olderSource, 0, olderCk, olderQkv);
+    return true;
 }
 
 bool TCoolingEnergyItem::ReadXMLNode(const XmlNode &node)

@@ -251,38 +251,25 @@ void TLightingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const 
 bool TLightingEnergyItem::ReadXML(XmlPullParser &parser)
 {
     Mode = 0;
-    const QString element = EnergyKindXmlElement(Kind);
-    // Only a text right after a start tag is that element's value (the
-    // scanner names the text between two elements after the last tag).
-    bool afterStartTag = false;
-    while (parser.Scan()) {
-        const XmlPullParser::PartType part = parser.CurPartType();
-        const bool isText = part == XmlPullParser::ptContent || part == XmlPullParser::ptCData;
-        const bool value = isText && afterStartTag;
-        afterStartTag = part == XmlPullParser::ptStartTag;
-        if (isText && !value)
-            continue;
-        if (ReadBaseXML(parser))
-            continue;
-        const QString &name = parser.CurName();
-        if (part == XmlPullParser::ptEmptyTag && name == QLatin1String("EKMCalculation")) {
-            LightingFields f = LightingFieldsOf(*this);
-            for (const auto &[key, field] : f.Floats)
-                *field = ParseValue(parser.Attribute(QString::fromLatin1(key)), PV_ANY);
-            for (const auto &[key, field] : f.Shorts)
-                *field = LightingXmlShort(parser.Attribute(QString::fromLatin1(key)));
-            for (const auto &[key, field] : f.Texts)
-                *field = parser.Attribute(QString::fromLatin1(key));
-            CheckTypes();
-        } else if (value && name == QLatin1String("eVil")) {
-            eVil = ParseValue(GetParserContent(parser), PV_ANY);
-        } else if (value && name == QLatin1String("LightingFactor")) {
-            LightingFactor = ParseValue(GetParserContent(parser), PV_ANY);
-        } else if (part == XmlPullParser::ptEndTag && name == element) {
-            return true;
-        }
-    }
-    return false;
+    auto start = [&](const QString &name, bool emptyTag) {
+        if (!emptyTag || name != QLatin1String("EKMCalculation"))
+            return;
+        LightingFields f = LightingFieldsOf(*this);
+        for (const auto &[key, field] : f.Floats)
+            *field = ParseValue(parser.Attribute(QString::fromLatin1(key)), PV_ANY);
+        for (const auto &[key, field] : f.Shorts)
+            *field = LightingXmlShort(parser.Attribute(QString::fromLatin1(key)));
+        for (const auto &[key, field] : f.Texts)
+            *field = parser.Attribute(QString::fromLatin1(key));
+        CheckTypes();
+    };
+    auto text = [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("eVil"))
+            eVil = ParseValue(value, PV_ANY);
+        else if (name == QLatin1String("LightingFactor"))
+            LightingFactor = ParseValue(value, PV_ANY);
+    };
+    return ReadKindXML(parser, start, text);
 }
 
 bool TLightingEnergyItem::ReadXMLNode(const XmlNode &node)
