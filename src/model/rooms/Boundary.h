@@ -174,6 +174,11 @@ public:
     void ApplyWindowCalc();
     // Takes over a structure and keeps its sizes.
     void SetPanel(const Panel &panel);
+    // The structure's storage values (mass, heat mass and capacity, damping,
+    // delay, Rsi) and its ground-contact values (ISO dt, soil conductivity,
+    // psi values, floor level, plinth wall U).
+    void TakePanelMasses(const Panel &panel);
+    void TakePanelGround(const Panel &panel);
     // Turns an oriented boundary: mirrored about the axis, else by the angle.
     void Rotate(bool mirror, int axis, int angle);
     // The boundary record of a Saldrin project.

@@ -75,12 +75,7 @@ void SetupMasses(Boundary &b, const Panel *panel, const Boundary &templ)
     if (!b.Type.IsMassive())
         return;
     if (panel) {
-        b.Mass = panel->Mass;
-        b.HeatMass = panel->HeatMass;
-        b.HeatCapacity = panel->HeatCapacity;
-        b.DampFactor = panel->DampFactor;
-        b.Delay = panel->Delay;
-        b.Rsi = panel->Rsi;
+        b.TakePanelMasses(*panel);
     } else {
         b.Mass = templ.Mass;
         b.HeatMass = templ.HeatMass;
@@ -173,12 +168,7 @@ void SetupRunWindowCalc(Boundary &b)
 void SetupGround(Boundary &b, const Panel *panel, const Boundary &templ)
 {
     if (panel) {
-        b.Fdt = panel->FloorISOdt;
-        b.FEarthLambda = panel->EarthLambda;
-        b.FPszi = panel->FloorISOPszi;
-        b.WallFloorPszi = panel->WallFloorPszi;
-        b.Floorz = panel->FloorLevel;
-        b.PlinthWallU = panel->PlinthWallU;
+        b.TakePanelGround(*panel);
     } else {
         b.Fdt = templ.Fdt;
         b.FEarthLambda = templ.FEarthLambda;

@@ -17,14 +17,8 @@ void Boundary::SetPanel(const Panel &panel)
     U = panel.k;
     if (Type.HasInfiltration())
         InfiltrationFactor = panel.InfiltrationFactor;
-    if (Type.IsMassive()) {
-        Mass = panel.Mass;
-        HeatMass = panel.HeatMass;
-        HeatCapacity = panel.HeatCapacity;
-        DampFactor = panel.DampFactor;
-        Delay = panel.Delay;
-        Rsi = panel.Rsi;
-    }
+    if (Type.IsMassive())
+        TakePanelMasses(panel);
     const bool oriented = Type.IsOriented();
     const bool glazed = Type.IsGlazed();
     if (oriented && !glazed && !Type.IsLinearBridge() && panel.ExtendedOutside != 0) {
@@ -50,16 +44,31 @@ void Boundary::SetPanel(const Panel &panel)
             ApplyWindowCalc();
     }
     if (Type.GetType() == 26) {
-        Fdt = panel.FloorISOdt;
-        FEarthLambda = panel.EarthLambda;
-        FPszi = panel.FloorISOPszi;
-        WallFloorPszi = panel.WallFloorPszi;
-        Floorz = panel.FloorLevel;
-        PlinthWallU = panel.PlinthWallU;
+        TakePanelGround(panel);
     } else if (Type.GetType() == 25) {
         Floorz = panel.FloorLevel;
     }
     Options = 0;
+}
+
+void Boundary::TakePanelMasses(const Panel &panel)
+{
+    Mass = panel.Mass;
+    HeatMass = panel.HeatMass;
+    HeatCapacity = panel.HeatCapacity;
+    DampFactor = panel.DampFactor;
+    Delay = panel.Delay;
+    Rsi = panel.Rsi;
+}
+
+void Boundary::TakePanelGround(const Panel &panel)
+{
+    Fdt = panel.FloorISOdt;
+    FEarthLambda = panel.EarthLambda;
+    FPszi = panel.FloorISOPszi;
+    WallFloorPszi = panel.WallFloorPszi;
+    Floorz = panel.FloorLevel;
+    PlinthWallU = panel.PlinthWallU;
 }
 
 void Boundary::Rotate(bool mirror, int axis, int angle)
