@@ -125,6 +125,7 @@ Building &Building::Assign(const Building &other)
     RefBuilding = other.RefBuilding;
     RefBuilding2023 = other.RefBuilding2023;
     Systems = other.Systems;
+    PartSystems = other.PartSystems;
     ThermicZones = other.ThermicZones;
     ZoneTypes = other.ZoneTypes;
     ETZones = other.ETZones;

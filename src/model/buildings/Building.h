@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuildingSystem.h"
+
 #include "core/DBItem.h"
 #include "core/StringOptions.h"
 #include "storage/GPSPos.h"
@@ -54,17 +56,6 @@ struct AreaVectorItem {
     float CooledArea = 0;
     float ReducedHMVArea = 0;
     friend bool operator==(const AreaVectorItem &, const AreaVectorItem &) = default;
-};
-
-// One entry of a building list whose class lives in a module above the
-// buildings (energy systems, zones, photo album, renovation rows): the chunk
-// tag that carried it and its stream content as read. The building stores the
-// entry back unchanged under the same tag, so the owning module reads it as
-// it wrote it.
-struct BuildingStoredChunk {
-    qint16 Tag = 0;
-    QByteArray Data;
-    friend bool operator==(const BuildingStoredChunk &, const BuildingStoredChunk &) = default;
 };
 
 // The project item that groups rooms and part buildings, carries the building
@@ -173,6 +164,31 @@ public:
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     bool PasteFromClipboard(TClipboardStream &clip) override;
     bool PasteBuilding(TClipboardStream &clip, TDataModuleForm *project);
+
+    // Energy-system lists (BuildingSystem.cpp). One numbering per variant:
+    // the own systems, then the copies taken over from parts, then the new
+    // systems of an alternative. GetSystem gives null for a replaced
+    // position and past the end; buildingID gets the part's ID for a copy
+    // (-1 otherwise) and systemIndex its index in the part's list.
+    BuildingSystem *GetSystem(qint16 position, int variant, qint32 *buildingID = nullptr,
+                              qint32 *systemIndex = nullptr, const TAlterSystemItem *alternative = nullptr) const;
+    int GetSystemCount(int variant, const TAlterSystemItem *alternative = nullptr) const;
+    // Inserts a copy before the first system of a greater kind; the names,
+    // when given, get the name at the same place. Returns the place.
+    int InsertSystem(const BuildingSystem &item, int variant, QStringList *names = nullptr);
+    void DeleteSystem(int variant, int position);
+    bool SystemsMayBeSwapped(int variant, int i, int j) const;
+    bool SwapSystems(int variant, int i, int j);
+    void ClearSystems(int variant);
+    void FillSystemNames(QStringList &names, int variant) const;
+    // The heated area not yet served by the other systems of the kind in the
+    // present state (may be negative).
+    float SumPartSystemArea(TDataModuleForm &project, qint16 kind, int leftOut) const;
+    void RemapSystemIDs(const std::map<qint32, qint32> &ids);
+    int CountSystemsOfKind(qint16 kind, int variant) const;
+    // The cost-optimal search sets a system's data: the copies of part
+    // systems come first in its numbering, the own systems after them.
+    void SetSystemFromOptimiser(int index, const BuildingSystem &settings);
 
     // Adds a room's zone text to ZoneNames once; empty texts are ignored.
     void AddRoomZoneName(const QString &zone);
@@ -309,8 +325,10 @@ public:
     RefBuildingGroup RefBuilding;
     RefBuilding2023Group RefBuilding2023;
     // Energy systems per variant (0 present state, 1 and 2 the renovation
-    // variants), each entry as its module stored it.
-    std::array<QList<BuildingStoredChunk>, 3> Systems;
+    // variants), each list in kind order, and the copies of the part
+    // buildings' systems taken over by the calculation (not stored).
+    std::array<BuildingSystemList, 3> Systems;
+    std::array<PartSystemList, 3> PartSystems;
     QList<BuildingStoredChunk> ThermicZones;
     QList<BuildingStoredChunk> ZoneTypes;
     QList<BuildingStoredChunk> ETZones;
@@ -349,7 +367,7 @@ private:
     void LoadChunks(MyMemoryStream &stream, qint16 version);
     void ReadMainChunk(MyMemoryStream &stream, qint16 version);
     void ReadResultChunk(MyMemoryStream &stream, qint16 version);
-    void ReadSystemChunk(MyMemoryStream &stream, qint16 tag, qint64 end);
+    void ReadSystemChunk(MyMemoryStream &stream, qint16 tag, qint64 end, qint16 version);
     // The top building of the parent chain, loaded; null without parent,
     // when the chain breaks or when it loops (ParentCycle set).
     std::unique_ptr<Building> LoadTopBuilding(TDataModuleForm &project);

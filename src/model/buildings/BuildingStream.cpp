@@ -159,14 +159,21 @@ bool Building::Save(MyMemoryStream &stream, bool writeVersion)
     WriteBuildingChunk(stream, BldFiltrationPower, [&] { StreamWriteFloat(stream, HeatingFiltrationPower); });
     WriteBuildingChunk(stream, BldTransmission,
                        [&] { BldWriteFloats(stream, {TransmissionCoefficientSum, n50, Earthfg1, EarthGw}); });
-    for (const BuildingStoredChunk &item : Systems[0])
+    for (const BuildingStoredChunk &item : Systems[0].StoredChunks())
         WriteBuildingChunk(stream, item.Tag, [&] { stream.WriteBuffer(item.Data.constData(), item.Data.size()); });
     for (qint16 list = 1; list <= 2; ++list)
-        for (const BuildingStoredChunk &item : Systems[size_t(list)])
-            WriteBuildingChunk(stream, item.Tag, [&] {
+        for (const BuildingStoredChunk &item : Systems[size_t(list)].StoredChunks()) {
+            // The variants carry the chunked form under their own tags, the
+            // list index first.
+            const qint16 tag = item.Tag >= SystemTagFormat2 + FirstSystemKind &&
+                                       item.Tag <= SystemTagFormat2 + LastSystemKind
+                                   ? qint16(item.Tag - SystemTagFormat2 + VariantSystemTag)
+                                   : item.Tag;
+            WriteBuildingChunk(stream, tag, [&] {
                 StreamWriteShort(stream, list);
                 stream.WriteBuffer(item.Data.constData(), item.Data.size());
             });
+        }
     const DocumentationGroup &d = Documentation;
     WriteBuildingChunk(stream, BldDocumentation, [&] {
         BldWriteStrings(stream, {&d.Building, &d.Flat, &d.Customer, &d.Planer, &d.Date, &d.DocID, &d.dtSummerComment,
@@ -382,7 +389,7 @@ void Building::ReadResultChunk(MyMemoryStream &stream, qint16 version)
                            &PrimerEnergy[1]});
 }
 
-void Building::ReadSystemChunk(MyMemoryStream &stream, qint16 tag, qint64 end)
+void Building::ReadSystemChunk(MyMemoryStream &stream, qint16 tag, qint64 end, qint16 version)
 {
     qint16 list = 0;
     if (tag >= VariantSystemTag + FirstSystemKind && tag <= VariantSystemTag + LastSystemKind) {
@@ -398,11 +405,12 @@ void Building::ReadSystemChunk(MyMemoryStream &stream, qint16 tag, qint64 end)
         if (list == 0) {
             // An item of list 0 under a variant tag goes back under the tag
             // of list 0, which carries no index.
-            Systems[0].append({qint16(tag - VariantSystemTag + SystemTagFormat2), ReadChunkRest(stream, end)});
+            Systems[0].append(ReadBuildingSystem(
+                {qint16(tag - VariantSystemTag + SystemTagFormat2), ReadChunkRest(stream, end)}, version));
             return;
         }
     }
-    Systems[size_t(list)].append({tag, ReadChunkRest(stream, end)});
+    Systems[size_t(list)].append(ReadBuildingSystem({tag, ReadChunkRest(stream, end)}, version));
 }
 
 void Building::LoadChunks(MyMemoryStream &stream, qint16 version)
@@ -419,7 +427,7 @@ void Building::LoadChunks(MyMemoryStream &stream, qint16 version)
         };
         if (isSystemTag(SystemTagFormat0) || isSystemTag(SystemTagFormat1) || isSystemTag(SystemTagFormat2) ||
             isSystemTag(VariantSystemTag)) {
-            ReadSystemChunk(stream, tag, end);
+            ReadSystemChunk(stream, tag, end, version);
             continue;
         }
         switch (tag) {

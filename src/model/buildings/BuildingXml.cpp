@@ -160,13 +160,14 @@ struct BldXmlChunkList {
     const char *Name;
     QList<BuildingStoredChunk> *List = nullptr;
     BuildingStoredChunk *Single = nullptr;
+    BuildingSystemList *Systems = nullptr;
 };
 
 std::vector<BldXmlChunkList> BldXmlChunkLists(Building &b)
 {
-    return {{"Systems0", &b.Systems[0]},
-            {"Systems1", &b.Systems[1]},
-            {"Systems2", &b.Systems[2]},
+    return {{"Systems0", nullptr, nullptr, &b.Systems[0]},
+            {"Systems1", nullptr, nullptr, &b.Systems[1]},
+            {"Systems2", nullptr, nullptr, &b.Systems[2]},
             {"ThermicZones", &b.ThermicZones},
             {"ZoneTypes", &b.ZoneTypes},
             {"ETZones", &b.ETZones},
@@ -568,7 +569,9 @@ void BldXmlReadStoredLists(const XmlNode &element, Building &b)
         if (!decoded)
             throw Exception(BldXmlText("IDS_BUILDINGXMLCHUNK", {listName}));
         chunk.Data = *decoded;
-        if (list->List)
+        if (list->Systems)
+            list->Systems->append(ReadBuildingSystem(chunk, Building::ClassVersion));
+        else if (list->List)
             list->List->append(chunk);
         else
             *list->Single = chunk;
@@ -711,7 +714,8 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     XmlNode lists = e.AddChild(QStringLiteral("StoredLists"));
     for (const BldXmlChunkList &l : BldXmlChunkLists(*this)) {
         const QList<BuildingStoredChunk> single{l.Single ? *l.Single : BuildingStoredChunk{}};
-        for (const BuildingStoredChunk &chunk : l.List ? *l.List : single) {
+        const QList<BuildingStoredChunk> systems = l.Systems ? l.Systems->StoredChunks() : QList<BuildingStoredChunk>{};
+        for (const BuildingStoredChunk &chunk : l.Systems ? systems : l.List ? *l.List : single) {
             XmlNode c = AddXmlTextChild(lists, QStringLiteral("Chunk"), QString::fromLatin1(chunk.Data.toBase64()), true);
             c.SetAttribute(QStringLiteral("List"), QLatin1String(l.Name));
             WriteXmlAttrInt(c, QStringLiteral("Tag"), chunk.Tag);

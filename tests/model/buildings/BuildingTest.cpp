@@ -451,9 +451,9 @@ TEST_F(BuildingTest, VariantSystemsInterleavedLandInStreamOrder)
     const QList<BuildingStoredChunk> one{{60, "a"}, {63, "d"}};
     const QList<BuildingStoredChunk> two{{61, "b"}, {62, "c"}};
     const QList<BuildingStoredChunk> zero{{51, "e"}};
-    EXPECT_EQ(b.Systems[1], one);
-    EXPECT_EQ(b.Systems[2], two);
-    EXPECT_EQ(b.Systems[0], zero);
+    EXPECT_EQ(b.Systems[1].StoredChunks(), one);
+    EXPECT_EQ(b.Systems[2].StoredChunks(), two);
+    EXPECT_EQ(b.Systems[0].StoredChunks(), zero);
     // The item of list 7 is skipped with a message, and reading goes on past
     // the unknown tag 200.
     ASSERT_EQ(prompts.Messages.size(), 1);
