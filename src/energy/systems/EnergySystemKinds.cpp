@@ -1,4 +1,5 @@
 #include "EnergyItem.h"
+#include "BuildingSystemBridge.h"
 #include "HeatingEnergyItem.h"
 #include "AiringEnergyItem.h"
 #include "CoolingEnergyItem.h"
@@ -12,4 +13,5 @@ void RegisterEnergySystemKinds()
     RegisterHeatingReportTemplates();
     RegisterCoolingEnergyKind();
     RegisterLightingEnergyKind();
+    InstallBuildingSystemBridge();
 }
