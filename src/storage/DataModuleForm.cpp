@@ -142,6 +142,7 @@ TDataModuleForm::TDataModuleForm(const QString &folder, const QString &fileName,
 
 void TDataModuleForm::Open(bool create)
 {
+    m_onceMarks.clear();
     const LockResult lock = TryLock(m_fileName, m_lock);
     const bool heldElsewhere = lock == LockResult::HeldElsewhere;
     // Never create over a file that another instance has open.

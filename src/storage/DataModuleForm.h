@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class JournalFile;
@@ -101,6 +102,10 @@ public:
     int FillGroupTree(const QString &rootText, qint16 groupType, TreeView &view, bool clear) const;
     void AddItemsToTree(qint16 itemType, TreeView &view, int rootIndex) const;
     static TreeNodeHandle FindTreeNode(const TreeView &view, TreeNodeHandle node, qint32 data, TreeNodeHandle hint);
+
+    // One-time steps of the open project (a migration of older items): true
+    // the first time a key is marked, false after that.
+    bool MarkOnce(const QString &key) { return m_onceMarks.insert(key).second; }
 
     // Change sessions, undo and redo.
     void BeginSession(const QString &name);
@@ -194,6 +199,7 @@ private:
     qint16 m_kind = 0;
     qint32 m_nextID = 1;
     qint32 m_droppedSessions = 0;
+    std::set<QString> m_onceMarks;
 
     bool m_readOnly = false;
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;

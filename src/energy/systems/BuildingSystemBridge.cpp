@@ -4,6 +4,8 @@
 #include "CoolingEnergyItem.h"
 #include "HeatingEnergyItem.h"
 #include "LightingEnergyItem.h"
+#include "EnergySourceTypes.h"
+#include "SystemLossFit.h"
 
 #include "model/buildings/Building.h"
 
@@ -174,6 +176,8 @@ void InstallBuildingSystemBridge()
             return nullptr;
         return std::make_unique<EnergyBuildingSystem>(std::move(item), context);
     };
+    hooks.PrimaryEnergyFactor = [](int source, qint16 norm) { return GetPrimaryEnergyFactor(source, norm, 0); };
+    hooks.SystemLossFit = [](int type, int index, double area) { return double(GetSystemLossFit(0, type, index, area)); };
     BuildingColumnServices &columns = BuildingColumnHooks();
     columns.CO2EmissionTonnes = [](const Building &b, const TProjektOptions *options) -> std::optional<float> {
         if (b.EnergyConsumptions.Data.isEmpty())

@@ -18,6 +18,8 @@
 #include <vector>
 
 class BuildingsTable;
+struct PrimerEnergyLimits;
+struct ProjectRoomIndex;
 class ItemContainer;
 class MyMemoryStream;
 class TListHeaderFormat;
@@ -117,7 +119,7 @@ public:
     // it has passed: a stored loop is reported (ParentCycle, and a message
     // when CollectRooms meets it) and left, never followed again.
     void CollectParts(const BuildingTree &table, qint32 parentID, qint32 parentIndex);
-    void CollectRooms(TDataModuleForm &project);
+    void CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *rooms = nullptr);
     bool HasRoomsOrParts(TDataModuleForm &project);
     // The room at a position over RoomRefs then PartRoomRefs, loaded from the
     // project; null when the project no longer holds it.
@@ -189,6 +191,63 @@ public:
     // The cost-optimal search sets a system's data: the copies of part
     // systems come first in its numbering, the own systems after them.
     void SetSystemFromOptimiser(int index, const BuildingSystem &settings);
+
+    // The calculation (BuildingCalculate.cpp). It sums what the rooms stored
+    // at their last calculation, runs the building's and its parts' energy
+    // systems and sets the primary energy, the limits and the renewable
+    // share. The context gives the project (rooms, parts; without one no
+    // rooms are collected) and the options. preloadedParts replaces loading
+    // the parts; partSystems, when null, is PartSystems[0]. The project's
+    // room index, when given, saves reading every room once per building.
+    // Returns true; what went wrong on the way is in CalcMessages.
+    bool Calculate(const ProjectContext &context, bool collectRooms, bool rebuildPartSystems,
+                   const std::vector<Building> *preloadedParts = nullptr, PartSystemList *partSystems = nullptr,
+                   const ProjectRoomIndex *rooms = nullptr);
+    void AddRoomResults(const Room &room, qsizetype entry);
+    // Part k of PartRefs, from the preloaded list when given, else from the
+    // project; false when neither has it.
+    bool LoadPart(Building &part, TDataModuleForm *project, const std::vector<Building> *preloadedParts,
+                  qsizetype index) const;
+    // Loads, lets take the building data, recalculates and stores every own
+    // room; false with the room's reason in failure when one fails (the
+    // rooms before it are stored, it and the later ones are not).
+    bool RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptions *options, QString *failure = nullptr);
+    // The hot-water demand (kWh/m2a) for area a with reduced area b.
+    float GetHotWaterDemand(float a, float b, bool warn, qint16 norm) const;
+    float GetSpecificValue() const;
+    // The specific primary energy of a kind over the parts' taken-over
+    // copies and the own systems (kWh/m2a).
+    float GetPrimaryEnergyByKind(qint16 kind, const ProjectContext &context, bool *covered = nullptr,
+                                 QString *explanation = nullptr, float *coveredArea = nullptr,
+                                 const QString &separator = QStringLiteral("\n"),
+                                 const PartSystemList *partSystems = nullptr, bool countProductionByServedKind = false,
+                                 bool detail = false) const;
+    float GetRequiredSystemArea(qint16 kind, TDataModuleForm *project) const;
+    float GetRenewableByKind(qint16 kind, const PartSystemList *partSystems = nullptr) const;
+    // The bivalence input: flags 17, inside and start temperatures, the
+    // two powers and -15 C.
+    struct BivalenceInput {
+        qint16 Flags = 17;
+        float InsideTemp = 0, StartTemp = 0, MinPower = 0, MaxPower = 0, MaxPowerTemp = -15;
+    };
+    BivalenceInput GetBivalenceInput() const;
+    // The reference building of a building of another category: fills the
+    // RefBuilding results and returns its three limits.
+    PrimerEnergyLimits CalcReferenceBuildingLimits(float aperV, const ProjectContext &context,
+                                                   const std::vector<Building> *preloadedParts,
+                                                   const PartSystemList &copies);
+    // Messages of the last calculation (a system that could not be
+    // calculated); not stored.
+    QStringList CalcMessages;
+    // The own and part rooms of the last collection: building, zone, floor
+    // area and air volume, by room ID (not stored).
+    struct RoomSummary {
+        qint32 BuildingRefID = NoID;
+        QString Zone;
+        float Area = 0;
+        float Volume = 0;
+    };
+    std::map<qint32, RoomSummary> CollectedRooms;
 
     // Adds a room's zone text to ZoneNames once; empty texts are ignored.
     void AddRoomZoneName(const QString &zone);
@@ -382,6 +441,31 @@ struct BuildingColumnServices {
     std::function<std::optional<float>(const Building &, const TProjektOptions *)> CO2EmissionTonnes;
 };
 BuildingColumnServices &BuildingColumnHooks();
+
+// The rooms of a project read once: each live room's reference with the
+// building it names, its zone text, floor area and air volume, in container
+// order. The building calculation of many buildings shares one.
+struct ProjectRoomIndex {
+    struct Entry {
+        Reference Ref;
+        qint32 BuildingRefID = NoID;
+        QString Zone;
+        float Area = 0;
+        float Volume = 0;
+    };
+    std::vector<Entry> Rooms;
+    static ProjectRoomIndex Load(TDataModuleForm &project);
+};
+
+// The room takes the building's site values: Pollution, WallMassMode,
+// Compass, n50, Earthfg1 and EarthGw.
+void TakeBuildingData(Room &room, const Building &building);
+
+// Recalculates and stores the listed buildings (every building of the
+// project for an empty list), each part's parent after it, and returns how
+// many could not be calculated: those keep their stored record, and the
+// consistency checker lists them with the reason.
+int RecalculateBuildings(const ProjectContext &context, const QList<Reference> &buildings = {});
 
 // Appends a reference to the building unless the list holds its ID.
 void AddBuildingReference(const Building &building, QList<Reference> &list);

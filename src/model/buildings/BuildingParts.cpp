@@ -96,7 +96,24 @@ void Building::CollectParts(const BuildingTree &table, qint32 parentID, qint32 p
     collect(collect, parentID, parentIndex);
 }
 
-void Building::CollectRooms(TDataModuleForm &project)
+ProjectRoomIndex ProjectRoomIndex::Load(TDataModuleForm &project)
+{
+    ProjectRoomIndex index;
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    index.Rooms.reserve(size_t(rooms.size()));
+    for (const Reference &ref : rooms) {
+        if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
+            continue;
+        Room room;
+        room.SetNameAndID(ref.Name, ref.ID);
+        room.LoadFromRecord(project);
+        index.Rooms.push_back({ref, room.BuildingRefID, room.Zone, room.Area, room.GetAirVolume()});
+    }
+    return index;
+}
+
+void Building::CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *rooms)
 {
     PartRefs.clear();
     ParentCycle = false;
@@ -109,23 +126,25 @@ void Building::CollectRooms(TDataModuleForm &project)
     if (ParentCycle)
         ReportParentCycle(*this, GetName());
 
-    QList<Reference> rooms;
-    project.ListItems(ItemCode::Room, rooms);
+    ProjectRoomIndex own;
+    if (!rooms) {
+        own = ProjectRoomIndex::Load(project);
+        rooms = &own;
+    }
     RoomRefs.clear();
     PartRoomRefs.clear();
     ZoneNames.clear();
-    for (const Reference &ref : rooms) {
-        if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
-            continue;
-        Room room;
-        room.SetNameAndID(ref.Name, ref.ID);
-        room.LoadFromRecord(project);
+    CollectedRooms.clear();
+    for (const ProjectRoomIndex::Entry &room : rooms->Rooms) {
         if (room.BuildingRefID == GetID()) {
-            RoomRefs.append(ref);
+            RoomRefs.append(room.Ref);
             AddRoomZoneName(room.Zone);
         } else if (room.BuildingRefID != NoID && ContainsPart(room.BuildingRefID)) {
-            PartRoomRefs.append(ref);
+            PartRoomRefs.append(room.Ref);
+        } else {
+            continue;
         }
+        CollectedRooms[room.Ref.ID] = {room.BuildingRefID, room.Zone, room.Area, room.Volume};
     }
 }
 

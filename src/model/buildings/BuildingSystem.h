@@ -155,6 +155,13 @@ public:
     bool IsTakenOver() const override { return false; }
     std::unique_ptr<BuildingSystem> Clone() const override { return std::make_unique<StoredBuildingSystem>(m_chunk); }
     BuildingStoredChunk Stored() const override { return m_chunk; }
+    // A kept chunk cannot be calculated: the building says so instead of
+    // leaving the system out silently.
+    float CalculateForBuilding(const BuildingSystemRun &, bool &ok) override
+    {
+        ok = false;
+        return 0;
+    }
 
 private:
     BuildingStoredChunk m_chunk;
@@ -174,6 +181,12 @@ struct BuildingSystemServices {
     std::function<std::unique_ptr<BuildingSystem>(const BuildingStoredChunk &chunk, qint16 version)> Read;
     // A new system of a kind (for the systems list and tests).
     std::function<std::unique_ptr<BuildingSystem>(qint16 kind)> Create;
+    // The reference building's tables: the primary-energy factor of an energy
+    // source under a norm, and the fitted loss or auxiliary value of a
+    // system type and index at an area. Without them the reference
+    // building's per-area values are 0.
+    std::function<float(int source, qint16 norm)> PrimaryEnergyFactor;
+    std::function<double(int type, int index, double area)> SystemLossFit;
 };
 BuildingSystemServices &BuildingSystemHooks();
 // The installed reader, else a kept chunk.

@@ -1,0 +1,89 @@
+#include "BuildingEnergyView.h"
+
+#include "BuildingTypeDefaults.h"
+
+#include "core/FloatFormat.h"
+#include "storage/ProjektOptions.h"
+
+namespace {
+
+qint16 NormOf(const TProjektOptions *options)
+{
+    return options ? options->Energetic.EPBDCalculationNorm : 0;
+}
+
+} // namespace
+
+float BuildingEnergyView::GetCategoryLimitValue() const
+{
+    const auto row = GetBuildingTypeDefaults(m_building.BuildingType, NormOf(m_options));
+    return row ? (*row)[DefaultLightingFactor] : 0.0f;
+}
+
+bool BuildingEnergyView::HasReferenceFlag(ReferenceFlag flag) const
+{
+    // The building keeps the 2023 reference check boxes in its reference
+    // flags: the generator in bit 0, the pipes in bit 1, the emitters in
+    // bit 8.
+    qint16 bit = 0;
+    switch (flag) {
+    case HeatingStokerIn2023: bit = 0x1; break;
+    case HeatingTubesIn2023: bit = 0x2; break;
+    case MoreAs10Rad: bit = 0x100; break;
+    }
+    return (m_building.RefBuilding.Flags & bit) != 0;
+}
+
+bool BuildingEnergyView::FindZone(qint32 buildingID, const QString &name, float &area, float &volume) const
+{
+    // A zone of the building or of a part is the set of its rooms whose zone
+    // text is the name.
+    bool found = false;
+    float a = 0, v = 0;
+    for (const auto &[id, room] : m_building.CollectedRooms) {
+        if (room.BuildingRefID != buildingID || room.Zone != name)
+            continue;
+        found = true;
+        a += room.Area;
+        v += room.Volume;
+    }
+    if (found) {
+        area = a;
+        volume = v;
+    }
+    return found;
+}
+
+bool BuildingEnergyView::FindRoom(qint32 roomID, float &area, float &volume) const
+{
+    const auto found = m_building.CollectedRooms.find(roomID);
+    if (found == m_building.CollectedRooms.end())
+        return false;
+    area = found->second.Area;
+    volume = found->second.Volume;
+    return true;
+}
+
+bool BuildingEnergyView::ZoneContainsRoom(qint32 buildingID, const QString &name, qint32 roomID) const
+{
+    const auto found = m_building.CollectedRooms.find(roomID);
+    return found != m_building.CollectedRooms.end() && found->second.BuildingRefID == buildingID &&
+           found->second.Zone == name;
+}
+
+bool BuildingEnergyView::CheckSystemLimit(float airChangeLT, float airChangeInf, QString &text) const
+{
+    text.clear();
+    const auto row = GetBuildingTypeDefaults(m_building.BuildingType, NormOf(m_options));
+    if (!row)
+        return true;
+    QStringList below;
+    const auto check = [&below](float value, float minimum) {
+        if (value < minimum)
+            below << FloatToStrF(value, ffGeneral, 4, 0) + QStringLiteral(" < ") + FloatToStrF(minimum, ffGeneral, 4, 0);
+    };
+    check(airChangeLT, (*row)[MinAirChangeInUse]);
+    check(airChangeInf, (*row)[MinAirChangeOutOfUse]);
+    text = below.join(QStringLiteral("; "));
+    return below.isEmpty();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Building.h"
+#include "EnergyBuilding.h"
+
+// A building as its energy systems see it. It reads the building's fields
+// and the rooms of its last collection; the building must outlive it.
+class BuildingEnergyView : public EnergyBuilding {
+public:
+    BuildingEnergyView(const Building &building, const TProjektOptions *options)
+        : m_building(building), m_options(options)
+    {
+    }
+
+    float GetHeatedArea() const override { return m_building.GetHeatedArea(); }
+    float GetSpecificValue() const override { return m_building.GetSpecificValue(); }
+    float QHMV() const override { return m_building.QHMV; }
+    float CoolingDays() const override { return m_building.CoolingDays; }
+    float CoolingNettoEnergy() const override { return m_building.CoolingNettoEnergy; }
+    float GetCategoryLimitValue() const override;
+    float LightingPower() const override { return m_building.LightingPower; }
+    bool HasReferenceFlag(ReferenceFlag flag) const override;
+    qint16 CoolingRefSEER() const override { return m_building.RefBuilding2023.CoolingSEERType; }
+    bool FindZone(qint32 buildingID, const QString &name, float &area, float &volume) const override;
+    bool FindRoom(qint32 roomID, float &area, float &volume) const override;
+    bool ZoneContainsRoom(qint32 buildingID, const QString &name, qint32 roomID) const override;
+    bool CheckSystemLimit(float airChangeLT, float airChangeInf, QString &text) const override;
+
+private:
+    const Building &m_building;
+    const TProjektOptions *m_options;
+};
