@@ -4,6 +4,7 @@
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "model/rooms/Room.h"
+#include "model/buildings/Building.h"
 #include "core/Exception.h"
 #include "storage/ProjectContext.h"
 
@@ -24,6 +25,22 @@ void CalculateRoomItem(DBItem &item)
         throw Exception(room->CalcFailure);
 }
 
+// A building read from the file keeps the room sums it carries; its energy
+// part is calculated again from them.
+void CalculateBuildingItem(DBItem &item)
+{
+    if (auto *building = dynamic_cast<Building *>(&item))
+        building->Calculate(CurrentProjectContext(), false, false);
+}
+
+// The zone links of a building's systems name rooms and buildings by their
+// identifiers.
+void RemapBuildingItem(DBItem &item, const std::map<qint32, qint32> &ids)
+{
+    if (auto *building = dynamic_cast<Building *>(&item))
+        building->RemapSystemIDs(ids);
+}
+
 // Kinds whose classes are not in the program yet have no calculation here;
 // each gets its own when it lands.
 const ProjectItemKind kKinds[] = {
@@ -31,8 +48,8 @@ const ProjectItemKind kKinds[] = {
      false},
     {"Kalvend32Room", ItemCode::RoomGroup, ItemCode::Room, FactoryType::Room, true, CalculateRoomItem, nullptr,
      true},
-    {"Kalvend32Building", ItemCode::BuildingGroup, ItemCode::Building, FactoryType::Building, true, nullptr, nullptr,
-     false},
+    {"Kalvend32Building", ItemCode::BuildingGroup, ItemCode::Building, FactoryType::Building, true,
+     CalculateBuildingItem, RemapBuildingItem, false},
     {"Kalvend32OneTubeRound", ItemCode::OneTubeRoundGroup, ItemCode::OneTubeRound, FactoryType::OneTubeRound, true,
      nullptr, nullptr, false},
     {"Kalvend32FloorHeatingRound", ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,

@@ -10,6 +10,9 @@
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/buildings/BuildingRegistration.h"
+#include "model/buildings/Building.h"
+#include "storage/DataModuleForm.h"
+#include "core/ProgramState.h"
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/calc/RoomItemCalculate.h"
@@ -47,6 +50,32 @@ void InstallProgramHooks()
         if (auto *panel = dynamic_cast<Panel *>(&copy))
             panel->simple = 1;
     };
+    // Buildings: the list windows collect the buildings a change touched and
+    // recalculate them inside the change's session.
+    services.AddBuildingReference = [](DBItem &item, int kind, QList<Reference> &buildings) {
+        if (auto *building = dynamic_cast<Building *>(&item); building && kind == FactoryType::Building) {
+            AddBuildingReference(*building, buildings);
+            return;
+        }
+        auto *room = dynamic_cast<Room *>(&item);
+        TDataModuleForm *project = Program().Project;
+        if (!room || kind != FactoryType::Room || !project || room->BuildingRefID == NoID)
+            return;
+        QList<Reference> all;
+        project->ListItems(ItemCode::Building, all);
+        for (const Reference &r : all)
+            if (r.ID == room->BuildingRefID) {
+                for (const Reference &known : buildings)
+                    if (known.ID == r.ID)
+                        return;
+                buildings.append(r);
+                return;
+            }
+    };
+    services.RecalculateBuildings = [](const QList<Reference> *buildings) {
+        RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});
+        GlobalMessages().InvalidateType(FactoryType::Building);
+    };
     SetCatalogueServices(std::move(services));
 
     // The modules the program carries, and the list windows' column layout
@@ -68,6 +97,10 @@ void InstallProgramHooks()
     shell.RecalculateAllRooms = [] {
         RecalculateAllRooms(CurrentProjectContext());
         GlobalMessages().InvalidateType(FactoryType::Room);
+    };
+    shell.RecalculateBuildings = [](const QList<Reference> *buildings) {
+        RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});
+        GlobalMessages().InvalidateType(FactoryType::Building);
     };
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     SetShellServices(std::move(shell));

@@ -7,6 +7,7 @@
 #include "model/rooms/Room.h"
 #include "model/rooms/calc/RoomEmitterSums.h"
 
+#include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
@@ -161,8 +162,13 @@ bool Building::RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptio
         if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
             continue;
         Room room(options);
-        room.LoadFromRecord(project);
         room.SetNameAndID(ref.Name, ref.ID);
+        // A room that cannot be read is never written back from what was read.
+        if (!room.LoadFromRecord(project)) {
+            if (failure)
+                *failure = Tr(QStringLiteral("IDS_BUILDINGROOMREADERROR")).arg(ref.Name, GetName());
+            return false;
+        }
         TakeBuildingData(room, *this);
         if (!room.Calculate(options)) {
             if (failure)
@@ -267,8 +273,8 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         }
 
     const float ruf = GetRadiationUtilizationFactor();
+    ProjectRoomIndex own;
     if (collectRooms && project) {
-        ProjectRoomIndex own;
         if (!rooms) {
             own = ProjectRoomIndex::Load(*project);
             rooms = &own;
@@ -292,20 +298,25 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         for (qsizetype i = 0; i <= PartRefs.size(); ++i)
             AreaVector.append(AreaVectorItem{});
         ClearResults();
-        for (const Reference &ref : RoomRefs) {
+        // A room that cannot be read would leave the sums short: the
+        // calculation stops and the building keeps what it had.
+        const auto loadRoom = [&](const Reference &ref, Room &room) {
             if (!project->FindItem(ItemCode::Room, ref.GroupID, ref.Name))
-                continue;
-            Room room;
+                return false;
             room.SetNameAndID(ref.Name, ref.ID);
-            room.LoadFromRecord(*project);
-            AddRoomResults(room, 0);
+            if (!room.LoadFromRecord(*project))
+                throw Exception(Tr(QStringLiteral("IDS_BUILDINGROOMREADERROR")).arg(ref.Name, GetName()));
+            return true;
+        };
+        for (const Reference &ref : RoomRefs) {
+            Room room;
+            if (loadRoom(ref, room))
+                AddRoomResults(room, 0);
         }
         for (const Reference &ref : PartRoomRefs) {
-            if (!project->FindItem(ItemCode::Room, ref.GroupID, ref.Name))
-                continue;
             Room room;
-            room.SetNameAndID(ref.Name, ref.ID);
-            room.LoadFromRecord(*project);
+            if (!loadRoom(ref, room))
+                continue;
             qsizetype entry = PartRefs.size() + 1; // past the list: only the sums
             for (qsizetype j = 0; j < PartRefs.size(); ++j)
                 if (PartRefs[j].ID == room.BuildingRefID) {

@@ -1,8 +1,7 @@
 #include "BuildingEnergyView.h"
 
-#include "BuildingTypeDefaults.h"
+#include "BuildingCategory.h"
 
-#include "core/FloatFormat.h"
 #include "storage/ProjektOptions.h"
 
 namespace {
@@ -16,8 +15,7 @@ qint16 NormOf(const TProjektOptions *options)
 
 float BuildingEnergyView::GetCategoryLimitValue() const
 {
-    const auto row = GetBuildingTypeDefaults(m_building.BuildingType, NormOf(m_options));
-    return row ? (*row)[DefaultLightingFactor] : 0.0f;
+    return GetDefaultLightingFactor(m_building.BuildingType, NormOf(m_options));
 }
 
 bool BuildingEnergyView::HasReferenceFlag(ReferenceFlag flag) const
@@ -73,17 +71,5 @@ bool BuildingEnergyView::ZoneContainsRoom(qint32 buildingID, const QString &name
 
 bool BuildingEnergyView::CheckSystemLimit(float airChangeLT, float airChangeInf, QString &text) const
 {
-    text.clear();
-    const auto row = GetBuildingTypeDefaults(m_building.BuildingType, NormOf(m_options));
-    if (!row)
-        return true;
-    QStringList below;
-    const auto check = [&below](float value, float minimum) {
-        if (value < minimum)
-            below << FloatToStrF(value, ffGeneral, 4, 0) + QStringLiteral(" < ") + FloatToStrF(minimum, ffGeneral, 4, 0);
-    };
-    check(airChangeLT, (*row)[MinAirChangeInUse]);
-    check(airChangeInf, (*row)[MinAirChangeOutOfUse]);
-    text = below.join(QStringLiteral("; "));
-    return below.isEmpty();
+    return ::CheckSystemLimit(NormOf(m_options), m_building.BuildingType, airChangeLT, airChangeInf, text);
 }

@@ -1,4 +1,5 @@
 #include "model/buildings/Building.h"
+#include "BuildingProject.h"
 #include "model/buildings/BuildingTypeDefaults.h"
 #include "model/buildings/BuildingRegistration.h"
 
@@ -634,65 +635,6 @@ TEST_F(BuildingTest, ProjectRelativePaths)
 }
 
 namespace {
-
-// A project file in a temporary folder with buildings and rooms stored in it.
-class BuildingProject {
-public:
-    BuildingProject()
-        : project(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project)
-    {
-    }
-
-    qint32 AddBuilding(const QString &name, qint32 parentID, float surface = 0, float volume = 0)
-    {
-        Building b;
-        b.ParentBuildingID = parentID;
-        b.OutsideSurface[2] = surface;
-        b.Volume[2] = volume;
-        return Store(ItemCode::Building, name, b);
-    }
-    qint32 AddRoom(const QString &name, qint32 buildingID, const QString &zone = QString())
-    {
-        Room r;
-        r.BuildingRefID = buildingID;
-        r.Zone = zone;
-        return Store(ItemCode::Room, name, r);
-    }
-    // Rewrites a stored building's parent link, as a damaged file holds it.
-    void SetParent(const QString &name, qint32 parentID)
-    {
-        ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
-        Building b;
-        b.LoadFromRecord(project);
-        b.ParentBuildingID = parentID;
-        project.BeginSession(QStringLiteral("parent"));
-        ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
-        b.SaveToDB(project);
-        project.EndSession();
-    }
-    Building Load(const QString &name)
-    {
-        Building b;
-        EXPECT_TRUE(project.FindItem(ItemCode::Building, NoID, name));
-        b.LoadFromRecord(project);
-        b.SetNameAndID(name, project.CurrentItemID());
-        return b;
-    }
-
-    QTemporaryDir dir;
-    TDataModuleForm project;
-
-private:
-    qint32 Store(qint16 type, const QString &name, DBItem &item)
-    {
-        project.BeginSession(QStringLiteral("add"));
-        const qint32 id = project.CreateItem(type, NoID, name);
-        item.SetNameAndID(name, id);
-        item.SaveToDB(project);
-        project.EndSession();
-        return id;
-    }
-};
 
 QList<qint32> RefIDs(const QList<Reference> &refs)
 {
