@@ -134,6 +134,12 @@ float EnergyBuildingSystem::GetReferencePrimaryEnergy(float area)
     return cooling ? cooling->GetReferencePrimaryEnergy(area) : 0.0f;
 }
 
+bool EnergyBuildingSystem::WriteXML(XmlNode &parent, const QString &suffix, const TProjektOptions *options) const
+{
+    m_item->WriteXML(parent, suffix, options);
+    return true;
+}
+
 void EnergyBuildingSystem::RemapIDs(const std::map<qint32, qint32> &ids)
 {
     const auto mapped = [&ids](qint32 id) {
@@ -178,6 +184,26 @@ void InstallBuildingSystemBridge()
     };
     hooks.PrimaryEnergyFactor = [](int source, qint16 norm) { return GetPrimaryEnergyFactor(source, norm, 0); };
     hooks.SystemLossFit = [](int type, int index, double area) { return double(GetSystemLossFit(0, type, index, area)); };
+    hooks.ReadXML = [](const XmlNode &element, int &list) -> std::unique_ptr<BuildingSystem> {
+        static const char *const suffixes[] = {"", "Reno1", "Reno2"};
+        const QString name = element.Name();
+        for (qint16 kind = EnergyKind::Heating; kind <= EnergyKind::Solar; ++kind)
+            for (int n = 0; n < 3; ++n) {
+                if (name != EnergyKindXmlElement(kind) + QLatin1String(suffixes[n]))
+                    continue;
+                const ProjectContext context = CurrentProjectContext();
+                std::unique_ptr<TEnergyItem> item = CreateEnergyItem(kind, context);
+                if (!item)
+                    return nullptr; // a kind without a class in this program
+                item->ReadXMLNode(element);
+                list = n;
+                return std::make_unique<EnergyBuildingSystem>(std::move(item), context);
+            }
+        return nullptr;
+    };
+    hooks.WriteConsumptionXML = [](const BuildingStoredChunk &sum, XmlNode &parent, const TProjektOptions *options) {
+        BuildingConsumptionOf(sum).WriteXML(parent, QStringLiteral("EnergyConsumptions"), options);
+    };
     BuildingColumnServices &columns = BuildingColumnHooks();
     columns.CO2EmissionTonnes = [](const Building &b, const TProjektOptions *options) -> std::optional<float> {
         if (b.EnergyConsumptions.Data.isEmpty())

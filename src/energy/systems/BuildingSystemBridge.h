@@ -42,6 +42,7 @@ public:
     void AddConsumptionTo(BuildingStoredChunk &sum) const override;
     void AddFanAndDuctEnergy(float hours, double &fanEnergy, double &ductLoss) const override;
     float GetReferencePrimaryEnergy(float area) override;
+    bool WriteXML(XmlNode &parent, const QString &suffix, const TProjektOptions *options) const override;
     void RemapIDs(const std::map<qint32, qint32> &ids) override;
     void AssignSystemData(const BuildingSystem &source) override;
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 class EnergyBuilding;
+class TProjektOptions;
+class XmlNode;
 struct ProjectContext;
 
 // One entry of a building list whose class lives in a module above the
@@ -138,6 +140,17 @@ public:
         return 0;
     }
 
+    // Appends the system's element (its kind's name and the suffix of its
+    // list) to parent; false for a system that has no element of its own
+    // (a kept chunk), which the building then carries as stored data.
+    virtual bool WriteXML(XmlNode &parent, const QString &suffix, const TProjektOptions *options) const
+    {
+        (void)parent;
+        (void)suffix;
+        (void)options;
+        return false;
+    }
+
     // Replaces the zone and room identifiers the system's links hold.
     virtual void RemapIDs(const std::map<qint32, qint32> &ids) { (void)ids; }
     // Takes the system data of another system of the same kind, keeping its
@@ -187,6 +200,13 @@ struct BuildingSystemServices {
     // building's per-area values are 0.
     std::function<float(int source, qint16 norm)> PrimaryEnergyFactor;
     std::function<double(int type, int index, double area)> SystemLossFit;
+    // A system from its XML element: the list its suffix names (0 none,
+    // 1 "Reno1", 2 "Reno2") goes to list. Null for an element that names
+    // no system; a reader's error is raised.
+    std::function<std::unique_ptr<BuildingSystem>(const XmlNode &element, int &list)> ReadXML;
+    // The consumption sum's element and the CO2 emission after it.
+    std::function<void(const BuildingStoredChunk &sum, XmlNode &parent, const TProjektOptions *options)>
+        WriteConsumptionXML;
 };
 BuildingSystemServices &BuildingSystemHooks();
 // The installed reader, else a kept chunk.

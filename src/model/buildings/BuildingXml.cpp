@@ -513,7 +513,13 @@ void BldXmlReadEPBD(const XmlNode &element, Building &b, QMap<QString, int> &for
                 if (const std::optional<QString> v = c.AttributeValue(QLatin1String(n)))
                     *target = BldXmlShortOf(*v);
         } else if (BldXmlIsForeignElement(name)) {
-            ++foreign[name];
+            int list = 0;
+            const BuildingSystemServices &hooks = BuildingSystemHooks();
+            std::unique_ptr<BuildingSystem> system = hooks.ReadXML ? hooks.ReadXML(c, list) : nullptr;
+            if (system && list >= 0 && list <= 2)
+                b.Systems[size_t(list)].append(std::move(system));
+            else
+                ++foreign[name];
         } else if (const std::optional<QString> v = BldXmlValue(c)) {
             BldXmlSetField(name, *v, floats, shorts);
         }
@@ -694,6 +700,28 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
         writeRef(n);
     BldXmlInt(ref, "Flags", RefBuilding.Flags);
 
+    // The systems: their counts with the parts' copies, the own items of the
+    // three lists, the primary energy by kind and the consumption.
+    static const char *const countNames[] = {"NumOfHeatingSystems", "NumOfWaterHeatingSystems",
+                                             "NumOfAiringSystems",  "NumOfCoolingSystems",
+                                             "NumOfLightingSystems", "NumOfOtherSystems"};
+    for (qint16 kind = BuildingSystemKind::Heating; kind <= BuildingSystemKind::Production; ++kind)
+        BldXmlInt(epbd, countNames[kind - BuildingSystemKind::Heating], CountSystemsOfKind(kind, 0));
+    static const char *const suffixes[] = {"", "Reno1", "Reno2"};
+    for (size_t n = 0; n < 3; ++n)
+        for (const auto &system : Systems[n])
+            system->WriteXML(epbd, QLatin1String(suffixes[n]), &options);
+    static const char *const energyNames[] = {"HeatingPrimerEnergy", "WaterHeatingPrimerEnergy",
+                                              "AiringPrimerEnergy",  "CoolingPrimerEnergy",
+                                              "LightingPrimerEnergy", "SolarPrimerEnergy"};
+    const ProjectContext context{CurrentProjectContext().Project, &options, nullptr};
+    for (qint16 kind = BuildingSystemKind::Heating; kind <= BuildingSystemKind::Production; ++kind)
+        BldXmlFloat(epbd, energyNames[kind - BuildingSystemKind::Heating],
+                    GetPrimaryEnergyByKind(kind, context, nullptr, nullptr, nullptr, QStringLiteral("\n"),
+                                           &PartSystems[0], false));
+    if (const auto &writeConsumption = BuildingSystemHooks().WriteConsumptionXML)
+        writeConsumption(EnergyConsumptions, epbd, &options);
+
     XmlNode ref2023 = epbd.AddChild(QStringLiteral("RefBuilding2023"));
     WriteXmlAttrInt(ref2023, QStringLiteral("WallType"), RefBuilding2023.WallType);
     WriteXmlAttrInt(ref2023, QStringLiteral("CeilType"), RefBuilding2023.CeilType);
@@ -714,7 +742,11 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     XmlNode lists = e.AddChild(QStringLiteral("StoredLists"));
     for (const BldXmlChunkList &l : BldXmlChunkLists(*this)) {
         const QList<BuildingStoredChunk> single{l.Single ? *l.Single : BuildingStoredChunk{}};
-        const QList<BuildingStoredChunk> systems = l.Systems ? l.Systems->StoredChunks() : QList<BuildingStoredChunk>{};
+        QList<BuildingStoredChunk> systems;
+        if (l.Systems)
+            for (const auto &system : *l.Systems)
+                if (!system->IsCalculable())
+                    systems.append(system->Stored());
         for (const BuildingStoredChunk &chunk : l.Systems ? systems : l.List ? *l.List : single) {
             XmlNode c = AddXmlTextChild(lists, QStringLiteral("Chunk"), QString::fromLatin1(chunk.Data.toBase64()), true);
             c.SetAttribute(QStringLiteral("List"), QLatin1String(l.Name));
