@@ -13,6 +13,8 @@
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "model/rooms/RoomRegistration.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "energy/systems/EnergyItem.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
@@ -76,6 +78,8 @@ int main(int argc, char *argv[])
     EnsureBuiltinLanguage(Languages());
     RegisterFabricItems();
     RegisterRoomItems();
+    RegisterBuildingItems();
+    RegisterEnergySystemKinds();
     InstallProjektDataWriter();
     InstallProjektOptionsWriters();
     const StarterBuildResult result =

@@ -14,6 +14,7 @@
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "model/rooms/Room.h"
+#include "model/buildings/Building.h"
 #include "storage/ProjectContext.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 
 #include <map>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -43,8 +45,15 @@ void RemoveOld(const QString &file)
         QFile::remove(file + suffix);
 }
 
+// The identifiers the source file gives its items, with the ones they got
+// here, and the items that refer to others by them.
+struct StoredLinks {
+    std::map<qint32, qint32> Ids;
+    std::vector<std::pair<const DBItemKind *, Reference>> Linking;
+};
+
 void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &kind, const ItemPreparer &prepare,
-               StarterBuildResult &result)
+               StarterBuildResult &result, StoredLinks &links)
 {
     std::unique_ptr<DBItem> item(CreateDBItem(kind.FactoryType));
     if (!item) {
@@ -77,7 +86,12 @@ void StoreItem(TDataModuleForm &container, XmlNode element, const DBItemKind &ki
         result.Problems.append(QStringLiteral("twice in its group: ") + name);
         return;
     }
+    const qint32 sourceID = item->GetID();
     const qint32 id = container.CreateItem(kind.ItemCode, group, name);
+    if (sourceID > 0)
+        links.Ids[sourceID] = id;
+    if (kind.ItemCode == ItemCode::Room || kind.ItemCode == ItemCode::Building)
+        links.Linking.push_back({&kind, Reference{quint16(kind.ItemCode), name, group, id, 0}});
     item->SetNameAndID(name, id);
     item->SetPath(path, group);
     if (prepare)
@@ -125,6 +139,8 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
     RemoveOld(outFile);
     try {
         TDataModuleForm container(out.absolutePath() + QLatin1Char('/'), out.fileName(), true, kind);
+        StoredLinks links;
+        std::optional<TProjektOptions> projectOptions;
         for (XmlNode e = document.DocumentElement().FirstChildElement(); e; e = e.NextSiblingElement()) {
             const QString name = e.Name();
             if (kind == ContainerKind::Project && name == QLatin1String("ProjektData")) {
@@ -133,16 +149,36 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
                 data.SaveToProject(container, true);
             } else if (kind == ContainerKind::Project && name == QLatin1String("Kalvend32ProjektOptions")) {
                 TProjektOptions options(CurrentProjektOptionsDefaults());
-                if (options.ReadXML(e))
+                if (options.ReadXML(e)) {
                     options.SaveToProject(container, true);
+                    projectOptions = options;
+                }
                 else
                     result.Problems.append(QStringLiteral("unreadable project options"));
             } else if (const DBItemKind *itemKind = KindOfElement(name)) {
-                StoreItem(container, e, *itemKind, prepare, result);
+                StoreItem(container, e, *itemKind, prepare, result, links);
             } else {
                 result.Problems.append(QStringLiteral("unknown element ") + name);
             }
         }
+        // Rooms and part buildings name their buildings by the file's
+        // identifiers; then the buildings sum their rooms.
+        for (const auto &[itemKind, ref] : links.Linking) {
+            std::unique_ptr<DBItem> item(CreateDBItem(itemKind->FactoryType));
+            if (!item || !container.FindItem(ref.TypeCode, ref.GroupID, ref.Name))
+                continue;
+            item->SetNameAndID(ref.Name, ref.ID);
+            item->LoadFromRecord(container);
+            item->RemapIDs(links.Ids);
+            if (container.FindItem(ref.TypeCode, ref.GroupID, ref.Name))
+                item->SaveToDB(container);
+        }
+        // Without options of its own the project has those of a new project.
+        if (!projectOptions)
+            projectOptions.emplace(CurrentProjektOptionsDefaults());
+        const ProjectContext context{&container, &*projectOptions, nullptr};
+        if (RecalculateBuildings(context) != 0)
+            result.Problems.append(QStringLiteral("buildings not calculated"));
         if (!container.Save(true))
             result.Problems.append(QStringLiteral("not saved: ") + outFile);
     } catch (const Exception &e) {

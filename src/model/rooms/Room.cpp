@@ -796,3 +796,11 @@ bool Room::ReadXML(XmlNode element, QString &path)
     }
     return true;
 }
+
+bool Room::RemapIDs(const std::map<qint32, qint32> &ids)
+{
+    if (BuildingRefID != -1)
+        if (const auto found = ids.find(BuildingRefID); found != ids.end())
+            BuildingRefID = found->second;
+    return true;
+}

@@ -176,6 +176,9 @@ public:
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
     void SetNetworkNames(const QString &name1, const QString &name2) override;
+    // The building link follows an import's new identifiers; a building the
+    // import did not bring keeps the link as it is.
+    bool RemapIDs(const std::map<qint32, qint32> &ids) override;
     void WriteXML(XmlNode parent, const QString &path) override;
     // The project XML import reads every "Kalvend32Room" element into a
     // room constructed with the defaults.

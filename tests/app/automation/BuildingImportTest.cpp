@@ -5,6 +5,8 @@
 #include "app/automation/ProjectXml.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/RoomRegistration.h"
 
 namespace {
 
@@ -125,4 +127,48 @@ TEST_F(BuildingImportTest, ExportedBuildingsImportIntoAnotherProjectUnchanged)
     EXPECT_EQ(copy->EQAdmin.ModifyComment, main->EQAdmin.ModifyComment);
     EXPECT_EQ(copy->Documentation, main->Documentation);
     EXPECT_EQ(copy->Cooling, main->Cooling);
+}
+
+// A room names its building by the file's identifier: the import links it
+// to the building's new one, and a room of a building the file does not
+// bring keeps its link.
+TEST_F(BuildingImportTest, ImportedRoomsFollowTheirBuildingsNewIdentifier)
+{
+    RegisterRoomItems();
+    TDataModuleForm &project = m_host.Create(QStringLiteral("rooms.kxp"));
+    // Identifiers the project already uses, so the new ones differ.
+    project.BeginSession(QStringLiteral("fill"));
+    for (int i = 0; i < 3; ++i)
+        project.CreateItem(ItemCode::Panel, NoID, QStringLiteral("p%1").arg(i));
+    project.EndSession();
+    const QByteArray text = R"(<?xml version="1.0" encoding="utf-8"?>
+<Kalvend32Project Type="NativeExport">
+  <Kalvend32Room>
+    <ItemHeader><ItemName>Szoba</ItemName><ItemPath>Ház\</ItemPath><ID>2</ID></ItemHeader>
+    <BuildingRefID>1</BuildingRefID><Area>12</Area>
+  </Kalvend32Room>
+  <Kalvend32Room>
+    <ItemHeader><ItemName>Idegen</ItemName><ItemPath>Ház\</ItemPath><ID>3</ID></ItemHeader>
+    <BuildingRefID>777</BuildingRefID><Area>5</Area>
+  </Kalvend32Room>
+  <Kalvend32Building>
+    <ItemHeader><ItemName>Ház</ItemName><ItemPath>Ház\</ItemPath><ID>1</ID></ItemHeader>
+  </Kalvend32Building>
+</Kalvend32Project>)";
+    ImportProjectXML(TargetOf(project), BuildingProjectDocument(text), ProjectXmlMode::User);
+    const auto house = StoredBuilding(project, QStringLiteral("Ház"));
+    ASSERT_TRUE(house);
+    ASSERT_NE(house->GetID(), 1);
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    ASSERT_EQ(rooms.size(), 2);
+    for (const Reference &ref : rooms) {
+        ASSERT_TRUE(project.FindItem(ItemCode::Room, ref.GroupID, ref.Name));
+        Room room;
+        room.SetNameAndID(ref.Name, ref.ID);
+        ASSERT_TRUE(room.LoadFromRecord(project));
+        EXPECT_EQ(room.BuildingRefID, ref.Name == QStringLiteral("Szoba") ? house->GetID() : 777);
+    }
+    // The building summed the room that is now its own.
+    EXPECT_FLOAT_EQ(house->CalcArea, 0) << "the import keeps the file's sums";
 }

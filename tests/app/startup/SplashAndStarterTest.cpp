@@ -14,6 +14,11 @@
 #include "model/fabric/UValue.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomRegistration.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "energy/systems/EnergyItem.h"
+#include "reports/columns/ColumnFormat.h"
+#include "reports/columns/CellFormat.h"
 #include "app/catalogue/CatalogueKinds.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProjektData.h"
@@ -96,8 +101,15 @@ protected:
     {
         RegisterFabricItems();
         RegisterRoomItems();
+        RegisterBuildingItems();
+        RegisterEnergySystemKinds();
         InstallProjektDataWriter();
         InstallProjektOptionsWriters();
+    }
+    ~StarterFilesTest() override
+    {
+        BuildingSystemHooks() = {};
+        BuildingColumnHooks() = {};
     }
     static void ComputeU(DBItem &item)
     {
@@ -154,7 +166,7 @@ TEST_F(StarterFilesTest, TheSampleProjectOpensAsACurrentProject)
     StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
                                                  ContainerKind::Project, ComputeU);
     ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.Items, 5 + 6); // the five structures and the house's six rooms
+    EXPECT_EQ(r.Items, 5 + 1 + 6); // the five structures, the house and its six rooms
     EXPECT_TRUE(r.Notes.isEmpty());
     TDataModuleForm project(m_data.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"), false,
                             ContainerKind::Project);
@@ -290,5 +302,67 @@ TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
     EXPECT_EQ(bedroom.Heating.TransPower, float(byHand));
     EXPECT_EQ(bedroom.Heating.FiltPower, 257); // 21.6 m3/h x 35 K x 1.224 / 3.6 = 257.0
     EXPECT_EQ(bedroom.Heating.Power, float(byHand) + 257);
+    Program().Project = nullptr;
+}
+
+// The sample house's building sums its six rooms, heats with its boiler and
+// gets its primary energy; under the rules before 2023 the building list
+// shows the primary energy with its unit and the class.
+TEST_F(StarterFilesTest, TheSampleHouseBuildingSumsItsRooms)
+{
+    const QString sample = DataPath(QStringLiteral("building/Minta.kxp"));
+    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
+                                                       ContainerKind::Project, PrepareStarterItem);
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+    TDataModuleForm project(DataPath(QStringLiteral("building/")), QStringLiteral("Minta.kxp"), false,
+                            ContainerKind::Project);
+    Program().Project = &project;
+    QList<Reference> buildings;
+    project.ListItems(ItemCode::Building, buildings);
+    ASSERT_EQ(buildings.size(), 1);
+    ASSERT_TRUE(project.FindItem(ItemCode::Building, buildings[0].GroupID, buildings[0].Name));
+    Building house;
+    house.SetNameAndID(buildings[0].Name, buildings[0].ID);
+    ASSERT_TRUE(house.LoadFromRecord(project));
+
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    float area = 0, volume = 0, power = 0;
+    for (const Reference &ref : rooms) {
+        ASSERT_TRUE(project.FindItem(ItemCode::Room, ref.GroupID, ref.Name));
+        Room room;
+        room.SetNameAndID(ref.Name, ref.ID);
+        ASSERT_TRUE(room.LoadFromRecord(project));
+        EXPECT_EQ(room.BuildingRefID, house.GetID()) << ref.Name.toStdString();
+        area += room.Area;
+        volume += room.GetAirVolume();
+        power += room.Heating.Power;
+    }
+    EXPECT_FLOAT_EQ(house.CalcArea, area);
+    EXPECT_FLOAT_EQ(house.TotalVolume(), volume);
+    EXPECT_FLOAT_EQ(house.HeatingPower, power);
+    EXPECT_GT(house.SpecificLoss[0], 0.1f);
+    EXPECT_LT(house.SpecificLoss[0], 1.0f);
+    EXPECT_GT(house.HeatingEnergy, 0);
+    ASSERT_EQ(house.Systems[0].size(), 1);
+    EXPECT_EQ(house.Systems[0][0].Name(), QStringLiteral("Gázkazán"));
+    // The boiler covers the heat need with its performance factor and the
+    // primary-energy factor of gas, and its auxiliary energy.
+    EXPECT_GT(house.PrimerEnergy[0], house.GetSpecificValue());
+
+    TProjektOptions before2023(CurrentProjektOptionsDefaults());
+    before2023.Energetic.EPBDCalculationNorm = 7;
+    Building again = house;
+    ASSERT_TRUE(again.Calculate({&project, &before2023, nullptr}, true, true));
+    EXPECT_GT(again.PrimerEnergy[3], 0); // the near-zero limit of the 2016 rules
+    const TListHeaderFormat layout = CatalogueColumnFormat(FactoryType::Building);
+    const int energyAt = layout.PositionOf(15);
+    const int classAt = layout.PositionOf(17);
+    ASSERT_GT(energyAt, 0);
+    ASSERT_GT(classAt, 0);
+    EXPECT_EQ(layout.GetColumn(energyAt)->Lines[1].Text, QStringLiteral("[kWh/m\\u2\\pa]"));
+    const ProjectContext context{&project, &before2023, nullptr};
+    EXPECT_EQ(again.GetColumnText(*layout.GetColumn(energyAt), context), FormatValue(*layout.GetColumn(energyAt), again.PrimerEnergy[0]));
+    EXPECT_TRUE(again.GetColumnText(*layout.GetColumn(classAt), context).contains(QLatin1Char('%')));
     Program().Project = nullptr;
 }
