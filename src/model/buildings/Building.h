@@ -20,6 +20,7 @@
 class BuildingsTable;
 struct PrimerEnergyLimits;
 struct ProjectRoomIndex;
+struct RoomContribution;
 class ItemContainer;
 class MyMemoryStream;
 class TListHeaderFormat;
@@ -204,6 +205,7 @@ public:
                    const std::vector<Building> *preloadedParts = nullptr, PartSystemList *partSystems = nullptr,
                    const ProjectRoomIndex *rooms = nullptr);
     void AddRoomResults(const Room &room, qsizetype entry);
+    void AddRoomResults(const RoomContribution &room, qsizetype entry);
     // Part k of PartRefs, from the preloaded list when given, else from the
     // project; false when neither has it.
     bool LoadPart(Building &part, TDataModuleForm *project, const std::vector<Building> *preloadedParts,
@@ -442,9 +444,23 @@ struct BuildingColumnServices {
 };
 BuildingColumnServices &BuildingColumnHooks();
 
+// What a room's stored results give its building's sums.
+struct RoomContribution {
+    quint16 CalcFlags = 0;
+    float OutsideSurface = 0, AirVolume = 0, Area = 0, Temp = 0;
+    float TotalMass = 0, TotalHeatMass = 0, TotalHeatCapacity = 0;
+    float ISRG = 0, ISRGSum = 0, ISRGMin = 0, ISRGSumMin = 0, ISRGSummer = 0;
+    float SumOf4 = 0, Power = 0, FiltPower = 0;
+    float RadiatorsPower = 0, FloorHeatingPower = 0, FloorHeatingOversidePower = 0, OneTubePower = 0;
+    float EnergeticValue = 0;
+    std::array<std::array<float, 8>, 24> SumValues{};
+    static RoomContribution Of(const Room &room);
+};
+
 // The rooms of a project read once: each live room's reference with the
-// building it names, its zone text, floor area and air volume, in container
-// order. The building calculation of many buildings shares one.
+// building it names, its zone text, floor area, air volume and what it
+// gives its building, in container order. The calculation of many buildings
+// shares one, so that each room is read once for all of them.
 struct ProjectRoomIndex {
     struct Entry {
         Reference Ref;
@@ -452,7 +468,11 @@ struct ProjectRoomIndex {
         QString Zone;
         float Area = 0;
         float Volume = 0;
+        RoomContribution Results;
+        bool Readable = true;
     };
+    const Entry *Find(qint32 roomID) const;
+    std::map<qint32, size_t> ByID;
     std::vector<Entry> Rooms;
     static ProjectRoomIndex Load(TDataModuleForm &project);
 };

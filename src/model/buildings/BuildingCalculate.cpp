@@ -103,28 +103,60 @@ Building::BivalenceInput Building::GetBivalenceInput() const
     return in;
 }
 
+RoomContribution RoomContribution::Of(const Room &room)
+{
+    RoomContribution c;
+    c.CalcFlags = room.CalcFlags;
+    c.OutsideSurface = room.OutsideSurface;
+    c.AirVolume = room.GetAirVolume();
+    c.Area = room.Area;
+    c.Temp = room.Heating.Temp;
+    c.TotalMass = room.TotalMass;
+    c.TotalHeatMass = room.TotalHeatMass;
+    c.TotalHeatCapacity = room.TotalHeatCapacity;
+    c.ISRG = room.FISRG;
+    c.ISRGSum = room.FISRGSum;
+    c.ISRGMin = room.FISRGMin;
+    c.ISRGSumMin = room.FISRGSumMin;
+    c.ISRGSummer = room.FISRGSummer;
+    for (float v : room.Heating.TransferByKind)
+        c.SumOf4 += v;
+    c.Power = room.Heating.Power;
+    c.FiltPower = room.Heating.FiltPower;
+    c.RadiatorsPower = RadiatorPowerOf(room);
+    c.FloorHeatingPower = ::FloorHeatingPower(room);
+    c.FloorHeatingOversidePower = ::FloorHeatingOversidePower(room);
+    const RoomColumnServices &hooks = RoomColumnHooks();
+    c.OneTubePower = hooks.OneTubePower ? hooks.OneTubePower(room.GetID()) : 0.0f;
+    c.EnergeticValue = room.EnergeticValue;
+    c.SumValues = room.SumValues;
+    return c;
+}
+
 void Building::AddRoomResults(const Room &room, qsizetype entry)
 {
+    AddRoomResults(RoomContribution::Of(room), entry);
+}
+
+void Building::AddRoomResults(const RoomContribution &room, qsizetype entry)
+{
     if ((room.CalcFlags & Room::CalcHeating) != 0) {
-        const float airVolume = room.GetAirVolume();
         const bool simplified = (ETFlags & 2) == 0;
         CalculatedOutsideSurface() += room.OutsideSurface;
-        CalculatedVolume() += airVolume;
+        CalculatedVolume() += room.AirVolume;
         SpecificHeatingMass += room.TotalHeatMass;
         SpecificHeatCapacity += room.TotalHeatCapacity;
-        ISRG += simplified ? room.FISRGMin : room.FISRG;
-        ISRGSum += simplified ? room.FISRGSumMin : room.FISRGSum;
-        ISRGSummer += room.FISRGSummer;
-        tAverage += airVolume * room.Heating.Temp;
-        for (float c : room.Heating.TransferByKind)
-            TransmissionCoefficientSum += c;
-        HeatingPower += room.Heating.Power;
-        HeatingFiltrationPower += room.Heating.FiltPower;
-        RadiatorsPowerSum += RadiatorPowerOf(room);
-        FloorHeatingsPowerSum += FloorHeatingPower(room);
-        FloorHeatingsOversidePowerSum += FloorHeatingOversidePower(room);
-        const RoomColumnServices &hooks = RoomColumnHooks();
-        OneTubeRadiatorsPowerSum += hooks.OneTubePower ? hooks.OneTubePower(room.GetID()) : 0.0f;
+        ISRG += simplified ? room.ISRGMin : room.ISRG;
+        ISRGSum += simplified ? room.ISRGSumMin : room.ISRGSum;
+        ISRGSummer += room.ISRGSummer;
+        tAverage += room.AirVolume * room.Temp;
+        TransmissionCoefficientSum += room.SumOf4;
+        HeatingPower += room.Power;
+        HeatingFiltrationPower += room.FiltPower;
+        RadiatorsPowerSum += room.RadiatorsPower;
+        FloorHeatingsPowerSum += room.FloorHeatingPower;
+        FloorHeatingsOversidePowerSum += room.FloorHeatingOversidePower;
+        OneTubeRadiatorsPowerSum += room.OneTubePower;
         EnergeticPower += room.EnergeticValue;
         SpecificMass += room.TotalMass;
         CalcArea += room.Area;
@@ -283,8 +315,10 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         // Rooms stored before the solar gains were summed have none: they
         // are calculated and stored once per opened project, inside a change
         // session, and the summing below reads their new values.
+        bool migrated = false;
         if ((ISRG == 0 || ISRGSum == 0 || ISRGSummer == 0) && !RoomRefs.isEmpty() &&
             project->MarkOnce(QStringLiteral("RoomSolarSums/%1").arg(GetID()))) {
+            migrated = true;
             const bool ownSession = !project->SessionOpen();
             if (ownSession)
                 project->BeginSession(Tr(QStringLiteral("IDS_ROOMSOLARSUMSMIGRATION")));
@@ -299,31 +333,47 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
             AreaVector.append(AreaVectorItem{});
         ClearResults();
         // A room that cannot be read would leave the sums short: the
-        // calculation stops and the building keeps what it had.
-        const auto loadRoom = [&](const Reference &ref, Room &room) {
+        // calculation stops and the building keeps what it had. The rooms
+        // come from the index unless they were just calculated again.
+        const ProjectRoomIndex *index = migrated ? nullptr : rooms;
+        const auto contributionOf = [&](const Reference &ref, RoomContribution &c, qint32 &buildingRefID) {
+            if (index) {
+                if (const ProjectRoomIndex::Entry *e = index->Find(ref.ID)) {
+                    if (!e->Readable)
+                        throw Exception(Tr(QStringLiteral("IDS_BUILDINGROOMREADERROR")).arg(ref.Name, GetName()));
+                    c = e->Results;
+                    buildingRefID = e->BuildingRefID;
+                    return true;
+                }
+            }
             if (!project->FindItem(ItemCode::Room, ref.GroupID, ref.Name))
                 return false;
+            Room room;
             room.SetNameAndID(ref.Name, ref.ID);
             if (!room.LoadFromRecord(*project))
                 throw Exception(Tr(QStringLiteral("IDS_BUILDINGROOMREADERROR")).arg(ref.Name, GetName()));
+            c = RoomContribution::Of(room);
+            buildingRefID = room.BuildingRefID;
             return true;
         };
         for (const Reference &ref : RoomRefs) {
-            Room room;
-            if (loadRoom(ref, room))
-                AddRoomResults(room, 0);
+            RoomContribution c;
+            qint32 buildingRefID = NoID;
+            if (contributionOf(ref, c, buildingRefID))
+                AddRoomResults(c, 0);
         }
         for (const Reference &ref : PartRoomRefs) {
-            Room room;
-            if (!loadRoom(ref, room))
+            RoomContribution c;
+            qint32 buildingRefID = NoID;
+            if (!contributionOf(ref, c, buildingRefID))
                 continue;
             qsizetype entry = PartRefs.size() + 1; // past the list: only the sums
             for (qsizetype j = 0; j < PartRefs.size(); ++j)
-                if (PartRefs[j].ID == room.BuildingRefID) {
+                if (PartRefs[j].ID == buildingRefID) {
                     entry = j + 1;
                     break;
                 }
-            AddRoomResults(room, entry);
+            AddRoomResults(c, entry);
         }
         const float a = GetHeatedArea();
         if (a > 0) {

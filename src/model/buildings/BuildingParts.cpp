@@ -107,10 +107,18 @@ ProjectRoomIndex ProjectRoomIndex::Load(TDataModuleForm &project)
             continue;
         Room room;
         room.SetNameAndID(ref.Name, ref.ID);
-        room.LoadFromRecord(project);
-        index.Rooms.push_back({ref, room.BuildingRefID, room.Zone, room.Area, room.GetAirVolume()});
+        const bool readable = room.LoadFromRecord(project);
+        index.ByID[ref.ID] = index.Rooms.size();
+        index.Rooms.push_back({ref, room.BuildingRefID, room.Zone, room.Area, room.GetAirVolume(),
+                               RoomContribution::Of(room), readable});
     }
     return index;
+}
+
+const ProjectRoomIndex::Entry *ProjectRoomIndex::Find(qint32 roomID) const
+{
+    const auto found = ByID.find(roomID);
+    return found == ByID.end() ? nullptr : &Rooms[found->second];
 }
 
 void Building::CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *rooms)
