@@ -6,12 +6,15 @@
 #include "SystemLossFit.h"
 
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
 #include "reports/columns/CellFormat.h"
 #include "storage/ProjektOptions.h"
+
+#include <QDebug>
 
 namespace {
 
@@ -304,6 +307,15 @@ void TStokerItem::ReadStream(MyMemoryStream &stream, qint16 version, bool chunke
 
 void TStokerItem::CheckRanges()
 {
+    // A generator list kind above 7 can only come from a foreign file: it
+    // has no list, no tables and no description, so it becomes none.
+    if (Type < None || Type > CoolerNoAux) {
+        const QString text = Languages().TextOrKey(QStringLiteral("IDS_INVALIDLISTROW")) + QLatin1Char(' ') +
+                             QString::number(Type) + QStringLiteral(" (StokerItem Type)");
+        qWarning().noquote() << text;
+        ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION | MB_OK);
+        Type = None;
+    }
     EnergySourceType = CheckedEnergySourceType(EnergySourceType, QStringLiteral("StokerItem EnergySourceType"));
     if (CkFamily() >= 0 && UserDefined == 0)
         CkType = CheckedLossType(CkFamily(), CkType, QStringLiteral("StokerItem CkType"));
