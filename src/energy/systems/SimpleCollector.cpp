@@ -16,7 +16,7 @@
 #include <optional>
 
 // Outside any namespace: the resource's initialiser is a global function.
-static void InitWaterHeatingResources()
+void InitWaterHeatingResources()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(WaterHeating);

@@ -102,3 +102,6 @@ public:
 const TSimpleCollector *SimpleCollectorTables();
 // Puts other tables in their place (tests, or none with nullptr).
 void SetSimpleCollectorTables(const TSimpleCollector *tables);
+
+// Registers the built-in hot-water resources (COLLECTORTYPES, HMVTYPES).
+void InitWaterHeatingResources();
