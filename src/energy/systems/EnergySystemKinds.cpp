@@ -3,6 +3,9 @@
 #include "AiringEnergyItem.h"
 #include "CoolingEnergyItem.h"
 #include "LightingEnergyItem.h"
+// hot water and energy production
+#include "HMVUsing.h"
+#include "WaterHeatingEnergyItem.h"
 
 void RegisterEnergySystemKinds()
 {
@@ -12,4 +15,7 @@ void RegisterEnergySystemKinds()
     RegisterHeatingReportTemplates();
     RegisterCoolingEnergyKind();
     RegisterLightingEnergyKind();
+    // hot water and energy production
+    RegisterWaterHeatingEnergyKind();
+    RegisterHMVReportTemplates();
 }
