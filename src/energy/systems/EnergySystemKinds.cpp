@@ -5,6 +5,7 @@
 #include "LightingEnergyItem.h"
 // hot water and energy production
 #include "HMVUsing.h"
+#include "SolarEnergyItem.h"
 #include "WaterHeatingEnergyItem.h"
 
 void RegisterEnergySystemKinds()
@@ -17,5 +18,6 @@ void RegisterEnergySystemKinds()
     RegisterLightingEnergyKind();
     // hot water and energy production
     RegisterWaterHeatingEnergyKind();
+    RegisterSolarEnergyKind();
     RegisterHMVReportTemplates();
 }
