@@ -20,4 +20,5 @@ void RegisterEnergySystemKinds()
     RegisterWaterHeatingEnergyKind();
     RegisterSolarEnergyKind();
     RegisterHMVReportTemplates();
+    RegisterWaterHeatingReportTemplates();
 }

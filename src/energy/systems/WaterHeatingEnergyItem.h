@@ -86,6 +86,10 @@ public:
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;
+    // Section 0 the data, heaters and losses, 1 the collector, 2 the result
+    // (WaterHeatingReport.cpp).
+    void WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &section,
+                     const TEnergyReportOptions &options) const override;
 
     // The building calculation: the served area of the links, Area (the
     // served area when positive, else defaultArea), the specific demand
@@ -124,3 +128,6 @@ private:
 };
 
 void RegisterWaterHeatingEnergyKind();
+// The string-table templates of the hot-water report (4050-4066, the
+// heater family 4080-4087).
+void RegisterWaterHeatingReportTemplates();
