@@ -21,4 +21,5 @@ void RegisterEnergySystemKinds()
     RegisterSolarEnergyKind();
     RegisterHMVReportTemplates();
     RegisterWaterHeatingReportTemplates();
+    RegisterSolarReportTemplates();
 }

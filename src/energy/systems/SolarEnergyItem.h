@@ -18,6 +18,7 @@ public:
     void ReadXMLNode(const XmlNode &node);
     void ReadXML(const XmlPullParser &parser);
     void WriteXML(XmlNode parent) const;
+    void WriteReport(TPrintfStringStream &stream) const;
 
     friend bool operator==(const TSimplePV &, const TSimplePV &) = default;
 };
@@ -61,6 +62,10 @@ public:
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;
+    // Section 0 the heading and values, 1 the yield source, 2 the result
+    // (SolarEnergyReport.cpp).
+    void WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &section,
+                     const TEnergyReportOptions &options) const override;
 
     // The building calculation: the served area of the links, Area (the
     // served area when positive, else defaultArea), then CalculateEnergy.
@@ -88,3 +93,5 @@ private:
 };
 
 void RegisterSolarEnergyKind();
+// The string-table templates of the production report (4380-4399).
+void RegisterSolarReportTemplates();
