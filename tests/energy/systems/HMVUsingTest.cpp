@@ -2,6 +2,7 @@
 #include "energy/systems/SimpleCollector.h"
 
 #include "core/PrintfStringStream.h"
+#include "reports/columns/ColumnFormat.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "platform/XmlPullParser.h"
@@ -177,4 +178,24 @@ TEST(HMVUsing, SimpleCollectorFormsAndReport)
     u.WriteReport(line);
     EXPECT_TRUE(line.Text().contains(QStringLiteral("100 *  0.40 "))) << line.Text().toStdString();
     EXPECT_TRUE(line.Text().contains(QStringLiteral("  40.00 kWh/"))) << line.Text().toStdString();
+}
+
+TEST(HMVUsing, ListRowsOfTheConsumptionHeader)
+{
+    ScopedProgramState state;
+    TListHeaderFormat format;
+    ASSERT_TRUE(LoadFromResource(format, QStringLiteral("HMVConsumptionHeader")));
+    ASSERT_EQ(format.ColumnCount(), 5);
+    THMVUsing u;
+    u.Type = QStringLiteral("Étterem");
+    u.DailyValue = 1.1f;
+    u.Unit = TStdHMVType::Chair;
+    u.Quantity = 40;
+    TListItem row;
+    u.FillListItem(row, &format);
+    EXPECT_EQ(row.Caption, QStringLiteral("Étterem"));
+    ASSERT_EQ(row.SubItems.size(), 4);
+    EXPECT_EQ(row.SubItems[0].trimmed(), QStringLiteral("1.1"));
+    EXPECT_EQ(row.SubItems[2].trimmed(), QStringLiteral("40"));
+    EXPECT_EQ(row.SubItems[3].trimmed(), QStringLiteral("44"));
 }
