@@ -7,6 +7,7 @@
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
+#include "energy/climate/ClimateContext.h"
 #include "model/buildings/EnergyBuilding.h"
 #include "platform/XmlPullParser.h"
 #include "storage/ProjektOptions.h"
@@ -58,6 +59,12 @@ bool SetWaterHeatingValue(TWaterHeatingEnergyItem &w, const QString &name, const
 }
 
 } // namespace
+
+TCollectorRun CollectorRunOf(ClimateContext &climate, const TProgramOptions *programOptions,
+                             std::optional<TGPSPos> position)
+{
+    return TCollectorRun{climate.Collectors(), climate.PVGISService, ProxyFromOptions(programOptions), position};
+}
 
 TWaterHeatingEnergyItem::TWaterHeatingEnergyItem(const ProjectContext &context)
     : TEnergyItem(EnergyKind::WaterHeating, context), m_options(context.ProjektOptions)

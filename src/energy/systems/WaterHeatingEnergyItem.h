@@ -25,6 +25,13 @@ struct TCollectorRun {
     std::optional<TGPSPos> Position;
 };
 
+class ClimateContext;
+class TProgramOptions;
+// The run of a climate context (ProgramClimate() in the program): its caches
+// and web-service settings, the proxy of the program options, the position.
+TCollectorRun CollectorRunOf(ClimateContext &climate, const TProgramOptions *programOptions,
+                             std::optional<TGPSPos> position);
+
 // The domestic hot-water system of a building, of some of its zones or of
 // some rooms: the water heaters, the distribution and storage losses, an
 // optional solar collector (detailed or from the simplified tables) and,

@@ -461,7 +461,7 @@ TEST(WaterHeatingEnergyItem, DetailedCollectorRunsWithoutAWindow)
     earlier.ElectricRequest = 50;
     ClimateContext &climate = ProgramClimate();
     climate.CollectorResults.push_back(earlier);
-    TCollectorRun run{climate.Collectors(), PVGISServiceSettings{}, HttpProxySettings{}, std::nullopt};
+    const TCollectorRun run = CollectorRunOf(climate, nullptr, std::nullopt);
     w.SetCollectorRun(&run);
     ASSERT_TRUE(w.CalculateForZone(365, 100, 100, &f.Options));
     EXPECT_FLOAT_EQ(w.Collector.CoverRatio, 0.4f);
@@ -507,4 +507,24 @@ TEST(WaterHeatingEnergyItem, CopiesAndDisallowedFuels)
     EXPECT_EQ(StreamBytes(*copy), StreamBytes(w));
     TPrintfStringStream warnings;
     EXPECT_FALSE(w.HasDisallowedFuel(building, warnings));
+}
+
+TEST(WaterHeatingEnergyItem, MissingLossTablesAreNamed)
+{
+    WaterFixture f;
+    FakeEnergyBuilding building;
+    TWaterHeatingEnergyItem w(f.Context);
+    w.Area = 100;
+    w.SetReferenceSystem(building);
+    const QStringList missing = w.MissingLossTables();
+    struct Row {
+        int Family, Record;
+    } rows[] = {{7, 3}, {8, 3}, {9, 0}, {10, 0}, {11, 1}};
+    for (const Row &r : rows)
+        EXPECT_EQ(missing.contains(MissingSystemLossText(r.Family, r.Record)), !HasSystemLossRecord(1, r.Family, r.Record))
+            << r.Family << "/" << r.Record;
+    // A user's values need no table.
+    w.UserFlags = TWaterHeatingEnergyItem::UserQfv | TWaterHeatingEnergyItem::UserQft | TWaterHeatingEnergyItem::UserEc;
+    w.Generators[0].UserDefined = 1;
+    EXPECT_TRUE(w.MissingLossTables().isEmpty());
 }
