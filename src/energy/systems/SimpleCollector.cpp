@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -345,6 +346,17 @@ QStringList TSimpleCollector::CollectorTypeTexts() const
     for (size_t i = 0; i < CollectorTypes.size(); ++i)
         texts << Tr(QStringLiteral("IDS_COLLECTORTYPE+") + QString::number(i));
     return texts;
+}
+
+int TSimpleCollector::CollectorTypeChoice(const QString &type) const
+{
+    return std::max(0, FindCollectorType(type));
+}
+
+QString TSimpleCollector::GetCollectorTypeFromChoice(int k) const
+{
+    const TSimpleCollectorType *type = GetCollectorType(k);
+    return type ? type->Type : QString();
 }
 
 float TSimpleCollector::GetCollectorYield(int typeIndex, float surface, float area, float azimuth, float tilt) const

@@ -93,6 +93,10 @@ public:
     QString GetCollectorTypeText(const QString &type) const;
     // The display texts of all types, in order (for a choice box).
     QStringList CollectorTypeTexts() const;
+    // The choice of a stored type among those texts (0 when none matches),
+    // and the type of a choice (empty for none).
+    int CollectorTypeChoice(const QString &type) const;
+    QString GetCollectorTypeFromChoice(int k) const;
     // The yearly heat yield (kWh/a); 0 for an index outside the types.
     float GetCollectorYield(int typeIndex, float surface, float area, float azimuth, float tilt) const;
 };

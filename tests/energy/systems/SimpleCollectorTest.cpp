@@ -33,6 +33,12 @@ TEST(SimpleCollector, BuiltinTablesLoad)
     EXPECT_FLOAT_EQ(t.Efficiency.F[2][2], 0.821f);
     EXPECT_EQ(t.Panel.Directions, (std::vector<qint16>{90, 45, 0}));
     EXPECT_EQ(t.Panel.Values.size(), 10u);
+    EXPECT_EQ(t.CollectorTypeTexts().size(), 2);
+    EXPECT_EQ(t.CollectorTypeChoice(QStringLiteral("vákumcsöves")), 1);
+    EXPECT_EQ(t.CollectorTypeChoice(QStringLiteral("ismeretlen")), 0);
+    EXPECT_EQ(t.GetCollectorTypeFromChoice(1), QStringLiteral("vákumcsöves"));
+    EXPECT_EQ(t.GetCollectorTypeFromChoice(-1), QString());
+    EXPECT_EQ(t.GetCollectorTypeText(QStringLiteral("ismeretlen")), QString());
 }
 
 TEST(SimpleCollector, OrientationFactorsInSinglePrecision)
