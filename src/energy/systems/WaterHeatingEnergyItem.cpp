@@ -148,6 +148,9 @@ bool TWaterHeatingEnergyItem::WriteStream(MyMemoryStream &stream) const
 bool TWaterHeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint16 form)
 {
     Generators.clear();
+    // The consumption items are appended chunk by chunk: a record read into
+    // an item that already holds some must not add to them.
+    HMVUsings.clear();
     TZoneAreaClass::Clear();
     Mode = 0;
     if (form == FlatForm || form == FlatFormWithLinks) {

@@ -116,6 +116,10 @@ TEST(WaterHeatingEnergyItem, ChunkedStreamRoundTripUnderEitherRules)
         ASSERT_TRUE(read.ReadStream(stream, 70, TEnergyItem::ChunkedForm));
         EXPECT_EQ(stream.Position(), stream.Size());
         EXPECT_EQ(StreamBytes(read), bytes) << mode;
+        // Read again into the same item: nothing doubles.
+        stream.SetPosition(0);
+        read.ReadStream(stream, 70, TEnergyItem::ChunkedForm);
+        EXPECT_EQ(StreamBytes(read), bytes) << mode;
         EXPECT_EQ(read.Mode, mode);
         // Saved under the 2006 rules, the 2023 data stay.
         EXPECT_EQ(read.HMVUsings, w.HMVUsings);
