@@ -318,3 +318,42 @@ TEST(SolarEnergyItem, XmlForms)
     EXPECT_EQ(o.Flags, 1);
     EXPECT_FLOAT_EQ(o.Energy, 12.5f);
 }
+
+TEST(SolarEnergyItem, FlatRecordWithLinks)
+{
+    SolarFixture f(8);
+    MyMemoryStream flat;
+    flat.WriteString(QStringLiteral("PV"));
+    flat.WriteString(QString());
+    StreamWriteShort(flat, 0x02);
+    StreamWriteFloat(flat, 0);
+    StreamWriteFloat(flat, 80);
+    StreamWriteShort(flat, 1);
+    StreamWriteFloat(flat, 80);
+    StreamWriteFloat(flat, 3000);
+    StreamWriteShort(flat, 0);
+    StreamWriteFloat(flat, 2.5f);
+    StreamWriteShort(flat, 0);
+    StreamWriteShort(flat, 0);
+    TPVGIS pvgis;
+    pvgis.PeakPower = 3;
+    pvgis.WriteStream(flat);
+    StreamWriteFloat(flat, 30); // Sus
+    StreamWriteShort(flat, 1);  // linked zones
+    StreamWriteShort(flat, 1);
+    TZoneItem zone;
+    zone.BuildingID = 3;
+    zone.Name = QStringLiteral("Iroda");
+    zone.WriteStream(flat);
+    const qint64 end = flat.Position();
+    flat.SetPosition(0);
+    TSolarEnergyItem s(f.Context);
+    s.ReadStream(flat, 67, TEnergyItem::FlatFormWithLinks);
+    EXPECT_EQ(flat.Position(), end);
+    EXPECT_EQ(s.Mode, 0);
+    EXPECT_FLOAT_EQ(s.OriginalEnergy, 3000);
+    EXPECT_FLOAT_EQ(s.PVGIS.PeakPower, 3);
+    EXPECT_FLOAT_EQ(s.Sus, 30);
+    ASSERT_EQ(s.Zones.size(), 1);
+    EXPECT_EQ(s.Zones[0].Name, QStringLiteral("Iroda"));
+}

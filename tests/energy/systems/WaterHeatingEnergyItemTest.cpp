@@ -532,3 +532,60 @@ TEST(WaterHeatingEnergyItem, MissingLossTablesAreNamed)
     w.Generators[0].UserDefined = 1;
     EXPECT_TRUE(w.MissingLossTables().isEmpty());
 }
+
+TEST(WaterHeatingEnergyItem, FlatRecordWithLinks)
+{
+    WaterFixture f;
+    MyMemoryStream stream;
+    stream.WriteString(QStringLiteral("HMV"));
+    stream.WriteString(QString());
+    StreamWriteFloat(stream, 50);
+    StreamWriteFloat(stream, 0);
+    StreamWriteShort(stream, TWaterHeatingEnergyItem::UserEc);
+    StreamWriteShort(stream, -1);
+    stream.WriteString(QString());
+    StreamWriteFloat(stream, 0);
+    StreamWriteFloat(stream, 0.3f);
+    StreamWriteShort(stream, -1);
+    stream.WriteString(QString());
+    StreamWriteFloat(stream, 0);
+    StreamWriteFloat(stream, 0);
+    StreamWriteShort(stream, 1);  // UsingFlag
+    StreamWriteFloat(stream, 50); // Area
+    StreamWriteFloat(stream, 25); // qHMV
+    StreamWriteShort(stream, 0);  // no heaters
+    StreamWriteShort(stream, 0);  // no carriers
+    StreamWriteShort(stream, 0);  // no unique items
+    TCollector().WriteStream(stream);
+    StreamWriteShort(stream, 1); // Mode
+    StreamWriteShort(stream, -1);
+    stream.WriteString(QStringLiteral("keringtetés"));
+    StreamWriteFloat(stream, 1.5f); // Sus
+    StreamWriteShort(stream, 1);    // linked zones
+    StreamWriteShort(stream, 1);
+    TZoneItem zone;
+    zone.BuildingID = 7;
+    zone.Name = QStringLiteral("Lakás");
+    zone.Area = 50;
+    zone.WriteStream(stream);
+    const qint64 end = stream.Position();
+    stream.SetPosition(0);
+    TWaterHeatingEnergyItem read(f.Context);
+    read.ReadStream(stream, 64, TEnergyItem::FlatFormWithLinks);
+    EXPECT_EQ(stream.Position(), end);
+    EXPECT_EQ(read.Mode, 1);
+    EXPECT_EQ(read.EcType, -1);
+    EXPECT_EQ(read.EcDescription, QStringLiteral("keringtetés"));
+    EXPECT_FLOAT_EQ(read.Sus, 1.5f);
+    ASSERT_EQ(read.Zones.size(), 1);
+    EXPECT_EQ(read.Zones[0].Name, QStringLiteral("Lakás"));
+    // Saved again, it keeps what it read in the chunked form.
+    MyMemoryStream again;
+    read.WriteStream(again);
+    again.SetPosition(0);
+    TWaterHeatingEnergyItem back(f.Context);
+    back.ReadStream(again, 70, TEnergyItem::ChunkedForm);
+    EXPECT_EQ(back.Zones.size(), 1);
+    EXPECT_EQ(back.EcDescription, read.EcDescription);
+    EXPECT_FLOAT_EQ(back.Ec, 0.3f);
+}
