@@ -2,6 +2,7 @@
 
 #include "EnergySourceTypes.h"
 #include "SimpleCollector.h"
+#include "StokerItem.h"
 
 #include "core/Languages.h"
 #include "core/Messages.h"

@@ -1,6 +1,7 @@
 // The RTF report of an energy-production item.
 #include "EnergySourceTypes.h"
 #include "SolarEnergyItem.h"
+#include "StokerItem.h"
 
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"

@@ -1,4 +1,5 @@
 #include "energy/systems/EnergySourceTypes.h"
+#include "energy/systems/SimpleCollector.h"
 #include "energy/systems/SolarEnergyItem.h"
 
 #include "core/ProgramState.h"

@@ -1,5 +1,6 @@
 #include "energy/systems/WaterHeatingEnergyItem.h"
 
+#include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "storage/ProjektOptions.h"
