@@ -5,6 +5,7 @@
 #include "EnergySourceTypes.h"
 #include "SystemLossFit.h"
 
+#include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
@@ -167,7 +168,7 @@ bool TStokerItem::IsFuelAllowed() const
 QString TStokerItem::GetDescription() const
 {
     if (UserDefined != 0)
-        return CkDescription;
+        return TranslateFreeText(CkDescription);
     const QString prefix = StokerListPrefix(Type);
     return prefix.isEmpty() || CkType < 0 ? QString() : Tr(prefix + QString::number(CkType));
 }
@@ -332,7 +333,8 @@ void TStokerItem::WriteXML(XmlNode parent, const QString &elementName) const
     AddXmlFloatChild(e, QStringLiteral("SusFactor"), SusFactor);
     AddXmlTextChild(e, QStringLiteral("UserDefined"), QString::number(UserDefined), true);
     AddXmlTextChild(e, QStringLiteral("CkType"), QString::number(UserDefined != 0 ? -1 : CkType), true);
-    AddXmlTextChild(e, QStringLiteral("CkDescription"), GetDescription(), true);
+    // The user's own text as stored; a list row's text for readers of the file.
+    AddXmlTextChild(e, QStringLiteral("CkDescription"), UserDefined != 0 ? CkDescription : GetDescription(), true);
     AddXmlFloatChild(e, QStringLiteral("Ck"), Ck);
     AddXmlFloatChild(e, QStringLiteral("qkv"), qkv);
     AddXmlFloatChild(e, QStringLiteral("QFinal"), QFinal);
