@@ -358,3 +358,24 @@ TEST(SolarEnergyItem, FlatRecordWithLinks)
     ASSERT_EQ(s.Zones.size(), 1);
     EXPECT_EQ(s.Zones[0].Name, QStringLiteral("Iroda"));
 }
+
+TEST(SolarEnergyItem, EditingHotWaterAndProductionIsNotAvailableYet)
+{
+    SolarFixture f(8);
+    ScriptedPrompts prompts;
+    RegisterEnergySystemKinds();
+    FakeEnergyBuilding building;
+    std::unique_ptr<TEnergyItem> water = CreateEnergyItem(EnergyKind::WaterHeating, f.Context);
+    std::unique_ptr<TEnergyItem> production = CreateEnergyItem(EnergyKind::Solar, f.Context);
+    ASSERT_TRUE(water && production);
+    EXPECT_FALSE(EditEnergyItem(*water, nullptr, building, 0, f.Context));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("IDS_NOBUILDINGAREAWARNING")));
+    building.HeatedArea = 100;
+    for (TEnergyItem *item : {water.get(), production.get()}) {
+        prompts.Messages.clear();
+        EXPECT_FALSE(EditEnergyItem(*item, nullptr, building, 0, f.Context));
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("IDS_NOTAVAILABLE")));
+    }
+}
