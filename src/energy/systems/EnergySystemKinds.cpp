@@ -10,16 +10,16 @@
 
 void RegisterEnergySystemKinds()
 {
-    RegisterHeatingEnergyItem();
-    RegisterAiringEnergyItem();
-    RegisterConsumptionReportTemplates();
-    RegisterHeatingReportTemplates();
-    RegisterCoolingEnergyKind();
-    RegisterLightingEnergyKind();
     // hot water and energy production
     RegisterWaterHeatingEnergyKind();
     RegisterSolarEnergyKind();
     RegisterHMVReportTemplates();
     RegisterWaterHeatingReportTemplates();
     RegisterSolarReportTemplates();
+    RegisterHeatingEnergyItem();
+    RegisterAiringEnergyItem();
+    RegisterConsumptionReportTemplates();
+    RegisterHeatingReportTemplates();
+    RegisterCoolingEnergyKind();
+    RegisterLightingEnergyKind();
 }
