@@ -598,7 +598,8 @@ bool EditEnergyItem(TEnergyItem &item, QObject *owner, const EnergyBuilding &bui
         return false;
     const TEnergyDialogValues values = EnergyDialogValues(item.Kind, building);
     if (item.Kind == EnergyKind::WaterHeating && values.HeatedArea <= 0) {
-        ShowMessageBox(nullptr, Tr(QStringLiteral("IDS_NOBUILDINGAREAWARNING")), MB_ICONEXCLAMATION | MB_OK);
+        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_NOBUILDINGAREAWARNING")),
+                       MB_ICONEXCLAMATION | MB_OK);
         return false;
     }
     const auto &dialogs = EnergyRegistry().Dialogs;

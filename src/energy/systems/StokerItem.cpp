@@ -5,13 +5,17 @@
 #include "EnergySourceTypes.h"
 #include "SystemLossFit.h"
 
+#include "core/KeyedTexts.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
 #include "reports/columns/CellFormat.h"
 #include "storage/ProjektOptions.h"
+
+#include <QDebug>
 
 namespace {
 
@@ -164,7 +168,7 @@ bool TStokerItem::IsFuelAllowed() const
 QString TStokerItem::GetDescription() const
 {
     if (UserDefined != 0)
-        return CkDescription;
+        return TranslateFreeText(CkDescription);
     const QString prefix = StokerListPrefix(Type);
     return prefix.isEmpty() || CkType < 0 ? QString() : Tr(prefix + QString::number(CkType));
 }
@@ -304,6 +308,15 @@ void TStokerItem::ReadStream(MyMemoryStream &stream, qint16 version, bool chunke
 
 void TStokerItem::CheckRanges()
 {
+    // A generator list kind above 7 can only come from a foreign file: it
+    // has no list, no tables and no description, so it becomes none.
+    if (Type < None || Type > CoolerNoAux) {
+        const QString text = Languages().TextOrKey(QStringLiteral("IDS_INVALIDLISTROW")) + QLatin1Char(' ') +
+                             QString::number(Type) + QStringLiteral(" (StokerItem Type)");
+        qWarning().noquote() << text;
+        ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION | MB_OK);
+        Type = None;
+    }
     EnergySourceType = CheckedEnergySourceType(EnergySourceType, QStringLiteral("StokerItem EnergySourceType"));
     if (CkFamily() >= 0 && UserDefined == 0)
         CkType = CheckedLossType(CkFamily(), CkType, QStringLiteral("StokerItem CkType"));
@@ -320,7 +333,8 @@ void TStokerItem::WriteXML(XmlNode parent, const QString &elementName) const
     AddXmlFloatChild(e, QStringLiteral("SusFactor"), SusFactor);
     AddXmlTextChild(e, QStringLiteral("UserDefined"), QString::number(UserDefined), true);
     AddXmlTextChild(e, QStringLiteral("CkType"), QString::number(UserDefined != 0 ? -1 : CkType), true);
-    AddXmlTextChild(e, QStringLiteral("CkDescription"), GetDescription(), true);
+    // The user's own text as stored; a list row's text for readers of the file.
+    AddXmlTextChild(e, QStringLiteral("CkDescription"), UserDefined != 0 ? CkDescription : GetDescription(), true);
     AddXmlFloatChild(e, QStringLiteral("Ck"), Ck);
     AddXmlFloatChild(e, QStringLiteral("qkv"), qkv);
     AddXmlFloatChild(e, QStringLiteral("QFinal"), QFinal);

@@ -51,4 +51,8 @@ public:
         text.clear();
         return true;
     }
+    // Hot water and energy production. Whether the hot-water pipes of the
+    // 2023 reference system run in the heated space: the building's
+    // reference flag 8 (WaterHeatingTubesIn).
+    virtual bool WaterHeatingTubesIn() const { return HasReferenceFlag(ReferenceFlag(8)); }
 };

@@ -192,3 +192,45 @@ TEST(StokerItem, XmlRoundTrip)
     EXPECT_EQ(pulled[0], expected);
     EXPECT_EQ(pulled[1], expected);
 }
+
+TEST(StokerItem, ForeignTypeAndChunksAreSkippedByTheirLength)
+{
+    ScopedProgramState state;
+    ScriptedPrompts prompts;
+    MyMemoryStream stream;
+    // An unknown chunk first, then chunk 1 with a foreign Type and two bytes
+    // more than this version reads, then chunk 3.
+    qint64 chunk = StreamBeginChunk(stream, 7);
+    StreamWriteFloat(stream, 99);
+    StreamEndChunk(stream, chunk);
+    chunk = StreamBeginChunk(stream, 1);
+    StreamWriteShort(stream, 9);
+    StreamWriteFloat(stream, 0.5f);
+    StreamWriteShort(stream, 2);
+    StreamWriteFloat(stream, 1.1f);
+    StreamWriteShort(stream, 0);
+    StreamWriteShort(stream, -1);
+    stream.WriteString(QString());
+    StreamWriteFloat(stream, 1.2f);
+    StreamWriteFloat(stream, 0.3f);
+    StreamWriteFloat(stream, 0.1f);
+    StreamWriteShort(stream, 12345);
+    StreamEndChunk(stream, chunk);
+    chunk = StreamBeginChunk(stream, 3);
+    StreamWriteShort(stream, 1);
+    StreamWriteFloat(stream, 20);
+    StreamEndChunk(stream, chunk);
+    StreamEndRecord(stream);
+    StreamWriteShort(stream, 4321); // what follows the entry
+    stream.SetPosition(0);
+    TStokerItem read;
+    read.ReadStream(stream, 70, true);
+    EXPECT_EQ(read.Type, TStokerItem::None);
+    EXPECT_FLOAT_EQ(read.Share, 0.5f);
+    EXPECT_FLOAT_EQ(read.SusFactor, 0.1f);
+    EXPECT_FLOAT_EQ(read.CogenerativEfficiency, 20);
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    qint16 next = 0;
+    StreamReadShort(stream, next);
+    EXPECT_EQ(next, 4321);
+}

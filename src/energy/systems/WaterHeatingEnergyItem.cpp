@@ -1,0 +1,543 @@
+#include "WaterHeatingEnergyItem.h"
+
+#include "EnergySourceTypes.h"
+#include "SystemLossFit.h"
+
+#include "core/Languages.h"
+#include "core/ParseValue.h"
+#include "core/Stream.h"
+#include "core/XmlNodeHelpers.h"
+#include "energy/climate/ClimateContext.h"
+#include "model/buildings/EnergyBuilding.h"
+#include "platform/XmlPullParser.h"
+#include "storage/ProjektOptions.h"
+
+#include <cmath>
+
+namespace {
+
+float WaterFloat(const QString &text)
+{
+    return ParseValue(text, PV_ANY);
+}
+
+qint16 WaterShort(const QString &text)
+{
+    return qint16(StrToInt(text.trimmed(), -32768, 32767));
+}
+
+// The value elements of the item's own XML, by name.
+bool SetWaterHeatingValue(TWaterHeatingEnergyItem &w, const QString &name, const QString &text)
+{
+    if (name == QLatin1String("qHMV"))
+        w.qHMV = WaterFloat(text);
+    else if (name == QLatin1String("UserFlags"))
+        w.UserFlags = WaterShort(text);
+    else if (name == QLatin1String("qfvType"))
+        w.qfvType = WaterShort(text);
+    else if (name == QLatin1String("qfvDescription"))
+        w.qfvDescription = text;
+    else if (name == QLatin1String("qfv"))
+        w.qfv = WaterFloat(text);
+    else if (name == QLatin1String("Ec"))
+        w.Ec = WaterFloat(text);
+    else if (name == QLatin1String("qftType"))
+        w.qftType = WaterShort(text);
+    else if (name == QLatin1String("qftDescription"))
+        w.qftDescription = text;
+    else if (name == QLatin1String("qft"))
+        w.qft = WaterFloat(text);
+    else if (name == QLatin1String("EcType"))
+        w.EcType = WaterShort(text);
+    else if (name == QLatin1String("EcDescription"))
+        w.EcDescription = text;
+    else if (name == QLatin1String("BuildingCategory"))
+        w.BuildingCategory = WaterShort(text);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+TCollectorRun CollectorRunOf(ClimateContext &climate, const TProgramOptions *programOptions,
+                             std::optional<TGPSPos> position)
+{
+    return TCollectorRun{climate.Collectors(), climate.PVGISService, ProxyFromOptions(programOptions), position};
+}
+
+TWaterHeatingEnergyItem::TWaterHeatingEnergyItem(const ProjectContext &context)
+    : TEnergyItem(EnergyKind::WaterHeating, context), m_options(context.ProjektOptions)
+{
+}
+
+void TWaterHeatingEnergyItem::CheckRanges()
+{
+    qfvType = CheckedLossType(FamilyQfv, qfvType, QStringLiteral("qfvType"));
+    qftType = CheckedLossType(FamilyQft, qftType, QStringLiteral("qftType"));
+    EcType = CheckedLossType(FamilyEc, EcType, QStringLiteral("EcType"));
+}
+
+void TWaterHeatingEnergyItem::ReadFlatHeader(MyMemoryStream &stream)
+{
+    stream.ReadString(Name);
+    stream.ReadString(Description);
+    StreamReadFloat(stream, SystemArea);
+    StreamReadFloat(stream, TotalArea);
+    StreamReadShort(stream, UserFlags);
+    StreamReadShort(stream, qfvType);
+    stream.ReadString(qfvDescription);
+    StreamReadFloat(stream, qfv);
+    StreamReadFloat(stream, Ec);
+    StreamReadShort(stream, qftType);
+    stream.ReadString(qftDescription);
+    StreamReadFloat(stream, qft);
+    StreamReadFloat(stream, SpecificPrimerEnergy);
+}
+
+bool TWaterHeatingEnergyItem::WriteStream(MyMemoryStream &stream) const
+{
+    qint64 chunk = StreamBeginChunk(stream, 1);
+    stream.WriteString(Name);
+    stream.WriteString(Description);
+    StreamWriteFloat(stream, SystemArea);
+    StreamWriteFloat(stream, TotalArea);
+    StreamWriteShort(stream, UserFlags);
+    StreamWriteShort(stream, qfvType);
+    stream.WriteString(qfvDescription);
+    StreamWriteFloat(stream, qfv);
+    StreamWriteFloat(stream, Ec);
+    StreamWriteShort(stream, qftType);
+    stream.WriteString(qftDescription);
+    StreamWriteFloat(stream, qft);
+    StreamWriteFloat(stream, SpecificPrimerEnergy);
+    StreamWriteShort(stream, UsingFlag);
+    StreamWriteFloat(stream, Area);
+    StreamWriteFloat(stream, qHMV);
+    StreamWriteFloat(stream, Sus);
+    StreamWriteShort(stream, UseZones);
+    StreamWriteShort(stream, Mode);
+    StreamEndChunk(stream, chunk);
+    WriteStokerChunks(stream, Generators, 8);
+    WriteConsumptionChunks(stream);
+    chunk = StreamBeginChunk(stream, 5);
+    Collector.WriteStream(stream);
+    StreamEndChunk(stream, chunk);
+    TZoneAreaClass::WriteStream(stream, 4, 7);
+    // Chunk 6 and the consumption items go out under either rule set, so a
+    // system saved under the 2006 rules keeps its 2023 data for a later
+    // switch back.
+    chunk = StreamBeginChunk(stream, 6);
+    StreamWriteShort(stream, EcType);
+    stream.WriteString(EcDescription);
+    StreamWriteShort(stream, BuildingCategory);
+    StreamWriteFloat(stream, WFinal);
+    StreamEndChunk(stream, chunk);
+    for (const THMVUsing &u : HMVUsings) {
+        chunk = StreamBeginChunk(stream, 10);
+        u.WriteStream(stream);
+        StreamEndChunk(stream, chunk);
+    }
+    chunk = StreamBeginChunk(stream, 11);
+    SimpleHMVCollector.WriteStream(stream);
+    StreamEndChunk(stream, chunk);
+    StreamEndRecord(stream);
+    return true;
+}
+
+bool TWaterHeatingEnergyItem::ReadStream(MyMemoryStream &stream, qint16 version, qint16 form)
+{
+    Generators.clear();
+    // The consumption items are appended chunk by chunk: a record read into
+    // an item that already holds some must not add to them.
+    HMVUsings.clear();
+    TZoneAreaClass::Clear();
+    Mode = 0;
+    if (form == FlatForm || form == FlatFormWithLinks) {
+        ReadFlatHeader(stream);
+        if (version >= 58) {
+            StreamReadShort(stream, UsingFlag);
+            StreamReadFloat(stream, Area);
+            StreamReadFloat(stream, qHMV);
+        } else {
+            UsingFlag = 0;
+        }
+        qint16 count = 0;
+        StreamReadShort(stream, count);
+        for (int i = 0; i < count; ++i)
+            ReadStokerChunk(stream, version, false, Generators);
+        EnergyConsumptions.ReadStream(stream, version, false);
+        if (version >= 64)
+            Collector.ReadStream(stream, version);
+        if (form == FlatFormWithLinks) {
+            StreamReadShort(stream, Mode);
+            if (Mode >= 1) {
+                StreamReadShort(stream, EcType);
+                stream.ReadString(EcDescription);
+            }
+        }
+        ReadBaseStream(stream, version, form);
+        CheckRanges();
+        return true;
+    }
+    if (form != ChunkedForm)
+        return true;
+    ChunkReader chunks(stream);
+    while (chunks.Next()) {
+        switch (chunks.Tag()) {
+        case 1:
+            ReadFlatHeader(stream);
+            StreamReadShort(stream, UsingFlag);
+            StreamReadFloat(stream, Area);
+            StreamReadFloat(stream, qHMV);
+            StreamReadFloat(stream, Sus);
+            StreamReadShort(stream, UseZones);
+            StreamReadShort(stream, Mode);
+            break;
+        case 2:
+            ReadStokerChunk(stream, version, false, Generators);
+            break;
+        case 8:
+            ReadStokerChunk(stream, version, true, Generators);
+            break;
+        case 3:
+            EnergyConsumptions.ReadStream(stream, version, false);
+            break;
+        case 5:
+            Collector.ReadStream(stream, version);
+            break;
+        case 6:
+            StreamReadShort(stream, EcType);
+            stream.ReadString(EcDescription);
+            StreamReadShort(stream, BuildingCategory);
+            StreamReadFloat(stream, WFinal);
+            break;
+        case 10: {
+            THMVUsing u;
+            u.ReadStream(stream);
+            HMVUsings.append(u);
+            break;
+        }
+        case 11:
+            SimpleHMVCollector.ReadStream(stream);
+            break;
+        default:
+            // The consumption records 9, 12, 13 and the links 4 and 7; any
+            // other tag is skipped by its length.
+            ReadBaseChunk(chunks.Tag(), stream, version);
+            break;
+        }
+    }
+    CheckRanges();
+    return true;
+}
+
+bool TWaterHeatingEnergyItem::HasData() const
+{
+    return Mode > 0 || UseZones != 0;
+}
+
+int TWaterHeatingEnergyItem::GetStokerCount() const
+{
+    return std::max(1, int(Generators.size()));
+}
+
+bool TWaterHeatingEnergyItem::HasDisallowedFuel(const EnergyBuilding &, TPrintfStringStream &) const
+{
+    for (const TStokerItem &s : Generators)
+        if (!s.IsFuelAllowed())
+            return true;
+    return false;
+}
+
+bool TWaterHeatingEnergyItem::HasDiagram() const
+{
+    return (UserFlags & UseCollector) != 0 && (UserFlags & SimpleCollector) == 0;
+}
+
+void TWaterHeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const
+{
+    XmlNode e = parent.AddChild(EnergyKindXmlElement(Kind) + suffix);
+    WriteBaseXML(e, options ? options : m_options);
+    AddXmlFloatChild(e, QStringLiteral("qHMV"), qHMV);
+    for (const TStokerItem &s : Generators)
+        s.WriteXML(e, QString());
+    AddXmlTextChild(e, QStringLiteral("UserFlags"), QString::number(UserFlags), true);
+    const bool userQfv = (UserFlags & UserQfv) != 0;
+    const bool userQft = (UserFlags & UserQft) != 0;
+    const bool userEc = (UserFlags & UserEc) != 0;
+    AddXmlTextChild(e, QStringLiteral("qfvType"), QString::number(userQfv ? -1 : qfvType), true);
+    AddXmlTextChild(e, QStringLiteral("qfvDescription"),
+                    userQfv ? qfvDescription : Tr(QStringLiteral("IDS_WATERQFV+") + QString::number(qfvType)), true);
+    AddXmlFloatChild(e, QStringLiteral("qfv"), qfv);
+    AddXmlFloatChild(e, QStringLiteral("Ec"), Ec);
+    AddXmlTextChild(e, QStringLiteral("qftType"), QString::number(userQft ? -1 : qftType), true);
+    AddXmlTextChild(e, QStringLiteral("qftDescription"),
+                    userQft ? qftDescription : Tr(QStringLiteral("IDS_WATERQFT+") + QString::number(qftType)), true);
+    AddXmlFloatChild(e, QStringLiteral("qft"), qft);
+    AddXmlTextChild(e, QStringLiteral("EcType"), QString::number(userEc ? -1 : EcType), true);
+    AddXmlTextChild(e, QStringLiteral("EcDescription"),
+                    userEc ? EcDescription : Tr(QStringLiteral("IDS_WATEREC+") + QString::number(EcType)), true);
+    AddXmlTextChild(e, QStringLiteral("BuildingCategory"), QString::number(BuildingCategory), true);
+    for (const THMVUsing &u : HMVUsings)
+        u.WriteXML(e);
+    SimpleHMVCollector.WriteXML(e);
+    Collector.WriteXML(e);
+}
+
+bool TWaterHeatingEnergyItem::ReadXML(XmlPullParser &parser)
+{
+    Mode = 0;
+    auto start = [&](const QString &name, bool emptyTag) {
+        if (name == QLatin1String("StokerItem")) {
+            TStokerItem s;
+            s.ReadXML(parser);
+            Generators.append(s);
+        } else if (name == QLatin1String("Collector")) {
+            Collector.ReadXML(parser);
+        } else if (name == QLatin1String("SimpleHMVCollector")) {
+            SimpleHMVCollector.ReadXML(parser);
+        } else if (name == QLatin1String("HMVUsingItem")) {
+            THMVUsing u;
+            u.ReadXML(parser);
+            HMVUsings.append(u);
+        }
+    };
+    auto text = [&](const QString &name, const QString &value) { SetWaterHeatingValue(*this, name, value); };
+    const bool ended = ReadKindXML(parser, start, text);
+    CheckRanges();
+    return ended;
+}
+
+bool TWaterHeatingEnergyItem::ReadXMLNode(const XmlNode &node)
+{
+    Mode = 0;
+    auto element = [&](const QString &name, const XmlNode &child) {
+        if (name == QLatin1String("StokerItem")) {
+            TStokerItem s;
+            s.ReadXMLNode(child);
+            Generators.append(s);
+        } else if (name == QLatin1String("HMVUsingItem")) {
+            THMVUsing u;
+            u.ReadXMLNode(child);
+            HMVUsings.append(u);
+        } else if (name == QLatin1String("Collector")) {
+            Collector.ReadXMLNode(child);
+        } else if (name == QLatin1String("SimpleHMVCollector")) {
+            SimpleHMVCollector.ReadXMLNode(child);
+        } else {
+            return false;
+        }
+        return true;
+    };
+    auto value = [&](const QString &name, const QString &text) { SetWaterHeatingValue(*this, name, text); };
+    ReadKindXMLNode(node, element, value);
+    CheckRanges();
+    return true;
+}
+
+void TWaterHeatingEnergyItem::Assign(const TEnergyItem &source)
+{
+    const auto *water = dynamic_cast<const TWaterHeatingEnergyItem *>(&source);
+    if (!water) {
+        AssignBase(source);
+        return;
+    }
+    if (water == this)
+        return;
+    const TProjektOptions *options = m_options;
+    const TCollectorRun *run = m_collectorRun;
+    *this = *water;
+    m_options = options;
+    m_collectorRun = run;
+}
+
+float TWaterHeatingEnergyItem::DailyUsingsConsumption() const
+{
+    float sum = 0;
+    for (const THMVUsing &u : HMVUsings)
+        sum += u.DailyConsumption();
+    return sum;
+}
+
+void TWaterHeatingEnergyItem::SetCategoryDemand(float days)
+{
+    switch (BuildingCategory) {
+    case FamilyHouse:
+        qHMV = 25;
+        break;
+    case OtherResidential:
+        qHMV = 30;
+        break;
+    case OtherBuilding: {
+        // The yearly need of the items per served area; without a served
+        // area the area the system is calculated over stands in, so the
+        // demand is always kWh/m2a. Without any area there is no demand.
+        const float area = SystemArea > 0 ? SystemArea : Area;
+        qHMV = area > 0 ? days * DailyUsingsConsumption() / area : 0.0f;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+float TWaterHeatingEnergyItem::CalculateForBuilding(float specificDemand, float defaultArea,
+                                                    const EnergyBuilding &building, const TProjektOptions *options)
+{
+    float area = 0, volume = 0;
+    if (GetAreas(area, volume, building))
+        SystemArea = area;
+    Area = SystemArea > 0 ? SystemArea : defaultArea;
+    if (Mode == 1)
+        SetCategoryDemand(365);
+    else
+        qHMV = specificDemand;
+    Calculate(365, options);
+    return Area;
+}
+
+bool TWaterHeatingEnergyItem::CalculateForZone(float days, float systemArea, float area, const TProjektOptions *options)
+{
+    SystemArea = systemArea;
+    Area = area;
+    if (Mode == 1)
+        SetCategoryDemand(days);
+    return Calculate(days, options);
+}
+
+bool TWaterHeatingEnergyItem::Calculate(float days, const TProjektOptions *options)
+{
+    SpecificPrimerEnergy = 0;
+    Sus = 0;
+    EnergyConsumptions.Clear();
+    m_status = CalcStatus::Calculated;
+    const int norm = EnergyCalculationNorm(options);
+    const double at = TotalArea > 0 ? TotalArea : Area;
+    if (Area <= 0) {
+        m_status = CalcStatus::NoArea;
+        return false;
+    }
+    float s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    for (TStokerItem &s : Generators)
+        s.Accumulate(Mode, at, s1, s2, s3, s4, norm, options);
+    if (std::fabs(1 - s1) > 0.0001f) {
+        m_status = CalcStatus::SharesNotOne;
+        return false;
+    }
+    if (!(UserFlags & UserQfv) && qfvType >= 0) {
+        qfv = GetSystemLossFit(Mode, FamilyQfv, qfvType, at);
+        if (Mode == 0)
+            Ec = GetSystemLossFit(0, FamilyEc, qfvType, at);
+    }
+    if (Mode >= 1 && !(UserFlags & UserEc) && EcType >= 0)
+        Ec = GetSystemLossFit(Mode, FamilyEc, EcType, at);
+    if (!(UserFlags & UserQft) && qftType >= 0)
+        qft = GetSystemLossFit(Mode, FamilyQft, qftType, at);
+
+    const float qg = (1 + qfv / 100 + qft / 100) * qHMV;
+    const float q = Area * qg;
+    Collector.Request = q / 365;
+    Collector.System.BufferLoss = Area * qHMV * qft / 100 / 365;
+
+    float c = 0, ek = 0, p = 0;
+    if (UserFlags & UseCollector) {
+        if (UserFlags & SimpleCollector) {
+            if (days > 0) {
+                SimpleHMVCollector.Calculate(q / days, days);
+                c = SimpleHMVCollector.CoverRatio;
+                ek = SimpleHMVCollector.ElectricRequest / Area;
+                p = SimpleHMVCollector.EnergyProduction;
+            }
+        } else {
+            // The simulation runs without any window; a failure is the
+            // collector's own message and its results stay as they were.
+            if (m_collectorRun) {
+                if (m_collectorRun->Position)
+                    Collector.SetPosition(*m_collectorRun->Position);
+                Collector.Calculate(m_collectorRun->Caches, m_collectorRun->Service, m_collectorRun->Proxy, false);
+            }
+            c = Collector.CoverRatio;
+            ek = Collector.ElectricRequest / Area;
+            p = Collector.EnergyProduction;
+        }
+    }
+    const float ev = GetPrimaryEnergyFactor(EnergySource::Electric, norm, 0);
+    const float w = Ec + s3 + ek;
+    WFinal = Area * w;
+    if (Mode != 1) {
+        SpecificPrimerEnergy = (1 - c) * qg * s2 + w * ev;
+        Sus = w * GetEnergySourceEsus(options, EnergySource::Electric, norm) + qg * (c + (1 - c) * s4);
+    }
+    for (TStokerItem &s : Generators)
+        s.CalcConsumption((1 - c) * q, EnergyConsumptions, norm);
+    EnergyConsumptions.AddConsumption(EnergySource::Electric, WFinal, ev);
+    if (p > 0)
+        EnergyConsumptions.AddConsumption(EnergySource::SolarTherm, p, 1.0f);
+    if (Mode == 1) {
+        PrepareConsumptionTable();
+        if (p > 0)
+            EnergyConsumptions.AddTableItem(12, p, 1.0f, 0);
+        for (const TStokerItem &s : Generators)
+            s.AddToTable(EnergyConsumptions);
+        EnergyConsumptions.SumTable(options, Area);
+    }
+    return true;
+}
+
+QString TWaterHeatingEnergyItem::StatusText() const
+{
+    switch (m_status) {
+    case CalcStatus::NoArea:
+        return Languages().TextOrKey(QStringLiteral("IDS_WATERHEATINGNOAREA"));
+    case CalcStatus::SharesNotOne:
+        return Languages().TextOrKey(QStringLiteral("IDS_WATERHEATINGSHARES"));
+    default:
+        return QString();
+    }
+}
+
+void TWaterHeatingEnergyItem::SetReferenceSystem(const EnergyBuilding &building)
+{
+    const int norm = EnergyCalculationNorm(m_options);
+    Mode = 1;
+    UserFlags = 0;
+    Generators.clear();
+    TStokerItem s;
+    s.Type = TStokerItem::WaterHeating;
+    s.CkType = 3;
+    s.EnergySourceType = EnergySource::Gas;
+    s.PrimerEnergyMultiplier = GetPrimaryEnergyFactor(EnergySource::Gas, norm, s.PrimerEnergyMultiplier);
+    s.SetTableValues(1, TotalArea > 0 ? TotalArea : Area);
+    Generators.append(s);
+    qfvType = building.WaterHeatingTubesIn() ? 2 : 0;
+    qftType = 0;
+    EcType = 1;
+}
+
+QStringList TWaterHeatingEnergyItem::MissingLossTables() const
+{
+    QStringList texts;
+    auto check = [&](int family, qint16 type, bool user) {
+        if (!user && type >= 0 && SystemLossRecordCount(Mode, family) > 0 && !HasSystemLossRecord(Mode, family, type))
+            texts << MissingSystemLossText(family, type);
+    };
+    check(FamilyQfv, qfvType, UserFlags & UserQfv);
+    if (Mode == 0)
+        check(FamilyEc, qfvType, UserFlags & UserQfv);
+    else
+        check(FamilyEc, EcType, UserFlags & UserEc);
+    check(FamilyQft, qftType, UserFlags & UserQft);
+    for (const TStokerItem &s : Generators) {
+        check(s.CkFamily(), s.CkType, s.UserDefined != 0);
+        if (s.QkvFamily() >= 0)
+            check(s.QkvFamily(), s.CkType, s.UserDefined != 0);
+    }
+    return texts;
+}
+
+void RegisterWaterHeatingEnergyKind()
+{
+    RegisterEnergyItemKind(EnergyKind::WaterHeating,
+                           [](const ProjectContext &c) { return std::make_unique<TWaterHeatingEnergyItem>(c); });
+}
