@@ -4,6 +4,8 @@
 #include "CoolingEnergyItem.h"
 #include "HeatingEnergyItem.h"
 #include "LightingEnergyItem.h"
+#include "SolarEnergyItem.h"
+#include "WaterHeatingEnergyItem.h"
 #include "EnergySourceTypes.h"
 #include "SystemLossFit.h"
 
@@ -43,6 +45,12 @@ BuildingAirShare EnergyBuildingSystem::PrepareAirVolume(float heatedArea, float 
         return {};
     airing->PrepareAirVolume(heatedArea, volume, insideTemperature, building);
     return AirShare();
+}
+
+qint16 EnergyBuildingSystem::GetServedKind() const
+{
+    const auto *production = dynamic_cast<const TSolarEnergyItem *>(m_item.get());
+    return production ? production->GetServedKind() : BuildingSystemKind::Production;
 }
 
 BuildingAirShare EnergyBuildingSystem::AirShare() const
@@ -87,6 +95,15 @@ float EnergyBuildingSystem::CalculateForBuilding(const BuildingSystemRun &run, b
         if (options)
             lighting->SetOptions(options);
         return lighting->CalculateForBuilding(run.SpecificValue, run.DefaultArea, owner);
+    }
+    if (auto *water = dynamic_cast<TWaterHeatingEnergyItem *>(m_item.get())) {
+        const float area = water->CalculateForBuilding(run.SpecificValue, run.DefaultArea, owner, options);
+        ok = water->Status() == TWaterHeatingEnergyItem::CalcStatus::Calculated;
+        return area;
+    }
+    if (auto *production = dynamic_cast<TSolarEnergyItem *>(m_item.get())) {
+        ok = production->CalculateForBuilding(run.DefaultArea, owner, options);
+        return 0;
     }
     // A kind this build cannot calculate keeps the results it was stored with.
     ok = false;

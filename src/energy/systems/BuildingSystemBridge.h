@@ -34,6 +34,7 @@ public:
     }
     float GetWeightedValue() const override { return m_item->Sus * m_item->Area; }
     float GetSus() const override { return m_item->Sus; }
+    qint16 GetServedKind() const override;
 
     BuildingAirShare PrepareAirVolume(float heatedArea, float volume, float insideTemperature,
                                       const EnergyBuilding &building, const ProjectContext &context) override;
