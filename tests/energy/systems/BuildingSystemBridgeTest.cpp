@@ -1,6 +1,7 @@
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/HeatingEnergyItem.h"
 #include "energy/systems/LightingEnergyItem.h"
+#include "energy/systems/WaterHeatingEnergyItem.h"
 
 #include "model/buildings/BuildingProject.h"
 
@@ -47,6 +48,21 @@ protected:
         s.EnergySourceType = 2;
         h->Stokers = {s};
         return std::make_unique<EnergyBuildingSystem>(std::move(h), ProjectContext{nullptr, &options, nullptr});
+    }
+    // A gas water heater whose performance the user gave.
+    std::unique_ptr<BuildingSystem> WaterHeater(const QString &name)
+    {
+        auto w = std::make_unique<TWaterHeatingEnergyItem>(ProjectContext{nullptr, &options, nullptr});
+        w->Name = name;
+        TStokerItem s;
+        s.Type = TStokerItem::WaterHeating;
+        s.UserDefined = 1;
+        s.Share = 1;
+        s.Ck = 1.2f;
+        s.qkv = 0.2f;
+        s.EnergySourceType = 2;
+        w->Generators = {s};
+        return std::make_unique<EnergyBuildingSystem>(std::move(w), ProjectContext{nullptr, &options, nullptr});
     }
     std::unique_ptr<BuildingSystem> Lights(const QString &name)
     {
@@ -120,6 +136,7 @@ TEST_F(BuildingSystemBridgeTest, TheBuildingRunsItsSystems)
     b.HCalcMode = 0;
     b.ISRG = b.ISRGSum = b.ISRGSummer = 1;
     b.Systems[0].append(Boiler(QStringLiteral("Kazán")));
+    b.Systems[0].append(WaterHeater(QStringLiteral("Bojler")));
     const qint32 id = p.AddBuilding(QStringLiteral("Ház"), b);
     Room r;
     r.BuildingRefID = id;
@@ -139,7 +156,16 @@ TEST_F(BuildingSystemBridgeTest, TheBuildingRunsItsSystems)
     EXPECT_FLOAT_EQ(item.Area, 100);
     EXPECT_FLOAT_EQ(item.SpecificHeatingEnergy, calc.GetSpecificValue());
     EXPECT_GT(item.SpecificPrimerEnergy, 0);
-    EXPECT_FLOAT_EQ(calc.PrimerEnergy[0], item.SpecificPrimerEnergy);
-    EXPECT_EQ(BuildingConsumptionOf(calc.EnergyConsumptions), item.EnergyConsumptions);
+    // The water heater gets the residential demand of the whole area.
+    const auto &heater = static_cast<const EnergyBuildingSystem &>(calc.Systems[0][1]);
+    const auto &water = static_cast<const TWaterHeatingEnergyItem &>(heater.Item());
+    EXPECT_FLOAT_EQ(calc.QHMV, 100 * calc.WaterHeatingPower);
+    EXPECT_FLOAT_EQ(water.qHMV, calc.WaterHeatingPower);
+    EXPECT_FLOAT_EQ(water.Area, 100);
+    EXPECT_GT(water.SpecificPrimerEnergy, 0);
+    EXPECT_FLOAT_EQ(calc.PrimerEnergy[0], item.SpecificPrimerEnergy + water.SpecificPrimerEnergy);
+    TEnergyConsumption both = item.EnergyConsumptions;
+    both.Add(water.EnergyConsumptions);
+    EXPECT_EQ(BuildingConsumptionOf(calc.EnergyConsumptions), both);
     EXPECT_TRUE(calc.CalcMessages.isEmpty()) << calc.CalcMessages.join(QLatin1Char('\n')).toStdString();
 }
