@@ -5,6 +5,9 @@
 
 #include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
+#include "devicedb/items/OneTubeValveDBItem.h"
+#include "devicedb/items/OverflowValveDBItem.h"
+#include "devicedb/items/PointResistDBItem.h"
 #include "devicedb/items/RadiatorDBItem.h"
 #include "devicedb/items/TubeDBItem.h"
 #include "devicedb/items/ValveDBItem.h"
@@ -34,4 +37,7 @@ void RegisterDeviceDBWindowViews()
     RegisterWindowView<TubeDBItem, TTubeDBItemViewForm>();
     RegisterWindowView<ValveDBItem, TValveDBItemViewForm>();
     RegisterWindowView<DiffPressControllerDBItem, TDiffPressControllerDBItemViewForm>();
+    RegisterWindowView<OneTubeValveDBItem, TOneTubeValveDBItemViewForm>();
+    RegisterWindowView<OverflowValveDBItem, TOverflowValveDBItemViewForm>();
+    RegisterWindowView<PointResistDBItem, TPointResistDBItemViewForm>();
 }

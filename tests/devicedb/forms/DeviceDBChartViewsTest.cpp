@@ -7,11 +7,16 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
+#include "devicedb/items/OneTubeValveDBItem.h"
+#include "devicedb/items/OverflowValveDBItem.h"
+#include "devicedb/items/PointResistDBItem.h"
 #include "devicedb/items/TubeDBItem.h"
 #include "devicedb/items/ValveDBItem.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QChart>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +43,11 @@ protected:
         lang.SetText(QStringLiteral("IDS_VOLUME"), QStringLiteral("V="));
         lang.SetText(QStringLiteral("IDS_SPECIFICPRESSURELOSS"), QStringLiteral(" R="));
         lang.SetText(QStringLiteral("IDS_PRESSURELOSS"), QStringLiteral(" dp="));
+        lang.SetText(QStringLiteral("IDS_AUTO"), QStringLiteral("Auto"));
+        for (int i = 0; i < 20; ++i)
+            lang.SetText(QStringLiteral("IDS_POINTRESISTZETACOMMENTS+%1").arg(i), QStringLiteral("z%1").arg(i));
+        for (int i = 0; i < 3; ++i)
+            lang.SetText(QStringLiteral("IDS_DEALERMODES+%1").arg(i), QStringLiteral("mode%1").arg(i));
         m_languages.Install();
     }
     static TubeDBItem Pipe(int sizes)
@@ -190,6 +200,108 @@ TEST_F(DeviceDBChartViewsTest, TheControllerViewFormatsItsCoefficients)
     EXPECT_EQ(row->text(7), QStringLiteral("1.234568E-0006"));
     EXPECT_EQ(row->text(8), QStringLiteral("0.0001234568"));
     EXPECT_EQ(view.Types->currentItem(), row);
+}
+
+TEST_F(DeviceDBChartViewsTest, TheOnePipeViewShowsPositionsAndCurves)
+{
+    OneTubeValveDBItem valve(QStringLiteral("Egycsöves"), QString());
+    OneTubeValveSubType size;
+    size.SizeName = ChartViewText(QStringLiteral("DN15"));
+    size.DN = 15;
+    size.EstimateCode = QStringLiteral("OT-15");
+    for (int i = 0; i < 3; ++i) {
+        OneTubeValvePosition p;
+        p.PositionString = ChartViewText(QString::number(i));
+        p.kvValue = 1.5f + i;
+        p.StreamValue = 0.35f;
+        size.Positions.push_back(p);
+    }
+    valve.Sizes.push_back(size);
+    TOneTubeValveDBItemViewForm view(nullptr, valve);
+    ASSERT_EQ(view.Types->topLevelItemCount(), 1);
+    EXPECT_EQ(view.Types->topLevelItem(0)->text(2), QStringLiteral("OT-15"));
+    ASSERT_EQ(view.Positions->topLevelItemCount(), 3);
+    EXPECT_EQ(view.Positions->topLevelItem(1)->text(1), QStringLiteral("2.5"));
+    EXPECT_EQ(view.Positions->topLevelItem(1)->text(2), QStringLiteral("0.35"));
+    view.Positions->setCurrentItem(view.Positions->topLevelItem(1));
+    EXPECT_EQ(VisibleSeries(view.Chart1), 3);
+    EXPECT_FALSE(view.Chart1->Series(3)->isVisible());
+    EXPECT_EQ(view.Chart1->Series(0)->pen().width(), 2);
+    view.Ro->setText(QStringLiteral("-1"));
+    EXPECT_EQ(VisibleSeries(view.Chart1), 0);
+}
+
+TEST_F(DeviceDBChartViewsTest, TheOverflowViewDrawsTheOperatingRange)
+{
+    OverflowValveDBItem valve(QStringLiteral("Túláram"), QString());
+    valve.PressureMin = 10000;
+    valve.PressureMax = 30000;
+    OverflowValveSubType size;
+    size.SizeName = ChartViewText(QStringLiteral("DN20"));
+    size.DN = 20;
+    size.PressureLineSteep = 1000;
+    size.LimitLineSteep = -5000;
+    size.LimitLineIntersection = 60000;
+    valve.Sizes.push_back(size);
+    TOverflowValveDBItemViewForm view(nullptr, valve);
+    EXPECT_EQ(view.pReference->text(), QStringLiteral("20000"));
+    EXPECT_EQ(view.Types->topLevelItem(0)->text(3), QStringLiteral("-5000"));
+    ASSERT_EQ(view.Series3->count(), 2);
+    EXPECT_NEAR(view.Series3->at(0).x(), 4.5, 1e-9);
+    EXPECT_NEAR(view.Series3->at(1).y(), 16250, 1e-6);
+    EXPECT_NEAR(view.Series4->at(0).y(), 20087.5, 1e-6);
+    view.pReference->setText(QStringLiteral("1000"));
+    EXPECT_NEAR(view.Series4->at(0).y(), 10087.5, 1e-6);
+    view.pReference->setText(QStringLiteral("abc"));
+    EXPECT_EQ(view.Series4->count(), 0);
+    EXPECT_EQ(view.Series2->count(), 2); // drawn before p0 is read
+}
+
+TEST_F(DeviceDBChartViewsTest, TheFittingViewAndTheNodeLists)
+{
+    PointResistDBItem fitting(QStringLiteral("Osztó"), QString());
+    fitting.NameBase = ChartViewText(QStringLiteral("Osztó %s"));
+    fitting.ElementType = PointResistDistributor;
+    fitting.Listing = 1;
+    PointResistSubType d;
+    d.SizeName = ChartViewText(QStringLiteral("DN25"));
+    d.DN = {25, 20, 0, 0};
+    d.NumOfRounds = 6;
+    fitting.Sizes.push_back(d);
+    TPointResistDBItemViewForm view(nullptr, fitting);
+    EXPECT_EQ(view.windowTitle(), QString::fromUtf8("Csomóponti elem adatok ellenőrzése"));
+    EXPECT_EQ(view.Type->currentIndex(), 4);
+    EXPECT_FALSE(view.Type->isEnabled());
+    EXPECT_TRUE(view.NeedList->isChecked());
+    ASSERT_EQ(view.Values->topLevelItemCount(), 6);
+    EXPECT_EQ(view.Values->topLevelItem(0)->text(1), QStringLiteral("z14"));
+    EXPECT_EQ(view.Values->topLevelItem(5)->text(1), QStringLiteral("z19"));
+    ASSERT_EQ(view.Items->topLevelItemCount(), 1);
+    EXPECT_EQ(view.Items->topLevelItem(0)->text(1), QStringLiteral("Osztó DN25"));
+    EXPECT_EQ(view.Items->topLevelItem(0)->text(2), QStringLiteral("6"));
+    EXPECT_EQ(view.Items->currentItem(), view.Items->topLevelItem(0));
+
+    QComboBox sizes;
+    FillPointResistSizeCombo(fitting, &sizes, true, QString());
+    ASSERT_EQ(sizes.count(), 2);
+    EXPECT_EQ(sizes.currentText(), QStringLiteral("Auto"));
+    sizes.clear();
+    FillPointResistSizeCombo(fitting, &sizes, false, QStringLiteral("nincs"));
+    EXPECT_EQ(sizes.currentIndex(), 0);
+
+    QComboBox modes;
+    qint16 mode = 2;
+    FillPointResistDealerModeCombo(fitting, &modes, mode, false);
+    EXPECT_EQ(modes.count(), 2);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(modes.currentText(), QStringLiteral("mode0"));
+    modes.setCurrentIndex(1);
+    FillPointResistDealerModeCombo(fitting, &modes, mode, true);
+    EXPECT_EQ(mode, 1);
+    fitting.ElementType = PointResistT;
+    FillPointResistDealerModeCombo(fitting, &modes, mode, true);
+    EXPECT_EQ(modes.count(), 0);
+    EXPECT_EQ(mode, 1);
 }
 
 } // namespace
