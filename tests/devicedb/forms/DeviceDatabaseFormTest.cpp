@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -233,6 +234,49 @@ TEST_F(DeviceDatabaseFormTest, TheRadiatorViewListsTheOutputsOfAMainType)
     EXPECT_EQ(view.Items->topLevelItemCount(), 0);
     ASSERT_FALSE(m_prompts.Messages.isEmpty());
     EXPECT_TRUE(m_prompts.Messages.last().Text.startsWith(QStringLiteral("dt")));
+}
+
+TEST_F(DeviceDatabaseFormTest, TheMacroToolSavesTheFamilyBackAfterYes)
+{
+    auto form = Window();
+    m_sources = {WindowData("radiator.xml")};
+    form->Load->click();
+    // As the window hands it over: with the group path of its tree node.
+    RadiatorDBItem item(QString::fromUtf8("Próbaradiátor"), QString::fromUtf8("Radiátorok"));
+    ASSERT_TRUE(item.Load());
+    // Codes that follow no pattern of the lengths cannot go into a macro.
+    for (RadiatorSubType &s : item.SubTypes)
+        s.EstimateCode.clear();
+    TRadiatorDBItemViewForm view(nullptr, item, &Store());
+    QStringList asked;
+    view.AskOverwrite = [&](QWidget *, const QString &path, const QString &name) {
+        asked << path << name;
+        return true;
+    };
+    view.GenerateMacro->click();
+    ASSERT_EQ(asked.size(), 2) << qPrintable(m_prompts.Messages.value(0).Text);
+    EXPECT_EQ(asked[0], QString::fromUtf8("Radiátorok"));
+    EXPECT_EQ(view.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(item.AllMainTypesHaveMacros());
+    // The stored family now carries the macro and gives the same sizes back.
+    RadiatorDBItem stored(QString::fromUtf8("Próbaradiátor"), QString());
+    ASSERT_TRUE(stored.Load());
+    EXPECT_TRUE(stored.AllMainTypesHaveMacros());
+    ASSERT_EQ(stored.SubTypes.size(), 2u);
+    // Within the macro's own tolerance of 2 W.
+    EXPECT_NEAR(stored.SubTypes[1].Power, 800.6, 2.0);
+    EXPECT_EQ(stored.SubTypes[1].Name.GetText(), QStringLiteral("T500/800"));
+}
+
+TEST_F(DeviceDatabaseFormTest, ADoubleClickOnTheFolderOpensIt)
+{
+    auto form = Window();
+    QString opened;
+    form->Services.OpenFolder = [&](const QString &folder) { opened = folder; };
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), form->DatabasePath->mapToGlobal(QPointF(2, 2)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->DatabasePath, &click);
+    EXPECT_EQ(QFileInfo(opened).canonicalFilePath(), QFileInfo(m_dir.path()).canonicalFilePath());
 }
 
 TEST_F(DeviceDatabaseFormTest, TheCatalogueAddressIsALinkOnlyForWebAddresses)
@@ -452,9 +496,11 @@ TEST_F(DeviceDatabaseFormTest, TheStoreIsWrittenWithItsBackupWhenTheWindowGoes)
         m_sources = {WindowData("sub/more.xml")};
         form->Load->click();
     }
-    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".bak")) ||
-                QFile::exists(QFileInfo(file).path() + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
-                              QStringLiteral(".bak")));
+    // The previous file, with the radiator only, became the backup.
+    ASSERT_TRUE(QFile::exists(file + QStringLiteral(".bak")));
+    TDeviceDataModuleForm backup(nullptr, m_dir.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd.bak"));
+    EXPECT_TRUE(backup.FindItem(DeviceDBType::Radiator, QString::fromUtf8("Próbaradiátor")));
+    EXPECT_FALSE(backup.FindItem(DeviceDBType::Tube, QString::fromUtf8("Másik cső")));
     TDeviceDataModuleForm reopened(nullptr, m_dir.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
     EXPECT_TRUE(reopened.FindItem(DeviceDBType::Radiator, QString::fromUtf8("Próbaradiátor")));
     EXPECT_TRUE(reopened.FindItem(DeviceDBType::Tube, QString::fromUtf8("Másik cső")));
