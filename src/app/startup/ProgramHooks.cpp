@@ -40,6 +40,7 @@
 #include "devicedb/forms/DeviceDatabaseForm.h"
 #include "energy/climate/PVGISService.h"
 #include "platform/HttpClient.h"
+#include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
 
 namespace {
@@ -68,6 +69,11 @@ void InstallDeviceDatabaseWindow()
         // The service's address is a setting, read when the window opens.
         DeviceDatabaseFormServices current = CurrentDeviceDatabaseFormServices();
         current.DownloadBase = QStringLiteral("https://") + DownloadServerHost() + QLatin1Char('/');
+        TRegistry reg;
+        if (OpenProductRegistryKey(reg))
+            if (const std::optional<QString> base = reg.ReadString(QStringLiteral("DeviceDBDownloadAddress"));
+                base && !base->trimmed().isEmpty())
+                current.DownloadBase = base->trimmed();
         SetDeviceDatabaseFormServices(current);
         RunDeviceDatabaseForm(&mainForm, *mainForm.DeviceDatabase);
     });

@@ -17,6 +17,7 @@
 #include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/items/forms/SelectZipForm.h"
 #include "devicedb/items/forms/ZipArchive.h"
+#include "platform/CodePage.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/forms/TreeWidgetView.h"
 
@@ -356,7 +357,7 @@ QString TDeviceDatabaseForm::MakeCheckCodeText(const QString &name, const QStrin
     QString clip;
     const QString text = DeviceDBCommands::MakeCheckCodeText(m_store, name, path, type, DBID->text(), &clip);
     if (toClipboard && !text.isEmpty())
-        CopyTextToClipboard(clip.toLocal8Bit());
+        CopyTextToClipboard(CodePage::Encode(CodePage::Ansi, clip));
     return text;
 }
 

@@ -292,8 +292,9 @@ void TDeviceDBLoader::LoadTextSource(const QString &file)
 void TDeviceDBLoader::LoadZipSource(const QString &file)
 {
     QFile in(file);
-    // A file that cannot be read ends this source without a message.
-    if (in.open(QIODevice::ReadOnly)) {
+    // A file that cannot be read ends this source without a message; so does
+    // one far larger than any catalogue archive, which is not read at all.
+    if (in.open(QIODevice::ReadOnly) && in.size() <= MaxArchiveBytes) {
         const QByteArray bytes = in.readAll();
         if (in.error() == QFileDevice::NoError && Prompts.ChooseArchive) {
             try {

@@ -38,6 +38,9 @@ class TDeviceDBLoader {
 public:
     explicit TDeviceDBLoader(TDeviceDataModuleForm &store);
 
+    // The largest archive file a ZIP source reads into memory.
+    static constexpr qint64 MaxArchiveBytes = qint64(256) << 20;
+
     DeviceDBLoadPrompts Prompts;
     // The parent of the warning boxes.
     QObject *Owner = nullptr;
