@@ -281,6 +281,7 @@ bool TDeviceDatabaseForm::ChooseAndLoadArchive(const QByteArray &archiveBytes)
 {
     TSelectZipForm chooser(this);
     chooser.DeviceDatabase = &m_loader;
+    chooser.ResetOverwriteAnswers = m_loader.Prompts.ResetOverwriteAnswers;
     ReadFormPlacement(&chooser);
     if (chooser.OpenArchive(archiveBytes)) {
         if (Services.RunChooser && Services.RunChooser(chooser)) {

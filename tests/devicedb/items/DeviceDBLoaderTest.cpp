@@ -261,6 +261,36 @@ TEST_F(DeviceDBLoaderTest, ATextExportEndsWithEndAndLoadsBack)
     }
 }
 
+TEST_F(DeviceDBLoaderTest, ATextSourceAnswersYesForAllAfterAutoyesAndStopsAtExtraData)
+{
+    loader->LoadSources({Data("sub/more.xml")});
+    DeviceDBSet set(Store(), true);
+    set.GetHierarchy(DeviceDBType::Tube)->SelectAll();
+    const QString exported = dir.filePath(QStringLiteral("more.txt"));
+    DeviceDBCommands::ExportCatalogue(Store(), set, exported);
+    QFile in(exported);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray body = in.readAll();
+    QList<std::pair<int, bool>> forAll;
+    loader->Prompts.SetAnswerForAll = [&](int kind, bool yes) { forAll.append({kind, yes}); };
+    loader->LoadSources({WriteFile(QStringLiteral("auto.txt"), "\"AUTOYES\"\r\n" + body)});
+    ASSERT_EQ(forAll.size(), 1);
+    EXPECT_EQ(forAll[0], std::make_pair(0, true));
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << qPrintable(AllMessages());
+
+    // An extra-data keyword has no text form: the source stops there, the
+    // items before it stay.
+    Store().DeleteAll();
+    QByteArray extra = body.left(body.lastIndexOf("\"END\""));
+    extra.replace("\"" + GetDeviceDBTextKeyword(DeviceDBType::Tube).toLatin1() + "\"", "\"KALVEND32EXTRADATA\"");
+    const QByteArray withExtra = body.left(body.lastIndexOf("\"END\"")) + extra + "\"END\"\r\n";
+    ASSERT_TRUE(extra.contains("KALVEND32EXTRADATA"));
+    loader->LoadSources({WriteFile(QStringLiteral("extra.txt"), withExtra)});
+    EXPECT_TRUE(Has(DeviceDBType::Tube, "Másik cső"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(QStringLiteral("T4 "))) << qPrintable(AllMessages());
+}
+
 TEST_F(DeviceDBLoaderTest, AnEmptySelectionExportsOnlyTheFrame)
 {
     loader->LoadSources({Data("pipes.xml")});
