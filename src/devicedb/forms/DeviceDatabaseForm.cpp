@@ -293,6 +293,12 @@ bool TDeviceDatabaseForm::ChooseAndLoadArchive(const QByteArray &archiveBytes)
             UpdateControls();
         }
         chooser.CloseArchive();
+    } else {
+        // Said, not passed over: the user chose the file to load it.
+        QString reason;
+        TZipArchive probe;
+        probe.Open(archiveBytes, &reason);
+        ShowMessageBox(this, FormText("IDS_ZIPOPENERROR") + reason, MB_ICONEXCLAMATION | MB_OK);
     }
     WriteFormPlacement(&chooser);
     return true;

@@ -95,6 +95,7 @@ protected:
         lang.SetText(QStringLiteral("IDS_DOWNLOADERROR"), QStringLiteral("download failed"));
         lang.SetText(QStringLiteral("IDS_FILENAMEEXTERROR"), QStringLiteral("no project names"));
         lang.SetText(QStringLiteral("IDS_DTLOGERROR"), QStringLiteral("dt"));
+        lang.SetText(QStringLiteral("IDS_ZIPOPENERROR"), QStringLiteral("no archive: "));
         m_languages.Install();
         Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, m_dir.path() + QLatin1Char('/'),
                                                                            QStringLiteral("Kalvend32.kxd"));
@@ -394,6 +395,23 @@ TEST_F(DeviceDatabaseFormTest, AnArchiveLoadsItsCatalogueItemsButNoReset)
     EXPECT_FALSE(Has(DeviceDBType::Tube, "Másik cső")); // no includes either
     EXPECT_NE(form->FindNode(DeviceDBType::Tube, QString::fromUtf8("Próba\\Csövek"), QString::fromUtf8("Próbacső ő-ű")),
               nullptr);
+}
+
+TEST_F(DeviceDatabaseFormTest, AFileThatIsNoArchiveIsReported)
+{
+    auto form = Window();
+    const QString bad = m_dir.filePath(QStringLiteral("bad.zip"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 not really an archive");
+    }
+    m_sources = {bad};
+    form->Load->click();
+    EXPECT_EQ(m_chooserRuns, 0);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("no archive: ")))
+        << qPrintable(m_prompts.Messages[0].Text);
 }
 
 TEST_F(DeviceDatabaseFormTest, DownloadsRefuseDamagedArchivesWholeAndChangeNothing)
