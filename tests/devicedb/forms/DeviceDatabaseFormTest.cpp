@@ -397,6 +397,31 @@ TEST_F(DeviceDatabaseFormTest, AnArchiveLoadsItsCatalogueItemsButNoReset)
               nullptr);
 }
 
+TEST_F(DeviceDatabaseFormTest, TheExtinctBoxShowsTheSelectedItem)
+{
+    auto form = Window();
+    QByteArray old = ReadWindowFile(WindowData("sub/more.xml"));
+    old.replace("<ItemHeader Extinct=\"\">", "<ItemHeader Extinct=\"yes\">");
+    const QString file = m_dir.filePath(QStringLiteral("old.xml"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    m_sources = {file, WindowData("checkcode.xml")};
+    form->Load->click();
+    QTreeWidgetItem *extinct =
+        form->FindNode(DeviceDBType::Tube, QString::fromUtf8("Próba"), QString::fromUtf8("Másik cső"));
+    ASSERT_NE(extinct, nullptr);
+    form->TreeView->setCurrentItem(extinct);
+    EXPECT_TRUE(form->Extinct->isChecked());
+    EXPECT_FALSE(form->Extinct->isEnabled());
+    form->TreeView->setCurrentItem(form->FindNode(DeviceDBType::Tube, QString::fromUtf8("Kód"), QString::fromUtf8("Jó cső")));
+    EXPECT_FALSE(form->Extinct->isChecked());
+    form->TreeView->setCurrentItem(form->FindNode(DeviceDBType::Tube, QString::fromUtf8("Próba")));
+    EXPECT_FALSE(form->Extinct->isChecked());
+}
+
 TEST_F(DeviceDatabaseFormTest, AFileThatIsNoArchiveIsReported)
 {
     auto form = Window();
