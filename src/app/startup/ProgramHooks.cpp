@@ -32,6 +32,58 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+// device-database window
+#include "MainForm.h"
+#include "app/catalogue/CatalogueDownload.h"
+#include "app/dialogs/OverWriteForm.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ProgramState.h"
+#include "devicedb/forms/DeviceDBWindowViews.h"
+#include "devicedb/forms/DeviceDatabaseForm.h"
+#include "energy/climate/PVGISService.h"
+#include "platform/HttpClient.h"
+#include "platform/Registry.h"
+#include "storage/DeviceDBStore.h"
+
+namespace {
+
+// The main window's device-database command: the maintenance window on the
+// program's store, with the program's overwrite questions, download service
+// and proxy.
+void InstallDeviceDatabaseWindow()
+{
+    RegisterDeviceDBWindowViews();
+    DeviceDatabaseFormServices services;
+    services.AskOverwrite = [](QWidget *owner, const QString &a1, const QString &a2, const QString &key, int kind) {
+        return AskOverwrite(owner, a1, a2, Languages().TextOrKey(key), kind);
+    };
+    services.ResetOverwriteAnswers = [] { ResetOverwriteAnswers(); };
+    services.SetAnswerForAll = [](int kind, bool yes) { SetOverwriteAnswerForAll(kind, yes); };
+    services.Download = [](const QUrl &url) { return HttpClient(ProxyFromOptions(Program().ProgramOptions)).Get(url); };
+    SetDeviceDatabaseFormServices(std::move(services));
+
+    RegisterShellCommand(QStringLiteral("DatabaseAction"), [](TMainForm &mainForm) {
+        if (!mainForm.DeviceDatabase) {
+            ShowMessageBox(&mainForm, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")),
+                           MB_ICONINFORMATION | MB_OK);
+            return;
+        }
+        // The service's address is a setting, read when the window opens.
+        DeviceDatabaseFormServices current = CurrentDeviceDatabaseFormServices();
+        current.DownloadBase = QStringLiteral("https://") + DownloadServerHost() + QLatin1Char('/');
+        TRegistry reg;
+        if (OpenProductRegistryKey(reg))
+            if (const std::optional<QString> base = reg.ReadString(QStringLiteral("DeviceDBDownloadAddress"));
+                base && !base->trimmed().isEmpty())
+                current.DownloadBase = base->trimmed();
+        SetDeviceDatabaseFormServices(current);
+        RunDeviceDatabaseForm(&mainForm, *mainForm.DeviceDatabase);
+    });
+}
+
+} // namespace
+
 void InstallProgramHooks()
 {
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
@@ -40,6 +92,7 @@ void InstallProgramHooks()
     RegisterBuildingItems();
     RegisterEnergySystemKinds();
     RegisterDeviceDBItemViews();
+    InstallDeviceDatabaseWindow();
 
     CatalogueServices services = CurrentCatalogueServices();
     services.ClearCopyMarks = [](DBItem &copy, int kind) {

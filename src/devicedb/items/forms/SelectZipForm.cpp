@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
+#include "devicedb/items/DeviceDBLoader.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "platform/Xml.h"
@@ -313,6 +314,15 @@ bool TSelectZipForm::LoadSelected()
         bool loaded = parser.LoadFromBuffer(*bytes);
         while (loaded && parser.Scan()) {
             const XmlPullParser::PartType type = parser.CurPartType();
+            // Catalogue items of the device database; DBReset and DBInclude
+            // have no effect inside an archive.
+            if (type == XmlPullParser::ptStartTag && DeviceDatabase) {
+                bool failed = false;
+                const bool item = DeviceDatabase->HandleStartTag(parser, name, QString(), nullptr, failed);
+                result = result && !failed;
+                if (item)
+                    continue;
+            }
             if ((type == XmlPullParser::ptStartTag || type == XmlPullParser::ptEmptyTag) &&
                 (parser.CurName() == QLatin1String("Kalvend32Material") ||
                  parser.CurName() == QLatin1String("Kalvend32Panel")))

@@ -15,6 +15,7 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataModuleForm;
+class TDeviceDBLoader;
 namespace Ui {
 class TSelectZipForm;
 }
@@ -46,6 +47,9 @@ public:
     bool ShiftDown = false;
     // The container the materials and structures go into; none loads none.
     TDataModuleForm *Container = nullptr;
+    // The device-database window's loader: the catalogue items of the chosen
+    // files go into its store. None loads none.
+    TDeviceDBLoader *DeviceDatabase = nullptr;
     // The factory types (1 materials, 2 structures) the container takes.
     QList<qint16> TargetKinds;
     // Materials and structures the last load passed over: of a kind the

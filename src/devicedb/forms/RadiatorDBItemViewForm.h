@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class RadiatorDBItem;
+class TDeviceDataModuleForm;
+namespace Ui {
+class TRadiatorDBItemViewForm;
+}
+
+// The check view of a radiator family: the sizes of one main type at a time
+// with their outputs at the temperatures entered, and the macro tool that
+// turns the explicit sizes into generating rules and saves the family back.
+class TRadiatorDBItemViewForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 211;
+
+    // The store the macro tool saves into; none saves nothing.
+    TRadiatorDBItemViewForm(QWidget *owner, RadiatorDBItem &item, TDeviceDataModuleForm *store);
+    ~TRadiatorDBItemViewForm() override;
+
+    static void ShowView(QWidget *owner, RadiatorDBItem &item);
+
+    QLabel *Catalog;
+    QComboBox *Types;
+    QLineEdit *ForwardTemperature;
+    QLineEdit *BackwardTemperature;
+    QLineEdit *RoomTemperature;
+    QPushButton *GenerateMacro;
+    QPushButton *Cancel;
+    QPushButton *Help;
+    QTreeWidget *Items;
+
+    // The overwrite question of the macro tool (path, name); without one
+    // nothing is saved.
+    std::function<bool(QWidget *owner, const QString &path, const QString &name)> AskOverwrite;
+    std::function<void()> ResetOverwriteAnswers;
+
+    // Fills the list; true when it could. Input errors are shown.
+    bool Refresh();
+    void TypesChange() { Refresh(); }
+    void HelpClick();
+    void GenerateMacroClick();
+
+private:
+    std::unique_ptr<Ui::TRadiatorDBItemViewForm> m_ui;
+    RadiatorDBItem &m_item;
+    TDeviceDataModuleForm *m_store;
+};
+
+// Shows a catalogue's home page as a link only when it is an http or https
+// address; any other text stays plain text and opens nothing.
+void ShowCatalogueAddress(QLabel *label, const QString &address);
