@@ -2,6 +2,7 @@
 
 #include "ProjectObjects.h"
 #include "ShellServices.h"
+#include "ProjectVersion.h"
 
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
@@ -151,6 +152,14 @@ void InstallProgramHooks()
         RecalculateAllRooms(CurrentProjectContext());
         GlobalMessages().InvalidateType(FactoryType::Room);
     };
+    // An older project's buildings are recalculated (a known version) or
+    // stored again in the present form.
+    ProjectConversionSteps conversion = SetProjectConversionSteps({});
+    conversion.RecalculateAllBuildings = [](bool found) {
+        RecalculateAllBuildings(CurrentProjectContext(), found);
+        GlobalMessages().InvalidateType(FactoryType::Building);
+    };
+    SetProjectConversionSteps(std::move(conversion));
     shell.RecalculateBuildings = [](const QList<Reference> *buildings) {
         RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});
         GlobalMessages().InvalidateType(FactoryType::Building);

@@ -222,6 +222,9 @@ void InstallBuildingSystemBridge()
         BuildingConsumptionOf(sum).WriteXML(parent, QStringLiteral("EnergyConsumptions"), options);
     };
     BuildingColumnServices &columns = BuildingColumnHooks();
+    columns.PrimaryEnergyByKind = [](const Building &b, qint16 kind, const ProjectContext &context) -> std::optional<float> {
+        return b.GetPrimaryEnergyByKind(kind, context);
+    };
     columns.CO2EmissionTonnes = [](const Building &b, const TProjektOptions *options) -> std::optional<float> {
         if (b.EnergyConsumptions.Data.isEmpty())
             return std::nullopt;

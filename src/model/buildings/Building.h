@@ -214,6 +214,8 @@ public:
     // room; false with the room's reason in failure when one fails (the
     // rooms before it are stored, it and the later ones are not).
     bool RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptions *options, QString *failure = nullptr);
+    // A building made for a room takes the room's site values.
+    void TakeRoomDefaults(const Room &room);
     // The hot-water demand (kWh/m2a) for area a with reduced area b.
     float GetHotWaterDemand(float a, float b, bool warn, qint16 norm) const;
     float GetSpecificValue() const;
@@ -486,6 +488,11 @@ void TakeBuildingData(Room &room, const Building &building);
 // many could not be calculated: those keep their stored record, and the
 // consistency checker lists them with the reason.
 int RecalculateBuildings(const ProjectContext &context, const QList<Reference> &buildings = {});
+
+// The conversion of an older project: every building recalculated and
+// stored (one that fails keeps its record and is listed by the checker), or
+// only stored again in the present form. Returns the failures.
+int RecalculateAllBuildings(const ProjectContext &context, bool recalculate);
 
 // Appends a reference to the building unless the list holds its ID.
 void AddBuildingReference(const Building &building, QList<Reference> &list);

@@ -1,8 +1,11 @@
 #include "Building.h"
 
+#include "model/rooms/Room.h"
+
 #include "app/checker/CheckerItems.h"
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
+#include "core/Stream.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
@@ -78,4 +81,55 @@ int RecalculateBuildings(const ProjectContext &context, const QList<Reference> &
                 }
     }
     return failed;
+}
+
+int RecalculateAllBuildings(const ProjectContext &context, bool recalculate)
+{
+    TDataModuleForm *project = context.Project;
+    if (!project)
+        return 0;
+    QList<Reference> all;
+    project->ListItems(ItemCode::Building, all);
+    int failed = 0;
+    for (const Reference &ref : all) {
+        if (!project->FindItem(ItemCode::Building, ref.GroupID, ref.Name))
+            continue;
+        Building b(context.ProjektOptions, context.ProgramOptions);
+        b.LoadFromRecord(*project);
+        b.SetNameAndID(ref.Name, project->CurrentItemID());
+        b.SetPath(b.GetPath(), ref.GroupID);
+        if (recalculate) {
+            // One faulty building does not stop the conversion; it keeps its
+            // record and the checker lists it.
+            QString failure;
+            try {
+                b.Calculate(context, true, true);
+            } catch (const Exception &e) {
+                failure = e.Message();
+            } catch (const std::exception &e) {
+                failure = QString::fromLocal8Bit(e.what());
+            }
+            NoteBuildingOutcome(b, failure.isEmpty() ? b.CalcMessages.join(QStringLiteral("; ")) : failure);
+            if (!failure.isEmpty()) {
+                ++failed;
+                continue;
+            }
+            if (project->FindItem(ItemCode::Building, ref.GroupID, ref.Name))
+                b.SaveToDB(*project);
+        } else if (project->FindItem(ItemCode::Building, ref.GroupID, ref.Name)) {
+            // Stored again in the present form, in its own group.
+            project->BeforeModify();
+            if (b.WriteToRecord(*project))
+                project->MarkCurrentChanged();
+        }
+    }
+    return failed;
+}
+
+void Building::TakeRoomDefaults(const Room &room)
+{
+    Pollution = room.Pollution;
+    WallMassMode = room.WallMassMode;
+    InfiltrationFactor = room.InfiltrationFactor;
+    Compass = 0;
 }

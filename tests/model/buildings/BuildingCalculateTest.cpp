@@ -2,6 +2,9 @@
 
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingEnergyView.h"
+#include "model/buildings/BuildingRegistration.h"
+
+#include "core/BuildingsTable.h"
 
 #include "app/checker/CheckerItems.h"
 #include "core/Exception.h"
@@ -430,4 +433,75 @@ TEST_F(BuildingCalculateTest, OlderRoomsGetTheirSolarSumsOnce)
     p.project.EndSession();
     calc.Calculate(Context(p), true, true);
     EXPECT_FLOAT_EQ(calc.EnergeticPower, 40);
+}
+
+// The conversion of an older project: every building is recalculated (one
+// whose room cannot be read keeps its record), or, for a version the program
+// does not know, stored again as it is, in its own group.
+TEST_F(BuildingCalculateTest, ConvertingAnOlderProjectRecalculatesOrRewritesEveryBuilding)
+{
+    BuildingProject p;
+    Building grouped;
+    grouped.ISRG = grouped.ISRGSum = grouped.ISRGSummer = 1;
+    p.project.BeginSession(QStringLiteral("add"));
+    const qint32 group = p.project.GetOrCreateGroupPath(ItemCode::BuildingGroup, QStringLiteral("Telep"), QLatin1Char('\\'));
+    const qint32 id = p.project.CreateItem(ItemCode::Building, group, QStringLiteral("G"));
+    grouped.SetNameAndID(QStringLiteral("G"), id);
+    ASSERT_TRUE(p.project.FindItem(ItemCode::Building, group, QStringLiteral("G")));
+    grouped.SaveToDB(p.project);
+    p.project.EndSession();
+    Room r = HeatedRoom(id, 12, 36, 30, 20, 20, 1, 1, 1);
+    p.AddRoom(QStringLiteral("R"), r);
+
+    p.project.BeginSession(QStringLiteral("rewrite"));
+    EXPECT_EQ(RecalculateAllBuildings(Context(p), false), 0);
+    p.project.EndSession();
+    ASSERT_TRUE(p.project.FindItem(ItemCode::Building, group, QStringLiteral("G")));
+    Building rewritten;
+    rewritten.LoadFromRecord(p.project);
+    EXPECT_FLOAT_EQ(rewritten.CalcArea, 0);
+
+    p.project.BeginSession(QStringLiteral("recalc"));
+    EXPECT_EQ(RecalculateAllBuildings(Context(p), true), 0);
+    p.project.EndSession();
+    ASSERT_TRUE(p.project.FindItem(ItemCode::Building, group, QStringLiteral("G")));
+    Building recalculated;
+    recalculated.LoadFromRecord(p.project);
+    EXPECT_FLOAT_EQ(recalculated.CalcArea, 12);
+}
+
+TEST_F(BuildingCalculateTest, BuildingMadeForARoomAndTheProjectsBuildingTable)
+{
+    Room room;
+    room.Pollution = 2;
+    room.WallMassMode = 0;
+    room.InfiltrationFactor = 0.3f;
+    room.Compass = 90;
+    Building b;
+    b.Compass = 45;
+    b.TakeRoomDefaults(room);
+    EXPECT_EQ(b.Pollution, 2);
+    EXPECT_EQ(b.WallMassMode, 0);
+    EXPECT_FLOAT_EQ(b.InfiltrationFactor, 0.3f);
+    EXPECT_EQ(b.Compass, 0);
+
+    // The room writers of the clipboard find and add buildings by name.
+    RegisterBuildingItems();
+    BuildingProject p;
+    const qint32 a = p.AddBuilding(QStringLiteral("A"), -1);
+    Program().Project = &p.project;
+    std::unique_ptr<BuildingsTable> table = MakeBuildingsTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->NameOf(a), QStringLiteral("A"));
+    EXPECT_EQ(table->FindByName(QStringLiteral("A")), a);
+    EXPECT_EQ(table->FindByName(QStringLiteral("B")), NoID);
+    p.project.BeginSession(QStringLiteral("paste"));
+    const qint32 added = table->FindOrAdd(QStringLiteral("B"));
+    p.project.EndSession();
+    EXPECT_GT(added, 0);
+    EXPECT_EQ(table->FindOrAdd(QStringLiteral("B")), added);
+    EXPECT_TRUE(p.project.FindItem(ItemCode::Building, NoID, QStringLiteral("B")));
+    EXPECT_EQ(table->FindOrAdd(QString()), NoID);
+    Program().Project = nullptr;
+    SetBuildingsTableFactory({});
 }
