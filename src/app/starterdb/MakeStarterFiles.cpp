@@ -13,6 +13,8 @@
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "model/rooms/RoomRegistration.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
+#include "energy/climate/ClimateContext.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "energy/systems/EnergyItem.h"
 #include "storage/ProjectContext.h"
@@ -72,8 +74,13 @@ int main(int argc, char *argv[])
             Fail(problem);
         return result.Ok ? 0 : 1;
     }
-    if (args.size() != 4 || args[0] != QLatin1String("container"))
-        return Fail(QStringLiteral("usage: container <kind> <source.xml> <out> | devices <out> [catalogues] | picture <svg> <jpg>"));
+    if ((args.size() != 4 && args.size() != 5) || args[0] != QLatin1String("container"))
+        return Fail(QStringLiteral("usage: container <kind> <source.xml> <out> [climate folder] | devices <out> [catalogues] | picture <svg> <jpg>"));
+    // With the built-in climate the rooms get their solar-gain sums.
+    if (args.size() == 5) {
+        InstallBuiltinClimate(args[4]);
+        UseProgramClimateForRoomSolarSums();
+    }
 
     EnsureBuiltinLanguage(Languages());
     RegisterFabricItems();

@@ -164,6 +164,7 @@ void InstallProgramHooks()
         RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});
         GlobalMessages().InvalidateType(FactoryType::Building);
     };
+    UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();

@@ -5,11 +5,32 @@
 #include "app/checker/CheckerItems.h"
 #include "core/ItemKinds.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/BoundarySun.h"
+#include "energy/climate/ClimateContext.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
+RoomCalculationServices &RoomCalculationHooks()
+{
+    static RoomCalculationServices services;
+    return services;
+}
+
+void UseProgramClimateForRoomSolarSums()
+{
+    RoomCalculationHooks().Radiation = [](const TProjektOptions *options) -> std::unique_ptr<BoundaryRadiationCache> {
+        ClimateContext &climate = ProgramClimate();
+        return std::make_unique<EPBDSunRadiationCache>(climate.Orientations, climate.EnergyProfit(), options);
+    };
+}
+
 bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *radiation)
 {
+    std::unique_ptr<BoundaryRadiationCache> programRadiation;
+    if (!radiation && RoomCalculationHooks().Radiation) {
+        programRadiation = RoomCalculationHooks().Radiation(options);
+        radiation = programRadiation.get();
+    }
     const RoomCalcStatus status = CalculateRoom(*this, options, radiation);
     CalcFailure = status.Failed ? (status.Message.isEmpty() ? QStringLiteral("?") : status.Message) : QString();
     if (GetID() != NoID)

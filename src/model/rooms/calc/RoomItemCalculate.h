@@ -2,7 +2,23 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class BoundaryRadiationCache;
+class TProjektOptions;
 struct ProjectContext;
+
+// The radiation sums a room calculation uses when its caller gives none:
+// installed where the program holds its climate; without it the rooms keep
+// their solar-gain sums as stored.
+struct RoomCalculationServices {
+    std::function<std::unique_ptr<BoundaryRadiationCache>(const TProjektOptions *options)> Radiation;
+};
+RoomCalculationServices &RoomCalculationHooks();
+// Installs the program's climate (its orientation sums and design days) as
+// the rooms' radiation sums.
+void UseProgramClimateForRoomSolarSums();
 
 // What a pass over all rooms did.
 struct RoomRecalculation {
