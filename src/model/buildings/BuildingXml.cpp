@@ -3,6 +3,7 @@
 // data of the certificate.
 
 #include "Building.h"
+#include "BuildingCategory.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -11,6 +12,7 @@
 #include "core/SafeFormat.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
+#include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
@@ -659,16 +661,41 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     writeFloat("MER");
     writeFloat("Sus");
     writeShort("AAConditionsIsMet");
-    // The averages over the parts need the parts' records; a building without
-    // parts writes its own values.
-    if (AreaVector.size() <= 1) {
-        BldXmlFloat(epbd, "AverageAirChangeFact", AirChangeFact);
-        BldXmlFloat(epbd, "AverageAirChangeFactSummer", AirChangeFactSummer);
-        BldXmlFloat(epbd, "AverageInsidePower", InsidePower);
-        BldXmlFloat(epbd, "AverageWaterHeatingPower", WaterHeatingPower);
-        BldXmlFloat(epbd, "AverageLightingPower", LightingPower);
-        BldXmlFloat(epbd, "AverageReduceFactor", ReduceFactor);
+    // The averages over the building and its parts, area- or volume-
+    // weighted; without parts (or without a positive sum) its own values.
+    TDataModuleForm *project = CurrentProjectContext().Project;
+    const qint16 norm = options.Energetic.EPBDCalculationNorm;
+    std::array<double, 6> averages{AirChangeFact, AirChangeFactSummer, InsidePower, WaterHeatingPower, LightingPower,
+                                   ReduceFactor};
+    if (AreaVector.size() > 1) {
+        double sa = AreaVector[0].Area, sv = AreaVector[0].Volume;
+        std::array<double, 6> sums{};
+        const auto add = [&](const Building &b, double a, double v, float reduced) {
+            sums[0] += v * b.AirChangeFact;
+            sums[1] += v * b.AirChangeFactSummer;
+            sums[2] += a * b.InsidePower;
+            sums[3] += a * b.GetHotWaterDemand(float(a), reduced, false, norm);
+            sums[4] += a * b.LightingPower;
+            sums[5] += v * b.ReduceFactor;
+        };
+        add(*this, sa, sv, ReducedHMVArea);
+        for (qsizetype j = 0; j < PartRefs.size() && j + 1 < AreaVector.size(); ++j) {
+            Building part;
+            if (!LoadPart(part, project, nullptr, j))
+                continue;
+            const double a = AreaVector[j + 1].Area, v = AreaVector[j + 1].Volume;
+            sa += a;
+            sv += v;
+            add(part, a, v, part.ReducedHMVArea);
+        }
+        if (sa > 0 && sv > 0)
+            averages = {sums[0] / sv, sums[1] / sv, sums[2] / sa, sums[3] / sa, sums[4] / sa, sums[5] / sv};
     }
+    static const char *const averageNames[] = {"AverageAirChangeFact", "AverageAirChangeFactSummer",
+                                               "AverageInsidePower",   "AverageWaterHeatingPower",
+                                               "AverageLightingPower", "AverageReduceFactor"};
+    for (size_t k = 0; k < averages.size(); ++k)
+        BldXmlFloat(epbd, averageNames[k], float(averages[k]));
     for (size_t i = 0; i < floats.size(); ++i) {
         const QLatin1String name(floats[i].Name);
         if (name == QLatin1String("FiltrationVolumeSum")) {
@@ -677,6 +704,11 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
             break;
         }
     }
+    float ratio = 0;
+    const int category = GetEnergyCategory(options, project, ratio);
+    BldXmlString(epbd, "CategoryLetter",
+                 category < 0 ? QStringLiteral("-")
+                              : Tr(GetETCategoryIDPrefix(norm) + QString::number(category)));
     WriteDocumentationXML(epbd);
     WriteEQAdminXML(epbd, true);
 

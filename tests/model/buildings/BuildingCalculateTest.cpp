@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
+#include "platform/Xml.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
@@ -92,7 +93,8 @@ protected:
                   {{"IDS_BUILDINGPARENTCYCLE", "kör %1 / %2"},
                    {"IDS_BUILDINGSYSTEMCALCERROR", "nem számolható: %1 / %2"},
                    {"IDS_BUILDINGROOMREADERROR", "olvashatatlan helyiség: %1 / %2"},
-                   {"IDS_ROOMSOLARSUMSMIGRATION", "Napnyereség pótlása"}});
+                   {"IDS_ROOMSOLARSUMSMIGRATION", "Napnyereség pótlása"},
+                   {"ID_ETCATEGORY2006+1", "A"}});
         langs.Install();
         BuildingSystemHooks().Read = ReadFake;
         options.Energetic.EPBDCalculationNorm = 0;
@@ -234,6 +236,7 @@ TEST_F(BuildingCalculateTest, PartsWithOwnCategoryAndTakenOverSystems)
     part.ParentBuildingID = a;
     part.BuildingType = 2; // office
     part.CalcMode = 1;
+    part.ISRG = part.ISRGSum = part.ISRGSummer = 1;
     part.Systems[0].append(
         std::make_unique<FakeSystem>(BuildingSystemKind::Cooling, QStringLiteral("Hűtő"), 20.0f, 0.0f, true));
     part.Systems[0].append(
@@ -243,6 +246,11 @@ TEST_F(BuildingCalculateTest, PartsWithOwnCategoryAndTakenOverSystems)
     Room rb = HeatedRoom(b, 40, 120, 100, 50, 20, 0, 0, 0);
     p.AddRoom(QStringLiteral("RA"), ra);
     p.AddRoom(QStringLiteral("RB"), rb);
+    // The part first, as the recalculation of the project does it.
+    Building partCalc = p.Load(QStringLiteral("B"));
+    partCalc.Calculate(Context(p), true, true);
+    p.Save(partCalc);
+    EXPECT_FLOAT_EQ(partCalc.InsidePower, 9); // the office's internal gains
 
     Building calc = p.Load(QStringLiteral("A"));
     ASSERT_TRUE(calc.Calculate(Context(p), true, true));
@@ -279,6 +287,20 @@ TEST_F(BuildingCalculateTest, PartsWithOwnCategoryAndTakenOverSystems)
     EXPECT_FLOAT_EQ(calc.SumPartSystemArea(p.project, BuildingSystemKind::Heating, -1), 0);
     EXPECT_FLOAT_EQ(calc.SumPartSystemArea(p.project, BuildingSystemKind::Heating, 0), 100);
     EXPECT_FLOAT_EQ(calc.SumPartSystemArea(p.project, BuildingSystemKind::Cooling, -1), 60);
+
+    // The certificate block's averages weigh the part in (internal gains
+    // 60 x 5 + 40 x 9 over 100 m2), and its class letter: 108 of 175.39 is
+    // 61.6 %, class A.
+    Program().Project = &p.project;
+    XmlDocument doc;
+    doc.Create(QStringLiteral("P"));
+    XmlNode root = doc.DocumentElement();
+    calc.WriteXML(root, QString(), options);
+    const XmlNode epbd = root.ChildElement(QStringLiteral("Kalvend32Building")).ChildElement(QStringLiteral("EPBD"));
+    EXPECT_NEAR(epbd.ChildElement(QStringLiteral("AverageInsidePower")).Text().toDouble(), 6.6, 1e-4);
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(), QStringLiteral("A"));
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("NumOfCoolingSystems")).Text(), QStringLiteral("1"));
+    Program().Project = nullptr;
 }
 
 TEST_F(BuildingCalculateTest, SystemListOperations)
