@@ -28,6 +28,17 @@ public:
     virtual qint32 Data(TreeNodeHandle node) const = 0;
     virtual void Expand(TreeNodeHandle node) = 0;
     virtual void Select(TreeNodeHandle node) = 0;
+    // The node's state picture (a check mark and its variants); -1 for none.
+    virtual void SetStateIndex(TreeNodeHandle node, int state)
+    {
+        (void)node;
+        (void)state;
+    }
+    virtual int StateIndex(TreeNodeHandle node) const
+    {
+        (void)node;
+        return -1;
+    }
 
     // Pre-order position over all nodes of the tree, top-level nodes in order.
     int AbsoluteIndex(TreeNodeHandle node) const;
@@ -42,6 +53,7 @@ public:
         Node *Parent = nullptr;
         std::vector<Node *> Children;
         bool Expanded = false;
+        int StateIndex = -1;
     };
 
     void Clear() override;
@@ -55,6 +67,8 @@ public:
     qint32 Data(TreeNodeHandle node) const override { return N(node)->Data; }
     void Expand(TreeNodeHandle node) override { N(node)->Expanded = true; }
     void Select(TreeNodeHandle node) override { m_selected = N(node); }
+    void SetStateIndex(TreeNodeHandle node, int state) override { N(node)->StateIndex = state; }
+    int StateIndex(TreeNodeHandle node) const override { return N(node)->StateIndex; }
 
     bool IsExpanded(TreeNodeHandle node) const { return N(node)->Expanded; }
     TreeNodeHandle Selected() const { return m_selected; }

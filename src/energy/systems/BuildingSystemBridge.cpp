@@ -157,6 +157,14 @@ bool EnergyBuildingSystem::WriteXML(XmlNode &parent, const QString &suffix, cons
     return true;
 }
 
+std::optional<float> EnergyBuildingSystem::ServedRoomArea(qint32 roomID) const
+{
+    for (const TRoomAreaItem &room : m_item->Rooms)
+        if (room.ID == roomID)
+            return room.Area;
+    return std::nullopt;
+}
+
 void EnergyBuildingSystem::RemapIDs(const std::map<qint32, qint32> &ids)
 {
     const auto mapped = [&ids](qint32 id) {

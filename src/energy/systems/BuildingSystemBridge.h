@@ -44,6 +44,7 @@ public:
     void AddFanAndDuctEnergy(float hours, double &fanEnergy, double &ductLoss) const override;
     float GetReferencePrimaryEnergy(float area) override;
     bool WriteXML(XmlNode &parent, const QString &suffix, const TProjektOptions *options) const override;
+    std::optional<float> ServedRoomArea(qint32 roomID) const override;
     void RemapIDs(const std::map<qint32, qint32> &ids) override;
     void AssignSystemData(const BuildingSystem &source) override;
 

@@ -29,6 +29,7 @@ struct ProjectContext;
 struct TListHeaderFormatCol;
 struct TListItem;
 class Room;
+class TreeView;
 class TDataModuleForm;
 class TProgramOptions;
 class TProjektOptions;
@@ -127,6 +128,11 @@ public:
     std::unique_ptr<Room> GetRoom(TDataModuleForm &project, qint16 position) const;
     int IndexOfRoom(qint32 roomID) const;
     bool ContainsPart(qint32 buildingID) const;
+    // One node per room under the nodes of its group path (made once per
+    // group); the state says whether the system serves the room: 3 not
+    // linked, 2 linked with an area, 1 linked whole. The tree is not
+    // emptied first.
+    void FillRoomsTree(TreeView &tree, TDataModuleForm &project, const BuildingSystem *system) const;
     // The surface-to-volume ratio of the topmost building above this one
     // (this building's own without parent); ownRatio receives this one's.
     float GetTopAperV(TDataModuleForm &project, float *ownRatio = nullptr);

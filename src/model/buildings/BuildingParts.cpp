@@ -8,7 +8,9 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "storage/DataModuleForm.h"
+#include "storage/TreeView.h"
 
+#include <map>
 #include <set>
 
 namespace {
@@ -263,4 +265,32 @@ bool Building::GetSurfaceAndVolume(TDataModuleForm &project, float &surface, flo
     surface = top->TotalOutsideSurface();
     volume = top->TotalVolume();
     return true;
+}
+
+void Building::FillRoomsTree(TreeView &tree, TDataModuleForm &project, const BuildingSystem *system) const
+{
+    std::map<qint32, TreeNodeHandle> groups;
+    for (qint16 p = 0; p < GetRoomCount(); ++p) {
+        const Reference &ref = p < RoomRefs.size() ? RoomRefs.at(p) : PartRoomRefs.at(p - RoomRefs.size());
+        TreeNodeHandle parent = nullptr;
+        if (const auto found = groups.find(ref.GroupID); found != groups.end()) {
+            parent = found->second;
+        } else {
+            const QString path = project.GetGroupPath(ItemCode::RoomGroup, ref.GroupID, QStringLiteral("\\"), false);
+            for (const QString &part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+                TreeNodeHandle next = nullptr;
+                const int n = parent ? tree.ChildCount(parent) : tree.TopLevelCount();
+                for (int i = 0; i < n && !next; ++i) {
+                    TreeNodeHandle c = parent ? tree.Child(parent, i) : tree.TopLevel(i);
+                    if (tree.Text(c) == part)
+                        next = c;
+                }
+                parent = next ? next : tree.AddNode(parent, part, -1);
+            }
+            groups[ref.GroupID] = parent;
+        }
+        TreeNodeHandle node = tree.AddNode(parent, ref.Name, p);
+        const std::optional<float> served = system ? system->ServedRoomArea(ref.ID) : std::nullopt;
+        tree.SetStateIndex(node, !served ? 3 : *served > 0 ? 2 : 1);
+    }
 }

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EnergyBuilding;
@@ -149,6 +150,14 @@ public:
         (void)suffix;
         (void)options;
         return false;
+    }
+
+    // The share of a room the system serves by its room links: nothing when
+    // it does not link the room, else the linked area (0 for the whole room).
+    virtual std::optional<float> ServedRoomArea(qint32 roomID) const
+    {
+        (void)roomID;
+        return std::nullopt;
     }
 
     // Replaces the zone and room identifiers the system's links hold.

@@ -60,3 +60,14 @@ void TTreeWidgetView::Select(TreeNodeHandle node)
 {
     m_tree->setCurrentItem(Item(node));
 }
+
+void TTreeWidgetView::SetStateIndex(TreeNodeHandle node, int state)
+{
+    Item(node)->setData(0, Qt::UserRole + 1, state);
+}
+
+int TTreeWidgetView::StateIndex(TreeNodeHandle node) const
+{
+    const QVariant v = Item(node)->data(0, Qt::UserRole + 1);
+    return v.isValid() ? v.toInt() : -1;
+}

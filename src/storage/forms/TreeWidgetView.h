@@ -22,6 +22,9 @@ public:
     qint32 Data(TreeNodeHandle node) const override;
     void Expand(TreeNodeHandle node) override;
     void Select(TreeNodeHandle node) override;
+    // Kept under the role after the data; the dialogs draw it.
+    void SetStateIndex(TreeNodeHandle node, int state) override;
+    int StateIndex(TreeNodeHandle node) const override;
 
     static QTreeWidgetItem *Item(TreeNodeHandle node) { return static_cast<QTreeWidgetItem *>(node); }
     static TreeNodeHandle Handle(QTreeWidgetItem *item) { return item; }

@@ -12,6 +12,7 @@
 #include "core/Stream.h"
 #include "platform/Xml.h"
 #include "storage/ProjectContext.h"
+#include "storage/TreeView.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 
@@ -526,4 +527,78 @@ TEST_F(BuildingCalculateTest, BuildingMadeForARoomAndTheProjectsBuildingTable)
     EXPECT_EQ(table->FindOrAdd(QString()), NoID);
     Program().Project = nullptr;
     SetBuildingsTableFactory({});
+}
+
+namespace {
+
+// A system that links two rooms: one whole, one by an area.
+class LinkingSystem : public FakeSystem {
+public:
+    LinkingSystem(qint32 whole, qint32 part) : FakeSystem(5, QStringLiteral("links")), m_whole(whole), m_part(part) {}
+    std::optional<float> ServedRoomArea(qint32 roomID) const override
+    {
+        if (roomID == m_whole)
+            return 0.0f;
+        if (roomID == m_part)
+            return 5.0f;
+        return std::nullopt;
+    }
+
+private:
+    qint32 m_whole, m_part;
+};
+
+} // namespace
+
+TEST_F(BuildingCalculateTest, RoomsTreeFollowsTheGroupPathsAndTheSystemsLinks)
+{
+    BuildingProject p;
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), -1);
+    p.project.BeginSession(QStringLiteral("groups"));
+    const qint32 east =
+        p.project.GetOrCreateGroupPath(ItemCode::RoomGroup, QStringLiteral("Ház\\Földszint\\Kelet"), QLatin1Char('\\'));
+    const qint32 west =
+        p.project.GetOrCreateGroupPath(ItemCode::RoomGroup, QStringLiteral("Ház\\Földszint\\Nyugat"), QLatin1Char('\\'));
+    qint32 ids[3] = {};
+    const std::pair<const char *, qint32> rooms[] = {{"K1", east}, {"K2", east}, {"N1", west}};
+    for (int i = 0; i < 3; ++i) {
+        Room r;
+        r.BuildingRefID = id;
+        const QString name = QString::fromUtf8(rooms[i].first);
+        ids[i] = p.project.CreateItem(ItemCode::Room, rooms[i].second, name);
+        r.SetNameAndID(name, ids[i]);
+        ASSERT_TRUE(p.project.FindItem(ItemCode::Room, rooms[i].second, name));
+        r.SaveToDB(p.project);
+    }
+    p.project.EndSession();
+    Building b = p.Load(QStringLiteral("Ház"));
+    b.CollectRooms(p.project);
+    MemoryTreeView tree;
+    const LinkingSystem system(ids[0], ids[1]);
+    b.FillRoomsTree(tree, p.project, &system);
+    // Ház > Földszint > Kelet (K1, K2) and Nyugat (N1): the group nodes once.
+    ASSERT_EQ(tree.TopLevelCount(), 1);
+    const TreeNodeHandle house = tree.TopLevel(0);
+    EXPECT_EQ(tree.Text(house), QStringLiteral("Ház"));
+    EXPECT_EQ(tree.Data(house), -1);
+    ASSERT_EQ(tree.ChildCount(house), 1);
+    const TreeNodeHandle floor = tree.Child(house, 0);
+    ASSERT_EQ(tree.ChildCount(floor), 2);
+    const TreeNodeHandle k = tree.Child(floor, 0);
+    EXPECT_EQ(tree.Text(k), QStringLiteral("Kelet"));
+    ASSERT_EQ(tree.ChildCount(k), 2);
+    EXPECT_EQ(tree.Data(tree.Child(k, 1)), 1);
+    EXPECT_EQ(tree.StateIndex(tree.Child(k, 0)), 1); // the whole room
+    EXPECT_EQ(tree.StateIndex(tree.Child(k, 1)), 2); // a part of it
+    const TreeNodeHandle n = tree.Child(floor, 1);
+    ASSERT_EQ(tree.ChildCount(n), 1);
+    EXPECT_EQ(tree.StateIndex(tree.Child(n, 0)), 3); // not linked
+    EXPECT_EQ(tree.NodeCount(), 7);
+
+    Building lone;
+    lone.SetNameAndID(QStringLiteral("X"), 999);
+    lone.CollectRooms(p.project);
+    MemoryTreeView empty;
+    lone.FillRoomsTree(empty, p.project, nullptr);
+    EXPECT_EQ(empty.NodeCount(), 0);
 }
