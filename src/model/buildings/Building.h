@@ -220,6 +220,14 @@ public:
     // room; false with the room's reason in failure when one fails (the
     // rooms before it are stored, it and the later ones are not).
     bool RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptions *options, QString *failure = nullptr);
+    // A variation of the cost-optimal search: the transmission coefficient
+    // and the three solar gains it adds, and the air change that replaces
+    // the building's when positive. A following calculation without room
+    // collection works with them.
+    struct TBuildingVariationCorrection {
+        std::array<float, 5> Values{};
+    };
+    void ApplyVariationCorrection(const TBuildingVariationCorrection &correction);
     // A building made for a room takes the room's site values.
     void TakeRoomDefaults(const Room &room);
     // The hot-water demand (kWh/m2a) for area a with reduced area b.

@@ -93,6 +93,16 @@ float Building::GetHotWaterDemand(float a, float b, bool warn, qint16 norm) cons
     return ::GetHotWaterDemand(a, b, norm, BuildingType, WaterHeatingPower, warn);
 }
 
+void Building::ApplyVariationCorrection(const TBuildingVariationCorrection &correction)
+{
+    EnergeticPower += correction.Values[0];
+    ISRG += correction.Values[1];
+    ISRGSum += correction.Values[2];
+    ISRGSummer += correction.Values[3];
+    if (correction.Values[4] > 0)
+        AirChangeFact = correction.Values[4];
+}
+
 Building::BivalenceInput Building::GetBivalenceInput() const
 {
     BivalenceInput in;

@@ -211,6 +211,21 @@ TEST_F(BuildingCalculateTest, TwoRoomBuildingByHand)
     EXPECT_EQ(calc.AreaVector.size(), 1);
     EXPECT_FLOAT_EQ(calc.AreaVector[0].Area, 80);
 
+    // A variation of the cost-optimal search: 10 W/K less transmission and
+    // a better air change, applied to a run that keeps the room sums.
+    Building variant = calc;
+    variant.ApplyVariationCorrection({{-10, 0, 0, 0, 0.4f}});
+    EXPECT_FLOAT_EQ(variant.EnergeticPower, 90);
+    EXPECT_FLOAT_EQ(variant.AirChangeFact, 0.4f);
+    variant.CalcMode = 1;
+    ASSERT_TRUE(variant.Calculate(Context(p), false, false));
+    // q = (90 - 31.25) / 216 = 0.272
+    EXPECT_FLOAT_EQ(variant.SpecificLoss[0], 0.272f);
+    EXPECT_LT(variant.HeatingEnergy, calc.HeatingEnergy);
+    Building unchanged = calc;
+    unchanged.ApplyVariationCorrection({{0, 0, 0, 0, 0}});
+    EXPECT_FLOAT_EQ(unchanged.AirChangeFact, 0.5f);
+
     // Without a volume nothing is derived.
     Building empty;
     empty.SetNameAndID(QStringLiteral("Üres"), 4711);
