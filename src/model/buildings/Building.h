@@ -216,6 +216,10 @@ public:
     // project; false when neither has it.
     bool LoadPart(Building &part, TDataModuleForm *project, const std::vector<Building> *preloadedParts,
                   qsizetype index) const;
+    // The part of AreaVector entry (1 and up) when it took part in the last
+    // calculation and loads.
+    bool LoadTakingPart(Building &part, qsizetype entry, TDataModuleForm *project,
+                        const std::vector<Building> *preloadedParts) const;
     // Loads, lets take the building data, recalculates and stores every own
     // room; false with the room's reason in failure when one fails (the
     // rooms before it are stored, it and the later ones are not).

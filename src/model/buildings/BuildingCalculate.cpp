@@ -198,6 +198,13 @@ bool Building::LoadPart(Building &part, TDataModuleForm *project, const std::vec
     return true;
 }
 
+bool Building::LoadTakingPart(Building &part, qsizetype entry, TDataModuleForm *project,
+                              const std::vector<Building> *preloadedParts) const
+{
+    return entry >= 1 && entry < AreaVector.size() && AreaVector[entry].Loaded != 0 &&
+           LoadPart(part, project, preloadedParts, entry - 1);
+}
+
 bool Building::RecalculateOwnRooms(TDataModuleForm &project, const TProjektOptions *options, QString *failure)
 {
     for (const Reference &ref : RoomRefs) {
@@ -484,10 +491,8 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
 
     // The parts' shares of the gains, demands and air volumes.
     for (qsizetype i = 1; i < AreaVector.size(); ++i) {
-        if (AreaVector[i].Loaded == 0)
-            continue;
         Building T;
-        if (!LoadPart(T, project, preloadedParts, i - 1))
+        if (!LoadTakingPart(T, i, project, preloadedParts))
             continue;
         const Building &S = ownCategory ? T : *this;
         const float ai = AreaVector[i].Area;
@@ -602,10 +607,8 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
     };
     double hotWaterEnergy = 0, hotWaterArea = 0, lightingEnergy = 0, lightingArea = 0;
     for (qsizetype i = 1; i < AreaVector.size(); ++i) {
-        if (AreaVector[i].Loaded == 0)
-            continue;
         Building T;
-        if (!LoadPart(T, project, preloadedParts, i - 1))
+        if (!LoadTakingPart(T, i, project, preloadedParts))
             continue;
         if (project)
             T.CollectRooms(*project, rooms);
@@ -695,10 +698,8 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
         const QString m2 = QStringLiteral(" m2 * ");
         const QString unit = QStringLiteral(" kWh/m2a");
         for (qsizetype i = 1; i < AreaVector.size(); ++i) {
-            if (AreaVector[i].Loaded == 0)
-                continue;
             Building T;
-            if (!LoadPart(T, project, preloadedParts, i - 1))
+            if (!LoadTakingPart(T, i, project, preloadedParts))
                 continue;
             const float ai = AreaVector[i].Area;
             std::array<float, 3> PL{};
@@ -795,10 +796,8 @@ PrimerEnergyLimits Building::CalcReferenceBuildingLimits(float aperV, const Proj
             own.Airing.push_back(airingOf(*system));
     in.Volumes.push_back(own);
     for (qsizetype i = 1; i < AreaVector.size(); ++i) {
-        if (AreaVector[i].Loaded == 0)
-            continue;
         Building T;
-        if (!LoadPart(T, context.Project, preloadedParts, i - 1))
+        if (!LoadTakingPart(T, i, context.Project, preloadedParts))
             continue;
         const Building &S = (ETFlags & 1) != 0 ? T : *this;
         ReferenceVolumeShare part;
