@@ -1,6 +1,8 @@
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/HeatingEnergyItem.h"
 #include "energy/systems/LightingEnergyItem.h"
+#include "energy/systems/EnergySourceTypes.h"
+#include "energy/systems/SolarEnergyItem.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
 
 #include "model/buildings/BuildingProject.h"
@@ -14,6 +16,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -168,4 +172,109 @@ TEST_F(BuildingSystemBridgeTest, TheBuildingRunsItsSystems)
     both.Add(water.EnergyConsumptions);
     EXPECT_EQ(BuildingConsumptionOf(calc.EnergyConsumptions), both);
     EXPECT_TRUE(calc.CalcMessages.isEmpty()) << calc.CalcMessages.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// The house of 120 m2 with its systems, calculated under the 2016 rules.
+struct HouseResult {
+    float PrimaryEnergy = 0;
+    float Production = 0; // kWh/m2a of kind 10
+    int Category = -1;
+    float Ratio = 0;
+    float MER = 0;
+    TEnergyConsumption Delivered;
+    float HotWaterNeed = 0;
+};
+
+} // namespace
+
+// A house heated and supplied with hot water by gas, with 5 kWp of
+// photovoltaics by the simplified table (5 x 1080 kWh/a): its hot-water
+// need, its delivered energy by carrier, the production's credit and its
+// class on the scale of the project's rules; a heat-pump variant of the
+// heating comes out better.
+TEST_F(BuildingSystemBridgeTest, AHouseFromItsHotWaterNeedToItsClass)
+{
+    options.Energetic.EPBDCalculationNorm = 7;
+    TSimplePV simple;
+    simple.PeakPower = 5;
+    simple.Compass = 180;
+    simple.Gradient = 35;
+    ASSERT_TRUE(simple.Calculate());
+    ASSERT_FLOAT_EQ(simple.EnergyProduction, 5400);
+    const float eEl = GetPrimaryEnergyFactor(0, 7, 0);
+    ASSERT_GT(eEl, 0);
+
+    const auto house = [&](float heatingCk, int heatingSource) {
+        BuildingProject p;
+        Building b(&options);
+        b.CalcMode = 1;
+        b.HCalcMode = 0;
+        b.ISRG = b.ISRGSum = b.ISRGSummer = 1;
+        std::unique_ptr<BuildingSystem> heating = Boiler(QStringLiteral("Hőtermelő"));
+        auto &h = static_cast<THeatingEnergyItem &>(static_cast<EnergyBuildingSystem &>(*heating).Item());
+        h.Stokers[0].Ck = heatingCk;
+        h.Stokers[0].EnergySourceType = qint16(heatingSource);
+        b.Systems[0].append(std::move(heating));
+        b.Systems[0].append(WaterHeater(QStringLiteral("Gázbojler")));
+        auto pv = std::make_unique<TSolarEnergyItem>(ProjectContext{nullptr, &options, nullptr});
+        pv->Name = QStringLiteral("Napelem 5 kWp");
+        pv->Flags = TSolarEnergyItem::Calculated | TSolarEnergyItem::InSums;
+        pv->OriginalEnergy = simple.EnergyProduction;
+        pv->EnergySourceType = 0;
+        b.Systems[0].append(
+            std::make_unique<EnergyBuildingSystem>(std::move(pv), ProjectContext{nullptr, &options, nullptr}));
+        const qint32 id = p.AddBuilding(QStringLiteral("Ház"), b);
+        for (const auto &[name, area] : {std::pair{"Nappali", 70.0f}, std::pair{"Szobák", 50.0f}}) {
+            Room r;
+            r.BuildingRefID = id;
+            r.CalcFlags = Room::CalcHeating;
+            r.Area = area;
+            r.GivedVolume = area * 2.7f;
+            r.OutsideSurface = area * 1.6f;
+            r.EnergeticValue = area * 1.2f;
+            r.Heating.Temp = 20;
+            p.AddRoom(QString::fromUtf8(name), r);
+        }
+        Building calc = p.Load(QStringLiteral("Ház"));
+        EXPECT_TRUE(calc.Calculate({&p.project, &options, nullptr}, true, true));
+        EXPECT_TRUE(calc.CalcMessages.isEmpty()) << calc.CalcMessages.join(QLatin1Char('\n')).toStdString();
+        HouseResult r;
+        r.PrimaryEnergy = calc.PrimerEnergy[0];
+        r.Production = calc.GetPrimaryEnergyByKind(10, {&p.project, &options, nullptr});
+        r.Category = calc.GetEnergyCategory(options, &p.project, r.Ratio);
+        r.MER = calc.MER;
+        r.Delivered = BuildingConsumptionOf(calc.EnergyConsumptions);
+        r.HotWaterNeed = calc.QHMV;
+        // The parts add up: heating, hot water and the production's credit.
+        float sum = 0;
+        for (qint16 kind = 5; kind <= 10; ++kind)
+            sum += calc.GetPrimaryEnergyByKind(kind, {&p.project, &options, nullptr});
+        EXPECT_NEAR(sum, r.PrimaryEnergy, 1e-3);
+        return r;
+    };
+
+    const HouseResult gas = house(1.05f, 2);
+    // Hot water: 30 kWh/m2a of the residential category over 120 m2.
+    EXPECT_FLOAT_EQ(gas.HotWaterNeed, 3600);
+    // Delivered: gas for both systems; the panels' yield leaves the
+    // electricity below the auxiliary energy, which is less than it.
+    EXPECT_GT(gas.Delivered.Values[2], 3600);
+    EXPECT_LT(gas.Delivered.Values[0], 0);
+    EXPECT_GT(gas.Delivered.Values[0], -5400 + 120 * (0.4f + 0.2f) - 1);
+    EXPECT_LT(gas.Delivered.Values[0], -5400 + 120 * 2.0f);
+    // The credit: 5400 kWh x the electricity factor over 120 m2.
+    EXPECT_NEAR(gas.Production, -5400 * eEl / 120, 1e-3);
+    // Renewable share: at least the yield against the primary energy (the
+    // hot-water system's simple collector adds its own).
+    EXPECT_GE(gas.MER, std::floor(5400.0f / 120 / gas.PrimaryEnergy * 1000 + 0.5f) * 0.1f);
+    EXPECT_GE(gas.Category, 0);
+    EXPECT_GT(gas.Ratio, 0);
+
+    // The heat pump: a performance factor of 0.3 on electricity.
+    const HouseResult pump = house(0.3f, 0);
+    EXPECT_LT(pump.Delivered.Values[2], gas.Delivered.Values[2]);
+    EXPECT_LT(pump.PrimaryEnergy, gas.PrimaryEnergy);
+    EXPECT_LE(pump.Category, gas.Category);
 }
