@@ -5,6 +5,7 @@
 #include "MaterialLambdaCorrectionModifyForm.h"
 #include "MaterialModifyForm.h"
 #include "MaterialTypeForm.h"
+#include "SelectLayersForm.h"
 
 #include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
@@ -55,7 +56,10 @@ bool ModifyMaterialItem(DBItem &item, QObject *owner)
         material->Type = chooser.GetChosenMaterialType();
     }
     Material copy(*material);
-    if (IsMaterialDialogType(material->Type)) {
+    if (material->Type == mtMultiLayers) {
+        if (!ModifyMultiLayerMaterial(copy, parent))
+            return false;
+    } else if (IsMaterialDialogType(material->Type)) {
         TMaterialModifyForm form(parent, copy, false);
         if (!RunFabricDialog(form))
             return false;

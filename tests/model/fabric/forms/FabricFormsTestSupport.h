@@ -30,7 +30,13 @@ protected:
                          {"IDS_DOUBLECORRECTION", "kettős korrekció"},
                          {"IDS_CANNOTLESS", "kisebb pont"},
                          {"IDS_MATERIALTYPES+1", "Vastag anyag"},
-                         {"IDS_LAMBDATEMPCORRECTOINTABLE+1", "fT"}});
+                         {"IDS_LAMBDATEMPCORRECTOINTABLE+1", "fT"},
+                         {"IDS_PRINTCATEGORY+1", "Anyagok"},
+                         {"IDS_WINDOWASSEMBLYMATER", "nyílászáró rész"},
+                         {"IDS_LAMBDAMODIFIERMATER", "korrekciós tábla"},
+                         {"IDS_UNDEFINEDMATER", "típus nélkül"},
+                         {"IDS_ENDSEARCHANDREPLACE", "nincs több"},
+                         {"IDS_WANTLAYERDELETE", "Törli: %s?"}});
         m_languages.Install();
         m_previousHelp = SetHelpLauncher([this](const THelpRequest &r) { HelpContexts << r.Context; });
     }
