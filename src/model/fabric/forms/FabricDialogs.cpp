@@ -6,6 +6,7 @@
 #include "MaterialModifyForm.h"
 #include "MaterialTypeForm.h"
 #include "SelectLayersForm.h"
+#include "WindowMaterialModifyForm.h"
 
 #include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
@@ -61,6 +62,10 @@ bool ModifyMaterialItem(DBItem &item, QObject *owner)
             return false;
     } else if (IsMaterialDialogType(material->Type)) {
         TMaterialModifyForm form(parent, copy, false);
+        if (!RunFabricDialog(form))
+            return false;
+    } else if (material->Type == mtGlass || material->Type == mtFrame || material->Type == mtDevider) {
+        TWindowMaterialModifyForm form(parent, copy);
         if (!RunFabricDialog(form))
             return false;
     } else if (IsCorrectionTableType(material->Type)) {

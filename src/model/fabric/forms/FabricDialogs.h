@@ -12,7 +12,8 @@ void RegisterFabricDialogs();
 
 // The material dialog by the item's class and data-entry type: an undefined
 // material asks its type first; Normal and Thick open the material dialog,
-// the correction tables theirs. True when the dialog closed with OK.
+// multi-layer products the layer chooser, window parts their values, the
+// correction tables theirs. True when the dialog closed with OK.
 bool ModifyMaterialItem(DBItem &item, QObject *owner);
 // Normal and Thick layers: the thickness dialog; true on OK.
 bool EditLayerThickness(Layer &layer, QObject *owner);
