@@ -10,6 +10,7 @@
 #include "devicedb/items/forms/DeviceDBItemViews.h"
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/fabric/forms/FabricDialogs.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "storage/DataModuleForm.h"
@@ -89,6 +90,7 @@ void InstallProgramHooks()
 {
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
     RegisterFabricItems();
+    RegisterFabricDialogs();
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterEnergySystemKinds();

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Layer;
@@ -212,6 +213,9 @@ public:
     // Normal material with a 100 % point: the moisture at a relative humidity
     // (%) read off the sorption isotherm; otherwise 0.
     float GetSorptionMoisture(float relativeHumidity) const;
+    // The points the sorption chart draws after its origin: (10 (i + 1) %,
+    // point i) for every given (positive) point, in order.
+    std::vector<std::pair<float, float>> SorptionChartPoints() const;
     // Becomes a multi-layer material of the structure's layers.
     void SetFromPanel(const Panel &panel);
 

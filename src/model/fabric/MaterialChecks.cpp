@@ -79,6 +79,15 @@ float Material::CalcAirLayerResistance()
     return r;
 }
 
+std::vector<std::pair<float, float>> Material::SorptionChartPoints() const
+{
+    std::vector<std::pair<float, float>> points;
+    for (int i = 0; i < int(SorptionPoints.size()); ++i)
+        if (SorptionPoints[size_t(i)] > 0)
+            points.emplace_back(float(10 * (i + 1)), SorptionPoints[size_t(i)]);
+    return points;
+}
+
 float Material::GetSorptionMoisture(float h) const
 {
     if (Type != mtNormal || SorptionPoints[9] <= 0)

@@ -1,0 +1,19 @@
+#pragma once
+
+class DBItem;
+class Layer;
+class QObject;
+
+// Installs the dialogs of materials and layers: the item dialog of the
+// material code (also run by a layer's Modify) and the thickness dialog of a
+// new layer. Each dialog edits a copy; the item takes the copy over on OK
+// only, so Cancel after a refused OK leaves the item as it was.
+void RegisterFabricDialogs();
+
+// The material dialog by the item's class and data-entry type: an undefined
+// material asks its type first; Normal and Thick open the material dialog,
+// multi-layer products the layer chooser, window parts their values, the
+// correction tables theirs. True when the dialog closed with OK.
+bool ModifyMaterialItem(DBItem &item, QObject *owner);
+// Normal and Thick layers: the thickness dialog; true on OK.
+bool EditLayerThickness(Layer &layer, QObject *owner);

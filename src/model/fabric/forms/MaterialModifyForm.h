@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class Layer;
+class Material;
+class QAreaSeries;
+class QChartView;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QPushButton;
+class QTableWidget;
+namespace Ui {
+class TMaterialModifyForm;
+}
+
+// The dialog of a Normal or Thick material, or of a layer (a material with
+// layer fields): thermal, vapour and moisture data and the sorption isotherm
+// with its chart. It writes into the item it is given; the caller hands it a
+// copy and takes the copy over on OK.
+class TMaterialModifyForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int LayerHelpContext = 115;
+    static constexpr int ThermalCondFactorHelpContext = 117;
+
+    TMaterialModifyForm(QWidget *owner, Material &item, bool layerMode);
+    ~TMaterialModifyForm() override;
+
+    QLineEdit *Thick;
+    QLineEdit *Density;
+    QLineEdit *HeatCapacity;
+    QLineEdit *ThermalCond;
+    QLineEdit *ThermalCondFactor;
+    QLineEdit *ThermalRes;
+    QLineEdit *SteamDiffCond;
+    QLineEdit *SteamDiffRes;
+    QLineEdit *SteamDiffResNum;
+    QLineEdit *SteamSDValue;
+    QLineEdit *InitialHumidity;
+    QLineEdit *PermitHumidity;
+    QLineEdit *InitialHumidity2;
+    QTableWidget *SorptionIsoterma;
+    QChartView *SorptionIsotermaChart;
+    QAreaSeries *DataSeries;
+    QLabel *LambdaCorrection;
+    QLabel *StatusBar;
+    QGroupBox *HumidityGroup;
+    QGroupBox *SorptionGroup;
+    QPushButton *OK;
+    QPushButton *Cancel;
+    QPushButton *Help;
+    QPushButton *ThermalCondFactorHelp;
+    QPushButton *MSZENISO10456;
+    QPushButton *VariableThicknessButton;
+
+    // Stores the edits into the item and closes when its data are
+    // consistent; otherwise the status line says why and the dialog stays.
+    void OKClick();
+    // A sorption cell was edited: its value goes into the item and the chart
+    // is rebuilt; a wrong number keeps the chart.
+    void SorptionIsotermaSetEditText(int row);
+
+    void reject() override;
+
+private:
+    void FillChart();
+    void ReadValues();
+
+    std::unique_ptr<Ui::TMaterialModifyForm> m_ui;
+    Material &m_item;
+    Layer *m_layer = nullptr;
+    QLineSeries *m_upper = nullptr;
+    bool m_filling = false;
+};
