@@ -209,6 +209,9 @@ void InstallBuildingSystemBridge()
     };
     hooks.PrimaryEnergyFactor = [](int source, qint16 norm) { return GetPrimaryEnergyFactor(source, norm, 0); };
     hooks.SystemLossFit = [](int type, int index, double area) { return double(GetSystemLossFit(0, type, index, area)); };
+    hooks.MissingSystemLoss = [](int type, int index) {
+        return HasSystemLossRecord(0, type, index) ? QString() : MissingSystemLossText(type, index);
+    };
     hooks.ReadXML = [](const XmlNode &element, int &list) -> std::unique_ptr<BuildingSystem> {
         static const char *const suffixes[] = {"", "Reno1", "Reno2"};
         const QString name = element.Name();

@@ -830,11 +830,21 @@ PrimerEnergyLimits Building::CalcReferenceBuildingLimits(float aperV, const Proj
         in.GasFactor = hooks.PrimaryEnergyFactor(2, norm);
         in.ElectricFactor = hooks.PrimaryEnergyFactor(0, norm);
     }
+    // A fitted value no table gives counts as 0; each one is said once.
+    QStringList missing;
     if (hooks.SystemLossFit)
-        in.Fit = hooks.SystemLossFit;
+        in.Fit = [&](int type, int index, double area) {
+            if (hooks.MissingSystemLoss) {
+                const QString text = hooks.MissingSystemLoss(type, index);
+                if (!text.isEmpty() && !missing.contains(text))
+                    missing << text;
+            }
+            return hooks.SystemLossFit(type, index, area);
+        };
     else
         CalcMessages << Tr(QStringLiteral("IDS_REFBUILDINGTABLEMISSING")).arg(GetName());
     const ReferenceBuildingResult result = ::CalcReferenceBuilding(in);
+    CalcMessages << missing;
     RefBuilding.HeatingEnergy = result.HeatingEnergy;
     RefBuilding.AiringNettoEnergy = result.AiringNettoEnergy;
     RefBuilding.HeatingPrimerEnergy = result.HeatingPrimerEnergy;

@@ -209,6 +209,9 @@ struct BuildingSystemServices {
     // building's per-area values are 0.
     std::function<float(int source, qint16 norm)> PrimaryEnergyFactor;
     std::function<double(int type, int index, double area)> SystemLossFit;
+    // The message for a fitted value that no published table gives (empty
+    // when the value is there): it counts as 0, and the calculation says so.
+    std::function<QString(int type, int index)> MissingSystemLoss;
     // A system from its XML element: the list its suffix names (0 none,
     // 1 "Reno1", 2 "Reno2") goes to list. Null for an element that names
     // no system; a reader's error is raised.

@@ -3,6 +3,7 @@
 #include "energy/systems/LightingEnergyItem.h"
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/SolarEnergyItem.h"
+#include "energy/systems/SystemLossFit.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
 
 #include "model/buildings/BuildingProject.h"
@@ -277,4 +278,39 @@ TEST_F(BuildingSystemBridgeTest, AHouseFromItsHotWaterNeedToItsClass)
     EXPECT_LT(pump.Delivered.Values[2], gas.Delivered.Values[2]);
     EXPECT_LT(pump.PrimaryEnergy, gas.PrimaryEnergy);
     EXPECT_LE(pump.Category, gas.Category);
+}
+
+// A building of another category takes its limits from its reference
+// building; the fitted values no published table gives are said, not
+// silently taken as 0.
+TEST_F(BuildingSystemBridgeTest, TheReferenceBuildingSaysWhichTablesItLacks)
+{
+    options.Energetic.EPBDCalculationNorm = 3;
+    BuildingProject p;
+    Building b(&options);
+    b.BuildingType = 127;
+    b.CalcMode = 1;
+    b.HCalcMode = 0;
+    b.ISRG = b.ISRGSum = b.ISRGSummer = 1;
+    b.WaterHeatingPower = 10;
+    b.LightingPower = 5;
+    b.Systems[0].append(Boiler(QStringLiteral("Kazán")));
+    const qint32 id = p.AddBuilding(QStringLiteral("Iroda"), b);
+    Room r;
+    r.BuildingRefID = id;
+    r.CalcFlags = Room::CalcHeating;
+    r.Area = 200;
+    r.GivedVolume = 600;
+    r.OutsideSurface = 400;
+    r.EnergeticValue = 250;
+    r.Heating.Temp = 20;
+    p.AddRoom(QStringLiteral("R"), r);
+    Building calc = p.Load(QStringLiteral("Iroda"));
+    ASSERT_TRUE(calc.Calculate({&p.project, &options, nullptr}, true, true));
+    EXPECT_GT(calc.RefBuilding.HeatingEnergy[0], 0);
+    EXPECT_GT(calc.PrimerEnergy[1], 0);
+    // The hot-water generator tables (families 7 and 8) are not published.
+    const QString missing = MissingSystemLossText(7, 2);
+    EXPECT_TRUE(calc.CalcMessages.contains(missing)) << calc.CalcMessages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(calc.CalcMessages.count(missing), 1);
 }
