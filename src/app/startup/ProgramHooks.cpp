@@ -15,6 +15,7 @@
 #include "core/ProgramState.h"
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/rooms/calc/RoomItemCalculate.h"
 #include "app/checker/GlobalMessages.h"
 #include "storage/ProjectContext.h"
@@ -90,6 +91,7 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterRoomItems();
     RegisterBuildingItems();
+    RegisterHydraulicNetwork();
     RegisterEnergySystemKinds();
     RegisterDeviceDBItemViews();
     InstallDeviceDatabaseWindow();

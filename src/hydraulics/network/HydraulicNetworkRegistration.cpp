@@ -1,0 +1,9 @@
+#include "HydraulicNetworkRegistration.h"
+
+#include "NetworkMedium.h"
+
+void RegisterHydraulicNetwork()
+{
+    RegisterMediumReportTexts();
+    InstallCatalogueMediumLookup();
+}
