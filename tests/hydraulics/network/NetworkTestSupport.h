@@ -34,6 +34,8 @@ inline void AddNetworkTexts(TLanguage &lang)
         {"IDS_ROOMMACROID", "$H"},
         {"IDS_RADIATORMACROID", "$F"},
         {"ID_MEDIUM3", "Sűrűség"},
+        {"IDS_HYDRAULICCALCERRORS+2", "no valve: "},
+        {"IDS_RADIATORNAMESTATIC", "Rad: "},
         {"ID_MEDIUM4", "Viszkozitás"},
     };
     for (const auto &[key, value] : texts)
