@@ -4,6 +4,8 @@
 
 #include <array>
 #include "hydraulics/network/HydraulicSizing.h"
+#include "hydraulics/network/HydraulicValves.h"
+#include "core/StringOptions.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
@@ -239,4 +241,112 @@ TEST_F(SizingTest, TheRegulatingValveOpenAndItsSetting)
     CalculatePressureLoss(h, StepAll, context);
     EXPECT_TRUE(h.CalcErrors & (1 << ErrNotEnoughPressure));
     EXPECT_NE(h.CalcErrors & ((1 << ErrSettingStatus1) | (1 << ErrSettingStatus2)), 0);
+}
+
+TEST_F(SizingTest, TubeSizeAndValveModeSwitches)
+{
+    THydraulic h = Section(100);
+    EXPECT_FALSE(SwitchTubeSize(h, false)) << "no recommendation to fix";
+    EXPECT_TRUE(h.Tube.Size.isEmpty());
+    h.Tube.RecommendedSize = QStringLiteral("DN20");
+    EXPECT_TRUE(SwitchTubeSize(h, false));
+    EXPECT_EQ(h.Tube.Size, QStringLiteral("DN20"));
+    EXPECT_TRUE(SwitchTubeSize(h, true));
+    EXPECT_TRUE(h.Tube.Size.isEmpty());
+    EXPECT_FALSE(SwitchTubeSize(h, true));
+
+    // A section switches only valve 0.
+    h.Valve[0] = {QStringLiteral("V"), 8, {}, {}, {}};
+    h.Valve[1] = {QStringLiteral("W"), 2, {}, {}, {}};
+    h.Modes[0].ValvePosition = {QStringLiteral("2.5"), QStringLiteral("3")};
+    EXPECT_FALSE(ResetValveModes(h, true, 1)) << "cooling is not active";
+    EXPECT_TRUE(ResetValveModes(h, true, 0));
+    EXPECT_EQ(h.Valve[0].Mode, 6);
+    EXPECT_EQ(h.Valve[0].PositionName, QStringLiteral("2.5"));
+    EXPECT_EQ(h.Valve[1].Mode, 2);
+    EXPECT_TRUE(ResetValveModes(h, false, 1));
+    EXPECT_EQ(h.Valve[0].Mode, 0) << "mode 8 fixed and released is 0";
+
+    struct Mask {
+        qint32 Kind;
+        quint16 Value;
+    };
+    for (const Mask &m : {Mask{KindRadiator, 1}, Mask{KindFloorHeatingRound, 4}, Mask{KindOneTubeRound, 2},
+                          Mask{KindConsumer, 32}, Mask{KindHeatChangerPrimary, 8}, Mask{KindNormalSection, 16},
+                          Mask{KindPressureLimiter, 0xFFFF}}) {
+        THydraulic k;
+        k.Kind = m.Kind;
+        EXPECT_EQ(GetValveUsageMask(k, false), m.Value) << m.Kind;
+        EXPECT_EQ(GetValveUsageMask(k, true), 0xFFFF);
+    }
+}
+
+TEST_F(SizingTest, TheRegulatingValvesTableRowAndItsSizeStep)
+{
+    THydraulic h = Section(180);
+    h.Kind = KindConsumer;
+    h.Tube.Size = QStringLiteral("DN20");
+    h.Valve[0] = {QStringLiteral("Elzáró"), 4, {}, {}, {}};
+    h.Valve[1] = {QStringLiteral("Beszabályozó"), 2, {}, {}, {}};
+    h.ConnectionPoint[0].Name = QStringLiteral("A");
+    h.ConnectionPoint[1].Name = QStringLiteral("B");
+    h.Modes[0].AvailablePressure = 20000;
+    CalculatePressureLoss(h, StepAll, context);
+    EXPECT_TRUE(HasRegulatingValve(h));
+    EXPECT_FLOAT_EQ(GetRegulatingValveThrottle(h, 0), h.Modes[0].TrottlePressure[1]);
+    EXPECT_NEAR(GetPressureReserve(h, 0, context),
+                20000 - h.Modes[0].TotalPressureLoss - GetOpenValvePressureLoss(h, 0, 0, context), 0.01);
+
+    ValveGridRow row;
+    FillValveGridRow(h, row, QStringLiteral("Fogyasztó"), 0);
+    EXPECT_EQ(row[0], QStringLiteral("Fogyasztó"));
+    EXPECT_EQ(row[1], QStringLiteral("A\\B"));
+    EXPECT_EQ(row[2], QStringLiteral("Beszabályozó"));
+    EXPECT_EQ(row[3], QStringLiteral("180"));
+    EXPECT_TRUE(row[6].startsWith(QStringLiteral("DN20\\")));
+    EXPECT_TRUE(row[5].contains(QStringLiteral("DN15\\"))) << qPrintable(row[5]);
+    EXPECT_TRUE(row[7].isEmpty()) << "DN20 is the last size";
+
+    StepValveSize(h, row, true, 0, context);
+    EXPECT_EQ(h.Valve[1].Size, QStringLiteral("DN15"));
+    EXPECT_TRUE(row[5].isEmpty()) << "DN15 is the first size";
+    EXPECT_TRUE(row[7].contains(QStringLiteral("DN20\\")));
+    EXPECT_EQ(row[0], QStringLiteral("Fogyasztó"));
+    StepValveSize(h, row, true, 0, context);
+    EXPECT_EQ(h.Valve[1].Size, QStringLiteral("DN15")) << "no size below the first";
+}
+
+TEST_F(SizingTest, ConnectionEndsGiveTheirSizesAndCopy)
+{
+    THydraulic h = Section(100);
+    h.Tube.Size = QStringLiteral("DN25");
+    h.ConnectionPoint[0].Name = QStringLiteral("$PA");
+    h.ConnectionPoint[0].Size = -1;
+    h.ConnectionPoint[1].Name = QStringLiteral("B");
+    h.ConnectionPoint[1].Size = 32;
+    h.SetNetworkNames(QStringLiteral("P"), QString(), QString());
+    EXPECT_TRUE(HasConnectionNames(h));
+    QString names[2];
+    GetConnectionNames(h, names);
+    EXPECT_EQ(names[0], QStringLiteral("PA"));
+    EXPECT_EQ(GetConnectionDN(h, QStringLiteral("PA")), 25);
+    EXPECT_EQ(GetConnectionTubeType(h, QStringLiteral("PA")), QStringLiteral("Cső"));
+    EXPECT_EQ(GetConnectionDN(h, QStringLiteral("B")), 32);
+    EXPECT_TRUE(GetConnectionTubeType(h, QStringLiteral("B")).isEmpty());
+    h.ConnectionPoint[1].Size = -2;
+    h.Valve[0] = {QStringLiteral("Beszabályozó"), 2, QStringLiteral("DN15"), {}, {}};
+    EXPECT_EQ(GetConnectionDN(h, QStringLiteral("B")), 15);
+
+    THydraulic other;
+    EXPECT_FALSE(SetConnections(other, h, TStringOptionsClass(QStringLiteral("SetTubes"), QStringLiteral(","))));
+    EXPECT_TRUE(other.ConnectionPoint[0].Name.isEmpty());
+    EXPECT_TRUE(SetConnections(other, h, TStringOptionsClass(QStringLiteral("SetRadiatorConnections"), QStringLiteral(","))));
+    EXPECT_EQ(other.ConnectionPoint, h.ConnectionPoint);
+    other.ConnectionPoint[1].Name.clear();
+    EXPECT_FALSE(HasConnectionNames(other));
+
+    other.ConnectionPoint[0].PrefixMacro = 2;
+    NormalizeConnectionNames(other);
+    EXPECT_EQ(other.ConnectionPoint[0].Name, QStringLiteral("$R$PA"));
+    EXPECT_EQ(other.ConnectionPoint[0].PrefixMacro, 0);
 }
