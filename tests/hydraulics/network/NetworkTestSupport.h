@@ -36,6 +36,9 @@ inline void AddNetworkTexts(TLanguage &lang)
         {"ID_MEDIUM3", "Sűrűség"},
         {"IDS_HYDRAULICCALCERRORS+2", "no valve: "},
         {"IDS_RADIATORNAMESTATIC", "Rad: "},
+        {"ID_HYDRAULIC23", "kv23"},
+        {"ID_HYDRAULIC28", "kv28"},
+        {"IDS_VALVEUSINGMODES+4", "mode 4"},
         {"ID_MEDIUM4", "Viszkozitás"},
     };
     for (const auto &[key, value] : texts)
