@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphItemList.h"
 #include "Hydraulic.h"
 
 #include <QString>
@@ -13,7 +14,8 @@ class TStringOptionsClass;
 // What an element calculation reads of the program around it, passed in
 // instead of looked up: the project options, whether a network calculation
 // is open (and in which mode), the Tichelmann texts of the last register
-// calculation, and where debug lines and consistency-checker entries go.
+// calculation, where debug lines go, and the items a network calculation has
+// loaded.
 struct HydraulicCalcContext {
     const TProjektOptions *Options = nullptr;
     // While a network calculation is open only its mode is set and reported.
@@ -22,6 +24,7 @@ struct HydraulicCalcContext {
     // Per mode: the summands of the last Tichelmann pipe loss.
     std::array<QString, 2> TichelmannText;
     std::function<void(const QString &text, const QString &category)> DebugLog;
+    GraphItemList GraphItems;
 
     bool DinPressureFromDN() const;
 };

@@ -170,7 +170,7 @@ TEST_F(SizingTest, SmallerCandidatesStopAtTheFirstBrokenLimit)
     options.NormalSection.Hydraulic.SpeedMax = 0.5f;
     options.NormalSection.Hydraulic.PressureProMeterMax = 100;
     THydraulic h = Section(200);
-    HydraulicCalcContext ctx = context;
+    HydraulicCalcContext &ctx = context;
     EXPECT_EQ(RecommendTubeSize(h, ctx), 15);
     EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15"));
     h.Tube.RecommendedSize = QStringLiteral("DN32");
