@@ -17,6 +17,7 @@
 #include "core/ProgramState.h"
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/rooms/calc/RoomItemCalculate.h"
 #include "app/checker/GlobalMessages.h"
 #include "storage/ProjectContext.h"
@@ -93,6 +94,7 @@ void InstallProgramHooks()
     RegisterFabricDialogs();
     RegisterRoomItems();
     RegisterBuildingItems();
+    RegisterHydraulicNetwork();
     RegisterEnergySystemKinds();
     RegisterDeviceDBItemViews();
     InstallDeviceDatabaseWindow();

@@ -1,0 +1,178 @@
+#include "ConnectionPoint.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ParseValue.h"
+#include "core/Stream.h"
+#include "core/XmlNodeHelpers.h"
+
+namespace {
+
+QString ConnectionText(const char *key)
+{
+    return Tr(QString::fromLatin1(key));
+}
+
+QString ValveText(int entry)
+{
+    return Tr(QStringLiteral("IDS_CONNECTIONWITHVALVE+") + QString::number(entry));
+}
+
+} // namespace
+
+void TConnectionPoint::Clear()
+{
+    Name.clear();
+    Size = SizeNotChosen;
+    PrefixMacro = 0;
+}
+
+void TConnectionPoint::SetName(const QString &text)
+{
+    Name = text;
+    FoldPrefix();
+}
+
+QString TConnectionPoint::GetName()
+{
+    FoldPrefix();
+    return Name;
+}
+
+void TConnectionPoint::FoldPrefix()
+{
+    if (PrefixMacro == 1)
+        Name = PathMacroText() + Name;
+    else if (PrefixMacro == 2)
+        Name = PartPathMacroText() + Name;
+    PrefixMacro = 0;
+}
+
+bool TConnectionPoint::ReadFromStream(MyMemoryStream &stream, qint16 code)
+{
+    if (code < 50 || code > 52) {
+        ShowMessageBox(nullptr, VersionErrorText(code) + QStringLiteral("[ConnectionPoint]"), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    stream.ReadString(Name);
+    StreamReadShort(stream, Size);
+    if (code == 50)
+        StreamReadShort(stream, PrefixMacro);
+    return true;
+}
+
+bool TConnectionPoint::WriteToStream(MyMemoryStream &stream) const
+{
+    stream.WriteString(Name);
+    StreamWriteShort(stream, Size);
+    return true;
+}
+
+void TConnectionPoint::WriteXML(XmlNode parent, int index) const
+{
+    XmlNode node = parent.AddChild(QStringLiteral("ConnectionPoint"));
+    WriteXmlAttrInt(node, QStringLiteral("Index"), index);
+    AddXmlTextChild(node, QStringLiteral("Name"), Name, true);
+    AddXmlTextChild(node, QStringLiteral("Size"), QString::number(Size), true);
+}
+
+bool TConnectionPoint::ReadXML(const XmlNode &node)
+{
+    for (XmlNode child = node.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        const QString name = child.Name();
+        if (name == QLatin1String("Name"))
+            ReadXmlNodeText(child, Name);
+        else if (name == QLatin1String("Size"))
+            ReadXmlNodeShort(child, Size);
+    }
+    return true;
+}
+
+QString TConnectionPoint::GetSizeText(int flags)
+{
+    if (Size > 0)
+        return QString::number(Size);
+    if (Size == SizeNotChosen)
+        Size = (flags & OfferTube) ? SizeWithTube : SizeValveFirst;
+    if (Size == SizeWithTube)
+        return ConnectionText("IDS_CONNECTIONWITHTUBE");
+    if (flags & TwoValveKinds)
+        return ValveText(-Size - 2);
+    if (flags & OfferAuto)
+        return ConnectionText("IDS_AUTO");
+    return ValveText(2);
+}
+
+void TConnectionPoint::FillSizeCombo(ConnectionSizeCombo &box, int flags)
+{
+    box.Items.clear();
+    if (flags & OfferTube)
+        box.Items << ConnectionText("IDS_CONNECTIONWITHTUBE");
+    if (flags & OfferValve)
+        box.Items << ValveText((flags & TwoValveKinds) ? 0 : 2);
+    if (flags & TwoValveKinds)
+        box.Items << ValveText(1);
+    if (flags & OfferAuto)
+        box.Items << ConnectionText("IDS_AUTO");
+    box.Text = GetSizeText(flags);
+}
+
+void TConnectionPoint::ReadSizeCombo(const ConnectionSizeCombo &box)
+{
+    if (!box.Items.contains(box.Text))
+        Size = qint16(StrToInt(box.Text, INT16_MIN, INT16_MAX));
+    else if (box.Text == ConnectionText("IDS_CONNECTIONWITHTUBE"))
+        Size = SizeWithTube;
+    else if (box.Text == ValveText(1))
+        Size = SizeValveSecond;
+    else
+        Size = SizeValveFirst;
+}
+
+QString PathMacroText()
+{
+    return Tr(QStringLiteral("IDS_PATHMACROID"));
+}
+
+QString PartPathMacroText()
+{
+    return Tr(QStringLiteral("IDS_PARTPATHMACROID"));
+}
+
+QString ReplaceNameMacro(const QString &text, const QString &macro, const QString &value)
+{
+    if (macro.isEmpty())
+        return text;
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(macro, from); at >= 0; at = text.indexOf(macro, from)) {
+        result += QStringView(text).mid(from, at - from);
+        result += value;
+        from = at + macro.size();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
+QString ExpandNameMacros(const QString &text, const QString &path, const QString &partPath, const QString &itemName,
+                         bool withItemMacros)
+{
+    QString result = ReplaceNameMacro(text, PathMacroText(), path);
+    result = ReplaceNameMacro(result, PartPathMacroText(), partPath);
+    if (withItemMacros) {
+        result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ITEMNAMEMACROID")), itemName);
+        result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ROOMMACROID")), itemName);
+    }
+    return result;
+}
+
+QString ExpandRadiatorNameMacros(const QString &text, const QString &path, const QString &partPath,
+                                 const QString &roomName, const QString &radiatorName)
+{
+    QString result = ReplaceNameMacro(text, PathMacroText(), path);
+    result = ReplaceNameMacro(result, PartPathMacroText(), partPath);
+    result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ROOMMACROID")), roomName);
+    result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ITEMNAMEMACROID")), roomName);
+    return ReplaceNameMacro(result, Tr(QStringLiteral("IDS_RADIATORMACROID")), radiatorName);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "ConnectionPoint.h"
+#include "Resist.h"
+
+#include "storage/HydraulicOptions.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class TProjektOptions;
+class THydraulic;
+
+// The element kinds that carry hydraulic data.
+enum HydraulicKind : qint32 {
+    KindRadiator = 0,
+    KindFloorHeatingRound = 1,
+    KindOneTubeRound = 2,
+    KindConsumer = 3,
+    KindHeatChangerPrimary = 4,
+    KindHeatChangerSecondary = 5,
+    KindNormalSection = 6,
+    KindPressureLimiter = 7,
+    KindPressureDifference = 8,
+};
+
+// The pipe of an element: catalogue pipe (device-database type 3), sizes,
+// lengths and sizing limits.
+struct TubeData {
+    QString Type;
+    QString Size;
+    QString RecommendedSize;
+    float LengthOrigin = 0;
+    // Metres when LengthPlusMode is not 0, else percent of LengthOrigin.
+    float LengthPlus = 0;
+    qint16 LengthPlusMode = 0;
+    float Length = 0;
+    qint16 SizeLimitMin = 0;
+    qint16 SizeLimitMax = 0;
+    qint16 DN = 0;
+    qint16 ValveDN = 0;
+    float TichelmannLength = 0;
+    float TichelmannThroughZeta = 0;
+    qint16 NumOfRegisters = 0;
+
+    QString SizeInUse() const { return Size.isEmpty() ? RecommendedSize : Size; }
+    friend bool operator==(const TubeData &, const TubeData &) = default;
+};
+
+struct IsolationData {
+    QString Type;
+    QString Size;
+    QString RecommendedSize;
+
+    QString SizeInUse() const { return Size.isEmpty() ? RecommendedSize : Size; }
+    friend bool operator==(const IsolationData &, const IsolationData &) = default;
+};
+
+struct ValveSelection {
+    // Use mode 9: none chosen.
+    static constexpr qint16 NoMode = 9;
+
+    QString Type;
+    qint16 Mode = NoMode;
+    QString Size;
+    QString RecommendedSize;
+    QString PositionName;
+
+    QString SizeInUse() const { return Size.isEmpty() ? RecommendedSize : Size; }
+    friend bool operator==(const ValveSelection &, const ValveSelection &) = default;
+};
+
+// One operating mode of an element: 0 heating, 1 cooling. Volume is a mass
+// flow in kg/h.
+struct ModeData {
+    qint16 Active = 0;
+    float Power = 0;
+    float Volume = 0;
+    TMedium Medium;
+    float KnowedPressure = 0;
+    float Speed = 0;
+    float dpProMeter = 0;
+    float Pdin = 0;
+    float TotalPressureLoss = 0;
+    float AvailablePressure = 0;
+    float TubePressureLoss = 0;
+    std::array<QString, 2> ValvePosition;
+    std::array<float, 2> TrottlePressure{0, 0};
+    float Radiatorkv = 0;
+    float PressureLossFromkv = 0;
+    float ResistsPressureLoss = 0;
+    float PressureLossFromPoint = 0;
+    float PressureRequest = 0;
+
+    friend bool operator==(const ModeData &, const ModeData &) = default;
+};
+
+// Loads the hydraulic data of the project's hydraulic macro of that name into
+// the target; false when there is none or it does not load. The project
+// installs it; without one a default macro is skipped.
+using HydraulicMakroLoader = std::function<bool(const QString &name, THydraulic &target)>;
+
+// The hydraulic data every network element carries: pipe, insulation, valves,
+// local resistances and, per operating mode, power, flow, medium, losses,
+// valve settings and results.
+class THydraulic {
+public:
+    static constexpr qint16 CurrentVersion = 260;
+    static constexpr qint16 FirstVersion = 256;
+    static constexpr int ErrorBitCount = 17;
+
+    THydraulic();
+
+    qint32 Kind = KindRadiator;
+    std::array<TConnectionPoint, 2> ConnectionPoint;
+    TubeData Tube;
+    IsolationData Isolation;
+    std::array<ValveSelection, 2> Valve;
+    std::vector<TResist> Resists;
+    std::array<ModeData, 2> Modes;
+    qint32 CalcErrors = 0;
+    // Only for expanding connection names; never stored.
+    QString PathName;
+    QString PartPathName;
+    QString ItemName;
+    QString RadiatorName;
+    // Transient: the dialog page has been filled. Neither stored nor copied.
+    bool PageFilled = false;
+
+    void Reset();
+    // Every field but PageFilled.
+    THydraulic &Assign(const THydraulic &other);
+    // The kind and the defaults that the project options give it; a default
+    // macro is loaded through the loader (none: skipped).
+    void SetKind(qint32 kind, const TProjektOptions &options, const HydraulicMakroLoader &makros = {});
+    void SetNetworkNames(const QString &path, const QString &partPath, const QString &itemName);
+    // The settings a hydraulic macro hands an element: the size codes of the
+    // connection points, pipe, insulation and valve types with their sizes
+    // when the macro names them (valve 1 not for pipe sections), and the
+    // whole resist list.
+    void CopySettings(const THydraulic &makro);
+    // The name of connection point index with its name macros expanded.
+    QString GetFormedConnectionName(int index);
+
+    // The binary record (chunks 101 to 108, ended by 100); version 0 is the
+    // current one. False after a version error (message shown, nothing read).
+    bool ReadFromStream(MyMemoryStream &stream, qint16 version);
+    bool WriteToStream(MyMemoryStream &stream) const;
+    // The "Hydraulic" element under parent.
+    void WriteXML(XmlNode parent) const;
+    bool ReadXML(const XmlNode &node);
+
+    // Every field but PageFilled.
+    friend bool operator==(const THydraulic &a, const THydraulic &b);
+};

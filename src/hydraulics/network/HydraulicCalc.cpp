@@ -1,0 +1,473 @@
+#include "HydraulicCalc.h"
+
+#include "NetworkMedium.h"
+
+#include "core/FloatFormat.h"
+#include "core/ItemDictionary.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "core/StringOptions.h"
+#include "devicedb/items/ItemCaches.h"
+#include "storage/ProjektOptions.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+bool SkipsPipeParts(qint32 kind)
+{
+    return kind == 9 || kind == 10;
+}
+
+template <class T>
+T *Catalogue(TDBCacheMap<T> &cache, const QString &name)
+{
+    if (name.isEmpty() || !Program().DeviceDatabase)
+        return nullptr;
+    return cache.Get(name, *Program().DeviceDatabase);
+}
+
+void SetBit(THydraulic &h, int bit)
+{
+    h.CalcErrors |= qint32(1) << bit;
+}
+
+bool ModeProcessed(const THydraulic &h, int mode, const HydraulicCalcContext &context)
+{
+    if (!h.Modes[size_t(mode)].Active)
+        return false;
+    return !context.NetworkOpen || context.StreamIndex == mode;
+}
+
+void DebugLine(const HydraulicCalcContext &context, const QString &text)
+{
+    if (context.DebugLog)
+        context.DebugLog(text, QStringLiteral("FH"));
+}
+
+QString General4(double value)
+{
+    return FloatToStrF(value, ffGeneral, 4, 0);
+}
+
+// Sizes in use, DN and the pipe values of each active mode.
+void PipeValues(THydraulic &h, const TubeDBItem &tube)
+{
+    const QString size = h.Tube.SizeInUse();
+    h.Tube.DN = tube.GetSizeDN(size);
+    h.Tube.ValveDN = tube.GetDszByName(size);
+    for (int m = 0; m < 2; ++m) {
+        ModeData &d = h.Modes[size_t(m)];
+        if (!d.Active)
+            continue;
+        const double q = ModeFlow(h, m);
+        d.dpProMeter = float(tube.GetPressureGradient(size, q, d.Medium.Ro, d.Medium.Nu));
+        d.Speed = float(tube.GetVelocity(size, q));
+        d.Pdin = d.Speed * d.Speed * d.Medium.Ro / 2;
+    }
+}
+
+// The pipe loss of a register of parallel loops in reverse-return
+// connection: the whole flow through the pipe less the header, and each
+// header segment with its share of the flow and the tee at its end.
+float TichelmannLoss(THydraulic &h, int mode, const TubeDBItem *tube, HydraulicCalcContext &context)
+{
+    const ModeData &d = h.Modes[size_t(mode)];
+    const TubeData &t = h.Tube;
+    const float addition = t.LengthPlusMode != 0 ? t.LengthPlus : t.LengthOrigin * t.LengthPlus / 100;
+    const float header = std::min(t.TichelmannLength, addition);
+    float sum = (t.Length - header) * d.dpProMeter;
+    QString &text = context.TichelmannText[size_t(mode)];
+    text = FloatToStrF(sum, ffFixed, 7, 0);
+    if (header > 0 && tube) {
+        const int segments = t.NumOfRegisters - 1;
+        const float segment = header / float(segments);
+        DebugLine(context, QStringLiteral("Tichelmann számítás."));
+        DebugLine(context, QStringLiteral("Szakaszok szama: ") + QString::number(segments));
+        DebugLine(context, QStringLiteral("Egy szakasz hossza: ") + General4(segment) + QStringLiteral(" m"));
+        const QString size = t.SizeInUse();
+        for (int i = 1; i <= segments; ++i) {
+            const double q = d.Medium.Ro > 0 ? double(i) * d.Volume / t.NumOfRegisters / d.Medium.Ro / 3600 : 0;
+            const double v = tube->GetVelocity(size, q);
+            const double r = tube->GetPressureGradient(size, q, d.Medium.Ro, d.Medium.Nu);
+            const float dp = float(r * segment + v * v * d.Medium.Ro * t.TichelmannThroughZeta / 2);
+            sum += dp;
+            text += QStringLiteral(" + ") + FloatToStrF(dp, ffFixed, 7, 0);
+            DebugLine(context, QString::number(i) + QStringLiteral(". szakasz: ") + General4(v) +
+                                   QStringLiteral(" m/s, ") + General4(dp) + QStringLiteral(" Pa"));
+        }
+        text += QStringLiteral(" Pa");
+        DebugLine(context, QStringLiteral("------"));
+    }
+    return sum;
+}
+
+void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
+{
+    for (ModeData &d : h.Modes)
+        d.dpProMeter = d.Speed = d.Pdin = 0;
+    if (SkipsPipeParts(h.Kind))
+        return;
+    h.Tube.DN = 0;
+    h.Tube.ValveDN = 0;
+    h.Isolation.RecommendedSize.clear();
+    if (h.Tube.Type.isEmpty())
+        return;
+    const TubeDBItem *tube = Catalogue(TubeCache(), h.Tube.Type);
+    if (!tube) {
+        SetBit(h, ErrTubeType);
+        return;
+    }
+    QString sizes[2];
+    for (int m = 0; m < 2; ++m) {
+        const ModeData &d = h.Modes[size_t(m)];
+        if (d.Active)
+            sizes[m] = tube->SelectSizeForFlow(ModeFlow(h, m), d.Medium.Ro, d.Medium.Nu,
+                                               GetSpeedMax(h, context.Options),
+                                               GetPressureProMeterMax(h, context.Options),
+                                               GetTubeSizeMinimum(h, context.Options), h.Tube.SizeLimitMin,
+                                               h.Tube.SizeLimitMax);
+    }
+    h.Tube.RecommendedSize = tube->GetLargerOfSizes(sizes[0], sizes[1]);
+    PipeValues(h, *tube);
+    if (!h.Isolation.Type.isEmpty()) {
+        if (const IsolationDBItem *isolation = Catalogue(IsolationCache(), h.Isolation.Type)) {
+            h.Isolation.RecommendedSize =
+                isolation->FindSizeForDiameter(float(tube->GetOuterDiameterMM(h.Tube.SizeInUse())));
+            if (h.Isolation.RecommendedSize.isEmpty())
+                SetBit(h, ErrIsolationSize);
+        } else
+            SetBit(h, ErrIsolationType);
+    }
+}
+
+void PipeLosses(THydraulic &h, HydraulicCalcContext &context)
+{
+    if (SkipsPipeParts(h.Kind))
+        return;
+    for (ModeData &d : h.Modes)
+        d.ResistsPressureLoss = d.PressureLossFromkv = 0;
+    const TubeDBItem *tube = Catalogue(TubeCache(), h.Tube.Type);
+    if (tube)
+        PipeValues(h, *tube);
+    const float q[2] = {float(ModeFlow(h, 0)), float(ModeFlow(h, 1))};
+    const float pdin[2] = {h.Modes[0].Pdin, h.Modes[1].Pdin};
+    const float ro[2] = {h.Modes[0].Medium.Ro, h.Modes[1].Medium.Ro};
+    for (TResist &resist : h.Resists) {
+        resist.CalculatePressureLoss(h.Tube.DN, h.Tube.ValveDN, q, pdin, ro, context.DinPressureFromDN());
+        h.Modes[0].ResistsPressureLoss += resist.HeatingPressureLoss;
+        h.Modes[1].ResistsPressureLoss += resist.CoolingPressureLoss;
+        if (resist.Error != 0)
+            SetBit(h, ErrResist);
+    }
+    for (int m = 0; m < 2; ++m) {
+        ModeData &d = h.Modes[size_t(m)];
+        if (!d.Active) {
+            d.TubePressureLoss = d.ResistsPressureLoss = d.TotalPressureLoss = 0;
+            continue;
+        }
+        if (d.Radiatorkv > 0 && d.Medium.Ro > 0) {
+            const double r = double(d.Volume) / d.Radiatorkv;
+            d.PressureLossFromkv = float(std::floor(r * r * 100000 / d.Medium.Ro / 1000 + 0.5));
+        }
+        const float pipe = h.Tube.NumOfRegisters <= 1 ? h.Tube.Length * d.dpProMeter : TichelmannLoss(h, m, tube, context);
+        d.TubePressureLoss = float(std::floor(double(pipe) + 0.5));
+        d.ResistsPressureLoss = float(std::floor(double(d.ResistsPressureLoss) + 0.5));
+        d.TotalPressureLoss = d.TubePressureLoss + d.ResistsPressureLoss + d.PressureLossFromkv +
+                              d.PressureLossFromPoint + d.KnowedPressure + d.PressureRequest;
+    }
+}
+
+void SizeValves(THydraulic &h)
+{
+    for (int k = 0; k < 2; ++k) {
+        ValveSelection &valve = h.Valve[size_t(k)];
+        if (valve.Type.isEmpty()) {
+            valve.Mode = ValveSelection::NoMode;
+            continue;
+        }
+        valve.RecommendedSize.clear();
+        if (const ValveDBItem *item = Catalogue(ValveCache(), valve.Type))
+            valve.RecommendedSize = item->GetNearestSizeName(h.Tube.ValveDN);
+        else
+            SetBit(h, k == 0 ? ErrValve0Type : ErrValve1Type);
+    }
+}
+
+void ValveLosses(THydraulic &h)
+{
+    for (int k = 0; k < 2; ++k) {
+        const ValveSelection &valve = h.Valve[size_t(k)];
+        if (valve.Type.isEmpty())
+            continue;
+        const ValveDBItem *item = Catalogue(ValveCache(), valve.Type);
+        for (int m = 0; m < 2; ++m) {
+            ModeData &d = h.Modes[size_t(m)];
+            d.TrottlePressure[size_t(k)] = 0;
+            if (!item || !d.Active)
+                continue;
+            const float loss =
+                float(item->GetPressureLoss(valve.Mode, valve.SizeInUse(), ModeFlow(h, m), d.Medium.Ro, valve.PositionName));
+            d.TrottlePressure[size_t(k)] = loss;
+            if (ValveUsingModeInSet(valve.Mode))
+                d.TotalPressureLoss += loss;
+        }
+    }
+}
+
+void ValveSettings(THydraulic &h, const HydraulicCalcContext &context)
+{
+    static constexpr int statusBits[5] = {-1, ErrSettingStatus1, ErrSettingStatus2, ErrSettingStatus3,
+                                          ErrSettingStatus4};
+    const bool anyValve = !h.Valve[0].Type.isEmpty() || !h.Valve[1].Type.isEmpty();
+    for (int m = 0; m < 2; ++m) {
+        if (!ModeProcessed(h, m, context))
+            continue;
+        ModeData &d = h.Modes[size_t(m)];
+        if (anyValve && d.TotalPressureLoss - d.AvailablePressure > 0.5f)
+            SetBit(h, ErrNotEnoughPressure + m);
+        if (!ValveUsingModesCompatible(h.Valve[0].Mode, h.Valve[1].Mode)) {
+            SetBit(h, ErrBothValvesCalculated);
+            continue;
+        }
+        for (int k = 0; k < 2; ++k) {
+            ValveSelection &valve = h.Valve[size_t(k)];
+            if (valve.Type.isEmpty())
+                continue;
+            d.ValvePosition[size_t(k)].clear();
+            ValveDBItem *item = Catalogue(ValveCache(), valve.Type);
+            if (!item)
+                continue;
+            double loss = d.TrottlePressure[size_t(k)];
+            int status = PresetFound;
+            d.ValvePosition[size_t(k)] = item->GetPresetting(double(d.AvailablePressure - d.TotalPressureLoss),
+                                                             valve.Mode, valve.SizeInUse(), ModeFlow(h, m),
+                                                             d.Medium.Ro, loss, status);
+            d.TrottlePressure[size_t(k)] = float(loss);
+            if (status >= 1 && status <= 4)
+                SetBit(h, statusBits[status] + m);
+        }
+    }
+}
+
+} // namespace
+
+bool HydraulicCalcContext::DinPressureFromDN() const
+{
+    return Options && Options->GetDinPressureFromDN();
+}
+
+double ModeFlow(const THydraulic &h, int mode)
+{
+    const ModeData &d = h.Modes[size_t(mode & 1)];
+    if (!d.Active || !(d.Medium.Ro > 0))
+        return 0;
+    return double(d.Volume) / d.Medium.Ro / 3600;
+}
+
+const HydraulicOptions *GetKindOptions(const THydraulic &h, const TProjektOptions *options)
+{
+    if (!options)
+        return nullptr;
+    switch (h.Kind) {
+    case KindRadiator:
+        return &options->Radiator.Hydraulic;
+    case KindFloorHeatingRound:
+        return &options->FloorHeating.Hydraulic;
+    case KindOneTubeRound:
+        return &options->OneTubeRound.Hydraulic;
+    case KindConsumer:
+        return &options->Consumer.Hydraulic;
+    case KindHeatChangerPrimary:
+        return &options->HeatChanger.Hydraulic;
+    case KindNormalSection:
+        return &options->NormalSection.Hydraulic;
+    default:
+        return nullptr;
+    }
+}
+
+float GetSpeedMax(const THydraulic &h, const TProjektOptions *options)
+{
+    const HydraulicOptions *group = GetKindOptions(h, options);
+    return group ? group->SpeedMax : 0;
+}
+
+float GetPressureProMeterMax(const THydraulic &h, const TProjektOptions *options)
+{
+    const HydraulicOptions *group = GetKindOptions(h, options);
+    return group ? group->PressureProMeterMax : 0;
+}
+
+qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options)
+{
+    const HydraulicOptions *group = GetKindOptions(h, options);
+    return group ? group->TubeSizeMinimum : 0;
+}
+
+bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context)
+{
+    if (steps & StepReset) {
+        h.CalcErrors = 0;
+        if (h.Kind == KindFloorHeatingRound) {
+            TubeData &t = h.Tube;
+            t.Length = t.LengthPlusMode != 0 ? t.LengthOrigin + t.LengthPlus : t.LengthOrigin * (t.LengthPlus / 100 + 1);
+            t.Length = float(std::floor(double(t.Length) * 100 + 0.5) * 0.01);
+        }
+    }
+    // A mode whose medium cannot be calculated with runs without flow and
+    // says so, rather than dividing by a zero density.
+    if (steps & (StepSizing | StepLosses))
+        for (int m = 0; m < 2; ++m)
+            if (h.Modes[size_t(m)].Active && !MediumFault(h.Modes[size_t(m)].Medium).isEmpty())
+                SetBit(h, ErrMediumUnusable);
+    if (steps & StepSizing)
+        SizePipe(h, context);
+    if (steps & StepLosses)
+        PipeLosses(h, context);
+    if (steps & StepSizing)
+        SizeValves(h);
+    if (steps & StepLosses)
+        ValveLosses(h);
+    if (steps & StepSettings)
+        ValveSettings(h, context);
+    return true;
+}
+
+void AddPointResistance(THydraulic &h, float zeta, qint16 dn, const HydraulicCalcContext &context)
+{
+    if (dn <= 0)
+        return;
+    for (int m = 0; m < 2; ++m) {
+        ModeData &d = h.Modes[size_t(m)];
+        double loss;
+        if (context.DinPressureFromDN()) {
+            const double q = d.Medium.Ro > 0 ? double(d.Volume) / d.Medium.Ro / 3600 : 0;
+            const double v = q / (double(dn) * dn * std::numbers::pi / 4000000);
+            loss = std::floor(v * v * d.Medium.Ro * zeta / 2 + 0.5);
+        } else
+            loss = std::floor(double(zeta) * d.Pdin + 0.5);
+        d.PressureLossFromPoint += float(loss);
+    }
+}
+
+bool SetPowerAndFlow(THydraulic &h, float power, int mode)
+{
+    ModeData &d = h.Modes[size_t(mode & 1)];
+    d.Power = power;
+    const float dt = std::fabs(d.Medium.ForwardTemperature - d.Medium.BackwardTemperature);
+    if (!(dt > 0) || !(d.Medium.SpecificHeat > 0)) {
+        d.Volume = 0;
+        d.Active = 0;
+        return false;
+    }
+    d.Volume = power / dt / d.Medium.SpecificHeat * 3600;
+    d.Active = d.Volume > 0 ? 1 : 0;
+    return true;
+}
+
+void ClearPowerAndFlow(THydraulic &h, int mode)
+{
+    ModeData &d = h.Modes[size_t(mode & 1)];
+    d.Power = 0;
+    d.Volume = 0;
+}
+
+void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode)
+{
+    ModeData &d = h.Modes[size_t(mode & 1)];
+    d.Power += power;
+    d.Volume += flow;
+}
+
+QString GetErrorText(const THydraulic &h)
+{
+    for (int n = 0; n < HydraulicErrorBitCount; ++n) {
+        if (!(h.CalcErrors & (qint32(1) << n)))
+            continue;
+        QString text = Tr(QStringLiteral("IDS_HYDRAULICCALCERRORS+") + QString::number(n));
+        switch (n) {
+        case ErrTubeType:
+            return text + h.Tube.Type;
+        case ErrValve0Type:
+            return text + h.Valve[0].Type;
+        case ErrIsolationType:
+            return text + h.Isolation.Type;
+        case ErrValve1Type:
+            return text + h.Valve[1].Type;
+        default:
+            return text;
+        }
+    }
+    return {};
+}
+
+QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
+                                        qint32 recordKind, qint32 graphRecord, const QString &radiatorName,
+                                        const HydraulicCalcContext &context)
+{
+    qint32 bits = h.CalcErrors;
+    if (context.NetworkOpen)
+        bits &= context.StreamIndex == 1 ? CoolingErrorMask : HeatingErrorMask;
+    QList<HydraulicErrorEntry> entries;
+    for (int n = 0; n < HydraulicErrorBitCount; ++n) {
+        if (!(bits & (qint32(1) << n)))
+            continue;
+        HydraulicErrorEntry e;
+        e.Kind = 23 + n;
+        e.ItemType = itemType;
+        e.GroupID = groupID;
+        e.Name = name;
+        e.RecordKind = recordKind;
+        e.GraphRecord = graphRecord;
+        if (h.Kind == KindRadiator)
+            e.Caption = Tr(QStringLiteral("IDS_RADIATORNAMESTATIC")) + radiatorName;
+        entries << e;
+    }
+    return entries;
+}
+
+QString GetNetworkValueText(const THydraulic &h, int column, int mode, TStringOptionsClass &options,
+                            const TProjektOptions *projectOptions)
+{
+    options.SetFlag(QStringLiteral("auto"), false);
+    const ModeData &d = h.Modes[size_t(mode & 1)];
+    const auto general = [](double value, int digits) { return FloatToStrF(value, ffGeneral, digits, 0); };
+    const auto perRo = [&](double divisor) {
+        return d.Medium.Ro > 0 ? general(double(d.Volume) / d.Medium.Ro / divisor, 4) : QString();
+    };
+    switch (column) {
+    case 0:
+        return general(double(d.Power) * 0.001, 4);
+    case 1:
+        return general(d.Volume, 4);
+    case 2: {
+        const float limit = GetSpeedMax(h, projectOptions);
+        const QString text = general(d.Speed, 3);
+        return limit > 0 && std::fabs(d.Speed) > limit ? QStringLiteral("\\red") + text : text;
+    }
+    case 3: {
+        const bool valveSize = h.Kind == KindPressureLimiter || h.Kind == KindPressureDifference || SkipsPipeParts(h.Kind);
+        const QString size = valveSize ? h.Valve[0].Size : h.Tube.Size;
+        const QString inUse = valveSize ? h.Valve[0].SizeInUse() : h.Tube.SizeInUse();
+        if (size.isEmpty())
+            options.SetFlag(QStringLiteral("auto"), true);
+        return TranslateText(inUse);
+    }
+    case 4:
+        return general(d.TotalPressureLoss, 5);
+    case 5:
+        return general(d.dpProMeter, 3);
+    case 6:
+        return perRo(1);
+    case 7:
+        return perRo(0.06);
+    case 8:
+        return perRo(3.6);
+    case 9:
+        return general(h.Tube.Length, 4);
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "GraphItemList.h"
+#include "Hydraulic.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class TProjektOptions;
+class TStringOptionsClass;
+
+// What an element calculation reads of the program around it, passed in
+// instead of looked up: the project options, whether a network calculation
+// is open (and in which mode), the Tichelmann texts of the last register
+// calculation, where debug lines go, and the items a network calculation has
+// loaded.
+struct HydraulicCalcContext {
+    const TProjektOptions *Options = nullptr;
+    // While a network calculation is open only its mode is set and reported.
+    bool NetworkOpen = false;
+    int StreamIndex = 0;
+    // Per mode: the summands of the last Tichelmann pipe loss.
+    std::array<QString, 2> TichelmannText;
+    std::function<void(const QString &text, const QString &category)> DebugLog;
+    GraphItemList GraphItems;
+
+    bool DinPressureFromDN() const;
+};
+
+// The steps of CalculatePressureLoss.
+enum HydraulicSteps : int { StepReset = 1, StepSizing = 2, StepLosses = 4, StepSettings = 8, StepAll = 15 };
+
+// The error bits of an element's calculation (bit n: "IDS_HYDRAULICCALCERRORS+n").
+enum HydraulicErrorBits : int {
+    ErrTubeType = 0,
+    ErrResist = 1,
+    ErrValve0Type = 2,
+    ErrBothValvesCalculated = 3,
+    ErrSettingStatus1 = 4,  // and 5
+    ErrSettingStatus2 = 6,  // and 7
+    ErrNotEnoughPressure = 8, // and 9
+    ErrIsolationType = 10,
+    ErrIsolationSize = 11,
+    ErrSettingStatus3 = 12, // and 13
+    ErrValve1Type = 14,
+    ErrSettingStatus4 = 15, // and 16
+    // A mode's medium has a density, viscosity or specific heat that is not
+    // above 0: the mode is calculated without flow.
+    ErrMediumUnusable = 17,
+};
+constexpr int HydraulicErrorBitCount = 18;
+constexpr qint32 HeatingErrorMask = 0xDD5F | (1 << ErrMediumUnusable);
+constexpr qint32 CoolingErrorMask = 0x16EAF | (1 << ErrMediumUnusable);
+
+// The volume flow of a mode in m³/s: Volume / Ro / 3600; 0 when the mode is
+// not active or its density is not above 0.
+double ModeFlow(const THydraulic &h, int mode);
+
+// The design-limit group of the element's kind (null for kinds 5, 7, 8).
+const HydraulicOptions *GetKindOptions(const THydraulic &h, const TProjektOptions *options);
+float GetSpeedMax(const THydraulic &h, const TProjektOptions *options);
+float GetPressureProMeterMax(const THydraulic &h, const TProjektOptions *options);
+qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options);
+
+// The element's speeds, gradients, pipe, resist, kv and valve losses, the
+// recommended sizes and the valve settings, in the steps asked for. Always
+// true; catalogue gaps leave error bits.
+bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context);
+
+// A fitting at a network point: its loss in both modes into
+// PressureLossFromPoint; nothing for a dn not above 0.
+void AddPointResistance(THydraulic &h, float zeta, qint16 dn, const HydraulicCalcContext &context);
+
+// Power and the flow it needs; false, with no flow and the mode inactive,
+// when the medium's temperatures are equal or its specific heat not above 0.
+bool SetPowerAndFlow(THydraulic &h, float power, int mode);
+void ClearPowerAndFlow(THydraulic &h, int mode);
+void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode);
+
+// The text of the lowest error bit, with the type it names; empty without
+// errors.
+QString GetErrorText(const THydraulic &h);
+
+// One consistency-checker entry of an element's error bit: kind 23 + bit.
+struct HydraulicErrorEntry {
+    qint32 Kind = 0;
+    qint16 ItemType = 0;
+    qint32 GroupID = 0;
+    QString Name;
+    qint32 RecordKind = 0;
+    qint32 GraphRecord = -1;
+    QString Caption;
+};
+// The entries of the element's error bits, masked by the mode while a
+// network calculation is open. The caption is the radiator's name text for
+// radiators (the caller passes it), else empty.
+QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
+                                        qint32 recordKind, qint32 graphRecord, const QString &radiatorName,
+                                        const HydraulicCalcContext &context);
+
+// One value text of the network views; options loses its "auto" flag, and
+// gains it when column 3 shows an automatic size.
+QString GetNetworkValueText(const THydraulic &h, int column, int mode, TStringOptionsClass &options,
+                            const TProjektOptions *projectOptions);

@@ -1,0 +1,11 @@
+#include "HydraulicNetworkRegistration.h"
+
+#include "HydraulicReport.h"
+#include "NetworkMedium.h"
+
+void RegisterHydraulicNetwork()
+{
+    RegisterMediumReportTexts();
+    RegisterHydraulicReportTexts();
+    InstallCatalogueMediumLookup();
+}

@@ -1,0 +1,475 @@
+#include "Hydraulic.h"
+
+#include "core/Messages.h"
+#include "core/Stream.h"
+#include "core/XmlNodeHelpers.h"
+
+namespace {
+
+enum HydraulicChunks : qint16 {
+    ChunkEnd = 100,
+    ChunkMain = 101,
+    ChunkResist = 102,
+    ChunkSizes = 103,
+    ChunkIsolation = 104,
+    ChunkCooling = 105,
+    ChunkTichelmann = 106,
+    ChunkPositionNames = 107,
+    ChunkErrors = 108,
+};
+
+float ReadF(MyMemoryStream &stream)
+{
+    float v = 0;
+    StreamReadFloat(stream, v);
+    return v;
+}
+
+qint16 ReadS(MyMemoryStream &stream)
+{
+    qint16 v = 0;
+    StreamReadShort(stream, v);
+    return v;
+}
+
+QString ReadT(MyMemoryStream &stream)
+{
+    QString v;
+    stream.ReadString(v);
+    return v;
+}
+
+void WriteF(MyMemoryStream &stream, float v)
+{
+    StreamWriteFloat(stream, v);
+}
+
+qint16 ConnectionCode(qint16 version)
+{
+    if (version >= 260)
+        return 52;
+    return version >= 258 ? 51 : 50;
+}
+
+bool KindWithoutTube(qint32 kind)
+{
+    return kind == KindHeatChangerPrimary || kind == KindPressureLimiter || kind == KindPressureDifference;
+}
+
+bool KindRegulator(qint32 kind)
+{
+    return kind == KindPressureLimiter || kind == KindPressureDifference;
+}
+
+void AddNumberChild(XmlNode parent, const char *name, float value)
+{
+    AddXmlFloatChild(parent, QString::fromLatin1(name), value);
+}
+
+// The valve index of an element with an "Index" attribute; -1 when it is
+// missing or not 0 or 1, so the element is skipped.
+int ElementIndex(const XmlNode &node)
+{
+    const std::optional<QString> index = node.AttributeValue(QStringLiteral("Index"));
+    if (!index)
+        return -1;
+    if (*index == QLatin1String("0"))
+        return 0;
+    if (*index == QLatin1String("1"))
+        return 1;
+    return -1;
+}
+
+} // namespace
+
+bool THydraulic::WriteToStream(MyMemoryStream &stream) const
+{
+    const ModeData &h = Modes[0];
+    const ModeData &c = Modes[1];
+    qint64 chunk = StreamBeginChunk(stream, ChunkMain);
+    ConnectionPoint[0].WriteToStream(stream);
+    ConnectionPoint[1].WriteToStream(stream);
+    stream.WriteString(Tube.Type);
+    stream.WriteString(Tube.Size);
+    stream.WriteString(Tube.RecommendedSize);
+    WriteF(stream, Tube.LengthOrigin);
+    WriteF(stream, Tube.LengthPlus);
+    StreamWriteShort(stream, Tube.LengthPlusMode);
+    WriteF(stream, Tube.Length);
+    StreamWriteShort(stream, Tube.SizeLimitMin);
+    StreamWriteShort(stream, Tube.SizeLimitMax);
+    WriteF(stream, h.TubePressureLoss);
+    for (int k = 0; k < 2; ++k) {
+        stream.WriteString(Valve[k].Type);
+        StreamWriteShort(stream, Valve[k].Mode);
+        stream.WriteString(Valve[k].Size);
+        stream.WriteString(Valve[k].RecommendedSize);
+        stream.WriteString(h.ValvePosition[k]);
+        WriteF(stream, h.TrottlePressure[k]);
+    }
+    for (float v : {h.Radiatorkv, h.ResistsPressureLoss, h.AvailablePressure, h.Volume, h.Power,
+                    h.Medium.ForwardTemperature, h.Medium.BackwardTemperature, h.KnowedPressure, h.Speed,
+                    h.dpProMeter, h.Pdin, h.TotalPressureLoss})
+        WriteF(stream, v);
+    stream.WriteString(h.Medium.MediumType);
+    WriteF(stream, h.Medium.Ro);
+    WriteF(stream, h.Medium.Nu);
+    WriteF(stream, h.Medium.SpecificHeat);
+    StreamWriteShort(stream, qint16(CalcErrors & 0xFFFF));
+    StreamEndChunk(stream, chunk);
+
+    chunk = StreamBeginChunk(stream, ChunkSizes);
+    StreamWriteShort(stream, Tube.DN);
+    StreamWriteShort(stream, Tube.ValveDN);
+    WriteF(stream, h.PressureLossFromkv);
+    WriteF(stream, h.PressureLossFromPoint);
+    StreamEndChunk(stream, chunk);
+
+    for (const TResist &resist : Resists) {
+        chunk = StreamBeginChunk(stream, ChunkResist);
+        resist.WriteToStream(stream);
+        StreamEndChunk(stream, chunk);
+    }
+
+    chunk = StreamBeginChunk(stream, ChunkIsolation);
+    stream.WriteString(Isolation.Type);
+    stream.WriteString(Isolation.Size);
+    stream.WriteString(Isolation.RecommendedSize);
+    StreamEndChunk(stream, chunk);
+
+    chunk = StreamBeginChunk(stream, ChunkCooling);
+    StreamWriteShort(stream, h.Active);
+    StreamWriteShort(stream, c.Active);
+    for (float v : {c.Power, c.Volume, c.KnowedPressure, c.Speed, c.dpProMeter, c.Pdin, c.TotalPressureLoss,
+                    c.AvailablePressure, c.TubePressureLoss})
+        WriteF(stream, v);
+    stream.WriteString(c.ValvePosition[0]);
+    stream.WriteString(c.ValvePosition[1]);
+    for (float v : {c.TrottlePressure[0], c.TrottlePressure[1], c.Radiatorkv, c.PressureLossFromkv,
+                    c.ResistsPressureLoss, c.PressureLossFromPoint, c.PressureRequest, c.Medium.ForwardTemperature,
+                    c.Medium.BackwardTemperature})
+        WriteF(stream, v);
+    stream.WriteString(c.Medium.MediumType);
+    WriteF(stream, c.Medium.Ro);
+    WriteF(stream, c.Medium.Nu);
+    WriteF(stream, c.Medium.SpecificHeat);
+    StreamEndChunk(stream, chunk);
+
+    chunk = StreamBeginChunk(stream, ChunkTichelmann);
+    WriteF(stream, Tube.TichelmannLength);
+    WriteF(stream, Tube.TichelmannThroughZeta);
+    StreamWriteShort(stream, Tube.NumOfRegisters);
+    StreamEndChunk(stream, chunk);
+
+    chunk = StreamBeginChunk(stream, ChunkPositionNames);
+    stream.WriteString(Valve[0].PositionName);
+    stream.WriteString(Valve[1].PositionName);
+    StreamEndChunk(stream, chunk);
+
+    chunk = StreamBeginChunk(stream, ChunkErrors);
+    StreamWriteInt(stream, CalcErrors);
+    StreamEndChunk(stream, chunk);
+
+    chunk = StreamBeginChunk(stream, ChunkEnd);
+    StreamEndChunk(stream, chunk);
+    return true;
+}
+
+bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
+{
+    if (version == 0)
+        version = CurrentVersion;
+    if (version < CurrentVersion)
+        stream.SetOldFormat(true);
+    if (version < FirstVersion || version > CurrentVersion) {
+        ShowMessageBox(nullptr, VersionErrorText(version) + QStringLiteral("[Hydraulic]"), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    Resists.clear();
+    ModeData &h = Modes[0];
+    ModeData &c = Modes[1];
+    ChunkReader chunks(stream);
+    while (chunks.Next() && chunks.Tag() != ChunkEnd) {
+        switch (chunks.Tag()) {
+        case ChunkMain: {
+            for (TConnectionPoint &point : ConnectionPoint)
+                point.ReadFromStream(stream, ConnectionCode(version));
+            if (Kind == KindRadiator)
+                for (TConnectionPoint &point : ConnectionPoint)
+                    point.ClearPrefix();
+            Tube.Type = ReadT(stream);
+            Tube.Size = ReadT(stream);
+            Tube.RecommendedSize = ReadT(stream);
+            Tube.LengthOrigin = ReadF(stream);
+            Tube.LengthPlus = ReadF(stream);
+            Tube.LengthPlusMode = ReadS(stream);
+            Tube.Length = ReadF(stream);
+            Tube.SizeLimitMin = ReadS(stream);
+            Tube.SizeLimitMax = ReadS(stream);
+            h.TubePressureLoss = ReadF(stream);
+            for (int k = 0; k < 2; ++k) {
+                Valve[k].Type = ReadT(stream);
+                Valve[k].Mode = ReadS(stream);
+                Valve[k].Size = ReadT(stream);
+                Valve[k].RecommendedSize = ReadT(stream);
+                h.ValvePosition[k] = ReadT(stream);
+                h.TrottlePressure[k] = ReadF(stream);
+            }
+            for (float *v : {&h.Radiatorkv, &h.ResistsPressureLoss, &h.AvailablePressure, &h.Volume, &h.Power,
+                             &h.Medium.ForwardTemperature, &h.Medium.BackwardTemperature, &h.KnowedPressure,
+                             &h.Speed, &h.dpProMeter, &h.Pdin, &h.TotalPressureLoss})
+                *v = ReadF(stream);
+            h.Medium.MediumType = ReadT(stream);
+            h.Medium.Ro = ReadF(stream);
+            h.Medium.Nu = ReadF(stream);
+            h.Medium.SpecificHeat = ReadF(stream);
+            CalcErrors = ReadS(stream);
+            c.Medium.MediumType = h.Medium.MediumType;
+            break;
+        }
+        case ChunkSizes:
+            if (chunks.Length() > 8) {
+                Tube.DN = ReadS(stream);
+                Tube.ValveDN = ReadS(stream);
+            }
+            h.PressureLossFromkv = ReadF(stream);
+            h.PressureLossFromPoint = ReadF(stream);
+            break;
+        case ChunkResist: {
+            TResist resist;
+            resist.ReadFromStream(stream, version);
+            Resists.push_back(std::move(resist));
+            break;
+        }
+        case ChunkIsolation:
+            Isolation.Type = ReadT(stream);
+            Isolation.Size = ReadT(stream);
+            Isolation.RecommendedSize = ReadT(stream);
+            break;
+        case ChunkCooling:
+            h.Active = ReadS(stream);
+            c.Active = ReadS(stream);
+            for (float *v : {&c.Power, &c.Volume, &c.KnowedPressure, &c.Speed, &c.dpProMeter, &c.Pdin,
+                             &c.TotalPressureLoss, &c.AvailablePressure, &c.TubePressureLoss})
+                *v = ReadF(stream);
+            c.ValvePosition[0] = ReadT(stream);
+            c.ValvePosition[1] = ReadT(stream);
+            for (float *v : {&c.TrottlePressure[0], &c.TrottlePressure[1], &c.Radiatorkv, &c.PressureLossFromkv,
+                             &c.ResistsPressureLoss, &c.PressureLossFromPoint, &c.PressureRequest,
+                             &c.Medium.ForwardTemperature, &c.Medium.BackwardTemperature})
+                *v = ReadF(stream);
+            c.Medium.MediumType = ReadT(stream);
+            c.Medium.Ro = ReadF(stream);
+            c.Medium.Nu = ReadF(stream);
+            c.Medium.SpecificHeat = ReadF(stream);
+            break;
+        case ChunkTichelmann:
+            Tube.TichelmannLength = ReadF(stream);
+            if (chunks.Length() > 6)
+                Tube.TichelmannThroughZeta = ReadF(stream);
+            Tube.NumOfRegisters = ReadS(stream);
+            break;
+        case ChunkPositionNames:
+            Valve[0].PositionName = ReadT(stream);
+            Valve[1].PositionName = ReadT(stream);
+            break;
+        case ChunkErrors:
+            StreamReadInt(stream, CalcErrors);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void THydraulic::WriteXML(XmlNode parent) const
+{
+    XmlNode node = parent.AddChild(QStringLiteral("Hydraulic"));
+    ConnectionPoint[0].WriteXML(node, 0);
+    ConnectionPoint[1].WriteXML(node, 1);
+    if (!KindWithoutTube(Kind)) {
+        XmlNode tube = node.AddChild(QStringLiteral("Tube"));
+        WriteXmlAttrText(tube, QStringLiteral("Type"), Tube.Type);
+        WriteXmlAttrText(tube, QStringLiteral("Size"), Tube.Size);
+        WriteXmlAttrText(tube, QStringLiteral("RecommendedSize"), Tube.RecommendedSize);
+        WriteXmlAttrFloat(tube, QStringLiteral("Length"), Tube.Length);
+        WriteXmlAttrFloat(tube, QStringLiteral("LengthOrigin"), Tube.LengthOrigin);
+        WriteXmlAttrInt(tube, QStringLiteral("DN"), Tube.DN);
+        WriteXmlAttrInt(tube, QStringLiteral("ValveDN"), Tube.ValveDN);
+        if (Tube.LengthPlus != 0) {
+            WriteXmlAttrInt(tube, QStringLiteral("LengthPlusMode"), Tube.LengthPlusMode);
+            WriteXmlAttrFloat(tube, QStringLiteral("LengthPlus"), Tube.LengthPlus);
+        }
+        if (Tube.SizeLimitMin != 0 || Tube.SizeLimitMax != 0) {
+            WriteXmlAttrInt(tube, QStringLiteral("SizeLimitMin"), Tube.SizeLimitMin);
+            WriteXmlAttrInt(tube, QStringLiteral("SizeLimitMax"), Tube.SizeLimitMax);
+        }
+        if (Tube.NumOfRegisters > 1) {
+            WriteXmlAttrInt(tube, QStringLiteral("NumOfRegisters"), Tube.NumOfRegisters);
+            WriteXmlAttrFloat(tube, QStringLiteral("TichelmannLength"), Tube.TichelmannLength);
+            WriteXmlAttrFloat(tube, QStringLiteral("TichelmannThroughZeta"), Tube.TichelmannThroughZeta);
+        }
+    }
+    if (Kind != KindHeatChangerPrimary)
+        for (int k = 0; k < 2; ++k) {
+            if (Valve[k].Type.isEmpty())
+                continue;
+            XmlNode valve = node.AddChild(QStringLiteral("Valve"));
+            WriteXmlAttrInt(valve, QStringLiteral("Index"), k);
+            WriteXmlAttrText(valve, QStringLiteral("Type"), Valve[k].Type);
+            WriteXmlAttrText(valve, QStringLiteral("Size"), Valve[k].Size);
+            WriteXmlAttrText(valve, QStringLiteral("RecommendedSize"), Valve[k].RecommendedSize);
+            if (!KindRegulator(Kind)) {
+                WriteXmlAttrInt(valve, QStringLiteral("Mode"), Valve[k].Mode);
+                WriteXmlAttrText(valve, QStringLiteral("PositionName"), Valve[k].PositionName);
+            }
+        }
+    if (!Isolation.Type.isEmpty()) {
+        XmlNode isolation = node.AddChild(QStringLiteral("Isolation"));
+        WriteXmlAttrText(isolation, QStringLiteral("Type"), Isolation.Type);
+        WriteXmlAttrText(isolation, QStringLiteral("Size"), Isolation.Size);
+        WriteXmlAttrText(isolation, QStringLiteral("RecommendedSize"), Isolation.RecommendedSize);
+    }
+    for (int m = 0; m < 2; ++m) {
+        const ModeData &d = Modes[m];
+        if (d.Active == 0)
+            continue;
+        XmlNode mode = node.AddChild(m == 0 ? QStringLiteral("Heating") : QStringLiteral("Cooling"));
+        mode.SetAttribute(QStringLiteral("Active"), QStringLiteral("yes"));
+        AddNumberChild(mode, "Volume", d.Volume);
+        AddNumberChild(mode, "Power", d.Power);
+        AddNumberChild(mode, "TotalPressureLoss", d.TotalPressureLoss);
+        if (KindWithoutTube(Kind))
+            continue;
+        AddNumberChild(mode, "TubePressureLoss", d.TubePressureLoss);
+        AddNumberChild(mode, "ResistsPressureLoss", d.ResistsPressureLoss);
+        AddNumberChild(mode, "AvailablePressure", d.AvailablePressure);
+        AddNumberChild(mode, "KnowedPressure", d.KnowedPressure);
+        AddNumberChild(mode, "Speed", d.Speed);
+        AddNumberChild(mode, "dpProMeter", d.dpProMeter);
+        AddNumberChild(mode, "Pdin", d.Pdin);
+        AddNumberChild(mode, "PressureRequest", d.PressureRequest);
+        AddNumberChild(mode, "Radiatorkv", d.Radiatorkv);
+        AddNumberChild(mode, "PressureLossFromkv", d.PressureLossFromkv);
+        AddNumberChild(mode, "PressureLossFromPoint", d.PressureLossFromPoint);
+        for (int k = 0; k < 2; ++k) {
+            if (Valve[k].Type.isEmpty())
+                continue;
+            XmlNode results = mode.AddChild(QStringLiteral("ValveResults"));
+            WriteXmlAttrInt(results, QStringLiteral("Index"), k);
+            AddXmlTextChild(results, QStringLiteral("ValvePosition"), d.ValvePosition[k], true);
+            AddNumberChild(results, "TrottlePressure", d.TrottlePressure[k]);
+        }
+        XmlNode medium = mode.AddChild(QStringLiteral("Medium"));
+        AddXmlTextChild(medium, QStringLiteral("Type"), d.Medium.MediumType, true);
+        AddNumberChild(medium, "ForwardTemperature", d.Medium.ForwardTemperature);
+        AddNumberChild(medium, "BackwardTemperature", d.Medium.BackwardTemperature);
+        AddNumberChild(medium, "Ro", d.Medium.Ro);
+        AddNumberChild(medium, "Nu", d.Medium.Nu);
+        AddNumberChild(medium, "SpecificHeat", d.Medium.SpecificHeat);
+    }
+    for (const TResist &resist : Resists)
+        resist.WriteXML(node);
+}
+
+bool THydraulic::ReadXML(const XmlNode &node)
+{
+    for (XmlNode child = node.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        const QString name = child.Name();
+        if (name == QLatin1String("ConnectionPoint")) {
+            if (const int k = ElementIndex(child); k >= 0)
+                ConnectionPoint[k].ReadXML(child);
+        } else if (name == QLatin1String("Tube")) {
+            ReadXmlAttrText(child, QStringLiteral("Type"), Tube.Type);
+            ReadXmlAttrText(child, QStringLiteral("Size"), Tube.Size);
+            ReadXmlAttrText(child, QStringLiteral("RecommendedSize"), Tube.RecommendedSize);
+            ReadXmlAttrFloat(child, QStringLiteral("Length"), Tube.Length);
+            ReadXmlAttrFloat(child, QStringLiteral("LengthOrigin"), Tube.LengthOrigin);
+            ReadXmlAttrShort(child, QStringLiteral("DN"), Tube.DN);
+            ReadXmlAttrShort(child, QStringLiteral("ValveDN"), Tube.ValveDN);
+            ReadXmlAttrShort(child, QStringLiteral("LengthPlusMode"), Tube.LengthPlusMode);
+            ReadXmlAttrFloat(child, QStringLiteral("LengthPlus"), Tube.LengthPlus);
+            ReadXmlAttrShort(child, QStringLiteral("SizeLimitMin"), Tube.SizeLimitMin);
+            ReadXmlAttrShort(child, QStringLiteral("SizeLimitMax"), Tube.SizeLimitMax);
+            ReadXmlAttrShort(child, QStringLiteral("NumOfRegisters"), Tube.NumOfRegisters);
+            ReadXmlAttrFloat(child, QStringLiteral("TichelmannLength"), Tube.TichelmannLength);
+            ReadXmlAttrFloat(child, QStringLiteral("TichelmannThroughZeta"), Tube.TichelmannThroughZeta);
+        } else if (name == QLatin1String("Valve")) {
+            const int k = ElementIndex(child);
+            if (k < 0)
+                continue;
+            ReadXmlAttrText(child, QStringLiteral("Type"), Valve[k].Type);
+            ReadXmlAttrText(child, QStringLiteral("Size"), Valve[k].Size);
+            ReadXmlAttrText(child, QStringLiteral("RecommendedSize"), Valve[k].RecommendedSize);
+            ReadXmlAttrShort(child, QStringLiteral("Mode"), Valve[k].Mode);
+            ReadXmlAttrText(child, QStringLiteral("PositionName"), Valve[k].PositionName);
+        } else if (name == QLatin1String("Isolation")) {
+            ReadXmlAttrText(child, QStringLiteral("Type"), Isolation.Type);
+            ReadXmlAttrText(child, QStringLiteral("Size"), Isolation.Size);
+            ReadXmlAttrText(child, QStringLiteral("RecommendedSize"), Isolation.RecommendedSize);
+        } else if (name == QLatin1String("Heating") || name == QLatin1String("Cooling")) {
+            ModeData &d = Modes[name == QLatin1String("Heating") ? 0 : 1];
+            const struct {
+                const char *Name;
+                float *Field;
+            } numbers[] = {
+                {"Volume", &d.Volume},
+                {"Power", &d.Power},
+                {"TotalPressureLoss", &d.TotalPressureLoss},
+                {"TubePressureLoss", &d.TubePressureLoss},
+                {"ResistsPressureLoss", &d.ResistsPressureLoss},
+                {"AvailablePressure", &d.AvailablePressure},
+                {"KnowedPressure", &d.KnowedPressure},
+                {"Speed", &d.Speed},
+                {"dpProMeter", &d.dpProMeter},
+                {"Pdin", &d.Pdin},
+                {"PressureRequest", &d.PressureRequest},
+                {"Radiatorkv", &d.Radiatorkv},
+                {"PressureLossFromkv", &d.PressureLossFromkv},
+                {"PressureLossFromPoint", &d.PressureLossFromPoint},
+            };
+            for (XmlNode value = child.FirstChildElement(); value; value = value.NextSiblingElement()) {
+                const QString field = value.Name();
+                if (field == QLatin1String("ValveResults")) {
+                    const int k = ElementIndex(value);
+                    if (k < 0)
+                        continue;
+                    for (XmlNode r = value.FirstChildElement(); r; r = r.NextSiblingElement()) {
+                        if (r.Name() == QLatin1String("ValvePosition"))
+                            ReadXmlNodeText(r, d.ValvePosition[k]);
+                        else if (r.Name() == QLatin1String("TrottlePressure"))
+                            ReadXmlNodeFloat(r, d.TrottlePressure[k]);
+                    }
+                } else if (field == QLatin1String("Medium")) {
+                    for (XmlNode m = value.FirstChildElement(); m; m = m.NextSiblingElement()) {
+                        const QString mn = m.Name();
+                        if (mn == QLatin1String("Type"))
+                            ReadXmlNodeText(m, d.Medium.MediumType);
+                        else if (mn == QLatin1String("ForwardTemperature"))
+                            ReadXmlNodeFloat(m, d.Medium.ForwardTemperature);
+                        else if (mn == QLatin1String("BackwardTemperature"))
+                            ReadXmlNodeFloat(m, d.Medium.BackwardTemperature);
+                        else if (mn == QLatin1String("Ro"))
+                            ReadXmlNodeFloat(m, d.Medium.Ro);
+                        else if (mn == QLatin1String("Nu"))
+                            ReadXmlNodeFloat(m, d.Medium.Nu);
+                        else if (mn == QLatin1String("SpecificHeat"))
+                            ReadXmlNodeFloat(m, d.Medium.SpecificHeat);
+                    }
+                } else {
+                    for (const auto &n : numbers)
+                        if (field == QLatin1String(n.Name)) {
+                            ReadXmlNodeFloat(value, *n.Field);
+                            break;
+                        }
+                }
+            }
+        } else if (name == QLatin1String("Resist")) {
+            TResist resist;
+            resist.ReadXML(child);
+            Resists.push_back(std::move(resist));
+        }
+    }
+    return true;
+}
