@@ -49,18 +49,20 @@ w("<KalvendDB>")
 water = {int(float(r["t_C"])): r for r in rows("water/water_0.3MPa_0_100C_iapws.csv")}
 temps = list(range(0, 101, 10))
 w("  <!-- Water at 0.3 MPa (a closed heating circuit), 0 to 100 degC every 10 K: density rho_IF97 (IAPWS-IF97),"
-  " kinematic viscosity nu (IAPWS 2008 viscosity / IF97 density), specific heat cp_IF97 in kJ/(kg K)."
+  " kinematic viscosity nu (IAPWS 2008 viscosity / IF97 density), specific heat cp_IF97 converted from kJ/(kg K)"
+  " to the J/(kg K) the network calculates with."
   " Source: water/water_0.3MPa_0_100C_iapws.csv, computed with python3-iapws. The point arrays are"
   " evaluated by the one polynomial through the eleven points. -->")
 w("  <KalvendDBMedium>")
 header("Közegek", "Víz", 2025, 1, 1)
 w("    <TempMin>0</TempMin>")
 w("    <TempMax>100</TempMax>")
-for name, column in (("ro", "rho_IF97_kg_m3"), ("nu", "nu_m2_s"), ("C", "cp_IF97_kJ_kgK")):
+for name, column, factor in (("ro", "rho_IF97_kg_m3", None), ("nu", "nu_m2_s", None), ("C", "cp_IF97_kJ_kgK", 1000)):
     w(f'    <Characteristic Mode="pointarray">')
     w(f"      <Name>{name}</Name>")
     for t in temps:
-        w(f"      <PointItem><Temperature>{t}</Temperature><PointValue>{water[t][column]}</PointValue></PointItem>")
+        value = water[t][column] if factor is None else g(float(water[t][column]) * factor, 7)
+        w(f"      <PointItem><Temperature>{t}</Temperature><PointValue>{value}</PointValue></PointItem>")
     w("    </Characteristic>")
 w("  </KalvendDBMedium>")
 w("  <!-- A 30 % glycol mixture is not included: no public table of its properties is at hand. -->")

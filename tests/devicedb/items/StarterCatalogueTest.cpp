@@ -32,7 +32,8 @@ TEST_F(StarterCatalogueTest, WaterFollowsIAPWSWithinItsInterpolation)
     EXPECT_NEAR(water->GetProperties(0).Density, 999.84, 0.15);
     EXPECT_NEAR(water->GetProperties(100).Density, 958.35, 0.15);
     // Between its points, against the 5 K steps of the same IAPWS table at
-    // 0.3 MPa: density, viscosity (IAPWS 2008) and specific heat.
+    // 0.3 MPa: density, viscosity (IAPWS 2008) and specific heat (the table's
+    // kJ/(kg K) as the J/(kg K) the network works in).
     struct Point {
         double t, rho, nu, cp;
     };
@@ -41,7 +42,7 @@ TEST_F(StarterCatalogueTest, WaterFollowsIAPWSWithinItsInterpolation)
         const MediumProperties m = water->GetProperties(p.t);
         EXPECT_NEAR(m.Density, p.rho, 0.02) << p.t;
         EXPECT_NEAR(m.KinematicViscosity, p.nu, p.nu * 0.002) << p.t;
-        EXPECT_NEAR(m.SpecificHeat, p.cp, 0.002) << p.t;
+        EXPECT_NEAR(m.SpecificHeat, p.cp * 1000, 2.0) << p.t;
     }
 }
 

@@ -330,8 +330,10 @@ TEST_F(PressureLossTest, AConsumerSizesItsPipeValveAndInsulationFromTheStarterCa
     d.Medium.ForwardTemperature = 70;
     d.Medium.BackwardTemperature = 50;
     ASSERT_TRUE(d.Medium.Calculate());
-    // IAPWS water at 60 °C.
+    // IAPWS water at 60 °C: 983.2 kg/m3 and 4.182 kJ/(kg K), in the J/(kg K)
+    // the flow of a power is computed with.
     EXPECT_NEAR(d.Medium.Ro, 983.2f, 0.3f);
+    EXPECT_NEAR(d.Medium.SpecificHeat, 4182.3f, 1.0f);
     d.Volume = 500;
     d.AvailablePressure = 20000;
     h.Tube.Type = QStringLiteral("Acélcső EN 10255 közepes");
