@@ -12,6 +12,8 @@
 #include "model/fabric/Material.h"
 
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
 
 #include <QWidget>
 
@@ -27,6 +29,15 @@ bool IsMaterialDialogType(qint32 type)
     return type == mtNormal || type == mtThick;
 }
 
+// The air-layer dialog is not part of the program yet: the user hears so
+// instead of a click that does nothing.
+bool SayNotAvailable(QObject *owner)
+{
+    ShowMessageBox(DialogOwner(owner), Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")),
+                   MB_ICONINFORMATION | MB_OK);
+    return false;
+}
+
 bool IsCorrectionTableType(qint32 type)
 {
     return type == mtLambdaTempCorrection || type == mtLambdaHumidityCorrection || type == mtLambdaAgeCorrection;
@@ -38,6 +49,8 @@ bool ModifyMaterialItem(DBItem &item, QObject *owner)
 {
     QWidget *parent = DialogOwner(owner);
     if (auto *layer = dynamic_cast<Layer *>(&item)) {
+        if (layer->Type == mtAir)
+            return SayNotAvailable(owner);
         if (!IsMaterialDialogType(layer->Type))
             return false;
         Layer copy(*layer);
@@ -72,6 +85,8 @@ bool ModifyMaterialItem(DBItem &item, QObject *owner)
         TMaterialLambdaCorrectionModifyForm form(parent, copy);
         if (!RunFabricDialog(form))
             return false;
+    } else if (material->Type == mtAir) {
+        return SayNotAvailable(owner);
     } else {
         return false;
     }
@@ -81,6 +96,8 @@ bool ModifyMaterialItem(DBItem &item, QObject *owner)
 
 bool EditLayerThickness(Layer &layer, QObject *owner)
 {
+    if (layer.Type == mtAir)
+        return SayNotAvailable(owner);
     if (!IsMaterialDialogType(layer.Type))
         return false;
     Layer copy(layer);

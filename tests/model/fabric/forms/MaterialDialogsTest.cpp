@@ -344,6 +344,18 @@ TEST_F(MaterialDialogsTest, ThicknessOfANewLayer)
                    Click(d, "OK");
                }});
     EXPECT_FLOAT_EQ(added.Thickness, 5);
+
+    // An air layer has no dialog yet: the user is told, nothing changes.
+    prompts.Messages.clear();
+    Material air;
+    air.Type = mtAir;
+    Layer airLayer(air);
+    const float before = airLayer.Thickness;
+    EXPECT_FALSE(airLayer.EditThickness(nullptr));
+    EXPECT_FALSE(air.Modify(nullptr));
+    ASSERT_EQ(prompts.Messages.size(), 2);
+    EXPECT_EQ(prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
+    EXPECT_FLOAT_EQ(airLayer.Thickness, before);
 }
 
 } // namespace
