@@ -20,6 +20,11 @@ void UseProgramClimateForRoomSolarSums()
 {
     RoomCalculationHooks().Radiation = [](const TProjektOptions *options) -> std::unique_ptr<BoundaryRadiationCache> {
         ClimateContext &climate = ProgramClimate();
+        // Before the climate files are named (a project opened at start-up)
+        // the rooms keep their sums rather than report a file that is not
+        // there yet.
+        if (climate.DesignDaysFile.isEmpty())
+            return nullptr;
         return std::make_unique<EPBDSunRadiationCache>(climate.Orientations, climate.EnergyProfit(), options);
     };
 }

@@ -1,4 +1,6 @@
 #include "model/rooms/calc/RoomCalculate.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
+#include "energy/climate/ClimateContext.h"
 
 #include "model/rooms/Room.h"
 #include "model/fabric/Panel.h"
@@ -192,3 +194,24 @@ TEST_F(RoomCalculateTest, RoomCalculateFlagsAFailedRoomAndClearsTheFlagOnSuccess
 }
 
 } // namespace
+
+// A room whose caller gives no radiation sums takes them from the program's
+// climate once its files are named; before that it keeps the sums it has.
+TEST_F(RoomCalculateTest, TheProgramsClimateGivesTheSolarSums)
+{
+    const TProjektOptions options;
+    UseProgramClimateForRoomSolarSums();
+    Room room = CornerRoom(options);
+    room.Boundaries[1].SunFactor = 0;
+    room.FISRG = 123;
+    ProgramClimate().DesignDaysFile.clear();
+    ASSERT_TRUE(room.Calculate(&options));
+    EXPECT_FLOAT_EQ(room.FISRG, 123);
+    ProgramClimate().DesignDaysFile = QStringLiteral(KV_DESIGN_DAYS);
+    ASSERT_TRUE(room.Calculate(&options));
+    EXPECT_GT(room.FISRG, 0);
+    EXPECT_NE(room.FISRG, 123);
+    EXPECT_GT(room.FISRGSum, 0);
+    EXPECT_GT(room.FISRGSummer, 0);
+    RoomCalculationHooks() = {};
+}
