@@ -1,3 +1,4 @@
+#include "EnergyXmlValues.h"
 #include "AiringEnergyItem.h"
 
 #include "AllowedFuels.h"
@@ -15,16 +16,6 @@
 #include <QDebug>
 
 namespace {
-
-float AiringFloat(const QString &text)
-{
-    return ParseValue(text, PV_ANY);
-}
-
-qint16 AiringShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
-}
 
 // Coolers stored with the ventilation-heater types take the cooler types.
 void AiringCoolerType(TStokerItem &s)
@@ -405,12 +396,12 @@ bool SetAiringField(TAiringEnergyItem &a, const QString &name, const QString &te
     };
     for (const auto &[key, field] : floats)
         if (name == QLatin1String(key)) {
-            a.*field = AiringFloat(text);
+            a.*field = EnergyXmlFloat(text);
             return true;
         }
     for (const auto &[key, field] : shorts)
         if (name == QLatin1String(key)) {
-            a.*field = AiringShort(text);
+            a.*field = EnergyXmlShort(text);
             return true;
         }
     if (name == QLatin1String("fszDescription")) {
@@ -447,7 +438,7 @@ bool TAiringEnergyItem::ReadXML(XmlPullParser &parser)
     };
     auto text = [&](const QString &name, const QString &value) {
         if (name == QLatin1String("VentWorkingTime")) {
-            VentWorkingTimeValue = AiringFloat(value);
+            VentWorkingTimeValue = EnergyXmlFloat(value);
             VentWorkingMode = 3;
         } else {
             SetAiringField(*this, name, value);

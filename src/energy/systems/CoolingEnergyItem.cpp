@@ -1,3 +1,4 @@
+#include "EnergyXmlValues.h"
 #include "CoolingEnergyItem.h"
 
 #include "CoolingLightingLists.h"
@@ -16,16 +17,6 @@
 #include <cmath>
 
 namespace {
-
-qint16 CoolingXmlShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
-}
-
-float CoolingXmlFloat(const QString &text)
-{
-    return ParseValue(text, PV_ANY);
-}
 
 // 1 / efficiency of an older single cooler; an efficiency of 0 (never valid)
 // gives Ck 0 instead of a division by zero.
@@ -346,7 +337,7 @@ bool SetCoolingField(TCoolingEnergyItem &item, const QString &name, const QStrin
         {"cHType", &item.cHType}};
     for (const auto &[key, field] : shorts)
         if (name == QLatin1String(key)) {
-            const qint16 value = CoolingXmlShort(text);
+            const qint16 value = EnergyXmlShort(text);
             // A list row outside its family becomes none, reported.
             const int family = field == &item.fszType ? 13 : field == &item.eszabType ? 16 : field == &item.cHType ? 17 : -1;
             *field = family < 0 ? value : CheckedLossType(family, value, QString::fromLatin1(key));
@@ -368,7 +359,7 @@ bool SetCoolingField(TCoolingEnergyItem &item, const QString &name, const QStrin
         {"AirCanalHeatingLosses", &item.AirCanalHeatingLosses}};
     for (const auto &[key, field] : floats)
         if (name == QLatin1String(key)) {
-            *field = CoolingXmlFloat(text);
+            *field = EnergyXmlFloat(text);
             return true;
         }
     return false;
@@ -399,9 +390,9 @@ bool TCoolingEnergyItem::ReadXML(XmlPullParser &parser)
         if (name == QLatin1String("EnergySourceType"))
             olderSource = CheckedEnergySourceType(StrToInt(value.trimmed()), element);
         else if (name == QLatin1String("Ck"))
-            olderCk = CoolingXmlFloat(value);
+            olderCk = EnergyXmlFloat(value);
         else if (name == QLatin1String("qkv"))
-            olderQkv = CoolingXmlFloat(value);
+            olderQkv = EnergyXmlFloat(value);
     };
     if (!ReadKindXML(parser, start, text))
         return false;

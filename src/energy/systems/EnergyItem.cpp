@@ -1,4 +1,5 @@
 #include "EnergyItem.h"
+#include "EnergyXmlValues.h"
 
 #include "EnergySourceTypes.h"
 
@@ -32,11 +33,6 @@ EnergyItemRegistry &EnergyRegistry()
     return Program().Slot<EnergyItemRegistry>();
 }
 
-float EnergyXmlFloat(const QString &text)
-{
-    return ParseValue(text, PV_ANY);
-}
-
 // Text of XML white space only (space, tab, line feed, carriage return).
 bool IsXmlWhiteSpaceOnly(const QString &text)
 {
@@ -46,12 +42,17 @@ bool IsXmlWhiteSpaceOnly(const QString &text)
     return true;
 }
 
+} // namespace
+
+float EnergyXmlFloat(const QString &text)
+{
+    return ParseValue(text, PV_ANY);
+}
+
 qint16 EnergyXmlShort(const QString &text)
 {
     return qint16(StrToInt(text.trimmed(), -32768, 32767));
 }
-
-} // namespace
 
 bool IsEnergyItemKind(int kind)
 {

@@ -1,3 +1,4 @@
+#include "EnergyXmlValues.h"
 #include "HMVUsing.h"
 
 #include "SimpleCollector.h"
@@ -35,11 +36,6 @@ qint16 HMVUnitFromName(const QString &text)
     if (text == QLatin1String("Bed"))
         return TStdHMVType::Bed;
     return TStdHMVType::Person;
-}
-
-qint16 HMVShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
 }
 
 QString HMVUnitText(qint16 unit)
@@ -101,7 +97,7 @@ void THMVUsing::ReadXML(const XmlPullParser &parser)
     if (parser.HasAttribute(QStringLiteral("DailyValue")))
         DailyValue = ParseValue(parser.Attribute(QStringLiteral("DailyValue")), PV_ANY);
     if (parser.HasAttribute(QStringLiteral("Unit")))
-        Unit = HMVShort(parser.Attribute(QStringLiteral("Unit")));
+        Unit = EnergyXmlShort(parser.Attribute(QStringLiteral("Unit")));
     if (parser.HasAttribute(QStringLiteral("Quantity"))) {
         const float q = std::trunc(ParseValue(parser.Attribute(QStringLiteral("Quantity")), PV_ANY));
         Quantity = qint16(std::clamp(q, -32768.0f, 32767.0f));
@@ -290,7 +286,7 @@ void TSimpleHMVCollector::ReadXML(const XmlPullParser &parser)
     };
     auto integer = [&](const char *name, qint16 &target) {
         if (parser.HasAttribute(QString::fromLatin1(name)))
-            target = HMVShort(parser.Attribute(QString::fromLatin1(name)));
+            target = EnergyXmlShort(parser.Attribute(QString::fromLatin1(name)));
     };
     if (parser.HasAttribute(QStringLiteral("Type")))
         Type = parser.Attribute(QStringLiteral("Type"));

@@ -1,3 +1,4 @@
+#include "EnergyXmlValues.h"
 #include "HeatingEnergyItem.h"
 
 #include "AllowedFuels.h"
@@ -22,16 +23,6 @@ constexpr int FamilyQfv = 3;
 constexpr int FamilyQft = 4;
 constexpr int FamilyEft = 5;
 constexpr int FamilyEfsz = 6;
-
-float HeatingFloat(const QString &text)
-{
-    return ParseValue(text, PV_ANY);
-}
-
-qint16 HeatingShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
-}
 
 int HeatingNorm(const TProjektOptions *options)
 {
@@ -346,17 +337,17 @@ namespace {
 bool SetHeatingField(THeatingEnergyItem &h, const QString &name, const QString &text)
 {
     if (name == QLatin1String("UserFlags"))
-        h.UserFlags = HeatingShort(text);
+        h.UserFlags = EnergyXmlShort(text);
     else if (name == QLatin1String("qfhType"))
-        h.qfhType = HeatingShort(text);
+        h.qfhType = EnergyXmlShort(text);
     else if (name == QLatin1String("qfvType"))
-        h.qfvType = HeatingShort(text);
+        h.qfvType = EnergyXmlShort(text);
     else if (name == QLatin1String("qftType"))
-        h.qftType = HeatingShort(text);
+        h.qftType = EnergyXmlShort(text);
     else if (name == QLatin1String("EfszType"))
-        h.EfszType = HeatingShort(text);
+        h.EfszType = EnergyXmlShort(text);
     else if (name == QLatin1String("SystemType"))
-        h.SystemType = HeatingShort(text);
+        h.SystemType = EnergyXmlShort(text);
     else if (name == QLatin1String("qfhDescription"))
         h.qfhDescription = text;
     else if (name == QLatin1String("qfvDescription"))
@@ -368,17 +359,17 @@ bool SetHeatingField(THeatingEnergyItem &h, const QString &name, const QString &
     else if (name == QLatin1String("RegDescription"))
         h.RegDescription = text;
     else if (name == QLatin1String("qfh"))
-        h.qfh = HeatingFloat(text);
+        h.qfh = EnergyXmlFloat(text);
     else if (name == QLatin1String("qfv"))
-        h.qfv = HeatingFloat(text);
+        h.qfv = EnergyXmlFloat(text);
     else if (name == QLatin1String("qft"))
-        h.qft = HeatingFloat(text);
+        h.qft = EnergyXmlFloat(text);
     else if (name == QLatin1String("Eft"))
-        h.Eft = HeatingFloat(text);
+        h.Eft = EnergyXmlFloat(text);
     else if (name == QLatin1String("Efsz"))
-        h.Efsz = HeatingFloat(text);
+        h.Efsz = EnergyXmlFloat(text);
     else if (name == QLatin1String("RegValue"))
-        h.RegValue = HeatingFloat(text);
+        h.RegValue = EnergyXmlFloat(text);
     else
         return false;
     return true;
@@ -401,8 +392,8 @@ bool THeatingEnergyItem::ReadXML(XmlPullParser &parser)
         } else if (name == QLatin1String("RegPart")) {
             const qint32 index = StrToInt(parser.Attribute(QStringLiteral("Index")));
             if (index >= 0 && index < RegulationParts) {
-                RegPartTypes[size_t(index)] = HeatingShort(parser.Attribute(QStringLiteral("Type")));
-                RegPartValues[size_t(index)] = HeatingFloat(parser.Attribute(QStringLiteral("Value")));
+                RegPartTypes[size_t(index)] = EnergyXmlShort(parser.Attribute(QStringLiteral("Type")));
+                RegPartValues[size_t(index)] = EnergyXmlFloat(parser.Attribute(QStringLiteral("Value")));
             }
         }
     };
@@ -440,7 +431,7 @@ bool THeatingEnergyItem::ReadXMLNode(const XmlNode &node)
     };
     auto value = [&](const QString &name, const QString &text) {
         if (name == QLatin1String("SpecificHeatingEnergy"))
-            SpecificHeatingEnergy = HeatingFloat(text);
+            SpecificHeatingEnergy = EnergyXmlFloat(text);
         else
             SetHeatingField(*this, name, text);
     };

@@ -1,3 +1,4 @@
+#include "EnergyXmlValues.h"
 #include "LightingEnergyItem.h"
 
 #include "CoolingLightingLists.h"
@@ -25,11 +26,6 @@ const float TLightingEnergyItem::FszabTable[FszabRows][FszabColumns] = {
 };
 
 namespace {
-
-qint16 LightingXmlShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
-}
 
 // A type index outside 0 .. count - 1 becomes -1 and is reported.
 qint16 CheckedLightingType(qint16 value, int count, const char *name)
@@ -258,7 +254,7 @@ bool TLightingEnergyItem::ReadXML(XmlPullParser &parser)
         for (const auto &[key, field] : f.Floats)
             *field = ParseValue(parser.Attribute(QString::fromLatin1(key)), PV_ANY);
         for (const auto &[key, field] : f.Shorts)
-            *field = LightingXmlShort(parser.Attribute(QString::fromLatin1(key)));
+            *field = EnergyXmlShort(parser.Attribute(QString::fromLatin1(key)));
         for (const auto &[key, field] : f.Texts)
             *field = parser.Attribute(QString::fromLatin1(key));
         CheckTypes();
@@ -286,7 +282,7 @@ bool TLightingEnergyItem::ReadXMLNode(const XmlNode &node)
                     *field = ParseValue(*v, PV_ANY);
             for (const auto &[key, field] : f.Shorts)
                 if (const auto v = child.AttributeValue(QString::fromLatin1(key)))
-                    *field = LightingXmlShort(*v);
+                    *field = EnergyXmlShort(*v);
             for (const auto &[key, field] : f.Texts)
                 if (const auto v = child.AttributeValue(QString::fromLatin1(key)))
                     *field = *v;

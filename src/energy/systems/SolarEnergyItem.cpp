@@ -1,3 +1,4 @@
+#include "EnergyXmlValues.h"
 #include "SolarEnergyItem.h"
 
 #include "EnergySourceTypes.h"
@@ -17,30 +18,20 @@
 
 namespace {
 
-float SolarFloat(const QString &text)
-{
-    return ParseValue(text, PV_ANY);
-}
-
-qint16 SolarShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
-}
-
 bool SetSolarValue(TSolarEnergyItem &s, const QString &name, const QString &text)
 {
     if (name == QLatin1String("Flags"))
-        s.Flags = SolarShort(text);
+        s.Flags = EnergyXmlShort(text);
     else if (name == QLatin1String("Energy"))
-        s.Energy = SolarFloat(text);
+        s.Energy = EnergyXmlFloat(text);
     else if (name == QLatin1String("OriginalEnergy"))
-        s.OriginalEnergy = SolarFloat(text);
+        s.OriginalEnergy = EnergyXmlFloat(text);
     else if (name == QLatin1String("EnergySourceType"))
-        s.EnergySourceType = SolarShort(text);
+        s.EnergySourceType = EnergyXmlShort(text);
     else if (name == QLatin1String("PrimerEnergyMultiplier"))
-        s.PrimerEnergyMultiplier = SolarFloat(text);
+        s.PrimerEnergyMultiplier = EnergyXmlFloat(text);
     else if (name == QLatin1String("UserDefined"))
-        s.UserDefined = SolarShort(text);
+        s.UserDefined = EnergyXmlShort(text);
     else
         return false;
     return true;
@@ -69,13 +60,13 @@ void TSimplePV::ReadXMLNode(const XmlNode &node)
 void TSimplePV::ReadXML(const XmlPullParser &parser)
 {
     if (parser.HasAttribute(QStringLiteral("PeakPower")))
-        PeakPower = SolarFloat(parser.Attribute(QStringLiteral("PeakPower")));
+        PeakPower = EnergyXmlFloat(parser.Attribute(QStringLiteral("PeakPower")));
     if (parser.HasAttribute(QStringLiteral("Compass")))
-        Compass = SolarShort(parser.Attribute(QStringLiteral("Compass")));
+        Compass = EnergyXmlShort(parser.Attribute(QStringLiteral("Compass")));
     if (parser.HasAttribute(QStringLiteral("Gradient")))
-        Gradient = SolarShort(parser.Attribute(QStringLiteral("Gradient")));
+        Gradient = EnergyXmlShort(parser.Attribute(QStringLiteral("Gradient")));
     if (parser.HasAttribute(QStringLiteral("EnergyProduction")))
-        EnergyProduction = SolarFloat(parser.Attribute(QStringLiteral("EnergyProduction")));
+        EnergyProduction = EnergyXmlFloat(parser.Attribute(QStringLiteral("EnergyProduction")));
 }
 
 void TSimplePV::WriteXML(XmlNode parent) const

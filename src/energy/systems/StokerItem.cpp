@@ -1,3 +1,4 @@
+#include "EnergyXmlValues.h"
 #include "StokerItem.h"
 
 #include "AllowedFuels.h"
@@ -35,16 +36,6 @@ QString StokerListPrefix(int type)
     default:
         return QString();
     }
-}
-
-float StokerFloat(const QString &text)
-{
-    return ParseValue(text, PV_ANY);
-}
-
-qint16 StokerShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
 }
 
 } // namespace
@@ -348,31 +339,31 @@ namespace {
 bool SetStokerField(TStokerItem &s, const QString &name, const QString &text)
 {
     if (name == QLatin1String("Type"))
-        s.Type = StokerShort(text);
+        s.Type = EnergyXmlShort(text);
     else if (name == QLatin1String("Share"))
-        s.Share = StokerFloat(text);
+        s.Share = EnergyXmlFloat(text);
     else if (name == QLatin1String("EnergySourceType"))
-        s.EnergySourceType = StokerShort(text);
+        s.EnergySourceType = EnergyXmlShort(text);
     else if (name == QLatin1String("PrimerEnergyMultiplier"))
-        s.PrimerEnergyMultiplier = StokerFloat(text);
+        s.PrimerEnergyMultiplier = EnergyXmlFloat(text);
     else if (name == QLatin1String("SusFactor"))
-        s.SusFactor = StokerFloat(text);
+        s.SusFactor = EnergyXmlFloat(text);
     else if (name == QLatin1String("UserDefined"))
-        s.UserDefined = StokerShort(text);
+        s.UserDefined = EnergyXmlShort(text);
     else if (name == QLatin1String("CkType"))
-        s.CkType = StokerShort(text);
+        s.CkType = EnergyXmlShort(text);
     else if (name == QLatin1String("CkDescription"))
         s.CkDescription = text;
     else if (name == QLatin1String("Ck"))
-        s.Ck = StokerFloat(text);
+        s.Ck = EnergyXmlFloat(text);
     else if (name == QLatin1String("qkv"))
-        s.qkv = StokerFloat(text);
+        s.qkv = EnergyXmlFloat(text);
     else if (name == QLatin1String("QFinal"))
-        s.QFinal = StokerFloat(text);
+        s.QFinal = EnergyXmlFloat(text);
     else if (name == QLatin1String("Flags"))
-        s.Flags = StokerShort(text);
+        s.Flags = EnergyXmlShort(text);
     else if (name == QLatin1String("CogenerativEfficiency"))
-        s.CogenerativEfficiency = StokerFloat(text);
+        s.CogenerativEfficiency = EnergyXmlFloat(text);
     else
         return false;
     return true;

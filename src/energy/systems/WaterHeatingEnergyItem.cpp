@@ -1,3 +1,4 @@
+#include "EnergyXmlValues.h"
 #include "WaterHeatingEnergyItem.h"
 
 #include "EnergySourceTypes.h"
@@ -16,43 +17,33 @@
 
 namespace {
 
-float WaterFloat(const QString &text)
-{
-    return ParseValue(text, PV_ANY);
-}
-
-qint16 WaterShort(const QString &text)
-{
-    return qint16(StrToInt(text.trimmed(), -32768, 32767));
-}
-
 // The value elements of the item's own XML, by name.
 bool SetWaterHeatingValue(TWaterHeatingEnergyItem &w, const QString &name, const QString &text)
 {
     if (name == QLatin1String("qHMV"))
-        w.qHMV = WaterFloat(text);
+        w.qHMV = EnergyXmlFloat(text);
     else if (name == QLatin1String("UserFlags"))
-        w.UserFlags = WaterShort(text);
+        w.UserFlags = EnergyXmlShort(text);
     else if (name == QLatin1String("qfvType"))
-        w.qfvType = WaterShort(text);
+        w.qfvType = EnergyXmlShort(text);
     else if (name == QLatin1String("qfvDescription"))
         w.qfvDescription = text;
     else if (name == QLatin1String("qfv"))
-        w.qfv = WaterFloat(text);
+        w.qfv = EnergyXmlFloat(text);
     else if (name == QLatin1String("Ec"))
-        w.Ec = WaterFloat(text);
+        w.Ec = EnergyXmlFloat(text);
     else if (name == QLatin1String("qftType"))
-        w.qftType = WaterShort(text);
+        w.qftType = EnergyXmlShort(text);
     else if (name == QLatin1String("qftDescription"))
         w.qftDescription = text;
     else if (name == QLatin1String("qft"))
-        w.qft = WaterFloat(text);
+        w.qft = EnergyXmlFloat(text);
     else if (name == QLatin1String("EcType"))
-        w.EcType = WaterShort(text);
+        w.EcType = EnergyXmlShort(text);
     else if (name == QLatin1String("EcDescription"))
         w.EcDescription = text;
     else if (name == QLatin1String("BuildingCategory"))
-        w.BuildingCategory = WaterShort(text);
+        w.BuildingCategory = EnergyXmlShort(text);
     else
         return false;
     return true;
