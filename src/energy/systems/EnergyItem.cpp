@@ -539,18 +539,14 @@ std::unique_ptr<TEnergyItem> CloneEnergyItem(const TEnergyItem &source, const Pr
 
 bool EnergyItemFromChunkTag(qint16 tag, qint16 &kind, qint16 &form)
 {
-    const std::pair<int, qint16> offsets[] = {{0, TEnergyItem::FlatForm},
-                                              {36, TEnergyItem::FlatFormWithLinks},
-                                              {42, TEnergyItem::ChunkedForm},
-                                              {55, TEnergyItem::ChunkedForm}};
-    for (const auto &[offset, f] : offsets) {
-        if (IsEnergyItemKind(tag - offset)) {
-            kind = qint16(tag - offset);
-            form = f;
-            return true;
-        }
-    }
-    return false;
+    // The building's tags: kind, kind + 36, kind + 42, kind + 55.
+    const qint16 k = BuildingSystemKindOfTag(tag);
+    if (k == 0)
+        return false;
+    const int offset = tag - k;
+    kind = k;
+    form = offset == 0 ? TEnergyItem::FlatForm : offset == 36 ? TEnergyItem::FlatFormWithLinks : TEnergyItem::ChunkedForm;
+    return true;
 }
 
 std::unique_ptr<TEnergyItem> CreateEnergyItemFromStream(qint16 kind, MyMemoryStream &stream, qint16 version,

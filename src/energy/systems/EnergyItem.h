@@ -3,6 +3,7 @@
 #include "EnergyConsumption.h"
 
 #include "energy/zones/ZoneArea.h"
+#include "model/buildings/BuildingSystem.h"
 #include "platform/Xml.h"
 #include "storage/ProjectContext.h"
 
@@ -18,14 +19,14 @@ class TPrintfStringStream;
 class XmlPullParser;
 struct TListHeaderFormatCol;
 
-// The kinds of energy items.
+// The kinds of energy items: the kinds of the building's systems.
 namespace EnergyKind {
-constexpr qint16 Heating = 5;
-constexpr qint16 WaterHeating = 6;
-constexpr qint16 Airing = 7;
-constexpr qint16 Cooling = 8;
-constexpr qint16 Lighting = 9;
-constexpr qint16 Solar = 10;
+constexpr qint16 Heating = BuildingSystemKind::Heating;
+constexpr qint16 WaterHeating = BuildingSystemKind::WaterHeating;
+constexpr qint16 Airing = BuildingSystemKind::Airing;
+constexpr qint16 Cooling = BuildingSystemKind::Cooling;
+constexpr qint16 Lighting = BuildingSystemKind::Lighting;
+constexpr qint16 Solar = BuildingSystemKind::Production;
 } // namespace EnergyKind
 
 // True for kinds 5 to 10.
