@@ -39,14 +39,6 @@ QString HintNumber(double value, int decimals)
     return text.replace(QLatin1Char('.'), QLocale().decimalPoint().at(0));
 }
 
-float RadiatorPowerOf(const Room &room)
-{
-    float sum = 0;
-    for (const Radiator &r : room.Radiators)
-        sum += r.Power;
-    return sum;
-}
-
 struct AirSums {
     float AirVolumeInf = 0, AirVolumeLT = 0, Filtration = 0, dtFiltration = 0, AirHeating = 0, LT = 0;
 };
@@ -133,7 +125,7 @@ RoomContribution RoomContribution::Of(const Room &room)
         c.SumOf4 += v;
     c.Power = room.Heating.Power;
     c.FiltPower = room.Heating.FiltPower;
-    c.RadiatorsPower = RadiatorPowerOf(room);
+    c.RadiatorsPower = room.GetRadiatorsPower();
     c.FloorHeatingPower = ::FloorHeatingPower(room);
     c.FloorHeatingOversidePower = ::FloorHeatingOversidePower(room);
     const RoomColumnServices &hooks = RoomColumnHooks();

@@ -136,6 +136,8 @@ public:
     // Adds 24 hourly values to one column of SumValues.
     void AddHourlyCoolingLoad(const std::array<float, Hours> &values, int column);
     float GetAirVolume() const { return GivedVolume > 0 ? GivedVolume : CalculatedVolume; }
+    // The stored output of the radiators (the radiator calculation gives it).
+    float GetRadiatorsPower() const;
     // The project's heating outside temperature while IsOutSideTempVariable
     // is set (and there are options), else the room's own.
     float GetOutsideDesignTemp(const TProjektOptions *options) const;

@@ -34,15 +34,6 @@ float RoomColumnFieldCorrection(const Room &room)
     return sum;
 }
 
-// The stored output of the radiators; the radiator calculation gives it.
-float RoomColumnRadiatorPower(const Room &room)
-{
-    float sum = 0;
-    for (const Radiator &r : room.Radiators)
-        sum += r.Power;
-    return sum;
-}
-
 // The name of the open project's building of that ID (the last one listed).
 QString RoomColumnBuildingName(qint32 id)
 {
@@ -173,13 +164,13 @@ QString Room::GetColumnText(const TListHeaderFormatCol &column) const
     case 7: return FormatInteger(column, cooled ? GetPeakCoolingHour() : qint16(0));
     case 48: return value(cooled ? hourlyMax(true) : 0.0f);
     case 49: return value(cooled ? hourlyMax(false) : 0.0f);
-    case 16: return value(RoomColumnRadiatorPower(*this));
+    case 16: return value(GetRadiatorsPower());
     case 17: return value(floorHeating);
     case 41: return value(floorCooling);
     case 55: return value(-RoomColumnFieldCorrection(*this));
     case 18: return value(oneTube());
     case 21:
-        return value(power - RoomColumnRadiatorPower(*this) - floorHeating - RoomColumnFieldCorrection(*this) - oneTube());
+        return value(power - GetRadiatorsPower() - floorHeating - RoomColumnFieldCorrection(*this) - oneTube());
     case 40: return value((cooled ? std::floor(peak + 0.5f) : 0.0f) - floorCooling);
     case 33: return value(FISRG / 24);
     case 34: return value(FISRGSum / 1000);
@@ -202,4 +193,12 @@ QString Room::GetColumnText(const TListHeaderFormatCol &column) const
     default:
         return {};
     }
+}
+
+float Room::GetRadiatorsPower() const
+{
+    float sum = 0;
+    for (const Radiator &r : Radiators)
+        sum += r.Power;
+    return sum;
 }
