@@ -92,6 +92,11 @@ public:
     static QString GetFullNameFromBase(const QString &nameBase, const QString &size);
     QString GetHomePage() const { return HomePage.GetText(); }
     bool HasHomePage() const { return !GetHomePage().isEmpty(); }
+    // The home page as an address a browser may be handed: only an http or
+    // https address with a host, trimmed; empty for anything else (a file,
+    // a program, a script), which the catalogue may hold but which is never
+    // opened.
+    QString GetWebHomePage() const;
     QString Name() const { return ItemName.GetText(); }
 
     // The header of the text catalogue on four lines and a blank line.
@@ -170,3 +175,6 @@ TStringOptionsClass &DeviceDBOptions();
 // The store of the program (opened by the main window); raises when there is
 // none.
 TDeviceDataModuleForm &ProgramDeviceStore();
+
+// True for an http or https address with a host.
+bool IsWebAddress(const QString &address);

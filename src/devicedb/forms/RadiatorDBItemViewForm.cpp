@@ -27,8 +27,7 @@ void ShowCatalogueAddress(QLabel *label, const QString &address)
 {
     label->disconnect(SIGNAL(linkActivated(QString)));
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+    if (IsWebAddress(address)) {
         label->setTextFormat(Qt::RichText);
         label->setOpenExternalLinks(false);
         label->setText(QStringLiteral("<a href=\"%1\">%2</a>")

@@ -1,5 +1,7 @@
 #include "Resist.h"
 
+#include "NetworkElement.h"
+
 #include "core/ClipboardStream.h"
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
@@ -370,21 +372,11 @@ bool TResist::GetColumnText(const TListHeaderFormatCol &column, QString &text) c
 
 void TResist::FillListItem(TListItem &item, const TListHeaderFormat *format) const
 {
-    if (!format)
-        return;
-    bool first = true;
-    for (int position = 0; position < format->ColumnCount(); ++position) {
-        const TListHeaderFormatCol *column = format->GetColumn(position);
-        if (!column || !column->Visible)
-            continue;
+    FillListRow(item, format, [this](const TListHeaderFormatCol &column) {
         QString text;
-        GetColumnText(*column, text);
-        if (first)
-            item.Caption = text;
-        else
-            item.SubItems << text;
-        first = false;
-    }
+        GetColumnText(column, text);
+        return text;
+    });
 }
 
 void TResist::WriteRTFRow(TClipboardStream &stream, const QString &pipeSize, int row) const

@@ -2,10 +2,15 @@
 
 #include "core/Languages.h"
 #include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "devicedb/items/ItemCaches.h"
+#include "hydraulics/network/Hydraulic.h"
 #include "storage/DeviceDBStore.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +45,24 @@ inline void AddNetworkTexts(TLanguage &lang)
         {"ID_HYDRAULIC28", "kv28"},
         {"IDS_VALVEUSINGMODES+4", "mode 4"},
         {"ID_MEDIUM4", "Viszkozitás"},
+        {"ID_CONSUMER1", "Qf"},
+        {"ID_CONSUMER2", "m"},
+        {"ID_CONSUMER3", "Qh"},
+        {"ID_HEATCHANGER1", "Primer"},
+        {"ID_HEATCHANGER3", "m"},
+        {"ID_HEATCHANGER4", "Szekunder"},
+        {"ID_HEATCHANGER7", "kv"},
+        {"ID_HEATCHANGER8", "dpHcs"},
+        {"ID_HEATCHANGER9", "Igeny"},
+        {"ID_TANK0", "Tartaly adatok"},
+        {"ID_TANK3", "Vossz"},
+        {"ID_TANK8", "Vt"},
+        {"ID_TANK10a", "p0"},
+        {"ID_TANK10b", "bar"},
+        {"ID_TANK14", "Vn"},
+        {"ID_TANK15", "Tartaly"},
+        {"IDS_TANKERRORS+1", "no type"},
+        {"IDS_TANKERRORS+8", "no size"},
     };
     for (const auto &[key, value] : texts)
         lang.SetText(QString::fromLatin1(key), QString::fromUtf8(value));
@@ -64,5 +87,164 @@ protected:
     TestLanguages languages;
     QTemporaryDir dir;
 };
+
+// Bytes of an old record, written by hand: strings in the old form are
+// code-page bytes with a zero, counted in a 16-bit length.
+class RecordBytes {
+public:
+    RecordBytes &Short(qint16 v)
+    {
+        StreamWriteShort(m_body, v);
+        return *this;
+    }
+    RecordBytes &Float(float v)
+    {
+        StreamWriteFloat(m_body, v);
+        return *this;
+    }
+    RecordBytes &Text(const char *latin)
+    {
+        const QByteArray bytes(latin);
+        StreamWriteShort(m_body, qint16(bytes.size() + 1));
+        m_body.Write(bytes.constData(), bytes.size() + 1);
+        return *this;
+    }
+    RecordBytes &Floats(int count, float v)
+    {
+        for (int k = 0; k < count; ++k)
+            Float(v);
+        return *this;
+    }
+    // Ends the body as a chunk of that tag.
+    RecordBytes &Chunk(qint16 tag)
+    {
+        StreamWriteShort(m_record, tag);
+        StreamWriteShort(m_record, qint16(m_body.Size()));
+        m_record.Write(m_body.Data().constData(), m_body.Size());
+        m_body = MyMemoryStream();
+        return *this;
+    }
+    QByteArray End()
+    {
+        StreamWriteShort(m_record, 100);
+        StreamWriteShort(m_record, 0);
+        return m_record.Data();
+    }
+
+private:
+    MyMemoryStream m_body;
+    MyMemoryStream m_record;
+};
+
+// Chunk 101 of an old record with the prefix flag (versions 256, 257).
+inline RecordBytes &OldMainChunk(RecordBytes &r, bool withPrefix)
+{
+    r.Text("A");
+    r.Short(20);
+    if (withPrefix)
+        r.Short(1);
+    r.Text("B").Short(-1);
+    if (withPrefix)
+        r.Short(2);
+    r.Text("Cso").Text("").Text("DN20").Float(0).Float(0).Short(0).Float(12).Short(0).Short(0).Float(300);
+    for (int k = 0; k < 2; ++k)
+        r.Text("V").Short(2).Text("").Text("").Text("3").Float(100);
+    r.Floats(3, 0).Float(250).Float(5000).Float(70).Float(50).Floats(5, 0).Text("Viz").Float(980).Float(4e-7f).Float(4180);
+    r.Short(5);
+    return r.Chunk(101);
+}
+
+// An element record written by hand: the class version, its own chunks,
+// empty chunks followed directly by a hydraulic record, and the end tag 0.
+class ElementBytes {
+public:
+    explicit ElementBytes(qint16 version) { StreamWriteShort(m_record, version); }
+    ElementBytes &Short(qint16 v)
+    {
+        StreamWriteShort(m_body, v);
+        return *this;
+    }
+    ElementBytes &Float(float v)
+    {
+        StreamWriteFloat(m_body, v);
+        return *this;
+    }
+    // A string in the old form: code-page bytes with a zero.
+    ElementBytes &Text(const char *codePage)
+    {
+        const QByteArray bytes(codePage);
+        StreamWriteShort(m_body, qint16(bytes.size() + 1));
+        m_body.Write(bytes.constData(), bytes.size() + 1);
+        return *this;
+    }
+    ElementBytes &Chunk(qint16 tag)
+    {
+        StreamWriteShort(m_record, tag);
+        StreamWriteShort(m_record, qint16(m_body.Size()));
+        m_record.Write(m_body.Data().constData(), m_body.Size());
+        m_body = MyMemoryStream();
+        return *this;
+    }
+    ElementBytes &Followed(qint16 tag, const QByteArray &data)
+    {
+        StreamWriteShort(m_record, tag);
+        StreamWriteShort(m_record, 0);
+        m_record.Write(data.constData(), data.size());
+        return *this;
+    }
+    QByteArray End()
+    {
+        StreamWriteShort(m_record, 0);
+        return m_record.Data();
+    }
+    // The bytes written since the last chunk, not yet in one.
+    QByteArray Body() const { return m_body.Data(); }
+
+private:
+    MyMemoryStream m_body;
+    MyMemoryStream m_record;
+};
+
+// A presettable valve "Beszabályozó" in DN15 and DN20: kv 0.2, 0.5 and
+// 1.0 m³/h in positions 1 to 3, 1.0 fully open; every use mode allowed;
+// the noise limit in Pa (0: the default).
+inline void StorePresettableValve(TDeviceDataModuleForm &store, float noiseLimit = 0)
+{
+    ValveDBItem valve(QStringLiteral("Beszabályozó"), QStringLiteral("Szelepek"));
+    valve.ResistMode = ResistKv;
+    valve.UsageBits = 0xFFFF;
+    for (qint16 dn : {qint16(15), qint16(20)}) {
+        ValveSubType s;
+        s.SizeName.SetText(QStringLiteral("hun"), QStringLiteral("DN%1").arg(dn));
+        s.DN = dn;
+        s.OpenedValue = 1.0f;
+        s.NoiceLimit = noiseLimit;
+        for (int k = 0; k < 3; ++k) {
+            ValvePosition p;
+            p.PositionString.SetText(QStringLiteral("hun"), QString::number(k + 1));
+            p.Value = std::array<float, 3>{0.2f, 0.5f, 1.0f}[size_t(k)];
+            s.Positions.push_back(p);
+        }
+        valve.Sizes.push_back(s);
+    }
+    store.CreateItem(valve.Type, valve.Name());
+    valve.Save(store);
+}
+
+// Hydraulic data as a list row shows it: connection points "A" and "B", an
+// active heating mode of that power and flow, water of 1000 kg/m3 between the
+// two temperatures.
+inline void ListedHeating(THydraulic &h, float power, float volume, float forward, float backward)
+{
+    h.ConnectionPoint[0].Name = QStringLiteral("A");
+    h.ConnectionPoint[1].Name = QStringLiteral("B");
+    ModeData &d = h.Modes[0];
+    d.Active = 1;
+    d.Power = power;
+    d.Volume = volume;
+    d.Medium.Ro = 1000;
+    d.Medium.ForwardTemperature = forward;
+    d.Medium.BackwardTemperature = backward;
+}
 
 } // namespace networktest
