@@ -7,7 +7,6 @@
 #include "NetworkMedium.h"
 
 #include "core/ClipboardStream.h"
-#include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
@@ -112,15 +111,7 @@ bool TConsumer::CalculateFlow(HydraulicCalcContext &context)
             derived = 0;
             continue;
         }
-        QString fault;
-        try {
-            d.Medium.Calculate();
-        } catch (const Exception &e) {
-            fault = e.Message();
-        }
-        if (fault.isEmpty())
-            fault = MediumFault(d.Medium);
-        if (!fault.isEmpty()) {
+        if (!CalculatedMediumFault(d.Medium).isEmpty()) {
             // No flow from a specific heat that is missing or not above 0.
             derived = 0;
             usable = false;

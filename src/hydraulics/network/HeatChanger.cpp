@@ -7,7 +7,6 @@
 #include "NetworkMedium.h"
 
 #include "core/ClipboardStream.h"
-#include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
@@ -29,18 +28,6 @@ enum HeatChangerChunk : qint16 {
     ChangerTank = 4,
     ChangerCooling = 5,
 };
-
-// Brings a medium's properties up to date; why it cannot be calculated
-// with, or an empty text.
-QString ChangerMediumFault(TMedium &medium)
-{
-    try {
-        medium.Calculate();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return MediumFault(medium);
-}
 
 QString ChangerSheetTitle(int n)
 {
@@ -108,7 +95,7 @@ bool THeatChanger::CalculateFlow(HydraulicCalcContext &context)
         ModeData &s = Secunder.Modes[size_t(m)];
         ModeValues &values = Modes[size_t(m)];
         const bool inUse = s.Volume > 0;
-        const bool usable = ChangerMediumFault(s.Medium).isEmpty();
+        const bool usable = CalculatedMediumFault(s.Medium).isEmpty();
         if (inUse && !usable)
             Secunder.CalcErrors |= mediumBit;
         s.ResistsPressureLoss = 0;
@@ -122,7 +109,7 @@ bool THeatChanger::CalculateFlow(HydraulicCalcContext &context)
         Primer.Modes[size_t(m)].Active = s.Active = inUse ? 1 : 0;
     }
     for (ModeData &p : Primer.Modes)
-        if (!ChangerMediumFault(p.Medium).isEmpty() && p.Active && UsesPrimarySide())
+        if (!CalculatedMediumFault(p.Medium).isEmpty() && p.Active && UsesPrimarySide())
             Primer.CalcErrors |= mediumBit;
     ExpansionTank.Calculate(Secunder.Modes[0].Medium);
     return !((Primer.CalcErrors | Secunder.CalcErrors) & mediumBit);
