@@ -18,6 +18,10 @@
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "hydraulics/network/NormalPoint.h"
+#include "hydraulics/network/NormalSection.h"
+#include "hydraulics/network/PressureDifference.h"
+#include "hydraulics/network/PressureLimiter.h"
 #include "model/rooms/calc/RoomItemCalculate.h"
 #include "app/checker/GlobalMessages.h"
 #include "storage/ProjectContext.h"
@@ -162,6 +166,23 @@ void InstallProgramHooks()
     conversion.RecalculateAllBuildings = [](bool found) {
         RecalculateAllBuildings(CurrentProjectContext(), found);
         GlobalMessages().InvalidateType(FactoryType::Building);
+    };
+    // Older projects' network elements get the names of their connections.
+    conversion.RenameAllSections = [] {
+        if (Program().Project)
+            TNormalSection::RenameAllByNodes(*Program().Project);
+    };
+    conversion.RenameAllPressureDifferences = [] {
+        if (Program().Project)
+            TPressureDifference::ConvertOldProjectItems(*Program().Project);
+    };
+    conversion.RenameAllPressureLimiters = [] {
+        if (Program().Project)
+            TPressureLimiter::ConvertOldProjectItems(*Program().Project);
+    };
+    conversion.RenameAllNormalPoints = [] {
+        if (Program().Project)
+            TNormalPoint::ConvertOldProjectItems(*Program().Project);
     };
     SetProjectConversionSteps(std::move(conversion));
     shell.RecalculateBuildings = [](const QList<Reference> *buildings) {
