@@ -168,22 +168,16 @@ void InstallProgramHooks()
         GlobalMessages().InvalidateType(FactoryType::Building);
     };
     // Older projects' network elements get the names of their connections.
-    conversion.RenameAllSections = [] {
-        if (Program().Project)
-            TNormalSection::RenameAllByNodes(*Program().Project);
+    const auto onProject = [](void (*step)(TDataModuleForm &)) {
+        return [step] {
+            if (Program().Project)
+                step(*Program().Project);
+        };
     };
-    conversion.RenameAllPressureDifferences = [] {
-        if (Program().Project)
-            TPressureDifference::ConvertOldProjectItems(*Program().Project);
-    };
-    conversion.RenameAllPressureLimiters = [] {
-        if (Program().Project)
-            TPressureLimiter::ConvertOldProjectItems(*Program().Project);
-    };
-    conversion.RenameAllNormalPoints = [] {
-        if (Program().Project)
-            TNormalPoint::ConvertOldProjectItems(*Program().Project);
-    };
+    conversion.RenameAllSections = onProject(&TNormalSection::RenameAllByNodes);
+    conversion.RenameAllPressureDifferences = onProject(&TPressureDifference::ConvertOldProjectItems);
+    conversion.RenameAllPressureLimiters = onProject(&TPressureLimiter::ConvertOldProjectItems);
+    conversion.RenameAllNormalPoints = onProject(&TNormalPoint::ConvertOldProjectItems);
     SetProjectConversionSteps(std::move(conversion));
     shell.RecalculateBuildings = [](const QList<Reference> *buildings) {
         RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});
