@@ -3,7 +3,6 @@
 #include "CatalogueItems.h"
 #include "HydraulicChanges.h"
 #include "NetworkElement.h"
-#include "ProgramHydraulicContext.h"
 
 #include "core/ClipboardStream.h"
 #include "core/HydraulicData.h"
@@ -23,11 +22,6 @@
 namespace {
 
 enum PointChunks : qint16 { PointChunkFields = 1, PointChunkZEZI = 2 };
-
-QString PointBiffTitle(int n)
-{
-    return Tr(QStringLiteral("IDS_POINTBIFFTITLE+") + QString::number(n));
-}
 
 QString DealerModeText(qint16 mode)
 {
@@ -58,12 +52,8 @@ bool operator==(const TNormalPoint &a, const TNormalPoint &b)
 
 bool TNormalPoint::Load(MyMemoryStream &stream, qint16 version)
 {
-    if (version == 0)
-        version = CurrentVersion;
-    if (!AcceptStreamVersion(version, FirstVersion, CurrentVersion, QStringLiteral("Point")))
+    if (!BeginElementRecord(stream, version, FirstVersion, CurrentVersion, QStringLiteral("Point")))
         return false;
-    if (version < CurrentVersion)
-        stream.SetOldFormat(true);
     ChunkReader chunks(stream);
     while (chunks.Next()) {
         switch (chunks.Tag()) {
@@ -78,12 +68,9 @@ bool TNormalPoint::Load(MyMemoryStream &stream, qint16 version)
             StreamReadShort(stream, DealerMode);
             StreamReadFloat(stream, Pressure);
             break;
-        case PointChunkZEZI: {
-            QString zezi;
-            stream.ReadString(zezi);
-            SetPLID(zezi);
+        case PointChunkZEZI:
+            ReadZeziChunk(*this, stream);
             break;
-        }
         default:
             break;
         }
@@ -95,7 +82,7 @@ bool TNormalPoint::Save(MyMemoryStream &stream, bool writeVersion)
 {
     if (writeVersion)
         StreamWriteShort(stream, CurrentVersion);
-    qint64 chunk = StreamBeginChunk(stream, PointChunkFields);
+    const qint64 chunk = StreamBeginChunk(stream, PointChunkFields);
     for (const TConnectionPoint &point : ConnectionPoint)
         point.WriteToStream(stream);
     stream.WriteString(Type);
@@ -106,19 +93,13 @@ bool TNormalPoint::Save(MyMemoryStream &stream, bool writeVersion)
     StreamWriteShort(stream, DealerMode);
     StreamWriteFloat(stream, Pressure);
     StreamEndChunk(stream, chunk);
-    if (!GetPLID().isEmpty()) {
-        chunk = StreamBeginChunk(stream, PointChunkZEZI);
-        stream.WriteString(GetPLID());
-        StreamEndChunk(stream, chunk);
-    }
+    WriteZeziChunk(*this, stream, PointChunkZEZI);
     StreamEndRecord(stream);
     return true;
 }
 
 bool TNormalPoint::Modify(QObject *owner)
 {
-    if (!ProgramHydraulicContext().NetworkOpen)
-        ResolveNameMacros();
     return ModifyCopy(*this, ItemCode::NormalPoint, owner);
 }
 
@@ -222,29 +203,24 @@ bool TNormalPoint::CopyToClipboard(TClipboardStream &clip, QObject *owner)
 {
     (void)owner;
     Calculate();
-    WriteDescription(clip.TextPart, false);
-    WriteXML(clip.XmlParent, clip.GroupPath);
-    if (clip.RtfHeaderPending)
-        clip.WriteRtfTemplate(QStringLiteral("PointRTFHeader"), QString());
-    WriteDescription(clip.RtfPart, true);
-    if (clip.Row == 0) {
-        clip.ClearExcelCells();
-        clip.AddExcelText(PointBiffTitle(0));
-        clip.NextExcelRow();
-        for (int n = 1; n <= 5; ++n)
-            clip.AddExcelText(PointBiffTitle(n));
-        clip.NextExcelRow();
-    }
-    clip.AddExcelText(GetCreatedName());
-    clip.AddExcelText(TranslateText(Type));
-    clip.AddExcelText(TranslateText(SizeInUse()));
-    if (const PointResistDBItem *fitting = Fitting()) {
-        const QString other = GetOtherCreatedName();
-        clip.AddExcelText(HasOtherPoint(*fitting, DealerMode) ? other : QString());
-        if (fitting->GetType() == PointResistDistributor)
-            clip.AddExcelText(DealerModeText(DealerMode));
-    }
-    clip.NextExcelRow();
+    ElementCopy copy;
+    copy.RtfTemplate = QStringLiteral("PointRTFHeader");
+    copy.TitleKey = QStringLiteral("IDS_POINTBIFFTITLE+");
+    copy.HeaderCells = 5;
+    copy.Describe = [this](TPrintfStringStream &stream, bool rtf) { WriteDescription(stream, rtf); };
+    copy.Row = [&] {
+        clip.AddExcelText(GetCreatedName());
+        clip.AddExcelText(TranslateText(Type));
+        clip.AddExcelText(TranslateText(SizeInUse()));
+        if (const PointResistDBItem *fitting = Fitting()) {
+            const QString other = GetOtherCreatedName();
+            clip.AddExcelText(HasOtherPoint(*fitting, DealerMode) ? other : QString());
+            if (fitting->GetType() == PointResistDistributor)
+                clip.AddExcelText(DealerModeText(DealerMode));
+        }
+        return true;
+    };
+    WriteElementCopy(*this, clip, copy);
     WriteNativeForm(clip.Native);
     return true;
 }

@@ -1,39 +1,21 @@
 #include "NormalSection.h"
 
-#include "HydraulicColumns.h"
 #include "HydraulicReport.h"
-#include "NetworkElement.h"
 #include "NetworkMedium.h"
 #include "ProgramHydraulicContext.h"
 
 #include "core/ClipboardStream.h"
 #include "core/ItemKinds.h"
-#include "core/Languages.h"
-#include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
-#include "model/fabric/PanelColumns.h"
 #include "storage/ProjektOptions.h"
 
-namespace {
-
-enum SectionChunks : qint16 { SectionChunkFlags = 1, SectionChunkHydraulic = 2, SectionChunkZEZI = 3 };
-
-QString SectionBiffTitle(int n)
-{
-    return Tr(QStringLiteral("IDS_SECTIONBIFFTITLE+") + QString::number(n));
-}
-
-} // namespace
-
-TNormalSection::TNormalSection(const TProjektOptions *options)
+TNormalSection::TNormalSection(const TProjektOptions *options) : THydraulicElement(KindNormalSection)
 {
     if (options)
         Hydraulic.SetKind(KindNormalSection, *options);
-    else
-        Hydraulic.Kind = KindNormalSection;
 }
 
 bool operator==(const TNormalSection &a, const TNormalSection &b)
@@ -41,99 +23,25 @@ bool operator==(const TNormalSection &a, const TNormalSection &b)
     return SameItemHeader(a, b) && a.Flags == b.Flags && a.Hydraulic == b.Hydraulic;
 }
 
-bool TNormalSection::Load(MyMemoryStream &stream, qint16 version)
+void TNormalSection::ReadFields(MyMemoryStream &stream, qint16 version)
 {
-    if (version == 0)
-        version = CurrentVersion;
-    if (!AcceptStreamVersion(version, FirstVersion, CurrentVersion, QStringLiteral("Section")))
-        return false;
-    if (version < CurrentVersion)
-        stream.SetOldFormat(true);
-    ChunkReader chunks(stream);
-    while (chunks.Next()) {
-        switch (chunks.Tag()) {
-        case SectionChunkFlags:
-            StreamReadShort(stream, Flags);
-            break;
-        case SectionChunkHydraulic:
-            // Length 0: the hydraulic record follows and ends itself. Record
-            // versions 50 to 54 hold hydraulic versions 256 to 260.
-            chunks.BodyFollows();
-            if (!Hydraulic.ReadFromStream(stream, qint16(version - FirstVersion + THydraulic::FirstVersion)))
-                return false;
-            ResolveNameMacros();
-            break;
-        case SectionChunkZEZI: {
-            QString zezi;
-            stream.ReadString(zezi);
-            SetPLID(zezi);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return true;
+    (void)version; // the flags have not changed with the versions
+    StreamReadShort(stream, Flags);
 }
 
-bool TNormalSection::Save(MyMemoryStream &stream, bool writeVersion)
+void TNormalSection::WriteFields(MyMemoryStream &stream) const
 {
-    if (writeVersion)
-        StreamWriteShort(stream, CurrentVersion);
-    qint64 chunk = StreamBeginChunk(stream, SectionChunkFlags);
     StreamWriteShort(stream, Flags);
-    StreamEndChunk(stream, chunk);
-    StreamBeginChunk(stream, SectionChunkHydraulic);
-    Hydraulic.WriteToStream(stream);
-    if (!GetPLID().isEmpty()) {
-        chunk = StreamBeginChunk(stream, SectionChunkZEZI);
-        stream.WriteString(GetPLID());
-        StreamEndChunk(stream, chunk);
-    }
-    StreamEndRecord(stream);
-    return true;
 }
 
 bool TNormalSection::Modify(QObject *owner)
 {
-    if (!ProgramHydraulicContext().NetworkOpen)
-        ResolveNameMacros();
     return ModifyCopy(*this, ItemCode::NormalSection, owner);
-}
-
-void TNormalSection::ResolveNameMacros()
-{
-    SplitIntoConnectionNames(GetName(), Hydraulic);
-}
-
-void TNormalSection::SetNetworkNames(const QString &fullPath, const QString &path)
-{
-    Hydraulic.SetNetworkNames(fullPath, path, QString());
 }
 
 bool TNormalSection::Calculate(HydraulicCalcContext &context)
 {
     return CalculatePressureLoss(Hydraulic, StepAll, context);
-}
-
-QString TNormalSection::GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context)
-{
-    if (column.ID == 0)
-        return GetName();
-    QString text;
-    ::GetColumnText(Hydraulic, column, text, context);
-    return text;
-}
-
-void TNormalSection::FillListItem(TListItem &row, const TListHeaderFormat *format)
-{
-    const HydraulicCalcContext &context = ProgramHydraulicContext();
-    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
-}
-
-void TNormalSection::CollectUsedMaterials(TUsedMaterial &used)
-{
-    Hydraulic.AddUsedMaterials(used);
 }
 
 bool TNormalSection::GeneralChange(const QList<GeneralChangeItem> &changes)
@@ -160,33 +68,31 @@ bool TNormalSection::CopyToClipboard(TClipboardStream &clip, QObject *owner)
     (void)owner;
     HydraulicCalcContext &context = ProgramHydraulicContext();
     Calculate(context);
-    WriteReport(clip.TextPart, false);
-    WriteHydraulicRTFReport(Hydraulic, clip.TextPart, false, true, context);
-    WriteXML(clip.XmlParent, clip.GroupPath);
-    if (clip.RtfHeaderPending)
-        clip.WriteRtfTemplate(QStringLiteral("SectionRTFHeader"), QString());
-    WriteReport(clip.RtfPart, true);
-    WriteHydraulicRTFReport(Hydraulic, clip.RtfPart, true, true, context);
-    WriteResistRTFRows(Hydraulic, clip);
-    if (clip.Row == 0) {
-        clip.ClearExcelCells();
-        clip.AddExcelText(SectionBiffTitle(0));
-        clip.NextExcelRow();
-        for (int n = 1; n <= 3; ++n)
-            clip.AddExcelText(SectionBiffTitle(n));
+    ElementCopy copy;
+    copy.RtfTemplate = QStringLiteral("SectionRTFHeader");
+    copy.TitleKey = QStringLiteral("IDS_SECTIONBIFFTITLE+");
+    copy.HeaderCells = 3;
+    copy.Describe = [&](TPrintfStringStream &stream, bool rtf) {
+        WriteReport(stream, rtf);
+        WriteHydraulicRTFReport(Hydraulic, stream, rtf, true, context);
+        if (rtf)
+            WriteResistRTFRows(Hydraulic, clip);
+    };
+    copy.MoreHeader = [&] {
         WriteMediumBiffHeader(clip, 3);
         WriteHydraulicBiffHeader(clip, 9);
-        clip.NextExcelRow();
-    }
-    clip.AddExcelText(GetName());
-    clip.AddExcelNumber(Hydraulic.Modes[0].Power);
-    clip.AddExcelNumber(Hydraulic.Modes[0].Volume);
-    WriteMediumBiffRow(Hydraulic.Modes[0].Medium, clip, 3);
-    WriteHydraulicBiffRow(Hydraulic, clip, 9);
-    // Resist rows move on to the next row themselves; a blank row between
-    // two sections would split the table.
-    if (clip.ListExport || Hydraulic.Resists.empty())
-        clip.NextExcelRow();
+    };
+    copy.Row = [&] {
+        clip.AddExcelText(GetName());
+        clip.AddExcelNumber(Hydraulic.Modes[0].Power);
+        clip.AddExcelNumber(Hydraulic.Modes[0].Volume);
+        WriteMediumBiffRow(Hydraulic.Modes[0].Medium, clip, 3);
+        WriteHydraulicBiffRow(Hydraulic, clip, 9);
+        // Resist rows move on to the next row themselves; a blank row
+        // between two sections would split the table.
+        return clip.ListExport || Hydraulic.Resists.empty();
+    };
+    WriteElementCopy(*this, clip, copy);
     WriteNativeForm(clip.Native);
     return true;
 }

@@ -1,61 +1,33 @@
 #include "PressureDifference.h"
 
 #include "CatalogueItems.h"
-#include "HydraulicColumns.h"
 #include "HydraulicReport.h"
-#include "NetworkElement.h"
-#include "ProgramHydraulicContext.h"
 
 #include "core/ClipboardStream.h"
 #include "core/ItemDictionary.h"
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
-#include "core/Languages.h"
-#include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
-#include "model/fabric/PanelColumns.h"
 
 #include <cmath>
 
 namespace {
-
-enum RegulatorChunks : qint16 { RegulatorChunkFields = 1, RegulatorChunkHydraulic = 2, RegulatorChunkZEZI = 3 };
-
-qint16 RegulatorHydraulicVersion(qint16 version)
-{
-    switch (version) {
-    case 53:
-        return 260;
-    case 52:
-        return 258;
-    case 51:
-        return 257;
-    default:
-        return 256;
-    }
-}
 
 qint16 RegulatorPointCode(qint16 version)
 {
     return version >= 53 ? 52 : version == 52 ? 51 : 50;
 }
 
-QString RegulatorBiffTitle(int n)
-{
-    return Tr(QStringLiteral("IDS_PRESSUREDIFFERENCEBIFFTITLE+") + QString::number(n));
-}
-
 } // namespace
 
-TPressureDifference::TPressureDifference()
+// The project's hydraulic defaults are for pipes and valves: a regulator
+// takes none.
+TPressureDifference::TPressureDifference() : THydraulicElement(KindPressureDifference)
 {
     ReferencePoint.Clear();
-    // The project's hydraulic defaults are for pipes and valves: a regulator
-    // takes none.
-    Hydraulic.Kind = KindPressureDifference;
 }
 
 bool operator==(const TPressureDifference &a, const TPressureDifference &b)
@@ -65,98 +37,28 @@ bool operator==(const TPressureDifference &a, const TPressureDifference &b)
            a.MinimalPressureLoss == b.MinimalPressureLoss && a.Hydraulic == b.Hydraulic;
 }
 
-bool TPressureDifference::Load(MyMemoryStream &stream, qint16 version)
+qint16 TPressureDifference::HydraulicVersion(qint16 version) const
 {
-    if (version == 0)
-        version = CurrentVersion;
-    if (!AcceptStreamVersion(version, FirstVersion, CurrentVersion, QStringLiteral("PressureDifference")))
-        return false;
-    if (version < CurrentVersion)
-        stream.SetOldFormat(true);
-    ChunkReader chunks(stream);
-    while (chunks.Next()) {
-        switch (chunks.Tag()) {
-        case RegulatorChunkFields:
-            ReferencePoint.ReadFromStream(stream, RegulatorPointCode(version));
-            for (float *v : {&ReferencePressure, &OutPressure, &ProportionBand, &InPressure, &MinimalPressureLoss})
-                StreamReadFloat(stream, *v);
-            break;
-        case RegulatorChunkHydraulic:
-            // Stored records give this chunk the length 0: the hydraulic
-            // record follows and ends itself.
-            chunks.BodyFollows();
-            if (!Hydraulic.ReadFromStream(stream, RegulatorHydraulicVersion(version)))
-                return false;
-            ResolveNameMacros();
-            break;
-        case RegulatorChunkZEZI: {
-            QString zezi;
-            stream.ReadString(zezi);
-            SetPLID(zezi);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return true;
+    return RegulatingHydraulicVersion(version);
 }
 
-bool TPressureDifference::Save(MyMemoryStream &stream, bool writeVersion)
+void TPressureDifference::ReadFields(MyMemoryStream &stream, qint16 version)
 {
-    if (writeVersion)
-        StreamWriteShort(stream, CurrentVersion);
-    qint64 chunk = StreamBeginChunk(stream, RegulatorChunkFields);
+    ReferencePoint.ReadFromStream(stream, RegulatorPointCode(version));
+    for (float *v : {&ReferencePressure, &OutPressure, &ProportionBand, &InPressure, &MinimalPressureLoss})
+        StreamReadFloat(stream, *v);
+}
+
+void TPressureDifference::WriteFields(MyMemoryStream &stream) const
+{
     ReferencePoint.WriteToStream(stream);
     for (float v : {ReferencePressure, OutPressure, ProportionBand, InPressure, MinimalPressureLoss})
         StreamWriteFloat(stream, v);
-    StreamEndChunk(stream, chunk);
-    StreamBeginChunk(stream, RegulatorChunkHydraulic);
-    Hydraulic.WriteToStream(stream);
-    if (!GetPLID().isEmpty()) {
-        chunk = StreamBeginChunk(stream, RegulatorChunkZEZI);
-        stream.WriteString(GetPLID());
-        StreamEndChunk(stream, chunk);
-    }
-    StreamEndRecord(stream);
-    return true;
 }
 
 bool TPressureDifference::Modify(QObject *owner)
 {
-    if (!ProgramHydraulicContext().NetworkOpen)
-        ResolveNameMacros();
     return ModifyCopy(*this, ItemCode::PressureDifference, owner);
-}
-
-void TPressureDifference::ResolveNameMacros()
-{
-    SplitIntoConnectionNames(GetName(), Hydraulic);
-}
-
-void TPressureDifference::SetNetworkNames(const QString &fullPath, const QString &path)
-{
-    Hydraulic.SetNetworkNames(fullPath, path, GetName());
-}
-
-QString TPressureDifference::GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context)
-{
-    if (column.ID == 0)
-        return TranslateFreeText(GetName());
-    QString text;
-    ::GetColumnText(Hydraulic, column, text, context);
-    return text;
-}
-
-void TPressureDifference::FillListItem(TListItem &row, const TListHeaderFormat *format)
-{
-    const HydraulicCalcContext &context = ProgramHydraulicContext();
-    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
-}
-
-void TPressureDifference::CollectUsedMaterials(TUsedMaterial &used)
-{
-    Hydraulic.AddUsedMaterials(used);
 }
 
 bool TPressureDifference::CalculateKv(int steps)
@@ -259,29 +161,24 @@ bool TPressureDifference::CopyToClipboard(TClipboardStream &clip, QObject *owner
 {
     (void)owner;
     CalculateKv(KvAll);
-    WriteDescription(clip.TextPart, false);
-    WriteXML(clip.XmlParent, clip.GroupPath);
-    if (clip.RtfHeaderPending)
-        clip.WriteRtfTemplate(QStringLiteral("PressureDifferenceRTFHeader"), QString());
-    WriteDescription(clip.RtfPart, true);
-    if (clip.Row == 0) {
-        clip.ClearExcelCells();
-        clip.AddExcelText(RegulatorBiffTitle(0));
-        clip.NextExcelRow();
-        for (int n = 1; n <= 16; ++n)
-            clip.AddExcelText(RegulatorBiffTitle(n));
-        clip.NextExcelRow();
-    }
-    const ModeData &d = Hydraulic.Modes[0];
-    clip.AddExcelText(TranslateFreeText(GetName()));
-    WriteBiffConnections(Hydraulic, clip, 1);
-    clip.AddExcelText(GetReferencePointCreatedName());
-    clip.AddExcelText(TranslateText(Hydraulic.Valve[0].Type));
-    clip.AddExcelText(TranslateText(SizeInUse()));
-    for (float v : {ReferencePressure, OutPressure, InPressure, d.Volume, MinimalPressureLoss,
-                    d.TotalPressureLoss - d.PressureLossFromPoint, ProportionBand, d.PressureLossFromPoint})
-        clip.AddExcelNumber(v);
-    clip.NextExcelRow();
+    ElementCopy copy;
+    copy.RtfTemplate = QStringLiteral("PressureDifferenceRTFHeader");
+    copy.TitleKey = QStringLiteral("IDS_PRESSUREDIFFERENCEBIFFTITLE+");
+    copy.HeaderCells = 16;
+    copy.Describe = [this](TPrintfStringStream &stream, bool rtf) { WriteDescription(stream, rtf); };
+    copy.Row = [&] {
+        const ModeData &d = Hydraulic.Modes[0];
+        clip.AddExcelText(TranslateFreeText(GetName()));
+        WriteBiffConnections(Hydraulic, clip, 1);
+        clip.AddExcelText(GetReferencePointCreatedName());
+        clip.AddExcelText(TranslateText(Hydraulic.Valve[0].Type));
+        clip.AddExcelText(TranslateText(SizeInUse()));
+        for (float v : {ReferencePressure, OutPressure, InPressure, d.Volume, MinimalPressureLoss,
+                        d.TotalPressureLoss - d.PressureLossFromPoint, ProportionBand, d.PressureLossFromPoint})
+            clip.AddExcelNumber(v);
+        return true;
+    };
+    WriteElementCopy(*this, clip, copy);
     WriteNativeForm(clip.Native);
     return true;
 }

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "Hydraulic.h"
-
-#include "core/DBItem.h"
+#include "NetworkElement.h"
 
 class TDataModuleForm;
 class TPrintfStringStream;
-struct TListHeaderFormatCol;
-struct HydraulicCalcContext;
 
 // The report lines of a regulator: plain text 3550 + n, RTF 3565 + n.
 enum PressureDifferenceReportEntries { PressureDifferenceReportPlain = 3550, PressureDifferenceReportRtf = 3565 };
@@ -29,7 +25,7 @@ enum PressureDifferenceSteps : int {
 // value. Its controller is valve 0 of its hydraulic data (from the
 // controller catalogue); the name is the two connection names joined by the
 // section separator.
-class TPressureDifference : public DBItem {
+class TPressureDifference : public THydraulicElement {
 public:
     static constexpr qint16 CurrentVersion = 53;
     static constexpr qint16 FirstVersion = 50;
@@ -48,23 +44,12 @@ public:
     float ProportionBand = 0;
     float InPressure = 0;
     float MinimalPressureLoss = 0;
-    THydraulic Hydraulic;
 
-    bool Load(MyMemoryStream &stream, qint16 version) override;
-    bool Save(MyMemoryStream &stream, bool writeVersion) override;
     bool Modify(QObject *owner) override;
-    void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
-    void SetNetworkNames(const QString &fullPath, const QString &path) override;
-    void CollectUsedMaterials(TUsedMaterial &used) override;
     void WriteXML(XmlNode parent, const QString &path) override;
     bool ReadXML(XmlNode node, QString &path) override;
-    // The two connection names out of the item's name.
-    void ResolveNameMacros() override;
-    HydraulicData *GetHydraulic() override { return &Hydraulic; }
 
-    // Column 0 the name, every other one the hydraulic data's.
-    QString GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context);
     // The regulator's formula in the steps asked for. False when the inlet
     // pressure cannot be met within the controller's kv limits; without a
     // controller, a density or a minimal loss the set value is held exactly.
@@ -86,6 +71,12 @@ public:
     static void ConvertOldProjectItems(TDataModuleForm &container);
 
     friend bool operator==(const TPressureDifference &a, const TPressureDifference &b);
+
+protected:
+    RecordForm Form() const override { return {FirstVersion, CurrentVersion, "PressureDifference"}; }
+    qint16 HydraulicVersion(qint16 version) const override;
+    void ReadFields(MyMemoryStream &stream, qint16 version) override;
+    void WriteFields(MyMemoryStream &stream) const override;
 };
 
 void RegisterPressureDifferenceReportTexts();

@@ -1,54 +1,20 @@
 #include "PressureLimiter.h"
 
 #include "CatalogueItems.h"
-#include "HydraulicColumns.h"
 #include "HydraulicReport.h"
-#include "NetworkElement.h"
-#include "ProgramHydraulicContext.h"
 
 #include "core/ClipboardStream.h"
 #include "core/ItemDictionary.h"
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
-#include "core/Languages.h"
-#include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
-#include "model/fabric/PanelColumns.h"
 
-namespace {
-
-enum LimiterChunks : qint16 { LimiterChunkFields = 1, LimiterChunkHydraulic = 2, LimiterChunkZEZI = 3 };
-
-qint16 LimiterHydraulicVersion(qint16 version)
-{
-    switch (version) {
-    case 53:
-        return 260;
-    case 52:
-        return 258;
-    case 51:
-        return 257;
-    default:
-        return 256;
-    }
-}
-
-QString LimiterBiffTitle(int n)
-{
-    return Tr(QStringLiteral("IDS_PRESSURELIMITERBIFFTITLE+") + QString::number(n));
-}
-
-} // namespace
-
-TPressureLimiter::TPressureLimiter()
-{
-    // The project's hydraulic defaults are for pipes and valves: a limiter
-    // takes none.
-    Hydraulic.Kind = KindPressureLimiter;
-}
+// The project's hydraulic defaults are for pipes and valves: a limiter takes
+// none.
+TPressureLimiter::TPressureLimiter() : THydraulicElement(KindPressureLimiter) {}
 
 bool operator==(const TPressureLimiter &a, const TPressureLimiter &b)
 {
@@ -56,99 +22,26 @@ bool operator==(const TPressureLimiter &a, const TPressureLimiter &b)
            a.Volume == b.Volume && a.MaxPressure == b.MaxPressure && a.Hydraulic == b.Hydraulic;
 }
 
-bool TPressureLimiter::Load(MyMemoryStream &stream, qint16 version)
+void TPressureLimiter::ReadFields(MyMemoryStream &stream, qint16 version)
 {
-    if (version == 0)
-        version = CurrentVersion;
-    if (!AcceptStreamVersion(version, FirstVersion, CurrentVersion, QStringLiteral("PressureLimiter")))
-        return false;
-    if (version < CurrentVersion)
-        stream.SetOldFormat(true);
-    ChunkReader chunks(stream);
-    while (chunks.Next()) {
-        switch (chunks.Tag()) {
-        case LimiterChunkFields:
-            StreamReadShort(stream, CalculationMode);
-            StreamReadFloat(stream, OpenPressure);
-            StreamReadFloat(stream, Volume);
-            StreamReadFloat(stream, MaxPressure);
-            break;
-        case LimiterChunkHydraulic:
-            // Length 0: the hydraulic record follows and ends itself.
-            chunks.BodyFollows();
-            if (!Hydraulic.ReadFromStream(stream, LimiterHydraulicVersion(version)))
-                return false;
-            ResolveNameMacros();
-            break;
-        case LimiterChunkZEZI: {
-            QString zezi;
-            stream.ReadString(zezi);
-            SetPLID(zezi);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return true;
+    (void)version; // the fields have not changed with the versions
+    StreamReadShort(stream, CalculationMode);
+    StreamReadFloat(stream, OpenPressure);
+    StreamReadFloat(stream, Volume);
+    StreamReadFloat(stream, MaxPressure);
 }
 
-bool TPressureLimiter::Save(MyMemoryStream &stream, bool writeVersion)
+void TPressureLimiter::WriteFields(MyMemoryStream &stream) const
 {
-    if (writeVersion)
-        StreamWriteShort(stream, CurrentVersion);
-    qint64 chunk = StreamBeginChunk(stream, LimiterChunkFields);
     StreamWriteShort(stream, CalculationMode);
     StreamWriteFloat(stream, OpenPressure);
     StreamWriteFloat(stream, Volume);
     StreamWriteFloat(stream, MaxPressure);
-    StreamEndChunk(stream, chunk);
-    StreamBeginChunk(stream, LimiterChunkHydraulic);
-    Hydraulic.WriteToStream(stream);
-    if (!GetPLID().isEmpty()) {
-        chunk = StreamBeginChunk(stream, LimiterChunkZEZI);
-        stream.WriteString(GetPLID());
-        StreamEndChunk(stream, chunk);
-    }
-    StreamEndRecord(stream);
-    return true;
 }
 
 bool TPressureLimiter::Modify(QObject *owner)
 {
-    if (!ProgramHydraulicContext().NetworkOpen)
-        ResolveNameMacros();
     return ModifyCopy(*this, ItemCode::PressureLimiter, owner);
-}
-
-void TPressureLimiter::ResolveNameMacros()
-{
-    SplitIntoConnectionNames(GetName(), Hydraulic);
-}
-
-void TPressureLimiter::SetNetworkNames(const QString &fullPath, const QString &path)
-{
-    Hydraulic.SetNetworkNames(fullPath, path, GetName());
-}
-
-QString TPressureLimiter::GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context)
-{
-    if (column.ID == 0)
-        return TranslateFreeText(GetName());
-    QString text;
-    ::GetColumnText(Hydraulic, column, text, context);
-    return text;
-}
-
-void TPressureLimiter::FillListItem(TListItem &row, const TListHeaderFormat *format)
-{
-    const HydraulicCalcContext &context = ProgramHydraulicContext();
-    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
-}
-
-void TPressureLimiter::CollectUsedMaterials(TUsedMaterial &used)
-{
-    Hydraulic.AddUsedMaterials(used);
 }
 
 bool TPressureLimiter::Calculate()
@@ -206,27 +99,22 @@ bool TPressureLimiter::CopyToClipboard(TClipboardStream &clip, QObject *owner)
 {
     (void)owner;
     Calculate();
-    WriteDescription(clip.TextPart, false);
-    WriteXML(clip.XmlParent, clip.GroupPath);
-    if (clip.RtfHeaderPending)
-        clip.WriteRtfTemplate(QStringLiteral("PressureLimiterRTFHeader"), QString());
-    WriteDescription(clip.RtfPart, true);
-    if (clip.Row == 0) {
-        clip.ClearExcelCells();
-        clip.AddExcelText(LimiterBiffTitle(0));
-        clip.NextExcelRow();
-        for (int n = 1; n <= 10; ++n)
-            clip.AddExcelText(LimiterBiffTitle(n));
-        clip.NextExcelRow();
-    }
-    clip.AddExcelText(TranslateFreeText(GetName()));
-    WriteBiffConnections(Hydraulic, clip, 1);
-    clip.AddExcelText(TranslateText(Hydraulic.Valve[0].Type));
-    clip.AddExcelText(TranslateText(SizeInUse()));
-    clip.AddExcelNumber(OpenPressure);
-    clip.AddExcelNumber(Volume);
-    clip.AddExcelNumber(MaxPressure);
-    clip.NextExcelRow();
+    ElementCopy copy;
+    copy.RtfTemplate = QStringLiteral("PressureLimiterRTFHeader");
+    copy.TitleKey = QStringLiteral("IDS_PRESSURELIMITERBIFFTITLE+");
+    copy.HeaderCells = 10;
+    copy.Describe = [this](TPrintfStringStream &stream, bool rtf) { WriteDescription(stream, rtf); };
+    copy.Row = [&] {
+        clip.AddExcelText(TranslateFreeText(GetName()));
+        WriteBiffConnections(Hydraulic, clip, 1);
+        clip.AddExcelText(TranslateText(Hydraulic.Valve[0].Type));
+        clip.AddExcelText(TranslateText(SizeInUse()));
+        clip.AddExcelNumber(OpenPressure);
+        clip.AddExcelNumber(Volume);
+        clip.AddExcelNumber(MaxPressure);
+        return true;
+    };
+    WriteElementCopy(*this, clip, copy);
     WriteNativeForm(clip.Native);
     return true;
 }

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "Hydraulic.h"
-
-#include "core/DBItem.h"
+#include "NetworkElement.h"
 
 class TDataModuleForm;
 class TPrintfStringStream;
-struct TListHeaderFormatCol;
-struct HydraulicCalcContext;
 
 // The report lines of a pressure limiter: plain text 3500 + n, RTF 3510 + n.
 enum PressureLimiterReportEntries { PressureLimiterReportPlain = 3500, PressureLimiterReportRtf = 3510 };
@@ -25,7 +21,7 @@ enum PressureLimiterErrorBits : int {
 // line. Of the opening pressure, the volume to pass and the pressure at that
 // volume the user gives two; Calculate gives the third. The valve is valve 0
 // of its hydraulic data (from the overflow-valve catalogue).
-class TPressureLimiter : public DBItem {
+class TPressureLimiter : public THydraulicElement {
 public:
     static constexpr qint16 CurrentVersion = 53;
     static constexpr qint16 FirstVersion = 50;
@@ -40,21 +36,12 @@ public:
     float OpenPressure = 0; // Pa
     float Volume = 0;       // m³/h
     float MaxPressure = 0;  // Pa, at Volume
-    THydraulic Hydraulic;
 
-    bool Load(MyMemoryStream &stream, qint16 version) override;
-    bool Save(MyMemoryStream &stream, bool writeVersion) override;
     bool Modify(QObject *owner) override;
-    void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
-    void SetNetworkNames(const QString &fullPath, const QString &path) override;
-    void CollectUsedMaterials(TUsedMaterial &used) override;
     void WriteXML(XmlNode parent, const QString &path) override;
     bool ReadXML(XmlNode node, QString &path) override;
-    void ResolveNameMacros() override;
-    HydraulicData *GetHydraulic() override { return &Hydraulic; }
 
-    QString GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context);
     // The value of the calculation mode from the other two on the line of the
     // chosen size, and the error bits. A size that the catalogue lacks leaves
     // the value 0; the opening pressure is checked against the valve's range
@@ -70,6 +57,12 @@ public:
     static void ConvertOldProjectItems(TDataModuleForm &container);
 
     friend bool operator==(const TPressureLimiter &a, const TPressureLimiter &b);
+
+protected:
+    RecordForm Form() const override { return {FirstVersion, CurrentVersion, "PressureLimiter"}; }
+    qint16 HydraulicVersion(qint16 version) const override { return RegulatingHydraulicVersion(version); }
+    void ReadFields(MyMemoryStream &stream, qint16 version) override;
+    void WriteFields(MyMemoryStream &stream) const override;
 };
 
 void RegisterPressureLimiterReportTexts();
