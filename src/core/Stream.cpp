@@ -265,12 +265,11 @@ void StreamEndRecord(TStream &stream)
 
 bool ChunkReader::Next()
 {
-    if (m_end >= 0 && !m_follows) {
+    if (m_end >= 0) {
         if (m_stream.Position() > m_end)
             RaiseChunkError(m_tag, m_stream.Position());
         m_stream.SetPosition(m_end);
     }
-    m_follows = false;
     const qint64 start = m_stream.Position();
     StreamReadShort(m_stream, m_tag);
     if (m_tag == 0) {

@@ -233,17 +233,16 @@ public:
     // True while the chunk holds bytes beyond the position: fields that a
     // later version appended to the chunk.
     bool HasMore() const { return m_stream.Position() < m_end; }
-    // The current chunk's data follows it outside its length (an element
-    // record's hydraulic data after its empty chunk): the caller has read it,
-    // and Next goes on from where the stream stands.
-    void DataFollows() { m_follows = true; }
+    // The current chunk's length does not count its body (a self-delimiting
+    // block written after a length of 0): the caller reads the body, and the
+    // next chunk starts where the caller stopped.
+    void BodyFollows() { m_end = -1; }
 
 private:
     TStream &m_stream;
     qint16 m_tag = 0;
     qint32 m_length = 0;
     qint64 m_end = -1;
-    bool m_follows = false;
 };
 
 // The text of IDS_VERSIONERR with its first "%i" replaced by the version.

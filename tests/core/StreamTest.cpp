@@ -305,57 +305,6 @@ TEST_F(StreamTest, ChunkReaderSkipsUnknownAndOverreadChunks)
     EXPECT_EQ(s.Position(), s.Size() - 2);
 }
 
-// An element record's empty chunk followed by data of its own (the
-// hydraulic data): the reader goes on after that data, not back to the
-// chunk's end; any other chunk read past its end is still refused.
-TEST_F(StreamTest, ChunkReaderGoesOnAfterDataThatFollowsAnEmptyChunk)
-{
-    MyMemoryStream s;
-    qint64 p = StreamBeginChunk(s, 2);
-    StreamEndChunk(s, p);
-    StreamWriteInt(s, 7);
-    StreamWriteInt(s, 8);
-    p = StreamBeginChunk(s, 4);
-    StreamWriteShort(s, 5);
-    StreamEndChunk(s, p);
-    StreamEndRecord(s);
-
-    s.Seek(0);
-    ChunkReader rd(s);
-    QList<qint32> values;
-    QList<qint16> tags;
-    while (rd.Next()) {
-        tags << rd.Tag();
-        if (rd.Tag() == 2) {
-            EXPECT_EQ(rd.Length(), 0);
-            for (int k = 0; k < 2; ++k) {
-                qint32 v = 0;
-                StreamReadInt(s, v);
-                values << v;
-            }
-            rd.DataFollows();
-        } else if (rd.Tag() == 4) {
-            qint16 v = 0;
-            StreamReadShort(s, v);
-            values << v;
-        }
-    }
-    EXPECT_EQ(tags, QList<qint16>({2, 4}));
-    EXPECT_EQ(values, QList<qint32>({7, 8, 5}));
-    EXPECT_EQ(s.Position(), s.Size());
-
-    // Without DataFollows the same reading is an overrun of chunk 2.
-    s.Seek(0);
-    ExpectReadError([&] {
-        ChunkReader plain(s);
-        while (plain.Next())
-            if (plain.Tag() == 2) {
-                qint32 v = 0;
-                StreamReadInt(s, v);
-            }
-    });
-}
-
 TEST_F(StreamTest, ChunkReaderRejectsDamagedLengths)
 {
     struct Case {

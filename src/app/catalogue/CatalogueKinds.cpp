@@ -74,6 +74,10 @@ TListHeaderFormat CatalogueColumnFormat(int kind)
                          : kind == FactoryType::Building ? "BuildingItemsTitle"
                          : kind == FactoryType::Consumer ? "ConsumerItemsTitle"
                          : kind == FactoryType::HeatChanger ? "HeatChangerItemsTitle"
+                         : kind == FactoryType::NormalSection ? "SectionItemsTitle"
+                         : kind == FactoryType::NormalPoint ? "PointItemsTitle"
+                         : kind == FactoryType::PressureLimiter ? "PressureLimiterItemsTitle"
+                         : kind == FactoryType::PressureDifference ? "PressureDifferenceItemsTitle"
                                                        : nullptr;
     if (layout) {
         LoadFromResource(format, QString::fromLatin1(layout));

@@ -533,16 +533,12 @@ TDeviceDataModuleForm &ProgramDeviceStore()
     return *Program().DeviceDatabase;
 }
 
-bool IsWebAddress(const QString &address)
+QString CatalogueWebAddress(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-QString DeviceDBItem::GetWebHomePage() const
-{
-    const QString address = GetHomePage().trimmed();
-    return IsWebAddress(address) ? address : QString();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QString();
+    return QString::fromUtf8(url.toEncoded());
 }

@@ -16,6 +16,7 @@
 #include "core/StringOptions.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
+#include "model/fabric/PanelColumns.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
@@ -191,11 +192,7 @@ bool TConsumer::GeneralChange(const QList<GeneralChangeItem> &changes, Hydraulic
 
 bool TConsumer::Load(MyMemoryStream &stream, qint16 version)
 {
-    if (version == 0)
-        version = CurrentVersion;
-    if (version < CurrentVersion)
-        stream.SetOldFormat(true);
-    if (!AcceptStreamVersion(version, FirstVersion, CurrentVersion, QStringLiteral("Consumer")))
+    if (!BeginElementRecord(stream, version, FirstVersion, CurrentVersion, QStringLiteral("Consumer")))
         return false;
     ChunkReader chunks(stream);
     while (chunks.Next()) {
@@ -207,14 +204,11 @@ bool TConsumer::Load(MyMemoryStream &stream, qint16 version)
         case ConsumerHydraulic:
             if (!Hydraulic.ReadFromStream(stream, HydraulicVersionOfElement(version)))
                 return false;
-            chunks.DataFollows();
+            chunks.BodyFollows();
             break;
-        case ConsumerPLID: {
-            QString plid;
-            stream.ReadString(plid);
-            SetPLID(plid);
+        case ConsumerPLID:
+            ReadZeziChunk(*this, stream);
             break;
-        }
         default:
             break;
         }
@@ -232,24 +226,20 @@ bool TConsumer::Save(MyMemoryStream &stream, bool writeVersion)
     StreamEndChunk(stream, main);
     WriteEmptyChunk(stream, ConsumerHydraulic);
     Hydraulic.WriteToStream(stream);
-    if (!GetPLID().isEmpty()) {
-        const qint64 plid = StreamBeginChunk(stream, ConsumerPLID);
-        stream.WriteString(GetPLID());
-        StreamEndChunk(stream, plid);
-    }
+    WriteZeziChunk(*this, stream, ConsumerPLID);
     StreamEndRecord(stream);
     return true;
 }
 
 bool TConsumer::Modify(QObject *owner)
 {
-    return RunItemDialog(ItemCode::Consumer, *this, owner);
+    return ModifyCopy(*this, ItemCode::Consumer, owner);
 }
 
 void TConsumer::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
     const HydraulicCalcContext &context = ProgramHydraulicContext();
-    FillListRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
+    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
 }
 
 bool TConsumer::CopyToClipboard(TClipboardStream &clip, QObject *owner)
@@ -258,45 +248,40 @@ bool TConsumer::CopyToClipboard(TClipboardStream &clip, QObject *owner)
     HydraulicCalcContext &context = ProgramHydraulicContext();
     CalculateFlow(context);
 
-    WriteReportBlock(clip.TextPart, false);
-    WriteHydraulicRTFReport(Hydraulic, clip.TextPart, false, true, context);
-    WriteXML(clip.XmlParent, clip.GroupPath);
-    if (clip.RtfHeaderPending)
-        clip.WriteRtfTemplate(QStringLiteral("ConsumerRTFHeader"), QString());
-    WriteReportBlock(clip.RtfPart, true);
-    WriteHydraulicRTFReport(Hydraulic, clip.RtfPart, true, true, context);
-    WriteResistRTFRows(Hydraulic, clip);
-
-    if (clip.Row == 0) {
-        clip.ClearExcelCells();
-        clip.SetExcelColumn(0);
-        clip.AddExcelText(ConsumerSheetTitle(0));
-        clip.NextExcelRow();
-        for (int n = 1; n <= 3; ++n)
-            clip.AddExcelText(ConsumerSheetTitle(n));
+    ElementCopy copy;
+    copy.RtfTemplate = QStringLiteral("ConsumerRTFHeader");
+    copy.TitleKey = QStringLiteral("IDS_CONSUMERBIFFTITLE+");
+    copy.HeaderCells = 3;
+    copy.Describe = [&](TPrintfStringStream &stream, bool rtf) {
+        WriteReportBlock(stream, rtf);
+        WriteHydraulicRTFReport(Hydraulic, stream, rtf, true, context);
+        if (rtf)
+            WriteResistRTFRows(Hydraulic, clip);
+    };
+    copy.MoreHeader = [&] {
         WriteMediumBiffHeader(clip, 3);
         clip.AddExcelText(ConsumerSheetTitle(2));
         clip.AddExcelText(ConsumerSheetTitle(3));
         WriteMediumBiffHeader(clip, 11);
         WriteHydraulicBiffHeader(clip, 17);
-        clip.NextExcelRow();
-    }
-    const ModeData &h = Hydraulic.Modes[0];
-    const ModeData &c = Hydraulic.Modes[1];
-    clip.SetExcelColumn(0);
-    clip.AddExcelText(TranslateFreeText(GetName()));
-    clip.AddExcelNumber(h.Power);
-    clip.AddExcelNumber(h.Volume);
-    WriteMediumBiffRow(h.Medium, clip, 3);
-    clip.AddExcelNumber(c.Power);
-    clip.AddExcelNumber(c.Volume);
-    WriteMediumBiffRow(c.Medium, clip, 11);
-    const qint16 row = clip.Row;
-    WriteHydraulicBiffRow(Hydraulic, clip, 17);
-    // Resistance rows have moved on by themselves.
-    if (clip.Row == row)
-        clip.NextExcelRow();
-
+    };
+    copy.Row = [&] {
+        const ModeData &h = Hydraulic.Modes[0];
+        const ModeData &c = Hydraulic.Modes[1];
+        clip.SetExcelColumn(0);
+        clip.AddExcelText(TranslateFreeText(GetName()));
+        clip.AddExcelNumber(h.Power);
+        clip.AddExcelNumber(h.Volume);
+        WriteMediumBiffRow(h.Medium, clip, 3);
+        clip.AddExcelNumber(c.Power);
+        clip.AddExcelNumber(c.Volume);
+        WriteMediumBiffRow(c.Medium, clip, 11);
+        const qint16 row = clip.Row;
+        WriteHydraulicBiffRow(Hydraulic, clip, 17);
+        // Resistance rows have moved on by themselves.
+        return clip.Row == row;
+    };
+    WriteElementCopy(*this, clip, copy);
     WriteNativeForm(clip.Native);
     return true;
 }
@@ -324,9 +309,9 @@ bool TConsumer::ReadXML(XmlNode node, QString &path)
     return ReadXML(*this, node, path) == 1;
 }
 
-void TConsumer::ResolveNameMacros()
+void TConsumer::CollectUsedMaterials(TUsedMaterial &used)
 {
-    NormalizeConnectionNames(Hydraulic);
+    Hydraulic.AddUsedMaterials(used);
 }
 
 bool TConsumer::GeneralChange(const QList<GeneralChangeItem> &changes)

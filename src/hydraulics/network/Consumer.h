@@ -7,7 +7,7 @@
 
 #include <QString>
 
-class TListHeaderFormatCol;
+struct TListHeaderFormatCol;
 class TPrintfStringStream;
 class TProjektOptions;
 
@@ -73,7 +73,8 @@ public:
     void SetNetworkNames(const QString &fullPath, const QString &path) override;
     void WriteXML(XmlNode parent, const QString &path) override;
     bool ReadXML(XmlNode node, QString &path) override;
-    void ResolveNameMacros() override;
+    void CollectUsedMaterials(TUsedMaterial &used) override;
+    HydraulicData *GetHydraulic() override { return &Hydraulic; }
     bool GeneralChange(const QList<GeneralChangeItem> &changes) override;
     // With "SetConnections" in the options, the connection points of the
     // source consumer; false for a source of another kind.

@@ -12,6 +12,7 @@
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/TankDBItem.h"
+#include "reports/usedmaterial/UsedMaterial.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/HydraulicOptions.h"
 
@@ -223,6 +224,17 @@ void TExpansionTank::WriteBiffRow(TClipboardStream &clipboard, qint16 column) co
     clipboard.AddExcelNumber(CalculatedVolume);
     clipboard.AddExcelTextOrSkip(BuildType != TankOpened, TranslateText(Type));
     clipboard.AddExcelTextOrSkip(BuildType != TankOpened, TranslateText(SizeInUse()));
+}
+
+void TExpansionTank::AddUsedMaterials(TUsedMaterial &used) const
+{
+    const std::unique_ptr<TankDBItem> tank = FindTankLine(Type);
+    if (!tank)
+        return;
+    const QString size = SizeInUse();
+    if (used.AddItem(TUsedMaterialItem(DeviceDBType::Tank, tank->GetFullName(size), Type, 1.0f,
+                                       Tr(QStringLiteral("IDS_NUMBEROFPIECES")))))
+        used.SetLastItemEstimateCode(tank->GetEstimateCode(size));
 }
 
 QString TExpansionTank::HomePage() const

@@ -10,6 +10,7 @@ class MyMemoryStream;
 class TClipboardStream;
 class TMedium;
 class TPrintfStringStream;
+class TUsedMaterial;
 
 // The string-table entries of the vessel's report lines: plain 3350 to 3366,
 // RTF 3370 to 3386.
@@ -58,6 +59,11 @@ public:
     void WriteBiffHeader(TClipboardStream &clipboard, qint16 column) const;
     // 13 cells of the current row from the column on.
     void WriteBiffRow(TClipboardStream &clipboard, qint16 column) const;
+
+    // One line of the chosen tank size (the user's, else the recommended
+    // one), with the size's cost-estimate code when the line is new; nothing
+    // when the type is not in the catalogue.
+    void AddUsedMaterials(TUsedMaterial &used) const;
 
     // The chosen tank type's home page when it is a web address (see
     // DeviceDBItem::GetWebHomePage); empty without one, or when the type is

@@ -2,7 +2,6 @@
 
 #include "HydraulicColumns.h"
 #include "HydraulicReport.h"
-#include "HydraulicValves.h"
 #include "NetworkElement.h"
 #include "NetworkMedium.h"
 
@@ -15,6 +14,7 @@
 #include "core/Stream.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
+#include "model/fabric/PanelColumns.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
@@ -196,11 +196,7 @@ int THeatChanger::ReadXML(THeatChanger &changer, const XmlNode &element, QString
 
 bool THeatChanger::Load(MyMemoryStream &stream, qint16 version)
 {
-    if (version == 0)
-        version = CurrentVersion;
-    if (version < CurrentVersion)
-        stream.SetOldFormat(true);
-    if (!AcceptStreamVersion(version, FirstVersion, CurrentVersion, QStringLiteral("HeatChanger")))
+    if (!BeginElementRecord(stream, version, FirstVersion, CurrentVersion, QStringLiteral("HeatChanger")))
         return false;
     const qint16 hydraulicVersion = HydraulicVersionOfElement(version);
     ChunkReader chunks(stream);
@@ -216,7 +212,7 @@ bool THeatChanger::Load(MyMemoryStream &stream, qint16 version)
             THydraulic &side = chunks.Tag() == ChangerPrimer ? Primer : Secunder;
             if (!side.ReadFromStream(stream, hydraulicVersion))
                 return false;
-            chunks.DataFollows();
+            chunks.BodyFollows();
             break;
         }
         case ChangerTank:
@@ -259,13 +255,13 @@ bool THeatChanger::Save(MyMemoryStream &stream, bool writeVersion)
 
 bool THeatChanger::Modify(QObject *owner)
 {
-    return RunItemDialog(ItemCode::HeatChanger, *this, owner);
+    return ModifyCopy(*this, ItemCode::HeatChanger, owner);
 }
 
 void THeatChanger::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
     const HydraulicCalcContext &context = ProgramHydraulicContext();
-    FillListRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
+    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
 }
 
 bool THeatChanger::CopyToClipboard(TClipboardStream &clip, QObject *owner)
@@ -275,32 +271,30 @@ bool THeatChanger::CopyToClipboard(TClipboardStream &clip, QObject *owner)
     CalculateFlow(context);
     const bool primary = UsesPrimarySide();
 
-    WritePrimaryBlock(clip.TextPart, false);
-    if (primary)
-        WriteHydraulicRTFReport(Primer, clip.TextPart, false, true, context);
-    WriteSecondaryBlock(clip.TextPart, false);
-    if (HasOwnTank())
-        ExpansionTank.WriteReport(clip.TextPart, false);
-    WriteXML(clip.XmlParent, clip.GroupPath);
-    if (clip.RtfHeaderPending)
-        clip.WriteRtfTemplate(QStringLiteral("HeatChangerRTFHeader"), QString());
-    WritePrimaryBlock(clip.RtfPart, true);
-    if (primary) {
-        WriteHydraulicRTFReport(Primer, clip.RtfPart, true, true, context);
-        WriteResistRTFRows(Primer, clip);
-    }
-    WriteSecondaryBlock(clip.RtfPart, true);
-    if (HasOwnTank())
-        ExpansionTank.WriteReport(clip.RtfPart, true);
-
-    if (clip.Row == 0) {
-        clip.ClearExcelCells();
-        const std::pair<qint16, int> top[] = {{0, 0}, {1, 1}, {31, 2}};
-        for (const auto &[column, title] : top) {
-            clip.SetExcelColumn(column);
-            clip.AddExcelText(ChangerSheetTitle(title));
+    ElementCopy copy;
+    copy.RtfTemplate = QStringLiteral("HeatChangerRTFHeader");
+    copy.TitleKey = QStringLiteral("IDS_HEATCHANGERBIFFTITLE+");
+    copy.Describe = [&](TPrintfStringStream &stream, bool rtf) {
+        WritePrimaryBlock(stream, rtf);
+        if (primary) {
+            WriteHydraulicRTFReport(Primer, stream, rtf, true, context);
+            if (rtf)
+                WriteResistRTFRows(Primer, clip);
         }
-        clip.NextExcelRow();
+        WriteSecondaryBlock(stream, rtf);
+        if (HasOwnTank())
+            ExpansionTank.WriteReport(stream, rtf);
+    };
+    // Title 0 stands at column 0 of row 0, titles 1 and 2 at columns 1 and
+    // 31 of the same row; row 1 holds the column titles.
+    copy.MoreHeader = [&] {
+        clip.SetExcelRow(0);
+        clip.SetExcelColumn(1);
+        clip.AddExcelText(ChangerSheetTitle(1));
+        clip.SetExcelColumn(31);
+        clip.AddExcelText(ChangerSheetTitle(2));
+        clip.SetExcelRow(1);
+        clip.SetExcelColumn(0);
         for (int n = 4; n <= 10; ++n)
             clip.AddExcelText(ChangerSheetTitle(n));
         WriteMediumBiffHeader(clip, 7);
@@ -311,33 +305,33 @@ bool THeatChanger::CopyToClipboard(TClipboardStream &clip, QObject *owner)
         clip.AddExcelText(ChangerSheetTitle(17));
         WriteMediumBiffHeader(clip, 33);
         WriteHydraulicBiffHeader(clip, 39);
-        clip.NextExcelRow();
-    }
-    const ModeData &s = Secunder.Modes[0];
-    const ModeData &p = Primer.Modes[0];
-    clip.SetExcelColumn(0);
-    clip.AddExcelText(TranslateFreeText(GetName()));
-    WriteBiffConnections(Secunder, clip, 1);
-    clip.AddExcelNumber(s.Power);
-    clip.AddExcelNumber(s.Volume);
-    WriteMediumBiffRow(s.Medium, clip, 7);
-    for (float v : {s.AvailablePressure, s.TotalPressureLoss, Modes[0].kv, s.ResistsPressureLoss,
-                    Modes[0].NetworkPressureRequest})
-        clip.AddExcelNumber(v);
-    if (HasOwnTank())
-        ExpansionTank.WriteBiffRow(clip, 18);
-    clip.SetExcelColumn(31);
-    clip.AddExcelNumber(p.Power);
-    const qint16 row = clip.Row;
-    if (primary) {
-        clip.AddExcelNumber(p.Volume);
-        WriteMediumBiffRow(p.Medium, clip, 33);
-        WriteHydraulicBiffRow(Primer, clip, 39);
-    }
-    // Resistance rows have moved on by themselves.
-    if (clip.Row == row)
-        clip.NextExcelRow();
-
+    };
+    copy.Row = [&] {
+        const ModeData &s = Secunder.Modes[0];
+        const ModeData &p = Primer.Modes[0];
+        clip.SetExcelColumn(0);
+        clip.AddExcelText(TranslateFreeText(GetName()));
+        WriteBiffConnections(Secunder, clip, 1);
+        clip.AddExcelNumber(s.Power);
+        clip.AddExcelNumber(s.Volume);
+        WriteMediumBiffRow(s.Medium, clip, 7);
+        for (float v : {s.AvailablePressure, s.TotalPressureLoss, Modes[0].kv, s.ResistsPressureLoss,
+                        Modes[0].NetworkPressureRequest})
+            clip.AddExcelNumber(v);
+        if (HasOwnTank())
+            ExpansionTank.WriteBiffRow(clip, 18);
+        clip.SetExcelColumn(31);
+        clip.AddExcelNumber(p.Power);
+        const qint16 row = clip.Row;
+        if (primary) {
+            clip.AddExcelNumber(p.Volume);
+            WriteMediumBiffRow(p.Medium, clip, 33);
+            WriteHydraulicBiffRow(Primer, clip, 39);
+        }
+        // Resistance rows have moved on by themselves.
+        return clip.Row == row;
+    };
+    WriteElementCopy(*this, clip, copy);
     WriteNativeForm(clip.Native);
     return true;
 }
@@ -370,10 +364,12 @@ bool THeatChanger::ReadXML(XmlNode node, QString &path)
     return ReadXML(*this, node, path) == 1;
 }
 
-void THeatChanger::ResolveNameMacros()
+void THeatChanger::CollectUsedMaterials(TUsedMaterial &used)
 {
-    // As every operation on the element's hydraulic data: the primary side.
-    NormalizeConnectionNames(Primer);
+    if (UsesPrimarySide())
+        Primer.AddUsedMaterials(used);
+    if (HasOwnTank())
+        ExpansionTank.AddUsedMaterials(used);
 }
 
 void RegisterHeatChangerReportTexts()

@@ -10,7 +10,7 @@
 
 #include <array>
 
-class TListHeaderFormatCol;
+struct TListHeaderFormatCol;
 class TPrintfStringStream;
 class TProjektOptions;
 
@@ -88,7 +88,12 @@ public:
     void SetNetworkNames(const QString &fullPath, const QString &path) override;
     void WriteXML(XmlNode parent, const QString &path) override;
     bool ReadXML(XmlNode node, QString &path) override;
-    void ResolveNameMacros() override;
+    // The primary side's materials (none for a heating cartridge) and the
+    // vessel's (none for a mixing valve).
+    void CollectUsedMaterials(TUsedMaterial &used) override;
+    // Every operation on the element's hydraulic data reaches the primary
+    // side only.
+    HydraulicData *GetHydraulic() override { return &Primer; }
 };
 
 // Adds the report templates of the heat changer to the string table.

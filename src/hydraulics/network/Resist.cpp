@@ -1,8 +1,10 @@
 #include "Resist.h"
 
-#include "NetworkElement.h"
+#include "CatalogueItems.h"
+#include "HydraulicChanges.h"
 
 #include "core/ClipboardStream.h"
+#include "core/HydraulicData.h"
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
@@ -10,9 +12,11 @@
 #include "core/ParseValue.h"
 #include "core/ParserStream.h"
 #include "core/ProgramState.h"
+#include "reports/usedmaterial/UsedMaterial.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/ItemCaches.h"
+#include "model/fabric/PanelColumns.h"
 #include "reports/columns/CellFormat.h"
 
 #include <cmath>
@@ -180,16 +184,12 @@ void TResist::ReadText(TParserStream &parser)
 
 const ResistDBItem *TResist::CatalogueItem() const
 {
-    if (Name.isEmpty() || !Program().DeviceDatabase)
-        return nullptr;
-    return ResistCache().Get(Name, *Program().DeviceDatabase);
+    return CachedItem(ResistCache(), Name);
 }
 
 void TResist::SetCatalogueItem(const QString &name)
 {
-    if (name.isEmpty() || !Program().DeviceDatabase)
-        return;
-    const ResistDBItem *item = ResistCache().Get(name, *Program().DeviceDatabase);
+    const ResistDBItem *item = CachedItem(ResistCache(), name);
     if (!item)
         return;
     Name = name;
@@ -372,7 +372,7 @@ bool TResist::GetColumnText(const TListHeaderFormatCol &column, QString &text) c
 
 void TResist::FillListItem(TListItem &item, const TListHeaderFormat *format) const
 {
-    FillListRow(item, format, [this](const TListHeaderFormatCol &column) {
+    FillColumnRow(item, format, [this](const TListHeaderFormatCol &column) {
         QString text;
         GetColumnText(column, text);
         return text;
@@ -416,4 +416,32 @@ void TResist::WriteBiffRow(TClipboardStream &stream, qint16 column) const
     stream.AddExcelNumber(HeatingPressureLoss);
     stream.AddExcelNumber(CoolingPressureLoss);
     stream.NextExcelRow();
+}
+
+void TResist::GetUsedMaterial(TUsedMaterial &list, const QString &pipeSize) const
+{
+    if (!List || Name.isEmpty())
+        return;
+    const QString unit = Tr(QStringLiteral("IDS_NUMBEROFPIECES"));
+    if (IsUnique()) {
+        const QString text = Size < 1 ? Name : Name + QLatin1Char(' ') + SizeNumber(Size);
+        list.AddItem(TUsedMaterialItem(DeviceDBType::Resist, text, Name, float(NumOf), unit));
+        return;
+    }
+    const ResistDBItem *item = CatalogueItem();
+    if (!item)
+        return;
+    if (list.AddItem(
+            TUsedMaterialItem(DeviceDBType::Resist, item->GetFullName(SizeInUse(), pipeSize), Name, float(NumOf), unit)))
+        list.SetLastItemEstimateCode(item->GetEstimateCode(SizeInUse()));
+}
+
+bool TResist::ApplyChangeRules(const HydraulicChangeRules &rules, int flags, bool replace)
+{
+    if (Name.isEmpty() || !(flags & ChangeResists))
+        return false;
+    const bool changed = rules.MapItemType(SizeName.isEmpty() ? RuleResist + 1 : RuleResist, Name, SizeName, replace);
+    if (changed)
+        SetUnique(false);
+    return changed;
 }

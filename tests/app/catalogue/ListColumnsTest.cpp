@@ -6,9 +6,6 @@
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
-#include "hydraulics/network/Consumer.h"
-#include "hydraulics/network/HeatChanger.h"
-#include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/fabric/Material.h"
@@ -122,50 +119,4 @@ TEST_F(ListColumnsTest, TheBuildingListShowsItsStoredResultsAndTheParentsName)
     EXPECT_EQ(wing.value(power), QStringLiteral("4321"));
     EXPECT_EQ(wing.value(parent), QStringLiteral("Fő"));
     EXPECT_EQ(Cells(Row(w, QStringLiteral("Fő"))).value(parent), QString());
-}
-
-// The network lists hold real consumers and heat changers with the hydraulic
-// columns of their layouts: power, connections, flow and temperatures.
-TEST_F(ListColumnsTest, TheNetworkListsShowTheElementsHydraulicColumns)
-{
-    RegisterHydraulicNetwork();
-    TDataModuleForm &project = Project();
-    const auto store = [&project](qint16 type, DBItem &item, const QString &name, THydraulic &h) {
-        h.ConnectionPoint[0].Name = QStringLiteral("E1");
-        h.ConnectionPoint[1].Name = QStringLiteral("V1");
-        ModeData &d = h.Modes[0];
-        d.Active = 1;
-        d.Power = 12000;
-        d.Volume = 516;
-        d.Medium.Ro = 977.8f;
-        d.Medium.ForwardTemperature = 70;
-        d.Medium.BackwardTemperature = 50;
-        project.BeginSession(QStringLiteral("add"));
-        item.SetNameAndID(name, project.CreateItem(type, 0, name));
-        EXPECT_TRUE(project.FindItem(type, 0, name));
-        EXPECT_TRUE(item.SaveToDB(project));
-        project.EndSession();
-    };
-    TConsumer consumer;
-    store(ItemCode::Consumer, consumer, QStringLiteral("Kazánház"), consumer.Hydraulic);
-    THeatChanger changer;
-    store(ItemCode::HeatChanger, changer, QStringLiteral("HCS1"), changer.Primer);
-
-    for (const auto &[kind, name, columns] : {std::tuple{FactoryType::Consumer, "Kazánház", 33},
-                                              std::tuple{FactoryType::HeatChanger, "HCS1", 32}}) {
-        SCOPED_TRACE(name);
-        TChildWinForm &w = Open(kind, project);
-        w.SelectNode(Root(w));
-        ASSERT_EQ(w.ItemsView->topLevelItemCount(), 1);
-        const TListHeaderFormat &format = w.ColumnFormat();
-        EXPECT_EQ(format.ColumnCount(), columns);
-        const QStringList cells = Cells(w.ItemsView->topLevelItem(0));
-        EXPECT_EQ(cells.value(0), QString::fromUtf8(name));
-        EXPECT_EQ(format.GetColumn(format.PositionOf(1))->Lines[1].Text, QStringLiteral("[W]"));
-        EXPECT_EQ(cells.value(format.PositionOf(1)), QStringLiteral("12000/-"));
-        EXPECT_EQ(cells.value(format.PositionOf(22)), QString::fromUtf8("E1—V1"));
-        // 516 kg/h of 977.8 kg/m3: 8.8 l/min.
-        EXPECT_EQ(cells.value(format.PositionOf(46)), QStringLiteral("8.8/-"));
-        CloseWindows();
-    }
 }

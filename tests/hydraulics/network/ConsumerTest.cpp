@@ -13,6 +13,7 @@
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/MediumDBItem.h"
 #include "hydraulics/network/Consumer.h"
+#include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/NetworkMedium.h"
 #include "platform/Xml.h"
@@ -190,9 +191,10 @@ TEST_F(ConsumerTest, TheRecordRoundTripsAndOldVersionsRead)
         SCOPED_TRACE(v.Version);
         RecordBytes h;
         OldMainChunk(h, v.Prefix);
-        ElementBytes e(v.Version);
+        RecordBytes e;
+        e.RawShort(v.Version);
         e.Short(1).Float(300.5f).Chunk(1).Followed(2, h.End()).Short(7).Chunk(9).Text("\xD5r").Chunk(4);
-        MyMemoryStream old(e.End());
+        MyMemoryStream old(e.EndItem());
         StreamReadShort(old, version);
         TConsumer read(&options);
         ASSERT_TRUE(read.Load(old, version));
@@ -453,4 +455,45 @@ TEST_F(ConsumerTest, AConsumerIsSizedAndSetFromTheStarterCatalogue)
     c.Hydraulic.Tube.Type = QStringLiteral("Nincs ilyen cső");
     c.CalculateFlow(context);
     EXPECT_TRUE(c.Hydraulic.CalcErrors & (1 << ErrTubeType));
+}
+
+// The dialogs of a consumer and a heat changer edit a copy, which replaces
+// the item only on OK; the bulk operations reach the consumer's hydraulic
+// data and the heat changer's primary side.
+TEST_F(ConsumerTest, ADialogEditsACopyOfTheConsumerOrHeatChanger)
+{
+    bool accept = false;
+    const DBItem *seen = nullptr;
+    const auto dialog = [&](DBItem &item, QObject *) {
+        seen = &item;
+        static_cast<THydraulic *>(item.GetHydraulic())->Tube.Type = QStringLiteral("edited");
+        if (auto *h = dynamic_cast<THeatChanger *>(&item))
+            h->ExpansionTank.NetworkVolume = 999;
+        item.SetName(QStringLiteral("edited"));
+        return accept;
+    };
+    RegisterItemDialog(ItemCode::Consumer, dialog);
+    RegisterItemDialog(ItemCode::HeatChanger, dialog);
+    TConsumer consumer = Known(10000, 70, 50);
+    THeatChanger changer(&options);
+    changer.SetName(QStringLiteral("HCS1"));
+    consumer.Hydraulic.Tube.Type.clear();
+    changer.Primer.Tube.Type.clear();
+    EXPECT_EQ(consumer.GetHydraulic(), &consumer.Hydraulic);
+    EXPECT_EQ(changer.GetHydraulic(), &changer.Primer);
+    for (DBItem *item : std::initializer_list<DBItem *>{&consumer, &changer}) {
+        accept = false;
+        const QString name = item->GetName();
+        EXPECT_FALSE(item->Modify(nullptr));
+        EXPECT_NE(seen, item);
+        EXPECT_EQ(item->GetName(), name);
+        EXPECT_TRUE(static_cast<THydraulic *>(item->GetHydraulic())->Tube.Type.isEmpty());
+        accept = true;
+        EXPECT_TRUE(item->Modify(nullptr));
+        EXPECT_EQ(item->GetName(), QStringLiteral("edited"));
+        EXPECT_EQ(static_cast<THydraulic *>(item->GetHydraulic())->Tube.Type, QStringLiteral("edited"));
+    }
+    EXPECT_FLOAT_EQ(changer.ExpansionTank.NetworkVolume, 999);
+    RegisterItemDialog(ItemCode::Consumer, {});
+    RegisterItemDialog(ItemCode::HeatChanger, {});
 }

@@ -194,7 +194,7 @@ TEST_F(ExpansionTankTest, CatalogueWaterExpandsAsIAPWSGivesIt)
 TEST_F(ExpansionTankTest, TheRecordAndTheXmlGiveBackEveryField)
 {
     // A record written by hand, in the old string form of its owner.
-    ElementBytes bytes(0);
+    RecordBytes bytes;
     bytes.Short(1).Text("Tart\xE1ly").Text("50 l").Text("80 l");
     bytes.Float(900).Float(100).Float(1000).Short(0);
     for (float v : {90.f, 10.f, 1.2f, 4.3f, 43.f, 12.f, 1.5f, 10.f, 6.f, 1.667f, 66.2f})

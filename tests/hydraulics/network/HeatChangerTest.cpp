@@ -15,6 +15,7 @@
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/NetworkMedium.h"
 #include "platform/Xml.h"
+#include "reports/usedmaterial/UsedMaterial.h"
 #include "reports/columns/ColumnFormat.h"
 #include "storage/ProjektOptions.h"
 
@@ -177,14 +178,15 @@ TEST_F(HeatChangerTest, TheRecordRoundTripsAndOldVersionsRead)
         RecordBytes primer, secunder;
         OldMainChunk(primer, prefix);
         OldMainChunk(secunder, prefix);
-        ElementBytes e(v);
+        RecordBytes e;
+        e.RawShort(v);
         e.Short(THeatChanger::HeatingCartridge).Float(8).Float(15000).Chunk(1);
         e.Followed(2, primer.End()).Followed(3, secunder.End());
         e.Short(TankClosed).Text("Z\xE1rt").Text("").Text("35 l").Float(300).Float(20).Float(320).Short(1);
         for (float f : {90.0f, 10.0f, 1.1f, 4.0f, 12.8f, 8.0f, 1.5f, 10.0f, 3.0f, 1.8f, 30.1f})
             e.Float(f);
         e.Short(ExpansionVesselSizing::FillingTooHigh).Short(99).Chunk(4).Short(5).Chunk(11);
-        MyMemoryStream old(e.End());
+        MyMemoryStream old(e.EndItem());
         StreamReadShort(old, version);
         THeatChanger read(&options);
         ASSERT_TRUE(read.Load(old, version));
@@ -452,4 +454,66 @@ TEST_F(HeatChangerTest, ACopyIsSizedWithItsOwnSecondaryMedium)
     item.CalculateFlow(context);
     EXPECT_EQ(item.ExpansionTank, edited.ExpansionTank);
     EXPECT_EQ(item.Secunder, edited.Secunder);
+}
+
+// The bill of materials: the primary pipe (none for a heating cartridge) and
+// the vessel of the chosen or recommended size (none for a mixing valve);
+// two changers with the same vessel give one line of 2. The item's
+// hydraulic data, for the bulk operations, is the primary side.
+TEST_F(HeatChangerTest, TheBillHoldsThePrimaryPipeAndTheOwnVessel)
+{
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok());
+    THeatChanger h = Changer();
+    h.Primer.Tube.Type = QString::fromUtf8("Acélcső EN 10255 közepes");
+    h.Primer.Tube.Size = QStringLiteral("DN20");
+    h.Primer.Tube.Length = 12;
+    h.ExpansionTank.BuildType = TankClosed;
+    h.ExpansionTank.Type = QString::fromUtf8("Zárt tágulási tartály");
+    h.ExpansionTank.RecommendedSize = QStringLiteral("80 l");
+    EXPECT_EQ(h.GetHydraulic(), &h.Primer);
+
+    const auto lines = [](const TUsedMaterial &bill) {
+        QMap<QString, float> quantities;
+        for (const TUsedMaterialItem &line : bill.Items)
+            quantities[line.Name] += line.Quantity;
+        return quantities;
+    };
+    const QString vessel = QString::fromUtf8("Zárt tágulási tartály 80 l");
+    TUsedMaterial bill;
+    h.CollectUsedMaterials(bill);
+    QMap<QString, float> got = lines(bill);
+    EXPECT_EQ(got.value(vessel), 1);
+    ASSERT_EQ(got.size(), 2) << qPrintable(QStringList(got.keys()).join(QLatin1Char('|')));
+    for (const TUsedMaterialItem &line : bill.Items) {
+        if (line.Name == vessel) {
+            EXPECT_EQ(line.Type, DeviceDBType::Tank);
+            EXPECT_EQ(line.CatalogueName, h.ExpansionTank.Type);
+        } else {
+            EXPECT_FLOAT_EQ(line.Quantity, 12);
+        }
+    }
+    h.ExpansionTank.Size = QStringLiteral("100 l");
+    h.CollectUsedMaterials(bill);
+    h.CollectUsedMaterials(bill);
+    got = lines(bill);
+    EXPECT_EQ(got.value(QString::fromUtf8("Zárt tágulási tartály 100 l")), 2);
+    EXPECT_EQ(got.value(vessel), 1);
+
+    TUsedMaterial cartridge;
+    h.SubType = THeatChanger::HeatingCartridge;
+    h.CollectUsedMaterials(cartridge);
+    EXPECT_EQ(lines(cartridge).keys(), QStringList{QString::fromUtf8("Zárt tágulási tartály 100 l")});
+    TUsedMaterial valve;
+    h.SubType = THeatChanger::MixingValve1;
+    h.CollectUsedMaterials(valve);
+    EXPECT_EQ(lines(valve).size(), 1);
+    EXPECT_FALSE(lines(valve).contains(QString::fromUtf8("Zárt tágulási tartály 100 l")));
+    // A vessel type the catalogue lacks adds nothing.
+    h.SubType = THeatChanger::HeatExchanger;
+    h.ExpansionTank.Type = QStringLiteral("Nincs ilyen");
+    TUsedMaterial unknown;
+    h.CollectUsedMaterials(unknown);
+    EXPECT_EQ(lines(unknown).size(), 1);
 }

@@ -180,58 +180,6 @@ TEST_F(HydraulicDataTest, AssignCopiesEverythingButThePageFlag)
     EXPECT_EQ(a.Resists[0].Name, QStringLiteral("R"));
 }
 
-namespace {
-
-THydraulic FilledHydraulic()
-{
-    THydraulic h;
-    h.Kind = KindConsumer;
-    h.ConnectionPoint[0].Name = QStringLiteral("Előre");
-    h.ConnectionPoint[0].Size = 25;
-    h.ConnectionPoint[1].Name = QStringLiteral("Vissza");
-    h.ConnectionPoint[1].Size = -2;
-    h.Tube = {QStringLiteral("Acél"), QStringLiteral("DN20"), QStringLiteral("DN25"), 10, 5, 1, 15, 15, 40, 20, 15,
-              3.5f, 0.7f, 3};
-    h.Isolation = {QStringLiteral("Szivacs"), QString(), QStringLiteral("9")};
-    h.Valve[0] = {QStringLiteral("TRV"), 2, QString(), QStringLiteral("DN15"), QStringLiteral("N")};
-    h.Valve[1] = {QStringLiteral("Elzáró"), 1, QStringLiteral("DN20"), QString(), QString()};
-    h.Resists.resize(2);
-    h.Resists[0].Name = QStringLiteral("Könyök");
-    h.Resists[1].SetUnique(true);
-    h.Resists[1].Value = 150;
-    for (int m = 0; m < 2; ++m) {
-        ModeData &d = h.Modes[m];
-        const float f = float(m + 1);
-        d.Active = 1;
-        d.Power = 1000 * f;
-        d.Volume = 43 * f;
-        d.Medium.ForwardTemperature = 70 - 50 * float(m);
-        d.Medium.BackwardTemperature = 50 - 40 * float(m);
-        d.Medium.MediumType = m == 0 ? QStringLiteral("Víz") : QStringLiteral("Glikol");
-        d.Medium.Ro = 977 + f;
-        d.Medium.Nu = 4e-7f * f;
-        d.Medium.SpecificHeat = 4180 - f;
-        d.KnowedPressure = 1 * f;
-        d.Speed = 0.3f * f;
-        d.dpProMeter = 90 * f;
-        d.Pdin = 45 * f;
-        d.TotalPressureLoss = 3000 * f;
-        d.AvailablePressure = 20000 * f;
-        d.TubePressureLoss = 1350 * f;
-        d.ValvePosition = {QStringLiteral("%1").arg(m + 2), QStringLiteral("N")};
-        d.TrottlePressure = {100 * f, 200 * f};
-        d.Radiatorkv = 0.5f * f;
-        d.PressureLossFromkv = 10 * f;
-        d.ResistsPressureLoss = 160 * f;
-        d.PressureLossFromPoint = 12 * f;
-        d.PressureRequest = 5000 * f;
-    }
-    h.CalcErrors = (1 << 16) | 5;
-    return h;
-}
-
-} // namespace
-
 TEST_F(HydraulicDataTest, TheCurrentRecordGivesBackEveryStoredField)
 {
     const THydraulic h = FilledHydraulic();

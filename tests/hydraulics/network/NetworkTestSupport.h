@@ -70,24 +70,6 @@ inline void AddNetworkTexts(TLanguage &lang)
         lang.SetText(QStringLiteral("IDS_MEDIUMBIFFTITLE+") + QString::number(n), QStringLiteral("M%1").arg(n));
 }
 
-// The program's state with the network texts and an empty device database in
-// a folder of its own.
-class NetworkFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        AddNetworkTexts(languages.Add(QStringLiteral("Magyar"), true, true));
-        languages.Install();
-        Program().DeviceDatabase =
-            std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
-    }
-    TDeviceDataModuleForm &Store() { return *Program().DeviceDatabase; }
-
-    ScopedProgramState state;
-    TestLanguages languages;
-    QTemporaryDir dir;
-};
-
 // Bytes of an old record, written by hand: strings in the old form are
 // code-page bytes with a zero, counted in a 16-bit length.
 class RecordBytes {
@@ -124,9 +106,35 @@ public:
         m_body = MyMemoryStream();
         return *this;
     }
+    // Bytes straight into the record, between chunks.
+    RecordBytes &Raw(const QByteArray &bytes)
+    {
+        m_record.Write(bytes.constData(), bytes.size());
+        return *this;
+    }
+    RecordBytes &RawShort(qint16 v)
+    {
+        StreamWriteShort(m_record, v);
+        return *this;
+    }
+    // An empty chunk and, outside its length, that data (an element
+    // record's hydraulic record).
+    RecordBytes &Followed(qint16 tag, const QByteArray &data)
+    {
+        return RawShort(tag).RawShort(0).Raw(data);
+    }
+    // The bytes written since the last chunk, not yet in one.
+    QByteArray Body() const { return m_body.Data(); }
+    // A hydraulic record's end: tag 100 with length 0.
     QByteArray End()
     {
         StreamWriteShort(m_record, 100);
+        StreamWriteShort(m_record, 0);
+        return m_record.Data();
+    }
+    // An item record's end: the tag 0 alone.
+    QByteArray EndItem()
+    {
         StreamWriteShort(m_record, 0);
         return m_record.Data();
     }
@@ -154,55 +162,71 @@ inline RecordBytes &OldMainChunk(RecordBytes &r, bool withPrefix)
     return r.Chunk(101);
 }
 
-// An element record written by hand: the class version, its own chunks,
-// empty chunks followed directly by a hydraulic record, and the end tag 0.
-class ElementBytes {
-public:
-    explicit ElementBytes(qint16 version) { StreamWriteShort(m_record, version); }
-    ElementBytes &Short(qint16 v)
-    {
-        StreamWriteShort(m_body, v);
-        return *this;
+// A consumer's hydraulic data with every stored field set.
+inline THydraulic FilledHydraulic()
+{
+    THydraulic h;
+    h.Kind = KindConsumer;
+    h.ConnectionPoint[0].Name = QStringLiteral("Előre");
+    h.ConnectionPoint[0].Size = 25;
+    h.ConnectionPoint[1].Name = QStringLiteral("Vissza");
+    h.ConnectionPoint[1].Size = -2;
+    h.Tube = {QStringLiteral("Acél"), QStringLiteral("DN20"), QStringLiteral("DN25"), 10, 5, 1, 15, 15, 40, 20, 15,
+              3.5f, 0.7f, 3};
+    h.Isolation = {QStringLiteral("Szivacs"), QString(), QStringLiteral("9")};
+    h.Valve[0] = {QStringLiteral("TRV"), 2, QString(), QStringLiteral("DN15"), QStringLiteral("N")};
+    h.Valve[1] = {QStringLiteral("Elzáró"), 1, QStringLiteral("DN20"), QString(), QString()};
+    h.Resists.resize(2);
+    h.Resists[0].Name = QStringLiteral("Könyök");
+    h.Resists[1].SetUnique(true);
+    h.Resists[1].Value = 150;
+    for (int m = 0; m < 2; ++m) {
+        ModeData &d = h.Modes[m];
+        const float f = float(m + 1);
+        d.Active = 1;
+        d.Power = 1000 * f;
+        d.Volume = 43 * f;
+        d.Medium.ForwardTemperature = 70 - 50 * float(m);
+        d.Medium.BackwardTemperature = 50 - 40 * float(m);
+        d.Medium.MediumType = m == 0 ? QStringLiteral("Víz") : QStringLiteral("Glikol");
+        d.Medium.Ro = 977 + f;
+        d.Medium.Nu = 4e-7f * f;
+        d.Medium.SpecificHeat = 4180 - f;
+        d.KnowedPressure = 1 * f;
+        d.Speed = 0.3f * f;
+        d.dpProMeter = 90 * f;
+        d.Pdin = 45 * f;
+        d.TotalPressureLoss = 3000 * f;
+        d.AvailablePressure = 20000 * f;
+        d.TubePressureLoss = 1350 * f;
+        d.ValvePosition = {QStringLiteral("%1").arg(m + 2), QStringLiteral("N")};
+        d.TrottlePressure = {100 * f, 200 * f};
+        d.Radiatorkv = 0.5f * f;
+        d.PressureLossFromkv = 10 * f;
+        d.ResistsPressureLoss = 160 * f;
+        d.PressureLossFromPoint = 12 * f;
+        d.PressureRequest = 5000 * f;
     }
-    ElementBytes &Float(float v)
-    {
-        StreamWriteFloat(m_body, v);
-        return *this;
-    }
-    // A string in the old form: code-page bytes with a zero.
-    ElementBytes &Text(const char *codePage)
-    {
-        const QByteArray bytes(codePage);
-        StreamWriteShort(m_body, qint16(bytes.size() + 1));
-        m_body.Write(bytes.constData(), bytes.size() + 1);
-        return *this;
-    }
-    ElementBytes &Chunk(qint16 tag)
-    {
-        StreamWriteShort(m_record, tag);
-        StreamWriteShort(m_record, qint16(m_body.Size()));
-        m_record.Write(m_body.Data().constData(), m_body.Size());
-        m_body = MyMemoryStream();
-        return *this;
-    }
-    ElementBytes &Followed(qint16 tag, const QByteArray &data)
-    {
-        StreamWriteShort(m_record, tag);
-        StreamWriteShort(m_record, 0);
-        m_record.Write(data.constData(), data.size());
-        return *this;
-    }
-    QByteArray End()
-    {
-        StreamWriteShort(m_record, 0);
-        return m_record.Data();
-    }
-    // The bytes written since the last chunk, not yet in one.
-    QByteArray Body() const { return m_body.Data(); }
+    h.CalcErrors = (1 << 16) | 5;
+    return h;
+}
 
-private:
-    MyMemoryStream m_body;
-    MyMemoryStream m_record;
+// The program's state with the network texts and an empty device database in
+// a folder of its own.
+class NetworkFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddNetworkTexts(languages.Add(QStringLiteral("Magyar"), true, true));
+        languages.Install();
+        Program().DeviceDatabase =
+            std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
+    }
+    TDeviceDataModuleForm &Store() { return *Program().DeviceDatabase; }
+
+    ScopedProgramState state;
+    TestLanguages languages;
+    QTemporaryDir dir;
 };
 
 // A presettable valve "Beszabályozó" in DN15 and DN20: kv 0.2, 0.5 and
