@@ -356,6 +356,11 @@ TEST_F(BuildingCalculateTest, SystemListOperations)
     EXPECT_EQ(c.GetSystem(3, 0), nullptr);
     // The optimiser's numbering puts the copies first.
     c.SetSystemFromOptimiser(0, FakeSystem(9, QStringLiteral("settings")));
+    // An index outside both lists names no system: nothing is read or set.
+    const QList<BuildingStoredChunk> before = c.Systems[0].StoredChunks();
+    c.SetSystemFromOptimiser(-1, FakeSystem(9, QStringLiteral("settings")));
+    c.SetSystemFromOptimiser(99, FakeSystem(9, QStringLiteral("settings")));
+    EXPECT_EQ(c.Systems[0].StoredChunks(), before);
     c.DeleteSystem(0, 1);
     c.DeleteSystem(0, 0);
     EXPECT_TRUE(c.Systems[0].isEmpty());
