@@ -42,17 +42,33 @@ struct EnergeticTableItem {
     float HeatMass = 0;
     float HeatCapacity = 0;
     WindowCalcClass WindowCalc;
+
+    // One row for both: kind, name, direction, tilt text and both U values
+    // exactly equal.
+    bool IsSameRow(const EnergeticTableItem &other) const;
+    // The table's order: oriented kinds first, the steeper tilt first, then
+    // the direction, the kind, the name and the two U values.
+    static bool SortsBefore(const EnergeticTableItem &a, const EnergeticTableItem &b);
 };
 
 // A row of the heat-mass table.
 struct HeatMassTableItem {
+    enum : qint16 { TotalsFlag = 1 }; // HeatMass and HeatCapacity are totals (kg, kJ/K)
+
     QString Name;
     PanelType Type{qint16(0)};
     float Area = 0;
     float Mass = 0;
     float HeatMass = 0;
     float HeatCapacity = 0;
-    qint16 Tag = 0; // the table's own
+    qint16 Tag = 0; // the flags: TotalsFlag
+
+    bool IsSameRow(const HeatMassTableItem &other) const;
+    static bool SortsBefore(const HeatMassTableItem &a, const HeatMassTableItem &b);
+    // The row's heat-storing mass (kg) and heat capacity (kJ/K): the values
+    // of a totals row, else the values per m2 times the area.
+    float GetHeatMass() const { return (Tag & TotalsFlag) ? HeatMass : Area * HeatMass; }
+    float GetHeatCapacity() const { return (Tag & TotalsFlag) ? HeatCapacity : Area * HeatCapacity; }
 };
 
 // A row of the cost-optimal search: one structure of the envelope with its
@@ -76,4 +92,15 @@ struct OptimiserPanelItem {
     // the ground (whose U follows each room's floor) the same U per area and
     // per length.
     bool Matches(const OptimiserPanelItem &other) const;
+    // The order of the collected rows: name, kind, then the value per length
+    // (length-based kinds) or per area.
+    static bool Less(const OptimiserPanelItem &a, const OptimiserPanelItem &b);
+    // Adds the row to the first row it matches, else appends it.
+    void AddToList(std::vector<OptimiserPanelItem> &rows) const;
+    // Empties the sums of variation index (nothing for an index outside).
+    void ClearVariation(int index);
 };
+
+// Adds a boundary's row to the table: into the same row, else at the end.
+void AddToEnergeticTable(const EnergeticTableItem &row, std::vector<EnergeticTableItem> &table);
+void AddToHeatMassTable(const HeatMassTableItem &row, std::vector<HeatMassTableItem> &table);
