@@ -375,3 +375,38 @@ TEST_F(BuildingZonesTest, ABuildingWithoutRoomsGivesEmptyTables)
     b.FillRenovationItems(p.project, renovation);
     EXPECT_TRUE(renovation.empty());
 }
+
+TEST_F(BuildingZonesTest, TheRenovationCasesStartFromTheRoomsBoundaries)
+{
+    BuildingProject p;
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), -1);
+    Room a;
+    a.BuildingRefID = id;
+    a.Boundaries.push_back(ZonesWall(QStringLiteral("Fal"), 10, 0.3f));
+    const qint32 roomA = p.AddRoom(QStringLiteral("A"), a);
+    Building b = p.Load(QStringLiteral("Ház"));
+    b.CollectRooms(p.project);
+    // A proposal for the wall whose targets are not worked out yet.
+    PanelRenovationItem row;
+    row.Type.Set(0);
+    row.Name = QStringLiteral("Fal");
+    row.k = 0.3f;
+    MyMemoryStream s;
+    row.WriteToStream(s);
+    b.RenovationItems = {{59, s.Data()}};
+
+    EPBD2023RoomItem *item = b.FindEPBD2023RoomItem(roomA);
+    ASSERT_NE(item, nullptr);
+    const auto present = item->Results[0].Transmission;
+    EXPECT_GT(present[0][0], 0);
+    item->Results[1].Transmission[0][0] = 1234;
+    ASSERT_TRUE(b.CalcEPBD2023RoomItems(p.project, nullptr));
+    EXPECT_EQ(item->Results[1].Transmission, present);
+    EXPECT_EQ(item->Results[2].Transmission, present);
+    EXPECT_EQ(item->Results[0].Transmission, present);
+
+    // The optimiser's pass recomputes the present state.
+    item->Results[0].Transmission[0][0] = 99;
+    ASSERT_TRUE(b.CalcEPBD2023RoomItemsForOptimiser(p.project, {}, {}, nullptr));
+    EXPECT_FLOAT_EQ(item->Results[0].Transmission[0][0], present[0][0]);
+}

@@ -7,6 +7,7 @@
 #include "core/BuildingsTable.h"
 
 #include "app/checker/CheckerItems.h"
+#include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
@@ -381,6 +382,23 @@ TEST_F(BuildingCalculateTest, SystemListOperations)
 }
 
 // A system the program cannot calculate is said, not left out silently.
+TEST_F(BuildingCalculateTest, TheTimingMarkNamesTheBuildingByItsPath)
+{
+    QStringList marks;
+    DebugHooks hooks;
+    hooks.LogElapsed = [&](const QString &text, bool restart) {
+        marks << text;
+        EXPECT_FALSE(restart);
+    };
+    SetDebugHooks(hooks);
+    Building b;
+    b.SetName(QStringLiteral("Ház"));
+    b.SetPath(QStringLiteral("Telep\\Észak"), -1);
+    b.Calculate(ProjectContext{}, false, false);
+    SetDebugHooks({});
+    EXPECT_EQ(marks, QStringList{QStringLiteral("Building::Calculate Telep\\Észak\\Ház")});
+}
+
 TEST_F(BuildingCalculateTest, ASystemThatCannotBeCalculatedIsReported)
 {
     BuildingSystemHooks() = {};
