@@ -248,12 +248,6 @@ void TETZone::ReadStream(MyMemoryStream &stream, qint16 version)
             StreamReadShort(stream, UseZones);
             StreamReadShort(stream, Symbol);
             break;
-        case 2:
-            ReadZoneItem(stream, version);
-            break;
-        case 3:
-            ReadRoomAreaItem(stream, version);
-            break;
         case 4:
             for (float *f : {&SummerGlazingRatio, &SummerGlazingShare, &SpecificLoss, &SpecificLossLimit,
                              &PrimerEnergyLimit, &CO2EmissionLimit})
@@ -273,6 +267,7 @@ void TETZone::ReadStream(MyMemoryStream &stream, qint16 version)
             break;
         }
         default:
+            ReadLinkChunk(stream, chunks.Tag(), version, 2, 3);
             break;
         }
     }
@@ -285,18 +280,8 @@ void TETZone::ReadXML(const XmlNode &node)
     ReadXmlAttrShort(node, QStringLiteral("Flags"), Flags);
     ReadXmlAttrShort(node, QStringLiteral("Symbol"), Symbol);
     for (const XmlNode &child : node.ChildElements()) {
-        const QString name = child.Name();
-        if (name == QLatin1String("ZoneItem")) {
-            TZoneItem z;
-            z.ReadXMLNode(child);
-            Zones.append(z);
-        } else if (name == QLatin1String("RoomAreaItem")) {
-            TRoomAreaItem r;
-            r.ReadXMLNode(child);
-            Rooms.append(r);
-        } else if (name == QLatin1String("ETZoneDoc")) {
+        if (!ReadXMLLink(child) && child.Name() == QLatin1String("ETZoneDoc"))
             Doc.ReadXML(child);
-        }
     }
 }
 

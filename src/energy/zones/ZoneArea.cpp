@@ -109,6 +109,32 @@ void TRoomAreaItem::ReadXMLNode(const XmlNode &node)
     RoomAreaItemFields().ReadXml(*this, node);
 }
 
+bool TZoneAreaClass::ReadXMLLink(const XmlNode &child)
+{
+    const QString name = child.Name();
+    if (name == QLatin1String("ZoneItem")) {
+        TZoneItem z;
+        z.ReadXMLNode(child);
+        Zones.append(z);
+        return true;
+    }
+    if (name == QLatin1String("RoomAreaItem")) {
+        TRoomAreaItem r;
+        r.ReadXMLNode(child);
+        Rooms.append(r);
+        return true;
+    }
+    return false;
+}
+
+void TZoneAreaClass::WriteXMLLinks(XmlNode element) const
+{
+    for (const TZoneItem &z : Zones)
+        z.WriteXML(element);
+    for (const TRoomAreaItem &r : Rooms)
+        r.WriteXML(element);
+}
+
 void TZoneAreaClass::Clear()
 {
     UseZones = WholeBuilding;
@@ -184,6 +210,17 @@ void TZoneAreaClass::WriteStream(MyMemoryStream &stream, qint16 zoneTag, qint16 
             StreamEndChunk(stream, chunk);
         }
     }
+}
+
+bool TZoneAreaClass::ReadLinkChunk(MyMemoryStream &stream, qint16 tag, qint16 version, qint16 zoneTag, qint16 roomTag)
+{
+    if (tag == zoneTag)
+        ReadZoneItem(stream, version);
+    else if (tag == roomTag)
+        ReadRoomAreaItem(stream, version);
+    else
+        return false;
+    return true;
 }
 
 void TZoneAreaClass::ReadZoneItem(MyMemoryStream &stream, qint16 /*version*/)

@@ -85,11 +85,19 @@ public:
     // described building). Refreshes the zone indexes first.
     int CollectRooms(QList<qint32> &out, const ZoneInfoClass &info, qint32 buildingID);
 
+    // A ZoneItem or RoomAreaItem child read into a new link, appended; false
+    // for another element.
+    bool ReadXMLLink(const XmlNode &child);
+    // Every zone link, then every room link, as children of element.
+    void WriteXMLLinks(XmlNode element) const;
+
     // Each zone link (linked zones) as one chunk under zoneTag, or each room
     // link (linked rooms) under roomTag.
     void WriteStream(MyMemoryStream &stream, qint16 zoneTag, qint16 roomTag) const;
     void ReadZoneItem(MyMemoryStream &stream, qint16 version);
     void ReadRoomAreaItem(MyMemoryStream &stream, qint16 version);
+    // The link of a chunk of zoneTag or roomTag; false for another tag.
+    bool ReadLinkChunk(MyMemoryStream &stream, qint16 tag, qint16 version, qint16 zoneTag, qint16 roomTag);
 
     friend bool operator==(const TZoneAreaClass &, const TZoneAreaClass &) = default;
 };

@@ -50,25 +50,8 @@ void ZoneTypeReadLinks(TZoneAreaClass &area, const XmlNode &node)
 {
     if (area.UseZones == 0)
         return;
-    for (const XmlNode &child : node.ChildElements()) {
-        if (child.Name() == QLatin1String("ZoneItem")) {
-            TZoneItem z;
-            z.ReadXMLNode(child);
-            area.Zones.append(z);
-        } else if (child.Name() == QLatin1String("RoomAreaItem")) {
-            TRoomAreaItem r;
-            r.ReadXMLNode(child);
-            area.Rooms.append(r);
-        }
-    }
-}
-
-void ZoneTypeWriteLinks(const TZoneAreaClass &area, XmlNode element)
-{
-    for (const TZoneItem &z : area.Zones)
-        z.WriteXML(element);
-    for (const TRoomAreaItem &r : area.Rooms)
-        r.WriteXML(element);
+    for (const XmlNode &child : node.ChildElements())
+        area.ReadXMLLink(child);
 }
 
 } // namespace
@@ -193,16 +176,11 @@ void TZoneType::ReadStream(MyMemoryStream &stream, qint16 version)
             StreamReadShort(stream, UseZones);
             break;
         }
-        case ZoneTypeZoneLinkTag:
-            ReadZoneItem(stream, version);
-            break;
-        case ZoneTypeRoomLinkTag:
-            ReadRoomAreaItem(stream, version);
-            break;
         case ZoneTypeStartChunk:
             StreamReadShort(stream, IntervallBegin);
             break;
         default:
+            ReadLinkChunk(stream, chunks.Tag(), version, ZoneTypeZoneLinkTag, ZoneTypeRoomLinkTag);
             break;
         }
     }
@@ -276,7 +254,7 @@ void TZoneType::WriteXML(XmlNode parent) const
     WriteXmlAttrInt(e, QStringLiteral("Options"), Options);
     WriteXmlAttrInt(e, QStringLiteral("UseZones"), UseZones);
     if (UseZones != 0)
-        ZoneTypeWriteLinks(*this, e);
+        WriteXMLLinks(e);
 }
 
 void TZoneType::ApplyStdZoneType(const TStdZoneType &row)
@@ -318,13 +296,8 @@ void TTermicZone::ReadStream(MyMemoryStream &stream, qint16 version)
             StreamReadShort(stream, Options);
             StreamReadShort(stream, UseZones);
             break;
-        case ZoneTypeZoneLinkTag:
-            ReadZoneItem(stream, version);
-            break;
-        case ZoneTypeRoomLinkTag:
-            ReadRoomAreaItem(stream, version);
-            break;
         default:
+            ReadLinkChunk(stream, chunks.Tag(), version, ZoneTypeZoneLinkTag, ZoneTypeRoomLinkTag);
             break;
         }
     }
