@@ -135,7 +135,8 @@ void InstallBuildingZoneBridge()
     hooks.CreateETZone = []() -> std::unique_ptr<BuildingZoneRecord> {
         return std::make_unique<BridgeETZone>(TETZone());
     };
-    hooks.CreateZoneInfo = [](const Building &building, TDataModuleForm *project) -> std::unique_ptr<BuildingZoneInfo> {
-        return std::make_unique<ZoneInfoClass>(building, project);
+    hooks.CreateZoneInfo = [](const Building &building, TDataModuleForm *project,
+                              const BuildingTree *buildings) -> std::unique_ptr<BuildingZoneInfo> {
+        return std::make_unique<ZoneInfoClass>(building, project, buildings);
     };
 }

@@ -17,9 +17,12 @@ ZoneInfoClass::ZoneInfoClass(qint32 buildingID, const BuildingTree &buildings)
     BuildMembers({});
 }
 
-ZoneInfoClass::ZoneInfoClass(const Building &building, TDataModuleForm *project) : BuildingID(building.GetID())
+ZoneInfoClass::ZoneInfoClass(const Building &building, TDataModuleForm *project, const BuildingTree *buildings)
+    : BuildingID(building.GetID())
 {
-    if (project)
+    if (buildings)
+        Buildings = *buildings;
+    else if (project)
         Buildings = LoadBuildingTree(*project);
     QList<qint32> parts;
     for (const Reference &part : building.PartRefs)

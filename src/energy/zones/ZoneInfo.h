@@ -38,8 +38,9 @@ class ZoneInfoClass : public BuildingZoneInfo {
 public:
     // The rooms come from the building's 2023 room items when it has any
     // (those of the building and of its parts), else from the project's
-    // rooms. The project's buildings give the part relations.
-    ZoneInfoClass(const Building &building, TDataModuleForm *project);
+    // rooms. The project's buildings (given, else read from the project)
+    // give the part relations.
+    ZoneInfoClass(const Building &building, TDataModuleForm *project, const BuildingTree *buildings = nullptr);
     // Rows given directly (tests and tools): the building's ID and the
     // buildings' parent relation as (ID, parent ID) pairs.
     ZoneInfoClass(qint32 buildingID, const BuildingTree &buildings);

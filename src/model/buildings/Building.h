@@ -290,7 +290,7 @@ public:
     // The zone information, built on first use (the project gives the part
     // relations and, before any collection, the rooms); null without the
     // zone layer. Copying another building into this one discards it.
-    const BuildingZoneInfo *EnsureZoneInfo(TDataModuleForm *project);
+    const BuildingZoneInfo *EnsureZoneInfo(TDataModuleForm *project, const BuildingTree *buildings = nullptr);
     // The zone indexes of the records' zone links from the zone information.
     void UpdateZoneLinks(TDataModuleForm *project);
 

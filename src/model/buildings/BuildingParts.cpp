@@ -179,7 +179,7 @@ void Building::CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *ro
         AddGlassRate(GlassRate, room.Glass);
     }
     if (!rooms->Rooms.empty()) {
-        EnsureZoneInfo(&project);
+        EnsureZoneInfo(&project, &table);
         UpdateEPBD2023RoomItems(&project);
     }
 }

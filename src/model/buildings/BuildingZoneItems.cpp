@@ -74,11 +74,11 @@ void Building::EnsureDefaultZones()
             ETZones.append(std::move(unit));
 }
 
-const BuildingZoneInfo *Building::EnsureZoneInfo(TDataModuleForm *project)
+const BuildingZoneInfo *Building::EnsureZoneInfo(TDataModuleForm *project, const BuildingTree *buildings)
 {
     if (!ZoneInfo)
         if (const auto &create = BuildingZoneHooks().CreateZoneInfo)
-            ZoneInfo = create(*this, project);
+            ZoneInfo = create(*this, project, buildings);
     return ZoneInfo.get();
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 class Building;
+struct BuildingTreeRow;
+using BuildingTree = std::vector<BuildingTreeRow>;
 class TDataModuleForm;
 class TProjektOptions;
 class XmlNode;
@@ -122,9 +124,10 @@ struct BuildingZoneServices {
     std::function<std::unique_ptr<BuildingZoneRecord>(qint16 type)> CreateThermicZone;
     std::function<std::unique_ptr<BuildingZoneRecord>()> CreateDefaultZoneType;
     std::function<std::unique_ptr<BuildingZoneRecord>()> CreateETZone;
-    // The building's zone information (the project's buildings snapshot
-    // when a project is given).
-    std::function<std::unique_ptr<BuildingZoneInfo>(const Building &building, TDataModuleForm *project)>
+    // The building's zone information: the project's buildings (given, or
+    // read from the project when one is given) and its rooms.
+    std::function<std::unique_ptr<BuildingZoneInfo>(const Building &building, TDataModuleForm *project,
+                                                    const BuildingTree *buildings)>
         CreateZoneInfo;
 };
 BuildingZoneServices &BuildingZoneHooks();
