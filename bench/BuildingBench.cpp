@@ -73,15 +73,20 @@ BenchProject &Project()
     return p;
 }
 
-void BM_RecalculateBuildings(benchmark::State &state)
+void RecalculateAllOfTheProject(benchmark::State &state)
 {
-    ScopedProgramState programState;
     BenchProject &p = Project();
     const ProjectContext context{p.project.get(), &p.options, nullptr};
     for (auto _ : state)
         benchmark::DoNotOptimize(RecalculateBuildings(context));
     state.counters["rooms/s"] =
         benchmark::Counter(double(Buildings * RoomsPerBuilding) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_RecalculateBuildings(benchmark::State &state)
+{
+    ScopedProgramState programState;
+    RecalculateAllOfTheProject(state);
 }
 BENCHMARK(BM_RecalculateBuildings)->Unit(benchmark::kMillisecond);
 
@@ -92,12 +97,7 @@ void BM_RecalculateBuildingsWithZones(benchmark::State &state)
 {
     ScopedProgramState programState;
     InstallBuildingZoneBridge();
-    BenchProject &p = Project();
-    const ProjectContext context{p.project.get(), &p.options, nullptr};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(RecalculateBuildings(context));
-    state.counters["rooms/s"] =
-        benchmark::Counter(double(Buildings * RoomsPerBuilding) * double(state.iterations()), benchmark::Counter::kIsRate);
+    RecalculateAllOfTheProject(state);
 }
 BENCHMARK(BM_RecalculateBuildingsWithZones)->Unit(benchmark::kMillisecond);
 
