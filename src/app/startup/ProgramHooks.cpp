@@ -8,6 +8,7 @@
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
 #include "devicedb/items/forms/DeviceDBItemViews.h"
+#include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/forms/FabricDialogs.h"
@@ -100,6 +101,7 @@ void InstallProgramHooks()
     RegisterBuildingItems();
     RegisterHydraulicNetwork();
     RegisterEnergySystemKinds();
+    InstallBuildingZoneBridge();
     RegisterDeviceDBItemViews();
     InstallDeviceDatabaseWindow();
 
