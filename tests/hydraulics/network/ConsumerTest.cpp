@@ -497,3 +497,22 @@ TEST_F(ConsumerTest, ADialogEditsACopyOfTheConsumerOrHeatChanger)
     RegisterItemDialog(ItemCode::Consumer, {});
     RegisterItemDialog(ItemCode::HeatChanger, {});
 }
+
+// The report's RTF block: the stream escapes the name once, and the item
+// keeps its own name.
+TEST_F(ConsumerTest, TheRtfBlockEscapesTheNameOnceAndKeepsIt)
+{
+    const QString name = QStringLiteral("F{1}\\a");
+    TConsumer c = Known(10000, 70, 50);
+    c.SetName(name);
+    TPrintfStringStream rtf;
+    c.WriteRTFEscaped(rtf);
+    EXPECT_TRUE(rtf.Text().contains(QStringLiteral("{\\b F\\{1\\}\\\\a}"))) << qPrintable(rtf.Text());
+    EXPECT_EQ(c.GetName(), name);
+    THeatChanger h(&options);
+    h.SetName(name);
+    TPrintfStringStream changer;
+    h.WriteRTFEscaped(changer);
+    EXPECT_TRUE(changer.Text().contains(QStringLiteral("{\\b F\\{1\\}\\\\a}"))) << qPrintable(changer.Text());
+    EXPECT_EQ(h.GetName(), name);
+}
