@@ -11,6 +11,7 @@
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/forms/FabricDialogs.h"
+#include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "storage/DataModuleForm.h"
@@ -92,6 +93,7 @@ void InstallProgramHooks()
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
     RegisterFabricItems();
     RegisterFabricDialogs();
+    RegisterBoundaryDialogs();
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterHydraulicNetwork();
