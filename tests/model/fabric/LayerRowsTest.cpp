@@ -27,7 +27,7 @@ protected:
         m_texts.Install();
     }
 
-    static QString Cell(const Layer &layer, qint16 id, const char *format = "10.3G")
+    static QString Cell(const Layer &layer, qint16 id, const char *format = "3.0G")
     {
         TListHeaderFormatCol column;
         column.ID = id;
@@ -45,7 +45,7 @@ protected:
         layer.ThermalCond = 0.76f;
         layer.Density = 1400;
         layer.SteamDiffCond = 0.019f;
-        layer.ThermalCondFactor = 10;
+        layer.ThermalCondFactor = 0.1f;
         return layer;
     }
 
@@ -56,9 +56,10 @@ TEST_F(LayerRowsTest, TheLayersOwnColumns)
 {
     Layer layer = Brick();
     EXPECT_EQ(Cell(layer, 1), QStringLiteral("38"));
-    EXPECT_EQ(Cell(layer, 3), QStringLiteral("0.5"));
+    // 0.38 / (0.76 x 1.1)
+    EXPECT_EQ(Cell(layer, 3), QStringLiteral("0.455"));
     EXPECT_EQ(Cell(layer, 5), QStringLiteral("20"));
-    EXPECT_EQ(Cell(layer, 12), QStringLiteral("10"));
+    EXPECT_EQ(Cell(layer, 12), QStringLiteral("0.1"));
     EXPECT_EQ(Cell(layer, 13), QStringLiteral("-"));
     EXPECT_EQ(Cell(layer, 26, "3.0f"), QStringLiteral("1"));
     // Without a modifier the factor's cell stays empty.
@@ -69,8 +70,8 @@ TEST_F(LayerRowsTest, TheLayersOwnColumns)
     layer.LambdaModifier.Flags = TLayerLambdaModifier::UseAge;
     layer.LambdaModifier.Fa = 1.2f;
     EXPECT_EQ(Cell(layer, 30), QStringLiteral("1.2"));
-    // The corrected conductivity gives the resistance: 0.38 / (0.76 x 1.2).
-    EXPECT_EQ(Cell(layer, 3), QStringLiteral("0.417"));
+    // The corrected conductivity gives the resistance: 0.38 / (0.76 x 1.1 x 1.2).
+    EXPECT_EQ(Cell(layer, 3), QStringLiteral("0.379"));
     // A column the layer does not own is the material's.
     EXPECT_EQ(Cell(layer, 0, "s"), QStringLiteral("Tégla"));
 }
@@ -100,7 +101,8 @@ TEST_F(LayerRowsTest, TheFirstLayerOpensItsTable)
     second.WriteRtfRow(clip);
     const QString rtf = CodePage::Decode(CodePage::Ansi, clip.RtfPart.Data());
     EXPECT_EQ(rtf.count(QStringLiteral("\\trowd")), 1);
-    EXPECT_TRUE(rtf.contains(QStringLiteral("Tégla")) || rtf.contains(QStringLiteral("T\\'e9gla")));
+    // Letters beyond ASCII go as RTF unicode escapes.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\ql T\\u233?gla\\cell \\qr 38\\cell")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Vakolat")));
     EXPECT_GT(rtf.indexOf(QStringLiteral("Vakolat")), rtf.indexOf(QStringLiteral("\\trowd")));
 }
@@ -156,7 +158,9 @@ TEST_F(LayerRowsTest, TheVariableThicknessLineNamesTheShapeAndTheThicknesses)
     TPrintfStringStream s;
     layer.WriteVariableThickness(s);
     const QString text = CodePage::Decode(CodePage::Ansi, s.Data());
-    EXPECT_TRUE(text.contains(QStringLiteral("* Változó vastagság: háromszög.")));
+    // The shape's name is an argument and goes escaped; the line's own words
+    // are the language texts.
+    EXPECT_TRUE(text.contains(QStringLiteral("* Változó vastagság: h\\u225?romsz\\u246?g.")));
     EXPECT_TRUE(text.contains(QStringLiteral(" vastagság 20 / 12.5 / 5 cm\\par")));
 }
 

@@ -106,16 +106,17 @@ TEST_F(LayerLambdaModifierFormTest, RefusalsKeepTheDialogOpen)
     TLayerLambdaModifier m;
     TLayerLambdaModifierForm form(nullptr, m);
     form.UseTempCorrection->click();
-    // A wrong number: its message in the status line.
+    // Text that is no number: the reader's message in the status line.
     SetEdit(form, "fT", QStringLiteral("x"));
     Click(form, "OkButton");
     EXPECT_NE(form.result(), QDialog::Accepted);
-    EXPECT_TRUE(form.StatusBar->text().startsWith(QStringLiteral("Hibás érték:"))) << form.StatusBar->text().toStdString();
-    // A negative coefficient breaks its sign rule; an empty one is 0, which
-    // OK refuses without a message.
+    EXPECT_TRUE(form.StatusBar->text().endsWith(QStringLiteral("x"))) << form.StatusBar->text().toStdString();
+    // A negative coefficient breaks its sign rule and is a wrong value; an
+    // empty one is 0, which OK refuses without a message.
     SetEdit(form, "fT", QStringLiteral("-1"));
     Click(form, "OkButton");
     EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: -1"));
     SetEdit(form, "fT", QString());
     Click(form, "OkButton");
     EXPECT_NE(form.result(), QDialog::Accepted);

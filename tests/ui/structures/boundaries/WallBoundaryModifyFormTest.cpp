@@ -230,7 +230,8 @@ TEST_F(WallBoundaryModifyFormTest, TheInstalledDialogWorksOnACopy)
                    Click(d, "Cancel");
                }});
     EXPECT_FALSE(ok);
-    EXPECT_EQ(refused.NumOf, 0);
+    // The count the structure set up, not the 3 typed into the dialog.
+    EXPECT_EQ(refused.NumOf, 1);
     EXPECT_FLOAT_EQ(refused.y, 2.7f);
     Boundary taken;
     DriveModal([&] { ok = taken.InitFromPanel(&m_owner, panel, 2.7f, 20, 30, Boundary()); },
