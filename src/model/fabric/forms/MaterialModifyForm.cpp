@@ -13,12 +13,16 @@
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
 
+#include <algorithm>
+
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -277,16 +281,37 @@ void TMaterialModifyForm::PrepareChart(const QSize &size, bool colour)
         DataSeries->setPen(QPen(Qt::black, 2));
     }
     SorptionIsotermaChart->setRenderHint(QPainter::Antialiasing);
-    SorptionIsotermaChart->resize(size);
+    // A chart that is not on the screen lays itself out only when the event
+    // loop comes round; a picture needs the layout at once.
+    chart->setPos(0, 0);
+    chart->resize(QSizeF(size));
+    if (QGraphicsLayout *layout = chart->layout())
+        layout->activate();
+}
+
+void TMaterialModifyForm::RenderChartScene(QPainter &painter, const QSize &size)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    SorptionIsotermaChart->chart()->scene()->render(&painter, area, area);
 }
 
 QImage TMaterialModifyForm::ChartImage(const QSize &size, bool colour)
 {
-    PrepareChart(size, colour);
+    // A large picture (a printed chart at printer resolution) is the chart
+    // of a dialog-sized frame drawn finer, so that its lettering keeps its
+    // proportion to the chart.
+    constexpr qreal FrameWidth = 300;
+    const qreal ratio = std::max<qreal>(1, size.width() / FrameWidth);
+    const QSize frame = (QSizeF(size) / ratio).toSize();
+    PrepareChart(frame, colour);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
+    image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
-    SorptionIsotermaChart->render(&painter);
+    RenderChartScene(painter, frame);
+    painter.end();
+    image.setDevicePixelRatio(1);
     return image;
 }
 
@@ -301,7 +326,7 @@ QByteArray TMaterialModifyForm::ChartSvg(const QSize &size, bool colour)
     generator.setViewBox(QRect(QPoint(0, 0), size));
     {
         QPainter painter(&generator);
-        SorptionIsotermaChart->render(&painter);
+        RenderChartScene(painter, size);
     }
     return buffer.data();
 }

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
+class QPainter;
 class QPushButton;
 class QTableWidget;
 namespace Ui {
@@ -83,6 +84,7 @@ public:
 
 private:
     void PrepareChart(const QSize &size, bool colour);
+    void RenderChartScene(QPainter &painter, const QSize &size);
     void FillChart();
     void ReadValues();
 
