@@ -126,6 +126,8 @@ TWallBoundaryModifyForm::TWallBoundaryModifyForm(QWidget *owner, Boundary &bound
         dUtbTable->setToolTip(BoundaryNotAvailableText());
 
     m_dragged = nullptr;
+    // Without a pasted table the list has no column titles.
+    DataList->setHeaderLabels({QString()});
     FillDataList();
 
     DataList->viewport()->installEventFilter(this);
