@@ -93,6 +93,15 @@ void SelectGlassTableRow(QTreeWidget *list, int row)
         list->setCurrentItem(list->topLevelItem(row));
 }
 
+// The first column is shown only when a row has a first part.
+void ShowGlassTableFirstColumn(QTreeWidget *list)
+{
+    bool any = false;
+    for (int i = 0; i < list->topLevelItemCount() && !any; ++i)
+        any = !list->topLevelItem(i)->text(0).isEmpty();
+    list->setColumnHidden(0, !any);
+}
+
 int SelectedGlassTableRow(const QTreeWidget *list)
 {
     QTreeWidgetItem *item = list->currentItem();
@@ -183,6 +192,7 @@ void TGlassTableForm::FillGlassList()
         new QTreeWidgetItem(GlassList, {row.First, row.Name, GlassTableNumber(row.Values[0]),
                                         GlassTableNumber(row.Values[0] * GlassTableGRatio)});
     }
+    ShowGlassTableFirstColumn(GlassList);
 }
 
 void TGlassTableForm::FillShadowList(int mode)
@@ -198,6 +208,7 @@ void TGlassTableForm::FillShadowList(int mode)
         }
         SelectGlassTableRow(ShadowList, GlassTableSelections().ShadowRow[mode]);
     }
+    ShowGlassTableFirstColumn(ShadowList);
 }
 
 void TGlassTableForm::FillEPBDGlassList()

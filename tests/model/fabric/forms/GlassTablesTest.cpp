@@ -76,6 +76,7 @@ TEST_F(GlassTablesTest, RowsShowTheirNameColumnsAndValues)
     const QTreeWidgetItem *two = form.GlassList->topLevelItem(1);
     EXPECT_EQ(two->text(0), QStringLiteral("Kettős"));
     EXPECT_EQ(two->text(1), QStringLiteral("Hőszigetelő"));
+    EXPECT_FALSE(form.GlassList->isColumnHidden(0)) << "a row has a first part";
     // A value with a decimal comma reads as the C library reads it.
     EXPECT_EQ(form.GlassList->topLevelItem(2)->text(2), QStringLiteral("0"));
     EXPECT_FLOAT_EQ(TGlassTableForm::TableNumber(QStringLiteral("0,85")), 0);
@@ -208,6 +209,15 @@ TEST_F(GlassTablesTest, TheStandardsListGivesItsSecondPart)
     Choose(form.ItemList, 0);
     form.ItemListDblClick();
     EXPECT_EQ(form.Result, QStringLiteral("0.2"));
+}
+
+TEST_F(GlassTablesTest, TheFirstColumnIsHiddenWhenNoRowHasAFirstPart)
+{
+    Texts({{"IDS_GLASSTYPES+0", "Egyszeres;0.977"}, {"IDS_GLASSTYPES+1", "Kettős;0.862"}});
+    TGlassTableForm form(nullptr);
+    ASSERT_EQ(form.GlassList->topLevelItemCount(), 2);
+    EXPECT_TRUE(form.GlassList->isColumnHidden(0));
+    EXPECT_EQ(form.GlassList->topLevelItem(1)->text(1), QStringLiteral("Kettős"));
 }
 
 } // namespace
