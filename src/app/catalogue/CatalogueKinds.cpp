@@ -72,6 +72,8 @@ TListHeaderFormat CatalogueColumnFormat(int kind)
                          : kind == FactoryType::Panel  ? "PanelItemsTitle"
                          : kind == FactoryType::Room   ? "RoomItemsTitle"
                          : kind == FactoryType::Building ? "BuildingItemsTitle"
+                         : kind == FactoryType::Consumer ? "ConsumerItemsTitle"
+                         : kind == FactoryType::HeatChanger ? "HeatChangerItemsTitle"
                          : kind == FactoryType::NormalSection ? "SectionItemsTitle"
                          : kind == FactoryType::NormalPoint ? "PointItemsTitle"
                          : kind == FactoryType::PressureLimiter ? "PressureLimiterItemsTitle"

@@ -222,6 +222,8 @@ public:
     static constexpr qint32 ErrorKindCount = 39;
     // An item whose calculation failed (CalcFailures); it keeps its results.
     static constexpr qint32 CalcFailedKind = 40;
+    // A network element whose medium cannot be calculated with.
+    static constexpr qint32 NetworkMediumKind = 41;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.

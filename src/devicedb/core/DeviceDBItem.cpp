@@ -20,6 +20,7 @@
 #include "platform/XmlPullParser.h"
 #include "storage/DeviceDBStore.h"
 
+#include <QUrl>
 #include <QtEndian>
 
 #include <map>
@@ -530,4 +531,14 @@ TDeviceDataModuleForm &ProgramDeviceStore()
     if (!Program().DeviceDatabase)
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_SERVERDEVICEDBMISSING")));
     return *Program().DeviceDatabase;
+}
+
+QString CatalogueWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QString();
+    return QString::fromUtf8(url.toEncoded());
 }

@@ -21,6 +21,10 @@ class TXMLWriter;
 class TreeView;
 class XmlPullParser;
 
+// A catalogue's home page as an address that may be opened: an http or
+// https address with a host, trimmed and encoded; empty for any other text.
+QString CatalogueWebAddress(const QString &address);
+
 // The root of every catalogue item of the device database: the type, the
 // name and group path, the date of the data check, the catalogue page, an
 // optional check code and the extinct flag, and the three serial forms
@@ -92,6 +96,10 @@ public:
     static QString GetFullNameFromBase(const QString &nameBase, const QString &size);
     QString GetHomePage() const { return HomePage.GetText(); }
     bool HasHomePage() const { return !GetHomePage().isEmpty(); }
+    // The home page as an address a browser may be handed (see
+    // CatalogueWebAddress); empty for anything else (a file, a program, a
+    // script), which the catalogue may hold but which is never opened.
+    QString GetWebHomePage() const { return CatalogueWebAddress(GetHomePage()); }
     QString Name() const { return ItemName.GetText(); }
 
     // The header of the text catalogue on four lines and a blank line.

@@ -20,13 +20,6 @@ double ExpansionCoefficientPercent(double rhoMax, double rhoMin, double safetyFa
 bool ExpansionVesselSizing::Calculate(const MediumDBItem *medium, double operatingDensity,
                                       TDeviceDataModuleForm &store)
 {
-    ErrorBits = 0;
-    CalculatedInitialPressure = 0;
-    CalculatedVolume = 0;
-    RecommendedSize.clear();
-    const double f = InitialFilling / 100.0;
-
-    SumVolume = NetworkVolume + PlusVolume;
     if (CalculateExpansionCoefficient && medium) {
         try {
             const double rhoMax = medium->GetProperties(TemperatureMax).Density;
@@ -37,6 +30,18 @@ bool ExpansionVesselSizing::Calculate(const MediumDBItem *medium, double operati
             ExpansionCoefficient = 0;
         }
     }
+    return SizeVessel(operatingDensity, &store);
+}
+
+bool ExpansionVesselSizing::SizeVessel(double operatingDensity, TDeviceDataModuleForm *store)
+{
+    ErrorBits = 0;
+    CalculatedInitialPressure = 0;
+    CalculatedVolume = 0;
+    RecommendedSize.clear();
+    const double f = InitialFilling / 100.0;
+
+    SumVolume = NetworkVolume + PlusVolume;
     // The expanded volume rounded to 0.1 l, an exact half going down.
     ExpansionVolume = float(std::ceil(double(ExpansionCoefficient) * SumVolume / 10 - 0.5) / 10);
     if (ExpansionVolume <= 0)
@@ -70,7 +75,8 @@ bool ExpansionVesselSizing::Calculate(const MediumDBItem *medium, double operati
     if (BuildType != TankOpened && !Type.isEmpty()) {
         std::unique_ptr<TankDBItem> tank;
         try {
-            tank = TankDBItem::Find(store, Type);
+            if (store)
+                tank = TankDBItem::Find(*store, Type);
         } catch (const Exception &) {
             // A record that cannot be read offers no size: no fitting tank.
             tank.reset();
@@ -78,7 +84,12 @@ bool ExpansionVesselSizing::Calculate(const MediumDBItem *medium, double operati
         if (tank && tank->GetBuildType() == BuildType) {
             if (tank->GetPressureLimit() < PressureMax)
                 ErrorBits |= TankTooWeak;
-            RecommendedSize = tank->SelectSizeForVolume(CalculatedVolume);
+            const QString size = tank->SelectSizeForVolume(CalculatedVolume);
+            const int index = tank->FindSubType(size);
+            if (index >= 0 && tank->Sizes[size_t(index)].Volume >= CalculatedVolume)
+                RecommendedSize = size;
+            else
+                ErrorBits |= NoSizeLargeEnough;
         } else {
             ErrorBits |= TankTypeNotFound;
         }
@@ -89,7 +100,7 @@ bool ExpansionVesselSizing::Calculate(const MediumDBItem *medium, double operati
 QString ExpansionVesselSizing::GetErrorText() const
 {
     QString text;
-    for (int n = 0; n < 8; ++n)
+    for (int n = 0; n < ErrorBitCount; ++n)
         if (ErrorBits & (1 << n))
             text += Languages().TextOrKey(QStringLiteral("IDS_TANKERRORS+") + QString::number(n)) +
                     QStringLiteral("\r\n");

@@ -20,8 +20,12 @@ struct ExpansionVesselSizing {
         PrechargeAtMaximum = 16,   // closed vessel: pre-charge not below the maximum pressure
         FillingPressureAtMaximum = 32,
         TankTooWeak = 64,          // the tank line's pressure limit is below the maximum pressure
-        NoMaximumPressure = 128    // closed vessel without a positive maximum pressure
+        NoMaximumPressure = 128,   // closed vessel without a positive maximum pressure
+        // No size of the tank line holds the needed volume: no size is
+        // recommended rather than one too small.
+        NoSizeLargeEnough = 256
     };
+    static constexpr int ErrorBitCount = 9;
 
     // Inputs. BuildType follows TankBuildType (0 open ... 3 with pump).
     qint16 BuildType = 0;
@@ -51,8 +55,13 @@ struct ExpansionVesselSizing {
     // medium's at the network's temperatures, for the static pressure. True
     // when no error bit is set.
     bool Calculate(const MediumDBItem *medium, double operatingDensity, TDeviceDataModuleForm &store);
+    // The same with ExpansionCoefficient as it stands (its owner has worked
+    // it out, or it is given); without a store no tank line is found.
+    bool SizeVessel(double operatingDensity, TDeviceDataModuleForm *store);
     // The texts of the set bits in rising order, each followed by CR LF.
     QString GetErrorText() const;
+
+    friend bool operator==(const ExpansionVesselSizing &, const ExpansionVesselSizing &) = default;
 };
 
 // The volumetric expansion in percent between two densities, with the

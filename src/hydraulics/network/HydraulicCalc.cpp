@@ -409,7 +409,7 @@ QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qi
         if (!(bits & (qint32(1) << n)))
             continue;
         HydraulicErrorEntry e;
-        e.Kind = 23 + n;
+        e.Kind = n == ErrMediumUnusable ? MediumErrorCheckerKind : 23 + n;
         e.ItemType = itemType;
         e.GroupID = groupID;
         e.Name = name;

@@ -83,7 +83,12 @@ void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode);
 // errors.
 QString GetErrorText(const THydraulic &h);
 
-// One consistency-checker entry of an element's error bit: kind 23 + bit.
+// The checker kind of the medium error bit. The other bits n are kind
+// 23 + n; 23 + 17 is the kind of failed item calculations.
+constexpr qint32 MediumErrorCheckerKind = 41;
+
+// One consistency-checker entry of an element's error bit: kind 23 + bit,
+// MediumErrorCheckerKind for the medium error.
 struct HydraulicErrorEntry {
     qint32 Kind = 0;
     qint16 ItemType = 0;

@@ -1,5 +1,8 @@
 #include "HydraulicNetworkRegistration.h"
 
+#include "Consumer.h"
+#include "ExpansionTank.h"
+#include "HeatChanger.h"
 #include "HydraulicReport.h"
 #include "NetworkMedium.h"
 #include "NormalPoint.h"
@@ -14,7 +17,13 @@ void RegisterHydraulicNetwork()
 {
     RegisterMediumReportTexts();
     RegisterHydraulicReportTexts();
+    RegisterConsumerReportTexts();
+    RegisterHeatChangerReportTexts();
+    RegisterExpansionTankReportTexts();
     InstallCatalogueMediumLookup();
+    RegisterDBItemKind(FactoryType::Consumer, [] { return new TConsumer(CurrentProjectContext().ProjektOptions); });
+    RegisterDBItemKind(FactoryType::HeatChanger,
+                       [] { return new THeatChanger(CurrentProjectContext().ProjektOptions); });
 
     RegisterNormalSectionReportTexts();
     RegisterNormalPointReportTexts();

@@ -1,4 +1,5 @@
 #include "Hydraulic.h"
+#include "NetworkElement.h"
 
 #include "core/Messages.h"
 #include "core/Stream.h"
@@ -17,27 +18,6 @@ enum HydraulicChunks : qint16 {
     ChunkPositionNames = 107,
     ChunkErrors = 108,
 };
-
-float ReadF(MyMemoryStream &stream)
-{
-    float v = 0;
-    StreamReadFloat(stream, v);
-    return v;
-}
-
-qint16 ReadS(MyMemoryStream &stream)
-{
-    qint16 v = 0;
-    StreamReadShort(stream, v);
-    return v;
-}
-
-QString ReadT(MyMemoryStream &stream)
-{
-    QString v;
-    stream.ReadString(v);
-    return v;
-}
 
 void WriteF(MyMemoryStream &stream, float v)
 {
@@ -183,43 +163,43 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             if (Kind == KindRadiator)
                 for (TConnectionPoint &point : ConnectionPoint)
                     point.ClearPrefix();
-            Tube.Type = ReadT(stream);
-            Tube.Size = ReadT(stream);
-            Tube.RecommendedSize = ReadT(stream);
-            Tube.LengthOrigin = ReadF(stream);
-            Tube.LengthPlus = ReadF(stream);
-            Tube.LengthPlusMode = ReadS(stream);
-            Tube.Length = ReadF(stream);
-            Tube.SizeLimitMin = ReadS(stream);
-            Tube.SizeLimitMax = ReadS(stream);
-            h.TubePressureLoss = ReadF(stream);
+            Tube.Type = ReadTextValue(stream);
+            Tube.Size = ReadTextValue(stream);
+            Tube.RecommendedSize = ReadTextValue(stream);
+            Tube.LengthOrigin = ReadFloatValue(stream);
+            Tube.LengthPlus = ReadFloatValue(stream);
+            Tube.LengthPlusMode = ReadShortValue(stream);
+            Tube.Length = ReadFloatValue(stream);
+            Tube.SizeLimitMin = ReadShortValue(stream);
+            Tube.SizeLimitMax = ReadShortValue(stream);
+            h.TubePressureLoss = ReadFloatValue(stream);
             for (int k = 0; k < 2; ++k) {
-                Valve[k].Type = ReadT(stream);
-                Valve[k].Mode = ReadS(stream);
-                Valve[k].Size = ReadT(stream);
-                Valve[k].RecommendedSize = ReadT(stream);
-                h.ValvePosition[k] = ReadT(stream);
-                h.TrottlePressure[k] = ReadF(stream);
+                Valve[k].Type = ReadTextValue(stream);
+                Valve[k].Mode = ReadShortValue(stream);
+                Valve[k].Size = ReadTextValue(stream);
+                Valve[k].RecommendedSize = ReadTextValue(stream);
+                h.ValvePosition[k] = ReadTextValue(stream);
+                h.TrottlePressure[k] = ReadFloatValue(stream);
             }
             for (float *v : {&h.Radiatorkv, &h.ResistsPressureLoss, &h.AvailablePressure, &h.Volume, &h.Power,
                              &h.Medium.ForwardTemperature, &h.Medium.BackwardTemperature, &h.KnowedPressure,
                              &h.Speed, &h.dpProMeter, &h.Pdin, &h.TotalPressureLoss})
-                *v = ReadF(stream);
-            h.Medium.MediumType = ReadT(stream);
-            h.Medium.Ro = ReadF(stream);
-            h.Medium.Nu = ReadF(stream);
-            h.Medium.SpecificHeat = ReadF(stream);
-            CalcErrors = ReadS(stream);
+                *v = ReadFloatValue(stream);
+            h.Medium.MediumType = ReadTextValue(stream);
+            h.Medium.Ro = ReadFloatValue(stream);
+            h.Medium.Nu = ReadFloatValue(stream);
+            h.Medium.SpecificHeat = ReadFloatValue(stream);
+            CalcErrors = ReadShortValue(stream);
             c.Medium.MediumType = h.Medium.MediumType;
             break;
         }
         case ChunkSizes:
             if (chunks.Length() > 8) {
-                Tube.DN = ReadS(stream);
-                Tube.ValveDN = ReadS(stream);
+                Tube.DN = ReadShortValue(stream);
+                Tube.ValveDN = ReadShortValue(stream);
             }
-            h.PressureLossFromkv = ReadF(stream);
-            h.PressureLossFromPoint = ReadF(stream);
+            h.PressureLossFromkv = ReadFloatValue(stream);
+            h.PressureLossFromPoint = ReadFloatValue(stream);
             break;
         case ChunkResist: {
             TResist resist;
@@ -228,36 +208,36 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             break;
         }
         case ChunkIsolation:
-            Isolation.Type = ReadT(stream);
-            Isolation.Size = ReadT(stream);
-            Isolation.RecommendedSize = ReadT(stream);
+            Isolation.Type = ReadTextValue(stream);
+            Isolation.Size = ReadTextValue(stream);
+            Isolation.RecommendedSize = ReadTextValue(stream);
             break;
         case ChunkCooling:
-            h.Active = ReadS(stream);
-            c.Active = ReadS(stream);
+            h.Active = ReadShortValue(stream);
+            c.Active = ReadShortValue(stream);
             for (float *v : {&c.Power, &c.Volume, &c.KnowedPressure, &c.Speed, &c.dpProMeter, &c.Pdin,
                              &c.TotalPressureLoss, &c.AvailablePressure, &c.TubePressureLoss})
-                *v = ReadF(stream);
-            c.ValvePosition[0] = ReadT(stream);
-            c.ValvePosition[1] = ReadT(stream);
+                *v = ReadFloatValue(stream);
+            c.ValvePosition[0] = ReadTextValue(stream);
+            c.ValvePosition[1] = ReadTextValue(stream);
             for (float *v : {&c.TrottlePressure[0], &c.TrottlePressure[1], &c.Radiatorkv, &c.PressureLossFromkv,
                              &c.ResistsPressureLoss, &c.PressureLossFromPoint, &c.PressureRequest,
                              &c.Medium.ForwardTemperature, &c.Medium.BackwardTemperature})
-                *v = ReadF(stream);
-            c.Medium.MediumType = ReadT(stream);
-            c.Medium.Ro = ReadF(stream);
-            c.Medium.Nu = ReadF(stream);
-            c.Medium.SpecificHeat = ReadF(stream);
+                *v = ReadFloatValue(stream);
+            c.Medium.MediumType = ReadTextValue(stream);
+            c.Medium.Ro = ReadFloatValue(stream);
+            c.Medium.Nu = ReadFloatValue(stream);
+            c.Medium.SpecificHeat = ReadFloatValue(stream);
             break;
         case ChunkTichelmann:
-            Tube.TichelmannLength = ReadF(stream);
+            Tube.TichelmannLength = ReadFloatValue(stream);
             if (chunks.Length() > 6)
-                Tube.TichelmannThroughZeta = ReadF(stream);
-            Tube.NumOfRegisters = ReadS(stream);
+                Tube.TichelmannThroughZeta = ReadFloatValue(stream);
+            Tube.NumOfRegisters = ReadShortValue(stream);
             break;
         case ChunkPositionNames:
-            Valve[0].PositionName = ReadT(stream);
-            Valve[1].PositionName = ReadT(stream);
+            Valve[0].PositionName = ReadTextValue(stream);
+            Valve[1].PositionName = ReadTextValue(stream);
             break;
         case ChunkErrors:
             StreamReadInt(stream, CalcErrors);

@@ -210,3 +210,34 @@ void WriteElementCopy(DBItem &item, TClipboardStream &clip, const ElementCopy &c
     if (copy.Row())
         clip.NextExcelRow();
 }
+
+qint16 HydraulicVersionOfElement(qint16 classVersion)
+{
+    return qint16(THydraulic::FirstVersion + (classVersion - 50));
+}
+
+void WriteEmptyChunk(MyMemoryStream &stream, qint16 tag)
+{
+    StreamEndChunk(stream, StreamBeginChunk(stream, tag));
+}
+
+float ReadFloatValue(MyMemoryStream &stream)
+{
+    float v = 0;
+    StreamReadFloat(stream, v);
+    return v;
+}
+
+qint16 ReadShortValue(MyMemoryStream &stream)
+{
+    qint16 v = 0;
+    StreamReadShort(stream, v);
+    return v;
+}
+
+QString ReadTextValue(MyMemoryStream &stream)
+{
+    QString v;
+    stream.ReadString(v);
+    return v;
+}

@@ -126,3 +126,31 @@ void RenameStoredItems(TDataModuleForm &container, qint16 itemCode, const std::f
 // The header of an element's description: the name through the free-text
 // translation, as report line base + 0.
 void WriteElementTitle(TPrintfStringStream &stream, int base, const QString &name);
+
+// The hydraulic record version a consumer's or heat changer's class version
+// selects: class versions 50 to 54 read hydraulic versions 256 to 260.
+qint16 HydraulicVersionOfElement(qint16 classVersion);
+
+// A chunk written empty whose data follows it outside its length (the
+// element's hydraulic data); readers take it with ChunkReader::BodyFollows.
+void WriteEmptyChunk(MyMemoryStream &stream, qint16 tag);
+
+// One value read from a stream and returned (a read past the end raises the
+// stream's read error).
+float ReadFloatValue(MyMemoryStream &stream);
+qint16 ReadShortValue(MyMemoryStream &stream);
+QString ReadTextValue(MyMemoryStream &stream);
+
+// The paste of an element: the clipboard's native part is read into a copy,
+// which replaces the element only when its whole record was read. A paste
+// that fails leaves the element as it was and answers false.
+template <class Element>
+bool PasteWholeElement(Element &element, TClipboardStream &clip)
+{
+    Element pasted;
+    pasted.Assign(element);
+    if (!pasted.DBItem::PasteFromClipboard(clip))
+        return false;
+    element.Assign(pasted);
+    return true;
+}

@@ -1,6 +1,7 @@
 #include "NetworkMedium.h"
 
 #include "core/ClipboardStream.h"
+#include "core/Exception.h"
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
@@ -52,6 +53,16 @@ QString MediumFault(const TMedium &medium)
                               {medium.MediumType, QString::fromLatin1(v.Name) + QStringLiteral(" = ") +
                                                       QString::number(double(v.Value))});
     return {};
+}
+
+QString CalculatedMediumFault(TMedium &medium)
+{
+    try {
+        medium.Calculate();
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return MediumFault(medium);
 }
 
 void WriteMediumRTFReport(const TMedium &medium, TPrintfStringStream &stream, bool tabbed)

@@ -23,6 +23,10 @@ void InstallCatalogueMediumLookup();
 // viscosity or specific heat that is not above 0 (or not a number). Every
 // division by ro or c in the hydraulic calculations is guarded by it.
 QString MediumFault(const TMedium &medium);
+// The same after the medium's properties are brought up to date from the
+// catalogue at its mean temperature; a catalogue medium that cannot give
+// them answers with its consistency error.
+QString CalculatedMediumFault(TMedium &medium);
 
 // Six report lines (density, viscosity in 10^-6 m²/s ...) through the string
 // table: entries 3450 to 3455, or 3460 to 3465 in the tabbed RTF layout.

@@ -16,6 +16,7 @@
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/ItemCaches.h"
+#include "model/fabric/PanelColumns.h"
 #include "reports/columns/CellFormat.h"
 
 #include <cmath>
@@ -371,21 +372,11 @@ bool TResist::GetColumnText(const TListHeaderFormatCol &column, QString &text) c
 
 void TResist::FillListItem(TListItem &item, const TListHeaderFormat *format) const
 {
-    if (!format)
-        return;
-    bool first = true;
-    for (int position = 0; position < format->ColumnCount(); ++position) {
-        const TListHeaderFormatCol *column = format->GetColumn(position);
-        if (!column || !column->Visible)
-            continue;
+    FillColumnRow(item, format, [this](const TListHeaderFormatCol &column) {
         QString text;
-        GetColumnText(*column, text);
-        if (first)
-            item.Caption = text;
-        else
-            item.SubItems << text;
-        first = false;
-    }
+        GetColumnText(column, text);
+        return text;
+    });
 }
 
 void TResist::WriteRTFRow(TClipboardStream &stream, const QString &pipeSize, int row) const

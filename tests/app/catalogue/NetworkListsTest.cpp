@@ -1,7 +1,10 @@
-// The network list windows (pipe sections, points, limiters, regulators)
-// show the project's elements with the columns of their list layouts.
+// The network list windows (consumers, heat changers, pipe sections, points,
+// limiters, regulators) show the project's elements with the columns of
+// their list layouts.
 
 #include "ListWindowTestSupport.h"
+#include "hydraulics/network/Consumer.h"
+#include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/NormalPoint.h"
 #include "hydraulics/network/NormalSection.h"
@@ -133,4 +136,45 @@ TEST_F(NetworkListsTest, TheRegulatorAndLimiterListsShowTheirColumns)
     const QStringList lc = Cells(lw.ItemsView->topLevelItem(0));
     EXPECT_EQ(lc[0], QString::fromUtf16(u"C\u2014D"));
     EXPECT_EQ(lc[1], QString::fromUtf16(u"C\u2014D"));
+}
+
+// Consumers and heat changers (its primary side) with their power,
+// connections, flow and temperatures.
+TEST_F(NetworkListsTest, TheConsumerAndHeatChangerListsShowTheHydraulicColumns)
+{
+    const auto heating = [](THydraulic &h) {
+        h.ConnectionPoint[0].Name = QStringLiteral("E1");
+        h.ConnectionPoint[1].Name = QStringLiteral("V1");
+        ModeData &d = h.Modes[0];
+        d.Active = 1;
+        d.Power = 12000;
+        d.Volume = 516;
+        d.Medium.Ro = 977.8f;
+        d.Medium.ForwardTemperature = 70;
+        d.Medium.BackwardTemperature = 50;
+    };
+    TConsumer consumer;
+    heating(consumer.Hydraulic);
+    Store(consumer, ItemCode::Consumer, QString::fromUtf8("Kazánház"));
+    THeatChanger changer;
+    heating(changer.Primer);
+    Store(changer, ItemCode::HeatChanger, QStringLiteral("HCS1"));
+
+    for (const auto &[kind, name, columns] : {std::tuple{FactoryType::Consumer, "Kazánház", 33},
+                                              std::tuple{FactoryType::HeatChanger, "HCS1", 32}}) {
+        SCOPED_TRACE(name);
+        TChildWinForm &w = Open(kind, Project());
+        w.SelectNode(Root(w));
+        ASSERT_EQ(w.ItemsView->topLevelItemCount(), 1);
+        EXPECT_EQ(w.ItemsView->columnCount(), columns);
+        const TListHeaderFormat &format = w.ColumnFormat();
+        const QStringList cells = Cells(w.ItemsView->topLevelItem(0));
+        EXPECT_EQ(cells.value(0), QString::fromUtf8(name));
+        EXPECT_EQ(format.GetColumn(format.PositionOf(1))->Lines[1].Text, QStringLiteral("[W]"));
+        EXPECT_EQ(cells.value(format.PositionOf(1)), QStringLiteral("12000/-"));
+        EXPECT_EQ(cells.value(format.PositionOf(22)), QString::fromUtf16(u"E1\u2014V1"));
+        // 516 kg/h of 977.8 kg/m3: 8.8 l/min.
+        EXPECT_EQ(cells.value(format.PositionOf(46)), QStringLiteral("8.8/-"));
+        CloseWindows();
+    }
 }

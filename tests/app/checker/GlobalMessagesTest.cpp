@@ -342,6 +342,10 @@ TEST_F(CheckerTest, TheErrorListKeepsOneEntryPerProblemAndSeparatesTheNetworkKin
     EXPECT_EQ(ErrorLines(), QStringList{QStringLiteral("20|51|S1||")});
     for (int kind = 1; kind <= 39; ++kind)
         EXPECT_EQ(TGlobalMessages::IsNetworkKind(kind), kind >= 12) << kind;
+    // The network elements' medium error is cleared with the network's, the
+    // failed calculations are not.
+    EXPECT_TRUE(TGlobalMessages::IsNetworkKind(TGlobalMessages::NetworkMediumKind));
+    EXPECT_FALSE(TGlobalMessages::IsNetworkKind(TGlobalMessages::CalcFailedKind));
 
     // List rows by display position; a column of no known type repeats the
     // cell before it, a hidden column is passed over.

@@ -371,11 +371,25 @@ TEST_F(TankAndValveItemsTest, TheVesselSizingFollowsItsWorkedExamples)
     s.InitialPressure = 1.5f;
     EXPECT_TRUE(s.Calculate(nullptr, 977.8, Store()));
     EXPECT_EQ(s.RecommendedSize, QStringLiteral("80 l"));
-    s.PlusVolume = 800; // 77.4 l expansion, 115.7 l vessel: the last size
     s.PressureMax = 6.5f;
     EXPECT_FALSE(s.Calculate(nullptr, 977.8, Store()));
-    EXPECT_EQ(s.RecommendedSize, QStringLiteral("100 l"));
+    EXPECT_EQ(s.RecommendedSize, QStringLiteral("80 l"));
     EXPECT_EQ(s.ErrorBits, ExpansionVesselSizing::TankTooWeak);
+    // 77.4 l expansion, 115.7 l vessel: no size of the line holds it, and
+    // none is recommended (not the last, too small one).
+    s.PlusVolume = 800;
+    EXPECT_FALSE(s.Calculate(nullptr, 977.8, Store()));
+    EXPECT_EQ(s.RecommendedSize, QString());
+    EXPECT_EQ(s.ErrorBits, ExpansionVesselSizing::TankTooWeak | ExpansionVesselSizing::NoSizeLargeEnough);
+    // Exactly the last size's volume still fits.
+    s.PlusVolume = 0;
+    s.PressureMax = 6;
+    s.ExpansionCoefficient = 6.5f; // 65.0 l expansion, 100.0 l vessel at 1.5 of 6 bar
+    EXPECT_TRUE(s.Calculate(nullptr, 977.8, Store()));
+    EXPECT_FLOAT_EQ(s.CalculatedVolume, 100.0f);
+    EXPECT_EQ(s.RecommendedSize, QStringLiteral("100 l"));
+    s.ExpansionCoefficient = 4.3f;
+    s.PressureMax = 6.5f;
     s.BuildType = TankConstPressure; // the line is of closed vessels
     EXPECT_FALSE(s.Calculate(nullptr, 977.8, Store()));
     EXPECT_EQ(s.ErrorBits, ExpansionVesselSizing::TankTypeNotFound);
@@ -619,10 +633,13 @@ TEST_F(StarterVesselTest, ATankSeriesGivesTheSizeForANetworkVolume)
     struct Case {
         float volume;
         const char *size;
+        qint16 bits;
     };
     // 1000 l: 46.6 l expansion; closed vessel at 1.5 bar pre-charge, 3.5 bar
-    // maximum and 10 % filling: 46.6 / (1 - 0.1 - 1.5/3.5) = 98.9 l.
-    for (const Case &c : {Case{1000, "100 l"}, Case{150, "18 l"}, Case{10, "8 l"}, Case{20000, "500 l"}}) {
+    // maximum and 10 % filling: 46.6 / (1 - 0.1 - 1.5/3.5) = 98.9 l. 20000 l
+    // needs 1977.9 l, more than the largest vessel of the series: no size.
+    for (const Case &c : {Case{1000, "100 l", 0}, Case{150, "18 l", 0}, Case{10, "8 l", 0},
+                          Case{20000, "", ExpansionVesselSizing::NoSizeLargeEnough}}) {
         ExpansionVesselSizing s;
         s.BuildType = TankClosed;
         s.Type = QString::fromUtf8("Zárt tágulási tartály");
@@ -631,7 +648,7 @@ TEST_F(StarterVesselTest, ATankSeriesGivesTheSizeForANetworkVolume)
         s.PressureMax = 3.5f;
         s.Calculate(water, water->GetProperties(70).Density, Store());
         EXPECT_NEAR(s.ExpansionCoefficient, iapws, 1e-3);
-        EXPECT_EQ(s.ErrorBits & ~ExpansionVesselSizing::NoExpansionVolume, 0) << c.volume;
+        EXPECT_EQ(s.ErrorBits & ~ExpansionVesselSizing::NoExpansionVolume, c.bits) << c.volume;
         EXPECT_EQ(s.RecommendedSize, QString::fromLatin1(c.size)) << c.volume << " " << s.CalculatedVolume;
         if (c.volume == 1000) {
             EXPECT_FLOAT_EQ(s.ExpansionVolume, 46.6f);

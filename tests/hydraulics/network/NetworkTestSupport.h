@@ -3,11 +3,14 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
+#include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "storage/DeviceDBStore.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,24 @@ inline void AddNetworkTexts(TLanguage &lang)
         {"ID_HYDRAULIC28", "kv28"},
         {"IDS_VALVEUSINGMODES+4", "mode 4"},
         {"ID_MEDIUM4", "Viszkozitás"},
+        {"ID_CONSUMER1", "Qf"},
+        {"ID_CONSUMER2", "m"},
+        {"ID_CONSUMER3", "Qh"},
+        {"ID_HEATCHANGER1", "Primer"},
+        {"ID_HEATCHANGER3", "m"},
+        {"ID_HEATCHANGER4", "Szekunder"},
+        {"ID_HEATCHANGER7", "kv"},
+        {"ID_HEATCHANGER8", "dpHcs"},
+        {"ID_HEATCHANGER9", "Igeny"},
+        {"ID_TANK0", "Tartaly adatok"},
+        {"ID_TANK3", "Vossz"},
+        {"ID_TANK8", "Vt"},
+        {"ID_TANK10a", "p0"},
+        {"ID_TANK10b", "bar"},
+        {"ID_TANK14", "Vn"},
+        {"ID_TANK15", "Tartaly"},
+        {"IDS_TANKERRORS+1", "no type"},
+        {"IDS_TANKERRORS+8", "no size"},
     };
     for (const auto &[key, value] : texts)
         lang.SetText(QString::fromLatin1(key), QString::fromUtf8(value));
@@ -96,6 +117,14 @@ public:
         StreamWriteShort(m_record, v);
         return *this;
     }
+    // An empty chunk and, outside its length, that data (an element
+    // record's hydraulic record).
+    RecordBytes &Followed(qint16 tag, const QByteArray &data)
+    {
+        return RawShort(tag).RawShort(0).Raw(data);
+    }
+    // The bytes written since the last chunk, not yet in one.
+    QByteArray Body() const { return m_body.Data(); }
     // A hydraulic record's end: tag 100 with length 0.
     QByteArray End()
     {
@@ -199,5 +228,47 @@ protected:
     TestLanguages languages;
     QTemporaryDir dir;
 };
+
+// A presettable valve "Beszabályozó" in DN15 and DN20: kv 0.2, 0.5 and
+// 1.0 m³/h in positions 1 to 3, 1.0 fully open; every use mode allowed;
+// the noise limit in Pa (0: the default).
+inline void StorePresettableValve(TDeviceDataModuleForm &store, float noiseLimit = 0)
+{
+    ValveDBItem valve(QStringLiteral("Beszabályozó"), QStringLiteral("Szelepek"));
+    valve.ResistMode = ResistKv;
+    valve.UsageBits = 0xFFFF;
+    for (qint16 dn : {qint16(15), qint16(20)}) {
+        ValveSubType s;
+        s.SizeName.SetText(QStringLiteral("hun"), QStringLiteral("DN%1").arg(dn));
+        s.DN = dn;
+        s.OpenedValue = 1.0f;
+        s.NoiceLimit = noiseLimit;
+        for (int k = 0; k < 3; ++k) {
+            ValvePosition p;
+            p.PositionString.SetText(QStringLiteral("hun"), QString::number(k + 1));
+            p.Value = std::array<float, 3>{0.2f, 0.5f, 1.0f}[size_t(k)];
+            s.Positions.push_back(p);
+        }
+        valve.Sizes.push_back(s);
+    }
+    store.CreateItem(valve.Type, valve.Name());
+    valve.Save(store);
+}
+
+// Hydraulic data as a list row shows it: connection points "A" and "B", an
+// active heating mode of that power and flow, water of 1000 kg/m3 between the
+// two temperatures.
+inline void ListedHeating(THydraulic &h, float power, float volume, float forward, float backward)
+{
+    h.ConnectionPoint[0].Name = QStringLiteral("A");
+    h.ConnectionPoint[1].Name = QStringLiteral("B");
+    ModeData &d = h.Modes[0];
+    d.Active = 1;
+    d.Power = power;
+    d.Volume = volume;
+    d.Medium.Ro = 1000;
+    d.Medium.ForwardTemperature = forward;
+    d.Medium.BackwardTemperature = backward;
+}
 
 } // namespace networktest

@@ -255,7 +255,9 @@ TEST_F(PressureLossTest, AnUnusableMediumIsAnErrorAndNoDivision)
     EXPECT_EQ(h.Modes[0].Speed, 0);
     const QList<HydraulicErrorEntry> entries = ReportErrors(h, 47, 3, QStringLiteral("F1"), 1, 7, QString(), context);
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries[0].Kind, 23 + ErrMediumUnusable);
+    // Not 23 + 17, which is the checker's kind of failed item calculations.
+    EXPECT_EQ(entries[0].Kind, MediumErrorCheckerKind);
+    EXPECT_NE(entries[0].Kind, 40);
 
     THydraulic flow;
     flow.Modes[0].Medium.ForwardTemperature = 70;

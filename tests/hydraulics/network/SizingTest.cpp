@@ -53,25 +53,7 @@ protected:
         Store().CreateItem(overflow.Type, overflow.Name());
         overflow.Save(Store());
 
-        // A presettable valve: kv 0.2, 0.5 and 1.0 m³/h in positions 1 to 3.
-        ValveDBItem valve(QStringLiteral("Beszabályozó"), QStringLiteral("Szelepek"));
-        valve.ResistMode = ResistKv;
-        valve.UsageBits = 0xFFFF;
-        for (qint16 dn : {qint16(15), qint16(20)}) {
-            ValveSubType s;
-            s.SizeName.SetText(QStringLiteral("hun"), QStringLiteral("DN%1").arg(dn));
-            s.DN = dn;
-            s.OpenedValue = 1.0f;
-            for (int k = 0; k < 3; ++k) {
-                ValvePosition p;
-                p.PositionString.SetText(QStringLiteral("hun"), QString::number(k + 1));
-                p.Value = std::array<float, 3>{0.2f, 0.5f, 1.0f}[size_t(k)];
-                s.Positions.push_back(p);
-            }
-            valve.Sizes.push_back(s);
-        }
-        Store().CreateItem(valve.Type, valve.Name());
-        valve.Save(Store());
+        StorePresettableValve(Store());
     }
     THydraulic Section(float volume)
     {

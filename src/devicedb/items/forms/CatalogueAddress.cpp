@@ -3,17 +3,6 @@
 #include "storage/GPSPos.h"
 
 #include <QLabel>
-#include <QUrl>
-
-QString CatalogueWebAddress(const QString &address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return QString();
-    return QString::fromUtf8(url.toEncoded());
-}
 
 void ShowCatalogueAddress(QLabel *label, const QString &address)
 {
