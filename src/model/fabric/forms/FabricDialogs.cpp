@@ -5,11 +5,13 @@
 #include "MaterialLambdaCorrectionModifyForm.h"
 #include "MaterialModifyForm.h"
 #include "MaterialTypeForm.h"
+#include "PanelDiagramChart.h"
 #include "SelectLayersForm.h"
 #include "WindowMaterialModifyForm.h"
 
 #include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
+#include "model/fabric/PanelDiagram.h"
 
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
@@ -111,5 +113,6 @@ bool EditLayerThickness(Layer &layer, QObject *owner)
 void RegisterFabricDialogs()
 {
     RegisterItemDialog(ItemCode::Material, ModifyMaterialItem);
+    RegisterPanelDiagramPainter(PanelDiagramPng);
     RegisterLayerThicknessDialog(EditLayerThickness);
 }

@@ -5,9 +5,10 @@ class Layer;
 class QObject;
 
 // Installs the dialogs of materials and layers: the item dialog of the
-// material code (also run by a layer's Modify) and the thickness dialog of a
-// new layer. Each dialog edits a copy; the item takes the copy over on OK
-// only, so Cancel after a refused OK leaves the item as it was.
+// material code (also run by a layer's Modify), the thickness dialog of a
+// new layer, and the painter of the structure diagram the reports print.
+// Each dialog edits a copy; the item takes the copy over on OK only, so
+// Cancel after a refused OK leaves the item as it was.
 void RegisterFabricDialogs();
 
 // The material dialog by the item's class and data-entry type: an undefined

@@ -1,18 +1,37 @@
 #include "FabricFormSupport.h"
 
+#include "model/fabric/Layer.h"
+
 #include "core/DBItem.h"
 #include "core/FloatFormat.h"
+#include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "core/forms/FormPlacement.h"
+#include "core/ListHeaderFormat.h"
+#include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
 
 QString FabricNumberText(float value, int digits)
 {
     return FloatToStrF(value, ffGeneral, digits, 0);
+}
+
+void SetFabricNumber(QLineEdit *edit, float value, int digits)
+{
+    edit->setText(FabricNumberText(value, digits));
 }
 
 void ShowFabricStatus(QLabel *status, const QString &text)
@@ -49,4 +68,89 @@ bool RunFabricDialog(QDialog &dialog)
     const bool ok = dialog.exec() == QDialog::Accepted;
     WriteFormPlacement(&dialog);
     return ok;
+}
+
+QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format)
+{
+    QStringList texts;
+    for (int i = 0; i < format.ColumnCount(); ++i)
+        if (const TListHeaderFormatCol *column = format.GetColumn(i); column && column->Visible)
+            texts << layer.GetLayerColumnText(*column);
+    return texts;
+}
+
+void ApplyListFont(std::initializer_list<QWidget *> widgets)
+{
+    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
+    for (QWidget *w : widgets) {
+        QFont font = w->font();
+        listFont.AssignToFont(font, false);
+        w->setFont(font);
+    }
+}
+
+QLineEdit *NameEditor(QTreeWidget *list)
+{
+    for (QLineEdit *editor : list->viewport()->findChildren<QLineEdit *>())
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
+void EndNameEdit(QTreeWidget *list, QLineEdit *editor, bool keep)
+{
+    if (keep)
+        if (QTreeWidgetItem *row = list->currentItem())
+            row->setText(0, editor->text());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &escape);
+}
+
+void FillGradientCombo(QComboBox *combo, int tilt)
+{
+    combo->clear();
+    int selected = -1;
+    for (int i = 0; i < 7; ++i) {
+        combo->addItem(Languages().GetLanguageText(QStringLiteral("IDS_GRADIENT+%1").arg(i)));
+        if (GradientSteps[i] == tilt)
+            selected = i;
+    }
+    combo->setCurrentIndex(selected);
+    if (selected < 0 && combo->isEditable())
+        combo->setEditText(QString::number(tilt) + QStringLiteral("°"));
+}
+
+int ReadGradientCombo(const QComboBox *combo)
+{
+    const QString text = combo->currentText();
+    for (int i = 0; i < combo->count() && i < 7; ++i)
+        if (combo->itemText(i) == text)
+            return GradientSteps[i];
+    QString number = text.trimmed();
+    if (number.endsWith(QStringLiteral("°")))
+        number.chop(1);
+    try {
+        const float value = ParseValue(number, PV_ANY, false);
+        return std::clamp(int(std::lround(value)), 0, 90);
+    } catch (const Exception &) {
+        return 0;
+    }
+}
+
+void FillPanelTypeCombo(QComboBox *combo, int count, qint16 kind)
+{
+    combo->clear();
+    int selected = -1;
+    for (int i = 0; i < count && i < int(std::size(PanelTypeOrder)); ++i) {
+        combo->addItem(Languages().GetLanguageText(QStringLiteral("IDS_PANELTYPES+%1").arg(PanelTypeOrder[i])));
+        if (PanelTypeOrder[i] == kind)
+            selected = i;
+    }
+    combo->setCurrentIndex(selected);
+}
+
+qint16 SelectedPanelType(const QComboBox *combo)
+{
+    const int i = combo->currentIndex();
+    return i >= 0 && i < int(std::size(PanelTypeOrder)) ? PanelTypeOrder[i] : qint16(-1);
 }

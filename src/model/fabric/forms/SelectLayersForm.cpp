@@ -53,53 +53,12 @@ LayerSearchSlot &LayerSearch()
     return Program().Slot<LayerSearchSlot>();
 }
 
-constexpr int LayerNameRole = Qt::UserRole + 1;
-
-QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format)
-{
-    QStringList texts;
-    for (int i = 0; i < format.ColumnCount(); ++i)
-        if (const TListHeaderFormatCol *column = format.GetColumn(i); column && column->Visible)
-            texts << layer.GetLayerColumnText(*column);
-    return texts;
-}
 
 QStringList MaterialRowTexts(Material &material, const TListHeaderFormat &format)
 {
     TListItem cells;
     material.FillListItem(cells, &format);
     return QStringList{cells.Caption} + cells.SubItems;
-}
-
-// The in-place editor of a layer's name while one is open.
-QLineEdit *NameEditor(QTreeWidget *list)
-{
-    for (QLineEdit *editor : list->viewport()->findChildren<QLineEdit *>())
-        if (editor->isVisible())
-            return editor;
-    return nullptr;
-}
-
-// Ends the in-place edit of a row: with keep the typed text becomes the
-// row's text (and so the layer's name), otherwise the old text stays. The
-// editor is closed at once, as Esc does.
-void EndNameEdit(QTreeWidget *list, QLineEdit *editor, bool keep)
-{
-    if (keep)
-        if (QTreeWidgetItem *row = list->currentItem())
-            row->setText(0, editor->text());
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(editor, &escape);
-}
-
-void ApplyListFont(std::initializer_list<QWidget *> widgets)
-{
-    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
-    for (QWidget *w : widgets) {
-        QFont font = w->font();
-        listFont.AssignToFont(font, false);
-        w->setFont(font);
-    }
 }
 
 } // namespace
