@@ -188,13 +188,16 @@ TEST_F(PanelDiagramTest, SurfaceCondensationRunsToTheDewPoint)
     const float surface = wall.Layers[0].TempWarm;
     const PanelDiagramData d = CalcDiagram(wall, false);
     const DiagramSeries &p = d.PressureValues;
-    ASSERT_EQ(p.RedRanges.size(), 1u);
-    EXPECT_FLOAT_EQ(p.RedRanges[0].From, surface + 22.0f / 128);
-    EXPECT_FLOAT_EQ(p.RedRanges[0].To, wall.WarmSideDewPoint);
+    // The surface's range comes last, after the brick's own condensation
+    // zone, if it has one.
+    const int zones = wall.Layers[0].CondensationState == 2 ? 1 : 0;
+    ASSERT_EQ(p.RedRanges.size(), size_t(zones + 1));
+    EXPECT_FLOAT_EQ(p.RedRanges.back().From, surface + 22.0f / 128);
+    EXPECT_FLOAT_EQ(p.RedRanges.back().To, wall.WarmSideDewPoint);
     ExpectPoint(p.Points[p.Points.size() - 2], wall.WarmSideDewPoint, CalcSaturationPressure(wall.WarmSideDewPoint),
                 "dew point");
     ExpectPoint(p.Points.back(), 20, CalcSaturationPressure(20) * 0.9, "inside air");
-    EXPECT_FALSE(p.IsRed(surface));
+    EXPECT_LT(surface, p.RedRanges.back().From) << "the way to the surface is not the surface's condensation";
 }
 
 TEST_F(PanelDiagramTest, NoPictureWithoutAPainter)
