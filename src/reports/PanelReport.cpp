@@ -31,12 +31,13 @@ bool ForceNewPage()
     return Program().ProgramOptions && Program().ProgramOptions->ForceNewPage;
 }
 
-// The layered diagram's picture: the size of its box on the page at 96 dots
-// per inch (the painter draws twice as many pixels each way).
+// The layered diagram's picture: the size of its box on the page at 144
+// dots per inch, so that the chart's texts keep to a printed size (the
+// painter draws twice as many pixels each way).
 constexpr int DiagramWidthMM = 95;
 constexpr int DiagramHeightMM = 70;
-constexpr int DiagramLogicalWidth = DiagramWidthMM * 96 * 10 / 254;
-constexpr int DiagramLogicalHeight = DiagramHeightMM * 96 * 10 / 254;
+constexpr int DiagramLogicalWidth = DiagramWidthMM * 144 * 10 / 254;
+constexpr int DiagramLogicalHeight = DiagramHeightMM * 144 * 10 / 254;
 
 bool ColourPrinting()
 {

@@ -364,9 +364,9 @@ TEST_F(PanelReportTest, ALayeredStructuresDiagramIsPrintedBesideItsData)
         QByteArray pdf;
         ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
         EXPECT_TRUE(pdf.contains("/Subtype /Image"));
-        // 95 x 70 mm at 96 dots per inch, in colour as the options say.
+        // 95 x 70 mm at 144 dots per inch, in colour as the options say.
         ASSERT_FALSE(DiagramRequests.isEmpty());
-        EXPECT_TRUE(DiagramRequests.last().endsWith(QStringLiteral("Külső fal A1 359x264 1"))) << DiagramRequests.last().toStdString();
+        EXPECT_TRUE(DiagramRequests.last().endsWith(QStringLiteral("Külső fal A1 538x396 1"))) << DiagramRequests.last().toStdString();
         EXPECT_TRUE(prompts.Messages.isEmpty());
     }
     {

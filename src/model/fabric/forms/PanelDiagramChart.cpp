@@ -10,8 +10,9 @@
 #include <QAbstractAxis>
 #include <QBuffer>
 #include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
 #include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -179,17 +180,27 @@ QImage RenderPanelDiagram(Panel &panel, QSize logicalSize, bool colour)
     if (logicalSize.isEmpty())
         return {};
     const PanelDiagramData data = CalcDiagram(panel, Program().ProgramOptions);
-    QGraphicsScene scene;
-    QChart *chart = BuildPanelDiagramChart(data, colour);
-    scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(logicalSize)));
+    // A view that is never shown lays the chart out at its size when it is
+    // rendered.
+    QChartView view(BuildPanelDiagramChart(data, colour));
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setRenderHint(QPainter::Antialiasing);
+    QChart *chart = view.chart();
+    chart->setMargins(QMargins(4, 8, 8, 2));
+    chart->setBackgroundRoundness(0);
     if (QGraphicsLayout *layout = chart->layout())
-        layout->activate();
+        layout->setContentsMargins(0, 0, 0, 0);
+    view.show();
+    view.resize(logicalSize);
+    QCoreApplication::sendPostedEvents(&view);
+    // The view's scene, laid out at the logical size, drawn into twice the
+    // pixels each way.
     QImage image(logicalSize * 2, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())), QRectF(QPointF(0, 0), QSizeF(logicalSize)));
+    view.render(&painter, QRectF(image.rect()), view.viewport()->rect());
     painter.end();
     return image;
 }

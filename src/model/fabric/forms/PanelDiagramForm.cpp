@@ -87,6 +87,9 @@ TPanelDiagramForm::TPanelDiagramForm(Panel &panel, QWidget *owner)
     Chart->viewport()->setMouseTracking(true);
     Chart->viewport()->installEventFilter(this);
     m_ui->ChartPanel->layout()->addWidget(Chart);
+    // The chart takes most of the height, the layers the rest.
+    m_ui->Splitter1->setStretchFactor(0, 3);
+    m_ui->Splitter1->setStretchFactor(1, 1);
 
     TPrintfStringStream text;
     GetMessagesText(panel, text, QStringLiteral("\n"), Program().ProgramOptions);

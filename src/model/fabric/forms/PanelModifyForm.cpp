@@ -514,7 +514,8 @@ void TPanelModifyForm::ShowResults(bool rebuild)
                                    : QString());
     MarkRed(FloorHeatAbsorb, floor && p.Messages.Contains(CalcMessage::NoHeatAbsorptionData));
 
-    if (p.Type.IsExternal() && p.Type.IsMassive() && p.OutSideTemp < p.InSideTemp) {
+    // Without layers there is no surface temperature to show.
+    if (p.Type.IsExternal() && p.Type.IsMassive() && p.OutSideTemp < p.InSideTemp && !p.Layers.empty()) {
         const float te = context.ProjektOptions ? context.ProjektOptions->Heating.OutSideTemp : -15.0f;
         SurfaceTemperature->setText(FabricNumberText(p.DesignSurfaceTemp, 3) + QStringLiteral(" °C, ")
                                     + QString::number(double(GetDesignSurfaceRelHum(p)), 'f', 0) + QStringLiteral(" %"));
@@ -607,8 +608,17 @@ void TPanelModifyForm::UpdateControlStates()
     else if (p.Type.IsOriented())
         page = OutsideTabSheet;
     PageControl1->setVisible(page != nullptr);
-    if (page)
+    if (page) {
+        // Only the page shown counts for the page area's height (its tabs
+        // are never shown), so that the layers list keeps the rest.
+        PageControl1->setTabVisible(PageControl1->indexOf(page), true);
         PageControl1->setCurrentWidget(page);
+        for (QWidget *sheet : {ISOTabSheet, InsideTabSheet, OutsideTabSheet}) {
+            sheet->setSizePolicy(QSizePolicy::Preferred, sheet == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            if (sheet != page)
+                PageControl1->setTabVisible(PageControl1->indexOf(sheet), false);
+        }
+    }
     EarthWallPanel->setVisible(type == 25);
     IsolationGroupBox->setVisible(type == 26);
     ISOFloorPanel->setVisible(type == 26);

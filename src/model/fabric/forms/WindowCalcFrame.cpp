@@ -59,8 +59,10 @@ QString UpToBlank(const QString &text)
 void TakeName(const QString &rest, QLineEdit *name)
 {
     const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '));
-    if (blank >= 0 && name)
+    if (blank >= 0 && name) {
         name->setText(rest.left(blank).trimmed());
+        name->setCursorPosition(0); // the start of a long name shows
+    }
 }
 
 } // namespace
