@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 using calc::Solid;
@@ -225,6 +227,23 @@ TEST_F(PanelModifyFormTest, CorrectionsSetTheLayeredModifier)
     Panel plain = BrickWall();
     TPanelModifyForm other(plain, nullptr, Db.get());
     EXPECT_TRUE(other.LayeredkModifier->isEnabled());
+}
+
+// A stored tapered layer whose two thicknesses are equal has no equivalent
+// thickness: the dialog keeps the layer as it is and shows the uniform U.
+TEST_F(PanelModifyFormTest, TaperWithoutThicknessDifferenceKeepsTheLayer)
+{
+    Panel wall = BrickWall();
+    Layer &eps = wall.Layers[2];
+    eps.VarThickness.Type = 1;
+    eps.VarThickness.d0 = 10;
+    eps.VarThickness.d1 = 10;
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    EXPECT_TRUE(std::isfinite(wall.kFromLayers));
+    EXPECT_NEAR(wall.kFromLayers, BrickWallU, 1e-4);
+    EXPECT_FLOAT_EQ(wall.Layers[2].Thickness, 10);
+    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(wall.kFromLayers, 3) + QStringLiteral(" W/m2K"));
+    EXPECT_EQ(form.ThicknessSum->text(), FabricNumberText(41.5f, 3) + QStringLiteral(" cm"));
 }
 
 TEST_F(PanelModifyFormTest, LayerListActions)
