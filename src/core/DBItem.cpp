@@ -70,8 +70,8 @@ bool DBItem::PasteFromClipboard(TClipboardStream &clip)
 {
     try {
         clip.Native.ReadString(m_name);
-        Load(clip.Native, 0);
-        return true;
+        // An item whose record does not load is not pasted half-read.
+        return Load(clip.Native, 0);
     } catch (const Exception &e) {
         // The caller only learns that nothing was pasted; the user is told
         // why, and where the clipboard's data broke off.
@@ -165,10 +165,10 @@ HydraulicData *DBItem::GetHydraulic()
     return nullptr;
 }
 
-bool DBItem::ChangeHydraulics(const HydraulicChangeRules &rules, int mode, int value)
+bool DBItem::ChangeHydraulics(const HydraulicChangeRules &rules, int flags, int replace)
 {
     HydraulicData *h = GetHydraulic();
-    return h ? h->ApplyChangeRules(rules, mode, value) : false;
+    return h ? h->ApplyChangeRules(rules, flags, replace) : false;
 }
 
 bool DBItem::ApplyHydraulicSettings(int flags, const HydraulicData *source)

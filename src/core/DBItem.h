@@ -54,6 +54,8 @@ public:
     virtual bool Modify(QObject *owner);
     virtual void FillListItem(TListItem &row, const TListHeaderFormat *format);
     virtual bool CopyToClipboard(TClipboardStream &clip, QObject *owner);
+    // The name and the record from the native part; false when either does
+    // not read, and the caller drops the half-read item.
     virtual bool PasteFromClipboard(TClipboardStream &clip);
     virtual void ImportText(TParserStream &parser, qint16 version);
     virtual void SetNetworkNames(const QString &fullPath, const QString &path);
@@ -65,7 +67,8 @@ public:
     virtual QByteArray GetExchangeText(ItemContainer &container);
     virtual void ResolveNameMacros();
     virtual HydraulicData *GetHydraulic();
-    virtual bool ChangeHydraulics(const HydraulicChangeRules &rules, int mode, int value);
+    // The hydraulic bulk change: flags are the categories, replace 0 collects.
+    virtual bool ChangeHydraulics(const HydraulicChangeRules &rules, int flags, int replace);
     virtual bool ApplyHydraulicSettings(int flags, const HydraulicData *source);
     virtual bool SwitchHydraulicNames(bool clear);
     virtual bool SwitchValveKinds(bool reset, qint16 mode);

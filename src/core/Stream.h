@@ -233,6 +233,10 @@ public:
     // True while the chunk holds bytes beyond the position: fields that a
     // later version appended to the chunk.
     bool HasMore() const { return m_stream.Position() < m_end; }
+    // The current chunk's length does not count its body (a self-delimiting
+    // block written after a length of 0): the caller reads the body, and the
+    // next chunk starts where the caller stopped.
+    void BodyFollows() { m_end = -1; }
 
 private:
     TStream &m_stream;

@@ -210,6 +210,14 @@ WebPageOpener SetWebPageOpener(WebPageOpener opener)
     return previous;
 }
 
+bool OpenWebPage(const QString &address)
+{
+    if (!Opener())
+        return false;
+    Opener()(address);
+    return true;
+}
+
 bool ShowOnMap(const TGPSPos &position)
 {
     const TProgramOptions *program = Program().ProgramOptions;

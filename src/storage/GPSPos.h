@@ -87,6 +87,8 @@ QList<TGPSResult> &GPSResults();
 // opener, and the model only hands it the address. Without one nothing opens.
 using WebPageOpener = std::function<void(const QString &address)>;
 WebPageOpener SetWebPageOpener(WebPageOpener opener);
+// Hands the address to the installed opener; false when none is installed.
+bool OpenWebPage(const QString &address);
 // Opens the map page of a position; false when no opener is installed or
 // the map address is not configured.
 bool ShowOnMap(const TGPSPos &position);

@@ -235,6 +235,23 @@ TEST_F(DBItemTest, ClipboardFormHasNoVersion)
     EXPECT_FALSE(pasted.PasteFromClipboard(bad));
 }
 
+TEST_F(DBItemTest, APasteWhoseRecordDoesNotLoadIsRefused)
+{
+    // The record reads without an exception but reports failure (a version
+    // it does not know): the half-read item is not pasted.
+    class Refusing : public TestItem {
+    public:
+        bool Load(MyMemoryStream &, qint16) override { return false; }
+    };
+    TestItem item;
+    item.SetName("Ablak");
+    TClipboardStream clip;
+    ASSERT_TRUE(item.CopyToClipboard(clip, nullptr));
+    clip.Native.Seek(0);
+    Refusing pasted;
+    EXPECT_FALSE(pasted.PasteFromClipboard(clip));
+}
+
 TEST_F(DBItemTest, XmlHeader)
 {
     XmlDocument doc;

@@ -72,6 +72,10 @@ TListHeaderFormat CatalogueColumnFormat(int kind)
                          : kind == FactoryType::Panel  ? "PanelItemsTitle"
                          : kind == FactoryType::Room   ? "RoomItemsTitle"
                          : kind == FactoryType::Building ? "BuildingItemsTitle"
+                         : kind == FactoryType::NormalSection ? "SectionItemsTitle"
+                         : kind == FactoryType::NormalPoint ? "PointItemsTitle"
+                         : kind == FactoryType::PressureLimiter ? "PressureLimiterItemsTitle"
+                         : kind == FactoryType::PressureDifference ? "PressureDifferenceItemsTitle"
                                                        : nullptr;
     if (layout) {
         LoadFromResource(format, QString::fromLatin1(layout));

@@ -18,6 +18,10 @@
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "hydraulics/network/NormalPoint.h"
+#include "hydraulics/network/NormalSection.h"
+#include "hydraulics/network/PressureDifference.h"
+#include "hydraulics/network/PressureLimiter.h"
 #include "model/rooms/calc/RoomItemCalculate.h"
 #include "app/checker/GlobalMessages.h"
 #include "storage/ProjectContext.h"
@@ -163,6 +167,17 @@ void InstallProgramHooks()
         RecalculateAllBuildings(CurrentProjectContext(), found);
         GlobalMessages().InvalidateType(FactoryType::Building);
     };
+    // Older projects' network elements get the names of their connections.
+    const auto onProject = [](void (*step)(TDataModuleForm &)) {
+        return [step] {
+            if (Program().Project)
+                step(*Program().Project);
+        };
+    };
+    conversion.RenameAllSections = onProject(&TNormalSection::RenameAllByNodes);
+    conversion.RenameAllPressureDifferences = onProject(&TPressureDifference::ConvertOldProjectItems);
+    conversion.RenameAllPressureLimiters = onProject(&TPressureLimiter::ConvertOldProjectItems);
+    conversion.RenameAllNormalPoints = onProject(&TNormalPoint::ConvertOldProjectItems);
     SetProjectConversionSteps(std::move(conversion));
     shell.RecalculateBuildings = [](const QList<Reference> *buildings) {
         RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});

@@ -8,6 +8,7 @@
 
 #include "CheckChartView.h"
 #include "RadiatorDBItemViewForm.h"
+#include "devicedb/items/forms/CatalogueAddress.h"
 
 #include "core/Exception.h"
 #include "core/FloatFormat.h"

@@ -16,29 +16,10 @@
 #include "storage/DeviceDBStore.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QUrl>
-
-void ShowCatalogueAddress(QLabel *label, const QString &address)
-{
-    label->disconnect(SIGNAL(linkActivated(QString)));
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
-        label->setTextFormat(Qt::RichText);
-        label->setOpenExternalLinks(false);
-        label->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                           .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), address.toHtmlEscaped()));
-        QObject::connect(label, &QLabel::linkActivated, label, [url](const QString &) { QDesktopServices::openUrl(url); });
-    } else {
-        label->setTextFormat(Qt::PlainText);
-        label->setText(address);
-    }
-}
 
 TRadiatorDBItemViewForm::TRadiatorDBItemViewForm(QWidget *owner, RadiatorDBItem &item, TDeviceDataModuleForm *store)
     : QDialog(owner), m_ui(new Ui::TRadiatorDBItemViewForm), m_item(item), m_store(store)

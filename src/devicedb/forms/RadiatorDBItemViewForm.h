@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicedb/items/forms/CatalogueAddress.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -57,6 +59,3 @@ private:
     TDeviceDataModuleForm *m_store;
 };
 
-// Shows a catalogue's home page as a link only when it is an http or https
-// address; any other text stays plain text and opens nothing.
-void ShowCatalogueAddress(QLabel *label, const QString &address);

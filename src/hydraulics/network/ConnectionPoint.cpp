@@ -176,3 +176,15 @@ QString ExpandRadiatorNameMacros(const QString &text, const QString &path, const
     result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ITEMNAMEMACROID")), roomName);
     return ReplaceNameMacro(result, Tr(QStringLiteral("IDS_RADIATORMACROID")), radiatorName);
 }
+
+int IndexAttribute(const XmlNode &node)
+{
+    const std::optional<QString> index = node.AttributeValue(QStringLiteral("Index"));
+    if (!index)
+        return -1;
+    if (*index == QLatin1String("0"))
+        return 0;
+    if (*index == QLatin1String("1"))
+        return 1;
+    return -1;
+}

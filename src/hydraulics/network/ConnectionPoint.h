@@ -60,6 +60,11 @@ public:
     friend bool operator==(const TConnectionPoint &, const TConnectionPoint &) = default;
 };
 
+// The "Index" attribute of an element that stands for one of two (a
+// connection point, a valve): 0 or 1; -1 when it is missing or anything else,
+// so that the element is skipped rather than read into the wrong one.
+int IndexAttribute(const XmlNode &node);
+
 // The name macros' texts (each two characters) in the current language.
 QString PathMacroText();
 QString PartPathMacroText();

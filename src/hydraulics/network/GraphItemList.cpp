@@ -1,5 +1,7 @@
 #include "GraphItemList.h"
 
+#include "model/rooms/Room.h"
+
 qint32 GraphItemList::AddItem(std::unique_ptr<DBItem> item, qint16 typeCode)
 {
     m_entries.push_back({item.get(), typeCode});
@@ -16,4 +18,15 @@ void GraphItemList::Clear()
 const TGrafDBItem *GraphItemList::At(qint32 index) const
 {
     return index >= 0 && index < Count() ? &m_entries[size_t(index)] : nullptr;
+}
+
+QString GraphItemList::GetRadiatorName(qint32 index, qint32 radiatorIndex) const
+{
+    const TGrafDBItem *entry = At(index);
+    if (!entry || entry->TypeCode != GraphRoom)
+        return {};
+    const auto *room = dynamic_cast<const Room *>(entry->Item);
+    if (!room || radiatorIndex < 0 || radiatorIndex >= qint32(room->Radiators.size()))
+        return {};
+    return room->Radiators[size_t(radiatorIndex)].Name;
 }

@@ -44,6 +44,10 @@ public:
     qint32 Count() const { return qint32(m_entries.size()); }
     // The entry at index, null outside the list.
     const TGrafDBItem *At(qint32 index) const;
+    // The name of radiator radiatorIndex of the room at index, which the
+    // checker's entries of a radiator's errors show; empty for an item that
+    // is no room or an index outside its radiators.
+    QString GetRadiatorName(qint32 index, qint32 radiatorIndex) const;
 
 private:
     std::vector<TGrafDBItem> m_entries;

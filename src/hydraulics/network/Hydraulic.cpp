@@ -1,5 +1,6 @@
 #include "Hydraulic.h"
 
+#include "core/ParserStream.h"
 #include "storage/ProjektOptions.h"
 
 namespace {
@@ -157,6 +158,22 @@ void THydraulic::CopySettings(const THydraulic &makro)
         Valve[k].Size = makro.Valve[k].Size;
     }
     Resists = makro.Resists;
+}
+
+void THydraulic::ReadMacroText(TParserStream &parser, qint16 version)
+{
+    (void)version; // the resist's text form has not changed with the versions
+    parser >> ConnectionPoint[0].Size >> ConnectionPoint[1].Size;
+    parser >> Tube.Type >> Tube.Size >> Isolation.Type >> Isolation.Size;
+    for (ValveSelection &valve : Valve)
+        parser >> valve.Type >> valve.Mode >> valve.Size;
+    qint16 count = 0;
+    parser >> count;
+    for (qint16 k = 0; k < count; ++k) {
+        TResist resist;
+        resist.ReadText(parser);
+        Resists.push_back(std::move(resist));
+    }
 }
 
 QString THydraulic::GetFormedConnectionName(int index)

@@ -3,14 +3,17 @@
 #include "ConnectionPoint.h"
 #include "Resist.h"
 
+#include "core/HydraulicData.h"
 #include "storage/HydraulicOptions.h"
 
 #include <array>
 #include <functional>
 #include <vector>
 
+class TParserStream;
 class TProjektOptions;
 class THydraulic;
+class TUsedMaterial;
 
 // The element kinds that carry hydraulic data.
 enum HydraulicKind : qint32 {
@@ -103,14 +106,17 @@ using HydraulicMakroLoader = std::function<bool(const QString &name, THydraulic 
 
 // The hydraulic data every network element carries: pipe, insulation, valves,
 // local resistances and, per operating mode, power, flow, medium, losses,
-// valve settings and results.
-class THydraulic {
+// valve settings and results. The item base reaches it through HydraulicData.
+class THydraulic : public HydraulicData {
 public:
     static constexpr qint16 CurrentVersion = 260;
     static constexpr qint16 FirstVersion = 256;
     static constexpr int ErrorBitCount = 17;
 
     THydraulic();
+    THydraulic(const THydraulic &) = default;
+    // Every field, PageFilled too; Assign keeps the page's flag.
+    THydraulic &operator=(const THydraulic &) = default;
 
     qint32 Kind = KindRadiator;
     std::array<TConnectionPoint, 2> ConnectionPoint;
@@ -140,6 +146,10 @@ public:
     // when the macro names them (valve 1 not for pipe sections), and the
     // whole resist list.
     void CopySettings(const THydraulic &makro);
+    // The text form of the same settings (a macro's text import): the two
+    // size codes, pipe, insulation, both valves (type, mode, size), then the
+    // number of resists and each resist, appended to the list.
+    void ReadMacroText(TParserStream &parser, qint16 version);
     // The name of connection point index with its name macros expanded.
     QString GetFormedConnectionName(int index);
 
@@ -150,6 +160,19 @@ public:
     // The "Hydraulic" element under parent.
     void WriteXML(XmlNode parent) const;
     bool ReadXML(const XmlNode &node);
+
+    // The bill-of-materials lines: the overflow valve of a pressure limiter,
+    // the controller of a regulator, else pipe, insulation, valves and resists.
+    void AddUsedMaterials(TUsedMaterial &list) const;
+
+    // HydraulicData, for the item base's bulk operations. They run from the
+    // shell's commands and calculate with the program's context.
+    bool ApplyChangeRules(const HydraulicChangeRules &rules, int flags, int replace) override;
+    bool ApplyConnectionNames(int flags, const HydraulicData *source) override;
+    bool ClearValvePosition(bool automatic) override;
+    bool ResetValveModes(bool fix, qint16 mode) override;
+    QString ConnectionPointName(int index) const override;
+    void SetConnectionPointName(int index, const QString &name) override;
 
     // Every field but PageFilled.
     friend bool operator==(const THydraulic &a, const THydraulic &b);

@@ -1,5 +1,7 @@
 #include "HydraulicCalc.h"
 
+#include "CatalogueItems.h"
+
 #include "NetworkMedium.h"
 
 #include "core/FloatFormat.h"
@@ -18,14 +20,6 @@ namespace {
 bool SkipsPipeParts(qint32 kind)
 {
     return kind == 9 || kind == 10;
-}
-
-template <class T>
-T *Catalogue(TDBCacheMap<T> &cache, const QString &name)
-{
-    if (name.isEmpty() || !Program().DeviceDatabase)
-        return nullptr;
-    return cache.Get(name, *Program().DeviceDatabase);
 }
 
 void SetBit(THydraulic &h, int bit)
@@ -114,7 +108,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
     h.Isolation.RecommendedSize.clear();
     if (h.Tube.Type.isEmpty())
         return;
-    const TubeDBItem *tube = Catalogue(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
     if (!tube) {
         SetBit(h, ErrTubeType);
         return;
@@ -132,7 +126,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
     h.Tube.RecommendedSize = tube->GetLargerOfSizes(sizes[0], sizes[1]);
     PipeValues(h, *tube);
     if (!h.Isolation.Type.isEmpty()) {
-        if (const IsolationDBItem *isolation = Catalogue(IsolationCache(), h.Isolation.Type)) {
+        if (const IsolationDBItem *isolation = CachedItem(IsolationCache(), h.Isolation.Type)) {
             h.Isolation.RecommendedSize =
                 isolation->FindSizeForDiameter(float(tube->GetOuterDiameterMM(h.Tube.SizeInUse())));
             if (h.Isolation.RecommendedSize.isEmpty())
@@ -148,7 +142,7 @@ void PipeLosses(THydraulic &h, HydraulicCalcContext &context)
         return;
     for (ModeData &d : h.Modes)
         d.ResistsPressureLoss = d.PressureLossFromkv = 0;
-    const TubeDBItem *tube = Catalogue(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
     if (tube)
         PipeValues(h, *tube);
     const float q[2] = {float(ModeFlow(h, 0)), float(ModeFlow(h, 1))};
@@ -188,7 +182,7 @@ void SizeValves(THydraulic &h)
             continue;
         }
         valve.RecommendedSize.clear();
-        if (const ValveDBItem *item = Catalogue(ValveCache(), valve.Type))
+        if (const ValveDBItem *item = CachedItem(ValveCache(), valve.Type))
             valve.RecommendedSize = item->GetNearestSizeName(h.Tube.ValveDN);
         else
             SetBit(h, k == 0 ? ErrValve0Type : ErrValve1Type);
@@ -201,7 +195,7 @@ void ValveLosses(THydraulic &h)
         const ValveSelection &valve = h.Valve[size_t(k)];
         if (valve.Type.isEmpty())
             continue;
-        const ValveDBItem *item = Catalogue(ValveCache(), valve.Type);
+        const ValveDBItem *item = CachedItem(ValveCache(), valve.Type);
         for (int m = 0; m < 2; ++m) {
             ModeData &d = h.Modes[size_t(m)];
             d.TrottlePressure[size_t(k)] = 0;
@@ -236,7 +230,7 @@ void ValveSettings(THydraulic &h, const HydraulicCalcContext &context)
             if (valve.Type.isEmpty())
                 continue;
             d.ValvePosition[size_t(k)].clear();
-            ValveDBItem *item = Catalogue(ValveCache(), valve.Type);
+            ValveDBItem *item = CachedItem(ValveCache(), valve.Type);
             if (!item)
                 continue;
             double loss = d.TrottlePressure[size_t(k)];

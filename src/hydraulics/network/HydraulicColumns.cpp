@@ -1,5 +1,7 @@
 #include "HydraulicColumns.h"
 
+#include "CatalogueItems.h"
+
 #include "HydraulicSizing.h"
 
 #include "core/ItemDictionary.h"
@@ -10,14 +12,6 @@
 #include "reports/columns/CellFormat.h"
 
 namespace {
-
-template <class T>
-T *ColumnItem(TDBCacheMap<T> &cache, const QString &name)
-{
-    if (name.isEmpty() || !Program().DeviceDatabase)
-        return nullptr;
-    return cache.Get(name, *Program().DeviceDatabase);
-}
 
 bool Bit(const THydraulic &h, int n)
 {
@@ -82,7 +76,7 @@ QString GetTubeText(const THydraulic &h)
 {
     if (h.Tube.Type.isEmpty())
         return {};
-    if (const TubeDBItem *tube = ColumnItem(TubeCache(), h.Tube.Type))
+    if (const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type))
         return tube->GetFullName(h.Tube.SizeInUse());
     return DeviceDBItem::GetFullNameFromBase(h.Tube.Type, h.Tube.SizeInUse());
 }
@@ -91,7 +85,7 @@ QString GetIsolationText(const THydraulic &h)
 {
     if (h.Isolation.Type.isEmpty())
         return {};
-    if (const IsolationDBItem *item = ColumnItem(IsolationCache(), h.Isolation.Type))
+    if (const IsolationDBItem *item = CachedItem(IsolationCache(), h.Isolation.Type))
         return item->GetFullName(h.Isolation.SizeInUse());
     return DeviceDBItem::GetFullNameFromBase(h.Isolation.Type, h.Isolation.SizeInUse());
 }
@@ -102,7 +96,7 @@ QString GetValveText(const THydraulic &h, int valve, bool withMark)
     if (v.Type.isEmpty())
         return {};
     const bool mark = withMark && (Bit(h, ErrBothValvesCalculated) || Bit(h, valve == 0 ? ErrValve0Type : ErrValve1Type));
-    if (const ValveDBItem *item = ColumnItem(ValveCache(), v.Type))
+    if (const ValveDBItem *item = CachedItem(ValveCache(), v.Type))
         return Marked(mark, item->GetSizeFullName(v.SizeInUse()));
     return Marked(mark, DeviceDBItem::GetFullNameFromBase(v.Type, v.SizeInUse()));
 }
@@ -249,7 +243,7 @@ bool GetColumnText(THydraulic &h, const TListHeaderFormatCol &column, QString &t
     case 47:
     case 48:
     case 49: {
-        const TubeDBItem *tube = ColumnItem(TubeCache(), h.Tube.Type);
+        const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
         if (!tube)
             break;
         const QString size = h.Tube.SizeInUse();

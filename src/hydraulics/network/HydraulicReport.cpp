@@ -8,6 +8,7 @@
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/StringResources.h"
+#include "devicedb/items/ValveDBItem.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "HydraulicSizing.h"
 
+#include "CatalogueItems.h"
+
 #include "core/ProgramState.h"
 #include "devicedb/items/ItemCaches.h"
 #include "storage/ProjektOptions.h"
@@ -7,14 +9,6 @@
 #include <cmath>
 
 namespace {
-
-template <class T>
-T *SizingItem(TDBCacheMap<T> &cache, const QString &name)
-{
-    if (name.isEmpty() || !Program().DeviceDatabase)
-        return nullptr;
-    return cache.Get(name, *Program().DeviceDatabase);
-}
 
 bool StepSize(THydraulic &h, bool up)
 {
@@ -24,12 +18,12 @@ bool StepSize(THydraulic &h, bool up)
             return true;
         QString next;
         if (h.Kind == KindPressureLimiter) {
-            const OverflowValveDBItem *item = SizingItem(OverflowValveCache(), valve.Type);
+            const OverflowValveDBItem *item = CachedItem(OverflowValveCache(), valve.Type);
             if (!item)
                 return false;
             next = up ? item->GetNextSize(valve.SizeInUse()) : item->GetPreviousSize(valve.SizeInUse());
         } else {
-            const DiffPressControllerDBItem *item = SizingItem(DiffPressControllerCache(), valve.Type);
+            const DiffPressControllerDBItem *item = CachedItem(DiffPressControllerCache(), valve.Type);
             if (!item)
                 return false;
             next = up ? item->GetNextSize(valve.SizeInUse()) : item->GetPreviousSize(valve.SizeInUse());
@@ -41,7 +35,7 @@ bool StepSize(THydraulic &h, bool up)
     }
     if (h.Tube.Type.isEmpty())
         return true;
-    const TubeDBItem *tube = SizingItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
     if (!tube)
         return false;
     const QString next = up ? tube->GetLargerSizeName(h.Tube.SizeInUse()) : tube->GetSmallerSizeName(h.Tube.SizeInUse());
@@ -79,7 +73,7 @@ bool DecreaseSize(THydraulic &h)
 
 qint16 RecommendTubeSize(THydraulic &h, const HydraulicCalcContext &context)
 {
-    const TubeDBItem *tube = SizingItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
     if (!tube)
         return 0;
     h.Tube.RecommendedSize = SelectForFlow(h, *tube, FlowOf(h.Modes[0]), 0, context);
@@ -101,13 +95,13 @@ double GetWaterContent(const THydraulic &h)
 {
     if (h.Tube.Type.isEmpty() || !(h.Tube.Length > 0))
         return 0;
-    const TubeDBItem *tube = SizingItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
     return tube ? tube->GetVolumePerMetre(h.Tube.SizeInUse()) * h.Tube.Length : 0;
 }
 
 float GetInnerDiameter(const THydraulic &h)
 {
-    const TubeDBItem *tube = SizingItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
     const TubeSubType *size = tube ? tube->GetSubType(h.Tube.SizeInUse()) : nullptr;
     return size ? size->d : 0;
 }
@@ -120,13 +114,13 @@ float GetOpenValvePressureLoss(const THydraulic &h, double q, int mode, const Hy
     for (const ValveSelection &valve : h.Valve) {
         if (valve.Type.isEmpty() || !ValveUsingModeIsPreset(valve.Mode))
             continue;
-        const ValveDBItem *item = SizingItem(ValveCache(), valve.Type);
+        const ValveDBItem *item = CachedItem(ValveCache(), valve.Type);
         if (!item)
             continue;
         QString size = valve.Size;
         if (size.isEmpty()) {
             qint16 dsz = 0;
-            if (const TubeDBItem *tube = SizingItem(TubeCache(), h.Tube.Type))
+            if (const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type))
                 dsz = tube->GetDszByName(h.Tube.Size.isEmpty() ? SelectForFlow(h, *tube, q, mode & 1, context)
                                                                 : h.Tube.Size);
             size = item->GetNearestSizeName(dsz);
@@ -143,12 +137,12 @@ bool IsSizeFixed(const THydraulic &h)
     return true;
 }
 
-void CollectSmallerSizes(const THydraulic &h, SizeCandidates &record, int mode, const HydraulicCalcContext &context,
+void CollectSmallerSizes(const THydraulic &h, TSectionOpt &record, int mode, const HydraulicCalcContext &context,
                          const OptimiserFactors &factors)
 {
     if (!h.Tube.Size.isEmpty())
         return;
-    const TubeDBItem *tube = SizingItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
     if (!tube)
         return;
     mode &= 1;
@@ -206,7 +200,7 @@ void CollectSmallerSizes(const THydraulic &h, SizeCandidates &record, int mode, 
             const ValveSelection &valve = h.Valve[size_t(k)];
             if (valve.Type.isEmpty() || (k == 1 && !withValve1))
                 continue;
-            const ValveDBItem *item = SizingItem(ValveCache(), valve.Type);
+            const ValveDBItem *item = CachedItem(ValveCache(), valve.Type);
             if (!item)
                 return;
             const QString size = valve.Size.isEmpty() ? item->GetNearestSizeName(dsz) : valve.Size;

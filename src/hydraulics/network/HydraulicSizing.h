@@ -4,20 +4,31 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
-// A smaller pipe size the optimiser may give an element, with the increase
-// of the element's pressure loss that it causes.
-struct SizeCandidate {
-    QString Size;
-    float PressureIncrease = 0;
-};
-
-// What the optimiser collects for one element.
-class SizeCandidates {
+// One element the optimiser may give a smaller pipe: where it stands (the
+// tree and node of a section, or tree -1 and the consumer's index) and its
+// candidate sizes with the increase of the element's pressure loss each
+// causes, largest size first. The two lists always have the same length.
+class TSectionOpt {
 public:
-    void AddCandidate(const QString &size, float pressureIncrease) { Items.push_back({size, pressureIncrease}); }
-    std::vector<SizeCandidate> Items;
+    qint16 Tree = -1;
+    qint32 Index = 0;
+    std::vector<float> Increases;
+    std::vector<QString> Names;
+
+    void AddCandidate(const QString &size, float pressureIncrease)
+    {
+        Names.push_back(size);
+        Increases.push_back(pressureIncrease);
+    }
+    bool HasCandidates() const { return !Names.empty(); }
+    int CandidateCount() const { return int(Names.size()); }
+    // Candidate i, the last one for any i beyond the list; only asked of a
+    // record with candidates.
+    float GetPressureIncrease(int i) const { return Increases[size_t(std::min(i, CandidateCount() - 1))]; }
+    const QString &GetSizeName(int i) const { return Names[size_t(std::min(i, CandidateCount() - 1))]; }
 };
 
 // The factors by which the optimiser widens the speed and gradient limits
@@ -51,7 +62,7 @@ float GetOpenValvePressureLoss(const THydraulic &h, double q, int mode, const Hy
 bool IsSizeFixed(const THydraulic &h);
 // Up to three sizes below the recommended one with the loss increase each
 // causes; stops at the first that breaks a limit or cannot be calculated.
-void CollectSmallerSizes(const THydraulic &h, SizeCandidates &record, int mode, const HydraulicCalcContext &context,
+void CollectSmallerSizes(const THydraulic &h, TSectionOpt &record, int mode, const HydraulicCalcContext &context,
                          const OptimiserFactors &factors);
 // Sets the chosen size (empty: automatic again) and writes the optimiser's
 // debug line.

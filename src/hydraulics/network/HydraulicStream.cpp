@@ -66,20 +66,6 @@ void AddNumberChild(XmlNode parent, const char *name, float value)
     AddXmlFloatChild(parent, QString::fromLatin1(name), value);
 }
 
-// The valve index of an element with an "Index" attribute; -1 when it is
-// missing or not 0 or 1, so the element is skipped.
-int ElementIndex(const XmlNode &node)
-{
-    const std::optional<QString> index = node.AttributeValue(QStringLiteral("Index"));
-    if (!index)
-        return -1;
-    if (*index == QLatin1String("0"))
-        return 0;
-    if (*index == QLatin1String("1"))
-        return 1;
-    return -1;
-}
-
 } // namespace
 
 bool THydraulic::WriteToStream(MyMemoryStream &stream) const
@@ -378,7 +364,7 @@ bool THydraulic::ReadXML(const XmlNode &node)
     for (XmlNode child = node.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const QString name = child.Name();
         if (name == QLatin1String("ConnectionPoint")) {
-            if (const int k = ElementIndex(child); k >= 0)
+            if (const int k = IndexAttribute(child); k >= 0)
                 ConnectionPoint[k].ReadXML(child);
         } else if (name == QLatin1String("Tube")) {
             ReadXmlAttrText(child, QStringLiteral("Type"), Tube.Type);
@@ -396,7 +382,7 @@ bool THydraulic::ReadXML(const XmlNode &node)
             ReadXmlAttrFloat(child, QStringLiteral("TichelmannLength"), Tube.TichelmannLength);
             ReadXmlAttrFloat(child, QStringLiteral("TichelmannThroughZeta"), Tube.TichelmannThroughZeta);
         } else if (name == QLatin1String("Valve")) {
-            const int k = ElementIndex(child);
+            const int k = IndexAttribute(child);
             if (k < 0)
                 continue;
             ReadXmlAttrText(child, QStringLiteral("Type"), Valve[k].Type);
@@ -432,7 +418,7 @@ bool THydraulic::ReadXML(const XmlNode &node)
             for (XmlNode value = child.FirstChildElement(); value; value = value.NextSiblingElement()) {
                 const QString field = value.Name();
                 if (field == QLatin1String("ValveResults")) {
-                    const int k = ElementIndex(value);
+                    const int k = IndexAttribute(value);
                     if (k < 0)
                         continue;
                     for (XmlNode r = value.FirstChildElement(); r; r = r.NextSiblingElement()) {

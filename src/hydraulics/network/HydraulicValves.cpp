@@ -1,5 +1,7 @@
 #include "HydraulicValves.h"
 
+#include "CatalogueItems.h"
+
 #include "HydraulicSizing.h"
 
 #include "core/FloatFormat.h"
@@ -9,14 +11,6 @@
 #include "devicedb/items/ItemCaches.h"
 
 namespace {
-
-template <class T>
-T *ValveItem(TDBCacheMap<T> &cache, const QString &name)
-{
-    if (name.isEmpty() || !Program().DeviceDatabase)
-        return nullptr;
-    return cache.Get(name, *Program().DeviceDatabase);
-}
 
 bool IsRegulating(const ValveSelection &valve)
 {
@@ -28,7 +22,7 @@ int RegulatingValveWithItem(const THydraulic &h, ValveDBItem *&item)
 {
     for (int k = 0; k < 2; ++k)
         if (IsRegulating(h.Valve[size_t(k)])) {
-            item = ValveItem(ValveCache(), h.Valve[size_t(k)].Type);
+            item = CachedItem(ValveCache(), h.Valve[size_t(k)].Type);
             return item ? k : -1;
         }
     return -1;
@@ -202,7 +196,7 @@ qint16 GetConnectionDN(THydraulic &h, const QString &name)
     const qint16 code = h.ConnectionPoint[size_t(EndOf(h, name))].Size;
     switch (code) {
     case TConnectionPoint::SizeWithTube: {
-        const TubeDBItem *tube = ValveItem(TubeCache(), h.Tube.Type);
+        const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
         return tube ? tube->GetSizeDN(h.Tube.SizeInUse()) : 0;
     }
     case TConnectionPoint::SizeValveFirst: {
@@ -210,18 +204,18 @@ qint16 GetConnectionDN(THydraulic &h, const QString &name)
         if (valve.Type.isEmpty())
             return 0;
         if (h.Kind == KindPressureLimiter) {
-            const OverflowValveDBItem *item = ValveItem(OverflowValveCache(), valve.Type);
+            const OverflowValveDBItem *item = CachedItem(OverflowValveCache(), valve.Type);
             return item ? item->GetDN(valve.Size) : 0;
         }
         if (h.Kind == KindPressureDifference) {
-            const DiffPressControllerDBItem *item = ValveItem(DiffPressControllerCache(), valve.Type);
+            const DiffPressControllerDBItem *item = CachedItem(DiffPressControllerCache(), valve.Type);
             return item ? item->GetSizeDN(valve.SizeInUse()) : 0;
         }
-        const ValveDBItem *item = ValveItem(ValveCache(), valve.Type);
+        const ValveDBItem *item = CachedItem(ValveCache(), valve.Type);
         return item ? item->GetSizeDN(valve.SizeInUse()) : 0;
     }
     case TConnectionPoint::SizeValveSecond: {
-        const ValveDBItem *item = ValveItem(ValveCache(), h.Valve[1].Type);
+        const ValveDBItem *item = CachedItem(ValveCache(), h.Valve[1].Type);
         return item ? item->GetSizeDN(h.Valve[1].SizeInUse()) : 0;
     }
     default:

@@ -1,6 +1,10 @@
 #include "Resist.h"
 
+#include "CatalogueItems.h"
+#include "HydraulicChanges.h"
+
 #include "core/ClipboardStream.h"
+#include "core/HydraulicData.h"
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
@@ -8,6 +12,7 @@
 #include "core/ParseValue.h"
 #include "core/ParserStream.h"
 #include "core/ProgramState.h"
+#include "reports/usedmaterial/UsedMaterial.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/ItemCaches.h"
@@ -178,16 +183,12 @@ void TResist::ReadText(TParserStream &parser)
 
 const ResistDBItem *TResist::CatalogueItem() const
 {
-    if (Name.isEmpty() || !Program().DeviceDatabase)
-        return nullptr;
-    return ResistCache().Get(Name, *Program().DeviceDatabase);
+    return CachedItem(ResistCache(), Name);
 }
 
 void TResist::SetCatalogueItem(const QString &name)
 {
-    if (name.isEmpty() || !Program().DeviceDatabase)
-        return;
-    const ResistDBItem *item = ResistCache().Get(name, *Program().DeviceDatabase);
+    const ResistDBItem *item = CachedItem(ResistCache(), name);
     if (!item)
         return;
     Name = name;
@@ -424,4 +425,32 @@ void TResist::WriteBiffRow(TClipboardStream &stream, qint16 column) const
     stream.AddExcelNumber(HeatingPressureLoss);
     stream.AddExcelNumber(CoolingPressureLoss);
     stream.NextExcelRow();
+}
+
+void TResist::GetUsedMaterial(TUsedMaterial &list, const QString &pipeSize) const
+{
+    if (!List || Name.isEmpty())
+        return;
+    const QString unit = Tr(QStringLiteral("IDS_NUMBEROFPIECES"));
+    if (IsUnique()) {
+        const QString text = Size < 1 ? Name : Name + QLatin1Char(' ') + SizeNumber(Size);
+        list.AddItem(TUsedMaterialItem(DeviceDBType::Resist, text, Name, float(NumOf), unit));
+        return;
+    }
+    const ResistDBItem *item = CatalogueItem();
+    if (!item)
+        return;
+    if (list.AddItem(
+            TUsedMaterialItem(DeviceDBType::Resist, item->GetFullName(SizeInUse(), pipeSize), Name, float(NumOf), unit)))
+        list.SetLastItemEstimateCode(item->GetEstimateCode(SizeInUse()));
+}
+
+bool TResist::ApplyChangeRules(const HydraulicChangeRules &rules, int flags, bool replace)
+{
+    if (Name.isEmpty() || !(flags & ChangeResists))
+        return false;
+    const bool changed = rules.MapItemType(SizeName.isEmpty() ? RuleResist + 1 : RuleResist, Name, SizeName, replace);
+    if (changed)
+        SetUnique(false);
+    return changed;
 }

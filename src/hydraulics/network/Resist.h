@@ -4,9 +4,11 @@
 
 #include <QString>
 
+class HydraulicChangeRules;
 class MyMemoryStream;
 class ResistDBItem;
 class TClipboardStream;
+class TUsedMaterial;
 class TListHeaderFormat;
 class TListHeaderFormatCol;
 class TParserStream;
@@ -85,6 +87,14 @@ public:
     void WriteRTFRow(TClipboardStream &stream, const QString &pipeSize, int row) const;
     // One spreadsheet row from the column on, then the next row.
     void WriteBiffRow(TClipboardStream &stream, qint16 column) const;
+
+    // The bill-of-materials line of a listed resist (kind 7, NumOf pieces);
+    // a catalogue resist only with its catalogue item, named with the pipe
+    // size as the fallback size text.
+    void GetUsedMaterial(TUsedMaterial &list, const QString &pipeSize) const;
+    // The bulk change of the resist's type and size (category 0x10); a
+    // replaced resist is no longer unique. The mapping's result.
+    bool ApplyChangeRules(const HydraulicChangeRules &rules, int flags, bool replace);
 
     friend bool operator==(const TResist &, const TResist &) = default;
 

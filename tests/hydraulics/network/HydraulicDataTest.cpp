@@ -38,72 +38,6 @@ protected:
     TProjektOptions options;
 };
 
-// Bytes of an old record, written by hand: strings in the old form are
-// code-page bytes with a zero, counted in a 16-bit length.
-class RecordBytes {
-public:
-    RecordBytes &Short(qint16 v)
-    {
-        StreamWriteShort(m_body, v);
-        return *this;
-    }
-    RecordBytes &Float(float v)
-    {
-        StreamWriteFloat(m_body, v);
-        return *this;
-    }
-    RecordBytes &Text(const char *latin)
-    {
-        const QByteArray bytes(latin);
-        StreamWriteShort(m_body, qint16(bytes.size() + 1));
-        m_body.Write(bytes.constData(), bytes.size() + 1);
-        return *this;
-    }
-    RecordBytes &Floats(int count, float v)
-    {
-        for (int k = 0; k < count; ++k)
-            Float(v);
-        return *this;
-    }
-    // Ends the body as a chunk of that tag.
-    RecordBytes &Chunk(qint16 tag)
-    {
-        StreamWriteShort(m_record, tag);
-        StreamWriteShort(m_record, qint16(m_body.Size()));
-        m_record.Write(m_body.Data().constData(), m_body.Size());
-        m_body = MyMemoryStream();
-        return *this;
-    }
-    QByteArray End()
-    {
-        StreamWriteShort(m_record, 100);
-        StreamWriteShort(m_record, 0);
-        return m_record.Data();
-    }
-
-private:
-    MyMemoryStream m_body;
-    MyMemoryStream m_record;
-};
-
-// Chunk 101 of an old record with the prefix flag (versions 256, 257).
-RecordBytes &OldMainChunk(RecordBytes &r, bool withPrefix)
-{
-    r.Text("A");
-    r.Short(20);
-    if (withPrefix)
-        r.Short(1);
-    r.Text("B").Short(-1);
-    if (withPrefix)
-        r.Short(2);
-    r.Text("Cso").Text("").Text("DN20").Float(0).Float(0).Short(0).Float(12).Short(0).Short(0).Float(300);
-    for (int k = 0; k < 2; ++k)
-        r.Text("V").Short(2).Text("").Text("").Text("3").Float(100);
-    r.Floats(3, 0).Float(250).Float(5000).Float(70).Float(50).Floats(5, 0).Text("Viz").Float(980).Float(4e-7f).Float(4180);
-    r.Short(5);
-    return r.Chunk(101);
-}
-
 } // namespace
 
 TEST_F(HydraulicDataTest, EveryKindTakesItsDefaultsFromTheOptions)
@@ -245,58 +179,6 @@ TEST_F(HydraulicDataTest, AssignCopiesEverythingButThePageFlag)
     b.Resists[0].Name = QStringLiteral("más");
     EXPECT_EQ(a.Resists[0].Name, QStringLiteral("R"));
 }
-
-namespace {
-
-THydraulic FilledHydraulic()
-{
-    THydraulic h;
-    h.Kind = KindConsumer;
-    h.ConnectionPoint[0].Name = QStringLiteral("Előre");
-    h.ConnectionPoint[0].Size = 25;
-    h.ConnectionPoint[1].Name = QStringLiteral("Vissza");
-    h.ConnectionPoint[1].Size = -2;
-    h.Tube = {QStringLiteral("Acél"), QStringLiteral("DN20"), QStringLiteral("DN25"), 10, 5, 1, 15, 15, 40, 20, 15,
-              3.5f, 0.7f, 3};
-    h.Isolation = {QStringLiteral("Szivacs"), QString(), QStringLiteral("9")};
-    h.Valve[0] = {QStringLiteral("TRV"), 2, QString(), QStringLiteral("DN15"), QStringLiteral("N")};
-    h.Valve[1] = {QStringLiteral("Elzáró"), 1, QStringLiteral("DN20"), QString(), QString()};
-    h.Resists.resize(2);
-    h.Resists[0].Name = QStringLiteral("Könyök");
-    h.Resists[1].SetUnique(true);
-    h.Resists[1].Value = 150;
-    for (int m = 0; m < 2; ++m) {
-        ModeData &d = h.Modes[m];
-        const float f = float(m + 1);
-        d.Active = 1;
-        d.Power = 1000 * f;
-        d.Volume = 43 * f;
-        d.Medium.ForwardTemperature = 70 - 50 * float(m);
-        d.Medium.BackwardTemperature = 50 - 40 * float(m);
-        d.Medium.MediumType = m == 0 ? QStringLiteral("Víz") : QStringLiteral("Glikol");
-        d.Medium.Ro = 977 + f;
-        d.Medium.Nu = 4e-7f * f;
-        d.Medium.SpecificHeat = 4180 - f;
-        d.KnowedPressure = 1 * f;
-        d.Speed = 0.3f * f;
-        d.dpProMeter = 90 * f;
-        d.Pdin = 45 * f;
-        d.TotalPressureLoss = 3000 * f;
-        d.AvailablePressure = 20000 * f;
-        d.TubePressureLoss = 1350 * f;
-        d.ValvePosition = {QStringLiteral("%1").arg(m + 2), QStringLiteral("N")};
-        d.TrottlePressure = {100 * f, 200 * f};
-        d.Radiatorkv = 0.5f * f;
-        d.PressureLossFromkv = 10 * f;
-        d.ResistsPressureLoss = 160 * f;
-        d.PressureLossFromPoint = 12 * f;
-        d.PressureRequest = 5000 * f;
-    }
-    h.CalcErrors = (1 << 16) | 5;
-    return h;
-}
-
-} // namespace
 
 TEST_F(HydraulicDataTest, TheCurrentRecordGivesBackEveryStoredField)
 {

@@ -175,34 +175,38 @@ TEST_F(SizingTest, SmallerCandidatesStopAtTheFirstBrokenLimit)
     EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15"));
     h.Tube.RecommendedSize = QStringLiteral("DN32");
     CalculatePressureLoss(h, StepLosses, ctx);
-    SizeCandidates record;
+    TSectionOpt record;
     CollectSmallerSizes(h, record, 0, ctx, OptimiserFactors());
-    ASSERT_EQ(record.Items.size(), 3u);
-    EXPECT_EQ(record.Items[0].Size, QStringLiteral("DN25"));
-    EXPECT_EQ(record.Items[2].Size, QStringLiteral("DN15"));
+    ASSERT_EQ(record.CandidateCount(), 3);
+    ASSERT_EQ(record.Increases.size(), 3u);
+    EXPECT_EQ(record.GetSizeName(0), QStringLiteral("DN25"));
+    EXPECT_EQ(record.GetSizeName(2), QStringLiteral("DN15"));
+    // Beyond the list the last candidate stands for every further one.
+    EXPECT_EQ(record.GetSizeName(5), QStringLiteral("DN15"));
+    EXPECT_EQ(record.GetPressureIncrease(5), record.GetPressureIncrease(2));
     // Each candidate costs its own pipe loss less the present one.
     const TubeDBItem &tube = *TubeCache().Get(QStringLiteral("Cső"), Store());
     const double q = 200.0 / 1000 / 3600;
     const float r25 = float(tube.GetPressureGradient(QStringLiteral("DN25"), q, 1000, 4e-7));
-    EXPECT_NEAR(record.Items[0].PressureIncrease, 10 * r25 - h.Modes[0].TubePressureLoss, 0.5);
-    EXPECT_LT(record.Items[0].PressureIncrease, record.Items[1].PressureIncrease);
+    EXPECT_NEAR(record.GetPressureIncrease(0), 10 * r25 - h.Modes[0].TubePressureLoss, 0.5);
+    EXPECT_LT(record.GetPressureIncrease(0), record.GetPressureIncrease(1));
 
     // A gradient limit of 0 stops at once; a chosen size gives none.
     options.NormalSection.Hydraulic.PressureProMeterMax = 0;
-    SizeCandidates none;
+    TSectionOpt none;
     CollectSmallerSizes(h, none, 0, ctx, OptimiserFactors());
-    EXPECT_TRUE(none.Items.empty());
+    EXPECT_FALSE(none.HasCandidates());
     options.NormalSection.Hydraulic.PressureProMeterMax = 100;
     h.Tube.Size = QStringLiteral("DN32");
     CollectSmallerSizes(h, none, 0, ctx, OptimiserFactors());
-    EXPECT_TRUE(none.Items.empty());
+    EXPECT_FALSE(none.HasCandidates());
 
     // A resist without its catalogue item stops before any size.
     h.Tube.Size.clear();
     h.Resists.resize(1);
     h.Resists[0].Name = QStringLiteral("nincs");
     CollectSmallerSizes(h, none, 0, ctx, OptimiserFactors());
-    EXPECT_TRUE(none.Items.empty());
+    EXPECT_FALSE(none.HasCandidates());
 
     QStringList log;
     ctx.DebugLog = [&](const QString &text, const QString &category) { log << category + QLatin1Char('|') + text; };

@@ -1,6 +1,7 @@
 #include "IsolationDBItemViewForm.h"
 #include "ui_IsolationDBItemViewForm.h"
 
+#include "CatalogueAddress.h"
 #include "devicedb/items/IsolationDBItem.h"
 
 #include "core/FloatFormat.h"
@@ -29,7 +30,7 @@ TIsolationDBItemViewForm::TIsolationDBItemViewForm(QWidget *owner, const Isolati
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 
-    Catalog->setText(item.GetHomePage());
+    ShowCatalogueAddress(Catalog, item.GetHomePage());
     NameBase->setText(item.NameBase.GetText());
     ThermalCond->setText(FloatToStrF(item.ThermalCond, ffGeneral, 5, 3));
     Items->setColumnWidth(0, 80);

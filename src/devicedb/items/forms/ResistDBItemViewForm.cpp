@@ -1,6 +1,7 @@
 #include "ResistDBItemViewForm.h"
 #include "ui_ResistDBItemViewForm.h"
 
+#include "CatalogueAddress.h"
 #include "devicedb/items/ResistDBItem.h"
 
 #include "core/FloatFormat.h"
@@ -46,7 +47,7 @@ TResistDBItemViewForm::TResistDBItemViewForm(QWidget *owner, const ResistDBItem 
     DataMode->setText(item.ResistMode >= 0 && item.ResistMode <= ResistItemDp
                           ? QString::fromLatin1(modes[item.ResistMode])
                           : QString());
-    Catalog->setText(item.GetHomePage());
+    ShowCatalogueAddress(Catalog, item.GetHomePage());
     QString value = ResistViewNumber(item.DefaultValue);
     if (item.HasCoolingValues())
         value += QLatin1Char('/') + ResistViewNumber(item.DefaultValueForCooling);

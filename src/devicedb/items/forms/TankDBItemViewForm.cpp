@@ -1,6 +1,7 @@
 #include "TankDBItemViewForm.h"
 #include "ui_TankDBItemViewForm.h"
 
+#include "CatalogueAddress.h"
 #include "devicedb/items/TankDBItem.h"
 
 #include "core/FloatFormat.h"
@@ -30,7 +31,7 @@ TTankDBItemViewForm::TTankDBItemViewForm(QWidget *owner, const TankDBItem &item)
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 
     NameBase->setText(item.NameBase.GetText());
-    Catalog->setText(item.GetHomePage());
+    ShowCatalogueAddress(Catalog, item.GetHomePage());
     PressureMax->setText(FloatToStrF(item.PressureLimit, ffGeneral, 5, 3));
     Items->setColumnWidth(0, 120);
     Items->setColumnWidth(1, 80);

@@ -81,7 +81,8 @@ TEST_F(CheckViewFormsTest, TheResistanceViewShowsTheValuesAndOneRowPerSize)
     TResistDBItemViewForm form(nullptr, cooling);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Alaki ellenállás adatok ellenőrzése"));
     EXPECT_EQ(form.DataMode->text(), QStringLiteral("kv"));
-    EXPECT_EQ(form.Catalog->text(), QStringLiteral("https://example.org"));
+    // A web address is shown as a link.
+    EXPECT_EQ(form.Catalog->text(), QStringLiteral("<a href=\"https://example.org\">https://example.org</a>"));
     // Five significant digits, an exponent of at least three.
     EXPECT_EQ(form.Value->text(), QStringLiteral("2.5/1.25E-005"));
     EXPECT_EQ(form.UniqueValues->text(), QStringLiteral("Igen"));

@@ -2,6 +2,7 @@
 // every kind's view through the item's ShowView, filled offscreen from items
 // built here.
 
+#include "devicedb/items/forms/CatalogueAddress.h"
 #include "devicedb/items/forms/DeviceDBItemViews.h"
 #include "devicedb/items/forms/ItemListDBItemViewForm.h"
 #include "devicedb/items/forms/TankDBItemViewForm.h"
@@ -16,6 +17,7 @@
 #include "core/forms/FormPlacement.h"
 #include "core/forms/Help.h"
 #include "platform/Registry.h"
+#include "storage/GPSPos.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -152,7 +154,8 @@ TEST_F(DeviceDBItemViewsTest, TheTankViewShowsThePressureAndOneRowPerSize)
     TTankDBItemViewForm form(nullptr, tank);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Tágulási tartály adatok ellenőrzése"));
     EXPECT_EQ(form.NameBase->text(), QString::fromUtf8("Tartály %s"));
-    EXPECT_EQ(form.Catalog->text(), QStringLiteral("https://example.org/tank"));
+    EXPECT_EQ(form.Catalog->text(), QStringLiteral("<a href=\"https://example.org/tank\">https://example.org/tank</a>"));
+    EXPECT_EQ(form.Catalog->textFormat(), Qt::RichText);
     EXPECT_EQ(form.PressureMax->text(), QStringLiteral("6"));
     EXPECT_EQ(form.Cancel->text(), QStringLiteral("Vissza"));
     EXPECT_EQ(form.Help->text(), QString::fromUtf8("Súgó"));
@@ -263,3 +266,74 @@ TEST_F(DeviceDBItemViewsTest, ShowViewOfAKindWithoutAViewDoesNothing)
 }
 
 } // namespace
+
+// A catalogue's home page opens only as an http or https address with a
+// host, through the program's web-page opener; any other text is shown as
+// plain text and opens nothing.
+TEST(CatalogueAddressTest, OnlyHttpAndHttpsAddressesBecomeLinks)
+{
+    struct Case {
+        const char *Text;
+        const char *Opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/tank", "https://example.org/tank"},
+        {"  HTTP://Example.org/a ", "http://example.org/a"},
+        {"http://example.org/a b", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"mailto:a@example.org", ""},
+        {"http://", ""},
+        {"example.org", ""},
+        {"<a href=\"file:///x\">x</a>", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.Text);
+        EXPECT_EQ(CatalogueWebAddress(text), QString::fromUtf8(c.Opened)) << c.Text;
+    }
+}
+
+TEST(CatalogueAddressTest, TheLabelOpensTheAddressThroughTheOpenerAndPlainTextOpensNothing)
+{
+    ScopedProgramState state;
+    QStringList opened;
+    const WebPageOpener previous = SetWebPageOpener([&](const QString &address) { opened << address; });
+    QLabel label;
+    ShowCatalogueAddress(&label, QStringLiteral("https://example.org/a?x=1&y=2"));
+    EXPECT_EQ(label.textFormat(), Qt::RichText);
+    EXPECT_FALSE(label.openExternalLinks());
+    EXPECT_EQ(label.text(), QStringLiteral("<a href=\"https://example.org/a?x=1&amp;y=2\">https://example.org/a?x=1&amp;y=2</a>"));
+    emit label.linkActivated(QStringLiteral("file:///elsewhere"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/a?x=1&y=2")});
+
+    // Shown again with a text that is no web address: plain, and the earlier
+    // link's connection is gone.
+    opened.clear();
+    ShowCatalogueAddress(&label, QStringLiteral("<a href=\"file:///etc/passwd\">katalógus</a>"));
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.text(), QStringLiteral("<a href=\"file:///etc/passwd\">katalógus</a>"));
+    emit label.linkActivated(QStringLiteral("file:///etc/passwd"));
+    EXPECT_TRUE(opened.isEmpty());
+    SetWebPageOpener(previous);
+}
+
+TEST_F(DeviceDBItemViewsTest, TheResistAndInsulationViewsShowOnlyWebAddressesAsLinks)
+{
+    IsolationDBItem insulation(QStringLiteral("Szigetelés"), QString());
+    insulation.HomePage = ViewText(QStringLiteral("file:///etc/passwd"));
+    ShowAndClose(insulation, [](QDialog &dialog) {
+        auto *catalog = dialog.findChild<QLabel *>(QStringLiteral("Catalog"));
+        ASSERT_NE(catalog, nullptr);
+        EXPECT_EQ(catalog->textFormat(), Qt::PlainText);
+        EXPECT_EQ(catalog->text(), QStringLiteral("file:///etc/passwd"));
+    });
+    ResistDBItem resist(QStringLiteral("Ellenállás"), QString());
+    resist.HomePage = ViewText(QStringLiteral("http://example.org/r"));
+    ShowAndClose(resist, [](QDialog &dialog) {
+        auto *catalog = dialog.findChild<QLabel *>(QStringLiteral("Catalog"));
+        ASSERT_NE(catalog, nullptr);
+        EXPECT_EQ(catalog->textFormat(), Qt::RichText);
+        EXPECT_EQ(catalog->text(), QStringLiteral("<a href=\"http://example.org/r\">http://example.org/r</a>"));
+    });
+}

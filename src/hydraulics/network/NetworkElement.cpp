@@ -1,0 +1,212 @@
+#include "NetworkElement.h"
+
+#include "HydraulicColumns.h"
+
+#include "core/ClipboardStream.h"
+#include "core/KeyedTexts.h"
+#include "core/Languages.h"
+#include "core/ListHeaderFormat.h"
+#include "core/PrintfStringStream.h"
+#include "core/Stream.h"
+#include "model/fabric/PanelColumns.h"
+#include "storage/DataModuleForm.h"
+
+namespace {
+
+enum ElementChunks : qint16 { ElementChunkFields = 1, ElementChunkHydraulic = 2, ElementChunkZEZI = 3 };
+
+} // namespace
+
+QString JoinConnectionNames(const QString &first, const QString &second)
+{
+    return first + QChar(SectionNameSeparator) + second;
+}
+
+void SplitIntoConnectionNames(const QString &name, THydraulic &h)
+{
+    const qsizetype at = name.indexOf(QChar(SectionNameSeparator));
+    if (at < 0)
+        return;
+    h.ConnectionPoint[0].SetName(name.left(at));
+    h.ConnectionPoint[1].SetName(name.mid(at + 1));
+}
+
+bool SameItemHeader(const DBItem &a, const DBItem &b)
+{
+    return a.GetName() == b.GetName() && a.GetID() == b.GetID() && a.GetPath() == b.GetPath() &&
+           a.GetGroup() == b.GetGroup() && a.GetFlags() == b.GetFlags() && a.GetSpareText() == b.GetSpareText() &&
+           a.GetPLID() == b.GetPLID();
+}
+
+void RenameStoredItems(TDataModuleForm &container, qint16 itemCode, const std::function<DBItem *()> &make,
+                       const std::function<void(DBItem &)> &rename)
+{
+    QList<Reference> items;
+    container.ListItems(itemCode, items);
+    for (const Reference &ref : items) {
+        if (!container.FindItem(itemCode, ref.GroupID, ref.Name))
+            continue;
+        std::unique_ptr<DBItem> item(make());
+        item->SetNameAndID(ref.Name, ref.ID);
+        item->SetPath(QString(), ref.GroupID);
+        if (!item->LoadFromRecord(container))
+            continue;
+        rename(*item);
+        item->SaveToDB(container);
+        if (item->GetName() != ref.Name)
+            container.RenameItem(itemCode, ref.GroupID, ref.Name, item->GetName());
+    }
+}
+
+void WriteElementTitle(TPrintfStringStream &stream, int base, const QString &name)
+{
+    stream.WriteResourceText(base, TranslateFreeText(name));
+}
+
+bool BeginElementRecord(MyMemoryStream &stream, qint16 &version, qint16 first, qint16 current,
+                        const QString &className)
+{
+    if (version == 0)
+        version = current;
+    if (!AcceptStreamVersion(version, first, current, className))
+        return false;
+    if (version < current)
+        stream.SetOldFormat(true);
+    return true;
+}
+
+void ReadZeziChunk(DBItem &item, MyMemoryStream &stream)
+{
+    QString zezi;
+    stream.ReadString(zezi);
+    item.SetPLID(zezi);
+}
+
+qint16 RegulatingHydraulicVersion(qint16 version)
+{
+    switch (version) {
+    case 53:
+        return 260;
+    case 52:
+        return 258;
+    case 51:
+        return 257;
+    default:
+        return 256;
+    }
+}
+
+void WriteZeziChunk(const DBItem &item, MyMemoryStream &stream, qint16 tag)
+{
+    if (item.GetPLID().isEmpty())
+        return;
+    const qint64 chunk = StreamBeginChunk(stream, tag);
+    stream.WriteString(item.GetPLID());
+    StreamEndChunk(stream, chunk);
+}
+
+bool THydraulicElement::Load(MyMemoryStream &stream, qint16 version)
+{
+    const RecordForm form = Form();
+    if (!BeginElementRecord(stream, version, form.FirstVersion, form.CurrentVersion,
+                            QString::fromLatin1(form.ClassName)))
+        return false;
+    ChunkReader chunks(stream);
+    while (chunks.Next()) {
+        switch (chunks.Tag()) {
+        case ElementChunkFields:
+            ReadFields(stream, version);
+            break;
+        case ElementChunkHydraulic:
+            // Stored records give this chunk the length 0: the hydraulic
+            // record follows and ends itself.
+            chunks.BodyFollows();
+            if (!Hydraulic.ReadFromStream(stream, HydraulicVersion(version)))
+                return false;
+            ResolveNameMacros();
+            break;
+        case ElementChunkZEZI:
+            ReadZeziChunk(*this, stream);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool THydraulicElement::Save(MyMemoryStream &stream, bool writeVersion)
+{
+    if (writeVersion)
+        StreamWriteShort(stream, Form().CurrentVersion);
+    const qint64 chunk = StreamBeginChunk(stream, ElementChunkFields);
+    WriteFields(stream);
+    StreamEndChunk(stream, chunk);
+    StreamBeginChunk(stream, ElementChunkHydraulic);
+    Hydraulic.WriteToStream(stream);
+    WriteZeziChunk(*this, stream, ElementChunkZEZI);
+    StreamEndRecord(stream);
+    return true;
+}
+
+void THydraulicElement::ResolveNameMacros()
+{
+    SplitIntoConnectionNames(GetName(), Hydraulic);
+}
+
+void THydraulicElement::SetNetworkNames(const QString &fullPath, const QString &path)
+{
+    Hydraulic.SetNetworkNames(fullPath, path, MacroItemName());
+}
+
+QString THydraulicElement::ListName() const
+{
+    return TranslateFreeText(GetName());
+}
+
+QString THydraulicElement::MacroItemName() const
+{
+    return GetName();
+}
+
+QString THydraulicElement::GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context)
+{
+    if (column.ID == 0)
+        return ListName();
+    QString text;
+    ::GetColumnText(Hydraulic, column, text, context);
+    return text;
+}
+
+void THydraulicElement::FillListItem(TListItem &row, const TListHeaderFormat *format)
+{
+    const HydraulicCalcContext &context = ProgramHydraulicContext();
+    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) { return GetColumnText(column, context); });
+}
+
+void THydraulicElement::CollectUsedMaterials(TUsedMaterial &used)
+{
+    Hydraulic.AddUsedMaterials(used);
+}
+
+void WriteElementCopy(DBItem &item, TClipboardStream &clip, const ElementCopy &copy)
+{
+    copy.Describe(clip.TextPart, false);
+    item.WriteXML(clip.XmlParent, clip.GroupPath);
+    if (clip.RtfHeaderPending)
+        clip.WriteRtfTemplate(copy.RtfTemplate, QString());
+    copy.Describe(clip.RtfPart, true);
+    if (clip.Row == 0) {
+        const auto title = [&](int n) { return Tr(copy.TitleKey + QString::number(n)); };
+        clip.ClearExcelCells();
+        clip.AddExcelText(title(0));
+        clip.NextExcelRow();
+        for (int n = 1; n <= copy.HeaderCells; ++n)
+            clip.AddExcelText(title(n));
+        if (copy.MoreHeader)
+            copy.MoreHeader();
+        clip.NextExcelRow();
+    }
+    if (copy.Row())
+        clip.NextExcelRow();
+}
