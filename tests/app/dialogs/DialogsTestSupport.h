@@ -66,3 +66,11 @@ protected:
     std::unique_ptr<TDataModuleForm> m_project;
 };
 
+// A tree node with text and data, added under the parent (or at the top).
+inline QTreeWidgetItem *Node(QTreeWidget &tree, QTreeWidgetItem *parent, const QString &text, qint32 data)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+    item->setText(0, text);
+    item->setData(0, Qt::UserRole, data);
+    return item;
+}
