@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -86,6 +87,42 @@ void ApplyListFont(std::initializer_list<QWidget *> widgets)
         QFont font = w->font();
         listFont.AssignToFont(font, false);
         w->setFont(font);
+    }
+}
+
+int SelectedRowIndex(const QTreeWidget *list)
+{
+    QTreeWidgetItem *row = list->currentItem();
+    return row && row->isSelected() ? list->indexOfTopLevelItem(row) : -1;
+}
+
+void SelectRowIndex(QTreeWidget *list, int index)
+{
+    if (index < 0 || index >= list->topLevelItemCount()) {
+        list->setCurrentItem(nullptr);
+        list->clearSelection();
+    } else {
+        list->setCurrentItem(list->topLevelItem(index));
+        list->topLevelItem(index)->setSelected(true);
+    }
+}
+
+void TakeLayerNameEdit(QTreeWidget *list, QTreeWidgetItem *row, std::vector<Layer> &layers, bool &restore)
+{
+    const int i = list->indexOfTopLevelItem(row);
+    if (i < 0 || i >= int(layers.size()))
+        return;
+    const QString caption = row->data(0, LayerNameRole).toString();
+    if (restore) {
+        restore = false;
+        const QSignalBlocker block(list);
+        row->setText(0, caption);
+        return;
+    }
+    const QString text = row->text(0);
+    if (text != caption) {
+        layers[size_t(i)].SetName(text);
+        row->setData(0, LayerNameRole, text);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class DBItem;
 class Layer;
@@ -16,6 +17,7 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // What the material and structure dialogs share: numbers shown with a fixed
@@ -46,6 +48,15 @@ inline constexpr int LayerNameRole = Qt::UserRole + 1;
 QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format);
 // The user's list font on the lists and headers given.
 void ApplyListFont(std::initializer_list<QWidget *> widgets);
+
+// The index of a list's selected current row, -1 when there is none.
+int SelectedRowIndex(const QTreeWidget *list);
+// Makes that row current and selected; an index outside the list clears the
+// selection.
+void SelectRowIndex(QTreeWidget *list, int index);
+// Takes a finished in-place rename of a layer row into the layer; with
+// restore set (and then cleared) the row gets its stored name back instead.
+void TakeLayerNameEdit(QTreeWidget *list, QTreeWidgetItem *row, std::vector<Layer> &layers, bool &restore);
 
 // The in-place editor of a row's name while one is open; null otherwise.
 QLineEdit *NameEditor(QTreeWidget *list);

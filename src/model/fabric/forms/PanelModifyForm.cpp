@@ -324,19 +324,12 @@ void TPanelModifyForm::ShowStatus(const QString &text)
 
 int TPanelModifyForm::SelectedLayer() const
 {
-    QTreeWidgetItem *row = LayersList->currentItem();
-    return row && row->isSelected() ? LayersList->indexOfTopLevelItem(row) : -1;
+    return SelectedRowIndex(LayersList);
 }
 
 void TPanelModifyForm::SelectLayer(int index)
 {
-    if (index < 0 || index >= LayersList->topLevelItemCount()) {
-        LayersList->setCurrentItem(nullptr);
-        LayersList->clearSelection();
-    } else {
-        LayersList->setCurrentItem(LayersList->topLevelItem(index));
-        LayersList->topLevelItem(index)->setSelected(true);
-    }
+    SelectRowIndex(LayersList, index);
 }
 
 bool TPanelModifyForm::ReadControls(bool strict)
@@ -725,20 +718,7 @@ void TPanelModifyForm::RenameActionExecute()
 
 void TPanelModifyForm::LayersListEdited(QTreeWidgetItem *row)
 {
-    const int i = LayersList->indexOfTopLevelItem(row);
-    if (i < 0 || i >= int(EditedPanel.Layers.size()))
-        return;
-    const QString caption = row->data(0, LayerNameRole).toString();
-    if (EditCancelled) {
-        EditCancelled = false;
-        const QSignalBlocker block(LayersList);
-        row->setText(0, caption);
-        return;
-    }
-    if (row->text(0) != caption) {
-        EditedPanel.Layers[size_t(i)].SetName(row->text(0));
-        row->setData(0, LayerNameRole, row->text(0));
-    }
+    TakeLayerNameEdit(LayersList, row, EditedPanel.Layers, EditCancelled);
 }
 
 void TPanelModifyForm::CopyActionExecute()

@@ -177,14 +177,12 @@ TSelectLayersForm::~TSelectLayersForm()
 
 int TSelectLayersForm::SelectedLayer() const
 {
-    QTreeWidgetItem *row = LayersList->currentItem();
-    return row && row->isSelected() ? LayersList->indexOfTopLevelItem(row) : -1;
+    return SelectedRowIndex(LayersList);
 }
 
 int TSelectLayersForm::SelectedMaterial() const
 {
-    QTreeWidgetItem *row = MaterialsList->currentItem();
-    return row && row->isSelected() ? MaterialsList->indexOfTopLevelItem(row) : -1;
+    return SelectedRowIndex(MaterialsList);
 }
 
 void TSelectLayersForm::UpdateActions()
@@ -263,13 +261,7 @@ void TSelectLayersForm::ChangeOrder()
 
 void TSelectLayersForm::SelectLayer(int index)
 {
-    if (index < 0 || index >= LayersList->topLevelItemCount()) {
-        LayersList->setCurrentItem(nullptr);
-        LayersList->clearSelection();
-    } else {
-        LayersList->setCurrentItem(LayersList->topLevelItem(index));
-        LayersList->topLevelItem(index)->setSelected(true);
-    }
+    SelectRowIndex(LayersList, index);
     UpdateActions();
 }
 
@@ -403,21 +395,7 @@ void TSelectLayersForm::RenameActionExecute()
 
 void TSelectLayersForm::LayersListEdited(QTreeWidgetItem *row)
 {
-    const int i = LayersList->indexOfTopLevelItem(row);
-    if (i < 0 || i >= int(m_panel.Layers.size()))
-        return;
-    const QString caption = row->data(0, LayerNameRole).toString();
-    if (m_restoreName) {
-        m_restoreName = false;
-        const QSignalBlocker block(LayersList);
-        row->setText(0, caption);
-        return;
-    }
-    const QString text = row->text(0);
-    if (text != caption) {
-        m_panel.Layers[size_t(i)].SetName(text);
-        row->setData(0, LayerNameRole, text);
-    }
+    TakeLayerNameEdit(LayersList, row, m_panel.Layers, m_restoreName);
 }
 
 void TSelectLayersForm::OKClick()
