@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/forms/FormPlacement.h"
 #include "core/ListHeaderFormat.h"
+#include "reports/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 
@@ -78,6 +79,30 @@ QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format)
         if (const TListHeaderFormatCol *column = format.GetColumn(i); column && column->Visible)
             texts << layer.GetLayerColumnText(*column);
     return texts;
+}
+
+void FillLayerRows(TListViewWithHeader *list, const std::vector<Layer> &layers, bool rebuild)
+{
+    const TListHeaderFormat &format = list->Header()->Format;
+    const QSignalBlocker block(list);
+    if (rebuild || list->topLevelItemCount() != int(layers.size())) {
+        list->clear();
+        list->scrollToTop();
+        for (const Layer &layer : layers) {
+            auto *row = new QTreeWidgetItem(list);
+            list->SetRowTexts(row, LayerRowTexts(layer, format));
+            row->setData(0, LayerNameRole, layer.GetName());
+            row->setFlags(row->flags() | Qt::ItemIsEditable);
+        }
+        return;
+    }
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        for (int c = 0; c < row->columnCount(); ++c)
+            row->setText(c, QString());
+        list->SetRowTexts(row, LayerRowTexts(layers[size_t(i)], format));
+        row->setData(0, LayerNameRole, layers[size_t(i)].GetName());
+    }
 }
 
 void ApplyListFont(std::initializer_list<QWidget *> widgets)

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TListViewWithHeader;
 class QWidget;
 
 // What the material and structure dialogs share: numbers shown with a fixed
@@ -46,6 +47,10 @@ inline constexpr int LayerNameRole = Qt::UserRole + 1;
 
 // The cells of a layer's row in a layers list, one per visible column.
 QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format);
+// Shows the layers in a layers list, one editable row each, by the list's
+// column layout: a new row for each layer when rebuild is set or the count
+// differs, otherwise the rows' texts are renewed in place.
+void FillLayerRows(TListViewWithHeader *list, const std::vector<Layer> &layers, bool rebuild);
 // The user's list font on the lists and headers given.
 void ApplyListFont(std::initializer_list<QWidget *> widgets);
 

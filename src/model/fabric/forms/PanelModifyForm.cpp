@@ -546,27 +546,12 @@ void TPanelModifyForm::ShowResults(bool rebuild)
 void TPanelModifyForm::FillLayerList(bool rebuild)
 {
     EditedPanel.RenumberLayers();
-    const TListHeaderFormat &format = LayersList->Header()->Format;
-    const QSignalBlocker block(LayersList);
     m_filling = true;
     const int selected = SelectedLayer();
-    if (rebuild || LayersList->topLevelItemCount() != int(EditedPanel.Layers.size())) {
-        LayersList->clear();
-        LayersList->scrollToTop();
-        for (const Layer &layer : EditedPanel.Layers) {
-            auto *row = new QTreeWidgetItem(LayersList);
-            LayersList->SetRowTexts(row, LayerRowTexts(layer, format));
-            row->setData(0, LayerNameRole, layer.GetName());
-            row->setFlags(row->flags() | Qt::ItemIsEditable);
-        }
-    } else {
-        for (int i = 0; i < LayersList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = LayersList->topLevelItem(i);
-            for (int c = 0; c < row->columnCount(); ++c)
-                row->setText(c, QString());
-            LayersList->SetRowTexts(row, LayerRowTexts(EditedPanel.Layers[size_t(i)], format));
-            row->setData(0, LayerNameRole, EditedPanel.Layers[size_t(i)].GetName());
-        }
+    const bool renew = !rebuild && LayersList->topLevelItemCount() == int(EditedPanel.Layers.size());
+    FillLayerRows(LayersList, EditedPanel.Layers, rebuild);
+    if (renew) {
+        const QSignalBlocker block(LayersList);
         SelectLayer(selected);
     }
     m_filling = false;

@@ -199,27 +199,8 @@ void TSelectLayersForm::UpdateActions()
 void TSelectLayersForm::FillLayersList(bool allRows)
 {
     m_panel.RenumberLayers();
-    const TListHeaderFormat &format = LayersList->Header()->Format;
-    const QSignalBlocker block(LayersList);
     m_filling = true;
-    if (allRows || LayersList->topLevelItemCount() != int(m_panel.Layers.size())) {
-        LayersList->clear();
-        LayersList->scrollToTop();
-        for (const Layer &layer : m_panel.Layers) {
-            auto *row = new QTreeWidgetItem(LayersList);
-            LayersList->SetRowTexts(row, LayerRowTexts(layer, format));
-            row->setData(0, LayerNameRole, layer.GetName());
-            row->setFlags(row->flags() | Qt::ItemIsEditable);
-        }
-    } else {
-        for (int i = 0; i < LayersList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = LayersList->topLevelItem(i);
-            for (int c = 0; c < row->columnCount(); ++c)
-                row->setText(c, QString());
-            LayersList->SetRowTexts(row, LayerRowTexts(m_panel.Layers[size_t(i)], format));
-            row->setData(0, LayerNameRole, m_panel.Layers[size_t(i)].GetName());
-        }
-    }
+    FillLayerRows(LayersList, m_panel.Layers, allRows);
     m_filling = false;
 }
 
