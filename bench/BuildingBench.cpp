@@ -3,6 +3,7 @@
 // the run reads the rooms once for all buildings, against each building
 // reading every room of the project for itself.
 
+#include "energy/certificate/BuildingZoneBridge.h"
 #include "model/buildings/Building.h"
 #include "model/rooms/Room.h"
 
@@ -72,9 +73,8 @@ BenchProject &Project()
     return p;
 }
 
-void BM_RecalculateBuildings(benchmark::State &state)
+void RecalculateAllOfTheProject(benchmark::State &state)
 {
-    ScopedProgramState programState;
     BenchProject &p = Project();
     const ProjectContext context{p.project.get(), &p.options, nullptr};
     for (auto _ : state)
@@ -82,7 +82,24 @@ void BM_RecalculateBuildings(benchmark::State &state)
     state.counters["rooms/s"] =
         benchmark::Counter(double(Buildings * RoomsPerBuilding) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_RecalculateBuildings(benchmark::State &state)
+{
+    ScopedProgramState programState;
+    RecalculateAllOfTheProject(state);
+}
 BENCHMARK(BM_RecalculateBuildings)->Unit(benchmark::kMillisecond);
+
+// The same with the zone layer the program installs: every building read
+// gets its zone records, and every calculation builds the zone information
+// and gives each room its usage-condition zone.
+void BM_RecalculateBuildingsWithZones(benchmark::State &state)
+{
+    ScopedProgramState programState;
+    InstallBuildingZoneBridge();
+    RecalculateAllOfTheProject(state);
+}
+BENCHMARK(BM_RecalculateBuildingsWithZones)->Unit(benchmark::kMillisecond);
 
 // Each building collects on its own: every room of the project is read once
 // per building.

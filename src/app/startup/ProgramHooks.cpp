@@ -8,9 +8,11 @@
 #include "app/catalogue/ChildWinForm.h"
 #include "core/ItemKinds.h"
 #include "devicedb/items/forms/DeviceDBItemViews.h"
+#include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/forms/FabricDialogs.h"
+#include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "storage/DataModuleForm.h"
@@ -96,10 +98,12 @@ void InstallProgramHooks()
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
     RegisterFabricItems();
     RegisterFabricDialogs();
+    RegisterBoundaryDialogs();
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterHydraulicNetwork();
     RegisterEnergySystemKinds();
+    InstallBuildingZoneBridge();
     RegisterDeviceDBItemViews();
     InstallDeviceDatabaseWindow();
 

@@ -2,7 +2,7 @@
 
 #include "PanelVariation.h"
 
-#include "model/rooms/BoundaryTables.h"
+#include "tables/EnvelopeRows.h"
 
 class Boundary;
 

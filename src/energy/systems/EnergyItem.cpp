@@ -298,10 +298,7 @@ void TEnergyItem::WriteBaseXML(XmlNode element, const TProjektOptions *options) 
     BaseEnergyConsumptions.WriteXML(element, QStringLiteral("BaseEnergyConsumptions"), options);
     AddXmlFloatChild(element, QStringLiteral("Mode"), Mode);
     AddXmlTextChild(element, QStringLiteral("UseZones"), QString::number(UseZones), true);
-    for (const TZoneItem &z : Zones)
-        z.WriteXML(element);
-    for (const TRoomAreaItem &r : Rooms)
-        r.WriteXML(element);
+    WriteXMLLinks(element);
 }
 
 bool TEnergyItem::ReadBaseXML(XmlPullParser &parser)
@@ -378,18 +375,8 @@ bool TEnergyItem::ReadBaseXMLNode(const XmlNode &node)
         return RefEnergyConsumptions.ReadXMLNode(node);
     if (name == QLatin1String("BaseEnergyConsumptions"))
         return BaseEnergyConsumptions.ReadXMLNode(node);
-    if (name == QLatin1String("ZoneItem")) {
-        TZoneItem z;
-        z.ReadXMLNode(node);
-        Zones.append(z);
+    if (ReadXMLLink(node))
         return true;
-    }
-    if (name == QLatin1String("RoomAreaItem")) {
-        TRoomAreaItem r;
-        r.ReadXMLNode(node);
-        Rooms.append(r);
-        return true;
-    }
     const std::optional<QString> value = node.Value();
     if (!value)
         return false;
@@ -507,11 +494,7 @@ bool TEnergyItem::ReadBaseChunk(qint16 tag, MyMemoryStream &stream, qint16 versi
         RefEnergyConsumptions.ReadStream(stream, version, true);
     else if (tag == tags.Base)
         BaseEnergyConsumptions.ReadStream(stream, version, true);
-    else if (tag == 4)
-        ReadZoneItem(stream, version);
-    else if (tag == 7)
-        ReadRoomAreaItem(stream, version);
-    else
+    else if (!ReadLinkChunk(stream, tag, version, 4, 7))
         return false;
     return true;
 }

@@ -1,9 +1,13 @@
 #include "ZoneArea.h"
 
+#include "ZoneInfo.h"
+
 #include "core/Exception.h"
 #include "core/FieldTable.h"
 #include "core/Stream.h"
 #include "model/buildings/EnergyBuilding.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -105,6 +109,32 @@ void TRoomAreaItem::ReadXMLNode(const XmlNode &node)
     RoomAreaItemFields().ReadXml(*this, node);
 }
 
+bool TZoneAreaClass::ReadXMLLink(const XmlNode &child)
+{
+    const QString name = child.Name();
+    if (name == QLatin1String("ZoneItem")) {
+        TZoneItem z;
+        z.ReadXMLNode(child);
+        Zones.append(z);
+        return true;
+    }
+    if (name == QLatin1String("RoomAreaItem")) {
+        TRoomAreaItem r;
+        r.ReadXMLNode(child);
+        Rooms.append(r);
+        return true;
+    }
+    return false;
+}
+
+void TZoneAreaClass::WriteXMLLinks(XmlNode element) const
+{
+    for (const TZoneItem &z : Zones)
+        z.WriteXML(element);
+    for (const TRoomAreaItem &r : Rooms)
+        r.WriteXML(element);
+}
+
 void TZoneAreaClass::Clear()
 {
     UseZones = WholeBuilding;
@@ -182,6 +212,17 @@ void TZoneAreaClass::WriteStream(MyMemoryStream &stream, qint16 zoneTag, qint16 
     }
 }
 
+bool TZoneAreaClass::ReadLinkChunk(MyMemoryStream &stream, qint16 tag, qint16 version, qint16 zoneTag, qint16 roomTag)
+{
+    if (tag == zoneTag)
+        ReadZoneItem(stream, version);
+    else if (tag == roomTag)
+        ReadRoomAreaItem(stream, version);
+    else
+        return false;
+    return true;
+}
+
 void TZoneAreaClass::ReadZoneItem(MyMemoryStream &stream, qint16 /*version*/)
 {
     TZoneItem z;
@@ -194,4 +235,61 @@ void TZoneAreaClass::ReadRoomAreaItem(MyMemoryStream &stream, qint16 /*version*/
     TRoomAreaItem r;
     r.ReadStream(stream);
     Rooms.append(r);
+}
+
+void TZoneAreaClass::UpdateZoneItems(const ZoneInfoClass &info)
+{
+    if (UseZones != LinkedZones)
+        return;
+    for (TZoneItem &z : Zones)
+        z.ZoneIndex = qint16(info.FindZone(z.BuildingID, z.Name));
+}
+
+bool TZoneAreaClass::ServesRoom(qint32 roomID, const ZoneInfoClass &info) const
+{
+    switch (UseZones) {
+    case WholeBuilding:
+        return true;
+    case LinkedZones:
+        for (const TZoneItem &z : Zones)
+            if (z.ZoneIndex >= 0 && z.ZoneIndex < info.Zones.size() && info.Zones[z.ZoneIndex].HasRoom(roomID))
+                return true;
+        return false;
+    case LinkedRooms:
+        return std::any_of(Rooms.begin(), Rooms.end(), [&](const TRoomAreaItem &r) { return r.ID == roomID; });
+    default:
+        return false;
+    }
+}
+
+int TZoneAreaClass::CollectRooms(QList<qint32> &out, const ZoneInfoClass &info, qint32 buildingID)
+{
+    UpdateZoneItems(info);
+    if (buildingID == -1)
+        buildingID = info.BuildingID;
+    out.clear();
+    switch (UseZones) {
+    case WholeBuilding: {
+        const QList<qint32> *members = info.FindMembers(buildingID);
+        if (!members)
+            break;
+        for (const ZoneInfoItem &room : info.Rooms)
+            if (members->contains(room.BuildingID))
+                out.append(room.ID);
+        break;
+    }
+    case LinkedZones:
+        for (const TZoneItem &z : Zones)
+            if (z.ZoneIndex >= 0 && z.ZoneIndex < info.Zones.size())
+                info.Zones[z.ZoneIndex].AppendRoomIDs(out);
+        break;
+    case LinkedRooms:
+        for (const TRoomAreaItem &r : Rooms)
+            out.append(r.ID);
+        break;
+    default:
+        break;
+    }
+    std::sort(out.begin(), out.end());
+    return int(out.size());
 }

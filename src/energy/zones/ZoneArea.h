@@ -7,13 +7,17 @@
 
 class EnergyBuilding;
 class MyMemoryStream;
+class ZoneInfoClass;
 class XmlPullParser;
 
 // A link to a zone of the building or of one of its parts.
 struct TZoneItem {
-    qint32 BuildingID = 0;
+    qint32 BuildingID = -1;
     QString Name;
     float Area = 0; // the linked part of the zone, m2; 0 for the whole zone
+    // The zone's position in the building's zone information, -1 for none:
+    // set by UpdateZoneItems, never stored.
+    qint16 ZoneIndex = -1;
 
     void ReadStream(MyMemoryStream &stream);
     void WriteStream(MyMemoryStream &stream) const;
@@ -25,12 +29,16 @@ struct TZoneItem {
     // The attributes the element has.
     void ReadXMLNode(const XmlNode &node);
 
-    friend bool operator==(const TZoneItem &, const TZoneItem &) = default;
+    // The stored fields; the cached zone index does not count.
+    friend bool operator==(const TZoneItem &a, const TZoneItem &b)
+    {
+        return a.BuildingID == b.BuildingID && a.Name == b.Name && a.Area == b.Area;
+    }
 };
 
 // A link to a room.
 struct TRoomAreaItem {
-    qint32 ID = 0;
+    qint32 ID = -1;
     float Area = 0; // the linked part of the room, m2; 0 for the whole room
 
     void ReadStream(MyMemoryStream &stream);
@@ -65,11 +73,31 @@ public:
     // the room; for linked rooms when the room is linked.
     bool ContainsRoom(qint32 roomID, const EnergyBuilding &building) const;
 
+    // Linked zones: each zone link's index in the zone information, the
+    // first zone of its building and exactly its name, -1 for none.
+    void UpdateZoneItems(const ZoneInfoClass &info);
+    // True for the whole building; for linked zones when a link with an
+    // index points to a zone that holds the room; for linked rooms when the
+    // room is linked.
+    bool ServesRoom(qint32 roomID, const ZoneInfoClass &info) const;
+    // The covered room IDs, ascending (doubles stay); their count. The whole
+    // building gives the rooms of buildingID and its parts (-1: the
+    // described building). Refreshes the zone indexes first.
+    int CollectRooms(QList<qint32> &out, const ZoneInfoClass &info, qint32 buildingID);
+
+    // A ZoneItem or RoomAreaItem child read into a new link, appended; false
+    // for another element.
+    bool ReadXMLLink(const XmlNode &child);
+    // Every zone link, then every room link, as children of element.
+    void WriteXMLLinks(XmlNode element) const;
+
     // Each zone link (linked zones) as one chunk under zoneTag, or each room
     // link (linked rooms) under roomTag.
     void WriteStream(MyMemoryStream &stream, qint16 zoneTag, qint16 roomTag) const;
     void ReadZoneItem(MyMemoryStream &stream, qint16 version);
     void ReadRoomAreaItem(MyMemoryStream &stream, qint16 version);
+    // The link of a chunk of zoneTag or roomTag; false for another tag.
+    bool ReadLinkChunk(MyMemoryStream &stream, qint16 tag, qint16 version, qint16 zoneTag, qint16 roomTag);
 
     friend bool operator==(const TZoneAreaClass &, const TZoneAreaClass &) = default;
 };

@@ -48,8 +48,8 @@ Building &Building::Assign(const Building &other)
         return *this;
     // Every member is a value (the system, zone and list entries included),
     // so the copy owns its entries and outlives the source. The glazing
-    // accumulator and the zone information of the 2023 rules are rebuilt on
-    // use and are not part of this class's state.
+    // accumulator is not copied, and the zone information is dropped: it is
+    // rebuilt for this building on its next use.
     DBItem::Assign(other);
     Pollution = other.Pollution;
     WallMassMode = other.WallMassMode;
@@ -147,6 +147,8 @@ Building &Building::Assign(const Building &other)
     EnergyConsumptions = other.EnergyConsumptions;
     PrimerEnergyLimitHints = other.PrimerEnergyLimitHints;
     ZoneNames = other.ZoneNames;
+    EPBD2023RoomItems = other.EPBD2023RoomItems;
+    ZoneInfo.reset();
     OldAiringValues = other.OldAiringValues;
     OldLightingValue = other.OldLightingValue;
     return *this;

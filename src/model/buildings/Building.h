@@ -1,9 +1,11 @@
 #pragma once
 
 #include "BuildingSystem.h"
+#include "BuildingZones.h"
 
 #include "core/DBItem.h"
 #include "core/StringOptions.h"
+#include "energy/climate/EPBD2023Zone.h"
 #include "storage/GPSPos.h"
 
 #include <QByteArray>
@@ -18,6 +20,11 @@
 #include <vector>
 
 class BuildingsTable;
+struct BoundaryCalcContext;
+struct EnergeticTableItem;
+struct HeatMassTableItem;
+struct OptimiserPanelItem;
+struct PanelRenovationItem;
 struct PrimerEnergyLimits;
 struct ProjectRoomIndex;
 struct RoomContribution;
@@ -126,6 +133,8 @@ public:
     // The room at a position over RoomRefs then PartRoomRefs, loaded from the
     // project; null when the project no longer holds it.
     std::unique_ptr<Room> GetRoom(TDataModuleForm &project, qint16 position) const;
+    // Each room that loads, over RoomRefs then PartRoomRefs.
+    void ForEachLoadedRoom(TDataModuleForm &project, const std::function<void(Room &)> &body) const;
     int IndexOfRoom(qint32 roomID) const;
     bool ContainsPart(qint32 buildingID) const;
     // One node per room under the nodes of its group path (made once per
@@ -273,6 +282,49 @@ public:
 
     // Adds a room's zone text to ZoneNames once; empty texts are ignored.
     void AddRoomZoneName(const QString &zone);
+    // The zone records the certificate expects: three heat-balance zones
+    // (types 0, 1, 2), a usage-condition zone of the first standard type and
+    // a certification unit, each where its list is empty (nothing without
+    // the zone layer).
+    void EnsureDefaultZones();
+    // The zone information, built on first use (the project gives the part
+    // relations and, before any collection, the rooms); null without the
+    // zone layer. Copying another building into this one discards it.
+    const BuildingZoneInfo *EnsureZoneInfo(TDataModuleForm *project, const BuildingTree *buildings = nullptr);
+    // The zone indexes of the records' zone links from the zone information.
+    void UpdateZoneLinks(TDataModuleForm *project);
+
+    // The 2023 room items (BuildingZoneItems.cpp). Each item takes the first
+    // usage-condition zone that serves its room.
+    EPBD2023RoomItem *FindEPBD2023RoomItem(qint32 roomID);
+    const EPBD2023RoomItem *FindEPBD2023RoomItem(qint32 roomID) const;
+    qint16 GetRoomItemZone(qint32 roomID) const;
+    void UpdateEPBD2023RoomItems(TDataModuleForm *project);
+    // Results 1 and 2 of every item: the rooms' boundaries under the two
+    // renovation levels of the building's proposals. False when the monthly
+    // solar gains were asked for and the climate data were missing.
+    bool CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOptions *options);
+    // Result 0 of every item under the cost-optimal search's chosen variants.
+    bool CalcEPBD2023RoomItemsForOptimiser(TDataModuleForm &project, const std::vector<OptimiserPanelItem> &optimiser,
+                                           const std::vector<std::pair<int, int>> &choices,
+                                           const TProjektOptions *options);
+
+    // Tables of the envelope for reports and the optimiser
+    // (BuildingTables.cpp), over every room of the building, own rooms first;
+    // a room that does not load is skipped.
+    void FillEnergeticTable(TDataModuleForm &project, std::vector<EnergeticTableItem> &table, bool includeAll,
+                            bool orientAll, const TProjektOptions *options);
+    // With a totals row when not empty.
+    void FillHeatMassTable(TDataModuleForm &project, std::vector<HeatMassTableItem> &table);
+    // Resets the rows, sums the boundaries into them and drops the rows no
+    // boundary reached.
+    void FillRenovationItems(TDataModuleForm &project, std::vector<PanelRenovationItem> &rows);
+    // Every room's rows before the 2023 rules; under them the rows of the
+    // rooms the first certification unit covers (none without one).
+    void CollectOptimiserPanels(TDataModuleForm &project, std::vector<OptimiserPanelItem> &table,
+                                const TProjektOptions *options);
+    void CalcOptimiserPanelVariation(TDataModuleForm &project, OptimiserPanelItem &row, int index,
+                                     const BoundaryCalcContext &context);
 
     // Hourly cooling components.
     enum CoolingComponent : int {
@@ -410,9 +462,11 @@ public:
     // buildings' systems taken over by the calculation (not stored).
     std::array<BuildingSystemList, 3> Systems;
     std::array<PartSystemList, 3> PartSystems;
-    QList<BuildingStoredChunk> ThermicZones;
-    QList<BuildingStoredChunk> ZoneTypes;
-    QList<BuildingStoredChunk> ETZones;
+    // Heat-balance zones, usage-condition zones and certification units,
+    // each through the zone layer's records (BuildingZones.h).
+    BuildingZoneList ThermicZones;
+    BuildingZoneList ZoneTypes;
+    BuildingZoneList ETZones;
     QList<BuildingStoredChunk> RenovationItems;
     QList<BuildingStoredChunk> RenoDocs;
     BuildingStoredChunk RenoPassport{67, {}};
@@ -429,11 +483,19 @@ public:
     BuildingStoredChunk EnergyConsumptions{57, {}};
     std::array<QString, 3> PrimerEnergyLimitHints;
     QStringList ZoneNames;
+    // The rooms of the last collection under the 2023 rules, in collection
+    // order, and the glazing of their envelope (not stored; GlassRate is not
+    // copied either).
+    std::vector<EPBD2023RoomItem> EPBD2023RoomItems;
+    EPBD2023GlassRate GlassRate;
 
     // Values of old records that belonged to the ventilation and lighting
     // systems (tag 4 below versions 58 and 55); kept for the systems' module.
     std::vector<float> OldAiringValues;
     std::optional<float> OldLightingValue;
+
+    // The zone information of ZoneInfo's owner (see EnsureZoneInfo).
+    std::unique_ptr<BuildingZoneInfo> ZoneInfo;
 
     // Accessors of the three-value arrays by their names.
     float &CalculatedOutsideSurface() { return OutsideSurface[0]; }
@@ -490,6 +552,9 @@ struct ProjectRoomIndex {
         float Volume = 0;
         RoomContribution Results;
         bool Readable = true;
+        // The room's 2023 item and the glazing of its envelope.
+        EPBD2023RoomItem Item;
+        EPBD2023GlassRate Glass;
     };
     const Entry *Find(qint32 roomID) const;
     std::map<qint32, size_t> ByID;

@@ -7,6 +7,7 @@
 #include "model/rooms/Room.h"
 #include "model/rooms/calc/RoomEmitterSums.h"
 
+#include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
@@ -295,6 +296,7 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
                          const std::vector<Building> *preloadedParts, PartSystemList *partSystems,
                          const ProjectRoomIndex *rooms)
 {
+    LogCalculationTime(QStringLiteral("Building::Calculate ") + GetPath() + QLatin1Char('\\') + GetName(), false);
     TDataModuleForm *project = context.Project;
     const TProjektOptions defaultOptions;
     const TProjektOptions &options = context.ProjektOptions ? *context.ProjektOptions : defaultOptions;
@@ -393,6 +395,7 @@ bool Building::Calculate(const ProjectContext &context, bool collectRooms, bool 
             SpecificMass = SpecificHeatingMass = SpecificHeatCapacity = 0;
         }
         tAverage = CalculatedVolume() > 0 ? tAverage / CalculatedVolume() : 0.0f;
+        UpdateZoneLinks(project);
     } else {
         for (AreaVectorItem &e : AreaVector)
             e.CooledArea = 0;

@@ -28,6 +28,19 @@ float SurfaceToVolume(float surface, float volume)
     return volume > 0 ? surface / volume : 0.0f;
 }
 
+// The glazing of one room added into the building's, cell by cell.
+void AddGlassRate(EPBD2023GlassRate &sum, const EPBD2023GlassRate &room)
+{
+    for (size_t sector = 0; sector < sum.Cells.size(); ++sector)
+        for (size_t tilt = 0; tilt < sum.Cells[sector].size(); ++tilt) {
+            EPBD2023GlassRate::Cell &to = sum.Cells[sector][tilt];
+            const EPBD2023GlassRate::Cell &from = room.Cells[sector][tilt];
+            to.Glazed += from.Glazed;
+            to.Total += from.Total;
+            to.Summer += from.Summer;
+        }
+}
+
 void ReportParentCycle(const Building &building, const QString &where)
 {
     ShowMessageBox(nullptr, Tr(QStringLiteral("IDS_BUILDINGPARENTCYCLE")).arg(building.GetName(), where),
@@ -111,8 +124,13 @@ ProjectRoomIndex ProjectRoomIndex::Load(TDataModuleForm &project)
         room.SetNameAndID(ref.Name, ref.ID);
         const bool readable = room.LoadFromRecord(project);
         index.ByID[ref.ID] = index.Rooms.size();
-        index.Rooms.push_back({ref, room.BuildingRefID, room.Zone, room.Area, room.GetAirVolume(),
-                               RoomContribution::Of(room), readable});
+        Entry entry{ref, room.BuildingRefID, room.Zone, room.Area, room.GetAirVolume(),
+                    RoomContribution::Of(room), readable, {}, {}};
+        entry.Item = EPBD2023RoomItem(ref.ID, room.BuildingRefID, ref.Name, ref.GroupID, room.Zone, room.Area,
+                                      entry.Volume, room.Heating.Temp, room.CoolingTemp, room.Function);
+        if (readable)
+            room.CalcEPBD2023Items(entry.Item, &entry.Glass, nullptr, 0, nullptr);
+        index.Rooms.push_back(std::move(entry));
     }
     return index;
 }
@@ -145,6 +163,8 @@ void Building::CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *ro
     PartRoomRefs.clear();
     ZoneNames.clear();
     CollectedRooms.clear();
+    EPBD2023RoomItems.clear();
+    GlassRate.Clear();
     for (const ProjectRoomIndex::Entry &room : rooms->Rooms) {
         if (room.BuildingRefID == GetID()) {
             RoomRefs.append(room.Ref);
@@ -155,6 +175,12 @@ void Building::CollectRooms(TDataModuleForm &project, const ProjectRoomIndex *ro
             continue;
         }
         CollectedRooms[room.Ref.ID] = {room.BuildingRefID, room.Zone, room.Area, room.Volume};
+        EPBD2023RoomItems.push_back(room.Item);
+        AddGlassRate(GlassRate, room.Glass);
+    }
+    if (!rooms->Rooms.empty()) {
+        EnsureZoneInfo(&project, &table);
+        UpdateEPBD2023RoomItems(&project);
     }
 }
 
@@ -178,6 +204,13 @@ std::unique_ptr<Room> Building::GetRoom(TDataModuleForm &project, qint16 positio
     room->SetNameAndID(ref.Name, ref.ID);
     room->SetPath(room->GetPath(), ref.GroupID);
     return room;
+}
+
+void Building::ForEachLoadedRoom(TDataModuleForm &project, const std::function<void(Room &)> &body) const
+{
+    for (qint16 i = 0; i < GetRoomCount(); ++i)
+        if (std::unique_ptr<Room> room = GetRoom(project, i))
+            body(*room);
 }
 
 int Building::IndexOfRoom(qint32 roomID) const

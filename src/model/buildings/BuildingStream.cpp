@@ -119,6 +119,11 @@ void WriteStoredList(MyMemoryStream &stream, const QList<BuildingStoredChunk> &l
         WriteBuildingChunk(stream, entry.Tag, [&] { stream.WriteBuffer(entry.Data.constData(), entry.Data.size()); });
 }
 
+void WriteStoredList(MyMemoryStream &stream, const BuildingZoneList &list)
+{
+    WriteStoredList(stream, list.StoredChunks());
+}
+
 } // namespace
 
 bool Building::Save(MyMemoryStream &stream, bool writeVersion)
@@ -297,6 +302,7 @@ bool Building::Load(MyMemoryStream &stream, qint16 version)
         LoadFlat(stream, version);
     else
         LoadChunks(stream, version);
+    EnsureDefaultZones();
     return true;
 }
 
@@ -578,13 +584,13 @@ void Building::LoadChunks(MyMemoryStream &stream, qint16 version)
             break;
         }
         case BldZoneType:
-            ZoneTypes.append({tag, ReadChunkRest(stream, end)});
+            ZoneTypes.append(ReadBuildingZone({tag, ReadChunkRest(stream, end)}, version, stream.OldFormat()));
             break;
         case BldThermicZone:
-            ThermicZones.append({tag, ReadChunkRest(stream, end)});
+            ThermicZones.append(ReadBuildingZone({tag, ReadChunkRest(stream, end)}, version, stream.OldFormat()));
             break;
         case BldETZone:
-            ETZones.append({tag, ReadChunkRest(stream, end)});
+            ETZones.append(ReadBuildingZone({tag, ReadChunkRest(stream, end)}, version, stream.OldFormat()));
             break;
         case BldHeatCapacity:
             StreamReadFloat(stream, SpecificHeatCapacity);

@@ -234,7 +234,10 @@ int Building::CountSystemsOfKind(qint16 kind, int variant) const
 
 void Building::SetSystemFromOptimiser(int index, const BuildingSystem &settings)
 {
+    // A negative index names no system.
     const int n = int(PartSystems[0].size());
+    if (index < 0)
+        return;
     if (index < n) {
         if (BuildingSystem *copy = PartSystems[0][size_t(index)].System.get())
             copy->AssignSystemData(settings);

@@ -163,6 +163,7 @@ struct BldXmlChunkList {
     QList<BuildingStoredChunk> *List = nullptr;
     BuildingStoredChunk *Single = nullptr;
     BuildingSystemList *Systems = nullptr;
+    BuildingZoneList *Zones = nullptr;
 };
 
 std::vector<BldXmlChunkList> BldXmlChunkLists(Building &b)
@@ -170,14 +171,21 @@ std::vector<BldXmlChunkList> BldXmlChunkLists(Building &b)
     return {{"Systems0", nullptr, nullptr, &b.Systems[0]},
             {"Systems1", nullptr, nullptr, &b.Systems[1]},
             {"Systems2", nullptr, nullptr, &b.Systems[2]},
-            {"ThermicZones", &b.ThermicZones},
-            {"ZoneTypes", &b.ZoneTypes},
-            {"ETZones", &b.ETZones},
+            {"ThermicZones", nullptr, nullptr, nullptr, &b.ThermicZones},
+            {"ZoneTypes", nullptr, nullptr, nullptr, &b.ZoneTypes},
+            {"ETZones", nullptr, nullptr, nullptr, &b.ETZones},
             {"RenovationItems", &b.RenovationItems},
             {"RenoDocs", &b.RenoDocs},
             {"RenoPassport", nullptr, &b.RenoPassport},
             {"EnergyConsumptions", nullptr, &b.EnergyConsumptions},
             {"PhotoAlbum", &b.PhotoAlbum}};
+}
+
+// The zone records' own elements, read by the zone layer when it is there.
+bool BldXmlIsZoneElement(const QString &name)
+{
+    return name == QLatin1String("ThermicZone") || name == QLatin1String("ZoneUsingType") ||
+           name == QLatin1String("ETZone");
 }
 
 // Elements of other writers whose classes this layer cannot read.
@@ -579,6 +587,8 @@ void BldXmlReadStoredLists(const XmlNode &element, Building &b)
         chunk.Data = *decoded;
         if (list->Systems)
             list->Systems->append(ReadBuildingSystem(chunk, Building::ClassVersion));
+        else if (list->Zones)
+            list->Zones->append(ReadBuildingZone(chunk, Building::ClassVersion, false));
         else if (list->List)
             list->List->append(chunk);
         else
@@ -762,6 +772,9 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
 
     for (const QString &zone : ZoneNames)
         BldXmlString(e, "ZoneName", zone);
+    for (const auto &zoneType : ZoneTypes)
+        if (zoneType->HasXmlElement())
+            zoneType->WriteXML(e);
 
     // What the other readers do not take, kept for this one.
     BldXmlString(e, "PictureFileName", PictureFileName);
@@ -774,12 +787,16 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     XmlNode lists = e.AddChild(QStringLiteral("StoredLists"));
     for (const BldXmlChunkList &l : BldXmlChunkLists(*this)) {
         const QList<BuildingStoredChunk> single{l.Single ? *l.Single : BuildingStoredChunk{}};
-        QList<BuildingStoredChunk> systems;
+        QList<BuildingStoredChunk> kept;
         if (l.Systems)
             for (const auto &system : *l.Systems)
                 if (!system->IsCalculable())
-                    systems.append(system->Stored());
-        for (const BuildingStoredChunk &chunk : l.Systems ? systems : l.List ? *l.List : single) {
+                    kept.append(system->Stored());
+        if (l.Zones)
+            for (const auto &zone : *l.Zones)
+                if (!zone->HasXmlElement())
+                    kept.append(zone->Stored());
+        for (const BuildingStoredChunk &chunk : l.Systems || l.Zones ? kept : l.List ? *l.List : single) {
             XmlNode c = AddXmlTextChild(lists, QStringLiteral("Chunk"), QString::fromLatin1(chunk.Data.toBase64()), true);
             c.SetAttribute(QStringLiteral("List"), QLatin1String(l.Name));
             WriteXmlAttrInt(c, QStringLiteral("Tag"), chunk.Tag);
@@ -890,6 +907,13 @@ bool Building::ReadXML(XmlNode element, QString &path)
                         BldXmlSetField(c.Name(), *v, stored, {});
             } else if (name == QLatin1String("StoredLists")) {
                 BldXmlReadStoredLists(child, read);
+            } else if (BldXmlIsZoneElement(name) && BuildingZoneHooks().ReadXML) {
+                if (std::unique_ptr<BuildingZoneRecord> zone = BuildingZoneHooks().ReadXML(child)) {
+                    BuildingZoneList &list = name == QLatin1String("ZoneUsingType") ? read.ZoneTypes
+                                             : name == QLatin1String("ThermicZone") ? read.ThermicZones
+                                                                                    : read.ETZones;
+                    list.append(std::move(zone));
+                }
             } else if (BldXmlIsForeignElement(name)) {
                 ++foreign[name];
             } else if (const std::optional<QString> v = BldXmlValue(child)) {
@@ -921,6 +945,7 @@ bool Building::ReadXML(XmlNode element, QString &path)
     }
     for (auto it = foreign.cbegin(); it != foreign.cend(); ++it)
         problems << BldXmlText("IDS_BUILDINGXMLNOTREAD", {it.key(), it.value()});
+    read.EnsureDefaultZones();
     *this = read;
     path = readPath;
     if (!problems.isEmpty())

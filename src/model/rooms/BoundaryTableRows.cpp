@@ -30,13 +30,6 @@ Room TableRowsScratchRoom(const Room &room)
 
 } // namespace
 
-bool OptimiserPanelItem::Matches(const OptimiserPanelItem &other) const
-{
-    if (Type.GetType() != other.Type.GetType() || Name != other.Name)
-        return false;
-    return Type.GetType() == TableRowsFloorOnGround || (UArea == other.UArea && Psi == other.Psi);
-}
-
 bool Boundary::QualifiesForEnvelopeTables() const
 {
     return Type.IsExternal() || OverSideTemp.NeedBuWinter() || Type.IsUnheatedSideWall();
@@ -272,22 +265,27 @@ void Boundary::AddRenovationRow(RenovationTable &table)
     PanelRenovationItem row;
     row.Name = Name;
     row.Type = Type;
-    row.U = U;
+    row.k = U;
     row.Area = A - MinA;
     row.Length = Type.IsLengthBased() ? NumOf * x : 0;
     if (Type.IsEarthContact())
         row.Flags = 0;
     if (code == TableRowsFloorOnGround) {
-        row.U = CalcFloorOnGroundU();
+        row.k = CalcFloorOnGroundU();
         row.Length = 0;
     } else if (code == TableRowsWallInGround) {
         if (Floorz < 0)
-            row.U = -U / Floorz;
+            row.k = -U / Floorz;
         else if (A > 0)
-            row.U = U * x * NumOf / A;
+            row.k = U * x * NumOf / A;
         row.Length = 0;
     }
     if (code == 3 && Gradient == 0)
         row.Flags |= PanelRenovationItem::HorizontalRoofFlag;
     table.Add(row);
+}
+
+float RenovationRowList::FindRenovationTarget(int level, const Boundary &boundary, float u, float &g, float &s) const
+{
+    return ::FindRenovationTarget(m_rows, level, boundary.Type, boundary.Name, boundary.Gradient, u, g, s);
 }

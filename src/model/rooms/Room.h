@@ -6,12 +6,18 @@
 
 #include "core/DBItem.h"
 
+#include <QList>
+#include <QPointF>
+
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class BoundaryRadiationCache;
 class Panel;
+class TPrintfStringStream;
+class TProgramOptions;
 class TProjektOptions;
 
 struct RoomFiltrationData {
@@ -174,6 +180,44 @@ public:
     QString GetColumnText(const TListHeaderFormatCol &column) const;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
     qint16 BuildingPeakHour = 0; // not stored; set by the building report
+
+    // --- the tables of the certificate and the cost-optimal search -------
+    // (RoomTables.cpp). A room that is not heated adds no energetic, heat-mass
+    // or variation rows; it adds optimiser rows under the 2023 rules only.
+    // simplified takes the boundaries' reference solar sums.
+    void AddEnergeticItems(EnergeticTable &table, bool includeAll, bool simplified, bool orientAll,
+                           const TProjektOptions *options);
+    // The boundaries' rows, then, with an additional heat mass or capacity,
+    // one totals row named after the room (and its function).
+    void AddHeatMassItems(HeatMassTable &table) const;
+    // Every boundary, heated room or not.
+    void AddBoundaryDataItems(RenovationTable &table);
+    void AddOptimiserItems(OptimiserTable &table, bool simplified, const TProjektOptions *options) const;
+    void AddOptimiserVariation(OptimiserPanelItem &row, bool simplified, int index,
+                               const BoundaryCalcContext &context) const;
+    // The boundaries of the row's structure take the variant; true when any did.
+    bool ApplyOptimiserItem(const OptimiserPanelItem &row, const Panel &variant, bool simplified,
+                            const TProjektOptions *options);
+    // The room's rows of the 2023-rule calculation. Without a renovation list
+    // the room first adds its additional heat capacity and starts the
+    // envelope sum anew; level 0 or 1 picks the renovated row. False when the
+    // monthly solar gains were asked for and the climate data were missing.
+    bool CalcEPBD2023Items(EPBD2023RoomItem &item, EPBD2023GlassRate *glassRate, const RenovationList *renovation,
+                           int level, BoundaryMonthlyIrradiation *irradiation);
+    // Row 0 under the cost-optimal search's chosen variants.
+    bool CalcZoneItems(EPBD2023RoomItem &item, const std::vector<OptimiserPanelItem> &optimiser,
+                       const std::vector<std::pair<int, int>> &choices, BoundaryMonthlyIrradiation *irradiation);
+    // Row 3, the reference building, with its wall and ceiling types.
+    bool CalcEPBD2023ReferenceItems(EPBD2023RoomItem &item, const EPBD2023GlassRate *glassRate, int wallType,
+                                    int ceilType, BoundaryMonthlyIrradiation *irradiation);
+    // The room's warning paragraphs (mode 0 the boundaries' warnings, mode 1
+    // the area balance by direction) as RTF; the heading is written once
+    // over all calls. True when it had been written or this call wrote.
+    bool WriteSummaryRTF(TPrintfStringStream &stream, int mode, bool headingWritten,
+                         const TProgramOptions *programOptions = nullptr) const;
+    // The hourly cooling loads as the room dialog's chart draws them: seven
+    // bar series (hours 0..23) and the total as a line that reaches hour 24.
+    void FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const;
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;

@@ -7,6 +7,7 @@
 #include "core/BuildingsTable.h"
 
 #include "app/checker/CheckerItems.h"
+#include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
@@ -356,6 +357,11 @@ TEST_F(BuildingCalculateTest, SystemListOperations)
     EXPECT_EQ(c.GetSystem(3, 0), nullptr);
     // The optimiser's numbering puts the copies first.
     c.SetSystemFromOptimiser(0, FakeSystem(9, QStringLiteral("settings")));
+    // An index outside both lists names no system: nothing is read or set.
+    const QList<BuildingStoredChunk> before = c.Systems[0].StoredChunks();
+    c.SetSystemFromOptimiser(-1, FakeSystem(9, QStringLiteral("settings")));
+    c.SetSystemFromOptimiser(99, FakeSystem(9, QStringLiteral("settings")));
+    EXPECT_EQ(c.Systems[0].StoredChunks(), before);
     c.DeleteSystem(0, 1);
     c.DeleteSystem(0, 0);
     EXPECT_TRUE(c.Systems[0].isEmpty());
@@ -376,6 +382,23 @@ TEST_F(BuildingCalculateTest, SystemListOperations)
 }
 
 // A system the program cannot calculate is said, not left out silently.
+TEST_F(BuildingCalculateTest, TheTimingMarkNamesTheBuildingByItsPath)
+{
+    QStringList marks;
+    DebugHooks hooks;
+    hooks.LogElapsed = [&](const QString &text, bool restart) {
+        marks << text;
+        EXPECT_FALSE(restart);
+    };
+    SetDebugHooks(hooks);
+    Building b;
+    b.SetName(QStringLiteral("Ház"));
+    b.SetPath(QStringLiteral("Telep\\Észak"), -1);
+    b.Calculate(ProjectContext{}, false, false);
+    SetDebugHooks({});
+    EXPECT_EQ(marks, QStringList{QStringLiteral("Building::Calculate Telep\\Észak\\Ház")});
+}
+
 TEST_F(BuildingCalculateTest, ASystemThatCannotBeCalculatedIsReported)
 {
     BuildingSystemHooks() = {};

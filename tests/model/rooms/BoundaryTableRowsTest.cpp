@@ -405,7 +405,7 @@ TEST_F(BoundaryTableRowsTest, RenovationRows)
         CollectedRenovation table;
         b.AddRenovationRow(table);
         ASSERT_EQ(table.Rows.size(), 1u) << c.type;
-        EXPECT_NEAR(table.Rows[0].U, c.uOut, 1e-5) << c.type << " " << c.floorz;
+        EXPECT_NEAR(table.Rows[0].k, c.uOut, 1e-5) << c.type << " " << c.floorz;
         EXPECT_FLOAT_EQ(table.Rows[0].Length, c.length) << c.type;
         EXPECT_EQ(table.Rows[0].Flags, c.flags) << c.type << " " << c.gradient;
         EXPECT_FLOAT_EQ(table.Rows[0].Area, c.a) << c.type;
@@ -421,7 +421,7 @@ TEST_F(BoundaryTableRowsTest, RenovationRows)
     CollectedRenovation table;
     floor.AddRenovationRow(table);
     ASSERT_EQ(table.Rows.size(), 1u);
-    EXPECT_FLOAT_EQ(table.Rows[0].U, slab);
+    EXPECT_FLOAT_EQ(table.Rows[0].k, slab);
     EXPECT_FLOAT_EQ(table.Rows[0].Length, 0);
     EXPECT_EQ(table.Rows[0].Flags, 0);
 }

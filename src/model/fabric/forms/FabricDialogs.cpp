@@ -142,4 +142,5 @@ void RegisterFabricDialogs()
     RegisterItemDialog(ItemCode::Panel, ModifyPanelItem);
     RegisterPanelDiagramPainter(PanelDiagramPng);
     RegisterLayerThicknessDialog(EditLayerThickness);
+    RegisterMaterialChartPainter(TMaterialModifyForm::RenderChart);
 }

@@ -27,6 +27,13 @@ void UseProgramClimateForRoomSolarSums()
             return nullptr;
         return std::make_unique<EPBDSunRadiationCache>(climate.Orientations, climate.EnergyProfit(), options);
     };
+    RoomCalculationHooks().MonthlyIrradiation =
+        [](const TProjektOptions *options) -> std::unique_ptr<BoundaryMonthlyIrradiation> {
+        ClimateContext &climate = ProgramClimate();
+        if (climate.ArchiveFile.isEmpty())
+            return nullptr;
+        return std::make_unique<ENISO52010Irradiation>(climate.Sun(), options);
+    };
 }
 
 bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *radiation)

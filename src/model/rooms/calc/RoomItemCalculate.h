@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class BoundaryMonthlyIrradiation;
 class BoundaryRadiationCache;
 class TProjektOptions;
 struct ProjectContext;
@@ -14,10 +15,14 @@ struct ProjectContext;
 // their solar-gain sums as stored.
 struct RoomCalculationServices {
     std::function<std::unique_ptr<BoundaryRadiationCache>(const TProjektOptions *options)> Radiation;
+    // The monthly irradiation of the 2023 rules; null while the program's
+    // climate archive is not named.
+    std::function<std::unique_ptr<BoundaryMonthlyIrradiation>(const TProjektOptions *options)> MonthlyIrradiation;
 };
 RoomCalculationServices &RoomCalculationHooks();
 // Installs the program's climate (its orientation sums and design days) as
-// the rooms' radiation sums.
+// the rooms' radiation sums, and its EN ISO 52010-1 calculator as their
+// monthly irradiation.
 void UseProgramClimateForRoomSolarSums();
 
 // What a pass over all rooms did.

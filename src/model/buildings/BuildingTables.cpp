@@ -1,0 +1,82 @@
+#include "Building.h"
+
+#include "core/Languages.h"
+#include "energy/reports/tables/RowTables.h"
+#include "model/rooms/BoundarySun.h"
+#include "model/rooms/Room.h"
+#include "storage/ProjektOptions.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint16 TablesRules2023 = 8;
+
+bool TablesSimplified(const Building &building)
+{
+    return (building.ETFlags & 2) == 0;
+}
+
+} // namespace
+
+void Building::FillEnergeticTable(TDataModuleForm &project, std::vector<EnergeticTableItem> &table, bool includeAll,
+                                  bool orientAll, const TProjektOptions *options)
+{
+    EnergeticRows rows(table);
+    const bool simplified = TablesSimplified(*this);
+    ForEachLoadedRoom(project,
+                      [&](Room &room) { room.AddEnergeticItems(rows, includeAll, simplified, orientAll, options); });
+    std::stable_sort(table.begin(), table.end(), EnergeticTableItem::SortsBefore);
+}
+
+void Building::FillHeatMassTable(TDataModuleForm &project, std::vector<HeatMassTableItem> &table)
+{
+    HeatMassRows rows(table);
+    ForEachLoadedRoom(project, [&](Room &room) { room.AddHeatMassItems(rows); });
+    std::stable_sort(table.begin(), table.end(), HeatMassTableItem::SortsBefore);
+    if (table.empty())
+        return;
+    HeatMassTableItem sum;
+    sum.Name = Languages().TextOrKey(QStringLiteral("IDS_SUMCAPTION"));
+    sum.Tag = HeatMassTableItem::TotalsFlag;
+    for (const HeatMassTableItem &row : table) {
+        sum.HeatMass += row.GetHeatMass();
+        sum.HeatCapacity += row.GetHeatCapacity();
+    }
+    AddToHeatMassTable(sum, table);
+}
+
+void Building::FillRenovationItems(TDataModuleForm &project, std::vector<PanelRenovationItem> &rows)
+{
+    for (PanelRenovationItem &row : rows)
+        row.ResetResults();
+    RenovationRows table(rows);
+    ForEachLoadedRoom(project, [&](Room &room) { room.AddBoundaryDataItems(table); });
+    for (size_t i = rows.size(); i-- > 0;)
+        if (rows[i].HasNoTargetValue())
+            rows.erase(rows.begin() + qsizetype(i));
+}
+
+void Building::CollectOptimiserPanels(TDataModuleForm &project, std::vector<OptimiserPanelItem> &table,
+                                      const TProjektOptions *options)
+{
+    const qint16 norm =
+        options ? options->Energetic.EPBDCalculationNorm : TProjektOptions().Energetic.EPBDCalculationNorm;
+    if (norm < TablesRules2023) {
+        OptimiserRows rows(table);
+        const bool simplified = TablesSimplified(*this);
+        ForEachLoadedRoom(project, [&](Room &room) { room.AddOptimiserItems(rows, simplified, options); });
+    } else if (!ETZones.isEmpty()) {
+        if (const BuildingZoneInfo *info = EnsureZoneInfo(&project))
+            ETZones[0].CollectOptimiserPanels(*this, project, *info, table, options);
+    }
+    std::stable_sort(table.begin(), table.end(), OptimiserPanelItem::Less);
+}
+
+void Building::CalcOptimiserPanelVariation(TDataModuleForm &project, OptimiserPanelItem &row, int index,
+                                           const BoundaryCalcContext &context)
+{
+    row.ClearVariation(index);
+    const bool simplified = TablesSimplified(*this);
+    ForEachLoadedRoom(project, [&](Room &room) { room.AddOptimiserVariation(row, simplified, index, context); });
+}

@@ -1,0 +1,155 @@
+#include "Building.h"
+
+#include "core/Stream.h"
+#include "energy/reports/tables/EnvelopeRows.h"
+#include "model/rooms/BoundarySun.h"
+#include "model/rooms/BoundaryTables.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
+
+namespace {
+
+// The building's usage-condition zones as its room items ask them.
+class BuildingZoneItemSource : public EPBD2023ZoneSource {
+public:
+    BuildingZoneItemSource(Building &building, TDataModuleForm *project) : m_building(building), m_project(project) {}
+
+    void EnsureZoneInformation() override
+    {
+        if (!m_info)
+            m_info = m_building.EnsureZoneInfo(m_project);
+    }
+    int ZoneCount() const override { return int(m_building.ZoneTypes.size()); }
+    bool ZoneContainsRoom(int zone, qint32 roomId) const override
+    {
+        return m_info && m_building.ZoneTypes[zone].ServesRoom(roomId, *m_info);
+    }
+    float ZoneHeatingTemp(int zone) const override { return m_building.ZoneTypes[zone].HeatingTemp(); }
+    float ZoneCoolingTemp(int zone) const override { return m_building.ZoneTypes[zone].CoolingTemp(); }
+
+private:
+    Building &m_building;
+    TDataModuleForm *m_project;
+    const BuildingZoneInfo *m_info = nullptr;
+};
+
+// The building's renovation proposals, read from their stored chunks.
+std::vector<PanelRenovationItem> StoredRenovationRows(const QList<BuildingStoredChunk> &chunks)
+{
+    std::vector<PanelRenovationItem> rows;
+    rows.reserve(size_t(chunks.size()));
+    for (const BuildingStoredChunk &chunk : chunks) {
+        MyMemoryStream stream(chunk.Data);
+        PanelRenovationItem row;
+        row.ReadFromStream(stream);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Every room of the building that loads and has an item, own rooms first.
+template <class Body>
+void ForEachItemRoom(Building &building, TDataModuleForm &project, const Body &body)
+{
+    building.ForEachLoadedRoom(project, [&](Room &room) {
+        if (EPBD2023RoomItem *item = building.FindEPBD2023RoomItem(room.GetID()))
+            body(room, *item);
+    });
+}
+
+} // namespace
+
+void Building::EnsureDefaultZones()
+{
+    const BuildingZoneServices &hooks = BuildingZoneHooks();
+    if (ThermicZones.isEmpty() && hooks.CreateThermicZone)
+        for (qint16 type = 0; type <= 2; ++type)
+            if (std::unique_ptr<BuildingZoneRecord> zone = hooks.CreateThermicZone(type))
+                ThermicZones.append(std::move(zone));
+    if (ZoneTypes.isEmpty() && hooks.CreateDefaultZoneType)
+        if (std::unique_ptr<BuildingZoneRecord> zone = hooks.CreateDefaultZoneType())
+            ZoneTypes.append(std::move(zone));
+    if (ETZones.isEmpty() && hooks.CreateETZone)
+        if (std::unique_ptr<BuildingZoneRecord> unit = hooks.CreateETZone())
+            ETZones.append(std::move(unit));
+}
+
+const BuildingZoneInfo *Building::EnsureZoneInfo(TDataModuleForm *project, const BuildingTree *buildings)
+{
+    if (!ZoneInfo)
+        if (const auto &create = BuildingZoneHooks().CreateZoneInfo)
+            ZoneInfo = create(*this, project, buildings);
+    return ZoneInfo.get();
+}
+
+void Building::UpdateZoneLinks(TDataModuleForm *project)
+{
+    const BuildingZoneInfo *info = EnsureZoneInfo(project);
+    if (!info)
+        return;
+    for (BuildingZoneList *list : {&ThermicZones, &ZoneTypes, &ETZones})
+        for (const auto &record : *list)
+            record->UpdateZoneItems(*info);
+}
+
+EPBD2023RoomItem *Building::FindEPBD2023RoomItem(qint32 roomID)
+{
+    for (EPBD2023RoomItem &item : EPBD2023RoomItems)
+        if (item.RoomID == roomID)
+            return &item;
+    return nullptr;
+}
+
+const EPBD2023RoomItem *Building::FindEPBD2023RoomItem(qint32 roomID) const
+{
+    return const_cast<Building *>(this)->FindEPBD2023RoomItem(roomID);
+}
+
+qint16 Building::GetRoomItemZone(qint32 roomID) const
+{
+    const EPBD2023RoomItem *item = FindEPBD2023RoomItem(roomID);
+    return item ? item->ZoneIndex : qint16(-1);
+}
+
+void Building::UpdateEPBD2023RoomItems(TDataModuleForm *project)
+{
+    // The zones' links must know their zones before they are asked for rooms.
+    UpdateZoneLinks(project);
+    BuildingZoneItemSource source(*this, project);
+    for (EPBD2023RoomItem &item : EPBD2023RoomItems)
+        item.AssignZone(source);
+}
+
+bool Building::CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOptions *options)
+{
+    const std::vector<PanelRenovationItem> rows = StoredRenovationRows(RenovationItems);
+    const RenovationRowList renovation(rows);
+    std::unique_ptr<BoundaryMonthlyIrradiation> irradiation;
+    if (const auto &make = RoomCalculationHooks().MonthlyIrradiation)
+        irradiation = make(options);
+    bool computed = true;
+    ForEachItemRoom(*this, project, [&](Room &room, EPBD2023RoomItem &item) {
+        item.Results[1].Clear();
+        item.Results[2].Clear();
+        for (int level = 0; level <= 1; ++level)
+            computed = room.CalcEPBD2023Items(item, nullptr, &renovation, level, irradiation.get()) && computed;
+    });
+    return computed;
+}
+
+bool Building::CalcEPBD2023RoomItemsForOptimiser(TDataModuleForm &project,
+                                                 const std::vector<OptimiserPanelItem> &optimiser,
+                                                 const std::vector<std::pair<int, int>> &choices,
+                                                 const TProjektOptions *options)
+{
+    std::unique_ptr<BoundaryMonthlyIrradiation> irradiation;
+    if (const auto &make = RoomCalculationHooks().MonthlyIrradiation)
+        irradiation = make(options);
+    bool computed = true;
+    ForEachItemRoom(*this, project, [&](Room &room, EPBD2023RoomItem &item) {
+        item.Results[0].Clear();
+        item.ExternalArea = 0;
+        computed = room.CalcZoneItems(item, optimiser, choices, irradiation.get()) && computed;
+    });
+    return computed;
+}
