@@ -12,6 +12,7 @@
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/forms/FabricDialogs.h"
+#include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "storage/DataModuleForm.h"
@@ -97,6 +98,7 @@ void InstallProgramHooks()
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
     RegisterFabricItems();
     RegisterFabricDialogs();
+    RegisterBoundaryDialogs();
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterHydraulicNetwork();

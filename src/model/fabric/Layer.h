@@ -75,10 +75,27 @@ public:
     bool IsVentilated() const { return Ventilled; }
     // A ventilated air layer: its record holds the ventilation block.
     bool HasVentilationData() const { return Type == mtAir && Ventilled; }
-    // The cell text of the layer in a column of the layers table: the
-    // material's columns, with the layer's number (26), own resistance (3),
-    // conductivity factor (12) and corrected conductivity (40).
-    QString GetLayerColumnText(const TListHeaderFormatCol &column) const;
+    // The cell text of the layer in a column of the layer lists: thickness
+    // (1, "*" for a variable one), resistance (3), vapour resistance (5),
+    // surcharge (12), ventilation step (13), the results at the two faces
+    // (14-25), the number (26) and the modifier's factor (30); the material's
+    // text for the other columns (LayerRows.cpp).
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+    QString GetLayerColumnText(const TListHeaderFormatCol &column) const { return GetColumnText(column); }
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
+    // The rows of the RTF tables "PanelLayerTable" and
+    // "PanelLayerResultTable"; the first layer opens its table.
+    void WriteRtfRow(TClipboardStream &clip) const;
+    void WriteRtfResultRow(TClipboardStream &clip) const;
+    // The layer's cells in the spreadsheet part.
+    void AddExcelRow(TClipboardStream &clip) const;
+    // The report lines of the modifier and of the variable thickness, when
+    // the layer has them.
+    void WriteLambdaModifier(TPrintfStringStream &stream) const;
+    void WriteVariableThickness(TPrintfStringStream &stream) const;
+    // The partial pressures of the condensation search at the first and the
+    // second face.
+    void FacePressures(float &p1, float &p2) const;
     bool HasLambdaModifier() const { return LambdaModifier.IsUsed(); }
     // F ((kappa + 1) lambda), F being the modifier's factor.
     float GetCorrectedLambda() const;

@@ -5,6 +5,7 @@
 #include <QString>
 
 class MyMemoryStream;
+class TPrintfStringStream;
 class XmlPullParser;
 
 // The conversion of a layer's declared conductivity to design conditions
@@ -57,6 +58,8 @@ public:
     // The scanner stands on the element's start tag; reads up to its end tag.
     // False when the document ended first.
     bool ParseXML(XmlPullParser &parser);
+    // The report lines of the corrections switched on (LayerRows.cpp).
+    void WriteRTF(TPrintfStringStream &stream) const;
 
     friend bool operator==(const TLayerLambdaModifier &, const TLayerLambdaModifier &) = default;
 };

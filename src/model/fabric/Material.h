@@ -13,6 +13,7 @@
 #include <vector>
 
 class Layer;
+class Material;
 class Panel;
 class TPrintfStringStream;
 struct TListHeaderFormatCol;
@@ -33,6 +34,13 @@ enum MaterialType : qint32 {
     mtLambdaAgeCorrection = 9,
     mtUndefined = 16, // a new material before its type is chosen
 };
+
+// The charts of materials are drawn by the windows layer, which installs its
+// painter here: the PNG of the material's chart at width x height pixels
+// (black on white unless colour), and the SVG drawing into svg when given.
+using MaterialChartPainter =
+    std::function<QByteArray(const Material &material, int width, int height, bool colour, QByteArray *svg)>;
+void RegisterMaterialChartPainter(MaterialChartPainter painter);
 
 // The XML keyword of a data-entry type; empty for the unassigned codes.
 QString DataModeName(qint32 code);
@@ -202,6 +210,16 @@ public:
     void ImportText(TParserStream &parser, qint16 version) override;
     // The rows that describe the material: the RTF form or the plain one.
     void WriteDataRows(TPrintfStringStream &stream, bool rtf) const;
+    // The material report's section: the RTF rows, then the sorption points
+    // or the air layer's resistance points as tab-stop lines.
+    void WriteReportRTF(TPrintfStringStream &stream) const;
+    // A Normal material with a 100 % sorption point, or an air layer with
+    // resistance points, has a chart.
+    bool HasDiagram() const;
+    // The chart as a PNG picture of that many pixels, black on white unless
+    // colour is set; with svg also as an SVG drawing. Empty without a chart
+    // or while no chart painter is installed.
+    QByteArray DiagramPicture(int width, int height, bool colour, QByteArray *svg = nullptr) const;
 
     // The consistency check the dialogs run before they close: 0 when the
     // data are consistent, else the code of the first fault. Sorts the points

@@ -8,6 +8,7 @@
 #include "core/FloatFormat.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ParserStream.h"
+#include "core/ProgramState.h"
 #include "core/PrintfStringStream.h"
 #include "core/StringResources.h"
 
@@ -15,8 +16,18 @@ namespace {
 
 // The data rows: plain text from 544, RTF from 576, row k at base + k.
 enum : int { PlainRows = 544, RtfRows = 576 };
+// The chart's size in the clipboard's pictures: the proportions of the
+// "MaterialDiagram" frame (9000 x 5000 twips).
+constexpr int ChartWidth = 900;
+constexpr int ChartHeight = 500;
 // The RTF tables of the sorption points and of the air-layer resistances.
 enum : int { SorptionTable = 588, ResistanceTable = 591 };
+// The material report's point lines.
+enum : int { ReportTables = 608 };
+
+struct MaterialChartPainterSlot {
+    MaterialChartPainter Painter;
+};
 
 void RegisterMaterialRows()
 {
@@ -77,6 +88,26 @@ void RegisterMaterialRows()
                                               "#ID_MATERIAL14b# [cm]\\cell\\qc\r\n"));
         RegisterStringResource(ResistanceTable + 2,
                                QStringLiteral("\\ql #ID_MATERIAL14c# [m{\\super 2}K/W]\\cell\\qc\r\n"));
+        // The material report's point lines: a title, then a line of the
+        // points' first values and one of their second, at right tab stops.
+        const QString small = QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038 ");
+        const auto stops = [](int last) {
+            QString text;
+            for (int x = 2000; x <= last; x += 500)
+                text += QStringLiteral("\\tqr\\tx") + QString::number(x);
+            return text + QLatin1Char(' ');
+        };
+        RegisterStringResource(ReportTables, small + QStringLiteral("#ID_MATERIALPRINT0#\\par \r\n"));
+        RegisterStringResource(ReportTables + 1, QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038") +
+                                                     stops(6500) + QStringLiteral("#ID_MATERIALPRINT1# [%]:"));
+        RegisterStringResource(ReportTables + 2, QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038") +
+                                                     stops(6500) + QStringLiteral("#ID_MATERIALPRINT2# [m %]:"));
+        RegisterStringResource(ReportTables + 3, small + QStringLiteral("#ID_MATERIALPRINT3#\\par \r\n"));
+        RegisterStringResource(ReportTables + 4, QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038") +
+                                                     stops(5500) + QStringLiteral("#ID_MATERIALPRINT4# [cm]:"));
+        RegisterStringResource(ReportTables + 5, QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs16\\lang1038") +
+                                                     stops(5500) +
+                                                     QStringLiteral("#ID_MATERIALPRINT5# [m{\\super 2}K/W]:"));
         return true;
     }();
     (void)registered;
@@ -287,10 +318,14 @@ bool Material::CopyToClipboard(TClipboardStream &clip, QObject *owner)
         }
         // XML.
         WriteXML(clip.XmlParent, clip.GroupPath);
-        // RTF. The charts belong to the material dialogs, which draw them
-        // into the document when they are there.
+        // RTF: the chart, the rows and the table of points.
         if (clip.RtfHeaderPending)
             clip.WriteRtfTemplate(QStringLiteral("MaterialRTFHeader"), QString());
+        if (clip.WithDiagrams) {
+            const QByteArray chart = DiagramPicture(ChartWidth, ChartHeight, true);
+            if (!chart.isEmpty())
+                WriteRtfPicture(chart, QStringLiteral("MaterialDiagram"), clip, QString());
+        }
         WriteDataRows(clip.RtfPart, true);
         if (HasResistanceTable(*this))
             WriteRtfTable(clip, ResistanceTable, ResistanceValues(*this));
@@ -352,6 +387,19 @@ bool Material::CopyToClipboard(TClipboardStream &clip, QObject *owner)
             }
         }
         clip.NextExcelRow();
+        // The chart alone, for programs that take a picture.
+        if (!clip.ListExport) {
+            QByteArray svg;
+            const QByteArray chart = DiagramPicture(ChartWidth, ChartHeight, true, &svg);
+            if (!chart.isEmpty()) {
+                clip.Bitmap = chart;
+                clip.HasBitmap = true;
+            }
+            if (!svg.isEmpty()) {
+                clip.Metafile = svg;
+                clip.HasMetafile = true;
+            }
+        }
     }
     WriteNativeForm(clip.Native);
     return true;
@@ -361,4 +409,47 @@ void Material::ImportText(TParserStream &parser, qint16 version)
 {
     ParserSource source(parser);
     ImportTextTokens(source, version);
+}
+
+void RegisterMaterialChartPainter(MaterialChartPainter painter)
+{
+    Program().Slot<MaterialChartPainterSlot>().Painter = std::move(painter);
+}
+
+bool Material::HasDiagram() const
+{
+    return HasSorptionTable(*this) || HasResistanceTable(*this);
+}
+
+QByteArray Material::DiagramPicture(int width, int height, bool colour, QByteArray *svg) const
+{
+    if (svg)
+        svg->clear();
+    const MaterialChartPainter &painter = Program().Slot<MaterialChartPainterSlot>().Painter;
+    if (!HasDiagram() || !painter || width <= 0 || height <= 0)
+        return {};
+    return painter(*this, width, height, colour, svg);
+}
+
+void Material::WriteReportRTF(TPrintfStringStream &stream) const
+{
+    RegisterMaterialRows();
+    WriteDataRows(stream, true);
+    // One line of first values and one of second values, each point at the
+    // next tab stop.
+    const auto lines = [&](int first, const QList<std::pair<float, float>> &values) {
+        stream.WriteResource(first);
+        stream.WriteResource(first + 1);
+        for (const auto &v : values)
+            stream.WriteText(QStringLiteral("\\tab ") + CellNumber(v.first));
+        stream.WriteText(QStringLiteral("\\par \r\n"));
+        stream.WriteResource(first + 2);
+        for (const auto &v : values)
+            stream.WriteText(QStringLiteral("\\tab ") + CellNumber(v.second));
+        stream.WriteText(QStringLiteral("\\par \r\n"));
+    };
+    if (HasResistanceTable(*this))
+        lines(ReportTables + 3, ResistanceValues(*this));
+    else if (HasSorptionTable(*this))
+        lines(ReportTables, SorptionValues(*this));
 }

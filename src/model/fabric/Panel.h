@@ -18,6 +18,9 @@
 #include <vector>
 
 class TDataModuleForm;
+class TStream;
+class XmlPullParser;
+class TClipboardStream;
 class TProjektOptions;
 struct ProjectContext;
 class TPrintfStringStream;
@@ -174,6 +177,35 @@ public:
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     QByteArray GetExchangeText(ItemContainer &container) override;
 
+    // Structures from outside (PanelImport.cpp). ParseXML reads the
+    // "Kalvend32Panel" element of a mapping file, the scanner standing on its
+    // start tag; true at its end tag, false when the document ended first.
+    // path receives the header's item path.
+    bool ParseXML(XmlPullParser &parser, QString &path);
+    // Reads a Saldrin structure list and stores every structure whose name
+    // the project's top-level group does not hold yet; returns how many.
+    static int ImportSaldrinPanels(TStream &stream, TDataModuleForm &project, const ProjectContext &context);
+    // A normal layer appended at the end (thickness cm, density kg/m3,
+    // conductivity W/mK, specific heat kJ/kgK).
+    void AddLayer(const QString &name, float thickness, float density, float conductivity, float specificHeat);
+    // Takes from the template the groups it carries (outside surface, other
+    // side, tilt, glazing), for a glazed kind its U when this has none and
+    // its window calculation, for a floor on the ground the layer order, and
+    // its name when this has none.
+    void ApplyTemplate(const Panel &templ);
+    // An empty line and one line per layer ("thickness cm name") for a
+    // layered structure; nothing for a simple one.
+    void ListLayersInMemo(QStringList &lines) const;
+
+    // The window sizes used with this structure (PanelSizes.cpp): the
+    // entries of SizesList, each trimmed; the entry of a width and a height
+    // ("width * height", each rewritten as a number of 6 significant digits
+    // when both read as numbers); and the entry appended unless an equal one
+    // is there, true when it was appended.
+    QStringList SizeEntries() const;
+    static QString FormatSizeEntry(const QString &width, const QString &height);
+    bool AddSizeEntry(const QString &entry);
+
     // Editing and list rows (PanelEditing.cpp).
     bool Modify(QObject *owner) override;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
@@ -208,6 +240,9 @@ public:
     // are wanted for the types set in the report's type set (bit per code).
     bool IsLayered() const { return simple == 0; }
     void WriteDescription(TPrintfStringStream &stream, const ProjectContext &context);
+    // The full RTF description, then for a layered structure with layers the
+    // layer table's heading and rows (the building-variation report).
+    void WriteRTFWithLayers(TClipboardStream &clip, const ProjectContext &context);
     bool HasModelData() const;
     bool IsDiagramWanted(std::uint64_t panelTypes) const;
     bool IsCalcReportWanted() const;

@@ -5,7 +5,6 @@
 
 #include "Condensation.h"
 #include "Panel.h"
-#include "SaturationPressure.h"
 #include "UValue.h"
 
 #include "core/ClipboardStream.h"
@@ -129,127 +128,6 @@ void RegisterPanelLines()
     (void)registered;
 }
 
-QString Number4(float value)
-{
-    return FloatToStrF(double(value), ffGeneral, 4, 0);
-}
-
-QString Number3(float value)
-{
-    return FloatToStrF(double(value), ffGeneral, 3, 0);
-}
-
-float Round1(float t)
-{
-    return float(std::floor(double(t) * 10 + 0.5) * 0.1);
-}
-
-// The partial pressures at the layer's first and second face.
-void FacePressures(const Layer &layer, float &p1, float &p2)
-{
-    if (layer.TempFirst <= layer.TempSecond) {
-        p1 = layer.ColdPressure;
-        p2 = layer.WarmPressure;
-    } else {
-        p1 = layer.WarmPressure;
-        p2 = layer.ColdPressure;
-    }
-}
-
-float FaceHumidity(float p, float t)
-{
-    const float saturation = CalcSaturationPressure(t);
-    return saturation > 0 ? float(std::floor(double(p) / double(saturation) * 100 + 0.5)) : 0.0f;
-}
-
-// The layer tables of the RTF part: each opens with its head, a row
-// definition with the column captions.
-void WriteLayerTableHead(TClipboardStream &clip, const char *templateName, const char *captionKey, int columns)
-{
-    const QString name = QString::fromLatin1(templateName);
-    if (RtfTemplateExists(name)) {
-        clip.WriteRtfTemplate(name, QString());
-        return;
-    }
-    TPrintfStringStream &rtf = clip.RtfPart;
-    rtf.WriteText(QStringLiteral("\\pard\\plain \\s34\\keepn\\f4\\fs16\\lang1038\\trowd\\trgaph40 "));
-    qint32 x = 400;
-    clip.WriteCellBorder(x);
-    for (int i = 1; i < columns; ++i) {
-        x += i == 1 ? 2000 : 720;
-        clip.WriteCellBorder(x);
-    }
-    rtf.WriteText(QStringLiteral("\r\n\\intbl \\qc "));
-    for (int i = 0; i < columns; ++i)
-        clip.WriteCell(Languages().GetLanguageText(QString::fromLatin1(captionKey) + QString::number(i)));
-    clip.EndRow();
-}
-
-void WriteLayerRow(TClipboardStream &clip, const Layer &layer)
-{
-    if (layer.Number == 1)
-        WriteLayerTableHead(clip, "PanelLayerTable", "IDS_LAYERTABLE+", 12);
-    TPrintfStringStream &rtf = clip.RtfPart;
-    rtf.WriteText(QStringLiteral("\\intbl \\qc "));
-    clip.WriteCell(QString::number(layer.Number));
-    rtf.WriteText(QStringLiteral("\\ql "));
-    clip.WriteCell(layer.GetName());
-    rtf.WriteText(QStringLiteral("\\qr "));
-    clip.WriteCell(Number4(layer.Thickness));
-    const auto optional = [&](bool flag, float v) { clip.WriteOptionalCell(flag, Number4(v)); };
-    optional(layer.ThermalCond > 0, layer.ThermalCond);
-    optional(layer.ThermalCondFactor != 0, layer.ThermalCondFactor);
-    optional(layer.ThermalRes > 0, layer.ThermalRes);
-    for (float v : {layer.SteamDiffCond, layer.SteamDiffRes, layer.SteamDiffResNum, layer.SteamSDValue,
-                    layer.HeatCapacity})
-        optional(v > 0, v);
-    optional(layer.Density > 0 && !(layer.Flags & Material::HideDensity), layer.Density);
-    clip.EndRow();
-}
-
-void WriteLayerResultRow(TClipboardStream &clip, const Layer &layer)
-{
-    if (layer.Number == 1)
-        WriteLayerTableHead(clip, "PanelLayerResultTable", "IDS_LAYERRESULTTABLE+", 10);
-    float p1 = 0;
-    float p2 = 0;
-    FacePressures(layer, p1, p2);
-    TPrintfStringStream &rtf = clip.RtfPart;
-    rtf.WriteText(QStringLiteral("\\intbl \\qc "));
-    clip.WriteCell(QString::number(layer.Number));
-    rtf.WriteText(QStringLiteral("\\qr "));
-    for (float v : {Round1(layer.TempFirst), Round1(layer.TempSecond), FaceHumidity(p1, layer.TempFirst),
-                    FaceHumidity(p2, layer.TempSecond), float(std::floor(double(p1) + 0.5)),
-                    float(std::floor(double(p2) + 0.5)), layer.MeanRelHumidity})
-        clip.WriteCell(Number4(v));
-    clip.WriteCell(Number3(layer.Moisture));
-    clip.WriteCell(Number3(layer.FluxIn));
-    clip.EndRow();
-}
-
-void AddLayerExcelRow(TClipboardStream &clip, const Layer &layer)
-{
-    clip.AddExcelNumber(layer.Number);
-    clip.AddExcelText(layer.GetName());
-    clip.AddExcelNumber(layer.Thickness);
-    clip.AddExcelNumberOrSkip(layer.ThermalCond > 0, layer.ThermalCond);
-    clip.AddExcelNumberOrSkip(layer.ThermalCondFactor > 0, layer.ThermalCondFactor);
-    for (float v : {layer.ThermalRes, layer.SteamDiffCond, layer.SteamDiffRes, layer.SteamDiffResNum,
-                    layer.SteamSDValue, layer.HeatCapacity})
-        clip.AddExcelNumberOrSkip(v > 0, v);
-    clip.AddExcelNumberOrSkip(layer.Density > 0 && !(layer.Flags & Material::HideDensity), layer.Density);
-    clip.AddExcelNumberOrSkip(layer.InitialHumidity > 0, layer.InitialHumidity);
-    clip.AddExcelNumberOrSkip(layer.PermitHumidity > 0, layer.PermitHumidity);
-    clip.AddExcelNumberOrSkip(layer.Ventilled, layer.SteamRes);
-    float p1 = 0;
-    float p2 = 0;
-    FacePressures(layer, p1, p2);
-    for (float v : {Round1(layer.TempFirst), Round1(layer.TempSecond), FaceHumidity(p1, layer.TempFirst),
-                    FaceHumidity(p2, layer.TempSecond), float(std::floor(double(p1) + 0.5)),
-                    float(std::floor(double(p2) + 0.5)), layer.MeanRelHumidity, layer.Moisture, layer.FluxIn})
-        clip.AddExcelNumber(v);
-}
-
 // The assessment lines follow the project's rule set (not under the first
 // rule set's transition) and the structure report's printing option.
 bool WantsUAssessment(const TProjektOptions *options)
@@ -341,6 +219,8 @@ void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief, 
             line(lengthBased ? 5 : 4, k != 0, k);
         }
     }
+    if (Type.IsGlazed())
+        WindowCalc.WriteRTF(s, base);
     if (Type.HasInfiltration()) {
         line(30, InfiltrationFactor > 0, InfiltrationFactor);
         line(31, InfiltrationLength > 0, InfiltrationLength);
@@ -423,6 +303,18 @@ void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief, 
     }
 }
 
+void Panel::WriteRTFWithLayers(TClipboardStream &clip, const ProjectContext &context)
+{
+    RegisterPanelLines();
+    WriteDescriptionLines(clip.RtfPart, true, false, context);
+    if (simple != 0 || Layers.empty())
+        return;
+    clip.RtfPart.WriteResource(Ordering == 0 ? LayerHeadingNormal : LayerHeadingReverse);
+    RenumberLayers();
+    for (const Layer &layer : Layers)
+        layer.WriteRtfRow(clip);
+}
+
 bool Panel::CopyToClipboard(TClipboardStream &clip, QObject *owner)
 {
     RegisterPanelLines();
@@ -440,10 +332,10 @@ bool Panel::CopyToClipboard(TClipboardStream &clip, QObject *owner)
         clip.RtfPart.WriteResource(Ordering == 0 ? LayerHeadingNormal : LayerHeadingReverse);
         RenumberLayers();
         for (const Layer &layer : Layers)
-            WriteLayerRow(clip, layer);
+            layer.WriteRtfRow(clip);
         clip.RtfPart.WriteText(QStringLiteral("\\pard\r\n"));
         for (const Layer &layer : Layers)
-            WriteLayerResultRow(clip, layer);
+            layer.WriteRtfResultRow(clip);
         clip.RtfPart.WriteText(QStringLiteral("\\pard\r\n"));
         clip.RtfPart.WriteResource(MessagesHeading);
         GetMessagesText(*this, clip.RtfPart, QStringLiteral("\\par \r\n"), context.ProgramOptions);
@@ -482,7 +374,7 @@ bool Panel::CopyToClipboard(TClipboardStream &clip, QObject *owner)
             clip.AddExcelNumber(v);
         for (const Layer &layer : Layers) {
             clip.SetExcelColumn(20);
-            AddLayerExcelRow(clip, layer);
+            layer.AddExcelRow(clip);
             clip.NextExcelRow();
         }
     }
@@ -523,8 +415,13 @@ QByteArray Panel::GetExchangeText(ItemContainer &container)
         if (!backslashPath.isEmpty())
             backslashPath.chop(1);
     }
+    // The quoted full name keeps its quotes whatever the names hold: a
+    // backslash and a double quote inside it get a backslash before them.
+    QString fullName = slashPath + GetName();
+    fullName.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    fullName.replace(QLatin1Char('"'), QStringLiteral("\\\""));
     QString text = QStringLiteral("Source=Kalvend_00\n");
-    text += QStringLiteral("kxszerkezet=\"") + slashPath + GetName() + QStringLiteral("\"\n");
+    text += QStringLiteral("kxszerkezet=\"") + fullName + QStringLiteral("\"\n");
 
     XmlDocument document;
     document.Create(QStringLiteral("Kalvend32Project"));
@@ -545,5 +442,7 @@ QByteArray Panel::GetExchangeText(ItemContainer &container)
         xml.chop(1);
     xml.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text += xml + QStringLiteral("\n\n");
-    return CodePage::Encode(CodePage::Ansi, text);
+    // The whole text in the code page its XML declaration names; the XML
+    // writer already wrote the characters that code page lacks as references.
+    return CodePage::Encode(CodePage::Id::Iso8859_2, text);
 }

@@ -102,22 +102,6 @@ void Panel::WriteLayerCorrections(TPrintfStringStream &stream) const
     }
 }
 
-QString Layer::GetLayerColumnText(const TListHeaderFormatCol &column) const
-{
-    switch (column.ID) {
-    case 3:
-        return FormatColumnValue(column, double(R));
-    case 12:
-        return FormatColumnValue(column, double(LambdaModifier.GetFactor()));
-    case 26:
-        return QString::number(Number);
-    case 40:
-        return FormatColumnValue(column, double(ThermalCond * LambdaModifier.GetFactor()));
-    default:
-        return GetColumnText(column);
-    }
-}
-
 void ThermalBridgeModifier::FillColumn(const TListHeaderFormatCol &column, QString &text) const
 {
     switch (column.ID) {

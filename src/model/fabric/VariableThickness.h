@@ -3,6 +3,7 @@
 #include "platform/Xml.h"
 
 class MyMemoryStream;
+class TPrintfStringStream;
 class XmlPullParser;
 
 // A layer whose thickness varies over its area, as tapered insulation on a
@@ -29,6 +30,8 @@ public:
     void ReadXML(const XmlNode &node);
     // The scanner stands on the element's tag; reads up to its end.
     bool ParseXML(XmlPullParser &parser);
+    // The report line of the shape and its thicknesses (LayerRows.cpp).
+    void WriteRTF(TPrintfStringStream &stream) const;
 
     friend bool operator==(const VariableThickness &, const VariableThickness &) = default;
 };

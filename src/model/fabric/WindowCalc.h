@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PrintfStringStream.h"
 #include "platform/Xml.h"
 
 #include <QList>
@@ -91,6 +92,10 @@ public:
     bool Equals(const WindowCalcClass &other) const;
     // A frame side in use with a U-value but no width.
     bool HasFrameWithoutWidth() const;
+    // The description lines of the calculation (WindowCalcReport.cpp) with
+    // the line numbers of the structure's description, plain text from 680
+    // or RTF from 790; nothing without a calculation.
+    void WriteRTF(TPrintfStringStream &stream, int base) const;
 
 private:
     int SidesInUse() const { return DifferentFrames != 0 ? 4 : 1; }

@@ -7,6 +7,7 @@
 #include "core/ClipboardStream.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ParserStream.h"
+#include "core/PrintfStringStream.h"
 
 #include <QFile>
 #include <QObject>
@@ -177,6 +178,110 @@ TEST_F(MaterialClipboardTest, TheTextCatalogueBodyIsReadThroughTheTokenizer)
     EXPECT_FLOAT_EQ(m.Density, 700);
     EXPECT_FLOAT_EQ(m.SteamDiffResNum, 50);
     EXPECT_EQ(parser.ReadItemHeader(keyword, version, date, path, name), TParserStream::EndOfCatalogue);
+}
+
+// A material with a sorption curve that reaches 100 %.
+Material SorbingBrick()
+{
+    Material m;
+    m.SetName(QStringLiteral("Tégla"));
+    m.Type = mtNormal;
+    m.Thickness = 38;
+    m.ThermalCond = 0.6f;
+    for (int i = 0; i < 10; ++i)
+        m.SorptionPoints[size_t(i)] = 0.5f * float(i + 1);
+    return m;
+}
+
+TEST_F(MaterialClipboardTest, AChartNeedsTheFullSorptionCurveOrTheAirLayersPoints)
+{
+    Material brick = SorbingBrick();
+    EXPECT_TRUE(brick.HasDiagram());
+    brick.SorptionPoints[9] = 0;
+    EXPECT_FALSE(brick.HasDiagram());
+    Material air;
+    air.Type = mtAir;
+    EXPECT_FALSE(air.HasDiagram());
+    air.DiagramPoints[0].x = 1;
+    air.DiagramPoints[0].R = 0.15f;
+    EXPECT_TRUE(air.HasDiagram());
+    Material thick = SorbingBrick();
+    thick.Type = mtThick;
+    EXPECT_FALSE(thick.HasDiagram());
+}
+
+TEST_F(MaterialClipboardTest, TheChartGoesIntoTheDocumentAndTheClipboardsPictures)
+{
+    const Material brick = SorbingBrick();
+    // Without a painter there is no picture and no picture frame.
+    EXPECT_TRUE(brick.DiagramPicture(100, 50, true).isEmpty());
+    struct Call {
+        int Width = 0, Height = 0;
+        bool Colour = false;
+    } last;
+    RegisterMaterialChartPainter([&last](const Material &, int w, int h, bool colour, QByteArray *svg) {
+        last = {w, h, colour};
+        if (svg)
+            *svg = QByteArray("<svg/>");
+        return QByteArray("\x89PNG", 4);
+    });
+    QByteArray svg;
+    EXPECT_EQ(brick.DiagramPicture(300, 200, false, &svg), QByteArray("\x89PNG", 4));
+    EXPECT_EQ(last.Width, 300);
+    EXPECT_FALSE(last.Colour);
+    EXPECT_EQ(svg, QByteArray("<svg/>"));
+
+    Material copy = brick;
+    TClipboardStream clip;
+    ASSERT_TRUE(copy.CopyToClipboard(clip, &owner));
+    EXPECT_TRUE(Rtf(clip).contains(QStringLiteral("\\pngblip")));
+    EXPECT_TRUE(Rtf(clip).contains(QStringLiteral("89504E47")));
+    EXPECT_TRUE(clip.HasBitmap);
+    EXPECT_EQ(clip.Bitmap, QByteArray("\x89PNG", 4));
+    EXPECT_TRUE(clip.HasMetafile);
+
+    // Without diagrams the document keeps to the rows; a list export leaves
+    // the single pictures alone.
+    TClipboardStream plain;
+    plain.WithDiagrams = false;
+    plain.ListExport = true;
+    ASSERT_TRUE(copy.CopyToClipboard(plain, &owner));
+    EXPECT_FALSE(Rtf(plain).contains(QStringLiteral("\\pngblip")));
+    EXPECT_FALSE(plain.HasBitmap);
+    RegisterMaterialChartPainter({});
+}
+
+TEST_F(MaterialClipboardTest, TheReportSectionListsThePointsAtTabStops)
+{
+    TestLanguages texts;
+    texts.Add(QStringLiteral("Doc2"), true, true,
+              {{"ID_MATERIALPRINT0", "Szorpciós izoterma"},
+               {"ID_MATERIALPRINT1", "Relatív páratartalom"},
+               {"ID_MATERIALPRINT2", "Nedvességtartalom"},
+               {"ID_MATERIALPRINT3", "Ellenállás"},
+               {"ID_MATERIALPRINT4", "Vastagság"},
+               {"ID_MATERIALPRINT5", "R"}});
+    texts.Install();
+    TPrintfStringStream s;
+    SorbingBrick().WriteReportRTF(s);
+    const QString rtf = CodePage::Decode(CodePage::Ansi, s.Data());
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\fs16\\lang1038 Szorpciós izoterma\\par")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tqr\\tx2000")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tqr\\tx6500 Relatív páratartalom [%]:\\tab 10")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Nedvességtartalom [m %]:\\tab 0.5")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Ellenállás")));
+
+    Material air;
+    air.Type = mtAir;
+    air.DiagramPoints[0].x = 2;
+    air.DiagramPoints[0].R = 0.16f;
+    TPrintfStringStream a;
+    air.WriteReportRTF(a);
+    const QString airRtf = CodePage::Decode(CodePage::Ansi, a.Data());
+    EXPECT_TRUE(airRtf.contains(QStringLiteral("Ellenállás\\par")));
+    EXPECT_TRUE(airRtf.contains(QStringLiteral("\\tqr\\tx5500 Vastagság [cm]:\\tab 2")));
+    EXPECT_FALSE(airRtf.contains(QStringLiteral("\\tx6000")));
+    EXPECT_TRUE(airRtf.contains(QStringLiteral("R [m{\\super 2}K/W]:\\tab 0.16")));
 }
 
 } // namespace

@@ -196,11 +196,14 @@ TEST_F(PanelClipboardTest, TheExchangeTextNamesTheGroupsAndCarriesTheElement)
     const QList<QByteArray> lines = text.split('\n');
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines[0], QByteArray("Source=Kalvend_00"));
-    EXPECT_EQ(lines[1], CodePage::Encode(CodePage::Ansi, QStringLiteral("kxszerkezet=\"Falak/Külső/Fal \"A\"\"")));
+    // The quotes inside the name are escaped, so the quoted full name ends
+    // at its own closing quote.
+    EXPECT_EQ(lines[1], CodePage::Encode(CodePage::Id::Iso8859_2,
+                                         QStringLiteral("kxszerkezet=\"Falak/Külső/Fal \\\"A\\\"\"")));
     EXPECT_TRUE(lines[2].startsWith("<?xml") && lines[2].contains("ISO-8859-2"));
     EXPECT_EQ(lines[3], QByteArray("<Kalvend32Project>"));
     EXPECT_TRUE(lines[4].startsWith("<Kalvend32Panel"));
-    EXPECT_TRUE(lines[4].contains(CodePage::Encode(CodePage::Ansi, QStringLiteral("<ItemPath>Falak\\Külső</ItemPath>"))));
+    EXPECT_TRUE(lines[4].contains(CodePage::Encode(CodePage::Id::Iso8859_2, QStringLiteral("<ItemPath>Falak\\Külső</ItemPath>"))));
     EXPECT_TRUE(lines[4].contains("Fal &quot;A&quot;") || lines[4].contains("Fal \"A\""));
     EXPECT_TRUE(lines[4].endsWith("</Kalvend32Panel>"));
     EXPECT_EQ(lines[5], QByteArray("</Kalvend32Project>"));
@@ -213,6 +216,78 @@ TEST_F(PanelClipboardTest, TheExchangeTextNamesTheGroupsAndCarriesTheElement)
     const QList<QByteArray> topLines = top.GetExchangeText(store).split('\n');
     EXPECT_EQ(topLines[1], QByteArray("kxszerkezet=\"Fal\""));
     EXPECT_TRUE(topLines[4].contains("<ItemPath></ItemPath>") || topLines[4].contains("<ItemPath/>"));
+}
+
+TEST_F(PanelClipboardTest, TheExchangeTextIsInTheCodePageItsDeclarationNames)
+{
+    QTemporaryDir dir;
+    TDataModuleForm store(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxm"), true, ContainerKind::PanelDB);
+    Panel p = Wall();
+    // "Š" is 0xA9 in ISO-8859-2 and 0x8A in Windows-1250; a backslash in a
+    // name is doubled.
+    p.SetName(QStringLiteral("Šarok\\1"));
+    p.SetPath(QString(), 0);
+    const QByteArray text = p.GetExchangeText(store);
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[1], QByteArray("kxszerkezet=\"\xA9" "arok\\\\1\""));
+    EXPECT_TRUE(lines[2].contains("ISO-8859-2"));
+    EXPECT_TRUE(lines[4].contains(QByteArray("\xA9" "arok")));
+    EXPECT_FALSE(text.contains('\x8A'));
+    EXPECT_EQ(CodePage::Decode(CodePage::Id::Iso8859_2, lines[1]), QStringLiteral("kxszerkezet=\"Šarok\\\\1\""));
+}
+
+TEST_F(PanelClipboardTest, AWindowDescribesItsCalculation)
+{
+    TestLanguages texts;
+    texts.Add(QStringLiteral("Doc3"), true, true,
+              {{"ID_PANEL60", "Ablakszámítás"},
+               {"ID_PANEL61", "Üvegezés"},
+               {"ID_PANEL62", "Keret"},
+               {"ID_PANEL63", "minden oldal"},
+               {"ID_PANEL68", "szélesség"},
+               {"ID_PANEL69", "Távtartó"}});
+    texts.Install();
+    Panel window;
+    window.SetName(QStringLiteral("Ablak"));
+    window.SetType(10);
+    window.simple = 1;
+    window.k = 1.1f;
+    window.WindowCalc.CalculatedWindow = WindowCalcClass::FrameAndGlazing;
+    window.WindowCalc.GlassName = QStringLiteral("Hőszigetelő üveg");
+    window.WindowCalc.Ug = 1.0f;
+    window.WindowCalc.g = 0.6f;
+    window.WindowCalc.FrameName[0] = QStringLiteral("Műanyag");
+    window.WindowCalc.Uf[0] = 1.3f;
+    window.WindowCalc.Width[0] = 110;
+    window.WindowCalc.DeviderName = QStringLiteral("Meleg perem");
+    window.WindowCalc.Pszi = 0.04f;
+    const QString plain = Lines(window, false);
+    EXPECT_TRUE(plain.contains(QStringLiteral("Ablakszámítás\r\nÜvegezés: Hőszigetelő üveg, Ug: 1.000 W/m2K, g: 0.600\r\n")))
+        << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("Keret (minden oldal): Műanyag, Uf: 1.300 W/m2K, szélesség: 110 mm\r\n")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("Távtartó: Meleg perem, Pszig: 0.040 W/mK\r\n")));
+    const QString rtf = Lines(window, true);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tab U{\\sub g} = 1.00 W/m{\\super 2}K")));
+
+    // Without a calculation, or for an opaque kind, nothing of it.
+    window.WindowCalc.CalculatedWindow = WindowCalcClass::NoCalculation;
+    EXPECT_FALSE(Lines(window, false).contains(QStringLiteral("Ablakszámítás")));
+}
+
+TEST_F(PanelClipboardTest, TheDescriptionWithItsLayerTable)
+{
+    Panel p = Wall();
+    TClipboardStream clip;
+    p.WriteRTFWithLayers(clip, CurrentProjectContext());
+    const QString rtf = CodePage::Decode(CodePage::Ansi, clip.RtfPart.Data());
+    EXPECT_EQ(rtf.count(QStringLiteral("\\row")), 2 + 1) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains(QStringLiteral("PanelLayerResultTable")));
+    Panel known = Wall();
+    known.simple = 1;
+    TClipboardStream simple;
+    known.WriteRTFWithLayers(simple, CurrentProjectContext());
+    EXPECT_FALSE(QString::fromLatin1(simple.RtfPart.Data()).contains(QStringLiteral("\\row")));
 }
 
 } // namespace

@@ -112,4 +112,5 @@ void RegisterFabricDialogs()
 {
     RegisterItemDialog(ItemCode::Material, ModifyMaterialItem);
     RegisterLayerThicknessDialog(EditLayerThickness);
+    RegisterMaterialChartPainter(TMaterialModifyForm::RenderChart);
 }

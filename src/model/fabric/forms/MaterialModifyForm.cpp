@@ -2,6 +2,7 @@
 #include "ui_MaterialModifyForm.h"
 
 #include "FabricFormSupport.h"
+#include "LayerLambdaModifierForm.h"
 
 #include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
@@ -12,9 +13,16 @@
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
 
+#include <algorithm>
+
 #include <QAreaSeries>
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,9 +106,8 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
     SteamDiffResNum->setText(FabricNumberText(item.SteamDiffResNum));
     SteamSDValue->setText(FabricNumberText(item.SteamSDValue));
 
-    // The conductivity-modifier and variable-thickness editors of a layer
-    // are not part of this program yet; their buttons stay hidden.
-    MSZENISO10456->hide();
+    // The variable-thickness editor of a layer is not part of this program
+    // yet; its button stays hidden.
     VariableThicknessButton->hide();
     if (m_layer) {
         ThermalCondFactor->setText(FabricNumberText(m_layer->ThermalCondFactor));
@@ -114,6 +121,7 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
         InitialHumidity2->setEnabled(false);
         m_ui->InitialHumidity2Label->setEnabled(false);
         m_ui->InitialHumidity2Unit->setEnabled(false);
+        MSZENISO10456->setEnabled(false);
     }
 
     if (item.Type == mtNormal) {
@@ -153,6 +161,7 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
     connect(Cancel, &QPushButton::clicked, this, &TMaterialModifyForm::reject);
     connect(Help, &QPushButton::clicked, this, [this] { ShowHelp(m_layer ? LayerHelpContext : 0); });
     connect(ThermalCondFactorHelp, &QPushButton::clicked, this, [] { ShowHelp(ThermalCondFactorHelpContext); });
+    connect(MSZENISO10456, &QPushButton::clicked, this, [this] { MSZENISO10456Click(); });
     connect(SorptionIsoterma, &QTableWidget::cellChanged, this, [this](int row, int) {
         if (!m_filling)
             SorptionIsotermaSetEditText(row);
@@ -243,8 +252,99 @@ void TMaterialModifyForm::OKClick()
     }
 }
 
+void TMaterialModifyForm::MSZENISO10456Click()
+{
+    if (!m_layer)
+        return;
+    TLayerLambdaModifier copy = m_layer->LambdaModifier;
+    TLayerLambdaModifierForm form(this, copy);
+    if (!RunFabricDialog(form))
+        return;
+    m_layer->LambdaModifier = copy;
+    LambdaCorrection->setText(m_layer->HasLambdaModifier() ? FabricNumberText(m_layer->LambdaModifier.GetFactor())
+                                                            : QString());
+}
+
 void TMaterialModifyForm::reject()
 {
     if (ConfirmFabricCancel())
         QDialog::reject();
+}
+
+void TMaterialModifyForm::PrepareChart(const QSize &size, bool colour)
+{
+    QChart *chart = SorptionIsotermaChart->chart();
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundRoundness(0);
+    if (!colour) {
+        DataSeries->setBrush(Qt::NoBrush);
+        DataSeries->setPen(QPen(Qt::black, 2));
+    }
+    SorptionIsotermaChart->setRenderHint(QPainter::Antialiasing);
+    // A chart that is not on the screen lays itself out only when the event
+    // loop comes round; a picture needs the layout at once.
+    chart->setPos(0, 0);
+    chart->resize(QSizeF(size));
+    if (QGraphicsLayout *layout = chart->layout())
+        layout->activate();
+}
+
+void TMaterialModifyForm::RenderChartScene(QPainter &painter, const QSize &size)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    SorptionIsotermaChart->chart()->scene()->render(&painter, area, area);
+}
+
+QImage TMaterialModifyForm::ChartImage(const QSize &size, bool colour)
+{
+    // A large picture (a printed chart at printer resolution) is the chart
+    // of a dialog-sized frame drawn finer, so that its lettering keeps its
+    // proportion to the chart.
+    constexpr qreal FrameWidth = 300;
+    const qreal ratio = std::max<qreal>(1, size.width() / FrameWidth);
+    const QSize frame = (QSizeF(size) / ratio).toSize();
+    PrepareChart(frame, colour);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    RenderChartScene(painter, frame);
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+QByteArray TMaterialModifyForm::ChartSvg(const QSize &size, bool colour)
+{
+    PrepareChart(size, colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    {
+        QPainter painter(&generator);
+        RenderChartScene(painter, size);
+    }
+    return buffer.data();
+}
+
+QByteArray TMaterialModifyForm::RenderChart(const Material &material, int width, int height, bool colour,
+                                            QByteArray *svg)
+{
+    if (material.Type != mtNormal || !material.HasDiagram())
+        return {};
+    Material copy(material);
+    TMaterialModifyForm form(nullptr, copy, false);
+    TranslateFormAlt(Languages(), &form);
+    const QSize size(width, height);
+    if (svg)
+        *svg = form.ChartSvg(size, colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    form.ChartImage(size, colour).save(&buffer, "PNG");
+    return png;
 }

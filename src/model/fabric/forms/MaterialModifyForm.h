@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QImage>
 
 #include <memory>
 
@@ -12,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
+class QPainter;
 class QPushButton;
 class QTableWidget;
 namespace Ui {
@@ -64,10 +67,24 @@ public:
     // A sorption cell was edited: its value goes into the item and the chart
     // is rebuilt; a wrong number keeps the chart.
     void SorptionIsotermaSetEditText(int row);
+    // Layer mode: the layer's conductivity modifier in its dialog, on a
+    // copy taken over on OK.
+    void MSZENISO10456Click();
 
     void reject() override;
 
+    // The sorption chart on a white ground, black with a clear area unless
+    // colour is set: as a picture of that size, and as an SVG drawing.
+    QImage ChartImage(const QSize &size, bool colour);
+    QByteArray ChartSvg(const QSize &size, bool colour);
+    // The chart of a Normal material as the material's clipboard copy and
+    // reports take it: a dialog made for the material in the document
+    // language, never shown. Empty for the other types.
+    static QByteArray RenderChart(const Material &material, int width, int height, bool colour, QByteArray *svg);
+
 private:
+    void PrepareChart(const QSize &size, bool colour);
+    void RenderChartScene(QPainter &painter, const QSize &size);
     void FillChart();
     void ReadValues();
 

@@ -19,6 +19,7 @@
 
 #include <QAreaSeries>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QRadioButton>
@@ -356,6 +357,46 @@ TEST_F(MaterialDialogsTest, ThicknessOfANewLayer)
     ASSERT_EQ(prompts.Messages.size(), 2);
     EXPECT_EQ(prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
     EXPECT_FLOAT_EQ(airLayer.Thickness, before);
+}
+
+TEST_F(MaterialDialogsTest, TheChartPictureOfTheReportsIsDrawnWithoutTheDialogShown)
+{
+    Material m;
+    m.Type = mtNormal;
+    for (int i = 0; i < 10; ++i)
+        m.SorptionPoints[size_t(i)] = 0.3f * float(i + 1);
+    QByteArray svg;
+    const QByteArray png = TMaterialModifyForm::RenderChart(m, 400, 300, true, &svg);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(png, "PNG"));
+    EXPECT_EQ(image.size(), QSize(400, 300));
+    // Not a white page: the axes, their numbers and the area are there, and
+    // the area is coloured.
+    int ink = 0;
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c != QColor(Qt::white))
+                ++ink;
+            if (c.saturation() > 80)
+                ++coloured;
+        }
+    EXPECT_GT(ink, 400 * 300 / 20);
+    EXPECT_GT(coloured, 400 * 300 / 20);
+    EXPECT_TRUE(svg.contains("<path")) << "the drawing has the chart's lines";
+    // Without colour: ink, but nothing coloured.
+    image.loadFromData(TMaterialModifyForm::RenderChart(m, 400, 300, false, nullptr), "PNG");
+    coloured = 0;
+    ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink += c != QColor(Qt::white);
+            coloured += c.saturation() > 80;
+        }
+    EXPECT_GT(ink, 400 * 300 / 100);
+    EXPECT_LT(coloured, 400 * 300 / 100);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // The tree picker: groups made from the words neighbouring names share,
 // preselection, choosing by key and double-click, the search and placement.
 
-#include "DialogsTestSupport.h"
-
-#include "app/dialogs/TreeForComboForm.h"
+#include "core/forms/TreeForComboForm.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
+#include "platform/Registry.h"
+#include "support/TestSupport.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -12,10 +13,38 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 
-using TreeForComboFormTest = DialogsTest;
+// Placements in a folder of the test's own.
+class TreeForComboFormTest : public ::testing::Test {
+    ScopedProgramState m_programState;
+
+protected:
+    TreeForComboFormTest()
+    {
+        TRegistry::SetBaseFolder(m_settings.path());
+        m_languages.Add(QStringLiteral("Magyar"), true, true, {});
+        m_languages.Install();
+    }
+    ~TreeForComboFormTest() override { TRegistry::SetBaseFolder(QString()); }
+
+    QTemporaryDir m_settings;
+    TestLanguages m_languages;
+    ScriptedPrompts m_prompts;
+};
+
+// A tree node with text and data, added under the parent (or at the top).
+QTreeWidgetItem *AddNode(QTreeWidget &tree, QTreeWidgetItem *parent, const QString &text, qint32 data)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+    item->setText(0, text);
+    item->setData(0, Qt::UserRole, data);
+    return item;
+}
 
 // The tree as text: each node quoted, its children in brackets, top-level
 // nodes separated by blanks.
@@ -199,8 +228,8 @@ TEST_F(TreeForComboFormTest, OpensBelowTheAnchorOrAboveWhenThereIsNoRoom)
     EXPECT_EQ(form->pos(), QPoint(screen.left() + 30, nearBottom - form->height()));
 
     // The caller's own tree: a group and a leaf, read back after OK.
-    QTreeWidgetItem *group = Node(*form->TreeView, nullptr, "Inside air", 0);
-    QTreeWidgetItem *leaf = Node(*form->TreeView, group, "Living room 20 °C", 7);
+    QTreeWidgetItem *group = AddNode(*form->TreeView, nullptr, "Inside air", 0);
+    QTreeWidgetItem *leaf = AddNode(*form->TreeView, group, "Living room 20 °C", 7);
     form->TreeView->setCurrentItem(leaf);
     form->ChooseSelected();
     EXPECT_EQ(form->result(), IDOK);

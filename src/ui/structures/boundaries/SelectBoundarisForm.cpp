@@ -1,0 +1,875 @@
+#include "SelectBoundarisForm.h"
+#include "ui_SelectBoundarisForm.h"
+
+#include "BoundaryFormSupport.h"
+
+#include "model/fabric/Panel.h"
+#include "model/fabric/forms/FabricFormSupport.h"
+#include "model/fabric/forms/GlassTableForm.h"
+#include "model/fabric/forms/KuTableForm.h"
+#include "model/rooms/Boundary.h"
+#include "model/rooms/BoundarySetup.h"
+#include "model/rooms/BoundarySun.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
+#include "model/rooms/reports/BoundaryPictures.h"
+
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/ListHeaderFormat.h"
+#include "core/Messages.h"
+#include "core/ProgramState.h"
+#include "core/forms/ControlHelpers.h"
+#include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
+#include "core/forms/ReadControlValue.h"
+#include "platform/Registry.h"
+#include "reports/columns/ColumnFormat.h"
+#include "reports/listview/FormScaling.h"
+#include "reports/listview/ListHeader.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ListFontAttributes.h"
+#include "storage/ProjektOptions.h"
+#include "storage/forms/TreeWidgetView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// What the chooser keeps for the program's run: the default boundary and
+// the active page.
+struct SelectBoundarisKept {
+    Boundary Default;
+    int Page = 0;
+};
+
+SelectBoundarisKept &SelectBoundarisState()
+{
+    return Program().Slot<SelectBoundarisKept>();
+}
+
+constexpr int SelectBoundarisNameRole = Qt::UserRole + 1;
+
+QStringList SelectBoundarisRowTexts(const TListItem &cells)
+{
+    return QStringList{cells.Caption} + cells.SubItems;
+}
+
+QLineEdit *SelectBoundarisNameEditor(QTreeWidget *list)
+{
+    for (QLineEdit *editor : list->viewport()->findChildren<QLineEdit *>())
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
+void SelectBoundarisEndEdit(QTreeWidget *list, QLineEdit *editor)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &escape);
+    list->setFocus();
+}
+
+void SelectBoundarisListFont(std::initializer_list<QWidget *> widgets)
+{
+    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
+    for (QWidget *w : widgets) {
+        QFont font = w->font();
+        listFont.AssignToFont(font, false);
+        w->setFont(font);
+    }
+}
+
+void SelectBoundarisFillTexts(QComboBox *combo, const QString &key, int count, int chosen)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (int n = 0; n < count; ++n)
+        combo->addItem(Languages().GetLanguageText(key + QString::number(n)));
+    combo->setCurrentIndex(chosen >= 0 && chosen < count ? chosen : -1);
+}
+
+// The columns of the boundary list while the language gives no layout of
+// its own: those of the room report's boundary table with the kind, the
+// area to deduct and the tilt.
+void SelectBoundarisDefaultColumns(TListHeaderFormat &format)
+{
+    struct Column {
+        qint16 Id;
+        const char *First;
+        const char *Second;
+        qint16 Width;
+        const char *Code;
+        const char *Measurement;
+    };
+    static const Column columns[] = {
+        {0, "Megnevezés", "", 20, "s", nullptr},
+        {1, "Típus", "", 14, "s", nullptr},
+        {19, "n", "[db]", 4, "3.0f", nullptr},
+        {2, "x", "[m]", 6, "5.2f", "Length"},
+        {3, "y", "[m]", 6, "5.2f", "Length"},
+        {4, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
+        {5, "A\\dlev\\p", "[m\\u2\\p]", 7, "5.2f", "Area"},
+        {6, "U", "[W/m\\u2\\pK]", 7, "5.3g", nullptr},
+        {9, "Tájolás", "", 10, "s", nullptr},
+        {11, "Dőlés", "", 8, "s", nullptr},
+        {18, "Q\\dt\\p", "[W]", 7, "5.0f", "Power"},
+        {20, "Q\\dny\\p", "[W]", 7, "5.0f", "Power"},
+    };
+    format.TitleRows = 2;
+    for (const Column &c : columns) {
+        TListHeaderFormatCol &column =
+            format.AddColumn(c.Id, {QString::fromUtf8(c.First), QString::fromUtf8(c.Second)});
+        column.Width = c.Width;
+        ParseFormat(column, QString::fromLatin1(c.Code));
+        const bool text = column.Kind == 0;
+        column.TitleAlignment = text ? 0 : 2;
+        column.DataAlignment = text ? 0 : 1;
+        if (c.Measurement)
+            column.Lines[1].MeasurementID = QString::fromLatin1(c.Measurement);
+    }
+}
+
+} // namespace
+
+Boundary &TSelectBoundarisForm::DefaultBoundary()
+{
+    return SelectBoundarisState().Default;
+}
+
+TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
+    : QDialog(owner), m_ui(new Ui::TSelectBoundarisForm), m_room(room)
+{
+    m_ui->setupUi(this);
+    BoundarisList = m_ui->BoundarisList;
+    PanelsList = m_ui->PanelsList;
+    PanelGroups = m_ui->PanelGroups;
+    Panel4 = m_ui->Panel4;
+    Splitter1 = m_ui->Splitter1;
+    Splitter2 = m_ui->Splitter2;
+    Compass = m_ui->Compass;
+    Gradient = m_ui->Gradient;
+    CompassImage = m_ui->CompassImage;
+    GradientImage = m_ui->GradientImage;
+    PageControl1 = m_ui->PageControl1;
+    Absorption = m_ui->Absorption;
+    Emission = m_ui->Emission;
+    MSZWall = m_ui->MSZWall;
+    TOthersideTempFrame1 = m_ui->TOthersideTempFrame1;
+    NightPlusR = m_ui->NightPlusR;
+    MSZku = m_ui->MSZku;
+    ShadowFactorWinter = m_ui->ShadowFactorWinter;
+    SunFactor = m_ui->SunFactor;
+    GlassModeNu = m_ui->GlassModeNu;
+    GlassModeg = m_ui->GlassModeg;
+    Nu = m_ui->Nu;
+    g = m_ui->g;
+    MSZShadow = m_ui->MSZShadow;
+    ShadowMode = m_ui->ShadowMode;
+    ShadowFactor = m_ui->ShadowFactor;
+    IDiffFactorLabel = m_ui->IDiffFactorLabel;
+    IDiffFactor = m_ui->IDiffFactor;
+    CoveringSides = m_ui->CoveringSides;
+    FarCovering = m_ui->FarCovering;
+    SunIntensity = m_ui->SunIntensity;
+    QTotal = m_ui->QTotal;
+    IWinter = m_ui->IWinter;
+    ISummer = m_ui->ISummer;
+    StatusBar = m_ui->StatusBar;
+    OK = m_ui->OK;
+    Help = m_ui->Help;
+
+    const auto action = [this](const char *name, const char *caption, QPushButton *button,
+                               void (TSelectBoundarisForm::*run)()) {
+        auto *a = new QAction(QString::fromUtf8(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+        if (button) {
+            connect(button, &QPushButton::clicked, a, &QAction::trigger);
+            connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
+        }
+        return a;
+    };
+    AddAction = action("AddAction", "Fel&vesz...", m_ui->AddButton, &TSelectBoundarisForm::AddActionExecute);
+    ModifyAction = action("ModifyAction", "&Módosít...", m_ui->ModifyButton, &TSelectBoundarisForm::ModifyActionExecute);
+    MoveUpAction = action("MoveUpAction", "&Felfelé", m_ui->MoveUpButton, &TSelectBoundarisForm::MoveUpActionExecute);
+    MoveDownAction = action("MoveDownAction", "&Lefelé", m_ui->MoveDownButton, &TSelectBoundarisForm::MoveDownActionExecute);
+    CopyAction = action("CopyAction", "&Másol", m_ui->CopyButton, &TSelectBoundarisForm::CopyActionExecute);
+    DeleteAction = action("DeleteAction", "&Töröl", m_ui->DeleteButton, &TSelectBoundarisForm::DeleteActionExecute);
+    RenameAction = action("RenameAction", "Átnevez", m_ui->RenameButton, &TSelectBoundarisForm::RenameActionExecute);
+    BoundarisList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    BoundarisList->addActions({ModifyAction, MoveUpAction, MoveDownAction, CopyAction, RenameAction, DeleteAction});
+    PanelsList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PanelsList->addAction(AddAction);
+    for (TListViewWithHeader *list : {BoundarisList, PanelsList}) {
+        list->setRootIsDecorated(false);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    BoundarisList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // 1. The caption names the room.
+    TranslateForm(Languages(), this);
+    QString caption = windowTitle() + QStringLiteral(": ") + m_room.GetPath() + QStringLiteral(" - ") + m_room.GetName();
+    if (!m_room.Function.isEmpty())
+        caption += QStringLiteral(" (") + m_room.Function + QLatin1Char(')');
+    setWindowTitle(caption);
+
+    // 2. The other side starts at the project's inside temperatures.
+    SelectBoundarisKept &kept = SelectBoundarisState();
+    Boundary &def = kept.Default;
+    if (def.OverSideTemp.OverTempWinter == 0 && def.OverSideTemp.OverTempSummer == 0) {
+        if (const TProjektOptions *options = Program().ProjektOptions) {
+            def.OverSideTemp.OverTempWinter = options->Heating.InSideTemp;
+            def.OverSideTemp.OverTempSummer = options->Cooling.InSideTemp;
+        }
+    }
+
+    // 3. and 4. The page, the lists' font and columns, the pane sizes.
+    PageControl1->setCurrentIndex(qBound(0, kept.Page, PageControl1->count() - 1));
+    SelectBoundarisListFont({BoundarisList, PanelsList, BoundarisList->Header(), PanelsList->Header(), PanelGroups});
+    BoundarisList->Header()->SetFormatName(QStringLiteral("RoomBoundarisTitle"));
+    if (BoundarisList->Header()->Format.ColumnCount() == 0)
+        SelectBoundarisDefaultColumns(BoundarisList->Header()->Format);
+    BoundarisList->Header()->RegistryName = QStringLiteral("RoomBoundaris2");
+    BoundarisList->Header()->StyleChanged();
+    BoundarisList->Header()->LoadFromRegistry(ProductKeyName());
+    PanelsList->Header()->SetFormatName(QStringLiteral("PanelItemsTitle"));
+    PanelsList->Header()->RegistryName = QStringLiteral("PanelsList1");
+    PanelsList->Header()->StyleChanged();
+    PanelsList->Header()->LoadFromRegistry(ProductKeyName());
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true)) {
+        if (const std::optional<qint32> height = reg.ReadInteger(QStringLiteral("SelectBoundarisPanel4")); height && *height > 0)
+            Splitter1->setSizes({*height, qMax(100, 2 * *height)});
+        if (const std::optional<qint32> width = reg.ReadInteger(QStringLiteral("SelectBoundarisPanelGroups")); width && *width > 0)
+            Splitter2->setSizes({*width, qMax(200, 3 * *width)});
+    }
+
+    // 5. The boundaries and the structure groups.
+    FillBoundarisList(true);
+    m_groupView = std::make_unique<TTreeWidgetView>(PanelGroups);
+    if (TDataModuleForm *project = Program().Project) {
+        const QSignalBlocker block(PanelGroups);
+        project->FillGroupTree(Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+2")), ItemCode::PanelGroup,
+                               *m_groupView, true);
+        PanelGroups->setCurrentItem(nullptr);
+        PanelGroups->expandAll();
+    }
+    m_groupCaption.clear();
+    m_groupHandle = -1;
+    UpdateActions();
+
+    // 6. The default values.
+    FillCompassCombo(Compass, def.Compass, m_room.Compass);
+    FillTiltCombo(Gradient, def.Gradient);
+    Absorption->setText(FabricNumberText(def.Absorption, 3));
+    Emission->setText(FabricNumberText(def.Emission, 3));
+    NightPlusR->setText(FabricNumberText(def.FNightPlusR, 4));
+    ShadowFactorWinter->setText(FabricNumberText(def.FShadowFactorWinter, 4));
+    SelectBoundarisFillTexts(SunFactor, QStringLiteral("IDS_SUNFACTOR+"), 3, def.SunFactor);
+    Nu->setText(FabricNumberText(def.GetGlassFactor(), 4));
+    g->setText(FabricNumberText(def.GetGlassgValue(), 4));
+    SelectBoundarisFillTexts(ShadowMode, QStringLiteral("IDS_SHADOWMODES+"), 3, def.ShadowMode);
+    ShadowFactor->setText(FabricNumberText(def.ShadowFactor, 4));
+    IDiffFactor->setText(FabricNumberText(def.IDiffFactor, 4));
+    (def.GlassMode != 0 ? GlassModeg : GlassModeNu)->setChecked(true);
+    GlassModeClick();
+
+    m_otherSideRecord = def.OverSideTemp;
+    const BoundaryDialogServices &services = BoundaryServices();
+    if (services.CreateOtherSideFrame && services.LoadOtherSide) {
+        m_otherSide = services.CreateOtherSideFrame(TOthersideTempFrame1);
+        if (m_otherSide) {
+            TOthersideTempFrame1->layout()->addWidget(m_otherSide);
+            services.LoadOtherSide(m_otherSide, &m_otherSideRecord);
+        }
+    }
+    if (!m_otherSide) {
+        auto *missing = new QLabel(BoundaryNotAvailableText(), TOthersideTempFrame1);
+        missing->setObjectName(QStringLiteral("OtherSideNotAvailable"));
+        TOthersideTempFrame1->layout()->addWidget(missing);
+    }
+    auto *coveringMissing = new QLabel(BoundaryNotAvailableText(), CoveringSides);
+    coveringMissing->setObjectName(QStringLiteral("CoveringSidesNotAvailable"));
+    CoveringSides->layout()->addWidget(coveringMissing);
+    for (QPushButton *button : {MSZWall})
+        if (!services.AbsorptionTable)
+            button->setToolTip(BoundaryNotAvailableText());
+
+    // 7. and 8. The coverings, the shading results and the pictures.
+    def.UpdateCoveringSides();
+    ShowFarCovering();
+    SunIntensity->setVisible(false);
+    ShadowRecalc();
+    ShowCompassPicture(CompassImage, def);
+    ShowGradientPicture(GradientImage, def);
+    for (QWidget *w : {static_cast<QWidget *>(IDiffFactorLabel), static_cast<QWidget *>(IDiffFactor),
+                       static_cast<QWidget *>(FarCovering)})
+        w->setEnabled(def.Gradient == 90);
+
+    BoundarisList->viewport()->installEventFilter(this);
+    CompassImage->installEventFilter(this);
+    IDiffFactor->installEventFilter(this);
+    connect(PanelGroups, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { GroupChange(node); });
+    connect(BoundarisList, &QTreeWidget::itemSelectionChanged, this, [this] { ChangeSelection(); });
+    connect(PanelsList, &QTreeWidget::itemSelectionChanged, this, [this] { ChangeSelection(); });
+    connect(BoundarisList, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyActionExecute(); });
+    connect(PanelsList, &QTreeWidget::itemDoubleClicked, this, [this] { AddActionExecute(); });
+    connect(BoundarisList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row) {
+        if (!m_filling)
+            BoundarisListEdited(row);
+    });
+    connect(Compass, &QComboBox::currentTextChanged, this, [this] { CompassChange(); });
+    connect(Gradient, &QComboBox::currentTextChanged, this, [this] { GradientChange(); });
+    connect(GlassModeNu, &QRadioButton::toggled, this, [this] { GlassModeClick(); });
+    connect(MSZWall, &QPushButton::clicked, this, [this] { MSZWallClick(); });
+    connect(MSZku, &QPushButton::clicked, this, [this] { MSZkuClick(); });
+    connect(MSZShadow, &QPushButton::clicked, this, [this] { MSZShadowClick(); });
+    connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
+    connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+}
+
+TSelectBoundarisForm::~TSelectBoundarisForm()
+{
+    const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true)) {
+        reg.WriteInteger(QStringLiteral("SelectBoundarisPanel4"), qint32(std::lround(Panel4->height() / scaling)));
+        reg.WriteInteger(QStringLiteral("SelectBoundarisPanelGroups"), qint32(std::lround(PanelGroups->width() / scaling)));
+    }
+}
+
+int TSelectBoundarisForm::SelectedBoundary() const
+{
+    QTreeWidgetItem *row = BoundarisList->currentItem();
+    return row && row->isSelected() ? BoundarisList->indexOfTopLevelItem(row) : -1;
+}
+
+int TSelectBoundarisForm::SelectedPanel() const
+{
+    QTreeWidgetItem *row = PanelsList->currentItem();
+    return row && row->isSelected() ? PanelsList->indexOfTopLevelItem(row) : -1;
+}
+
+void TSelectBoundarisForm::SelectBoundary(int index)
+{
+    const QSignalBlocker block(BoundarisList);
+    if (index < 0 || index >= BoundarisList->topLevelItemCount()) {
+        BoundarisList->setCurrentItem(nullptr);
+        BoundarisList->clearSelection();
+    } else {
+        BoundarisList->setCurrentItem(BoundarisList->topLevelItem(index));
+        BoundarisList->topLevelItem(index)->setSelected(true);
+    }
+    UpdateActions();
+}
+
+void TSelectBoundarisForm::UpdateActions()
+{
+    const int row = SelectedBoundary();
+    const int count = BoundarisList->topLevelItemCount();
+    for (QAction *a : {ModifyAction, RenameAction, DeleteAction, CopyAction})
+        a->setEnabled(row >= 0);
+    MoveUpAction->setEnabled(row > 0);
+    MoveDownAction->setEnabled(row >= 0 && row < count - 1);
+    AddAction->setEnabled(SelectedPanel() >= 0);
+}
+
+void TSelectBoundarisForm::FillBoundarisList(bool allRows)
+{
+    const TListHeaderFormat &format = BoundarisList->Header()->Format;
+    const QSignalBlocker block(BoundarisList);
+    m_filling = true;
+    if (allRows || BoundarisList->topLevelItemCount() != int(m_room.Boundaries.size())) {
+        BoundarisList->clear();
+        BoundarisList->scrollToTop();
+        for (const Boundary &boundary : m_room.Boundaries) {
+            TListItem cells;
+            boundary.FillListItem(cells, &format);
+            auto *row = new QTreeWidgetItem(BoundarisList);
+            BoundarisList->SetRowTexts(row, SelectBoundarisRowTexts(cells));
+            row->setData(0, SelectBoundarisNameRole, boundary.Name);
+            row->setFlags(row->flags() | Qt::ItemIsEditable);
+        }
+    } else {
+        for (int i = 0; i < BoundarisList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = BoundarisList->topLevelItem(i);
+            for (int c = 0; c < row->columnCount(); ++c)
+                row->setText(c, QString());
+            TListItem cells;
+            m_room.Boundaries[size_t(i)].FillListItem(cells, &format);
+            BoundarisList->SetRowTexts(row, SelectBoundarisRowTexts(cells));
+            row->setData(0, SelectBoundarisNameRole, m_room.Boundaries[size_t(i)].Name);
+        }
+    }
+    m_filling = false;
+}
+
+void TSelectBoundarisForm::FillPanelsList()
+{
+    PanelsList->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker block(PanelsList);
+        PanelsList->clear();
+    }
+    PanelsList->scrollToTop();
+    TDataModuleForm *project = Program().Project;
+    if (!m_groupCaption.isEmpty() && project) {
+        const TListHeaderFormat &format = PanelsList->Header()->Format;
+        Panel panel;
+        for (bool found = project->FindFirstInGroup(ItemCode::Panel, m_groupHandle); found;
+             found = project->FindNextInGroup()) {
+            panel = Panel();
+            panel.SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
+            panel.SetPath(m_groupCaption, m_groupHandle);
+            if (!panel.LoadFromRecord(*project))
+                continue;
+            TListItem cells;
+            panel.FillListItem(cells, &format);
+            auto *row = new QTreeWidgetItem(PanelsList);
+            PanelsList->SetRowTexts(row, SelectBoundarisRowTexts(cells));
+            row->setData(0, SelectBoundarisNameRole, panel.GetName());
+        }
+    }
+    PanelsList->setUpdatesEnabled(true);
+}
+
+void TSelectBoundarisForm::GroupChange(QTreeWidgetItem *node)
+{
+    m_groupCaption = node ? node->text(0) : QString();
+    m_groupHandle = node ? m_groupView->Data(TTreeWidgetView::Handle(node)) : -1;
+    FillPanelsList();
+    UpdateActions();
+}
+
+bool TSelectBoundarisForm::LoadPanel(int row, Panel &panel) const
+{
+    TDataModuleForm *project = Program().Project;
+    if (row < 0 || !project)
+        return false;
+    panel.SetPath(m_groupCaption, m_groupHandle);
+    const QString name = PanelsList->topLevelItem(row)->data(0, SelectBoundarisNameRole).toString();
+    if (!project->FindItem(ItemCode::Panel, m_groupHandle, name))
+        return false;
+    panel.SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
+    return panel.LoadFromRecord(*project);
+}
+
+bool TSelectBoundarisForm::ReadDefaultBoundary()
+{
+    ShowFabricStatus(StatusBar, QString());
+    Boundary work(DefaultBoundary());
+    try {
+        work.Compass = ReadCompassCombo(Compass);
+        work.Gradient = ReadTiltCombo(Gradient);
+        work.Absorption = ReadEditValue(Absorption, PV_POSITIVE);
+        work.Emission = ReadEditValue(Emission, PV_POSITIVE);
+        if (m_otherSide && BoundaryServices().StoreOtherSide) {
+            BoundaryServices().StoreOtherSide(m_otherSide);
+            work.OverSideTemp = m_otherSideRecord;
+        }
+        work.FNightPlusR = ReadEditValue(NightPlusR, PV_NONNEGATIVE);
+        work.FShadowFactorWinter = ReadEditValue(ShadowFactorWinter, PV_NONNEGATIVE);
+        work.SunFactor = qMax(0, SunFactor->currentIndex());
+        work.GlassMode = GlassModeNu->isChecked() ? 0 : 1;
+        if (work.GlassMode == 0)
+            work.GlassFactor = ReadEditValue(Nu, PV_NONNEGATIVE);
+        else
+            work.GlassgValue = ReadEditValue(g, PV_NONNEGATIVE);
+        work.ShadowMode = qMax(0, ShadowMode->currentIndex());
+        work.ShadowFactor = ReadEditValue(ShadowFactor, PV_NONNEGATIVE);
+        work.IDiffFactor = qMin(1.0f, ReadEditValue(IDiffFactor, PV_NONNEGATIVE));
+    } catch (const Exception &e) {
+        ShowFabricStatus(StatusBar, e.Message());
+        return false;
+    }
+    DefaultBoundary().Assign(work);
+    return true;
+}
+
+void TSelectBoundarisForm::MakeSelectedVisible()
+{
+    if (QTreeWidgetItem *row = BoundarisList->currentItem())
+        BoundarisList->scrollToItem(row);
+}
+
+void TSelectBoundarisForm::AddActionExecute()
+{
+    if (QLineEdit *editor = SelectBoundarisNameEditor(BoundarisList)) {
+        SelectBoundarisEndEdit(BoundarisList, editor);
+        return;
+    }
+    const int row = SelectedPanel();
+    if (row < 0) {
+        BoundarisList->setFocus();
+        return;
+    }
+    if (!ReadDefaultBoundary())
+        return;
+    Panel panel;
+    if (LoadPanel(row, panel)) {
+        if (panel.HasUnsetType()) {
+            ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_UNDEFINEDPANEL")), MB_ICONEXCLAMATION | MB_OK);
+            return;
+        }
+        Boundary boundary(Program().ProjektOptions);
+        if (boundary.InitFromPanel(this, panel, m_room.Height, m_room.Area, m_room.Compass, DefaultBoundary())) {
+            const int selected = SelectedBoundary();
+            const int count = int(m_room.Boundaries.size());
+            const int at = selected >= 0 && selected < count - 1 ? selected + 1 : count;
+            m_room.Boundaries.insert(m_room.Boundaries.begin() + at, boundary);
+            FillBoundarisList(true);
+            SelectBoundary(at);
+            MakeSelectedVisible();
+        } else if (boundary.Type.IsEarthContact()) {
+            // The floor dialog of a ground-contact boundary is not there yet.
+            const BoundarySizeDialogs installed = RegisterBoundarySizeDialogs({});
+            RegisterBoundarySizeDialogs(installed);
+            if (!installed.Floor)
+                ShowFabricStatus(StatusBar, BoundaryNotAvailableText());
+        }
+    }
+    BoundarisList->setFocus();
+}
+
+void TSelectBoundarisForm::ChangeSelection()
+{
+    UpdateActions();
+    const int row = SelectedPanel();
+    if (row < 0 || !ReadDefaultBoundary())
+        return;
+    // The structure's glazing would show its covering sides in the near
+    // covering frame, which is not there yet; the reading above already
+    // keeps the defaults.
+}
+
+void TSelectBoundarisForm::ModifyActionExecute()
+{
+    const int i = SelectedBoundary();
+    if (i < 0)
+        return;
+    const auto &modify = BoundaryServices().ModifyBoundary;
+    if (!modify) {
+        ShowFabricStatus(StatusBar, BoundaryNotAvailableText());
+        return;
+    }
+    Boundary copy(m_room.Boundaries[size_t(i)]);
+    if (modify(this, copy, m_room.Compass)) {
+        if (!copy.Type.IsLengthBased())
+            copy.A = copy.NumOf * copy.x * copy.y;
+        m_room.Boundaries[size_t(i)].Assign(copy);
+        FillBoundarisList(false);
+    }
+}
+
+void TSelectBoundarisForm::MoveUpActionExecute()
+{
+    const int i = SelectedBoundary();
+    if (i <= 0)
+        return;
+    std::swap(m_room.Boundaries[size_t(i)], m_room.Boundaries[size_t(i - 1)]);
+    FillBoundarisList(false);
+    SelectBoundary(i - 1);
+    MakeSelectedVisible();
+    BoundarisList->setFocus();
+}
+
+void TSelectBoundarisForm::MoveDownActionExecute()
+{
+    const int i = SelectedBoundary();
+    if (i < 0 || i + 1 >= int(m_room.Boundaries.size()))
+        return;
+    std::swap(m_room.Boundaries[size_t(i)], m_room.Boundaries[size_t(i + 1)]);
+    FillBoundarisList(false);
+    SelectBoundary(i + 1);
+    MakeSelectedVisible();
+    BoundarisList->setFocus();
+}
+
+void TSelectBoundarisForm::CopyActionExecute()
+{
+    const int i = SelectedBoundary();
+    if (i < 0)
+        return;
+    m_room.Boundaries.push_back(m_room.Boundaries[size_t(i)]);
+    FillBoundarisList(true);
+    SelectBoundary(i);
+    MakeSelectedVisible();
+}
+
+void TSelectBoundarisForm::DeleteActionExecute()
+{
+    const int i = SelectedBoundary();
+    if (i < 0)
+        return;
+    QString question = Languages().TextOrKey(QStringLiteral("IDS_WANTBOUNDARYDELETE"));
+    question.replace(QStringLiteral("%s"), m_room.Boundaries[size_t(i)].Name);
+    if (ShowMessageBox(this, question, MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
+    m_room.Boundaries.erase(m_room.Boundaries.begin() + i);
+    FillBoundarisList(true);
+    const int count = int(m_room.Boundaries.size());
+    SelectBoundary(count == 0 ? -1 : qMin(i, count - 1));
+    MakeSelectedVisible();
+    BoundarisList->setFocus();
+}
+
+void TSelectBoundarisForm::RenameActionExecute()
+{
+    if (QTreeWidgetItem *row = BoundarisList->currentItem(); row && SelectedBoundary() >= 0)
+        BoundarisList->editItem(row, 0);
+}
+
+void TSelectBoundarisForm::BoundarisListEdited(QTreeWidgetItem *row)
+{
+    const int i = BoundarisList->indexOfTopLevelItem(row);
+    if (i < 0 || i >= int(m_room.Boundaries.size()))
+        return;
+    Boundary &boundary = m_room.Boundaries[size_t(i)];
+    if (m_restoreName) {
+        m_restoreName = false;
+        const QSignalBlocker block(BoundarisList);
+        row->setText(0, row->data(0, SelectBoundarisNameRole).toString());
+        return;
+    }
+    if (row->text(0) != boundary.Name) {
+        boundary.Name = row->text(0);
+        const QSignalBlocker block(BoundarisList);
+        row->setData(0, SelectBoundarisNameRole, boundary.Name);
+    }
+}
+
+void TSelectBoundarisForm::BoundarisListMouseDown(QTreeWidgetItem *row, Qt::MouseButton button, bool doubleClick)
+{
+    m_dragRow = nullptr;
+    if (button != Qt::LeftButton || doubleClick || !row)
+        return;
+    const int i = BoundarisList->indexOfTopLevelItem(row);
+    if (i >= 0 && i < int(m_room.Boundaries.size()) && !m_room.Boundaries[size_t(i)].Type.IsLengthBased())
+        m_dragRow = row;
+}
+
+bool TSelectBoundarisForm::BoundarisListDragOver(QTreeWidgetItem *target) const
+{
+    if (!m_dragRow || !target || target == m_dragRow)
+        return false;
+    const int i = BoundarisList->indexOfTopLevelItem(target);
+    return i >= 0 && i < int(m_room.Boundaries.size()) && !m_room.Boundaries[size_t(i)].Type.IsLengthBased();
+}
+
+void TSelectBoundarisForm::BoundarisListDragDrop(QTreeWidgetItem *target)
+{
+    if (!BoundarisListDragOver(target))
+        return;
+    const int to = BoundarisList->indexOfTopLevelItem(target);
+    const int from = BoundarisList->indexOfTopLevelItem(m_dragRow);
+    m_dragRow = nullptr;
+    Boundary::AddOpeningArea(m_room.Boundaries[size_t(to)], m_room.Boundaries[size_t(from)]);
+    FillBoundarisList(false);
+}
+
+void TSelectBoundarisForm::CompassChange()
+{
+    try {
+        DefaultBoundary().Compass = ReadCompassCombo(Compass);
+    } catch (const Exception &) {
+        return;
+    }
+    ShowFarCovering();
+    ShadowRecalc();
+    ShowCompassPicture(CompassImage, DefaultBoundary());
+}
+
+void TSelectBoundarisForm::CompassImageMouseDown(int px, int py)
+{
+    qint16 compass = 0;
+    const int entry = CompassPick(Compass, px, py, CompassImage->width(), CompassImage->height(), compass);
+    if (entry < 0)
+        return;
+    {
+        const QSignalBlocker block(Compass);
+        Compass->setCurrentIndex(entry);
+    }
+    DefaultBoundary().Compass = compass;
+    ShowCompassPicture(CompassImage, DefaultBoundary());
+}
+
+void TSelectBoundarisForm::GradientChange()
+{
+    Boundary &def = DefaultBoundary();
+    def.Gradient = ReadTiltCombo(Gradient);
+    ShowFarCovering();
+    ShadowRecalc();
+    ShowGradientPicture(GradientImage, def);
+    for (QWidget *w : {static_cast<QWidget *>(IDiffFactorLabel), static_cast<QWidget *>(IDiffFactor),
+                       static_cast<QWidget *>(FarCovering)})
+        w->setEnabled(def.Gradient == 90);
+}
+
+void TSelectBoundarisForm::GlassModeClick()
+{
+    const bool byFactor = GlassModeNu->isChecked();
+    SetEditReadOnlyLook(Nu, !byFactor);
+    SetEditReadOnlyLook(g, byFactor);
+}
+
+void TSelectBoundarisForm::MSZWallClick()
+{
+    const auto &table = BoundaryServices().AbsorptionTable;
+    if (!table) {
+        ShowFabricStatus(StatusBar, BoundaryNotAvailableText());
+        return;
+    }
+    float absorption = 0, emission = 0;
+    if (table(this, absorption, emission)) {
+        Absorption->setText(FabricNumberText(absorption, 3));
+        Emission->setText(FabricNumberText(emission, 3));
+    }
+}
+
+void TSelectBoundarisForm::MSZkuClick()
+{
+    TkuTableForm table(this);
+    if (RunFabricDialog(table))
+        NightPlusR->setText(table.Result);
+}
+
+void TSelectBoundarisForm::MSZShadowClick()
+{
+    TGlassTableForm table(this);
+    if (!RunFabricDialog(table))
+        return;
+    Nu->setText(FabricNumberText(table.GlassFactor, 3));
+    g->setText(FabricNumberText(table.GlassFactor * Boundary::GlassFactorToG, 3));
+    const int mode = table.GetShadowMode();
+    ShadowMode->setCurrentIndex(mode);
+    ShadowFactor->setText(FabricNumberText(mode != 0 ? table.ShadowFactor : 1.0f, 3));
+}
+
+void TSelectBoundarisForm::ShadowRecalc()
+{
+    Boundary &def = DefaultBoundary();
+    try {
+        def.IDiffFactor = qMin(1.0f, ReadEditValue(IDiffFactor, PV_NONNEGATIVE));
+    } catch (const Exception &) {
+        SunIntensity->setVisible(false);
+        return;
+    }
+    const auto &radiation = RoomCalculationHooks().Radiation;
+    if (!radiation)
+        return;
+    try {
+        std::unique_ptr<BoundaryRadiationCache> cache = radiation(Program().ProjektOptions);
+        std::array<float, 4> sums{};
+        if (!cache || !cache->Sums(def, false, sums))
+            return;
+        QTotal->setText(QString::number(sums[1] / 1000, 'f', 1));
+        IWinter->setText(QString::number(sums[0] / 24, 'f', 1));
+        ISummer->setText(QString::number(sums[2] / 24, 'f', 1));
+        SunIntensity->setVisible(true);
+    } catch (const Exception &) {
+        SunIntensity->setVisible(false);
+    }
+}
+
+void TSelectBoundarisForm::ShowFarCovering()
+{
+    const QSize size = FarCovering->size().isEmpty() ? QSize(192, 96) : FarCovering->size();
+    QImage image(size, QImage::Format_RGB32);
+    DrawCovering(DefaultBoundary(), image, Program().ProjektOptions);
+    FarCovering->setPixmap(QPixmap::fromImage(image));
+}
+
+void TSelectBoundarisForm::OKClick()
+{
+    if (QLineEdit *editor = SelectBoundarisNameEditor(BoundarisList)) {
+        m_restoreName = true;
+        SelectBoundarisEndEdit(BoundarisList, editor);
+        return;
+    }
+    ReadDefaultBoundary();
+    SelectBoundarisState().Page = PageControl1->currentIndex();
+    accept();
+}
+
+void TSelectBoundarisForm::HelpClick()
+{
+    ShowHelp(HelpContext);
+}
+
+void TSelectBoundarisForm::reject()
+{
+    // Escape closes through OK; the title bar's close button closes at once.
+    if (m_closingByTitleBar) {
+        QDialog::reject();
+        return;
+    }
+    OKClick();
+}
+
+void TSelectBoundarisForm::closeEvent(QCloseEvent *event)
+{
+    m_closingByTitleBar = true;
+    QDialog::closeEvent(event);
+    m_closingByTitleBar = false;
+}
+
+bool TSelectBoundarisForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BoundarisList->viewport()) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            BoundarisListMouseDown(BoundarisList->itemAt(mouse->position().toPoint()), mouse->button(),
+                                   type == QEvent::MouseButtonDblClick);
+        } else if (type == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            QTreeWidgetItem *target = BoundarisList->itemAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && m_dragRow && target && target != m_dragRow) {
+                if (BoundarisListDragOver(target))
+                    BoundarisListDragDrop(target);
+                m_dragRow = nullptr;
+                BoundarisList->viewport()->unsetCursor();
+                BoundarisList->viewport()->update();
+                return true;
+            }
+            m_dragRow = nullptr;
+            BoundarisList->viewport()->unsetCursor();
+        } else if (type == QEvent::MouseMove && m_dragRow) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            QTreeWidgetItem *target = BoundarisList->itemAt(mouse->position().toPoint());
+            BoundarisList->viewport()->setCursor(target && target != m_dragRow
+                                                     ? (BoundarisListDragOver(target) ? Qt::DragCopyCursor
+                                                                                      : Qt::ForbiddenCursor)
+                                                     : Qt::ArrowCursor);
+        }
+        return false;
+    }
+    if (watched == CompassImage && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        CompassImageMouseDown(mouse->position().toPoint().x(), mouse->position().toPoint().y());
+        return true;
+    }
+    if (watched == IDiffFactor && event->type() == QEvent::FocusOut)
+        ShadowRecalc();
+    return QDialog::eventFilter(watched, event);
+}

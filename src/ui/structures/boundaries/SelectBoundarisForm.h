@@ -1,0 +1,159 @@
+#pragma once
+
+#include "model/fabric/OtherSide.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class Boundary;
+class Panel;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class Room;
+class TListViewWithHeader;
+class TTreeWidgetView;
+namespace Ui {
+class TSelectBoundarisForm;
+}
+
+// Builds the list of boundaries of one room: the room's boundaries above,
+// the structure groups of the project and their structures below, and on the
+// right the default direction, tilt, surface, glazing and shading values that
+// every boundary added from a structure takes unless the structure carries
+// its own. The defaults and the active page are kept for the program's run.
+// The dialog changes the room it is given directly: there is no cancel.
+class TSelectBoundarisForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 135;
+
+    TSelectBoundarisForm(QWidget *owner, Room &room);
+    ~TSelectBoundarisForm() override;
+
+    // The default boundary of the run (its values carry over between
+    // openings and rooms).
+    static Boundary &DefaultBoundary();
+
+    TListViewWithHeader *BoundarisList;
+    TListViewWithHeader *PanelsList;
+    QTreeWidget *PanelGroups;
+    QWidget *Panel4;
+    QSplitter *Splitter1;
+    QSplitter *Splitter2;
+    QComboBox *Compass;
+    QComboBox *Gradient;
+    QLabel *CompassImage;
+    QLabel *GradientImage;
+    QTabWidget *PageControl1;
+    QLineEdit *Absorption;
+    QLineEdit *Emission;
+    QPushButton *MSZWall;
+    QWidget *TOthersideTempFrame1;
+    QLineEdit *NightPlusR;
+    QPushButton *MSZku;
+    QLineEdit *ShadowFactorWinter;
+    QComboBox *SunFactor;
+    QRadioButton *GlassModeNu;
+    QRadioButton *GlassModeg;
+    QLineEdit *Nu;
+    QLineEdit *g;
+    QPushButton *MSZShadow;
+    QComboBox *ShadowMode;
+    QLineEdit *ShadowFactor;
+    QLabel *IDiffFactorLabel;
+    QLineEdit *IDiffFactor;
+    QWidget *CoveringSides;
+    QLabel *FarCovering;
+    QGroupBox *SunIntensity;
+    QLabel *QTotal;
+    QLabel *IWinter;
+    QLabel *ISummer;
+    QLabel *StatusBar;
+    QPushButton *OK;
+    QPushButton *Help;
+    QAction *AddAction;
+    QAction *ModifyAction;
+    QAction *MoveUpAction;
+    QAction *MoveDownAction;
+    QAction *CopyAction;
+    QAction *DeleteAction;
+    QAction *RenameAction;
+
+    void OKClick();
+    void HelpClick();
+    void GroupChange(QTreeWidgetItem *node);
+    void ChangeSelection();
+    void AddActionExecute();
+    void ModifyActionExecute();
+    void MoveUpActionExecute();
+    void MoveDownActionExecute();
+    void CopyActionExecute();
+    void DeleteActionExecute();
+    void RenameActionExecute();
+    void BoundarisListEdited(QTreeWidgetItem *row);
+    // Dragging a boundary onto another: a left press that is not a double
+    // click on a row whose kind is not length-based starts it; a drop is
+    // taken by another row of such a kind and adds the dragged boundary's
+    // net area to that row's area to deduct.
+    void BoundarisListMouseDown(QTreeWidgetItem *row, Qt::MouseButton button, bool doubleClick);
+    bool BoundarisListDragOver(QTreeWidgetItem *target) const;
+    void BoundarisListDragDrop(QTreeWidgetItem *target);
+    void CompassChange();
+    void CompassImageMouseDown(int x, int y);
+    void GradientChange();
+    void GlassModeClick();
+    void MSZWallClick();
+    void MSZkuClick();
+    void MSZShadowClick();
+    void ShadowRecalc();
+
+    // The index of the selected boundary and structure row, -1 for none.
+    int SelectedBoundary() const;
+    int SelectedPanel() const;
+    void SelectBoundary(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void UpdateActions();
+    void FillBoundarisList(bool allRows);
+    void FillPanelsList();
+    // Reads the default-boundary controls into a copy of the default
+    // boundary and takes the copy over only when every value was read; the
+    // first refused value stands in the status line and leaves the default
+    // boundary as it was.
+    bool ReadDefaultBoundary();
+    void MakeSelectedVisible();
+    // The structure of a row of the structures list, found in the project.
+    bool LoadPanel(int row, Panel &panel) const;
+    void ShowFarCovering();
+
+    std::unique_ptr<Ui::TSelectBoundarisForm> m_ui;
+    Room &m_room;
+    std::unique_ptr<TTreeWidgetView> m_groupView;
+    QString m_groupCaption;
+    qint32 m_groupHandle = -1;
+    QTreeWidgetItem *m_dragRow = nullptr;
+    bool m_restoreName = false;
+    bool m_filling = false;
+    bool m_closingByTitleBar = false;
+    QWidget *m_otherSide = nullptr;
+    // The record the other-side frame edits: the default boundary's, taken
+    // over with the other values by ReadDefaultBoundary.
+    TOthersideTempClass m_otherSideRecord;
+};

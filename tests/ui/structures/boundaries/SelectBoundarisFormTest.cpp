@@ -1,0 +1,301 @@
+// The boundary structure chooser driven through its named controls: the
+// room's boundaries and the project's structures, adding through the size
+// dialog, the list operations, dragging an opening onto its wall, and the
+// defaults that carry over between openings.
+
+#include "BoundaryDialogsTestSupport.h"
+
+#include "ui/structures/boundaries/BoundaryFormSupport.h"
+#include "ui/structures/boundaries/SelectBoundarisForm.h"
+
+#include "reports/listview/ListHeader.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class SelectBoundarisFormTest : public BoundaryDialogsTest {
+protected:
+    SelectBoundarisFormTest()
+    {
+        RegisterBoundaryDialogs();
+        TSelectBoundarisForm::DefaultBoundary() = Boundary();
+    }
+
+    // Opens the structure group and chooses the structure of that name.
+    static void ChooseStructure(TSelectBoundarisForm &form, const QString &name)
+    {
+        ASSERT_GT(form.PanelGroups->topLevelItemCount(), 0);
+        QTreeWidgetItem *group = nullptr;
+        for (QTreeWidgetItemIterator it(form.PanelGroups); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("Falak"))
+                group = *it;
+        ASSERT_NE(group, nullptr);
+        form.PanelGroups->setCurrentItem(group);
+        for (int i = 0; i < form.PanelsList->topLevelItemCount(); ++i)
+            if (form.PanelsList->topLevelItem(i)->text(0).trimmed() == name) {
+                form.PanelsList->setCurrentItem(form.PanelsList->topLevelItem(i));
+                form.PanelsList->topLevelItem(i)->setSelected(true);
+                return;
+            }
+        ADD_FAILURE() << "no structure " << name.toStdString();
+    }
+    // Adds the structure through the size dialog with the width given.
+    void AddThrough(TSelectBoundarisForm &form, const QString &name, const QString &width)
+    {
+        ChooseStructure(form, name);
+        const QStringList met = DriveModal([&] { form.AddActionExecute(); },
+                                           {[width](QDialog &d) {
+                                               Control<QLineEdit>(d, "x")->setText(width);
+                                               Control<QLineEdit>(d, "db")->setText(QStringLiteral("1"));
+                                               Click(d, "OK");
+                                           }});
+        EXPECT_EQ(met, QStringList{QStringLiteral("TWallBoundaryModifyForm")});
+    }
+    static Boundary Simple(const char *name, qint16 type, float x, float y)
+    {
+        Boundary b;
+        b.Name = QString::fromUtf8(name);
+        b.Type = PanelType(type);
+        b.NumOf = 1;
+        b.x = x;
+        b.y = y;
+        b.A = x * y;
+        return b;
+    }
+};
+
+TEST_F(SelectBoundarisFormTest, AnEmptyRoomAndTheProjectsStructures)
+{
+    TSelectBoundarisForm form(nullptr, room);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Határoló szerkezetek: Földszint - Nappali (lakószoba)"));
+    EXPECT_EQ(form.BoundarisList->topLevelItemCount(), 0);
+    for (QAction *a : {form.ModifyAction, form.MoveUpAction, form.MoveDownAction, form.CopyAction, form.RenameAction,
+                       form.DeleteAction, form.AddAction})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(form.PanelsList->topLevelItemCount(), 0) << "no group chosen yet";
+    EXPECT_EQ(form.PanelGroups->topLevelItem(0)->text(0), QStringLiteral("Szerkezetek"));
+    ChooseStructure(form, QStringLiteral("Ablak"));
+    EXPECT_EQ(form.PanelsList->topLevelItemCount(), 4);
+    EXPECT_TRUE(form.AddAction->isEnabled());
+    EXPECT_EQ(form.Compass->itemText(0), QStringLiteral("-15° (É)"));
+    EXPECT_EQ(form.Absorption->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(form.ShadowMode->count(), 3);
+    EXPECT_TRUE(form.Nu->isReadOnly() == false);
+    EXPECT_TRUE(form.g->isReadOnly());
+    Click(form, "Help");
+    EXPECT_EQ(HelpContexts, QList<qint32>{135});
+}
+
+TEST_F(SelectBoundarisFormTest, AddingAppendsOrInsertsAfterTheSelectedRow)
+{
+    TSelectBoundarisForm form(nullptr, room);
+    AddThrough(form, QStringLiteral("Külső fal"), QStringLiteral("5"));
+    ASSERT_EQ(room.Boundaries.size(), 1u);
+    EXPECT_EQ(room.Boundaries[0].Name, QStringLiteral("Külső fal"));
+    EXPECT_FLOAT_EQ(room.Boundaries[0].x, 5);
+    EXPECT_FLOAT_EQ(room.Boundaries[0].y, 2.7f);
+    EXPECT_EQ(form.SelectedBoundary(), 0);
+    AddThrough(form, QStringLiteral("Ablak"), QStringLiteral("1.2"));
+    ASSERT_EQ(room.Boundaries.size(), 2u);
+    EXPECT_EQ(room.Boundaries[1].Name, QStringLiteral("Ablak")) << "after the last: appended";
+    form.SelectBoundary(0);
+    AddThrough(form, QStringLiteral("Hőhíd"), QStringLiteral("3"));
+    ASSERT_EQ(room.Boundaries.size(), 3u);
+    EXPECT_EQ(room.Boundaries[1].Name, QStringLiteral("Hőhíd")) << "directly after the selected row";
+    EXPECT_EQ(form.SelectedBoundary(), 1);
+    EXPECT_EQ(form.BoundarisList->topLevelItemCount(), 3);
+
+    // A cancelled size dialog adds nothing.
+    ChooseStructure(form, QStringLiteral("Külső fal"));
+    DriveModal([&] { form.AddActionExecute(); }, {[](QDialog &d) { Click(d, "Cancel"); }});
+    EXPECT_EQ(room.Boundaries.size(), 3u);
+}
+
+TEST_F(SelectBoundarisFormTest, AStructureWithoutAKindIsRefused)
+{
+    TSelectBoundarisForm form(nullptr, room);
+    ChooseStructure(form, QStringLiteral("Típus nélkül"));
+    form.AddActionExecute();
+    EXPECT_TRUE(room.Boundaries.empty());
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_EQ(prompts.Messages.last().Text, QStringLiteral("A szerkezet típusa nincs megadva!"));
+}
+
+TEST_F(SelectBoundarisFormTest, CopyMoveRenameAndDelete)
+{
+    room.Boundaries = {Simple("A", 0, 4, 2.7f), Simple("B", 0, 3, 2.7f), Simple("C", 10, 1, 1)};
+    TSelectBoundarisForm form(nullptr, room);
+    form.SelectBoundary(1);
+    form.CopyActionExecute();
+    ASSERT_EQ(room.Boundaries.size(), 4u);
+    EXPECT_EQ(room.Boundaries[3].Name, QStringLiteral("B"));
+    EXPECT_EQ(form.SelectedBoundary(), 1) << "the copied row stays selected";
+    form.MoveUpActionExecute();
+    EXPECT_EQ(room.Boundaries[0].Name, QStringLiteral("B"));
+    EXPECT_EQ(form.SelectedBoundary(), 0);
+    EXPECT_FALSE(form.MoveUpAction->isEnabled());
+    form.MoveDownActionExecute();
+    EXPECT_EQ(room.Boundaries[1].Name, QStringLiteral("B"));
+    // Renaming in place.
+    QTreeWidgetItem *row = form.BoundarisList->topLevelItem(1);
+    row->setText(0, QStringLiteral("B fal"));
+    EXPECT_EQ(room.Boundaries[1].Name, QStringLiteral("B fal"));
+    // Delete asks; No keeps the row.
+    prompts.Answer(IDNO);
+    form.DeleteActionExecute();
+    EXPECT_EQ(room.Boundaries.size(), 4u);
+    EXPECT_EQ(prompts.Messages.last().Text, QStringLiteral("Törli: B fal?"));
+    // Deleting the last of the rows selects the new last one.
+    form.SelectBoundary(3);
+    prompts.Answer(IDYES);
+    form.DeleteActionExecute();
+    EXPECT_EQ(room.Boundaries.size(), 3u);
+    EXPECT_EQ(form.SelectedBoundary(), 2);
+    // The boundary dialog of a room is not in the program yet.
+    form.ModifyActionExecute();
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Nem érhető el."));
+    // Deleting the only row leaves no selection.
+    room.Boundaries.resize(1);
+    TSelectBoundarisForm single(nullptr, room);
+    single.SelectBoundary(0);
+    prompts.Answer(IDYES);
+    single.DeleteActionExecute();
+    EXPECT_TRUE(room.Boundaries.empty());
+    EXPECT_EQ(single.SelectedBoundary(), -1);
+}
+
+TEST_F(SelectBoundarisFormTest, AnOpeningDroppedOnItsWallIsDeductedThere)
+{
+    room.Boundaries = {Simple("Fal", 0, 5, 2.7f), Simple("Ablak", 10, 1.2f, 1.5f), Simple("Hőhíd", 16, 5, 1)};
+    TSelectBoundarisForm form(nullptr, room);
+    QTreeWidgetItem *wall = form.BoundarisList->topLevelItem(0);
+    QTreeWidgetItem *window = form.BoundarisList->topLevelItem(1);
+    QTreeWidgetItem *bridge = form.BoundarisList->topLevelItem(2);
+    form.BoundarisListMouseDown(window, Qt::LeftButton, false);
+    EXPECT_TRUE(form.BoundarisListDragOver(wall));
+    EXPECT_FALSE(form.BoundarisListDragOver(window));
+    EXPECT_FALSE(form.BoundarisListDragOver(bridge)) << "a length-based kind takes no drop";
+    form.BoundarisListDragDrop(wall);
+    EXPECT_FLOAT_EQ(room.Boundaries[0].MinA, 1.8f);
+    form.BoundarisListMouseDown(bridge, Qt::LeftButton, false);
+    EXPECT_FALSE(form.BoundarisListDragOver(wall)) << "a length-based kind cannot be dragged";
+    form.BoundarisListMouseDown(window, Qt::LeftButton, true);
+    EXPECT_FALSE(form.BoundarisListDragOver(wall)) << "a double click starts no drag";
+}
+
+TEST_F(SelectBoundarisFormTest, TheDefaultsCarryOverAndAreReadWhole)
+{
+    {
+        TSelectBoundarisForm form(nullptr, room);
+        form.PageControl1->setCurrentIndex(1);
+        SetEdit(form, "NightPlusR", QStringLiteral("0.15"));
+        form.GlassModeg->setChecked(true);
+        EXPECT_TRUE(form.Nu->isReadOnly());
+        SetEdit(form, "g", QStringLiteral("0.5"));
+        form.ShadowMode->setCurrentIndex(1);
+        SetEdit(form, "IDiffFactor", QStringLiteral("1.5"));
+        form.OKClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    const Boundary &def = TSelectBoundarisForm::DefaultBoundary();
+    EXPECT_FLOAT_EQ(def.FNightPlusR, 0.15f);
+    EXPECT_EQ(def.GlassMode, 1);
+    EXPECT_FLOAT_EQ(def.GlassgValue, 0.5f);
+    EXPECT_EQ(def.ShadowMode, 1);
+    EXPECT_FLOAT_EQ(def.IDiffFactor, 1) << "capped at 1";
+
+    Room other;
+    other.SetName(QStringLiteral("Konyha"));
+    TSelectBoundarisForm next(nullptr, other);
+    EXPECT_EQ(next.PageControl1->currentIndex(), 1);
+    EXPECT_EQ(next.NightPlusR->text(), QStringLiteral("0.15"));
+    EXPECT_TRUE(next.GlassModeg->isChecked());
+    EXPECT_EQ(next.g->text(), QStringLiteral("0.5"));
+
+    // A refused value leaves every default as it was, also those read before
+    // it; the dialog closes all the same.
+    SetEdit(next, "Absorption", QStringLiteral("0.5"));
+    SetEdit(next, "Emission", QStringLiteral("x"));
+    next.OKClick();
+    EXPECT_EQ(next.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(TSelectBoundarisForm::DefaultBoundary().Absorption, 0.7f);
+}
+
+TEST_F(SelectBoundarisFormTest, TiltAndDirectionOfTheDefaults)
+{
+    TSelectBoundarisForm form(nullptr, room);
+    EXPECT_TRUE(form.IDiffFactor->isEnabled());
+    form.Gradient->setCurrentIndex(3);
+    EXPECT_EQ(TSelectBoundarisForm::DefaultBoundary().Gradient, 45);
+    EXPECT_FALSE(form.IDiffFactor->isEnabled());
+    EXPECT_FALSE(form.FarCovering->isEnabled());
+    form.Gradient->setCurrentIndex(0);
+    EXPECT_TRUE(form.IDiffFactor->isEnabled());
+    form.CompassImage->resize(64, 64);
+    form.CompassImageMouseDown(26, 0);
+    EXPECT_EQ(form.Compass->currentIndex(), 0);
+    EXPECT_EQ(TSelectBoundarisForm::DefaultBoundary().Compass, -15) << "never 345";
+    form.Compass->setCurrentIndex(2);
+    EXPECT_EQ(TSelectBoundarisForm::DefaultBoundary().Compass, 75);
+}
+
+TEST_F(SelectBoundarisFormTest, EscapeClosesThroughOk)
+{
+    TSelectBoundarisForm form(nullptr, room);
+    form.PageControl1->setCurrentIndex(2);
+    form.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    TSelectBoundarisForm again(nullptr, room);
+    EXPECT_EQ(again.PageControl1->currentIndex(), 2);
+}
+
+TEST_F(SelectBoundarisFormTest, TheTablesFillTheGlazingDefaults)
+{
+    TSelectBoundarisForm form(nullptr, room);
+    QStringList met = DriveModal([&] { form.MSZShadowClick(); },
+                                 {[](QDialog &d) {
+                                     auto *glass = Control<QTreeWidget>(d, "GlassList");
+                                     glass->setCurrentItem(glass->topLevelItem(0));
+                                     Control<QTabWidget>(d, "PageControl1")->setCurrentIndex(0);
+                                     Click(d, "OK");
+                                 }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TGlassTableForm")});
+    EXPECT_EQ(form.Nu->text(), QStringLiteral("0.862"));
+    EXPECT_EQ(form.g->text(), QStringLiteral("0.75"));
+    EXPECT_EQ(form.ShadowMode->currentIndex(), 0);
+    EXPECT_EQ(form.ShadowFactor->text(), QStringLiteral("1"));
+    DriveModal([&] { form.MSZShadowClick(); },
+               {[](QDialog &d) {
+                   Control<QComboBox>(d, "ShadowModeComboBox")->setCurrentIndex(1);
+                   auto *shadow = Control<QTreeWidget>(d, "ShadowList");
+                   shadow->setCurrentItem(shadow->topLevelItem(0));
+                   Control<QRadioButton>(d, "ReflectionMode3")->setChecked(true);
+                   Click(d, "OK");
+               }});
+    EXPECT_EQ(form.ShadowMode->currentIndex(), 1);
+    EXPECT_EQ(form.ShadowFactor->text(), QStringLiteral("0.35"));
+
+    DriveModal([&] { form.MSZkuClick(); },
+               {[](QDialog &d) {
+                   auto *iso = Control<QTreeWidget>(d, "ISOItemList");
+                   iso->setCurrentItem(iso->topLevelItem(0));
+                   emit iso->itemDoubleClicked(iso->topLevelItem(0), 0);
+               }});
+    EXPECT_EQ(form.NightPlusR->text(), QStringLiteral("0.09"));
+    // The surface table is not in the program yet.
+    form.MSZWallClick();
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Nem érhető el."));
+}
+
+} // namespace
