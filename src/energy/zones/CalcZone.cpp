@@ -71,6 +71,23 @@ QString ColumnNumber(const TListHeaderFormatCol &column, double value)
     return ZoneColumnNumber(column, value);
 }
 
+// The visible columns of format into item: the first as its caption.
+template <class CellText>
+void FillZoneListItem(TListItem &item, const TListHeaderFormat &format, const CellText &cellText)
+{
+    bool first = true;
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        if (first)
+            item.Caption = cellText(*column);
+        else
+            item.SubItems.append(cellText(*column));
+        first = false;
+    }
+}
+
 } // namespace
 
 double HeatingUtilisation(double gamma, double a, bool gainsPositive)
@@ -295,6 +312,14 @@ QString TZoneCalcResult::GetMonthColumnText(const TListHeaderFormatCol &column, 
     default:
         return {};
     }
+}
+
+void TZoneCalcResult::FillMonthListItem(TListItem &item, const TListHeaderFormat &format, bool heating, int month,
+                                        qint16 simpleCalcFlags) const
+{
+    FillZoneListItem(item, format, [&](const TListHeaderFormatCol &column) {
+        return GetMonthColumnText(column, heating, month, simpleCalcFlags);
+    });
 }
 
 // ---- Context ----------------------------------------------------------------
@@ -538,6 +563,13 @@ QString TCalcZone::GetColumnText(const TListHeaderFormatCol &column, const ZoneI
     default:
         return {};
     }
+}
+
+void TCalcZone::FillListItem(TListItem &item, const TListHeaderFormat &format, const ZoneInfoClass *info,
+                             bool reference) const
+{
+    FillZoneListItem(item, format,
+                     [&](const TListHeaderFormatCol &column) { return GetColumnText(column, info, reference); });
 }
 
 void TCalcZone::WriteLog(const ZoneInfoClass &info) const

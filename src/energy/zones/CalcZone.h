@@ -15,6 +15,8 @@ class TTermicZone;
 class TZoneAreaClass;
 class ZoneInfoClass;
 struct TListHeaderFormatCol;
+struct TListItem;
+class TListHeaderFormat;
 class TAlterSystemItem;
 
 // The gain utilisation factor of a heated month: gain/loss ratio gamma and
@@ -103,6 +105,10 @@ public:
     // A cell of the list format CALCZONEMONTHRESULTS.
     QString GetMonthColumnText(const TListHeaderFormatCol &column, bool heating, int month,
                                qint16 simpleCalcFlags = 0) const;
+    // The visible columns in order: the first as the caption, the others as
+    // sub-items.
+    void FillMonthListItem(TListItem &item, const TListHeaderFormat &format, bool heating, int month,
+                           qint16 simpleCalcFlags = 0) const;
 
     friend bool operator==(const TZoneCalcResult &, const TZoneCalcResult &) = default;
 };
@@ -216,6 +222,8 @@ public:
 
     // A cell of the list format CALCZONERESULTS; reference shows Results[1].
     QString GetColumnText(const TListHeaderFormatCol &column, const ZoneInfoClass *info, bool reference) const;
+    void FillListItem(TListItem &item, const TListHeaderFormat &format, const ZoneInfoClass *info,
+                      bool reference) const;
     void WriteLog(const ZoneInfoClass &info) const;
 };
 
