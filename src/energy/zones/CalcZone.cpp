@@ -7,6 +7,7 @@
 #include "core/DebugFlags.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
+#include "energy/climate/ENISO52010.h"
 #include "energy/climate/EPBD2023Zone.h"
 #include "model/buildings/Building.h"
 #include "reports/columns/CellFormat.h"
@@ -652,4 +653,27 @@ void SplitByDifferentUsingTime(TCalcZone &zone, QList<TCalcZone> &zones, const B
         }
         zones.append(copy);
     }
+}
+
+// ---- Climate ----------------------------------------------------------------
+
+std::optional<float> TENISO52010ZoneClimate::MonthlyOutdoorTemperature(int month) const
+{
+    return m_calculator.GetMonthlyOutdoorTemperature(month, m_options);
+}
+
+std::optional<float> TENISO52010ZoneClimate::AnnualMeanTemperature() const
+{
+    return m_calculator.GetAnnualMeanTemperature(m_options);
+}
+
+std::optional<float> TENISO52010ZoneClimate::MonthlyNightTemperature(int month) const
+{
+    return m_calculator.GetMonthlyNightTemperature(month);
+}
+
+bool TENISO52010ZoneClimate::UseIntervalFactors(float coolingTemp, int startHour, int hours,
+                                                std::array<float, 12> &factors) const
+{
+    return m_calculator.GetOperatingHoursTemperatureRatios(coolingTemp, startHour, hours, factors.data());
 }

@@ -230,3 +230,25 @@ public:
 // Splits a zone whose rooms do not share one use time: each use time but
 // the last goes to a new zone appended to zones; the zone keeps the rest.
 void SplitByDifferentUsingTime(TCalcZone &zone, QList<TCalcZone> &zones, const Building &building);
+
+class ENISO52010;
+class TProjektOptions;
+
+// The zones' climate from the program's EN ISO 52010 calculator; options
+// choose simple or hourly data (null: hourly).
+class TENISO52010ZoneClimate : public TZoneClimate {
+public:
+    TENISO52010ZoneClimate(const ENISO52010 &calculator, const TProjektOptions *options)
+        : m_calculator(calculator), m_options(options)
+    {
+    }
+    std::optional<float> MonthlyOutdoorTemperature(int month) const override;
+    std::optional<float> AnnualMeanTemperature() const override;
+    std::optional<float> MonthlyNightTemperature(int month) const override;
+    bool UseIntervalFactors(float coolingTemp, int startHour, int hours,
+                            std::array<float, 12> &factors) const override;
+
+private:
+    const ENISO52010 &m_calculator;
+    const TProjektOptions *m_options;
+};

@@ -5,6 +5,7 @@
 #include "energy/zones/ZoneTypes.h"
 
 #include "core/ProgramState.h"
+#include "energy/climate/ENISO52010.h"
 #include "energy/climate/EPBD2023Zone.h"
 #include "model/buildings/Building.h"
 #include "core/ListHeaderFormat.h"
@@ -692,4 +693,22 @@ TEST_F(CalcZoneTest, HeatBalanceZoneCorrections)
     EXPECT_EQ(z.GetColumnText(column, 0, 123), QStringLiteral("123"));
     z.Infiltration = 0;
     EXPECT_TRUE(z.HasNoInfiltration());
+}
+
+TEST_F(CalcZoneTest, WithoutClimateDataTheProgramsClimateFailsTheZone)
+{
+    const ENISO52010 empty;
+    const TENISO52010ZoneClimate climate(empty, nullptr);
+    EXPECT_FALSE(climate.MonthlyOutdoorTemperature(0));
+    EXPECT_FALSE(climate.AnnualMeanTemperature());
+    std::array<float, 12> factors{};
+    EXPECT_FALSE(climate.UseIntervalFactors(26, 7, 10, factors));
+
+    ZoneBuilding zb;
+    TZoneCalcContext context;
+    std::array<qint16, 3> counters{1, 1, 1};
+    TCalcZone z = HeatedZone(zb);
+    TZoneCalcInputs inputs = zb.Inputs();
+    inputs.Climate = &climate;
+    EXPECT_FALSE(z.Calculate(false, 0, counters, inputs, context));
 }
