@@ -380,6 +380,12 @@ bool TBReport::NextItem()
                 found = false;
                 continue;
             }
+            // The path macros of network names take the group's path; the
+            // item-name macro its own name, not the name with the group in
+            // front that the report prints.
+            QString whole, upper;
+            Container->GetGroupPathParts(qint16(reference.TypeCode - 1), reference.GroupID, whole, upper);
+            item->SetNetworkNames(whole, upper);
             item->SetNameAndID(displayName, id);
             item->SetPath(QString(), reference.GroupID);
         }
@@ -405,6 +411,21 @@ int TBReport::MMToPixelsX(int mm) const
 bool TBReport::OnFreshPage() const
 {
     return m_page && Rect.Top <= m_freshTop;
+}
+
+bool TBReport::StartsOnNewPage() const
+{
+    return ItemIndex > 0 && ReportProgramOptions().ForceNewPage && !OnFreshPage();
+}
+
+bool TBReport::TableWaitsForPage(TListHeaderFormat &format, const TRect &rect, int rows)
+{
+    if (OnFreshPage())
+        return false;
+    const int needed = ColumnTitleHeight(format, rows + 2);
+    if (needed > rect.Height() && needed <= FreshBodyHeight())
+        return true;
+    return ColumnTitleHeight(format, 3) > rect.Height();
 }
 
 bool TBReport::FitsOnPage(const TRect &rect, int mm) const

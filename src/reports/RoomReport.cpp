@@ -38,11 +38,6 @@ enum : int { EmitterRoomColumns = 200 };
 enum : int { StepData = 0, StepBoundaryTitle, StepBoundaryRows, StepCoverings, StepGainHead, StepGainRows, StepDiagram,
              StepEnd };
 
-bool RoomReportForceNewPage()
-{
-    return Program().ProgramOptions && Program().ProgramOptions->ForceNewPage;
-}
-
 bool RoomIsCooled(const Room &room)
 {
     return (room.CalcFlags & Room::CalcCooling) != 0;
@@ -294,7 +289,7 @@ int TRoomReport::PrintSection(int kind, TRect &rect)
     case 1:
         if (ItemState == 1) {
             StartDetail(true);
-            if (ItemIndex > 0 && RoomReportForceNewPage() && !OnFreshPage()) {
+            if (StartsOnNewPage()) {
                 m_newPageAsked = true;
                 return PageFull;
             }
