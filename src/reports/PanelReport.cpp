@@ -242,13 +242,10 @@ int TPanelReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int r
 int TPanelReport::PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &row, int rows, int titleStep,
                                 const std::function<QString(const TListHeaderFormatCol &, int)> &text)
 {
-    const int h = RowHeight(columns);
-    if (rect.Height() < h && !OnFreshPage()) {
+    if (!TBReport::PrintTableRow(columns, rect, [&](const TListHeaderFormatCol &column) { return text(column, row); })) {
         DetailStep = titleStep;
         return PageFull;
     }
-    DrawRowCells(columns, rect, [&](const TListHeaderFormatCol &column) { return text(column, row); });
-    rect.Top += h;
     if (++row >= rows)
         TableDone(row, titleStep);
     return Done;

@@ -788,6 +788,17 @@ void TBReport::DrawRowCells(const TListHeaderFormat &format, const TRect &rect,
     }
 }
 
+bool TBReport::PrintTableRow(TListHeaderFormat &format, TRect &rect,
+                             const std::function<QString(const TListHeaderFormatCol &)> &text)
+{
+    const int h = RowHeight(format);
+    if (rect.Height() < h && !OnFreshPage())
+        return false;
+    DrawRowCells(format, rect, text);
+    rect.Top += h;
+    return true;
+}
+
 void TBReport::WriteRTFRowCells(const TListHeaderFormat &format, TClipboardStream &target,
                                 const std::function<QString(const TListHeaderFormatCol &)> &text) const
 {
@@ -952,15 +963,13 @@ int TBReport::PrintSection(int kind, TRect &rect)
         return result;
     }
     case Item: {
-        const int h = RowHeight(Columns);
-        if (rect.Height() < h && !OnFreshPage())
-            return PageFull;
-        DrawRowCells(Columns, rect, [this](const TListHeaderFormatCol &column) {
+        const bool printed = PrintTableRow(Columns, rect, [this](const TListHeaderFormatCol &column) {
             QString text;
             GetColumnText(column, text);
             return text;
         });
-        rect.Top += h;
+        if (!printed)
+            return PageFull;
         ItemState = 0;
         return Done;
     }

@@ -125,6 +125,11 @@ public:
                       const std::function<QString(const TListHeaderFormatCol &)> &text);
     void WriteRTFRowCells(const TListHeaderFormat &format, TClipboardStream &target,
                           const std::function<QString(const TListHeaderFormatCol &)> &text) const;
+    // One table row on the page, the rect moved below it; false, with
+    // nothing drawn, when it no longer fits (it is drawn anyway on a fresh
+    // page).
+    bool PrintTableRow(TListHeaderFormat &format, TRect &rect,
+                       const std::function<QString(const TListHeaderFormatCol &)> &text);
     int ColumnTitleHeight(TListHeaderFormat &format, int extraLines);
     // The height of one table row of the format on the current output
     // (sets the format's measures for it).

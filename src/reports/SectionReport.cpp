@@ -131,18 +131,17 @@ int TSectionReport::PrintDetail(TRect &rect)
         DrawColumnTitles(ResistColumns, rect);
         NextStep(true);
         return Done;
-    case StepResistRows: {
-        const int h = RowHeight(ResistColumns);
-        if (rect.Height() < h && !OnFreshPage()) {
+    case StepResistRows:
+        // A row that no longer fits goes on the next page under the
+        // table's column titles.
+        if (!PrintTableRow(ResistColumns, rect,
+                           [this](const TListHeaderFormatCol &column) { return ResistText(column); })) {
             DetailStep = StepResistTitle;
             return PageFull;
         }
-        DrawRowCells(ResistColumns, rect, [this](const TListHeaderFormatCol &column) { return ResistText(column); });
-        rect.Top += h;
         if (++ResistRow >= ResistCount())
             NextStep(true);
         return Done;
-    }
     default:
         ItemState = 0;
         return Done;
