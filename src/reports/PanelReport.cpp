@@ -26,11 +26,6 @@ void RegisterPanelReportTexts()
     (void)registered;
 }
 
-bool ForceNewPage()
-{
-    return Program().ProgramOptions && Program().ProgramOptions->ForceNewPage;
-}
-
 // The layered diagram's picture: the size of its box on the page at 144
 // dots per inch, so that the chart's texts keep to a printed size (the
 // painter draws twice as many pixels each way).
@@ -231,10 +226,7 @@ int TPanelReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int r
         SelectBodyFont();
         // The table waits for a page where its titles and rows fit; one
         // taller than a page starts where it is and runs on over pages.
-        const int needed = ColumnTitleHeight(columns, rows + 2);
-        if (needed > rect.Height() && !OnFreshPage() && needed <= FreshBodyHeight())
-            return PageFull;
-        if (ColumnTitleHeight(columns, 3) > rect.Height() && !OnFreshPage())
+        if (TableWaitsForPage(columns, rect, rows))
             return PageFull;
         // A further block of columns stands a half line below the last.
         if (m_block > 0 && !OnFreshPage())
@@ -250,13 +242,10 @@ int TPanelReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int r
 int TPanelReport::PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &row, int rows, int titleStep,
                                 const std::function<QString(const TListHeaderFormatCol &, int)> &text)
 {
-    const int h = RowHeight(columns);
-    if (rect.Height() < h && !OnFreshPage()) {
+    if (!TBReport::PrintTableRow(columns, rect, [&](const TListHeaderFormatCol &column) { return text(column, row); })) {
         DetailStep = titleStep;
         return PageFull;
     }
-    DrawRowCells(columns, rect, [&](const TListHeaderFormatCol &column) { return text(column, row); });
-    rect.Top += h;
     if (++row >= rows)
         TableDone(row, titleStep);
     return Done;
@@ -289,7 +278,7 @@ int TPanelReport::PrintSection(int kind, TRect &rect)
         return NothingMore;
     if (ItemState == 1) {
         StartDetail(true);
-        if (ItemIndex > 0 && ForceNewPage() && !OnFreshPage()) {
+        if (StartsOnNewPage()) {
             m_newPageAsked = true;
             return PageFull;
         }

@@ -380,6 +380,12 @@ bool TBReport::NextItem()
                 found = false;
                 continue;
             }
+            // The path macros of network names take the group's path; the
+            // item-name macro its own name, not the name with the group in
+            // front that the report prints.
+            QString whole, upper;
+            Container->GetGroupPathParts(qint16(reference.TypeCode - 1), reference.GroupID, whole, upper);
+            item->SetNetworkNames(whole, upper);
             item->SetNameAndID(displayName, id);
             item->SetPath(QString(), reference.GroupID);
         }
@@ -405,6 +411,21 @@ int TBReport::MMToPixelsX(int mm) const
 bool TBReport::OnFreshPage() const
 {
     return m_page && Rect.Top <= m_freshTop;
+}
+
+bool TBReport::StartsOnNewPage() const
+{
+    return ItemIndex > 0 && ReportProgramOptions().ForceNewPage && !OnFreshPage();
+}
+
+bool TBReport::TableWaitsForPage(TListHeaderFormat &format, const TRect &rect, int rows)
+{
+    if (OnFreshPage())
+        return false;
+    const int needed = ColumnTitleHeight(format, rows + 2);
+    if (needed > rect.Height() && needed <= FreshBodyHeight())
+        return true;
+    return ColumnTitleHeight(format, 3) > rect.Height();
 }
 
 bool TBReport::FitsOnPage(const TRect &rect, int mm) const
@@ -767,6 +788,17 @@ void TBReport::DrawRowCells(const TListHeaderFormat &format, const TRect &rect,
     }
 }
 
+bool TBReport::PrintTableRow(TListHeaderFormat &format, TRect &rect,
+                             const std::function<QString(const TListHeaderFormatCol &)> &text)
+{
+    const int h = RowHeight(format);
+    if (rect.Height() < h && !OnFreshPage())
+        return false;
+    DrawRowCells(format, rect, text);
+    rect.Top += h;
+    return true;
+}
+
 void TBReport::WriteRTFRowCells(const TListHeaderFormat &format, TClipboardStream &target,
                                 const std::function<QString(const TListHeaderFormatCol &)> &text) const
 {
@@ -931,15 +963,13 @@ int TBReport::PrintSection(int kind, TRect &rect)
         return result;
     }
     case Item: {
-        const int h = RowHeight(Columns);
-        if (rect.Height() < h && !OnFreshPage())
-            return PageFull;
-        DrawRowCells(Columns, rect, [this](const TListHeaderFormatCol &column) {
+        const bool printed = PrintTableRow(Columns, rect, [this](const TListHeaderFormatCol &column) {
             QString text;
             GetColumnText(column, text);
             return text;
         });
-        rect.Top += h;
+        if (!printed)
+            return PageFull;
         ItemState = 0;
         return Done;
     }

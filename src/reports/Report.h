@@ -125,6 +125,11 @@ public:
                       const std::function<QString(const TListHeaderFormatCol &)> &text);
     void WriteRTFRowCells(const TListHeaderFormat &format, TClipboardStream &target,
                           const std::function<QString(const TListHeaderFormatCol &)> &text) const;
+    // One table row on the page, the rect moved below it; false, with
+    // nothing drawn, when it no longer fits (it is drawn anyway on a fresh
+    // page).
+    bool PrintTableRow(TListHeaderFormat &format, TRect &rect,
+                       const std::function<QString(const TListHeaderFormatCol &)> &text);
     int ColumnTitleHeight(TListHeaderFormat &format, int extraLines);
     // The height of one table row of the format on the current output
     // (sets the format's measures for it).
@@ -159,6 +164,15 @@ public:
     // where waiting for another page would not help.
     bool FitsOnPage(const TRect &rect, int mm) const;
     bool OnFreshPage() const;
+    // Whether an item of a detailed document asks for a page of its own
+    // before it starts: every item after the first, with the program option
+    // ForceNewPage on, unless the page is still fresh.
+    bool StartsOnNewPage() const;
+    // Whether a table of the format with that many rows waits for the next
+    // page before its titles: it starts where its titles and all its rows
+    // plus two lines fit; a table taller than a whole page starts where its
+    // titles and three lines fit and runs on over pages.
+    bool TableWaitsForPage(TListHeaderFormat &format, const TRect &rect, int rows);
     // The height of the body of the current page as it was when the page
     // began (below its header and titles, above its footer).
     int FreshBodyHeight() const { return Rect.Bottom - m_freshTop; }

@@ -38,11 +38,6 @@ enum : int { EmitterRoomColumns = 200 };
 enum : int { StepData = 0, StepBoundaryTitle, StepBoundaryRows, StepCoverings, StepGainHead, StepGainRows, StepDiagram,
              StepEnd };
 
-bool RoomReportForceNewPage()
-{
-    return Program().ProgramOptions && Program().ProgramOptions->ForceNewPage;
-}
-
 bool RoomIsCooled(const Room &room)
 {
     return (room.CalcFlags & Room::CalcCooling) != 0;
@@ -294,7 +289,7 @@ int TRoomReport::PrintSection(int kind, TRect &rect)
     case 1:
         if (ItemState == 1) {
             StartDetail(true);
-            if (ItemIndex > 0 && RoomReportForceNewPage() && !OnFreshPage()) {
+            if (StartsOnNewPage()) {
                 m_newPageAsked = true;
                 return PageFull;
             }
@@ -538,17 +533,15 @@ int TRoomReport::PrintDetail(TRect &rect)
         NextStep(true);
         return Done;
     case StepBoundaryRows: {
-        const int h = RowHeight(BoundaryColumns);
-        if (rect.Height() < h && !OnFreshPage()) {
+        Boundary &boundary = room.Boundaries[size_t(BoundaryRow)];
+        boundary.ShownHour = PeakHour;
+        const bool printed = PrintTableRow(BoundaryColumns, rect, [&](const TListHeaderFormatCol &column) {
+            return StripColorPrefix(boundary.GetColumnText(column));
+        });
+        if (!printed) {
             DetailStep = StepBoundaryTitle;
             return PageFull;
         }
-        Boundary &boundary = room.Boundaries[size_t(BoundaryRow)];
-        boundary.ShownHour = PeakHour;
-        DrawRowCells(BoundaryColumns, rect, [&](const TListHeaderFormatCol &column) {
-            return StripColorPrefix(boundary.GetColumnText(column));
-        });
-        rect.Top += h;
         if (++BoundaryRow >= int(room.Boundaries.size()))
             NextStep(true);
         return Done;
@@ -888,11 +881,9 @@ int TRoomReport::PrintEmitters(TRect &rect)
     if (EmitterRow == 0 && EmitterCount > 0 && rect.Height() < h * std::min(EmitterCount, 10) && !OnFreshPage())
         return PageFull;
     while (EmitterRow < EmitterCount) {
-        if (rect.Height() < h && !OnFreshPage())
+        if (!PrintTableRow(columns, rect,
+                           [this](const TListHeaderFormatCol &column) { return EmitterText(column, EmitterRow); }))
             return PageFull;
-        DrawRowCells(columns, rect,
-                     [this](const TListHeaderFormatCol &column) { return EmitterText(column, EmitterRow); });
-        rect.Top += h;
         ++EmitterRow;
     }
     ItemState = 0;
@@ -940,13 +931,11 @@ int TRoomReport::PrintReportEnd(TRect &rect)
     if (mode == 4) {
         if (AiringSystems.empty() || AiringRow >= int(AiringSystems.size()))
             return NothingMore;
-        const int h = RowHeight(AiringColumns);
-        if (rect.Height() < h && !OnFreshPage())
-            return PageFull;
-        DrawRowCells(AiringColumns, rect, [this](const TListHeaderFormatCol &column) {
+        const bool printed = PrintTableRow(AiringColumns, rect, [this](const TListHeaderFormatCol &column) {
             return AiringColumnText(AiringSystems[size_t(AiringRow)], column);
         });
-        rect.Top += h;
+        if (!printed)
+            return PageFull;
         return ++AiringRow < int(AiringSystems.size()) ? Done : NothingMore;
     }
     if (!m_totalsReady) {

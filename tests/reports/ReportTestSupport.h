@@ -14,6 +14,22 @@
 
 #include <gtest/gtest.h>
 
+// The tool's standard output, or nothing when it is not installed (the
+// caller skips then).
+inline bool RunReportTool(const QString &name, const QStringList &args, QByteArray *out = nullptr, int *code = nullptr)
+{
+    if (QStandardPaths::findExecutable(name).isEmpty())
+        return false;
+    QProcess p;
+    p.start(name, args);
+    p.waitForFinished(60000);
+    if (out)
+        *out = p.readAllStandardOutput() + p.readAllStandardError();
+    if (code)
+        *code = p.exitCode();
+    return true;
+}
+
 // A fresh program state with its settings in a folder of the test, the
 // printing options' defaults, no header switches and program options of its
 // own.
@@ -35,20 +51,9 @@ protected:
     }
     ~ReportTest() override { TRegistry::SetBaseFolder(QString()); }
 
-    // The tool's standard output, or nothing when it is not installed (the
-    // caller skips then).
     static bool Tool(const QString &name, const QStringList &args, QByteArray *out = nullptr, int *code = nullptr)
     {
-        if (QStandardPaths::findExecutable(name).isEmpty())
-            return false;
-        QProcess p;
-        p.start(name, args);
-        p.waitForFinished(60000);
-        if (out)
-            *out = p.readAllStandardOutput() + p.readAllStandardError();
-        if (code)
-            *code = p.exitCode();
-        return true;
+        return RunReportTool(name, args, out, code);
     }
 
     QTemporaryDir settings;

@@ -153,6 +153,7 @@ void InstallProgramHooks()
     // take from the open project.
     RegisterFabricPrintKinds();
     RegisterRoomPrintKinds();
+    RegisterNetworkPrintKinds();
     LoadPrintingOptions();
     ShellServices shell = CurrentShellServices();
     shell.PrintingDialog = [](QWidget *owner, TDataModuleForm &container, int kind) {

@@ -239,6 +239,8 @@ void RegisterHydraulicReportTexts()
         {19, QString(), QStringLiteral("\\par ")},
         {20, QStringLiteral("#ID_HYDRAULIC20#: %s Pa"), left + QStringLiteral("#ID_HYDRAULIC20#:\\tab %s\\tab Pa\\tab ")},
         {21, QStringLiteral("#ID_HYDRAULIC21#: %s Pa"), QStringLiteral("{\\b #ID_HYDRAULIC21#:\\tab %s\\tab Pa}\\par ")},
+        {HydraulicResistTitleRow, QString(),
+         QStringLiteral("\\pard\\plain \\s32\\f4\\fs20\\sb72\\lang1038 #ID_HYDRAULIC22#:\\par ")},
         {23, QStringLiteral("#ID_HYDRAULIC23#: %s Pa"), single + QStringLiteral("#ID_HYDRAULIC23#:\\tab %s\\tab Pa\\par ")},
         {24, QStringLiteral("#ID_HYDRAULIC24#: %s Pa"), single + QStringLiteral("#ID_HYDRAULIC24#:\\tab %s\\tab Pa\\par ")},
         {25, QStringLiteral("#ID_HYDRAULIC25#: %s"),

@@ -8,6 +8,8 @@ class TPrintfStringStream;
 // The string-table entries of the hydraulic block: row r is 2800 + r in
 // plain text and 2864 + r in RTF.
 enum HydraulicReportEntries { HydraulicReportPlain = 2800, HydraulicReportRtf = 2864 };
+// The row of the heading of the local-resistance table (RTF only).
+constexpr int HydraulicResistTitleRow = 22;
 
 // The hydraulic block of a report or clipboard copy: connections, pipe,
 // insulation, losses, valves, pressures and the total.

@@ -33,42 +33,6 @@ bool CheckPanelHasData(TDataModuleForm &container, const Reference &reference)
     return false;
 }
 
-TPrintKindControl Radio(TPrintKindControl::Type type, int caption)
-{
-    TPrintKindControl control;
-    control.Kind = type;
-    control.Caption = caption;
-    return control;
-}
-
-// A part of the detailed report, offered while the detail radio is checked
-// and the boxes named are.
-TPrintKindControl Part(int caption, bool TPrintingOptions::*field, std::vector<int> boxes = {})
-{
-    TPrintKindControl control;
-    control.Kind = field ? TPrintKindControl::PartBox : TPrintKindControl::PanelTypesList;
-    control.Caption = caption;
-    control.Field = field;
-    control.NeedsDetail = true;
-    control.NeedsBoxes = std::move(boxes);
-    return control;
-}
-
-TPrintKindControl Columns(int caption, const char *title, const char *layout, bool table, std::vector<int> boxes = {},
-                          std::function<void(TListHeaderFormat &)> fallback = {})
-{
-    TPrintKindControl control;
-    control.Kind = TPrintKindControl::ColumnButton;
-    control.Caption = caption;
-    control.Title = QString::fromLatin1(title);
-    control.LayoutName = QString::fromLatin1(layout);
-    control.NeedsTable = table;
-    control.NeedsDetail = !table;
-    control.NeedsBoxes = std::move(boxes);
-    control.Fallback = std::move(fallback);
-    return control;
-}
-
 } // namespace
 
 void RegisterFabricPrintKinds()
@@ -79,8 +43,9 @@ void RegisterFabricPrintKinds()
     materials.Kind = 1;
     materials.GroupType = ItemCode::MaterialGroup;
     materials.ItemType = ItemCode::Material;
-    materials.Controls = {Radio(C::TableRadio, 0), Radio(C::DetailRadio, 1),
-                          Columns(2, "MaterialItemsTitle", "MaterialTableReport", true), Part(3, &O::MaterialDiagram)};
+    materials.Controls = {PrintKindRadio(C::TableRadio, 0), PrintKindRadio(C::DetailRadio, 1),
+                          PrintKindColumns(2, "MaterialItemsTitle", "MaterialTableReport", true),
+                          PrintKindPart(3, &O::MaterialDiagram)};
     materials.CreateReport = [](const std::vector<Reference> *references, TDataModuleForm *container,
                                 const TMarginsMM &margins) -> std::unique_ptr<TBReport> {
         return std::make_unique<TMaterialReport>(references, container, margins);
@@ -92,20 +57,20 @@ void RegisterFabricPrintKinds()
     structures.GroupType = ItemCode::PanelGroup;
     structures.ItemType = ItemCode::Panel;
     structures.Controls = {
-        Radio(C::TableRadio, 0),
-        Radio(C::DetailRadio, 1),
-        Columns(2, "PanelItemsTitle", "PanelTableReport", true),
-        Part(6, &O::PanelReport),
-        Part(3, &O::PanelDiagram),
-        Part(33, &O::PanelUAssessment),
-        Part(40, &O::ThermalBridgePict),
-        Part(5, &O::PanelLayers),
-        Columns(4, "PanelLayersTitle", "LayerTableReport", false, {5}),
-        Part(31, &O::PanelThermalBridges),
-        Columns(32, "ThermalBridgeCorrections", "ThermalBridgeCorrectionsReport", false, {31},
-                TPanelReport::DefaultBridgeColumns),
+        PrintKindRadio(C::TableRadio, 0),
+        PrintKindRadio(C::DetailRadio, 1),
+        PrintKindColumns(2, "PanelItemsTitle", "PanelTableReport", true),
+        PrintKindPart(6, &O::PanelReport),
+        PrintKindPart(3, &O::PanelDiagram),
+        PrintKindPart(33, &O::PanelUAssessment),
+        PrintKindPart(40, &O::ThermalBridgePict),
+        PrintKindPart(5, &O::PanelLayers),
+        PrintKindColumns(4, "PanelLayersTitle", "LayerTableReport", false, {5}),
+        PrintKindPart(31, &O::PanelThermalBridges),
+        PrintKindColumns(32, "ThermalBridgeCorrections", "ThermalBridgeCorrectionsReport", false, {31},
+                         TPanelReport::DefaultBridgeColumns),
         // The structure types of the diagram.
-        Part(0, nullptr, {3}),
+        PrintKindPart(0, nullptr, {3}),
     };
     structures.CreateReport = [](const std::vector<Reference> *references, TDataModuleForm *container,
                                  const TMarginsMM &margins) -> std::unique_ptr<TBReport> {

@@ -58,6 +58,40 @@ void RegisterPrintKind(TPrintKind kind)
     Program().Slot<PrintKindRegistry>().Kinds[kind.Kind] = std::move(kind);
 }
 
+TPrintKindControl PrintKindRadio(TPrintKindControl::Type type, int caption)
+{
+    TPrintKindControl control;
+    control.Kind = type;
+    control.Caption = caption;
+    return control;
+}
+
+TPrintKindControl PrintKindPart(int caption, bool TPrintingOptions::*field, std::vector<int> boxes)
+{
+    TPrintKindControl control;
+    control.Kind = field ? TPrintKindControl::PartBox : TPrintKindControl::PanelTypesList;
+    control.Caption = caption;
+    control.Field = field;
+    control.NeedsDetail = true;
+    control.NeedsBoxes = std::move(boxes);
+    return control;
+}
+
+TPrintKindControl PrintKindColumns(int caption, const char *title, const char *layout, bool table,
+                                   std::vector<int> boxes, std::function<void(TListHeaderFormat &)> fallback)
+{
+    TPrintKindControl control;
+    control.Kind = TPrintKindControl::ColumnButton;
+    control.Caption = caption;
+    control.Title = QString::fromLatin1(title);
+    control.LayoutName = QString::fromLatin1(layout);
+    control.NeedsTable = table;
+    control.NeedsDetail = !table;
+    control.NeedsBoxes = std::move(boxes);
+    control.Fallback = std::move(fallback);
+    return control;
+}
+
 const TPrintKind *FindPrintKind(int kind)
 {
     auto &kinds = Program().Slot<PrintKindRegistry>().Kinds;

@@ -63,6 +63,15 @@ struct TPrintKind {
     std::function<bool(TDataModuleForm &, const Reference &)> CheckItem;
 };
 void RegisterPrintKind(TPrintKind kind);
+// The controls of a kind's row: a table or detail radio; a part of the
+// detailed report, offered while the detail radio is checked and the boxes
+// with those captions are (without a field: the structure-type list); a
+// column button of the table (table) or of the detailed report.
+TPrintKindControl PrintKindRadio(TPrintKindControl::Type type, int caption);
+TPrintKindControl PrintKindPart(int caption, bool TPrintingOptions::*field, std::vector<int> boxes = {});
+TPrintKindControl PrintKindColumns(int caption, const char *title, const char *layout, bool table,
+                                   std::vector<int> boxes = {},
+                                   std::function<void(TListHeaderFormat &)> fallback = {});
 const TPrintKind *FindPrintKind(int kind);
 // The codes of the structure types offered in the dialog, in their order.
 const std::vector<int> &PrintedPanelTypeCodes();
@@ -143,3 +152,6 @@ void RunPrintingForm(QWidget *owner, TDataModuleForm &container, int kind);
 void RegisterFabricPrintKinds();
 // Rooms, in their five print modes.
 void RegisterRoomPrintKinds();
+// Pipe sections, network points, pressure limiters and differential-pressure
+// regulators.
+void RegisterNetworkPrintKinds();
