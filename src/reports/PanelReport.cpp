@@ -108,7 +108,7 @@ bool TPanelReport::Layered() const
 
 QString TPanelReport::LayerText(const TListHeaderFormatCol &column, int row) const
 {
-    return StripColorPrefix(CurrentPanel->Layers[size_t(row)].GetLayerColumnText(column));
+    return StripColorPrefix(CurrentPanel->Layers[size_t(row)].GetColumnText(column));
 }
 
 QString TPanelReport::BridgeText(const TListHeaderFormatCol &column, int row) const

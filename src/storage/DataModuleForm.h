@@ -113,6 +113,9 @@ public:
     // Ends the open session and throws its changes away: the entries return
     // to the last committed table, and no undo step is recorded.
     void AbortSession();
+    // Gives the open session the name its undo step shows; nothing without
+    // an open session.
+    void NameOpenSession(const QString &name);
     bool Undo();
     bool Redo();
     bool UndoCaption(QString &name) const;

@@ -43,6 +43,12 @@ void TDataModuleForm::BeginSession(const QString &name)
     m_session.Name = name;
 }
 
+void TDataModuleForm::NameOpenSession(const QString &name)
+{
+    if (m_sessionOpen)
+        m_session.Name = name;
+}
+
 void TDataModuleForm::AbortSession()
 {
     if (!m_sessionOpen)

@@ -493,7 +493,14 @@ void TProjektData::SetTitleText(qint16 type, qint32 id, const QString &text, TDa
     else
         m_titles.append(TTitleData(type, id, text));
     if (changed && project) {
-        SaveToProject(*project, false);
+        // The title goes into the change session of the command that is
+        // running, or into one of its own that is closed again at once: a
+        // session left open would take the next edits into it and leave
+        // the undo command without them.
+        if (project->SessionOpen())
+            WriteToProject(*project);
+        else
+            SaveToProject(*project, true);
         RefreshProjectActions(*project);
     }
 }
@@ -668,13 +675,20 @@ int TProjektData::SaveToProject(TDataModuleForm &container, bool endSession) con
 {
     if (!container.FindFirstInGroup(ItemCode::ProjektData, 0))
         return 1;
-    MyMemoryStream stream;
-    WriteStream(stream);
     container.BeginSession(Tr(QStringLiteral("IDS_SSSAVEPROJEKTDATA")));
-    container.WriteCurrentItem(stream);
+    WriteToProject(container);
     if (endSession)
         container.EndSession();
     return 1;
+}
+
+void TProjektData::WriteToProject(TDataModuleForm &container) const
+{
+    if (!container.FindFirstInGroup(ItemCode::ProjektData, 0))
+        return;
+    MyMemoryStream stream;
+    WriteStream(stream);
+    container.WriteCurrentItem(stream);
 }
 
 // ---------------------------------------------------------------------------

@@ -69,6 +69,9 @@ public:
     // Writes the item inside a change session (ended when endSession is
     // set); nothing when the container has no such item. Returns 1.
     int SaveToProject(TDataModuleForm &container, bool endSession) const;
+    // Writes the item into the change session that is open; nothing when
+    // the container has no such item.
+    void WriteToProject(TDataModuleForm &container) const;
     // The item's bytes: the version, then the body.
     void WriteStream(MyMemoryStream &stream) const;
     // Reads the bytes of an item; false, after the version message, for an
@@ -111,7 +114,8 @@ public:
     // The remembered title of a report, or the default.
     QString TitleText(qint16 type, qint32 id, const QString &defaultText) const;
     // Remembers a title; a change is saved at once into the project (none
-    // for null).
+    // for null), in the session that is open or in one of its own, which is
+    // closed again.
     void SetTitleText(qint16 type, qint32 id, const QString &text, TDataModuleForm *project);
     const QList<TTitleData> &Titles() const { return m_titles; }
 

@@ -1,6 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "core/Exception.h"
+#include "core/ItemKinds.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
@@ -632,13 +633,36 @@ TEST_F(ProjektDataTest, TitlesAreRememberedAndSavedIntoTheOpenProjectOnChange)
     EXPECT_FALSE(project->SessionOpen());
 
     d.SetTitleText(-2, 0, QStringLiteral("Anyagkimutatás"), Program().Project);
-    EXPECT_TRUE(project->SessionOpen()); // the caller ends it
-    project->EndSession();
-    EXPECT_FALSE(refreshed.isEmpty());
+    // The title is one undo step of its own, closed at once: a session left
+    // open would take the user's next edits and leave undo without them.
+    EXPECT_FALSE(project->SessionOpen());
+    ASSERT_EQ(int(project->UndoList().size()), sessions + 1);
+    EXPECT_EQ(project->UndoList().first().Name, QStringLiteral("Save project data"));
+    EXPECT_EQ(refreshed.value(refreshed.size() - 1, false), true) << "the save command sees the change";
     TProjektData read;
     read.LoadFromProject(*project);
     EXPECT_EQ(read.TitleText(-2, 0, QString()), QStringLiteral("Anyagkimutatás"));
     EXPECT_EQ(read.TitleText(3, 0, QString()), QStringLiteral("first"));
+
+    // An edit after the title has an undo step of its own, and undoing it
+    // keeps the title.
+    const qint32 item = project->CreateItem(ItemCode::Panel, 0, QStringLiteral("Fal"));
+    ASSERT_GE(item, 0);
+    EXPECT_FALSE(project->SessionOpen());
+    ASSERT_TRUE(project->Undo());
+    EXPECT_FALSE(project->FindItem(ItemCode::Panel, 0, QStringLiteral("Fal")));
+    read.LoadFromProject(*project);
+    EXPECT_EQ(read.TitleText(-2, 0, QString()), QStringLiteral("Anyagkimutatás"));
+
+    // Inside a command's open session the title goes into that session,
+    // which the command ends.
+    project->BeginSession(QStringLiteral("Nyomtatás"));
+    d.SetTitleText(-2, 0, QStringLiteral("Anyagok"), Program().Project);
+    EXPECT_TRUE(project->SessionOpen());
+    project->EndSession();
+    EXPECT_EQ(project->UndoList().first().Name, QStringLiteral("Nyomtatás"));
+    read.LoadFromProject(*project);
+    EXPECT_EQ(read.TitleText(-2, 0, QString()), QStringLiteral("Anyagok"));
 }
 
 TEST_F(ProjektDataTest, SaldrinHeadIsImportedIntoTheOpenProject)

@@ -39,6 +39,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace catalogue_detail;
 
 namespace {
@@ -452,15 +454,22 @@ void TChildWinForm::AfterRoomChange()
 
 void TChildWinForm::ItemModify()
 {
+    ModifySelected(true);
+}
+
+bool TChildWinForm::ModifySelected(bool ownSession)
+{
     QTreeWidgetItem *row = SelectedRow();
     std::unique_ptr<DBItem> item = LoadRowItem(row);
     if (!item)
-        return;
+        return false;
     const CatalogueServices &services = CurrentCatalogueServices();
     QList<Reference> buildings;
     bool done = false;
     {
-        SessionScope session(*Container, Tr(QStringLiteral("IDS_SSMODIFY")) + RowName(row));
+        std::optional<SessionScope> session;
+        if (ownSession)
+            session.emplace(*Container, Tr(QStringLiteral("IDS_SSMODIFY")) + RowName(row));
         const bool holdsBuildings = Kind == FactoryType::Room || Kind == FactoryType::Building;
         if (holdsBuildings && services.AddBuildingReference)
             services.AddBuildingReference(*item, Kind, buildings);
@@ -491,6 +500,7 @@ void TChildWinForm::ItemModify()
             }
         }
     }
+    return done;
 }
 
 void TChildWinForm::CreateItemExecute()
@@ -517,9 +527,28 @@ void TChildWinForm::CreateItemExecute()
     request.Type = ItemType;
     request.Container = Container;
     request.SectionName = ReadOnlyNames;
-    const std::optional<NamePromptResult> name = AskNewName(request);
-    if (!name)
+    // A structure whose dialog is cancelled has neither layers nor a given
+    // U value, and would count as a structure without heat loss wherever it
+    // was chosen: its entry is made in one change session with its dialog
+    // and goes again when the dialog is cancelled.
+    const bool keepOnlyWhenEdited = Kind == FactoryType::Panel && !Container->SessionOpen();
+    if (keepOnlyWhenEdited)
+        Container->BeginSession(Tr(QStringLiteral("IDS_SSCREATE")));
+    std::optional<NamePromptResult> name;
+    try {
+        name = AskNewName(request);
+    } catch (...) {
+        if (keepOnlyWhenEdited)
+            Container->AbortSession();
+        throw;
+    }
+    if (!name) {
+        if (keepOnlyWhenEdited)
+            Container->AbortSession();
         return;
+    }
+    if (keepOnlyWhenEdited)
+        Container->NameOpenSession(Tr(QStringLiteral("IDS_SSCREATE")) + name->Name);
     item->SetPath(CurrentGroupName, CurrentGroupID);
     item->SetNameAndID(name->Name, name->ID);
     if (Container->FindItem(ItemType, CurrentGroupID, name->Name))
@@ -528,7 +557,24 @@ void TChildWinForm::CreateItemExecute()
     ShowRow(row, *item);
     ItemsView->setCurrentItem(row);
     item.reset();
-    ItemModify();
+    if (!keepOnlyWhenEdited) {
+        ItemModify();
+        return;
+    }
+    bool done = false;
+    try {
+        done = ModifySelected(false);
+    } catch (...) {
+        Container->AbortSession();
+        delete row;
+        throw;
+    }
+    if (done) {
+        Container->EndSession();
+        return;
+    }
+    Container->AbortSession();
+    delete row;
 }
 
 void TChildWinForm::CopyItemExecute()

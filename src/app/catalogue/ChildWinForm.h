@@ -159,6 +159,9 @@ private:
     void FillTree();
     void Copy(bool asKnownStructure);
     void CopyOf(std::unique_ptr<DBItem> item, bool asKnownStructure);
+    // ItemModify inside a change session of its own, or inside the one the
+    // caller holds open; true when the edit was stored.
+    bool ModifySelected(bool ownSession);
     bool DeleteGroupNode(QTreeWidgetItem *node);
     void AfterRoomChange();
     void RunRegistered(const QString &actionName);

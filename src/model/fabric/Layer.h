@@ -81,7 +81,6 @@ public:
     // (14-25), the number (26) and the modifier's factor (30); the material's
     // text for the other columns (LayerRows.cpp).
     QString GetColumnText(const TListHeaderFormatCol &column) const;
-    QString GetLayerColumnText(const TListHeaderFormatCol &column) const { return GetColumnText(column); }
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
     // The rows of the RTF tables "PanelLayerTable" and
     // "PanelLayerResultTable"; the first layer opens its table.

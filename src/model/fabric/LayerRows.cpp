@@ -138,6 +138,17 @@ QString Layer::GetColumnText(const TListHeaderFormatCol &column) const
         return value(SteamDiffRes);
     case 12:
         return value(ThermalCondFactor);
+    case 27:
+        // The layer's equivalent air-layer thickness from whichever vapour
+        // value its material gives, as column 5 takes them: a material
+        // given by its mu alone has an Sd of mu times the layer's thickness.
+        if (SteamDiffCond > 0)
+            return value(0.18519f * metres / SteamDiffCond);
+        if (SteamDiffResNum > 0)
+            return value(SteamDiffResNum * metres);
+        if (SteamSDValue > 0)
+            return value(SteamSDValue);
+        return value(SteamDiffRes * 0.18519f);
     case 13:
         return Ventilled ? value(SteamRes) : QStringLiteral("-");
     case 14:

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TDataModuleForm;
@@ -182,6 +183,11 @@ public:
     // start tag; true at its end tag, false when the document ended first.
     // path receives the header's item path.
     bool ParseXML(XmlPullParser &parser, QString &path);
+    // One value element of the structure's own (a number, a flag or a text,
+    // the two U corrections with their mode, the old surface coefficients):
+    // true when the name is one; its text, when there is one, goes into the
+    // field (PanelXml.cpp).
+    bool ReadXmlValue(const QString &name, const std::optional<QString> &text, const QString &modifierMode);
     // Reads a Saldrin structure list and stores every structure whose name
     // the project's top-level group does not hold yet; returns how many.
     static int ImportSaldrinPanels(TStream &stream, TDataModuleForm &project, const ProjectContext &context);
@@ -196,15 +202,6 @@ public:
     // An empty line and one line per layer ("thickness cm name") for a
     // layered structure; nothing for a simple one.
     void ListLayersInMemo(QStringList &lines) const;
-
-    // The window sizes used with this structure (PanelSizes.cpp): the
-    // entries of SizesList, each trimmed; the entry of a width and a height
-    // ("width * height", each rewritten as a number of 6 significant digits
-    // when both read as numbers); and the entry appended unless an equal one
-    // is there, true when it was appended.
-    QStringList SizeEntries() const;
-    static QString FormatSizeEntry(const QString &width, const QString &height);
-    bool AddSizeEntry(const QString &entry);
 
     // Editing and list rows (PanelEditing.cpp).
     bool Modify(QObject *owner) override;
@@ -230,9 +227,10 @@ public:
     void SetGlassgValue(float value);
     float GetTotalThickness() const;
     void CalculateWindow();
-    // The entries of the size list, each trimmed.
+    // The window sizes used with this structure: the entries of the size
+    // list, each trimmed; an entry appended unless an equal one is there,
+    // true when it was appended (FormatSizeText makes the entry).
     QStringList GetSizes() const;
-    // Appends an entry unless the list holds it already.
     bool AddSize(const QString &text);
     bool HasData() const;
     // What the structure report asks (PanelReporting.cpp). A layered

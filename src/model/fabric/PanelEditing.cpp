@@ -280,10 +280,10 @@ QStringList Panel::GetSizes() const
 
 bool Panel::AddSize(const QString &text)
 {
-    QString rest = SizesList;
-    while (!rest.isEmpty())
-        if (CutToken(rest, QStringLiteral(";"), false) == text)
-            return false;
+    // The entries as the lists show them: a blank after a ";" of a list
+    // typed elsewhere does not make an entry another one.
+    if (GetSizes().contains(text))
+        return false;
     if (!SizesList.isEmpty())
         SizesList += QLatin1Char(';');
     SizesList += text;

@@ -62,95 +62,19 @@ bool Panel::ParseXML(XmlPullParser &parser, QString &path)
     if (parser.CurPartType() == XmlPullParser::ptEmptyTag)
         return true;
 
-    const std::pair<const char *, float *> numbers[] = {
-        {"x", &x},
-        {"y", &y},
-        {"k", &k},
-        {"GlassRatio", &GlassRatio},
-        {"InfiltrationFactor", &InfiltrationFactor},
-        {"InfiltrationLength", &InfiltrationLength},
-        {"Mass", &Mass},
-        {"DampFactor", &DampFactor},
-        {"Delay", &Delay},
-        {"HeatMass", &HeatMass},
-        {"HeatMass2", &HeatMass2},
-        {"HeatCapacity", &HeatCapacity},
-        {"HeatCapacity2", &HeatCapacity2},
-        {"FloorHeatAbsorb", &FloorHeatAbsorb},
-        {"OutSideTemp", &OutSideTemp},
-        {"InSideTemp", &InSideTemp},
-        {"Rse", &Rse},
-        {"Rsi", &Rsi},
-        {"OutSideRelHum", &OutSideRelHum},
-        {"InSideRelHum", &InSideRelHum},
-        {"DiffusionDays", &DiffusionDays},
-        {"kGived", &kGived},
-        {"EarthLambda", &EarthLambda},
-        {"FloorISOdt", &FloorISOdt},
-        {"FloorISOPszi", &FloorISOPszi},
-        {"BaseWidth", &BaseWidth},
-        {"FloorU", &FloorU},
-        {"FloorIsolationThickness", &FloorIsolationThickness},
-        {"FloorIsolationResist", &FloorIsolationResist},
-        {"FloorIsolationWidth", &FloorIsolationWidth},
-        {"FloorIsolationHeight", &FloorIsolationHeight},
-        {"L2D", &L2D},
-        {"WallHeight", &WallHeight},
-        {"FloorWidth", &FloorWidth},
-        {"WallU", &WallU},
-        {"FNightPlusR", &NightPlusR},
-        {"GlassFactor", &GlassFactor},
-        {"GlassgValue", &GlassgValue},
-        {"ShadowFactor", &ShadowFactor},
-        {"FShadowFactorWinter", &ShadowFactorWinter},
-        {"Absorption", &Absorption},
-        {"Emission", &Emission},
-        {"FloorLevel", &FloorLevel},
-    };
-    const std::pair<const char *, qint16 *> integers[] = {
-        {"ExtendedWindow", &ExtendedWindow},   {"GlassMode", &GlassMode},
-        {"ShadowMode", &ShadowMode},           {"ExtendedInside", &ExtendedInside},
-        {"ExtendedOutside", &ExtendedOutside}, {"ExtendedGradient", &ExtendedGradient},
-        {"Gradient", &Gradient},               {"ISOCorrectionMode", &ISOCorrectionMode},
-    };
-    const std::pair<const char *, QString *> texts[] = {
-        {"Description", &Description},
-        {"SizesList", &SizesList},
-        {"OptionsList", &OptionsList.Text},
-    };
-
     // A value element is applied once: with its text, or with an empty text
     // when it has none. The attributes are those of its own tag.
     QList<std::pair<QString, QString>> attributes;
     const auto apply = [&](const QString &name, const QString &text) {
-        for (const auto &[n, target] : numbers)
-            if (name == QLatin1String(n)) {
-                *target = ParseValue(text, PV_ANY, false);
-                return;
-            }
-        for (const auto &[n, target] : integers)
-            if (name == QLatin1String(n)) {
-                *target = qint16(StrToInt(text, INT16_MIN, INT16_MAX));
-                return;
-            }
-        for (const auto &[n, target] : texts)
-            if (name == QLatin1String(n)) {
-                *target = text;
-                return;
-            }
-        if (name == QLatin1String("OutSideAlpha")) {
-            Rse = InverseRounded2(ParseValue(text, PV_ANY, false));
-        } else if (name == QLatin1String("InSideAlpha")) {
-            Rsi = InverseRounded2(ParseValue(text, PV_ANY, false));
-        } else if (name == QLatin1String("kModifier") || name == QLatin1String("LayeredkModifier")) {
-            const bool layered = name == QLatin1String("LayeredkModifier");
-            (layered ? LayeredkModifier : kModifier) = ParseValue(text, PV_ANY, false);
-            QString mode;
-            for (const auto &[attribute, value] : attributes)
-                if (attribute == QLatin1String("ModifierMode"))
-                    mode = value;
-            (layered ? LayeredkModifierMode : kModifierMode) = mode == QLatin1String("Plus") ? 0 : 1;
+        if (name == QLatin1String("Gradient")) {
+            Gradient = qint16(StrToInt(text, INT16_MIN, INT16_MAX));
+            return;
         }
+        QString mode;
+        for (const auto &[attribute, value] : attributes)
+            if (attribute == QLatin1String("ModifierMode"))
+                mode = value;
+        ReadXmlValue(name, text, mode);
     };
 
     QString open;      // the element whose text is awaited

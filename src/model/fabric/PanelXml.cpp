@@ -5,6 +5,7 @@
 #include "core/XmlNodeHelpers.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -146,13 +147,10 @@ void Panel::WriteXML(XmlNode parent, const QString &path)
         modifier.WriteXML(e);
 }
 
-bool Panel::ReadXML(XmlNode node, QString &path)
+// The value elements both readers share; the tree reader passes an element
+// without text as none, the scanner as an empty text.
+bool Panel::ReadXmlValue(const QString &name, const std::optional<QString> &text, const QString &modifierMode)
 {
-    if (const std::optional<QString> type = node.AttributeValue(QStringLiteral("Type")))
-        Type.SetFromKeyword(*type);
-    if (const std::optional<QString> layered = node.AttributeValue(QStringLiteral("Layered")))
-        simple = *layered == QLatin1String("Yes") ? 0 : 1;
-
     const std::pair<const char *, float *> numbers[] = {
         {"x", &x},
         {"y", &y},
@@ -210,55 +208,53 @@ bool Panel::ReadXML(XmlNode node, QString &path)
         {"OptionsList", &OptionsList.Text},
     };
 
+    for (const auto &[n, target] : numbers)
+        if (name == QLatin1String(n)) {
+            if (text)
+                *target = ParseValue(*text, PV_ANY, false);
+            return true;
+        }
+    for (const auto &[n, target] : integers)
+        if (name == QLatin1String(n)) {
+            if (text)
+                *target = qint16(StrToInt(*text, INT16_MIN, INT16_MAX));
+            return true;
+        }
+    for (const auto &[n, target] : texts)
+        if (name == QLatin1String(n)) {
+            if (text)
+                *target = *text;
+            return true;
+        }
+    if (name == QLatin1String("kModifier") || name == QLatin1String("LayeredkModifier")) {
+        if (text) {
+            const bool layered = name == QLatin1String("LayeredkModifier");
+            (layered ? LayeredkModifier : kModifier) = ParseValue(*text, PV_ANY, false);
+            (layered ? LayeredkModifierMode : kModifierMode) = modifierMode == QLatin1String("Plus") ? 0 : 1;
+        }
+        return true;
+    }
+    if (name == QLatin1String("OutSideAlpha") || name == QLatin1String("InSideAlpha")) {
+        if (text)
+            (name == QLatin1String("OutSideAlpha") ? Rse : Rsi) = InverseRounded2(ParseValue(*text, PV_ANY, false));
+        return true;
+    }
+    return false;
+}
+
+bool Panel::ReadXML(XmlNode node, QString &path)
+{
+    if (const std::optional<QString> type = node.AttributeValue(QStringLiteral("Type")))
+        Type.SetFromKeyword(*type);
+    if (const std::optional<QString> layered = node.AttributeValue(QStringLiteral("Layered")))
+        simple = *layered == QLatin1String("Yes") ? 0 : 1;
+
     for (XmlNode child = node.FirstChildElement(); child; child = child.NextSiblingElement()) {
         const QString name = child.Name();
         const std::optional<QString> value = child.Value();
-        bool done = false;
-        for (const auto &[n, target] : numbers) {
-            if (name == QLatin1String(n)) {
-                if (value)
-                    *target = ParseValue(*value, PV_ANY, false);
-                done = true;
-                break;
-            }
-        }
-        if (done)
+        if (ReadXmlValue(name, value, child.Attribute(QStringLiteral("ModifierMode"))))
             continue;
-        for (const auto &[n, target] : integers) {
-            if (name == QLatin1String(n)) {
-                if (value)
-                    *target = qint16(StrToInt(*value, INT16_MIN, INT16_MAX));
-                done = true;
-                break;
-            }
-        }
-        if (done)
-            continue;
-        for (const auto &[n, target] : texts) {
-            if (name == QLatin1String(n)) {
-                if (value)
-                    *target = *value;
-                done = true;
-                break;
-            }
-        }
-        if (done)
-            continue;
-
-        if (name == QLatin1String("kModifier") || name == QLatin1String("LayeredkModifier")) {
-            if (!value)
-                continue;
-            const bool layered = name == QLatin1String("LayeredkModifier");
-            (layered ? LayeredkModifier : kModifier) = ParseValue(*value, PV_ANY, false);
-            const qint16 mode = child.Attribute(QStringLiteral("ModifierMode")) == QLatin1String("Plus") ? 0 : 1;
-            (layered ? LayeredkModifierMode : kModifierMode) = mode;
-        } else if (name == QLatin1String("OutSideAlpha")) {
-            if (value)
-                Rse = InverseRounded2(ParseValue(*value, PV_ANY, false));
-        } else if (name == QLatin1String("InSideAlpha")) {
-            if (value)
-                Rsi = InverseRounded2(ParseValue(*value, PV_ANY, false));
-        } else if (name == QLatin1String("Gradient")) {
+        if (name == QLatin1String("Gradient")) {
             if (value)
                 Gradient = qint16(std::trunc(ParseValue(*value, PV_ANY, false)));
         } else if (name == QLatin1String("OverSideTemp")) {

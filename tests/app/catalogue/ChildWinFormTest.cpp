@@ -72,6 +72,7 @@ protected:
     {
         CloseWindows();
         RegisterItemDialog(ItemCode::Material, {});
+        RegisterItemDialog(ItemCode::Panel, {});
     }
 
     // A stored material of the group.
@@ -213,6 +214,64 @@ TEST_F(ChildWinFormTest, ACancelledPromptChangesNothingAndACreatedEntryStays)
     ASSERT_FALSE(m_prompts.Messages.isEmpty());
     EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_ITEMNAMEEXIST")));
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Üres")});
+}
+
+TEST_F(ChildWinFormTest, ANewStructureWhoseDialogIsCancelledIsNotKept)
+{
+    bool accept = false;
+    int opened = 0;
+    RegisterItemDialog(ItemCode::Panel, [&](DBItem &item, QObject *) {
+        ++opened;
+        if (accept)
+            static_cast<Panel &>(item).k = 0.24f;
+        return accept;
+    });
+    TDataModuleForm &p = Project();
+    TChildWinForm &w = Open(2, p);
+    w.SelectNode(Root(w));
+    const qsizetype steps = p.UndoList().size();
+
+    // A cancelled prompt: no entry, no undo step, no session left open.
+    Names << QString();
+    w.CreateItemExecute();
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(p.SessionOpen());
+    EXPECT_EQ(p.UndoList().size(), steps);
+
+    // A cancelled dialog: the entry the prompt made goes again, with its row.
+    Names << QStringLiteral("Külső fal");
+    w.CreateItemExecute();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(Rows(w).isEmpty());
+    EXPECT_FALSE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Külső fal")));
+    EXPECT_FALSE(p.SessionOpen());
+    EXPECT_EQ(p.UndoList().size(), steps) << "nothing to undo";
+    w.RefreshList();
+    EXPECT_TRUE(Rows(w).isEmpty());
+
+    // OK: the entry and its data are one undo step, named by the creation.
+    accept = true;
+    Names << QStringLiteral("Külső fal");
+    w.CreateItemExecute();
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Külső fal")});
+    ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Külső fal")));
+    Panel stored;
+    stored.LoadFromRecord(p);
+    EXPECT_FLOAT_EQ(stored.k, 0.24f);
+    EXPECT_FALSE(p.SessionOpen());
+    ASSERT_EQ(p.UndoList().size(), steps + 1);
+    EXPECT_EQ(p.UndoList().first().Name, Tr(QStringLiteral("IDS_SSCREATE")) + QStringLiteral("Külső fal"));
+    w.UndoActionExecute();
+    EXPECT_FALSE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Külső fal")));
+
+    // A copy whose dialog is cancelled keeps its source's data, as before.
+    w.RedoActionExecute();
+    w.RefreshList();
+    SelectRow(w, QStringLiteral("Külső fal"));
+    accept = false;
+    Names << QStringLiteral("Belső fal");
+    w.CopyItemExecute();
+    EXPECT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Belső fal")));
 }
 
 TEST_F(ChildWinFormTest, ACopiedLockedMaterialIsUnlocked)

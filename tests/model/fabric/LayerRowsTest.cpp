@@ -76,18 +76,38 @@ TEST_F(LayerRowsTest, TheLayersOwnColumns)
     EXPECT_EQ(Cell(layer, 0, "s"), QStringLiteral("Tégla"));
 }
 
-TEST_F(LayerRowsTest, TheVapourResistanceFollowsTheGivenValue)
+TEST_F(LayerRowsTest, TheVapourResistanceAndSdFollowTheGivenValue)
 {
-    Layer layer = Brick();
-    layer.SteamDiffCond = 0;
-    layer.SteamDiffResNum = 10;
-    EXPECT_EQ(Cell(layer, 5), QStringLiteral("20.5"));
-    layer.SteamDiffResNum = 0;
-    layer.SteamSDValue = 2;
-    EXPECT_EQ(Cell(layer, 5), QStringLiteral("10.8"));
-    layer.SteamSDValue = 0;
-    layer.SteamDiffRes = 7;
-    EXPECT_EQ(Cell(layer, 5), QStringLiteral("7"));
+    // 38 cm of brick given by one vapour value each: the vapour resistance
+    // (column 5) and the equivalent air-layer thickness Sd (column 27).
+    struct Case {
+        float Delta, Mu, Sd, Resistance;
+        const char *Rv, *SdText;
+    };
+    const Case cases[] = {
+        {0.019f, 0, 0, 0, "20", "3.7"},   // 0.18519 x 0.38 / 0.019
+        {0, 10, 0, 0, "20.5", "3.8"},     // mu x d, for a material with mu alone
+        {0, 0, 2, 0, "10.8", "2"},        // as given
+        {0, 0, 0, 7, "7", "1.3"},         // 7 x 0.18519
+        {0, 0, 0, 0, "-", "-"},           // no vapour value: none
+    };
+    for (const Case &c : cases) {
+        Layer layer = Brick();
+        layer.SteamDiffCond = c.Delta;
+        layer.SteamDiffResNum = c.Mu;
+        layer.SteamSDValue = c.Sd;
+        layer.SteamDiffRes = c.Resistance;
+        EXPECT_EQ(Cell(layer, 5), QString::fromLatin1(c.Rv)) << c.Rv;
+        EXPECT_EQ(Cell(layer, 27), QString::fromLatin1(c.SdText)) << c.SdText;
+    }
+    // The material list itself shows the material's own given Sd only.
+    Material mu;
+    mu.Type = mtNormal;
+    mu.SteamDiffResNum = 10;
+    TListHeaderFormatCol column;
+    column.ID = 27;
+    ParseFormat(column, QStringLiteral("3.0G"));
+    EXPECT_EQ(mu.GetColumnText(column).trimmed(), QStringLiteral("-"));
 }
 
 TEST_F(LayerRowsTest, TheFirstLayerOpensItsTable)

@@ -254,15 +254,16 @@ TEST_F(PanelImportTest, TheTemplateGivesOnlyTheGroupsItsSwitchesName)
 TEST_F(PanelImportTest, TheSizesAStructureWasUsedWith)
 {
     Panel p;
-    EXPECT_TRUE(p.SizeEntries().isEmpty());
-    EXPECT_EQ(Panel::FormatSizeEntry(QStringLiteral(" 1.20 "), QStringLiteral("1,5")), QStringLiteral("1.2 * 1.5"));
-    EXPECT_EQ(Panel::FormatSizeEntry(QStringLiteral("széles"), QStringLiteral(" 2 ")), QStringLiteral("széles * 2"));
-    EXPECT_TRUE(p.AddSizeEntry(QStringLiteral("1.2 * 1.5")));
-    EXPECT_FALSE(p.AddSizeEntry(QStringLiteral("1.2 * 1.5")));
-    EXPECT_TRUE(p.AddSizeEntry(QStringLiteral("0.9 * 2.1")));
+    EXPECT_TRUE(p.GetSizes().isEmpty());
+    EXPECT_EQ(FormatSizeText(QStringLiteral(" 1.20 "), QStringLiteral("1,5")), QStringLiteral("1.2 * 1.5"));
+    EXPECT_EQ(FormatSizeText(QStringLiteral("széles"), QStringLiteral(" 2 ")), QStringLiteral("széles * 2"));
+    EXPECT_TRUE(p.AddSize(QStringLiteral("1.2 * 1.5")));
+    EXPECT_FALSE(p.AddSize(QStringLiteral("1.2 * 1.5")));
+    EXPECT_TRUE(p.AddSize(QStringLiteral("0.9 * 2.1")));
     EXPECT_EQ(p.SizesList, QStringLiteral("1.2 * 1.5;0.9 * 2.1"));
     p.SizesList = QStringLiteral(" 1 * 2 ; 3 * 4");
-    EXPECT_EQ(p.SizeEntries(), (QStringList{QStringLiteral("1 * 2"), QStringLiteral("3 * 4")}));
+    EXPECT_EQ(p.GetSizes(), (QStringList{QStringLiteral("1 * 2"), QStringLiteral("3 * 4")}));
+    EXPECT_FALSE(p.AddSize(QStringLiteral("3 * 4"))) << "the entry after \"; \" is the same entry";
 }
 
 } // namespace

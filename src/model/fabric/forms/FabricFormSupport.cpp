@@ -1,8 +1,10 @@
 #include "FabricFormSupport.h"
 
 #include "model/fabric/Layer.h"
+#include "model/fabric/Panel.h"
 
 #include "core/DBItem.h"
+#include "core/ItemKinds.h"
 #include "core/FloatFormat.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -10,7 +12,10 @@
 #include "core/ProgramState.h"
 #include "core/forms/FormPlacement.h"
 #include "core/ListHeaderFormat.h"
+#include "platform/Registry.h"
+#include "reports/listview/FormScaling.h"
 #include "reports/listview/ListHeader.h"
+#include "storage/DataModuleForm.h"
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 
@@ -21,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -47,6 +53,22 @@ void ShowFabricStatus(QLabel *status, const QString &text)
 QString FabricText(const QString &key)
 {
     return Languages().TextOrKey(key);
+}
+
+QStringList FabricTextList(const QString &key)
+{
+    QStringList texts;
+    for (int n = 0;; ++n) {
+        const QString text = Languages().GetLanguageText(key + QString::number(n));
+        if (text.isEmpty())
+            return texts;
+        texts.append(text);
+    }
+}
+
+QString FabricTableMissingText(const QStringList &tables)
+{
+    return FabricText(QStringLiteral("IDS_FABRICTABLEMISSING")).arg(tables.join(QStringLiteral(", ")));
 }
 
 QString FabricItemCaption(const DBItem &item)
@@ -77,7 +99,7 @@ QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format)
     QStringList texts;
     for (int i = 0; i < format.ColumnCount(); ++i)
         if (const TListHeaderFormatCol *column = format.GetColumn(i); column && column->Visible)
-            texts << layer.GetLayerColumnText(*column);
+            texts << layer.GetColumnText(*column);
     return texts;
 }
 
@@ -113,6 +135,77 @@ void ApplyListFont(std::initializer_list<QWidget *> widgets)
         listFont.AssignToFont(font, false);
         w->setFont(font);
     }
+}
+
+void SetUpListHeader(TListHeader *header, const QString &formatName, const QString &registryName,
+                     void (*defaults)(TListHeaderFormat &))
+{
+    header->SetFormatName(formatName);
+    if (defaults && header->Format.ColumnCount() == 0)
+        defaults(header->Format);
+    header->RegistryName = registryName;
+    header->StyleChanged();
+    header->LoadFromRegistry(ProductKeyName());
+}
+
+QStringList ListItemTexts(const TListItem &cells)
+{
+    return QStringList{cells.Caption} + cells.SubItems;
+}
+
+void FillPanelRows(TListViewWithHeader *list, TDataModuleForm *container, qint32 group, const QString &groupPath,
+                   int nameRole)
+{
+    list->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker block(list);
+        list->clear();
+    }
+    list->scrollToTop();
+    if (!groupPath.isEmpty() && container) {
+        const TListHeaderFormat &format = list->Header()->Format;
+        for (bool found = container->FindFirstInGroup(ItemCode::Panel, group); found;
+             found = container->FindNextInGroup()) {
+            Panel panel;
+            panel.SetNameAndID(container->CurrentItemName(), container->CurrentItemID());
+            panel.SetPath(groupPath, group);
+            if (!panel.LoadFromRecord(*container))
+                continue;
+            TListItem cells;
+            panel.FillListItem(cells, &format);
+            auto *row = new QTreeWidgetItem(list);
+            list->SetRowTexts(row, ListItemTexts(cells));
+            row->setData(0, nameRole, panel.GetName());
+        }
+    }
+    list->setUpdatesEnabled(true);
+}
+
+bool TakeSizeEntry(const QString &entry, QLineEdit *width, QLineEdit *height)
+{
+    const qsizetype star = entry.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        return false;
+    width->setText(entry.left(star).trimmed());
+    height->setText(entry.mid(star + 1).trimmed());
+    return true;
+}
+
+void RestorePaneSize(QSplitter *splitter, const QString &name, int factor, int minimumRest)
+{
+    TRegistry reg;
+    if (!OpenProductRegistryKey(reg) || !reg.OpenKey(QStringLiteral("SplitPositions"), true))
+        return;
+    if (const std::optional<qint32> size = reg.ReadInteger(name); size && *size > 0)
+        splitter->setSizes({*size, std::max(minimumRest, factor * *size)});
+}
+
+void StorePaneSize(const QString &name, int pixels)
+{
+    const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
+        reg.WriteInteger(name, qint32(std::lround(pixels / scaling)));
 }
 
 int SelectedRowIndex(const QTreeWidget *list)
@@ -170,6 +263,7 @@ void EndNameEdit(QTreeWidget *list, QLineEdit *editor, bool keep)
 
 void FillGradientCombo(QComboBox *combo, int tilt)
 {
+    const QSignalBlocker block(combo);
     combo->clear();
     int selected = -1;
     for (int i = 0; i < 7; ++i) {
@@ -188,11 +282,10 @@ int ReadGradientCombo(const QComboBox *combo)
     for (int i = 0; i < combo->count() && i < 7; ++i)
         if (combo->itemText(i) == text)
             return GradientSteps[i];
-    QString number = text.trimmed();
-    if (number.endsWith(QStringLiteral("°")))
-        number.chop(1);
+    // A typed tilt: the number before a "°".
+    const qsizetype degree = text.indexOf(QChar(0x00B0));
     try {
-        const float value = ParseValue(number, PV_ANY, false);
+        const float value = ParseValue((degree < 0 ? text : text.left(degree)).trimmed(), PV_ANY, false);
         return std::clamp(int(std::lround(value)), 0, 90);
     } catch (const Exception &) {
         return 0;

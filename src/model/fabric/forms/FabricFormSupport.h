@@ -16,6 +16,10 @@ struct TListHeaderFormat;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QSplitter;
+class TDataModuleForm;
+class TListHeader;
+struct TListItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TListViewWithHeader;
@@ -33,6 +37,12 @@ void SetFabricNumber(QLineEdit *edit, float value, int digits);
 void ShowFabricStatus(QLabel *status, const QString &text);
 // The text of an IDS_ key, the key itself when the language lacks it.
 QString FabricText(const QString &key);
+// The texts of a list in the language: key + "0", key + "1", ... up to the
+// first empty one.
+QStringList FabricTextList(const QString &key);
+// What a picker whose rows the language lacks says: that the tables named
+// (by their names) are missing.
+QString FabricTableMissingText(const QStringList &tables);
 // The caption of an item's dialog: its group path, " - " and its name.
 QString FabricItemCaption(const DBItem &item);
 // Asks, when the program options say so, before a cancelled dialog closes;
@@ -53,6 +63,30 @@ QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format);
 void FillLayerRows(TListViewWithHeader *list, const std::vector<Layer> &layers, bool rebuild);
 // The user's list font on the lists and headers given.
 void ApplyListFont(std::initializer_list<QWidget *> widgets);
+// Gives a list header its column layout and the column order the user
+// stored under its registry name; a layout without columns first takes the
+// defaults when they are given.
+void SetUpListHeader(TListHeader *header, const QString &formatName, const QString &registryName,
+                     void (*defaults)(TListHeaderFormat &) = nullptr);
+// The texts of a list row as an item's list operation filled it.
+QStringList ListItemTexts(const TListItem &cells);
+// Shows the structures of a group of the container, one row each with the
+// structure's name in the name role; structures that cannot be read are
+// left out.
+void FillPanelRows(TListViewWithHeader *list, TDataModuleForm *container, qint32 group, const QString &groupPath,
+                   int nameRole);
+
+// A size entry ("width * height") into the two edits: the text before its
+// first "*" and the text after it, trimmed; false, changing nothing, for an
+// entry without "*".
+bool TakeSizeEntry(const QString &entry, QLineEdit *width, QLineEdit *height);
+
+// The pane sizes of the choosers, kept under "SplitPositions" of the product
+// key as pixels divided by the dialog scaling. Restoring gives the first pane
+// of the splitter the stored size (when there is one) and the other pane
+// factor times it, at least minimumRest.
+void RestorePaneSize(QSplitter *splitter, const QString &name, int factor, int minimumRest);
+void StorePaneSize(const QString &name, int pixels);
 
 // The index of a list's selected current row, -1 when there is none.
 int SelectedRowIndex(const QTreeWidget *list);
@@ -72,11 +106,12 @@ void EndNameEdit(QTreeWidget *list, QLineEdit *editor, bool keep);
 
 // The tilts of the tilt list, "IDS_GRADIENT+0" to "+6", in degrees.
 inline constexpr int GradientSteps[7] = {90, 75, 60, 45, 30, 15, 0};
-// Fills the tilt list and selects the tilt; a tilt of no step is shown as
-// its number followed by "°".
+// Fills the tilt list of the structure and boundary dialogs (without
+// signals) and selects the tilt; a tilt of no step is shown as its number
+// followed by "°".
 void FillGradientCombo(QComboBox *combo, int tilt);
-// The selected step, or the typed number rounded and kept within 0 to 90;
-// 0 for a text that is no number.
+// The step of the entry the list shows, or the typed tilt (a trailing "°"
+// allowed) rounded and kept within 0 to 90; 0 for a text that is no number.
 int ReadGradientCombo(const QComboBox *combo);
 
 // The structure kinds in the order both structure dialogs list them; the

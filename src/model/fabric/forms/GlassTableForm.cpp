@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -37,18 +38,6 @@ struct GlassTableKept {
 GlassTableKept &GlassTableSelections()
 {
     return Program().Slot<GlassTableKept>();
-}
-
-// The texts of key + n for n = 0, 1, ... up to the first empty one.
-QStringList GlassTableTexts(const QString &key)
-{
-    QStringList rows;
-    for (int n = 0;; ++n) {
-        const QString text = Languages().GetLanguageText(key + QString::number(n));
-        if (text.isEmpty())
-            return rows;
-        rows.append(text);
-    }
 }
 
 // A row of the glazing or shading layouts: the name columns and the values
@@ -187,7 +176,7 @@ TGlassTableForm::~TGlassTableForm() = default;
 void TGlassTableForm::FillGlassList()
 {
     GlassList->clear();
-    for (const QString &text : GlassTableTexts(QStringLiteral("IDS_GLASSTYPES+"))) {
+    for (const QString &text : FabricTextList(QStringLiteral("IDS_GLASSTYPES+"))) {
         const GlassTableRow row = SplitGlassTableRow(text, 1);
         new QTreeWidgetItem(GlassList, {row.First, row.Name, GlassTableNumber(row.Values[0]),
                                         GlassTableNumber(row.Values[0] * GlassTableGRatio)});
@@ -200,7 +189,7 @@ void TGlassTableForm::FillShadowList(int mode)
     ShadowList->clear();
     if (mode == 1 || mode == 2) {
         const QString key = mode == 1 ? QStringLiteral("IDS_SHADOWTYPES+") : QStringLiteral("IDS_SHADOWTYPES2+");
-        for (const QString &text : GlassTableTexts(key)) {
+        for (const QString &text : FabricTextList(key)) {
             const GlassTableRow row = SplitGlassTableRow(text, 4);
             new QTreeWidgetItem(ShadowList, {row.First, row.Name, GlassTableNumber(row.Values[0]),
                                              GlassTableNumber(row.Values[1]), GlassTableNumber(row.Values[2]),
@@ -214,7 +203,7 @@ void TGlassTableForm::FillShadowList(int mode)
 void TGlassTableForm::FillEPBDGlassList()
 {
     EPBDGlassList->clear();
-    for (const QString &text : GlassTableTexts(QStringLiteral("IDS_EPBDGLASSTYPES+"))) {
+    for (const QString &text : FabricTextList(QStringLiteral("IDS_EPBDGLASSTYPES+"))) {
         const GlassTableRow row = SplitGlassTableRow(text, 1);
         const QString name = row.First.isEmpty() ? row.Name : row.First + QLatin1Char(';') + row.Name;
         new QTreeWidgetItem(EPBDGlassList, {name, GlassTableNumber(row.Values[0])});
@@ -227,7 +216,7 @@ void TGlassTableForm::FillEPBDShadowList(int mode)
     if (mode == 1 || mode == 2) {
         const QString key =
             mode == 1 ? QStringLiteral("IDS_EPBDSHADOWTYPES+") : QStringLiteral("IDS_EPBDSHADOWTYPES2+");
-        for (const QString &text : GlassTableTexts(key)) {
+        for (const QString &text : FabricTextList(key)) {
             const GlassTableRow row = SplitGlassTableRow(text, 1);
             const QString name = row.First.isEmpty() ? row.Name : row.First + QLatin1Char(';') + row.Name;
             new QTreeWidgetItem(EPBDShadowList, {name, GlassTableNumber(row.Values[0])});
@@ -239,9 +228,7 @@ void TGlassTableForm::FillEPBDShadowList(int mode)
 void TGlassTableForm::ShowMissingTables()
 {
     const auto missing = [](QLabel *label, QStringList tables) {
-        label->setText(tables.isEmpty() ? QString()
-                                        : FabricText(QStringLiteral("IDS_FABRICTABLEMISSING"))
-                                              .arg(tables.join(QStringLiteral(", "))));
+        label->setText(tables.isEmpty() ? QString() : FabricTableMissingText(tables));
         label->setVisible(!tables.isEmpty());
     };
     QStringList first;
@@ -262,6 +249,18 @@ int TGlassTableForm::GetShadowMode() const
 {
     return PageControl1->currentIndex() == 1 ? EPBDShadowModeComboBox->currentIndex()
                                              : ShadowModeComboBox->currentIndex();
+}
+
+void TGlassTableForm::WriteChoice(QLineEdit *nu, QLineEdit *g, QComboBox *shadowMode, QLineEdit *shadowFactor,
+                                  bool withGlass) const
+{
+    if (withGlass) {
+        nu->setText(GlassTableNumber(GlassFactor));
+        g->setText(GlassTableNumber(GlassFactor * GlassTableGRatio));
+    }
+    const int mode = GetShadowMode();
+    shadowMode->setCurrentIndex(mode);
+    shadowFactor->setText(GlassTableNumber(mode != 0 ? ShadowFactor : 1.0f));
 }
 
 void TGlassTableForm::ShadowModeChanged()
@@ -302,13 +301,13 @@ void TGlassTableForm::OKClick()
         kept.Page = 1;
         kept.EPBDGlass = glass;
         kept.EPBDShadowMode = mode;
-        const QStringList texts = GlassTableTexts(QStringLiteral("IDS_EPBDGLASSTYPES+"));
+        const QStringList texts = FabricTextList(QStringLiteral("IDS_EPBDGLASSTYPES+"));
         GlassFactor = SplitGlassTableRow(texts.value(glass), 1).Values[0] / GlassTableGRatio;
         if (mode != 0) {
             kept.EPBDShadowRow[mode] = shadow;
             const QString key =
                 mode == 1 ? QStringLiteral("IDS_EPBDSHADOWTYPES+") : QStringLiteral("IDS_EPBDSHADOWTYPES2+");
-            ShadowFactor = SplitGlassTableRow(GlassTableTexts(key).value(shadow), 1).Values[0];
+            ShadowFactor = SplitGlassTableRow(FabricTextList(key).value(shadow), 1).Values[0];
         }
         accept();
         return;
@@ -325,11 +324,11 @@ void TGlassTableForm::OKClick()
                                                  : 3;
     kept.Glass = glass;
     kept.ShadowMode = mode;
-    GlassFactor = SplitGlassTableRow(GlassTableTexts(QStringLiteral("IDS_GLASSTYPES+")).value(glass), 1).Values[0];
+    GlassFactor = SplitGlassTableRow(FabricTextList(QStringLiteral("IDS_GLASSTYPES+")).value(glass), 1).Values[0];
     if (mode != 0) {
         kept.ShadowRow[mode] = shadow;
         const QString key = mode == 1 ? QStringLiteral("IDS_SHADOWTYPES+") : QStringLiteral("IDS_SHADOWTYPES2+");
-        const GlassTableRow row = SplitGlassTableRow(GlassTableTexts(key).value(shadow), 4);
+        const GlassTableRow row = SplitGlassTableRow(FabricTextList(key).value(shadow), 4);
         for (int i = 0; i < 4; ++i)
             ShadowFactors[i] = row.Values[i];
         ShadowFactor = ShadowFactors[kept.Colour];

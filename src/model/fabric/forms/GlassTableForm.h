@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -56,6 +57,11 @@ public:
 
     // The shading mode of the active page (0 none, 1 and 2 the two lists).
     int GetShadowMode() const;
+    // Takes the choice into a dialog's glazing fields, 3 significant digits
+    // each: with withGlass the glass factor into nu and its g value into g;
+    // the shading mode, and the shading factor (1 without shading).
+    void WriteChoice(QLineEdit *nu, QLineEdit *g, QComboBox *shadowMode, QLineEdit *shadowFactor,
+                     bool withGlass = true) const;
 
     void OKClick();
     void HelpClick();

@@ -24,17 +24,6 @@ QStringList KuTableParts(const QString &text)
     return parts;
 }
 
-QStringList KuTableTexts(const QString &key)
-{
-    QStringList rows;
-    for (int n = 0;; ++n) {
-        const QString text = Languages().GetLanguageText(key + QString::number(n));
-        if (text.isEmpty())
-            return rows;
-        rows.append(text);
-    }
-}
-
 QString KuTablePart(const QTreeWidget *list, int part)
 {
     const QTreeWidgetItem *item = list->currentItem();
@@ -57,14 +46,14 @@ TkuTableForm::TkuTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TkuTab
     Help = m_ui->Help;
     TranslateForm(Languages(), this);
 
-    for (const QString &text : KuTableTexts(QStringLiteral("IDS_KUTYPES+"))) {
+    for (const QString &text : FabricTextList(QStringLiteral("IDS_KUTYPES+"))) {
         const int at = text.indexOf(QLatin1Char(';'));
         const QString name = at < 0 ? text.trimmed() : text.left(at).trimmed();
         const QString rest = at < 0 ? QString() : text.mid(at + 1).trimmed();
         auto *item = new QTreeWidgetItem(ItemList, {name, rest});
         item->setData(0, Qt::UserRole, text);
     }
-    for (const QString &text : KuTableTexts(QStringLiteral("IDS_ISOKUTYPES+"))) {
+    for (const QString &text : FabricTextList(QStringLiteral("IDS_ISOKUTYPES+"))) {
         const QStringList parts = KuTableParts(text);
         auto *item = new QTreeWidgetItem(ISOItemList, {parts.value(0), parts.value(1), parts.value(2), parts.value(3)});
         item->setData(0, Qt::UserRole, text);
@@ -74,9 +63,7 @@ TkuTableForm::TkuTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TkuTab
         missing.append(FabricText(QStringLiteral("IDS_GLASSTABLENAME+6")));
     if (ISOItemList->topLevelItemCount() == 0)
         missing.append(FabricText(QStringLiteral("IDS_GLASSTABLENAME+7")));
-    TableMissing->setText(missing.isEmpty() ? QString()
-                                            : FabricText(QStringLiteral("IDS_FABRICTABLEMISSING"))
-                                                  .arg(missing.join(QStringLiteral(", "))));
+    TableMissing->setText(missing.isEmpty() ? QString() : FabricTableMissingText(missing));
     TableMissing->setVisible(!missing.isEmpty());
 
     connect(ItemList, &QTreeWidget::itemDoubleClicked, this, [this] { ItemListDblClick(); });

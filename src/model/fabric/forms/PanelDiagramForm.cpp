@@ -15,7 +15,6 @@
 #include "core/ProgramState.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
-#include "platform/Registry.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
@@ -70,10 +69,7 @@ TPanelDiagramForm::TPanelDiagramForm(Panel &panel, QWidget *owner)
 
     LayersList->setRootIsDecorated(false);
     ApplyListFont({LayersList, LayersList->Header()});
-    LayersList->Header()->SetFormatName(QStringLiteral("PanelLayersTitle"));
-    LayersList->Header()->RegistryName = QStringLiteral("PanelLayers3");
-    LayersList->Header()->StyleChanged();
-    LayersList->Header()->LoadFromRegistry(ProductKeyName());
+    SetUpListHeader(LayersList->Header(), QStringLiteral("PanelLayersTitle"), QStringLiteral("PanelLayers3"));
     LayersList->Header()->OnClick = [this] { ClickHeader(); };
     FillLayerList(true);
 

@@ -22,7 +22,6 @@
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
 #include "core/forms/TreeForComboForm.h"
-#include "platform/Registry.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
@@ -214,10 +213,7 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     ExtendedGradient->setChecked(panel.ExtendedGradient != 0);
 
     ApplyListFont({LayersList, LayersList->Header()});
-    LayersList->Header()->SetFormatName(QStringLiteral("PanelLayersTitle"));
-    LayersList->Header()->RegistryName = QStringLiteral("PanelLayers1");
-    LayersList->Header()->StyleChanged();
-    LayersList->Header()->LoadFromRegistry(ProductKeyName());
+    SetUpListHeader(LayersList->Header(), QStringLiteral("PanelLayersTitle"), QStringLiteral("PanelLayers1"));
     LayersList->Header()->OnClick = [this] { ClickHeader(); };
 
     FillPanelTypeCombo(PanelTypes, OpaqueTypeCount, panel.Type.GetType());
@@ -274,11 +270,6 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
         const TProgramOptions *options = Program().ProgramOptions;
         SimpleDiagramCalc->setChecked(options && options->SimpleHumidityCalculation);
     }
-
-    // The inside-air picker offers what the language lists; without a list
-    // there is nothing to pick.
-    InsideSpeedButton->setVisible(!Languages().GetLanguageText(QStringLiteral("IDS_INSIDEAIRGROUP+0")).isEmpty());
-    EarthLambdaSpeedButton->setVisible(!Languages().GetLanguageText(QStringLiteral("IDS_EARTHTYPEITEMS+0")).isEmpty());
 
     for (QLineEdit *edit : {kModifier, LayeredkModifier, y, FloorLevel, DiffusionDays, Rse, Rsi, OutSideTemp, InSideTemp,
                             OutSideRelHum, InSideRelHum, FundationWidth2, EarthLambda2, Floork, Area, Perimeter,
@@ -777,20 +768,20 @@ void TPanelModifyForm::Button1Click()
 
 void TPanelModifyForm::InsideSpeedButtonClick()
 {
+    // The pickers offer what the language lists; a list it lacks is named
+    // missing instead.
+    const QStringList groups = FabricTextList(QStringLiteral("IDS_INSIDEAIRGROUP+"));
+    if (groups.isEmpty()) {
+        ShowStatus(FabricTableMissingText({FabricText(QStringLiteral("IDS_INSIDEAIRTABLENAME"))}));
+        return;
+    }
     const QRect at(InSideTemp->mapToGlobal(QPoint(0, 0)), InSideTemp->size());
     std::unique_ptr<TTreeForComboForm> picker = TTreeForComboForm::CreateAt(this, at.height(), at.top(), at.left());
-    for (int n = 0;; ++n) {
-        const QString group = Languages().GetLanguageText(QStringLiteral("IDS_INSIDEAIRGROUP+%1").arg(n));
-        if (group.isEmpty())
-            break;
-        auto *node = new QTreeWidgetItem(picker->TreeView, {group});
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        auto *node = new QTreeWidgetItem(picker->TreeView, {groups[n]});
         TTreeForComboForm::SetNodeData(node, 0);
-        for (int m = 0;; ++m) {
-            const QString item = Languages().GetLanguageText(QStringLiteral("IDS_INSIDEAIRITEMS%1+%2").arg(n).arg(m));
-            if (item.isEmpty())
-                break;
+        for (const QString &item : FabricTextList(QStringLiteral("IDS_INSIDEAIRITEMS%1+").arg(n)))
             TTreeForComboForm::SetNodeData(new QTreeWidgetItem(node, {item}), 1);
-        }
     }
     if (picker->exec() != QDialog::Accepted)
         return;
@@ -804,14 +795,15 @@ void TPanelModifyForm::InsideSpeedButtonClick()
 
 void TPanelModifyForm::EarthLambdaSpeedButtonClick()
 {
+    const QStringList items = FabricTextList(QStringLiteral("IDS_EARTHTYPEITEMS+"));
+    if (items.isEmpty()) {
+        ShowStatus(FabricTableMissingText({FabricText(QStringLiteral("IDS_EARTHTYPETABLENAME"))}));
+        return;
+    }
     const QRect at(EarthLambda2->mapToGlobal(QPoint(0, 0)), EarthLambda2->size());
     std::unique_ptr<TTreeForComboForm> picker = TTreeForComboForm::CreateAt(this, at.height(), at.top(), at.left());
-    for (int n = 0;; ++n) {
-        const QString item = Languages().GetLanguageText(QStringLiteral("IDS_EARTHTYPEITEMS+%1").arg(n));
-        if (item.isEmpty())
-            break;
+    for (const QString &item : items)
         TTreeForComboForm::SetNodeData(new QTreeWidgetItem(picker->TreeView, {item}), 1);
-    }
     if (picker->exec() != QDialog::Accepted)
         return;
     const QString value = EarthLambdaOfChoice(picker->SelectedText);

@@ -2,6 +2,8 @@
 #include "ui_PanelModifyForm2.h"
 
 #include "FabricFormSupport.h"
+#include "GlassTableForm.h"
+#include "KuTableForm.h"
 #include "OthersideTempFrame.h"
 #include "WindowCalcFrame.h"
 
@@ -123,10 +125,7 @@ TPanelModifyForm2::TPanelModifyForm2(Panel &panel, QWidget *owner)
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
 
-    // The glazing and U-value tables and the 2-D model editors are not part
-    // of the program yet.
-    kuTableButton->hide();
-    ShadowTableButton->hide();
+    // The 2-D model editors are not part of the program yet.
     Agros2DModelButton->hide();
 
     TranslateForm(Languages(), this);
@@ -192,6 +191,8 @@ TPanelModifyForm2::TPanelModifyForm2(Panel &panel, QWidget *owner)
         if (m_ready)
             UpdateControlStates();
     });
+    connect(kuTableButton, &QToolButton::clicked, this, &TPanelModifyForm2::kuTableButtonClick);
+    connect(ShadowTableButton, &QToolButton::clicked, this, &TPanelModifyForm2::ShadowTableButtonClick);
     connect(ToListButton, &QPushButton::clicked, this, &TPanelModifyForm2::ToListButtonClick);
     connect(ToUpButton, &QPushButton::clicked, this, &TPanelModifyForm2::ToUpButtonClick);
     connect(ToDownButton, &QPushButton::clicked, this, &TPanelModifyForm2::ToDownButtonClick);
@@ -363,6 +364,20 @@ void TPanelModifyForm2::GlassModeClick()
     SetEditReadOnlyLook(g, !GlassModeg->isChecked());
 }
 
+void TPanelModifyForm2::kuTableButtonClick()
+{
+    TkuTableForm table(this);
+    if (RunFabricDialog(table))
+        NightPlusR->setText(table.Result);
+}
+
+void TPanelModifyForm2::ShadowTableButtonClick()
+{
+    TGlassTableForm table(this);
+    if (RunFabricDialog(table))
+        table.WriteChoice(Nu, g, ShadowMode, ShadowFactor, Nu->isEnabled());
+}
+
 void TPanelModifyForm2::ToListButtonClick()
 {
     SizesList->addItem(FormatSizeText(x->text(), y->text()));
@@ -405,13 +420,8 @@ void TPanelModifyForm2::SizesListDblClick()
     const QListWidgetItem *entry = SizesList->currentItem();
     if (!entry)
         return;
-    const QString text = entry->text();
-    const qsizetype star = text.indexOf(QLatin1Char('*'));
-    if (star < 0)
-        return;
-    x->setText(text.left(star).trimmed());
-    y->setText(text.mid(star + 1).trimmed());
-    xChange();
+    if (TakeSizeEntry(entry->text(), x, y))
+        xChange();
 }
 
 void TPanelModifyForm2::PasteImageButtonClick()

@@ -112,6 +112,11 @@ public:
     void xChange();
     void ExtendedWindowClick();
     void GlassModeClick();
+    // The associated-structure table: its resistance into NightPlusR.
+    void kuTableButtonClick();
+    // The glazing and shading table: the glass factor and g value while
+    // they are entered here, the shading mode and factor.
+    void ShadowTableButtonClick();
     void ToListButtonClick();
     void ToUpButtonClick();
     void ToDownButtonClick();

@@ -15,11 +15,8 @@
 #include "core/forms/FormPlacement.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
-#include "platform/Registry.h"
-#include "reports/listview/FormScaling.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
-#include "storage/ListFontAttributes.h"
 #include "storage/ProjectContext.h"
 #include "storage/forms/TreeWidgetView.h"
 #include "ui/structures/forms/SearchAndReplaceForm.h"
@@ -37,8 +34,6 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
-
-#include <cmath>
 
 namespace {
 
@@ -58,7 +53,7 @@ QStringList MaterialRowTexts(Material &material, const TListHeaderFormat &format
 {
     TListItem cells;
     material.FillListItem(cells, &format);
-    return QStringList{cells.Caption} + cells.SubItems;
+    return ListItemTexts(cells);
 }
 
 } // namespace
@@ -114,22 +109,10 @@ TSelectLayersForm::TSelectLayersForm(QWidget *owner, Panel &panel, TDataModuleFo
     m_restoreName = false;
 
     ApplyListFont({LayersList, MaterialsList, LayersList->Header(), MaterialsList->Header(), MaterialGroups});
-    LayersList->Header()->SetFormatName(QStringLiteral("PanelLayersTitle"));
-    LayersList->Header()->RegistryName = QStringLiteral("PanelLayers2");
-    LayersList->Header()->StyleChanged();
-    LayersList->Header()->LoadFromRegistry(ProductKeyName());
-    MaterialsList->Header()->SetFormatName(QStringLiteral("MaterialItemsTitle"));
-    MaterialsList->Header()->RegistryName = QStringLiteral("MaterialList1");
-    MaterialsList->Header()->StyleChanged();
-    MaterialsList->Header()->LoadFromRegistry(ProductKeyName());
-
-    TRegistry reg;
-    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true)) {
-        if (const std::optional<qint32> height = reg.ReadInteger(QStringLiteral("SelectLayersPanel4")); height && *height > 0)
-            Splitter1->setSizes({*height, qMax(100, 2 * *height)});
-        if (const std::optional<qint32> width = reg.ReadInteger(QStringLiteral("SelectLayersMaterialGroups")); width && *width > 0)
-            Splitter2->setSizes({*width, qMax(200, 3 * *width)});
-    }
+    SetUpListHeader(LayersList->Header(), QStringLiteral("PanelLayersTitle"), QStringLiteral("PanelLayers2"));
+    SetUpListHeader(MaterialsList->Header(), QStringLiteral("MaterialItemsTitle"), QStringLiteral("MaterialList1"));
+    RestorePaneSize(Splitter1, QStringLiteral("SelectLayersPanel4"), 2, 100);
+    RestorePaneSize(Splitter2, QStringLiteral("SelectLayersMaterialGroups"), 3, 200);
 
     (m_panel.Ordering ? ReverseOrder : NormalOrder)->setChecked(true);
     FillLayersList(true);
@@ -167,12 +150,8 @@ TSelectLayersForm::~TSelectLayersForm()
         search.Dialog->hide();
         WriteFormPlacement(search.Dialog);
     }
-    const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
-    TRegistry reg;
-    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true)) {
-        reg.WriteInteger(QStringLiteral("SelectLayersPanel4"), qint32(std::lround(Panel4->height() / scaling)));
-        reg.WriteInteger(QStringLiteral("SelectLayersMaterialGroups"), qint32(std::lround(MaterialGroups->width() / scaling)));
-    }
+    StorePaneSize(QStringLiteral("SelectLayersPanel4"), Panel4->height());
+    StorePaneSize(QStringLiteral("SelectLayersMaterialGroups"), MaterialGroups->width());
 }
 
 int TSelectLayersForm::SelectedLayer() const

@@ -1,6 +1,8 @@
 #include "SelectOneBoundaryForm.h"
 #include "ui_SelectOneBoundaryForm.h"
 
+#include "FabricFormSupport.h"
+
 #include "model/fabric/Panel.h"
 
 #include "core/ItemKinds.h"
@@ -8,18 +10,14 @@
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
 #include "core/forms/FormTranslation.h"
-#include "platform/Registry.h"
-#include "reports/listview/FormScaling.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
-#include "storage/ListFontAttributes.h"
 #include "storage/forms/TreeWidgetView.h"
 
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
 
-#include <cmath>
 
 namespace {
 
@@ -41,25 +39,10 @@ TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *
     PanelsList->setRootIsDecorated(false);
     PanelsList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
-    for (QWidget *w : {static_cast<QWidget *>(PanelGroups), static_cast<QWidget *>(PanelsList),
-                       static_cast<QWidget *>(PanelsList->Header())}) {
-        QFont font = w->font();
-        listFont.AssignToFont(font, false);
-        w->setFont(font);
-    }
-    TListHeader *header = PanelsList->Header();
-    header->SetFormatName(QStringLiteral("PanelItemsTitle"));
-    header->RegistryName = QStringLiteral("PanelsList1");
-    header->OnClick = [this] { PanelsHeaderClick(); };
-    header->StyleChanged();
-    header->LoadFromRegistry(ProductKeyName());
-
-    TRegistry reg;
-    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
-        if (const std::optional<qint32> width = reg.ReadInteger(QStringLiteral("SelectOneBoundaryPanelGroups"));
-            width && *width > 0)
-            Splitter1->setSizes({*width, qMax(200, 3 * *width)});
+    ApplyListFont({PanelGroups, PanelsList, PanelsList->Header()});
+    PanelsList->Header()->OnClick = [this] { PanelsHeaderClick(); };
+    SetUpListHeader(PanelsList->Header(), QStringLiteral("PanelItemsTitle"), QStringLiteral("PanelsList1"));
+    RestorePaneSize(Splitter1, QStringLiteral("SelectOneBoundaryPanelGroups"), 3, 200);
 
     m_groupView = std::make_unique<TTreeWidgetView>(PanelGroups);
     if (m_project) {
@@ -79,11 +62,7 @@ TSelectOneBoundaryForm::TSelectOneBoundaryForm(QWidget *owner, TDataModuleForm *
 
 TSelectOneBoundaryForm::~TSelectOneBoundaryForm()
 {
-    const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
-    TRegistry reg;
-    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
-        reg.WriteInteger(QStringLiteral("SelectOneBoundaryPanelGroups"),
-                         qint32(std::lround(PanelGroups->width() / scaling)));
+    StorePaneSize(QStringLiteral("SelectOneBoundaryPanelGroups"), PanelGroups->width());
 }
 
 void TSelectOneBoundaryForm::UpdateOK()
@@ -101,26 +80,7 @@ void TSelectOneBoundaryForm::GroupChange(QTreeWidgetItem *node)
 
 void TSelectOneBoundaryForm::FillPanelsList()
 {
-    PanelsList->setUpdatesEnabled(false);
-    PanelsList->clear();
-    PanelsList->scrollToTop();
-    if (!m_groupCaption.isEmpty() && m_project) {
-        const TListHeaderFormat &format = PanelsList->Header()->Format;
-        for (bool found = m_project->FindFirstInGroup(ItemCode::Panel, m_groupHandle); found;
-             found = m_project->FindNextInGroup()) {
-            Panel panel;
-            panel.SetNameAndID(m_project->CurrentItemName(), m_project->CurrentItemID());
-            panel.SetPath(m_groupCaption, m_groupHandle);
-            if (!panel.LoadFromRecord(*m_project))
-                continue;
-            TListItem cells;
-            panel.FillListItem(cells, &format);
-            auto *row = new QTreeWidgetItem(PanelsList);
-            PanelsList->SetRowTexts(row, QStringList{cells.Caption} + cells.SubItems);
-            row->setData(0, PanelNameRole, panel.GetName());
-        }
-    }
-    PanelsList->setUpdatesEnabled(true);
+    FillPanelRows(PanelsList, m_project, m_groupHandle, m_groupCaption, PanelNameRole);
     UpdateOK();
 }
 

@@ -15,9 +15,7 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
-#include "platform/Registry.h"
 #include "reports/listview/ListHeader.h"
-#include "storage/ListFontAttributes.h"
 #include "storage/ProjectContext.h"
 
 #include <QFrame>
@@ -125,23 +123,15 @@ TThermalBridgeModifierForm::TThermalBridgeModifierForm(QWidget *owner, Panel &st
     ItemsList->setSelectionBehavior(QAbstractItemView::SelectRows);
     ItemsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
-    for (QWidget *w : {static_cast<QWidget *>(ItemsList), static_cast<QWidget *>(ItemsList->Header())}) {
-        QFont font = w->font();
-        listFont.AssignToFont(font, false);
-        w->setFont(font);
-    }
-    TListHeader *header = ItemsList->Header();
-    header->SetFormatName(QStringLiteral("ThermalBridgeCorrections"));
-    header->RegistryName = QStringLiteral("ThermalBridgeCorrections");
-    header->OnClick = [this] {
+    ApplyListFont({ItemsList, ItemsList->Header()});
+    ItemsList->Header()->OnClick = [this] {
         if (ItemsList->Header()->ChangeColumnsPropertis()) {
             FillItemsList();
             UpdateButtons();
         }
     };
-    header->StyleChanged();
-    header->LoadFromRegistry(ProductKeyName());
+    SetUpListHeader(ItemsList->Header(), QStringLiteral("ThermalBridgeCorrections"),
+                    QStringLiteral("ThermalBridgeCorrections"));
 
     InvertedRoofp->setText(FabricNumberText(1.3f, 4));
     InvertedRooffx->setText(FabricNumberText(0.04f, 4));

@@ -17,7 +17,6 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/ReadControlValue.h"
 #include "core/forms/TreeForComboForm.h"
-#include "platform/Registry.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 
@@ -190,10 +189,7 @@ void TWindowCalcFrame::SetupRecord(WindowCalcClass *record, std::function<void()
     m_glassRatioEdit = glassRatioEdit;
     m_gModeButton = gModeButton;
     ApplyListFont({AreaItems, AreaItems->Header()});
-    AreaItems->Header()->SetFormatName(QStringLiteral("WindowAreaItem"));
-    AreaItems->Header()->RegistryName = QStringLiteral("WindowAreaItem");
-    AreaItems->Header()->StyleChanged();
-    AreaItems->Header()->LoadFromRegistry(ProductKeyName());
+    SetUpListHeader(AreaItems->Header(), QStringLiteral("WindowAreaItem"), QStringLiteral("WindowAreaItem"));
     AreaItems->Header()->OnClick = [this] { ListHeader1Click(); };
     ShowValues();
 }

@@ -3,6 +3,7 @@
 #include "WallBoundaryModifyForm.h"
 
 #include "model/fabric/Panel.h"
+#include "model/fabric/forms/OthersideTempFrame.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/reports/BoundaryPictures.h"
@@ -24,8 +25,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr int BoundaryTiltSteps[7] = {90, 75, 60, 45, 30, 15, 0};
 
 int BoundaryListBase(int roomCompass)
 {
@@ -80,35 +79,6 @@ qint16 ReadCompassCombo(QComboBox *combo)
     }
 }
 
-void FillTiltCombo(QComboBox *combo, int tilt)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    int chosen = -1;
-    for (int n = 0; n < 7; ++n) {
-        combo->addItem(Languages().GetLanguageText(QStringLiteral("IDS_GRADIENT+") + QString::number(n)));
-        if (BoundaryTiltSteps[n] == tilt)
-            chosen = n;
-    }
-    combo->setCurrentIndex(chosen);
-    if (chosen < 0)
-        combo->setEditText(QString::number(tilt) + QStringLiteral("°"));
-}
-
-qint16 ReadTiltCombo(QComboBox *combo)
-{
-    const QString text = combo->currentText();
-    for (int n = 0; n < combo->count() && n < 7; ++n)
-        if (combo->itemText(n) == text)
-            return qint16(BoundaryTiltSteps[n]);
-    try {
-        const float value = ParseValue(BoundaryDirectionText(text), PV_ANY);
-        return qint16(qBound(0L, std::lround(value), 90L));
-    } catch (const Exception &) {
-        return 0;
-    }
-}
-
 int CompassPick(const QComboBox *combo, int x, int y, int width, int height, qint16 &compass)
 {
     if (!combo || combo->count() == 0)
@@ -132,6 +102,18 @@ int CompassPick(const QComboBox *combo, int x, int y, int width, int height, qin
         }
     }
     return -1;
+}
+
+bool PickCompassOnPicture(QComboBox *combo, const QLabel *picture, int x, int y, qint16 &compass)
+{
+    qint16 picked = 0;
+    const int entry = CompassPick(combo, x, y, picture->width(), picture->height(), picked);
+    if (entry < 0)
+        return false;
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(entry);
+    compass = picked;
+    return true;
 }
 
 void ShowCompassPicture(QLabel *label, const Boundary &boundary)
@@ -172,6 +154,17 @@ QString BoundaryNotAvailableText()
 
 void RegisterBoundaryDialogs()
 {
+    BoundaryDialogServices &services = BoundaryServices();
+    services.CreateOtherSideFrame = [](QWidget *parent) -> QWidget * { return new TOthersideTempFrame(parent); };
+    services.LoadOtherSide = [](QWidget *frame, TOthersideTempClass *record) {
+        if (auto *otherSide = qobject_cast<TOthersideTempFrame *>(frame))
+            otherSide->LoadFrom(record);
+    };
+    services.StoreOtherSide = [](QWidget *frame) {
+        if (auto *otherSide = qobject_cast<TOthersideTempFrame *>(frame))
+            otherSide->StoreTo();
+    };
+
     BoundarySizeDialogs dialogs = RegisterBoundarySizeDialogs({});
     dialogs.Wall = [](QObject *owner, Boundary &boundary, const Panel &panel, qint16 roomCompass) {
         // The dialog works on copies: a refused OK followed by Cancel leaves

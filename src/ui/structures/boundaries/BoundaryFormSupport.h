@@ -11,9 +11,10 @@ class QLabel;
 class QWidget;
 class TOthersideTempClass;
 
-// What the two boundary dialogs share: the direction and tilt lists with
-// their pictures, the pick on the compass picture, the clipboard's plain
-// text, and the dialogs they borrow from other parts of the program.
+// What the two boundary dialogs share: the direction list, the direction
+// and tilt pictures, the pick on the compass picture, the clipboard's plain
+// text, and the dialogs they borrow from other parts of the program. The
+// tilt list is the structure dialogs' (FillGradientCombo, ReadGradientCombo).
 
 // Eight directions 45 degrees apart, from the one nearest north of the room's
 // own direction offset on; each entry is the angle, "° (", the direction name
@@ -24,19 +25,16 @@ void FillCompassCombo(QComboBox *combo, int compass, int roomCompass);
 // read as a number and cut to a whole degree. Raises Exception on a text
 // that is not a number (the list takes the focus).
 qint16 ReadCompassCombo(QComboBox *combo);
-// The seven tilt steps 90, 75, 60, 45, 30, 15 and 0; the step of the tilt is
-// chosen, another tilt shows as the number followed by "°".
-void FillTiltCombo(QComboBox *combo, int tilt);
-// The step of the chosen entry, or the typed tilt (a trailing "°" allowed)
-// rounded to a whole degree and held within 0 to 90; 0 for a text that is
-// not a number.
-qint16 ReadTiltCombo(QComboBox *combo);
 
 // The pick on the compass picture of the given size: the entry (0 to 7) of
 // the list whose direction the click at (x, y) is nearest to, within 22
 // degrees, and that entry's direction; -1 when the list's first entry does
 // not begin with a number. The direction is always one the list holds.
 int CompassPick(const QComboBox *combo, int x, int y, int width, int height, qint16 &compass);
+// A click at (x, y) on the compass picture: the list shows the direction
+// picked (without signals) and the direction is given; false, with nothing
+// changed, where the click picks none.
+bool PickCompassOnPicture(QComboBox *combo, const QLabel *picture, int x, int y, qint16 &compass);
 
 // Redraws the compass and tilt pictures of a boundary into the labels.
 void ShowCompassPicture(QLabel *label, const Boundary &boundary);
@@ -69,6 +67,7 @@ BoundaryDialogServices &BoundaryServices();
 // The text shown for a borrowed dialog that is not there.
 QString BoundaryNotAvailableText();
 
-// Installs the boundary structure update dialog as the wall size dialog of a
-// structure picked for a room (the floor dialog stays as installed).
+// Installs the structure dialogs' other-side frame into the boundary
+// dialogs, and the boundary structure update dialog as the wall size dialog
+// of a structure picked for a room (the floor dialog stays as installed).
 void RegisterBoundaryDialogs();

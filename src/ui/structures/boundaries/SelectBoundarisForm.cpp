@@ -24,22 +24,17 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
-#include "platform/Registry.h"
 #include "reports/columns/ColumnFormat.h"
-#include "reports/listview/FormScaling.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
-#include "storage/ListFontAttributes.h"
 #include "storage/ProjektOptions.h"
 #include "storage/forms/TreeWidgetView.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -68,36 +63,6 @@ SelectBoundarisKept &SelectBoundarisState()
 }
 
 constexpr int SelectBoundarisNameRole = Qt::UserRole + 1;
-
-QStringList SelectBoundarisRowTexts(const TListItem &cells)
-{
-    return QStringList{cells.Caption} + cells.SubItems;
-}
-
-QLineEdit *SelectBoundarisNameEditor(QTreeWidget *list)
-{
-    for (QLineEdit *editor : list->viewport()->findChildren<QLineEdit *>())
-        if (editor->isVisible())
-            return editor;
-    return nullptr;
-}
-
-void SelectBoundarisEndEdit(QTreeWidget *list, QLineEdit *editor)
-{
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(editor, &escape);
-    list->setFocus();
-}
-
-void SelectBoundarisListFont(std::initializer_list<QWidget *> widgets)
-{
-    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
-    for (QWidget *w : widgets) {
-        QFont font = w->font();
-        listFont.AssignToFont(font, false);
-        w->setFont(font);
-    }
-}
 
 void SelectBoundarisFillTexts(QComboBox *combo, const QString &key, int count, int chosen)
 {
@@ -245,24 +210,12 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
 
     // 3. and 4. The page, the lists' font and columns, the pane sizes.
     PageControl1->setCurrentIndex(qBound(0, kept.Page, PageControl1->count() - 1));
-    SelectBoundarisListFont({BoundarisList, PanelsList, BoundarisList->Header(), PanelsList->Header(), PanelGroups});
-    BoundarisList->Header()->SetFormatName(QStringLiteral("RoomBoundarisTitle"));
-    if (BoundarisList->Header()->Format.ColumnCount() == 0)
-        SelectBoundarisDefaultColumns(BoundarisList->Header()->Format);
-    BoundarisList->Header()->RegistryName = QStringLiteral("RoomBoundaris2");
-    BoundarisList->Header()->StyleChanged();
-    BoundarisList->Header()->LoadFromRegistry(ProductKeyName());
-    PanelsList->Header()->SetFormatName(QStringLiteral("PanelItemsTitle"));
-    PanelsList->Header()->RegistryName = QStringLiteral("PanelsList1");
-    PanelsList->Header()->StyleChanged();
-    PanelsList->Header()->LoadFromRegistry(ProductKeyName());
-    TRegistry reg;
-    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true)) {
-        if (const std::optional<qint32> height = reg.ReadInteger(QStringLiteral("SelectBoundarisPanel4")); height && *height > 0)
-            Splitter1->setSizes({*height, qMax(100, 2 * *height)});
-        if (const std::optional<qint32> width = reg.ReadInteger(QStringLiteral("SelectBoundarisPanelGroups")); width && *width > 0)
-            Splitter2->setSizes({*width, qMax(200, 3 * *width)});
-    }
+    ApplyListFont({BoundarisList, PanelsList, BoundarisList->Header(), PanelsList->Header(), PanelGroups});
+    SetUpListHeader(BoundarisList->Header(), QStringLiteral("RoomBoundarisTitle"), QStringLiteral("RoomBoundaris2"),
+                    &SelectBoundarisDefaultColumns);
+    SetUpListHeader(PanelsList->Header(), QStringLiteral("PanelItemsTitle"), QStringLiteral("PanelsList1"));
+    RestorePaneSize(Splitter1, QStringLiteral("SelectBoundarisPanel4"), 2, 100);
+    RestorePaneSize(Splitter2, QStringLiteral("SelectBoundarisPanelGroups"), 3, 200);
 
     // 5. The boundaries and the structure groups.
     FillBoundarisList(true);
@@ -280,7 +233,7 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
 
     // 6. The default values.
     FillCompassCombo(Compass, def.Compass, m_room.Compass);
-    FillTiltCombo(Gradient, def.Gradient);
+    FillGradientCombo(Gradient, def.Gradient);
     Absorption->setText(FabricNumberText(def.Absorption, 3));
     Emission->setText(FabricNumberText(def.Emission, 3));
     NightPlusR->setText(FabricNumberText(def.FNightPlusR, 4));
@@ -350,12 +303,8 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
 
 TSelectBoundarisForm::~TSelectBoundarisForm()
 {
-    const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
-    TRegistry reg;
-    if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true)) {
-        reg.WriteInteger(QStringLiteral("SelectBoundarisPanel4"), qint32(std::lround(Panel4->height() / scaling)));
-        reg.WriteInteger(QStringLiteral("SelectBoundarisPanelGroups"), qint32(std::lround(PanelGroups->width() / scaling)));
-    }
+    StorePaneSize(QStringLiteral("SelectBoundarisPanel4"), Panel4->height());
+    StorePaneSize(QStringLiteral("SelectBoundarisPanelGroups"), PanelGroups->width());
 }
 
 int TSelectBoundarisForm::SelectedBoundary() const
@@ -406,7 +355,7 @@ void TSelectBoundarisForm::FillBoundarisList(bool allRows)
             TListItem cells;
             boundary.FillListItem(cells, &format);
             auto *row = new QTreeWidgetItem(BoundarisList);
-            BoundarisList->SetRowTexts(row, SelectBoundarisRowTexts(cells));
+            BoundarisList->SetRowTexts(row, ListItemTexts(cells));
             row->setData(0, SelectBoundarisNameRole, boundary.Name);
             row->setFlags(row->flags() | Qt::ItemIsEditable);
         }
@@ -417,7 +366,7 @@ void TSelectBoundarisForm::FillBoundarisList(bool allRows)
                 row->setText(c, QString());
             TListItem cells;
             m_room.Boundaries[size_t(i)].FillListItem(cells, &format);
-            BoundarisList->SetRowTexts(row, SelectBoundarisRowTexts(cells));
+            BoundarisList->SetRowTexts(row, ListItemTexts(cells));
             row->setData(0, SelectBoundarisNameRole, m_room.Boundaries[size_t(i)].Name);
         }
     }
@@ -426,31 +375,7 @@ void TSelectBoundarisForm::FillBoundarisList(bool allRows)
 
 void TSelectBoundarisForm::FillPanelsList()
 {
-    PanelsList->setUpdatesEnabled(false);
-    {
-        const QSignalBlocker block(PanelsList);
-        PanelsList->clear();
-    }
-    PanelsList->scrollToTop();
-    TDataModuleForm *project = Program().Project;
-    if (!m_groupCaption.isEmpty() && project) {
-        const TListHeaderFormat &format = PanelsList->Header()->Format;
-        Panel panel;
-        for (bool found = project->FindFirstInGroup(ItemCode::Panel, m_groupHandle); found;
-             found = project->FindNextInGroup()) {
-            panel = Panel();
-            panel.SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
-            panel.SetPath(m_groupCaption, m_groupHandle);
-            if (!panel.LoadFromRecord(*project))
-                continue;
-            TListItem cells;
-            panel.FillListItem(cells, &format);
-            auto *row = new QTreeWidgetItem(PanelsList);
-            PanelsList->SetRowTexts(row, SelectBoundarisRowTexts(cells));
-            row->setData(0, SelectBoundarisNameRole, panel.GetName());
-        }
-    }
-    PanelsList->setUpdatesEnabled(true);
+    FillPanelRows(PanelsList, Program().Project, m_groupHandle, m_groupCaption, SelectBoundarisNameRole);
 }
 
 void TSelectBoundarisForm::GroupChange(QTreeWidgetItem *node)
@@ -480,7 +405,7 @@ bool TSelectBoundarisForm::ReadDefaultBoundary()
     Boundary work(DefaultBoundary());
     try {
         work.Compass = ReadCompassCombo(Compass);
-        work.Gradient = ReadTiltCombo(Gradient);
+        work.Gradient = qint16(ReadGradientCombo(Gradient));
         work.Absorption = ReadEditValue(Absorption, PV_POSITIVE);
         work.Emission = ReadEditValue(Emission, PV_POSITIVE);
         if (m_otherSide && BoundaryServices().StoreOtherSide) {
@@ -514,8 +439,9 @@ void TSelectBoundarisForm::MakeSelectedVisible()
 
 void TSelectBoundarisForm::AddActionExecute()
 {
-    if (QLineEdit *editor = SelectBoundarisNameEditor(BoundarisList)) {
-        SelectBoundarisEndEdit(BoundarisList, editor);
+    if (QLineEdit *editor = NameEditor(BoundarisList)) {
+        EndNameEdit(BoundarisList, editor, false);
+        BoundarisList->setFocus();
         return;
     }
     const int row = SelectedPanel();
@@ -702,13 +628,8 @@ void TSelectBoundarisForm::CompassChange()
 void TSelectBoundarisForm::CompassImageMouseDown(int px, int py)
 {
     qint16 compass = 0;
-    const int entry = CompassPick(Compass, px, py, CompassImage->width(), CompassImage->height(), compass);
-    if (entry < 0)
+    if (!PickCompassOnPicture(Compass, CompassImage, px, py, compass))
         return;
-    {
-        const QSignalBlocker block(Compass);
-        Compass->setCurrentIndex(entry);
-    }
     DefaultBoundary().Compass = compass;
     ShowCompassPicture(CompassImage, DefaultBoundary());
 }
@@ -716,7 +637,7 @@ void TSelectBoundarisForm::CompassImageMouseDown(int px, int py)
 void TSelectBoundarisForm::GradientChange()
 {
     Boundary &def = DefaultBoundary();
-    def.Gradient = ReadTiltCombo(Gradient);
+    def.Gradient = qint16(ReadGradientCombo(Gradient));
     ShowFarCovering();
     ShadowRecalc();
     ShowGradientPicture(GradientImage, def);
@@ -758,11 +679,7 @@ void TSelectBoundarisForm::MSZShadowClick()
     TGlassTableForm table(this);
     if (!RunFabricDialog(table))
         return;
-    Nu->setText(FabricNumberText(table.GlassFactor, 3));
-    g->setText(FabricNumberText(table.GlassFactor * Boundary::GlassFactorToG, 3));
-    const int mode = table.GetShadowMode();
-    ShadowMode->setCurrentIndex(mode);
-    ShadowFactor->setText(FabricNumberText(mode != 0 ? table.ShadowFactor : 1.0f, 3));
+    table.WriteChoice(Nu, g, ShadowMode, ShadowFactor);
 }
 
 void TSelectBoundarisForm::ShadowRecalc()
@@ -801,9 +718,10 @@ void TSelectBoundarisForm::ShowFarCovering()
 
 void TSelectBoundarisForm::OKClick()
 {
-    if (QLineEdit *editor = SelectBoundarisNameEditor(BoundarisList)) {
+    if (QLineEdit *editor = NameEditor(BoundarisList)) {
         m_restoreName = true;
-        SelectBoundarisEndEdit(BoundarisList, editor);
+        EndNameEdit(BoundarisList, editor, false);
+        BoundarisList->setFocus();
         return;
     }
     ReadDefaultBoundary();

@@ -91,7 +91,7 @@ TWallBoundaryModifyForm::TWallBoundaryModifyForm(QWidget *owner, Boundary &bound
     MinA->setText(WallBoundaryNumber(m_boundary.MinA));
     dUtb->setText(WallBoundaryNumber(m_boundary.dUtb));
     FillCompassCombo(Compass, m_boundary.Compass, roomCompass);
-    FillTiltCombo(Gradient, m_boundary.Gradient);
+    FillGradientCombo(Gradient, m_boundary.Gradient);
     ShowCompassPicture(CompassImage, m_boundary);
     ShowGradientPicture(GradientImage, m_boundary);
 
@@ -112,7 +112,7 @@ TWallBoundaryModifyForm::TWallBoundaryModifyForm(QWidget *owner, Boundary &bound
 
     const PanelType type = m_boundary.Type;
     if (m_panel.Type.IsOpening()) {
-        for (const QString &entry : m_panel.SizeEntries())
+        for (const QString &entry : m_panel.GetSizes())
             SizesList->addItem(entry);
     } else {
         SizesList->hide();
@@ -180,7 +180,7 @@ void TWallBoundaryModifyForm::OKClick()
         m_boundary.dUtb = ReadEditValue(dUtb, PV_ANY);
         if (type.IsOriented()) {
             m_boundary.Compass = ReadCompassCombo(Compass);
-            m_boundary.Gradient = ReadTiltCombo(Gradient);
+            m_boundary.Gradient = qint16(ReadGradientCombo(Gradient));
         }
         if (type.IsInternal() && m_otherSide && BoundaryServices().StoreOtherSide)
             BoundaryServices().StoreOtherSide(m_otherSide);
@@ -189,8 +189,8 @@ void TWallBoundaryModifyForm::OKClick()
         return;
     }
     if (m_panel.Type.IsOpening()) {
-        const QString entry = Panel::FormatSizeEntry(x->text(), y->text());
-        if (m_panel.AddSizeEntry(entry)) {
+        const QString entry = FormatSizeText(x->text(), y->text());
+        if (m_panel.AddSize(entry)) {
             TDataModuleForm *project = Program().Project;
             if (project && project->FindItem(ItemCode::Panel, m_panel.GetGroup(), m_panel.GetName()))
                 m_panel.SaveToDB(*project);
@@ -223,20 +223,15 @@ void TWallBoundaryModifyForm::CompassChange()
 
 void TWallBoundaryModifyForm::GradientChange()
 {
-    m_boundary.Gradient = ReadTiltCombo(Gradient);
+    m_boundary.Gradient = qint16(ReadGradientCombo(Gradient));
     ShowGradientPicture(GradientImage, m_boundary);
 }
 
 void TWallBoundaryModifyForm::CompassImageMouseDown(int px, int py)
 {
     qint16 compass = 0;
-    const int entry = CompassPick(Compass, px, py, CompassImage->width(), CompassImage->height(), compass);
-    if (entry < 0)
+    if (!PickCompassOnPicture(Compass, CompassImage, px, py, compass))
         return;
-    {
-        const QSignalBlocker block(Compass);
-        Compass->setCurrentIndex(entry);
-    }
     m_boundary.Compass = compass;
     ShowCompassPicture(CompassImage, m_boundary);
 }
@@ -260,12 +255,7 @@ void TWallBoundaryModifyForm::SizesListDblClick()
     const QListWidgetItem *item = SizesList->currentItem();
     if (!item)
         return;
-    const QString entry = item->text();
-    const int star = entry.indexOf(QLatin1Char('*'));
-    if (star < 0)
-        return;
-    x->setText(entry.left(star).trimmed());
-    y->setText(entry.mid(star + 1).trimmed());
+    TakeSizeEntry(item->text(), x, y);
 }
 
 void TWallBoundaryModifyForm::LoadButtonClick()

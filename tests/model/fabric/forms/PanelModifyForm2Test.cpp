@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -134,6 +135,94 @@ TEST_F(PanelModifyForm2Test, CalculatedWindowStoresItsValues)
     second.OK->click();
     EXPECT_NE(second.result(), QDialog::Accepted);
     EXPECT_EQ(second.StatusBar->text(), QStringLiteral("[nincs keretszélesség]"));
+}
+
+TEST_F(PanelModifyForm2Test, TheTablesFillTheWindowsOwnGlazingAndShading)
+{
+    AddTexts({{"IDS_GLASSTYPES+0", "Egyszeres;0.977"},
+              {"IDS_GLASSTYPES+1", "Kettős;0.862"},
+              {"IDS_SHADOWTYPES+0", "Redőny;0.2;0.25;0.3;0.35"},
+              {"IDS_SHADOWTYPES+1", "Zsalu;0.5;0.55;0.6;0.65"},
+              {"IDS_ISOKUTYPES+0", "Alumínium redőny;0.09;0.12;0.15"},
+              {"IDS_ISOKUTYPES+1", "Fa spaletta;0.14;0.22;0.30"}});
+    Panel window = Known(10, 1.2f, 1.5f, 1.3f);
+    TPanelModifyForm2 form(window, nullptr);
+    form.show();
+    ASSERT_EQ(form.PageControl1->currentWidget(), form.WindowTabSheet);
+    EXPECT_TRUE(form.kuTableButton->isVisible());
+    EXPECT_TRUE(form.ShadowTableButton->isVisible());
+    EXPECT_FALSE(form.kuTableButton->isEnabled()) << "only for the window's own shading data";
+    EXPECT_FALSE(form.ShadowTableButton->isEnabled());
+    form.ExtendedWindow->click();
+    ASSERT_TRUE(form.kuTableButton->isEnabled());
+    ASSERT_TRUE(form.ShadowTableButton->isEnabled());
+
+    QStringList met = DriveModal([&] { form.kuTableButton->click(); },
+                                 {[](QDialog &d) {
+                                     Control<QRadioButton>(d, "AverageRadioButton")->setChecked(true);
+                                     auto *iso = Control<QTreeWidget>(d, "ISOItemList");
+                                     iso->setCurrentItem(iso->topLevelItem(1));
+                                     emit iso->itemDoubleClicked(iso->topLevelItem(1), 0);
+                                 }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TkuTableForm")});
+    EXPECT_EQ(form.NightPlusR->text(), QStringLiteral("0.22"));
+
+    met = DriveModal([&] { form.ShadowTableButton->click(); },
+                     {[](QDialog &d) {
+                         Control<QTabWidget>(d, "PageControl1")->setCurrentIndex(0);
+                         auto *glass = Control<QTreeWidget>(d, "GlassList");
+                         glass->setCurrentItem(glass->topLevelItem(1));
+                         Control<QComboBox>(d, "ShadowModeComboBox")->setCurrentIndex(1);
+                         auto *shadow = Control<QTreeWidget>(d, "ShadowList");
+                         shadow->setCurrentItem(shadow->topLevelItem(1));
+                         Control<QRadioButton>(d, "ReflectionMode2")->setChecked(true);
+                         Click(d, "OK");
+                     }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TGlassTableForm")});
+    EXPECT_EQ(form.Nu->text(), QStringLiteral("0.862"));
+    EXPECT_EQ(form.g->text(), QStringLiteral("0.75"));
+    EXPECT_EQ(form.ShadowMode->currentIndex(), 1);
+    EXPECT_EQ(form.ShadowFactor->text(), QStringLiteral("0.6"));
+
+    // Cancel in the table changes nothing.
+    DriveModal([&] { form.ShadowTableButton->click(); }, {[](QDialog &d) { Click(d, "Cancel"); }});
+    EXPECT_EQ(form.ShadowFactor->text(), QStringLiteral("0.6"));
+
+    form.OK->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+    EXPECT_EQ(window.ExtendedWindow, 1);
+    EXPECT_FLOAT_EQ(window.NightPlusR, 0.22f);
+    EXPECT_EQ(window.GlassMode, 0);
+    EXPECT_FLOAT_EQ(window.GlassFactor, 0.862f);
+    EXPECT_EQ(window.ShadowMode, 1);
+    EXPECT_FLOAT_EQ(window.ShadowFactor, 0.6f);
+
+    // While the window calculation gives g, the table leaves the glazing
+    // values alone; without shading the factor is 1.
+    Panel calculated = Known(10, 1.2f, 1.5f, 2);
+    calculated.ExtendedWindow = 1;
+    calculated.SetGlassFactor(0.5f);
+    calculated.WindowCalc.CalculatedWindow = WindowCalcClass::FrameAndGlazing;
+    calculated.WindowCalc.Ug = 1.1f;
+    calculated.WindowCalc.g = 0.6f;
+    calculated.WindowCalc.Uf[0] = 1.3f;
+    calculated.WindowCalc.Width[0] = 100;
+    TPanelModifyForm2 other(calculated, nullptr);
+    other.show();
+    ASSERT_FALSE(other.Nu->isEnabled());
+    const QString nu = other.Nu->text();
+    const QString g = other.g->text();
+    DriveModal([&] { other.ShadowTableButton->click(); },
+               {[](QDialog &d) {
+                   auto *glass = Control<QTreeWidget>(d, "GlassList");
+                   glass->setCurrentItem(glass->topLevelItem(0));
+                   Control<QComboBox>(d, "ShadowModeComboBox")->setCurrentIndex(0);
+                   Click(d, "OK");
+               }});
+    EXPECT_EQ(other.Nu->text(), nu);
+    EXPECT_EQ(other.g->text(), g);
+    EXPECT_EQ(other.ShadowMode->currentIndex(), 0);
+    EXPECT_EQ(other.ShadowFactor->text(), QStringLiteral("1"));
 }
 
 TEST_F(PanelModifyForm2Test, GlassRatioAbove100IsRefused)

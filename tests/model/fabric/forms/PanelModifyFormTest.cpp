@@ -15,6 +15,7 @@
 #include "model/fabric/ThermalBridgeModifier.h"
 #include "model/fabric/UValue.h"
 
+#include "core/forms/TreeForComboForm.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 
@@ -326,12 +327,64 @@ TEST_F(PanelModifyFormTest, PickerChoices)
     EXPECT_EQ(EarthLambdaOfChoice(QStringLiteral("Homok vagy kavics 2,0 W/mK")), QStringLiteral("2,0"));
     EXPECT_EQ(EarthLambdaOfChoice(QStringLiteral("Homok")), QString());
 
-    // The earth-type picker is offered when the language lists earth types.
+    // The earth-type picker lists the language's earth types; the choice's
+    // number goes into the edit.
     Panel floor = BrickWall();
     floor.Type.Set(26);
     TPanelModifyForm form(floor, nullptr, Db.get());
     EXPECT_FALSE(form.EarthLambdaSpeedButton->isHidden());
-    EXPECT_TRUE(form.InsideSpeedButton->isHidden()) << "no inside-air list in the language";
+    QStringList met = DriveModal([&] { form.EarthLambdaSpeedButton->click(); }, {[](QDialog &d) {
+                                     auto *tree = Control<QTreeWidget>(d, "TreeView");
+                                     ASSERT_EQ(tree->topLevelItemCount(), 2);
+                                     tree->setCurrentItem(tree->topLevelItem(1));
+                                     static_cast<TTreeForComboForm &>(d).ChooseSelected();
+                                 }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TTreeForComboForm")});
+    EXPECT_EQ(form.EarthLambda2->text(), QStringLiteral("2,0"));
+
+    // The language has no inside-air list: the button is there and says
+    // that the table is missing, changing nothing.
+    EXPECT_FALSE(form.InsideSpeedButton->isHidden());
+    const QString temperature = form.InSideTemp->text();
+    met = DriveModal([&] { form.InsideSpeedButton->click(); }, {});
+    EXPECT_TRUE(met.isEmpty()) << "no picker opens";
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("[hiányzik: belső légállapotok]"));
+    EXPECT_EQ(form.InSideTemp->text(), temperature);
+}
+
+TEST_F(PanelModifyFormTest, TheInsideAirPickerTakesTheChosenConditions)
+{
+    AddTexts({{"IDS_INSIDEAIRGROUP+0", "Lakóépületek"},
+              {"IDS_INSIDEAIRGROUP+1", "Középületek"},
+              {"IDS_INSIDEAIRITEMS0+0", "Lakószoba 20°C 60%"},
+              {"IDS_INSIDEAIRITEMS0+1", "Fürdőszoba 24°C 70%"},
+              {"IDS_INSIDEAIRITEMS1+0", "Iroda 20°C 50%"}});
+    Panel wall = BrickWall();
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    form.show();
+    ASSERT_FALSE(form.InsideSpeedButton->isHidden());
+    // A group cannot be chosen; a condition can.
+    QStringList met = DriveModal([&] { form.InsideSpeedButton->click(); }, {[](QDialog &d) {
+                                     auto *tree = Control<QTreeWidget>(d, "TreeView");
+                                     ASSERT_EQ(tree->topLevelItemCount(), 2);
+                                     QTreeWidgetItem *homes = tree->topLevelItem(0);
+                                     ASSERT_EQ(homes->childCount(), 2);
+                                     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 1);
+                                     auto &picker = static_cast<TTreeForComboForm &>(d);
+                                     tree->setCurrentItem(homes);
+                                     picker.ChooseSelected();
+                                     EXPECT_TRUE(d.isVisible()) << "a group is no choice";
+                                     tree->setCurrentItem(homes->child(1));
+                                     picker.ChooseSelected();
+                                 }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TTreeForComboForm")});
+    EXPECT_EQ(form.InSideTemp->text(), QStringLiteral("24"));
+    EXPECT_EQ(form.InSideRelHum->text(), QStringLiteral("70"));
+    // The values are taken over at the next recalculation.
+    form.OK->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+    EXPECT_FLOAT_EQ(wall.InSideTemp, 24);
+    EXPECT_FLOAT_EQ(wall.InSideRelHum, 70);
 }
 
 // Modify of a structure: a copy is edited; Cancel after a refused OK leaves

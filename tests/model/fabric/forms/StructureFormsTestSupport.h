@@ -41,6 +41,8 @@ protected:
                   {"IDS_SURFACEUTYPE", "Felületi:"},
                   {"IDS_EARTHTYPEITEMS+0", "Agyag vagy iszap 1,5 W/mK"},
                   {"IDS_EARTHTYPEITEMS+1", "Homok vagy kavics 2,0 W/mK"},
+                  {"IDS_FABRICTABLEMISSING", "[hiányzik: %1]"},
+                  {"IDS_INSIDEAIRTABLENAME", "belső légállapotok"},
                   {"IDS_SHADOWMODES+0", "Nincs"},
                   {"IDS_SHADOWMODES+1", "Első"},
                   {"IDS_SHADOWMODES+2", "Második"},

@@ -5,6 +5,8 @@
 
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
+#include "model/fabric/forms/FabricFormSupport.h"
+
 #include "core/ClipboardFormats.h"
 #include "core/Exception.h"
 
@@ -47,21 +49,21 @@ TEST_F(BoundaryFormSupportTest, TheTiltSteps)
 {
     QComboBox combo;
     combo.setEditable(true);
-    FillTiltCombo(&combo, 45);
+    FillGradientCombo(&combo, 45);
     EXPECT_EQ(combo.count(), 7);
     EXPECT_EQ(combo.currentIndex(), 3);
-    EXPECT_EQ(ReadTiltCombo(&combo), 45);
+    EXPECT_EQ(ReadGradientCombo(&combo), 45);
     combo.setCurrentIndex(6);
-    EXPECT_EQ(ReadTiltCombo(&combo), 0);
+    EXPECT_EQ(ReadGradientCombo(&combo), 0);
     for (const auto &[typed, tilt] : {std::pair{"37,6", 38}, {"-5", 0}, {"120", 90}, {"abc", 0}}) {
         combo.setEditText(QString::fromUtf8(typed));
-        EXPECT_EQ(ReadTiltCombo(&combo), tilt) << typed;
+        EXPECT_EQ(ReadGradientCombo(&combo), tilt) << typed;
     }
     // The list shows another tilt as its number with "°"; read back it is
     // that tilt again.
-    FillTiltCombo(&combo, 37);
+    FillGradientCombo(&combo, 37);
     EXPECT_EQ(combo.currentText(), QStringLiteral("37°"));
-    EXPECT_EQ(ReadTiltCombo(&combo), 37);
+    EXPECT_EQ(ReadGradientCombo(&combo), 37);
 }
 
 TEST_F(BoundaryFormSupportTest, AClickOnTheCompassPictureNeverStoresAFullTurnMore)

@@ -8,13 +8,17 @@
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "ui/structures/boundaries/SelectBoundarisForm.h"
 
+#include "model/fabric/forms/OthersideTempFrame.h"
+
 #include "reports/listview/ListHeader.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -227,6 +231,37 @@ TEST_F(SelectBoundarisFormTest, TheDefaultsCarryOverAndAreReadWhole)
     next.OKClick();
     EXPECT_EQ(next.result(), QDialog::Accepted);
     EXPECT_FLOAT_EQ(TSelectBoundarisForm::DefaultBoundary().Absorption, 0.7f);
+}
+
+TEST_F(SelectBoundarisFormTest, TheOtherSideDefaultIsEditedInTheStructureDialogsFrame)
+{
+    TSelectBoundarisForm::DefaultBoundary().OverSideTemp.SetTemperatures(8, 22, 0);
+    {
+        TSelectBoundarisForm form(nullptr, room);
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("OtherSideNotAvailable")), nullptr);
+        auto *frame = form.TOthersideTempFrame1->findChild<TOthersideTempFrame *>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->OverTempWinter->text(), QStringLiteral("8"));
+        EXPECT_EQ(frame->OverTempSummer->text(), QStringLiteral("22"));
+        frame->Mode->setCurrentIndex(2);
+        frame->NeedBuWinter->setChecked(true);
+        frame->OverTempWinter->setText(QStringLiteral("5"));
+        frame->BuWinter->setText(QStringLiteral("0.7"));
+        form.OKClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    const TOthersideTempClass &other = TSelectBoundarisForm::DefaultBoundary().OverSideTemp;
+    EXPECT_EQ(other.Flags, TOthersideTempClass::BuInEnergy | TOthersideTempClass::NeedBuWinterFlag);
+    EXPECT_FLOAT_EQ(other.OverTempWinter, 5);
+    EXPECT_FLOAT_EQ(other.BuWinter, 0.7f);
+
+    // The next opening shows the default it left.
+    TSelectBoundarisForm next(nullptr, room);
+    auto *frame = next.TOthersideTempFrame1->findChild<TOthersideTempFrame *>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Mode->currentIndex(), 2);
+    EXPECT_TRUE(frame->NeedBuWinter->isChecked());
+    EXPECT_EQ(frame->BuWinter->text(), QStringLiteral("0.7"));
 }
 
 TEST_F(SelectBoundarisFormTest, TiltAndDirectionOfTheDefaults)

@@ -8,6 +8,8 @@
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "ui/structures/boundaries/WallBoundaryModifyForm.h"
 
+#include "model/fabric/forms/OthersideTempFrame.h"
+
 #include "core/ClipboardFormats.h"
 
 #include <QComboBox>
@@ -77,10 +79,48 @@ TEST_F(WallBoundaryModifyFormTest, TheControlsFollowTheKind)
     TWallBoundaryModifyForm insideForm(nullptr, inside, insidePanel, 0);
     EXPECT_FALSE(insideForm.TOthersideTempFrame1->isHidden());
     EXPECT_FALSE(insideForm.PositionGroup->isEnabled());
-    // The other-side frame is not in the program yet: it says so.
+    // Without an installed other-side frame the dialog says so.
     auto *missing = insideForm.findChild<QLabel *>(QStringLiteral("OtherSideNotAvailable"));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->text(), QStringLiteral("Nem érhető el."));
+}
+
+TEST_F(WallBoundaryModifyFormTest, TheOtherSideIsEditedInTheStructureDialogsFrame)
+{
+    RegisterBoundaryDialogs();
+    Boundary inside;
+    inside.Type = PanelType(qint16(1));
+    inside.x = 4;
+    inside.y = 2.7f;
+    inside.OverSideTemp.SetTemperatures(12, 24, 0);
+    inside.OverSideTemp.SetMode(0);
+    Panel insidePanel;
+    insidePanel.SetType(1);
+    TWallBoundaryModifyForm form(nullptr, inside, insidePanel, 0);
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("OtherSideNotAvailable")), nullptr);
+    auto *frame = form.findChild<TOthersideTempFrame *>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), form.TOthersideTempFrame1);
+    EXPECT_EQ(frame->Mode->currentIndex(), 0);
+    EXPECT_EQ(frame->OverTempWinter->text(), QStringLiteral("12"));
+    EXPECT_EQ(frame->OverTempSummer->text(), QStringLiteral("24"));
+    EXPECT_TRUE(frame->OverTempWinter->isEnabled());
+
+    // A refused temperature keeps the dialog open with its message.
+    frame->OverTempWinter->setText(QStringLiteral("meleg"));
+    Click(form, "OK");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(form.StatusBar->text().contains(QStringLiteral("meleg"))) << form.StatusBar->text().toStdString();
+
+    frame->Mode->setCurrentIndex(1);
+    frame->BuWinter->setText(QStringLiteral("0,4"));
+    frame->BuSummer->setText(QStringLiteral("0.6"));
+    Click(form, "OK");
+    ASSERT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+    EXPECT_EQ(inside.OverSideTemp.Flags, TOthersideTempClass::BuEverywhere);
+    EXPECT_FLOAT_EQ(inside.OverSideTemp.BuWinter, 0.4f);
+    EXPECT_FLOAT_EQ(inside.OverSideTemp.BuSummer, 0.6f);
+    EXPECT_FLOAT_EQ(inside.OverSideTemp.OverTempWinter, 12) << "not read with factors everywhere";
 }
 
 TEST_F(WallBoundaryModifyFormTest, OkStoresEveryFieldAndRefusesABadNumber)
