@@ -7,6 +7,7 @@
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneTypes.h"
 #include "model/buildings/BuildingZones.h"
+#include "model/buildings/Building.h"
 #include "platform/Xml.h"
 
 namespace {
@@ -50,10 +51,13 @@ public:
             return Item.CoolingTemp;
         return 0;
     }
-    bool HasXmlElement() const override { return std::is_same_v<Record, TZoneType>; }
+    bool HasXmlElement() const override
+    {
+        return std::is_same_v<Record, TZoneType> || std::is_same_v<Record, TETZone>;
+    }
     void WriteXML(XmlNode &parent) const override
     {
-        if constexpr (std::is_same_v<Record, TZoneType>)
+        if constexpr (std::is_same_v<Record, TZoneType> || std::is_same_v<Record, TETZone>)
             Item.WriteXML(parent);
     }
     void CollectOptimiserPanels(Building &building, TDataModuleForm &project, const BuildingZoneInfo &info,
@@ -139,4 +143,33 @@ void InstallBuildingZoneBridge()
                               const BuildingTree *buildings) -> std::unique_ptr<BuildingZoneInfo> {
         return std::make_unique<ZoneInfoClass>(building, project, buildings);
     };
+}
+
+namespace {
+
+template <class Handle>
+auto *BridgeRecordAt(BuildingZoneList &list, qsizetype index)
+{
+    using Record = decltype(Handle::Item);
+    if (index < 0 || index >= list.size())
+        return static_cast<Record *>(nullptr);
+    auto *handle = dynamic_cast<Handle *>(&list[index]);
+    return handle ? &handle->Item : nullptr;
+}
+
+} // namespace
+
+TETZone *ETZoneRecord(Building &building, qsizetype index)
+{
+    return BridgeRecordAt<BridgeETZone>(building.ETZones, index);
+}
+
+TTermicZone *ThermicZoneRecord(Building &building, qsizetype index)
+{
+    return BridgeRecordAt<BridgeThermicZone>(building.ThermicZones, index);
+}
+
+TZoneType *ZoneTypeRecord(Building &building, qsizetype index)
+{
+    return BridgeRecordAt<BridgeZoneType>(building.ZoneTypes, index);
 }

@@ -783,9 +783,10 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
 
     for (const QString &zone : ZoneNames)
         BldXmlString(e, "ZoneName", zone);
-    for (const auto &zoneType : ZoneTypes)
-        if (zoneType->HasXmlElement())
-            zoneType->WriteXML(e);
+    for (const BuildingZoneList *list : {&ZoneTypes, &ETZones})
+        for (const auto &zone : *list)
+            if (zone->HasXmlElement())
+                zone->WriteXML(e);
 
     // What the other readers do not take, kept for this one.
     BldXmlString(e, "PictureFileName", PictureFileName);
