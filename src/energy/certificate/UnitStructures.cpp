@@ -147,12 +147,11 @@ bool TETZone::CheckStructures(Building &building, TDataModuleForm &project, TPri
                                 {RtfUserText(panel.GetPath() + panel.GetName()), double(panel.k), double(table[k].U)});
           });
 
-    // Each kind's heading stands once, before the first room that writes.
     bool rooms0 = false;
     for (const std::unique_ptr<Room> &room : rooms)
-        rooms0 = room->WriteSummaryRTF(rtf, 0, rooms0, programOptions) || rooms0;
+        rooms0 = room->WriteSummaryRTF(rtf, 0, rooms0, programOptions);
     bool rooms1 = false;
     for (const std::unique_ptr<Room> &room : rooms)
-        rooms1 = room->WriteSummaryRTF(rtf, 1, rooms1, programOptions) || rooms1;
+        rooms1 = room->WriteSummaryRTF(rtf, 1, rooms1, programOptions);
     return any || rooms0 || rooms1;
 }

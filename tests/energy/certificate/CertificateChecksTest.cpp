@@ -47,7 +47,8 @@ protected:
                          {"IDS_EPBDCALCNORMS+1", "regi"},
                          {"IDS_NEEDBUILDINGSYMBOL", "Szimbolum"},
                          {"IDS_NEEDPHOTOS", "Fotok"},
-                         {"IDS_NEEDRENODOCS", "Felujitas"}});
+                         {"IDS_NEEDRENODOCS", "Felujitas"},
+                         {"IDS_ROOMBOUNDARYETWARNING", "Hatarolasok"}});
         m_languages.Install();
     }
 
@@ -262,4 +263,27 @@ TEST_F(CertificateChecksTest, ADocumentWantsSymbolPhotosAndRenovationDocuments)
     EXPECT_FALSE(complete.contains(QStringLiteral("Szimbolum")));
     EXPECT_FALSE(complete.contains(QStringLiteral("Fotok")));
     EXPECT_TRUE(complete.contains(QStringLiteral("Felujitas")));
+}
+
+TEST_F(CertificateChecksTest, TheRoomWarningHeadingStandsOnceWhateverRoomsLieBetween)
+{
+    const qint32 id = m_project.AddBuilding(QStringLiteral("Haz"), -1);
+    Boundary unheated = ChecksWall(QStringLiteral("Szomszed"), 10, 0.5f);
+    unheated.Type.Set(4); // a boundary to a neighbour without its temperature
+    for (const char *name : {"A", "B", "C"}) {
+        Room room;
+        room.BuildingRefID = id;
+        room.CalcFlags = Room::CalcHeating;
+        if (name[0] != 'B')
+            room.Boundaries.push_back(unheated);
+        m_project.AddRoom(QString::fromLatin1(name), room);
+    }
+    Building b = m_project.Load(QStringLiteral("Haz"));
+    b.CollectRooms(m_project.project);
+    TETZone *unit = ETZoneRecord(b, 0);
+    ASSERT_NE(unit, nullptr);
+    TPrintfStringStream rtf;
+    EXPECT_TRUE(unit->CheckStructures(b, m_project.project, rtf, &m_options));
+    const QString text = rtf.Text();
+    EXPECT_EQ(text.count(QStringLiteral("Hatarolasok")), 1) << qPrintable(text);
 }
