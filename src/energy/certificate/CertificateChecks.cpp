@@ -11,6 +11,7 @@
 #include "core/SafeFormat.h"
 #include "energy/systems/EnergyItem.h"
 #include "energy/zones/ZoneInfo.h"
+#include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingEnergyView.h"
@@ -239,7 +240,7 @@ bool CheckRoomsAndSystems(TETZone &unit, Building &building, const CertificateCh
     };
 
     for (qsizetype z = 0; z < building.ThermicZones.size(); ++z) {
-        TTermicZone *zone = ThermicZoneRecord(building, z);
+        TTermicZone *zone = ThermicZoneAt(building, z);
         if (!zone)
             continue;
         if (z == 0 || z == 1) {
@@ -249,7 +250,7 @@ bool CheckRoomsAndSystems(TETZone &unit, Building &building, const CertificateCh
     }
     QString withoutInfiltration;
     for (qsizetype z = 2; z < building.ThermicZones.size(); ++z) {
-        TTermicZone *zone = ThermicZoneRecord(building, z);
+        TTermicZone *zone = ThermicZoneAt(building, z);
         if (!zone)
             continue;
         if (!(zone->Infiltration > 0))
@@ -263,7 +264,7 @@ bool CheckRoomsAndSystems(TETZone &unit, Building &building, const CertificateCh
         any = true;
     }
     for (qsizetype z = 0; z < building.ZoneTypes.size(); ++z) {
-        TZoneType *zoneType = ZoneTypeRecord(building, z);
+        TZoneType *zoneType = ZoneTypeAt(building, z);
         if (!zoneType)
             continue;
         for (int p : unitPositions(*zoneType))

@@ -783,7 +783,9 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
 
     for (const QString &zone : ZoneNames)
         BldXmlString(e, "ZoneName", zone);
-    for (const BuildingZoneList *list : {&ZoneTypes, &ETZones})
+    // The zone records that have an element of their own; the others are
+    // carried under StoredLists.
+    for (const BuildingZoneList *list : {&ZoneTypes, &ThermicZones, &ETZones})
         for (const auto &zone : *list)
             if (zone->HasXmlElement())
                 zone->WriteXML(e);

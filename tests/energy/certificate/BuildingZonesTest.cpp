@@ -189,15 +189,15 @@ TEST_F(BuildingZonesTest, TheXmlFormWritesTheUsageZonesAsElements)
         units += child.Name() == QLatin1String("ETZone") ? 1 : 0;
     }
     EXPECT_EQ(usage, 1);
-    EXPECT_EQ(thermic, 0);
-    // The certification units are elements of their own (with their
-    // document data), no longer stored chunks.
+    // The heat-balance zones and the certification units (with their
+    // document data) are elements of their own, no stored chunks.
+    EXPECT_EQ(thermic, 3);
     EXPECT_EQ(units, 1);
     EXPECT_FALSE(e.ChildElement(QStringLiteral("ETZone")).ChildElement(QStringLiteral("ETZoneDoc")).IsNull());
     QMap<QString, int> stored;
     for (const XmlNode &chunk : e.ChildElement(QStringLiteral("StoredLists")).ChildElements())
         ++stored[chunk.Attribute(QStringLiteral("List"))];
-    EXPECT_EQ(stored.value(QStringLiteral("ThermicZones")), 3);
+    EXPECT_EQ(stored.value(QStringLiteral("ThermicZones")), 0);
     EXPECT_EQ(stored.value(QStringLiteral("ETZones")), 0);
     EXPECT_EQ(stored.value(QStringLiteral("ZoneTypes")), 0);
 

@@ -1,6 +1,7 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/CertificateChecks.h"
 #include "energy/certificate/ETZone.h"
+#include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
 
 #include "model/buildings/BuildingProject.h"
@@ -85,8 +86,8 @@ protected:
         EXPECT_EQ(b.ThermicZones.size(), 3);
         EXPECT_EQ(b.ZoneTypes.size(), 1);
         EXPECT_EQ(b.ETZones.size(), 1);
-        TZoneType *usage = ZoneTypeRecord(b, 0);
-        TTermicZone *proper = ThermicZoneRecord(b, 2);
+        TZoneType *usage = ZoneTypeAt(b, 0);
+        TTermicZone *proper = ThermicZoneAt(b, 2);
         EXPECT_TRUE(usage && proper);
         if (usage && proper)
             for (TZoneAreaClass *zone : {static_cast<TZoneAreaClass *>(usage), static_cast<TZoneAreaClass *>(proper)}) {
@@ -217,7 +218,7 @@ TEST_F(CertificateChecksTest, TheNormPatternGoesThroughTheCheckedFormatter)
 TEST_F(CertificateChecksTest, AHeatBalanceZoneWithoutInfiltrationIsReportedEvenWithoutUnitRooms)
 {
     Building b = House();
-    TTermicZone *proper = ThermicZoneRecord(b, 2);
+    TTermicZone *proper = ThermicZoneAt(b, 2);
     ASSERT_NE(proper, nullptr);
     proper->Name = QStringLiteral("Teto{}");
     proper->Infiltration = 0;
