@@ -7,6 +7,7 @@
 #include "core/DebugFlags.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
+#include "energy/climate/ENISO52010.h"
 #include "energy/climate/EPBD2023Zone.h"
 #include "model/buildings/Building.h"
 #include "reports/columns/CellFormat.h"
@@ -69,6 +70,23 @@ QString G3(double v)
 QString ColumnNumber(const TListHeaderFormatCol &column, double value)
 {
     return ZoneColumnNumber(column, value);
+}
+
+// The visible columns of format into item: the first as its caption.
+template <class CellText>
+void FillZoneListItem(TListItem &item, const TListHeaderFormat &format, const CellText &cellText)
+{
+    bool first = true;
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        if (first)
+            item.Caption = cellText(*column);
+        else
+            item.SubItems.append(cellText(*column));
+        first = false;
+    }
 }
 
 } // namespace
@@ -295,6 +313,14 @@ QString TZoneCalcResult::GetMonthColumnText(const TListHeaderFormatCol &column, 
     default:
         return {};
     }
+}
+
+void TZoneCalcResult::FillMonthListItem(TListItem &item, const TListHeaderFormat &format, bool heating, int month,
+                                        qint16 simpleCalcFlags) const
+{
+    FillZoneListItem(item, format, [&](const TListHeaderFormatCol &column) {
+        return GetMonthColumnText(column, heating, month, simpleCalcFlags);
+    });
 }
 
 // ---- Context ----------------------------------------------------------------
@@ -540,6 +566,13 @@ QString TCalcZone::GetColumnText(const TListHeaderFormatCol &column, const ZoneI
     }
 }
 
+void TCalcZone::FillListItem(TListItem &item, const TListHeaderFormat &format, const ZoneInfoClass *info,
+                             bool reference) const
+{
+    FillZoneListItem(item, format,
+                     [&](const TListHeaderFormatCol &column) { return GetColumnText(column, info, reference); });
+}
+
 void TCalcZone::WriteLog(const ZoneInfoClass &info) const
 {
     if (!IsDebugFlagSet(SetCalcLogCategory))
@@ -620,4 +653,27 @@ void SplitByDifferentUsingTime(TCalcZone &zone, QList<TCalcZone> &zones, const B
         }
         zones.append(copy);
     }
+}
+
+// ---- Climate ----------------------------------------------------------------
+
+std::optional<float> TENISO52010ZoneClimate::MonthlyOutdoorTemperature(int month) const
+{
+    return m_calculator.GetMonthlyOutdoorTemperature(month, m_options);
+}
+
+std::optional<float> TENISO52010ZoneClimate::AnnualMeanTemperature() const
+{
+    return m_calculator.GetAnnualMeanTemperature(m_options);
+}
+
+std::optional<float> TENISO52010ZoneClimate::MonthlyNightTemperature(int month) const
+{
+    return m_calculator.GetMonthlyNightTemperature(month);
+}
+
+bool TENISO52010ZoneClimate::UseIntervalFactors(float coolingTemp, int startHour, int hours,
+                                                std::array<float, 12> &factors) const
+{
+    return m_calculator.GetOperatingHoursTemperatureRatios(coolingTemp, startHour, hours, factors.data());
 }

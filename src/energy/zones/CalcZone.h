@@ -15,6 +15,8 @@ class TTermicZone;
 class TZoneAreaClass;
 class ZoneInfoClass;
 struct TListHeaderFormatCol;
+struct TListItem;
+class TListHeaderFormat;
 class TAlterSystemItem;
 
 // The gain utilisation factor of a heated month: gain/loss ratio gamma and
@@ -103,6 +105,10 @@ public:
     // A cell of the list format CALCZONEMONTHRESULTS.
     QString GetMonthColumnText(const TListHeaderFormatCol &column, bool heating, int month,
                                qint16 simpleCalcFlags = 0) const;
+    // The visible columns in order: the first as the caption, the others as
+    // sub-items.
+    void FillMonthListItem(TListItem &item, const TListHeaderFormat &format, bool heating, int month,
+                           qint16 simpleCalcFlags = 0) const;
 
     friend bool operator==(const TZoneCalcResult &, const TZoneCalcResult &) = default;
 };
@@ -216,9 +222,33 @@ public:
 
     // A cell of the list format CALCZONERESULTS; reference shows Results[1].
     QString GetColumnText(const TListHeaderFormatCol &column, const ZoneInfoClass *info, bool reference) const;
+    void FillListItem(TListItem &item, const TListHeaderFormat &format, const ZoneInfoClass *info,
+                      bool reference) const;
     void WriteLog(const ZoneInfoClass &info) const;
 };
 
 // Splits a zone whose rooms do not share one use time: each use time but
 // the last goes to a new zone appended to zones; the zone keeps the rest.
 void SplitByDifferentUsingTime(TCalcZone &zone, QList<TCalcZone> &zones, const Building &building);
+
+class ENISO52010;
+class TProjektOptions;
+
+// The zones' climate from the program's EN ISO 52010 calculator; options
+// choose simple or hourly data (null: hourly).
+class TENISO52010ZoneClimate : public TZoneClimate {
+public:
+    TENISO52010ZoneClimate(const ENISO52010 &calculator, const TProjektOptions *options)
+        : m_calculator(calculator), m_options(options)
+    {
+    }
+    std::optional<float> MonthlyOutdoorTemperature(int month) const override;
+    std::optional<float> AnnualMeanTemperature() const override;
+    std::optional<float> MonthlyNightTemperature(int month) const override;
+    bool UseIntervalFactors(float coolingTemp, int startHour, int hours,
+                            std::array<float, 12> &factors) const override;
+
+private:
+    const ENISO52010 &m_calculator;
+    const TProjektOptions *m_options;
+};

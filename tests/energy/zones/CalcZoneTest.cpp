@@ -5,6 +5,7 @@
 #include "energy/zones/ZoneTypes.h"
 
 #include "core/ProgramState.h"
+#include "energy/climate/ENISO52010.h"
 #include "energy/climate/EPBD2023Zone.h"
 #include "model/buildings/Building.h"
 #include "core/ListHeaderFormat.h"
@@ -257,6 +258,45 @@ TEST_F(CalcZoneTest, ResultsResetAndListTheirColumns)
     EXPECT_FALSE(r.GetMonthColumnText(column, false, 0).isEmpty());
     column.ID = 0;
     EXPECT_EQ(r.GetMonthColumnText(column, true, 11), QStringLiteral("12"));
+
+    // A list row: the visible columns in their order.
+    TListHeaderFormat format;
+    format.AddColumn(0);
+    format.AddColumn(8).Visible = false;
+    format.AddColumn(11);
+    format.AddColumn(14);
+    TListItem row;
+    r.FillMonthListItem(row, format, true, 2);
+    EXPECT_EQ(row.Caption, QStringLiteral("3"));
+    ASSERT_EQ(row.SubItems.size(), 2);
+    EXPECT_TRUE(row.SubItems[0].isEmpty());
+    EXPECT_EQ(row.SubItems[1], r.GetMonthColumnText(*format.GetColumn(3), true, 2));
+
+    TCalcZone zone;
+    zone.Name = QStringLiteral("F3");
+    zone.Kind = TCalcZone::Cooled;
+    zone.Results[0].SeasonQ = 2000;
+    zone.Results[0].ASum = 100;
+    zone.Results[1].SeasonQ = 1000;
+    zone.Results[1].ASum = 100;
+    TListHeaderFormat zoneFormat;
+    for (qint16 id : {0, 2, 7, 10}) {
+        TListHeaderFormatCol &c = zoneFormat.AddColumn(id);
+        c.Kind = 2;
+        c.FloatFormat = 2;
+        c.Precision = 5;
+        c.Digits = 1;
+    }
+    TListItem zoneRow;
+    zone.FillListItem(zoneRow, zoneFormat, nullptr, false);
+    EXPECT_EQ(zoneRow.Caption, QStringLiteral("F3"));
+    ASSERT_EQ(zoneRow.SubItems.size(), 3);
+    EXPECT_TRUE(zoneRow.SubItems[0].isEmpty()); // no heat-balance zone
+    EXPECT_TRUE(zoneRow.SubItems[1].isEmpty()); // heating column of a cooled zone
+    EXPECT_EQ(zoneRow.SubItems[2], ZoneColumnNumber(*zoneFormat.GetColumn(3), 20));
+    TListItem referenceRow;
+    zone.FillListItem(referenceRow, zoneFormat, nullptr, true);
+    EXPECT_EQ(referenceRow.SubItems[2], ZoneColumnNumber(*zoneFormat.GetColumn(3), 10));
 }
 
 TEST_F(CalcZoneTest, RoomListsStayAscending)
@@ -653,4 +693,22 @@ TEST_F(CalcZoneTest, HeatBalanceZoneCorrections)
     EXPECT_EQ(z.GetColumnText(column, 0, 123), QStringLiteral("123"));
     z.Infiltration = 0;
     EXPECT_TRUE(z.HasNoInfiltration());
+}
+
+TEST_F(CalcZoneTest, WithoutClimateDataTheProgramsClimateFailsTheZone)
+{
+    const ENISO52010 empty;
+    const TENISO52010ZoneClimate climate(empty, nullptr);
+    EXPECT_FALSE(climate.MonthlyOutdoorTemperature(0));
+    EXPECT_FALSE(climate.AnnualMeanTemperature());
+    std::array<float, 12> factors{};
+    EXPECT_FALSE(climate.UseIntervalFactors(26, 7, 10, factors));
+
+    ZoneBuilding zb;
+    TZoneCalcContext context;
+    std::array<qint16, 3> counters{1, 1, 1};
+    TCalcZone z = HeatedZone(zb);
+    TZoneCalcInputs inputs = zb.Inputs();
+    inputs.Climate = &climate;
+    EXPECT_FALSE(z.Calculate(false, 0, counters, inputs, context));
 }
