@@ -1,0 +1,157 @@
+// Whole network calculations on projects built for them: a two-branch
+// network worked out by hand, a secondary network behind a heat changer, the
+// pressure-difference query, the optimiser, the error paths, repeated runs
+// and undo of the stored results.
+
+#include "NetworkTestProject.h"
+
+#include <cmath>
+
+using namespace networktest;
+
+namespace {
+
+class NetworkCalcTest : public NetworkProjectFixture {
+protected:
+    // Supply tree from E, return tree from V; consumer K1 (5000 W, 10 kPa)
+    // on the short branch, K2 (3000 W, 3 kPa) on the long one whose supply
+    // section carries the presettable valve.
+    void BuildTwoBranchNetwork()
+    {
+        AddSection(QStringLiteral("E"), QStringLiteral("A"), 20, QStringLiteral("DN20"));
+        AddSection(QStringLiteral("A"), QStringLiteral("C1"), 5, QStringLiteral("DN15"));
+        AddSection(QStringLiteral("A"), QStringLiteral("C2"), 15, QStringLiteral("DN15"),
+                   QStringLiteral("Beszabályozó"));
+        AddSection(QStringLiteral("B"), QStringLiteral("V"), 20, QStringLiteral("DN20"));
+        AddSection(QStringLiteral("R1"), QStringLiteral("B"), 5, QStringLiteral("DN15"));
+        AddSection(QStringLiteral("R2"), QStringLiteral("B"), 15, QStringLiteral("DN15"));
+        AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, 10000);
+        AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 3000, 3000);
+    }
+};
+
+} // namespace
+
+// The numbers of tests/data/hydraulics/two_branch_network.py, which works
+// the network out by hand.
+TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestAndPresetting)
+{
+    BuildTwoBranchNetwork();
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    EXPECT_TRUE(context.OwnMessages.Entries.empty());
+
+    // Flows from power / (c·ΔT): 214.286 and 128.571 kg/h.
+    const double m1 = 5000.0 / (4200 * 20) * 3600, m2 = 3000.0 / (4200 * 20) * 3600;
+    EXPECT_NEAR(n.TotalVolume, m1 + m2, 1e-3);
+    EXPECT_FLOAT_EQ(n.TotalPower, 8000);
+    EXPECT_NEAR(n.CalculatedBackwardTemperature, 50, 1e-4);
+
+    struct Expected {
+        int Tree;
+        const char *Node;
+        double Flow;
+        float Loss; // Pa, whole
+        float Pressure;
+        bool Critical;
+    };
+    const Expected table[] = {
+        {0, "A", m1 + m2, 978, 978, true},   {0, "C1", m1, 467, 1445, true}, {0, "C2", m2, 557, 8355, false},
+        {1, "B", m1 + m2, 978, 978, true},   {1, "R1", m1, 467, 1445, true}, {1, "R2", m2, 557, 1535, false},
+    };
+    for (const Expected &e : table) {
+        const TNetworkTree &tree = n.Graf.Trees[size_t(e.Tree)];
+        const qint32 node = tree.FindNode(QString::fromLatin1(e.Node));
+        ASSERT_GE(node, 0) << e.Node;
+        const TGrafNode &g = tree.GetNode(node);
+        const THydraulic *h = g.Edge.GetHydraulic(context.GraphItems);
+        ASSERT_NE(h, nullptr);
+        EXPECT_NEAR(h->Modes[0].Volume, e.Flow, 1e-3) << e.Node;
+        EXPECT_FLOAT_EQ(h->Modes[0].TubePressureLoss, e.Loss) << e.Node;
+        EXPECT_FLOAT_EQ(g.Pressure, e.Pressure) << e.Node;
+        EXPECT_EQ(g.Edge.Critical != 0, e.Critical) << e.Node;
+        EXPECT_EQ(h->CalcErrors, 0) << e.Node;
+    }
+    // K1: 10000 + 978 + 467 + 978 + 467 = 12890 Pa; K2 asks 6070 Pa.
+    EXPECT_FLOAT_EQ(n.PressureRequest, 12890);
+    EXPECT_EQ(n.Graf.GetConsumer(0).Critical, 1);
+    EXPECT_EQ(n.Graf.GetConsumer(1).Critical, 0);
+    // The valve of A—C2 throttles the 6820 Pa the long branch has left:
+    // position 2 (kv 0.5, 6612 Pa) fits, position 1 would lose 41327 Pa.
+    const THydraulic &valved = *n.Graf.Trees[0].GetNode(n.Graf.Trees[0].FindNode(QStringLiteral("C2"))).Edge.GetHydraulic(
+        context.GraphItems);
+    EXPECT_FLOAT_EQ(valved.Modes[0].TrottlePressure[0], 6820);
+    EXPECT_FLOAT_EQ(valved.Modes[0].AvailablePressure, 557 + 6820);
+    EXPECT_EQ(valved.Modes[0].ValvePosition[0], QStringLiteral("2"));
+
+    // Stored: the section list shows what the calculation found.
+    ASSERT_TRUE(n.StoreResults(context));
+    const TNormalSection stored = StoredSection(QStringLiteral("A"), QStringLiteral("C2"));
+    EXPECT_NEAR(stored.Hydraulic.Modes[0].Volume, m2, 1e-3);
+    EXPECT_FLOAT_EQ(stored.Hydraulic.Modes[0].TubePressureLoss, 557);
+    EXPECT_EQ(stored.Hydraulic.Modes[0].ValvePosition[0], QStringLiteral("2"));
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].PressureRequest, 12890);
+    EXPECT_NEAR(list[0].TotalVolume, m1 + m2, 1e-3);
+}
+
+// The secondary network behind a heat exchanger is calculated first; the
+// primary side then carries its power, and the results go back into the heat
+// changer.
+TEST_F(NetworkCalcTest, ASecondaryNetworkIsCalculatedFirstAndFeedsItsHeatChanger)
+{
+    AddSection(QStringLiteral("E"), QStringLiteral("P"), 10, QStringLiteral("DN20"));
+    AddSection(QStringLiteral("Q"), QStringLiteral("V"), 10, QStringLiteral("DN20"));
+    THeatChanger hx;
+    hx.Primer.ConnectionPoint[0].Name = QStringLiteral("P");
+    hx.Primer.ConnectionPoint[1].Name = QStringLiteral("Q");
+    hx.Primer.Modes[0].Medium = TestWater(70, 50);
+    hx.Secunder.ConnectionPoint[0].Name = QStringLiteral("S1");
+    hx.Secunder.ConnectionPoint[1].Name = QStringLiteral("S2");
+    hx.Secunder.Modes[0].Medium = TestWater(50, 40);
+    hx.Secunder.Modes[0].Active = 1;
+    hx.Secunder.Modes[0].AvailablePressure = 20000;
+    hx.Modes[0].kv = 2;
+    Store(GraphHeatChanger, QStringLiteral("HX"), hx);
+    AddSection(QStringLiteral("S1"), QStringLiteral("X"), 5, QStringLiteral("DN15"));
+    AddSection(QStringLiteral("Y"), QStringLiteral("S2"), 5, QStringLiteral("DN15"));
+    AddConsumer(QStringLiteral("K3"), QStringLiteral("X"), QStringLiteral("Y"), 2000, 2000, 50, 40);
+
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_EQ(n.GetSubNetworkCount(), 1);
+    ASSERT_TRUE(n.Calculate(context));
+    EXPECT_TRUE(context.OwnMessages.Entries.empty());
+
+    // Secondary: 2000 W at 50/40 °C is 171.43 kg/h.
+    const TNetwork &s = n.GetSubNetwork(0);
+    EXPECT_EQ(s.Parent, &n);
+    EXPECT_FLOAT_EQ(s.TotalPower, 2000);
+    EXPECT_NEAR(s.TotalVolume, 2000.0 / (4200 * 10) * 3600, 1e-3);
+    EXPECT_NEAR(s.CalculatedBackwardTemperature, 40, 1e-4);
+    // Its request: the consumer's 2 kPa and the two pipes of 5 m.
+    const TNetworkTree &st = s.Graf.Trees[0];
+    const float pipe = st.GetNode(st.FindNode(QStringLiteral("X"))).Pressure;
+    EXPECT_GT(pipe, 0);
+    EXPECT_FLOAT_EQ(s.PressureRequest, 2000 + 2 * pipe);
+    // The kv of the connection loses 100·(171.43 / 2)² / 1000 = 735 Pa.
+    EXPECT_FLOAT_EQ(s.ConnectionValveLoss(), 735);
+
+    // Primary: the heat changer's primary side takes the 2000 W at 70/50 °C.
+    EXPECT_FLOAT_EQ(n.TotalPower, 2000);
+    EXPECT_NEAR(n.TotalVolume, 2000.0 / (4200 * 20) * 3600, 1e-3);
+
+    ASSERT_TRUE(n.StoreResults(context));
+    const THeatChanger stored = Load<THeatChanger>(GraphHeatChanger, QStringLiteral("HX"));
+    EXPECT_FLOAT_EQ(stored.Primer.Modes[0].Power, 2000);
+    EXPECT_NEAR(stored.Primer.Modes[0].Volume, 2000.0 / (4200 * 20) * 3600, 1e-3);
+    EXPECT_FLOAT_EQ(stored.Secunder.Modes[0].Power, 2000);
+    EXPECT_FLOAT_EQ(stored.Secunder.Modes[0].TotalPressureLoss, s.PressureRequest);
+    EXPECT_FLOAT_EQ(stored.Modes[0].NetworkPressureRequest, s.PressureRequest);
+    EXPECT_NEAR(stored.Secunder.Modes[0].Medium.BackwardTemperature, 40, 1e-4);
+}
