@@ -12,10 +12,35 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <cmath>
 
+// Outside any namespace: the resource's initialiser is a global function.
+static void InitPictureResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(Pictures);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace {
+
+// The drawn picture of that name at its own size; null when there is none.
+QImage RenderDrawnPicture(const QString &name)
+{
+    InitPictureResources();
+    QSvgRenderer svg(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"));
+    if (!svg.isValid() || svg.defaultSize().isEmpty())
+        return {};
+    QImage image(svg.defaultSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    svg.render(&painter);
+    return image;
+}
 
 QByteArray EncodeJpeg(const QImage &image, int quality)
 {
@@ -82,13 +107,20 @@ bool TMultiPicture::LoadFromResource(const QString &name)
 {
     Clear();
     m_kind = 1;
-    QFile file(QStringLiteral(":/jpg/") + name);
-    if (!file.open(QIODevice::ReadOnly) || !TakeJpeg(file.readAll())) {
-        Clear();
-        ReportLoadError(name);
-        return false;
-    }
-    return true;
+    // Resource names were never case-sensitive ("VarThick_0" is the picture
+    // "VARTHICK_0"): they are kept in capitals.
+    const QString key = name.toUpper();
+    QFile file(QStringLiteral(":/jpg/") + key);
+    if (file.open(QIODevice::ReadOnly) && TakeJpeg(file.readAll()))
+        return true;
+    // A drawn picture becomes a JPEG like the others, so that a PDF page
+    // embeds it the same way.
+    const QImage drawn = RenderDrawnPicture(key);
+    if (!drawn.isNull() && TakeJpeg(EncodeJpeg(drawn, DrawnQuality)))
+        return true;
+    Clear();
+    ReportLoadError(name);
+    return false;
 }
 
 bool TMultiPicture::PasteFromClipboard()

@@ -16,6 +16,7 @@ public:
     static constexpr int StoredQuality = 30;
     static constexpr int RecompressAbove = 32000;
     static constexpr qint64 PixelLimit = 2000000;
+    static constexpr int DrawnQuality = 90;
 
     void Clear();
     // A name whose text after its last '.' (not the first character) is
@@ -23,7 +24,9 @@ public:
     // with IDS_PICTUREFILELOADERROR and leaves the picture empty. Other
     // files: false when Qt cannot read them.
     bool LoadFromFile(const QString &fileName);
-    // A JPEG of the program's resources (":/jpg/<name>").
+    // A picture of the program's resources by its name in any case: a JPEG
+    // (":/jpg/<NAME>") or a drawn picture (":/pictures/<NAME>.svg"), which
+    // is held as a JPEG. Reports IDS_PICTUREFILELOADERROR when there is none.
     bool LoadFromResource(const QString &name);
     // A JPEG from the clipboard (its JPEG formats first, then its image,
     // which becomes a JPEG of quality 30).

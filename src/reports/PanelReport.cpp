@@ -6,6 +6,7 @@
 #include "core/ColorTags.h"
 #include "core/ProgramState.h"
 #include "core/StringResources.h"
+#include "model/fabric/PanelDiagram.h"
 #include "model/fabric/UValue.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
@@ -28,6 +29,29 @@ void RegisterPanelReportTexts()
 bool ForceNewPage()
 {
     return Program().ProgramOptions && Program().ProgramOptions->ForceNewPage;
+}
+
+// The layered diagram's picture: the size of its box on the page at 144
+// dots per inch, so that the chart's texts keep to a printed size (the
+// painter draws twice as many pixels each way).
+constexpr int DiagramWidthMM = 95;
+constexpr int DiagramHeightMM = 70;
+constexpr int DiagramLogicalWidth = DiagramWidthMM * 144 * 10 / 254;
+constexpr int DiagramLogicalHeight = DiagramHeightMM * 144 * 10 / 254;
+
+bool ColourPrinting()
+{
+    return Program().ProgramOptions && Program().ProgramOptions->ColorPrinting;
+}
+
+// The PNG of a layered structure's diagram; empty, with the warning shown,
+// when it cannot be drawn.
+QByteArray LayeredDiagramPng(Panel &panel)
+{
+    QByteArray png = PanelDiagramPicture(panel, DiagramLogicalWidth, DiagramLogicalHeight, ColourPrinting());
+    if (png.isEmpty())
+        ReportPanelDiagramFailure(panel);
+    return png;
 }
 
 QByteArray PngOf(const QByteArray &jpeg)
@@ -113,9 +137,8 @@ void TPanelReport::StartDetail(bool printer)
             RTF.SetPosition(0);
         }
         const bool bridge = panel.Type.IsLinearBridge();
-        // Only the stored picture of a thermal bridge can be drawn here; the
-        // layered diagram belongs to the structure dialogs.
-        DrawDiagram = bridge && o.ThermalBridgePict && panel.HasModelData() && panel.IsDiagramWanted(o.PanelTypes);
+        DrawDiagram = (bridge ? o.ThermalBridgePict : o.PanelDiagram) && panel.HasModelData() &&
+                      panel.IsDiagramWanted(o.PanelTypes);
     }
     ItemState = 2;
     DetailStep = LayerRow = BridgeRow = 0;
@@ -279,13 +302,19 @@ int TPanelReport::PrintSection(int kind, TRect &rect)
         if (DrawDiagram) {
             if (!FitsOnPage(rect, 75))
                 return PageFull;
-            const int width = MMToPixelsX(95);
-            const QRect box(rect.Right - width, rect.Top + MMToPixelsY(5), width, MMToPixelsY(70));
-            TMultiPicture picture;
-            if (picture.LoadFromStream(panel.Picture)) {
-                // Kept in proportion inside the box.
-                QSize size = QSize(picture.Width(), picture.Height()).scaled(box.size(), Qt::KeepAspectRatio);
-                picture.Paint(Page(), QRect(box.topLeft(), size));
+            const int width = MMToPixelsX(DiagramWidthMM);
+            const QRect box(rect.Right - width, rect.Top + MMToPixelsY(5), width, MMToPixelsY(DiagramHeightMM));
+            if (panel.Type.IsLinearBridge()) {
+                TMultiPicture picture;
+                if (picture.LoadFromStream(panel.Picture)) {
+                    // Kept in proportion inside the box.
+                    QSize size = QSize(picture.Width(), picture.Height()).scaled(box.size(), Qt::KeepAspectRatio);
+                    picture.Paint(Page(), QRect(box.topLeft(), size));
+                }
+            } else if (const QByteArray png = LayeredDiagramPng(panel); !png.isEmpty()) {
+                QImage image;
+                if (image.loadFromData(png, "PNG"))
+                    Page().DrawPicture(box, image, QByteArray());
             }
             y0 = box.y() + box.height();
             text.Right = rect.Right - width - MMToPixelsX(3);
@@ -360,9 +389,11 @@ int TPanelReport::WriteRTFSection(int kind, TClipboardStream &target)
     case 0:
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
         if (DrawDiagram) {
-            const QByteArray png = PngOf(panel.Picture);
+            const bool bridge = panel.Type.IsLinearBridge();
+            const QByteArray png = bridge ? PngOf(panel.Picture) : LayeredDiagramPng(panel);
             if (!png.isEmpty())
-                WriteRtfPicture(png, QStringLiteral("ThermalBridgeDiagram"), target, QString());
+                WriteRtfPicture(png, bridge ? QStringLiteral("ThermalBridgeDiagram") : QStringLiteral("PanelDiagram"),
+                                target, QString());
             DrawDiagram = false;
         }
         panel.WriteDescription(target.RtfPart, CurrentProjectContext());

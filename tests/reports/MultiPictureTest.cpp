@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 
 namespace {
 
@@ -101,3 +102,42 @@ TEST_F(MultiPictureTest, StoredPicturesAreReducedAboveTwoMillionPixels)
 }
 
 } // namespace
+
+// The structure-type symbols and the variable-thickness shapes are drawn
+// pictures of the program, found whatever the case of the name asked for,
+// and held as JPEGs.
+TEST_F(MultiPictureTest, DrawnPicturesOfTheProgram)
+{
+    QStringList names;
+    for (int i = 0; i <= 22; ++i)
+        names << QStringLiteral("PANELTYPEPICTS_%1").arg(i);
+    for (int i = 0; i <= 4; ++i)
+        names << QStringLiteral("VARTHICK_%1").arg(i);
+    names << QStringLiteral("VarThick_2") << QStringLiteral("panelTypePicts_7");
+    QSet<QByteArray> distinct;
+    for (const QString &name : names) {
+        TMultiPicture picture;
+        ASSERT_TRUE(picture.LoadFromResource(name)) << name.toStdString();
+        EXPECT_EQ(picture.Kind(), 1);
+        EXPECT_EQ(picture.Width(), 320) << name.toStdString();
+        EXPECT_EQ(picture.Height(), 240) << name.toStdString();
+        QByteArray jpeg;
+        EXPECT_TRUE(picture.SaveToStream(jpeg));
+        distinct.insert(jpeg);
+        // A symbol draws something besides its white ground.
+        const QImage image = picture.Image();
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                dark += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 20) << name.toStdString();
+    }
+    EXPECT_EQ(distinct.size(), 28) << "every symbol is a picture of its own; the two names of other case repeat two";
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+
+    TMultiPicture missing;
+    EXPECT_FALSE(missing.LoadFromResource(QStringLiteral("PANELTYPEPICTS_23")));
+    EXPECT_FALSE(missing.IsLoaded());
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.endsWith(QStringLiteral("PANELTYPEPICTS_23")));
+}

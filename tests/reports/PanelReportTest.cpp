@@ -11,6 +11,7 @@
 
 #include "core/ItemKinds.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/fabric/PanelDiagram.h"
 #include "model/fabric/UValue.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
@@ -36,9 +37,22 @@ protected:
                    {"ID_PANEL21", "Rétegek belülről kifelé"},
                    {"ID_PANEL22", "A számítás megjegyzései"},
                    {"ID_PANEL50", "Hőátbocsátási tényező a rétegekből"},
-                   {"IDS_PANELTYPES+0", "Külső fal"}});
+                   {"IDS_PANELTYPES+0", "Külső fal"},
+                   {"IDS_PANELNOTCOMPLETTEDFORDIAGRAM", "Nincs diagram: %s"}});
         langs.Install();
         RegisterFabricItems();
+        // The chart itself is drawn by the window layer; here a grey picture
+        // of the size asked for stands in for it.
+        RegisterPanelDiagramPainter([this](Panel &panel, int width, int height, bool colour) {
+            DiagramRequests << QStringLiteral("%1 %2x%3 %4").arg(panel.GetName()).arg(width).arg(height).arg(colour);
+            QImage picture(width * 2, height * 2, QImage::Format_RGB32);
+            picture.fill(Qt::gray);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            return png;
+        });
         store = std::make_unique<TDataModuleForm>(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
                                                   ContainerKind::Project);
         const qint32 walls = store->CreateItem(ItemCode::PanelGroup, 0, QStringLiteral("Falak"));
@@ -67,7 +81,10 @@ protected:
         return QString::fromUtf8(out);
     }
 
+    ~PanelReportTest() override { RegisterPanelDiagramPainter(nullptr); }
+
     TestLanguages langs;
+    QStringList DiagramRequests;
     QTemporaryDir dir;
     std::unique_ptr<TDataModuleForm> store;
     std::vector<Reference> references;
@@ -333,6 +350,61 @@ TEST_F(PanelReportTest, AThermalBridgesPictureIsPrintedBesideItsData)
     QByteArray pdf;
     ASSERT_TRUE(without.ExportPDF(nullptr, pdf));
     EXPECT_FALSE(pdf.contains("/DCTDecode"));
+}
+
+// The diagram of a layered structure stands beside its data in the detailed
+// report: a picture on the PDF page and in the RTF, for the structure types
+// chosen, while the structure wants its diagram.
+TEST_F(PanelReportTest, ALayeredStructuresDiagramIsPrintedBesideItsData)
+{
+    CurrentPrintSettings().PrintMode = 1;
+    std::vector<Reference> wall{references.back()};
+    {
+        TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
+        QByteArray pdf;
+        ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
+        EXPECT_TRUE(pdf.contains("/Subtype /Image"));
+        // 95 x 70 mm at 144 dots per inch, in colour as the options say.
+        ASSERT_FALSE(DiagramRequests.isEmpty());
+        EXPECT_TRUE(DiagramRequests.last().endsWith(QStringLiteral("Külső fal A1 538x396 1"))) << DiagramRequests.last().toStdString();
+        EXPECT_TRUE(prompts.Messages.isEmpty());
+    }
+    {
+        DiagramRequests.clear();
+        TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
+        const QByteArray rtf = report.RtfDocument(nullptr);
+        EXPECT_TRUE(rtf.contains("\\pngblip"));
+        EXPECT_TRUE(rtf.contains("\\picwgoal9000\\pichgoal6000"));
+        EXPECT_EQ(DiagramRequests.size(), 1);
+        EXPECT_TRUE(RTFToPlainText(rtf).contains(QStringLiteral("Tégla")));
+    }
+
+    // Not for a type left out of the chosen types, nor with the diagram
+    // switched off.
+    const auto drawn = [&] {
+        DiagramRequests.clear();
+        TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
+        QByteArray pdf;
+        EXPECT_TRUE(report.ExportPDF(nullptr, pdf));
+        return !DiagramRequests.isEmpty() && pdf.contains("/Subtype /Image");
+    };
+    PrintingOptions().PanelTypes &= ~std::uint64_t(1);
+    EXPECT_FALSE(drawn());
+    PrintingOptions().PanelTypes |= 1;
+    PrintingOptions().PanelDiagram = false;
+    EXPECT_FALSE(drawn());
+    PrintingOptions().PanelDiagram = true;
+    EXPECT_TRUE(drawn());
+
+    // Without a painter the user hears that the diagram is missing, and the
+    // report goes on without it.
+    RegisterPanelDiagramPainter(nullptr);
+    TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
+    QByteArray pdf;
+    ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("Külső fal A1"))) << prompts.Messages[0].Text.toStdString();
 }
 
 TEST_F(PanelReportTest, MaterialsPrintAsATableWithoutTheProjectBlock)

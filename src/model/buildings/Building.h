@@ -2,6 +2,7 @@
 
 #include "BuildingSystem.h"
 #include "BuildingZones.h"
+#include "PhotoAlbumItem.h"
 
 #include "core/DBItem.h"
 #include "core/StringOptions.h"
@@ -76,6 +77,10 @@ class Building : public DBItem {
 public:
     // The version Save writes; Load reads 50 to this one (0 stands for it).
     static constexpr qint16 ClassVersion = 67;
+    // The chunk tags of the photo album's entries, one chunk each: the
+    // current form and the older one without category and flags.
+    static constexpr qint16 PhotoChunkTag = 68;
+    static constexpr qint16 OldPhotoChunkTag = 35;
 
     // The options of the open project and the program select the defaults;
     // null takes the defaults of the option classes.
@@ -92,8 +97,8 @@ public:
     void DropUnmappedIDs(const std::map<qint32, qint32> &ids) override;
 
     // XML form ("Kalvend32Building"). The lists whose classes live above the
-    // buildings are carried as their stored chunks (child "StoredLists"), so
-    // the building's own export reads back whole; such elements of another
+    // buildings, and the photo album, are carried as their stored chunks
+    // (child "StoredLists"), so the building's own export reads back whole; such elements of another
     // writer are left out with a message. The reader fills a copy and takes
     // it over only when the whole element read: on an error the building
     // stays as it was and the error names the building and the reason.
@@ -285,7 +290,12 @@ public:
     // The zone records the certificate expects: three heat-balance zones
     // (types 0, 1, 2), a usage-condition zone of the first standard type and
     // a certification unit, each where its list is empty (nothing without
-    // the zone layer).
+    // the zone layer). Under the 2023 rules the older single picture then
+    // moves into the photo album as its cover photo (unless the album holds
+    // that file already) and PictureFileName is emptied; below them, and
+    // without project options to tell, the picture stays where it is.
+    void EnsureDefaultZones(const TProjektOptions *options);
+    // The same under the open project's options (the readers' step).
     void EnsureDefaultZones();
     // The zone information, built on first use (the project gives the part
     // relations and, before any collection, the rooms); null without the
@@ -474,7 +484,7 @@ public:
     DocumentationGroup Documentation;
     EQAdminGroup EQAdmin;
     QString PictureFileName;
-    QList<BuildingStoredChunk> PhotoAlbum;
+    QList<TPhotoAlbumItem> PhotoAlbum;
     qint16 PhotoAlbumMode = 0;
     QStringList OtherPDFFiles;
     qint32 ParentBuildingID = NoID;

@@ -37,7 +37,7 @@ enum BuildingTag : qint16 {
     BldLevel3 = 32,
     BldNettoAreaMER = 33,
     BldPhotoAlbumMode = 34,
-    BldOldPhoto = 35, // photo entry format 0
+    BldOldPhoto = Building::OldPhotoChunkTag, // photo entry, older form
     BldPDFFile = 36,
     BldSus = 37,
     BldModify = 38,
@@ -52,7 +52,7 @@ enum BuildingTag : qint16 {
     BldRenovationItem = 59,
     BldRenoDoc = 66,
     BldRenoPassport = 67,
-    BldPhoto = 68,
+    BldPhoto = Building::PhotoChunkTag,
     BldRefnFilt = 69,
 };
 
@@ -252,7 +252,8 @@ bool Building::Save(MyMemoryStream &stream, bool writeVersion)
     });
     WriteBuildingChunk(stream, BldNettoAreaMER, [&] { BldWriteFloats(stream, {a.Construction.NettoArea, MER}); });
     WriteBuildingChunk(stream, BldPhotoAlbumMode, [&] { StreamWriteShort(stream, PhotoAlbumMode); });
-    WriteStoredList(stream, PhotoAlbum);
+    for (const TPhotoAlbumItem &photo : PhotoAlbum)
+        WriteBuildingChunk(stream, BldPhoto, [&] { photo.WriteToStream(stream); });
     for (const QString &file : OtherPDFFiles)
         WriteBuildingChunk(stream, BldPDFFile, [&] { stream.WriteString(file); });
     WriteBuildingChunk(stream, BldSus, [&] { StreamWriteFloat(stream, Sus); });
@@ -556,9 +557,13 @@ void Building::LoadChunks(MyMemoryStream &stream, qint16 version)
             PhotoAlbumMode = BldReadShort(stream);
             break;
         case BldOldPhoto:
-        case BldPhoto:
-            PhotoAlbum.append({tag, ReadChunkRest(stream, end)});
+        case BldPhoto: {
+            TPhotoAlbumItem photo;
+            photo.ReadFromStream(stream, version,
+                                 tag == BldPhoto ? TPhotoAlbumItem::CurrentFormat : TPhotoAlbumItem::OldFormat);
+            PhotoAlbum.append(photo);
             break;
+        }
         case BldPDFFile: {
             QString file;
             stream.ReadString(file);

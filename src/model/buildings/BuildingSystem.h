@@ -18,7 +18,7 @@ class XmlNode;
 struct ProjectContext;
 
 // One entry of a building list whose class lives in a module above the
-// buildings (energy systems, zones, photo album, renovation rows): the chunk
+// buildings (energy systems, zones, renovation rows): the chunk
 // tag that carried it and its stream content as read. The building stores the
 // entry back unchanged under the same tag, so the owning module reads it as
 // it wrote it.

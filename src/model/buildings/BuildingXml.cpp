@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/SafeFormat.h"
+#include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/XmlPullParser.h"
 #include "storage/DataModuleForm.h"
@@ -164,6 +165,7 @@ struct BldXmlChunkList {
     BuildingStoredChunk *Single = nullptr;
     BuildingSystemList *Systems = nullptr;
     BuildingZoneList *Zones = nullptr;
+    QList<TPhotoAlbumItem> *Photos = nullptr;
 };
 
 std::vector<BldXmlChunkList> BldXmlChunkLists(Building &b)
@@ -178,7 +180,7 @@ std::vector<BldXmlChunkList> BldXmlChunkLists(Building &b)
             {"RenoDocs", &b.RenoDocs},
             {"RenoPassport", nullptr, &b.RenoPassport},
             {"EnergyConsumptions", nullptr, &b.EnergyConsumptions},
-            {"PhotoAlbum", &b.PhotoAlbum}};
+            {"PhotoAlbum", nullptr, nullptr, nullptr, nullptr, &b.PhotoAlbum}};
 }
 
 // The zone records' own elements, read by the zone layer when it is there.
@@ -585,7 +587,16 @@ void BldXmlReadStoredLists(const XmlNode &element, Building &b)
         if (!decoded)
             throw Exception(BldXmlText("IDS_BUILDINGXMLCHUNK", {listName}));
         chunk.Data = *decoded;
-        if (list->Systems)
+        if (list->Photos) {
+            if (chunk.Tag != Building::PhotoChunkTag && chunk.Tag != Building::OldPhotoChunkTag)
+                throw Exception(BldXmlText("IDS_BUILDINGXMLCHUNK", {listName}));
+            MyMemoryStream stream(chunk.Data);
+            TPhotoAlbumItem photo;
+            photo.ReadFromStream(stream, Building::ClassVersion,
+                                 chunk.Tag == Building::PhotoChunkTag ? TPhotoAlbumItem::CurrentFormat
+                                                                      : TPhotoAlbumItem::OldFormat);
+            list->Photos->append(photo);
+        } else if (list->Systems)
             list->Systems->append(ReadBuildingSystem(chunk, Building::ClassVersion));
         else if (list->Zones)
             list->Zones->append(ReadBuildingZone(chunk, Building::ClassVersion, false));
@@ -796,7 +807,13 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
             for (const auto &zone : *l.Zones)
                 if (!zone->HasXmlElement())
                     kept.append(zone->Stored());
-        for (const BuildingStoredChunk &chunk : l.Systems || l.Zones ? kept : l.List ? *l.List : single) {
+        if (l.Photos)
+            for (const TPhotoAlbumItem &photo : *l.Photos) {
+                MyMemoryStream stream;
+                photo.WriteToStream(stream);
+                kept.append({Building::PhotoChunkTag, stream.Data()});
+            }
+        for (const BuildingStoredChunk &chunk : l.Systems || l.Zones || l.Photos ? kept : l.List ? *l.List : single) {
             XmlNode c = AddXmlTextChild(lists, QStringLiteral("Chunk"), QString::fromLatin1(chunk.Data.toBase64()), true);
             c.SetAttribute(QStringLiteral("List"), QLatin1String(l.Name));
             WriteXmlAttrInt(c, QStringLiteral("Tag"), chunk.Tag);

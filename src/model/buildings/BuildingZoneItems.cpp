@@ -6,6 +6,10 @@
 #include "model/rooms/BoundaryTables.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/calc/RoomItemCalculate.h"
+#include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +65,11 @@ void ForEachItemRoom(Building &building, TDataModuleForm &project, const Body &b
 
 void Building::EnsureDefaultZones()
 {
+    EnsureDefaultZones(CurrentProjectContext().ProjektOptions);
+}
+
+void Building::EnsureDefaultZones(const TProjektOptions *options)
+{
     const BuildingZoneServices &hooks = BuildingZoneHooks();
     if (ThermicZones.isEmpty() && hooks.CreateThermicZone)
         for (qint16 type = 0; type <= 2; ++type)
@@ -72,6 +81,20 @@ void Building::EnsureDefaultZones()
     if (ETZones.isEmpty() && hooks.CreateETZone)
         if (std::unique_ptr<BuildingZoneRecord> unit = hooks.CreateETZone())
             ETZones.append(std::move(unit));
+    // Under the 2023 rules the cover photo is an album entry: the older
+    // single picture moves there.
+    if (!PictureFileName.isEmpty() && options && options->IsNewEPBDNorm()) {
+        const bool inAlbum = std::any_of(PhotoAlbum.cbegin(), PhotoAlbum.cend(), [&](const TPhotoAlbumItem &photo) {
+            return photo.FileName == PictureFileName;
+        });
+        if (!inAlbum) {
+            TPhotoAlbumItem cover;
+            cover.FileName = PictureFileName;
+            cover.Category = TPhotoAlbumItem::CoverPhoto;
+            PhotoAlbum.append(cover);
+        }
+        PictureFileName.clear();
+    }
 }
 
 const BuildingZoneInfo *Building::EnsureZoneInfo(TDataModuleForm *project, const BuildingTree *buildings)

@@ -1,6 +1,10 @@
 #include "WindowCalc.h"
 
+#include "PanelColumns.h"
+
 #include "core/FieldTable.h"
+#include "core/KeyedTexts.h"
+#include "core/ListHeaderFormat.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
@@ -301,6 +305,7 @@ void WindowCalcClass::Calculate(float width, float height)
 {
     Uw = 0;
     GlassRatio = 0;
+    MissingArea = false;
     if (CalculatedWindow == FrameAndGlazing) {
         float w = width;
         float h = height;
@@ -362,7 +367,7 @@ void WindowCalcClass::Calculate(float width, float height)
             GlassRatio = RoundHalfUp(agl / at, 100.0);
             Uw = float(std::floor(s / at * 100.0 + 0.5) * 0.01);
         } else {
-            Uw = float(s);
+            MissingArea = true;
         }
         if (agl > 0)
             g = float(std::floor(gs / agl * 1000.0 + 0.5) * 0.001);
@@ -391,4 +396,31 @@ bool WindowCalcClass::HasFrameWithoutWidth() const
             return true;
     }
     return false;
+}
+
+QString WindowAreaClass::GetColumnText(const TListHeaderFormatCol &column) const
+{
+    const QString none = QStringLiteral("-");
+    const bool spacer = Type == Spacer;
+    switch (column.ID) {
+    case 0:
+        return TranslateFreeText(Name);
+    case 1:
+        return spacer ? none : FormatColumnValue(column, A);
+    case 2:
+        return spacer ? FormatColumnValue(column, A) : none;
+    case 3:
+        return spacer ? none : FormatColumnValue(column, U);
+    case 4:
+        return spacer ? FormatColumnValue(column, U) : none;
+    case 5:
+        return Type == Glazing ? FormatColumnValue(column, g) : none;
+    default:
+        return {};
+    }
+}
+
+void WindowAreaClass::FillListItem(TListItem &row, const TListHeaderFormat *format) const
+{
+    FillColumnRow(row, format, [this](const TListHeaderFormatCol &column) { return GetColumnText(column); });
 }

@@ -12,7 +12,10 @@
 #include <vector>
 
 class MyMemoryStream;
+class TListHeaderFormat;
 class XmlPullParser;
+struct TListHeaderFormatCol;
+struct TListItem;
 
 // One entry of the composite window calculation: a glazing area, a frame
 // area or a spacer length.
@@ -42,6 +45,12 @@ public:
     // The same from the attributes of the element's tag.
     void ParseXMLAttributes(const QList<std::pair<QString, QString>> &attributes);
 
+    // The list row of the entry in the columns of the "WindowAreaItem"
+    // layout: 0 the name, 1 the area, 2 the length, 3 U, 4 Psi, 5 g; "-"
+    // where the entry's type has no such value.
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) const;
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+
     friend bool operator==(const WindowAreaClass &, const WindowAreaClass &) = default;
 };
 
@@ -70,6 +79,9 @@ public:
     float Uw = 0;
     float GlassRatio = 0; // whole percent
     std::vector<WindowAreaClass> Areas;
+    // Result, never stored: the composite list holds no glazing or frame
+    // area, so there is no window area to divide by and Uw is 0.
+    bool MissingArea = false;
 
     void Assign(const WindowCalcClass &other) { *this = other; }
 
@@ -84,7 +96,9 @@ public:
     // tag, false when the input ends first.
     bool ParseXML(XmlPullParser &parser);
 
-    // The results for a window of width x height metres.
+    // The results for a window of width x height metres. A composite list
+    // without glazing or frame area gives Uw 0 and sets MissingArea: its
+    // spacers' sum of Psi x L is no U value.
     void Calculate(float width, float height);
 
     // Same inputs (names and results aside); a record without calculation

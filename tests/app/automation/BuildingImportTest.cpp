@@ -106,7 +106,7 @@ TEST_F(BuildingImportTest, ExportedBuildingsImportIntoAnotherProjectUnchanged)
     auto main = StoredBuilding(first, QStringLiteral("Főépület"));
     ASSERT_TRUE(main);
     main->Systems[0] = {{47, QByteArray("heating system")}};
-    main->PhotoAlbum = {{68, QByteArray("photo")}};
+    main->PhotoAlbum = {{QStringLiteral("Homlokzat"), QStringLiteral("kepek\\utca.jpg"), 1, 0}};
     main->OtherPDFFiles = {QStringLiteral("docs\\a.pdf")};
     main->EQAdmin.ModifyComment = QStringLiteral("javítás");
     main->SaveToDB(first);

@@ -135,7 +135,7 @@ Building SampleBuilding()
     b.RenoDocs = {{66, QByteArray("doc")}};
     b.RenoPassport = {67, QByteArray("passport")};
     b.EnergyConsumptions = {57, QByteArray("consumption")};
-    b.PhotoAlbum = {{68, QByteArray("photo")}};
+    b.PhotoAlbum = {{QStringLiteral("Homlokzat"), QStringLiteral("kepek\\utca.jpg"), 1, 0}};
     auto &d = b.Documentation;
     d.Building = QStringLiteral("Lakóház");
     d.Flat = QStringLiteral("1. em. 3.");

@@ -12,6 +12,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 ThermalBridgeModifier Item(qint16 type, float size = 0, float value = 0)
@@ -403,6 +405,21 @@ TEST(CorrectedResistance, LastJointItemHoldsTheResult)
     EXPECT_EQ(items[0].Comment, QString());
     EXPECT_NEAR(items[2].dU, 0.123982, 5e-6);
     EXPECT_TRUE(items[2].Comment.startsWith(QStringLiteral("RT'=")));
+}
+
+// Sections without any resistance leave both limits at 0: no joint
+// correction, and nothing divided by their sum.
+TEST(CorrectedResistance, LimitsWithoutResistanceGiveNoJointCorrection)
+{
+    ScriptedPrompts prompts;
+    CorrectionSection empty;
+    empty.Layers = {{10, 0}};
+    std::vector<ThermalBridgeModifier> items{Item(1, 1, 0.05f), OtherLayersItem(0.1f, 0)};
+    const float h = CalcDesignValueCorrection(empty, items, Loader(empty));
+    EXPECT_NEAR(h, 0.05, 1e-7);
+    EXPECT_TRUE(std::isfinite(items[1].dU));
+    EXPECT_EQ(items[1].dU, 0);
+    EXPECT_TRUE(items[1].Comment.startsWith(QStringLiteral("RT'=0")));
 }
 
 TEST(CorrectedResistance, SliceOperations)

@@ -156,7 +156,16 @@ TEST(WindowCalc, CompositeSumsAreasAndSpacers)
     spacersOnly.Calculate(0, 0);
     EXPECT_EQ(spacersOnly.GlassRatio, 0);
     EXPECT_EQ(spacersOnly.g, 0);
-    EXPECT_FLOAT_EQ(spacersOnly.Uw, 0.34f);
+    // Without glazing or frame area there is no window area: the spacers'
+    // 0.34 W/K is no U value.
+    EXPECT_EQ(spacersOnly.Uw, 0);
+    EXPECT_TRUE(spacersOnly.MissingArea);
+    EXPECT_FALSE(glazingOnly.MissingArea);
+
+    spacersOnly.Areas.push_back(WindowAreaClass(1, {}, 1.5f, 0.4f, 0));
+    spacersOnly.Calculate(0, 0);
+    EXPECT_FALSE(spacersOnly.MissingArea) << "a frame area gives the window its area";
+    EXPECT_FLOAT_EQ(spacersOnly.Uw, 2.35f); // (0.34 + 0.6) / 0.4
 }
 
 TEST(WindowCalc, EqualsComparesInputsOnly)

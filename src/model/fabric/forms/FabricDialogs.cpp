@@ -5,11 +5,17 @@
 #include "MaterialLambdaCorrectionModifyForm.h"
 #include "MaterialModifyForm.h"
 #include "MaterialTypeForm.h"
+#include "PanelDiagramChart.h"
+#include "PanelModifyForm.h"
+#include "PanelModifyForm2.h"
+#include "PanelTypeForm.h"
 #include "SelectLayersForm.h"
 #include "WindowMaterialModifyForm.h"
 
 #include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/PanelDiagram.h"
 
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
@@ -108,9 +114,33 @@ bool EditLayerThickness(Layer &layer, QObject *owner)
     return true;
 }
 
+bool ModifyPanelItem(DBItem &item, QObject *owner)
+{
+    auto *panel = dynamic_cast<Panel *>(&item);
+    if (!panel)
+        return false;
+    QWidget *parent = DialogOwner(owner);
+    Panel copy(*panel);
+    if (!ChoosePanelEntryMode(copy, owner))
+        return false;
+    if (copy.IsLayered()) {
+        TPanelModifyForm form(copy, parent);
+        if (!RunFabricDialog(form))
+            return false;
+    } else {
+        TPanelModifyForm2 form(copy, parent);
+        if (!RunFabricDialog(form))
+            return false;
+    }
+    panel->Assign(copy);
+    return true;
+}
+
 void RegisterFabricDialogs()
 {
     RegisterItemDialog(ItemCode::Material, ModifyMaterialItem);
+    RegisterItemDialog(ItemCode::Panel, ModifyPanelItem);
+    RegisterPanelDiagramPainter(PanelDiagramPng);
     RegisterLayerThicknessDialog(EditLayerThickness);
     RegisterMaterialChartPainter(TMaterialModifyForm::RenderChart);
 }

@@ -1,12 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <qnamespace.h>
+
+#include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 class DBItem;
+class Layer;
+class QComboBox;
+struct TListHeaderFormat;
 class QDialog;
 class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TListViewWithHeader;
 class QWidget;
 
 // What the material and structure dialogs share: numbers shown with a fixed
@@ -15,6 +27,8 @@ class QWidget;
 
 // A number in the general format with that many significant digits.
 QString FabricNumberText(float value, int digits = 5);
+// The number so written into the edit.
+void SetFabricNumber(QLineEdit *edit, float value, int digits);
 // The status line shows a message in red; an empty text clears it.
 void ShowFabricStatus(QLabel *status, const QString &text);
 // The text of an IDS_ key, the key itself when the language lacks it.
@@ -26,3 +40,52 @@ QString FabricItemCaption(const DBItem &item);
 bool ConfirmFabricCancel();
 // Runs a dialog modally where the user left it last; true for OK.
 bool RunFabricDialog(QDialog &dialog);
+
+// The data role of a layers list's rows holding the layer's name before an
+// in-place rename.
+inline constexpr int LayerNameRole = Qt::UserRole + 1;
+
+// The cells of a layer's row in a layers list, one per visible column.
+QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format);
+// Shows the layers in a layers list, one editable row each, by the list's
+// column layout: a new row for each layer when rebuild is set or the count
+// differs, otherwise the rows' texts are renewed in place.
+void FillLayerRows(TListViewWithHeader *list, const std::vector<Layer> &layers, bool rebuild);
+// The user's list font on the lists and headers given.
+void ApplyListFont(std::initializer_list<QWidget *> widgets);
+
+// The index of a list's selected current row, -1 when there is none.
+int SelectedRowIndex(const QTreeWidget *list);
+// Makes that row current and selected; an index outside the list clears the
+// selection.
+void SelectRowIndex(QTreeWidget *list, int index);
+// Takes a finished in-place rename of a layer row into the layer; with
+// restore set (and then cleared) the row gets its stored name back instead.
+void TakeLayerNameEdit(QTreeWidget *list, QTreeWidgetItem *row, std::vector<Layer> &layers, bool &restore);
+
+// The in-place editor of a row's name while one is open; null otherwise.
+QLineEdit *NameEditor(QTreeWidget *list);
+// Ends the in-place edit of a row: with keep the typed text becomes the
+// row's text, otherwise the old text stays. The editor closes at once, as
+// Esc does.
+void EndNameEdit(QTreeWidget *list, QLineEdit *editor, bool keep);
+
+// The tilts of the tilt list, "IDS_GRADIENT+0" to "+6", in degrees.
+inline constexpr int GradientSteps[7] = {90, 75, 60, 45, 30, 15, 0};
+// Fills the tilt list and selects the tilt; a tilt of no step is shown as
+// its number followed by "°".
+void FillGradientCombo(QComboBox *combo, int tilt);
+// The selected step, or the typed number rounded and kept within 0 to 90;
+// 0 for a text that is no number.
+int ReadGradientCombo(const QComboBox *combo);
+
+// The structure kinds in the order both structure dialogs list them; the
+// layered dialog lists the first OpaqueTypeCount of them.
+inline constexpr qint16 PanelTypeOrder[] = {0,  1,  18, 19, 2,  26, 3,  4,  5,  6,  7,  8,  9,  25, 33, 32, 10,
+                                            20, 24, 27, 11, 12, 13, 21, 14, 22, 23, 15, 28, 29, 30, 31, 16, 17};
+inline constexpr int OpaqueTypeCount = 15;
+// Fills the list with the first count kinds and selects the kind (no
+// selection for one it does not hold).
+void FillPanelTypeCombo(QComboBox *combo, int count, qint16 kind);
+// The kind of the selected entry; -1 without a selection.
+qint16 SelectedPanelType(const QComboBox *combo);

@@ -53,53 +53,12 @@ LayerSearchSlot &LayerSearch()
     return Program().Slot<LayerSearchSlot>();
 }
 
-constexpr int LayerNameRole = Qt::UserRole + 1;
-
-QStringList LayerRowTexts(const Layer &layer, const TListHeaderFormat &format)
-{
-    QStringList texts;
-    for (int i = 0; i < format.ColumnCount(); ++i)
-        if (const TListHeaderFormatCol *column = format.GetColumn(i); column && column->Visible)
-            texts << layer.GetLayerColumnText(*column);
-    return texts;
-}
 
 QStringList MaterialRowTexts(Material &material, const TListHeaderFormat &format)
 {
     TListItem cells;
     material.FillListItem(cells, &format);
     return QStringList{cells.Caption} + cells.SubItems;
-}
-
-// The in-place editor of a layer's name while one is open.
-QLineEdit *NameEditor(QTreeWidget *list)
-{
-    for (QLineEdit *editor : list->viewport()->findChildren<QLineEdit *>())
-        if (editor->isVisible())
-            return editor;
-    return nullptr;
-}
-
-// Ends the in-place edit of a row: with keep the typed text becomes the
-// row's text (and so the layer's name), otherwise the old text stays. The
-// editor is closed at once, as Esc does.
-void EndNameEdit(QTreeWidget *list, QLineEdit *editor, bool keep)
-{
-    if (keep)
-        if (QTreeWidgetItem *row = list->currentItem())
-            row->setText(0, editor->text());
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(editor, &escape);
-}
-
-void ApplyListFont(std::initializer_list<QWidget *> widgets)
-{
-    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
-    for (QWidget *w : widgets) {
-        QFont font = w->font();
-        listFont.AssignToFont(font, false);
-        w->setFont(font);
-    }
 }
 
 } // namespace
@@ -218,14 +177,12 @@ TSelectLayersForm::~TSelectLayersForm()
 
 int TSelectLayersForm::SelectedLayer() const
 {
-    QTreeWidgetItem *row = LayersList->currentItem();
-    return row && row->isSelected() ? LayersList->indexOfTopLevelItem(row) : -1;
+    return SelectedRowIndex(LayersList);
 }
 
 int TSelectLayersForm::SelectedMaterial() const
 {
-    QTreeWidgetItem *row = MaterialsList->currentItem();
-    return row && row->isSelected() ? MaterialsList->indexOfTopLevelItem(row) : -1;
+    return SelectedRowIndex(MaterialsList);
 }
 
 void TSelectLayersForm::UpdateActions()
@@ -242,27 +199,8 @@ void TSelectLayersForm::UpdateActions()
 void TSelectLayersForm::FillLayersList(bool allRows)
 {
     m_panel.RenumberLayers();
-    const TListHeaderFormat &format = LayersList->Header()->Format;
-    const QSignalBlocker block(LayersList);
     m_filling = true;
-    if (allRows || LayersList->topLevelItemCount() != int(m_panel.Layers.size())) {
-        LayersList->clear();
-        LayersList->scrollToTop();
-        for (const Layer &layer : m_panel.Layers) {
-            auto *row = new QTreeWidgetItem(LayersList);
-            LayersList->SetRowTexts(row, LayerRowTexts(layer, format));
-            row->setData(0, LayerNameRole, layer.GetName());
-            row->setFlags(row->flags() | Qt::ItemIsEditable);
-        }
-    } else {
-        for (int i = 0; i < LayersList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = LayersList->topLevelItem(i);
-            for (int c = 0; c < row->columnCount(); ++c)
-                row->setText(c, QString());
-            LayersList->SetRowTexts(row, LayerRowTexts(m_panel.Layers[size_t(i)], format));
-            row->setData(0, LayerNameRole, m_panel.Layers[size_t(i)].GetName());
-        }
-    }
+    FillLayerRows(LayersList, m_panel.Layers, allRows);
     m_filling = false;
 }
 
@@ -304,13 +242,7 @@ void TSelectLayersForm::ChangeOrder()
 
 void TSelectLayersForm::SelectLayer(int index)
 {
-    if (index < 0 || index >= LayersList->topLevelItemCount()) {
-        LayersList->setCurrentItem(nullptr);
-        LayersList->clearSelection();
-    } else {
-        LayersList->setCurrentItem(LayersList->topLevelItem(index));
-        LayersList->topLevelItem(index)->setSelected(true);
-    }
+    SelectRowIndex(LayersList, index);
     UpdateActions();
 }
 
@@ -444,21 +376,7 @@ void TSelectLayersForm::RenameActionExecute()
 
 void TSelectLayersForm::LayersListEdited(QTreeWidgetItem *row)
 {
-    const int i = LayersList->indexOfTopLevelItem(row);
-    if (i < 0 || i >= int(m_panel.Layers.size()))
-        return;
-    const QString caption = row->data(0, LayerNameRole).toString();
-    if (m_restoreName) {
-        m_restoreName = false;
-        const QSignalBlocker block(LayersList);
-        row->setText(0, caption);
-        return;
-    }
-    const QString text = row->text(0);
-    if (text != caption) {
-        m_panel.Layers[size_t(i)].SetName(text);
-        row->setData(0, LayerNameRole, text);
-    }
+    TakeLayerNameEdit(LayersList, row, m_panel.Layers, m_restoreName);
 }
 
 void TSelectLayersForm::OKClick()
