@@ -1,11 +1,14 @@
 // Whole network calculations on projects built for them: a two-branch
 // network worked out by hand, a secondary network behind a heat changer, the
-// pressure-difference query, the optimiser, the error paths, repeated runs
+// pressure-difference query, the error paths, repeated runs
 // and undo of the stored results.
 
 #include "NetworkTestProject.h"
 
+#include "hydraulics/network/PressureLimiter.h"
+
 #include <cmath>
+#include <functional>
 
 using namespace networktest;
 
@@ -27,6 +30,26 @@ protected:
         AddSection(QStringLiteral("R2"), QStringLiteral("B"), 15, QStringLiteral("DN15"));
         AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, 10000);
         AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 3000, 3000);
+    }
+    // The two-branch network with what add stores: the entry of the kind
+    // stands, and without prepares nothing is calculated or stored.
+    void ExpectStructuralError(const std::function<void()> &add, qint32 kind, bool prepares)
+    {
+        BuildTwoBranchNetwork();
+        add();
+        TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+        StoreAsListed(n);
+        EXPECT_EQ(n.Prepare(context, nullptr), prepares);
+        EXPECT_GE(context.OwnMessages.Count(kind), 1);
+        if (prepares) {
+            EXPECT_TRUE(n.Calculate(context));
+            EXPECT_TRUE(n.StoreResults(context));
+            return;
+        }
+        EXPECT_EQ(n.LastCalculation, TNetwork::CalculationState::StructuralErrors);
+        EXPECT_FALSE(n.Calculate(context));
+        EXPECT_FALSE(n.StoreResults(context));
+        EXPECT_FLOAT_EQ(StoredSection(QStringLiteral("E"), QStringLiteral("A")).Hydraulic.Modes[0].Volume, 0);
     }
 };
 
@@ -154,4 +177,164 @@ TEST_F(NetworkCalcTest, ASecondaryNetworkIsCalculatedFirstAndFeedsItsHeatChanger
     EXPECT_FLOAT_EQ(stored.Secunder.Modes[0].TotalPressureLoss, s.PressureRequest);
     EXPECT_FLOAT_EQ(stored.Modes[0].NetworkPressureRequest, s.PressureRequest);
     EXPECT_NEAR(stored.Secunder.Modes[0].Medium.BackwardTemperature, 40, 1e-4);
+}
+
+TEST_F(NetworkCalcTest, TheConnectionValveLossAndConnectionPressure)
+{
+    TNetwork n;
+    n.Medium = TestWater(70, 50);
+    n.ConnectionKv = 2.0f;
+    n.TotalVolume = 1000;
+    EXPECT_FLOAT_EQ(n.ConnectionValveLoss(), 25000);
+    n.ConnectionKv = 0;
+    EXPECT_FLOAT_EQ(n.ConnectionValveLoss(), 0);
+}
+
+// The pressure difference between two named nodes: in one tree the
+// difference of their pressures, across the trees what the connection
+// pressure leaves.
+TEST_F(NetworkCalcTest, ThePressureDifferenceQuery)
+{
+    BuildTwoBranchNetwork();
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    const struct {
+        const char *A, *B;
+        float Difference;
+    } cases[] = {
+        {"A", "C2", 8355 - 978},      // supply tree, the valved branch
+        {"C1", "R1", 12890 - 2 * 1445}, // across K1: its own 10 kPa
+        {"C2", "R2", 12890 - 8355 - 1535},
+        {"A", "B", 12890 - 2 * 978},
+        {"E", "Unknown", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_FLOAT_EQ(n.GetPressureDifference(context, QString::fromLatin1(c.A), QString::fromLatin1(c.B)),
+                        c.Difference)
+            << c.A << " " << c.B;
+    // With more pressure at the connection than the request the rest stands
+    // across the trees.
+    n.AvailablePressure = 20000;
+    EXPECT_FLOAT_EQ(n.GetPressureDifference(context, QStringLiteral("C1"), QStringLiteral("R1")), 20000 - 2 * 1445);
+}
+
+// Entries of the passes that do not stop the calculation: another forward
+// temperature (compared exactly) and a pressure limiter that would open.
+TEST_F(NetworkCalcTest, AnotherForwardTemperatureAndAnOpeningLimiterAreReported)
+{
+    AddConsumer(QStringLiteral("K"), QStringLiteral("E"), QStringLiteral("V"), 1000, 5000, 70.0001f, 50);
+    TPressureLimiter limiter;
+    limiter.SetName(QStringLiteral("E") + QChar(0x2014) + QStringLiteral("V"));
+    limiter.OpenPressure = 10000;
+    Store(GraphPressureLimiter, limiter.GetName(), limiter);
+
+    const struct {
+        float Available;
+        bool Opens;
+    } cases[] = {{12345, true}, {10000, false}};
+    for (const auto &c : cases) {
+        TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"), c.Available);
+        ASSERT_TRUE(n.Prepare(context, nullptr));
+        ASSERT_TRUE(n.Calculate(context));
+        EXPECT_FLOAT_EQ(n.PressureRequest, 5000);
+        EXPECT_EQ(context.OwnMessages.Count(MsgOtherForwardTemperature), 1);
+        EXPECT_EQ(context.OwnMessages.Count(MsgOtherMedium), 0);
+        const NetworkMessage *opens = context.OwnMessages.First(MsgLimiterOpens);
+        ASSERT_EQ(opens != nullptr, c.Opens) << c.Available;
+        if (opens) {
+            EXPECT_EQ(opens->Text, QStringLiteral("12.345 kPa"));
+            EXPECT_EQ(opens->ItemType, GraphPressureLimiter);
+        }
+    }
+}
+
+// Structural faults stop the calculation before anything is calculated or
+// stored; an unconnected consumer or section is only reported.
+TEST_F(NetworkCalcTest, ALoopInATreeStopsTheCalculation)
+{
+    ExpectStructuralError([this] { AddSection(QStringLiteral("C1"), QStringLiteral("C2"), 3, QStringLiteral("DN15")); },
+                          MsgLoop, false);
+}
+
+TEST_F(NetworkCalcTest, SupplyJoinedToReturnByPipesStopsTheCalculation)
+{
+    ExpectStructuralError([this] { AddSection(QStringLiteral("C1"), QStringLiteral("V"), 3, QStringLiteral("DN15")); },
+                          MsgLoop, false);
+}
+
+TEST_F(NetworkCalcTest, ADeadEndStopsTheCalculation)
+{
+    ExpectStructuralError([this] { AddSection(QStringLiteral("A"), QStringLiteral("D"), 3, QStringLiteral("DN15")); },
+                          MsgDeadEnd, false);
+}
+
+TEST_F(NetworkCalcTest, UnconnectedElementsAreReportedAndTheRestCalculated)
+{
+    ExpectStructuralError(
+        [this] {
+            AddConsumer(QStringLiteral("K9"), QStringLiteral("Z1"), QStringLiteral("Z2"), 1000, 1000);
+            AddSection(QStringLiteral("Z3"), QStringLiteral("Z4"), 3, QStringLiteral("DN15"));
+        },
+        MsgUnconnectedConsumer, true);
+    EXPECT_EQ(context.OwnMessages.Count(MsgUnconnectedSection), 1);
+}
+
+// A medium without usable properties: reported with its kind, nothing stored.
+TEST_F(NetworkCalcTest, AnUnusableMediumStopsTheCalculationAndStoresNothing)
+{
+    BuildTwoBranchNetwork();
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    n.Medium.SpecificHeat = 0;
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    EXPECT_FALSE(n.Calculate(context));
+    EXPECT_EQ(n.LastCalculation, TNetwork::CalculationState::MediumUnusable);
+    EXPECT_EQ(context.OwnMessages.Count(MediumErrorCheckerKind), 1);
+    EXPECT_FALSE(n.StoreResults(context));
+    EXPECT_FLOAT_EQ(StoredSection(QStringLiteral("E"), QStringLiteral("A")).Hydraulic.Modes[0].Volume, 0);
+}
+
+// Two runs in a row store the same; undo of the run's session brings back
+// what was stored before it.
+TEST_F(NetworkCalcTest, TwoRunsAgreeAndUndoRestoresTheStoredResults)
+{
+    BuildTwoBranchNetwork();
+    TNetwork listed = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(listed);
+    const QStringList names = {QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("C1"),
+                               QStringLiteral("A"), QStringLiteral("C2"), QStringLiteral("B"), QStringLiteral("V")};
+    const auto storedSections = [&] {
+        std::vector<TNormalSection> sections;
+        for (int i = 0; i < names.size(); i += 2)
+            sections.push_back(StoredSection(names[i], names[i + 1]));
+        return sections;
+    };
+    const std::vector<TNormalSection> before = storedSections();
+    const auto run = [&] {
+        TNetwork n;
+        n.Assign(listed);
+        n.ListIndex = listed.ListIndex;
+        EXPECT_TRUE(n.Prepare(context, nullptr));
+        EXPECT_TRUE(n.Calculate(context));
+        EXPECT_TRUE(n.StoreResults(context));
+        return n.PressureRequest;
+    };
+    EXPECT_FLOAT_EQ(run(), 12890);
+    const std::vector<TNormalSection> first = storedSections();
+    const qsizetype steps = project.UndoList().size();
+    EXPECT_FLOAT_EQ(run(), 12890);
+    const std::vector<TNormalSection> second = storedSections();
+    EXPECT_TRUE(first == second);
+    EXPECT_FALSE(first == before);
+    // The second run wrote the very same bytes, so it left no undo step.
+    EXPECT_EQ(project.UndoList().size(), steps);
+
+    // The run stored in one session: one undo returns to the state before.
+    ASSERT_TRUE(project.Undo());
+    EXPECT_TRUE(storedSections() == before);
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].PressureRequest, 0);
 }
