@@ -332,6 +332,36 @@ TEST_F(UploadRequestTest, FloatsCarryAPointWithADecimalCommaLocale)
     EXPECT_EQ(data.ChildElement(QStringLiteral("UsefulFloorArea")).Text(), QStringLiteral("123.25"));
 }
 
+TEST_F(UploadRequestTest, PhotosStopAtTwelveAndUnknownCategoriesAreNotCounted)
+{
+    UploadRequestSource source = SampleSource();
+    source.PhotoAlbum.clear();
+    // 20 photos over the seven categories, then one of a category the
+    // registry does not know, in front.
+    TPhotoAlbumItem unknown;
+    unknown.Category = 7;
+    unknown.FileName = QStringLiteral("x");
+    source.PhotoAlbum << unknown;
+    for (int i = 0; i < 20; ++i) {
+        TPhotoAlbumItem item;
+        item.Category = qint16(i % 7);
+        item.FileName = QStringLiteral("p%1").arg(i);
+        source.PhotoAlbum << item;
+    }
+    XmlDocument document;
+    QStringList warnings;
+    BuildUploadRequest(document, source, &warnings);
+    const QList<XmlNode> photos =
+        document.DocumentElement().ChildElement(QStringLiteral("Photos")).ChildElements();
+    ASSERT_EQ(photos.size(), 12);
+    // Rounds of 0..6: one cover, then the other six categories; the second
+    // round skips the full cover and stops at the twelfth, p12.
+    EXPECT_EQ(photos[0].ChildElement(QStringLiteral("Content")).Text(), QString::fromLatin1(QByteArray("p0").toBase64()));
+    EXPECT_EQ(photos[11].ChildElement(QStringLiteral("Content")).Text(),
+              QString::fromLatin1(QByteArray("p12").toBase64()));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("IDS_REGISTRYCODEMISSING Category (7)")));
+}
+
 TEST_F(UploadRequestTest, ExcellentVariantAloneAndANegativeSaving)
 {
     UploadRequestSource source = SampleSource();
