@@ -48,7 +48,7 @@ TClipboardStream::TClipboardStream(bool listExport, bool makeBuildingsTable) : L
     XmlDocument.Create(QStringLiteral("Kalvend32Project"));
     XmlParent = XmlDocument.DocumentElement();
     if (makeBuildingsTable)
-        Buildings = MakeBuildingsTable();
+        Buildings = MakeBuildingNameTable();
 }
 
 TClipboardStream::~TClipboardStream()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BuildingsTable.h"
+#include "BuildingNameTable.h"
 #include "ClipboardFormats.h"
 #include "Languages.h"
 #include "PrintfStringStream.h"
@@ -74,7 +74,7 @@ public:
     qint16 Column = 0;
     // Group path of the item being written.
     QString GroupPath;
-    std::unique_ptr<BuildingsTable> Buildings;
+    std::unique_ptr<BuildingNameTable> Buildings;
 
     // Puts every filled part on the clipboard (format 0: no native part).
     void Flush(qint16 format);

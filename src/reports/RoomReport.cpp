@@ -5,7 +5,7 @@
 #include "columns/CellFormat.h"
 #include "columns/ColumnFormat.h"
 
-#include "core/BuildingsTable.h"
+#include "core/BuildingNameTable.h"
 #include "core/ClipboardStream.h"
 #include "core/ColorTags.h"
 #include "core/DebugFlags.h"
@@ -215,7 +215,7 @@ QString TRoomReport::AiringColumnText(const TAiringSystemItem &item, const TList
 // ---- The report ------------------------------------------------------------------
 
 TRoomReport::TRoomReport(const std::vector<Reference> *references, TDataModuleForm *container,
-                         const TMarginsMM &marginsMM, const BuildingsTable *buildings)
+                         const TMarginsMM &marginsMM, const BuildingNameTable *buildings)
     : TBReport(references, container, marginsMM), Buildings(buildings)
 {
     LoadColumns(Columns, QStringLiteral("RoomItemsTitle"), QStringLiteral("RoomTableReport"), DefaultRoomColumns);
@@ -229,7 +229,7 @@ TRoomReport::TRoomReport(const std::vector<Reference> *references, TDataModuleFo
                 DefaultAiringColumns);
     RegisterRoomReportTexts();
     if (!Buildings) {
-        m_ownBuildings = MakeBuildingsTable();
+        m_ownBuildings = MakeBuildingNameTable();
         Buildings = m_ownBuildings.get();
     }
 }

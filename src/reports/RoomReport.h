@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class BuildingsTable;
+class BuildingNameTable;
 class TProjektOptions;
 
 // One ventilation system of the rooms printed, with the summed air flows.
@@ -29,7 +29,7 @@ struct TAiringSystemItem {
 class TRoomReport : public TBReport {
 public:
     TRoomReport(const std::vector<Reference> *references, TDataModuleForm *container, const TMarginsMM &marginsMM,
-                const BuildingsTable *buildings = nullptr);
+                const BuildingNameTable *buildings = nullptr);
     ~TRoomReport() override;
 
     int PrintSection(int kind, TRect &rect) override;
@@ -76,7 +76,7 @@ public:
     int GainKind = 0;
     int GainRow = 0;
     int GainRowCount = 0;
-    const BuildingsTable *Buildings = nullptr;
+    const BuildingNameTable *Buildings = nullptr;
     qint16 PeakHour = 0;
     int EmitterCount = 0;
     int EmitterRow = 0;
@@ -107,5 +107,5 @@ private:
     bool m_totalsReady = false;
     QImage m_coveringRow;
     // The project's buildings table when none was handed in.
-    std::unique_ptr<BuildingsTable> m_ownBuildings;
+    std::unique_ptr<BuildingNameTable> m_ownBuildings;
 };

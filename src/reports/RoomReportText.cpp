@@ -1,6 +1,6 @@
 #include "RoomReportText.h"
 
-#include "core/BuildingsTable.h"
+#include "core/BuildingNameTable.h"
 #include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
@@ -171,7 +171,7 @@ QString RoomColumnText(Room &room, const TListHeaderFormatCol &column)
     return row.SubItems.value(0);
 }
 
-void WriteRoomReport(const Room &room, TPrintfStringStream &rtf, const BuildingsTable *buildings, int parts,
+void WriteRoomReport(const Room &room, TPrintfStringStream &rtf, const BuildingNameTable *buildings, int parts,
                      const TProjektOptions *options)
 {
     RegisterRoomReportTexts();

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class BuildingsTable;
+class BuildingNameTable;
 class Room;
 class TPrintfStringStream;
 class TProjektOptions;
@@ -16,7 +16,7 @@ struct TListHeaderFormatCol;
 // room (loss, infiltration, emitters), with bit 1 the cooling block of a
 // cooled room (summer temperature, peak hour and peak load). User texts are
 // escaped. Templates from string 960 on.
-void WriteRoomReport(const Room &room, TPrintfStringStream &rtf, const BuildingsTable *buildings, int parts,
+void WriteRoomReport(const Room &room, TPrintfStringStream &rtf, const BuildingNameTable *buildings, int parts,
                      const TProjektOptions *options);
 
 // The hour 0-23 of the largest total hourly cooling load, the earliest of

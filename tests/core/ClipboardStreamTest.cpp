@@ -1,4 +1,4 @@
-#include "core/BuildingsTable.h"
+#include "core/BuildingNameTable.h"
 #include "core/ClipboardStream.h"
 #include "core/DBItem.h"
 #include "core/DebugFlags.h"
@@ -51,7 +51,7 @@ public:
     bool CopyToClipboard(TClipboardStream &clip, QObject *) override { return WriteNativeForm(clip.Native); }
 };
 
-class FakeBuildings : public BuildingsTable {
+class FakeBuildings : public BuildingNameTable {
 public:
     QString NameOf(qint32 id) const override { return id == 3 ? QStringLiteral("A épület") : QString(); }
     qint32 FindByName(const QString &name) const override { return name == QLatin1String("A épület") ? 3 : -1; }
@@ -276,8 +276,8 @@ TEST_F(ClipboardStreamTest, BuildingsTableComesFromTheInstalledFactory)
         TClipboardStream clip(false, true);
         EXPECT_EQ(clip.Buildings, nullptr);
     }
-    const BuildingsTableFactory previous =
-        SetBuildingsTableFactory([] { return std::unique_ptr<BuildingsTable>(new FakeBuildings); });
+    const BuildingNameTableFactory previous =
+        SetBuildingNameTableFactory([] { return std::unique_ptr<BuildingNameTable>(new FakeBuildings); });
     {
         TClipboardStream clip(false, true);
         ASSERT_NE(clip.Buildings, nullptr);
@@ -285,7 +285,7 @@ TEST_F(ClipboardStreamTest, BuildingsTableComesFromTheInstalledFactory)
         TClipboardStream without(false, false);
         EXPECT_EQ(without.Buildings, nullptr);
     }
-    SetBuildingsTableFactory(previous);
+    SetBuildingNameTableFactory(previous);
 }
 
 TEST_F(ClipboardStreamTest, MergePendingAppendsAndFreesTheRoomWriters)

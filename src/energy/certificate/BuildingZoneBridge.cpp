@@ -5,72 +5,16 @@
 #include "core/Stream.h"
 #include "energy/reports/tables/EnvelopeRows.h"
 #include "energy/zones/ZoneInfo.h"
+#include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
 #include "model/buildings/BuildingZones.h"
 #include "platform/Xml.h"
 
 namespace {
 
-constexpr qint16 BridgeZoneTypeTag = 53;
-constexpr qint16 BridgeThermicZoneTag = 54;
-constexpr qint16 BridgeETZoneTag = 55;
-
-const ZoneInfoClass &BridgeInfo(const BuildingZoneInfo &info)
-{
-    return static_cast<const ZoneInfoClass &>(info);
-}
-
-// One zone record behind the building's handle.
-template <class Record, qint16 RecordTag>
-class BridgeZone : public BuildingZoneRecord {
-public:
-    explicit BridgeZone(Record record) : Item(std::move(record)) {}
-
-    std::unique_ptr<BuildingZoneRecord> Clone() const override { return std::make_unique<BridgeZone>(Item); }
-    BuildingStoredChunk Stored() const override
-    {
-        MyMemoryStream stream;
-        Item.WriteStream(stream);
-        return {RecordTag, stream.Data()};
-    }
-    void UpdateZoneItems(const BuildingZoneInfo &info) override { Item.UpdateZoneItems(BridgeInfo(info)); }
-    bool ServesRoom(qint32 roomID, const BuildingZoneInfo &info) const override
-    {
-        return Item.ServesRoom(roomID, BridgeInfo(info));
-    }
-    float HeatingTemp() const override
-    {
-        if constexpr (std::is_same_v<Record, TZoneType>)
-            return Item.HeatingTemp;
-        return 0;
-    }
-    float CoolingTemp() const override
-    {
-        if constexpr (std::is_same_v<Record, TZoneType>)
-            return Item.CoolingTemp;
-        return 0;
-    }
-    bool HasXmlElement() const override { return std::is_same_v<Record, TZoneType>; }
-    void WriteXML(XmlNode &parent) const override
-    {
-        if constexpr (std::is_same_v<Record, TZoneType>)
-            Item.WriteXML(parent);
-    }
-    void CollectOptimiserPanels(Building &building, TDataModuleForm &project, const BuildingZoneInfo &info,
-                                std::vector<OptimiserPanelItem> &table, const TProjektOptions *options) override
-    {
-        if constexpr (std::is_same_v<Record, TETZone>)
-            Item.CollectOptimiserPanels(building, project, BridgeInfo(info), table, options);
-        else
-            BuildingZoneRecord::CollectOptimiserPanels(building, project, info, table, options);
-    }
-
-    Record Item;
-};
-
-using BridgeZoneType = BridgeZone<TZoneType, BridgeZoneTypeTag>;
-using BridgeThermicZone = BridgeZone<TTermicZone, BridgeThermicZoneTag>;
-using BridgeETZone = BridgeZone<TETZone, BridgeETZoneTag>;
+using BridgeZoneType = TZoneTypeHandle;
+using BridgeThermicZone = TThermicZoneHandle;
+using BridgeETZone = TZoneRecordHandle<TETZone, ZoneRecordTag::ETZone>;
 
 template <class Record>
 Record BridgeRead(const BuildingStoredChunk &chunk, qint16 version, bool oldFormat)
@@ -85,11 +29,11 @@ Record BridgeRead(const BuildingStoredChunk &chunk, qint16 version, bool oldForm
 std::unique_ptr<BuildingZoneRecord> BridgeReadChunk(const BuildingStoredChunk &chunk, qint16 version, bool oldFormat)
 {
     switch (chunk.Tag) {
-    case BridgeZoneTypeTag:
+    case ZoneRecordTag::ZoneType:
         return std::make_unique<BridgeZoneType>(BridgeRead<TZoneType>(chunk, version, oldFormat));
-    case BridgeThermicZoneTag:
+    case ZoneRecordTag::ThermicZone:
         return std::make_unique<BridgeThermicZone>(BridgeRead<TTermicZone>(chunk, version, oldFormat));
-    case BridgeETZoneTag:
+    case ZoneRecordTag::ETZone:
         return std::make_unique<BridgeETZone>(BridgeRead<TETZone>(chunk, version, oldFormat));
     default:
         return nullptr;

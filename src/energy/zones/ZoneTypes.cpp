@@ -5,10 +5,28 @@
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/Xml.h"
+#include "reports/columns/CellFormat.h"
+
+#include <cmath>
 
 #include <QFile>
 
 #include <functional>
+
+const std::array<int, 12> ZoneMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+QString ZoneColumnNumber(const TListHeaderFormatCol &column, double value)
+{
+    if (column.Kind == 1)
+        return FormatInteger(column, qint16(std::lround(value)));
+    return FormatValue(column, float(value));
+}
+
+float HeatMassClassValue(int heatMassType)
+{
+    static constexpr std::array<float, 5> values{0, 95, 190, 280, 560};
+    return heatMassType >= 1 && heatMassType <= 4 ? values[size_t(heatMassType)] : 0.0f;
+}
 
 static void InitZoneTypeResources()
 {
@@ -44,14 +62,6 @@ QString ZoneTypeDaysText(const std::array<qint16, 12> &days)
     for (qint16 d : days)
         text += QString::number(d) + QLatin1Char(';');
     return text;
-}
-
-void ZoneTypeReadLinks(TZoneAreaClass &area, const XmlNode &node)
-{
-    if (area.UseZones == 0)
-        return;
-    for (const XmlNode &child : node.ChildElements())
-        area.ReadXMLLink(child);
 }
 
 } // namespace
@@ -231,7 +241,7 @@ void TZoneType::ReadXML(const XmlNode &node)
     ReadXmlAttrFloat(node, QStringLiteral("InternalHeatGain"), InternalHeatGain);
     ReadXmlAttrShort(node, QStringLiteral("Options"), Options);
     ReadXmlAttrShort(node, QStringLiteral("UseZones"), UseZones);
-    ZoneTypeReadLinks(*this, node);
+    ReadXMLLinksOfMode(node);
 }
 
 void TZoneType::WriteXML(XmlNode parent) const
@@ -253,8 +263,7 @@ void TZoneType::WriteXML(XmlNode parent) const
     WriteXmlAttrFloat(e, QStringLiteral("InternalHeatGain"), InternalHeatGain);
     WriteXmlAttrInt(e, QStringLiteral("Options"), Options);
     WriteXmlAttrInt(e, QStringLiteral("UseZones"), UseZones);
-    if (UseZones != 0)
-        WriteXMLLinks(e);
+    WriteXMLLinksOfMode(e);
 }
 
 void TZoneType::ApplyStdZoneType(const TStdZoneType &row)
@@ -329,5 +338,144 @@ void TTermicZone::ReadXML(const XmlNode &node)
     ReadXmlAttrFloat(node, QStringLiteral("SummerFiltration"), SummerFiltration);
     ReadXmlAttrShort(node, QStringLiteral("Options"), Options);
     ReadXmlAttrShort(node, QStringLiteral("UseZones"), UseZones);
-    ZoneTypeReadLinks(*this, node);
+    ReadXMLLinksOfMode(node);
+}
+
+double TZoneType::GetUsageFraction(int month) const
+{
+    if (month < 0 || month >= 12)
+        return 0;
+    if (Flags & DaysPerMonth)
+        return double(DailyUseTime) * DayInMonth[size_t(month)] / 24.0 / ZoneMonthDays[size_t(month)];
+    return double(DayInYear) * DailyUseTime / 24.0 / 365.0;
+}
+
+int TZoneType::UseDaysPerYear() const
+{
+    if (!(Flags & DaysPerMonth))
+        return DayInYear;
+    int days = 0;
+    for (qint16 d : DayInMonth)
+        days += d;
+    return days;
+}
+
+void TZoneType::AccumulateUseTime(std::array<float, 12> &monthHours, float &maxDays) const
+{
+    for (int m = 0; m < 12; ++m) {
+        const double hours = (Flags & DaysPerMonth)
+                                 ? double(DailyUseTime) * DayInMonth[size_t(m)]
+                                 : double(ZoneMonthDays[size_t(m)]) * DailyUseTime * DayInYear / 365.0;
+        if (hours > monthHours[size_t(m)])
+            monthHours[size_t(m)] = float(hours);
+    }
+    const float days = float(UseDaysPerYear());
+    if (days > maxDays)
+        maxDays = days;
+}
+
+QString TZoneType::GetColumnText(const TListHeaderFormatCol &column, float area) const
+{
+    const bool airChange = (Flags & AirChangeGiven) != 0;
+    switch (column.ID) {
+    case 0:
+        return GetDisplayName();
+    case 1:
+        return ZoneColumnNumber(column, HeatingTemp);
+    case 2:
+        return ZoneColumnNumber(column, CoolingTemp);
+    case 3:
+        return ZoneColumnNumber(column, airChange ? AirChangeFactor : 0.0f);
+    case 4:
+        return ZoneColumnNumber(column, airChange ? 0.0f : AirRequest);
+    case 5:
+        return ZoneColumnNumber(column, DailyUseTime);
+    case 6:
+        return ZoneColumnNumber(column, UseDaysPerYear());
+    case 7:
+        return ZoneColumnNumber(column, Illumination);
+    case 8:
+        return ZoneColumnNumber(column, InternalHeatGain);
+    case 9:
+        return ZoneColumnNumber(column, area);
+    case 10:
+        return ZoneColumnNumber(column, IntervallBegin);
+    default:
+        return {};
+    }
+}
+
+void TTermicZone::WriteXML(XmlNode parent) const
+{
+    XmlNode e = parent.AddChild(QStringLiteral("ThermicZone"));
+    WriteXmlAttrInt(e, QStringLiteral("Type"), Type);
+    WriteXmlAttrText(e, QStringLiteral("Name"), Name);
+    WriteXmlAttrInt(e, QStringLiteral("HeatMassType"), HeatMassType);
+    // Nine significant digits bring every float back as it was written.
+    WriteXmlAttrFloat(e, QStringLiteral("Infiltration"), Infiltration, ffGeneral, 9);
+    WriteXmlAttrFloat(e, QStringLiteral("InfiltrationReno1"), InfiltrationReno1, ffGeneral, 9);
+    WriteXmlAttrFloat(e, QStringLiteral("InfiltrationReno2"), InfiltrationReno2, ffGeneral, 9);
+    WriteXmlAttrFloat(e, QStringLiteral("SummerFiltration"), SummerFiltration, ffGeneral, 9);
+    WriteXmlAttrInt(e, QStringLiteral("Options"), Options);
+    WriteXmlAttrInt(e, QStringLiteral("UseZones"), UseZones);
+    WriteXMLLinksOfMode(e);
+}
+
+float TTermicZone::GetInfiltration(int variant) const
+{
+    switch (variant) {
+    case 0:
+        return Infiltration;
+    case 1:
+        return InfiltrationReno1;
+    case 2:
+        return InfiltrationReno2;
+    default:
+        return 0;
+    }
+}
+
+float TTermicZone::GetHeatingCorrection(int variant, bool residential, float timeConstant, qint16 extraBits) const
+{
+    const bool regulated = (variant == 0 && ((Options | extraBits) & HeatingRegulated)) ||
+                           (variant == 1 && (Options & HeatingRegulatedReno1)) ||
+                           (variant == 2 && (Options & HeatingRegulatedReno2));
+    if (!regulated)
+        return 1;
+    if (residential)
+        return timeConstant < 24 ? 0.95f : 1.0f;
+    return timeConstant < 24 ? 0.9f : 0.95f;
+}
+
+float TTermicZone::GetCoolingCorrection(int variant, qint16 extraBits) const
+{
+    const bool regulated = (variant == 0 && ((Options | extraBits) & CoolingReduced)) ||
+                           (variant == 1 && (Options & CoolingReducedReno1)) ||
+                           (variant == 2 && (Options & CoolingReducedReno2));
+    return regulated ? 0.8f : 1.0f;
+}
+
+float TTermicZone::GetHeatMassClassValue() const
+{
+    return HeatMassClassValue(HeatMassType);
+}
+
+QString TTermicZone::GetColumnText(const TListHeaderFormatCol &column, float area, float computedHeatCapacity) const
+{
+    switch (column.ID) {
+    case 0:
+        return Name;
+    case 1: {
+        const float value = GetHeatMassClassValue();
+        return ZoneColumnNumber(column, value > 0 ? value : computedHeatCapacity);
+    }
+    case 2:
+        return ZoneColumnNumber(column, Infiltration);
+    case 3:
+        return ZoneColumnNumber(column, SummerFiltration);
+    case 4:
+        return ZoneColumnNumber(column, area);
+    default:
+        return {};
+    }
 }

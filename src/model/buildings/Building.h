@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-class BuildingsTable;
+class BuildingNameTable;
 struct BoundaryCalcContext;
 struct EnergeticTableItem;
 struct HeatMassTableItem;
@@ -58,6 +58,9 @@ BuildingTree LoadBuildingTree(TDataModuleForm &project);
 // itself (the new parent is the building or one of its descendants, or the
 // chain above the new parent already loops).
 bool WouldCreateParentCycle(const BuildingTree &table, qint32 buildingID, qint32 newParentID);
+// Whether candidateID is a part of ancestorID, directly or through at most
+// depth further levels of parts (the depth ends the walk on a loop).
+bool IsDescendantBuilding(const BuildingTree &table, qint32 ancestorID, qint32 candidateID, int depth);
 
 // Area record of the building (entry 0) and of each of its parts (entry k+1
 // for part k), rebuilt by the calculation.
@@ -177,7 +180,7 @@ public:
                           const TProjektOptions *options) const;
     // The building report's entry: the RTF lines with the parent's name from
     // the table.
-    void WriteReportDescription(TPrintfStringStream &stream, const BuildingsTable *buildings, int sections,
+    void WriteReportDescription(TPrintfStringStream &stream, const BuildingNameTable *buildings, int sections,
                                 const TProjektOptions *options) const;
 
     // Clipboard (BuildingClipboard.cpp). The copy writes the description,

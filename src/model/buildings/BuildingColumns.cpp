@@ -4,7 +4,7 @@
 #include "Building.h"
 #include "BuildingCategory.h"
 
-#include "core/BuildingsTable.h"
+#include "core/BuildingNameTable.h"
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
@@ -291,7 +291,7 @@ void Building::WriteDescription(TPrintfStringStream &stream, bool rtf, int secti
     }
 }
 
-void Building::WriteReportDescription(TPrintfStringStream &stream, const BuildingsTable *buildings, int sections,
+void Building::WriteReportDescription(TPrintfStringStream &stream, const BuildingNameTable *buildings, int sections,
                                       const TProjektOptions *options) const
 {
     // The RTF stream escapes the names it fills in: escaping them here as

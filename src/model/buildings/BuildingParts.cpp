@@ -66,6 +66,19 @@ BuildingTree LoadBuildingTree(TDataModuleForm &project)
     return table;
 }
 
+bool IsDescendantBuilding(const BuildingTree &table, qint32 ancestorID, qint32 candidateID, int depth)
+{
+    for (const BuildingTreeRow &row : table) {
+        if (row.ParentID != ancestorID)
+            continue;
+        if (row.ID == candidateID)
+            return true;
+        if (depth != 0 && IsDescendantBuilding(table, row.ID, candidateID, depth - 1))
+            return true;
+    }
+    return false;
+}
+
 bool WouldCreateParentCycle(const BuildingTree &table, qint32 buildingID, qint32 newParentID)
 {
     std::set<qint32> visited{buildingID};

@@ -1,8 +1,9 @@
 #include "BuildingRegistration.h"
 
 #include "Building.h"
+#include "BuildingsTable.h"
 
-#include "core/BuildingsTable.h"
+#include "core/BuildingNameTable.h"
 #include "core/ItemKinds.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
@@ -12,9 +13,9 @@ namespace {
 // The open project's buildings by name and identifier, for the room writers
 // of the clipboard. A building added for a name goes to the root group with
 // the project's defaults, inside the caller's change session.
-class ProjectBuildingsTable : public BuildingsTable {
+class ProjectBuildingNames : public BuildingNameTable {
 public:
-    explicit ProjectBuildingsTable(const ProjectContext &context) : m_context(context)
+    explicit ProjectBuildingNames(const ProjectContext &context) : m_context(context)
     {
         if (m_context.Project)
             m_context.Project->ListItems(ItemCode::Building, m_rows);
@@ -36,18 +37,13 @@ public:
     qint32 FindOrAdd(const QString &name) override
     {
         const qint32 found = FindByName(name);
-        TDataModuleForm *project = m_context.Project;
-        if (found != NoID || name.isEmpty() || !project || project->IsReadOnly())
+        if (found != NoID || name.isEmpty())
             return found;
-        const qint32 id = project->CreateItem(ItemCode::Building, NoID, name);
-        if (id <= 0 || !project->FindItem(ItemCode::Building, NoID, name))
+        const std::unique_ptr<Building> b = CreateProjectBuilding(m_context, name, nullptr);
+        if (!b)
             return NoID;
-        Building b(m_context.ProjektOptions, m_context.ProgramOptions);
-        b.SetNameAndID(name, id);
-        if (!b.SaveToDB(*project))
-            return NoID;
-        m_rows.append({quint16(ItemCode::Building), name, NoID, id, 0});
-        return id;
+        m_rows.append({quint16(ItemCode::Building), name, NoID, b->GetID(), 0});
+        return b->GetID();
     }
 
 private:
@@ -59,8 +55,8 @@ private:
 
 void RegisterBuildingItems()
 {
-    SetBuildingsTableFactory([]() -> std::unique_ptr<BuildingsTable> {
-        return std::make_unique<ProjectBuildingsTable>(CurrentProjectContext());
+    SetBuildingNameTableFactory([]() -> std::unique_ptr<BuildingNameTable> {
+        return std::make_unique<ProjectBuildingNames>(CurrentProjectContext());
     });
     RegisterDBItemKind(FactoryType::Building, [] {
         const auto &context = CurrentProjectContext();

@@ -811,9 +811,12 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
 
     for (const QString &zone : ZoneNames)
         BldXmlString(e, "ZoneName", zone);
-    for (const auto &zoneType : ZoneTypes)
-        if (zoneType->HasXmlElement())
-            zoneType->WriteXML(e);
+    // The zone records that have an element of their own; the others are
+    // carried under StoredLists.
+    for (const BuildingZoneList *list : {&ZoneTypes, &ThermicZones, &ETZones})
+        for (const auto &zone : *list)
+            if (zone->HasXmlElement())
+                zone->WriteXML(e);
 
     // What the other readers do not take, kept for this one.
     BldXmlString(e, "PictureFileName", PictureFileName);

@@ -188,11 +188,12 @@ TEST_F(BuildingZonesTest, TheXmlFormWritesTheUsageZonesAsElements)
         thermic += child.Name() == QLatin1String("ThermicZone") ? 1 : 0;
     }
     EXPECT_EQ(usage, 1);
-    EXPECT_EQ(thermic, 0);
+    // The heat-balance zones are elements of their own, no stored chunks.
+    EXPECT_EQ(thermic, 3);
     QMap<QString, int> stored;
     for (const XmlNode &chunk : e.ChildElement(QStringLiteral("StoredLists")).ChildElements())
         ++stored[chunk.Attribute(QStringLiteral("List"))];
-    EXPECT_EQ(stored.value(QStringLiteral("ThermicZones")), 3);
+    EXPECT_EQ(stored.value(QStringLiteral("ThermicZones")), 0);
     EXPECT_EQ(stored.value(QStringLiteral("ETZones")), 1);
     EXPECT_EQ(stored.value(QStringLiteral("ZoneTypes")), 0);
 

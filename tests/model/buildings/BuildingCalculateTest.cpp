@@ -4,7 +4,7 @@
 #include "model/buildings/BuildingEnergyView.h"
 #include "model/buildings/BuildingRegistration.h"
 
-#include "core/BuildingsTable.h"
+#include "core/BuildingNameTable.h"
 
 #include "app/checker/CheckerItems.h"
 #include "core/DebugFlags.h"
@@ -551,7 +551,7 @@ TEST_F(BuildingCalculateTest, BuildingMadeForARoomAndTheProjectsBuildingTable)
     BuildingProject p;
     const qint32 a = p.AddBuilding(QStringLiteral("A"), -1);
     Program().Project = &p.project;
-    std::unique_ptr<BuildingsTable> table = MakeBuildingsTable();
+    std::unique_ptr<BuildingNameTable> table = MakeBuildingNameTable();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->NameOf(a), QStringLiteral("A"));
     EXPECT_EQ(table->FindByName(QStringLiteral("A")), a);
@@ -564,7 +564,7 @@ TEST_F(BuildingCalculateTest, BuildingMadeForARoomAndTheProjectsBuildingTable)
     EXPECT_TRUE(p.project.FindItem(ItemCode::Building, NoID, QStringLiteral("B")));
     EXPECT_EQ(table->FindOrAdd(QString()), NoID);
     Program().Project = nullptr;
-    SetBuildingsTableFactory({});
+    SetBuildingNameTableFactory({});
 }
 
 namespace {

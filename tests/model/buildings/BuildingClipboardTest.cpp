@@ -2,7 +2,7 @@
 
 #include "model/buildings/Building.h"
 
-#include "core/BuildingsTable.h"
+#include "core/BuildingNameTable.h"
 #include "core/ClipboardStream.h"
 #include "core/ItemKinds.h"
 #include "core/ProgramState.h"
@@ -19,7 +19,7 @@
 namespace {
 
 // The buildings of a project by name, as the clipboard writer sees them.
-class ClipboardBuildings : public BuildingsTable {
+class ClipboardBuildings : public BuildingNameTable {
 public:
     explicit ClipboardBuildings(std::map<qint32, QString> names) : m_names(std::move(names)) {}
     QString NameOf(qint32 id) const override

@@ -3,7 +3,7 @@
 
 #include "model/buildings/Building.h"
 
-#include "core/BuildingsTable.h"
+#include "core/BuildingNameTable.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
@@ -360,7 +360,7 @@ TEST_F(BuildingColumnsTest, PlainDescriptionOfAllSections)
 
 namespace {
 
-class OneBuildingTable : public BuildingsTable {
+class OneBuildingTable : public BuildingNameTable {
 public:
     QString NameOf(qint32 id) const override { return id == 7 ? QStringLiteral("Fő{1}") : QString(); }
     qint32 FindByName(const QString &name) const override { return name == QStringLiteral("Fő{1}") ? 7 : -1; }

@@ -10,9 +10,9 @@
 // names when copying and find or add buildings by name when pasting. The
 // buildings module implements it and installs a factory; without one no table
 // is made and writers leave building references as they are.
-class BuildingsTable {
+class BuildingNameTable {
 public:
-    virtual ~BuildingsTable() = default;
+    virtual ~BuildingNameTable() = default;
     // The name of the building with that identifier; empty when none.
     virtual QString NameOf(qint32 id) const = 0;
     // The identifier of the building of that name; -1 when none.
@@ -22,9 +22,9 @@ public:
     virtual qint32 FindOrAdd(const QString &name) = 0;
 };
 
-using BuildingsTableFactory = std::function<std::unique_ptr<BuildingsTable>()>;
+using BuildingNameTableFactory = std::function<std::unique_ptr<BuildingNameTable>()>;
 
 // Installs the factory (an empty one removes it) and returns the previous one.
-BuildingsTableFactory SetBuildingsTableFactory(BuildingsTableFactory factory);
+BuildingNameTableFactory SetBuildingNameTableFactory(BuildingNameTableFactory factory);
 // A table built from the open project; null when no factory is installed.
-std::unique_ptr<BuildingsTable> MakeBuildingsTable();
+std::unique_ptr<BuildingNameTable> MakeBuildingNameTable();
