@@ -3,6 +3,8 @@
 #include "core/Languages.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
+#include "energy/certificate/EnergyClass.h"
+#include "energy/certificate/Qualification.h"
 #include "energy/reports/tables/RegistryCodeTable.h"
 #include "model/buildings/Building.h"
 #include "storage/ContainerHooks.h"
@@ -120,16 +122,6 @@ const EnergySourceRow EnergySourceRows[] = {
 
 // The active renewable primary energy's column.
 constexpr int ActiveRenewableColumn = 15;
-
-struct SystemQualityLimits {
-    qint16 Kind;
-    std::array<float, 4> Limits;
-};
-
-const SystemQualityLimits SystemQualityTable[] = {
-    {5, {130, 105, 95, 70}}, {7, {120, 105, 90, 55}}, {6, {120, 105, 90, 50}},
-    {8, {125, 110, 95, 80}}, {9, {800, 250, 115, 85}},
-};
 
 QString Boolean(bool value)
 {
@@ -542,14 +534,7 @@ UploadRequestSource UploadRequestSourceOf(const TETZone &unit, const Building &b
 
 QString RegistryEnergyClass(float ratio)
 {
-    static const std::pair<float, const char *> classes[] = {
-        {0.0f, "A+++"}, {0.5f, "A++"}, {0.9f, "A+"}, {1.0f, "A"}, {1.3f, "B"}, {1.6f, "C"},
-        {2.0f, "D"},    {2.5f, "E"},   {3.1f, "F"},  {3.9f, "G"}, {5.0f, "H"},
-    };
-    for (const auto &[bound, letter] : classes)
-        if (bound >= ratio)
-            return QLatin1String(letter);
-    return QStringLiteral("I");
+    return GetEnergyClassText(ratio);
 }
 
 qint16 RegistryPercentage(float value, float limit)
@@ -562,18 +547,7 @@ qint16 RegistryPercentage(float value, float limit)
 
 qint16 RegistrySystemQuality(qint16 kind, float percent)
 {
-    for (const SystemQualityLimits &row : SystemQualityTable) {
-        if (row.Kind != kind)
-            continue;
-        qint16 grade = 0;
-        for (float limit : row.Limits) {
-            if (limit < percent)
-                break;
-            ++grade;
-        }
-        return grade;
-    }
-    return -1;
+    return LookupSystemQuality(kind, percent);
 }
 
 const RegistryCodeTable &RegistryQualityCodes()
