@@ -10,6 +10,7 @@
 #include "core/PrintfStringStream.h"
 #include "core/SafeFormat.h"
 #include "energy/systems/EnergyItem.h"
+#include "energy/zones/RoomSets.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
@@ -46,18 +47,7 @@ QString CertificateChecksNumber(float value)
 QList<int> CertificateChecksCommonPositions(const QList<qint32> &a, const QList<qint32> &b)
 {
     QList<int> positions;
-    qsizetype i = 0, k = 0;
-    while (i < a.size() && k < b.size()) {
-        if (a[i] < b[k])
-            ++i;
-        else if (a[i] > b[k])
-            ++k;
-        else {
-            positions.append(int(i));
-            ++i;
-            ++k;
-        }
-    }
+    FindCommonRoomPositions(a, b, positions);
     return positions;
 }
 
