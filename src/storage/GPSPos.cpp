@@ -81,6 +81,12 @@ QString TGPSPosComponent::DmsText() const
            + QLocale().toString(double(Second), 'f', 2) + QLatin1String("''");
 }
 
+QString TGPSPosComponent::DmsFileText() const
+{
+    return QString::number(Degree) + DegreeSign + QString::number(Minute) + QLatin1Char('\'')
+           + XmlFloatText(Second, ffFixed, 6, 2) + QLatin1String("''");
+}
+
 void TGPSPosComponent::ParseDmsText(const QString &text)
 {
     if (text.isEmpty())

@@ -30,6 +30,8 @@ struct TGPSPosComponent {
     QString DisplayText(int axis) const;
     // 47°29'33,12'' with the seconds in the user's decimal separator.
     QString DmsText() const;
+    // The same with '.' as separator whatever the user's settings, for files.
+    QString DmsFileText() const;
     // Reads a DmsText back; a marker that is missing or stands first leaves
     // its field unchanged, and Type is not touched.
     void ParseDmsText(const QString &text);

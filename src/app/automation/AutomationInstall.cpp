@@ -2,7 +2,9 @@
 
 #include "AutomationFiles.h"
 #include "DDEEngine.h"
+#include "NetworkListXml.h"
 #include "ProjectItemKinds.h"
+#include "ProjectXml.h"
 #include "ProjectXmlActions.h"
 #include "TcpCommandServer.h"
 #include "TcpServerInstall.h"
@@ -119,6 +121,7 @@ void InstallAutomation()
             new DdeEngineHolder(mainForm);
     };
     SetShellServices(std::move(services));
+    SetProjectNetworkXml(&ProjectNetworkListXml());
     InstallDeviceDBServerServices();
     InstallTcpCommandServer();
     RegisterShellCommand(QStringLiteral("XMLExportAction"), [](TMainForm &mainForm) {

@@ -224,6 +224,8 @@ public:
     static constexpr qint32 CalcFailedKind = 40;
     // A network element whose medium cannot be calculated with.
     static constexpr qint32 NetworkMediumKind = 41;
+    // A network calculation that came to no end stores nothing.
+    static constexpr qint32 NetworkNotConvergedKind = 42;
     // The kinds in the order of the category tree.
     static const std::vector<qint32> &KindTreeOrder();
     // The text of "IDS_GLOBALERRORS+" and the kind: its category path.

@@ -1,5 +1,7 @@
 #include "ProgramHooks.h"
 
+#include "NetworkCalculationService.h"
+
 #include "ProjectObjects.h"
 #include "ShellServices.h"
 #include "ProjectVersion.h"
@@ -187,6 +189,13 @@ void InstallProgramHooks()
     shell.RecalculateBuildings = [](const QList<Reference> *buildings) {
         RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});
         GlobalMessages().InvalidateType(FactoryType::Building);
+    };
+    // Networks: the main window's calculation runs on the project's first
+    // network until the network setup dialog chooses one.
+    shell.SetupNetwork = [](QWidget *owner) -> std::unique_ptr<NetworkCalculation> {
+        if (!Program().Project)
+            return nullptr;
+        return SetupFirstProjectNetwork(owner, *Program().Project);
     };
     UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };

@@ -8,6 +8,7 @@
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
 #include "model/buildings/BuildingZones.h"
+#include "model/buildings/Building.h"
 #include "platform/Xml.h"
 
 namespace {
@@ -83,4 +84,23 @@ void InstallBuildingZoneBridge()
                               const BuildingTree *buildings) -> std::unique_ptr<BuildingZoneInfo> {
         return std::make_unique<ZoneInfoClass>(building, project, buildings);
     };
+}
+
+namespace {
+
+template <class Handle>
+auto *BridgeRecordAt(BuildingZoneList &list, qsizetype index)
+{
+    using Record = decltype(Handle::Item);
+    if (index < 0 || index >= list.size())
+        return static_cast<Record *>(nullptr);
+    auto *handle = dynamic_cast<Handle *>(&list[index]);
+    return handle ? &handle->Item : nullptr;
+}
+
+} // namespace
+
+TETZone *ETZoneRecord(Building &building, qsizetype index)
+{
+    return BridgeRecordAt<BridgeETZone>(building.ETZones, index);
 }

@@ -1,17 +1,27 @@
 #pragma once
 
+#include "core/ListHeaderFormat.h"
 #include "core/StringOptions.h"
+#include "energy/reports/PanelVariation.h"
+#include "energy/systems/EnergyConsumption.h"
+#include "energy/systems/EnergyConsumptionSumTable.h"
 #include "energy/zones/ZoneArea.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class Building;
 class MyMemoryStream;
+class Room;
+class TPrintfStringStream;
+class TProgramOptions;
+struct EnergeticTableItem;
+class TProjektData;
 class TDataModuleForm;
 class TProjektOptions;
 class XmlNode;
@@ -60,13 +70,45 @@ public:
     // Takes the attributes and children the element has; ModifyOptions is
     // emptied when absent.
     bool ReadXML(const XmlNode &node);
+    // An ETZoneDoc element under parent in the form the reader takes back,
+    // every field written (numbers exactly).
+    void WriteXML(XmlNode parent) const;
+
+    // The construction address as lines, each ending with CR LF; with the
+    // name, the project data's construction name comes first (none without
+    // project data). The client's name is not part of it.
+    QString GetConstructionText(bool withConstructionName, const TProjektData *project) const;
+    // The auditor's name, address, phone, e-mail and registration number as
+    // lines; empty parts give no line.
+    QString GetAuditorText() const;
 
     friend bool operator==(const TETZoneDoc &a, const TETZoneDoc &b);
 };
 
+// The results of one calculation variant of a certification unit (0 the
+// present state, 1 the "good", 2 the "excellent" renovation).
+struct TETZoneVariant {
+    // Positions, in the building's system list of the variant, of the
+    // systems that serve at least one calculation zone of the unit.
+    std::vector<qint32> SystemIndices;
+    // The actual and the reference systems' energy; after a calculation its
+    // totals are per unit area (0 non-renewable primary energy, 1 renewable
+    // primary energy, 2 CO2 emission).
+    TEnergyConsumption Consumption;
+    TEnergyConsumption RefConsumption;
+};
+
+// The reference need a system's reference calculation used: per served area
+// for heating, the total for cooling.
+struct RefValueSaveClass {
+    qint16 SystemIndex = 0;
+    float Value = 0;
+};
+
 // A certification unit: the part of a building for which one certificate
 // is calculated, with its stored envelope and requirement values and its
-// document data. The alternative-systems study is kept as its stored chunk.
+// document data, and the results of its last calculation (never stored).
+// The alternative-systems study is kept as its stored chunk.
 class TETZone : public TZoneAreaClass {
 public:
     enum : qint16 {
@@ -89,18 +131,95 @@ public:
     float PrimerEnergyLimit = 0; // kWh/m2a
     float CO2EmissionLimit = 0;  // kgCO2/m2a
     TETZoneDoc Doc;
+    // The results per variant and the per-area energy sums (variant, system
+    // row, carrier column).
+    std::array<TETZoneVariant, 3> Variants;
+    TEnergyConsumptionSumTable SumTable;
+    // The renovation proposals of the unit's structures, rebuilt by each
+    // calculation.
+    std::vector<PanelRenovationItem> RenovationItems;
     // The alternative-systems study's chunk content as read; none when the
     // record had none.
     std::optional<QByteArray> AlterSystems;
+    // At most one entry per system, in the order of first insertion.
+    std::vector<RefValueSaveClass> RefValues;
+
+    TETZone() = default;
+    // A copy takes the stored fields, the sum table and each variant's
+    // consumption records, but neither the attached systems, the renovation
+    // proposals nor the reference values: those belong to a calculation of
+    // the copy itself.
+    TETZone(const TETZone &other);
+    TETZone &operator=(const TETZone &other);
+
+    float GetResultCell(int variant, int row, int column) const { return SumTable.Cell(variant, row, column); }
+    // The value of the entry of the system; false and value untouched when
+    // there is none.
+    bool GetRefValue(qint16 systemIndex, float &value) const;
+    void SetRefValue(qint16 systemIndex, float value);
+    void ClearRefValues() { RefValues.clear(); }
+
+    // The figures of the certificate from the last calculation. The ratio is
+    // the variant's non-renewable primary energy (primary) or CO2 emission
+    // over 0.8 times the unit's requirement; 100 without a positive
+    // requirement.
+    float GetRequirementRatio(int variant, bool primary) const;
+    // The requirement shown beside the results: 0.8 times the unit's at the
+    // stricter level; otherwise the primary requirement (by the envelope for
+    // a dwelling) and no CO2 requirement.
+    float GetShownLimit(bool primary) const;
+    // The primary requirement: by the envelope for a dwelling, else the
+    // unit's.
+    float GetPrimaryLimit() const;
+    bool MeetsRequirementLevel1() const;
+    bool MeetsRequirementLevel2() const;
+    // Either summer indicator within its bound (0.08, 0.3).
+    bool MeetsSummerProtection() const;
+    // A cell of the indicator list: rows 0-2 the variants, 3 the stricter
+    // level, 4 the shown requirement; by the column's ID. False when the
+    // column gives the row no text of its own.
+    bool GetIndicatorText(const TListHeaderFormatCol &column, QString &text, int row) const;
+    // The row over the visible columns: the first one's text the caption,
+    // the others sub-items. A column without a text of its own repeats the
+    // cell before it.
+    void FillIndicatorRow(TListItem &item, const TListHeaderFormat &format, int row) const;
+    // The actual and base non-renewable primary energy (kWh/a) of the
+    // variant's attached systems, summed by kind - 5; the result has bit k
+    // set for each kind k present. The base of a dwelling's heating and
+    // ventilation is that of its heating systems alone.
+    qint32 SystemsQualification(const Building &building, int variant, std::array<float, 6> &actual,
+                                std::array<float, 6> &base) const;
 
     void WriteStream(MyMemoryStream &stream) const;
     void ReadStream(MyMemoryStream &stream, qint16 version);
     void ReadXML(const XmlNode &node);
+    // An ETZone element under parent that ReadXML takes back whole: the
+    // attributes, the links, the document data, and what the program stores
+    // besides (the envelope and requirement values, the alternative-systems
+    // study's stored form).
+    void WriteXML(XmlNode parent) const;
+
+    // The rooms the unit covers (ascending IDs; empty without the zone
+    // layer), and each of them that the building holds and that loads.
+    QList<qint32> CollectUnitRooms(Building &building, TDataModuleForm *project);
+    void ForEachUnitRoom(Building &building, TDataModuleForm &project, const std::function<void(Room &)> &body);
+
+    // The envelope rows of the unit's rooms, sorted in the table's order.
+    void FillEnergeticTable(Building &building, TDataModuleForm &project, std::vector<EnergeticTableItem> &table,
+                            bool includeAll, bool orientAll, const TProjektOptions *options);
+    // The structure warnings of the unit as RTF paragraphs: structures of its
+    // rooms (found in the project by name and kind) that lack a U
+    // correction, are floor kinds the rules no longer take, are incomplete
+    // floors on the ground or no longer match their rows; then the rooms'
+    // own warnings. True when anything was written.
+    bool CheckStructures(Building &building, TDataModuleForm &project, TPrintfStringStream &rtf,
+                         const TProjektOptions *options, const TProgramOptions *programOptions = nullptr);
 
     // The optimiser rows of the rooms the unit covers, each room asked for
     // its simplified rows.
     void CollectOptimiserPanels(Building &building, TDataModuleForm &project, const ZoneInfoClass &info,
                                 std::vector<OptimiserPanelItem> &table, const TProjektOptions *options);
 
-    friend bool operator==(const TETZone &, const TETZone &) = default;
+    // The stored fields: what the stream and the XML form carry.
+    friend bool operator==(const TETZone &a, const TETZone &b);
 };

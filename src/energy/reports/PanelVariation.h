@@ -4,12 +4,15 @@
 #include "model/fabric/StructureKinds.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
 #include <vector>
 
 class MyMemoryStream;
+class XmlNode;
+struct RegistryCodeTable;
 
 // A structure variant of the cost-optimal search and the sums the search
 // collects for it over the boundaries it would replace.
@@ -56,6 +59,8 @@ struct PanelRenovationItem {
     // The band of k in the kind's thresholds; a kind without thresholds gets
     // the single value k.
     void SetKRange();
+    // Air tightness of openings (none of the three: poor).
+    enum : qint16 { AverageTightnessFlag = 0x04, GoodTightnessFlag = 0x08, ExcellentTightnessFlag = 0x10 };
     // Kind, name and flat-roof flag equal and the other's k within the band.
     bool Matches(const PanelRenovationItem &other) const;
     bool MatchesBoundary(PanelType type, const QString &name, qint16 gradient, float boundaryK) const;
@@ -71,6 +76,35 @@ struct PanelRenovationItem {
 
     void WriteToStream(MyMemoryStream &stream) const;
     void ReadFromStream(MyMemoryStream &stream);
+
+    // The registry's structure types that Symbol indexes (0 to 22).
+    static const RegistryCodeTable &SymbolCodes();
+    // Whether a unit's row may share its proposal's detail with other rows
+    // in the registry file, by the printing option of compact renovation
+    // documentation: 0 never, 1 openings only, any other value always.
+    bool PassesPanelFilter(qint32 compactMode) const;
+    // This proposal's ModernisationProposalDetail for the unit's rows summed
+    // in sum, when it proposes a level and has a symbol. A massive structure
+    // with the symbol of an opening is written all the same, after a warning
+    // (IDS_LECHNERPANELTYPEWARNING). A symbol past the table leaves its
+    // element out, with a warning into warnings.
+    void WriteProposalDetail(XmlNode parent, const PanelRenovationItem &sum, QStringList *warnings) const;
+};
+
+// The unit's rows that share one building proposal in the registry file:
+// Key is the proposal's index, Items the indexes of the unit's rows.
+struct CompactPanelRenoItem {
+    qint16 Key = 0;
+    std::vector<qint16> Items;
+
+    // Takes the unit's row when the proposal at index equals the group's in
+    // kind, symbol, flags and band.
+    bool TryAdd(const std::vector<PanelRenovationItem> &proposals, int index, qint16 unitRow);
+    // The detail of the group: its proposal with the rows summed; a group of
+    // several rows is named by their range of U ("U: [0.3 ; 0.5]"), or not
+    // at all when they have one U.
+    void WriteProposalDetail(XmlNode parent, const std::vector<PanelRenovationItem> &proposals,
+                             const std::vector<PanelRenovationItem> &unitRows, QStringList *warnings) const;
 };
 
 // The U a renovation level gives a boundary: the first row that matches it

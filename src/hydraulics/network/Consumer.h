@@ -3,6 +3,8 @@
 #include "Hydraulic.h"
 #include "HydraulicCalc.h"
 
+#include "GraphConsumerItem.h"
+
 #include "core/DBItem.h"
 
 #include <QString>
@@ -19,7 +21,7 @@ enum ConsumerReportEntries { ConsumerReportPlain = 3250, ConsumerReportRtf = 327
 // whose load is known. Per mode either its power or its mass flow is given,
 // with the medium's temperatures, and the element derives the other and its
 // pressure loss. Nearly all of its data is its hydraulic data (kind 3).
-class TConsumer : public DBItem {
+class TConsumer : public DBItem, public GraphConsumerItem {
 public:
     static constexpr qint16 CurrentVersion = 54;
     static constexpr qint16 FirstVersion = 50;
@@ -76,6 +78,12 @@ public:
     void CollectUsedMaterials(TUsedMaterial &used) override;
     HydraulicData *GetHydraulic() override { return &Hydraulic; }
     bool GeneralChange(const QList<GeneralChangeItem> &changes) override;
+
+    // In a network: one record while the mode is active.
+    int GraphConsumerCount(int mode) override { return Hydraulic.Modes[size_t(mode & 1)].Active ? 1 : 0; }
+    THydraulic *GraphConsumerHydraulic(int k) override { return k == 0 ? &Hydraulic : nullptr; }
+    void CollectGraphConsumerMaterials(int, TUsedMaterial &list) override { CollectUsedMaterials(list); }
+    bool ModifyGraphConsumer(int, QObject *owner) override { return Modify(owner); }
     // With "SetConnections" in the options, the connection points of the
     // source consumer; false for a source of another kind.
     bool CopySettings(const DBItem &source, const TStringOptionsClass &what) override;

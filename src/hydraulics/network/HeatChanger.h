@@ -4,6 +4,8 @@
 #include "Hydraulic.h"
 #include "HydraulicCalc.h"
 
+#include "GraphConsumerItem.h"
+
 #include "core/DBItem.h"
 
 #include <QString>
@@ -22,7 +24,7 @@ enum HeatChangerReportEntries { HeatChangerReportPlain = 3300, HeatChangerReport
 // feeding network (kind 4), on its secondary side the source of a secondary
 // network (kind 5), with its own pressure drop and, when it separates the
 // secondary water, the vessel of the secondary network.
-class THeatChanger : public DBItem {
+class THeatChanger : public DBItem, public GraphConsumerItem {
 public:
     static constexpr qint16 CurrentVersion = 54;
     static constexpr qint16 FirstVersion = 50;
@@ -94,6 +96,13 @@ public:
     // Every operation on the element's hydraulic data reaches the primary
     // side only.
     HydraulicData *GetHydraulic() override { return &Primer; }
+
+    // In a network its primary side is one consumer record; a heating
+    // cartridge's is none.
+    int GraphConsumerCount(int) override { return UsesPrimarySide() ? 1 : 0; }
+    THydraulic *GraphConsumerHydraulic(int k) override { return k == 0 ? &Primer : nullptr; }
+    void CollectGraphConsumerMaterials(int, TUsedMaterial &list) override { CollectUsedMaterials(list); }
+    bool ModifyGraphConsumer(int, QObject *owner) override { return Modify(owner); }
 };
 
 // Adds the report templates of the heat changer to the string table.

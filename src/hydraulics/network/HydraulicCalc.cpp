@@ -252,6 +252,14 @@ bool HydraulicCalcContext::DinPressureFromDN() const
     return Options && Options->GetDinPressureFromDN();
 }
 
+void HydraulicCalcContext::SetNetworkErrorLevel(qint32 level)
+{
+    if (level == 0)
+        NetworkErrorLevel = 0;
+    else if (NetworkErrorLevel < level)
+        NetworkErrorLevel = level;
+}
+
 double ModeFlow(const THydraulic &h, int mode)
 {
     const ModeData &d = h.Modes[size_t(mode & 1)];

@@ -2,12 +2,14 @@
 
 #include "GraphItemList.h"
 #include "Hydraulic.h"
+#include "NetworkMessages.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
 
+class TDataModuleForm;
 class TProjektOptions;
 class TStringOptionsClass;
 
@@ -15,7 +17,9 @@ class TStringOptionsClass;
 // instead of looked up: the project options, whether a network calculation
 // is open (and in which mode), the Tichelmann texts of the last register
 // calculation, where debug lines go, and the items a network calculation has
-// loaded.
+// loaded. A network calculation runs on one such context from its graph
+// build to its store: the project it loads from and stores into, where its
+// checker entries go and its structural error level.
 struct HydraulicCalcContext {
     const TProjektOptions *Options = nullptr;
     // While a network calculation is open only its mode is set and reported.
@@ -26,7 +30,20 @@ struct HydraulicCalcContext {
     std::function<void(const QString &text, const QString &category)> DebugLog;
     GraphItemList GraphItems;
 
+    // The network calculation's project; null outside one.
+    TDataModuleForm *Project = nullptr;
+    // Names are compared folded (the program option "ConvertPointNames").
+    bool ConvertPointNames = false;
+    // Where the checker entries go; null: into OwnMessages.
+    NetworkMessages *Messages = nullptr;
+    NetworkMessageList OwnMessages;
+    // 0 while the last graph build found no structural error.
+    qint32 NetworkErrorLevel = 0;
+
     bool DinPressureFromDN() const;
+    NetworkMessages &Checker() { return Messages ? *Messages : OwnMessages; }
+    // 0 sets the level to 0, any other value raises it to at least that.
+    void SetNetworkErrorLevel(qint32 level);
 };
 
 // The steps of CalculatePressureLoss.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NetworkElement.h"
+#include "GraphConsumerItem.h"
 
 class TDataModuleForm;
 class TPrintfStringStream;
@@ -21,7 +22,7 @@ enum PressureLimiterErrorBits : int {
 // line. Of the opening pressure, the volume to pass and the pressure at that
 // volume the user gives two; Calculate gives the third. The valve is valve 0
 // of its hydraulic data (from the overflow-valve catalogue).
-class TPressureLimiter : public THydraulicElement {
+class TPressureLimiter : public THydraulicElement, public GraphConsumerItem {
 public:
     static constexpr qint16 CurrentVersion = 53;
     static constexpr qint16 FirstVersion = 50;
@@ -38,6 +39,13 @@ public:
     float MaxPressure = 0;  // Pa, at Volume
 
     bool Modify(QObject *owner) override;
+
+    // In a network it hangs between the two sides as one record that carries
+    // no flow.
+    int GraphConsumerCount(int) override { return 1; }
+    THydraulic *GraphConsumerHydraulic(int k) override { return k == 0 ? &Hydraulic : nullptr; }
+    void CollectGraphConsumerMaterials(int, TUsedMaterial &list) override { CollectUsedMaterials(list); }
+    bool ModifyGraphConsumer(int, QObject *owner) override { return Modify(owner); }
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     void WriteXML(XmlNode parent, const QString &path) override;
     bool ReadXML(XmlNode node, QString &path) override;

@@ -264,3 +264,16 @@ QString ResolveProjectRelativePath(const QString &path, const QString &projectFo
         base += backslash;
     return base + rest;
 }
+
+QString ResolveProjectFilePath(const QString &path, const QString &projectFolder)
+{
+    const QChar slash(u'/');
+    const QChar backslash(u'\\');
+    QString stored = path;
+    QString folder = projectFolder;
+    stored.replace(slash, backslash);
+    folder.replace(slash, backslash);
+    if (folder.isEmpty())
+        return stored.replace(backslash, slash);
+    return ResolveProjectRelativePath(stored, folder, false).replace(backslash, slash);
+}

@@ -114,9 +114,11 @@ public:
     void WriteEQAdminXML(XmlNode parent, bool full) const;
     // Pull readers, called on the element's start tag: true at its end tag,
     // false when the document ends first (or, for EQAdmin, a value does not
-    // convert). Only the fields met are set.
+    // convert). Only the fields met are set. EQAdmin is taken over only when
+    // the whole element read; otherwise failedPart names the element that
+    // did not ("<Date> Year=\"2024\": ...").
     bool ReadDocumentationXML(XmlPullParser &parser);
-    bool ReadEQAdminXML(XmlPullParser &parser);
+    bool ReadEQAdminXML(XmlPullParser &parser, QString *failedPart = nullptr);
 
     // Zeroes the calculated sums and results before the rooms are summed.
     void ClearResults();
@@ -329,6 +331,9 @@ public:
                             bool orientAll, const TProjektOptions *options);
     // With a totals row when not empty.
     void FillHeatMassTable(TDataModuleForm &project, std::vector<HeatMassTableItem> &table);
+    // The renovation proposals as stored (the user's choices; the proposed
+    // values are worked out when the list is rebuilt).
+    std::vector<PanelRenovationItem> GetRenovationRows() const;
     // Resets the rows, sums the boundaries into them and drops the rows no
     // boundary reached.
     void FillRenovationItems(TDataModuleForm &project, std::vector<PanelRenovationItem> &rows);
@@ -338,6 +343,15 @@ public:
                                 const TProjektOptions *options);
     void CalcOptimiserPanelVariation(TDataModuleForm &project, OptimiserPanelItem &row, int index,
                                      const BoundaryCalcContext &context);
+
+    // The certificate's PDF: the report followed by the attached PDF files,
+    // page by page, merged by the program mergeProgram names (qpdf). Without
+    // attachments or program the report comes back unchanged; so does it,
+    // after the message IDS_QPDFERROR with the reason, whenever the merge
+    // fails. The work files lie in a folder of their own that only the user
+    // can read and that is removed afterwards. projectFolder resolves the
+    // attachments stored relative to the project.
+    QByteArray MergePDFs(const QByteArray &report, const QString &mergeProgram, const QString &projectFolder) const;
 
     // Hourly cooling components.
     enum CoolingComponent : int {
@@ -608,3 +622,7 @@ int GetSpecificLossLimitIndex(const TProjektOptions &options);
 // documents window made that folder the process's current one, when names
 // are left as they are.
 QString ResolveProjectRelativePath(const QString &path, const QString &projectFolder, bool documentsFolderIsCurrent);
+// The same for opening the file on this system: a stored name in either
+// notation, relative ones against the project's folder, with '/' as the
+// separator.
+QString ResolveProjectFilePath(const QString &path, const QString &projectFolder);

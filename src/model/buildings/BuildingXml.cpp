@@ -268,26 +268,54 @@ bool BldXmlSetText(const std::vector<std::pair<const char *, QString *>> &fields
     return false;
 }
 
-// The GPS position: the decimal degrees in the attributes that other readers
-// take, the exact components in the children.
+// The GPS position: each component as degree, minute and second ("." as
+// separator) with its hemisphere letter beside it, which the text alone
+// would lose.
+const char *const BldXmlHemispheres[2][2] = {{"N", "S"}, {"E", "W"}};
+
 void BldXmlWriteGPSPos(XmlNode parent, const TGPSPos &pos)
 {
-    pos.WriteXML(parent);
-    XmlNode element = parent.ChildElement(QStringLiteral("GPSPos"));
-    for (XmlNode e = parent.FirstChildElement(); e; e = e.NextSiblingElement())
-        if (e.Name() == QLatin1String("GPSPos"))
-            element = e; // the one just added is the last
-    element.SetAttribute(QStringLiteral("Latitude"), pos.Latitude.DecimalText());
-    element.SetAttribute(QStringLiteral("Longitude"), pos.Longitude.DecimalText());
+    XmlNode element = parent.AddChild(QStringLiteral("GPSPos"));
+    element.SetAttribute(QStringLiteral("Latitude"), pos.Latitude.DmsFileText());
+    element.SetAttribute(QStringLiteral("Longitude"), pos.Longitude.DmsFileText());
+    element.SetAttribute(QStringLiteral("LatitudeHemisphere"),
+                         QLatin1String(BldXmlHemispheres[0][pos.Latitude.Type == 1 ? 1 : 0]));
+    element.SetAttribute(QStringLiteral("LongitudeHemisphere"),
+                         QLatin1String(BldXmlHemispheres[1][pos.Longitude.Type == 1 ? 1 : 0]));
+}
+
+// One component from its position text and hemisphere letter (axis 0
+// latitude, 1 longitude); an empty one changes nothing. A text without a
+// degree sign is read as decimal degrees, as this program wrote it before.
+// Raises for a value that does not read.
+void BldXmlSetGPSComponent(TGPSPosComponent &component, const QString &text, const QString &hemisphere, int axis)
+{
+    if (!text.isEmpty()) {
+        if (text.contains(QChar(0x00B0)))
+            component.ParseDmsText(text);
+        else
+            component.SetFromText(text);
+    }
+    if (hemisphere.isEmpty())
+        return;
+    for (qint16 type = 0; type < 2; ++type)
+        if (hemisphere == QLatin1String(BldXmlHemispheres[axis][type])) {
+            component.Type = type;
+            return;
+        }
+    throw Exception(BldXmlText("IDS_GPSHEMISPHEREERROR", {hemisphere}));
 }
 
 void BldXmlReadGPSPos(const XmlNode &element, TGPSPos &pos)
 {
-    if (const std::optional<QString> v = element.AttributeValue(QStringLiteral("Latitude")); v && !v->isEmpty())
-        pos.Latitude.SetFromText(*v);
-    if (const std::optional<QString> v = element.AttributeValue(QStringLiteral("Longitude")); v && !v->isEmpty())
-        pos.Longitude.SetFromText(*v);
-    pos.ReadXML(element);
+    TGPSPos read = pos;
+    BldXmlSetGPSComponent(read.Latitude, element.Attribute(QStringLiteral("Latitude")),
+                          element.Attribute(QStringLiteral("LatitudeHemisphere")), 0);
+    BldXmlSetGPSComponent(read.Longitude, element.Attribute(QStringLiteral("Longitude")),
+                          element.Attribute(QStringLiteral("LongitudeHemisphere")), 1);
+    // The exact components of this program's earlier files.
+    read.ReadXML(element);
+    pos = read;
 }
 
 void BldXmlReadDateAttributes(const XmlNode &element, qint16 &year, qint16 &month, qint16 &day)
@@ -1054,20 +1082,47 @@ bool Building::ReadDocumentationXML(XmlPullParser &parser)
     return false;
 }
 
-bool Building::ReadEQAdminXML(XmlPullParser &parser)
+bool Building::ReadEQAdminXML(XmlPullParser &parser, QString *failedPart)
 {
     enum class Group { None, Order, Auditor, Construction };
     Group group = Group::None;
     BldXmlPullState state;
-    EQAdminGroup &a = EQAdmin;
+    // The element is read into a copy, which the building takes over only
+    // when the whole element read: a bad value leaves every field as it was.
+    EQAdminGroup a = EQAdmin;
     EQConstruction &k = a.Construction;
+    QString partName;
+    QString partText;
+    auto integer = [&](const QString &text) {
+        qint32 value = 0;
+        if (!TryStrToInt(text.trimmed(), value) || value < -32768 || value > 32767)
+            throw Exception(BldXmlText("IDS_NOTINTEGER") + QLatin1Char(' ') + text);
+        return qint16(value);
+    };
+    auto attributes = [&](const QStringList &names) {
+        QStringList parts;
+        for (const QString &n : names)
+            if (parser.HasAttribute(n))
+                parts << n + QStringLiteral("=\"") + parser.Attribute(n) + QLatin1Char('"');
+        return parts.join(QLatin1Char(' '));
+    };
+    auto date = [&](qint16 &year, qint16 &month, qint16 &day) {
+        for (const auto &[n, target] :
+             {std::pair<const char *, qint16 *>{"Year", &year}, {"Month", &month}, {"Day", &day}}) {
+            if (!parser.HasAttribute(QLatin1String(n)))
+                throw Exception(BldXmlText("IDS_NOTINTEGER") + QLatin1Char(' ') + QLatin1String(n));
+            *target = integer(parser.Attribute(QLatin1String(n)));
+        }
+    };
     try {
         while (parser.Scan()) {
             const XmlPullParser::PartType type = parser.CurPartType();
             const QString &tag = parser.CurName();
             if (type == XmlPullParser::ptEndTag) {
-                if (tag == QLatin1String("EQAdmin"))
+                if (tag == QLatin1String("EQAdmin")) {
+                    EQAdmin = a;
                     return true;
+                }
                 if (tag == QLatin1String("Order") || tag == QLatin1String("Auditor") ||
                     tag == QLatin1String("Construction"))
                     group = Group::None;
@@ -1082,34 +1137,46 @@ bool Building::ReadEQAdminXML(XmlPullParser &parser)
                 }
             }
             if (BldXmlIsTag(parser)) {
+                partName = tag;
                 if (group == Group::Construction && tag == QLatin1String("GPSPos")) {
-                    if (const QString lat = parser.Attribute(QStringLiteral("Latitude")); !lat.isEmpty())
-                        k.GPSPos.Latitude.SetFromText(lat);
-                    if (const QString lon = parser.Attribute(QStringLiteral("Longitude")); !lon.isEmpty())
-                        k.GPSPos.Longitude.SetFromText(lon);
+                    partText = attributes({QStringLiteral("Latitude"), QStringLiteral("Longitude"),
+                                           QStringLiteral("LatitudeHemisphere"), QStringLiteral("LongitudeHemisphere")});
+                    BldXmlSetGPSComponent(k.GPSPos.Latitude, parser.Attribute(QStringLiteral("Latitude")),
+                                          parser.Attribute(QStringLiteral("LatitudeHemisphere")), 0);
+                    BldXmlSetGPSComponent(k.GPSPos.Longitude, parser.Attribute(QStringLiteral("Longitude")),
+                                          parser.Attribute(QStringLiteral("LongitudeHemisphere")), 1);
                     k.HasGPSPos = 1;
                 } else if (group == Group::Construction &&
                            (tag == QLatin1String("Latitude") || tag == QLatin1String("Longitude"))) {
-                    // The exact components this writer adds inside GPSPos.
+                    // The exact components of this program's earlier files.
+                    partText = attributes({QStringLiteral("Type"), QStringLiteral("Degree"), QStringLiteral("Minute"),
+                                           QStringLiteral("Second")});
                     TGPSPosComponent &c = tag == QLatin1String("Latitude") ? k.GPSPos.Latitude : k.GPSPos.Longitude;
                     for (const auto &[n, target] : {std::pair<const char *, qint16 *>{"Type", &c.Type},
                                                     {"Degree", &c.Degree}, {"Minute", &c.Minute}})
                         if (parser.HasAttribute(QLatin1String(n)))
-                            *target = BldXmlShortOf(parser.Attribute(QLatin1String(n)));
+                            *target = integer(parser.Attribute(QLatin1String(n)));
                     if (parser.HasAttribute(QStringLiteral("Second")))
                         c.Second = BldXmlFloatOf(parser.Attribute(QStringLiteral("Second")));
+                    if (c.Type != 0 && c.Type != 1)
+                        throw Exception(BldXmlText("IDS_GPSTYPEERROR") + QLatin1Char(' ') + QString::number(c.Type));
                 } else if (group == Group::None && tag == QLatin1String("Date")) {
-                    BldXmlPullDate(parser, a.Auditor.Year, a.Auditor.Month, a.Auditor.Day);
+                    partText = attributes({QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Day")});
+                    date(a.Auditor.Year, a.Auditor.Month, a.Auditor.Day);
                 } else if (group == Group::None && tag == QLatin1String("Decree")) {
+                    partText = attributes({QStringLiteral("Authority"), QStringLiteral("RegNr"), QStringLiteral("Year"),
+                                           QStringLiteral("Month"), QStringLiteral("Day")});
                     a.Decree.Authority = parser.Attribute(QStringLiteral("Authority"));
                     a.Decree.RegNr = parser.Attribute(QStringLiteral("RegNr"));
-                    BldXmlPullDate(parser, a.Decree.Year, a.Decree.Month, a.Decree.Day);
+                    date(a.Decree.Year, a.Decree.Month, a.Decree.Day);
                 }
             }
             const auto value = state.Take(parser);
             if (!value)
                 continue;
             const auto &[name, text] = *value;
+            partName = name;
+            partText = text;
             switch (group) {
             case Group::Order:
             case Group::Auditor:
@@ -1121,32 +1188,32 @@ bool Building::ReadEQAdminXML(XmlPullParser &parser)
             case Group::Construction:
                 if (BldXmlSetText(BldXmlConstructionTexts(k), name, text))
                     break;
-                if (text.isEmpty())
-                    break;
                 if (name == QLatin1String("StreetType"))
-                    k.StreetType = BldXmlShortOf(text);
+                    k.StreetType = integer(text);
                 else if (name == QLatin1String("VATIStreetType"))
-                    k.VATIStreetType = BldXmlShortOf(text);
+                    k.VATIStreetType = integer(text);
                 else if (name == QLatin1String("NettoArea"))
                     k.NettoArea = BldXmlFloatOf(text);
                 break;
             case Group::None:
-                if (name == QLatin1String("TypeOfRenewableEnergy") || name == QLatin1String("NumOfHeatedFloors")) {
-                    if (!text.isEmpty())
-                        (name.startsWith(QLatin1Char('T')) ? a.TypeOfRenewableEnergy : a.NumOfHeatedFloors) =
-                            BldXmlShortOf(text);
-                } else if (name == QLatin1String("Comment")) {
-                    // The dialogs' files carry the remark here; taking it back
-                    // keeps it across a save and load.
-                    Documentation.OtherComment = text;
-                } else {
+                // Comment is the documentation's remark, which the dialogs
+                // neither show nor take back from their files.
+                if (name == QLatin1String("TypeOfRenewableEnergy"))
+                    a.TypeOfRenewableEnergy = integer(text);
+                else if (name == QLatin1String("NumOfHeatedFloors"))
+                    a.NumOfHeatedFloors = integer(text);
+                else if (name != QLatin1String("Comment"))
                     BldXmlSetText(BldXmlAdminTexts(a), name, text);
-                }
                 break;
             }
         }
-    } catch (const Exception &) {
+    } catch (const Exception &e) {
+        if (failedPart)
+            *failedPart = QLatin1Char('<') + partName + QStringLiteral("> ") + partText + QStringLiteral(": ") +
+                          e.Message();
         return false;
     }
+    if (failedPart)
+        *failedPart = QStringLiteral("<EQAdmin> ") + BldXmlText("IDS_XMLELEMENTNOTCLOSED");
     return false;
 }

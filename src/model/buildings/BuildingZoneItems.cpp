@@ -37,20 +37,6 @@ private:
     const BuildingZoneInfo *m_info = nullptr;
 };
 
-// The building's renovation proposals, read from their stored chunks.
-std::vector<PanelRenovationItem> StoredRenovationRows(const QList<BuildingStoredChunk> &chunks)
-{
-    std::vector<PanelRenovationItem> rows;
-    rows.reserve(size_t(chunks.size()));
-    for (const BuildingStoredChunk &chunk : chunks) {
-        MyMemoryStream stream(chunk.Data);
-        PanelRenovationItem row;
-        row.ReadFromStream(stream);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // Every room of the building that loads and has an item, own rooms first.
 template <class Body>
 void ForEachItemRoom(Building &building, TDataModuleForm &project, const Body &body)
@@ -145,7 +131,7 @@ void Building::UpdateEPBD2023RoomItems(TDataModuleForm *project)
 
 bool Building::CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOptions *options)
 {
-    const std::vector<PanelRenovationItem> rows = StoredRenovationRows(RenovationItems);
+    const std::vector<PanelRenovationItem> rows = GetRenovationRows();
     const RenovationRowList renovation(rows);
     std::unique_ptr<BoundaryMonthlyIrradiation> irradiation;
     if (const auto &make = RoomCalculationHooks().MonthlyIrradiation)
@@ -175,4 +161,17 @@ bool Building::CalcEPBD2023RoomItemsForOptimiser(TDataModuleForm &project,
         computed = room.CalcZoneItems(item, optimiser, choices, irradiation.get()) && computed;
     });
     return computed;
+}
+
+std::vector<PanelRenovationItem> Building::GetRenovationRows() const
+{
+    std::vector<PanelRenovationItem> rows;
+    rows.reserve(size_t(RenovationItems.size()));
+    for (const BuildingStoredChunk &chunk : RenovationItems) {
+        MyMemoryStream stream(chunk.Data);
+        PanelRenovationItem row;
+        row.ReadFromStream(stream);
+        rows.push_back(row);
+    }
+    return rows;
 }

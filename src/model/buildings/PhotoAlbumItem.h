@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 class MyMemoryStream;
+class XmlNode;
+struct RegistryCodeTable;
 struct TListItem;
 
 // One photo of a building's album: the picture file, its caption and its
@@ -37,6 +43,16 @@ struct TPhotoAlbumItem {
     // The album's list row: the file name without its folder, then the
     // folder (with its trailing separator), the note and the category text.
     void FillListItem(TListItem &row) const;
+
+    // The registry's names of the categories ("CoverPhoto" ... "Other").
+    static const RegistryCodeTable &CategoryCodes();
+    // The registry file's Photo element under parent: Category, Note when
+    // there is one, and Content, the picture's JPEG bytes in Base64, which
+    // jpeg gives for the file name (reduced to the registry's size). False,
+    // writing nothing, when jpeg gives no bytes, and for a category the
+    // registry does not know (with a warning into warnings).
+    bool WriteCertificateXML(XmlNode parent, const std::function<QByteArray(const QString &fileName)> &jpeg,
+                             QStringList *warnings) const;
 
     friend bool operator==(const TPhotoAlbumItem &, const TPhotoAlbumItem &) = default;
 };

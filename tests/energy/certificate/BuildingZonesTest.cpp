@@ -182,19 +182,23 @@ TEST_F(BuildingZonesTest, TheXmlFormWritesTheUsageZonesAsElements)
     doc.Create(QStringLiteral("Kalvend32Project"));
     b.WriteXML(doc.DocumentElement(), QString());
     const XmlNode e = doc.DocumentElement().FirstChildElement();
-    int usage = 0, thermic = 0;
+    int usage = 0, thermic = 0, units = 0;
     for (const XmlNode &child : e.ChildElements()) {
         usage += child.Name() == QLatin1String("ZoneUsingType") ? 1 : 0;
         thermic += child.Name() == QLatin1String("ThermicZone") ? 1 : 0;
+        units += child.Name() == QLatin1String("ETZone") ? 1 : 0;
     }
     EXPECT_EQ(usage, 1);
-    // The heat-balance zones are elements of their own, no stored chunks.
+    // The heat-balance zones and the certification units (with their
+    // document data) are elements of their own, no stored chunks.
     EXPECT_EQ(thermic, 3);
+    EXPECT_EQ(units, 1);
+    EXPECT_FALSE(e.ChildElement(QStringLiteral("ETZone")).ChildElement(QStringLiteral("ETZoneDoc")).IsNull());
     QMap<QString, int> stored;
     for (const XmlNode &chunk : e.ChildElement(QStringLiteral("StoredLists")).ChildElements())
         ++stored[chunk.Attribute(QStringLiteral("List"))];
     EXPECT_EQ(stored.value(QStringLiteral("ThermicZones")), 0);
-    EXPECT_EQ(stored.value(QStringLiteral("ETZones")), 1);
+    EXPECT_EQ(stored.value(QStringLiteral("ETZones")), 0);
     EXPECT_EQ(stored.value(QStringLiteral("ZoneTypes")), 0);
 
     Building read;
@@ -410,4 +414,48 @@ TEST_F(BuildingZonesTest, TheRenovationCasesStartFromTheRoomsBoundaries)
     item->Results[0].Transmission[0][0] = 99;
     ASSERT_TRUE(b.CalcEPBD2023RoomItemsForOptimiser(p.project, {}, {}, nullptr));
     EXPECT_FLOAT_EQ(item->Results[0].Transmission[0][0], present[0][0]);
+}
+
+TEST_F(BuildingZonesTest, UnitsSurviveTheBuildingsExportAndOlderStoredUnitsStillRead)
+{
+    TETZone unit;
+    unit.Name = QStringLiteral("Lakás 2");
+    unit.Flags = TETZone::TotalBuilding | TETZone::ExcellentLevel;
+    unit.Symbol = 4;
+    unit.UseZones = TZoneAreaClass::LinkedRooms;
+    unit.Rooms = {{11, 0}, {12, 7.25f}};
+    unit.PrimerEnergyLimit = 123.456f;
+    unit.Doc.OrderName = QStringLiteral("Megrendelő");
+    unit.Doc.NettoArea = 64.37f;
+    unit.Doc.Date = {2024, 2, 29};
+    unit.Doc.Comment = QStringLiteral("sor1\nsor2");
+    MyMemoryStream unitStream;
+    unit.WriteStream(unitStream);
+    const BuildingStoredChunk unitChunk{55, unitStream.Data()};
+
+    Building b;
+    b.SetName(QStringLiteral("Társasház"));
+    b.ETZones.append(ReadBuildingZone(unitChunk, Building::ClassVersion, false));
+    XmlDocument doc;
+    doc.Create(QStringLiteral("Kalvend32Project"));
+    b.WriteXML(doc.DocumentElement(), QString());
+    XmlDocument reread;
+    ASSERT_TRUE(reread.Parse(doc.Save()));
+    Building read;
+    QString path;
+    ASSERT_TRUE(read.ReadXML(reread.DocumentElement().FirstChildElement(), path));
+    ASSERT_EQ(read.ETZones.size(), 1);
+    EXPECT_EQ(read.ETZones[0].Stored(), unitChunk);
+    EXPECT_EQ(ZoneRecordOf<TETZone>(read.ETZones, 0), unit);
+
+    // A file of the earlier export holds the unit as a stored chunk.
+    XmlDocument older;
+    const QByteArray text = "<p><Kalvend32Building><StoredLists><Chunk List=\"ETZones\" Tag=\"55\">" +
+                            unitChunk.Data.toBase64() + "</Chunk></StoredLists></Kalvend32Building></p>";
+    ASSERT_TRUE(older.Parse(text));
+    Building fromOlder;
+    ASSERT_TRUE(fromOlder.ReadXML(older.DocumentElement().FirstChildElement(), path));
+    ASSERT_EQ(fromOlder.ETZones.size(), 1);
+    EXPECT_EQ(ZoneRecordOf<TETZone>(fromOlder.ETZones, 0), unit);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
 }

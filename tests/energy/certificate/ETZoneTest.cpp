@@ -4,6 +4,8 @@
 #include "core/Stream.h"
 #include "model/fabric/FabricTestSupport.h"
 #include "platform/Xml.h"
+#include "storage/ProjektData.h"
+#include "support/TestSupport.h"
 
 #include <QDate>
 
@@ -210,4 +212,125 @@ TEST(ETZone, ADocumentElementWithoutAttributesEmptiesOnlyTheModifyOptions)
     EXPECT_TRUE(d.ModifyOptions.Text.isEmpty());
     d.ModifyOptions = before.ModifyOptions;
     EXPECT_EQ(d, before);
+}
+
+TEST(ETZone, TheDocumentDataRoundTripThroughTheirElement)
+{
+    TETZoneDoc d = SampleUnit().Doc;
+    d.Construction = {QStringLiteral("9021"), QStringLiteral("Győr"), QStringLiteral("Baross"), 3,
+                      QStringLiteral("12/a"), QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("3"),
+                      QStringLiteral("14")};
+    d.Auditor = {QStringLiteral("1111"), QStringLiteral("Budapest"), QStringLiteral("Fő"), 0, QStringLiteral("1"),
+                 {}, {}, {}, {}};
+    d.AuditorPhone = QStringLiteral("+36 1 234");
+    d.AuditorRegNr = QStringLiteral("TÉ-01");
+    d.Volume = 238.95f; // needs more than five digits to read back the same
+    d.AperV = 0.1f;
+    d.NumOfHeatedFloors = 2;
+    d.PurposeOfMaking = 3;
+    d.SubjectOfCalculation = 1;
+    d.UsingMode = 4;
+    d.HeritageProtection = 0;
+    d.Flags = 3;
+    d.OldHETNumber = QStringLiteral("HET-2019-1");
+    d.ModifyComment = QStringLiteral("javítás");
+    d.YearOfBuilding = QStringLiteral("1978");
+    d.YearOfModernization = QStringLiteral("2010");
+    d.TypeOfAlternativeEnergy = 9;
+    d.AlternativeEnergyComment = QStringLiteral("napelem <5 kW> & \"hőszivattyú\"");
+    XmlDocument doc;
+    doc.Create(QStringLiteral("p"));
+    d.WriteXML(doc.DocumentElement());
+    const XmlNode e = doc.DocumentElement().FirstChildElement();
+    EXPECT_EQ(e.Name(), QStringLiteral("ETZoneDoc"));
+    EXPECT_EQ(e.Attribute(QStringLiteral("Volume")), QStringLiteral("238.95"));
+    XmlDocument reread;
+    ASSERT_TRUE(reread.Parse(doc.Save()));
+    TETZoneDoc read;
+    read.ReadXML(reread.DocumentElement().FirstChildElement());
+    EXPECT_EQ(read, d);
+}
+
+TEST(ETZone, AUnitRoundTripsThroughItsElement)
+{
+    TETZone u = SampleUnit();
+    u.SpecificLoss = 0.3123456f;
+    u.Rooms = {{7, 12.5f}}; // the inactive list is kept in the element as in memory
+    XmlDocument doc;
+    doc.Create(QStringLiteral("p"));
+    u.WriteXML(doc.DocumentElement());
+    XmlDocument reread;
+    ASSERT_TRUE(reread.Parse(doc.Save()));
+    TETZone read;
+    read.ReadXML(reread.DocumentElement().FirstChildElement());
+    EXPECT_EQ(read, u);
+    EXPECT_EQ(UnitBytes(read), UnitBytes(u));
+
+    // Without a stored alternative-systems study none is written or read.
+    TETZone plain;
+    plain.Doc.Date = {2024, 1, 1};
+    XmlDocument doc2;
+    doc2.Create(QStringLiteral("p"));
+    plain.WriteXML(doc2.DocumentElement());
+    TETZone read2;
+    read2.ReadXML(doc2.DocumentElement().FirstChildElement());
+    EXPECT_FALSE(read2.AlterSystems.has_value());
+    EXPECT_EQ(read2, plain);
+}
+
+namespace {
+
+TETZoneDoc AddressDoc()
+{
+    TETZoneDoc d;
+    d.Construction.ZipCode = QStringLiteral("9021");
+    d.Construction.City = QStringLiteral("Győr");
+    d.Construction.Street = QStringLiteral("Baross");
+    d.Construction.StreetType = 0;
+    d.Construction.HousNr = QStringLiteral("12");
+    d.Construction.Floor = QStringLiteral("2");
+    d.Construction.Door = QStringLiteral("5");
+    d.LotNr = QStringLiteral("123/4");
+    d.AuditorName = QStringLiteral("Tanúsító Éva");
+    d.Auditor.ZipCode = QStringLiteral("1111");
+    d.Auditor.City = QStringLiteral("Budapest");
+    d.Auditor.Street = QStringLiteral("Fő");
+    d.Auditor.StreetType = 1;
+    d.Auditor.HousNr = QStringLiteral("7.");
+    d.AuditorEmail = QStringLiteral("eva@example.org");
+    d.AuditorRegNr = QStringLiteral("TÉ-01");
+    return d;
+}
+
+} // namespace
+
+TEST(ETZone, TheAddressBlocksAreWrittenAsLines)
+{
+    TestLanguages languages;
+    languages.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_VATISTREETTYPES+0", "utca"},
+                   {"IDS_VATISTREETTYPES+1", "egyéb"},
+                   {"IDS_PROJECTDATABUILDING", " ép."},
+                   {"IDS_PROJECTDATASTAIRCASE", " lph."},
+                   {"IDS_PROJECTDATAFLOOR", " em."},
+                   {"IDS_PROJECTDATADOOR", " ajtó"},
+                   {"IDS_PROJECTDATALOTNR", "Hrsz.: "}});
+    languages.Install();
+    TETZoneDoc d = AddressDoc();
+    TProjektData project;
+    project.ConstructionName = QStringLiteral("Családi ház");
+
+    EXPECT_EQ(d.GetConstructionText(false, &project),
+              QStringLiteral("9021 Győr\r\nBaross utca 12. 2 em. 5 ajtó\r\nHrsz.: 123/4\r\n"));
+    EXPECT_EQ(d.GetConstructionText(true, &project),
+              QStringLiteral("Családi ház\r\n9021 Győr\r\nBaross utca 12. 2 em. 5 ajtó\r\nHrsz.: 123/4\r\n"));
+    EXPECT_EQ(d.GetConstructionText(true, nullptr).left(9), QStringLiteral("9021 Győr"));
+    // "egyéb" gives no street type; a number that ends with a dot gets none
+    // more; the missing phone leaves no empty line.
+    EXPECT_EQ(d.GetAuditorText(),
+              QStringLiteral("Tanúsító Éva\r\n1111 Budapest\r\nFő 7.\r\neva@example.org\r\nTÉ-01\r\n"));
+
+    d.LotNr.clear();
+    d.Construction = {};
+    EXPECT_TRUE(d.GetConstructionText(false, nullptr).isEmpty());
 }

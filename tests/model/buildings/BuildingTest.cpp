@@ -1076,7 +1076,8 @@ TEST_F(BuildingTest, AdminDataPullReaderCases)
         {"<EQAdmin><Order><Name/><City>Eger</City><Extra>x</Extra></Order><Construction><Name/></Construction>"
          "<Extra>y</Extra></EQAdmin>",
          true},
-        // A date without Day ends the reading after the groups were taken.
+        // A date without Day ends the reading, and nothing of the element is
+        // taken, not even the groups before it.
         {"<EQAdmin><Order><City>Eger</City></Order><Construction><Name>Új</Name></Construction>"
          "<Date Year=\"2024\" Month=\"1\"/><Technology>fa</Technology></EQAdmin>",
          false},
@@ -1096,14 +1097,9 @@ TEST_F(BuildingTest, AdminDataPullReaderCases)
         while (parser.Scan() && parser.CurName() != QLatin1String("EQAdmin")) {
         }
         EXPECT_EQ(b.ReadEQAdminXML(parser), c.Result) << c.Body;
-        if (QByteArray(c.Body).contains("<Order>")) {
-            EXPECT_EQ(b.EQAdmin.Order.City, QStringLiteral("Eger")) << c.Body;
-            EXPECT_EQ(b.EQAdmin.Order.Name, QStringLiteral("Megrendelő")) << c.Body;
-        }
-        if (c.Result)
-            EXPECT_TRUE(b.EQAdmin.Construction.Name.isEmpty()) << c.Body;
-        if (QByteArray(c.Body).contains("Date Year"))
-            EXPECT_EQ(b.EQAdmin.Construction.Name, QStringLiteral("Új"));
+        EXPECT_EQ(b.EQAdmin.Order.City, c.Result ? QStringLiteral("Eger") : QString()) << c.Body;
+        EXPECT_EQ(b.EQAdmin.Order.Name, QStringLiteral("Megrendelő")) << c.Body;
+        EXPECT_EQ(b.EQAdmin.Construction.Name, c.Result ? QString() : QStringLiteral("Telek")) << c.Body;
         EXPECT_TRUE(b.EQAdmin.Technology.isEmpty()) << c.Body;
     }
 }

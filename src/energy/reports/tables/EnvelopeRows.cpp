@@ -1,6 +1,7 @@
 #include "EnvelopeRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +31,16 @@ bool EnergeticTableItem::SortsBefore(const EnergeticTableItem &a, const Energeti
     if (a.UWithBridge != b.UWithBridge)
         return a.UWithBridge < b.UWithBridge;
     return a.UEnergetic < b.UEnergetic;
+}
+
+bool EnergeticTableItem::DiffersFrom(const Panel &panel) const
+{
+    if (Type.GetType() == EnvelopeRowsFloorOnGround)
+        return !(std::fabs(Fdt - panel.FloorISOdt) <= 0.1f && std::fabs(FEarthLambda - panel.EarthLambda) <= 0.02f &&
+                 std::fabs(FPszi - panel.FloorISOPszi) <= 0.1f);
+    if (!(std::fabs(U - panel.k) > 0.001f))
+        return false;
+    return !(Type.IsGlazed() && WindowCalc.Equals(panel.WindowCalc));
 }
 
 void AddToEnergeticTable(const EnergeticTableItem &row, std::vector<EnergeticTableItem> &table)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ShellServices.h"
+
+#include <memory>
+
+class QWidget;
+class TDataModuleForm;
+
+// The network calculation the main window runs: the first network of the
+// project's network list with its stored settings (until the network setup
+// dialog chooses one). Null, with the reason shown, when the project lists
+// no network or its list cannot be read.
+std::unique_ptr<NetworkCalculation> SetupFirstProjectNetwork(QWidget *owner, TDataModuleForm &project);
+

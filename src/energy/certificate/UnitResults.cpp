@@ -1,0 +1,198 @@
+#include "ETZone.h"
+
+#include "EnergyClass.h"
+#include "UnitSystems.h"
+
+#include "core/DebugFlags.h"
+#include "core/FloatFormat.h"
+#include "core/KeyedTexts.h"
+#include "core/Languages.h"
+#include "energy/systems/EnergyItem.h"
+#include "model/buildings/Building.h"
+#include "reports/columns/CellFormat.h"
+
+namespace {
+
+// Totals of a per-area consumption record.
+constexpr int UnitResultsPrimary = 0;   // non-renewable primary energy, kWh/m2a
+constexpr int UnitResultsRenewable = 1; // renewable primary energy, kWh/m2a
+constexpr int UnitResultsCO2 = 2;       // kgCO2/m2a
+
+float UnitResultsRatio(float value, float limit)
+{
+    return limit > 0 ? value / (RequirementLevelFactor * limit) : 100.0f;
+}
+
+// The whole-building envelope test applies to a new building's calculation
+// with a known envelope.
+bool UnitResultsEnvelopeApplies(const TETZone &unit)
+{
+    return unit.Doc.SubjectOfCalculation == 0 && (unit.Flags & TETZone::TotalBuilding) && unit.AperV > 0;
+}
+
+QString UnitResultsNumber(float value)
+{
+    return FloatToStrF(value, ffGeneral, 5, 0);
+}
+
+} // namespace
+
+float TETZone::GetRequirementRatio(int variant, bool primary) const
+{
+    const TEnergyConsumption &c = Variants[size_t(variant)].Consumption;
+    return primary ? UnitResultsRatio(c.GetTotal(UnitResultsPrimary), PrimerEnergyLimit)
+                   : UnitResultsRatio(c.GetTotal(UnitResultsCO2), CO2EmissionLimit);
+}
+
+float TETZone::GetShownLimit(bool primary) const
+{
+    if (Flags & LimitLevel1)
+        return RequirementLevelFactor * (primary ? PrimerEnergyLimit : CO2EmissionLimit);
+    if (!primary)
+        return 0;
+    return (Flags & ResidentialFlag) ? ResidentialPrimaryLimit(AperV) : PrimerEnergyLimit;
+}
+
+float TETZone::GetPrimaryLimit() const
+{
+    return (Flags & ResidentialFlag) ? ResidentialPrimaryLimit(AperV) : PrimerEnergyLimit;
+}
+
+bool TETZone::MeetsSummerProtection() const
+{
+    return SummerGlazingRatio <= 0.08f || SummerGlazingShare <= 0.3f;
+}
+
+bool TETZone::MeetsRequirementLevel2() const
+{
+    if (Variants[0].Consumption.GetTotal(UnitResultsPrimary) > GetPrimaryLimit())
+        return false;
+    if (UnitResultsEnvelopeApplies(*this))
+        return SpecificLoss <= SpecificLossLimitFor(AperV, 2);
+    return true;
+}
+
+bool TETZone::MeetsRequirementLevel1() const
+{
+    const TEnergyConsumption &c = Variants[0].Consumption;
+    if (c.GetTotal(UnitResultsPrimary) > RequirementLevelFactor * PrimerEnergyLimit ||
+        c.GetTotal(UnitResultsCO2) > RequirementLevelFactor * CO2EmissionLimit)
+        return false;
+    if (UnitResultsEnvelopeApplies(*this))
+        return SpecificLoss <= SpecificLossLimitFor(AperV, 1) && MeetsSummerProtection();
+    return true;
+}
+
+bool TETZone::GetIndicatorText(const TListHeaderFormatCol &column, QString &text, int row) const
+{
+    if (row < 0)
+        return false;
+    const bool variantRow = row <= 2;
+    const TEnergyConsumption *c = variantRow ? &Variants[size_t(row)].Consumption : nullptr;
+    const auto classCell = [&](float value, float limit) {
+        if (!(limit > 0))
+            return QString();
+        const float ratio = UnitResultsRatio(value, limit);
+        return GetEnergyClassText(ratio) + QStringLiteral(" (") + FormatValue(column, ratio * 100) +
+               QStringLiteral("%)");
+    };
+    switch (column.ID) {
+    case 0:
+        text = Tr(ListEntryKey(QStringLiteral("IDS_ETZONAVARITITLE+"), row));
+        return true;
+    case 1:
+        text = c ? classCell(c->GetTotal(UnitResultsPrimary), PrimerEnergyLimit) : QString();
+        return true;
+    case 2:
+        text = c ? classCell(c->GetTotal(UnitResultsCO2), CO2EmissionLimit) : QString();
+        return true;
+    case 10:
+        if (c)
+            text = FormatValue(column, c->GetTotal(UnitResultsPrimary));
+        else if (row == 3)
+            text = FormatValue(column, RequirementLevelFactor * PrimerEnergyLimit);
+        else if (row == 4)
+            text = FormatValue(column, GetShownLimit(true));
+        else
+            return false;
+        return true;
+    case 11:
+        text = c ? FormatValue(column, c->GetTotal(UnitResultsRenewable)) : QString();
+        return true;
+    case 12:
+        text = c ? FormatValue(column, c->GetTotal(UnitResultsPrimary) + c->GetTotal(UnitResultsRenewable))
+                 : QString();
+        return true;
+    case 13:
+        if (c) {
+            text = FormatValue(column, c->GetTotal(UnitResultsCO2));
+        } else if (row == 3) {
+            text = FormatValue(column, RequirementLevelFactor * CO2EmissionLimit);
+        } else if (row == 4) {
+            const float shown = GetShownLimit(false);
+            text = shown > 0 ? FormatValue(column, shown) : QStringLiteral("-");
+        } else {
+            return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TETZone::FillIndicatorRow(TListItem &item, const TListHeaderFormat &format, int row) const
+{
+    QString text;
+    bool first = true;
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        GetIndicatorText(*column, text, row);
+        if (first)
+            item.Caption = text;
+        else
+            item.SubItems.append(text);
+        first = false;
+    }
+}
+
+qint32 TETZone::SystemsQualification(const Building &building, int variant, std::array<float, 6> &actual,
+                                     std::array<float, 6> &base) const
+{
+    actual.fill(0);
+    base.fill(0);
+    qint32 mask = 0;
+    const bool residential = (Flags & ResidentialFlag) != 0;
+    const auto systems = [&](const std::function<void(const TEnergyItem &)> &body) {
+        for (qint32 index : Variants[size_t(variant)].SystemIndices)
+            if (const TEnergyItem *system = UnitSystemAt(building, index, variant))
+                body(*system);
+    };
+    systems([&](const TEnergyItem &system) {
+        const int k = system.Kind - 5;
+        if (k < 0 || k >= int(actual.size()))
+            return;
+        const float area = system.Area;
+        WriteDebugLog(QStringLiteral("SystemsQualification ") + system.Name + QStringLiteral(" VariantIndex: ") +
+                          QString::number(variant) + QStringLiteral(" FConsumptions: ") +
+                          UnitResultsNumber(system.EnergyConsumptions.GetTotal(UnitResultsPrimary) * area) +
+                          QStringLiteral(" FBaseConsumptions: ") +
+                          UnitResultsNumber(system.BaseEnergyConsumptions.GetTotal(UnitResultsPrimary) * area) +
+                          QStringLiteral(" FRefConsumptions: ") +
+                          UnitResultsNumber(system.RefEnergyConsumptions.GetTotal(UnitResultsPrimary) * area),
+                      QStringLiteral("SystemsQualification"));
+        mask |= 1 << system.Kind;
+        actual[size_t(k)] += system.EnergyConsumptions.GetTotal(UnitResultsPrimary) * area;
+        if (!(residential && (system.Kind == EnergyKind::Heating || system.Kind == EnergyKind::Airing)))
+            base[size_t(k)] += system.BaseEnergyConsumptions.GetTotal(UnitResultsPrimary) * area;
+    });
+    // A dwelling's ventilation is graded together with its heating against
+    // the heating systems' base alone.
+    if (residential)
+        systems([&](const TEnergyItem &system) {
+            if (system.Kind == EnergyKind::Heating)
+                base[0] += system.BaseEnergyConsumptions.GetTotal(UnitResultsPrimary) * system.Area;
+        });
+    return mask;
+}

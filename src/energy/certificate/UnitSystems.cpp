@@ -1,0 +1,15 @@
+#include "UnitSystems.h"
+
+#include "energy/systems/BuildingSystemBridge.h"
+#include "model/buildings/Building.h"
+
+TEnergyItem *UnitSystemAt(const Building &building, int position, int variant, qint32 *ownerID,
+                          const TAlterSystemItem *alternative)
+{
+    qint32 owner = NoID;
+    BuildingSystem *system = building.GetSystem(qint16(position), variant, &owner, nullptr, alternative);
+    if (ownerID)
+        *ownerID = owner == NoID ? building.GetID() : owner;
+    auto *energy = dynamic_cast<EnergyBuildingSystem *>(system);
+    return energy ? &energy->Item() : nullptr;
+}

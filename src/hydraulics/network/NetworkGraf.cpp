@@ -1,0 +1,1027 @@
+#include "NetworkGraf.h"
+
+#include "HeatChanger.h"
+#include "HydraulicValves.h"
+#include "Network.h"
+#include "NormalPoint.h"
+#include "PressureDifference.h"
+#include "PressureLimiter.h"
+
+#include "core/ItemKinds.h"
+#include "core/TextHelpers.h"
+#include "storage/DataModuleForm.h"
+#include "storage/GroupPathDictionary.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Loads every live item of the type from the context's project, as the
+// collections do: made current, constructed, given its name, ID and path,
+// read, its names resolved and its network names set; take decides and
+// keeps it (an item it leaves alone is destroyed).
+void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode,
+                    const std::function<void(std::unique_ptr<DBItem> &item, const Reference &ref)> &take)
+{
+    TDataModuleForm *project = context.Project;
+    const DBItemKind *kind = FindKindByItemCode(typeCode);
+    if (!project || !kind)
+        return;
+    // A kind whose class hangs in no network yet (a room before its
+    // radiators can) is not loaded at all.
+    {
+        std::unique_ptr<DBItem> probe(CreateDBItem(kind->FactoryType));
+        if (!probe)
+            return;
+        if (typeCode != GraphNormalSection && typeCode != GraphPressureDifference && typeCode != GraphNormalPoint &&
+            !dynamic_cast<GraphConsumerItem *>(probe.get()))
+            return;
+    }
+    const TGroupPathDictionary groups(project, groupType);
+    QList<Reference> refs;
+    project->ListItems(typeCode, refs);
+    const bool resolveFirst = typeCode == GraphNormalSection || typeCode == GraphPressureDifference ||
+                              typeCode == GraphNormalPoint;
+    for (const Reference &ref : refs) {
+        if (!project->FindItem(typeCode, ref.GroupID, ref.Name))
+            continue;
+        std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+        if (!item)
+            return;
+        item->SetNameAndID(ref.Name, ref.ID);
+        const TPathDictionaryItem *entry = groups.FindByObject(ref.GroupID);
+        item->SetPath(entry ? entry->Ref.Name : QString(), ref.GroupID);
+        if (!item->LoadFromRecord(*project))
+            continue;
+        if (resolveFirst)
+            item->ResolveNameMacros();
+        item->SetNetworkNames(entry ? entry->GetFullPath() : QString(), entry ? entry->Path : QString());
+        if (typeCode == GraphPressureLimiter)
+            item->ResolveNameMacros();
+        take(item, ref);
+    }
+}
+
+bool HasFormedConnectionNames(THydraulic &h)
+{
+    return !h.GetFormedConnectionName(0).isEmpty() && !h.GetFormedConnectionName(1).isEmpty();
+}
+
+THydraulic *HydraulicOf(DBItem *item)
+{
+    return item ? dynamic_cast<THydraulic *>(item->GetHydraulic()) : nullptr;
+}
+
+TPressureDifference *RegulatorAt(const GraphItemList &items, qint32 index)
+{
+    const TGrafDBItem *entry = items.At(index);
+    return entry ? dynamic_cast<TPressureDifference *>(entry->Item) : nullptr;
+}
+
+} // namespace
+
+NetworkRecordRef TNetworkGraf::ConsumerRecord(qint32 i) const
+{
+    NetworkRecordRef r;
+    r.Kind = NetworkRecordRef::Consumer;
+    r.SubNetworkPath = RecordPath;
+    r.Index = i;
+    return r;
+}
+
+NetworkRecordRef TNetworkGraf::NodeRecord(int tree, qint32 node, qint16 kind) const
+{
+    NetworkRecordRef r;
+    r.Kind = kind;
+    r.SubNetworkPath = RecordPath;
+    r.Tree = qint16(tree);
+    r.Index = node;
+    return r;
+}
+
+void TNetworkGraf::Clear(HydraulicCalcContext &context)
+{
+    context.GraphItems.Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Collection
+
+bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, const QString &name0,
+                           const QString &name1, const Reference &ref, const QStringList &disabledNames)
+{
+    if (IsDisabledConnectionName(name0, disabledNames) || IsDisabledConnectionName(name1, disabledNames))
+        return false;
+    TGrafEdge edge;
+    edge.EndNames = {name0, name1};
+    edge.ItemRef = ref;
+    edge.ItemIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
+    Edges.push_back(std::move(edge));
+    return true;
+}
+
+void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, const QStringList &disabledNames)
+{
+    LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
+        THydraulic *h = HydraulicOf(item.get());
+        if (!h)
+            return;
+        const QString name0 = h->GetFormedConnectionName(0);
+        const QString name1 = h->GetFormedConnectionName(1);
+        Reference r = ref;
+        r.TypeCode = quint16(typeCode);
+        AddEdge(context, std::move(item), name0, name1, r, disabledNames);
+    });
+}
+
+bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
+                               const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName)
+{
+    if (!HasFormedConnectionNames(h))
+        return false;
+    TGrafConsumer consumer;
+    consumer.Ref = ref;
+    consumer.RefIndex = refIndex;
+    if (item)
+        sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
+    consumer.ItemIndex = sharedIndex;
+    consumer.RadiatorName = radiatorName;
+    ConsumerRecords.push_back(std::move(consumer));
+    return true;
+}
+
+void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCode, int mode)
+{
+    LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
+        auto *consumer = dynamic_cast<GraphConsumerItem *>(item.get());
+        if (!consumer)
+            return;
+        Reference r = ref;
+        r.TypeCode = quint16(typeCode);
+        const int count = consumer->GraphConsumerCount(mode);
+        qint32 shared = -1;
+        for (int k = 0; k < count; ++k) {
+            THydraulic *h = consumer->GraphConsumerHydraulic(k);
+            if (!h)
+                continue;
+            // Every record after the first that is added shares the item.
+            AddConsumer(context, item, shared, r, k, *h, consumer->GraphConsumerText(k));
+        }
+    });
+}
+
+void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringList &disabledNames)
+{
+    LoadGraphItems(context, ItemCode::NormalPointGroup, GraphNormalPoint,
+                   [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
+                       auto *point = dynamic_cast<TNormalPoint *>(item.get());
+                       if (!point)
+                           return;
+                       const QString name = point->GetCreatedName();
+                       if (IsDisabledConnectionName(name, disabledNames))
+                           return;
+                       TGrafPoint p;
+                       p.ItemRef = ref;
+                       p.ItemRef.TypeCode = quint16(GraphNormalPoint);
+                       p.ConnectionName = name;
+                       p.ItemIndex = context.GraphItems.AddItem(std::move(item), GraphNormalPoint);
+                       Points.push_back(std::move(p));
+                   });
+}
+
+// ---------------------------------------------------------------------------
+// The build
+
+bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c)
+{
+    THydraulic *h = consumer.GetHydraulic(context.GraphItems);
+    if (!h)
+        return false;
+    const std::array<QString, 2> names = {NormalizeName(h->GetFormedConnectionName(0), context.ConvertPointNames),
+                                          NormalizeName(h->GetFormedConnectionName(1), context.ConvertPointNames)};
+    int found = 0;
+    for (int t = 0; t < 2 && found < 2; ++t) {
+        // The matches of the tree in node order, name 0 before name 1 on one
+        // node, as a walk over the nodes meets them.
+        std::vector<std::pair<qint32, int>> matches;
+        for (int p = 0; p < 2; ++p) {
+            const qint32 j = Trees[size_t(t)].FindNode(names[size_t(p)]);
+            if (j >= 0)
+                matches.emplace_back(j, p);
+        }
+        std::sort(matches.begin(), matches.end());
+        for (const auto &[j, p] : matches) {
+            if (found >= 2)
+                break;
+            consumer.Ends[size_t(p)].Tree = qint16(t);
+            consumer.Ends[size_t(p)].Node = j;
+            Trees[size_t(t)].GetNode(j).AddConsumer(c);
+            ++found;
+        }
+    }
+    if (found == 1) {
+        context.Checker().AddError(GraphItemMessage(context, MsgOneConnectionFound, consumer.Ref));
+        context.SetNetworkErrorLevel(1);
+    } else if (found == 2 && !consumer.IsConnected()) {
+        context.Checker().AddError(GraphItemMessage(context, MsgConsumerInOneTree, consumer.Ref));
+        context.SetNetworkErrorLevel(1);
+    }
+    return found > 0;
+}
+
+void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
+{
+    (void)items;
+    // The consumers below every node, gathered bottom-up (children stand
+    // after their parents); edges that feed the same set share one group.
+    std::map<std::vector<qint32>, qint32> groupOf;
+    for (qint32 g = 0; g < qint32(ConsumerGroups.size()); ++g)
+        groupOf.emplace(ConsumerGroups[size_t(g)].Consumers, g);
+    for (int t = 0; t < 2; ++t) {
+        TNetworkTree &tree = Trees[size_t(t)];
+        const qint32 count = tree.GetNodeCount();
+        std::vector<std::vector<qint32>> below(static_cast<size_t>(count));
+        for (qint32 n = count - 1; n > 0; --n) {
+            std::vector<qint32> &set = below[size_t(n)];
+            for (qint32 c : tree.GetNode(n).Consumers)
+                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                    set.push_back(c);
+            std::sort(set.begin(), set.end());
+            for (qint32 child : tree.GetNode(n).Children) {
+                std::vector<qint32> merged;
+                merged.reserve(set.size() + below[size_t(child)].size());
+                std::set_union(set.begin(), set.end(), below[size_t(child)].begin(), below[size_t(child)].end(),
+                               std::back_inserter(merged));
+                set = std::move(merged);
+            }
+            set.erase(std::unique(set.begin(), set.end()), set.end());
+        }
+        for (qint32 n = 1; n < count; ++n) {
+            std::vector<qint32> &set = below[size_t(n)];
+            if (set.empty())
+                continue;
+            auto [it, added] = groupOf.emplace(set, qint32(ConsumerGroups.size()));
+            if (added) {
+                TGrafConsumerGroup group;
+                group.Consumers = set;
+                ConsumerGroups.push_back(std::move(group));
+            }
+            tree.GetNode(n).Edge.ConsumerGroup = it->second;
+        }
+    }
+}
+
+void TNetworkGraf::CheckRegulators(HydraulicCalcContext &context)
+{
+    // Step 12: every regulator's reference point in the other tree, and the
+    // consumers it governs.
+    for (int t = 0; t < 2; ++t) {
+        const TNetworkTree &tree = Trees[size_t(t)];
+        for (qint32 j = 0; j < tree.GetNodeCount(); ++j) {
+            const TGrafEdge &edge = tree.GetNode(j).Edge;
+            if (edge.ItemRef.TypeCode != GraphPressureDifference)
+                continue;
+            const TPressureDifference *regulator = RegulatorAt(context.GraphItems, edge.ItemIndex);
+            const QString r = regulator ? regulator->GetReferencePointCreatedName() : QString();
+            const qint32 k = Trees[size_t(1 - t)].FindNode(NormalizeName(r, context.ConvertPointNames));
+            if (k < 0) {
+                context.Checker().AddError(GraphItemMessage(context, MsgNoReferencePoint, edge.ItemRef));
+                context.SetNetworkErrorLevel(1);
+                continue;
+            }
+            bool outside = false;
+            for (const TGrafConsumer &consumer : ConsumerRecords) {
+                if (!consumer.IsConnected() || consumer.IsInsideRegulator(Trees, t, j, k))
+                    continue;
+                context.Checker().AddError(GraphItemMessage(context, MsgOutsideRegulator, consumer.Ref));
+                context.SetNetworkErrorLevel(1);
+                outside = true;
+            }
+            if (!outside)
+                AddPressureDifferenceItem(edge.ItemIndex, qint16(t), j, k);
+        }
+    }
+
+    // Step 13: outer regulators first; overlapping ones are reported. Each
+    // swap brings a regulator that encloses the one at i forward, so in a
+    // consistent nesting the walk ends; one that goes round in circles is
+    // stopped and reported.
+    const qint32 count = qint32(PressureDifferences.size());
+    qint64 budget = qint64(count) * count * count + 16;
+    for (qint32 i = 0; i + 1 < count; ++i) {
+        for (qint32 j = i + 1; j < count; ++j) {
+            if (--budget < 0) {
+                context.Checker().AddError(GraphItemMessage(
+                    context, MsgNotConverged, PressureDifferences[size_t(i)].GetPointRef(Trees)));
+                context.SetNetworkErrorLevel(1);
+                return;
+            }
+            const int r = PressureDifferences[size_t(i)].CompareNesting(PressureDifferences[size_t(j)], Trees);
+            if (r == 1) {
+                std::swap(PressureDifferences[size_t(i)], PressureDifferences[size_t(j)]);
+                j = i; // the loop's increment makes it i + 1
+            } else if (r == 3) {
+                context.Checker().AddError(GraphItemMessage(context, MsgOverlappingRegulators,
+                                                            PressureDifferences[size_t(i)].GetPointRef(Trees),
+                                                            PressureDifferences[size_t(j)].GetPointRef(Trees).Name));
+                context.SetNetworkErrorLevel(1);
+            }
+        }
+    }
+}
+
+bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, const QString &name1,
+                         const QStringList &disabledNames, TNetwork &network, TNetwork *parent)
+{
+    TNetworkGraf *parentGraph = parent ? &parent->Graf : nullptr;
+    const int mode = network.StreamIndex;
+
+    // Steps 1 to 3.
+    Trees[0].RootName = name0;
+    Trees[1].RootName = name1;
+    if (parentGraph) {
+        for (TGrafEdge &e : parentGraph->Edges)
+            Edges.push_back(std::move(e));
+        parentGraph->Edges.clear();
+    } else {
+        CollectEdges(context, GraphNormalSection, disabledNames);
+        CollectEdges(context, GraphPressureDifference, disabledNames);
+    }
+    Trees[0].Build(*this, context);
+
+    // Step 4: the two connections must not be joined by pipes.
+    const QString key1 = NormalizeName(name1, context.ConvertPointNames);
+    const qint32 joined = Trees[0].FindNode(key1);
+    if (joined >= 0) {
+        QString text = name1;
+        for (qint32 n = Trees[0].GetNode(joined).Parent; n >= 0; n = Trees[0].GetNode(n).Parent)
+            text += QChar(SectionNameSeparator) + Trees[0].GetNode(n).Name;
+        context.Checker().AddError(GraphItemMessage(context, MsgLoop, Trees[0].GetNode(joined).Edge.ItemRef, text));
+        context.SetNetworkErrorLevel(1);
+        return false;
+    }
+
+    // Step 5.
+    Trees[1].Build(*this, context);
+
+    // Steps 6 and 7: the consumers.
+    if (parentGraph) {
+        for (TGrafConsumer &c : parentGraph->UnconnectedConsumers)
+            ConsumerRecords.push_back(std::move(c));
+        parentGraph->UnconnectedConsumers.clear();
+    } else {
+        for (qint16 code : {GraphRoom, GraphFloorHeatingRound, GraphOneTubeRound, GraphConsumer, GraphHeatChanger,
+                            GraphPressureLimiter})
+            CollectConsumers(context, code, mode);
+    }
+    {
+        std::vector<TGrafConsumer> kept;
+        kept.reserve(ConsumerRecords.size());
+        for (TGrafConsumer &c : ConsumerRecords) {
+            if (ConnectConsumer(context, c, qint32(kept.size())))
+                kept.push_back(std::move(c));
+            else
+                UnconnectedConsumers.push_back(std::move(c));
+        }
+        ConsumerRecords = std::move(kept);
+    }
+    AssignConsumerGroups(context.GraphItems);
+
+    // Steps 8 and 9: the points.
+    if (parentGraph) {
+        for (TGrafPoint &p : parentGraph->Points)
+            Points.push_back(std::move(p));
+        parentGraph->Points.clear();
+    } else {
+        CollectPoints(context, disabledNames);
+    }
+    {
+        std::vector<TGrafPoint> left;
+        for (TGrafPoint &p : Points) {
+            const QString key = NormalizeName(p.ConnectionName, context.ConvertPointNames);
+            bool placed = false;
+            for (TNetworkTree &tree : Trees) {
+                const qint32 n = tree.FindNode(key);
+                if (n >= 0) {
+                    tree.GetNode(n).PointRef = p.ItemRef;
+                    tree.GetNode(n).PointIndex = p.ItemIndex;
+                    placed = true;
+                    break;
+                }
+            }
+            if (!placed)
+                left.push_back(std::move(p));
+        }
+        Points = std::move(left);
+    }
+
+    // Step 10: the secondary networks behind the heat changers.
+    for (qint32 i = 0; i < GetConsumerCount(); ++i) {
+        const TGrafConsumer &record = ConsumerRecords[size_t(i)];
+        if (!record.IsConnected() || record.Ref.TypeCode != GraphHeatChanger)
+            continue;
+        const TGrafDBItem *entry = context.GraphItems.At(record.ItemIndex);
+        auto *changer = entry ? dynamic_cast<THeatChanger *>(entry->Item) : nullptr;
+        if (!changer || !HasFormedConnectionNames(changer->Secunder))
+            continue;
+        const Reference ref = record.Ref;
+        TNetwork secondary;
+        secondary.AddSecondaryNetwork(*changer, ref.GroupID, ref.Name, mode);
+        secondary.Graf.RecordPath = RecordPath;
+        secondary.Graf.RecordPath.push_back(network.GetSubNetworkCount());
+        secondary.Prepare(context, &network);
+        network.AddSubNetwork(std::move(secondary));
+    }
+
+    // Step 11: dead ends.
+    for (const TNetworkTree &tree : Trees)
+        for (const TGrafNode &node : tree.Nodes)
+            if (node.BranchCount == 0) {
+                context.Checker().AddError(GraphItemMessage(context, MsgDeadEnd, node.Edge.ItemRef));
+                context.SetNetworkErrorLevel(1);
+            }
+
+    // Steps 12 and 13.
+    CheckRegulators(context);
+
+    // Steps 14 to 17.
+    if (parentGraph) {
+        for (TGrafEdge &e : Edges)
+            parentGraph->Edges.push_back(std::move(e));
+        for (TGrafConsumer &c : UnconnectedConsumers)
+            parentGraph->UnconnectedConsumers.push_back(std::move(c));
+        for (TGrafPoint &p : Points)
+            parentGraph->Points.push_back(std::move(p));
+    } else {
+        for (const TGrafEdge &e : Edges)
+            context.Checker().AddError(GraphItemMessage(context, MsgUnconnectedSection, e.ItemRef));
+        for (const TGrafConsumer &c : UnconnectedConsumers)
+            context.Checker().AddError(GraphItemMessage(context, MsgUnconnectedConsumer, c.Ref));
+    }
+    Edges.clear();
+    UnconnectedConsumers.clear();
+    PressureLimiterCount = qint32(std::count_if(ConsumerRecords.begin(), ConsumerRecords.end(),
+                                                [](const TGrafConsumer &c) { return c.IsPressureLimiter(); }));
+    if (!parentGraph)
+        for (const TGrafPoint &p : Points)
+            context.Checker().AddError(GraphItemMessage(context, MsgUnplacedPoint, p.ItemRef));
+    Points.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Flows and temperatures
+
+void TNetworkGraf::CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode)
+{
+    for (qint32 i = 0; i < GetConsumerCount(); ++i)
+        ConsumerRecords[size_t(i)].CheckMedium(context, medium, mode, ConsumerRecord(i));
+    medium.Calculate();
+    for (TNetworkTree &tree : Trees)
+        tree.SetMedium(context.GraphItems, medium, mode);
+}
+
+qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, float &totalPower, int mode)
+{
+    const GraphItemList &items = context.GraphItems;
+    totalFlow = 0;
+    totalPower = 0;
+    for (TNetworkTree &tree : Trees)
+        tree.ClearFlows(items, mode);
+    for (const TGrafConsumer &c : ConsumerRecords) {
+        if (!c.IsConnected() || c.IsPressureLimiter())
+            continue;
+        const THydraulic *h = c.GetHydraulic(items);
+        if (!h)
+            continue;
+        const float flow = h->Modes[size_t(mode & 1)].Volume;
+        const float power = h->Modes[size_t(mode & 1)].Power;
+        totalFlow += flow;
+        totalPower += power;
+        for (const TGrafConsumerEnd &end : c.Ends) {
+            const TNetworkTree &tree = Trees[size_t(end.Tree)];
+            for (qint32 n = end.Node; n > 0; n = tree.GetNode(n).Parent)
+                if (THydraulic *e = tree.GetNode(n).Edge.GetHydraulic(items))
+                    AddPowerAndFlow(*e, power, flow, mode);
+        }
+    }
+    return GetConsumerCount();
+}
+
+void TNetworkGraf::SetMedium(HydraulicCalcContext &context, TMedium &medium, int mode)
+{
+    medium.Calculate();
+    for (TNetworkTree &tree : Trees)
+        tree.SetMedium(context.GraphItems, medium, mode);
+}
+
+double TNetworkGraf::GetWaterContent(const GraphItemList &items) const
+{
+    float sum = 0;
+    for (const TNetworkTree &tree : Trees)
+        sum += float(tree.GetWaterContent(items));
+    for (const TGrafConsumer &c : ConsumerRecords) {
+        if (!c.IsConnected())
+            continue;
+        if (const THydraulic *h = c.GetHydraulic(items))
+            sum += float(::GetWaterContent(*h));
+        sum += float(c.GetExtraWaterContent(items));
+    }
+    return sum;
+}
+
+THeatChanger *TNetworkGraf::FindHeatChanger(const GraphItemList &items, qint32 group, const QString &name)
+{
+    for (qint32 i = 0; i < items.Count(); ++i) {
+        const TGrafDBItem *entry = items.At(i);
+        if (entry->TypeCode != GraphHeatChanger || !entry->Item)
+            continue;
+        if (entry->Item->GetGroup() == group && entry->Item->GetName() == name)
+            return dynamic_cast<THeatChanger *>(entry->Item);
+    }
+    return nullptr;
+}
+
+void TNetworkGraf::CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &list) const
+{
+    for (const TNetworkTree &tree : Trees)
+        tree.CollectUsedMaterials(items, list);
+    for (const TGrafConsumer &c : ConsumerRecords)
+        if (c.IsConnected())
+            c.CollectUsedMaterials(items, list);
+}
+
+void TNetworkGraf::FillNodeNames(QStringList &items) const
+{
+    for (const TNetworkTree &tree : Trees)
+        tree.FillNodeNames(items);
+}
+
+// ---------------------------------------------------------------------------
+// Pressures
+
+void TNetworkGraf::AddPressureDifferenceItem(qint32 id, qint16 tree, qint32 node, qint32 otherNode)
+{
+    TGrafPressureDifferenceItem item;
+    item.ID = id;
+    item.Tree = tree;
+    item.Node = node;
+    item.OtherNode = otherNode;
+    PressureDifferences.push_back(item);
+}
+
+void TNetworkGraf::ResetPointLosses(const GraphItemList &items)
+{
+    for (const TGrafConsumer &c : ConsumerRecords)
+        if (c.IsConnected())
+            if (THydraulic *h = c.GetHydraulic(items))
+                for (ModeData &d : h->Modes)
+                    d.PressureLossFromPoint = 0;
+    for (TNetworkTree &tree : Trees)
+        tree.ResetPointLosses(items);
+}
+
+void TNetworkGraf::ResetElements(HydraulicCalcContext &context, int mode)
+{
+    for (TNetworkTree &tree : Trees)
+        tree.ResetElements(context, mode);
+    for (const TGrafConsumer &c : ConsumerRecords)
+        c.ResetHydraulic(context);
+}
+
+void TNetworkGraf::CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode)
+{
+    Trees[0].CalculatePointLosses(*this, context, 0, size0, mode);
+    Trees[1].CalculatePointLosses(*this, context, 1, size1, mode);
+}
+
+const TGrafPressureDifferenceItem *
+TNetworkGraf::FindOuterPressureDifference(const TGrafConsumer &consumer,
+                                          const std::vector<TGrafPressureDifferenceItem> *regulators) const
+{
+    const std::vector<TGrafPressureDifferenceItem> &list = regulators ? *regulators : PressureDifferences;
+    const auto find = [&](qint32 id) -> const TGrafPressureDifferenceItem * {
+        for (const TGrafPressureDifferenceItem &r : list)
+            if (r.ID == id)
+                return &r;
+        return nullptr;
+    };
+    if (consumer.Regulator < 0)
+        return nullptr;
+    const TGrafPressureDifferenceItem *found = find(consumer.Regulator);
+    // The build's nesting has no cycles; the walk is bounded all the same.
+    for (size_t steps = 0; found && found->Enclosing >= 0 && steps < list.size(); ++steps) {
+        const TGrafPressureDifferenceItem *outer = find(found->Enclosing);
+        if (!outer)
+            break;
+        found = outer;
+    }
+    return found;
+}
+
+float TNetworkGraf::GetConsumerPressureRequest(const GraphItemList &items, const TGrafConsumer &consumer, int mode,
+                                               const std::vector<TGrafPressureDifferenceItem> *regulators) const
+{
+    if (const TGrafPressureDifferenceItem *r = FindOuterPressureDifference(consumer, regulators)) {
+        const TPressureDifference *regulator = RegulatorAt(items, r->ID);
+        float q = regulator ? regulator->GetOutPressure() : 0.0f;
+        q += Trees[size_t(r->Tree)].GetNode(r->Node).Pressure;
+        q += Trees[size_t(1 - r->Tree)].GetNode(r->OtherNode).Pressure;
+        return q;
+    }
+    const THydraulic *h = consumer.GetHydraulic(items);
+    float q = h ? GetRequiredPressure(*h, mode) : 0.0f;
+    q += Trees[0].GetNode(consumer.GetNode(0)).Pressure;
+    q += Trees[1].GetNode(consumer.GetNode(1)).Pressure;
+    return q;
+}
+
+float TNetworkGraf::CalculatePressureRequest(HydraulicCalcContext &context, int mode)
+{
+    const GraphItemList &items = context.GraphItems;
+    for (TNetworkTree &tree : Trees)
+        tree.CalculatePressures(context, mode);
+
+    for (TGrafConsumer &c : ConsumerRecords) {
+        c.Regulator = -1;
+        if (!c.IsConnected())
+            continue;
+        for (auto r = PressureDifferences.rbegin(); r != PressureDifferences.rend(); ++r)
+            if (Trees[size_t(r->Tree)].IsBelow(c.GetNode(r->Tree), r->Node)) {
+                c.Regulator = r->ID;
+                break;
+            }
+    }
+
+    qint32 winner = -1;
+    float best = 0;
+    for (qint32 i = 0; i < GetConsumerCount(); ++i) {
+        TGrafConsumer &c = ConsumerRecords[size_t(i)];
+        c.Critical = 0;
+        if (c.IsPressureLimiter() || !c.IsConnected())
+            continue;
+        c.CalculateOwnLoss(context, mode);
+        const float q = GetConsumerPressureRequest(items, c, mode, nullptr);
+        if (winner < 0 || q > best) {
+            winner = i;
+            best = q;
+        }
+    }
+    if (winner < 0)
+        return 0;
+
+    TGrafConsumer &c = ConsumerRecords[size_t(winner)];
+    std::array<qint32, 2> marks;
+    if (const TGrafPressureDifferenceItem *r = FindOuterPressureDifference(c, nullptr)) {
+        marks[size_t(r->Tree)] = r->Node;
+        marks[size_t(1 - r->Tree)] = r->OtherNode;
+    } else {
+        c.Critical = 1;
+        marks = {c.GetNode(0), c.GetNode(1)};
+    }
+    Trees[0].MarkCriticalPath(marks[0]);
+    Trees[1].MarkCriticalPath(marks[1]);
+    return best;
+}
+
+bool TNetworkGraf::DistributePressure(HydraulicCalcContext &context, double connectionPressure, int mode)
+{
+    const GraphItemList &items = context.GraphItems;
+    const float x = float(connectionPressure);
+    const size_t m = size_t(mode & 1);
+
+    for (int t = 0; t < 2; ++t) {
+        Trees[size_t(t)].BuildRegulationValves(items, t, PressureDifferences);
+        Trees[size_t(t)].AssignRegulationValves(ConsumerRecords, t);
+    }
+    std::vector<TGrafPressureDifferenceItem> work = PressureDifferences;
+    for (TNetworkTree &tree : Trees)
+        tree.KeepRegulationValves();
+
+    // The consumers whose end in tree t lies at or below the node: a valve
+    // there governs exactly these (the valves above it are done by then).
+    const auto consumersBelow = [&](int t, qint32 node, const std::function<void(TGrafConsumer &)> &visit) {
+        const TNetworkTree &tree = Trees[size_t(t)];
+        std::vector<qint32> stack{node};
+        while (!stack.empty()) {
+            const qint32 n = stack.back();
+            stack.pop_back();
+            const TGrafNode &here = tree.GetNode(n);
+            for (qint32 c : here.Consumers) {
+                TGrafConsumer &consumer = ConsumerRecords[size_t(c)];
+                if (consumer.IsConnected() && consumer.GetNode(t) == n)
+                    visit(consumer);
+            }
+            for (qint32 child : here.Children)
+                stack.push_back(child);
+        }
+    };
+
+    while (!work.empty() || !Trees[0].RegulationValves.empty() || !Trees[1].RegulationValves.empty()) {
+        bool done = false;
+        for (int t = 0; t < 2 && !done; ++t) {
+            TNetworkTree &tree = Trees[size_t(t)];
+            const qint32 v = tree.FindReadyRegulationValve();
+            if (v < 0)
+                continue;
+            const TGrafRegulationValveItem V = tree.RegulationValves[size_t(v)];
+            float request = 0;
+            consumersBelow(t, V.Node, [&](TGrafConsumer &c) {
+                if (!c.IsPressureLimiter())
+                    request = std::max(request, GetConsumerPressureRequest(items, c, mode, &work));
+            });
+            if (THydraulic *e = tree.GetNode(V.Node).Edge.GetHydraulic(items)) {
+                e->Modes[m].AvailablePressure = GetRequiredPressure(*e, mode) + (x - request);
+                CalculatePressureLoss(*e, StepSettings, context);
+            }
+            tree.UpdatePressures(items, V.Node, mode);
+            consumersBelow(t, V.Node, [&](TGrafConsumer &c) {
+                if (c.GetRegulationValve(t) == V.ID)
+                    c.SetRegulationValve(t, -1);
+            });
+            tree.ReleaseRegulationValves(V.ID, false);
+            tree.RemoveRegulationValve(V.ID);
+            done = true;
+        }
+        if (done)
+            continue;
+
+        const auto k = std::find_if(work.begin(), work.end(),
+                                    [](const TGrafPressureDifferenceItem &r) { return r.Enclosing == -1; });
+        if (k == work.end()) {
+            // Nothing is ready: what is left names itself as enclosing.
+            Reference ref;
+            if (!work.empty())
+                ref = Trees[size_t(work.front().Tree)].GetNode(work.front().Node).Edge.ItemRef;
+            else
+                for (const TNetworkTree &tree : Trees)
+                    if (!tree.RegulationValves.empty()) {
+                        ref = tree.GetNode(tree.RegulationValves.front().Node).Edge.ItemRef;
+                        break;
+                    }
+            context.Checker().AddError(GraphItemMessage(context, MsgNotConverged, ref));
+            return false;
+        }
+        const TGrafPressureDifferenceItem K = *k;
+        TNetworkTree &own = Trees[size_t(K.Tree)];
+        const TGrafNode &A = own.GetNode(K.Node);
+        const TGrafNode &B = Trees[size_t(1 - K.Tree)].GetNode(K.OtherNode);
+        if (TPressureDifference *d = RegulatorAt(items, K.ID)) {
+            const THydraulic *h = A.Edge.GetHydraulic(items);
+            d->SetInPressure(x + (h ? GetRequiredPressure(*h, mode) : 0.0f) - A.Pressure - B.Pressure);
+            if (!d->CalculateKv(KvOperatingPoint))
+                context.Checker().AddError(GraphItemMessage(context, MsgRegulatorNotSet, A.Edge.ItemRef));
+        }
+        own.UpdatePressures(items, K.Node, mode);
+        for (TGrafPressureDifferenceItem &r : work)
+            if (r.Enclosing == K.ID)
+                r.Enclosing = -1;
+        for (TNetworkTree &tree : Trees)
+            tree.ReleaseRegulationValves(K.ID, true);
+        for (TGrafConsumer &c : ConsumerRecords)
+            if (c.IsConnected() && c.Regulator == K.ID)
+                c.Regulator = -1;
+        work.erase(std::find_if(work.begin(), work.end(), [&](const TGrafPressureDifferenceItem &r) { return r.ID == K.ID; }));
+    }
+
+    for (TGrafConsumer &c : ConsumerRecords) {
+        if (!c.IsConnected())
+            continue;
+        THydraulic *h = c.GetHydraulic(items);
+        if (!h)
+            continue;
+        const float a = x - Trees[0].GetNode(c.GetNode(0)).Pressure - Trees[1].GetNode(c.GetNode(1)).Pressure;
+        h->Modes[m].AvailablePressure = a;
+        if (c.IsPressureLimiter()) {
+            const TGrafDBItem *entry = items.At(c.ItemIndex);
+            const auto *limiter = entry ? dynamic_cast<const TPressureLimiter *>(entry->Item) : nullptr;
+            if (limiter && limiter->IsOpen(mode))
+                context.Checker().AddError(GraphItemMessage(
+                    context, MsgLimiterOpens, c.Ref, QString::number(a * 0.001, 'g', 5) + QStringLiteral(" kPa")));
+        } else {
+            CalculatePressureLoss(*h, StepSettings, context);
+        }
+    }
+    return true;
+}
+
+void TNetworkGraf::ReportErrors(HydraulicCalcContext &context)
+{
+    for (int t = 0; t < 2; ++t)
+        Trees[size_t(t)].ReportErrors(context, RecordPath, t);
+    for (qint32 i = 0; i < GetConsumerCount(); ++i)
+        if (ConsumerRecords[size_t(i)].IsConnected())
+            ConsumerRecords[size_t(i)].ReportErrors(context, ConsumerRecord(i));
+}
+
+float TNetworkGraf::GetPressureDifference(double connectionPressure, const QString &nameA, const QString &nameB,
+                                          bool convertPointNames) const
+{
+    const QString a = NormalizeName(nameA, convertPointNames);
+    const QString b = NormalizeName(nameB, convertPointNames);
+    float pA = 0, pB = 0;
+    int tA = 0, tB = 0;
+    for (int t = 0; t < 2; ++t)
+        for (const TGrafNode &node : Trees[size_t(t)].Nodes) {
+            if (node.GetIDText() == a) {
+                pA = node.Pressure;
+                tA = t;
+            }
+            if (node.GetIDText() == b) {
+                pB = node.Pressure;
+                tB = t;
+            }
+        }
+    if (tA == tB)
+        return std::fabs(pA - pB);
+    return float(connectionPressure) - pA - pB;
+}
+
+// ---------------------------------------------------------------------------
+// The optimiser
+
+THydraulic *TNetworkGraf::GetSectionOptHydraulic(const GraphItemList &items, const TSectionOpt &record) const
+{
+    if (record.Tree < 0)
+        return record.Index >= 0 && record.Index < GetConsumerCount()
+                   ? ConsumerRecords[size_t(record.Index)].GetHydraulic(items)
+                   : nullptr;
+    const TNetworkTree &tree = Trees[size_t(record.Tree & 1)];
+    if (record.Index < 0 || record.Index >= tree.GetNodeCount())
+        return nullptr;
+    return tree.GetNode(record.Index).Edge.GetHydraulic(items);
+}
+
+namespace {
+
+bool RejectsChange(const TNetwork &network, float before)
+{
+    const float available = network.AvailablePressure;
+    return (available > 0 && network.PressureRequest > available) ||
+           (available <= 0 && network.PressureRequest > before);
+}
+
+void LogPressureRequest(const HydraulicCalcContext &context, float request)
+{
+    NetworkDebugLog(context, QStringLiteral("PressureRequest:") + QString::number(request * 0.001, 'g', 5) +
+                                 QStringLiteral(" kPa"),
+                    QStringLiteral("Morvesk"));
+}
+
+} // namespace
+
+qint32 TNetworkGraf::OptimiseConsumers(HydraulicCalcContext &context, TNetwork &network,
+                                       const OptimiserFactors &factors)
+{
+    const int mode = context.StreamIndex;
+    qint32 count = 0;
+    for (qint32 r = 0; r < GetConsumerCount(); ++r) {
+        THydraulic *h = ConsumerRecords[size_t(r)].GetHydraulic(context.GraphItems);
+        if (!h || IsSizeFixed(*h))
+            continue;
+        const float reserve = GetPressureReserve(*h, mode, context);
+        TSectionOpt record;
+        record.Tree = -1;
+        record.Index = r;
+        CollectSmallerSizes(*h, record, mode, context, factors);
+        if (!record.HasCandidates())
+            continue;
+        int chosen = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (reserve > record.GetPressureIncrease(i))
+                chosen = i;
+            else
+                break;
+        }
+        if (chosen < 0)
+            continue;
+        SetOptimisedSize(*h, record.GetSizeName(chosen), context);
+        const float before = network.PressureRequest;
+        if (!network.Calculate(context))
+            return count;
+        LogPressureRequest(context, network.PressureRequest);
+        if (RejectsChange(network, before)) {
+            SetOptimisedSize(*h, QString(), context);
+            if (!network.Calculate(context))
+                return count;
+        } else {
+            network.OptimisedSections.push_back(record);
+            ++count;
+        }
+    }
+    return count;
+}
+
+void TNetworkGraf::BuildGroupPaths(const GraphItemList &items)
+{
+    for (TGrafConsumerGroup &g : ConsumerGroups)
+        g.ClearSections();
+    for (int t = 0; t < 2; ++t)
+        Trees[size_t(t)].ListGroupSections(items, ConsumerGroups, t);
+}
+
+void TNetworkGraf::ClearGroupFlags()
+{
+    for (TGrafConsumerGroup &g : ConsumerGroups)
+        g.Done = 0;
+}
+
+void TNetworkGraf::OptimiseGroups(HydraulicCalcContext &context, TNetwork &network, bool reverse, bool first,
+                                  const OptimiserFactors &factors)
+{
+    if (first)
+        BuildGroupPaths(context.GraphItems);
+    else
+        ClearGroupFlags();
+    for (int t = 0; t < 2; ++t)
+        network.Graf.Trees[size_t(t)].OptimiseGroups(context, network, t, reverse, factors);
+}
+
+qint32 TNetworkGraf::OptimiseGroup(HydraulicCalcContext &context, qint32 g, std::vector<TSectionOpt> &applied,
+                                   const OptimiserFactors &factors)
+{
+    const GraphItemList &items = context.GraphItems;
+    const int mode = context.StreamIndex;
+    TGrafConsumerGroup W = ConsumerGroups[size_t(g)];
+    float reserve = -100;
+    std::vector<qint32> G;
+
+    // Regulators.
+    for (const TGrafPressureDifferenceItem &r : PressureDifferences) {
+        if (!W.HasConsumers())
+            break;
+        const qint32 gi = Trees[size_t(r.Tree)].GetNode(r.Node).Edge.ConsumerGroup;
+        G.push_back(gi);
+        if (gi < 0 || !ContainsAllSorted(W.Consumers, ConsumerGroups[size_t(gi)].Consumers, true))
+            continue;
+        const TPressureDifference *regulator = RegulatorAt(items, r.ID);
+        const float d = regulator ? regulator->GetPressureReserve() : 0.0f;
+        if (d > 0 && (reserve < 0 || d < reserve))
+            reserve = d;
+    }
+    // Valves.
+    for (const TNetworkTree &tree : Trees)
+        reserve = tree.GetValveReserve(context, ConsumerGroups, W.Consumers, reserve, mode);
+    // Consumers: their own reserve counts even when it is none.
+    for (qint32 k = 0; k < GetConsumerCount() && W.HasConsumers(); ++k) {
+        if (!FindIndexValue(W.Consumers, k, true))
+            continue;
+        const THydraulic *h = ConsumerRecords[size_t(k)].GetHydraulic(items);
+        const float d = h ? GetPressureReserve(*h, mode, context) : 0.0f;
+        if (reserve < 0 || d < reserve)
+            reserve = d;
+    }
+    // Upstream valves.
+    for (const TNetworkTree &tree : Trees)
+        reserve += tree.SumValveReserves(context, ConsumerGroups, ConsumerGroups[size_t(g)], G, mode);
+
+    qint32 count = 0;
+    if (reserve > 0) {
+        std::vector<TSectionOpt> L;
+        for (int t = 0; t < 2; ++t) {
+            for (qint32 n : ConsumerGroups[size_t(g)].SectionLists[size_t(t)]) {
+                TSectionOpt record;
+                record.Tree = qint16(t);
+                record.Index = n;
+                if (const THydraulic *h = GetSectionOptHydraulic(items, record))
+                    CollectSmallerSizes(*h, record, mode, context, factors);
+                if (record.HasCandidates())
+                    L.push_back(std::move(record));
+            }
+        }
+        if (!L.empty()) {
+            int chosen = -1;
+            for (int c = 0; c < 3; ++c) {
+                float sum = 0;
+                for (const TSectionOpt &record : L)
+                    sum += record.GetPressureIncrease(c);
+                if (reserve > sum)
+                    chosen = c;
+                else
+                    break;
+            }
+            if (chosen >= 0) {
+                NetworkDebugLog(context,
+                                QStringLiteral("ConsumerGroupIndex: ") + QString::number(g) +
+                                    QStringLiteral(" PReserve: ") + QString::number(reserve, 'f', 0) +
+                                    QStringLiteral(" Pa"),
+                                QStringLiteral("Morvesk"));
+                for (const TSectionOpt &record : L) {
+                    if (THydraulic *h = GetSectionOptHydraulic(items, record))
+                        SetOptimisedSize(*h, record.GetSizeName(chosen), context);
+                    applied.push_back(record);
+                    ++count;
+                }
+            }
+        }
+    }
+    ConsumerGroups[size_t(g)].Done = 1;
+    return count;
+}
+
+void TNetworkGraf::FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const
+{
+    for (int t = 0; t < 2; ++t)
+        Trees[size_t(t)].FindNarrowings(items, t, list, ConsumerRecords);
+}

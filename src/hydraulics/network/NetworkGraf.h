@@ -1,0 +1,101 @@
+#pragma once
+
+#include "HydraulicSizing.h"
+#include "NetworkTree.h"
+
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class THeatChanger;
+class TNetwork;
+
+// The graph of one network: built from the project's items by matching
+// connection names, with its two path trees, its consumers hung between them,
+// its regulators and the consumer groups its edges feed. Records name items
+// by index into the calculation's graph item list (HydraulicCalcContext).
+class TNetworkGraf {
+public:
+    // During the build: the sections and regulators not placed in a tree.
+    std::vector<TGrafEdge> Edges;
+    std::vector<TGrafConsumer> ConsumerRecords;
+    // During the build: consumers none of whose names matched a node.
+    std::vector<TGrafConsumer> UnconnectedConsumers;
+    // During the build: points not placed on a node.
+    std::vector<TGrafPoint> Points;
+    std::vector<TGrafPressureDifferenceItem> PressureDifferences;
+    std::array<TNetworkTree, 2> Trees;
+    qint32 PressureLimiterCount = 0;
+    std::vector<TGrafConsumerGroup> ConsumerGroups;
+    // Which network of the calculation the records belong to (indices into
+    // SubNetworks from the primary network down), for the checker's entries.
+    std::vector<int> RecordPath;
+
+    // The build from the project: false only when tree 0 reaches name 1.
+    bool Build(HydraulicCalcContext &context, const QString &name0, const QString &name1,
+               const QStringList &disabledNames, TNetwork &network, TNetwork *parent);
+    // Destroys every loaded item of the calculation.
+    static void Clear(HydraulicCalcContext &context);
+    static bool IsDisabledConnectionName(const QString &name, const QStringList &disabledNames)
+    {
+        return disabledNames.contains(name);
+    }
+
+    void CollectEdges(HydraulicCalcContext &context, qint16 typeCode, const QStringList &disabledNames);
+    void CollectConsumers(HydraulicCalcContext &context, qint16 typeCode, int mode);
+    void CollectPoints(HydraulicCalcContext &context, const QStringList &disabledNames);
+
+    qint32 GetConsumerCount() const { return qint32(ConsumerRecords.size()); }
+    const TGrafConsumer &GetConsumer(qint32 i) const { return ConsumerRecords[size_t(i)]; }
+    NetworkRecordRef ConsumerRecord(qint32 i) const;
+    NetworkRecordRef NodeRecord(int tree, qint32 node, qint16 kind) const;
+
+    // Flows and temperatures.
+    void CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode);
+    qint32 SumFlows(HydraulicCalcContext &context, float &totalFlow, float &totalPower, int mode);
+    void SetMedium(HydraulicCalcContext &context, TMedium &medium, int mode);
+    double GetWaterContent(const GraphItemList &items) const;
+    static THeatChanger *FindHeatChanger(const GraphItemList &items, qint32 group, const QString &name);
+    void CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &list) const;
+    void FillNodeNames(QStringList &items) const;
+
+    // Pressures.
+    void AddPressureDifferenceItem(qint32 id, qint16 tree, qint32 node, qint32 otherNode);
+    void ResetPointLosses(const GraphItemList &items);
+    void ResetElements(HydraulicCalcContext &context, int mode);
+    void CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode);
+    float CalculatePressureRequest(HydraulicCalcContext &context, int mode);
+    // A null list means the graph's own regulators.
+    float GetConsumerPressureRequest(const GraphItemList &items, const TGrafConsumer &consumer, int mode,
+                                     const std::vector<TGrafPressureDifferenceItem> *regulators) const;
+    const TGrafPressureDifferenceItem *
+    FindOuterPressureDifference(const TGrafConsumer &consumer,
+                                const std::vector<TGrafPressureDifferenceItem> *regulators) const;
+    // False when the distribution came to no end (kind 42 is raised).
+    bool DistributePressure(HydraulicCalcContext &context, double connectionPressure, int mode);
+    void ReportErrors(HydraulicCalcContext &context);
+    float GetPressureDifference(double connectionPressure, const QString &nameA, const QString &nameB,
+                                bool convertPointNames) const;
+
+    // The optimiser.
+    qint32 OptimiseConsumers(HydraulicCalcContext &context, TNetwork &network, const OptimiserFactors &factors);
+    void OptimiseGroups(HydraulicCalcContext &context, TNetwork &network, bool reverse, bool first,
+                        const OptimiserFactors &factors);
+    qint32 OptimiseGroup(HydraulicCalcContext &context, qint32 group, std::vector<TSectionOpt> &applied,
+                         const OptimiserFactors &factors);
+    void BuildGroupPaths(const GraphItemList &items);
+    void ClearGroupFlags();
+    THydraulic *GetSectionOptHydraulic(const GraphItemList &items, const TSectionOpt &record) const;
+    void FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const;
+
+private:
+    bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, const QString &name0,
+                 const QString &name1, const Reference &ref, const QStringList &disabledNames);
+    bool AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
+                     const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName);
+    bool ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 index);
+    // Every edge gets the group of the consumers below it.
+    void AssignConsumerGroups(const GraphItemList &items);
+    void CheckRegulators(HydraulicCalcContext &context);
+};

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "GraphConsumerItem.h"
+#include "GraphItemList.h"
+#include "HydraulicCalc.h"
+#include "NetworkMessages.h"
+
+#include "core/DBItem.h"
+#include "devicedb/items/PointResistDBItem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class QObject;
+class TMedium;
+class TNetworkTree;
+class TStringOptionsClass;
+class TUsedMaterial;
+
+// The set of consumers fed through one edge; edges that feed the same set
+// share one group. The section lists hold, per tree, the nodes whose edges
+// the optimiser may narrow for the group.
+struct TGrafConsumerGroup {
+    std::vector<qint32> Consumers; // ascending
+    std::array<std::vector<qint32>, 2> SectionLists;
+    quint8 Done = 0;
+
+    bool HasConsumers() const { return !Consumers.empty(); }
+    void AddSection(int tree, qint32 node) { SectionLists[size_t(tree & 1)].push_back(node); }
+    qint32 GetSectionCount(int tree) const { return qint32(SectionLists[size_t(tree & 1)].size()); }
+    qint32 GetSection(int tree, qint32 i) const { return SectionLists[size_t(tree & 1)][size_t(i)]; }
+    void ClearSections();
+    static bool SameConsumers(const TGrafConsumerGroup &a, const TGrafConsumerGroup &b)
+    {
+        return a.Consumers == b.Consumers;
+    }
+};
+
+// Set tests on ascending index lists. ContainsAllSorted: every entry of b is
+// in a (with remove, they then leave a). FindIndexValue: the first entry
+// equal to value (removed with remove).
+bool ContainsAllSorted(std::vector<qint32> &a, const std::vector<qint32> &b, bool remove);
+bool FindIndexValue(std::vector<qint32> &list, qint32 value, bool remove);
+
+// Makes the mode the only active one.
+void SetOnlyActiveMode(THydraulic &h, int mode);
+
+// A pipe section or a differential-pressure regulator between two connection
+// names; the element is the graph item at ItemIndex.
+struct TGrafEdge {
+    std::array<QString, 2> EndNames;
+    qint32 ItemIndex = -1;
+    Reference ItemRef;
+    quint8 Critical = 0;
+    qint32 ConsumerGroup = -1;
+
+    // Null for anything but a section (51) or a regulator (57).
+    THydraulic *GetHydraulic(const GraphItemList &items) const;
+    DBItem *Item(const GraphItemList &items) const;
+    // Section: the mode alone active, then reset and sizing; regulator: the
+    // same with its kv calculation.
+    void ResetHydraulic(HydraulicCalcContext &context, int mode) const;
+    // The element's losses.
+    void CalculateOwnLoss(HydraulicCalcContext &context) const;
+    void ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const;
+    QString GetValueText(const GraphItemList &items, int column, int mode, TStringOptionsClass &options,
+                         const TProjektOptions *projectOptions) const;
+    // The element's dialog on a copy that replaces the graph's item on OK.
+    bool ModifyItem(const GraphItemList &items, QObject *owner) const;
+};
+
+// A connection name reached in a path tree. Nodes stand in the order the
+// tree build adds them, so a parent always comes before its children.
+struct TGrafNode {
+    QString Name;
+    qint32 Depth = 0;
+    qint32 Parent = -1;
+    TGrafEdge Edge;
+    qint32 BranchCount = 0;
+    Reference PointRef;
+    qint32 PointIndex = -1;
+    QString FittingName;
+    QString FittingSize;
+    QString FittingSize2;
+    float Pressure = 0;
+    std::vector<qint32> Children;
+    std::vector<qint32> Consumers;
+    PointResistWithReducers Reducers;
+    // The name as names are compared (NormalizeName), made with the node.
+    QString IDText;
+
+    const QString &GetIDText() const { return IDText; }
+    // The parent's name, the separator and this node's name (or the other
+    // way round); not asked of a root.
+    QString GetSectionText(const TNetworkTree &tree, bool parentFirst) const;
+    void AddConsumer(qint32 consumer)
+    {
+        Consumers.push_back(consumer);
+        ++BranchCount;
+    }
+    void AddChild(qint32 node)
+    {
+        Children.push_back(node);
+        ++BranchCount;
+    }
+    // The point's dialog, or a new point made for the node when the user
+    // agrees; true when a point was changed or created.
+    bool ModifyPoint(HydraulicCalcContext &context, QObject *owner);
+    // The edge element's lines (not for a root), the fitting's and the
+    // reducers'.
+    void CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &list) const;
+};
+
+// One end of a consumer: the tree and node it hangs on and the regulating
+// valve that the pressure distribution assigns it.
+struct TGrafConsumerEnd {
+    qint16 Tree = -1;
+    qint32 Node = -1;
+    qint32 RegulationValve = -1;
+};
+
+// A consumer record: the item at ItemIndex (all radiators of a room share
+// it) and its record RefIndex, hung between the two trees.
+struct TGrafConsumer {
+    Reference Ref;
+    qint32 RefIndex = 0;
+    qint32 ItemIndex = -1;
+    QString RadiatorName;
+    qint32 Regulator = -1;
+    std::array<TGrafConsumerEnd, 2> Ends;
+    quint8 Critical = 0;
+
+    THydraulic *GetHydraulic(const GraphItemList &items) const;
+    const QString &GetRadiatorName() const { return RadiatorName; }
+    bool IsConnected() const { return Ends[0].Tree + Ends[1].Tree == 1; }
+    // Pressure limiters carry no flow and ask no pressure.
+    bool IsPressureLimiter() const { return Ref.TypeCode == 55; }
+    qint32 GetNode(int tree) const { return Ends[0].Tree == tree ? Ends[0].Node : Ends[1].Node; }
+    qint32 GetNodeOfEnd(int e) const { return Ends[size_t(Ends[0].Tree != 0 ? 1 - (e & 1) : (e & 1))].Node; }
+    bool HasEnd(int tree, qint32 node) const;
+    qint32 GetRegulationValve(int tree) const;
+    void SetRegulationValve(int tree, qint32 id);
+    // False when the consumer hangs below the regulator's node n of tree t
+    // but not below its other node m of the other tree.
+    bool IsInsideRegulator(const std::array<TNetworkTree, 2> &trees, int t, qint32 n, qint32 m) const;
+    QString GetCaption() const;
+    QString GetEndsText(const std::array<TNetworkTree, 2> &trees) const;
+    // Kinds 15 and 16 when the consumer's medium of the mode differs.
+    void CheckMedium(HydraulicCalcContext &context, const TMedium &medium, int mode,
+                     const NetworkRecordRef &record) const;
+    void ResetHydraulic(HydraulicCalcContext &context) const;
+    // The losses and the pressure the consumer needs in the mode.
+    float CalculateOwnLoss(HydraulicCalcContext &context, int mode) const;
+    void ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const;
+    QString GetValueText(const GraphItemList &items, int column, int mode, TStringOptionsClass &options,
+                         const TProjektOptions *projectOptions) const;
+    double GetExtraWaterContent(const GraphItemList &items) const;
+    void CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &list) const;
+    bool ModifyItem(const GraphItemList &items, QObject *owner) const;
+};
+
+// A network point waiting to be placed on a node.
+struct TGrafPoint {
+    Reference ItemRef;
+    qint32 ItemIndex = -1;
+    QString ConnectionName;
+};
+
+// A differential-pressure regulator of a graph: its edge's node in its tree
+// and the node of its reference point in the other tree.
+struct TGrafPressureDifferenceItem {
+    qint32 ID = -1;
+    qint16 Tree = 0;
+    qint32 Node = 0;
+    qint32 OtherNode = 0;
+    qint32 Enclosing = -1;
+
+    // 0 independent, 1 this lies inside other, 2 other inside this, 3 the
+    // two overlap; sets the inner one's Enclosing.
+    int CompareNesting(TGrafPressureDifferenceItem &other, const std::array<TNetworkTree, 2> &trees);
+    Reference GetPointRef(const std::array<TNetworkTree, 2> &trees) const;
+    qint32 NodeIn(int tree) const { return tree == Tree ? Node : OtherNode; }
+};
+
+// A section with a regulating valve in one tree.
+struct TGrafRegulationValveItem {
+    qint32 ID = -1;
+    qint32 Node = -1;
+    qint32 EnclosingValve = -1;
+    qint32 EnclosingRegulator = -1;
+
+    // 0 not on one path, 1 other lies above this, 2 this above other; sets
+    // the lower one's enclosing valve.
+    int CompareNesting(TGrafRegulationValveItem &other, const TNetworkTree &tree);
+};
+
+// One pipe or consumer meeting at a network point.
+struct TGrafPointBranch {
+    enum Flags : qint16 { ConsumerBranch = 1, MainDirection = 2 };
+    qint32 BranchIndex = -1;
+    qint16 BranchSize = 0;
+    QString TubeType;
+    float BranchFlow = 0;
+    qint16 BranchFlags = 0;
+    float Zeta = 0;
+
+    // The zeta of a point without a catalogue fitting, from the project's
+    // eight point values.
+    void SetZetaFromOptions(int subtype, bool directionFlag, qint16 incomingSize, const std::array<float, 8> &zetas);
+    // The zeta from a catalogue fitting's six values.
+    void SetZetaFromValues(int subtype, bool directionFlag, qint16 incomingSize, qint16 incomingFlags, int kind,
+                           const std::array<float, 6> &values);
+};
+
+// A debug line through the context's log, else the program's.
+void NetworkDebugLog(const HydraulicCalcContext &context, const QString &line, const QString &category);
+
+// The checker entry of an item reference, with the group path of the item's
+// group (type code − 1) from the context's project.
+NetworkMessage GraphItemMessage(HydraulicCalcContext &context, qint32 kind, const Reference &ref,
+                                const QString &text = QString(), const NetworkRecordRef &record = {});

@@ -1,0 +1,731 @@
+#include "NetworkTree.h"
+
+#include "HydraulicValves.h"
+#include "Network.h"
+#include "NetworkElement.h"
+#include "NetworkGraf.h"
+#include "NormalPoint.h"
+#include "PressureDifference.h"
+
+#include "CatalogueItems.h"
+
+#include "core/DebugFlags.h"
+#include "core/TextHelpers.h"
+#include "devicedb/items/ItemCaches.h"
+#include "storage/ProjektOptions.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// The nodes of the subtree below (and including) first, parents before
+// their children.
+std::vector<qint32> SubtreeOf(const TNetworkTree &tree, qint32 first)
+{
+    std::vector<qint32> nodes{first};
+    for (size_t k = 0; k < nodes.size(); ++k)
+        for (qint32 child : tree.GetNode(nodes[k]).Children)
+            nodes.push_back(child);
+    return nodes;
+}
+
+QString JoinSizes(const std::vector<qint16> &sizes)
+{
+    QStringList parts;
+    for (qint16 s : sizes)
+        parts << QString::number(s);
+    return parts.join(QLatin1Char('-'));
+}
+
+} // namespace
+
+void NetworkDebugLog(const HydraulicCalcContext &context, const QString &line, const QString &category)
+{
+    if (context.DebugLog)
+        context.DebugLog(line, category);
+    else
+        WriteDebugLog(line, category);
+}
+
+qint32 TNetworkTree::AppendNode(TGrafNode node)
+{
+    const qint32 index = qint32(Nodes.size());
+    m_index.insert(node.IDText, index);
+    Nodes.push_back(std::move(node));
+    return index;
+}
+
+void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
+{
+    const bool fold = context.ConvertPointNames;
+    Nodes.clear();
+    m_index.clear();
+    TGrafNode root;
+    root.Name = RootName;
+    root.IDText = NormalizeName(RootName, fold);
+    AppendNode(std::move(root));
+
+    // The unplaced edges by the ID texts of their ends, in list order: a node
+    // then meets exactly the edges the list walk would, in the same order.
+    std::vector<TGrafEdge> &edges = graph.Edges;
+    std::vector<std::array<QString, 2>> keys(edges.size());
+    std::unordered_map<QString, std::vector<size_t>> byName;
+    for (size_t e = 0; e < edges.size(); ++e) {
+        for (int end = 0; end < 2; ++end) {
+            keys[e][size_t(end)] = NormalizeName(edges[e].EndNames[size_t(end)], fold);
+            std::vector<size_t> &list = byName[keys[e][size_t(end)]];
+            if (list.empty() || list.back() != e)
+                list.push_back(e);
+        }
+    }
+    std::vector<char> placed(edges.size(), 0);
+
+    for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
+        const auto found = byName.find(Nodes[size_t(i)].IDText);
+        if (found == byName.end())
+            continue;
+        for (size_t e : found->second) {
+            if (placed[e])
+                continue;
+            placed[e] = 1;
+            const int end = keys[e][0] == Nodes[size_t(i)].IDText ? 0 : 1;
+            const QString &otherName = edges[e].EndNames[size_t(1 - end)];
+            const qint32 existing = FindNode(keys[e][size_t(1 - end)]);
+            if (existing >= 0) {
+                // A loop: the text runs from node i round to where it meets
+                // the tree again, naming the meeting point at both ends.
+                const QString sep(SectionNameSeparator);
+                QString text = Nodes[size_t(i)].Name + sep + otherName;
+                qint32 x = i;
+                qint32 y = existing;
+                while (x != y) {
+                    if (Nodes[size_t(y)].Depth < Nodes[size_t(x)].Depth) {
+                        x = Nodes[size_t(x)].Parent;
+                        text = Nodes[size_t(x)].Name + sep + text;
+                    } else {
+                        y = Nodes[size_t(y)].Parent;
+                        text += sep + Nodes[size_t(y)].Name;
+                    }
+                }
+                context.Checker().AddError(GraphItemMessage(context, MsgLoop, edges[e].ItemRef, text));
+                context.SetNetworkErrorLevel(1);
+                continue;
+            }
+            TGrafNode node;
+            node.Name = otherName;
+            node.IDText = keys[e][size_t(1 - end)];
+            node.Depth = Nodes[size_t(i)].Depth + 1;
+            node.Parent = i;
+            node.Edge = edges[e];
+            const qint32 index = AppendNode(std::move(node));
+            Nodes[size_t(i)].AddChild(index);
+        }
+    }
+
+    std::vector<TGrafEdge> left;
+    left.reserve(edges.size());
+    for (size_t e = 0; e < edges.size(); ++e)
+        if (!placed[e])
+            left.push_back(std::move(edges[e]));
+    edges = std::move(left);
+
+    if (IsDebugFlagSet(QStringLiteral("NetworkTree"))) {
+        const QString category = QStringLiteral("NetworkTree");
+        NetworkDebugLog(context, QStringLiteral("***** Tree"), category);
+        for (qint32 i = 0; i < GetNodeCount(); ++i) {
+            const TGrafNode &node = Nodes[size_t(i)];
+            QString line = node.Name + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
+            if (THydraulic *h = node.Edge.GetHydraulic(context.GraphItems))
+                line += QStringLiteral(": ") + h->GetFormedConnectionName(0) + QLatin1Char('-') +
+                        h->GetFormedConnectionName(1) + QLatin1Char('[') + QString::number(node.Edge.ItemIndex) +
+                        QLatin1Char(']');
+            NetworkDebugLog(context, line, category);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Per-node passes
+
+void TNetworkTree::ClearFlows(const GraphItemList &items, int mode)
+{
+    for (TGrafNode &node : Nodes)
+        if (THydraulic *h = node.Edge.GetHydraulic(items))
+            ClearPowerAndFlow(*h, mode);
+}
+
+void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, int mode)
+{
+    for (TGrafNode &node : Nodes)
+        if (THydraulic *h = node.Edge.GetHydraulic(items))
+            h->Modes[size_t(mode & 1)].Medium = medium;
+}
+
+void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode)
+{
+    for (size_t i = 1; i < Nodes.size(); ++i)
+        Nodes[i].Edge.ResetHydraulic(context, mode);
+}
+
+void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
+{
+    if (Nodes.empty())
+        return;
+    Nodes[0].Pressure = 0;
+    for (size_t i = 1; i < Nodes.size(); ++i) {
+        TGrafNode &node = Nodes[i];
+        node.Edge.CalculateOwnLoss(context);
+        const THydraulic *h = node.Edge.GetHydraulic(context.GraphItems);
+        node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
+    }
+}
+
+void TNetworkTree::UpdatePressures(const GraphItemList &items, qint32 first, int mode)
+{
+    if (Nodes.empty())
+        return;
+    Nodes[0].Pressure = 0;
+    // Only the nodes below first change: every other node's path to the root
+    // keeps its elements and their pressures.
+    for (qint32 n : SubtreeOf(*this, first)) {
+        if (n == 0)
+            continue;
+        TGrafNode &node = Nodes[size_t(n)];
+        const THydraulic *h = node.Edge.GetHydraulic(items);
+        node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
+    }
+}
+
+void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector<int> &path, int treeNumber)
+{
+    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+        NetworkRecordRef record;
+        record.Kind = NetworkRecordRef::Edge;
+        record.SubNetworkPath = path;
+        record.Tree = qint16(treeNumber);
+        record.Index = i;
+        Nodes[size_t(i)].Edge.ReportErrors(context, record);
+    }
+}
+
+void TNetworkTree::ResetPointLosses(const GraphItemList &items)
+{
+    for (size_t i = 1; i < Nodes.size(); ++i)
+        if (THydraulic *h = Nodes[i].Edge.GetHydraulic(items))
+            for (ModeData &d : h->Modes)
+                d.PressureLossFromPoint = 0;
+}
+
+bool TNetworkTree::OnSamePath(qint32 a, qint32 b) const
+{
+    if (a < 0 || b < 0)
+        return false;
+    while (Nodes[size_t(a)].Depth > Nodes[size_t(b)].Depth)
+        a = Nodes[size_t(a)].Parent;
+    while (Nodes[size_t(b)].Depth > Nodes[size_t(a)].Depth)
+        b = Nodes[size_t(b)].Parent;
+    return a == b;
+}
+
+void TNetworkTree::MarkCriticalPath(qint32 node)
+{
+    for (size_t i = 1; i < Nodes.size(); ++i)
+        Nodes[i].Edge.Critical = 0;
+    for (qint32 n = node; n > 0; n = Nodes[size_t(n)].Parent)
+        Nodes[size_t(n)].Edge.Critical = 1;
+}
+
+double TNetworkTree::GetWaterContent(const GraphItemList &items) const
+{
+    double sum = 0;
+    for (size_t i = 1; i < Nodes.size(); ++i)
+        if (const THydraulic *h = Nodes[i].Edge.GetHydraulic(items))
+            sum += ::GetWaterContent(*h);
+    return sum;
+}
+
+void TNetworkTree::CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &list) const
+{
+    for (const TGrafNode &node : Nodes)
+        node.CollectUsedMaterials(items, list);
+}
+
+void TNetworkTree::FillNodeNames(QStringList &items) const
+{
+    for (const TGrafNode &node : Nodes)
+        items << node.GetIDText();
+}
+
+// ---------------------------------------------------------------------------
+// Fittings at the points
+
+void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContext &context, int t,
+                                        qint16 connectionSize, int mode)
+{
+    const GraphItemList &items = context.GraphItems;
+    static const TProjektOptions::PointStruct defaultPoint;
+    const TProjektOptions *options = context.Options;
+    const std::array<float, 8> &zetas = options ? options->Point.PointZeta : defaultPoint.PointZeta;
+
+    for (qint32 i = 0; i < GetNodeCount(); ++i) {
+        TGrafNode &node = Nodes[size_t(i)];
+        // A fitting of an earlier calculation must not outlive a change that
+        // makes the point a plain joint.
+        node.FittingSize.clear();
+        node.FittingName.clear();
+        node.FittingSize2.clear();
+        node.Reducers.Reset();
+        node.Reducers.ReducerItemName.clear();
+
+        // Step 1: the branches and the elements behind them.
+        const int C = node.BranchCount + 1;
+        std::vector<TGrafPointBranch> b(static_cast<size_t>(C));
+        std::vector<THydraulic *> element(static_cast<size_t>(C), nullptr);
+        const auto fill = [&](size_t k, THydraulic *h) {
+            element[k] = h;
+            if (!h)
+                return;
+            b[k].BranchSize = GetConnectionDN(*h, node.Name);
+            b[k].TubeType = GetConnectionTubeType(*h, node.Name);
+        };
+        if (i == 0) {
+            b[0].BranchSize = connectionSize;
+            b[0].BranchIndex = -1;
+        } else {
+            b[0].BranchIndex = node.Parent;
+            fill(0, node.Edge.GetHydraulic(items));
+        }
+        size_t k = 1;
+        for (qint32 child : node.Children) {
+            if (k >= b.size())
+                break;
+            b[k].BranchIndex = child;
+            fill(k, Nodes[size_t(child)].Edge.GetHydraulic(items));
+            if (element[k])
+                b[k].BranchFlow = element[k]->Modes[size_t(mode & 1)].Volume;
+            ++k;
+        }
+        for (qint32 c : node.Consumers) {
+            if (k >= b.size())
+                break;
+            b[k].BranchIndex = c;
+            b[k].BranchFlags = TGrafPointBranch::ConsumerBranch;
+            fill(k, graph.ConsumerRecords[size_t(c)].GetHydraulic(items));
+            if (element[k])
+                b[k].BranchFlow = element[k]->Modes[size_t(mode & 1)].Volume;
+            ++k;
+        }
+        if (C < 2)
+            continue;
+
+        // Step 2.
+        const bool needsFitting =
+            node.PointIndex >= 0 || C > 2 || (b[0].BranchSize > 0 && b[0].BranchSize != b[1].BranchSize);
+        if (!needsFitting)
+            continue;
+
+        // Step 3: the fitting's name from the point or the project's rules.
+        QString mainName;
+        qint16 dealerMode = 0;
+        QString reducerName;
+        TNormalPoint *point = nullptr;
+        if (node.PointIndex >= 0) {
+            const TGrafDBItem *entry = items.At(node.PointIndex);
+            point = entry ? dynamic_cast<TNormalPoint *>(entry->Item) : nullptr;
+        }
+        if (point) {
+            node.FittingName = point->Type;
+            node.FittingSize = point->Size;
+            dealerMode = point->DealerMode;
+            mainName = point->GetOtherCreatedName();
+        } else if (options) {
+            QStringList tubeTypes;
+            for (const TGrafPointBranch &branch : b)
+                tubeTypes << branch.TubeType;
+            options->FindPointTypeRule(C, tubeTypes, node.FittingName, reducerName);
+        }
+        const auto pointMessage = [&](qint32 kind, const QString &text) {
+            Reference ref = node.PointRef;
+            if (ref.TypeCode == 0)
+                ref.TypeCode = quint16(GraphNormalPoint);
+            ref.Name = node.Name;
+            context.Checker().AddError(GraphItemMessage(context, kind, ref, text));
+        };
+
+        // Step 4: the catalogue's fitting and whether it fits the branches.
+        const PointResistDBItem *fitting = nullptr;
+        if (!node.FittingName.isEmpty()) {
+            fitting = CachedItem(PointResistCache(), node.FittingName);
+            if (!fitting) {
+                pointMessage(MsgUnknownFitting, node.FittingName);
+                node.FittingName.clear();
+            } else {
+                const int type = fitting->GetType();
+                const bool fits = (type == PointResistNarrowing && C == 2) ||
+                                  ((type == PointResistT || type == PointResistY) && C == 3) ||
+                                  (type == PointResistCross && C == 4) || (type == PointResistDistributor && C > 2);
+                if (!fits) {
+                    pointMessage(MsgFittingDoesNotFit, node.FittingName);
+                    node.FittingName.clear();
+                    fitting = nullptr;
+                }
+            }
+        }
+        // Step 5.
+        const int type = fitting ? int(fitting->GetType())
+                               : int(C == 2 ? PointResistNarrowing : C == 3 ? PointResistT : PointResistDistributor);
+
+        // Step 6: the main direction.
+        if (type == PointResistT || type == PointResistCross || (type == PointResistDistributor && dealerMode == 2)) {
+            bool marked = false;
+            if (!mainName.isEmpty()) {
+                const QString key = NormalizeName(mainName, context.ConvertPointNames);
+                for (int j = 0; j < C && !marked; ++j) {
+                    if ((b[size_t(j)].BranchFlags & TGrafPointBranch::ConsumerBranch) || b[size_t(j)].BranchIndex < 0)
+                        continue;
+                    if (Nodes[size_t(b[size_t(j)].BranchIndex)].GetIDText() == key) {
+                        b[size_t(j)].BranchFlags |= TGrafPointBranch::MainDirection;
+                        marked = true;
+                    }
+                }
+                if (!marked) {
+                    pointMessage(MsgNoMainDirection, mainName);
+                    mainName.clear();
+                }
+            }
+            if (!marked) {
+                int m = 1;
+                for (int j = 2; j < C; ++j)
+                    if (b[size_t(j)].BranchFlow > b[size_t(m)].BranchFlow)
+                        m = j;
+                if (type == PointResistT)
+                    m = 3 - m;
+                if (m > 0 && m < C)
+                    b[size_t(m)].BranchFlags |= TGrafPointBranch::MainDirection;
+            }
+        }
+
+        // Steps 7 and 8: each branch's zeta and its loss.
+        const bool set = t == 1;
+        for (int j = 1; j < C; ++j) {
+            TGrafPointBranch &branch = b[size_t(j)];
+            if (fitting)
+                branch.SetZetaFromValues(type, set, b[0].BranchSize, b[0].BranchFlags, dealerMode, fitting->Zeta);
+            else
+                branch.SetZetaFromOptions(type, set, b[0].BranchSize, zetas);
+            if (branch.BranchSize > 0 && element[size_t(j)])
+                AddPointResistance(*element[size_t(j)], branch.Zeta, branch.BranchSize, context);
+        }
+
+        if (!fitting)
+            continue;
+
+        // Step 9: the size key of the catalogue fitting.
+        PointResistRequired key{};
+        std::vector<qint16> outlets;
+        std::vector<qint16> keySizes;
+        const auto isMain = [&](int j) { return (b[size_t(j)].BranchFlags & TGrafPointBranch::MainDirection) != 0; };
+        qint16 mainSize = 0;
+        bool hasMain = false;
+        for (int j = 0; j < C; ++j)
+            if (isMain(j)) {
+                mainSize = b[size_t(j)].BranchSize;
+                hasMain = true;
+                break;
+            }
+        switch (type) {
+        case PointResistT: {
+            std::vector<qint16> others;
+            for (int j = 0; j < C; ++j)
+                if (!isMain(j))
+                    others.push_back(b[size_t(j)].BranchSize);
+            keySizes = {others.size() > 0 ? others[0] : qint16(0), mainSize, others.size() > 1 ? others[1] : qint16(0)};
+            break;
+        }
+        case PointResistCross: {
+            std::vector<qint16> others;
+            for (int j = 1; j < C; ++j)
+                if (!isMain(j))
+                    others.push_back(b[size_t(j)].BranchSize);
+            keySizes = {b[0].BranchSize, others.size() > 0 ? others[0] : qint16(0), mainSize,
+                        others.size() > 1 ? others[1] : qint16(0)};
+            break;
+        }
+        case PointResistDistributor: {
+            qint16 largest = 0;
+            for (int j = 1; j < C; ++j)
+                if (!isMain(j)) {
+                    outlets.push_back(b[size_t(j)].BranchSize);
+                    largest = std::max(largest, b[size_t(j)].BranchSize);
+                }
+            keySizes = {b[0].BranchSize, largest, mainSize, dealerMode, qint16(C)};
+            break;
+        }
+        default:
+            for (int j = 0; j < C; ++j)
+                keySizes.push_back(b[size_t(j)].BranchSize);
+            break;
+        }
+        for (size_t s = 0; s < keySizes.size() && s < key.size(); ++s)
+            key[s] = keySizes[s];
+        node.Reducers.ReducerItemName = reducerName;
+        node.FittingSize2 = fitting->FindSizeName(key, type == PointResistDistributor ? &outlets : nullptr, reducerName,
+                                                  &node.Reducers);
+        // The chosen size belongs to the catalogue's cache, which the next
+        // calculation may empty.
+        node.Reducers.ChosenSize = nullptr;
+        if (node.FittingSize.isEmpty())
+            node.FittingSize = node.FittingSize2;
+        if (point)
+            point->RecommendedSize = node.FittingSize2;
+
+        // Step 10.
+        if (fitting->FindSubType(node.FittingSize) < 0) {
+            QString text;
+            if (type == PointResistDistributor) {
+                const bool equal = std::all_of(outlets.begin(), outlets.end(), [&](qint16 s) { return s == outlets.front(); });
+                text = QString::number(b[0].BranchSize) + QStringLiteral("-[");
+                if (!outlets.empty() && equal)
+                    text += QString::number(outlets.size()) + QLatin1Char('*') + QString::number(outlets.front());
+                else
+                    text += JoinSizes(outlets);
+                text += QLatin1Char(']');
+                if (hasMain)
+                    text += QLatin1Char('-') + QString::number(mainSize);
+            } else {
+                text = JoinSizes(keySizes);
+            }
+            pointMessage(MsgNoFittingSize, text);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Regulating valves
+
+void TNetworkTree::BuildRegulationValves(const GraphItemList &items, int t,
+                                         const std::vector<TGrafPressureDifferenceItem> &regulators)
+{
+    RegulationValves.clear();
+    // In node order every valve comes before the valves below it; each names
+    // the nearest valve above it, found top-down.
+    std::vector<qint32> valveAbove(Nodes.size(), -1);
+    for (qint32 i = 0; i < GetNodeCount(); ++i) {
+        const TGrafNode &node = Nodes[size_t(i)];
+        const qint32 inherited = i > 0 ? valveAbove[size_t(node.Parent)] : -1;
+        valveAbove[size_t(i)] = inherited;
+        if (i == 0 || node.Edge.ItemRef.TypeCode != GraphNormalSection)
+            continue;
+        const THydraulic *h = node.Edge.GetHydraulic(items);
+        if (!h || !HasRegulatingValve(*h))
+            continue;
+        TGrafRegulationValveItem item;
+        item.ID = node.Edge.ItemIndex;
+        item.Node = i;
+        item.EnclosingValve = inherited;
+        for (auto r = regulators.rbegin(); r != regulators.rend(); ++r)
+            if (IsBelow(i, r->NodeIn(t))) {
+                item.EnclosingRegulator = r->ID;
+                break;
+            }
+        RegulationValves.push_back(item);
+        valveAbove[size_t(i)] = item.ID;
+    }
+}
+
+qint32 TNetworkTree::FindReadyRegulationValve() const
+{
+    for (size_t v = 0; v < RegulationValves.size(); ++v)
+        if (RegulationValves[v].EnclosingValve < 0 && RegulationValves[v].EnclosingRegulator < 0)
+            return qint32(v);
+    return -1;
+}
+
+void TNetworkTree::RemoveRegulationValve(qint32 id)
+{
+    std::erase_if(RegulationValves, [id](const TGrafRegulationValveItem &v) { return v.ID == id; });
+}
+
+void TNetworkTree::ReleaseRegulationValves(qint32 id, bool regulator)
+{
+    for (TGrafRegulationValveItem &v : RegulationValves) {
+        if (regulator && v.EnclosingRegulator == id)
+            v.EnclosingRegulator = -1;
+        if (!regulator && v.EnclosingValve == id)
+            v.EnclosingValve = -1;
+    }
+}
+
+qint32 TNetworkTree::GetEnclosingRegulationValve(qint32 id) const
+{
+    for (const TGrafRegulationValveItem &v : RegulationValves)
+        if (v.ID == id)
+            return v.EnclosingValve;
+    return -1;
+}
+
+void TNetworkTree::AssignRegulationValves(std::vector<TGrafConsumer> &consumers, int t) const
+{
+    if (RegulationValves.empty())
+        return;
+    // The innermost valve at or above each node, top-down.
+    std::vector<qint32> valveAt(Nodes.size(), -1);
+    std::unordered_map<qint32, qint32> valveOfNode;
+    for (const TGrafRegulationValveItem &v : RegulationValves)
+        valveOfNode.emplace(v.Node, v.ID);
+    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+        const auto it = valveOfNode.find(i);
+        valveAt[size_t(i)] = it != valveOfNode.end() ? it->second : valveAt[size_t(Nodes[size_t(i)].Parent)];
+    }
+    for (TGrafConsumer &c : consumers) {
+        if (!c.IsConnected())
+            continue;
+        const qint32 n = c.GetNode(t);
+        if (n >= 0 && n < GetNodeCount())
+            c.SetRegulationValve(t, valveAt[size_t(n)]);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Consumer groups and the optimiser
+
+void TNetworkTree::ListGroupSections(const GraphItemList &items, std::vector<TGrafConsumerGroup> &groups, int t) const
+{
+    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+        const TGrafEdge &edge = Nodes[size_t(i)].Edge;
+        if (edge.ItemRef.TypeCode != GraphNormalSection || edge.ConsumerGroup < 0)
+            continue;
+        const THydraulic *h = edge.GetHydraulic(items);
+        if (h && !IsSizeFixed(*h))
+            groups[size_t(edge.ConsumerGroup)].AddSection(t, i);
+    }
+}
+
+float TNetworkTree::GetValveReserve(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
+                                    std::vector<qint32> &consumers, float initial, int mode) const
+{
+    float reserve = initial;
+    for (const TGrafRegulationValveItem &v : KeptRegulationValves) {
+        if (consumers.empty())
+            break;
+        const TGrafNode &node = Nodes[size_t(v.Node)];
+        if (node.Edge.ConsumerGroup < 0 ||
+            !ContainsAllSorted(consumers, groups[size_t(node.Edge.ConsumerGroup)].Consumers, true))
+            continue;
+        const THydraulic *h = node.Edge.GetHydraulic(context.GraphItems);
+        const float d = h ? GetPressureReserve(*h, mode, context) : 0.0f;
+        if (d > 0 && (reserve < 0 || d < reserve))
+            reserve = d;
+    }
+    return reserve;
+}
+
+float TNetworkTree::SumValveReserves(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
+                                     const TGrafConsumerGroup &group, const std::vector<qint32> &enclosing,
+                                     int mode) const
+{
+    float sum = 0;
+    for (const TGrafRegulationValveItem &v : KeptRegulationValves) {
+        const TGrafNode &node = Nodes[size_t(v.Node)];
+        if (node.Edge.ConsumerGroup < 0)
+            continue;
+        std::vector<qint32> own = groups[size_t(node.Edge.ConsumerGroup)].Consumers;
+        if (!ContainsAllSorted(own, group.Consumers, false))
+            continue;
+        bool inside = false;
+        for (qint32 g : enclosing) {
+            if (g < 0)
+                continue;
+            std::vector<qint32> other = groups[size_t(g)].Consumers;
+            if (ContainsAllSorted(other, own, false)) {
+                inside = true;
+                break;
+            }
+        }
+        if (inside)
+            continue;
+        const THydraulic *h = node.Edge.GetHydraulic(context.GraphItems);
+        const float d = h ? GetPressureReserve(*h, mode, context) : 0.0f;
+        if (d > 0)
+            sum += d;
+    }
+    return sum;
+}
+
+void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector<TSectionOpt> &list,
+                                  const std::vector<TGrafConsumer> &consumers) const
+{
+    std::vector<char> listed(Nodes.size(), 0);
+    for (const TSectionOpt &r : list)
+        if (r.Tree == t && r.Index >= 0 && r.Index < GetNodeCount())
+            listed[size_t(r.Index)] = 1;
+    for (const TGrafConsumer &c : consumers) {
+        qint32 n = -1;
+        for (const TGrafConsumerEnd &end : c.Ends)
+            if (end.Tree == t) {
+                n = end.Node;
+                break;
+            }
+        if (n < 0)
+            continue;
+        const THydraulic *own = c.GetHydraulic(items);
+        float held = own ? GetInnerDiameter(*own) : 0.0f;
+        while (n > 0) {
+            const THydraulic *h = Nodes[size_t(n)].Edge.GetHydraulic(items);
+            const float x = h ? GetInnerDiameter(*h) : 0.0f;
+            if (x > 0) {
+                if (x < held && !listed[size_t(n)]) {
+                    TSectionOpt record;
+                    record.Tree = qint16(t);
+                    record.Index = n;
+                    list.push_back(record);
+                    listed[size_t(n)] = 1;
+                }
+                held = x;
+            }
+            n = Nodes[size_t(n)].Parent;
+        }
+    }
+}
+
+void TNetworkTree::OptimiseGroups(HydraulicCalcContext &context, TNetwork &network, int /*t*/, bool backward,
+                                  const OptimiserFactors &factors)
+{
+    TNetworkGraf &graph = network.Graf;
+    qint32 step = 0;
+    while (true) {
+        const qint32 count = GetNodeCount();
+        if (step >= count - 1)
+            break;
+        const qint32 i = backward ? count - 1 - step : 1 + step;
+        ++step;
+        const TGrafEdge &edge = Nodes[size_t(i)].Edge;
+        if (edge.Critical || edge.ConsumerGroup < 0 || graph.ConsumerGroups[size_t(edge.ConsumerGroup)].Done)
+            continue;
+        const qint32 changed = graph.OptimiseGroup(context, edge.ConsumerGroup, network.OptimisedSections, factors);
+        if (changed <= 0)
+            continue;
+        const float before = network.PressureRequest;
+        if (!network.Calculate(context))
+            return;
+        NetworkDebugLog(context,
+                        QStringLiteral("PressureRequest:") + QString::number(network.PressureRequest * 0.001, 'g', 5) +
+                            QStringLiteral(" kPa"),
+                        QStringLiteral("Morvesk"));
+        const float available = network.AvailablePressure;
+        if ((available > 0 && network.PressureRequest > available) ||
+            (available <= 0 && network.PressureRequest > before)) {
+            for (qint32 k = 0; k < changed && !network.OptimisedSections.empty(); ++k) {
+                const TSectionOpt record = network.OptimisedSections.back();
+                network.OptimisedSections.pop_back();
+                if (THydraulic *h = graph.GetSectionOptHydraulic(context.GraphItems, record))
+                    SetOptimisedSize(*h, QString(), context);
+            }
+            if (!network.Calculate(context))
+                return;
+        } else {
+            step = 0;
+        }
+    }
+}

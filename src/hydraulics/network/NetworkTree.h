@@ -1,0 +1,87 @@
+#pragma once
+
+#include "HydraulicSizing.h"
+#include "NetworkGraph.h"
+
+#include <QHash>
+
+#include <vector>
+
+class TNetwork;
+class TNetworkGraf;
+
+// One path tree of a network graph: grown breadth first from a connection
+// name through the sections and regulators whose connection names join, each
+// node a connection name reached through exactly one edge from its parent.
+// Node 0 is the root; parents always stand before their children.
+class TNetworkTree {
+public:
+    QString RootName;
+    std::vector<TGrafNode> Nodes;
+    std::vector<TGrafRegulationValveItem> RegulationValves;
+    std::vector<TGrafRegulationValveItem> KeptRegulationValves;
+
+    const TGrafNode &GetNode(qint32 i) const { return Nodes[size_t(i)]; }
+    TGrafNode &GetNode(qint32 i) { return Nodes[size_t(i)]; }
+    qint32 GetNodeCount() const { return qint32(Nodes.size()); }
+    // The node whose ID text is the key, -1 when none.
+    qint32 FindNode(const QString &key) const { return m_index.value(key, -1); }
+
+    // Takes the edges it reaches out of the graph's unplaced ones; an edge
+    // that reaches a node already in the tree closes a loop (kind 10, error
+    // level 1).
+    void Build(TNetworkGraf &graph, HydraulicCalcContext &context);
+
+    void ClearFlows(const GraphItemList &items, int mode);
+    void SetMedium(const GraphItemList &items, const TMedium &medium, int mode);
+    void ResetElements(HydraulicCalcContext &context, int mode);
+    // Root 0, every other node its parent's pressure plus its element's
+    // required pressure, after the element's loss step.
+    void CalculatePressures(HydraulicCalcContext &context, int mode);
+    // The same for node first and the nodes below it, without the loss step
+    // (no other node's path holds first's element).
+    void UpdatePressures(const GraphItemList &items, qint32 first, int mode);
+    void ReportErrors(HydraulicCalcContext &context, const std::vector<int> &path, int treeNumber);
+    void ResetPointLosses(const GraphItemList &items);
+    bool OnSamePath(qint32 a, qint32 b) const;
+    bool IsBelow(qint32 a, qint32 b) const { return OnSamePath(a, b) && Nodes[size_t(a)].Depth >= Nodes[size_t(b)].Depth; }
+    void MarkCriticalPath(qint32 node);
+    double GetWaterContent(const GraphItemList &items) const;
+    void CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &list) const;
+    void FillNodeNames(QStringList &items) const;
+    // The fittings at the points and their losses on the branches.
+    void CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContext &context, int treeNumber,
+                              qint16 connectionSize, int mode);
+
+    // The regulating valves in node order (so each before the valves below
+    // it), each naming the nearest valve above it and the innermost
+    // regulator whose node lies above it.
+    void BuildRegulationValves(const GraphItemList &items, int treeNumber,
+                               const std::vector<TGrafPressureDifferenceItem> &regulators);
+    // Every connected consumer's end in this tree gets the innermost valve
+    // at or above its node (none: -1).
+    void AssignRegulationValves(std::vector<TGrafConsumer> &consumers, int treeNumber) const;
+    // The first valve with neither a pending valve nor regulator above it;
+    // -1 when none.
+    qint32 FindReadyRegulationValve() const;
+    void RemoveRegulationValve(qint32 id);
+    void ReleaseRegulationValves(qint32 id, bool regulator);
+    qint32 GetEnclosingRegulationValve(qint32 id) const;
+    void KeepRegulationValves() { KeptRegulationValves = RegulationValves; }
+
+    // The optimiser's queries.
+    void ListGroupSections(const GraphItemList &items, std::vector<TGrafConsumerGroup> &groups, int treeNumber) const;
+    float GetValveReserve(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
+                          std::vector<qint32> &consumers, float initial, int mode) const;
+    float SumValveReserves(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
+                           const TGrafConsumerGroup &group, const std::vector<qint32> &enclosing, int mode) const;
+    void FindNarrowings(const GraphItemList &items, int treeNumber, std::vector<TSectionOpt> &list,
+                        const std::vector<TGrafConsumer> &consumers) const;
+    void OptimiseGroups(HydraulicCalcContext &context, TNetwork &network, int treeNumber, bool backward,
+                        const OptimiserFactors &factors);
+
+private:
+    // Node of each ID text; names are unique within a tree.
+    QHash<QString, qint32> m_index;
+    qint32 AppendNode(TGrafNode node);
+};

@@ -1,0 +1,340 @@
+// Whole network calculations on projects built for them: a two-branch
+// network worked out by hand, a secondary network behind a heat changer, the
+// pressure-difference query, the error paths, repeated runs
+// and undo of the stored results.
+
+#include "NetworkTestProject.h"
+
+#include "hydraulics/network/PressureLimiter.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace networktest;
+
+namespace {
+
+class NetworkCalcTest : public NetworkProjectFixture {
+protected:
+    // Supply tree from E, return tree from V; consumer K1 (5000 W, 10 kPa)
+    // on the short branch, K2 (3000 W, 3 kPa) on the long one whose supply
+    // section carries the presettable valve.
+    void BuildTwoBranchNetwork()
+    {
+        AddSection(QStringLiteral("E"), QStringLiteral("A"), 20, QStringLiteral("DN20"));
+        AddSection(QStringLiteral("A"), QStringLiteral("C1"), 5, QStringLiteral("DN15"));
+        AddSection(QStringLiteral("A"), QStringLiteral("C2"), 15, QStringLiteral("DN15"),
+                   QStringLiteral("Beszabályozó"));
+        AddSection(QStringLiteral("B"), QStringLiteral("V"), 20, QStringLiteral("DN20"));
+        AddSection(QStringLiteral("R1"), QStringLiteral("B"), 5, QStringLiteral("DN15"));
+        AddSection(QStringLiteral("R2"), QStringLiteral("B"), 15, QStringLiteral("DN15"));
+        AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, 10000);
+        AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 3000, 3000);
+    }
+    // The two-branch network with what add stores: the entry of the kind
+    // stands, and without prepares nothing is calculated or stored.
+    void ExpectStructuralError(const std::function<void()> &add, qint32 kind, bool prepares)
+    {
+        BuildTwoBranchNetwork();
+        add();
+        TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+        StoreAsListed(n);
+        EXPECT_EQ(n.Prepare(context, nullptr), prepares);
+        EXPECT_GE(context.OwnMessages.Count(kind), 1);
+        if (prepares) {
+            EXPECT_TRUE(n.Calculate(context));
+            EXPECT_TRUE(n.StoreResults(context));
+            return;
+        }
+        EXPECT_EQ(n.LastCalculation, TNetwork::CalculationState::StructuralErrors);
+        EXPECT_FALSE(n.Calculate(context));
+        EXPECT_FALSE(n.StoreResults(context));
+        EXPECT_FLOAT_EQ(StoredSection(QStringLiteral("E"), QStringLiteral("A")).Hydraulic.Modes[0].Volume, 0);
+    }
+};
+
+} // namespace
+
+// The numbers of tests/data/hydraulics/two_branch_network.py, which works
+// the network out by hand.
+TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestAndPresetting)
+{
+    BuildTwoBranchNetwork();
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    EXPECT_TRUE(context.OwnMessages.Entries.empty());
+
+    // Flows from power / (c·ΔT): 214.286 and 128.571 kg/h.
+    const double m1 = 5000.0 / (4200 * 20) * 3600, m2 = 3000.0 / (4200 * 20) * 3600;
+    EXPECT_NEAR(n.TotalVolume, m1 + m2, 1e-3);
+    EXPECT_FLOAT_EQ(n.TotalPower, 8000);
+    EXPECT_NEAR(n.CalculatedBackwardTemperature, 50, 1e-4);
+
+    struct Expected {
+        int Tree;
+        const char *Node;
+        double Flow;
+        float Loss; // Pa, whole
+        float Pressure;
+        bool Critical;
+    };
+    const Expected table[] = {
+        {0, "A", m1 + m2, 978, 978, true},   {0, "C1", m1, 467, 1445, true}, {0, "C2", m2, 557, 8355, false},
+        {1, "B", m1 + m2, 978, 978, true},   {1, "R1", m1, 467, 1445, true}, {1, "R2", m2, 557, 1535, false},
+    };
+    for (const Expected &e : table) {
+        const TNetworkTree &tree = n.Graf.Trees[size_t(e.Tree)];
+        const qint32 node = tree.FindNode(QString::fromLatin1(e.Node));
+        ASSERT_GE(node, 0) << e.Node;
+        const TGrafNode &g = tree.GetNode(node);
+        const THydraulic *h = g.Edge.GetHydraulic(context.GraphItems);
+        ASSERT_NE(h, nullptr);
+        EXPECT_NEAR(h->Modes[0].Volume, e.Flow, 1e-3) << e.Node;
+        EXPECT_FLOAT_EQ(h->Modes[0].TubePressureLoss, e.Loss) << e.Node;
+        EXPECT_FLOAT_EQ(g.Pressure, e.Pressure) << e.Node;
+        EXPECT_EQ(g.Edge.Critical != 0, e.Critical) << e.Node;
+        EXPECT_EQ(h->CalcErrors, 0) << e.Node;
+    }
+    // K1: 10000 + 978 + 467 + 978 + 467 = 12890 Pa; K2 asks 6070 Pa.
+    EXPECT_FLOAT_EQ(n.PressureRequest, 12890);
+    EXPECT_EQ(n.Graf.GetConsumer(0).Critical, 1);
+    EXPECT_EQ(n.Graf.GetConsumer(1).Critical, 0);
+    // The valve of A—C2 throttles the 6820 Pa the long branch has left:
+    // position 2 (kv 0.5, 6612 Pa) fits, position 1 would lose 41327 Pa.
+    const THydraulic &valved = *n.Graf.Trees[0].GetNode(n.Graf.Trees[0].FindNode(QStringLiteral("C2"))).Edge.GetHydraulic(
+        context.GraphItems);
+    EXPECT_FLOAT_EQ(valved.Modes[0].TrottlePressure[0], 6820);
+    EXPECT_FLOAT_EQ(valved.Modes[0].AvailablePressure, 557 + 6820);
+    EXPECT_EQ(valved.Modes[0].ValvePosition[0], QStringLiteral("2"));
+
+    // Stored: the section list shows what the calculation found.
+    ASSERT_TRUE(n.StoreResults(context));
+    const TNormalSection stored = StoredSection(QStringLiteral("A"), QStringLiteral("C2"));
+    EXPECT_NEAR(stored.Hydraulic.Modes[0].Volume, m2, 1e-3);
+    EXPECT_FLOAT_EQ(stored.Hydraulic.Modes[0].TubePressureLoss, 557);
+    EXPECT_EQ(stored.Hydraulic.Modes[0].ValvePosition[0], QStringLiteral("2"));
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].PressureRequest, 12890);
+    EXPECT_NEAR(list[0].TotalVolume, m1 + m2, 1e-3);
+}
+
+// The secondary network behind a heat exchanger is calculated first; the
+// primary side then carries its power, and the results go back into the heat
+// changer.
+TEST_F(NetworkCalcTest, ASecondaryNetworkIsCalculatedFirstAndFeedsItsHeatChanger)
+{
+    AddSection(QStringLiteral("E"), QStringLiteral("P"), 10, QStringLiteral("DN20"));
+    AddSection(QStringLiteral("Q"), QStringLiteral("V"), 10, QStringLiteral("DN20"));
+    THeatChanger hx;
+    hx.Primer.ConnectionPoint[0].Name = QStringLiteral("P");
+    hx.Primer.ConnectionPoint[1].Name = QStringLiteral("Q");
+    hx.Primer.Modes[0].Medium = TestWater(70, 50);
+    hx.Secunder.ConnectionPoint[0].Name = QStringLiteral("S1");
+    hx.Secunder.ConnectionPoint[1].Name = QStringLiteral("S2");
+    hx.Secunder.Modes[0].Medium = TestWater(50, 40);
+    hx.Secunder.Modes[0].Active = 1;
+    hx.Secunder.Modes[0].AvailablePressure = 20000;
+    hx.Modes[0].kv = 2;
+    Store(GraphHeatChanger, QStringLiteral("HX"), hx);
+    AddSection(QStringLiteral("S1"), QStringLiteral("X"), 5, QStringLiteral("DN15"));
+    AddSection(QStringLiteral("Y"), QStringLiteral("S2"), 5, QStringLiteral("DN15"));
+    AddConsumer(QStringLiteral("K3"), QStringLiteral("X"), QStringLiteral("Y"), 2000, 2000, 50, 40);
+
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_EQ(n.GetSubNetworkCount(), 1);
+    ASSERT_TRUE(n.Calculate(context));
+    EXPECT_TRUE(context.OwnMessages.Entries.empty());
+
+    // Secondary: 2000 W at 50/40 °C is 171.43 kg/h.
+    const TNetwork &s = n.GetSubNetwork(0);
+    EXPECT_EQ(s.Parent, &n);
+    EXPECT_FLOAT_EQ(s.TotalPower, 2000);
+    EXPECT_NEAR(s.TotalVolume, 2000.0 / (4200 * 10) * 3600, 1e-3);
+    EXPECT_NEAR(s.CalculatedBackwardTemperature, 40, 1e-4);
+    // Its request: the consumer's 2 kPa and the two pipes of 5 m.
+    const TNetworkTree &st = s.Graf.Trees[0];
+    const float pipe = st.GetNode(st.FindNode(QStringLiteral("X"))).Pressure;
+    EXPECT_GT(pipe, 0);
+    EXPECT_FLOAT_EQ(s.PressureRequest, 2000 + 2 * pipe);
+    // The kv of the connection loses 100·(171.43 / 2)² / 1000 = 735 Pa.
+    EXPECT_FLOAT_EQ(s.ConnectionValveLoss(), 735);
+
+    // Primary: the heat changer's primary side takes the 2000 W at 70/50 °C.
+    EXPECT_FLOAT_EQ(n.TotalPower, 2000);
+    EXPECT_NEAR(n.TotalVolume, 2000.0 / (4200 * 20) * 3600, 1e-3);
+
+    ASSERT_TRUE(n.StoreResults(context));
+    const THeatChanger stored = Load<THeatChanger>(GraphHeatChanger, QStringLiteral("HX"));
+    EXPECT_FLOAT_EQ(stored.Primer.Modes[0].Power, 2000);
+    EXPECT_NEAR(stored.Primer.Modes[0].Volume, 2000.0 / (4200 * 20) * 3600, 1e-3);
+    EXPECT_FLOAT_EQ(stored.Secunder.Modes[0].Power, 2000);
+    EXPECT_FLOAT_EQ(stored.Secunder.Modes[0].TotalPressureLoss, s.PressureRequest);
+    EXPECT_FLOAT_EQ(stored.Modes[0].NetworkPressureRequest, s.PressureRequest);
+    EXPECT_NEAR(stored.Secunder.Modes[0].Medium.BackwardTemperature, 40, 1e-4);
+}
+
+TEST_F(NetworkCalcTest, TheConnectionValveLossAndConnectionPressure)
+{
+    TNetwork n;
+    n.Medium = TestWater(70, 50);
+    n.ConnectionKv = 2.0f;
+    n.TotalVolume = 1000;
+    EXPECT_FLOAT_EQ(n.ConnectionValveLoss(), 25000);
+    n.ConnectionKv = 0;
+    EXPECT_FLOAT_EQ(n.ConnectionValveLoss(), 0);
+}
+
+// The pressure difference between two named nodes: in one tree the
+// difference of their pressures, across the trees what the connection
+// pressure leaves.
+TEST_F(NetworkCalcTest, ThePressureDifferenceQuery)
+{
+    BuildTwoBranchNetwork();
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    const struct {
+        const char *A, *B;
+        float Difference;
+    } cases[] = {
+        {"A", "C2", 8355 - 978},      // supply tree, the valved branch
+        {"C1", "R1", 12890 - 2 * 1445}, // across K1: its own 10 kPa
+        {"C2", "R2", 12890 - 8355 - 1535},
+        {"A", "B", 12890 - 2 * 978},
+        {"E", "Unknown", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_FLOAT_EQ(n.GetPressureDifference(context, QString::fromLatin1(c.A), QString::fromLatin1(c.B)),
+                        c.Difference)
+            << c.A << " " << c.B;
+    // With more pressure at the connection than the request the rest stands
+    // across the trees.
+    n.AvailablePressure = 20000;
+    EXPECT_FLOAT_EQ(n.GetPressureDifference(context, QStringLiteral("C1"), QStringLiteral("R1")), 20000 - 2 * 1445);
+}
+
+// Entries of the passes that do not stop the calculation: another forward
+// temperature (compared exactly) and a pressure limiter that would open.
+TEST_F(NetworkCalcTest, AnotherForwardTemperatureAndAnOpeningLimiterAreReported)
+{
+    AddConsumer(QStringLiteral("K"), QStringLiteral("E"), QStringLiteral("V"), 1000, 5000, 70.0001f, 50);
+    TPressureLimiter limiter;
+    limiter.SetName(QStringLiteral("E") + QChar(0x2014) + QStringLiteral("V"));
+    limiter.OpenPressure = 10000;
+    Store(GraphPressureLimiter, limiter.GetName(), limiter);
+
+    const struct {
+        float Available;
+        bool Opens;
+    } cases[] = {{12345, true}, {10000, false}};
+    for (const auto &c : cases) {
+        TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"), c.Available);
+        ASSERT_TRUE(n.Prepare(context, nullptr));
+        ASSERT_TRUE(n.Calculate(context));
+        EXPECT_FLOAT_EQ(n.PressureRequest, 5000);
+        EXPECT_EQ(context.OwnMessages.Count(MsgOtherForwardTemperature), 1);
+        EXPECT_EQ(context.OwnMessages.Count(MsgOtherMedium), 0);
+        const NetworkMessage *opens = context.OwnMessages.First(MsgLimiterOpens);
+        ASSERT_EQ(opens != nullptr, c.Opens) << c.Available;
+        if (opens) {
+            EXPECT_EQ(opens->Text, QStringLiteral("12.345 kPa"));
+            EXPECT_EQ(opens->ItemType, GraphPressureLimiter);
+        }
+    }
+}
+
+// Structural faults stop the calculation before anything is calculated or
+// stored; an unconnected consumer or section is only reported.
+TEST_F(NetworkCalcTest, ALoopInATreeStopsTheCalculation)
+{
+    ExpectStructuralError([this] { AddSection(QStringLiteral("C1"), QStringLiteral("C2"), 3, QStringLiteral("DN15")); },
+                          MsgLoop, false);
+}
+
+TEST_F(NetworkCalcTest, SupplyJoinedToReturnByPipesStopsTheCalculation)
+{
+    ExpectStructuralError([this] { AddSection(QStringLiteral("C1"), QStringLiteral("V"), 3, QStringLiteral("DN15")); },
+                          MsgLoop, false);
+}
+
+TEST_F(NetworkCalcTest, ADeadEndStopsTheCalculation)
+{
+    ExpectStructuralError([this] { AddSection(QStringLiteral("A"), QStringLiteral("D"), 3, QStringLiteral("DN15")); },
+                          MsgDeadEnd, false);
+}
+
+TEST_F(NetworkCalcTest, UnconnectedElementsAreReportedAndTheRestCalculated)
+{
+    ExpectStructuralError(
+        [this] {
+            AddConsumer(QStringLiteral("K9"), QStringLiteral("Z1"), QStringLiteral("Z2"), 1000, 1000);
+            AddSection(QStringLiteral("Z3"), QStringLiteral("Z4"), 3, QStringLiteral("DN15"));
+        },
+        MsgUnconnectedConsumer, true);
+    EXPECT_EQ(context.OwnMessages.Count(MsgUnconnectedSection), 1);
+}
+
+// A medium without usable properties: reported with its kind, nothing stored.
+TEST_F(NetworkCalcTest, AnUnusableMediumStopsTheCalculationAndStoresNothing)
+{
+    BuildTwoBranchNetwork();
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    n.Medium.SpecificHeat = 0;
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    EXPECT_FALSE(n.Calculate(context));
+    EXPECT_EQ(n.LastCalculation, TNetwork::CalculationState::MediumUnusable);
+    EXPECT_EQ(context.OwnMessages.Count(MediumErrorCheckerKind), 1);
+    EXPECT_FALSE(n.StoreResults(context));
+    EXPECT_FLOAT_EQ(StoredSection(QStringLiteral("E"), QStringLiteral("A")).Hydraulic.Modes[0].Volume, 0);
+}
+
+// Two runs in a row store the same; undo of the run's session brings back
+// what was stored before it.
+TEST_F(NetworkCalcTest, TwoRunsAgreeAndUndoRestoresTheStoredResults)
+{
+    BuildTwoBranchNetwork();
+    TNetwork listed = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(listed);
+    const QStringList names = {QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("C1"),
+                               QStringLiteral("A"), QStringLiteral("C2"), QStringLiteral("B"), QStringLiteral("V")};
+    const auto storedSections = [&] {
+        std::vector<TNormalSection> sections;
+        for (int i = 0; i < names.size(); i += 2)
+            sections.push_back(StoredSection(names[i], names[i + 1]));
+        return sections;
+    };
+    const std::vector<TNormalSection> before = storedSections();
+    const auto run = [&] {
+        TNetwork n;
+        n.Assign(listed);
+        n.ListIndex = listed.ListIndex;
+        EXPECT_TRUE(n.Prepare(context, nullptr));
+        EXPECT_TRUE(n.Calculate(context));
+        EXPECT_TRUE(n.StoreResults(context));
+        return n.PressureRequest;
+    };
+    EXPECT_FLOAT_EQ(run(), 12890);
+    const std::vector<TNormalSection> first = storedSections();
+    const qsizetype steps = project.UndoList().size();
+    EXPECT_FLOAT_EQ(run(), 12890);
+    const std::vector<TNormalSection> second = storedSections();
+    EXPECT_TRUE(first == second);
+    EXPECT_FALSE(first == before);
+    // The second run wrote the very same bytes, so it left no undo step.
+    EXPECT_EQ(project.UndoList().size(), steps);
+
+    // The run stored in one session: one undo returns to the state before.
+    ASSERT_TRUE(project.Undo());
+    EXPECT_TRUE(storedSections() == before);
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].PressureRequest, 0);
+}
