@@ -210,6 +210,22 @@ void CollectSmallerSizes(const THydraulic &h, TSectionOpt &record, int mode, con
     }
 }
 
+int ChooseCandidate(std::span<const TSectionOpt> records, float reserve)
+{
+    if (records.empty())
+        return -1;
+    int chosen = -1;
+    for (int c = 0; c < 3; ++c) {
+        float sum = 0;
+        for (const TSectionOpt &record : records)
+            sum += record.GetPressureIncrease(c);
+        if (!(reserve > sum))
+            break;
+        chosen = c;
+    }
+    return chosen;
+}
+
 void SetOptimisedSize(THydraulic &h, const QString &size, const HydraulicCalcContext &context)
 {
     if (context.DebugLog)

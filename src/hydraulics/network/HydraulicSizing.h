@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 // One element the optimiser may give a smaller pipe: where it stands (the
@@ -64,6 +65,9 @@ bool IsSizeFixed(const THydraulic &h);
 // causes; stops at the first that breaks a limit or cannot be calculated.
 void CollectSmallerSizes(const THydraulic &h, TSectionOpt &record, int mode, const HydraulicCalcContext &context,
                          const OptimiserFactors &factors);
+// The deepest of the first three candidates whose increases, summed over
+// the records, stay strictly below the reserve; -1 when the first does not.
+int ChooseCandidate(std::span<const TSectionOpt> records, float reserve);
 // Sets the chosen size (empty: automatic again) and writes the optimiser's
 // debug line.
 void SetOptimisedSize(THydraulic &h, const QString &size, const HydraulicCalcContext &context);

@@ -887,13 +887,7 @@ qint32 TNetworkGraf::OptimiseConsumers(HydraulicCalcContext &context, TNetwork &
         CollectSmallerSizes(*h, record, mode, context, factors);
         if (!record.HasCandidates())
             continue;
-        int chosen = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (reserve > record.GetPressureIncrease(i))
-                chosen = i;
-            else
-                break;
-        }
+        const int chosen = ChooseCandidate(std::span(&record, 1), reserve);
         if (chosen < 0)
             continue;
         SetOptimisedSize(*h, record.GetSizeName(chosen), context);
@@ -990,17 +984,8 @@ qint32 TNetworkGraf::OptimiseGroup(HydraulicCalcContext &context, qint32 g, std:
                     L.push_back(std::move(record));
             }
         }
-        if (!L.empty()) {
-            int chosen = -1;
-            for (int c = 0; c < 3; ++c) {
-                float sum = 0;
-                for (const TSectionOpt &record : L)
-                    sum += record.GetPressureIncrease(c);
-                if (reserve > sum)
-                    chosen = c;
-                else
-                    break;
-            }
+        {
+            const int chosen = ChooseCandidate(L, reserve);
             if (chosen >= 0) {
                 NetworkDebugLog(context,
                                 QStringLiteral("ConsumerGroupIndex: ") + QString::number(g) +

@@ -1,0 +1,126 @@
+// The pipe-size optimiser on a calculated network: a branch whose valve
+// throttles pressure away gets smaller pipes within that reserve, a branch
+// without reserve keeps its pipes.
+
+#include "NetworkTestProject.h"
+
+#include "hydraulics/network/HydraulicSizing.h"
+#include "hydraulics/network/HydraulicValves.h"
+
+using namespace networktest;
+
+namespace {
+
+class NetworkOptimiseTest : public NetworkProjectFixture {
+protected:
+    void SetUp() override
+    {
+        NetworkProjectFixture::SetUp();
+        options.NormalSection.Hydraulic.SpeedMax = 0.2f;
+    }
+    // Mains fixed at DN25, both branches sized automatically. K1 (10 kPa)
+    // is critical; K2 (1 kPa) sits behind the presettable valve of A—C2
+    // unless the branch has no valve.
+    void BuildNetwork(bool valve)
+    {
+        AddSection(QStringLiteral("E"), QStringLiteral("A"), 20, QStringLiteral("DN25"));
+        AddSection(QStringLiteral("A"), QStringLiteral("C1"), 5);
+        AddSection(QStringLiteral("A"), QStringLiteral("C2"), 15, QString(),
+                   valve ? QStringLiteral("Beszabályozó") : QString());
+        AddSection(QStringLiteral("B"), QStringLiteral("V"), 20, QStringLiteral("DN25"));
+        AddSection(QStringLiteral("R1"), QStringLiteral("B"), 5);
+        AddSection(QStringLiteral("R2"), QStringLiteral("B"), 15);
+        AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, 10000);
+        AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 5000, 1000);
+    }
+    const THydraulic &Section(const TNetwork &n, int tree, const char *node)
+    {
+        const TNetworkTree &t = n.Graf.Trees[size_t(tree)];
+        const qint32 i = t.FindNode(QString::fromLatin1(node));
+        EXPECT_GE(i, 0) << node;
+        return *t.GetNode(i).Edge.GetHydraulic(context.GraphItems);
+    }
+};
+
+} // namespace
+
+// Two sections with one candidate each, raising their losses by 100 and
+// 150 Pa: a reserve of 300 Pa takes them (the single candidate stands for
+// every deeper one), exactly 250 Pa does not, since the test is strict.
+TEST(CandidateChoice, TheSummedIncreasesMustStayBelowTheReserve)
+{
+    TSectionOpt a, b;
+    a.AddCandidate(QStringLiteral("DN15"), 100);
+    b.AddCandidate(QStringLiteral("DN15"), 150);
+    const std::vector<TSectionOpt> group{a, b};
+    EXPECT_EQ(ChooseCandidate(group, 300), 2);
+    EXPECT_EQ(group[0].GetSizeName(2), QStringLiteral("DN15"));
+    EXPECT_EQ(ChooseCandidate(group, 250), -1);
+    EXPECT_EQ(ChooseCandidate(group, 250.5f), 2);
+
+    // Three candidates of 50, 120 and 400 Pa: a reserve of 130 Pa stops
+    // before the third; 0 takes none; no records, none.
+    TSectionOpt c;
+    c.AddCandidate(QStringLiteral("DN20"), 50);
+    c.AddCandidate(QStringLiteral("DN15"), 120);
+    c.AddCandidate(QStringLiteral("DN10"), 400);
+    EXPECT_EQ(ChooseCandidate(std::span(&c, 1), 130), 1);
+    EXPECT_EQ(ChooseCandidate(std::span(&c, 1), 401), 2);
+    EXPECT_EQ(ChooseCandidate(std::span(&c, 1), 0), -1);
+    EXPECT_EQ(ChooseCandidate({}, 1000), -1);
+}
+
+// K2's branch has the valve's reserve (3990 Pa): its two automatic pipes (supply and
+// return, DN20 at 214 kg/h under the 0.2 m/s limit) go down to DN15 (0.30 m/s,
+// within 0.2 × 1.5, 1086 Pa more each), their extra loss stays below that
+// reserve, and the
+// pressure request of the network does not change. The critical branch keeps
+// its pipes.
+TEST_F(NetworkOptimiseTest, ABranchWithReserveGetsSmallerPipesWithinItsReserve)
+{
+    BuildNetwork(true);
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    const float request = n.PressureRequest;
+    const float reserve = GetPressureReserve(Section(n, 0, "C2"), 0, context);
+    const float before = Section(n, 0, "C2").Modes[0].TotalPressureLoss + Section(n, 1, "R2").Modes[0].TotalPressureLoss;
+    for (auto [t, node] : {std::pair{0, "C1"}, {0, "C2"}, {1, "R1"}, {1, "R2"}})
+        EXPECT_EQ(Section(n, t, node).Tube.RecommendedSize, QStringLiteral("DN20")) << node;
+    ASSERT_GT(reserve, 0);
+
+    n.Optimise(context, 0, true);
+    ASSERT_EQ(n.OptimisedSections.size(), 2u);
+    EXPECT_EQ(n.OptimisedSections[0].Tree, 0);
+    EXPECT_EQ(n.OptimisedSections[0].Index, n.Graf.Trees[0].FindNode(QStringLiteral("C2")));
+    EXPECT_EQ(n.OptimisedSections[1].Tree, 1);
+    EXPECT_EQ(n.OptimisedSections[1].Index, n.Graf.Trees[1].FindNode(QStringLiteral("R2")));
+    EXPECT_EQ(Section(n, 0, "C2").Tube.Size, QStringLiteral("DN15"));
+    EXPECT_EQ(Section(n, 1, "R2").Tube.Size, QStringLiteral("DN15"));
+    EXPECT_TRUE(Section(n, 0, "C1").Tube.Size.isEmpty());
+    EXPECT_TRUE(Section(n, 1, "R1").Tube.Size.isEmpty());
+
+    const float after = Section(n, 0, "C2").Modes[0].TotalPressureLoss + Section(n, 1, "R2").Modes[0].TotalPressureLoss;
+    EXPECT_GT(after, before);
+    EXPECT_LT(after - before, reserve);
+    EXPECT_GE(GetPressureReserve(Section(n, 0, "C2"), 0, context), 0);
+    EXPECT_FLOAT_EQ(n.PressureRequest, request);
+    EXPECT_EQ(n.Graf.GetConsumer(0).Critical, 1);
+}
+
+// Without the valve the branch has no reserve: nothing changes.
+TEST_F(NetworkOptimiseTest, ABranchWithoutReserveKeepsItsPipes)
+{
+    BuildNetwork(false);
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    const float request = n.PressureRequest;
+    n.Optimise(context, 2, true);
+    EXPECT_TRUE(n.OptimisedSections.empty());
+    for (auto [t, node] : {std::pair{0, "C1"}, {0, "C2"}, {1, "R1"}, {1, "R2"}}) {
+        EXPECT_TRUE(Section(n, t, node).Tube.Size.isEmpty()) << node;
+        EXPECT_EQ(Section(n, t, node).Tube.RecommendedSize, QStringLiteral("DN20")) << node;
+    }
+    EXPECT_FLOAT_EQ(n.PressureRequest, request);
+}
