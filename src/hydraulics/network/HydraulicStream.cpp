@@ -376,6 +376,10 @@ bool THydraulic::ReadXML(const XmlNode &node)
             ReadXmlAttrText(child, QStringLiteral("RecommendedSize"), Isolation.RecommendedSize);
         } else if (name == QLatin1String("Heating") || name == QLatin1String("Cooling")) {
             ModeData &d = Modes[name == QLatin1String("Heating") ? 0 : 1];
+            // The writer leaves out inactive modes and marks the written
+            // ones, so a new element's inactive cooling comes back active.
+            if (child.HasAttribute(QStringLiteral("Active")))
+                d.Active = child.Attribute(QStringLiteral("Active")) == QLatin1String("yes") ? 1 : 0;
             const struct {
                 const char *Name;
                 float *Field;

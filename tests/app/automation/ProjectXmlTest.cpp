@@ -9,8 +9,13 @@
 #include "app/automation/ProjectXml.h"
 #include "app/automation/ProjectXmlActions.h"
 #include "app/startup/FileDialogs.h"
+#include "hydraulics/network/Consumer.h"
+#include "hydraulics/network/HeatChanger.h"
+#include "hydraulics/network/ElementSamples.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/fabric/CalcTestSupport.h"
 #include "model/fabric/UValue.h"
+#include "storage/ProjectContext.h"
 
 #include <QFile>
 
@@ -18,7 +23,12 @@
 
 namespace {
 
-using ProjectXmlTest = AutomationTest;
+// The item kinds the program registers at start-up besides the structures:
+// the network elements.
+class ProjectXmlTest : public AutomationTest {
+protected:
+    ProjectXmlTest() { RegisterHydraulicNetwork(); }
+};
 
 ProjectXmlTarget Target(TestHost &host)
 {
@@ -85,12 +95,100 @@ void FillStructures(TDataModuleForm &project)
     Store(project, ItemCode::PanelGroup, ItemCode::Panel, QString(), window);
 }
 
+// A network element's hydraulic part: both modes given, with connections,
+// pipe, valves, resistances and results.
+THydraulic SampleHydraulic(qint32 kind, float power)
+{
+    THydraulic h = networktest::FilledHydraulic();
+    h.Kind = kind;
+    h.Modes[0].Power = power;
+    return h;
+}
+
+// Consumers of given power and of given flow, one in a nested group.
+void FillConsumers(TDataModuleForm &project)
+{
+    TConsumer radiator(CurrentProjectContext().ProjektOptions);
+    radiator.SetName(QString::fromUtf8("Fürdő radiátor"));
+    radiator.Hydraulic = SampleHydraulic(KindConsumer, 1250);
+    radiator.Hydraulic.Modes[0].Medium.ForwardTemperature = 75;
+    radiator.Hydraulic.Modes[0].Medium.BackwardTemperature = 55;
+    Store(project, ItemCode::ConsumerGroup, ItemCode::Consumer, QStringLiteral("Floor 1\\Bath\\"), radiator);
+    TConsumer fanCoil(CurrentProjectContext().ProjektOptions);
+    fanCoil.SetName(QStringLiteral("Fan coil <1>"));
+    fanCoil.Flags = 1;
+    fanCoil.Hydraulic = SampleHydraulic(KindConsumer, 3400);
+    fanCoil.Hydraulic.Modes[0].Volume = 146.2f;
+    Store(project, ItemCode::ConsumerGroup, ItemCode::Consumer, QString(), fanCoil);
+}
+
+// A heat exchanger with its secondary side and vessel, and a mixing valve.
+void FillHeatChangers(TDataModuleForm &project)
+{
+    THeatChanger exchanger(CurrentProjectContext().ProjektOptions);
+    exchanger.SetName(QStringLiteral("HCS1"));
+    exchanger.Primer = SampleHydraulic(KindHeatChangerPrimary, 24000);
+    exchanger.Secunder = SampleHydraulic(KindHeatChangerSecondary, 23500);
+    exchanger.Secunder.Modes[0].Medium.ForwardTemperature = 60;
+    exchanger.Secunder.Modes[0].Medium.BackwardTemperature = 45;
+    exchanger.Modes[0] = {4.5f, 18000};
+    exchanger.Modes[1] = {3.2f, 12000};
+    exchanger.ExpansionTank.Size = QStringLiteral("80 l");
+    Store(project, ItemCode::HeatChangerGroup, ItemCode::HeatChanger, QStringLiteral("Plant\\"), exchanger);
+    THeatChanger mixer(CurrentProjectContext().ProjektOptions);
+    mixer.SetName(QStringLiteral("Mixer"));
+    mixer.SubType = THeatChanger::MixingValve1;
+    mixer.Primer = SampleHydraulic(KindHeatChangerPrimary, 8000);
+    mixer.Modes[0] = {2.5f, 6000};
+    Store(project, ItemCode::HeatChangerGroup, ItemCode::HeatChanger, QString(), mixer);
+}
+
+// Pipe sections with their lengths and powers.
+void FillSections(TDataModuleForm &project)
+{
+    TNormalSection riser = networktest::SampleSection();
+    riser.Hydraulic.Modes[0].Power = 5600;
+    riser.Hydraulic.Tube.LengthOrigin = 12.5f;
+    riser.Hydraulic.Tube.Length = 13.75f;
+    Store(project, ItemCode::NormalSectionGroup, ItemCode::NormalSection, QStringLiteral("Risers\\"), riser);
+    TNormalSection branch(CurrentProjectContext().ProjektOptions);
+    branch.SetName(QStringLiteral("A-B"));
+    branch.Hydraulic = SampleHydraulic(KindNormalSection, 900);
+    branch.Hydraulic.Tube.LengthOrigin = 4;
+    branch.Hydraulic.Tube.Length = 4;
+    Store(project, ItemCode::NormalSectionGroup, ItemCode::NormalSection, QString(), branch);
+}
+
+void FillPressureLimiters(TDataModuleForm &project)
+{
+    TPressureLimiter limiter = networktest::SampleLimiter();
+    Store(project, ItemCode::PressureLimiterGroup, ItemCode::PressureLimiter, QStringLiteral("Valves\\"), limiter);
+}
+
+void FillPressureDifferences(TDataModuleForm &project)
+{
+    TPressureDifference regulator = networktest::SampleRegulator();
+    Store(project, ItemCode::PressureDifferenceGroup, ItemCode::PressureDifference, QString(), regulator);
+}
+
+void FillPoints(TDataModuleForm &project)
+{
+    TNormalPoint tee = networktest::SamplePoint();
+    Store(project, ItemCode::NormalPointGroup, ItemCode::NormalPoint, QStringLiteral("Points\\"), tee);
+}
+
 // The sample items of each kind the program holds. A kind that lands joins
 // the round trip by adding its row.
 const std::map<qint16, std::function<void(TDataModuleForm &)>> &Samples()
 {
     static const std::map<qint16, std::function<void(TDataModuleForm &)>> samples = {
         {ItemCode::Panel, FillStructures},
+        {ItemCode::Consumer, FillConsumers},
+        {ItemCode::HeatChanger, FillHeatChangers},
+        {ItemCode::NormalSection, FillSections},
+        {ItemCode::PressureLimiter, FillPressureLimiters},
+        {ItemCode::PressureDifference, FillPressureDifferences},
+        {ItemCode::NormalPoint, FillPoints},
     };
     return samples;
 }
@@ -158,7 +256,7 @@ TEST_F(ProjectXmlTest, ProjectRoundTripsIntoAnEmptyProject)
     // The merged project writes the same document, identifiers aside.
     XmlDocument again;
     WriteProjectXML(Target(target), again);
-    EXPECT_EQ(QString::fromUtf8(WithoutIDs(again)), QString::fromUtf8(WithoutIDs(exported)));
+    EXPECT_EQ(WithoutIDs(again).toStdString(), WithoutIDs(exported).toStdString());
 
     // What was stored is what was read: the data and options items too.
     TProjektData storedData;

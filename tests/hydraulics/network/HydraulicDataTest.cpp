@@ -280,9 +280,10 @@ TEST_F(HydraulicDataTest, XmlRoundTripsAndLeavesOutWhatTheKindHasNot)
     h.WriteXML(doc.DocumentElement());
     const XmlNode node = doc.DocumentElement().ChildElement(QStringLiteral("Hydraulic"));
     ASSERT_TRUE(node);
+    // A new element's cooling is inactive; the written active one comes back.
     THydraulic back;
     back.Kind = KindConsumer;
-    back.Modes[1].Active = 1;
+    ASSERT_EQ(back.Modes[1].Active, 0);
     ASSERT_TRUE(back.ReadXML(node));
     THydraulic expected = h;
     expected.CalcErrors = 0; // results that the XML does not carry
