@@ -17,6 +17,7 @@
 #include "energy/climate/ClimateContext.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "energy/systems/EnergyItem.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
@@ -87,6 +88,7 @@ int main(int argc, char *argv[])
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterEnergySystemKinds();
+    RegisterHydraulicNetwork();
     InstallProjektDataWriter();
     InstallProjektOptionsWriters();
     const StarterBuildResult result =

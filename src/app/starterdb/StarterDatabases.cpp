@@ -16,6 +16,7 @@
 #include "model/rooms/Room.h"
 #include "model/buildings/Building.h"
 #include "storage/ProjectContext.h"
+#include "hydraulics/network/Network.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,7 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
         TDataModuleForm container(out.absolutePath() + QLatin1Char('/'), out.fileName(), true, kind);
         StoredLinks links;
         std::optional<TProjektOptions> projectOptions;
+        std::vector<TNetwork> networks;
         for (XmlNode e = document.DocumentElement().FirstChildElement(); e; e = e.NextSiblingElement()) {
             const QString name = e.Name();
             if (kind == ContainerKind::Project && name == QLatin1String("ProjektData")) {
@@ -155,6 +157,12 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
                 }
                 else
                     result.Problems.append(QStringLiteral("unreadable project options"));
+            } else if (kind == ContainerKind::Project && name == QLatin1String("Kalvend32Network")) {
+                TNetwork network;
+                if (network.ReadXML(e))
+                    networks.push_back(std::move(network));
+                else
+                    result.Problems.append(QStringLiteral("unreadable network ") + network.Name);
             } else if (const DBItemKind *itemKind = KindOfElement(name)) {
                 StoreItem(container, e, *itemKind, prepare, result, links);
             } else {
@@ -173,6 +181,8 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
             if (container.FindItem(ref.TypeCode, ref.GroupID, ref.Name))
                 item->SaveToDB(container);
         }
+        if (!networks.empty() && !TNetwork::SaveList(container, networks))
+            result.Problems.append(QStringLiteral("network list not stored"));
         // Without options of its own the project has those of a new project.
         if (!projectOptions)
             projectOptions.emplace(CurrentProjektOptionsDefaults());

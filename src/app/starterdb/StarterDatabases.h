@@ -33,7 +33,8 @@ struct StarterBuildResult {
 // outFile, made anew, holding every item of the source. An item element is
 // known by its kind's element name ("Kalvend32Material" ...); its group path
 // (names joined by "\") creates the groups. A project source may also hold
-// "ProjektData" and "Kalvend32ProjektOptions". Anything unreadable is a
+// "ProjektData", "Kalvend32ProjektOptions" and "Kalvend32Network" (the
+// network list, in the file's order). Anything unreadable is a
 // problem; the result is Ok only without problems.
 StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QString &outFile, qint16 kind,
                                          const ItemPreparer &prepare = {});

@@ -5,6 +5,7 @@
 
 #include "app/starterdb/StarterDatabases.h"
 #include "app/startup/LogoPictureForm.h"
+#include "app/startup/NetworkCalculationService.h"
 #include "app/startup/ProductConstants.h"
 #include "app/startup/ProjectVersion.h"
 #include "core/ItemKinds.h"
@@ -17,6 +18,13 @@
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "energy/systems/EnergyItem.h"
+#include "devicedb/items/ItemCaches.h"
+#include "hydraulics/network/CatalogueItems.h"
+#include "hydraulics/network/Consumer.h"
+#include "hydraulics/network/HeatChanger.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "hydraulics/network/Network.h"
+#include "hydraulics/network/NormalSection.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/CellFormat.h"
 #include "app/catalogue/CatalogueKinds.h"
@@ -103,6 +111,7 @@ protected:
         RegisterRoomItems();
         RegisterBuildingItems();
         RegisterEnergySystemKinds();
+        RegisterHydraulicNetwork();
         InstallProjektDataWriter();
         InstallProjektOptionsWriters();
     }
@@ -166,7 +175,9 @@ TEST_F(StarterFilesTest, TheSampleProjectOpensAsACurrentProject)
     StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
                                                  ContainerKind::Project, ComputeU);
     ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.Items, 5 + 1 + 6); // the five structures, the house and its six rooms
+    // The five structures, the house and its six rooms, and the heating
+    // network's 18 sections, 5 consumers and heat changer.
+    EXPECT_EQ(r.Items, 5 + 1 + 6 + 18 + 5 + 1);
     EXPECT_TRUE(r.Notes.isEmpty());
     TDataModuleForm project(m_data.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"), false,
                             ContainerKind::Project);
@@ -365,4 +376,132 @@ TEST_F(StarterFilesTest, TheSampleHouseBuildingSumsItsRooms)
     EXPECT_EQ(again.GetColumnText(*layout.GetColumn(energyAt), context), FormatValue(*layout.GetColumn(energyAt), again.PrimerEnergy[0]));
     EXPECT_TRUE(again.GetColumnText(*layout.GetColumn(classAt), context).contains(QLatin1Char('%')));
     Program().Project = nullptr;
+}
+
+namespace {
+
+template <class T>
+T LoadNetworkItem(TDataModuleForm &project, qint16 type, const QString &name)
+{
+    T item;
+    QList<Reference> refs;
+    project.ListItems(type, refs);
+    for (const Reference &ref : refs)
+        if (ref.Name == name && project.FindItem(type, ref.GroupID, ref.Name)) {
+            item.SetNameAndID(ref.Name, ref.ID);
+            EXPECT_TRUE(item.LoadFromRecord(project)) << qPrintable(name);
+            return item;
+        }
+    ADD_FAILURE() << "missing " << qPrintable(name);
+    return item;
+}
+
+} // namespace
+
+// The sample's heating network: the boiler circuit with four radiators and a
+// heat changer feeding a floor-heating circuit, calculated as the shell's
+// network calculation does it, with the starter device catalogue's water and
+// steel tube.
+TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
+{
+    const QString devices = DataPath(QStringLiteral("net/Kalvend32.kxd"));
+    const StarterBuildResult d =
+        BuildDeviceDatabase(devices, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+    Program().DeviceDatabase =
+        std::make_shared<TDeviceDataModuleForm>(nullptr, DataPath(QStringLiteral("net/")), QStringLiteral("Kalvend32.kxd"));
+    Program().DeviceDatabase->ClearCaches();
+    const QString sample = DataPath(QStringLiteral("net/Minta.kxp"));
+    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
+                                                       ContainerKind::Project, PrepareStarterItem);
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+    TDataModuleForm project(DataPath(QStringLiteral("net/")), QStringLiteral("Minta.kxp"), false,
+                            ContainerKind::Project);
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    ASSERT_TRUE(options.LoadFromProject(project));
+    Program().Project = &project;
+    Program().ProjektOptions = &options;
+
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Name, QStringLiteral("Kazánkör"));
+    {
+        std::unique_ptr<NetworkCalculation> calculation = SetupFirstProjectNetwork(nullptr, project);
+        ASSERT_NE(calculation, nullptr);
+        ASSERT_TRUE(calculation->Prepare());
+        ASSERT_TRUE(calculation->Calculate());
+        calculation->StoreResults();
+    }
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+
+    // Each radiator takes P / (c·ΔT) at 70/50 °C with the water's c.
+    const auto flowOf = [](const TMedium &m, float power) {
+        return double(power) / (double(m.SpecificHeat) * (m.ForwardTemperature - m.BackwardTemperature)) * 3600;
+    };
+    const struct {
+        const char *Name;
+        float Power;
+        const char *Supply;
+        const char *Return;
+    } radiators[] = {{"Radiátor 1", 1500, "B—F1", "F1V—BV"},
+                     {"Radiátor 2", 1200, "B—F2", "F2V—BV"},
+                     {"Radiátor 3", 1800, "C—F3", "F3V—CV"},
+                     {"Radiátor 4", 1000, "C—F4", "F4V—CV"}};
+    std::map<QString, double> flow;
+    const auto section = [&](const char *name) {
+        return LoadNetworkItem<TNormalSection>(project, GraphNormalSection, QString::fromUtf8(name));
+    };
+    // The water's c at the mean temperature comes from the catalogue.
+    const TMedium water = section("KE—A").Hydraulic.Modes[0].Medium;
+    EXPECT_NEAR(water.SpecificHeat, 4182, 2);
+    for (const auto &rad : radiators) {
+        const TConsumer c = LoadNetworkItem<TConsumer>(project, GraphConsumer, QString::fromUtf8(rad.Name));
+        const double expected = flowOf(c.Hydraulic.Modes[0].Medium, rad.Power);
+        EXPECT_NEAR(c.Hydraulic.Modes[0].Volume, expected, 1e-2) << rad.Name;
+        for (const char *s : {rad.Supply, rad.Return}) {
+            EXPECT_NEAR(section(s).Hydraulic.Modes[0].Volume, expected, 1e-2) << s;
+            flow[QString::fromUtf8(s)] = expected;
+        }
+    }
+    // The heat changer passes the floor heating's 3000 W at 45/35 °C to the
+    // primary side at 70/50 °C.
+    const TConsumer floor = LoadNetworkItem<TConsumer>(project, GraphConsumer, QStringLiteral("Padlófűtés"));
+    const double secondary = flowOf(floor.Hydraulic.Modes[0].Medium, 3000);
+    EXPECT_NEAR(floor.Hydraulic.Modes[0].Volume, secondary, 1e-2);
+    EXPECT_NEAR(section("S1—X").Hydraulic.Modes[0].Volume, secondary, 1e-2);
+    const THeatChanger hx = LoadNetworkItem<THeatChanger>(project, GraphHeatChanger, QStringLiteral("Hőcserélő"));
+    EXPECT_NEAR(hx.Primer.Modes[0].Power, 3000, 1e-2);
+    const double primary = hx.Primer.Modes[0].Volume;
+    EXPECT_NEAR(primary, flowOf(water, 3000), 0.5);
+    EXPECT_NEAR(section("A—H").Hydraulic.Modes[0].Volume, primary, 1e-2);
+
+    // Branches carry the sum of what hangs on them, the boiler's pipes all.
+    const double b = flow[QStringLiteral("B—F1")] + flow[QStringLiteral("B—F2")];
+    const double c = flow[QStringLiteral("C—F3")] + flow[QStringLiteral("C—F4")];
+    EXPECT_NEAR(section("A—B").Hydraulic.Modes[0].Volume, b, 1e-2);
+    EXPECT_NEAR(section("CV—AV").Hydraulic.Modes[0].Volume, c, 1e-2);
+    EXPECT_NEAR(section("KE—A").Hydraulic.Modes[0].Volume, b + c + primary, 1e-1);
+    EXPECT_NEAR(section("AV—KV").Hydraulic.Modes[0].Volume, b + c + primary, 1e-1);
+
+    // Sizes from the catalogue tube: every section got one and a loss, and
+    // no branch is wider than the boiler's main.
+    const TubeDBItem *tube = CachedItem(TubeCache(), QStringLiteral("Acélcső EN 10255 közepes"));
+    ASSERT_NE(tube, nullptr);
+    const TNormalSection main = section("KE—A");
+    const qint16 mainDN = tube->GetSizeDN(main.Hydraulic.Tube.SizeInUse());
+    EXPECT_GE(mainDN, 15);
+    for (const char *s : {"KE—A", "A—B", "A—C", "B—F1", "B—F2", "C—F3", "C—F4", "A—H", "AV—KV", "BV—AV", "CV—AV",
+                          "F1V—BV", "F2V—BV", "F3V—CV", "F4V—CV", "HV—AV", "S1—X", "Y—S2"}) {
+        const TNormalSection n = section(s);
+        const THydraulic &h = n.Hydraulic;
+        ASSERT_FALSE(h.Tube.SizeInUse().isEmpty()) << s;
+        EXPECT_LE(tube->GetSizeDN(h.Tube.SizeInUse()), mainDN) << s;
+        EXPECT_GT(h.Modes[0].TubePressureLoss, 0) << s;
+        EXPECT_EQ(h.CalcErrors, 0) << s;
+    }
+    Program().Project = nullptr;
+    Program().ProjektOptions = nullptr;
+    Program().DeviceDatabase->ClearCaches();
+    Program().DeviceDatabase = nullptr;
 }
