@@ -80,43 +80,17 @@ TNetwork::TNetwork(const TNetwork &other)
 }
 
 TNetwork::TNetwork(TNetwork &&other) noexcept
-    : Name(std::move(other.Name)), ConnectionPoint(std::move(other.ConnectionPoint)),
-      DisabledConnectionName(std::move(other.DisabledConnectionName)), AvailablePressure(other.AvailablePressure),
-      Parent(other.Parent), Medium(std::move(other.Medium)), StreamIndex(other.StreamIndex),
-      TotalPower(other.TotalPower), PressureRequest(other.PressureRequest), TotalVolume(other.TotalVolume),
-      CalculatedBackwardTemperature(other.CalculatedBackwardTemperature), ConnectionKv(other.ConnectionKv),
-      CalculatedPressureRequest(other.CalculatedPressureRequest), ExpansionTank(std::move(other.ExpansionTank)),
-      WaterContent(other.WaterContent), ZEZI(std::move(other.ZEZI)), HeatChangerGroup(other.HeatChangerGroup),
-      HeatChangerName(std::move(other.HeatChangerName)), ListIndex(other.ListIndex), Graf(std::move(other.Graf)),
-      SubNetworks(std::move(other.SubNetworks)), OptimisedSections(std::move(other.OptimisedSections)),
-      NarrowedSections(std::move(other.NarrowedSections)), LastCalculation(other.LastCalculation)
 {
-    RelinkSubNetworks();
+    *this = std::move(other);
 }
 
+// The settings are copied (their texts are shared, not duplicated); the
+// graph and the sub-networks, which are large, are moved.
 TNetwork &TNetwork::operator=(TNetwork &&other) noexcept
 {
     if (this == &other)
         return *this;
-    Name = std::move(other.Name);
-    ConnectionPoint = std::move(other.ConnectionPoint);
-    DisabledConnectionName = std::move(other.DisabledConnectionName);
-    AvailablePressure = other.AvailablePressure;
-    Parent = other.Parent;
-    Medium = std::move(other.Medium);
-    StreamIndex = other.StreamIndex;
-    TotalPower = other.TotalPower;
-    PressureRequest = other.PressureRequest;
-    TotalVolume = other.TotalVolume;
-    CalculatedBackwardTemperature = other.CalculatedBackwardTemperature;
-    ConnectionKv = other.ConnectionKv;
-    CalculatedPressureRequest = other.CalculatedPressureRequest;
-    ExpansionTank = std::move(other.ExpansionTank);
-    WaterContent = other.WaterContent;
-    ZEZI = std::move(other.ZEZI);
-    HeatChangerGroup = other.HeatChangerGroup;
-    HeatChangerName = std::move(other.HeatChangerName);
-    ListIndex = other.ListIndex;
+    AssignSettings(other);
     Graf = std::move(other.Graf);
     SubNetworks = std::move(other.SubNetworks);
     OptimisedSections = std::move(other.OptimisedSections);
