@@ -3,6 +3,8 @@
 #include <QString>
 #include <qnamespace.h>
 
+#include <QAction>
+#include <QPushButton>
 #include <QStringList>
 
 #include <functional>
@@ -124,3 +126,19 @@ inline constexpr int OpaqueTypeCount = 15;
 void FillPanelTypeCombo(QComboBox *combo, int count, qint16 kind);
 // The kind of the selected entry; -1 without a selection.
 qint16 SelectedPanelType(const QComboBox *combo);
+
+// An action of a dialog, named for the form's translation and placement,
+// that runs the form's handler; its button (if any) triggers it and follows
+// its enabled state.
+template <class Form>
+QAction *AddFormAction(Form *form, const char *name, const char *caption, QPushButton *button, void (Form::*run)())
+{
+    auto *a = new QAction(QString::fromUtf8(caption), form);
+    a->setObjectName(QString::fromLatin1(name));
+    QObject::connect(a, &QAction::triggered, form, run);
+    if (button) {
+        QObject::connect(button, &QPushButton::clicked, a, &QAction::trigger);
+        QObject::connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
+    }
+    return a;
+}

@@ -175,12 +175,7 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     Help = m_ui->Help;
 
     const auto action = [this](const char *name, const char *caption, QPushButton *button, void (TPanelModifyForm::*run)()) {
-        auto *a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, run);
-        connect(button, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
-        return a;
+        return AddFormAction(this, name, caption, button, run);
     };
     ModifyAction = action("ModifyAction", "&Módosít", m_ui->ModifyButton, &TPanelModifyForm::ModifyActionExecute);
     MoveUpAction = action("MoveUpAction", "&Felfelé", m_ui->MoveUpButton, &TPanelModifyForm::MoveUpActionExecute);

@@ -75,14 +75,7 @@ TSelectLayersForm::TSelectLayersForm(QWidget *owner, Panel &panel, TDataModuleFo
     Help = m_ui->Help;
 
     const auto action = [this](const char *name, const char *caption, QPushButton *button, void (TSelectLayersForm::*run)()) {
-        auto *a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, run);
-        if (button) {
-            connect(button, &QPushButton::clicked, a, &QAction::trigger);
-            connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
-        }
-        return a;
+        return AddFormAction(this, name, caption, button, run);
     };
     ModifyAction = action("ModifyAction", "&Módosít", m_ui->ModifyButton, &TSelectLayersForm::ModifyActionExecute);
     MoveUpAction = action("MoveUpAction", "&Felfelé", m_ui->MoveUpButton, &TSelectLayersForm::MoveUpActionExecute);

@@ -163,16 +163,8 @@ TSelectBoundarisForm::TSelectBoundarisForm(QWidget *owner, Room &room)
     OK = m_ui->OK;
     Help = m_ui->Help;
 
-    const auto action = [this](const char *name, const char *caption, QPushButton *button,
-                               void (TSelectBoundarisForm::*run)()) {
-        auto *a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, run);
-        if (button) {
-            connect(button, &QPushButton::clicked, a, &QAction::trigger);
-            connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
-        }
-        return a;
+    const auto action = [this](const char *name, const char *caption, QPushButton *button, void (TSelectBoundarisForm::*run)()) {
+        return AddFormAction(this, name, caption, button, run);
     };
     AddAction = action("AddAction", "Fel&vesz...", m_ui->AddButton, &TSelectBoundarisForm::AddActionExecute);
     ModifyAction = action("ModifyAction", "&Módosít...", m_ui->ModifyButton, &TSelectBoundarisForm::ModifyActionExecute);
