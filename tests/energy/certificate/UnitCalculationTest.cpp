@@ -9,6 +9,7 @@
 
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
+#include "energy/systems/AiringEnergyItem.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/EnergySourceTypes.h"
@@ -303,6 +304,42 @@ TEST_F(UnitCalculationTest, ACoolingSystemWithoutNeedKeepsNoOldRecord)
     EXPECT_TRUE(cooling.EnergyConsumptions.TableItems.isEmpty());
     EXPECT_TRUE(cooling.BaseEnergyConsumptions.TableItems.isEmpty());
     EXPECT_EQ(unit.Variants[0].Consumption.GetTotal(0), 0);
+}
+
+// A ventilation system of the heating season with 70 % heat recovery,
+// 0.5/h over the whole building (150 m3): it is attached to the heated zone
+// only, and its air counts with 1 - 0.7 in the actual result and with the
+// fixed 0.5 in the reference. Its 0.5/h x 150 m3 covers the required air,
+// so only the infiltration 0.06/h is added: 0.5 x 0.35 x 150 x 0.3 + 0.06
+// x 0.35 x 150 = 11.025 W/K, and 13.125 + 3.15 = 16.275 W/K.
+TEST_F(UnitCalculationTest, AVentilationSystemSuppliesItsSeasonsZones)
+{
+    UnitBuilding ub(false, {}, {});
+    auto item = std::make_unique<TAiringEnergyItem>(ub.context);
+    item->Name = QStringLiteral("Szellőző");
+    item->Mode = 1;
+    item->WorkingSeasons = TAiringEnergyItem::HeatingSeason;
+    item->AirChangeFactLT = 0.5f;
+    item->RecuperationFlags = TAiringEnergyItem::HeatRecovery;
+    item->RecuperEfficiency = 70;
+    ub.b.Systems[0].append(std::make_unique<EnergyBuildingSystem>(std::move(item), ub.context));
+    TETZone unit;
+    TZoneCalcContext context;
+    ASSERT_TRUE(unit.SetUpCalcZones(ub.b, 0, ub.Inputs(), context));
+    const QList<TCalcZone> &zones = unit.Variants[0].CalcZones;
+    ASSERT_EQ(zones.size(), 2);
+    ASSERT_EQ(zones[0].Systems.size(), 1);
+    EXPECT_FLOAT_EQ(zones[0].Systems[0].PartVolume, 150);
+    EXPECT_TRUE(zones[1].Systems.isEmpty());
+    EXPECT_NEAR(zones[0].Results[0].Month[0].HFilt, 11.025, 1e-3);
+    EXPECT_NEAR(zones[0].Results[1].Month[0].HFilt, 16.275, 1e-3);
+
+    // Working in the cooling season only, it serves no zone of this house.
+    static_cast<TAiringEnergyItem &>(static_cast<EnergyBuildingSystem &>(ub.b.Systems[0][0]).Item()).WorkingSeasons =
+        TAiringEnergyItem::CoolingSeason;
+    ASSERT_TRUE(unit.SetUpCalcZones(ub.b, 0, ub.Inputs(), context));
+    EXPECT_TRUE(unit.Variants[0].SystemIndices.empty());
+    EXPECT_NEAR(unit.Variants[0].CalcZones[0].Results[0].Month[0].HFilt, 75 * 0.35 + 3.15, 1e-3);
 }
 
 // The structure summary row: per grade the mean U and the area of the
