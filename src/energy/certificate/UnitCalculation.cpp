@@ -53,6 +53,21 @@ bool UnitCalcServesZoneKind(const TEnergyItem &system, qint16 zoneKind)
     }
 }
 
+// Cuts zone by rooms: part becomes a copy of it with the rooms they share
+// (false when none); when the zone has rooms besides, it keeps only those
+// and split is set.
+bool UnitCalcCutZone(TCalcZone &zone, const RoomSet &rooms, TRoomSetDifferences &rest, TCalcZone &part, bool &split)
+{
+    part = zone;
+    IntersectRoomSets(zone.Rooms, rooms, part.Rooms, rest);
+    if (part.Rooms.isEmpty())
+        return false;
+    split = !rest.OnlyInA.isEmpty();
+    if (split)
+        zone.SetRooms(rest.OnlyInA);
+    return true;
+}
+
 const TZoneSystemInfo *UnitCalcFindEntry(const TCalcZone &zone, qint16 systemIndex)
 {
     for (const TZoneSystemInfo &entry : zone.Systems)
@@ -179,12 +194,11 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
         for (qsizetype c = zones.size() - 1; c >= 0; --c) {
             UnitCalcLog(QStringLiteral("CalcZone[") + QString::number(c) + QStringLiteral("] & TermicZone[") +
                         QString::number(w) + QStringLiteral("]"));
-            TCalcZone part = zones[c];
-            IntersectRoomSets(zones[c].Rooms, zoneRooms, part.Rooms, context.RoomSetRest);
-            if (part.Rooms.isEmpty())
+            TCalcZone part;
+            bool split = false;
+            if (!UnitCalcCutZone(zones[c], zoneRooms, context.RoomSetRest, part, split))
                 continue;
-            if (!context.RoomSetRest.OnlyInA.isEmpty()) {
-                zones[c].Rooms = context.RoomSetRest.OnlyInA;
+            if (split) {
                 part.ThermicZone = thermic;
                 zones.insert(c + 1, part);
             } else {
@@ -322,16 +336,15 @@ bool TETZone::AttachSystem(const ZoneInfoClass &info, qint32 ownerID, qint16 sys
             continue;
         UnitCalcLog(QStringLiteral("CalcZone[") + QString::number(z) + QStringLiteral("] & System[") +
                     QString::number(systemIndex) + QStringLiteral("]"));
-        TCalcZone part = zones[z];
-        IntersectRoomSets(zones[z].Rooms, systemRooms, part.Rooms, context.RoomSetRest);
-        if (part.Rooms.isEmpty())
+        TCalcZone part;
+        bool split = false;
+        if (!UnitCalcCutZone(zones[z], systemRooms, context.RoomSetRest, part, split))
             continue;
         serves = true;
         entry.PartArea = 0;
         entry.PartVolume = 0;
         system.GetAreasInRoomSet(part.Rooms, info, entry.PartArea, entry.PartVolume);
-        if (!context.RoomSetRest.OnlyInA.isEmpty()) {
-            zones[z].SetRooms(context.RoomSetRest.OnlyInA);
+        if (split) {
             if (TZoneSystemInfo *own = zones[z].FindSystem(systemIndex)) {
                 own->PartArea -= entry.PartArea;
                 own->PartVolume -= entry.PartVolume;

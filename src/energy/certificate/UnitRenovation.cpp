@@ -48,11 +48,7 @@ void MergePanelRenovationItems(std::vector<PanelRenovationItem> &rows)
             ++i;
             continue;
         }
-        before.Area += row.Area;
-        before.Length += row.Length;
-        before.LossSum += row.LossSum;
-        before.kSmallest = std::min(before.kSmallest, row.kSmallest);
-        before.kLargest = std::max(before.kLargest, row.kLargest);
+        before.AddSums(row);
         rows.erase(rows.begin() + qsizetype(i));
     }
 }
