@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,8 +44,28 @@ protected:
         InstallProjektDataWriter();
         InstallProjektOptionsWriters();
         InstallBuildingZoneBridge();
-        InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
         UseProgramClimateForRoomSolarSums();
+    }
+    // The sample built into a project in the test's folder, its building
+    // loaded and calculated.
+    std::unique_ptr<TDataModuleForm> OpenSample(Building &house, const TProjektOptions &options)
+    {
+        const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
+                                                               m_folder.filePath(QStringLiteral("Minta.kxp")),
+                                                               ContainerKind::Project, PrepareStarterItem);
+        EXPECT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+        auto project = std::make_unique<TDataModuleForm>(m_folder.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"),
+                                                         false, ContainerKind::Project);
+        Program().Project = project.get();
+        QList<Reference> buildings;
+        project->ListItems(ItemCode::Building, buildings);
+        EXPECT_EQ(buildings.size(), 1);
+        if (buildings.size() != 1 || !project->FindItem(ItemCode::Building, buildings[0].GroupID, buildings[0].Name))
+            return nullptr;
+        house.SetNameAndID(buildings[0].Name, buildings[0].ID);
+        EXPECT_TRUE(house.LoadFromRecord(*project));
+        EXPECT_TRUE(house.Calculate({project.get(), &options, nullptr}, true, true));
+        return project;
     }
     ~SampleUnitTest() override
     {
@@ -75,24 +97,13 @@ protected:
 TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
 {
     ASSERT_TRUE(m_folder.isValid());
-    const StarterBuildResult built =
-        BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
-                              m_folder.filePath(QStringLiteral("Minta.kxp")), ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
-    TDataModuleForm project(m_folder.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"), false,
-                            ContainerKind::Project);
-    Program().Project = &project;
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
     TProjektOptions options(CurrentProjektOptionsDefaults());
     ASSERT_TRUE(options.IsNewEPBDNorm());
-
-    QList<Reference> buildings;
-    project.ListItems(ItemCode::Building, buildings);
-    ASSERT_EQ(buildings.size(), 1);
-    ASSERT_TRUE(project.FindItem(ItemCode::Building, buildings[0].GroupID, buildings[0].Name));
     Building house(&options);
-    house.SetNameAndID(buildings[0].Name, buildings[0].ID);
-    ASSERT_TRUE(house.LoadFromRecord(project));
-    ASSERT_TRUE(house.Calculate({&project, &options, nullptr}, true, true));
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    TDataModuleForm &project = *opened;
     ASSERT_EQ(house.ETZones.size(), 1);
     TETZone &unit = *ETZoneRecord(house, 0);
     EXPECT_EQ(unit.Name, QStringLiteral("Családi ház"));
@@ -175,4 +186,32 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     EXPECT_NEAR(unit.AperV, 314.7 / 275.4, 1e-3);
     EXPECT_GT(unit.SpecificLoss, 0);
     EXPECT_EQ(unit.SpecificLossLimit, 0); // no requirement level chosen
+}
+
+// Without the climate data the rooms get no solar gains and the heated zone
+// no balance: the calculation says so instead of giving figures.
+TEST_F(SampleUnitTest, WithoutClimateDataTheUnitReportsItsFailure)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(m_folder.path()); // holds no climate archive
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> project = OpenSample(house, options);
+    ASSERT_NE(project, nullptr);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    const TENISO52010ZoneClimate zoneClimate(ProgramClimate().Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = project.get();
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    TZoneCalcContext context;
+    std::vector<TUnitCalcProblem> problems;
+    EXPECT_FALSE(unit.Calculate(house, inputs, context, &problems));
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[0].Why, TUnitCalcProblem::MissingClimate);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(problems[size_t(v + 1)].Variant, v);
+        EXPECT_EQ(problems[size_t(v + 1)].Zone, QStringLiteral("F1"));
+        EXPECT_EQ(problems[size_t(v + 1)].Why, TUnitCalcProblem::MissingRoomData);
+    }
 }

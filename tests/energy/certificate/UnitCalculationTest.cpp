@@ -197,6 +197,15 @@ TEST_F(UnitCalculationTest, TheRoomsAreCutIntoZonesByConditioningAndSystem)
     ASSERT_TRUE(unit.GetRefValue(0, reference));
     EXPECT_NEAR(reference, served.Results[1].SeasonQ / 50, 1e-4);
     EXPECT_GT(unit.Variants[0].Consumption.GetTotal(0), 0);
+
+    // A copy takes the zones and the consumption, not the attached systems
+    // and the reference values.
+    const TETZone copy = unit;
+    EXPECT_EQ(copy.Variants[0].CalcZones.size(), 4);
+    EXPECT_EQ(copy.Variants[0].CalcZones[1].Rooms, (RoomSet{1, 2}));
+    EXPECT_EQ(copy.Variants[0].Consumption.GetTotal(0), unit.Variants[0].Consumption.GetTotal(0));
+    EXPECT_TRUE(copy.Variants[0].SystemIndices.empty());
+    EXPECT_TRUE(copy.RefValues.empty());
 }
 
 // A heated room outside every heat-balance zone cannot be balanced: the
