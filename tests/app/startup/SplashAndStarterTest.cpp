@@ -431,9 +431,15 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
         ASSERT_NE(calculation, nullptr);
         ASSERT_TRUE(calculation->Prepare());
         ASSERT_TRUE(calculation->Calculate());
-        calculation->StoreResults();
+        ASSERT_TRUE(calculation->StoreResults());
     }
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    // The network list keeps the totals (the five consumers' power here,
+    // the flow and pump head below).
+    list.clear();
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NEAR(list[0].TotalPower, 1500 + 1200 + 1800 + 1000 + 3000, 1e-2);
 
     // Each radiator takes P / (c·ΔT) at 70/50 °C with the water's c.
     const auto flowOf = [](const TMedium &m, float power) {
@@ -483,6 +489,11 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     EXPECT_NEAR(section("CV—AV").Hydraulic.Modes[0].Volume, c, 1e-2);
     EXPECT_NEAR(section("KE—A").Hydraulic.Modes[0].Volume, b + c + primary, 1e-1);
     EXPECT_NEAR(section("AV—KV").Hydraulic.Modes[0].Volume, b + c + primary, 1e-1);
+    EXPECT_NEAR(list[0].TotalVolume, b + c + primary, 1e-1);
+    // The pump head covers at least a radiator's 3 kPa and the boiler's two
+    // mains, which every path passes.
+    EXPECT_GE(list[0].PressureRequest, 3000 + section("KE—A").Hydraulic.Modes[0].TubePressureLoss +
+                                           section("AV—KV").Hydraulic.Modes[0].TubePressureLoss);
 
     // Sizes from the catalogue tube: every section got one and a loss, and
     // no branch is wider than the boiler's main.
