@@ -479,7 +479,7 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     const THeatChanger hx = LoadNetworkItem<THeatChanger>(project, GraphHeatChanger, QStringLiteral("Hőcserélő"));
     EXPECT_NEAR(hx.Primer.Modes[0].Power, 3000, 1e-2);
     const double primary = hx.Primer.Modes[0].Volume;
-    EXPECT_NEAR(primary, flowOf(water, 3000), 0.5);
+    EXPECT_NEAR(primary, flowOf(water, 3000), 1e-2);
     EXPECT_NEAR(section("A—H").Hydraulic.Modes[0].Volume, primary, 1e-2);
 
     // Branches carry the sum of what hangs on them, the boiler's pipes all.
