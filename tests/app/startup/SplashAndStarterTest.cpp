@@ -1,6 +1,7 @@
 // The splash window with and without its picture and slides, and the starter
 // files the build makes from readable sources.
 
+#include "app/checker/GlobalMessages.h"
 #include "ShellTestSupport.h"
 
 #include "app/starterdb/StarterDatabases.h"
@@ -434,6 +435,8 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
         ASSERT_TRUE(calculation->StoreResults());
     }
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    // Nothing in the sample is faulty: the error window has nothing to list.
+    EXPECT_TRUE(GlobalMessages().Errors.empty());
     // The network list keeps the totals (the five consumers' power here,
     // the flow and pump head below).
     list.clear();
