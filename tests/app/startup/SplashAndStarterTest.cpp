@@ -6,6 +6,8 @@
 
 #include "app/starterdb/StarterDatabases.h"
 #include "app/startup/LogoPictureForm.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ProgramHooks.h"
 #include "app/startup/NetworkCalculationService.h"
 #include "app/startup/ProductConstants.h"
 #include "app/startup/ProjectVersion.h"
@@ -518,4 +520,47 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     Program().ProjektOptions = nullptr;
     Program().DeviceDatabase->ClearCaches();
     Program().DeviceDatabase = nullptr;
+}
+
+// The main window's calculate command on the sample, as a user presses it:
+// the program's own hooks, the device database from the database folder and
+// the sample project opened in the window. The network is calculated and
+// stored, nothing is listed as faulty, and leaving network mode keeps the
+// results as one undoable step.
+TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
+{
+    InstallProgramHooks();
+    const QString folder = PrepareDatabases();
+    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
+                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
+                                                       ContainerKind::Project, PrepareStarterItem);
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->FormCreate({}));
+    ASSERT_TRUE(form->OpenProjectFile(sample, false));
+    ASSERT_NE(Program().Project, nullptr);
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_TRUE(form->NetworkMode);
+    ASSERT_NE(form->Network, nullptr);
+    EXPECT_TRUE(GlobalMessages().Errors.empty());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(form->NetworkMode);
+    TDataModuleForm &project = *Program().Project;
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NEAR(list[0].TotalPower, 8500, 1e-2);
+    const TNormalSection main = LoadNetworkItem<TNormalSection>(project, GraphNormalSection, QStringLiteral("KE—A"));
+    EXPECT_NEAR(main.Hydraulic.Modes[0].Volume, list[0].TotalVolume, 1e-2);
+    EXPECT_FALSE(main.Hydraulic.Tube.SizeInUse().isEmpty());
+    QString undo;
+    EXPECT_TRUE(project.UndoCaption(undo));
+    EXPECT_EQ(undo, Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
+    form.reset();
 }
