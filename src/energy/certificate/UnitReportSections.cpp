@@ -92,6 +92,15 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
     const float co2 = present.Totals[2];
     const bool designPermit = building.CalcMode == 0;
     const bool rated = settings.BuildingRatingEP || designPermit;
+    // Class and ratio × 100 of a variant against one requirement, when the
+    // unit has that requirement.
+    const auto writeClass = [&](int v, bool primaryLimit) {
+        if (!((primaryLimit ? PrimerEnergyLimit : CO2EmissionLimit) > 0))
+            return;
+        const float ratio = GetRequirementRatio(v, primaryLimit);
+        rtf.WriteResourceText(primaryLimit ? 6508 : 6510, GetEnergyClassText(ratio));
+        rtf.WriteResourceFloat(primaryLimit ? 6509 : 6511, true, ratio * 100);
+    };
 
     switch (type) {
     case 0: {
@@ -125,16 +134,8 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
                                                                             ? QStringLiteral("IDS_ECO2QUALIFICATIONGOOD")
                                                                             : QStringLiteral("IDS_ECO2QUALIFICATIONWRONG")));
         }
-        if (PrimerEnergyLimit > 0) {
-            const float ratio = GetRequirementRatio(0, true);
-            rtf.WriteResourceText(6508, GetEnergyClassText(ratio));
-            rtf.WriteResourceFloat(6509, true, ratio * 100);
-        }
-        if (CO2EmissionLimit > 0) {
-            const float ratio = GetRequirementRatio(0, false);
-            rtf.WriteResourceText(6510, GetEnergyClassText(ratio));
-            rtf.WriteResourceFloat(6511, true, ratio * 100);
-        }
+        writeClass(0, true);
+        writeClass(0, false);
         rtf.WriteText(QStringLiteral("\\par \r\n"));
         return true;
     }
@@ -187,11 +188,7 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
         rtf.WriteResourceText(6531, formula(20));
         rtf.WriteResourceFloat(6532, true, SumTable.SumColumn(v, 20));
         if (v != 0) {
-            if (PrimerEnergyLimit > 0) {
-                const float ratio = GetRequirementRatio(v, true);
-                rtf.WriteResourceText(6508, GetEnergyClassText(ratio));
-                rtf.WriteResourceFloat(6509, true, ratio * 100);
-            }
+            writeClass(v, true);
         } else {
             rtf.WriteResourceFloat(6533, !(Flags & LimitLevel1), GetShownLimit(true));
             rtf.WriteResourceFloat(6534, true, 0.8f * PrimerEnergyLimit);
@@ -200,11 +197,7 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
         rtf.WriteResourceText(6536, formula(21));
         rtf.WriteResourceFloat(6537, true, SumTable.SumColumn(v, 21));
         if (v != 0) {
-            if (CO2EmissionLimit > 0) {
-                const float ratio = GetRequirementRatio(v, false);
-                rtf.WriteResourceText(6510, GetEnergyClassText(ratio));
-                rtf.WriteResourceFloat(6511, true, ratio * 100);
-            }
+            writeClass(v, false);
         } else {
             rtf.WriteResourceFloat(6539, true, 0.8f * CO2EmissionLimit);
         }
