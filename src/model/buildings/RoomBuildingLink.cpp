@@ -7,6 +7,7 @@
 
 #include "core/ItemKinds.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
 #include "storage/DataModuleForm.h"
 
 void Room::SetBuilding(const BuildingsTableItem &row)
@@ -45,21 +46,6 @@ void Room::AddReferenceOnce(TDataModuleForm &project, QList<Reference> &building
 
 namespace {
 
-// The project's room of the reference, loaded with its name, ID and path;
-// false when it is gone or cannot be read.
-bool LoadListedRoom(TDataModuleForm &project, const Reference &ref, Room &room)
-{
-    if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
-        return false;
-    room.SetNameAndID(ref.Name, project.CurrentItemID());
-    // A record that cannot be read is left as it is rather than replaced by
-    // what could be read of it.
-    if (!room.LoadFromRecord(project))
-        return false;
-    room.SetPath(project.GetGroupPath(ItemCode::RoomGroup, ref.GroupID, QStringLiteral("\\"), false), ref.GroupID);
-    return true;
-}
-
 bool StoreListedRoom(TDataModuleForm &project, const Reference &ref, Room &room)
 {
     return project.FindItem(ItemCode::Room, ref.GroupID, ref.Name) && room.SaveToDB(project);
@@ -82,7 +68,7 @@ RoomUpdateResult BuildingsTable::UpdateAllRooms(bool recalculate)
     project->ListItems(ItemCode::Room, rooms);
     for (const Reference &ref : rooms) {
         Room room(m_context.ProjektOptions);
-        if (!LoadListedRoom(*project, ref, room))
+        if (!LoadProjectRoom(*project, ref, room))
             continue;
         if (recalculate) {
             if (!room.Calculate(m_context.ProjektOptions)) {
@@ -113,7 +99,7 @@ RoomBulkResult ChangeRooms(const ProjectContext &context, const QList<Reference>
     QList<Reference> buildings;
     for (const Reference &ref : rooms) {
         Room room(context.ProjektOptions);
-        if (!LoadListedRoom(*project, ref, room) || !change(room))
+        if (!LoadProjectRoom(*project, ref, room) || !change(room))
             continue;
         // A room whose calculation fails is not stored with the change: its
         // record keeps inputs and results that belong together.

@@ -7,6 +7,7 @@
 #include "app/startup/ProgramHooks.h"
 #include "core/Messages.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/WallRoom.h"
 #include "platform/Xml.h"
 #include "support/TestSupport.h"
 
@@ -50,28 +51,6 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    // A heated room of one outside wall (temperatures fixed in the room) and
-    // a given filtration load.
-    static Room WallRoom(float temp, float area, float wallArea, float u, float filtration)
-    {
-        Room room;
-        room.Heating.Temp = temp;
-        room.Heating.IsOutSideTempVariable = 0;
-        room.Heating.OutSideTemp = -13;
-        room.Heating.Filtration.Mode = 3;
-        room.Heating.Filtration.Power = filtration;
-        room.Area = area;
-        room.Height = 3;
-        Boundary wall;
-        wall.Type.Set(0);
-        wall.Name = QStringLiteral("Fal");
-        wall.NumOf = 1;
-        wall.x = wallArea / 3;
-        wall.y = 3;
-        wall.U = u;
-        room.Boundaries.push_back(wall);
-        return room;
-    }
     void Store(qint32 group, const QString &name, Room room)
     {
         TDataModuleForm &p = Project();

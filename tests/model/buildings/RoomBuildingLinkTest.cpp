@@ -9,6 +9,7 @@
 #include "app/checker/CheckerItems.h"
 #include "core/ProgramState.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/WallRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +22,11 @@ protected:
 
     ProjectContext Context() { return {&p.project, nullptr, nullptr}; }
 
-    // A room that calculates to 354 W: one outside wall, 0.4 W/(m2 K) x
-    // 15 m2 x 34 K = 204 W, and a given filtration load of 150 W.
-    static Room WallRoom(qint32 buildingID)
+    // 354 W: 0.4 W/(m2 K) x 15 m2 x 34 K + 150 W.
+    static Room WallRoomOf(qint32 buildingID)
     {
-        Room room;
+        Room room = WallRoom(21, 18, 15, 0.4f, 150);
         room.BuildingRefID = buildingID;
-        room.Heating.Temp = 21;
-        room.Heating.IsOutSideTempVariable = 0;
-        room.Heating.OutSideTemp = -13;
-        room.Heating.Filtration.Mode = 3;
-        room.Heating.Filtration.Power = 150;
-        room.Area = 18;
-        room.Height = 3;
-        Boundary wall;
-        wall.Type.Set(0);
-        wall.NumOf = 1;
-        wall.x = 5;
-        wall.y = 3;
-        wall.U = 0.4f;
-        room.Boundaries.push_back(wall);
         return room;
     }
     Room LoadRoom(const QString &name)
@@ -122,9 +108,9 @@ TEST_F(RoomBuildingLinkTest, AddReferenceOnceListsEachBuildingOnce)
 TEST_F(RoomBuildingLinkTest, TheConversionPassKeepsARoomThatFails)
 {
     const qint32 a = p.AddBuilding(QStringLiteral("A"), NoID);
-    Room good = WallRoom(a);
+    Room good = WallRoomOf(a);
     p.AddRoom(QStringLiteral("Jó"), good);
-    Room bad = WallRoom(a);
+    Room bad = WallRoomOf(a);
     bad.Heating.Power = 1234; // its stored result
     bad.Pollution = 7;        // outside the factor table: the calculation stops
     p.AddRoom(QStringLiteral("Hibás"), bad);
@@ -176,10 +162,10 @@ TEST_F(RoomBuildingLinkTest, ABulkChangeIsOneSessionThatUndoReverts)
     const qint32 a = p.AddBuilding(QStringLiteral("A"), NoID);
     const qint32 b = p.AddBuilding(QStringLiteral("B"), NoID);
     for (const auto &[name, building] : {std::pair{"R1", a}, {"R2", a}, {"R3", b}}) {
-        Room room = WallRoom(building);
+        Room room = WallRoomOf(building);
         p.AddRoom(QString::fromUtf8(name), room);
     }
-    Room failing = WallRoom(b);
+    Room failing = WallRoomOf(b);
     failing.Pollution = 7;
     p.AddRoom(QStringLiteral("R4"), failing);
     const QByteArray r4Before = [&] {

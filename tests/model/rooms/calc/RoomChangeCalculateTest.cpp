@@ -1,6 +1,7 @@
 // The room operations that end with the room's calculation.
 
 #include "model/rooms/Room.h"
+#include "model/rooms/WallRoom.h"
 
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
@@ -14,28 +15,9 @@ protected:
     ScopedProgramState m_programState;
 };
 
-// One outside wall of 0.4 W/(m2 K) and 5 x 3 m at 34 K, and a given
-// filtration load of 150 W: 204 + 150 = 354 W.
-Room WallRoom()
+Room TestRoom()
 {
-    Room room;
-    room.Heating.Temp = 21;
-    room.Heating.IsOutSideTempVariable = 0;
-    room.Heating.OutSideTemp = -13;
-    room.Heating.Filtration.Mode = 3;
-    room.Heating.Filtration.Power = 150;
-    room.Area = 18.5f;
-    room.Height = 3;
-    Boundary wall;
-    wall.Type.Set(0);
-    wall.Name = QStringLiteral("Fal");
-    wall.NumOf = 1;
-    wall.x = 5;
-    wall.y = 3;
-    wall.U = 0.4f;
-    wall.Compass = 180;
-    room.Boundaries.push_back(wall);
-    return room;
+    return WallRoom(21, 18.5f, 15, 0.4f, 150); // 354 W
 }
 
 GeneralChangeItem Change(qint16 code, float value, const QString &text = QString())
@@ -51,7 +33,7 @@ GeneralChangeItem Change(qint16 code, float value, const QString &text = QString
 
 TEST_F(RoomChangeCalculateTest, GeneralChangeAppliesItsCodesAndRecalculates)
 {
-    Room room = WallRoom();
+    Room room = TestRoom();
     room.Heating.Power = 999; // a stale result the calculation replaces
     EXPECT_TRUE(room.GeneralChange({Change(14, 2.9f), Change(15, 2.6f), Change(29, 0, QStringLiteral("Z2")),
                                     Change(30, 5), Change(99, 7)}));
@@ -66,7 +48,7 @@ TEST_F(RoomChangeCalculateTest, GeneralChangeAppliesItsCodesAndRecalculates)
 
 TEST_F(RoomChangeCalculateTest, FloorHeatingCodesChangeEveryFieldAndNeedFields)
 {
-    Room room = WallRoom();
+    Room room = TestRoom();
     room.Heating.Power = 999;
     const QList<GeneralChangeItem> codes = {Change(1, 45), Change(2, 35), Change(5, 16), Change(6, 19),
                                             Change(9, 18), Change(10, 24), Change(11, 0.8f)};
@@ -90,7 +72,7 @@ TEST_F(RoomChangeCalculateTest, FloorHeatingCodesChangeEveryFieldAndNeedFields)
 
 TEST_F(RoomChangeCalculateTest, AChangedRoomThatCannotBeCalculatedAnswersFalse)
 {
-    Room room = WallRoom();
+    Room room = TestRoom();
     room.Pollution = 7; // outside the factor table
     EXPECT_FALSE(room.GeneralChange({Change(14, 3.2f)}));
     EXPECT_FALSE(room.CalcFailure.isEmpty());
@@ -98,7 +80,7 @@ TEST_F(RoomChangeCalculateTest, AChangedRoomThatCannotBeCalculatedAnswersFalse)
 
 TEST_F(RoomChangeCalculateTest, TheEuroplanBlockComesFromTheNewResults)
 {
-    Room room = WallRoom();
+    Room room = TestRoom();
     room.SetName(QStringLiteral("Előtér"));
     TPrintfStringStream stream;
     stream.PlainText = true;
