@@ -17,7 +17,9 @@
 #include "energy/zones/ZoneRecords.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingEnergyView.h"
+#include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
+#include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
 #include <algorithm>
@@ -146,10 +148,14 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
     }
 
     if (variant == 0) {
-        if (allFixed)
+        if (allFixed) {
             Flags |= ResidentialFlag;
-        else
+        } else {
             Flags &= ~ResidentialFlag;
+            const BuildingsTable table(ProjectContext{inputs.Project, inputs.Options, nullptr});
+            const bool over = (Flags & TotalBuilding) && building.GlassRate.ApplyLimits();
+            building.CheckZones(table, over ? &building.GlassRate : nullptr);
+        }
         SummerGlazingRatio = 0;
         SummerGlazingShare = 0;
         if (Flags & TotalBuilding) {

@@ -46,7 +46,7 @@ bool EPBD2023GlassRate::ApplyLimits()
     for (auto &sector : Cells) {
         for (size_t c = 0; c < sector.size(); ++c) {
             Cell &cell = sector[c];
-            const float limit = c == 6 ? 0.5f : 0.3f;
+            const float limit = Limit(c);
             if (cell.Total > 0 && cell.Glazed / cell.Total > limit) {
                 cell.Excess = cell.Glazed - cell.Total * limit;
                 cell.Factor = cell.Total * limit / cell.Glazed;

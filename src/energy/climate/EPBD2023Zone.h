@@ -25,8 +25,9 @@ public:
     // False for tilts without a class (below 0, 105 and above).
     static bool GetCell(int azimuth, int tilt, int &sector, int &tiltClass);
     void Add(int azimuth, int tilt, float area, float summerValue, bool glazed, float glazedFraction);
-    // Limits 0.5 for vertical surfaces, 0.3 for the others; true when a cell
-    // went over.
+    // The glazed share allowed: 0.5 for vertical surfaces, 0.3 for the others.
+    static float Limit(size_t tiltClass) { return tiltClass == 6 ? 0.5f : 0.3f; }
+    // True when a cell went over its limit.
     bool ApplyLimits();
     float GetTotal(float &summerTotal) const;
     float GetFactor(int azimuth, int tilt) const;

@@ -39,6 +39,7 @@ struct TListItem;
 class Room;
 class TreeView;
 class TDataModuleForm;
+class BuildingsTable;
 class TProgramOptions;
 class TProjektOptions;
 class XmlPullParser;
@@ -315,6 +316,12 @@ public:
     const EPBD2023RoomItem *FindEPBD2023RoomItem(qint32 roomID) const;
     qint16 GetRoomItemZone(qint32 roomID) const;
     void UpdateEPBD2023RoomItems(TDataModuleForm *project);
+    // The rooms against the 2023 zone data: every room item without a
+    // usage-condition zone (named with its building from the table) and,
+    // with a glazing table, every orientation and tilt whose glazed share
+    // is over its limit. The problems go to the debug log under
+    // "*** UseBuWarning ***" and are returned.
+    QStringList CheckZones(const BuildingsTable &table, const EPBD2023GlassRate *glazing) const;
     // Every item again: result 0 as built with its monthly solar gains (and
     // the envelope's glazing table from them), results 1 and 2 under the two
     // renovation levels of the building's proposals, result 3 the reference

@@ -1,5 +1,7 @@
 #include "Building.h"
 
+#include "BuildingsTable.h"
+#include "core/DebugFlags.h"
 #include "core/Stream.h"
 #include "energy/reports/tables/EnvelopeRows.h"
 #include "model/rooms/BoundarySun.h"
@@ -189,4 +191,37 @@ std::vector<PanelRenovationItem> Building::GetRenovationRows() const
         rows.push_back(row);
     }
     return rows;
+}
+
+QStringList Building::CheckZones(const BuildingsTable &table, const EPBD2023GlassRate *glazing) const
+{
+    QStringList problems;
+    for (const EPBD2023RoomItem &item : EPBD2023RoomItems) {
+        if (item.ZoneIndex >= 0)
+            continue;
+        QString where = table.GetName(item.BuildingRef);
+        if (where.isEmpty())
+            where = GetName();
+        problems << QStringLiteral("%1 / %2: no usage-condition zone").arg(where, item.ReferenceName);
+    }
+    if (glazing) {
+        for (size_t s = 0; s < glazing->Cells.size(); ++s)
+            for (size_t c = 0; c < glazing->Cells[s].size(); ++c) {
+                const EPBD2023GlassRate::Cell &cell = glazing->Cells[s][c];
+                const float limit = EPBD2023GlassRate::Limit(c);
+                if (cell.Total > 0 && cell.Glazed / cell.Total > limit)
+                    problems << QStringLiteral("sector %1, tilt %2: glazing %3 of %4 m2 over %5")
+                                    .arg(s)
+                                    .arg(c * 15)
+                                    .arg(double(cell.Glazed), 0, 'f', 2)
+                                    .arg(double(cell.Total), 0, 'f', 2)
+                                    .arg(double(limit), 0, 'f', 1);
+            }
+    }
+    if (!problems.isEmpty()) {
+        WriteDebugLog(QStringLiteral("*** UseBuWarning ***"), QStringLiteral("Warning"));
+        for (const QString &line : problems)
+            WriteDebugLog(line, QStringLiteral("Warning"));
+    }
+    return problems;
 }

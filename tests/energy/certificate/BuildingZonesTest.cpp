@@ -16,6 +16,8 @@
 
 #include <QMap>
 
+#include "model/buildings/BuildingsTable.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +286,38 @@ TEST_F(BuildingZonesTest, RoomItemsFindTheirUsageZone)
     EXPECT_EQ(copy.ZoneInfo, nullptr);
     EXPECT_EQ(copy.EPBD2023RoomItems.size(), 3);
     EXPECT_NE(copy.EnsureZoneInfo(&p.project), nullptr);
+}
+
+// The zone check names each room without a usage zone with its building,
+// and, with a glazing table, the orientations glazed over their limit.
+TEST_F(BuildingZonesTest, TheZoneCheckListsRoomsWithoutUsageZoneAndOverGlazing)
+{
+    BuildingProject p;
+    const qint32 id = p.AddBuilding(QStringLiteral("Iroda"), -1);
+    const qint32 part = p.AddBuilding(QStringLiteral("Szárny"), id);
+    p.AddRoom(QStringLiteral("Iroda 1"), id, QStringLiteral("Iroda"));
+    p.AddRoom(QStringLiteral("Szárny 1"), part, QStringLiteral("Raktár"));
+    Building b = p.Load(QStringLiteral("Iroda"));
+    TZoneType linked(StdZoneTypes()[1]);
+    linked.UseZones = TZoneAreaClass::LinkedZones;
+    linked.Zones = {{id, QStringLiteral("Iroda"), 0}};
+    b.ZoneTypes.clear();
+    MyMemoryStream s;
+    linked.WriteStream(s);
+    b.ZoneTypes.append(ReadBuildingZone({53, s.Data()}, 67, false));
+    const ProjectContext context{&p.project, nullptr, nullptr};
+    ASSERT_TRUE(b.Calculate(context, true, true));
+    const BuildingsTable table(context);
+
+    EXPECT_EQ(b.CheckZones(table, nullptr), QStringList{QStringLiteral("Szárny / Szárny 1: no usage-condition zone")});
+    EPBD2023GlassRate glazing;
+    glazing.Add(90, 90, 6, 0, false, 0); // east, vertical: 4 of 10 m2 glazed passes
+    glazing.Add(90, 90, 4, 0, true, 1);
+    glazing.Add(180, 90, 4, 0, false, 0); // south: 6 of 10 m2 is over 0.5
+    glazing.Add(180, 90, 6, 0, true, 1);
+    const QStringList problems = b.CheckZones(table, &glazing);
+    ASSERT_EQ(problems.size(), 2) << qPrintable(problems.join(QLatin1Char('\n')));
+    EXPECT_EQ(problems[1], QStringLiteral("sector 4, tilt 90: glazing 6.00 of 10.00 m2 over 0.5"));
 }
 
 TEST_F(BuildingZonesTest, TheTablesComeFromTheBuildingsRooms)
