@@ -19,6 +19,7 @@ class Panel;
 class TPrintfStringStream;
 class TProgramOptions;
 class TProjektOptions;
+class TRoomMakro;
 
 struct RoomFiltrationData {
     qint32 Mode = 0; // 0 air change, 1 per person, 2 air flow, 3 given load
@@ -161,6 +162,12 @@ public:
     // had, gets CalcFailure and is noted in the program's list of failed
     // calculations, which the consistency checker shows; success takes it off.
     bool Calculate(const TProjektOptions *options, BoundaryRadiationCache *radiation = nullptr);
+    // Takes the template's marked parts (winter and summer temperatures, the
+    // filtration block scaled to this room's area) and replaces the five gain
+    // lists by the template's gains sized to the area; then recalculates.
+    // The template's gains keep the values of this room. Defined with the
+    // calculation (RoomApplyMakro.cpp); the result is Calculate's.
+    bool ApplyMakro(TRoomMakro &makro, const TProjektOptions *options, BoundaryRadiationCache *radiation = nullptr);
     // NumOf x x over the outside boundaries: massive walls that are not
     // horizontal, and openings other than roof windows whose height is the
     // room's (within 1 mm) unless allWindDoorNeedSubstract is set. The

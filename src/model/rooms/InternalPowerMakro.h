@@ -1,0 +1,113 @@
+#pragma once
+
+#include "InternalPower.h"
+
+#include "core/StringOptions.h"
+
+class TParserStream;
+
+// The part that makes a room gain reusable on rooms of other sizes: the
+// gain's main quantity per m2 of floor area, or the quantity itself while the
+// option "Fix" is set.
+class InternalPowerMakro {
+public:
+    float SpecificValue = 0;
+    TStringOptionsClass Options;
+
+    bool IsFixed() const;
+    void SetFixed(bool on);
+    // The quantity for a floor area: floor(SpecificValue + 0.5) when fixed,
+    // else floor(SpecificValue x area + 0.5), in double precision.
+    double ValueForArea(float area) const;
+
+protected:
+    // SpecificValue and, from version 65 on, the option text.
+    void ReadMakroPart(MyMemoryStream &stream, qint16 version);
+    void WriteMakroPart(MyMemoryStream &stream) const;
+    // The attributes every kind's element starts with.
+    void WriteMakroAttributes(XmlNode element) const;
+    void ReadMakroAttributes(const XmlNode &element);
+};
+
+// The five gain templates. Each is a complete gain of its kind (first base)
+// whose stream and XML forms carry the template part as well; ApplyToArea
+// sets the kind's main quantity for a room's floor area. Templates made from
+// a room's gain keep its values and working hours, with SpecificValue 0 and
+// no options.
+
+class ManPowerMakro : public ManPower, public InternalPowerMakro {
+public:
+    ManPowerMakro() = default;
+    explicit ManPowerMakro(const ManPower &gain) : ManPower(gain) {}
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    void WriteXML(XmlNode parent) const override;
+    // Every attribute must be there: a missing number raises.
+    void ReadXML(const XmlNode &element) override;
+    void ImportText(TParserStream &parser);
+    // NumOfMans.
+    void ApplyToArea(float area);
+    const ManPower &Gain() const { return *this; }
+};
+
+class LightingPowerMakro : public LightingPower, public InternalPowerMakro {
+public:
+    LightingPowerMakro() = default;
+    explicit LightingPowerMakro(const LightingPower &gain) : LightingPower(gain) {}
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+    void ImportText(TParserStream &parser);
+    // Power.
+    void ApplyToArea(float area);
+    const LightingPower &Gain() const { return *this; }
+};
+
+class AirPowerMakro : public AirPower, public InternalPowerMakro {
+public:
+    AirPowerMakro() = default;
+    explicit AirPowerMakro(const AirPower &gain) : AirPower(gain) {}
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+    void ImportText(TParserStream &parser);
+    // By mode: 1 NumOfMens, 2 Volume, 3 Power; mode 0 keeps its air change
+    // rate and other modes have no quantity.
+    void ApplyToArea(float area);
+    const AirPower &Gain() const { return *this; }
+};
+
+class TransportPowerMakro : public TransportPower, public InternalPowerMakro {
+public:
+    TransportPowerMakro() = default;
+    explicit TransportPowerMakro(const TransportPower &gain) : TransportPower(gain) {}
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+    void ImportText(TParserStream &parser);
+    // Mass.
+    void ApplyToArea(float area);
+    const TransportPower &Gain() const { return *this; }
+};
+
+class OtherCoolingPowerMakro : public OtherCoolingPower, public InternalPowerMakro {
+public:
+    OtherCoolingPowerMakro() = default;
+    explicit OtherCoolingPowerMakro(const OtherCoolingPower &gain) : OtherCoolingPower(gain) {}
+
+    bool ReadStream(MyMemoryStream &stream, qint16 version) override;
+    bool WriteStream(MyMemoryStream &stream) const override;
+    void WriteXML(XmlNode parent) const override;
+    void ReadXML(const XmlNode &element) override;
+    void ImportText(TParserStream &parser);
+    // Power.
+    void ApplyToArea(float area);
+    const OtherCoolingPower &Gain() const { return *this; }
+};
