@@ -2,6 +2,7 @@
 
 #include "Building.h"
 #include "BuildingsTable.h"
+#include "RoomClipboard.h"
 
 #include "core/BuildingNameTable.h"
 #include "core/ItemKinds.h"
@@ -55,6 +56,7 @@ private:
 
 void RegisterBuildingItems()
 {
+    InstallRoomClipboard();
     SetBuildingNameTableFactory([]() -> std::unique_ptr<BuildingNameTable> {
         return std::make_unique<ProjectBuildingNames>(CurrentProjectContext());
     });

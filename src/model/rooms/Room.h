@@ -16,6 +16,7 @@
 
 class BoundaryRadiationCache;
 class Panel;
+class TClipboardStream;
 class TPrintfStringStream;
 class TProgramOptions;
 class TProjektOptions;
@@ -186,6 +187,17 @@ public:
     // and the tables that borrow its ids); ids without a text give "".
     QString GetColumnText(const TListHeaderFormatCol &column) const;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
+    // The transmission coefficients in the order of the list's and the
+    // description's headings: outside, toward unheated spaces, ground,
+    // toward heated spaces (W/K).
+    std::array<float, 4> GetTransCoefficientsByHeading() const;
+    // The description lines (plain text from string 896, RTF from 960 on):
+    // name, function, building and zone, sizes and masses; sections bit 1 the
+    // heating block of a heated room, bit 2 the cooling block of a cooled
+    // one. User texts are escaped in RTF. Defined with the calculation
+    // (RoomDescription.cpp).
+    void WriteDescription(TPrintfStringStream &stream, bool rtf, int sections, const QString &buildingName,
+                          const TProjektOptions *options) const;
     qint16 BuildingPeakHour = 0; // not stored; set by the building report
 
     // --- the tables of the certificate and the cost-optimal search -------
@@ -228,6 +240,10 @@ public:
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
+    // The copy in every format and the paste with the building link, which
+    // the buildings module installs (RoomClipboardHooks).
+    bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
+    bool PasteFromClipboard(TClipboardStream &clip) override;
     void SetNetworkNames(const QString &name1, const QString &name2) override;
     // The building link follows an import's new identifiers; a building the
     // import did not bring keeps the link as it is.
@@ -253,3 +269,15 @@ struct RoomColumnServices {
     std::function<float(qint32 roomID)> OneTubePower;
 };
 RoomColumnServices &RoomColumnHooks();
+
+// The room's clipboard copy and paste need the calculation and the project's
+// buildings: the buildings module installs them at start-up. Without them a
+// room copies and pastes nothing.
+struct RoomClipboardServices {
+    std::function<bool(Room &room, TClipboardStream &clip, QObject *owner)> Copy;
+    std::function<bool(Room &room, TClipboardStream &clip)> Paste;
+};
+RoomClipboardServices &RoomClipboardHooks();
+
+// The string-table templates of the room's description lines.
+void RegisterRoomDescriptionTexts();
