@@ -1,6 +1,7 @@
 #include "InternalPowerMakro.h"
 
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/ParserStream.h"
@@ -366,4 +367,296 @@ void OtherCoolingPowerMakro::ImportText(TParserStream &parser)
 void OtherCoolingPowerMakro::ApplyToArea(float area)
 {
     Power = float(ValueForArea(area));
+}
+
+// --- the dialogs' grid ---------------------------------------------------------------
+
+namespace {
+
+QString MakroGridText(const QString &key)
+{
+    return Languages().GetLanguageText(key);
+}
+
+QString MakroGridG(double value, int digits)
+{
+    return FloatToStrF(value, ffGeneral, digits, digits == 3 ? 1 : 0);
+}
+
+QString MakroGridLabel(bool param, const QString &unit)
+{
+    return MakroGridText(param ? QStringLiteral("IDS_PARAM") : QStringLiteral("IDS_SPECIFICPARAM")) +
+           QStringLiteral(" [") + unit + QLatin1Char(']');
+}
+
+QString MakroPersonUnit()
+{
+    return MakroGridText(QStringLiteral("IDS_PROPERSON"));
+}
+
+InternalPowerMakro::GridUnits MakroUnits(const QString &unit, const QString &perArea, bool templateFixedParam,
+                                         bool storedFixedParam, bool storedPerAreaParam, bool count)
+{
+    InternalPowerMakro::GridUnits u;
+    u.Unit = unit;
+    u.PerArea = perArea;
+    u.TemplateFixedParam = templateFixedParam;
+    u.StoredFixedParam = storedFixedParam;
+    u.StoredPerAreaParam = storedPerAreaParam;
+    u.Count = count;
+    return u;
+}
+
+void MakroGridHead(MakroGrid &grid, int row, const char *key, const QString &type)
+{
+    grid.SetCell(0, row, MakroGridText(QLatin1String(key)));
+    grid.SetCell(1, row, type);
+}
+
+} // namespace
+
+void InternalPowerMakro::FillQuantityCells(MakroGrid &grid, int row, int view, float area, double quantity,
+                                           const GridUnits &units) const
+{
+    QString label;
+    QString value;
+    switch (view) {
+    case TemplateView:
+        if (IsFixed()) {
+            label = MakroGridLabel(units.TemplateFixedParam, units.Unit);
+            value = units.Count ? QString::number(qint64(quantity)) : MakroGridG(quantity, 3);
+        } else {
+            label = MakroGridLabel(false, units.PerArea);
+            value = MakroGridG(area != 0 ? quantity / area : 0.0, 3);
+        }
+        break;
+    case RoomView:
+        label = MakroGridLabel(true, units.Unit);
+        value = MakroGridG(ValueForArea(area), 3);
+        break;
+    case StoredView:
+        label = IsFixed() ? MakroGridLabel(units.StoredFixedParam, units.Unit)
+                          : MakroGridLabel(units.StoredPerAreaParam, units.PerArea);
+        value = MakroGridG(SpecificValue, 3);
+        break;
+    default:
+        return;
+    }
+    grid.SetCell(2, row, label);
+    grid.SetCell(3, row, value);
+}
+
+float InternalPowerMakro::ReadGridValue(const MakroGrid &grid, int row)
+{
+    return ParseValue(grid.Cell(3, row), PV_NONNEGATIVE);
+}
+
+// The kinds' rows. Occupants and the ventilation's persons are counts.
+
+void ManPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) const
+{
+    const QString q = MakroPersonUnit();
+    FillQuantityCells(grid, row, TemplateView, area, NumOfMans,
+                      MakroUnits(q, q + QStringLiteral("/m2"), true, true, true, true));
+}
+
+void ManPowerMakro::FillGrid(MakroGrid &grid, float area, int &row, int view) const
+{
+    MakroGridHead(grid, row, "ID_ROOMPRINT3",
+                  Type == 2 ? MakroGridG(Power, 4) + QStringLiteral(" W/") + MakroPersonUnit()
+                            : MakroGridText(QStringLiteral("IDS_MANTYPES+") + QString::number(Type)));
+    const QString q = MakroPersonUnit();
+    FillQuantityCells(grid, row, view, area, NumOfMans,
+                      MakroUnits(q, q + QStringLiteral("/m2"), true, true, true, true));
+    ++row;
+}
+
+void ManPowerMakro::ToggleFixed(MakroGrid &grid, float area, int row)
+{
+    SetFixed(!IsFixed());
+    FillTemplateCells(grid, area, row);
+}
+
+void ManPowerMakro::ReadGridRow(const MakroGrid &grid, bool toSpecific, int &row)
+{
+    const float v = ReadGridValue(grid, row);
+    if (toSpecific)
+        SpecificValue = v;
+    else
+        NumOfMans = MakroPersons(v);
+    ++row;
+}
+
+static InternalPowerMakro::GridUnits LightingGridUnits()
+{
+    return MakroUnits(QStringLiteral("W"), QStringLiteral("W/m2"), true, true, false, false);
+}
+
+void LightingPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) const
+{
+    FillQuantityCells(grid, row, TemplateView, area, Power, LightingGridUnits());
+}
+
+void LightingPowerMakro::FillGrid(MakroGrid &grid, float area, int &row, int view) const
+{
+    MakroGridHead(grid, row, "ID_ROOMPRINT4", MakroGridText(QStringLiteral("IDS_LAMPTYPES+") + QString::number(Type)));
+    FillQuantityCells(grid, row, view, area, Power, LightingGridUnits());
+    ++row;
+}
+
+void LightingPowerMakro::ToggleFixed(MakroGrid &grid, float area, int row)
+{
+    SetFixed(!IsFixed());
+    FillTemplateCells(grid, area, row);
+}
+
+void LightingPowerMakro::ReadGridRow(const MakroGrid &grid, bool toSpecific, int &row)
+{
+    const float v = ReadGridValue(grid, row);
+    (toSpecific ? SpecificValue : Power) = v;
+    ++row;
+}
+
+namespace {
+
+// The ventilation row's quantity and units by mode; false for mode 0 and for
+// modes without a quantity.
+bool AirGridQuantity(const AirPowerMakro &air, double &quantity, InternalPowerMakro::GridUnits &units)
+{
+    switch (air.Mode) {
+    case 1: {
+        const QString q = MakroPersonUnit();
+        quantity = air.NumOfMens;
+        units = MakroUnits(q, q + QStringLiteral("/m2"), true, false, false, true);
+        return true;
+    }
+    case 2:
+        quantity = air.Volume;
+        units = MakroUnits(QStringLiteral("m3/h"), QStringLiteral("m3/h/m2"), true, false, false, false);
+        return true;
+    case 3:
+        quantity = air.Power;
+        units = MakroUnits(QStringLiteral("W"), QStringLiteral("W/m2"), true, false, false, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void AirPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) const
+{
+    if (Mode == 0) {
+        // The air change rate is the same for every area.
+        grid.SetCell(2, row, MakroGridLabel(false, QStringLiteral("1/h")));
+        grid.SetCell(3, row, MakroGridG(AirChangeFact, 3));
+        return;
+    }
+    double quantity = 0;
+    GridUnits units;
+    if (!AirGridQuantity(*this, quantity, units)) {
+        grid.SetCell(2, row, QStringLiteral("-"));
+        grid.SetCell(3, row, QStringLiteral("-"));
+        return;
+    }
+    FillQuantityCells(grid, row, TemplateView, area, quantity, units);
+}
+
+void AirPowerMakro::FillGrid(MakroGrid &grid, float area, int &row, int view) const
+{
+    MakroGridHead(grid, row, "ID_ROOMPRINT5", MakroGridText(QStringLiteral("IDS_FILTMODES+") + QString::number(Mode)));
+    double quantity = 0;
+    GridUnits units;
+    if (view >= TemplateView && view <= StoredView) {
+        if (Mode == 0 || !AirGridQuantity(*this, quantity, units))
+            FillTemplateCells(grid, area, row); // the same in every view
+        else
+            FillQuantityCells(grid, row, view, area, quantity, units);
+    }
+    ++row;
+}
+
+void AirPowerMakro::ToggleFixed(MakroGrid &grid, float area, int row)
+{
+    SetFixed(!IsFixed());
+    FillTemplateCells(grid, area, row);
+}
+
+void AirPowerMakro::ReadGridRow(const MakroGrid &grid, bool toSpecific, int &row)
+{
+    if (Mode >= 0 && Mode <= 3) {
+        const float v = ReadGridValue(grid, row);
+        if (Mode == 0)
+            AirChangeFact = v;
+        else if (toSpecific)
+            SpecificValue = v;
+        else if (Mode == 1)
+            NumOfMens = MakroPersons(v);
+        else if (Mode == 2)
+            Volume = v;
+        else
+            Power = v;
+    }
+    ++row;
+}
+
+static InternalPowerMakro::GridUnits GoodsGridUnits()
+{
+    return MakroUnits(QStringLiteral("kg/h"), QStringLiteral("kg/h/m2"), true, true, false, false);
+}
+
+void TransportPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) const
+{
+    FillQuantityCells(grid, row, TemplateView, area, Mass, GoodsGridUnits());
+}
+
+void TransportPowerMakro::FillGrid(MakroGrid &grid, float area, int &row, int view) const
+{
+    MakroGridHead(grid, row, "ID_ROOMPRINT6", Name);
+    FillQuantityCells(grid, row, view, area, Mass, GoodsGridUnits());
+    ++row;
+}
+
+void TransportPowerMakro::ToggleFixed(MakroGrid &grid, float area, int row)
+{
+    SetFixed(!IsFixed());
+    FillTemplateCells(grid, area, row);
+}
+
+void TransportPowerMakro::ReadGridRow(const MakroGrid &grid, bool toSpecific, int &row)
+{
+    const float v = ReadGridValue(grid, row);
+    (toSpecific ? SpecificValue : Mass) = v;
+    ++row;
+}
+
+static InternalPowerMakro::GridUnits OtherGridUnits()
+{
+    return MakroUnits(QStringLiteral("W"), QStringLiteral("W/m2"), false, true, false, false);
+}
+
+void OtherCoolingPowerMakro::FillTemplateCells(MakroGrid &grid, float area, int row) const
+{
+    FillQuantityCells(grid, row, TemplateView, area, Power, OtherGridUnits());
+}
+
+void OtherCoolingPowerMakro::FillGrid(MakroGrid &grid, float area, int &row, int view) const
+{
+    MakroGridHead(grid, row, "ID_ROOMPRINT7", Name);
+    FillQuantityCells(grid, row, view, area, Power, OtherGridUnits());
+    ++row;
+}
+
+void OtherCoolingPowerMakro::ToggleFixed(MakroGrid &grid, float area, int row)
+{
+    SetFixed(!IsFixed());
+    FillTemplateCells(grid, area, row);
+}
+
+void OtherCoolingPowerMakro::ReadGridRow(const MakroGrid &grid, bool toSpecific, int &row)
+{
+    const float v = ReadGridValue(grid, row);
+    (toSpecific ? SpecificValue : Power) = v;
+    ++row;
 }

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 namespace {
@@ -33,7 +34,14 @@ protected:
                    {"ID_ROOM43", "Korrekció"},
                    {"ID_ROOM46", "e"},
                    {"ID_ROOM47", "eps"},
-                   {"IDS_TOUT", "külső hőmérséklet"}});
+                   {"IDS_TOUT", "külső hőmérséklet"},
+                   {"IDS_PARAM", "Érték"},
+                   {"IDS_SPECIFICPARAM", "Fajlagos"},
+                   {"IDS_PROPERSON", "fő"},
+                   {"ID_ROOMPRINT3", "Személyek"},
+                   {"ID_ROOMPRINT5", "Légcsere"},
+                   {"IDS_MANTYPES+0", "ülő"},
+                   {"IDS_FILTMODES+0", "Légcsereszám"}});
         langs.Install();
     }
     TestLanguages langs;
@@ -195,6 +203,20 @@ bool LoadRecord(TRoomMakro &m, const QByteArray &bytes)
     StreamReadShort(s, version);
     return m.Load(s, version);
 }
+
+// The dialogs' string grid, four columns.
+class TestGrid : public MakroGrid {
+public:
+    QString Cell(int column, int row) const override { return m_cells.value({column, row}); }
+    void SetCell(int column, int row, const QString &text) override { m_cells[{column, row}] = text; }
+    QStringList Row(int row) const
+    {
+        return {Cell(0, row), Cell(1, row), Cell(2, row), Cell(3, row)};
+    }
+
+private:
+    QMap<std::pair<int, int>, QString> m_cells;
+};
 
 } // namespace
 
@@ -556,4 +578,80 @@ TEST_F(RoomMakroTest, TheFiltrationHintAndUnit)
     EXPECT_EQ(m.GetFiltrationUnitText(), QStringLiteral("W/m2"));
     m.FiltrationMode = 0;
     EXPECT_EQ(m.GetFiltrationUnitText(), QString());
+}
+
+TEST_F(RoomMakroTest, TheGainGridShowsEachViewAndReadsItsEditsBack)
+{
+    ManPowerMakro man;
+    man.NumOfMans = 3;
+    man.SpecificValue = 0.05f;
+    AirPowerMakro air; // mode 0
+    air.AirChangeFact = 0.8f;
+    TestGrid grid;
+    struct Case {
+        int view;
+        QStringList man;
+    };
+    const Case cases[] = {
+        {TemplateView, {"Személyek", "ülő", "Fajlagos [fő/m2]", "0.1"}}, // 3 people on 30 m2
+        {RoomView, {"Személyek", "ülő", "Érték [fő]", "2"}},             // floor(0.05 x 30 + 0.5)
+        {StoredView, {"Személyek", "ülő", "Érték [fő/m2]", "0.05"}},
+    };
+    for (const Case &c : cases) {
+        int row = 0;
+        man.FillGrid(grid, 30, row, c.view);
+        air.FillGrid(grid, 30, row, c.view);
+        EXPECT_EQ(row, 2);
+        EXPECT_EQ(grid.Row(0), c.man) << c.view;
+        // The air change rate reads the same in every view.
+        EXPECT_EQ(grid.Row(1), (QStringList{"Légcsere", "Légcsereszám", "Fajlagos [1/h]", "0.8"})) << c.view;
+    }
+
+    // "Fix" switched on and off again restores the options and the cells.
+    int row = 0;
+    man.FillGrid(grid, 30, row, TemplateView);
+    man.ToggleFixed(grid, 30, 0);
+    EXPECT_EQ(man.Options.Text, QStringLiteral("Fix"));
+    EXPECT_EQ(grid.Row(0).mid(2), (QStringList{"Érték [fő]", "3"}));
+    man.ToggleFixed(grid, 30, 0);
+    EXPECT_EQ(man.Options.Text, QString());
+    EXPECT_EQ(grid.Row(0).mid(2), (QStringList{"Fajlagos [fő/m2]", "0.1"}));
+
+    // Edits come back into the specific value or the quantity; the air
+    // change rate either way.
+    grid.SetCell(3, 0, QStringLiteral("2*0,06"));
+    grid.SetCell(3, 1, QStringLiteral("1.2"));
+    row = 0;
+    man.ReadGridRow(grid, true, row);
+    air.ReadGridRow(grid, true, row);
+    EXPECT_EQ(row, 2);
+    EXPECT_FLOAT_EQ(man.SpecificValue, 0.12f);
+    EXPECT_FLOAT_EQ(air.AirChangeFact, 1.2f);
+    grid.SetCell(3, 0, QStringLiteral("4.7"));
+    grid.SetCell(3, 1, QStringLiteral("0.4"));
+    row = 0;
+    man.ReadGridRow(grid, false, row);
+    air.ReadGridRow(grid, false, row);
+    EXPECT_EQ(man.NumOfMans, 4);
+    EXPECT_FLOAT_EQ(air.AirChangeFact, 0.4f);
+    EXPECT_FLOAT_EQ(air.SpecificValue, 0);
+
+    // A negative value raises, and the later rows keep their values.
+    grid.SetCell(3, 0, QStringLiteral("-1"));
+    grid.SetCell(3, 1, QStringLiteral("2"));
+    row = 0;
+    EXPECT_THROW(
+        {
+            man.ReadGridRow(grid, true, row);
+            air.ReadGridRow(grid, true, row);
+        },
+        Exception);
+    EXPECT_FLOAT_EQ(man.SpecificValue, 0.12f);
+    EXPECT_FLOAT_EQ(air.AirChangeFact, 0.4f);
+
+    // A ventilation mode without a quantity shows dashes.
+    air.Mode = 7;
+    row = 0;
+    air.FillGrid(grid, 30, row, RoomView);
+    EXPECT_EQ(grid.Row(0).mid(2), (QStringList{"-", "-"}));
 }
