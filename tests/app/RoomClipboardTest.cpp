@@ -15,7 +15,9 @@
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -65,6 +67,16 @@ protected:
         RegisterBuildingItems();
         Program().ProjektOptions = &options;
         format = RegisterClipboardFormat(QStringLiteral("Room 6.0"));
+        // A small chart in place of the report's.
+        RoomClipboardHooks().CoolingChartPng = [](const Room &) {
+            QImage image(4, 3, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return png;
+        };
     }
 
     Room SourceRoom(qint32 buildingID)
@@ -159,6 +171,10 @@ TEST_F(RoomClipboardTest, ARoomGoesThroughTheClipboardIntoAnotherProject)
     EXPECT_TRUE(rtf.contains("{\\b Nappali \\{\\\\b\\}")) << rtf.left(4000).toStdString();
     EXPECT_FALSE(rtf.contains("Nappali {\\b}"));
     EXPECT_TRUE(rtf.endsWith("\\par }"));
+    // The cooling chart, in the RTF and as a picture of its own.
+    EXPECT_TRUE(rtf.contains("\\pngblip"));
+    ASSERT_TRUE(mime->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).size(), QSize(4, 3));
     // XML: the room's element under the group path.
     const QByteArray xml = mime->data(QtClipboardSink::MimeType(QStringLiteral("XML")));
     EXPECT_TRUE(xml.contains("<Kalvend32Room")) << xml.left(300).toStdString();

@@ -109,6 +109,10 @@ bool CopyRoomToClipboard(Room &room, TClipboardStream &clip, QObject *owner)
     if (clip.RtfHeaderPending)
         clip.WriteRtfTemplate(QStringLiteral("RoomRTFHeader"), QString());
     room.WriteDescription(clip.RtfPart, true, 6, building, options);
+    const RoomClipboardServices &hooks = RoomClipboardHooks();
+    const QByteArray chart = cooled && hooks.CoolingChartPng ? hooks.CoolingChartPng(room) : QByteArray();
+    if (clip.WithDiagrams && !chart.isEmpty())
+        WriteRtfPicture(chart, QStringLiteral("RoomDiagram"), clip, QString());
     if (cooled) {
         for (size_t i = 0; i < room.Boundaries.size(); ++i)
             room.Boundaries[i].WriteReportRow2(clip, int(i));
@@ -129,6 +133,11 @@ bool CopyRoomToClipboard(Room &room, TClipboardStream &clip, QObject *owner)
     if (clip.Row == 0)
         WriteRoomSheetTitles(clip);
     WriteRoomSheetRow(room, clip, building, options);
+    // A single copy also carries the chart as a picture of its own.
+    if (!clip.ListExport && !chart.isEmpty()) {
+        clip.Bitmap = chart;
+        clip.HasBitmap = true;
+    }
     clip.Native.WriteString(room.GetName());
     room.Save(clip.Native, false);
     clip.Native.WriteString(building);

@@ -276,6 +276,9 @@ RoomColumnServices &RoomColumnHooks();
 struct RoomClipboardServices {
     std::function<bool(Room &room, TClipboardStream &clip, QObject *owner)> Copy;
     std::function<bool(Room &room, TClipboardStream &clip)> Paste;
+    // The room's hourly cooling-load chart as PNG, which the reports
+    // install; without it a copy carries no chart.
+    std::function<QByteArray(const Room &room)> CoolingChartPng;
 };
 RoomClipboardServices &RoomClipboardHooks();
 
