@@ -242,6 +242,8 @@ public:
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
     // The copy in every format and the paste with the building link, which
     // the buildings module installs (RoomClipboardHooks).
+    // The room dialog, which the room dialogs register; true on OK.
+    bool Modify(QObject *owner) override;
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     bool PasteFromClipboard(TClipboardStream &clip) override;
     void SetNetworkNames(const QString &name1, const QString &name2) override;

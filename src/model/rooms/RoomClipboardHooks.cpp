@@ -1,5 +1,6 @@
 #include "Room.h"
 
+#include "core/ItemKinds.h"
 #include "core/ProgramState.h"
 
 RoomClipboardServices &RoomClipboardHooks()
@@ -17,4 +18,9 @@ bool Room::PasteFromClipboard(TClipboardStream &clip)
 {
     const RoomClipboardServices &hooks = RoomClipboardHooks();
     return hooks.Paste ? hooks.Paste(*this, clip) : DBItem::PasteFromClipboard(clip);
+}
+
+bool Room::Modify(QObject *owner)
+{
+    return RunItemDialog(ItemCode::Room, *this, owner);
 }
