@@ -3,9 +3,11 @@
 #include "Building.h"
 #include "BuildingsTable.h"
 #include "RoomClipboard.h"
+#include "RoomMakroApply.h"
 
 #include "core/BuildingNameTable.h"
 #include "core/ItemKinds.h"
+#include "model/rooms/Room.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
@@ -57,6 +59,9 @@ private:
 void RegisterBuildingItems()
 {
     InstallRoomClipboard();
+    SetRoomTemplateApplier([](Room &room, const QString &name) {
+        return ApplyProjectRoomMakro(room, name, CurrentProjectContext());
+    });
     SetBuildingNameTableFactory([]() -> std::unique_ptr<BuildingNameTable> {
         return std::make_unique<ProjectBuildingNames>(CurrentProjectContext());
     });

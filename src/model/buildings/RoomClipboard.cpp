@@ -162,10 +162,8 @@ bool PasteRoomFromClipboard(Room &room, TClipboardStream &clip)
     BuildingsTableItem *row = table.FindOrAdd(building, &room);
     if (!row || row->id == NoID)
         return true;
-    room.BuildingRefID = row->id;
+    room.SetBuilding(*row);
     room.BuildingName = row->name;
-    if (row->building)
-        TakeBuildingData(room, *row->building);
     return true;
 }
 

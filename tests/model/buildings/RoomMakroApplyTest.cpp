@@ -87,9 +87,10 @@ TEST_F(RoomMakroApplyTest, ThreeRoomsChangeInOneSessionThatUndoTakesBack)
     for (int i = 0; i < 3; ++i)
         chosen.append({quint16(ItemCode::Room), QString::fromUtf8(rooms[i].name), NoID, NoID, 0});
     const int sessions = data.project.UndoList().size();
-    const RoomMakroApplyResult result = ApplyRoomMakro(makro, chosen, context, QStringLiteral("Makró"));
+    const RoomBulkResult result = ApplyRoomMakro(makro, chosen, context, QStringLiteral("Makró"));
     EXPECT_EQ(result.Changed, 3);
-    EXPECT_EQ(result.NotCalculated, 0);
+    EXPECT_TRUE(result.Failed.isEmpty());
+    EXPECT_EQ(result.BuildingFailures, 0);
     EXPECT_EQ(data.project.UndoList().size(), sessions + 1);
 
     // Each stored room is the room as it was with exactly the template's
@@ -135,4 +136,33 @@ TEST_F(RoomMakroApplyTest, ThreeRoomsChangeInOneSessionThatUndoTakesBack)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(StoredRoom(QString::fromUtf8(rooms[i].name)), before[i]) << rooms[i].name;
     EXPECT_FLOAT_EQ(LoadedBuilding(QStringLiteral("Ház")).HeatingPower, houseBefore);
+}
+
+TEST_F(RoomMakroApplyTest, AStoredTemplateIsFoundByItsName)
+{
+    TRoomMakro stored;
+    stored.PartFlags = TRoomMakro::CoolingTempPart;
+    stored.CoolingTemp = 24;
+    OtherCoolingPowerMakro server;
+    server.SpecificValue = 15;
+    server.Working = 0x00FFFFFF;
+    stored.Other.push_back(server);
+    {
+        SessionScope session(data.project, QStringLiteral("store"));
+        const qint32 id = data.project.CreateItem(ItemCode::RoomMakro, NoID, QStringLiteral("Szerverterem"));
+        stored.SetNameAndID(QStringLiteral("Szerverterem"), id);
+        stored.SaveToDB(data.project);
+    }
+    const ProjectContext context{&data.project, &options, nullptr};
+    Room room = SizedRoom(10, 20);
+    ASSERT_TRUE(ApplyProjectRoomMakro(room, QStringLiteral("Szerverterem"), context));
+    EXPECT_FLOAT_EQ(room.CoolingTemp, 24);
+    ASSERT_EQ(room.Other.size(), 1u);
+    EXPECT_FLOAT_EQ(room.Other[0].Power, 150);
+    EXPECT_FLOAT_EQ(room.Heating.Temp, 20);
+
+    Room other = SizedRoom(10, 20);
+    EXPECT_FALSE(ApplyProjectRoomMakro(other, QStringLiteral("Nincs ilyen"), context));
+    EXPECT_EQ(other.Other.size(), 1u); // untouched
+    EXPECT_FLOAT_EQ(other.Other[0].Power, 250);
 }

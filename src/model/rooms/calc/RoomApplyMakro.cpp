@@ -26,6 +26,12 @@ double ApplyMakroScaled(float specific, float area)
 
 bool Room::ApplyMakro(TRoomMakro &makro, const TProjektOptions *options, BoundaryRadiationCache *radiation)
 {
+    TakeMakro(makro);
+    return Calculate(options, radiation);
+}
+
+void Room::TakeMakro(TRoomMakro &makro)
+{
     const float area = Area;
     if (makro.HasPart(TRoomMakro::HeatingTempPart))
         Heating.Temp = makro.HeatingTemp;
@@ -66,5 +72,4 @@ bool Room::ApplyMakro(TRoomMakro &makro, const TProjektOptions *options, Boundar
     ApplyMakroGains(Air, makro.Air, area);
     ApplyMakroGains(Goods, makro.Goods, area);
     ApplyMakroGains(Other, makro.Other, area);
-    return Calculate(options, radiation);
 }
