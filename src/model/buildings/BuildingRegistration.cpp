@@ -2,9 +2,12 @@
 
 #include "Building.h"
 #include "BuildingsTable.h"
+#include "RoomClipboard.h"
+#include "RoomMakroApply.h"
 
 #include "core/BuildingNameTable.h"
 #include "core/ItemKinds.h"
+#include "model/rooms/Room.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
@@ -55,6 +58,10 @@ private:
 
 void RegisterBuildingItems()
 {
+    InstallRoomClipboard();
+    SetRoomTemplateApplier([](Room &room, const QString &name) {
+        return ApplyProjectRoomMakro(room, name, CurrentProjectContext());
+    });
     SetBuildingNameTableFactory([]() -> std::unique_ptr<BuildingNameTable> {
         return std::make_unique<ProjectBuildingNames>(CurrentProjectContext());
     });

@@ -19,6 +19,7 @@ class Building;
 class BuildingsTable;
 struct BuildingsTableItem;
 class Panel;
+class TClipboardStream;
 class TDataModuleForm;
 class TPrintfStringStream;
 struct ReferenceAndIndex;
@@ -28,6 +29,7 @@ struct RoomTemperatureChange;
 struct gbXMLSpaceType;
 class TProgramOptions;
 class TProjektOptions;
+class TRoomMakro;
 
 struct RoomFiltrationData {
     qint32 Mode = 0; // 0 air change, 1 per person, 2 air flow, 3 given load
@@ -170,6 +172,15 @@ public:
     // had, gets CalcFailure and is noted in the program's list of failed
     // calculations, which the consistency checker shows; success takes it off.
     bool Calculate(const TProjektOptions *options, BoundaryRadiationCache *radiation = nullptr);
+    // Takes the template's marked parts (winter and summer temperatures, the
+    // filtration block scaled to this room's area) and replaces the five gain
+    // lists by the template's gains sized to the area; then recalculates.
+    // The template's gains keep the values of this room. Defined with the
+    // calculation (RoomApplyMakro.cpp); the result is Calculate's.
+    bool ApplyMakro(TRoomMakro &makro, const TProjektOptions *options, BoundaryRadiationCache *radiation = nullptr);
+    // ApplyMakro without the calculation, for the bulk change that calculates
+    // each room itself.
+    void TakeMakro(TRoomMakro &makro);
     // NumOf x x over the outside boundaries: massive walls that are not
     // horizontal, and openings other than roof windows whose height is the
     // room's (within 1 mm) unless allWindDoorNeedSubstract is set. The
@@ -188,6 +199,17 @@ public:
     // and the tables that borrow its ids); ids without a text give "".
     QString GetColumnText(const TListHeaderFormatCol &column) const;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
+    // The transmission coefficients in the order of the list's and the
+    // description's headings: outside, toward unheated spaces, ground,
+    // toward heated spaces (W/K).
+    std::array<float, 4> GetTransCoefficientsByHeading() const;
+    // The description lines (plain text from string 896, RTF from 960 on):
+    // name, function, building and zone, sizes and masses; sections bit 1 the
+    // heating block of a heated room, bit 2 the cooling block of a cooled
+    // one. User texts are escaped in RTF. Defined with the calculation
+    // (RoomDescription.cpp).
+    void WriteDescription(TPrintfStringStream &stream, bool rtf, int sections, const QString &buildingName,
+                          const TProjektOptions *options) const;
     qint16 BuildingPeakHour = 0; // not stored; set by the building report
 
     // --- the tables of the certificate and the cost-optimal search -------
@@ -289,6 +311,12 @@ public:
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
+    // The copy in every format and the paste with the building link, which
+    // the buildings module installs (RoomClipboardHooks).
+    // The room dialog, which the room dialogs register; true on OK.
+    bool Modify(QObject *owner) override;
+    bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
+    bool PasteFromClipboard(TClipboardStream &clip) override;
     void SetNetworkNames(const QString &name1, const QString &name2) override;
     // The building link follows an import's new identifiers; a building the
     // import did not bring keeps the link as it is.
@@ -314,6 +342,21 @@ struct RoomColumnServices {
     std::function<float(qint32 roomID)> OneTubePower;
 };
 RoomColumnServices &RoomColumnHooks();
+
+// The room's clipboard copy and paste need the calculation and the project's
+// buildings: the buildings module installs them at start-up. Without them a
+// room copies and pastes nothing.
+struct RoomClipboardServices {
+    std::function<bool(Room &room, TClipboardStream &clip, QObject *owner)> Copy;
+    std::function<bool(Room &room, TClipboardStream &clip)> Paste;
+    // The room's hourly cooling-load chart as PNG, which the reports
+    // install; without it a copy carries no chart.
+    std::function<QByteArray(const Room &room)> CoolingChartPng;
+};
+RoomClipboardServices &RoomClipboardHooks();
+
+// The string-table templates of the room's description lines.
+void RegisterRoomDescriptionTexts();
 
 // Applies the project's room template of that name to the room (what a gbXML
 // space's room takes from its space type). The room templates install it;

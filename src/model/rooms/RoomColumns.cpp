@@ -177,10 +177,11 @@ QString Room::GetColumnText(const TListHeaderFormatCol &column) const
     case 35: return value(FISRGSummer / 24);
     case 36: return value(FISRGMin / 24);
     case 37: return value(FISRGSumMin / 1000);
-    case 42: return value(heated ? Heating.TransferByKind[0] : 0.0f);
-    case 43: return value(heated ? Heating.TransferByKind[1] : 0.0f);
-    case 44: return value(heated ? Heating.TransferByKind[2] : 0.0f);
-    case 45: return value(heated ? Heating.TransferByKind[3] : 0.0f);
+    // Each coefficient under the heading that names its spaces.
+    case 42: return value(heated ? GetTransCoefficientsByHeading()[0] : 0.0f);
+    case 43: return value(heated ? GetTransCoefficientsByHeading()[1] : 0.0f);
+    case 44: return value(heated ? GetTransCoefficientsByHeading()[2] : 0.0f);
+    case 45: return value(heated ? GetTransCoefficientsByHeading()[3] : 0.0f);
     case 51: return Heating.Filtration.SystemName;
     case 56: return Zone;
     case 15: return BuildingName;
@@ -193,6 +194,15 @@ QString Room::GetColumnText(const TListHeaderFormatCol &column) const
     default:
         return {};
     }
+}
+
+std::array<float, 4> Room::GetTransCoefficientsByHeading() const
+{
+    // The calculation keeps the coefficients by boundary category (0 outside,
+    // 1 toward heated, 2 ground, 3 toward unheated spaces); the headings run
+    // outside, unheated, ground, heated.
+    const std::array<float, 4> &c = Heating.TransferByKind;
+    return {c[0], c[3], c[2], c[1]};
 }
 
 float Room::GetRadiatorsPower() const

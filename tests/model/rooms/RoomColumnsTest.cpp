@@ -97,7 +97,9 @@ TEST_F(RoomColumnsTest, ColumnTextsByIdWithTheirUnits)
         {49, "150", "[W]"}, // largest air load
         {21, "1234", "[W]"}, // nothing covers it yet
         {42, "10.5", "[W/K]"},
+        {43, "3.0", "[W/K]"}, // toward unheated spaces: category 3
         {44, "2.3", "[W/K]"},
+        {45, "0.0", "[W/K]"}, // toward heated spaces: category 1
         {11, "31.5", ""},
         {56, "Lakás", ""},
         {51, "Szellőzés", "rendszer"},
