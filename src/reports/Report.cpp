@@ -203,11 +203,52 @@ int TBReport::RunSection(int kind)
     return kind == ReportEnd ? NothingMore : Done;
 }
 
+std::vector<TListHeaderFormat> TBReport::ItemTableBlocks()
+{
+    const TCurrentPrintSettings &s = CurrentPrintSettings();
+    if (!(s.PrintMode == 0 || s.PrintCategory == 0) || Columns.ColumnCount() == 0)
+        return {};
+    // Measured on the body the pages will have, in the units of the screen
+    // or of the PDF: the number of characters that fit is the same on paper.
+    const TRect saved = Rect;
+    if (PdfMode)
+        Rect = {int(MarginsMM.Left * 72 / 25.4), int(MarginsMM.Top * 72 / 25.4),
+                int(PaperSizeMM.x() * 72 / 25.4) - int(MarginsMM.Right * 72 / 25.4),
+                int(PaperSizeMM.y() * 72 / 25.4) - int(MarginsMM.Bottom * 72 / 25.4)};
+    else
+        Rect = ScreenPrintRect;
+    std::vector<TListHeaderFormat> blocks;
+    TableBlocks(Columns, blocks);
+    Rect = saved;
+    if (blocks.size() < 2) {
+        for (const TListHeaderFormat &old : blocks)
+            m_tableCaps.erase(&old);
+        return {};
+    }
+    return blocks;
+}
+
+void TBReport::UseItemTableBlock(const std::vector<TListHeaderFormat> &blocks, size_t i)
+{
+    m_tableCaps.erase(&Columns);
+    Columns = blocks[i];
+    if (const auto cap = m_tableCaps.find(&blocks[i]); cap != m_tableCaps.end())
+        m_tableCaps[&Columns] = cap->second;
+}
+
 void TBReport::Render()
 {
     PageNumber = 0;
     m_stalls = 0;
     Stage = ReportStart;
+    // A table of items wider than the page prints in blocks of columns: all
+    // rows with the first block, then all rows again with the next, each
+    // block under its own titles.
+    const TListHeaderFormat whole = Columns;
+    const std::vector<TListHeaderFormat> blocks = ItemTableBlocks();
+    const int firstItem = ItemIndex;
+    if (!blocks.empty())
+        UseItemTableBlock(blocks, 0);
     NewPage();
     ItemState = 1;
     int r = RunSection(ReportStart);
@@ -215,14 +256,42 @@ void TBReport::Render()
         NewPage();
         r = RunSection(ReportStart);
     }
-    ItemState = 0;
-    Stage = Item;
-    while (r != NothingMore) {
-        if (r == PageFull)
-            NewPage();
-        if (ItemState == 0 && !NextItem())
-            break;
-        r = RunSection(Item);
+    const size_t passes = std::max<size_t>(1, blocks.size());
+    bool anyItem = false;
+    for (size_t pass = 0; pass < passes; ++pass) {
+        if (pass > 0) {
+            if (!anyItem)
+                break;
+            UseItemTableBlock(blocks, pass);
+            ItemIndex = firstItem;
+            Stage = Item;
+            // The next block goes below the last one where it fits as a
+            // table would, else on a new page (which prints its titles).
+            const int rows = References ? int(References->size()) : 0;
+            if (TableWaitsForPage(Columns, Rect, rows)) {
+                NewPage();
+            } else {
+                Rect.Top += LineHeight();
+                PrintSection(ColumnTitles, Rect);
+            }
+            r = Done;
+        }
+        ItemState = 0;
+        Stage = Item;
+        while (r != NothingMore) {
+            if (r == PageFull)
+                NewPage();
+            if (ItemState == 0 && !NextItem())
+                break;
+            anyItem = true;
+            r = RunSection(Item);
+        }
+    }
+    if (!blocks.empty()) {
+        m_tableCaps.erase(&Columns);
+        for (const TListHeaderFormat &old : blocks)
+            m_tableCaps.erase(&old);
+        Columns = whole;
     }
     Stage = ReportEnd;
     do {

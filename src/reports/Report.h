@@ -231,6 +231,11 @@ private:
     void Init(const TMarginsMM &marginsMM);
     void SetUpPrinter(QPagedPaintDevice *printer);
     void Render();
+    // The column blocks of the item table when it does not fit the page
+    // (empty when it does, or when the report is not a table), and the
+    // switch of the report's columns to one of them.
+    std::vector<TListHeaderFormat> ItemTableBlocks();
+    void UseItemTableBlock(const std::vector<TListHeaderFormat> &blocks, size_t i);
     void NewPage();
     void EndPage();
     int MeasureFooter();

@@ -338,11 +338,14 @@ TEST_F(NetworkReportTest, TablesHoldOneCalculatedRowPerElement)
         const char *File;
         QStringList Cells;
     } cases[] = {
-        // Name with its group, power, the chosen pipe.
+        // Name with its group, power, the chosen pipe; the layout is wider
+        // than the page, so the columns from the total loss to the valve
+        // setting follow in blocks below, and none is lost.
         {&sectionReport,
          "sections.pdf",
          {QString::fromUtf16(u"Felszálló 1 - K{1}\u2014K2"), QString::fromUtf16(u"Felszálló 1 - K2\u2014K3"),
-          QStringLiteral("10000"), QStringLiteral("Cső DN20")}},
+          QStringLiteral("10000"), QStringLiteral("Cső DN20"), QString::fromUtf16(u"\u03a3\u0394p"),
+          QStringLiteral("1788/-"), QStringLiteral("Megadott")}},
         {&pointReport, "points.pdf", {QStringLiteral("K2"), QStringLiteral("T-idom DN20")}},
         {&limiterReport, "limiters.pdf", {QString::fromUtf16(u"E1\u2014V1")}},
         // The regulator's loss of 10 kPa comes from its calculation.
@@ -358,6 +361,8 @@ TEST_F(NetworkReportTest, TablesHoldOneCalculatedRowPerElement)
         for (const QString &cell : c.Cells)
             EXPECT_TRUE(text.contains(cell)) << c.File << ": " << cell.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Hidraulika:"))) << c.File;
+        if (c.Report == &sectionReport)
+            EXPECT_EQ(text.count(QString::fromUtf16(u"Felszálló 1 - K2\u2014K3")), 3) << "a row in each block";
     }
     // The RTF table: the title rows and one row per element.
     TSectionReport rtfReport(&sections, store.get(), {20, 20, 15, 20});

@@ -1144,8 +1144,9 @@ void TMainForm::CalculateActionExecute()
             try {
                 if (Network->Prepare()) {
                     NetworkMode = true;
-                    if (Network->Calculate()) {
-                        Network->StoreResults();
+                    // Results that could not be stored (the reason is shown)
+                    // are not shown as if they were the project's.
+                    if (Network->Calculate() && Network->StoreResults()) {
                         Network->OpenViews(*this);
                         if (QAction *recalc = Action(QStringLiteral("RecalcEnabled"))) {
                             const QSignalBlocker block(recalc);
@@ -1173,10 +1174,8 @@ void TMainForm::RecalcEnabledExecute()
     // Released means automatic recalculation on.
     if (recalc->isChecked() || !Network)
         return;
-    if (Network->Calculate()) {
-        Network->StoreResults();
+    if (Network->Calculate() && Network->StoreResults())
         RefreshChildWindows();
-    }
 }
 
 void TMainForm::PrintingExecute()

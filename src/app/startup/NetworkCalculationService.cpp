@@ -47,7 +47,7 @@ public:
         CalculationPumpScope pump(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
         return m_network.Calculate(m_context);
     }
-    void StoreResults() override { m_network.StoreResults(m_context); }
+    bool StoreResults() override { return m_network.StoreResults(m_context); }
     // The graph and result views come with the network views; the section
     // list shows the stored results meanwhile.
     void OpenViews(TMainForm &) override {}

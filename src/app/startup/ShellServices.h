@@ -24,7 +24,9 @@ public:
     // Builds the network's graph; false when it cannot be calculated.
     virtual bool Prepare() = 0;
     virtual bool Calculate() = 0;
-    virtual void StoreResults() = 0;
+    // Writes the results into the project; false, with the reason shown,
+    // when they could not be stored.
+    virtual bool StoreResults() = 0;
     // Opens the views of a calculated network: the graph of the supply and
     // of the return part and the result table.
     virtual void OpenViews(TMainForm &mainForm) = 0;

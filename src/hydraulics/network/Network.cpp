@@ -592,6 +592,14 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
         if (!sub.Calculate(context))
             return sub.LastCalculation;
         if (THeatChanger *changer = TNetworkGraf::FindHeatChanger(items, sub.HeatChangerGroup, sub.HeatChangerName)) {
+            // The primary side's flow follows this network's medium; what the
+            // element held was the last run's or the stored file's, so a first
+            // calculation gave another flow than the next.
+            if (CalculatedMediumFault(Medium).isEmpty()) {
+                TMedium primary = Medium;
+                primary.Calculate();
+                changer->Primer.Modes[size_t(mode)].Medium = primary;
+            }
             SetPowerAndFlow(changer->Primer, sub.TotalPower, mode);
             sub.CoupleHeatChanger(*changer, mode);
         }

@@ -482,7 +482,7 @@ TEST_F(MainFormTest, ActionStatesFollowTheProjectAndTheNetworkMode)
     struct FailingNetwork : NetworkCalculation {
         bool Prepare() override { return false; }
         bool Calculate() override { return false; }
-        void StoreResults() override {}
+        bool StoreResults() override { return true; }
         void OpenViews(TMainForm &) override {}
         void ClearGraph() override {}
     };
@@ -511,7 +511,7 @@ TEST_F(MainFormTest, ANetworkThatRaisesIsDroppedAndAToolRunIsOneUndoStep)
     struct RaisingNetwork : NetworkCalculation {
         bool Prepare() override { return true; }
         bool Calculate() override { throw Exception(QStringLiteral("broken network")); }
-        void StoreResults() override {}
+        bool StoreResults() override { return true; }
         void OpenViews(TMainForm &) override {}
         void ClearGraph() override { ++*Cleared; }
         int *Cleared = nullptr;

@@ -1,10 +1,13 @@
 // The splash window with and without its picture and slides, and the starter
 // files the build makes from readable sources.
 
+#include "app/checker/GlobalMessages.h"
 #include "ShellTestSupport.h"
 
 #include "app/starterdb/StarterDatabases.h"
 #include "app/startup/LogoPictureForm.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ProgramHooks.h"
 #include "app/startup/NetworkCalculationService.h"
 #include "app/startup/ProductConstants.h"
 #include "app/startup/ProjectVersion.h"
@@ -431,9 +434,17 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
         ASSERT_NE(calculation, nullptr);
         ASSERT_TRUE(calculation->Prepare());
         ASSERT_TRUE(calculation->Calculate());
-        calculation->StoreResults();
+        ASSERT_TRUE(calculation->StoreResults());
     }
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    // Nothing in the sample is faulty: the error window has nothing to list.
+    EXPECT_TRUE(GlobalMessages().Errors.empty());
+    // The network list keeps the totals (the five consumers' power here,
+    // the flow and pump head below).
+    list.clear();
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NEAR(list[0].TotalPower, 1500 + 1200 + 1800 + 1000 + 3000, 1e-2);
 
     // Each radiator takes P / (c·ΔT) at 70/50 °C with the water's c.
     const auto flowOf = [](const TMedium &m, float power) {
@@ -473,7 +484,7 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     const THeatChanger hx = LoadNetworkItem<THeatChanger>(project, GraphHeatChanger, QStringLiteral("Hőcserélő"));
     EXPECT_NEAR(hx.Primer.Modes[0].Power, 3000, 1e-2);
     const double primary = hx.Primer.Modes[0].Volume;
-    EXPECT_NEAR(primary, flowOf(water, 3000), 0.5);
+    EXPECT_NEAR(primary, flowOf(water, 3000), 1e-2);
     EXPECT_NEAR(section("A—H").Hydraulic.Modes[0].Volume, primary, 1e-2);
 
     // Branches carry the sum of what hangs on them, the boiler's pipes all.
@@ -483,6 +494,11 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     EXPECT_NEAR(section("CV—AV").Hydraulic.Modes[0].Volume, c, 1e-2);
     EXPECT_NEAR(section("KE—A").Hydraulic.Modes[0].Volume, b + c + primary, 1e-1);
     EXPECT_NEAR(section("AV—KV").Hydraulic.Modes[0].Volume, b + c + primary, 1e-1);
+    EXPECT_NEAR(list[0].TotalVolume, b + c + primary, 1e-1);
+    // The pump head covers at least a radiator's 3 kPa and the boiler's two
+    // mains, which every path passes.
+    EXPECT_GE(list[0].PressureRequest, 3000 + section("KE—A").Hydraulic.Modes[0].TubePressureLoss +
+                                           section("AV—KV").Hydraulic.Modes[0].TubePressureLoss);
 
     // Sizes from the catalogue tube: every section got one and a loss, and
     // no branch is wider than the boiler's main.
@@ -504,4 +520,47 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     Program().ProjektOptions = nullptr;
     Program().DeviceDatabase->ClearCaches();
     Program().DeviceDatabase = nullptr;
+}
+
+// The main window's calculate command on the sample, as a user presses it:
+// the program's own hooks, the device database from the database folder and
+// the sample project opened in the window. The network is calculated and
+// stored, nothing is listed as faulty, and leaving network mode keeps the
+// results as one undoable step.
+TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
+{
+    InstallProgramHooks();
+    const QString folder = PrepareDatabases();
+    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
+                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
+                                                       ContainerKind::Project, PrepareStarterItem);
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->FormCreate({}));
+    ASSERT_TRUE(form->OpenProjectFile(sample, false));
+    ASSERT_NE(Program().Project, nullptr);
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_TRUE(form->NetworkMode);
+    ASSERT_NE(form->Network, nullptr);
+    EXPECT_TRUE(GlobalMessages().Errors.empty());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(form->NetworkMode);
+    TDataModuleForm &project = *Program().Project;
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NEAR(list[0].TotalPower, 8500, 1e-2);
+    const TNormalSection main = LoadNetworkItem<TNormalSection>(project, GraphNormalSection, QStringLiteral("KE—A"));
+    EXPECT_NEAR(main.Hydraulic.Modes[0].Volume, list[0].TotalVolume, 1e-2);
+    EXPECT_FALSE(main.Hydraulic.Tube.SizeInUse().isEmpty());
+    QString undo;
+    EXPECT_TRUE(project.UndoCaption(undo));
+    EXPECT_EQ(undo, Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
+    form.reset();
 }

@@ -1,3 +1,9 @@
+
+
+
+
+
+
 // The pipe-size optimiser on a calculated network: a branch whose valve
 // throttles pressure away gets smaller pipes within that reserve, a branch
 // without reserve keeps its pipes.
@@ -21,7 +27,7 @@ protected:
     // Mains fixed at DN25, both branches sized automatically. K1 (10 kPa)
     // is critical; K2 (1 kPa) sits behind the presettable valve of A—C2
     // unless the branch has no valve.
-    void BuildNetwork(bool valve)
+    void BuildNetwork(bool valve, float k2Loss = 1000)
     {
         AddSection(QStringLiteral("E"), QStringLiteral("A"), 20, QStringLiteral("DN25"));
         AddSection(QStringLiteral("A"), QStringLiteral("C1"), 5);
@@ -31,7 +37,7 @@ protected:
         AddSection(QStringLiteral("R1"), QStringLiteral("B"), 5);
         AddSection(QStringLiteral("R2"), QStringLiteral("B"), 15);
         AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, 10000);
-        AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 5000, 1000);
+        AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 5000, k2Loss);
     }
     const THydraulic &Section(const TNetwork &n, int tree, const char *node)
     {
@@ -122,5 +128,27 @@ TEST_F(NetworkOptimiseTest, ABranchWithoutReserveKeepsItsPipes)
         EXPECT_TRUE(Section(n, t, node).Tube.Size.isEmpty()) << node;
         EXPECT_EQ(Section(n, t, node).Tube.RecommendedSize, QStringLiteral("DN20")) << node;
     }
+    EXPECT_FLOAT_EQ(n.PressureRequest, request);
+}
+
+// With K2 at 3.5 kPa its valve's reserve (1490 Pa) is below the 2172 Pa
+// that DN15 supply and return pipes would add: whatever the group step
+// tries is undone by the acceptance test, so the pipes and the pump head
+// stay as they were.
+TEST_F(NetworkOptimiseTest, TooSmallAReserveKeepsThePipes)
+{
+    BuildNetwork(true, 3500);
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    const float request = n.PressureRequest;
+    const float reserve = GetPressureReserve(Section(n, 0, "C2"), 0, context);
+    ASSERT_GT(reserve, 1086);
+    ASSERT_LT(reserve, 2172);
+
+    n.Optimise(context, 0, true);
+    EXPECT_TRUE(n.OptimisedSections.empty());
+    for (auto [t, node] : {std::pair{0, "C2"}, {1, "R2"}})
+        EXPECT_TRUE(Section(n, t, node).Tube.Size.isEmpty()) << node;
     EXPECT_FLOAT_EQ(n.PressureRequest, request);
 }
