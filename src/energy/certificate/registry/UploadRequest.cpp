@@ -79,8 +79,6 @@ const char *const StructureTypeCodes[] = {
     "TraditionalEnergyCollectingWalls",
 };
 
-const char *const QualityCodes[] = {"Bad", "Poor", "Average", "Good", "Excellent"};
-
 const char *const AlternativeEnergyCodes[] = {"SolarPanels", "SolarCollectors",           "Biomass",
                                               "HeatPump",    "ConnectedEnergyProduction", "DistrictHeatingOrCooling"};
 
@@ -599,8 +597,7 @@ qint16 RegistrySystemQuality(qint16 kind, float percent)
 
 const RegistryCodeTable &RegistryQualityCodes()
 {
-    static const RegistryCodeTable table{QualityCodes};
-    return table;
+    return TRenoDoc::QualityCodes();
 }
 
 void BuildUploadRequest(XmlDocument &document, const UploadRequestSource &source, QStringList *warnings)
