@@ -51,80 +51,11 @@ QList<int> CertificateChecksCommonPositions(const QList<qint32> &a, const QList<
     return positions;
 }
 
-// The floor area of one room that the object's served part covers.
-float CertificateChecksRoomArea(const TZoneAreaClass &links, qint32 roomID, const ZoneInfoClass &info)
-{
-    const ZoneInfoItem *room = info.FindRoom(roomID);
-    switch (links.UseZones) {
-    case TZoneAreaClass::WholeBuilding:
-        return room ? room->Area : 0.0f;
-    case TZoneAreaClass::LinkedZones: {
-        float area = 0;
-        for (const TZoneItem &link : links.Zones) {
-            if (link.ZoneIndex < 0 || link.ZoneIndex >= info.Zones.size())
-                continue;
-            const ZoneInfoItem &zone = info.Zones[link.ZoneIndex];
-            if (!zone.HasRoom(roomID) || !room)
-                continue;
-            float factor = 1;
-            if (link.Area != 0 && zone.Area != 0)
-                factor = link.Area / zone.Area;
-            area += room->Area * factor;
-        }
-        return area;
-    }
-    case TZoneAreaClass::LinkedRooms:
-        for (const TRoomAreaItem &link : links.Rooms)
-            if (link.ID == roomID) {
-                if (!room)
-                    return 0.0f;
-                return link.Area > 0 ? link.Area : room->Area;
-            }
-        return 0.0f;
-    default:
-        return 0.0f;
-    }
-}
-
-// The covered floor area of a heat-balance zone.
-float CertificateChecksZoneArea(const TZoneAreaClass &links, const ZoneInfoClass &info)
-{
-    float area = 0;
-    switch (links.UseZones) {
-    case TZoneAreaClass::WholeBuilding:
-        for (const ZoneInfoItem &room : info.Rooms)
-            area += room.Area;
-        break;
-    case TZoneAreaClass::LinkedZones:
-        for (const TZoneItem &link : links.Zones) {
-            const int z = info.FindZone(link.BuildingID, link.Name);
-            if (z < 0)
-                continue;
-            const ZoneInfoItem &zone = info.Zones[z];
-            const float share = link.Area > 0 && link.Area <= zone.Area && zone.Area > 0 ? link.Area / zone.Area : 1.0f;
-            area += zone.Area * share;
-        }
-        break;
-    case TZoneAreaClass::LinkedRooms:
-        for (const TRoomAreaItem &link : links.Rooms) {
-            const ZoneInfoItem *room = info.FindRoom(link.ID);
-            if (!room)
-                continue;
-            const float share = link.Area > 0 && link.Area <= room->Area && room->Area > 0 ? link.Area / room->Area : 1.0f;
-            area += room->Area * share;
-        }
-        break;
-    default:
-        break;
-    }
-    return area;
-}
-
 // The building dialog's line of a heat-balance zone: its area, " m2", a tab
 // and its name.
 QString CertificateChecksZoneAreaText(const TTermicZone &zone, const ZoneInfoClass &info)
 {
-    QString number = FloatToStrF(CertificateChecksZoneArea(zone, info), ffFixed, 7, 2);
+    QString number = FloatToStrF(zone.GetArea(info), ffFixed, 7, 2);
     number.replace(QLatin1Char('.'), QLocale().decimalPoint());
     return number + QStringLiteral(" m2\t") + zone.Name;
 }
@@ -154,7 +85,8 @@ void TRoomCheck::AddSystemArea(const TEnergyItem &system, qint32 roomID, const Z
     const int k = system.Kind - 5;
     if (k < 0 || k >= int(Covered.size()))
         return;
-    const float area = CertificateChecksRoomArea(system, roomID, info);
+    float area = 0, volume = 0;
+    system.GetAreasOfRoom(roomID, info, area, volume);
     if (area > 0)
         Covered[size_t(k)] += area;
 }
@@ -243,9 +175,12 @@ bool CheckRoomsAndSystems(TETZone &unit, Building &building, const CertificateCh
         TTermicZone *zone = ThermicZoneAt(building, z);
         if (!zone)
             continue;
+        // Collecting the zone's rooms brings its links' zone indexes up to
+        // date, which its area needs.
+        const QList<int> positions = unitPositions(*zone);
         if (!(zone->Infiltration > 0))
             withoutInfiltration += RtfUserText(CertificateChecksZoneAreaText(*zone, *info));
-        for (int p : unitPositions(*zone))
+        for (int p : positions)
             checks[size_t(p)].SetThermalZone(qint16(z));
     }
     if (!withoutInfiltration.isEmpty()) {

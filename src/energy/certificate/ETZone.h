@@ -21,6 +21,7 @@ class Room;
 class TPrintfStringStream;
 class TProgramOptions;
 struct EnergeticTableItem;
+struct HeatMassTableItem;
 class TProjektData;
 class TDataModuleForm;
 class TProjektOptions;
@@ -96,6 +97,17 @@ struct TETZoneVariant {
     // primary energy, 2 CO2 emission).
     TEnergyConsumption Consumption;
     TEnergyConsumption RefConsumption;
+};
+
+// What the unit's report sections take from the program around them: the
+// report head's project data, the rule set, the designer's declaration, and
+// the two print options that govern them.
+struct TUnitReportSettings {
+    const TProjektData *ProjektData = nullptr;
+    const TProjektOptions *ProjektOptions = nullptr;
+    const TProgramOptions *ProgramOptions = nullptr;
+    bool BuildingRatingEP = true;
+    bool PrintingFlagsDeclaration = true;
 };
 
 // The reference need a system's reference calculation used: per served area
@@ -219,6 +231,21 @@ public:
     // its simplified rows.
     void CollectOptimiserPanels(Building &building, TDataModuleForm &project, const ZoneInfoClass &info,
                                 std::vector<OptimiserPanelItem> &table, const TProjektOptions *options);
+
+    // The unit's sections of the printed certificate (UnitReportSections.cpp):
+    // type 0 the header and present-state results, 1 the envelope and summer
+    // protection, 6 the reference building, 7 the calculation sheet of a
+    // variant, 8 the comment and declaration, 12 the alternative-systems
+    // study's header; other types write nothing. False, with nothing
+    // written, when the program lacks the section's templates.
+    bool WriteReportSection(const Building &building, int type, int variant, TPrintfStringStream &rtf,
+                            const TUnitReportSettings &settings) const;
+    // The heat-mass rows of the unit's rooms in the table's order, with a
+    // totals row when there are any.
+    void FillHeatMassTable(Building &building, TDataModuleForm &project, std::vector<HeatMassTableItem> &table);
+    // The floor area of the unit's covered part in the rooms that the other
+    // links cover too; 0 when they share none.
+    float GetAreaInZone(Building &building, TDataModuleForm *project, TZoneAreaClass &other);
 
     // The stored fields: what the stream and the XML form carry.
     friend bool operator==(const TETZone &a, const TETZone &b);

@@ -33,17 +33,7 @@ void Building::FillHeatMassTable(TDataModuleForm &project, std::vector<HeatMassT
 {
     HeatMassRows rows(table);
     ForEachLoadedRoom(project, [&](Room &room) { room.AddHeatMassItems(rows); });
-    std::stable_sort(table.begin(), table.end(), HeatMassTableItem::SortsBefore);
-    if (table.empty())
-        return;
-    HeatMassTableItem sum;
-    sum.Name = Languages().TextOrKey(QStringLiteral("IDS_SUMCAPTION"));
-    sum.Tag = HeatMassTableItem::TotalsFlag;
-    for (const HeatMassTableItem &row : table) {
-        sum.HeatMass += row.GetHeatMass();
-        sum.HeatCapacity += row.GetHeatCapacity();
-    }
-    AddToHeatMassTable(sum, table);
+    FinishHeatMassTable(table, Languages().TextOrKey(QStringLiteral("IDS_SUMCAPTION")));
 }
 
 void Building::FillRenovationItems(TDataModuleForm &project, std::vector<PanelRenovationItem> &rows)

@@ -143,3 +143,18 @@ void OptimiserPanelItem::ClearVariation(int index)
     v.FISRGSum = 0;
     v.FISRGSummer = 0;
 }
+
+void FinishHeatMassTable(std::vector<HeatMassTableItem> &table, const QString &sumCaption)
+{
+    std::stable_sort(table.begin(), table.end(), HeatMassTableItem::SortsBefore);
+    if (table.empty())
+        return;
+    HeatMassTableItem sum;
+    sum.Name = sumCaption;
+    sum.Tag = HeatMassTableItem::TotalsFlag;
+    for (const HeatMassTableItem &row : table) {
+        sum.HeatMass += row.GetHeatMass();
+        sum.HeatCapacity += row.GetHeatCapacity();
+    }
+    AddToHeatMassTable(sum, table);
+}

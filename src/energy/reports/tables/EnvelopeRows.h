@@ -110,3 +110,6 @@ struct OptimiserPanelItem {
 // Adds a boundary's row to the table: into the same row, else at the end.
 void AddToEnergeticTable(const EnergeticTableItem &row, std::vector<EnergeticTableItem> &table);
 void AddToHeatMassTable(const HeatMassTableItem &row, std::vector<HeatMassTableItem> &table);
+// Puts the collected heat-mass rows in the table's order and, when there are
+// any, adds the totals row named sumCaption.
+void FinishHeatMassTable(std::vector<HeatMassTableItem> &table, const QString &sumCaption);
