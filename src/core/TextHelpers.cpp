@@ -284,3 +284,15 @@ double CombineRoots(double a, double b)
         return std::sqrt(1.0 / (1.0 / (a * a) + 1.0 / (b * b)));
     return a + b;
 }
+
+QString EuroplanText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c == QLatin1Char('"'))
+            c = QLatin1Char('\'');
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return out;
+}

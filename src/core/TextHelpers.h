@@ -56,6 +56,10 @@ QString JoinTrimmedParts(const QString &text, const QString &separator, const QS
 // text holds no occurrence. A replacement that holds the searched text itself
 // is made in one pass instead, which would otherwise never end.
 QString ReplaceAllText2(const QString &text, const QString &searched, const QString &replacement);
+// A user's text inside a quoted value of the Europlan file: line breaks,
+// tabs and other control characters become spaces and a double quote a
+// single one, so that a name can end neither its line nor its value.
+QString EuroplanText(const QString &text);
 // Lines of n characters, each ended by CR LF; the last may be shorter.
 QString WrapText(const QString &text, int n);
 // The part before the first "//".

@@ -3,9 +3,12 @@
 #include <QString>
 
 #include <limits>
+#include <vector>
 
-// What the CAD project and gbXML imports hand to the boundary set-up for one
-// element, after they have read it from their files.
+// What the CAD project and gbXML imports hand to the room and boundary
+// set-up, after they have read it from their files. The readers of those
+// files fill these records; the model only reads them (the gbXML space gets
+// its temperatures back when a room template gave the room its own).
 
 // A wall, floor, roof or opening of a CAD project.
 struct TArchLineBoundary {
@@ -26,11 +29,18 @@ struct TArchLineBoundary {
     bool NamesNeighbour() const { return NeighbourID != QLatin1String(NoNeighbour); }
 };
 
-// A room of a CAD project as the other side of an element.
+// A room of a CAD project: what the room takes from it, and what an element
+// whose other side it is reads of it.
 struct TArchLineRoom {
-    float WinterTemp = 20;
-    float SummerTemp = 26;
+    QString ID;       // the CAD program's identifier of the room
+    QString Function; // function text
+    float Area = 0;   // m2
+    float Volume = 0; // m3
+    float Height = 0; // m
+    float WinterTemp = 20; // heating temperature
+    float SummerTemp = 26; // cooling temperature
     bool Heated = true;
+    bool Cooled = false;
 };
 
 // A surface of a gbXML model.
@@ -65,9 +75,36 @@ struct gbXMLOpening {
     float OutlineHeight = 0;
 };
 
-// The space on the other side of a gbXML surface or opening.
+// A space of a gbXML model: what its room takes from it, and what a surface
+// or opening whose other side it is reads of it.
 struct gbXMLSpace {
-    float WinterTemp = 20;
-    float SummerTemp = 26;
+    QString id;
+    QString Name;
+    QString Description;
+    QString TypeCode; // the space type, a name of the space-type table
+    float Area = 0;   // m2
+    float Height = 0; // m
+    float Volume = 0; // m3
+    float WinterTemp = 20; // heating temperature
+    float SummerTemp = 26; // cooling temperature
     bool Heated = true;
+    bool Cooled = false;
 };
+
+// One row of the gbXML import's space-type table: what a space of that type
+// becomes. RoomTemplate names a room template of the project; empty for none.
+struct gbXMLSpaceType {
+    QString Name;
+    bool Heated = true;
+    bool Cooled = false;
+    QString RoomTemplate;
+};
+
+// The row of that name, else the first row, else none (an empty table).
+inline const gbXMLSpaceType *FindSpaceType(const std::vector<gbXMLSpaceType> &table, const QString &name)
+{
+    for (const gbXMLSpaceType &row : table)
+        if (row.Name == name)
+            return &row;
+    return table.empty() ? nullptr : &table.front();
+}

@@ -89,8 +89,10 @@ struct CatalogueServices {
     // and raises when it cannot. Without one the window's own HTTP GET of
     // the server that the "DownloadServer" setting names runs.
     std::function<QByteArray(const QString &path)> DownloadArchive;
-    // A room's own block of the Europlan heat-load file, with its code.
-    std::function<void(DBItem &room, TPrintfStringStream &stream, int code)> WriteEuroplanBlock;
+    // A room's own block of the Europlan heat-load file, with its code of
+    // three digits; false when the room could not be calculated (its block
+    // then holds the results it had).
+    std::function<bool(DBItem &room, TPrintfStringStream &stream, const QString &code)> WriteEuroplanBlock;
     // Drags a narrow text out of the window to other programs; without one
     // the program's plain-text drag runs.
     std::function<void(QWidget *source, const QByteArray &text)> TextDrag;

@@ -427,7 +427,7 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
         const auto block = [&](const QString &tag, int code, int digits, const QString &title) {
             line(tag);
             line(QStringLiteral("CODE=") + quoted(QStringLiteral("%1").arg(code, digits, 10, QLatin1Char('0'))));
-            line(QStringLiteral("TEXT=") + quoted(title));
+            line(QStringLiteral("TEXT=") + quoted(EuroplanText(title)));
             line(QString());
         };
         line(QStringLiteral("[DATEI]"));
@@ -442,6 +442,7 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
         int levelCounter = 0;
         int zoneCounter = 0;
         int roomCounter = 1;
+        int notCalculated = 0;
         while (chooser.NextCheckedItem(path, group, name)) {
             if (path != previousPath) {
                 previousPath = path;
@@ -470,12 +471,19 @@ void TChildWinForm::ExportToFile(TExportForm &chooser)
                 }
             }
             if (std::unique_ptr<DBItem> room = LoadGroupItem(group, name, dictionary)) {
-                services.WriteEuroplanBlock(*room, text, roomCounter);
+                const QString code = QStringLiteral("%1").arg(roomCounter, 3, 10, QLatin1Char('0'));
+                if (!services.WriteEuroplanBlock(*room, text, code))
+                    ++notCalculated;
                 ++roomCounter;
             }
         }
         line(QStringLiteral("[BTTAB]"));
         WriteFile(*file, text.Data());
+        // The file is written; rooms that could not be calculated are named
+        // by the checker, and the user hears how many there were.
+        if (notCalculated > 0)
+            ShowMessageBox(owner, SafeFormat(Text("IDS_EUROPLANCALCFAILED"), {notCalculated}),
+                           MB_ICONEXCLAMATION | MB_OK);
         return;
     }
 

@@ -17,6 +17,8 @@
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
+#include "model/buildings/BuildingsTable.h"
+#include "core/SafeFormat.h"
 #include "storage/DataModuleForm.h"
 #include "core/ProgramState.h"
 #include "model/rooms/RoomRegistration.h"
@@ -126,19 +128,14 @@ void InstallProgramHooks()
             return;
         }
         auto *room = dynamic_cast<Room *>(&item);
-        TDataModuleForm *project = Program().Project;
-        if (!room || kind != FactoryType::Room || !project || room->BuildingRefID == NoID)
-            return;
-        QList<Reference> all;
-        project->ListItems(ItemCode::Building, all);
-        for (const Reference &r : all)
-            if (r.ID == room->BuildingRefID) {
-                for (const Reference &known : buildings)
-                    if (known.ID == r.ID)
-                        return;
-                buildings.append(r);
-                return;
-            }
+        if (room && kind == FactoryType::Room && Program().Project)
+            room->AddReferenceOnce(*Program().Project, buildings);
+    };
+    // Rooms: the Europlan export writes each room's blocks from its new
+    // results.
+    services.WriteEuroplanBlock = [](DBItem &item, TPrintfStringStream &stream, const QString &code) {
+        auto *room = dynamic_cast<Room *>(&item);
+        return room && room->WriteEuroplanBlock(stream, code, CurrentProjectContext().ProjektOptions);
     };
     services.RecalculateBuildings = [](const QList<Reference> *buildings) {
         RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});
@@ -173,6 +170,19 @@ void InstallProgramHooks()
     conversion.RecalculateAllBuildings = [](bool found) {
         RecalculateAllBuildings(CurrentProjectContext(), found);
         GlobalMessages().InvalidateType(FactoryType::Building);
+    };
+    // An older project's rooms are recalculated (a known version) or take
+    // their buildings' data; a room that cannot be calculated keeps its
+    // record, the checker lists it and the user hears how many there were.
+    conversion.UpdateAllRooms = [](bool found) {
+        BuildingsTable table(CurrentProjectContext());
+        const RoomUpdateResult result = table.UpdateAllRooms(found);
+        GlobalMessages().InvalidateType(FactoryType::Room);
+        if (!result.Failed.isEmpty())
+            ShowMessageBox(nullptr,
+                           SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ROOMSNOTCALCULATED")),
+                                      {int(result.Failed.size())}),
+                           MB_ICONEXCLAMATION | MB_OK);
     };
     // Older projects' network elements get the names of their connections.
     const auto onProject = [](void (*step)(TDataModuleForm &)) {

@@ -6,12 +6,20 @@
 #include "storage/ProjectContext.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 class Room;
+
+// What a pass over rooms did: the rooms stored, and "name: reason" of each
+// room whose calculation failed and that was therefore not stored.
+struct RoomUpdateResult {
+    int Stored = 0;
+    QStringList Failed;
+};
 
 // One row of the buildings table: the building item of the project, loaded,
 // with its parent and the IDs of itself and all its parts.
@@ -63,6 +71,12 @@ public:
     const QList<qint32> *FindMembers(qint32 id) const;
     // The rows as the parent walks take them.
     BuildingTree Tree() const;
+
+    // The pass over every room after a project conversion: with recalculate
+    // each room is calculated, otherwise it takes the data of its building's
+    // row; then it is stored. A room whose calculation fails keeps its stored
+    // record and is reported (and listed by the checker).
+    RoomUpdateResult UpdateAllRooms(bool recalculate);
 
     QString NameOf(qint32 id) const override { return GetName(id); }
     qint32 FindByName(const QString &name) const override;

@@ -15,8 +15,17 @@
 #include <vector>
 
 class BoundaryRadiationCache;
+class Building;
+class BuildingsTable;
+struct BuildingsTableItem;
 class Panel;
+class TDataModuleForm;
 class TPrintfStringStream;
+struct ReferenceAndIndex;
+struct RoomFiltrationChange;
+struct RoomRotation;
+struct RoomTemperatureChange;
+struct gbXMLSpaceType;
 class TProgramOptions;
 class TProjektOptions;
 
@@ -219,6 +228,65 @@ public:
     // bar series (hours 0..23) and the total as a line that reaches hour 24.
     void FillCoolingChart(std::array<QList<QPointF>, 7> &bars, QList<QPointF> &line) const;
 
+    // --- building link and bulk changes (RoomBulk.cpp; the building side in
+    // model/buildings/RoomBuildingLink.cpp, GeneralChange with the
+    // calculation). They change the room in memory only: the caller
+    // calculates and stores it (RoomBulkChange.h runs the whole step).
+    // The building's site values (TakeBuildingData) and its ID.
+    void SetBuilding(const BuildingsTableItem &row);
+    bool SetBuildingID(qint32 id)
+    {
+        BuildingRefID = id;
+        return true;
+    }
+    // BuildingName from the row of BuildingRefID; unchanged without one.
+    void UpdateBuildingName(const BuildingsTable &table);
+    // Every later floor on the ground of a name is merged into the first of
+    // that name (lengths and areas added) and removed.
+    void MergeGroundFloorBoundaries();
+    // Positions outside the list change nothing.
+    void SwapBoundaries(int i, int j);
+    // With ask, only a Yes to IDS_WANTBOUNDARYDELETE removes it.
+    bool DeleteBoundary(int index, bool ask);
+    bool ApplyTemperatureChange(const RoomTemperatureChange &change);
+    bool ApplyFiltrationChange(const RoomFiltrationChange &change);
+    // Appends the position of every boundary of the search's type (flags bit
+    // 0 also its name, bit 1 its U) under the room's reference.
+    void FindMatchingBoundaries(const Boundary &search, int flags, QList<ReferenceAndIndex> &found) const;
+    // Every radiator the rules match; all of them without rules.
+    void FindMatchingRadiators(const std::function<bool(const Radiator &)> &rules,
+                               QList<ReferenceAndIndex> &found) const;
+    bool Rotate(const RoomRotation &rotation);
+    // The general property change of rooms: floor-heating temperatures and
+    // transmittance, height, ceiling height, zone and sunshine flag by code.
+    // When anything changed, the result of the calculation (program context).
+    bool GeneralChange(const QList<GeneralChangeItem> &changes) override;
+    // The reference of the room's building joins the list unless its ID is
+    // there; nothing when the project holds no building of that ID.
+    void AddReferenceOnce(TDataModuleForm &project, QList<Reference> &buildings) const;
+
+    // --- exchange formats (RoomExchange.cpp) -----------------------------
+    // The Europlan blocks "[FBEZUG]", "[RAUMTAB]" and "[RAUMERG]" of the
+    // room under the code, from its results as they stand. The name is
+    // written through EuroplanText.
+    void WriteEuroplanText(TPrintfStringStream &stream, const QString &code) const;
+    // Calculates the room and writes its blocks; false when the calculation
+    // failed (the blocks then hold the results the room had).
+    bool WriteEuroplanBlock(TPrintfStringStream &stream, const QString &code, const TProjektOptions *options);
+    // The "Room" element of the CAD export from the stored results.
+    void WriteArchLineXML(XmlNode parent) const;
+    // The room of a CAD project's room record; the caller names it.
+    void InitFromArchLineRoom(const TArchLineRoom &record, qint32 buildingID);
+    // The room of a gbXML space; with useTemplate the space type's row
+    // (FindSpaceType) gives the flags and its template, and the room's
+    // temperatures go back into the space.
+    void InitFromGbXMLSpace(gbXMLSpace &space, qint32 buildingID, bool useTemplate,
+                            const std::vector<gbXMLSpaceType> &spaceTypes);
+    // One room record of a Saldrin project: its fields and boundaries.
+    // Answers the mean water temperature of its radiators. Raises the read
+    // error, naming the offset, when the record is cut short.
+    float ReadSaldrinRecord(MyMemoryStream &stream, const TProjektOptions *options);
+
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
     void SetNetworkNames(const QString &name1, const QString &name2) override;
@@ -246,3 +314,9 @@ struct RoomColumnServices {
     std::function<float(qint32 roomID)> OneTubePower;
 };
 RoomColumnServices &RoomColumnHooks();
+
+// Applies the project's room template of that name to the room (what a gbXML
+// space's room takes from its space type). The room templates install it;
+// without it no template is applied.
+using RoomTemplateApplier = std::function<bool(Room &room, const QString &templateName)>;
+void SetRoomTemplateApplier(RoomTemplateApplier applier);

@@ -709,10 +709,9 @@ TEST_F(ChildWinClipboardTest, TheEuroplanFileOpensLevelsAndZonesAsThePathsChange
 {
     RegisterDBItemKind(FactoryType::Room, [] { return new TestItem; });
     CatalogueServices services = CurrentCatalogueServices();
-    services.WriteEuroplanBlock = [](DBItem &room, TPrintfStringStream &stream, int code) {
-        stream.WriteText(QStringLiteral("[RAUM]\r\nCODE=\"%1\"\r\nTEXT=\"%2\"\r\n\r\n")
-                             .arg(code, 3, 10, QLatin1Char('0'))
-                             .arg(room.GetName()));
+    services.WriteEuroplanBlock = [](DBItem &room, TPrintfStringStream &stream, const QString &code) {
+        stream.WriteText(QStringLiteral("[RAUM]\r\nCODE=\"%1\"\r\nTEXT=\"%2\"\r\n\r\n").arg(code, room.GetName()));
+        return true;
     };
     SetCatalogueServices(services);
     TDataModuleForm &p = Project();

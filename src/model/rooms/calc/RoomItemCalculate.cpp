@@ -50,6 +50,17 @@ bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *rad
     return !status.Failed;
 }
 
+bool LoadProjectRoom(TDataModuleForm &project, const Reference &ref, Room &room)
+{
+    if (!project.FindItem(ItemCode::Room, ref.GroupID, ref.Name))
+        return false;
+    room.SetNameAndID(project.CurrentItemName(), project.CurrentItemID());
+    if (!room.LoadFromRecord(project))
+        return false;
+    room.SetPath(project.GetGroupPath(ItemCode::RoomGroup, ref.GroupID, QStringLiteral("\\"), false), ref.GroupID);
+    return true;
+}
+
 RoomRecalculation RecalculateAllRooms(const ProjectContext &context)
 {
     RoomRecalculation result;
@@ -59,15 +70,9 @@ RoomRecalculation RecalculateAllRooms(const ProjectContext &context)
     QList<Reference> rooms;
     project->ListItems(ItemCode::Room, rooms);
     for (const Reference &ref : rooms) {
-        if (!project->FindItem(ItemCode::Room, ref.GroupID, ref.Name))
-            continue;
         Room room(context.ProjektOptions);
-        room.SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
-        // A record that cannot be read is left as it is rather than replaced
-        // by what could be read of it.
-        if (!room.LoadFromRecord(*project))
+        if (!LoadProjectRoom(*project, ref, room))
             continue;
-        room.SetPath(project->GetGroupPath(ItemCode::RoomGroup, ref.GroupID, QStringLiteral("\\"), false), ref.GroupID);
         if (room.Calculate(context.ProjektOptions))
             ++result.Calculated;
         else

@@ -7,8 +7,11 @@
 
 class BoundaryMonthlyIrradiation;
 class BoundaryRadiationCache;
+class Room;
+class TDataModuleForm;
 class TProjektOptions;
 struct ProjectContext;
+struct Reference;
 
 // The radiation sums a room calculation uses when its caller gives none:
 // installed where the program holds its climate; without it the rooms keep
@@ -32,6 +35,12 @@ struct RoomRecalculation {
     // stored results and stands in the checker's list.
     QStringList Failed;
 };
+
+// The project's room of the reference, loaded with its name, ID and group
+// path; false when it is gone or its record cannot be read (a record that
+// cannot be read is left as it is rather than replaced by what could be
+// read of it).
+bool LoadProjectRoom(TDataModuleForm &project, const Reference &ref, Room &room);
 
 // Loads, calculates and stores every room of the project in the context. A
 // room that fails does not end the pass.
