@@ -8,6 +8,7 @@
 #include "StarterDatabases.h"
 
 #include "core/BuiltinLanguage.h"
+#include "energy/certificate/BuildingZoneBridge.h"
 #include "core/Languages.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
@@ -91,6 +92,8 @@ int main(int argc, char *argv[])
     RegisterHydraulicNetwork();
     InstallProjektDataWriter();
     InstallProjektOptionsWriters();
+    // The sample's zones and certification unit are records of the zone layer.
+    InstallBuildingZoneBridge();
     const StarterBuildResult result =
         BuildContainerFromXml(args[2], args[3], qint16(args[1].toInt()), PrepareStarterItem);
     for (const QString &note : result.Notes)

@@ -540,6 +540,7 @@ TETZone &TETZone::operator=(const TETZone &other)
     Doc = other.Doc;
     AlterSystems = other.AlterSystems;
     for (size_t v = 0; v < Variants.size(); ++v) {
+        Variants[v].CalcZones = other.Variants[v].CalcZones;
         Variants[v].Consumption = other.Variants[v].Consumption;
         Variants[v].RefConsumption = other.Variants[v].RefConsumption;
     }

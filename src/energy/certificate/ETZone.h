@@ -5,6 +5,7 @@
 #include "energy/reports/PanelVariation.h"
 #include "energy/systems/EnergyConsumption.h"
 #include "energy/systems/EnergyConsumptionSumTable.h"
+#include "energy/zones/CalcZone.h"
 #include "energy/zones/ZoneArea.h"
 
 #include <QByteArray>
@@ -28,6 +29,39 @@ class TProjektOptions;
 class XmlNode;
 class ZoneInfoClass;
 struct OptimiserPanelItem;
+class ENISO52010;
+class TEnergyItem;
+struct TLecherPanelSumTableItem;
+
+// What a certification calculation takes from outside the unit: the project
+// (rooms, structures), its options, the climate of the monthly balance and,
+// for the ventilation systems, the program's climate calculator (null: the
+// systems calculate without climate data).
+struct TUnitCalcInputs {
+    TDataModuleForm *Project = nullptr;
+    const TProjektOptions *Options = nullptr;
+    const TZoneClimate *Climate = nullptr;
+    const ENISO52010 *Calculator = nullptr;
+    // A building variation's settings and an alternative of the
+    // alternative-systems study; both only for the present state.
+    const TZoneVariationSettings *Variation = nullptr;
+    const TAlterSystemItem *Alternative = nullptr;
+};
+
+// A calculation zone that could not be calculated: its variant, name, kind
+// and rooms, and why.
+struct TUnitCalcProblem {
+    enum Reason : qint16 {
+        NoHeatBalanceZone = 0, // a heated or cooled zone outside every heat-balance zone
+        MissingRoomData = 1,   // a room without zone information, 2023 item or usage zone, or no climate
+        MissingClimate = 2,    // the rooms' solar gains could not be computed
+    };
+    int Variant = 0;
+    QString Zone;
+    qint16 Kind = 0;
+    RoomSet Rooms;
+    Reason Why = MissingRoomData;
+};
 
 // The administrative data of one energy certificate.
 class TETZoneDoc {
@@ -89,6 +123,8 @@ public:
 // The results of one calculation variant of a certification unit (0 the
 // present state, 1 the "good", 2 the "excellent" renovation).
 struct TETZoneVariant {
+    // The calculation zones of the variant, sorted by kind and name.
+    QList<TCalcZone> CalcZones;
     // Positions, in the building's system list of the variant, of the
     // systems that serve at least one calculation zone of the unit.
     std::vector<qint32> SystemIndices;
@@ -232,6 +268,37 @@ public:
     void CollectOptimiserPanels(Building &building, TDataModuleForm &project, const ZoneInfoClass &info,
                                 std::vector<OptimiserPanelItem> &table, const TProjektOptions *options);
 
+    // The calculation. Calculate recomputes the rooms' 2023 items, clears the
+    // sum table and the reference values and sets up variant 0, then 1 and 2
+    // where their flags ask for them; it returns false when a zone of a
+    // calculated variant could not be calculated, each such zone listed in
+    // problems. The context keeps what the registry export reads afterwards
+    // (the panel summary).
+    bool Calculate(Building &building, const TUnitCalcInputs &inputs, TZoneCalcContext &context,
+                   std::vector<TUnitCalcProblem> *problems = nullptr);
+    // One variant: the calculation zones, their systems and balances, the
+    // envelope indicators (variant 0), the systems' consumption, the sum
+    // table, the requirement values and the renovation proposals. Adds to
+    // the variant's sum-table cells, which the caller clears first.
+    bool SetUpCalcZones(Building &building, int variant, const TUnitCalcInputs &inputs, TZoneCalcContext &context,
+                        std::vector<TUnitCalcProblem> *problems = nullptr);
+    // Gives the system's entry to every zone of the variant of the kind it
+    // serves that holds some of its rooms (a zone partly served is split, the
+    // served part after the rest); true when it serves at least one.
+    bool AttachSystem(const ZoneInfoClass &info, qint32 ownerID, qint16 systemIndex, TEnergyItem &system,
+                      int variant, TZoneCalcContext &context);
+    // The system's actual, base and reference consumption over the zones it
+    // was attached to; the actual added to the variant, the reference to the
+    // reference record where the rules count it.
+    void CalculateSystem(Building &building, const ZoneInfoClass &info, qint16 systemIndex, TEnergyItem &system,
+                         int variant, const TUnitCalcInputs &inputs);
+    // The building's renovation proposals over the unit's rooms, matched to
+    // the project's structures and merged; the context's panel summary is
+    // refilled from them.
+    void RefreshRenovationItems(Building &building, const TUnitCalcInputs &inputs, TZoneCalcContext &context);
+    // The season heating need (kWh) of the heated zones of the present state;
+    // airing gets what their ventilation covers.
+    float GetHeatedSeasonSums(float &airing) const;
     // The unit's sections of the printed certificate (UnitReportSections.cpp):
     // type 0 the header and present-state results, 1 the envelope and summer
     // protection, 6 the reference building, 7 the calculation sheet of a

@@ -67,6 +67,9 @@ struct PanelRenovationItem {
     // A row made from one boundary joins the first row it matches, else it
     // is appended.
     void AddToSummary(std::vector<PanelRenovationItem> &rows) const;
+    // Adds the other row's area, length and losses and widens the range of U
+    // to its.
+    void AddSums(const PanelRenovationItem &other);
     // Clears what the summing and the proposal compute; the user's choices
     // stay.
     void ResetResults();

@@ -373,8 +373,12 @@ bool TCalcZone::Calculate(bool residential, int variant, std::array<qint16, 3> &
     Results[0].Type = Kind;
     Residential = residential;
 
-    if (!ThermicZone || !inputs.Owner || !inputs.Info || !inputs.Climate)
+    // A zone of kind 2 has no balance of its own and lies in no heat-balance
+    // zone; it still sums its rooms for the systems that serve it.
+    if ((!ThermicZone && Kind != Other) || !inputs.Owner || !inputs.Info || !inputs.Climate)
         return false;
+    const TTermicZone outsideEveryZone;
+    const TTermicZone &thermic = ThermicZone ? *ThermicZone : outsideEveryZone;
     const Building &building = *inputs.Owner;
     const ZoneInfoClass &info = *inputs.Info;
     const TZoneClimate &climate = *inputs.Climate;
@@ -442,7 +446,7 @@ bool TCalcZone::Calculate(bool residential, int variant, std::array<qint16, 3> &
     actual.VSum = float(vSum);
     actual.SurfaceSum = float(surfaceSum);
     actual.Qb = float(qb);
-    const float classValue = ThermicZone->GetHeatMassClassValue();
+    const float classValue = thermic.GetHeatMassClassValue();
     actual.cmEff = classValue > 0 ? classValue : float(computedCapacity);
     TZoneCalcResult &reference = Results[1];
     reference.Type = actual.Type;
@@ -490,7 +494,7 @@ bool TCalcZone::Calculate(bool residential, int variant, std::array<qint16, 3> &
         for (size_t m = 0; m < 12; ++m)
             Results[2].Month[m].HFilt = float(p * AirHeatCapacity * usage[m]);
 
-    if (cooled && ThermicZone->SummerFiltration > 0) {
+    if (cooled && thermic.SummerFiltration > 0) {
         for (int m = 0; m < 12; ++m) {
             const std::optional<float> te = climate.MonthlyOutdoorTemperature(m);
             const std::optional<float> tn = climate.MonthlyNightTemperature(m);
@@ -499,13 +503,13 @@ bool TCalcZone::Calculate(bool residential, int variant, std::array<qint16, 3> &
             double r = NightRatioDefault;
             if (temp != *te)
                 r = (temp - *tn) / (temp - *te);
-            const double h = r * AirHeatCapacity * ThermicZone->SummerFiltration * vSum * NightShare;
+            const double h = r * AirHeatCapacity * thermic.SummerFiltration * vSum * NightShare;
             Results[0].Month[size_t(m)].HFilt += float(h);
             Results[2].Month[size_t(m)].HFilt += float(h);
         }
     }
 
-    double n = ThermicZone->GetInfiltration(variant);
+    double n = ThermicZone ? thermic.GetInfiltration(variant) : 0.0;
     if (inputs.Variation && inputs.Variation->Infiltration >= 0)
         n = inputs.Variation->Infiltration;
     const double nRef = ReferenceInfiltration(building.RefBuilding2023.nFiltType);
@@ -516,10 +520,10 @@ bool TCalcZone::Calculate(bool residential, int variant, std::array<qint16, 3> &
     }
 
     const qint16 extraBits = inputs.Variation ? inputs.Variation->RegulationBits : 0;
-    if (!Results[0].CalculateMonths(variant, climate, *ThermicZone, residential, usage, extraBits,
+    if (!Results[0].CalculateMonths(variant, climate, thermic, residential, usage, extraBits,
                                     context.SimpleCalcFlags) ||
-        !Results[1].CalculateMonths(variant, climate, *ThermicZone, residential, usage, 0, context.SimpleCalcFlags) ||
-        !Results[2].CalculateMonths(variant, climate, *ThermicZone, residential, usage, 0, context.SimpleCalcFlags))
+        !Results[1].CalculateMonths(variant, climate, thermic, residential, usage, 0, context.SimpleCalcFlags) ||
+        !Results[2].CalculateMonths(variant, climate, thermic, residential, usage, 0, context.SimpleCalcFlags))
         return false;
 
     if (inputs.Systems)

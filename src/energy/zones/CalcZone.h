@@ -214,9 +214,10 @@ public:
     }
 
     // The zone's three results for the variant; counters (one per kind,
-    // from 1) number the zones. False when the zone has no heat-balance
-    // zone, a room lacks its zone information, 2023 room item or
-    // usage-condition zone, or the climate lacks a monthly value.
+    // from 1) number the zones. False when a heated or cooled zone has no
+    // heat-balance zone (one of kind 2 needs none), a room lacks its zone
+    // information, 2023 room item or usage-condition zone, or the climate
+    // lacks a monthly value.
     bool Calculate(bool residential, int variant, std::array<qint16, 3> &counters, const TZoneCalcInputs &inputs,
                    TZoneCalcContext &context);
 

@@ -317,9 +317,11 @@ public:
     const EPBD2023RoomItem *FindEPBD2023RoomItem(qint32 roomID) const;
     qint16 GetRoomItemZone(qint32 roomID) const;
     void UpdateEPBD2023RoomItems(TDataModuleForm *project);
-    // Results 1 and 2 of every item: the rooms' boundaries under the two
-    // renovation levels of the building's proposals. False when the monthly
-    // solar gains were asked for and the climate data were missing.
+    // Every item again: result 0 as built with its monthly solar gains (and
+    // the envelope's glazing table from them), results 1 and 2 under the two
+    // renovation levels of the building's proposals, result 3 the reference
+    // building. False when the monthly solar gains were asked for and the
+    // climate data were missing.
     bool CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOptions *options);
     // Result 0 of every item under the cost-optimal search's chosen variants.
     bool CalcEPBD2023RoomItemsForOptimiser(TDataModuleForm &project, const std::vector<OptimiserPanelItem> &optimiser,
@@ -593,6 +595,9 @@ struct ProjectRoomIndex {
     std::vector<Entry> Rooms;
     static ProjectRoomIndex Load(TDataModuleForm &project);
 };
+
+// The glazing of one room added into the building's, cell by cell.
+void AddGlassRate(EPBD2023GlassRate &sum, const EPBD2023GlassRate &room);
 
 // The room takes the building's site values: Pollution, WallMassMode,
 // Compass, n50, Earthfg1 and EarthGw.

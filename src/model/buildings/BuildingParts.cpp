@@ -28,7 +28,14 @@ float SurfaceToVolume(float surface, float volume)
     return volume > 0 ? surface / volume : 0.0f;
 }
 
-// The glazing of one room added into the building's, cell by cell.
+void ReportParentCycle(const Building &building, const QString &where)
+{
+    ShowMessageBox(nullptr, Tr(QStringLiteral("IDS_BUILDINGPARENTCYCLE")).arg(building.GetName(), where),
+                   MB_ICONEXCLAMATION | MB_OK);
+}
+
+} // namespace
+
 void AddGlassRate(EPBD2023GlassRate &sum, const EPBD2023GlassRate &room)
 {
     for (size_t sector = 0; sector < sum.Cells.size(); ++sector)
@@ -40,14 +47,6 @@ void AddGlassRate(EPBD2023GlassRate &sum, const EPBD2023GlassRate &room)
             to.Summer += from.Summer;
         }
 }
-
-void ReportParentCycle(const Building &building, const QString &where)
-{
-    ShowMessageBox(nullptr, Tr(QStringLiteral("IDS_BUILDINGPARENTCYCLE")).arg(building.GetName(), where),
-                   MB_ICONEXCLAMATION | MB_OK);
-}
-
-} // namespace
 
 BuildingTree LoadBuildingTree(TDataModuleForm &project)
 {

@@ -137,11 +137,26 @@ bool Building::CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOpt
     if (const auto &make = RoomCalculationHooks().MonthlyIrradiation)
         irradiation = make(options);
     bool computed = true;
+    // The rooms as built, now with their monthly solar gains, and the glazing
+    // of the envelope that the reference building limits.
+    GlassRate.Clear();
+    ForEachItemRoom(*this, project, [&](Room &room, EPBD2023RoomItem &item) {
+        item.Results[0].Clear();
+        item.HeatCapacity = 0;
+        EPBD2023GlassRate glass;
+        computed = room.CalcEPBD2023Items(item, &glass, nullptr, 0, irradiation.get()) && computed;
+        AddGlassRate(GlassRate, glass);
+    });
+    GlassRate.ApplyLimits();
     ForEachItemRoom(*this, project, [&](Room &room, EPBD2023RoomItem &item) {
         item.Results[1].Clear();
         item.Results[2].Clear();
+        item.Results[3].Clear();
         for (int level = 0; level <= 1; ++level)
             computed = room.CalcEPBD2023Items(item, nullptr, &renovation, level, irradiation.get()) && computed;
+        computed = room.CalcEPBD2023ReferenceItems(item, &GlassRate, RefBuilding2023.WallType, RefBuilding2023.CeilType,
+                                                   irradiation.get()) &&
+                   computed;
     });
     return computed;
 }

@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/starterdb/StarterDatabases.h"
+#include "energy/certificate/BuildingZoneBridge.h"
 #include "app/startup/LogoPictureForm.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ProgramHooks.h"
@@ -20,6 +21,7 @@
 #include "model/rooms/RoomRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
+#include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
 #include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/CatalogueItems.h"
@@ -117,6 +119,7 @@ protected:
         RegisterHydraulicNetwork();
         InstallProjektDataWriter();
         InstallProjektOptionsWriters();
+        InstallBuildingZoneBridge();
     }
     ~StarterFilesTest() override
     {
@@ -360,9 +363,15 @@ TEST_F(StarterFilesTest, TheSampleHouseBuildingSumsItsRooms)
     EXPECT_GT(house.HeatingEnergy, 0);
     ASSERT_EQ(house.Systems[0].size(), 1);
     EXPECT_EQ(house.Systems[0][0].Name(), QStringLiteral("Gázkazán"));
-    // The boiler covers the heat need with its performance factor and the
-    // primary-energy factor of gas, and its auxiliary energy.
-    EXPECT_GT(house.PrimerEnergy[0], house.GetSpecificValue());
+    // The boiler is one of the 2023 rules: its record holds the gas for the
+    // heat need with its performance factor 1.05 and its auxiliary
+    // electricity of 0.4 kWh/m2 (the certificate's figures come from the
+    // certification unit).
+    const TEnergyConsumption &boiler =
+        static_cast<const EnergyBuildingSystem &>(house.Systems[0][0]).Item().EnergyConsumptions;
+    ASSERT_EQ(boiler.TableItems.size(), 2);
+    EXPECT_NEAR(boiler.TableItems[1].Consumption, house.GetSpecificValue() * house.GetHeatedArea() * 1.05f, 0.5f);
+    EXPECT_NEAR(boiler.TableItems[0].Consumption, 0.4f * house.GetHeatedArea(), 1e-3f);
 
     TProjektOptions before2023(CurrentProjektOptionsDefaults());
     before2023.Energetic.EPBDCalculationNorm = 7;
@@ -436,7 +445,7 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
         ASSERT_TRUE(calculation->Calculate());
         ASSERT_TRUE(calculation->StoreResults());
     }
-    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << (m_prompts.Messages.isEmpty() ? std::string() : m_prompts.Messages[0].Text.toStdString());
     // Nothing in the sample is faulty: the error window has nothing to list.
     EXPECT_TRUE(GlobalMessages().Errors.empty());
     // The network list keeps the totals (the five consumers' power here,

@@ -546,11 +546,20 @@ TEST_F(CalcZoneTest, AZoneWithoutItsDataFails)
     TZoneCalcContext context;
     std::array<qint16, 3> counters{1, 4, 1};
     TCalcZone z = HeatedZone(zb);
-    z.Kind = TCalcZone::Other;
+    // A heated or cooled zone outside every heat-balance zone cannot be
+    // balanced; a zone of kind 2 needs none and still sums its rooms.
     z.ThermicZone = nullptr;
     EXPECT_FALSE(z.Calculate(false, 0, counters, zb.Inputs(), context));
+    EXPECT_EQ(z.Name, QStringLiteral("F1"));
+    z.Kind = TCalcZone::Cooled;
+    EXPECT_FALSE(z.Calculate(false, 0, counters, zb.Inputs(), context));
+    EXPECT_EQ(z.Name, QStringLiteral("H4"));
+    z.Kind = TCalcZone::Other;
+    EXPECT_TRUE(z.Calculate(false, 0, counters, zb.Inputs(), context));
     EXPECT_EQ(z.Name, QStringLiteral("E1"));
     EXPECT_EQ(counters[2], 2);
+    EXPECT_FLOAT_EQ(z.Results[0].ASum, 50);
+    EXPECT_EQ(z.Results[0].Month[0].Q, 0);
     z.ThermicZone = &zb.thermic;
     z.AddRooms({3}); // no zone information, no room item
     EXPECT_FALSE(z.Calculate(false, 0, counters, zb.Inputs(), context));

@@ -102,14 +102,19 @@ void PanelRenovationItem::AddToSummary(std::vector<PanelRenovationItem> &rows) c
     for (PanelRenovationItem &r : rows) {
         if (!r.Matches(row))
             continue;
-        r.Area += row.Area;
-        r.Length += row.Length;
-        r.LossSum += row.LossSum;
-        r.kSmallest = std::min(r.kSmallest, row.k);
-        r.kLargest = std::max(r.kLargest, row.k);
+        r.AddSums(row);
         return;
     }
     rows.push_back(row);
+}
+
+void PanelRenovationItem::AddSums(const PanelRenovationItem &other)
+{
+    Area += other.Area;
+    Length += other.Length;
+    LossSum += other.LossSum;
+    kSmallest = std::min(kSmallest, other.kSmallest);
+    kLargest = std::max(kLargest, other.kLargest);
 }
 
 void PanelRenovationItem::ResetResults()

@@ -1,0 +1,99 @@
+#include "UnitRenovation.h"
+
+#include "core/ItemKinds.h"
+#include "core/KeyedTexts.h"
+#include "core/Languages.h"
+#include "energy/zones/CalcZone.h"
+#include "model/fabric/Panel.h"
+#include "reports/columns/CellFormat.h"
+#include "storage/DataModuleForm.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+void ApplyProjectPanelsToRenovationItems(std::vector<PanelRenovationItem> &rows, TDataModuleForm &project,
+                                         const TProjektOptions *options)
+{
+    QList<Reference> structures;
+    project.ListItems(ItemCode::Panel, structures);
+    for (PanelRenovationItem &row : rows) {
+        for (const Reference &ref : structures) {
+            if (ref.Name != row.Name || !project.FindItem(ItemCode::Panel, ref.GroupID, ref.Name))
+                continue;
+            Panel panel(options);
+            panel.SetNameAndID(project.CurrentItemName(), project.CurrentItemID());
+            if (!panel.LoadFromRecord(project) || panel.Type.GetType() != row.Type.GetType())
+                continue;
+            row.LayerU = panel.k;
+            row.Modifier = panel.IsLayered() ? panel.LayeredkModifier : panel.kModifier;
+            row.ModifierMode = panel.IsLayered() ? panel.LayeredkModifierMode : panel.kModifierMode;
+            break;
+        }
+    }
+}
+
+bool RenovationRowLess(const PanelRenovationItem &a, const PanelRenovationItem &b)
+{
+    return std::make_tuple(a.Type.GetType(), a.Name, a.kmin) < std::make_tuple(b.Type.GetType(), b.Name, b.kmin);
+}
+
+void MergePanelRenovationItems(std::vector<PanelRenovationItem> &rows)
+{
+    for (size_t i = 1; i < rows.size();) {
+        PanelRenovationItem &before = rows[i - 1];
+        const PanelRenovationItem &row = rows[i];
+        if (before.Type.GetType() != row.Type.GetType() || before.Name != row.Name || before.kmin != row.kmin ||
+            before.kmax != row.kmax || before.Flags != row.Flags) {
+            ++i;
+            continue;
+        }
+        before.AddSums(row);
+        rows.erase(rows.begin() + qsizetype(i));
+    }
+}
+
+void AddToLechnerPanelSum(const PanelRenovationItem &row, TZoneCalcContext &context)
+{
+    const qint16 type = row.Type.GetType();
+    const qint16 grade = LookupThresholdClass(type, row.GetMeanU());
+    if (grade < 0)
+        return;
+    context.AddToPanelSummary(type, grade, row.Area, row.Length, row.LossSum);
+}
+
+bool FillStructureSummaryRow(TListItem &item, const TListHeaderFormat &format,
+                             const QList<TLecherPanelSumTableItem> &summary, qint16 type)
+{
+    std::array<int, 5> rowOf{-1, -1, -1, -1, -1};
+    bool any = false;
+    for (qsizetype j = 0; j < summary.size(); ++j)
+        if (summary[j].Type == type && summary[j].Class >= 0 && summary[j].Class <= 4) {
+            rowOf[size_t(summary[j].Class)] = int(j);
+            any = true;
+        }
+    if (!any)
+        return false;
+    bool first = true;
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        if (first) {
+            item.Caption = Tr(ListEntryKey(QStringLiteral("IDS_LECHNERSTRUCTTYPES+"), type));
+            first = false;
+            continue;
+        }
+        const int a = column->ID - 1;
+        const int c = a / 2;
+        QString text;
+        if (c >= 0 && c <= 4) {
+            const int j = rowOf[size_t(c)];
+            const TLecherPanelSumTableItem *row = j >= 0 ? &summary[j] : nullptr;
+            const float value = !row ? 0.0f : (a % 2 != 0 ? row->Area : row->GetMeanU());
+            text = FormatValue(*column, value);
+        }
+        item.SubItems.append(text);
+    }
+    return true;
+}

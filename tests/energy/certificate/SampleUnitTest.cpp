@@ -1,0 +1,217 @@
+// The bundled sample project's certification unit, calculated as the
+// certificate does it with the built-in climate.
+
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/certificate/ETZone.h"
+#include "energy/certificate/EnergyClass.h"
+
+#include "app/starterdb/StarterDatabases.h"
+#include "core/ItemKinds.h"
+#include "core/ProgramState.h"
+#include "energy/climate/ClimateContext.h"
+#include "energy/systems/BuildingSystemBridge.h"
+#include "energy/systems/EnergyItem.h"
+#include "energy/systems/HeatingEnergyItem.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/rooms/RoomRegistration.h"
+#include "model/rooms/calc/RoomItemCalculate.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SampleUnitTest : public ::testing::Test {
+protected:
+    SampleUnitTest()
+    {
+        RegisterFabricItems();
+        RegisterRoomItems();
+        RegisterBuildingItems();
+        RegisterEnergySystemKinds();
+        RegisterHydraulicNetwork();
+        InstallProjektDataWriter();
+        InstallProjektOptionsWriters();
+        InstallBuildingZoneBridge();
+        UseProgramClimateForRoomSolarSums();
+    }
+    // The sample built into a project in the test's folder, its building
+    // loaded and calculated.
+    std::unique_ptr<TDataModuleForm> OpenSample(Building &house, const TProjektOptions &options)
+    {
+        const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
+                                                               m_folder.filePath(QStringLiteral("Minta.kxp")),
+                                                               ContainerKind::Project, PrepareStarterItem);
+        EXPECT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+        auto project = std::make_unique<TDataModuleForm>(m_folder.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"),
+                                                         false, ContainerKind::Project);
+        Program().Project = project.get();
+        QList<Reference> buildings;
+        project->ListItems(ItemCode::Building, buildings);
+        EXPECT_EQ(buildings.size(), 1);
+        if (buildings.size() != 1 || !project->FindItem(ItemCode::Building, buildings[0].GroupID, buildings[0].Name))
+            return nullptr;
+        house.SetNameAndID(buildings[0].Name, buildings[0].ID);
+        EXPECT_TRUE(house.LoadFromRecord(*project));
+        EXPECT_TRUE(house.Calculate({project.get(), &options, nullptr}, true, true));
+        return project;
+    }
+    ~SampleUnitTest() override
+    {
+        Program().Project = nullptr;
+        BuildingSystemHooks() = {};
+        BuildingColumnHooks() = {};
+    }
+    ScopedProgramState m_state;
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+// The sample house is one dwelling of six rooms, 102 m2 on 2.7 m, heated by
+// one gas boiler, in one heavy heat-balance zone, with one unit of the whole
+// building that asks for both renovation levels. By hand from the sample:
+// - one heated zone and one of kind 2, each of the six rooms (no room is
+//   cooled, all share the dwelling's use time); area 102 m2, volume
+//   102 x 2.7 = 275.4 m3, 20 C, 5 W/m2 x 102 = 510 W, 280 kJ/m2K (class 3);
+// - external walls 90.6 m2 x 0.238 + ten windows of 1.8 m2 x 1.39 + the
+//   door 2.1 m2 x 1.4 = 49.52 W/K; the floors' 41 m of perimeter x 0.85 =
+//   34.85 W/K; the ceilings' 102 m2 x 0.149 x 0.9 to the attic = 13.68 W/K;
+// - air: 0.5/h of 275.4 m3 and 0.06/h infiltration, x 0.35 = 53.98 W/K in
+//   every month (a dwelling is in use all year);
+// - a dwelling's requirement is 95 kWh/m2a and 25 kgCO2/m2a, its ratio
+//   E / (0.8 x 95); the "good" level keeps the fabric and the boiler, so it
+//   gives the present state's figures; the "excellent" one has the boiler of
+//   performance factor 1.0 instead of 1.05 on the same need.
+TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    ASSERT_TRUE(options.IsNewEPBDNorm());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    TDataModuleForm &project = *opened;
+    ASSERT_EQ(house.ETZones.size(), 1);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    EXPECT_EQ(unit.Name, QStringLiteral("Családi ház"));
+
+    ClimateContext &climate = ProgramClimate();
+    const TENISO52010ZoneClimate zoneClimate(climate.Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = &project;
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    inputs.Calculator = &climate.Sun();
+    TZoneCalcContext context;
+    std::vector<TUnitCalcProblem> problems;
+    ASSERT_TRUE(unit.Calculate(house, inputs, context, &problems));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(unit.Flags & TETZone::ResidentialFlag);
+
+    for (int v = 0; v < 3; ++v) {
+        const QList<TCalcZone> &zones = unit.Variants[size_t(v)].CalcZones;
+        ASSERT_EQ(zones.size(), 2) << v;
+        EXPECT_EQ(zones[0].Name, QStringLiteral("F1"));
+        EXPECT_EQ(zones[1].Name, QStringLiteral("E1"));
+        EXPECT_EQ(zones[0].Rooms.size(), 6);
+        EXPECT_EQ(zones[1].Rooms, zones[0].Rooms);
+        const TZoneCalcResult &r = zones[0].Results[0];
+        EXPECT_NEAR(r.ASum, 102, 1e-3) << v;
+        EXPECT_NEAR(r.VSum, 275.4, 1e-2) << v;
+        EXPECT_FLOAT_EQ(r.Temp, 20);
+        EXPECT_NEAR(r.Qb, 510, 1e-2);
+        EXPECT_FLOAT_EQ(r.cmEff, 280);
+        EXPECT_NEAR(r.HWinter[0], 49.52, 0.1) << v;
+        EXPECT_NEAR(r.HWinter[2], 34.85, 0.05) << v;
+        EXPECT_NEAR(r.HWinter[1], 13.68, 0.05) << v;
+        EXPECT_NEAR(r.Month[0].HFilt, 53.98, 0.01) << v;
+        // January: the sun gives some gains, the boiler serves the zone.
+        EXPECT_GT(r.Month[0].SolarWinning, 0);
+        EXPECT_GT(r.Month[0].Q, 0);
+        EXPECT_EQ(r.Month[6].Q, 0);
+        ASSERT_EQ(zones[0].Systems.size(), 1);
+        EXPECT_EQ(unit.Variants[size_t(v)].SystemIndices, std::vector<qint32>{0});
+    }
+
+    // The need of one square metre: a house of this envelope needs some 30
+    // to 150 kWh/m2a of heat.
+    const TZoneCalcResult &present = unit.Variants[0].CalcZones[0].Results[0];
+    const float need = present.SeasonQ / 102;
+    EXPECT_GT(need, 30);
+    EXPECT_LT(need, 150);
+    auto *boiler = dynamic_cast<THeatingEnergyItem *>(&static_cast<EnergyBuildingSystem &>(house.Systems[2][0]).Item());
+    ASSERT_NE(boiler, nullptr);
+    EXPECT_NEAR(boiler->SpecificHeatingEnergy, unit.Variants[2].CalcZones[0].Results[0].SeasonQ / 102, 1e-3);
+    EXPECT_NEAR(boiler->Area, 102, 1e-3);
+
+    const float e0 = unit.Variants[0].Consumption.GetTotal(0);
+    const float e1 = unit.Variants[1].Consumption.GetTotal(0);
+    const float e2 = unit.Variants[2].Consumption.GetTotal(0);
+    EXPECT_FLOAT_EQ(unit.PrimerEnergyLimit, 95);
+    EXPECT_FLOAT_EQ(unit.CO2EmissionLimit, 25);
+    EXPECT_NEAR(e1, e0, 1e-4 * e0);
+    // The boiler burns q x Ck of gas per m2 (upper heating value x 0.9,
+    // non-renewable factor 1.1, CO2 0.297 kg/kWh) and 0.4 kWh/m2 of
+    // electricity for its auxiliaries (factors 2.3, renewable 0.3, CO2
+    // 0.455): E = 0.99 Ck q + 0.92, E_ren = 0.12, CO2 = 0.2673 Ck q + 0.182.
+    EXPECT_NEAR(e0, 0.99f * 1.05f * need + 0.92f, 1e-3);
+    EXPECT_NEAR(e2, 0.99f * need + 0.92f, 1e-3);
+    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(1), 0.12, 1e-4);
+    EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(2), 0.2673f * 1.05f * need + 0.182f, 1e-3);
+    for (int v = 0; v < 3; ++v) {
+        const float e = unit.Variants[size_t(v)].Consumption.GetTotal(0);
+        EXPECT_FLOAT_EQ(unit.GetRequirementRatio(v, true), e / (0.8f * 95)) << v;
+    }
+    // With q = 51.0 kWh/m2a (what the climate gives this house): E = 54.0
+    // and 51.4 kWh/m2a, ratios 0.71 and 0.68, both "A+" (0.5 < r <= 0.9).
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("A+"));
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(2, true)), QStringLiteral("A+"));
+    // The sum table per m2: the season heating need in cell 22.
+    EXPECT_NEAR(unit.GetResultCell(0, 0, 22), need, 1e-3);
+    // The envelope of the whole building: walls 90.6, windows 18, door 2.1,
+    // ceilings 102 and floors 102 m2 over 275.4 m3 = 1.1427 m2/m3.
+    EXPECT_NEAR(unit.AperV, 314.7 / 275.4, 1e-3);
+    EXPECT_GT(unit.SpecificLoss, 0);
+    EXPECT_EQ(unit.SpecificLossLimit, 0); // no requirement level chosen
+}
+
+// Without the climate data the rooms get no solar gains and the heated zone
+// no balance: the calculation says so instead of giving figures.
+TEST_F(SampleUnitTest, WithoutClimateDataTheUnitReportsItsFailure)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(m_folder.path()); // holds no climate archive
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> project = OpenSample(house, options);
+    ASSERT_NE(project, nullptr);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    const TENISO52010ZoneClimate zoneClimate(ProgramClimate().Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = project.get();
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    TZoneCalcContext context;
+    std::vector<TUnitCalcProblem> problems;
+    EXPECT_FALSE(unit.Calculate(house, inputs, context, &problems));
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[0].Why, TUnitCalcProblem::MissingClimate);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(problems[size_t(v + 1)].Variant, v);
+        EXPECT_EQ(problems[size_t(v + 1)].Zone, QStringLiteral("F1"));
+        EXPECT_EQ(problems[size_t(v + 1)].Why, TUnitCalcProblem::MissingRoomData);
+    }
+}
