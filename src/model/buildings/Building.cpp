@@ -3,6 +3,7 @@
 #include "BuildingTypeDefaults.h"
 
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 
@@ -276,4 +277,12 @@ QString ResolveProjectFilePath(const QString &path, const QString &projectFolder
     if (folder.isEmpty())
         return stored.replace(backslash, slash);
     return ResolveProjectRelativePath(stored, folder, false).replace(backslash, slash);
+}
+
+const TRenoDoc *Building::FindRenoDoc(qint16 type) const
+{
+    const TRenoDoc *doc = FindRenoDocOfType(RenoDocs, type);
+    if (!doc && type != TRenoDoc::Other)
+        ShowMessageBox(nullptr, MissingRenoDocText(type), MB_ICONEXCLAMATION | MB_OK);
+    return doc;
 }

@@ -3,6 +3,8 @@
 #include "BuildingSystem.h"
 #include "BuildingZones.h"
 #include "PhotoAlbumItem.h"
+#include "RenoDoc.h"
+#include "RenoPassport.h"
 
 #include "core/DBItem.h"
 #include "core/StringOptions.h"
@@ -343,6 +345,9 @@ public:
     // The renovation proposals as stored (the user's choices; the proposed
     // values are worked out when the list is rebuilt).
     std::vector<PanelRenovationItem> GetRenovationRows() const;
+    // The first renovation document of the type (0 heating ... 5 other);
+    // null when there is none, after telling the user for types 0 to 4.
+    const TRenoDoc *FindRenoDoc(qint16 type) const;
     // Resets the rows, sums the boundaries into them and drops the rows no
     // boundary reached.
     void FillRenovationItems(TDataModuleForm &project, std::vector<PanelRenovationItem> &rows);
@@ -504,8 +509,8 @@ public:
     BuildingZoneList ZoneTypes;
     BuildingZoneList ETZones;
     QList<BuildingStoredChunk> RenovationItems;
-    QList<BuildingStoredChunk> RenoDocs;
-    BuildingStoredChunk RenoPassport{67, {}};
+    QList<TRenoDoc> RenoDocs;
+    TRenoPassport RenoPassport;
     std::array<float, 4> PrimerEnergy{}; // calculated, then the three limits
     DocumentationGroup Documentation;
     EQAdminGroup EQAdmin;

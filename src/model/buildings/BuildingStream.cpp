@@ -275,9 +275,9 @@ bool Building::Save(MyMemoryStream &stream, bool writeVersion)
     });
     WriteBuildingChunk(stream, BldRefnFilt, [&] { StreamWriteShort(stream, RefBuilding2023.nFiltType); });
     WriteStoredList(stream, RenovationItems);
-    WriteStoredList(stream, RenoDocs);
-    WriteBuildingChunk(stream, BldRenoPassport,
-                       [&] { stream.WriteBuffer(RenoPassport.Data.constData(), RenoPassport.Data.size()); });
+    for (const TRenoDoc &doc : RenoDocs)
+        WriteBuildingChunk(stream, BldRenoDoc, [&] { doc.WriteToStream(stream); });
+    WriteBuildingChunk(stream, BldRenoPassport, [&] { RenoPassport.WriteToStream(stream); });
     StreamWriteShort(stream, BldEnd);
     return true;
 }
@@ -611,11 +611,19 @@ void Building::LoadChunks(MyMemoryStream &stream, qint16 version)
         case BldRenovationItem:
             RenovationItems.append({tag, ReadChunkRest(stream, end)});
             break;
-        case BldRenoDoc:
-            RenoDocs.append({tag, ReadChunkRest(stream, end)});
+        case BldRenoDoc: {
+            // Read within its chunk, so that a document without its end tag
+            // cannot run into the chunks that follow.
+            MyMemoryStream body(ReadChunkRest(stream, end));
+            body.SetOldFormat(stream.OldFormat());
+            TRenoDoc doc;
+            doc.ReadFromStream(body);
+            RenoDocs.append(doc);
             break;
+        }
         case BldRenoPassport:
-            RenoPassport = {tag, ReadChunkRest(stream, end)};
+            RenoPassport = TRenoPassport();
+            RenoPassport.ReadFromStream(stream);
             break;
         default:
             // Tags 3 and 15 and those of newer versions: skipped by length.

@@ -177,8 +177,6 @@ std::vector<BldXmlChunkList> BldXmlChunkLists(Building &b)
             {"ZoneTypes", nullptr, nullptr, nullptr, &b.ZoneTypes},
             {"ETZones", nullptr, nullptr, nullptr, &b.ETZones},
             {"RenovationItems", &b.RenovationItems},
-            {"RenoDocs", &b.RenoDocs},
-            {"RenoPassport", nullptr, &b.RenoPassport},
             {"EnergyConsumptions", nullptr, &b.EnergyConsumptions},
             {"PhotoAlbum", nullptr, nullptr, nullptr, nullptr, &b.PhotoAlbum}};
 }
@@ -193,8 +191,7 @@ bool BldXmlIsZoneElement(const QString &name)
 // Elements of other writers whose classes this layer cannot read.
 bool BldXmlIsForeignElement(const QString &name)
 {
-    static const char *const names[] = {"ThermicZone", "ZoneUsingType", "ETZone", "PanelRenovationItem", "RenoDoc",
-                                        "RenoPassport"};
+    static const char *const names[] = {"ThermicZone", "ZoneUsingType", "ETZone", "PanelRenovationItem"};
     for (const char *n : names)
         if (name == QLatin1String(n))
             return true;
@@ -552,6 +549,12 @@ void BldXmlReadEPBD(const XmlNode &element, Building &b, QMap<QString, int> &for
                                             {"nFiltType", &r.nFiltType}})
                 if (const std::optional<QString> v = c.AttributeValue(QLatin1String(n)))
                     *target = BldXmlShortOf(*v);
+        } else if (name == QLatin1String("RenoDoc")) {
+            TRenoDoc doc;
+            doc.ReadXML(c);
+            b.RenoDocs.append(doc);
+        } else if (name == QLatin1String("RenoPassport")) {
+            b.RenoPassport.ReadXML(c);
         } else if (BldXmlIsForeignElement(name)) {
             int list = 0;
             const BuildingSystemServices &hooks = BuildingSystemHooks();
@@ -595,6 +598,30 @@ void BldXmlReadCooling(const XmlNode &element, Building &b, QStringList &problem
     }
 }
 
+// The renovation documents and the passport, which files of earlier
+// versions carry as stored chunks of their stream form; false for another
+// list.
+bool BldXmlReadOldRenovationChunk(const XmlNode &c, const QString &listName, Building &b)
+{
+    const bool docs = listName == QLatin1String("RenoDocs");
+    if (!docs && listName != QLatin1String("RenoPassport"))
+        return false;
+    auto decoded = QByteArray::fromBase64Encoding(c.Text().toLatin1().trimmed(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw Exception(BldXmlText("IDS_BUILDINGXMLCHUNK", {listName}));
+    MyMemoryStream stream(*decoded);
+    if (docs) {
+        TRenoDoc doc;
+        doc.ReadFromStream(stream);
+        b.RenoDocs.append(doc);
+    } else {
+        b.RenoPassport = TRenoPassport();
+        b.RenoPassport.ReadFromStream(stream);
+    }
+    return true;
+}
+
 void BldXmlReadStoredLists(const XmlNode &element, Building &b)
 {
     const std::vector<BldXmlChunkList> lists = BldXmlChunkLists(b);
@@ -602,6 +629,8 @@ void BldXmlReadStoredLists(const XmlNode &element, Building &b)
         if (c.Name() != QLatin1String("Chunk"))
             continue;
         const QString listName = c.Attribute(QStringLiteral("List"));
+        if (BldXmlReadOldRenovationChunk(c, listName, b))
+            continue;
         const BldXmlChunkList *list = nullptr;
         for (const BldXmlChunkList &l : lists)
             if (listName == QLatin1String(l.Name))
@@ -808,6 +837,9 @@ void Building::WriteXML(XmlNode parent, const QString &path, const TProjektOptio
     WriteXmlAttrInt(ref2023, QStringLiteral("CeilType"), RefBuilding2023.CeilType);
     WriteXmlAttrInt(ref2023, QStringLiteral("CoolingSEERType"), RefBuilding2023.CoolingSEERType);
     WriteXmlAttrInt(ref2023, QStringLiteral("nFiltType"), RefBuilding2023.nFiltType);
+    for (const TRenoDoc &doc : RenoDocs)
+        doc.WriteXML(epbd);
+    RenoPassport.WriteXML(epbd);
 
     for (const QString &zone : ZoneNames)
         BldXmlString(e, "ZoneName", zone);

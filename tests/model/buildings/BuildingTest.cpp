@@ -132,8 +132,18 @@ Building SampleBuilding()
     b.ZoneTypes = {{53, QByteArray("zt")}};
     b.ETZones = {{55, QByteArray("et")}};
     b.RenovationItems = {{59, QByteArray("reno")}};
-    b.RenoDocs = {{66, QByteArray("doc")}};
-    b.RenoPassport = {67, QByteArray("passport")};
+    TRenoDoc heating;
+    heating.ID = QStringLiteral("F-1");
+    heating.Comment = QStringLiteral("Régi kazán & \"radiátorok\"");
+    heating.Items = {{QStringLiteral("Hőtermelő cseréje; Kondenzációs kazán"), QStringLiteral("30 kW <fali>"), 0, 0,
+                      TRenoDocItem::GoodLevel},
+                     {QStringLiteral("Egyéb"), QStringLiteral("szabályozás"), -1, 12, 6}};
+    TRenoDoc other;
+    other.Type = TRenoDoc::Other;
+    other.ID = QStringLiteral("E-1");
+    b.RenoDocs = {heating, other};
+    b.RenoPassport = {QStringLiteral("Először a fűtés\r\nutána az ablakok"), QStringLiteral("kisebb számla"),
+                      QStringLiteral("páralecsapódás")};
     b.EnergyConsumptions = {57, QByteArray("consumption")};
     b.PhotoAlbum = {{QStringLiteral("Homlokzat"), QStringLiteral("kepek\\utca.jpg"), 1, 0}};
     auto &d = b.Documentation;
@@ -413,6 +423,8 @@ TEST_F(BuildingTest, EveryStoredFieldRoundTrips)
     EXPECT_EQ(back.EQAdmin.Construction.GPSPos.Longitude.Second, 30.25f);
     EXPECT_EQ(back.Systems[2], b.Systems[2]);
     EXPECT_EQ(back.OtherPDFFiles, b.OtherPDFFiles);
+    EXPECT_EQ(back.RenoDocs, b.RenoDocs);
+    EXPECT_EQ(back.RenoPassport, b.RenoPassport);
     EXPECT_EQ(back.ParentBuildingID, 12);
     EXPECT_TRUE(BuildingTags(BuildingBytes(b)).contains(39));
 
@@ -835,6 +847,8 @@ TEST_F(BuildingTest, XmlRoundTripKeepsEveryStoredField)
     EXPECT_EQ(back.EQAdmin.ModifyOptions.Text, b.EQAdmin.ModifyOptions.Text);
     EXPECT_EQ(back.EQAdmin.ModifyComment, b.EQAdmin.ModifyComment);
     EXPECT_EQ(back.Systems, b.Systems);
+    EXPECT_EQ(back.RenoDocs, b.RenoDocs);
+    EXPECT_EQ(back.RenoPassport, b.RenoPassport);
     EXPECT_EQ(back.HeatingPower, 123456.7f);
     EXPECT_EQ(back.Cooling, b.Cooling);
     EXPECT_TRUE(prompts.Messages.isEmpty());

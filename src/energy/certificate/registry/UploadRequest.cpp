@@ -79,8 +79,6 @@ const char *const StructureTypeCodes[] = {
     "TraditionalEnergyCollectingWalls",
 };
 
-const char *const QualityCodes[] = {"Bad", "Poor", "Average", "Good", "Excellent"};
-
 const char *const AlternativeEnergyCodes[] = {"SolarPanels", "SolarCollectors",           "Biomass",
                                               "HeatPump",    "ConnectedEnergyProduction", "DistrictHeatingOrCooling"};
 
@@ -324,9 +322,16 @@ void WriteEnvelope(XmlNode root, const UploadRequestSource &s, QStringList *warn
     }
 }
 
-QString SystemQualityCode(qint16 kind, float percent)
+// The grade of a system kind's consumption against its base; 0 ("Bad")
+// without a base.
+int SystemQualityIndex(qint16 kind, float actual, float base)
 {
-    return *RegistryQualityCodes().Code(std::max<qint16>(RegistrySystemQuality(kind, percent), 0), QString(), nullptr);
+    return base > 0 ? std::max<int>(RegistrySystemQuality(kind, 100 * actual / base), 0) : 0;
+}
+
+QString SystemQualityCode(qint16 kind, float actual, float base)
+{
+    return *RegistryQualityCodes().Code(SystemQualityIndex(kind, actual, base), QString(), nullptr);
 }
 
 void WriteSystemQualities(XmlNode root, const UploadRequestSource &s)
@@ -335,17 +340,16 @@ void WriteSystemQualities(XmlNode root, const UploadRequestSource &s)
     const auto &C = s.SystemActual;
     const auto &B = s.SystemBase;
     if (C[2] > 0) {
-        const float base = B[0] + B[2];
         AddXmlTextChild(systems, QStringLiteral("HeatingAndVentilationSystem"),
-                        base > 0 ? SystemQualityCode(7, 100 * (C[0] + C[2]) / base) : QStringLiteral("Bad"), true);
+                        SystemQualityCode(7, C[0] + C[2], B[0] + B[2]), true);
     } else if (C[0] > 0 && B[0] > 0) {
-        AddXmlTextChild(systems, QStringLiteral("HeatingSystem"), SystemQualityCode(5, 100 * C[0] / B[0]), true);
+        AddXmlTextChild(systems, QStringLiteral("HeatingSystem"), SystemQualityCode(5, C[0], B[0]), true);
     }
     const std::tuple<size_t, qint16, const char *> others[] = {
         {1, 6, "HotWaterSupplySystem"}, {3, 8, "CoolingSystem"}, {4, 9, "IntegratedLighting"}};
     for (const auto &[i, kind, name] : others)
         if (C[i] > 0 && B[i] > 0)
-            AddXmlTextChild(systems, QLatin1String(name), SystemQualityCode(kind, 100 * C[i] / B[i]), true);
+            AddXmlTextChild(systems, QLatin1String(name), SystemQualityCode(kind, C[i], B[i]), true);
 }
 
 // The group elements of one energy table: consecutive written rows of one
@@ -472,6 +476,36 @@ void WriteProposalDetails(XmlNode root, const UploadRequestSource &s, QStringLis
         row.WriteProposalDetail(details, proposals, items, warnings);
 }
 
+// One Proposal per building-services system the unit's variants use, from
+// the building's document of that system's type, with the grade of the
+// present state; the other measures always. A missing document of a system
+// is left out and said so.
+void WriteServiceProposals(XmlNode root, const UploadRequestSource &s, QStringList *warnings)
+{
+    XmlNode proposals = root.AddChild(QStringLiteral("ModernisationProposalsOfBuildingServicesSystems"));
+    const auto uses = [&s](qint16 kind) { return s.SystemKinds.count(kind) > 0; };
+    const auto &C = s.SystemActual;
+    const auto &B = s.SystemBase;
+    std::vector<std::pair<qint16, int>> documents; // type, quality index
+    if (uses(BuildingSystemKind::Airing))
+        documents.emplace_back(TRenoDoc::HeatingAndVentilation, SystemQualityIndex(7, C[0] + C[2], B[0] + B[2]));
+    else if (uses(BuildingSystemKind::Heating))
+        documents.emplace_back(TRenoDoc::Heating, SystemQualityIndex(5, C[0], B[0]));
+    if (uses(BuildingSystemKind::WaterHeating))
+        documents.emplace_back(TRenoDoc::HotWater, SystemQualityIndex(6, C[1], B[1]));
+    if (uses(BuildingSystemKind::Cooling))
+        documents.emplace_back(TRenoDoc::Cooling, SystemQualityIndex(8, C[3], B[3]));
+    if (uses(BuildingSystemKind::Lighting))
+        documents.emplace_back(TRenoDoc::Lighting, SystemQualityIndex(9, C[4], B[4]));
+    documents.emplace_back(TRenoDoc::Other, 0);
+    for (const auto &[type, quality] : documents) {
+        if (const TRenoDoc *doc = FindRenoDocOfType(s.RenoDocs, type))
+            doc->WriteCertificateXML(proposals, quality, warnings);
+        else if (type != TRenoDoc::Other && warnings)
+            *warnings << MissingRenoDocText(type);
+    }
+}
+
 void WriteProposals(XmlNode root, const UploadRequestSource &s)
 {
     XmlNode proposals = root.AddChild(QStringLiteral("ModernisationProposals"));
@@ -528,6 +562,17 @@ UploadRequestSource UploadRequestSourceOf(const TETZone &unit, const Building &b
     source.Unit = unit;
     source.BuildingProposals = building.GetRenovationRows();
     source.PhotoAlbum = building.PhotoAlbum;
+    source.RenoDocs = building.RenoDocs;
+    source.RenoPassport = building.RenoPassport;
+    for (int variant = 0; variant < 3; ++variant) {
+        if ((variant == 1 && !(unit.Flags & TETZone::GoodLevel)) ||
+            (variant == 2 && !(unit.Flags & TETZone::ExcellentLevel)))
+            continue;
+        for (const qint32 index : unit.Variants[size_t(variant)].SystemIndices)
+            if (index >= 0 && index <= std::numeric_limits<qint16>::max())
+                if (const BuildingSystem *system = building.GetSystem(qint16(index), variant))
+                    source.SystemKinds.insert(system->Kind());
+    }
     source.Software = CurrentVersionText();
     return source;
 }
@@ -552,8 +597,7 @@ qint16 RegistrySystemQuality(qint16 kind, float percent)
 
 const RegistryCodeTable &RegistryQualityCodes()
 {
-    static const RegistryCodeTable table{QualityCodes};
-    return table;
+    return TRenoDoc::QualityCodes();
 }
 
 void BuildUploadRequest(XmlDocument &document, const UploadRequestSource &source, QStringList *warnings)
@@ -574,7 +618,9 @@ void BuildUploadRequest(XmlDocument &document, const UploadRequestSource &source
     WriteEnergyByUsage(root, source);
     if (source.Unit.Flags & (TETZone::GoodLevel | TETZone::ExcellentLevel)) {
         WriteProposalDetails(root, source, warnings);
+        WriteServiceProposals(root, source, warnings);
         WriteProposals(root, source);
+        source.RenoPassport.WriteCertificateXML(root);
     }
     WritePhotos(root, source, warnings);
     TMemoryStream pdf(source.CalculationPdf);

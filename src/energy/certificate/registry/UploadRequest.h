@@ -4,6 +4,8 @@
 #include "energy/reports/PanelVariation.h"
 #include "energy/systems/EnergyConsumptionSumTable.h"
 #include "model/buildings/PhotoAlbumItem.h"
+#include "model/buildings/RenoDoc.h"
+#include "model/buildings/RenoPassport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 class Building;
@@ -59,6 +62,12 @@ struct UploadRequestSource {
     std::vector<PanelRenovationItem> UnitRenovationItems;
     std::vector<PanelRenovationItem> BuildingProposals;
     qint32 CompactRenovationMode = 0;
+    // The kinds (5 heating ... 10 production) of the systems the unit's
+    // calculated variants use, the building's renovation documents and its
+    // renovation passport.
+    std::set<qint16> SystemKinds;
+    QList<TRenoDoc> RenoDocs;
+    TRenoPassport RenoPassport;
     // The building's photo album and the JPEG bytes (reduced to the
     // registry's size) of a picture file; no bytes for a picture that does
     // not load.
@@ -72,8 +81,9 @@ struct UploadRequestSource {
 };
 
 // The source as far as the unit's stored fields and its building give it:
-// the unit with its document data, the building's renovation proposals and
-// photo album, the program's name and version. The calculation's results (totals,
+// the unit with its document data, the kinds of the systems its variants
+// use, the building's renovation proposals, renovation documents and
+// passport and photo album, the program's name and version. The calculation's results (totals,
 // sum table, envelope summary, systems qualification, the unit's renovation
 // rows, floor area), the pictures' bytes and the calculation PDF are the
 // caller's to add.

@@ -16,4 +16,7 @@ struct RegistryCodeTable {
     // no dialog offers), after a warning that names the element and the
     // value, so that no invalid code reaches the file.
     std::optional<QString> Code(int index, const QString &element, QStringList *warnings) const;
+    // The same for an element that must be there: a negative index warns
+    // too, so that nothing is left out unseen.
+    std::optional<QString> RequiredCode(int index, const QString &element, QStringList *warnings) const;
 };

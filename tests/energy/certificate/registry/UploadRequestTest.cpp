@@ -123,6 +123,29 @@ UploadRequestSource SampleSource()
     };
     s.CalculationPdf = MinimalPdf({QStringLiteral("Report"), QStringLiteral("Attachment")});
     s.Software = QStringLiteral("Kalvend 1.2.3");
+
+    // Heating and hot water in use, no ventilation: the heating proposal is
+    // the heating document's, the ventilated heating's stays out.
+    s.SystemKinds = {5, 6};
+    auto document = [](qint16 type, const char *id, const char *comment, QList<TRenoDocItem> items) {
+        TRenoDoc doc;
+        doc.Type = type;
+        doc.ID = QLatin1String(id);
+        doc.Comment = QString::fromUtf8(comment);
+        doc.Items = std::move(items);
+        return doc;
+    };
+    auto item = [](qint16 group, qint16 element, qint16 flags, const char *description) {
+        return TRenoDocItem{QString(), QString::fromUtf8(description), group, element, flags};
+    };
+    s.RenoDocs = {
+        document(TRenoDoc::HeatingAndVentilation, "FSZ-1", "nem kerül ki", {item(0, 1, 6, "hőszivattyú")}),
+        document(TRenoDoc::Heating, "F-1", "Régi állókazán",
+                 {item(0, 0, 6, "Kondenzációs kazán 24 kW"), item(-1, 42, 4, "Okos mérés"), item(1, 12, 2, "")}),
+        document(TRenoDoc::HotWater, "HMV-1", "", {item(3, 30, 2, "200 l")}),
+        document(TRenoDoc::Other, "E-1", "nem jelenik meg", {item(-1, 57, 6, "Víztakarékos csaptelepek")}),
+    };
+    s.RenoPassport = {QStringLiteral("1. Fűtés\r\n2. Nyílászárók"), QStringLiteral("Kisebb számla"), QString()};
     return s;
 }
 
@@ -314,7 +337,8 @@ TEST_F(UploadRequestTest, UnitWithoutLimitsOrVariantsAndAFunctionalUnit)
     const XmlNode systems = child(root, "BuildingServicesSystemEnergeticQuality");
     EXPECT_EQ(child(systems, "HeatingAndVentilationSystem").Text(), QStringLiteral("Bad"));
     EXPECT_TRUE(child(systems, "HeatingSystem").IsNull());
-    for (const char *name : {"ModernisationProposalDetails", "ModernisationProposals"})
+    for (const char *name : {"ModernisationProposalDetails", "ModernisationProposalsOfBuildingServicesSystems",
+                             "ModernisationProposals", "RenovationPassport"})
         EXPECT_TRUE(child(root, name).IsNull()) << name;
     const XmlNode gas = child(child(child(child(root, "EnergyConsumptionByUse"), "CalculatedEnergyUse"), "EnergySources"),
                               "Fossil");
@@ -379,9 +403,80 @@ TEST_F(UploadRequestTest, ExcellentVariantAloneAndANegativeSaving)
     EXPECT_EQ(levels[0].ChildElement(QStringLiteral("FinalEnergySavings")).Text(), QStringLiteral("-15.3"));
 }
 
+TEST_F(UploadRequestTest, ServiceProposalsFollowTheSystemsInUse)
+{
+    TestLanguages languages;
+    languages.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_NEEDRENODOCTYPE", "Nincs %s dokumentum"},
+                   {"IDS_RENODOCTYPES+3", "hűtési rendszer"},
+                   {"IDS_RENODOCTYPES+4", "beépített világítás"}});
+    languages.Install();
+    UploadRequestSource source = SampleSource();
+    // Ventilation with heating: the ventilated heating's document, graded
+    // by the ventilation's limits over both systems, 60 % of the base:
+    // "Good" (heating's own limits would give "Excellent").
+    source.SystemKinds = {5, 7, 8, 9};
+    source.SystemActual = {48, 0, 12, 0, 0, 0};
+    source.SystemBase = {80, 0, 20, 0, 0, 0};
+    source.RenoDocs.removeIf([](const TRenoDoc &d) { return d.Type == TRenoDoc::Other; });
+    source.RenoPassport = {QStringLiteral(" "), QString(), QString()};
+    XmlDocument document;
+    QStringList warnings;
+    BuildUploadRequest(document, source, &warnings);
+    const XmlNode root = document.DocumentElement();
+    const QList<XmlNode> proposals =
+        root.ChildElement(QStringLiteral("ModernisationProposalsOfBuildingServicesSystems")).ChildElements();
+    ASSERT_EQ(proposals.size(), 1);
+    EXPECT_EQ(proposals[0].ChildElement(QStringLiteral("BuildingServiceSystemType")).Text(),
+              QStringLiteral("HeatingAndVentilationSystem"));
+    EXPECT_EQ(proposals[0].ChildElement(QStringLiteral("ActualEnergeticQuality")).ChildElement(QStringLiteral("Quality")).Text(),
+              QStringLiteral("Good"));
+    EXPECT_EQ(proposals[0].ChildElement(QStringLiteral("ActualEnergeticQuality")).ChildElement(QStringLiteral("Note")).Text(),
+              QStringLiteral("nem kerül ki"));
+    // Cooling and lighting have no document: each said once; the missing
+    // "other" document is left out silently.
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Nincs hűtési rendszer dokumentum")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Nincs beépített világítás dokumentum")));
+    EXPECT_EQ(warnings.filter(QStringLiteral("Nincs")).size(), 2) << warnings.join(u'|').toStdString();
+    // A blank passport still gives its element, without children.
+    const XmlNode passport = root.ChildElement(QStringLiteral("RenovationPassport"));
+    ASSERT_FALSE(passport.IsNull());
+    EXPECT_TRUE(passport.ChildElements().isEmpty());
+    QStringList names;
+    for (const XmlNode &c : root.ChildElements())
+        names << c.Name();
+    EXPECT_EQ(names.indexOf(QStringLiteral("RenovationPassport")),
+              names.indexOf(QStringLiteral("ModernisationProposals")) + 1);
+}
+
 } // namespace
 
 namespace {
+
+TEST(UploadRequestSourceTest, TakesTheKindsOfTheCalculatedVariantsSystemsAndTheRenovationData)
+{
+    ScopedProgramState state;
+    Building building;
+    building.Systems[0] = {{47, QByteArray("heat")}, {51, QByteArray("light")}};
+    building.Systems[1] = {{61, QByteArray("water1")}};
+    building.Systems[2] = {{60, QByteArray("heat2")}, {62, QByteArray("air2")}};
+    TRenoDoc doc;
+    doc.ID = QStringLiteral("F-1");
+    building.RenoDocs = {doc};
+    building.RenoPassport.AvoidingRisks = QStringLiteral("páralecsapódás");
+    TETZone unit;
+    unit.Variants[0].SystemIndices = {1, 7}; // the lighting, and a position past the list
+    unit.Variants[1].SystemIndices = {0};
+    unit.Variants[2].SystemIndices = {1};
+    EXPECT_EQ(UploadRequestSourceOf(unit, building).SystemKinds, (std::set<qint16>{9}));
+    unit.Flags = TETZone::GoodLevel;
+    EXPECT_EQ(UploadRequestSourceOf(unit, building).SystemKinds, (std::set<qint16>{6, 9}));
+    unit.Flags = TETZone::GoodLevel | TETZone::ExcellentLevel;
+    const UploadRequestSource source = UploadRequestSourceOf(unit, building);
+    EXPECT_EQ(source.SystemKinds, (std::set<qint16>{6, 7, 9}));
+    EXPECT_EQ(source.RenoDocs, building.RenoDocs);
+    EXPECT_EQ(source.RenoPassport, building.RenoPassport);
+}
 
 TEST(UploadRequestSourceTest, TakesTheUnitTheBuildingsAlbumAndTheVersion)
 {
