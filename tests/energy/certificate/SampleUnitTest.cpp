@@ -4,6 +4,7 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
+#include "energy/certificate/registry/UploadRequest.h"
 
 #include "app/starterdb/StarterDatabases.h"
 #include "core/ItemKinds.h"
@@ -24,6 +25,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -214,4 +216,51 @@ TEST_F(SampleUnitTest, WithoutClimateDataTheUnitReportsItsFailure)
         EXPECT_EQ(problems[size_t(v + 1)].Zone, QStringLiteral("F1"));
         EXPECT_EQ(problems[size_t(v + 1)].Why, TUnitCalcProblem::MissingRoomData);
     }
+}
+
+// The registry upload file of the sample's calculated unit carries the
+// calculation's own figures: the classes, the present state's and the
+// excellent level's primary energy, the envelope summary by structure type,
+// and it is well-formed.
+TEST_F(SampleUnitTest, TheSampleUnitsUploadFileCarriesItsResults)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    ClimateContext &climate = ProgramClimate();
+    const TENISO52010ZoneClimate zoneClimate(climate.Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = opened.get();
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    inputs.Calculator = &climate.Sun();
+    TZoneCalcContext context;
+    ASSERT_TRUE(unit.Calculate(house, inputs, context, nullptr));
+
+    UploadRequestSource source = UploadRequestSourceOf(unit, house);
+    AddUnitResults(source, unit, house, opened.get(), context);
+    EXPECT_NEAR(source.FloorArea, 102, 1e-3);
+    EXPECT_FLOAT_EQ(source.Totals[0][0], unit.Variants[0].Consumption.GetTotal(0));
+    ASSERT_FALSE(source.Envelope.empty());
+    XmlDocument document;
+    QStringList warnings;
+    BuildUploadRequest(document, source, &warnings);
+    const QByteArray bytes = UploadRequestBytes(document);
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    const QString text = QString::fromUtf8(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("<EnergyClassification>A+</EnergyClassification>"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("<Co2Emission>A+</Co2Emission>")));
+    const auto fixed2 = [](float x) { return QString::number(double(x), 'f', 2); };
+    EXPECT_TRUE(text.contains(QStringLiteral("<CurrentEnergyConsumption>%1</CurrentEnergyConsumption>")
+                                  .arg(fixed2(unit.Variants[0].Consumption.GetTotal(0)))));
+    EXPECT_TRUE(text.contains(QStringLiteral("<CalculatedEnergyConsumption>%1</CalculatedEnergyConsumption>")
+                                  .arg(fixed2(unit.Variants[2].Consumption.GetTotal(0)))));
+    EXPECT_TRUE(text.contains(QStringLiteral("<BoundaryAndOpeningStructure>")));
 }

@@ -5,6 +5,8 @@
 #include "core/XmlNodeHelpers.h"
 #include "energy/certificate/EnergyClass.h"
 #include "energy/certificate/Qualification.h"
+#include "energy/zones/CalcZone.h"
+#include "energy/zones/ZoneInfo.h"
 #include "energy/reports/tables/RegistryCodeTable.h"
 #include "model/buildings/Building.h"
 #include "storage/ContainerHooks.h"
@@ -654,4 +656,22 @@ bool SaveUploadRequest(const XmlDocument &document, const QString &fileName, QSt
         return false;
     }
     return true;
+}
+
+void AddUnitResults(UploadRequestSource &source, const TETZone &unit, Building &building,
+                    TDataModuleForm *project, const TZoneCalcContext &context)
+{
+    for (size_t v = 0; v < source.Totals.size(); ++v)
+        source.Totals[v] = unit.Variants[v].Consumption.Totals;
+    source.SumTable = unit.SumTable;
+    source.Envelope.clear();
+    for (const TLecherPanelSumTableItem &row : context.PanelSummary)
+        source.Envelope.push_back({row.Type, row.Class, row.Area, row.Area2, row.Sum});
+    source.SystemActual = {};
+    source.SystemBase = {};
+    unit.SystemsQualification(building, 0, source.SystemActual, source.SystemBase);
+    // The floor area the unit covers, from the building's zone information.
+    if (const ZoneInfoClass *info = ZoneInfoOf(building, project))
+        source.FloorArea = unit.GetArea(*info);
+    source.UnitRenovationItems = unit.RenovationItems;
 }

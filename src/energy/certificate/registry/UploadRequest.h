@@ -19,6 +19,8 @@
 #include <vector>
 
 class Building;
+class TDataModuleForm;
+struct TZoneCalcContext;
 class XmlDocument;
 class XmlNode;
 
@@ -88,6 +90,12 @@ struct UploadRequestSource {
 // rows, floor area), the pictures' bytes and the calculation PDF are the
 // caller's to add.
 UploadRequestSource UploadRequestSourceOf(const TETZone &unit, const Building &building);
+// Adds the results of the unit's last calculation: each variant's totals,
+// the sum table, the envelope summary the calculation left in its context,
+// the present state's systems qualification, the unit's floor area and its
+// renovation rows.
+void AddUnitResults(UploadRequestSource &source, const TETZone &unit, Building &building,
+                    TDataModuleForm *project, const TZoneCalcContext &context);
 
 // The registry's energy class of a ratio (the figure over 0.8 times its
 // limit): "A+++" up to 0, ... "H" up to 5.0, "I" above.
