@@ -11,6 +11,9 @@
 #include "PressureLimiter.h"
 
 #include "core/ItemKinds.h"
+#include "core/Stream.h"
+#include "model/rooms/RoomEmitters.h"
+#include "platform/Xml.h"
 #include "storage/ProjectContext.h"
 
 void RegisterHydraulicNetwork()
@@ -21,6 +24,17 @@ void RegisterHydraulicNetwork()
     RegisterHeatChangerReportTexts();
     RegisterExpansionTankReportTexts();
     InstallCatalogueMediumLookup();
+    // A room's radiator read from XML keeps its hydraulic element; storing it
+    // needs the element's stored form.
+    SetRadiatorHydraulicFromXml([](const QByteArray &element) {
+        XmlDocument document;
+        THydraulic hydraulic;
+        MyMemoryStream stream;
+        if (!document.Parse(element) || !hydraulic.ReadXML(document.DocumentElement()) ||
+            !hydraulic.WriteToStream(stream))
+            return QByteArray();
+        return stream.Data();
+    });
     RegisterDBItemKind(FactoryType::Consumer, [] { return new TConsumer(CurrentProjectContext().ProjektOptions); });
     RegisterDBItemKind(FactoryType::HeatChanger,
                        [] { return new THeatChanger(CurrentProjectContext().ProjektOptions); });

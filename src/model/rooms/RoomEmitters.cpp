@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/ProgramState.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
@@ -93,11 +94,35 @@ bool Radiator::ReadFromStream(MyMemoryStream &stream, qint16 version)
     }
 }
 
+namespace {
+
+struct RadiatorHydraulicSlot {
+    std::function<QByteArray(const QByteArray &)> FromXml;
+};
+
+} // namespace
+
+void SetRadiatorHydraulicFromXml(std::function<QByteArray(const QByteArray &element)> convert)
+{
+    Program().Slot<RadiatorHydraulicSlot>().FromXml = std::move(convert);
+}
+
 void Radiator::WriteToStream(MyMemoryStream &stream) const
 {
     if (!HydraulicBytes.isEmpty() && HydraulicVersion != CurrentHydraulicVersion)
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RADIATOROLDHYDRAULIC")) + QStringLiteral(" [") +
                         Name + QLatin1Char(']'));
+    // A block read from XML is stored in its stored form; one that cannot be
+    // converted stops the store rather than being dropped.
+    QByteArray hydraulic = HydraulicBytes;
+    if (hydraulic.isEmpty() && !HydraulicXml.isEmpty()) {
+        const auto &convert = Program().Slot<RadiatorHydraulicSlot>().FromXml;
+        if (convert)
+            hydraulic = convert(HydraulicXml);
+        if (hydraulic.isEmpty())
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RADIATORHYDRAULICXML")) + QStringLiteral(" [") +
+                            Name + QLatin1Char(']'));
+    }
     qint64 at = StreamBeginChunk(stream, RadiatorMain);
     stream.WriteString(Name);
     stream.WriteString(Family);
@@ -107,9 +132,9 @@ void Radiator::WriteToStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, Height);
     StreamWriteShort(stream, Width);
     StreamEndChunk(stream, at);
-    if (!HydraulicBytes.isEmpty()) {
+    if (!hydraulic.isEmpty()) {
         at = StreamBeginChunk(stream, RadiatorHydraulic);
-        stream.WriteBuffer(HydraulicBytes.constData(), HydraulicBytes.size());
+        stream.WriteBuffer(hydraulic.constData(), hydraulic.size());
         StreamEndChunk(stream, at);
     }
     if (!ZEZI.isEmpty()) {

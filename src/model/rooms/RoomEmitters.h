@@ -3,6 +3,8 @@
 #include "platform/Xml.h"
 
 #include <QByteArray>
+
+#include <functional>
 #include <QString>
 
 class MyMemoryStream;
@@ -45,7 +47,8 @@ public:
 
     // Versions 52 and 102-106; any other shows the version error.
     bool ReadFromStream(MyMemoryStream &stream, qint16 version);
-    // Writes version 106; raises when the hydraulic block is of an older form.
+    // Writes version 106; raises when the hydraulic block is of an older form,
+    // or when a block read from XML cannot be turned into its stored form.
     void WriteToStream(MyMemoryStream &stream) const;
     void WriteXML(XmlNode parent) const;
     void ReadXML(const XmlNode &element);
@@ -95,3 +98,8 @@ public:
     void ReadXML(const XmlNode &element);
     qint16 GetFieldID() const { return FieldID; }
 };
+
+// Turns a radiator's "Hydraulic" element, as read from XML, into the bytes
+// of its stored hydraulic block; empty when it cannot. The hydraulics
+// install it; without it such a radiator cannot be stored.
+void SetRadiatorHydraulicFromXml(std::function<QByteArray(const QByteArray &element)> convert);
