@@ -355,7 +355,7 @@ void gbXMLSurface::CalcGeometry()
         if (o.InsideHost)
             FOpeningsArea += o.Area;
     }
-    Area -= FOpeningsArea;
+    Area = std::max(0.0f, Area - FOpeningsArea);
 }
 
 // --- inside surfaces
@@ -431,7 +431,9 @@ void gbXMLSurface::CalcInsideSurface(const gbXMLClosedShell &shell1, const gbXML
     float inside = float(sum / 1e8);
     if (log)
         WriteLine(QStringLiteral(" A:") + QString::number(double(inside)), "gbXML");
-    inside -= FOpeningsArea;
+    // The shell's inner face can be smaller than openings placed on the wall's
+    // centre line; a wall filled by its windows keeps nothing, not less.
+    inside = std::max(0.0f, inside - FOpeningsArea);
     if (log)
         WriteLine(QStringLiteral(" A-lpSurface->FOpeningsArea:") + QString::number(double(inside)), "gbXML");
     if (Area - 0.001f > inside) {
