@@ -1,6 +1,7 @@
 #include "gbXMLMain.h"
 
 #include "core/DebugFlags.h"
+#include "model/fabric/Panel.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -483,4 +484,10 @@ void gbXMLCampus::CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthConta
     for (const gbXMLSurface &wall : Surfaces)
         if (&wall != &surface && (wall.surfaceType == 1 || wall.surfaceType == 6))
             surface.AddFloorLineLength(wall);
+}
+
+void gbXMLCampus::CalcSurfaceLineLength(const Panel *structure, gbXMLSurface &surface) const
+{
+    if (structure)
+        CalcSurfaceLineLength(surface, structure->Type.IsEarthContact(), structure->Type.IsFloor());
 }

@@ -64,6 +64,12 @@ QString gbXMLDescribeNumber(float value)
     return QLocale().toString(double(value), 'g', 5);
 }
 
+void gbXMLAddKind(std::uint32_t &kinds, int kind)
+{
+    if (kind >= 0 && kind < 32)
+        kinds |= std::uint32_t(1) << kind;
+}
+
 } // namespace
 
 int SurfaceTypeFromText(const QString &text)
@@ -148,6 +154,19 @@ bool gbXMLReadNames(const XmlNode &child, const QString &name, QString &Name, QS
     return false;
 }
 
+// Reads the id, then each child: Name and Description here, the others by
+// the element's own reader.
+template <class F>
+void gbXMLReadElement(const XmlNode &node, QString &id, QString &Name, QString *Description, F &&readChild)
+{
+    id = Required(node, "id");
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (!gbXMLReadNames(c, name, Name, Description))
+            readChild(c, name);
+    }
+}
+
 // A number child with its unit attribute, converted.
 template <class Convert> void gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert)
 {
@@ -161,11 +180,7 @@ template <class Convert> void gbXMLReadUnitNumber(const XmlNode &child, float &t
 
 void gbXMLZone::Read(const XmlNode &node, const gbXMLMain &model)
 {
-    id = Required(node, "id");
-    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
-        const QString name = c.Name();
-        if (gbXMLReadNames(c, name, Name, &Description))
-            continue;
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("AirChangesPerHour")) {
             if (const auto v = Number(c))
                 AirChangesPerHour = *v;
@@ -174,27 +189,22 @@ void gbXMLZone::Read(const XmlNode &node, const gbXMLMain &model)
         } else if (name == QLatin1String("DesignCoolT")) {
             gbXMLReadUnitNumber(c, DesignCoolT, [&](float v, const QString &u) { return model.ConvertTemperature(v, u); });
         }
-    }
+    });
 }
 
 void gbXMLConstruction::Read(const XmlNode &node, const gbXMLMain &)
 {
-    id = Required(node, "id");
-    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
-        const QString name = c.Name();
-        if (gbXMLReadNames(c, name, Name, &Description))
-            continue;
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("U-value"))
             gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue);
         else if (name == QLatin1String("LayerId"))
             LayerRefs << Required(c, "layerIdRef");
-    }
+    });
 }
 
 void gbXMLConstruction::AddKind(int kind)
 {
-    if (kind >= 0 && kind < 32)
-        Kinds |= std::uint32_t(1) << kind;
+    gbXMLAddKind(Kinds, kind);
 }
 
 void gbXMLConstruction::BuildDescription(const std::vector<gbXMLLayer> &layers,
@@ -210,14 +220,10 @@ void gbXMLConstruction::BuildDescription(const std::vector<gbXMLLayer> &layers,
 
 void gbXMLLayer::Read(const XmlNode &node, const gbXMLMain &)
 {
-    id = Required(node, "id");
-    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
-        const QString name = c.Name();
-        if (gbXMLReadNames(c, name, Name, &Description))
-            continue;
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("MaterialId"))
             MaterialRefs << Required(c, "materialIdRef");
-    }
+    });
 }
 
 QString gbXMLLayer::Describe(const std::vector<gbXMLMaterial> &materials) const
@@ -232,11 +238,7 @@ QString gbXMLLayer::Describe(const std::vector<gbXMLMaterial> &materials) const
 
 void gbXMLMaterial::Read(const XmlNode &node, const gbXMLMain &model)
 {
-    id = Required(node, "id");
-    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
-        const QString name = c.Name();
-        if (gbXMLReadNames(c, name, Name, &Description))
-            continue;
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("Thickness"))
             gbXMLReadUnitNumber(c, Thickness, [&](float v, const QString &u) { return model.ConvertLength(v, u); });
         else if (name == QLatin1String("R-value"))
@@ -247,7 +249,7 @@ void gbXMLMaterial::Read(const XmlNode &node, const gbXMLMain &model)
             gbXMLReadUnitNumber(c, Density, &gbXMLMain::ConvertDensity);
         else if (name == QLatin1String("SpecificHeat"))
             gbXMLReadUnitNumber(c, SpecificHeat, &gbXMLMain::ConvertSpecificHeat);
-    }
+    });
 }
 
 QString gbXMLMaterial::Describe() const
@@ -260,24 +262,19 @@ QString gbXMLMaterial::Describe() const
 
 void gbXMLWindowType::Read(const XmlNode &node, const gbXMLMain &)
 {
-    id = Required(node, "id");
-    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
-        const QString name = c.Name();
-        if (gbXMLReadNames(c, name, Name, &Description))
-            continue;
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("U-value"))
             gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue);
         else if (name == QLatin1String("ShadingCoeff"))
             gbXMLReadUnitNumber(c, ShadingCoeff, &gbXMLMain::ConvertFraction);
         else if (name == QLatin1String("SolarHeatGainCoeff") && !c.HasAttribute(QStringLiteral("solarIncidentAngle")))
             gbXMLReadUnitNumber(c, g, &gbXMLMain::ConvertFraction);
-    }
+    });
 }
 
 void gbXMLWindowType::AddKind(int kind)
 {
-    if (kind >= 0 && kind < 32)
-        Kinds |= std::uint32_t(1) << kind;
+    gbXMLAddKind(Kinds, kind);
 }
 
 void gbXMLWindowType::BuildDescription()
@@ -382,6 +379,15 @@ float gbXMLMain::ConvertFraction(float value, const QString &unit)
 
 // --- the document
 
+namespace {
+template <class T> void gbXMLReadInto(std::vector<T> &list, const XmlNode &node, const gbXMLMain &model)
+{
+    T element;
+    element.Read(node, model);
+    list.push_back(std::move(element));
+}
+} // namespace
+
 bool gbXMLMain::ReadRoot(const XmlNode &root)
 {
     if (root.Name() != QLatin1String("gbXML"))
@@ -394,29 +400,18 @@ bool gbXMLMain::ReadRoot(const XmlNode &root)
     Version = Required(root, "version");
     for (XmlNode c = root.FirstChildElement(); c; c = c.NextSiblingElement()) {
         const QString name = c.Name();
-        if (name == QLatin1String("Zone")) {
-            gbXMLZone e;
-            e.Read(c, *this);
-            Zones.push_back(std::move(e));
-        } else if (name == QLatin1String("Construction")) {
-            gbXMLConstruction e;
-            e.Read(c, *this);
-            Constructions.push_back(std::move(e));
-        } else if (name == QLatin1String("Layer")) {
-            gbXMLLayer e;
-            e.Read(c, *this);
-            Layers.push_back(std::move(e));
-        } else if (name == QLatin1String("Material")) {
-            gbXMLMaterial e;
-            e.Read(c, *this);
-            Materials.push_back(std::move(e));
-        } else if (name == QLatin1String("WindowType")) {
-            gbXMLWindowType e;
-            e.Read(c, *this);
-            WindowTypes.push_back(std::move(e));
-        } else if (name == QLatin1String("Campus")) {
+        if (name == QLatin1String("Zone"))
+            gbXMLReadInto(Zones, c, *this);
+        else if (name == QLatin1String("Construction"))
+            gbXMLReadInto(Constructions, c, *this);
+        else if (name == QLatin1String("Layer"))
+            gbXMLReadInto(Layers, c, *this);
+        else if (name == QLatin1String("Material"))
+            gbXMLReadInto(Materials, c, *this);
+        else if (name == QLatin1String("WindowType"))
+            gbXMLReadInto(WindowTypes, c, *this);
+        else if (name == QLatin1String("Campus"))
             Campus.Read(c, *this);
-        }
     }
     return true;
 }

@@ -23,6 +23,7 @@ int OpeningTypeFromText(const QString &text);
 bool IsExteriorKind(int kind);
 
 class gbXMLMain;
+class Panel;
 
 struct gbXMLZone {
     QString id, Name, Description;
@@ -131,6 +132,8 @@ struct gbXMLCampus {
     // walls, a wall its horizontal extent. isFloor/isEarthContact are the
     // structure type's.
     void CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthContact, bool isFloor) const;
+    // The same by the structure the surface is mapped to; nothing without one.
+    void CalcSurfaceLineLength(const Panel *structure, gbXMLSurface &surface) const;
 };
 
 // The in-memory model of one gbXML file.

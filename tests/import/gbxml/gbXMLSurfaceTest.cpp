@@ -1,6 +1,7 @@
 #include "import/gbxml/gbXMLMain.h"
 
 #include "core/Exception.h"
+#include "model/fabric/Panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,10 +69,22 @@ TEST(gbXMLSurface, FloorLineLengthCountsExteriorAndUndergroundWalls)
     interior.CalcSurfaceLineLength(interior.Surfaces[0], true, true);
     EXPECT_NEAR(interior.Surfaces[0].Length, 26, 1e-4);
 
-    // A structure that does not lie on the ground gets no line length.
-    gbXMLCampus above = FloorWithWalls(1);
-    above.CalcSurfaceLineLength(above.Surfaces[0], false, true);
-    EXPECT_EQ(above.Surfaces[0].Length, 0);
+    // By the structure's type: a floor on the ground (2), an earth-contact
+    // wall (9), a floor above an unheated space (3: no line length).
+    const struct {
+        qint16 type;
+        float length;
+    } types[] = {{2, 32}, {9, 10}, {3, 0}};
+    for (const auto &t : types) {
+        gbXMLCampus c = FloorWithWalls(1);
+        Panel structure;
+        structure.Type.Set(t.type);
+        c.CalcSurfaceLineLength(&structure, c.Surfaces[0]);
+        EXPECT_NEAR(c.Surfaces[0].Length, t.length, 1e-4) << t.type;
+    }
+    gbXMLCampus none = FloorWithWalls(1);
+    none.CalcSurfaceLineLength(nullptr, none.Surfaces[0]);
+    EXPECT_EQ(none.Surfaces[0].Length, 0);
 }
 
 TEST(gbXMLSurface, WallLineLengthIsItsExtentUpToItsWidth)
