@@ -1,5 +1,6 @@
 #include "import/gbxml/gbXMLMain.h"
 
+#include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "model/fabric/Panel.h"
 
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -293,4 +295,25 @@ TEST(gbXMLSurface, OtherFixturesRead)
         EXPECT_GE(air, f.openingsOfTypeAir);
         m.ResolveReferences();
     }
+}
+
+TEST(gbXMLSurface, LineLengthDebugLinesOnlyWithTheFlag)
+{
+    QStringList lines;
+    bool on = false;
+    DebugHooks hooks;
+    hooks.IsFlagSet = [&](const QString &flag) { return on && flag == QLatin1String("CalcLineLength"); };
+    hooks.WriteLog = [&](const QString &line, const QString &category) { lines << category + QLatin1Char('|') + line; };
+    const DebugHooks previous = SetDebugHooks(hooks);
+    gbXMLCampus c = FloorWithWalls(1);
+    c.CalcSurfaceLineLength(c.Surfaces[0], true, true);
+    EXPECT_TRUE(lines.isEmpty());
+    on = true;
+    c.CalcSurfaceLineLength(c.Surfaces[0], true, true);
+    SetDebugHooks(previous);
+    ASSERT_EQ(lines.size(), 4 * 4);
+    EXPECT_EQ(lines[0], QStringLiteral("CalcLineLength|CalcLineLength Floor surface: floor Wall Surface: south"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CalcLineLength|  Floor: [0")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("CalcLineLength|  Wall: [0")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("  Length: ") + QLocale().toString(10.0, 'f', 3)));
 }
