@@ -220,8 +220,7 @@ void gbXMLSurface::Read(const XmlNode &node, gbXMLMain &model)
         model.AddConstructionIfMissing(constructionIdRef);
     }
     Log("gbXML", [&] { return QStringLiteral(" gbXMLSurface constructionIdRef:") + constructionIdRef; });
-    gbXMLRectangularGeometry rectangle;
-    rectangle.Tilt = Tilt;
+    gbXMLRectangularGeometry rectangle; // all 0 when the file gives none
     for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
         const QString name = c.Name();
         if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))

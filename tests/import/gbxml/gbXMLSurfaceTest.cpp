@@ -317,3 +317,30 @@ TEST(gbXMLSurface, LineLengthDebugLinesOnlyWithTheFlag)
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("CalcLineLength|  Wall: [0")));
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("  Length: ") + QLocale().toString(10.0, 'f', 3)));
 }
+
+TEST(gbXMLSurface, AdjacentSpacesListedTwiceOrMissing)
+{
+    gbXMLMain m;
+    m.Campus.Buildings.emplace_back();
+    gbXMLSpace space;
+    space.id = QStringLiteral("sp");
+    space.Shell.ClosedShell.Polygons = {Loop({{2, 0.2f, 0}, {8, 0.2f, 0}, {8, 0.2f, 2.5f}, {2, 0.2f, 2.5f}})};
+    m.Campus.Buildings[0].Spaces.push_back(space);
+    const struct {
+        QStringList ids;
+        float area;
+    } cases[] = {
+        {{QStringLiteral("sp"), QStringLiteral("sp")}, 15},       // the same space twice: its shell once
+        {{QStringLiteral("sp"), QStringLiteral("nowhere")}, 15},  // a second space that is not there
+        {{QStringLiteral("nowhere"), QStringLiteral("sp")}, 30},  // the first one is not there: nothing
+        {{}, 30},
+    };
+    for (const auto &c : cases) {
+        gbXMLSurface wall = MakeSurface("w", 0, 180, 90, 10, 3, {{0, 0, 0}, {10, 0, 0}, {10, 0, 3}, {0, 0, 3}});
+        wall.AdjacentSpaceIds = c.ids;
+        wall.CalcGeometry();
+        wall.CalcInsideSurfaceOfSpaces(m);
+        EXPECT_NEAR(wall.Area, c.area, 1e-4) << c.ids.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(wall.GetAdjacentSpaceCount(), c.ids.size());
+    }
+}
