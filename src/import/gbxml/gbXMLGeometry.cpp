@@ -2,6 +2,8 @@
 
 #include "gbXMLMain.h"
 
+#include "core/DebugFlags.h"
+
 #include <QLocale>
 
 #include <algorithm>
