@@ -241,6 +241,13 @@ TEST(gbXMLSurface, FixturesMatchTheirMeasuredFigures)
             EXPECT_NEAR(openings, expectedOpenings, 1e-3 * std::max(1.0, expectedOpenings));
             EXPECT_NEAR(s.FOpeningsArea, expectedOpenings, 1e-3 * std::max(1.0, expectedOpenings));
             EXPECT_EQ(s.GetTilt(), FoldTilt(std::round(e.value(QStringLiteral("tilt_deg")).toDouble())));
+            // Where the file's rectangle gives no tilt, the azimuth is the polygon's own.
+            const QJsonObject rect = e.value(QStringLiteral("rectangular_geometry")).toObject();
+            const QJsonValue azimuth = e.value(QStringLiteral("azimuth_deg"));
+            if (rect.value(QStringLiteral("tilt_deg")).isNull() && azimuth.isDouble())
+                EXPECT_NEAR(s.Azimuth, azimuth.toDouble(), 0.01);
+            else if (rect.value(QStringLiteral("azimuth_deg")).isDouble())
+                EXPECT_EQ(s.GetAzimuth(), int(rect.value(QStringLiteral("azimuth_deg")).toDouble()));
             // Net area: the inside surface may only take from it.
             EXPECT_LE(s.Area, e.value(QStringLiteral("net_area_m2")).toDouble() * 1.001 + 1e-3);
             EXPECT_GT(s.Area, 0);
