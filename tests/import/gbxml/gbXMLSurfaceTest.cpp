@@ -286,7 +286,8 @@ TEST(gbXMLSurface, OtherFixturesRead)
         const char *file;
         int openingsOfTypeAir; // at least
     } files[] = {{"3951_Geometry_bug.xml", 0}, {"box-shape-8000area-3flr-0deg.xml", 0}, {"seb.xml", 0},
-                 {"gbXMLStandard_Single_Family_Residential_2016.xml", 1}};
+                 {"gbXMLStandard_Single_Family_Residential_2016.xml", 1},
+                 {"bristol-clifton-downs-fixed.xml", 0}};
     for (const auto &f : files) {
         SCOPED_TRACE(f.file);
         gbXMLMain m;
