@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -238,4 +239,26 @@ TEST(gbXMLReader, TiltsAndLabels)
     EXPECT_EQ(space.GetLabel(), QStringLiteral("id-1"));
     space.Name.clear();
     EXPECT_EQ(space.GetLabel(), QStringLiteral("id-1"));
+}
+
+TEST(gbXMLReader, DescriptionTexts)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    gbXMLMain m = Read(Document(QStringLiteral(R"(
+      <Construction id="c"><Description>Outer wall</Description><U-value>0.254321</U-value>
+        <LayerId layerIdRef="l"/><LayerId layerIdRef="missing"/></Construction>
+      <Layer id="l"><MaterialId materialIdRef="m"/><MaterialId materialIdRef="m"/></Layer>
+      <Material id="m"><Name>Brick</Name><Thickness>0.25</Thickness><Density>1800</Density>
+        <Conductivity>0.8</Conductivity><SpecificHeat>840</SpecificHeat></Material>
+      <WindowType id="w"><Description>Double</Description><U-value>1.1</U-value><SolarHeatGainCoeff>0.6</SolarHeatGainCoeff></WindowType>
+      <WindowType id="v"><U-value>2</U-value><ShadingCoeff>0.5</ShadingCoeff></WindowType>)")));
+    m.ResolveReferences();
+    QLocale::setDefault(previous);
+    const QString brick = QStringLiteral("Brick v=0.25 m\r\n Density=1800 kg/m3\r\n Conductivity=0.8 W/mK\r\n"
+                                         " SpecificHeat=840 J/kgK\r\n\r\n");
+    EXPECT_EQ(m.GetConstruction(0)->DescriptionText,
+              QStringLiteral("Outer wall\r\nU=0.25432 W/m2K\r\n\r\n") + brick + brick);
+    EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.1 W/m2K\r\n\r\n\r\ng=0.6\r\n\r\n"));
+    EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2 W/m2K\r\n\r\n\r\nN=0.5\r\n\r\n"));
 }
