@@ -1,0 +1,492 @@
+#include "gbXMLMain.h"
+
+#include "core/DebugFlags.h"
+#include "model/fabric/Panel.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace gbXMLRead;
+
+namespace {
+
+bool gbXMLReadTextChild(const XmlNode &c, const QString &name, const char *wanted, QString &target)
+{
+    if (name != QLatin1String(wanted))
+        return false;
+    if (const auto t = Text(c))
+        target = *t;
+    return true;
+}
+
+ClipperLib::Path gbXMLToClipperPath(const gbXMLPlanarGeometry &g)
+{
+    ClipperLib::Path path;
+    path.reserve(g.Points.size());
+    for (const gbXMLCartesianPoint &p : g.Points) {
+        const auto [x, y] = p.ToClipperPoint();
+        path.emplace_back(x, y);
+    }
+    return path;
+}
+
+// The mid-height of a polygon in millimetres, the key of its plane.
+long long gbXMLPlaneKey(const gbXMLPlanarGeometry &g)
+{
+    float lo = 0, hi = 0;
+    g.GetRange(2, lo, hi);
+    return (long long)std::floor((double(lo) + double(hi)) * 500 + 0.5);
+}
+
+ClipperLib::Paths gbXMLClip(const ClipperLib::Paths &subject, const ClipperLib::Paths &clip, ClipperLib::ClipType type)
+{
+    ClipperLib::Clipper c;
+    c.AddPaths(subject, ClipperLib::ptSubject, true);
+    if (!clip.empty())
+        c.AddPaths(clip, ClipperLib::ptClip, true);
+    ClipperLib::Paths result;
+    c.Execute(type, result, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    return result;
+}
+
+// Newell's normal of the polygon, the right-hand rule on its point order.
+gbXMLCartesianPoint gbXMLNewell(const gbXMLPlanarGeometry &g)
+{
+    double nx = 0, ny = 0, nz = 0;
+    const size_t n = g.Points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const gbXMLCartesianPoint &a = g.Points[i], &b = g.Points[(i + 1) % n];
+        nx += (double(a.y) - b.y) * (double(a.z) + b.z);
+        ny += (double(a.z) - b.z) * (double(a.x) + b.x);
+        nz += (double(a.x) - b.x) * (double(a.y) + b.y);
+    }
+    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (len == 0)
+        return {};
+    return {float(nx / len), float(ny / len), float(nz / len)};
+}
+
+} // namespace
+
+void gbXMLCampus::Read(const XmlNode &node, gbXMLMain &model)
+{
+    id = Required(node, "id");
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
+            continue;
+        if (name == QLatin1String("CADModelAzimuth")) {
+            if (const auto v = Number(c))
+                CADModelAzimuth = *v;
+        } else if (name == QLatin1String("Surface")) {
+            gbXMLSurface s;
+            s.Read(c, model);
+            s.CalcGeometry();
+            Surfaces.push_back(std::move(s));
+        } else if (name == QLatin1String("Building")) {
+            gbXMLBuilding b;
+            b.Read(c, model);
+            Buildings.push_back(std::move(b));
+        }
+    }
+}
+
+void gbXMLBuilding::Read(const XmlNode &node, gbXMLMain &model)
+{
+    id = Required(node, "id");
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
+            continue;
+        if (name == QLatin1String("Area")) {
+            if (const auto v = Number(c))
+                Area = model.ConvertArea(*v, QString());
+        } else if (name == QLatin1String("BuildingStorey")) {
+            gbXMLBuildingStorey s;
+            s.Read(c, model);
+            Storeys.push_back(std::move(s));
+        } else if (name == QLatin1String("Space")) {
+            gbXMLSpace s;
+            s.Read(c, model);
+            Spaces.push_back(std::move(s));
+        }
+    }
+}
+
+namespace {
+QString gbXMLLabel(const QString &name, const QString &id)
+{
+    if (!name.isEmpty()) {
+        const QString label = name + QStringLiteral(" [") + id + QStringLiteral("]");
+        if (label.size() <= 32)
+            return label;
+    }
+    return id;
+}
+} // namespace
+
+QString gbXMLBuilding::GetLabel() const { return gbXMLLabel(Name, id); }
+QString gbXMLBuildingStorey::GetLabel() const { return gbXMLLabel(Name, id); }
+QString gbXMLSpace::GetLabel() const { return gbXMLLabel(Name, id); }
+
+void gbXMLBuildingStorey::Read(const XmlNode &node, const gbXMLMain &model)
+{
+    id = Required(node, "id");
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (gbXMLReadTextChild(c, name, "Name", Name))
+            continue;
+        if (name == QLatin1String("Level"))
+            if (const auto v = Number(c))
+                Level = QString::number(double(model.ConvertLength(*v, QString())), 'g', 9);
+    }
+}
+
+void gbXMLSpace::Read(const XmlNode &node, gbXMLMain &model)
+{
+    id = Required(node, "id");
+    zoneIdRef = Optional(node, "zoneIdRef");
+    buildingStoreyIdRef = Optional(node, "buildingStoreyIdRef");
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description) ||
+            gbXMLReadTextChild(c, name, "TypeCode", TypeCode))
+            continue;
+        if (name == QLatin1String("Area")) {
+            if (const auto v = Number(c))
+                Area = model.ConvertArea(*v, QString());
+        } else if (name == QLatin1String("Volume")) {
+            if (const auto v = Number(c))
+                Volume = model.ConvertVolume(*v, QString());
+        } else if (name == QLatin1String("ShellGeometry")) {
+            Log("gbXML", [] { return QStringLiteral(" gbXMLSpace ShellGeometry:"); });
+            Shell.Read(c, model);
+            Height = Shell.GetHeight();
+        }
+    }
+}
+
+void gbXMLShellGeometry::Read(const XmlNode &node, const gbXMLMain &model)
+{
+    id = Required(node, "id");
+    unit = Optional(node, "unit");
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement())
+        if (c.Name() == QLatin1String("ClosedShell"))
+            ClosedShell.Read(c, model);
+}
+
+void gbXMLClosedShell::Read(const XmlNode &node, const gbXMLMain &model)
+{
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement())
+        if (c.Name() == QLatin1String("PolyLoop")) {
+            Log("gbXML", [] { return QStringLiteral("PolyLoop"); });
+            gbXMLPlanarGeometry g;
+            g.ReadPoints(c, model);
+            g.CalcNormal();
+            Polygons.push_back(std::move(g));
+        }
+}
+
+float gbXMLClosedShell::GetHeight() const
+{
+    bool any = false;
+    float lo = 0, hi = 0;
+    for (const gbXMLPlanarGeometry &g : Polygons) {
+        float a, b;
+        if (!g.GetRange(2, a, b))
+            continue;
+        lo = any ? std::min(lo, a) : a;
+        hi = any ? std::max(hi, b) : b;
+        any = true;
+    }
+    return any ? hi - lo : 0;
+}
+
+bool gbXMLSurface::IsExterior() const
+{
+    return IsExteriorKind(surfaceType);
+}
+
+void gbXMLSurface::Read(const XmlNode &node, gbXMLMain &model)
+{
+    ID = Required(node, "id");
+    surfaceType = SurfaceTypeFromText(Optional(node, "surfaceType"));
+    if (const auto ref = node.AttributeValue(QStringLiteral("constructionIdRef"))) {
+        constructionIdRef = ref->trimmed();
+    } else {
+        constructionIdRef = QStringLiteral("undefined");
+        model.AddConstructionIfMissing(constructionIdRef);
+    }
+    Log("gbXML", [&] { return QStringLiteral(" gbXMLSurface constructionIdRef:") + constructionIdRef; });
+    gbXMLRectangularGeometry rectangle; // all 0 when the file gives none
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
+            continue;
+        if (name == QLatin1String("RectangularGeometry")) {
+            rectangle = gbXMLRectangularGeometry();
+            rectangle.Read(c, model);
+        } else if (name == QLatin1String("PlanarGeometry")) {
+            PlanarGeometry.ReadPolyLoop(c, model);
+            PlanarGeometry.CalcNormal();
+        } else if (name == QLatin1String("Opening")) {
+            gbXMLOpening o;
+            o.Read(c, model);
+            Openings.push_back(std::move(o));
+        } else if (name == QLatin1String("AdjacentSpaceId")) {
+            if (const auto ref = c.AttributeValue(QStringLiteral("spaceIdRef")))
+                AdjacentSpaceIds << ref->trimmed();
+        }
+    }
+    Azimuth = rectangle.Azimuth;
+    Tilt = rectangle.Tilt;
+    Width = rectangle.Width;
+    Height = rectangle.Height;
+}
+
+void gbXMLOpening::Read(const XmlNode &node, gbXMLMain &model)
+{
+    ID = Optional(node, "id");
+    openingType = OpeningTypeFromText(Required(node, "openingType"));
+    constructionIdRef = Optional(node, "constructionIdRef");
+    if (const auto ref = node.AttributeValue(QStringLiteral("windowTypeIdRef"))) {
+        windowTypeIdRef = ref->trimmed();
+    } else if (constructionIdRef.isEmpty()) {
+        windowTypeIdRef = QStringLiteral("undefined");
+        model.AddWindowTypeIfMissing(windowTypeIdRef);
+    }
+    Log("gbXML", [&] {
+        return QStringLiteral(" gbXMLOpening constructionIdRef:") + constructionIdRef +
+               QStringLiteral(" windowTypeIdRef:") + windowTypeIdRef;
+    });
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (gbXMLReadTextChild(c, name, "Name", Name))
+            continue;
+        if (name == QLatin1String("U-value")) {
+            if (const auto v = Number(c))
+                UValue = gbXMLMain::ConvertUValue(*v, Optional(c, "unit"));
+        } else if (name == QLatin1String("RectangularGeometry")) {
+            gbXMLRectangularGeometry rectangle;
+            rectangle.Read(c, model);
+            Azimuth = rectangle.Azimuth;
+            Tilt = rectangle.Tilt;
+            Width = rectangle.Width;
+            Height = rectangle.Height;
+        } else if (name == QLatin1String("PlanarGeometry")) {
+            PlanarGeometry.ReadPolyLoop(c, model);
+        }
+    }
+}
+
+// --- geometry of surfaces and openings
+
+void gbXMLOpening::CalcGeometry(float azimuth, float tilt)
+{
+    PlaneGeometry = gbXMLPlanarGeometry();
+    PlaneGeometry.RotateFrom(PlanarGeometry, azimuth, tilt);
+    Area = PlaneGeometry.Area();
+    float w = 0, h = 0;
+    if (GetPolygonSize(w, h)) {
+        OutlineWidth = w;
+        OutlineHeight = h;
+    }
+}
+
+void gbXMLOpening::GetInteriorPoint(gbXMLCartesianPoint &point) const
+{
+    PlaneGeometry.InteriorPoint(point);
+}
+
+bool gbXMLOpening::GetPolygonSize(float &width, float &height) const
+{
+    const float w = PlaneGeometry.GetExtent(0), h = PlaneGeometry.GetExtent(1);
+    if (std::fabs(w * h - Area) >= 0.001f)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+float gbXMLOpening::GetLineLength(const gbXMLSurface &wall) const
+{
+    return InsideHost ? 0 : PlanarGeometry.CalcLineLength(wall.PlanarGeometry);
+}
+
+void gbXMLSurface::CalcGeometry()
+{
+    float azimuth = Azimuth, tilt = Tilt;
+    PlaneGeometry = gbXMLPlanarGeometry();
+    PlaneGeometry.RotateFrom(PlanarGeometry, azimuth, tilt);
+    // A rectangle that is missing or does not describe the polygon's plane
+    // would leave the turned polygon standing on its edge, with no area: turn
+    // it by the polygon's own plane instead and take that plane's azimuth and
+    // tilt.
+    float sizeLo = 0, sizeHi = 0;
+    const float size = std::max({PlanarGeometry.GetExtent(0), PlanarGeometry.GetExtent(1), PlanarGeometry.GetExtent(2)});
+    if (PlaneGeometry.GetRange(2, sizeLo, sizeHi) && sizeHi - sizeLo > std::max(0.001f, 0.001f * size)) {
+        const gbXMLCartesianPoint n = gbXMLNewell(PlanarGeometry);
+        tilt = float(std::acos(std::clamp(double(n.z), -1.0, 1.0)) * 57.29577951308232);
+        azimuth = std::fabs(n.x) < 1e-6f && std::fabs(n.y) < 1e-6f
+                      ? 0.0f
+                      : float(std::fmod(std::atan2(double(n.x), double(n.y)) * 57.29577951308232 + 360, 360));
+        tilt = std::round(tilt * 1000) / 1000;
+        azimuth = std::round(azimuth * 1000) / 1000;
+        if (azimuth >= 360)
+            azimuth = 0;
+        Azimuth = azimuth;
+        Tilt = tilt;
+        PlaneGeometry = gbXMLPlanarGeometry();
+        PlaneGeometry.RotateFrom(PlanarGeometry, azimuth, tilt);
+    }
+    if (Width <= 0 || Height <= 0) {
+        Width = PlaneGeometry.GetExtent(0);
+        Height = PlaneGeometry.GetExtent(1);
+    }
+    Area = PlaneGeometry.Area();
+    FOpeningsArea = 0;
+    for (gbXMLOpening &o : Openings) {
+        o.CalcGeometry(azimuth, tilt);
+        gbXMLCartesianPoint p;
+        o.GetInteriorPoint(p);
+        o.InsideHost = PlaneGeometry.Contains(p);
+        if (o.InsideHost)
+            FOpeningsArea += o.Area;
+    }
+    Area = std::max(0.0f, Area - FOpeningsArea);
+}
+
+// --- inside surfaces
+
+namespace {
+
+void gbXMLClipByShell(const gbXMLSurface &surface, const gbXMLClosedShell &shell, ClipperLib::Paths &paths)
+{
+    const long long surfaceKey = gbXMLPlaneKey(surface.PlaneGeometry);
+    std::vector<std::pair<long long, gbXMLPlanarGeometry>> candidates;
+    std::vector<long long> keys;
+    for (const gbXMLPlanarGeometry &p : shell.Polygons) {
+        if (!p.HasSameNormal(surface.PlanarGeometry))
+            continue;
+        gbXMLPlanarGeometry q;
+        q.RotateFrom(p, surface.Azimuth, surface.Tilt);
+        const long long key = gbXMLPlaneKey(q);
+        if (std::llabs(key - surfaceKey) < 1000) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+            candidates.emplace_back(key, std::move(q));
+        }
+    }
+    if (keys.empty())
+        return;
+    long long chosen = keys.front();
+    for (long long k : keys)
+        if (std::llabs(k - surfaceKey) < std::llabs(chosen - surfaceKey))
+            chosen = k;
+    ClipperLib::Paths clip;
+    for (const auto &[key, q] : candidates)
+        if (key == chosen)
+            clip.push_back(gbXMLToClipperPath(q));
+    if (clip.size() > 1)
+        clip = gbXMLClip(clip, {}, ClipperLib::ctUnion);
+    paths = gbXMLClip(paths, clip, ClipperLib::ctIntersection);
+}
+
+} // namespace
+
+void gbXMLSurface::CalcInsideSurfaceOfSpaces(const gbXMLMain &model)
+{
+    int n = GetAdjacentSpaceCount();
+    if (n == 2 && AdjacentSpaceIds[0] == AdjacentSpaceIds[1])
+        n = 1;
+    if (n == 0)
+        return;
+    const gbXMLSpace *s1 = model.FindSpace(AdjacentSpaceIds[0]);
+    if (!s1)
+        return;
+    const gbXMLSpace *s2 = n == 2 ? model.FindSpace(AdjacentSpaceIds[1]) : nullptr;
+    CalcInsideSurface(s1->Shell.ClosedShell, s2 ? &s2->Shell.ClosedShell : nullptr);
+}
+
+void gbXMLSurface::CalcInsideSurface(const gbXMLClosedShell &shell1, const gbXMLClosedShell *shell2)
+{
+    ClipperLib::Paths paths{gbXMLToClipperPath(PlaneGeometry)};
+    gbXMLClipByShell(*this, shell1, paths);
+    if (shell2)
+        gbXMLClipByShell(*this, *shell2, paths);
+    if (paths.empty())
+        return;
+    const bool log = LogOn("gbXML");
+    if (log)
+        WriteLine(QStringLiteral("CalcInsideSurface SurfaceID:") + ID, "gbXML");
+    double sum = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const double a = std::fabs(ClipperLib::Area(paths[i]));
+        sum += a;
+        if (log)
+            WriteLine(QStringLiteral(" i:") + QString::number(i) + QStringLiteral(" A:") + QString::number(a), "gbXML");
+    }
+    float inside = float(sum / 1e8);
+    if (log)
+        WriteLine(QStringLiteral(" A:") + QString::number(double(inside)), "gbXML");
+    // The shell's inner face can be smaller than openings placed on the wall's
+    // centre line; a wall filled by its windows keeps nothing, not less.
+    inside = std::max(0.0f, inside - FOpeningsArea);
+    if (log)
+        WriteLine(QStringLiteral(" A-lpSurface->FOpeningsArea:") + QString::number(double(inside)), "gbXML");
+    if (Area - 0.001f > inside) {
+        Area = inside;
+        ClipperLib::cInt x0 = paths[0].empty() ? 0 : paths[0][0].X, x1 = x0;
+        ClipperLib::cInt y0 = paths[0].empty() ? 0 : paths[0][0].Y, y1 = y0;
+        for (const ClipperLib::Path &p : paths)
+            for (const ClipperLib::IntPoint &q : p) {
+                x0 = std::min(x0, q.X), x1 = std::max(x1, q.X);
+                y0 = std::min(y0, q.Y), y1 = std::max(y1, q.Y);
+            }
+        Width = float(double(x1 - x0) / 10000);
+        Height = float(double(y1 - y0) / 10000);
+    }
+}
+
+// --- line lengths
+
+void gbXMLSurface::CalcWallLineLength()
+{
+    const float x = PlaneGeometry.HorizontalExtent();
+    Length = std::min(x, Width);
+    Log("CalcLineLength", [&] { return QStringLiteral("CalcLineLength Wall surface: ") + ID; });
+}
+
+void gbXMLSurface::AddFloorLineLength(const gbXMLSurface &wall)
+{
+    Log("CalcLineLength", [&] {
+        return QStringLiteral("CalcLineLength Floor surface: ") + ID + QStringLiteral(" Wall Surface: ") + wall.ID;
+    });
+    float a = PlanarGeometry.CalcLineLength(wall.PlanarGeometry);
+    a = std::min(a, wall.Width);
+    Length += a;
+    for (const gbXMLOpening &o : Openings)
+        Length += o.GetLineLength(wall);
+}
+
+void gbXMLCampus::CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthContact, bool isFloor) const
+{
+    if (!isEarthContact)
+        return;
+    if (!isFloor) {
+        surface.CalcWallLineLength();
+        return;
+    }
+    surface.Length = 0;
+    for (const gbXMLSurface &wall : Surfaces)
+        if (&wall != &surface && (wall.surfaceType == 1 || wall.surfaceType == 6))
+            surface.AddFloorLineLength(wall);
+}
+
+void gbXMLCampus::CalcSurfaceLineLength(const Panel *structure, gbXMLSurface &surface) const
+{
+    if (structure)
+        CalcSurfaceLineLength(surface, structure->Type.IsEarthContact(), structure->Type.IsFloor());
+}

@@ -1,0 +1,516 @@
+#include "gbXMLMain.h"
+
+#include "core/DebugFlags.h"
+#include "core/Exception.h"
+#include "core/ParseValue.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct gbXMLUnitRow {
+    const char *Name;
+    double Factor;
+};
+
+const gbXMLUnitRow gbXMLLengthUnits[] = {{"Kilometers", 1000},  {"Meters", 1},        {"Centimeters", 0.01},
+                                         {"Millimeters", 0.001}, {"Miles", 1609.344}, {"Yards", 0.9144},
+                                         {"Feet", 0.3048},       {"Inches", 0.0254}};
+const gbXMLUnitRow gbXMLAreaUnits[] = {{"SquareKilometers", 1000000}, {"SquareMeters", 1},
+                                       {"SquareCentimeters", 0.0001}, {"SquareMillimeters", 0.000001},
+                                       {"SquareMiles", 2589988.11},   {"SquareYards", 0.83612736},
+                                       {"SquareFeet", 0.09290304},    {"SquareInches", 0.00064516}};
+const gbXMLUnitRow gbXMLVolumeUnits[] = {{"CubicKilometers", 1000000000},  {"CubicMeters", 1},
+                                         {"CubicCentimeters", 0.000001},   {"CubicMillimeters", 0.000000001},
+                                         {"CubicMiles", double(4168181760.0f)}, {"CubicYards", 0.764554858},
+                                         {"CubicFeet", 0.028316847},       {"CubicInches", 0.000016387064}};
+const char *const gbXMLTemperatureUnits[] = {"F", "C", "K", "R"};
+const char *const gbXMLUValueUnits[] = {"WPerSquareMeterK", "BtuPerHourSquareFtF"};
+const char *const gbXMLRValueUnits[] = {"SquareMeterKPerW", "HrSquareFtFPerBTU"};
+const char *const gbXMLConductivityUnits[] = {"WPerMeterK", "WPerCmC", "BtuPerHourFtF"};
+const char *const gbXMLDensityUnits[] = {"KgPerCubicM", "GramsPerCubicCm", "LbsPerCubicIn", "LbsPerCubicFt"};
+const char *const gbXMLSpecificHeatUnits[] = {"JPerKgK", "BTUPerLbF"};
+
+const char *const gbXMLSurfaceTypes[] = {"InteriorWall",  "ExteriorWall",       "Roof",          "InteriorFloor",
+                                         "ExposedFloor",  "Shade",              "UndergroundWall", "UndergroundSlab",
+                                         "Ceiling",       "Air",                "UndergroundCeiling", "RaisedFloor",
+                                         "SlabOnGrade",   "FreestandingColumn", "EmbeddedColumn"};
+const char *const gbXMLOpeningTypes[] = {"FixedWindow",   "OperableWindow", "FixedSkylight", "OperableSkylight",
+                                         "SlidingDoor",   "NonSlidingDoor", "Air"};
+
+template <size_t N> int gbXMLFindName(const gbXMLUnitRow (&rows)[N], const QString &name)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (name == QLatin1String(rows[i].Name))
+            return int(i);
+    return -1;
+}
+
+template <size_t N> int gbXMLFindName(const char *const (&names)[N], const QString &name)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (name == QLatin1String(names[i]))
+            return int(i);
+    return -1;
+}
+
+// Number text of the descriptions: general format, 5 significant digits, the
+// user's decimal separator.
+QString gbXMLDescribeNumber(float value)
+{
+    return QLocale().toString(double(value), 'g', 5);
+}
+
+void gbXMLAddKind(std::uint32_t &kinds, int kind)
+{
+    if (kind >= 0 && kind < 32)
+        kinds |= std::uint32_t(1) << kind;
+}
+
+} // namespace
+
+int SurfaceTypeFromText(const QString &text)
+{
+    return std::max(0, gbXMLFindName(gbXMLSurfaceTypes, text));
+}
+
+int OpeningTypeFromText(const QString &text)
+{
+    return std::max(0, gbXMLFindName(gbXMLOpeningTypes, text));
+}
+
+bool IsExteriorKind(int kind)
+{
+    switch (kind) {
+    case 1: case 2: case 4: case 6: case 7: case 10: case 12: case gbXMLKindExteriorOpening:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- reading helpers
+
+QString gbXMLRead::Required(const XmlNode &node, const char *name)
+{
+    const std::optional<QString> value = node.AttributeValue(QLatin1String(name));
+    if (!value)
+        throw Exception(QStringLiteral("gbXML: the element \"%1\" has no attribute \"%2\"")
+                            .arg(node.Name(), QLatin1String(name)));
+    return value->trimmed();
+}
+
+QString gbXMLRead::Optional(const XmlNode &node, const char *name)
+{
+    return node.AttributeValue(QLatin1String(name)).value_or(QString()).trimmed();
+}
+
+std::optional<QString> gbXMLRead::Text(const XmlNode &node)
+{
+    std::optional<QString> value = node.Value();
+    if (value)
+        *value = value->trimmed();
+    return value;
+}
+
+std::optional<float> gbXMLRead::Number(const XmlNode &node)
+{
+    const std::optional<QString> text = Text(node);
+    if (!text)
+        return std::nullopt;
+    return ParseValue(*text, PV_ANY, false);
+}
+
+bool gbXMLRead::LogOn(const char *category)
+{
+    return IsDebugFlagSet(QLatin1String(category));
+}
+
+void gbXMLRead::WriteLine(const QString &line, const char *category)
+{
+    WriteDebugLog(line, QLatin1String(category));
+}
+
+namespace {
+
+using namespace gbXMLRead;
+
+// Reads the common text children; true when the child was one of them.
+bool gbXMLReadNames(const XmlNode &child, const QString &name, QString &Name, QString *Description)
+{
+    if (name == QLatin1String("Name")) {
+        if (const auto t = Text(child))
+            Name = *t;
+        return true;
+    }
+    if (Description && name == QLatin1String("Description")) {
+        if (const auto t = Text(child))
+            *Description = *t;
+        return true;
+    }
+    return false;
+}
+
+// Reads the id, then each child: Name and Description here, the others by
+// the element's own reader.
+template <class F>
+void gbXMLReadElement(const XmlNode &node, QString &id, QString &Name, QString *Description, F &&readChild)
+{
+    id = Required(node, "id");
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (!gbXMLReadNames(c, name, Name, Description))
+            readChild(c, name);
+    }
+}
+
+// A number child with its unit attribute, converted.
+template <class Convert> void gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert)
+{
+    if (const auto v = Number(child))
+        target = convert(*v, Optional(child, "unit"));
+}
+
+} // namespace
+
+// --- library elements
+
+void gbXMLZone::Read(const XmlNode &node, const gbXMLMain &model)
+{
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
+        if (name == QLatin1String("AirChangesPerHour")) {
+            if (const auto v = Number(c))
+                AirChangesPerHour = *v;
+        } else if (name == QLatin1String("DesignHeatT")) {
+            gbXMLReadUnitNumber(c, DesignHeatT, [&](float v, const QString &u) { return model.ConvertTemperature(v, u); });
+        } else if (name == QLatin1String("DesignCoolT")) {
+            gbXMLReadUnitNumber(c, DesignCoolT, [&](float v, const QString &u) { return model.ConvertTemperature(v, u); });
+        }
+    });
+}
+
+void gbXMLConstruction::Read(const XmlNode &node, const gbXMLMain &)
+{
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
+        if (name == QLatin1String("U-value"))
+            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue);
+        else if (name == QLatin1String("LayerId"))
+            LayerRefs << Required(c, "layerIdRef");
+    });
+}
+
+void gbXMLConstruction::AddKind(int kind)
+{
+    gbXMLAddKind(Kinds, kind);
+}
+
+void gbXMLConstruction::BuildDescription(const std::vector<gbXMLLayer> &layers,
+                                         const std::vector<gbXMLMaterial> &materials)
+{
+    DescriptionText = Description + QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) +
+                      QStringLiteral(" W/m2K\r\n\r\n");
+    for (const QString &ref : LayerRefs)
+        for (const gbXMLLayer &layer : layers)
+            if (layer.id == ref)
+                DescriptionText += layer.Describe(materials);
+}
+
+void gbXMLLayer::Read(const XmlNode &node, const gbXMLMain &)
+{
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
+        if (name == QLatin1String("MaterialId"))
+            MaterialRefs << Required(c, "materialIdRef");
+    });
+}
+
+QString gbXMLLayer::Describe(const std::vector<gbXMLMaterial> &materials) const
+{
+    QString text;
+    for (const QString &ref : MaterialRefs)
+        for (const gbXMLMaterial &material : materials)
+            if (material.id == ref)
+                text += material.Describe() + QStringLiteral("\r\n");
+    return text;
+}
+
+void gbXMLMaterial::Read(const XmlNode &node, const gbXMLMain &model)
+{
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
+        if (name == QLatin1String("Thickness"))
+            gbXMLReadUnitNumber(c, Thickness, [&](float v, const QString &u) { return model.ConvertLength(v, u); });
+        else if (name == QLatin1String("R-value"))
+            gbXMLReadUnitNumber(c, RValue, &gbXMLMain::ConvertRValue);
+        else if (name == QLatin1String("Conductivity"))
+            gbXMLReadUnitNumber(c, Conductivity, &gbXMLMain::ConvertConductivity);
+        else if (name == QLatin1String("Density"))
+            gbXMLReadUnitNumber(c, Density, &gbXMLMain::ConvertDensity);
+        else if (name == QLatin1String("SpecificHeat"))
+            gbXMLReadUnitNumber(c, SpecificHeat, &gbXMLMain::ConvertSpecificHeat);
+    });
+}
+
+QString gbXMLMaterial::Describe() const
+{
+    return Name + QStringLiteral(" v=") + gbXMLDescribeNumber(Thickness) + QStringLiteral(" m\r\n") +
+           QStringLiteral(" Density=") + gbXMLDescribeNumber(Density) + QStringLiteral(" kg/m3\r\n") +
+           QStringLiteral(" Conductivity=") + gbXMLDescribeNumber(Conductivity) + QStringLiteral(" W/mK\r\n") +
+           QStringLiteral(" SpecificHeat=") + gbXMLDescribeNumber(SpecificHeat) + QStringLiteral(" J/kgK\r\n");
+}
+
+void gbXMLWindowType::Read(const XmlNode &node, const gbXMLMain &)
+{
+    gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
+        if (name == QLatin1String("U-value"))
+            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue);
+        else if (name == QLatin1String("ShadingCoeff"))
+            gbXMLReadUnitNumber(c, ShadingCoeff, &gbXMLMain::ConvertFraction);
+        else if (name == QLatin1String("SolarHeatGainCoeff") && !c.HasAttribute(QStringLiteral("solarIncidentAngle")))
+            gbXMLReadUnitNumber(c, g, &gbXMLMain::ConvertFraction);
+    });
+}
+
+void gbXMLWindowType::AddKind(int kind)
+{
+    gbXMLAddKind(Kinds, kind);
+}
+
+void gbXMLWindowType::BuildDescription()
+{
+    DescriptionText = Description + QStringLiteral("\r\nU=") + gbXMLDescribeNumber(UValue) +
+                      QStringLiteral(" W/m2K\r\n\r\n");
+    if (ShadingCoeff != 0)
+        DescriptionText += QStringLiteral("\r\nN=") + gbXMLDescribeNumber(ShadingCoeff) + QStringLiteral("\r\n\r\n");
+    if (g != 0)
+        DescriptionText += QStringLiteral("\r\ng=") + gbXMLDescribeNumber(g) + QStringLiteral("\r\n\r\n");
+}
+
+// --- units
+
+int gbXMLMain::GetLengthUnit(const QString &unit) const
+{
+    const int i = gbXMLFindName(gbXMLLengthUnits, unit);
+    return i < 0 ? LengthUnit : i;
+}
+int gbXMLMain::GetAreaUnit(const QString &unit) const
+{
+    const int i = gbXMLFindName(gbXMLAreaUnits, unit);
+    return i < 0 ? AreaUnit : i;
+}
+int gbXMLMain::GetVolumeUnit(const QString &unit) const
+{
+    const int i = gbXMLFindName(gbXMLVolumeUnits, unit);
+    return i < 0 ? VolumeUnit : i;
+}
+int gbXMLMain::GetTemperatureUnit(const QString &unit) const
+{
+    const int i = gbXMLFindName(gbXMLTemperatureUnits, unit);
+    return i < 0 ? TemperatureUnit : i;
+}
+int gbXMLMain::GetUValueUnit(const QString &unit) { return std::max(0, gbXMLFindName(gbXMLUValueUnits, unit)); }
+int gbXMLMain::GetRValueUnit(const QString &unit) { return std::max(0, gbXMLFindName(gbXMLRValueUnits, unit)); }
+int gbXMLMain::GetConductivityUnit(const QString &unit)
+{
+    return std::max(0, gbXMLFindName(gbXMLConductivityUnits, unit));
+}
+int gbXMLMain::GetDensityUnit(const QString &unit) { return std::max(0, gbXMLFindName(gbXMLDensityUnits, unit)); }
+int gbXMLMain::GetSpecificHeatUnit(const QString &unit)
+{
+    return std::max(0, gbXMLFindName(gbXMLSpecificHeatUnits, unit));
+}
+
+float gbXMLMain::ConvertLength(float value, const QString &unit) const
+{
+    return float(double(value) * gbXMLLengthUnits[GetLengthUnit(unit)].Factor);
+}
+float gbXMLMain::ConvertArea(float value, const QString &unit) const
+{
+    return float(double(value) * gbXMLAreaUnits[GetAreaUnit(unit)].Factor);
+}
+float gbXMLMain::ConvertVolume(float value, const QString &unit) const
+{
+    return float(double(value) * gbXMLVolumeUnits[GetVolumeUnit(unit)].Factor);
+}
+float gbXMLMain::ConvertTemperature(float value, const QString &unit) const
+{
+    const double v = value;
+    switch (GetTemperatureUnit(unit)) {
+    case 0: return float((v - 32) * 5 / 9);
+    case 2: return float(v - 273.15);
+    case 3: return float((v - 491.67) * 5 / 9);
+    default: return value;
+    }
+}
+float gbXMLMain::ConvertUValue(float value, const QString &unit)
+{
+    return GetUValueUnit(unit) == 1 ? float(double(value) * 0.29307107 / 0.09290304 * 9 / 5) : value;
+}
+float gbXMLMain::ConvertRValue(float value, const QString &unit)
+{
+    return GetRValueUnit(unit) == 1 ? float(double(value) / 0.29307107 * 0.09290304 / 9 * 5) : value;
+}
+float gbXMLMain::ConvertConductivity(float value, const QString &unit)
+{
+    switch (GetConductivityUnit(unit)) {
+    case 1: return float(double(value) * 100);
+    case 2: return float(double(value) * 0.29307107 / 0.3048 * 9 / 5);
+    default: return value;
+    }
+}
+float gbXMLMain::ConvertDensity(float value, const QString &unit)
+{
+    switch (GetDensityUnit(unit)) {
+    case 1: return float(double(value) * 1000);
+    case 2: return float(double(value) * 0.45359237 / 0.000016387064);
+    case 3: return float(double(value) * 0.45359237 / 0.028316847);
+    default: return value;
+    }
+}
+float gbXMLMain::ConvertSpecificHeat(float value, const QString &unit)
+{
+    return GetSpecificHeatUnit(unit) == 1 ? float(double(value) * 1055.055853 / 0.45359237 * 9 / 5) : value;
+}
+float gbXMLMain::ConvertFraction(float value, const QString &unit)
+{
+    return unit == QLatin1String("Percent") ? float(double(value) / 100) : value;
+}
+
+// --- the document
+
+namespace {
+template <class T> void gbXMLReadInto(std::vector<T> &list, const XmlNode &node, const gbXMLMain &model)
+{
+    T element;
+    element.Read(node, model);
+    list.push_back(std::move(element));
+}
+} // namespace
+
+bool gbXMLMain::ReadRoot(const XmlNode &root)
+{
+    if (root.Name() != QLatin1String("gbXML"))
+        return false;
+    LengthUnit = GetLengthUnit(Required(root, "lengthUnit"));
+    AreaUnit = GetAreaUnit(Required(root, "areaUnit"));
+    VolumeUnit = GetVolumeUnit(Required(root, "volumeUnit"));
+    TemperatureUnit = GetTemperatureUnit(Required(root, "temperatureUnit"));
+    SIResults = Required(root, "useSIUnitsForResults") == QLatin1String("true");
+    Version = Required(root, "version");
+    for (XmlNode c = root.FirstChildElement(); c; c = c.NextSiblingElement()) {
+        const QString name = c.Name();
+        if (name == QLatin1String("Zone"))
+            gbXMLReadInto(Zones, c, *this);
+        else if (name == QLatin1String("Construction"))
+            gbXMLReadInto(Constructions, c, *this);
+        else if (name == QLatin1String("Layer"))
+            gbXMLReadInto(Layers, c, *this);
+        else if (name == QLatin1String("Material"))
+            gbXMLReadInto(Materials, c, *this);
+        else if (name == QLatin1String("WindowType"))
+            gbXMLReadInto(WindowTypes, c, *this);
+        else if (name == QLatin1String("Campus"))
+            Campus.Read(c, *this);
+    }
+    return true;
+}
+
+void gbXMLMain::ReadDocument(const QByteArray &bytes, const QString &fileName)
+{
+    XmlDocument document;
+    QString error;
+    if (!document.Parse(bytes, &error))
+        throw Exception(QStringLiteral("gbXML: the file is not well-formed XML: %1").arg(error.trimmed()))
+            .SetFile(fileName);
+    // Read into a model of its own, so that a file that fails half-way leaves
+    // nothing of it behind.
+    gbXMLMain read;
+    read.ReplyNode = ReplyNode;
+    try {
+        if (!read.ReadRoot(document.DocumentElement()))
+            throw Exception(QStringLiteral("Not valid gbXML file!"));
+        read.AssignSurfacesToSpaces();
+    } catch (Exception &e) {
+        e.SetFile(fileName);
+        throw;
+    }
+    *this = std::move(read);
+}
+
+void gbXMLMain::ReadFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("gbXML: the file cannot be opened: %1").arg(file.errorString()))
+            .SetFile(fileName);
+    ReadDocument(file.readAll(), fileName);
+}
+
+void gbXMLMain::ResolveReferences()
+{
+    for (const gbXMLSurface &surface : Campus.Surfaces) {
+        if (!surface.constructionIdRef.isEmpty())
+            if (gbXMLConstruction *c = FindConstruction(surface.constructionIdRef))
+                c->AddKind(surface.surfaceType);
+        const int openingKind = surface.IsExterior() ? gbXMLKindExteriorOpening : gbXMLKindInteriorOpening;
+        for (const gbXMLOpening &opening : surface.Openings) {
+            gbXMLWindowType *w = opening.windowTypeIdRef.isEmpty() ? nullptr : FindWindowType(opening.windowTypeIdRef);
+            if (w) {
+                w->AddKind(openingKind);
+                continue;
+            }
+            if (!opening.constructionIdRef.isEmpty())
+                if (gbXMLConstruction *c = FindConstruction(opening.constructionIdRef))
+                    c->AddKind(openingKind);
+        }
+    }
+    for (gbXMLConstruction &c : Constructions)
+        c.BuildDescription(Layers, Materials);
+    for (gbXMLWindowType &w : WindowTypes)
+        w.BuildDescription();
+}
+
+void gbXMLMain::AssignSurfacesToSpaces()
+{
+    for (gbXMLSurface &surface : Campus.Surfaces)
+        surface.CalcInsideSurfaceOfSpaces(*this);
+}
+
+gbXMLConstruction *gbXMLMain::FindConstruction(const QString &id)
+{
+    for (gbXMLConstruction &c : Constructions)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+gbXMLWindowType *gbXMLMain::FindWindowType(const QString &id)
+{
+    for (gbXMLWindowType &w : WindowTypes)
+        if (w.id == id)
+            return &w;
+    return nullptr;
+}
+
+void gbXMLMain::AddConstructionIfMissing(const QString &id)
+{
+    if (!FindConstruction(id))
+        Constructions.emplace_back(id);
+}
+
+void gbXMLMain::AddWindowTypeIfMissing(const QString &id)
+{
+    if (!FindWindowType(id))
+        WindowTypes.emplace_back(id);
+}
+
+const gbXMLSpace *gbXMLMain::FindSpace(const QString &id) const
+{
+    for (const gbXMLBuilding &b : Campus.Buildings)
+        for (const gbXMLSpace &s : b.Spaces)
+            if (s.id == id)
+                return &s;
+    return nullptr;
+}

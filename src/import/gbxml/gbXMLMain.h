@@ -1,0 +1,229 @@
+#pragma once
+
+#include "import/ImportedElements.h"
+#include "platform/Xml.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The usage kinds of constructions and window types: 0-14 the surface types,
+// then the two kinds of opening.
+enum gbXMLKind : int {
+    gbXMLKindInteriorOpening = 15,
+    gbXMLKindExteriorOpening = 16,
+};
+
+// The surface-type and opening-type index of a text; 0 when empty or unknown.
+int SurfaceTypeFromText(const QString &text);
+int OpeningTypeFromText(const QString &text);
+bool IsExteriorKind(int kind);
+
+class gbXMLMain;
+class Panel;
+
+struct gbXMLZone {
+    QString id, Name, Description;
+    float AirChangesPerHour = 0.5f;
+    float DesignHeatT = 20.0f; // degrees C
+    float DesignCoolT = 26.0f;
+
+    void Read(const XmlNode &node, const gbXMLMain &model);
+};
+
+struct gbXMLMaterial {
+    QString id, Name, Description;
+    float Thickness = 0;    // m
+    float RValue = 0;       // m2K/W
+    float Conductivity = 0; // W/mK
+    float Density = 0;      // kg/m3
+    float SpecificHeat = 0; // J/kgK
+
+    void Read(const XmlNode &node, const gbXMLMain &model);
+    QString Describe() const;
+};
+
+struct gbXMLLayer {
+    QString id, Name, Description;
+    QStringList MaterialRefs;
+
+    void Read(const XmlNode &node, const gbXMLMain &model);
+    QString Describe(const std::vector<gbXMLMaterial> &materials) const;
+};
+
+struct gbXMLConstruction {
+    QString id, Name, Description;
+    QString DescriptionText; // built by ResolveReferences
+    float UValue = 0;        // W/m2K
+    QStringList LayerRefs;
+    std::uint32_t Kinds = 0; // bit k: used with kind k
+
+    gbXMLConstruction() = default;
+    explicit gbXMLConstruction(const QString &anId) : id(anId), Name(anId) {}
+    void Read(const XmlNode &node, const gbXMLMain &model);
+    void AddKind(int kind);
+    void BuildDescription(const std::vector<gbXMLLayer> &layers, const std::vector<gbXMLMaterial> &materials);
+};
+
+struct gbXMLWindowType {
+    QString id, Name, Description;
+    QString DescriptionText;
+    float UValue = 0;
+    float g = 0;            // solar heat gain coefficient, 0-1
+    float ShadingCoeff = 0; // 0-1
+    std::uint32_t Kinds = 0;
+
+    gbXMLWindowType() = default;
+    explicit gbXMLWindowType(const QString &anId) : id(anId), Name(anId) {}
+    void Read(const XmlNode &node, const gbXMLMain &model);
+    void AddKind(int kind);
+    void BuildDescription();
+};
+
+struct gbXMLBuildingStorey {
+    QString id, Name;
+    QString Level = QStringLiteral("0"); // m, as text
+
+    void Read(const XmlNode &node, const gbXMLMain &model);
+    QString GetLabel() const;
+};
+
+struct gbXMLBuilding {
+    QString id, Name, Description;
+    float Area = 0; // m2
+    std::vector<gbXMLBuildingStorey> Storeys;
+    std::vector<gbXMLSpace> Spaces;
+
+    void Read(const XmlNode &node, gbXMLMain &model);
+    QString GetLabel() const;
+    int GetSpaceCount() const { return int(Spaces.size()); }
+    const gbXMLSpace *GetSpace(int i) const { return i >= 0 && i < GetSpaceCount() ? &Spaces[size_t(i)] : nullptr; }
+    int GetStoreyCount() const { return int(Storeys.size()); }
+    const gbXMLBuildingStorey *GetStorey(int i) const
+    {
+        return i >= 0 && i < GetStoreyCount() ? &Storeys[size_t(i)] : nullptr;
+    }
+};
+
+struct gbXMLCampus {
+    QString id, Name, Description;
+    float CADModelAzimuth = 0;
+    std::vector<gbXMLBuilding> Buildings;
+    std::vector<gbXMLSurface> Surfaces;
+
+    void Read(const XmlNode &node, gbXMLMain &model);
+    int GetBuildingCount() const { return int(Buildings.size()); }
+    const gbXMLBuilding *GetBuilding(int i) const
+    {
+        return i >= 0 && i < GetBuildingCount() ? &Buildings[size_t(i)] : nullptr;
+    }
+    int GetSurfaceCount() const { return int(Surfaces.size()); }
+    const gbXMLSurface *GetSurface(int i) const
+    {
+        return i >= 0 && i < GetSurfaceCount() ? &Surfaces[size_t(i)] : nullptr;
+    }
+    gbXMLSurface *GetSurface(int i) { return i >= 0 && i < GetSurfaceCount() ? &Surfaces[size_t(i)] : nullptr; }
+
+    // Line length of a surface whose structure lies on the ground: a floor
+    // takes the common length of its edges with the exterior and underground
+    // walls, a wall its horizontal extent. isFloor/isEarthContact are the
+    // structure type's.
+    void CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthContact, bool isFloor) const;
+    // The same by the structure the surface is mapped to; nothing without one.
+    void CalcSurfaceLineLength(const Panel *structure, gbXMLSurface &surface) const;
+};
+
+// The in-memory model of one gbXML file.
+class gbXMLMain {
+public:
+    int TemperatureUnit = 0;
+    int LengthUnit = 0;
+    int AreaUnit = 0;
+    int VolumeUnit = 0;
+    bool SIResults = false;
+    QString Version;
+    std::vector<gbXMLZone> Zones;
+    std::vector<gbXMLConstruction> Constructions;
+    std::vector<gbXMLWindowType> WindowTypes;
+    gbXMLCampus Campus;
+    XmlNode ReplyNode;
+    std::vector<gbXMLLayer> Layers;
+    std::vector<gbXMLMaterial> Materials;
+
+    // Reads a document element; false when it is not named "gbXML". A
+    // missing required attribute or a number that does not read raises
+    // Exception.
+    bool ReadRoot(const XmlNode &root);
+    // Reads a file into this model and links the surfaces to their spaces.
+    // The model is changed only when the whole file was read; a file that is
+    // not well-formed, not gbXML or fails to read raises Exception naming the
+    // file.
+    void ReadFile(const QString &fileName);
+    void ReadDocument(const QByteArray &bytes, const QString &fileName = QString());
+
+    int GetLengthUnit(const QString &unit) const;
+    int GetAreaUnit(const QString &unit) const;
+    int GetVolumeUnit(const QString &unit) const;
+    int GetTemperatureUnit(const QString &unit) const;
+    static int GetUValueUnit(const QString &unit);
+    static int GetRValueUnit(const QString &unit);
+    static int GetConductivityUnit(const QString &unit);
+    static int GetDensityUnit(const QString &unit);
+    static int GetSpecificHeatUnit(const QString &unit);
+
+    float ConvertLength(float value, const QString &unit) const;
+    float ConvertArea(float value, const QString &unit) const;
+    float ConvertVolume(float value, const QString &unit) const;
+    float ConvertTemperature(float value, const QString &unit) const;
+    static float ConvertUValue(float value, const QString &unit);
+    static float ConvertRValue(float value, const QString &unit);
+    static float ConvertConductivity(float value, const QString &unit);
+    static float ConvertDensity(float value, const QString &unit);
+    static float ConvertSpecificHeat(float value, const QString &unit);
+    static float ConvertFraction(float value, const QString &unit);
+
+    void ResolveReferences();
+    void AssignSurfacesToSpaces();
+
+    int GetConstructionCount() const { return int(Constructions.size()); }
+    const gbXMLConstruction *GetConstruction(int i) const
+    {
+        return i >= 0 && i < GetConstructionCount() ? &Constructions[size_t(i)] : nullptr;
+    }
+    int GetWindowTypeCount() const { return int(WindowTypes.size()); }
+    const gbXMLWindowType *GetWindowType(int i) const
+    {
+        return i >= 0 && i < GetWindowTypeCount() ? &WindowTypes[size_t(i)] : nullptr;
+    }
+    gbXMLConstruction *FindConstruction(const QString &id);
+    gbXMLWindowType *FindWindowType(const QString &id);
+    void AddConstructionIfMissing(const QString &id);
+    void AddWindowTypeIfMissing(const QString &id);
+    const gbXMLSpace *FindSpace(const QString &id) const;
+};
+
+// Reading helpers shared by the gbXML readers.
+namespace gbXMLRead {
+// A required attribute, trimmed; raises Exception naming it when missing.
+QString Required(const XmlNode &node, const char *name);
+// An attribute trimmed, empty when missing.
+QString Optional(const XmlNode &node, const char *name);
+// The trimmed value of a text element, none for an empty element.
+std::optional<QString> Text(const XmlNode &node);
+// The value parsed as a number or expression; none for an empty element.
+std::optional<float> Number(const XmlNode &node);
+// Writes the line under the category when its debug flag is set; the text
+// is built only then.
+template <class F> void Log(const char *category, F &&text);
+bool LogOn(const char *category);
+void WriteLine(const QString &line, const char *category);
+} // namespace gbXMLRead
+
+template <class F> void gbXMLRead::Log(const char *category, F &&text)
+{
+    if (LogOn(category))
+        WriteLine(text(), category);
+}

@@ -1,0 +1,264 @@
+#include "import/gbxml/gbXMLMain.h"
+
+#include "core/Exception.h"
+
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Document(const QString &body, const QString &lengthUnit = QStringLiteral("Meters"),
+                    const QString &extraRoot = QString())
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<gbXML xmlns=\"http://www.gbxml.org/schema\" lengthUnit=\"%1\" "
+                          "areaUnit=\"SquareMeters\" volumeUnit=\"CubicMeters\" temperatureUnit=\"C\" "
+                          "useSIUnitsForResults=\"true\" version=\"0.37\" %2>%3</gbXML>")
+        .arg(lengthUnit, extraRoot, body)
+        .toUtf8();
+}
+
+gbXMLMain Read(const QByteArray &bytes)
+{
+    gbXMLMain model;
+    model.ReadDocument(bytes);
+    return model;
+}
+
+} // namespace
+
+TEST(gbXMLReader, UnitConversions)
+{
+    gbXMLMain mm;
+    mm.LengthUnit = mm.GetLengthUnit(QStringLiteral("Millimeters"));
+    EXPECT_FLOAT_EQ(mm.ConvertLength(100, QString()), 0.1f);
+    EXPECT_FLOAT_EQ(mm.ConvertLength(100, QStringLiteral("Centimeters")), 1.0f);
+    EXPECT_FLOAT_EQ(mm.ConvertLength(2, QStringLiteral("Inches")), 0.0508f);
+    EXPECT_FLOAT_EQ(mm.ConvertLength(100, QStringLiteral("meters")), 0.1f); // names are case-sensitive
+    EXPECT_FLOAT_EQ(gbXMLMain::ConvertDensity(1.2f, QStringLiteral("GramsPerCubicCm")), 1200);
+    EXPECT_NEAR(gbXMLMain::ConvertSpecificHeat(0.2f, QStringLiteral("BTUPerLbF")), 837.4, 0.05);
+    EXPECT_NEAR(gbXMLMain::ConvertUValue(1, QStringLiteral("BtuPerHourSquareFtF")), 5.678, 0.001);
+    EXPECT_NEAR(gbXMLMain::ConvertRValue(1, QStringLiteral("HrSquareFtFPerBTU")), 0.1761, 0.0001);
+    EXPECT_FLOAT_EQ(gbXMLMain::ConvertUValue(1, QStringLiteral("Unknown")), 1);
+    EXPECT_FLOAT_EQ(gbXMLMain::ConvertFraction(70, QStringLiteral("Percent")), 0.7f);
+    EXPECT_FLOAT_EQ(gbXMLMain::ConvertFraction(0.7f, QString()), 0.7f);
+    EXPECT_NEAR(mm.ConvertTemperature(68, QStringLiteral("F")), 20, 1e-5);
+    EXPECT_NEAR(mm.ConvertTemperature(293.15f, QStringLiteral("K")), 20, 1e-4);
+    EXPECT_NEAR(mm.ConvertTemperature(527.67f, QStringLiteral("R")), 20, 1e-4);
+    EXPECT_NEAR(mm.ConvertTemperature(68, QString()), 20, 1e-5); // the new model's unit is F
+    gbXMLMain feet;
+    feet.AreaUnit = feet.GetAreaUnit(QStringLiteral("SquareFeet"));
+    EXPECT_NEAR(feet.ConvertArea(100, QString()), 9.290304, 1e-5);
+}
+
+TEST(gbXMLReader, LibraryElements)
+{
+    const gbXMLMain m = Read(Document(QStringLiteral(R"(
+      <Zone id="z1"><Name>  Office zone </Name><DesignHeatT unit="F">68</DesignHeatT><AirChangesPerHour>1+0.5</AirChangesPerHour></Zone>
+      <Construction id="c1"><Name/><U-value unit="BtuPerHourSquareFtF">1</U-value><LayerId layerIdRef="l1"/><LayerId layerIdRef=" l2 "/></Construction>
+      <Construction id="c1"><Name>second</Name></Construction>
+      <Layer id="l1"><MaterialId materialIdRef="m1"/></Layer>
+      <Material id="m1"><Name>Brick</Name><Thickness>100</Thickness><Thickness unit="Centimeters">25</Thickness><Density unit="GramsPerCubicCm">1,8</Density></Material>
+      <WindowType id="w1"><SolarHeatGainCoeff unit="Percent">60</SolarHeatGainCoeff><SolarHeatGainCoeff solarIncidentAngle="45">0.1</SolarHeatGainCoeff><ShadingCoeff unit="Percent">70</ShadingCoeff></WindowType>
+      <WindowType id="w2"><SolarHeatGainCoeff solarIncidentAngle="45">0.1</SolarHeatGainCoeff><SolarHeatGainCoeff>0.5</SolarHeatGainCoeff></WindowType>)"),
+                                    QStringLiteral("Millimeters")));
+    ASSERT_EQ(m.Zones.size(), 1u);
+    EXPECT_EQ(m.Zones[0].Name, QStringLiteral("Office zone"));
+    EXPECT_NEAR(m.Zones[0].DesignHeatT, 20, 1e-5);
+    EXPECT_FLOAT_EQ(m.Zones[0].DesignCoolT, 26);
+    EXPECT_FLOAT_EQ(m.Zones[0].AirChangesPerHour, 1.5f);
+    ASSERT_EQ(m.GetConstructionCount(), 2);
+    EXPECT_TRUE(m.Constructions[0].Name.isEmpty());
+    EXPECT_NEAR(m.Constructions[0].UValue, 5.678, 0.001);
+    EXPECT_EQ(m.Constructions[0].LayerRefs, (QStringList{QStringLiteral("l1"), QStringLiteral("l2")}));
+    EXPECT_EQ(const_cast<gbXMLMain &>(m).FindConstruction(QStringLiteral("c1"))->Name, QString()); // the first wins
+    ASSERT_EQ(m.Materials.size(), 1u);
+    EXPECT_FLOAT_EQ(m.Materials[0].Thickness, 0.25f); // the last one read wins, in its own unit
+    EXPECT_FLOAT_EQ(m.Materials[0].Density, 1800);
+    ASSERT_EQ(m.GetWindowTypeCount(), 2);
+    EXPECT_FLOAT_EQ(m.WindowTypes[0].g, 0.6f);
+    EXPECT_FLOAT_EQ(m.WindowTypes[0].ShadingCoeff, 0.7f);
+    EXPECT_FLOAT_EQ(m.WindowTypes[1].g, 0.5f);
+}
+
+TEST(gbXMLReader, RefusedDocuments)
+{
+    // Not the gbXML root: refused without reading.
+    {
+        XmlDocument d;
+        ASSERT_TRUE(d.Parse("<gbxml lengthUnit=\"Meters\"/>"));
+        gbXMLMain m;
+        EXPECT_FALSE(m.ReadRoot(d.DocumentElement()));
+        EXPECT_THROW(m.ReadDocument("<gbxml/>"), Exception);
+    }
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"not well-formed", Document(QStringLiteral("<Zone id=\"z\"><Name>a</Zone>"))},
+        {"zone without id", Document(QStringLiteral("<Zone><Name>a</Name></Zone>"))},
+        {"number that does not read", Document(QStringLiteral("<Zone id=\"z\"><AirChangesPerHour>x1</AirChangesPerHour></Zone>"))},
+        {"root without version", QByteArray("<gbXML lengthUnit=\"Meters\" areaUnit=\"SquareMeters\" volumeUnit=\"CubicMeters\" "
+                                            "temperatureUnit=\"C\" useSIUnitsForResults=\"true\"/>")},
+        {"opening without type", Document(QStringLiteral("<Campus id=\"c\"><Surface id=\"s\"><Opening id=\"o\"/></Surface></Campus>"))},
+        {"layer reference without id", Document(QStringLiteral("<Construction id=\"c\"><LayerId/></Construction>"))},
+        {"an entity", QByteArray("<!DOCTYPE gbXML [<!ENTITY e \"x\">]>") + Document(QStringLiteral("<Zone id=\"&e;\"/>"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        gbXMLMain m;
+        m.Zones.emplace_back();
+        m.Zones.back().id = QStringLiteral("kept");
+        EXPECT_THROW(m.ReadDocument(c.bytes, QStringLiteral("bad.xml")), Exception);
+        // Nothing of the failed file is left in the model.
+        ASSERT_EQ(m.Zones.size(), 1u);
+        EXPECT_EQ(m.Zones[0].id, QStringLiteral("kept"));
+    }
+    try {
+        Read(Document(QStringLiteral("<Zone><Name>a</Name></Zone>")));
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"id\""))) << e.Message().toStdString();
+    }
+}
+
+TEST(gbXMLReader, Utf16DocumentsAndNoCampus)
+{
+    const QString text = QString::fromUtf8(Document(QStringLiteral("<Zone id=\"Ő\"/>")))
+                             .replace(QStringLiteral("<?xml version=\"1.0\"?>"),
+                                      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const gbXMLMain m = Read(encoder.encode(text));
+    ASSERT_EQ(m.Zones.size(), 1u);
+    EXPECT_EQ(m.Zones[0].id, QStringLiteral("Ő"));
+    EXPECT_EQ(m.Campus.GetBuildingCount(), 0);
+    EXPECT_EQ(m.Campus.GetSurfaceCount(), 0);
+    EXPECT_EQ(m.Version, QStringLiteral("0.37"));
+    EXPECT_TRUE(m.SIResults);
+}
+
+TEST(gbXMLReader, SurfacesOpeningsAndReferences)
+{
+    const gbXMLMain read = Read(Document(QStringLiteral(R"(
+      <Construction id="cw"/><WindowType id="wt"/>
+      <Campus id="campus"><Name>C</Name>
+        <Building id="b"><Name>House</Name><Area>120</Area>
+          <BuildingStorey id="st"><Name>Ground</Name><Level>2500</Level></BuildingStorey>
+          <Space id="sp" buildingStoreyIdRef="st"><Name>   Living   </Name><Volume>60</Volume>
+            <ShellGeometry id="sh" unit="Feet"><ClosedShell>
+              <PolyLoop><CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>
+                        <CartesianPoint><Coordinate>1000</Coordinate><Coordinate>0</Coordinate><Coordinate>3000</Coordinate></CartesianPoint>
+                        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>1000</Coordinate></CartesianPoint></PolyLoop>
+              <PolyLoop><CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>
+                        <CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>2500</Coordinate></CartesianPoint></PolyLoop>
+            </ClosedShell></ShellGeometry></Space>
+        </Building>
+        <Surface id="s1" surfaceType="ExteriorWall" constructionIdRef="cw">
+          <AdjacentSpaceId spaceIdRef="sp"/><AdjacentSpaceId/>
+          <RectangularGeometry unit="Millimeters"><Azimuth>90</Azimuth><Tilt>90</Tilt><Height>3000</Height><Width>4000</Width></RectangularGeometry>
+          <Opening id="o1" openingType="OperableWindow" windowTypeIdRef="wt"><U-value unit="WPerSquareMeterK">1.1</U-value>
+            <PlanarGeometry><PolyLoop>
+              <CartesianPoint><Coordinate>0</Coordinate><Coordinate>1000</Coordinate><Coordinate>1000</Coordinate></CartesianPoint>
+              <CartesianPoint><Coordinate>0</Coordinate><Coordinate>2000</Coordinate><Coordinate>1000</Coordinate></CartesianPoint>
+              <CartesianPoint><Coordinate>0</Coordinate><Coordinate>2000</Coordinate><Coordinate>2000</Coordinate></CartesianPoint>
+              <CartesianPoint><Coordinate>0</Coordinate><Coordinate>1000</Coordinate><Coordinate>2000</Coordinate></CartesianPoint>
+            </PolyLoop></PlanarGeometry></Opening>
+          <Opening id="o2" openingType="Air" constructionIdRef="cw"/>
+          <Opening openingType="NonSlidingDoor"/>
+        </Surface>
+        <Surface id="s2" surfaceType="NoSuchType"/>
+        <Surface id="s3" surfaceType="Roof"/>
+      </Campus>)"),
+                                         QStringLiteral("Millimeters")));
+    gbXMLMain m = read;
+    ASSERT_EQ(m.Campus.GetBuildingCount(), 1);
+    const gbXMLBuilding &b = *m.Campus.GetBuilding(0);
+    EXPECT_FLOAT_EQ(b.Area, 120);
+    ASSERT_EQ(b.GetStoreyCount(), 1);
+    EXPECT_EQ(b.GetStorey(0)->Level, QStringLiteral("2.5"));
+    const gbXMLSpace &sp = *b.GetSpace(0);
+    EXPECT_EQ(sp.Name, QStringLiteral("Living"));
+    EXPECT_EQ(sp.buildingStoreyIdRef, QStringLiteral("st"));
+    EXPECT_EQ(sp.Shell.unit, QStringLiteral("Feet"));
+    EXPECT_FLOAT_EQ(sp.Height, 3); // in the document's millimetres, not the shell's feet
+    EXPECT_EQ(sp.GetLabel(), QStringLiteral("Living [sp]"));
+    EXPECT_EQ(m.FindSpace(QStringLiteral("sp")), &sp);
+    EXPECT_EQ(m.FindSpace(QStringLiteral("SP")), nullptr);
+
+    ASSERT_EQ(m.Campus.GetSurfaceCount(), 3);
+    const gbXMLSurface &s1 = *m.Campus.GetSurface(0);
+    EXPECT_EQ(s1.surfaceType, 1);
+    EXPECT_TRUE(s1.IsExterior());
+    EXPECT_EQ(s1.AdjacentSpaceIds, QStringList{QStringLiteral("sp")});
+    EXPECT_FLOAT_EQ(s1.Width, 4);
+    EXPECT_FLOAT_EQ(s1.Height, 3);
+    EXPECT_EQ(s1.GetAzimuth(), 90);
+    ASSERT_EQ(s1.GetOpeningCount(), 3);
+    EXPECT_FLOAT_EQ(s1.GetOpening(0)->UValue, 1.1f);
+    EXPECT_NEAR(s1.GetOpening(0)->Area, 1, 1e-5);
+    EXPECT_EQ(s1.GetOpening(1)->openingType, 6);
+    EXPECT_TRUE(s1.GetOpening(1)->windowTypeIdRef.isEmpty());
+    EXPECT_EQ(s1.GetOpening(2)->windowTypeIdRef, QStringLiteral("undefined"));
+    EXPECT_EQ(s1.GetOpening(2)->openingType, 5);
+    EXPECT_EQ(m.Campus.GetSurface(1)->surfaceType, 0);
+    EXPECT_EQ(m.Campus.GetSurface(1)->constructionIdRef, QStringLiteral("undefined"));
+    EXPECT_EQ(m.Campus.GetSurface(2)->constructionIdRef, QStringLiteral("undefined"));
+    // One placeholder however many surfaces miss their construction.
+    EXPECT_EQ(m.GetConstructionCount(), 2);
+    EXPECT_EQ(m.GetConstruction(1)->id, QStringLiteral("undefined"));
+    EXPECT_EQ(m.GetConstruction(1)->Name, QStringLiteral("undefined"));
+    EXPECT_EQ(m.GetWindowTypeCount(), 2);
+    EXPECT_EQ(m.GetConstruction(2), nullptr);
+    EXPECT_EQ(m.GetConstruction(-1), nullptr);
+
+    m.ResolveReferences();
+    EXPECT_EQ(m.GetConstruction(0)->Kinds, (1u << 1) | (1u << 16)); // the wall, and the Air opening
+    EXPECT_EQ(m.GetWindowType(0)->Kinds, 1u << 16);
+    EXPECT_EQ(m.GetWindowType(1)->Kinds, 1u << 16);
+    EXPECT_EQ(m.GetConstruction(1)->Kinds, (1u << 0) | (1u << 2));
+    EXPECT_TRUE(m.GetConstruction(0)->DescriptionText.startsWith(QStringLiteral("\r\nU=0 W/m2K")));
+}
+
+TEST(gbXMLReader, TiltsAndLabels)
+{
+    const struct {
+        float tilt;
+        int folded;
+    } tilts[] = {{-30, 30}, {270, 90}, {181, 1}, {180, 0}, {90, 90}, {150, 30}, {0, 0}, {360, 0}};
+    for (const auto &t : tilts) {
+        gbXMLSurface s;
+        s.Tilt = t.tilt;
+        EXPECT_EQ(s.GetTilt(), t.folded) << t.tilt;
+    }
+    gbXMLSpace space;
+    space.id = QStringLiteral("id-1");
+    space.Name = QString(32 - 7, QLatin1Char('n')); // "n... [id-1]" is 32 long
+    EXPECT_EQ(space.GetLabel(), space.Name + QStringLiteral(" [id-1]"));
+    space.Name += QLatin1Char('n');
+    EXPECT_EQ(space.GetLabel(), QStringLiteral("id-1"));
+    space.Name.clear();
+    EXPECT_EQ(space.GetLabel(), QStringLiteral("id-1"));
+}
+
+TEST(gbXMLReader, DescriptionTexts)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    gbXMLMain m = Read(Document(QStringLiteral(R"(
+      <Construction id="c"><Description>Outer wall</Description><U-value>0.254321</U-value>
+        <LayerId layerIdRef="l"/><LayerId layerIdRef="missing"/></Construction>
+      <Layer id="l"><MaterialId materialIdRef="m"/><MaterialId materialIdRef="m"/></Layer>
+      <Material id="m"><Name>Brick</Name><Thickness>0.25</Thickness><Density>1800</Density>
+        <Conductivity>0.8</Conductivity><SpecificHeat>840</SpecificHeat></Material>
+      <WindowType id="w"><Description>Double</Description><U-value>1.1</U-value><SolarHeatGainCoeff>0.6</SolarHeatGainCoeff></WindowType>
+      <WindowType id="v"><U-value>2</U-value><ShadingCoeff>0.5</ShadingCoeff></WindowType>)")));
+    m.ResolveReferences();
+    QLocale::setDefault(previous);
+    const QString brick = QStringLiteral("Brick v=0.25 m\r\n Density=1800 kg/m3\r\n Conductivity=0.8 W/mK\r\n"
+                                         " SpecificHeat=840 J/kgK\r\n\r\n");
+    EXPECT_EQ(m.GetConstruction(0)->DescriptionText,
+              QStringLiteral("Outer wall\r\nU=0.25432 W/m2K\r\n\r\n") + brick + brick);
+    EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.1 W/m2K\r\n\r\n\r\ng=0.6\r\n\r\n"));
+    EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2 W/m2K\r\n\r\n\r\nN=0.5\r\n\r\n"));
+}
