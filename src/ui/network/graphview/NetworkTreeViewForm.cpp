@@ -355,3 +355,15 @@ bool TNetworkTreeViewForm::PrintPdfPage(TPdfPage &page, int pageHeight, const QR
                                                                 offY, w);
                               });
 }
+
+void OpenNetworkGraphWindows(const std::function<void(QWidget *)> &add, QWidget *owner, TNetwork &network,
+                             HydraulicCalcContext &context, bool doubleWidth,
+                             const std::function<void()> &elementChanged)
+{
+    for (qint16 tree : {qint16(0), qint16(1)}) {
+        auto *window =
+            new TNetworkTreeViewForm(owner, std::make_unique<TNetworkViewInfo>(&network, &context, tree), doubleWidth);
+        window->ElementChanged = elementChanged;
+        add(window);
+    }
+}

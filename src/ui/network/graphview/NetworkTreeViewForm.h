@@ -22,6 +22,13 @@ namespace Ui {
 class TNetworkTreeViewForm;
 }
 
+// Opens the two graph windows of a calculated network (flow side, then
+// return side) through add, the main window's way of adding a child window;
+// elementChanged is what follows an edit in either of them.
+void OpenNetworkGraphWindows(const std::function<void(QWidget *)> &add, QWidget *owner, TNetwork &network,
+                             HydraulicCalcContext &context, bool doubleWidth,
+                             const std::function<void()> &elementChanged);
+
 // The graph window of one path tree of a calculated network: totals above,
 // the data mode and a point to jump to, the graph, and a status bar that
 // describes the selected cell. It owns its layout; the network stays the
@@ -40,7 +47,9 @@ public:
     int SelectedCell() const { return m_selected; }
     QString StatusText(int panel) const;
 
-    void RefreshView();
+    // The main window refreshes and prints its child windows by these names.
+    Q_INVOKABLE void RefreshView();
+    Q_INVOKABLE void Print() { PrintGraph(); }
     void ShowTotals();
     void ShowStatus();
 
