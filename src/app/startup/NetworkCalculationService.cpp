@@ -73,7 +73,8 @@ public:
                     Calculate();
                 StoreResults();
                 mainForm.RefreshChildWindows();
-            });
+            },
+            [] { return int(GlobalMessages().Errors.size()); });
     }
     void ClearGraph() override
     {

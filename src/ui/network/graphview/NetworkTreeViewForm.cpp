@@ -172,6 +172,8 @@ void TNetworkTreeViewForm::ShowStatus()
                                                : l.GetSectionDataText(cell.ItemIndex, modes[i], options);
         m_panels[size_t(2 + i)]->setText(StripColorPrefix(text) + QLatin1String(units[i]));
     }
+    if (const int n = CheckerMessageCount ? CheckerMessageCount() : 0; n > 0)
+        m_panels[7]->setText(QString::number(n) + Tr(QStringLiteral("IDS_NUMOFERRORS")));
     m_panels[8]->setText(l.GetPointFittingText(cell.PointIndex));
 }
 
@@ -358,12 +360,14 @@ bool TNetworkTreeViewForm::PrintPdfPage(TPdfPage &page, int pageHeight, const QR
 
 void OpenNetworkGraphWindows(const std::function<void(QWidget *)> &add, QWidget *owner, TNetwork &network,
                              HydraulicCalcContext &context, bool doubleWidth,
-                             const std::function<void()> &elementChanged)
+                             const std::function<void()> &elementChanged,
+                             const std::function<int()> &checkerMessageCount)
 {
     for (qint16 tree : {qint16(0), qint16(1)}) {
         auto *window =
             new TNetworkTreeViewForm(owner, std::make_unique<TNetworkViewInfo>(&network, &context, tree), doubleWidth);
         window->ElementChanged = elementChanged;
+        window->CheckerMessageCount = checkerMessageCount;
         add(window);
     }
 }

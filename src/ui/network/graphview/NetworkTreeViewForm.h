@@ -27,7 +27,8 @@ class TNetworkTreeViewForm;
 // elementChanged is what follows an edit in either of them.
 void OpenNetworkGraphWindows(const std::function<void(QWidget *)> &add, QWidget *owner, TNetwork &network,
                              HydraulicCalcContext &context, bool doubleWidth,
-                             const std::function<void()> &elementChanged);
+                             const std::function<void()> &elementChanged,
+                             const std::function<int()> &checkerMessageCount = {});
 
 // The graph window of one path tree of a calculated network: totals above,
 // the data mode and a point to jump to, the graph, and a status bar that
@@ -57,6 +58,9 @@ public:
     // may, stores the results and refreshes its windows. Unset, the window
     // only repaints.
     std::function<void()> ElementChanged;
+    // The number of messages the project's consistency checker holds; its
+    // status panel stays empty while unset or 0.
+    std::function<int()> CheckerMessageCount;
     // The main window's print entry for this window; unset, nothing.
     std::function<void(TNetworkTreeViewForm &)> PrintRequested;
     void PrintGraph();

@@ -112,12 +112,18 @@ TEST_F(NetworkTreeViewFormTest, ClickingSelectsAndEmptySpaceDeselects)
     EXPECT_EQ(form->StatusText(1), QStringLiteral("P0") + QChar(0x2014) + QStringLiteral("P1"));
     EXPECT_EQ(form->StatusText(2), QStringLiteral(" Pa")); // an edge without an element
     EXPECT_TRUE(form->ModifyPointAction->isEnabled());
+    EXPECT_TRUE(form->StatusText(7).isEmpty()); // no checker messages
 
     // The consumer C1 in column 1, row 0.
     form->TreeImageMouseDown(QPoint(m.W + 5, 5), Qt::LeftButton);
     ASSERT_EQ(form->SelectedCell(), 1);
     EXPECT_EQ(form->StatusText(0), QStringLiteral("P1: 1 kPa"));
     EXPECT_EQ(form->StatusText(1), QStringLiteral("C1"));
+
+    // With checker messages their count leads panel 7.
+    form->CheckerMessageCount = [] { return 3; };
+    form->ShowStatus();
+    EXPECT_TRUE(form->StatusText(7).startsWith(QStringLiteral("3")));
 
     // Empty space: row 5 has no cells.
     form->TreeImageMouseDown(QPoint(5, 5 * m.H + 5), Qt::LeftButton);
