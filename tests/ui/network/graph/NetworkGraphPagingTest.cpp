@@ -5,6 +5,7 @@
 #include "ui/network/graph/NetworkGraphPaging.h"
 
 #include "hydraulics/network/Network.h"
+#include "ui/network/NetworkGraphFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,13 @@ namespace {
 
 void Chain(TNetwork &n, int length)
 {
-    std::vector<TGrafNode> &nodes = n.Graf.Trees[0].Nodes;
-    for (int i = 0; i < length; ++i) {
-        TGrafNode node;
-        node.Name = node.IDText = QStringLiteral("P%1").arg(i);
-        node.Parent = i - 1;
-        nodes.push_back(node);
-    }
-    TGrafNode root;
-    root.Name = root.IDText = QStringLiteral("R0");
-    n.Graf.Trees[1].Nodes.push_back(root);
+    graphtest::AddChain(n, 0, length, QStringLiteral("P"));
+    graphtest::AddNodes(n, 1, {-1}, QStringLiteral("R"));
 }
 
 void Consumer(TNetwork &n, int node)
 {
-    TGrafConsumer c;
-    c.Ref.Name = QStringLiteral("C%1").arg(n.Graf.ConsumerRecords.size());
-    c.Ends[0] = {0, node, -1};
-    c.Ends[1] = {1, 0, -1};
-    n.Graf.ConsumerRecords.push_back(c);
+    graphtest::AddConsumer(n, node, 0);
 }
 
 // Runs the report's page calls as the report frame does: one call per

@@ -7,6 +7,7 @@
 
 #include "core/DebugFlags.h"
 #include "hydraulics/network/Network.h"
+#include "ui/network/NetworkGraphFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,33 +16,13 @@
 
 namespace {
 
-// A tree given as the parent of each entry (entry 0 the root), in the order
-// the path-tree builder produces.
 void SetTree(TNetwork &n, int tree, std::initializer_list<int> parents, const char *prefix)
 {
-    std::vector<TGrafNode> &nodes = n.Graf.Trees[size_t(tree)].Nodes;
-    nodes.clear();
-    int i = 0;
-    for (int parent : parents) {
-        TGrafNode node;
-        node.Name = QString::fromLatin1(prefix) + QString::number(i);
-        node.IDText = node.Name;
-        node.Parent = parent;
-        node.Depth = parent < 0 ? 0 : nodes[size_t(parent)].Depth + 1;
-        nodes.push_back(node);
-        ++i;
-    }
+    n.Graf.Trees[size_t(tree)].Nodes.clear();
+    graphtest::AddNodes(n, tree, parents, QString::fromLatin1(prefix));
 }
 
-// A consumer hung on node a of the flow side and node b of the return side.
-void AddConsumer(TNetwork &n, int a, int b)
-{
-    TGrafConsumer c;
-    c.Ref.Name = QStringLiteral("C%1").arg(n.Graf.ConsumerRecords.size());
-    c.Ends[0] = {0, a, -1};
-    c.Ends[1] = {1, b, -1};
-    n.Graf.ConsumerRecords.push_back(c);
-}
+using graphtest::AddConsumer;
 
 struct Cell {
     int kind, x, y, y0, point, item;

@@ -6,6 +6,7 @@
 #include "ui/network/graphview/NetworkGraphPainter.h"
 
 #include "hydraulics/network/Network.h"
+#include "ui/network/NetworkGraphFixtures.h"
 
 #include <QFile>
 #include <QImage>
@@ -21,26 +22,10 @@ protected:
     void SetUp() override
     {
         // 0 -> 1, consumer "Radiator" on 1 and "C1" on 0.
-        auto &nodes = net.Graf.Trees[0].Nodes;
-        for (int i = 0; i < 2; ++i) {
-            TGrafNode node;
-            node.Name = node.IDText = QStringLiteral("P%1").arg(i);
-            node.Parent = i - 1;
-            nodes.push_back(node);
-        }
-        TGrafNode root;
-        root.Name = root.IDText = QStringLiteral("R0");
-        net.Graf.Trees[1].Nodes.push_back(root);
-        AddConsumer(QStringLiteral("Radiator"), 1);
-        AddConsumer(QStringLiteral("C1"), 0);
-    }
-    void AddConsumer(const QString &name, int node)
-    {
-        TGrafConsumer c;
-        c.Ref.Name = name;
-        c.Ends[0] = {0, node, -1};
-        c.Ends[1] = {1, 0, -1};
-        net.Graf.ConsumerRecords.push_back(c);
+        graphtest::AddChain(net, 0, 2, QStringLiteral("P"));
+        graphtest::AddNodes(net, 1, {-1}, QStringLiteral("R"));
+        graphtest::AddConsumer(net, 1, 0, QStringLiteral("Radiator"));
+        graphtest::AddConsumer(net, 0, 0, QStringLiteral("C1"));
     }
     QImage Paint(TNetworkViewInfo &layout)
     {

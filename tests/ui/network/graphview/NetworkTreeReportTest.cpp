@@ -7,6 +7,7 @@
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
 #include "hydraulics/network/Network.h"
+#include "ui/network/NetworkGraphFixtures.h"
 #include "reports/PrintingOptions.h"
 #include "support/PdfTestSupport.h"
 
@@ -26,32 +27,17 @@ protected:
     {
         CurrentPrintSettings().PrintCategory = 0;
         CurrentPrintSettings().NetworkReportKind = 2;
-        TGrafNode root;
-        root.Name = root.IDText = QStringLiteral("R0");
-        net.Graf.Trees[1].Nodes.push_back(root);
+        graphtest::AddNodes(net, 1, {-1}, QStringLiteral("R"));
     }
     void TearDown() override { CurrentPrintSettings().NetworkReportKind = 0; }
     // A chain of the given length from the root, one consumer at its end
     // and the given number of consumers on the root.
     void Build(int chain, int rootConsumers)
     {
-        for (int i = 0; i <= chain; ++i) {
-            TGrafNode node;
-            node.Name = node.IDText = QStringLiteral("P%1").arg(i);
-            node.Parent = i - 1;
-            net.Graf.Trees[0].Nodes.push_back(node);
-        }
-        AddConsumer(chain);
+        graphtest::AddChain(net, 0, chain + 1, QStringLiteral("P"));
+        graphtest::AddConsumer(net, chain, 0);
         for (int i = 0; i < rootConsumers; ++i)
-            AddConsumer(0);
-    }
-    void AddConsumer(int node)
-    {
-        TGrafConsumer c;
-        c.Ref.Name = QStringLiteral("C%1").arg(net.Graf.ConsumerRecords.size());
-        c.Ends[0] = {0, node, -1};
-        c.Ends[1] = {1, 0, -1};
-        net.Graf.ConsumerRecords.push_back(c);
+            graphtest::AddConsumer(net, 0, 0);
     }
     std::unique_ptr<TNetworkTreeViewForm> Open()
     {

@@ -7,6 +7,7 @@
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
 #include "hydraulics/network/Network.h"
+#include "ui/network/NetworkGraphFixtures.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,24 +29,12 @@ protected:
         net.Name = QStringLiteral("Net");
         // 0 -> {1, 2}; consumers on 1 and 2; a third entry 3 below 2 with
         // nothing under it.
-        const int parents[] = {-1, 0, 0, 2};
-        for (int i = 0; i < 4; ++i) {
-            TGrafNode node;
-            node.Name = node.IDText = QStringLiteral("P%1").arg(i);
-            node.Parent = parents[i];
-            node.Pressure = float(1000 * i);
-            net.Graf.Trees[0].Nodes.push_back(node);
-        }
-        TGrafNode root;
-        root.Name = root.IDText = QStringLiteral("R0");
-        net.Graf.Trees[1].Nodes.push_back(root);
-        for (int n : {1, 2}) {
-            TGrafConsumer c;
-            c.Ref.Name = QStringLiteral("C%1").arg(n);
-            c.Ends[0] = {0, n, -1};
-            c.Ends[1] = {1, 0, -1};
-            net.Graf.ConsumerRecords.push_back(c);
-        }
+        graphtest::AddNodes(net, 0, {-1, 0, 0, 2}, QStringLiteral("P"));
+        for (int i = 0; i < 4; ++i)
+            net.Graf.Trees[0].Nodes[size_t(i)].Pressure = float(1000 * i);
+        graphtest::AddNodes(net, 1, {-1}, QStringLiteral("R"));
+        for (int n : {1, 2})
+            graphtest::AddConsumer(net, n, 0, QStringLiteral("C%1").arg(n));
         net.TotalPower = 12345;
         net.TotalVolume = 530.5f;
         net.PressureRequest = 45000;
