@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/StringOptions.h"
 #include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
 #include "hydraulics/network/Network.h"
 
 #include <QAction>
@@ -259,6 +260,10 @@ void TNetworkTreeViewForm::keyPressEvent(QKeyEvent *event)
     }
     if (keypad && event->key() == Qt::Key_Minus) {
         StepSize(false);
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        ShowHelp(HelpContext);
         return;
     }
     QMainWindow::keyPressEvent(event);

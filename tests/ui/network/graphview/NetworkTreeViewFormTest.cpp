@@ -15,7 +15,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+
+#include "core/forms/Help.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,18 @@ TEST_F(NetworkTreeViewFormTest, JumpSelectsThePointsFirstCellAndSkipsEntriesWith
     points->setCurrentIndex(3); // P3 has no cell of its own
     form->JumpButtonClick();
     EXPECT_EQ(form->SelectedCell(), before);
+}
+
+TEST_F(NetworkTreeViewFormTest, F1OpensTheWindowsHelpTopic)
+{
+    auto form = Open();
+    std::vector<THelpRequest> requests;
+    HelpLauncher old = SetHelpLauncher([&](const THelpRequest &r) { requests.push_back(r); });
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &f1);
+    SetHelpLauncher(std::move(old));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Context, 193);
 }
 
 TEST_F(NetworkTreeViewFormTest, RedMarkingsExcludeEachOther)
