@@ -15,10 +15,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include "core/forms/Help.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +180,18 @@ TEST_F(NetworkTreeViewFormTest, ExportAndPrintedPages)
     auto form = Open();
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("g.png"));
+    ScriptedPrompts prompts;
     ASSERT_TRUE(form->ExportTo(name));
     EXPECT_FALSE(QImage(name).isNull());
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    // A project file name is refused with its one message; nothing is written.
+    const QString project = dir.filePath(QStringLiteral("g.KXP"));
+    EXPECT_FALSE(form->ExportTo(project));
+    EXPECT_FALSE(QFile::exists(project));
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    // An unwritable target is reported.
+    EXPECT_FALSE(form->ExportTo(dir.filePath(QStringLiteral("none/g.svg"))));
+    EXPECT_EQ(prompts.Messages.size(), 2);
 
     // A page of exactly one cell: 3 columns, 2 rows -> 4 across, 3 down.
     const TGraphMetrics m = TGraphMetrics::FromText(12, 80);
