@@ -24,7 +24,10 @@
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 #include "reports/PrintingOptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +101,22 @@ TEST_F(SampleNetworkGraphTest, TheSampleNetworksGraphAndItsReport)
         }
         EXPECT_GT(sized, 0) << tree;
         EXPECT_FALSE(form.findChild<QLabel *>(QStringLiteral("TotalPower"))->text().isEmpty());
+        if (tree == 0) {
+            // Keypad plus on the first section: one catalogue size up, then
+            // the after-edit sequence.
+            int changed = 0;
+            form.ElementChanged = [&] { ++changed; };
+            form.TreeImageMouseDown(QPoint(2, 2), Qt::LeftButton);
+            ASSERT_EQ(form.SelectedCell(), 0);
+            THydraulic *h = layout.GetCell(0).GetHydraulic(layout);
+            ASSERT_NE(h, nullptr);
+            const QString before = h->Tube.SizeInUse();
+            QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);
+            QCoreApplication::sendEvent(&form, &plus);
+            EXPECT_EQ(changed, 1);
+            EXPECT_NE(h->Tube.SizeInUse(), before);
+            EXPECT_TRUE(m_prompts.Messages.isEmpty());
+        }
         if (tree != 0)
             continue;
         CurrentPrintSettings().PrintCategory = 0;
