@@ -31,6 +31,9 @@ struct CellStyle {
     bool dot = true;
     bool clipNames = true;
     int criticalWidth = 3;
+    // PDF texts are placed by their baselines: names and captions one line
+    // below the window's text top, data texts half a line.
+    bool baselines = false;
 };
 
 // The primitives one output offers; texts are placed by their top.
@@ -130,9 +133,16 @@ public:
         }
         HPDF_Page_Stroke(p);
     }
+    // y is the text's baseline here.
     void Text(int x, int y, const QString &text, const QRect *, bool, const QColor &) override
     {
-        m_page.DrawText(x, y, text);
+        if (text.isEmpty())
+            return;
+        HPDF_Page p = m_page.Handle();
+        const QByteArray bytes = text.toUtf8();
+        HPDF_Page_BeginText(p);
+        HPDF_Page_TextOut(p, HPDF_REAL(x), HPDF_REAL(m_height - y), bytes.constData());
+        HPDF_Page_EndText(p);
     }
     int TextWidth(const QString &text) override { return m_page.TextWidth(text); }
 
@@ -156,7 +166,8 @@ bool DrawCell(Surface &s, const TNetworkViewInfo &layout, const TNetworkTreeView
         if (style.dot)
             s.Dot(px + m.nx, py + m.ny, m.radius);
         const QRect clip(px + 2, py, m.W - 2, h);
-        s.Text(px + 2, py, layout.GetPointName(cell.PointIndex), style.clipNames ? &clip : nullptr, false, black);
+        s.Text(px + 2, style.baselines ? py + h : py, layout.GetPointName(cell.PointIndex),
+               style.clipNames ? &clip : nullptr, false, black);
     }
     const QColor oldColour = s.PenColour();
     int penWidth = cell.IsOnCriticalPath(layout) ? style.criticalWidth : 1;
@@ -197,14 +208,16 @@ bool DrawCell(Surface &s, const TNetworkViewInfo &layout, const TNetworkTreeView
             s.Polyline({QPoint(px + m.ax + half, py + m.ny - half), QPoint(px + m.ax, py + m.ny),
                         QPoint(px + m.ax + half, py + m.ny + half)});
             const QString caption = layout.GetConsumerCaption(cell.ItemIndex);
-            s.Text(px + m.ax + h, py + m.ny - half, caption, nullptr, false, black);
+            s.Text(px + m.ax + h, style.baselines ? py + m.ny + half : py + m.ny - half, caption, nullptr, false,
+                   black);
             if (width)
                 *width = qint16(std::min(int(std::numeric_limits<qint16>::max()),
                                          std::max(int(*width), m.ax + h + s.TextWidth(caption) + 2)));
-            s.Text(px + m.tx, py + m.ty, text, nullptr, bold, textColour);
+            s.Text(px + m.tx, style.baselines ? py + m.ty + half : py + m.ty, text, nullptr, bold, textColour);
         } else {
             const QRect clip(px + m.tx, py + m.ty, m.W - m.tx, h);
-            s.Text(px + m.tx, py + m.ty, text, style.clipNames ? &clip : nullptr, bold, textColour);
+            s.Text(px + m.tx, style.baselines ? py + m.ty + h / 2 : py + m.ty, text, style.clipNames ? &clip : nullptr,
+                   bold, textColour);
         }
     }
     s.SetPen(1, oldColour);
@@ -252,6 +265,7 @@ bool DrawGraphCellOnPdfPage(TPdfPage &page, int pageHeight, const TNetworkViewIn
     style.printed = true;
     style.criticalWidth = 2;
     style.clipNames = false;
+    style.baselines = true;
     return DrawCell(s, layout, cell, m, offX, offY, window, style, nullptr);
 }
 
