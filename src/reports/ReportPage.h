@@ -66,6 +66,8 @@ public:
     void DrawText(int x, int y, const QString &text) override;
     void DrawPicture(const QRect &box, const QImage &image, const QByteArray &jpeg) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    // For reports that draw figures of their own on the page.
+    QPainter &Painter() { return m_painter; }
 
 private:
     QPainter &m_painter;

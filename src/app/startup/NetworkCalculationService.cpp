@@ -1,5 +1,7 @@
 #include "NetworkCalculationService.h"
 
+#include "MainForm.h"
+
 #include "app/checker/GlobalMessages.h"
 #include "core/CalculationPump.h"
 #include "core/Languages.h"
@@ -9,6 +11,10 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
+#include "ui/network/graphview/NetworkTreeViewForm.h"
+
+#include <QAction>
+#include <QIcon>
 
 #include <QWidget>
 
@@ -48,9 +54,28 @@ public:
         return m_network.Calculate(m_context);
     }
     bool StoreResults() override { return m_network.StoreResults(m_context); }
-    // The graph and result views come with the network views; the section
-    // list shows the stored results meanwhile.
-    void OpenViews(TMainForm &) override {}
+    // The flow-side and return-side graphs; the result table comes with the
+    // other network views.
+    void OpenViews(TMainForm &mainForm) override
+    {
+        const bool doubleWidth = Program().ProgramOptions && Program().ProgramOptions->DoubleWidthTree;
+        const QIcon icon = mainForm.ImageListIcon(24);
+        OpenNetworkGraphWindows(
+            [&mainForm, icon](QWidget *window) {
+                window->setWindowIcon(icon);
+                mainForm.AddChildWindow(window);
+            },
+            &mainForm, m_network, m_context, doubleWidth, [this, &mainForm] {
+                // Recalculate unless the user switched automatic
+                // recalculation off; the results are stored either way.
+                const QAction *recalc = mainForm.Action(QStringLiteral("RecalcEnabled"));
+                if (!recalc || !recalc->isChecked())
+                    Calculate();
+                StoreResults();
+                mainForm.RefreshChildWindows();
+            },
+            [] { return int(GlobalMessages().Errors.size()); });
+    }
     void ClearGraph() override
     {
         TNetworkGraf::Clear(m_context);

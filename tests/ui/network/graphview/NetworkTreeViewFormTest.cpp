@@ -1,0 +1,218 @@
+// The network graph window driven through its named controls: caption,
+// data-mode list and image size at opening, selecting and deselecting with
+// the status bar and the popup item, the jump to a point, the exclusive red
+// markings, the totals with and without available pressure, size keys on an
+// element without data, the export and a printed page run.
+
+#include "ui/network/graphview/NetworkTreeViewForm.h"
+
+#include "hydraulics/network/Network.h"
+#include "ui/network/NetworkGraphFixtures.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include "core/forms/Help.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NetworkTreeViewFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TNetworkViewInfo::SetLastDataMode(3);
+        net.Name = QStringLiteral("Net");
+        // 0 -> {1, 2}; consumers on 1 and 2; a third entry 3 below 2 with
+        // nothing under it.
+        graphtest::AddNodes(net, 0, {-1, 0, 0, 2}, QStringLiteral("P"));
+        for (int i = 0; i < 4; ++i)
+            net.Graf.Trees[0].Nodes[size_t(i)].Pressure = float(1000 * i);
+        graphtest::AddNodes(net, 1, {-1}, QStringLiteral("R"));
+        for (int n : {1, 2})
+            graphtest::AddConsumer(net, n, 0, QStringLiteral("C%1").arg(n));
+        net.TotalPower = 12345;
+        net.TotalVolume = 530.5f;
+        net.PressureRequest = 45000;
+    }
+    std::unique_ptr<TNetworkTreeViewForm> Open()
+    {
+        auto form = std::make_unique<TNetworkTreeViewForm>(nullptr, std::make_unique<TNetworkViewInfo>(&net, &context, 0));
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        return form;
+    }
+    template <class T>
+    static T *Find(QWidget &form, const char *name)
+    {
+        T *w = form.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    TNetwork net;
+    HydraulicCalcContext context;
+};
+
+TEST_F(NetworkTreeViewFormTest, OpensWithTheLayoutsDataModeAndImageSize)
+{
+    auto form = Open();
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Net")));
+    auto *dataMode = Find<QComboBox>(*form, "DataMode");
+    EXPECT_EQ(dataMode->count(), 10);
+    EXPECT_EQ(dataMode->currentIndex(), 3);
+    auto *points = Find<QComboBox>(*form, "PointNames");
+    ASSERT_EQ(points->count(), 4);
+    EXPECT_EQ(points->itemText(3), QStringLiteral("P3"));
+    const TGraphMetrics &m = form->Layout().ScreenMetrics();
+    ASSERT_TRUE(m.IsUsable());
+    // P3 (below P2, without cells) still reaches depth 2: three columns, one
+    // more for the image, and two consumer rows.
+    EXPECT_EQ(form->Layout().GetColumnCount(), 3);
+    EXPECT_EQ(form->TreeImage->size(), QSize(4 * m.W, 2 * m.H));
+    EXPECT_FALSE(Find<QAction>(*form, "ModifyPointAction")->isEnabled());
+    EXPECT_TRUE(form->StatusText(0).isEmpty());
+
+    EXPECT_EQ(Find<QLabel>(*form, "TotalPower")->text(), QStringLiteral("12.35"));
+    EXPECT_EQ(Find<QLabel>(*form, "TotalVolume")->text(), QStringLiteral("530.5"));
+    EXPECT_EQ(Find<QLabel>(*form, "TotalPressure")->text(), QStringLiteral("45"));
+    // No available pressure: its caption and unit hidden, the value empty.
+    EXPECT_TRUE(Find<QLabel>(*form, "Label8")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(*form, "AvailablePressureDim")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(*form, "TotalAvailablePressure")->text().isEmpty());
+
+    net.AvailablePressure = 30000; // less than the need: red
+    form->RefreshView();
+    EXPECT_FALSE(Find<QLabel>(*form, "Label8")->isHidden());
+    EXPECT_EQ(Find<QLabel>(*form, "TotalAvailablePressure")->text(), QStringLiteral("30"));
+    EXPECT_TRUE(Find<QLabel>(*form, "Label8")->styleSheet().contains(QStringLiteral("red")));
+}
+
+TEST_F(NetworkTreeViewFormTest, ClickingSelectsAndEmptySpaceDeselects)
+{
+    auto form = Open();
+    const TGraphMetrics &m = form->Layout().ScreenMetrics();
+    form->TreeImageMouseDown(QPoint(5, 5), Qt::LeftButton);
+    ASSERT_EQ(form->SelectedCell(), 0); // the section P0—P1
+    EXPECT_EQ(form->StatusText(0), QStringLiteral("P0: 0 kPa"));
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("P0") + QChar(0x2014) + QStringLiteral("P1"));
+    EXPECT_EQ(form->StatusText(2), QStringLiteral(" Pa")); // an edge without an element
+    EXPECT_TRUE(form->ModifyPointAction->isEnabled());
+    EXPECT_TRUE(form->StatusText(7).isEmpty()); // no checker messages
+
+    // The consumer C1 in column 1, row 0.
+    form->TreeImageMouseDown(QPoint(m.W + 5, 5), Qt::LeftButton);
+    ASSERT_EQ(form->SelectedCell(), 1);
+    EXPECT_EQ(form->StatusText(0), QStringLiteral("P1: 1 kPa"));
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("C1"));
+
+    // With checker messages their count leads panel 7.
+    form->CheckerMessageCount = [] { return 3; };
+    form->ShowStatus();
+    EXPECT_TRUE(form->StatusText(7).startsWith(QStringLiteral("3")));
+
+    // Empty space: row 5 has no cells.
+    form->TreeImageMouseDown(QPoint(5, 5 * m.H + 5), Qt::LeftButton);
+    EXPECT_EQ(form->SelectedCell(), -1);
+    EXPECT_TRUE(form->StatusText(0).isEmpty());
+    EXPECT_FALSE(form->ModifyPointAction->isEnabled());
+    // Size keys without a selection or without hydraulic data do nothing.
+    EXPECT_FALSE(form->StepSize(true));
+    form->TreeImageMouseDown(QPoint(m.W + 5, 5), Qt::LeftButton);
+    EXPECT_FALSE(form->StepSize(true)); // the consumer has no element here
+}
+
+TEST_F(NetworkTreeViewFormTest, JumpSelectsThePointsFirstCellAndSkipsEntriesWithoutCells)
+{
+    auto form = Open();
+    auto *points = Find<QComboBox>(*form, "PointNames");
+    points->setCurrentIndex(2);
+    form->JumpButtonClick();
+    ASSERT_GE(form->SelectedCell(), 0);
+    EXPECT_EQ(form->Layout().GetCell(form->SelectedCell()).PointIndex, 2);
+    const int before = form->SelectedCell();
+    points->setCurrentIndex(3); // P3 has no cell of its own
+    form->JumpButtonClick();
+    EXPECT_EQ(form->SelectedCell(), before);
+}
+
+TEST_F(NetworkTreeViewFormTest, F1OpensTheWindowsHelpTopic)
+{
+    auto form = Open();
+    std::vector<THelpRequest> requests;
+    HelpLauncher old = SetHelpLauncher([&](const THelpRequest &r) { requests.push_back(r); });
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &f1);
+    SetHelpLauncher(std::move(old));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Context, 193);
+}
+
+TEST_F(NetworkTreeViewFormTest, RedMarkingsExcludeEachOther)
+{
+    auto form = Open();
+    auto *optimised = Find<QCheckBox>(*form, "ColorOptimised");
+    auto *reduced = Find<QCheckBox>(*form, "ColorReduced");
+    reduced->click();
+    EXPECT_TRUE(form->Layout().ColourReduced());
+    optimised->click();
+    EXPECT_TRUE(form->Layout().ColourOptimised());
+    EXPECT_FALSE(reduced->isChecked());
+    EXPECT_FALSE(form->Layout().ColourReduced());
+
+    auto *dataMode = Find<QComboBox>(*form, "DataMode");
+    dataMode->setCurrentIndex(1);
+    form->DataModeChange(1);
+    EXPECT_EQ(form->Layout().DataMode(), 1);
+    EXPECT_EQ(TNetworkViewInfo::LastDataMode(), 1);
+}
+
+TEST_F(NetworkTreeViewFormTest, ExportAndPrintedPages)
+{
+    auto form = Open();
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("g.png"));
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(form->ExportTo(name));
+    EXPECT_FALSE(QImage(name).isNull());
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    // A project file name is refused with its one message; nothing is written.
+    const QString project = dir.filePath(QStringLiteral("g.KXP"));
+    EXPECT_FALSE(form->ExportTo(project));
+    EXPECT_FALSE(QFile::exists(project));
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    // An unwritable target is reported.
+    EXPECT_FALSE(form->ExportTo(dir.filePath(QStringLiteral("none/g.svg"))));
+    EXPECT_EQ(prompts.Messages.size(), 2);
+
+    // A page of exactly one cell: 3 columns, 2 rows -> 4 across, 3 down.
+    const TGraphMetrics m = TGraphMetrics::FromText(12, 80);
+    QImage page(400, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    int counter = 0;
+    int sheets = 0;
+    bool more = true;
+    while (more && sheets < 20) {
+        more = form->PrintPage(painter, QRect(10, 10, m.W, m.H), counter, m);
+        ++sheets;
+    }
+    EXPECT_EQ(form->Paging().across, 3 / 1 + 1);
+    EXPECT_EQ(form->Paging().down, 2 / 1 + 1);
+    EXPECT_EQ(counter, form->Paging().pages);
+    EXPECT_LT(sheets, form->Paging().pages); // empty pages were passed over
+    // A body smaller than one cell prints nothing.
+    counter = 0;
+    EXPECT_FALSE(form->PrintPage(painter, QRect(0, 0, m.W - 1, m.H), counter, m));
+    EXPECT_EQ(counter, 0);
+}
+
+} // namespace
