@@ -1,5 +1,7 @@
 #include "NetworkCalculationService.h"
 
+#include "MainForm.h"
+
 #include "app/checker/GlobalMessages.h"
 #include "core/CalculationPump.h"
 #include "core/Languages.h"
@@ -9,7 +11,12 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
+#include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/forms/NetworkViewHost.h"
 
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -26,7 +33,7 @@ public:
     void RemoveNetworkErrors() override { GlobalMessages().RemoveNetworkErrors(); }
 };
 
-class ProjectNetworkCalculation : public NetworkCalculation {
+class ProjectNetworkCalculation : public NetworkCalculation, public NetworkViewHost {
 public:
     ProjectNetworkCalculation(TDataModuleForm &project, TNetwork network) : m_network(std::move(network))
     {
@@ -35,7 +42,17 @@ public:
         m_context.ConvertPointNames = Program().ProgramOptions && Program().ProgramOptions->ConvertPointNames;
         m_context.Messages = &m_messages;
     }
-    ~ProjectNetworkCalculation() override { ClearGraph(); }
+    ~ProjectNetworkCalculation() override
+    {
+        // The views read this network and its graph: none outlives them.
+        for (const QPointer<QWidget> &window : m_views) {
+            if (!window)
+                continue;
+            QWidget *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+            delete (frame ? frame : window.data());
+        }
+        ClearGraph();
+    }
 
     bool Prepare() override
     {
@@ -48,9 +65,35 @@ public:
         return m_network.Calculate(m_context);
     }
     bool StoreResults() override { return m_network.StoreResults(m_context); }
-    // The graph and result views come with the network views; the section
-    // list shows the stored results meanwhile.
-    void OpenViews(TMainForm &) override {}
+    // The result table; the graph windows of the supply and return sides
+    // join it when they are built.
+    void OpenViews(TMainForm &mainForm) override
+    {
+        m_mainForm = &mainForm;
+        AddViewWindow(new TNetworkTableViewForm(*this, m_network));
+    }
+
+    // NetworkViewHost.
+    HydraulicCalcContext &ViewContext() override { return m_context; }
+    QWidget *MainWindow() override { return m_mainForm; }
+    void AddViewWindow(QWidget *window) override
+    {
+        m_views.append(window);
+        if (m_mainForm)
+            m_mainForm->AddChildWindow(window);
+        else
+            window->show();
+    }
+    void NetworkChanged() override
+    {
+        // The pressed tool button suspends automatic recalculation.
+        const QAction *suspend = m_mainForm ? m_mainForm->Action(QStringLiteral("RecalcEnabled")) : nullptr;
+        if (!suspend || !suspend->isChecked())
+            Calculate();
+        StoreResults();
+        if (m_mainForm)
+            m_mainForm->RefreshChildWindows();
+    }
     void ClearGraph() override
     {
         TNetworkGraf::Clear(m_context);
@@ -60,6 +103,8 @@ public:
 private:
     TNetwork m_network;
     HydraulicCalcContext m_context;
+    TMainForm *m_mainForm = nullptr;
+    QList<QPointer<QWidget>> m_views;
     CheckerNetworkMessages m_messages;
 };
 

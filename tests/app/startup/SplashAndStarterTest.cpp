@@ -32,6 +32,11 @@
 #include "hydraulics/network/NormalSection.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/CellFormat.h"
+#include "ui/network/forms/NetworkTableViewForm.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include "app/catalogue/CatalogueKinds.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProjektData.h"
@@ -557,9 +562,22 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     ASSERT_NE(form->Network, nullptr);
     EXPECT_TRUE(GlobalMessages().Errors.empty());
     EXPECT_TRUE(m_prompts.Messages.isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+    // The result table of the calculated network opens among the child
+    // windows: the five consumers, with the radiators among them.
+    ASSERT_EQ(form->MDIClient->subWindowList().size(), 1);
+    auto *table = qobject_cast<TNetworkTableViewForm *>(form->MDIClient->subWindowList()[0]->widget());
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->windowTitle().startsWith(QStringLiteral("Kazánkör")));
+    qint32 consumers = 0;
+    for (const NetworkTableRow &row : table->Rows())
+        consumers += row.RowKind == NetworkTableRow::Consumer;
+    EXPECT_EQ(consumers, 5);
+    const QPointer<TNetworkTableViewForm> watched(table);
 
     form->Action(QStringLiteral("CalculateAction"))->trigger();
     EXPECT_FALSE(form->NetworkMode);
+    // Leaving network mode closes the views with the network they read.
+    EXPECT_TRUE(watched.isNull());
     TDataModuleForm &project = *Program().Project;
     std::vector<TNetwork> list;
     ASSERT_TRUE(TNetwork::LoadList(project, list));
