@@ -11,6 +11,8 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
+#include "app/dialogs/ModalRunner.h"
+#include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
 #include "ui/network/forms/NetworkViewHost.h"
 
@@ -124,5 +126,19 @@ std::unique_ptr<NetworkCalculation> SetupFirstProjectNetwork(QWidget *owner, TDa
     TNetwork network;
     network.Assign(list.front());
     network.ListIndex = list.front().ListIndex;
+    return std::make_unique<ProjectNetworkCalculation>(project, std::move(network));
+}
+
+std::unique_ptr<NetworkCalculation> SetupProjectNetwork(QWidget *owner, TDataModuleForm &project)
+{
+    TNetworkModifyForm form(owner, project);
+    if (RunModalPlaced(form) != IDOK)
+        return nullptr;
+    const TNetwork *shown = form.GetCurrentNetwork();
+    if (!shown)
+        return nullptr;
+    TNetwork network;
+    network.Assign(*shown);
+    network.ListIndex = shown->ListIndex;
     return std::make_unique<ProjectNetworkCalculation>(project, std::move(network));
 }

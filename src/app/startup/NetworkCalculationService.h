@@ -12,4 +12,7 @@ class TDataModuleForm;
 // dialog chooses one). Null, with the reason shown, when the project lists
 // no network or its list cannot be read.
 std::unique_ptr<NetworkCalculation> SetupFirstProjectNetwork(QWidget *owner, TDataModuleForm &project);
+// The network setup dialog on the project; after OK the network it showed
+// last, with the settings it stored. Null when cancelled.
+std::unique_ptr<NetworkCalculation> SetupProjectNetwork(QWidget *owner, TDataModuleForm &project);
 

@@ -32,7 +32,12 @@
 #include "hydraulics/network/NormalSection.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/CellFormat.h"
+#include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
+#include "app/dialogs/ModalRunner.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -557,7 +562,20 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     ASSERT_TRUE(form->FormCreate({}));
     ASSERT_TRUE(form->OpenProjectFile(sample, false));
     ASSERT_NE(Program().Project, nullptr);
+    // The setup dialog shows the sample's network; OK as it stands.
+    QString shownNetwork;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog);
+        if (!setup)
+            return int(IDCANCEL);
+        shownNetwork = setup->findChild<QComboBox *>(QStringLiteral("NetworkNames"))->currentText();
+        setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        return setup->result();
+    });
     form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_EQ(shownNetwork, QStringLiteral("Kazánkör"));
+    for (const auto &e : GlobalMessages().Errors)
+        ADD_FAILURE() << "checker entry of kind " << e.Kind << ": " << e.Text.toStdString();
     EXPECT_TRUE(form->NetworkMode);
     ASSERT_NE(form->Network, nullptr);
     EXPECT_TRUE(GlobalMessages().Errors.empty());

@@ -12,7 +12,10 @@
 #include "core/forms/ReadControlValue.h"
 #include "hydraulics/network/GraphItemList.h"
 #include "hydraulics/network/HeatChanger.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBTypes.h"
 #include "storage/DataModuleForm.h"
+#include "storage/DeviceDBStore.h"
 #include "storage/GroupPathDictionary.h"
 #include "storage/HydraulicOptions.h"
 #include "storage/ProgramOptions.h"
@@ -50,6 +53,23 @@ qint16 ReadIntegerEdit(QLineEdit *edit)
     return qint16(value);
 }
 
+// The media of the device database, in its hierarchy's order.
+QStringList DeviceMediumNames()
+{
+    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+    if (!store || !store->FindItem(qint16(DeviceDBType::Medium | DeviceDBHierarchy::HierarchyBit),
+                                   QStringLiteral("Hierarchy")))
+        return {};
+    DeviceDBHierarchy hierarchy;
+    hierarchy.SetType(DeviceDBType::Medium);
+    try {
+        hierarchy.Load(*store);
+    } catch (const std::exception &) {
+        return {};
+    }
+    return hierarchy.Names();
+}
+
 } // namespace
 
 TNetworkModifyForm::NamePrompt TNetworkModifyForm::SetNamePrompt(NamePrompt prompt)
@@ -67,8 +87,7 @@ TNetworkModifyForm::TNetworkModifyForm(QWidget *owner, TDataModuleForm &project)
     for (QWidget *w : {static_cast<QWidget *>(m_ui->Level), static_cast<QWidget *>(m_ui->LevelLabel),
                        static_cast<QWidget *>(m_ui->LevelDim)})
         w->hide();
-    if (std::unique_ptr<HydraulicDeviceLists> lists = LoadHydraulicDeviceLists())
-        m_ui->MediumType->addItems(lists->MediumNames());
+    m_ui->MediumType->addItems(DeviceMediumNames());
     m_ui->MediumType->addItem(Tr(QStringLiteral("IDS_USERDEFINED")));
 
     connect(m_ui->AddDisabledPoint, &QPushButton::clicked, this, &TNetworkModifyForm::AddDisabledPointClick);
