@@ -12,6 +12,7 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "app/dialogs/ModalRunner.h"
+#include "ui/network/forms/NetworkChoosers.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
 #include "ui/network/forms/NetworkViewHost.h"
@@ -69,11 +70,13 @@ public:
     bool StoreResults() override { return m_network.StoreResults(m_context); }
     // The result table; the graph windows of the supply and return sides
     // join it when they are built.
-    void OpenViews(TMainForm &mainForm) override
+    void OpenViews(TMainForm &mainForm) override { OpenTable(mainForm, m_network); }
+    void OpenTable(TMainForm &mainForm, TNetwork &network)
     {
         m_mainForm = &mainForm;
-        AddViewWindow(new TNetworkTableViewForm(*this, m_network));
+        AddViewWindow(new TNetworkTableViewForm(*this, network));
     }
+    TNetwork &Network() { return m_network; }
 
     // NetworkViewHost.
     HydraulicCalcContext &ViewContext() override { return m_context; }
@@ -141,4 +144,16 @@ std::unique_ptr<NetworkCalculation> SetupProjectNetwork(QWidget *owner, TDataMod
     network.Assign(*shown);
     network.ListIndex = shown->ListIndex;
     return std::make_unique<ProjectNetworkCalculation>(project, std::move(network));
+}
+
+void OpenNetworkTableCommand(TMainForm &mainForm)
+{
+    auto *calculation = dynamic_cast<ProjectNetworkCalculation *>(mainForm.Network.get());
+    if (!calculation)
+        return;
+    TNewNetworkTableForm chooser(&mainForm, &calculation->Network());
+    if (RunModalPlaced(chooser) != IDOK)
+        return;
+    if (TNetwork *network = ChosenNetwork(calculation->Network(), chooser.NetworkIndex))
+        calculation->OpenTable(mainForm, *network);
 }

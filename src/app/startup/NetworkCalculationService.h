@@ -6,6 +6,7 @@
 
 class QWidget;
 class TDataModuleForm;
+class TMainForm;
 
 // The network calculation the main window runs: the first network of the
 // project's network list with its stored settings (until the network setup
@@ -16,3 +17,6 @@ std::unique_ptr<NetworkCalculation> SetupFirstProjectNetwork(QWidget *owner, TDa
 // last, with the settings it stored. Null when cancelled.
 std::unique_ptr<NetworkCalculation> SetupProjectNetwork(QWidget *owner, TDataModuleForm &project);
 
+// The network-table command: the chooser of the calculated network and its
+// secondary networks, then the result table of the one chosen.
+void OpenNetworkTableCommand(TMainForm &mainForm);

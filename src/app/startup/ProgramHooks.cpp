@@ -207,6 +207,7 @@ void InstallProgramHooks()
             return nullptr;
         return SetupProjectNetwork(owner, *Program().Project);
     };
+    RegisterShellCommand(QStringLiteral("NetworkTable"), OpenNetworkTableCommand);
     UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     SetShellServices(std::move(shell));

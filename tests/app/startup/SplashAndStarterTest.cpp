@@ -32,6 +32,7 @@
 #include "hydraulics/network/NormalSection.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/CellFormat.h"
+#include "ui/network/forms/NetworkChoosers.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
 #include "app/dialogs/ModalRunner.h"
@@ -565,6 +566,10 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     // The setup dialog shows the sample's network; OK as it stands.
     QString shownNetwork;
     ScopedModalRunner runner([&](QDialog &dialog) {
+        if (auto *chooser = qobject_cast<TNewNetworkTableForm *>(&dialog)) {
+            chooser->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return chooser->result();
+        }
         auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog);
         if (!setup)
             return int(IDCANCEL);
@@ -591,6 +596,10 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
         consumers += row.RowKind == NetworkTableRow::Consumer;
     EXPECT_EQ(consumers, 5);
     const QPointer<TNetworkTableViewForm> watched(table);
+    // The table command opens another for the network chosen (the only one).
+    form->Action(QStringLiteral("NetworkTable"))->trigger();
+    ASSERT_EQ(form->MDIClient->subWindowList().size(), 2);
+    EXPECT_NE(qobject_cast<TNetworkTableViewForm *>(form->MDIClient->subWindowList()[1]->widget()), nullptr);
 
     form->Action(QStringLiteral("CalculateAction"))->trigger();
     EXPECT_FALSE(form->NetworkMode);
