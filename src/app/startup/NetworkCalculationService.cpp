@@ -15,6 +15,7 @@
 #include "ui/network/forms/NetworkChoosers.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/forms/NetworkValvesForm.h"
 #include "ui/network/forms/NetworkViewHost.h"
 
 #include <QAction>
@@ -77,6 +78,7 @@ public:
         AddViewWindow(new TNetworkTableViewForm(*this, network));
     }
     TNetwork &Network() { return m_network; }
+    void SetMainForm(TMainForm &mainForm) { m_mainForm = &mainForm; }
 
     // NetworkViewHost.
     HydraulicCalcContext &ViewContext() override { return m_context; }
@@ -156,4 +158,16 @@ void OpenNetworkTableCommand(TMainForm &mainForm)
         return;
     if (TNetwork *network = ChosenNetwork(calculation->Network(), chooser.NetworkIndex))
         calculation->OpenTable(mainForm, *network);
+}
+
+void OpenNetworkValvesCommand(TMainForm &mainForm)
+{
+    auto *calculation = dynamic_cast<ProjectNetworkCalculation *>(mainForm.Network.get());
+    if (!calculation)
+        return;
+    TNetworkValvesForm form(&mainForm, calculation->Network(), calculation->ViewContext());
+    RunModalPlaced(form);
+    // The sizes chosen in the table take effect with the recalculation.
+    calculation->SetMainForm(mainForm);
+    calculation->NetworkChanged();
 }

@@ -208,6 +208,7 @@ void InstallProgramHooks()
         return SetupProjectNetwork(owner, *Program().Project);
     };
     RegisterShellCommand(QStringLiteral("NetworkTable"), OpenNetworkTableCommand);
+    RegisterShellCommand(QStringLiteral("NetworkValvesAction"), OpenNetworkValvesCommand);
     UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     SetShellServices(std::move(shell));

@@ -110,8 +110,8 @@ std::vector<NetworkTableRow> ResultTableRows(const TNetwork &network, const Grap
         row.RowKind = NetworkTableRow::Valve;
         row.Data = n + k;
         row.Tree = v.Tree;
-        // The section in the direction of the flow.
-        row.Caption = NetworkEntryCaption(tree, v.Node, v.Tree == 0);
+        // Own name first on the flow side, the parent's on the return side.
+        row.Caption = NetworkEntryCaption(tree, v.Node, v.Tree == 1);
         row.Critical = v.Node > 0 && v.Node < tree.GetNodeCount() && tree.GetNode(v.Node).Edge.Critical != 0;
         row.Hydraulic = NetworkEntryHydraulic(tree, v.Node, items);
         rows.push_back(row);

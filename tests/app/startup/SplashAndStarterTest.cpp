@@ -35,6 +35,7 @@
 #include "ui/network/forms/NetworkChoosers.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/forms/NetworkValvesForm.h"
 #include "app/dialogs/ModalRunner.h"
 
 #include <QComboBox>
@@ -565,7 +566,12 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     ASSERT_NE(Program().Project, nullptr);
     // The setup dialog shows the sample's network; OK as it stands.
     QString shownNetwork;
+    int valveTables = 0;
     ScopedModalRunner runner([&](QDialog &dialog) {
+        if (qobject_cast<TNetworkValvesForm *>(&dialog)) {
+            ++valveTables;
+            return int(IDOK);
+        }
         if (auto *chooser = qobject_cast<TNewNetworkTableForm *>(&dialog)) {
             chooser->findChild<QPushButton *>(QStringLiteral("OK"))->click();
             return chooser->result();
@@ -600,6 +606,11 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     form->Action(QStringLiteral("NetworkTable"))->trigger();
     ASSERT_EQ(form->MDIClient->subWindowList().size(), 2);
     EXPECT_NE(qobject_cast<TNetworkTableViewForm *>(form->MDIClient->subWindowList()[1]->widget()), nullptr);
+    // The valves table; the network is recalculated and stored after it,
+    // and the tables stay.
+    form->Action(QStringLiteral("NetworkValvesAction"))->trigger();
+    EXPECT_EQ(valveTables, 1);
+    EXPECT_EQ(form->MDIClient->subWindowList().size(), 2);
 
     form->Action(QStringLiteral("CalculateAction"))->trigger();
     EXPECT_FALSE(form->NetworkMode);

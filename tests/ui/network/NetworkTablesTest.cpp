@@ -11,11 +11,13 @@
 #include "reports/listview/ListHeader.h"
 #include "ui/network/forms/NetworkRoundTableViewForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/forms/NetworkValvesForm.h"
 #include "ui/network/forms/NetworkViewHost.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 using namespace networktest;
@@ -133,7 +135,8 @@ TEST_F(NetworkTablesTest, ResultTableListsConsumersThenTheSeparatorAndTheValveSe
     EXPECT_FALSE(captions[1].startsWith(QStringLiteral("* ")));
     EXPECT_TRUE(captions[1].endsWith(QStringLiteral("K2")));
     EXPECT_EQ(captions[2], QStringLiteral("Szabályozószelepek"));
-    EXPECT_EQ(captions[3], Section("A", "C2"));
+    // A flow-side valve section names its own node first.
+    EXPECT_EQ(captions[3], Section("C2", "A"));
     EXPECT_EQ(list->topLevelItem(2)->data(0, Qt::UserRole).toInt(), -1);
     EXPECT_EQ(list->topLevelItem(3)->data(0, Qt::UserRole).toInt(), 2);
     for (int c = 1; c < list->columnCount(); ++c)
@@ -154,7 +157,7 @@ TEST_F(NetworkTablesTest, ResultTableListsConsumersThenTheSeparatorAndTheValveSe
     EXPECT_TRUE(window.findChild<QLabel *>(QStringLiteral("AvailablePressureDim"))->isHidden());
 
     EXPECT_EQ(window.PrintCaptions(),
-              (QStringList{captions[0].mid(2), captions[1], Section("A", "C2")}));
+              (QStringList{captions[0].mid(2), captions[1], Section("C2", "A")}));
 }
 
 TEST_F(NetworkTablesTest, AvailablePressureBelowTheNeedIsRedAndAboveItIsNot)
@@ -266,7 +269,7 @@ TEST_F(NetworkTablesTest, ExportPutsTheRowsInThreeFormatsWithoutMarksOrSeparator
     ASSERT_TRUE(xml.has_value());
     const QString text = QString::fromUtf8(*xml);
     EXPECT_TRUE(text.contains(QStringLiteral("K1")));
-    EXPECT_TRUE(text.contains(Section("A", "C2")));
+    EXPECT_TRUE(text.contains(Section("C2", "A")));
     EXPECT_FALSE(text.contains(QStringLiteral("* ")));
     EXPECT_FALSE(text.contains(QStringLiteral("Szabályozószelepek")));
 
@@ -288,4 +291,35 @@ TEST_F(NetworkTablesTest, ExportPutsTheRowsInThreeFormatsWithoutMarksOrSeparator
         EXPECT_FALSE(row.contains(QStringLiteral("* ")));
     }
     EXPECT_TRUE(rows[0].contains(Section("E", "A")));
+}
+
+TEST_F(NetworkTablesTest, TheValvesTableListsTheValvedSectionAndAStepMakesTheBiggerSizeThePresentOne)
+{
+    Calculate();
+    TNetworkValvesForm form(nullptr, network, context);
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("ValvesStringGrid"));
+    ASSERT_NE(grid, nullptr);
+    // Neither consumer has a valve of its own; the section A—C2 has one.
+    EXPECT_EQ(form.ConsumerRows(), 0);
+    ASSERT_EQ(grid->rowCount(), 1);
+    const auto cell = [&](int c) { return grid->item(0, c)->data(Qt::UserRole).toString(); };
+    EXPECT_EQ(cell(0), Section("C2", "A"));
+    ASSERT_FALSE(cell(6).isEmpty());
+    // Each size cell is the size name and the setting, parted by a
+    // backslash; the grid shows them on two lines.
+    EXPECT_TRUE(cell(6).contains(QLatin1Char('\\'))) << qPrintable(cell(6));
+    EXPECT_TRUE(grid->item(0, 6)->text().contains(QLatin1Char('\n')));
+    const QString bigger = cell(7);
+    ASSERT_FALSE(bigger.isEmpty()) << "the test valve has a bigger size";
+    const QString biggerName = QString(bigger).remove(QStringLiteral("\\red ")).section(QLatin1Char('\\'), 0, 0);
+
+    // Column 6 and the fixed columns take no double click.
+    const QString present = cell(6);
+    form.ValvesStringGridDblClick(0, 6);
+    form.ValvesStringGridDblClick(0, 2);
+    EXPECT_EQ(cell(6), present);
+    form.ValvesStringGridDblClick(0, 7);
+    EXPECT_EQ(cell(6).section(QLatin1Char('\\'), 0, 0), biggerName);
+    EXPECT_EQ(cell(5).remove(QStringLiteral("\\red ")).section(QLatin1Char('\\'), 0, 0),
+              present.section(QLatin1Char('\\'), 0, 0));
 }
