@@ -3,6 +3,7 @@
 // changer, storing on OK, refused input and the network list buttons.
 
 #include "../../hydraulics/network/NetworkTestProject.h"
+#include "NetworkUiTestSupport.h"
 
 #include "ui/network/forms/NetworkModifyForm.h"
 
@@ -22,15 +23,12 @@ protected:
     void SetUp() override
     {
         NetworkProjectFixture::SetUp();
-        TLanguage lang = *Languages().Current();
-        lang.SetText(QStringLiteral("IDS_DEFAULTPRIMERNETWORKNAME"), QStringLiteral("Primer"));
-        lang.SetText(QStringLiteral("IDS_SECUNDERNETWORKNAME"), QStringLiteral("Szekunder: "));
-        lang.SetText(QStringLiteral("IDS_USERDEFINED"), QStringLiteral("Felhasználói"));
-        lang.SetText(QStringLiteral("IDS_NETWORKNAMEERROR"), QStringLiteral("no connection name"));
-        Languages().ClearLanguages();
-        Languages().AddLanguage(lang);
-        Languages().SelectLanguage(lang.Name);
-        Languages().SelectSecondLanguage(lang.Name);
+        networkuitest::AddTexts({
+            {"IDS_DEFAULTPRIMERNETWORKNAME", "Primer"},
+            {"IDS_SECUNDERNETWORKNAME", "Szekunder: "},
+            {"IDS_USERDEFINED", "Felhasználói"},
+            {"IDS_NETWORKNAMEERROR", "no connection name"},
+        });
         m_previousPrompt = TNetworkModifyForm::SetNamePrompt([this](QWidget *, const QString &, QString &text) {
             if (Names.isEmpty())
                 return false;

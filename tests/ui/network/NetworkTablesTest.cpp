@@ -5,6 +5,7 @@
 // valve on A—C2; the request is 12890 Pa.
 
 #include "../../hydraulics/network/NetworkTestProject.h"
+#include "NetworkUiTestSupport.h"
 
 #include "core/ClipboardFormats.h"
 #include "hydraulics/network/PressureLimiter.h"
@@ -52,16 +53,13 @@ protected:
     void SetUp() override
     {
         NetworkProjectFixture::SetUp();
-        TLanguage lang = *Languages().Current();
-        lang.SetText(QStringLiteral("IDS_NETWORKPART+2"), QStringLiteral(" - eredmények"));
-        lang.SetText(QStringLiteral("IDS_NETWORKPART+3"), QStringLiteral(" - %s köre"));
-        lang.SetText(QStringLiteral("IDS_NETWORKPART+4"), QStringLiteral("Szabályozószelepek"));
-        lang.SetText(QStringLiteral("IDS_INCREMENTERROR"), QStringLiteral("no bigger size"));
-        lang.SetText(QStringLiteral("IDS_DECREMENTERROR"), QStringLiteral("no smaller size"));
-        Languages().ClearLanguages();
-        Languages().AddLanguage(lang);
-        Languages().SelectLanguage(lang.Name);
-        Languages().SelectSecondLanguage(lang.Name);
+        networkuitest::AddTexts({
+            {"IDS_NETWORKPART+2", " - eredmények"},
+            {"IDS_NETWORKPART+3", " - %s köre"},
+            {"IDS_NETWORKPART+4", "Szabályozószelepek"},
+            {"IDS_INCREMENTERROR", "no bigger size"},
+            {"IDS_DECREMENTERROR", "no smaller size"},
+        });
         AddSection("E", "A", 20, "DN20");
         AddSection("A", "C1", 5, "DN15");
         AddSection("A", "C2", 15, "DN15", "Beszabályozó");

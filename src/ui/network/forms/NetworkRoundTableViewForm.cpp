@@ -8,7 +8,6 @@
 #include "hydraulics/network/Network.h"
 #include "reports/listview/TableExport.h"
 
-#include <QKeyEvent>
 
 TNetworkRoundTableViewForm::TNetworkRoundTableViewForm(NetworkViewHost &host, qint32 consumer, TNetwork &network,
                                                        QWidget *owner)
@@ -131,17 +130,10 @@ void TNetworkRoundTableViewForm::PrintTable()
 
 bool TNetworkRoundTableViewForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui->ItemsView && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            ItemsViewKeyPress(QLatin1Char('\r'));
-            return true;
-        }
-        const QString text = key->text();
-        if (text == QLatin1String(" ") || text == QLatin1String("+") || text == QLatin1String("-")) {
-            ItemsViewKeyPress(text.front());
-            return true;
-        }
+    QChar key;
+    if (watched == m_ui->ItemsView && NetworkListKey(event, key)) {
+        ItemsViewKeyPress(key);
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

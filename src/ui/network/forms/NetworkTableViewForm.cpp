@@ -12,7 +12,6 @@
 #include "hydraulics/network/Network.h"
 #include "reports/listview/TableExport.h"
 
-#include <QKeyEvent>
 
 namespace {
 
@@ -169,17 +168,10 @@ void TNetworkTableViewForm::PrintTable()
 
 bool TNetworkTableViewForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui->ItemsView && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            ItemsViewKeyPress(QLatin1Char('\r'));
-            return true;
-        }
-        const QString text = key->text();
-        if (text == QLatin1String(" ") || text == QLatin1String("+") || text == QLatin1String("-")) {
-            ItemsViewKeyPress(text.front());
-            return true;
-        }
+    QChar key;
+    if (watched == m_ui->ItemsView && NetworkListKey(event, key)) {
+        ItemsViewKeyPress(key);
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include "reports/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 bool StepNetworkRowSize(NetworkViewHost &host, THydraulic *hydraulic, bool up)
@@ -76,4 +77,21 @@ void SetColoredRowTexts(TListViewWithHeader *list, QTreeWidgetItem *row, const Q
     for (int c = 0; c < int(colours.size()); ++c)
         if (colours[size_t(c)].isValid())
             row->setForeground(c, colours[size_t(c)]);
+}
+
+bool NetworkListKey(QEvent *event, QChar &key)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *press = static_cast<QKeyEvent *>(event);
+    if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) {
+        key = QLatin1Char('\r');
+        return true;
+    }
+    const QString text = press->text();
+    if (text == QLatin1String(" ") || text == QLatin1String("+") || text == QLatin1String("-")) {
+        key = text.front();
+        return true;
+    }
+    return false;
 }

@@ -39,6 +39,11 @@ void SetUpNetworkList(QTreeWidget *list, TListHeader *header, const QString &reg
 int SelectedRowPosition(QTreeWidget *list);
 void SelectRowPosition(QTreeWidget *list, int position);
 
+class QEvent;
+// The key a network list acts on: Enter ('\r'), Space, "+" or "-"; false for
+// any other event.
+bool NetworkListKey(QEvent *event, QChar &key);
+
 class TListViewWithHeader;
 class QTreeWidgetItem;
 // Fills a row; a cell that begins with a colour tag ("\red", "\green",
