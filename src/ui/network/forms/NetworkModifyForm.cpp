@@ -8,6 +8,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "core/forms/ReadControlValue.h"
 #include "hydraulics/network/GraphItemList.h"
@@ -39,18 +40,16 @@ QString NetworkGeneralText(double value, int digits)
     return FloatToStrF(value, ffGeneral, digits, 0);
 }
 
-// An integer field; a bad entry raises with the field focused.
+// An integer field; a bad entry raises (StrToInt's message) with the field
+// focused.
 qint16 ReadIntegerEdit(QLineEdit *edit)
 {
-    bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok);
-    if (!ok || value < -32768 || value > 32767) {
+    try {
+        return qint16(StrToInt(edit->text(), -32768, 32767));
+    } catch (const Exception &) {
         edit->setFocus();
-        throw Exception(Tr(QStringLiteral("IDS_NOTANINTEGER")).isEmpty()
-                            ? QStringLiteral("'%1' is not a valid integer value").arg(edit->text())
-                            : Tr(QStringLiteral("IDS_NOTANINTEGER")).arg(edit->text()));
+        throw;
     }
-    return qint16(value);
 }
 
 // The media of the device database, in its hierarchy's order.

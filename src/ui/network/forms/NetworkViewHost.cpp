@@ -7,7 +7,11 @@
 #include "reports/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 
+#include <QColor>
 #include <QKeyEvent>
+
+#include <algorithm>
+#include <vector>
 #include <QTreeWidget>
 
 bool StepNetworkRowSize(NetworkViewHost &host, THydraulic *hydraulic, bool up)
