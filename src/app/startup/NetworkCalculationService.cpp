@@ -11,11 +11,19 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
+#include "app/dialogs/ModalRunner.h"
+#include "ui/network/forms/NetworkChoosers.h"
+#include "ui/network/forms/NetworkModifyForm.h"
+#include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/forms/NetworkValvesForm.h"
+#include "ui/network/forms/NetworkViewHost.h"
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
-#include <QAction>
 #include <QIcon>
 
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -32,7 +40,7 @@ public:
     void RemoveNetworkErrors() override { GlobalMessages().RemoveNetworkErrors(); }
 };
 
-class ProjectNetworkCalculation : public NetworkCalculation {
+class ProjectNetworkCalculation : public NetworkCalculation, public NetworkViewHost {
 public:
     ProjectNetworkCalculation(TDataModuleForm &project, TNetwork network) : m_network(std::move(network))
     {
@@ -41,7 +49,17 @@ public:
         m_context.ConvertPointNames = Program().ProgramOptions && Program().ProgramOptions->ConvertPointNames;
         m_context.Messages = &m_messages;
     }
-    ~ProjectNetworkCalculation() override { ClearGraph(); }
+    ~ProjectNetworkCalculation() override
+    {
+        // The views read this network and its graph: none outlives them.
+        for (const QPointer<QWidget> &window : m_views) {
+            if (!window)
+                continue;
+            QWidget *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+            delete (frame ? frame : window.data());
+        }
+        ClearGraph();
+    }
 
     bool Prepare() override
     {
@@ -54,27 +72,50 @@ public:
         return m_network.Calculate(m_context);
     }
     bool StoreResults() override { return m_network.StoreResults(m_context); }
-    // The flow-side and return-side graphs; the result table comes with the
-    // other network views.
+    // The flow-side and return-side graphs and the result table; each
+    // window is one of the calculation's views, so none outlives it.
     void OpenViews(TMainForm &mainForm) override
     {
+        m_mainForm = &mainForm;
         const bool doubleWidth = Program().ProgramOptions && Program().ProgramOptions->DoubleWidthTree;
         const QIcon icon = mainForm.ImageListIcon(24);
         OpenNetworkGraphWindows(
-            [&mainForm, icon](QWidget *window) {
+            [this, icon](QWidget *window) {
                 window->setWindowIcon(icon);
-                mainForm.AddChildWindow(window);
+                AddViewWindow(window);
             },
-            &mainForm, m_network, m_context, doubleWidth, [this, &mainForm] {
-                // Recalculate unless the user switched automatic
-                // recalculation off; the results are stored either way.
-                const QAction *recalc = mainForm.Action(QStringLiteral("RecalcEnabled"));
-                if (!recalc || !recalc->isChecked())
-                    Calculate();
-                StoreResults();
-                mainForm.RefreshChildWindows();
-            },
+            &mainForm, m_network, m_context, doubleWidth, [this] { NetworkChanged(); },
             [] { return int(GlobalMessages().Errors.size()); });
+        OpenTable(mainForm, m_network);
+    }
+    void OpenTable(TMainForm &mainForm, TNetwork &network)
+    {
+        m_mainForm = &mainForm;
+        AddViewWindow(new TNetworkTableViewForm(*this, network));
+    }
+    TNetwork &Network() { return m_network; }
+    void SetMainForm(TMainForm &mainForm) { m_mainForm = &mainForm; }
+
+    // NetworkViewHost.
+    HydraulicCalcContext &ViewContext() override { return m_context; }
+    QWidget *MainWindow() override { return m_mainForm; }
+    void AddViewWindow(QWidget *window) override
+    {
+        m_views.append(window);
+        if (m_mainForm)
+            m_mainForm->AddChildWindow(window);
+        else
+            window->show();
+    }
+    void NetworkChanged() override
+    {
+        // The pressed tool button suspends automatic recalculation.
+        const QAction *suspend = m_mainForm ? m_mainForm->Action(QStringLiteral("RecalcEnabled")) : nullptr;
+        if (!suspend || !suspend->isChecked())
+            Calculate();
+        StoreResults();
+        if (m_mainForm)
+            m_mainForm->RefreshChildWindows();
     }
     void ClearGraph() override
     {
@@ -85,6 +126,8 @@ public:
 private:
     TNetwork m_network;
     HydraulicCalcContext m_context;
+    TMainForm *m_mainForm = nullptr;
+    QList<QPointer<QWidget>> m_views;
     CheckerNetworkMessages m_messages;
 };
 
@@ -105,4 +148,42 @@ std::unique_ptr<NetworkCalculation> SetupFirstProjectNetwork(QWidget *owner, TDa
     network.Assign(list.front());
     network.ListIndex = list.front().ListIndex;
     return std::make_unique<ProjectNetworkCalculation>(project, std::move(network));
+}
+
+std::unique_ptr<NetworkCalculation> SetupProjectNetwork(QWidget *owner, TDataModuleForm &project)
+{
+    TNetworkModifyForm form(owner, project);
+    if (RunModalPlaced(form) != IDOK)
+        return nullptr;
+    const TNetwork *shown = form.GetCurrentNetwork();
+    if (!shown)
+        return nullptr;
+    TNetwork network;
+    network.Assign(*shown);
+    network.ListIndex = shown->ListIndex;
+    return std::make_unique<ProjectNetworkCalculation>(project, std::move(network));
+}
+
+void OpenNetworkTableCommand(TMainForm &mainForm)
+{
+    auto *calculation = dynamic_cast<ProjectNetworkCalculation *>(mainForm.Network.get());
+    if (!calculation)
+        return;
+    TNewNetworkTableForm chooser(&mainForm, &calculation->Network());
+    if (RunModalPlaced(chooser) != IDOK)
+        return;
+    if (TNetwork *network = ChosenNetwork(calculation->Network(), chooser.NetworkIndex))
+        calculation->OpenTable(mainForm, *network);
+}
+
+void OpenNetworkValvesCommand(TMainForm &mainForm)
+{
+    auto *calculation = dynamic_cast<ProjectNetworkCalculation *>(mainForm.Network.get());
+    if (!calculation)
+        return;
+    TNetworkValvesForm form(&mainForm, calculation->Network(), calculation->ViewContext());
+    RunModalPlaced(form);
+    // The sizes chosen in the table take effect with the recalculation.
+    calculation->SetMainForm(mainForm);
+    calculation->NetworkChanged();
 }

@@ -200,13 +200,15 @@ void InstallProgramHooks()
         RecalculateBuildings(CurrentProjectContext(), buildings ? *buildings : QList<Reference>{});
         GlobalMessages().InvalidateType(FactoryType::Building);
     };
-    // Networks: the main window's calculation runs on the project's first
-    // network until the network setup dialog chooses one.
+    // Networks: the main window's calculation runs on the network the setup
+    // dialog showed last.
     shell.SetupNetwork = [](QWidget *owner) -> std::unique_ptr<NetworkCalculation> {
         if (!Program().Project)
             return nullptr;
-        return SetupFirstProjectNetwork(owner, *Program().Project);
+        return SetupProjectNetwork(owner, *Program().Project);
     };
+    RegisterShellCommand(QStringLiteral("NetworkTable"), OpenNetworkTableCommand);
+    RegisterShellCommand(QStringLiteral("NetworkValvesAction"), OpenNetworkValvesCommand);
     UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     SetShellServices(std::move(shell));

@@ -32,6 +32,18 @@
 #include "hydraulics/network/NormalSection.h"
 #include "reports/columns/ColumnFormat.h"
 #include "reports/columns/CellFormat.h"
+#include "ui/network/forms/NetworkChoosers.h"
+#include "ui/network/forms/NetworkModifyForm.h"
+#include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/forms/NetworkValvesForm.h"
+#include "app/dialogs/ModalRunner.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include "app/catalogue/CatalogueKinds.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProjektData.h"
@@ -552,14 +564,62 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     ASSERT_TRUE(form->FormCreate({}));
     ASSERT_TRUE(form->OpenProjectFile(sample, false));
     ASSERT_NE(Program().Project, nullptr);
+    // The setup dialog shows the sample's network; OK as it stands.
+    QString shownNetwork;
+    int valveTables = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        if (qobject_cast<TNetworkValvesForm *>(&dialog)) {
+            ++valveTables;
+            return int(IDOK);
+        }
+        if (auto *chooser = qobject_cast<TNewNetworkTableForm *>(&dialog)) {
+            chooser->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return chooser->result();
+        }
+        auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog);
+        if (!setup)
+            return int(IDCANCEL);
+        shownNetwork = setup->findChild<QComboBox *>(QStringLiteral("NetworkNames"))->currentText();
+        setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        return setup->result();
+    });
     form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_EQ(shownNetwork, QStringLiteral("Kazánkör"));
+    for (const auto &e : GlobalMessages().Errors)
+        ADD_FAILURE() << "checker entry of kind " << e.Kind << ": " << e.Text.toStdString();
     EXPECT_TRUE(form->NetworkMode);
     ASSERT_NE(form->Network, nullptr);
     EXPECT_TRUE(GlobalMessages().Errors.empty());
     EXPECT_TRUE(m_prompts.Messages.isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+    // The flow-side and return-side graphs and the result table of the
+    // calculated network open among the child windows; the table lists the
+    // five consumers, with the radiators among them.
+    ASSERT_EQ(form->MDIClient->subWindowList().size(), 3);
+    TNetworkTableViewForm *table = nullptr;
+    for (QMdiSubWindow *sub : form->MDIClient->subWindowList())
+        if (auto *t = qobject_cast<TNetworkTableViewForm *>(sub->widget()))
+            table = t;
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->windowTitle().startsWith(QStringLiteral("Kazánkör")));
+    qint32 consumers = 0;
+    for (const NetworkTableRow &row : table->Rows())
+        consumers += row.RowKind == NetworkTableRow::Consumer;
+    EXPECT_EQ(consumers, 5);
+    const QPointer<TNetworkTableViewForm> watched(table);
+    // The table command opens another for the network chosen (the only one).
+    form->Action(QStringLiteral("NetworkTable"))->trigger();
+    ASSERT_EQ(form->MDIClient->subWindowList().size(), 4);
+    EXPECT_NE(qobject_cast<TNetworkTableViewForm *>(form->MDIClient->subWindowList()[3]->widget()), nullptr);
+    // The valves table; the network is recalculated and stored after it,
+    // and the tables stay.
+    form->Action(QStringLiteral("NetworkValvesAction"))->trigger();
+    EXPECT_EQ(valveTables, 1);
+    EXPECT_EQ(form->MDIClient->subWindowList().size(), 4);
 
     form->Action(QStringLiteral("CalculateAction"))->trigger();
     EXPECT_FALSE(form->NetworkMode);
+    // Leaving network mode closes the views with the network they read.
+    EXPECT_TRUE(watched.isNull());
     TDataModuleForm &project = *Program().Project;
     std::vector<TNetwork> list;
     ASSERT_TRUE(TNetwork::LoadList(project, list));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/dialogs/KVDialog.h"
+#include "hydraulics/network/Network.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataModuleForm;
+namespace Ui {
+class TNetworkModifyForm;
+}
+
+// The networks of a project before a calculation: the primary networks with
+// their connection points, excluded points, mode, available pressure and
+// medium, and one secondary network per heat changer, whose data come from
+// it. On OK the primary networks are stored in the project and the
+// secondary ones coupled back into their heat changers.
+class TNetworkModifyForm : public TKVDialog {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 190;
+
+    TNetworkModifyForm(QWidget *owner, TDataModuleForm &project);
+    ~TNetworkModifyForm() override;
+
+    // The network shown last; null while none is.
+    TNetwork *GetCurrentNetwork();
+    const std::vector<TNetwork> &Networks() const { return m_networks; }
+
+    void LoadNetworks();
+    bool SaveNetworks();
+    void ShowNetwork(int i);
+    bool StoreNetwork();
+    void UpdateButtons();
+    void StoreMedium(TNetwork &network);
+    void ShowMedium(TNetwork &network);
+    void UpdateSecondaryNetworks();
+
+    void AddDisabledPointClick();
+    void DeleteDisabledPointClick();
+    void AddNetworkClick();
+    void NetworkNamesChange();
+    void RenameNetworkClick();
+    void DeleteNetworkClick();
+    void MediumChange();
+    void OKClick();
+    void reject() override;
+
+    // Asks for a name (label, start text); false when cancelled. Tests
+    // replace it; by default the name prompt.
+    using NamePrompt = std::function<bool(QWidget *owner, const QString &label, QString &text)>;
+    static NamePrompt SetNamePrompt(NamePrompt prompt);
+
+private:
+    // Each heat changer of the project that can be loaded, with its group's
+    // path names set.
+    void ForEachHeatChanger(const std::function<void(THeatChanger &changer, qint32 group, const QString &name)> &f);
+    bool IsPrimaryAt(int i) const;
+
+    std::unique_ptr<Ui::TNetworkModifyForm> m_ui;
+    TDataModuleForm &m_project;
+    std::vector<TNetwork> m_networks;
+    int m_current = -1;
+    bool m_updating = false;
+};

@@ -1,0 +1,139 @@
+#include "NetworkRoundTableViewForm.h"
+
+#include "NetworkViewHost.h"
+#include "ui_NetworkRoundTableViewForm.h"
+
+#include "core/Languages.h"
+#include "core/forms/FormTranslation.h"
+#include "hydraulics/network/Network.h"
+#include "reports/listview/TableExport.h"
+
+
+TNetworkRoundTableViewForm::TNetworkRoundTableViewForm(NetworkViewHost &host, qint32 consumer, TNetwork &network,
+                                                       QWidget *owner)
+    : QMainWindow(owner), m_ui(new Ui::TNetworkRoundTableViewForm), m_host(host), m_network(network),
+      m_consumer(consumer)
+{
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    TranslateForm(Languages(), this);
+    QString consumerCaption;
+    if (consumer >= 0 && consumer < network.Graf.GetConsumerCount())
+        consumerCaption = network.Graf.GetConsumer(consumer).GetCaption();
+    setWindowTitle(network.Name + Tr(QStringLiteral("IDS_NETWORKPART+3")).replace(QStringLiteral("%s"), consumerCaption));
+    SetUpNetworkList(m_ui->ItemsView, m_ui->ItemsView->Header(), QStringLiteral("NetworkConsumerTitle2"));
+    m_ui->ItemsView->Header()->OnClick = [this] { ListHeader1Click(); };
+    m_ui->ItemsView->installEventFilter(this);
+    connect(m_ui->ItemsView, &QTreeWidget::itemDoubleClicked, this, [this] { ItemsViewDblClick(); });
+    connect(m_ui->Export, &QAction::triggered, this, [this] { ExportClick(); });
+    FillItems();
+}
+
+TNetworkRoundTableViewForm::~TNetworkRoundTableViewForm() = default;
+
+void TNetworkRoundTableViewForm::FillItems()
+{
+    TListViewWithHeader *list = m_ui->ItemsView;
+    list->setUpdatesEnabled(false);
+    list->clear();
+    m_rows = CircuitTableRows(m_network, m_host.ViewContext().GraphItems, m_consumer);
+    m_consumerRow = -1;
+    const TListHeaderFormat &format = list->Header()->Format;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].RowKind == NetworkTableRow::Consumer)
+            m_consumerRow = int(i);
+        auto *row = new QTreeWidgetItem(list);
+        row->setData(0, Qt::UserRole, m_rows[i].Data);
+        SetColoredRowTexts(list, row, NetworkRowTexts(m_rows[i], format, m_host.ViewContext(), false, true));
+    }
+    list->setUpdatesEnabled(true);
+}
+
+THydraulic *TNetworkRoundTableViewForm::GetRowHydraulic(int position) const
+{
+    if (position < 0 || position >= int(m_rows.size()))
+        return nullptr;
+    return m_rows[size_t(position)].Hydraulic;
+}
+
+QStringList TNetworkRoundTableViewForm::PrintCaptions() const
+{
+    QStringList captions;
+    for (const NetworkTableRow &row : m_rows)
+        captions << row.Caption;
+    return captions;
+}
+
+void TNetworkRoundTableViewForm::RefreshView()
+{
+    const int position = SelectedRowPosition(m_ui->ItemsView);
+    FillItems();
+    SelectRowPosition(m_ui->ItemsView, position);
+}
+
+void TNetworkRoundTableViewForm::ItemsViewDblClick()
+{
+    const int position = SelectedRowPosition(m_ui->ItemsView);
+    if (position < 0 || position >= int(m_rows.size()))
+        return;
+    const NetworkTableRow &row = m_rows[size_t(position)];
+    const GraphItemList &items = m_host.ViewContext().GraphItems;
+    bool changed = false;
+    if (row.RowKind == NetworkTableRow::Consumer) {
+        changed = row.ConsumerRecord && row.ConsumerRecord->ModifyItem(items, m_host.MainWindow());
+    } else {
+        const TNetworkTree &tree = m_network.Graf.Trees[size_t(row.Tree)];
+        changed = row.Data > 0 && row.Data < tree.GetNodeCount() &&
+                  tree.GetNode(row.Data).Edge.ModifyItem(items, m_host.MainWindow());
+    }
+    if (changed)
+        m_host.NetworkChanged();
+}
+
+void TNetworkRoundTableViewForm::ItemsViewKeyPress(QChar key)
+{
+    const int position = SelectedRowPosition(m_ui->ItemsView);
+    if (position < 0)
+        return;
+    if (key == QLatin1Char('\r') || key == QLatin1Char(' '))
+        ItemsViewDblClick();
+    else if (key == QLatin1Char('+') || key == QLatin1Char('-'))
+        StepNetworkRowSize(m_host, GetRowHydraulic(position), key == QLatin1Char('+'));
+}
+
+void TNetworkRoundTableViewForm::ListHeader1Click()
+{
+    if (m_ui->ItemsView->Header()->ChangeColumnsPropertis())
+        FillItems();
+}
+
+void TNetworkRoundTableViewForm::ExportClick()
+{
+    // The circuit's rows without captions, as the section layout exports them.
+    const TListHeaderFormat &format = m_ui->ItemsView->Header()->Format;
+    std::vector<TTableExportRow> rows;
+    for (const NetworkTableRow &row : m_rows) {
+        if (!row.Hydraulic)
+            continue;
+        QStringList texts = NetworkRowTexts(row, format, m_host.ViewContext(), false, false);
+        TTableExportRow out;
+        out.SubItems = texts.mid(1);
+        rows.push_back(out);
+    }
+    ExportTable(format, rows);
+}
+
+void TNetworkRoundTableViewForm::PrintTable()
+{
+    m_host.PrintNetworkTable(this, 1);
+}
+
+bool TNetworkRoundTableViewForm::eventFilter(QObject *watched, QEvent *event)
+{
+    QChar key;
+    if (watched == m_ui->ItemsView && NetworkListKey(event, key)) {
+        ItemsViewKeyPress(key);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
