@@ -1,0 +1,32 @@
+#include "CADImportState.h"
+
+#include "core/ProgramState.h"
+
+namespace {
+
+struct CADImportStateSlot {
+    int Source = ImportFromArchLine;
+    QChar Separator = QLatin1Char('/');
+};
+
+} // namespace
+
+int ImportSource()
+{
+    return Program().Slot<CADImportStateSlot>().Source;
+}
+
+void SetImportSource(int source)
+{
+    Program().Slot<CADImportStateSlot>().Source = source;
+}
+
+QChar StructurePathSeparator()
+{
+    return Program().Slot<CADImportStateSlot>().Separator;
+}
+
+void SetStructurePathSeparator(QChar separator)
+{
+    Program().Slot<CADImportStateSlot>().Separator = separator;
+}
