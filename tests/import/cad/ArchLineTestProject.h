@@ -38,6 +38,7 @@ protected:
                    {"IDS_ARCHLINEBOUNDARYERRORS+2", "más fajta szerkezet"},
                    {"IDS_GROUPCREATIONERROR", "A csoport nem hozható létre: %s"},
                    {"IDS_ROOMCREATIONERROR", "A helyiség nem hozható létre: %s"},
+                   {"IDS_CADPROJECTREADERROR", "A CAD projekt fájlja nem olvasható: %s"},
                    {"IDS_GUIDWARNING", "A fájl egy másik projekthez készült."},
                    {"IDS_XMLPARSERERROR+9", "Hibás elem"},
                    {"IDS_YES", "igen"},
