@@ -7,6 +7,7 @@ namespace {
 struct CADImportStateSlot {
     int Source = ImportFromArchLine;
     QChar Separator = QLatin1Char('/');
+    CADImportWizard Wizard;
 };
 
 } // namespace
@@ -29,4 +30,14 @@ QChar StructurePathSeparator()
 void SetStructurePathSeparator(QChar separator)
 {
     Program().Slot<CADImportStateSlot>().Separator = separator;
+}
+
+void SetCADImportWizard(CADImportWizard wizard)
+{
+    Program().Slot<CADImportStateSlot>().Wizard = std::move(wizard);
+}
+
+const CADImportWizard &CurrentCADImportWizard()
+{
+    return Program().Slot<CADImportStateSlot>().Wizard;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
+
+#include <functional>
+
+class QObject;
 
 // What the CAD project import keeps for the whole run.
 
@@ -21,3 +26,12 @@ void SetImportSource(int source);
 // a Pelsiro project's start tag is read.
 QChar StructurePathSeparator();
 void SetStructurePathSeparator(QChar separator);
+
+// The CAD import wizard for a file: it creates the wizard, fills it with
+// ImportCADProject and, when that accepts the file, shows it modally between
+// restoring and storing its placement. The wizard's library installs it;
+// the shell's import commands and the start-up import call it inside their
+// change session.
+using CADImportWizard = std::function<void(QObject *owner, const QString &fileName)>;
+void SetCADImportWizard(CADImportWizard wizard);
+const CADImportWizard &CurrentCADImportWizard();
