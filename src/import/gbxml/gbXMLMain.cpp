@@ -428,6 +428,8 @@ void gbXMLMain::ReadDocument(const QByteArray &bytes, const QString &fileName)
     // nothing of it behind.
     gbXMLMain read;
     read.ReplyNode = ReplyNode;
+    read.Context = Context;
+    read.AskOverwrite = AskOverwrite;
     try {
         if (!read.ReadRoot(document.DocumentElement()))
             throw Exception(QStringLiteral("Not valid gbXML file!"));

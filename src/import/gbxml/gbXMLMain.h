@@ -2,11 +2,16 @@
 
 #include "import/ImportedElements.h"
 #include "platform/Xml.h"
+#include "storage/ProjectContext.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +29,28 @@ bool IsExteriorKind(int kind);
 
 class gbXMLMain;
 class Panel;
+
+// The panel type a structure used with the kind gets; -1 for a kind without
+// one (the structure keeps the unset type). An exposed floor is the floor
+// above open air (type 6), the one external floor type.
+int gbXMLPanelTypeOfKind(int kind);
+// "Name [kind]", with the id for an empty Name: the key of the structure
+// cache and of the wizard's mapping rules.
+QString gbXMLStructureKey(const QString &name, const QString &id, int kind);
+// The name of a structure made from a construction or window type: at most
+// 28 - length(id) characters of the trimmed Name, then " [id]"; "[id]" for
+// an empty Name.
+QString gbXMLStructureName(const QString &name, const QString &id);
+
+// The wizard's mapping: structure key -> group path and name of a project
+// structure, joined by backslashes.
+using gbXMLStructureMapping = QMap<QString, QString>;
+// The wizard's candidate structures (not owned) and the indexes of those a
+// look-up returned.
+using gbXMLStructureList = std::vector<Panel *>;
+using gbXMLUsedList = std::vector<int>;
+// The structures the server path built, by structure key; owns them.
+using gbXMLStructureCache = std::map<QString, std::unique_ptr<Panel>>;
 
 struct gbXMLZone {
     QString id, Name, Description;
@@ -44,6 +71,8 @@ struct gbXMLMaterial {
 
     void Read(const XmlNode &node, const gbXMLMain &model);
     QString Describe() const;
+    // Appends the material as a normal layer of the structure.
+    void AddToStructure(Panel &structure) const;
 };
 
 struct gbXMLLayer {
@@ -52,6 +81,7 @@ struct gbXMLLayer {
 
     void Read(const XmlNode &node, const gbXMLMain &model);
     QString Describe(const std::vector<gbXMLMaterial> &materials) const;
+    void AddMaterialsToStructure(Panel &structure, const std::vector<gbXMLMaterial> &materials) const;
 };
 
 struct gbXMLConstruction {
@@ -66,6 +96,17 @@ struct gbXMLConstruction {
     void Read(const XmlNode &node, const gbXMLMain &model);
     void AddKind(int kind);
     void BuildDescription(const std::vector<gbXMLLayer> &layers, const std::vector<gbXMLMaterial> &materials);
+    bool HasKind(int kind) const { return kind >= 0 && kind < 32 && (Kinds >> kind & 1u); }
+
+    // A new structure for the kind, its U computed, stored in the model's
+    // project (see gbXMLMain::StoreStructure).
+    std::unique_ptr<Panel> CreateStructure(gbXMLMain &model, int kind) const;
+    // Type and its surface resistances, the default structure's type
+    // defaults, then (not for glazed types) the layers of the materials.
+    // Without layers the construction's own U-value, when it gives one, is
+    // the structure's given U.
+    void FillStructure(int kind, Panel &structure, const std::vector<gbXMLLayer> &layers,
+                       const std::vector<gbXMLMaterial> &materials) const;
 };
 
 struct gbXMLWindowType {
@@ -81,6 +122,12 @@ struct gbXMLWindowType {
     void Read(const XmlNode &node, const gbXMLMain &model);
     void AddKind(int kind);
     void BuildDescription();
+    bool HasKind(int kind) const { return kind >= 0 && kind < 32 && (Kinds >> kind & 1u); }
+
+    std::unique_ptr<Panel> CreateStructure(gbXMLMain &model, int kind, const gbXMLOpening *opening) const;
+    // Not layered; type 11 (kind 15) or 10 (kind 16); U from the window type
+    // or the opening; the default structure's type defaults; the glazing.
+    void FillStructure(int kind, Panel &structure, const gbXMLOpening *opening) const;
 };
 
 struct gbXMLBuildingStorey {
@@ -134,6 +181,9 @@ struct gbXMLCampus {
     void CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthContact, bool isFloor) const;
     // The same by the structure the surface is mapped to; nothing without one.
     void CalcSurfaceLineLength(const Panel *structure, gbXMLSurface &surface) const;
+    // Every surface's line length by the structure its construction maps to.
+    void CalcLineLengths(gbXMLMain &model, const gbXMLStructureList &structures, const gbXMLStructureMapping &mapping,
+                         gbXMLUsedList &used);
 };
 
 // The in-memory model of one gbXML file.
@@ -150,6 +200,13 @@ public:
     std::vector<gbXMLWindowType> WindowTypes;
     gbXMLCampus Campus;
     XmlNode ReplyNode;
+    // The project the structures, buildings and rooms go into, with its
+    // options; the command that runs the import sets it.
+    ProjectContext Context;
+    // Asked when a structure to be stored has the name of a different one
+    // already in its group: true overwrites it. Without it (the server) the
+    // new structure takes a free name and an error item says so.
+    std::function<bool(const QString &groupPath, const QString &name)> AskOverwrite;
     std::vector<gbXMLLayer> Layers;
     std::vector<gbXMLMaterial> Materials;
 
@@ -203,6 +260,27 @@ public:
     void AddConstructionIfMissing(const QString &id);
     void AddWindowTypeIfMissing(const QString &id);
     const gbXMLSpace *FindSpace(const QString &id) const;
+
+    // Structures (gbXMLStructures.cpp).
+    void AssignMappedStructures(const gbXMLStructureList &structures, const gbXMLStructureMapping &mapping,
+                                gbXMLUsedList &used);
+    Panel *FindMappedConstructionStructure(const QString &id, int kind, const gbXMLStructureMapping &mapping,
+                                           const gbXMLStructureList &structures, gbXMLUsedList &used) const;
+    Panel *FindMappedWindowTypeStructure(const QString &id, int kind, const gbXMLStructureMapping &mapping,
+                                         const gbXMLStructureList &structures, gbXMLUsedList &used) const;
+    Panel *GetConstructionStructure(const QString &id, int kind, gbXMLStructureCache &cache);
+    Panel *GetWindowTypeStructure(const gbXMLOpening &opening, int kind, gbXMLStructureCache &cache);
+    // Stores a new structure in the group of its type's name. A structure of
+    // the same name that holds the same is taken as it is; a different one is
+    // overwritten only when AskOverwrite says so, otherwise the new one is
+    // renamed and the rename reported. The structure gets its item's name,
+    // ID and group. Errors of the project raise.
+    void StoreStructure(Panel &structure);
+    // An error of the import: an ErrorItem of the reply when there is one;
+    // kept in Errors in any case.
+    void AddErrorItem(const QString &text);
+    // The texts of the errors added since the model was made.
+    QStringList Errors;
 };
 
 // Reading helpers shared by the gbXML readers.
