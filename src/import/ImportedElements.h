@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/cad/ArchLineRoom.h"
 #include "import/gbxml/gbXMLGeometry.h"
 
 #include <QString>
@@ -12,39 +13,6 @@
 // set-up, after they have read it from their files. The readers of those
 // files fill these records; the model only reads them (the gbXML space gets
 // its temperatures back when a room template gave the room its own).
-
-// A wall, floor, roof or opening of a CAD project.
-struct TArchLineBoundary {
-    static constexpr const char *NoNeighbour = "-1";
-
-    float Width = 0;  // m
-    float Height = 0; // m
-    float Length = 0; // m
-    float Area = 0;   // net, m2
-    float Compass = 0;
-    float Tilt = 90;
-    QString NeighbourID = QString::fromLatin1(NoNeighbour);
-    // Not a number when the project gives none.
-    float WinterTemp = std::numeric_limits<float>::quiet_NaN();
-    float SummerTemp = std::numeric_limits<float>::quiet_NaN();
-    int Heated = -1; // -1 not given, 0 not heated, otherwise heated
-
-    bool NamesNeighbour() const { return NeighbourID != QLatin1String(NoNeighbour); }
-};
-
-// A room of a CAD project: what the room takes from it, and what an element
-// whose other side it is reads of it.
-struct TArchLineRoom {
-    QString ID;       // the CAD program's identifier of the room
-    QString Function; // function text
-    float Area = 0;   // m2
-    float Volume = 0; // m3
-    float Height = 0; // m
-    float WinterTemp = 20; // heating temperature
-    float SummerTemp = 26; // cooling temperature
-    bool Heated = true;
-    bool Cooled = false;
-};
 
 struct gbXMLSurface;
 struct gbXMLClosedShell;

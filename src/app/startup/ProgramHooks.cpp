@@ -1,5 +1,7 @@
 #include "ProgramHooks.h"
 
+#include "CADImportCommands.h"
+
 #include "NetworkCalculationService.h"
 
 #include "ProjectObjects.h"
@@ -110,6 +112,7 @@ void InstallProgramHooks()
     InstallBuildingZoneBridge();
     RegisterDeviceDBItemViews();
     InstallDeviceDatabaseWindow();
+    InstallCADImportCommands();
 
     CatalogueServices services = CurrentCatalogueServices();
     services.ClearCopyMarks = [](DBItem &copy, int kind) {

@@ -274,19 +274,19 @@ bool Boundary::InitFromArchLineItem(const Panel *panel, const Boundary &templ, f
                                     const TArchLineRoom *neighbour)
 {
     const float roof[2] = {roofAbsorption, roofEmission};
-    x = SetupRoundMm(element.Width);
-    y = SetupRoundMm(element.Height);
+    x = SetupRoundMm(element.x);
+    y = SetupRoundMm(element.y);
     SetupIdentity(*this, panel, templ);
     SetupInfiltration(*this, panel, templ);
-    Type.SetInternal(element.NamesNeighbour());
+    Type.SetInternal(element.HasOtherSide());
     SetupMasses(*this, panel, templ);
     SetupOutside(*this, panel, templ, roof);
     SetupOtherSide(*this, panel, templ);
     SetupGlazing(*this, panel, templ, false);
-    Compass = qint16(element.Compass);
-    Gradient = qint16(SnapGradient(int(element.Tilt)));
+    Compass = element.Compass;
+    Gradient = qint16(SnapGradient(int(element.Gradient)));
     if (Type.IsLengthBased()) {
-        x = element.Length;
+        x = element.LineLength;
         A = element.Area;
     } else {
         MinA = SetupSubtractedArea(x, y, element.Area);
@@ -301,19 +301,19 @@ bool Boundary::InitFromArchLineItem(const Panel *panel, const Boundary &templ, f
 
     if (Type.IsInternal()) {
         if (neighbour) {
-            SetupNeighbourSide(*this, neighbour->WinterTemp, neighbour->SummerTemp, neighbour->Heated);
+            SetupNeighbourSide(*this, neighbour->WinterTemperature, neighbour->SummerTemperature, neighbour->Heated != 0);
         } else {
-            if (!std::isnan(element.WinterTemp)) {
-                OverSideTemp.OverTempWinter = element.WinterTemp;
+            if (!std::isnan(element.OtherSideTempWinter)) {
+                OverSideTemp.OverTempWinter = element.OtherSideTempWinter;
                 OverSideTemp.SetMode(0);
             }
-            if (!std::isnan(element.SummerTemp)) {
-                OverSideTemp.OverTempSummer = element.SummerTemp;
+            if (!std::isnan(element.OtherSideTempSummer)) {
+                OverSideTemp.OverTempSummer = element.OtherSideTempSummer;
                 OverSideTemp.SetMode(0);
             }
-            if (element.Heated >= 0) {
-                OverSideTemp.SetNeedBuWinter(element.Heated == 0);
-                OverSideTemp.SetNeedBuSummer(element.Heated == 0);
+            if (element.OtherSideHeated >= 0) {
+                OverSideTemp.SetNeedBuWinter(element.OtherSideHeated == 0);
+                OverSideTemp.SetNeedBuSummer(element.OtherSideHeated == 0);
             }
         }
     }

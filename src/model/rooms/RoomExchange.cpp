@@ -139,14 +139,14 @@ void Room::WriteArchLineXML(XmlNode parent) const
 void Room::InitFromArchLineRoom(const TArchLineRoom &record, qint32 buildingID)
 {
     BuildingRefID = buildingID;
-    Function = record.Function;
-    Area = record.Area;
-    Height = record.Height;
-    if (std::fabs(double(Area) * double(Height) - double(record.Volume)) > 0.01)
-        GivedVolume = record.Volume;
-    Heating.Temp = record.WinterTemp;
-    CoolingTemp = record.SummerTemp;
-    CalcFlags = quint16((record.Heated ? CalcHeating : 0) | (record.Cooled ? CalcCooling : 0));
+    Function = record.RoomFunction;
+    Area = record.RoomArea;
+    Height = record.RoomHeight;
+    if (std::fabs(double(Area) * double(Height) - double(record.RoomVolume)) > 0.01)
+        GivedVolume = record.RoomVolume;
+    Heating.Temp = record.WinterTemperature;
+    CoolingTemp = record.SummerTemperature;
+    CalcFlags = quint16((record.Heated != 0 ? CalcHeating : 0) | (record.Climatized != 0 ? CalcCooling : 0));
     ArchLineID = record.ID;
 }
 

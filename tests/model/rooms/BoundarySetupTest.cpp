@@ -255,13 +255,13 @@ TEST_F(BoundarySetupTest, CadElements)
     };
     for (const Case &c : cases) {
         TArchLineBoundary e;
-        e.Width = c.width;
-        e.Height = c.height;
-        e.Length = c.length;
+        e.x = c.width;
+        e.y = c.height;
+        e.LineLength = c.length;
         e.Area = c.area;
         e.Compass = 200;
-        e.Tilt = c.tilt;
-        e.NeighbourID = QString::fromLatin1(c.neighbour);
+        e.Gradient = c.tilt;
+        e.OtherSideRoomID = QString::fromLatin1(c.neighbour);
         const Panel p = SetupPanel(c.panelType, 0, 0, 0.3f);
         Boundary b;
         EXPECT_TRUE(b.InitFromArchLineItem(&p, SetupTemplate(), 0.6f, 0.85f, e, nullptr));
@@ -276,10 +276,11 @@ TEST_F(BoundarySetupTest, CadElements)
 
     // A flat roof without its own outer surface takes the import's values.
     TArchLineBoundary roof;
-    roof.Width = 5;
-    roof.Height = 4;
+    roof.x = 5;
+    roof.y = 4;
     roof.Area = 20;
-    roof.Tilt = 0;
+    roof.Gradient = 0;
+    roof.OtherSideRoomID = QStringLiteral("-1");
     const Panel roofPanel = SetupPanel(3, 0, 0, 0.2f);
     Boundary r;
     r.InitFromArchLineItem(&roofPanel, SetupTemplate(), 0.6f, 0.85f, roof, nullptr);
@@ -295,16 +296,16 @@ TEST_F(BoundarySetupTest, CadOtherSide)
 {
     const Panel p = SetupPanel(1, 0, 0, 0.5f);
     TArchLineBoundary e;
-    e.Width = 4;
-    e.Height = 2.5f;
+    e.x = 4;
+    e.y = 2.5f;
     e.Area = 10;
-    e.NeighbourID = QStringLiteral("7");
+    e.OtherSideRoomID = QStringLiteral("7");
 
     // A neighbour room that the project holds and that is not heated.
     TArchLineRoom cold;
-    cold.WinterTemp = 5;
-    cold.SummerTemp = 30;
-    cold.Heated = false;
+    cold.WinterTemperature = 5;
+    cold.SummerTemperature = 30;
+    cold.Heated = 0;
     Boundary b;
     b.InitFromArchLineItem(&p, SetupTemplate(), 0.7f, 0.9f, e, &cold);
     EXPECT_FLOAT_EQ(b.OverSideTemp.OverTempWinter, 5);
@@ -327,9 +328,9 @@ TEST_F(BoundarySetupTest, CadOtherSide)
         {NAN, NAN, 1, 8, 24, false},
     };
     for (const Case &c : cases) {
-        e.WinterTemp = c.winter;
-        e.SummerTemp = c.summer;
-        e.Heated = c.heated;
+        e.OtherSideTempWinter = c.winter;
+        e.OtherSideTempSummer = c.summer;
+        e.OtherSideHeated = c.heated;
         Boundary templ = SetupTemplate();
         templ.OverSideTemp.Flags = TOthersideTempClass::BuInEnergy;
         Boundary n;

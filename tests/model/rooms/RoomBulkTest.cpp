@@ -415,14 +415,14 @@ TEST_F(RoomBulkTest, ACadRoomRecordGivesTheRoomsDataAndIdentifier)
 {
     TArchLineRoom record;
     record.ID = QStringLiteral("{A-1}");
-    record.Function = QStringLiteral("Tárgyaló");
-    record.Area = 20;
-    record.Height = 3;
-    record.Volume = 60.005f;
-    record.WinterTemp = 22;
-    record.SummerTemp = 25;
-    record.Heated = true;
-    record.Cooled = true;
+    record.RoomFunction = QStringLiteral("Tárgyaló");
+    record.RoomArea = 20;
+    record.RoomHeight = 3;
+    record.RoomVolume = 60.005f;
+    record.WinterTemperature = 22;
+    record.SummerTemperature = 25;
+    record.Heated = 1;
+    record.Climatized = 1;
     Room room;
     room.InitFromArchLineRoom(record, 9);
     EXPECT_EQ(room.BuildingRefID, 9);
@@ -435,8 +435,8 @@ TEST_F(RoomBulkTest, ACadRoomRecordGivesTheRoomsDataAndIdentifier)
     EXPECT_EQ(room.CalcFlags, 3);
     EXPECT_EQ(room.ArchLineID, QStringLiteral("{A-1}"));
 
-    record.Volume = 55;
-    record.Heated = false;
+    record.RoomVolume = 55;
+    record.Heated = 0;
     Room other;
     other.InitFromArchLineRoom(record, 9);
     EXPECT_FLOAT_EQ(other.GivedVolume, 55);

@@ -1,0 +1,81 @@
+#include "CADImportCommands.h"
+
+#include "FileDialogs.h"
+#include "MainForm.h"
+#include "ShellServices.h"
+
+#include "app/catalogue/NamePrompt.h"
+#include "app/checker/GlobalMessages.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ProgramState.h"
+#include "import/cad/CADImportState.h"
+#include "storage/DataModuleForm.h"
+
+namespace {
+
+struct CADImportAction {
+    const char *Name;
+    const char *FilterKey;
+    const char *SessionKey;
+};
+
+// All three behave alike: the file's root element, not the command, decides
+// the source.
+constexpr CADImportAction CADImportActions[] = {
+    {"ArchLineAction", "IDS_ARCHLINEPROJEKTFILTER", "IDS_SSREADARCHLINEPROJEKT"},
+    {"PelsiroAction", "IDS_PELSIROPROJEKTFILTER", "IDS_SSREADPELSIROPROJEKT"},
+    {"ARCADAction", "IDS_ARCADPROJEKTFILTER", "IDS_SSREADARCADPROJEKT"},
+};
+
+void RunCADImportAction(TMainForm &mainForm, const CADImportAction &action)
+{
+    if (!Program().Project)
+        return;
+    if (!CurrentCADImportWizard()) {
+        ShowNotAvailable(&mainForm);
+        return;
+    }
+    TFileDialog dialog(TFileDialog::Open);
+    dialog.DefaultExt = QStringLiteral("xml");
+    dialog.Filter = Languages().TextOrKey(QString::fromLatin1(action.FilterKey));
+    dialog.FileMustExist = true;
+    if (!dialog.Execute(&mainForm))
+        return;
+    RunCADImport(mainForm, dialog.FileName, QString::fromLatin1(action.SessionKey), true);
+}
+
+} // namespace
+
+bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &sessionKey, bool refresh)
+{
+    TDataModuleForm *project = Program().Project;
+    const CADImportWizard &wizard = CurrentCADImportWizard();
+    if (!project || !wizard)
+        return false;
+    {
+        // Everything the wizard writes is one undo step, also when it fails
+        // half-way.
+        SessionScope session(*project, Languages().TextOrKey(sessionKey));
+        Guarded(&mainForm, [&] { wizard(&mainForm, fileName); });
+    }
+    if (refresh) {
+        GlobalMessages().ResetAll();
+        mainForm.RefreshChildWindows();
+    }
+    return true;
+}
+
+void InstallCADImportCommands()
+{
+    for (const CADImportAction &action : CADImportActions)
+        RegisterShellCommand(QString::fromLatin1(action.Name),
+                             [&action](TMainForm &mainForm) { RunCADImportAction(mainForm, action); });
+
+    ShellServices services = CurrentShellServices();
+    services.ImportCadProject = [](TMainForm &mainForm, const QString &fileName) {
+        if (!RunCADImport(mainForm, fileName, QStringLiteral("IDS_SSREADARCHLINEPROJEKT"), false))
+            ShowNotAvailable(&mainForm);
+    };
+    SetShellServices(std::move(services));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QString;
+class TMainForm;
+
+// The import commands of the CAD programs' project files (ARCHLine.XP,
+// ARCAD, Pelsiro) and the start-up import of /A: each runs the CAD wizard
+// that the wizard's library installs inside one change session of the open
+// project, which closes on every path.
+void InstallCADImportCommands();
+
+// Runs the wizard for the file in a change session named by the key; with
+// refresh the list windows and the checker follow what it wrote. False when
+// no wizard is installed or no project is open.
+bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &sessionKey, bool refresh);

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+class Boundary;
+class Panel;
+class TProjektOptions;
+class XmlPullParser;
+struct ProjectContext;
+struct TListItem;
+
+// The rooms and surfaces that the CAD project and spreadsheet imports read,
+// before the wizard names, groups and checks them and creates the project's
+// rooms and boundaries from them. These records never go into a file; the
+// room and boundary set-up reads them (Room::InitFromArchLineRoom,
+// Boundary::InitFromArchLineItem).
+
+// Surface kinds of the sources.
+enum ArchLineBoundaryKind : qint16 {
+    ArchLineWall = 0,
+    ArchLineWindow = 1,
+    ArchLineDoor = 2,
+    ArchLineRoof = 3,
+    ArchLineFloor = 4,
+    ArchLineOther = 5,
+};
+
+// Why a surface is listed in the wizard's problem list.
+enum ArchLineBoundaryProblem : int {
+    NoStructureName = 0,     // the surface names no structure
+    StructureNotFound = 1,   // no such structure, or one without a type
+    StructureOfWrongKind = 2 // a structure of another kind than the surface
+};
+
+// One surface of a source room.
+struct TArchLineBoundary {
+    static constexpr const char *OuterSurface = "-1";
+
+    // Grouping key in the problem list and for assigning structures: the
+    // surface's own ID (ARCHLine.XP), the index of its structure name (ARCAD,
+    // spreadsheet) or 0 (Pelsiro).
+    qint32 Number = 0;
+    QString ID;
+    qint16 Kind = ArchLineOther;
+    // Panel type code of the structure found for Name; -1 until looked up.
+    qint16 PanelType = -1;
+    // Structure name; a structure group path may stand before it, joined by
+    // the import's structure path separator.
+    QString Name;
+    float Area = 0;       // net, m2
+    float x = 0;          // width (walls: length), m
+    float y = 0;          // height, m
+    float LineLength = 0; // edge length of length-based structures, m
+    qint16 Compass = 0;   // degrees
+    qint16 Gradient = 0;  // degrees, 90 vertical
+    // ID of the room on the other side; "-1" marks an outer surface.
+    QString OtherSideRoomID;
+    // Not a number when the source gives none.
+    float OtherSideTempWinter = std::numeric_limits<float>::quiet_NaN();
+    float OtherSideTempSummer = std::numeric_limits<float>::quiet_NaN();
+    qint16 OtherSideHeated = -1; // -1 not given, 0 unheated, otherwise heated
+
+    // Every surface but an outer one has another side, also one whose
+    // other-side ID is empty or names no room.
+    bool HasOtherSide() const { return OtherSideRoomID != QLatin1String(OuterSurface); }
+    QString GetKindText() const;
+
+    // Reads the element whose start tag the scanner stands on, up to its own
+    // end tag (or the end of the document). withNumber: the ID's integer value
+    // becomes Number (raises when it is not an integer).
+    void ReadXML(XmlPullParser &parser, bool withNumber);
+};
+
+// A grid of texts the line-length page shows (column, row); rows are added
+// as they are needed.
+class ArchLineGrid {
+public:
+    virtual ~ArchLineGrid() = default;
+    virtual int RowCount() const = 0;
+    virtual void SetRowCount(int rows) = 0;
+    virtual QString Cell(int column, int row) const = 0;
+    virtual void SetCell(int column, int row, const QString &text) = 0;
+};
+
+// One rule of the wizard's structure mapping, as far as the records use it:
+// the project structure a source structure name is mapped to, as the group
+// path and the name joined by '\'.
+using ArchLineRuleMap = QMap<QString, QString>;
+
+// The bits of TArchLineRoom::GivenFlags.
+enum ArchLineGiven : quint16 {
+    GivenWinterTemperature = 1,
+    GivenSummerTemperature = 2,
+    GivenHeated = 4,
+    GivenClimatized = 8,
+};
+
+// One room of the source with the surfaces that bound it.
+struct TArchLineRoom {
+    QString ID;       // the source's identifier; spreadsheets: the room's name
+    QString ItemName; // name of the project room to create
+    QString GroupPath; // project room-group path, '\' between the groups
+    QString RoomName; // the room's number in the source
+    QString RoomFunction;
+    QString BuildingName;
+    QString FlatName;
+    QString LevelName;
+    float RoomArea = 0;   // m2
+    float RoomVolume = 0; // m3
+    float RoomHeight = 0; // m
+    float WinterTemperature = 20; // design temperatures, degrees C
+    float SummerTemperature = 26;
+    qint16 Heated = 1;     // non-zero: heated
+    qint16 Climatized = 1; // non-zero: air-conditioned
+    quint16 GivenFlags = 0; // ArchLineGiven: what the source gave
+    std::vector<TArchLineBoundary> Boundaries;
+
+    // The built-in design defaults, or the project's design temperatures and
+    // calculation switches.
+    TArchLineRoom() = default;
+    explicit TArchLineRoom(const TProjektOptions *options);
+
+    // Mode 0: function and ID, 1: the room number, 2: the ID.
+    void SetItemName(int mode);
+    // Mode 0: the level, 1: the flat, 2: level '\' flat; other modes leave
+    // the path as it is.
+    void SetGroupPath(int mode);
+    // The project room of this path and name, when there is one, gives what
+    // the source left out. Errors are ignored: the record keeps its values.
+    void TakeExistingRoomValues(const ProjectContext &context);
+    // The row of the wizard's room list.
+    void FillListItem(TListItem &row) const;
+    // Creates the group path; false, with the group message, on an error.
+    bool CreateGroup(const ProjectContext &context) const;
+    // Creates or updates the project room; false, with the room message, on
+    // an error. A room that existed keeps what the record does not set.
+    bool CreateRoomItem(qint32 buildingID, const ProjectContext &context) const;
+    // Adds a row (or the room's name to a row) of the problem list for every
+    // surface without a usable structure; sets each surface's PanelType.
+    void ListBoundaryProblems(std::vector<TListItem> &problems, QStringList &names, std::vector<Panel> &structures,
+                              const ProjectContext &context);
+    // Every surface of that number takes the structure.
+    void AssignStructure(qint32 number, const QString &structureName, QStringList &names,
+                         std::vector<Panel> &structures, const ProjectContext &context);
+    // The surfaces of length-based structures, from row firstRow on;
+    // returns the rows written or walked. Reading leaves a cell that does not
+    // hold a non-negative number as it was.
+    int FillLineLengthGrid(ArchLineGrid &grid, int firstRow) const;
+    int ReadLineLengthGrid(const ArchLineGrid &grid, int firstRow);
+    // Replaces the project room's boundaries by the surfaces that have a
+    // usable structure, recalculates and writes the room; false, with the
+    // room message, when the room is missing or cannot be written.
+    bool CreateBoundaries(const std::vector<TArchLineRoom> &rooms, const Boundary &defaultBoundary,
+                          float roofAbsorption, float roofEmission, QStringList &names,
+                          std::vector<Panel> &structures, const ProjectContext &context) const;
+    // The same with the structures of the mapping rules.
+    bool CreateBoundariesByRules(const std::vector<TArchLineRoom> &rooms, const Boundary &defaultBoundary,
+                                 float roofAbsorption, float roofEmission, const std::vector<Panel> &mapped,
+                                 const ArchLineRuleMap &rules, const ProjectContext &context) const;
+    // Every surface's Number becomes the index of its structure name in the
+    // list, which gains the names it lacks.
+    void NumberBoundariesByName(QStringList &names);
+    bool HasStructureName(const QString &name) const;
+    void AddBoundary(const TArchLineBoundary &boundary) { Boundaries.push_back(boundary); }
+
+    // Reads the "Room" element whose start tag the scanner stands on: true at
+    // its end tag, false when the document ended first. Raises on a value
+    // that is not a number (or not an integer where one is due).
+    bool ReadXML(XmlPullParser &parser, int importSource);
+
+private:
+    bool StoreBoundaries(const std::vector<TArchLineRoom> &rooms, const Boundary &defaultBoundary,
+                         float roofAbsorption, float roofEmission, const ProjectContext &context,
+                         const std::function<const Panel *(const TArchLineBoundary &)> &structureOf) const;
+};
+
+QString ArchLineBoundaryKindText(int kind);
+// The surface kind of a structure kind; every code outside 0-33 is other.
+int BoundaryKindOfPanelType(int panelType);
+// Equal kinds match, and so do roof and floor, window and door.
+bool BoundaryKindsMatch(int a, int b);
+bool BoundaryKindTextsMatch(const QString &a, const QString &b);
+// The index of the name in names; a name not there yet is looked up in the
+// project (and its group path created) and appended with its structure,
+// which keeps the unset type when the project has no such structure.
+int FindOrAddStructure(const QString &name, QStringList &names, std::vector<Panel> &structures,
+                       const ProjectContext &context);
+// -1 for an empty text or "-", else the first room of that ID, else -1.
+int FindRoomIndexByID(const std::vector<TArchLineRoom> &rooms, const QString &id);
+// Fills the target from the surface and the structure; false, leaving the
+// target, for a structure without a type.
+bool InitBoundaryFromCAD(const TArchLineBoundary &surface, Boundary &target, const std::vector<TArchLineRoom> &rooms,
+                         const Panel &structure, const Boundary &defaultBoundary, float roofAbsorption,
+                         float roofEmission);

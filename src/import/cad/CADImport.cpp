@@ -1,0 +1,301 @@
+// Reading a CAD program's project XML into the CAD wizard's source, and the
+// choices and room preview the wizard's first page shows.
+
+#include "CADImport.h"
+
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/SafeFormat.h"
+#include "model/fabric/UValue.h"
+#include "platform/XmlPullParser.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektOptions.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int MaxCADGroupName = 32;
+
+void AppendOnce(QStringList &list, const QString &text)
+{
+    if (!text.isEmpty() && !list.contains(text))
+        list.append(text);
+}
+
+bool AnyLongerThan(const QStringList &names, int length)
+{
+    for (const QString &name : names)
+        if (name.size() > length)
+            return true;
+    return false;
+}
+
+// The message of an error raised while a part of the file was handled: the
+// error, then where it stood.
+void ShowCADReadError(const CADImportServices &services, const QString &fileName, const XmlPullParser &parser,
+                      const QString &message)
+{
+    QString text = message;
+    if (!text.isEmpty())
+        text += QStringLiteral("\r\n");
+    text += fileName + QStringLiteral(": <") + parser.CurName() + QStringLiteral("> ") + parser.CurContent();
+    ShowMessageBox(services.Owner, text, MB_ICONEXCLAMATION | MB_OK,
+                   Languages().TextOrKey(QStringLiteral("IDS_XMLPARSERERROR+9")));
+}
+
+void ShowCADFileError(const CADImportServices &services, const QString &fileName, const QString &error)
+{
+    ShowMessageBox(services.Owner,
+                   SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CADPROJECTREADERROR")), {fileName}) +
+                       QStringLiteral("\r\n") + error,
+                   MB_ICONEXCLAMATION | MB_OK);
+}
+
+// Stores an ARCHLine.XP file's structure in the project, asking before one
+// of the same group and name is overwritten.
+void StoreCADStructure(Panel &structure, const QString &path, const CADImportServices &services)
+{
+    TDataModuleForm *project = services.Context.Project;
+    if (!project)
+        return;
+    const QString name = structure.GetName();
+    const qint32 group = project->GetOrCreateGroupPath(ItemCode::PanelGroup, path, QLatin1Char('\\'));
+    if (project->FindItem(ItemCode::Panel, group, name)) {
+        if (!services.AskOverwrite || !services.AskOverwrite(path, name))
+            return;
+        structure.SetNameAndID(name, project->CurrentItemID());
+    } else {
+        structure.SetNameAndID(name, project->CreateItem(ItemCode::Panel, group, name));
+    }
+    structure.SetPath(path, group);
+    structure.SaveToDB(*project);
+}
+
+void ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QString &fileName,
+                      const CADImportServices &services)
+{
+    Panel structure(services.Context.ProjektOptions);
+    QString path;
+    try {
+        if (!structure.ParseXML(parser, path))
+            return; // cut off by the end of the file
+    } catch (const Exception &e) {
+        // A half-read structure would go into the project with values it
+        // does not have: it is reported and left out.
+        ShowCADReadError(services, fileName, parser, e.Message());
+        return;
+    }
+    try {
+        CalculateU(structure, services.Context);
+        switch (ImportSource()) {
+        case ImportFromArchLine:
+            StoreCADStructure(structure, path, services);
+            break;
+        case ImportFromARCAD:
+            structure.SetPath(path, NoID);
+            source.Structures.push_back(structure);
+            break;
+        default:
+            break;
+        }
+    } catch (const Exception &e) {
+        ShowCADReadError(services, fileName, parser, e.Message());
+    }
+}
+
+} // namespace
+
+ArchLineChoices CollectArchLineChoices(TArchLineSource &source)
+{
+    ArchLineChoices choices;
+    source.BuildingNames.clear();
+    source.LevelNames.clear();
+    source.FlatNames.clear();
+    source.FlatLevels.clear();
+    for (const TArchLineRoom &room : source.Rooms) {
+        if (room.RoomFunction.isEmpty())
+            choices.FromFunctionAndID = false;
+        if (room.RoomName.isEmpty())
+            choices.FromRoomNumber = false;
+        if (room.BuildingName.isEmpty())
+            choices.BuildingFromArchLine = false;
+        AppendOnce(source.BuildingNames, room.BuildingName);
+        AppendOnce(source.LevelNames, room.LevelName);
+        if (room.FlatName.isEmpty())
+            continue;
+        const qsizetype flat = source.FlatNames.indexOf(room.FlatName);
+        if (flat < 0) {
+            source.FlatNames.append(room.FlatName);
+            source.FlatLevels.append(room.LevelName);
+        } else if (source.FlatLevels[flat] != room.LevelName) {
+            choices.FlatsSpanLevels = true;
+        }
+    }
+    choices.LevelGroupOnly = !source.LevelNames.isEmpty() && !AnyLongerThan(source.LevelNames, MaxCADGroupName);
+    choices.FlatGroupOnly = !source.FlatNames.isEmpty() && !AnyLongerThan(source.FlatNames, MaxCADGroupName);
+    choices.LevelAndFlatGroup = !choices.FlatsSpanLevels && choices.LevelGroupOnly && choices.FlatGroupOnly;
+    if (AnyLongerThan(source.BuildingNames, MaxCADGroupName))
+        choices.BuildingFromArchLine = false;
+    return choices;
+}
+
+std::vector<ArchLineTreeNode> BuildArchLineRoomTree(TArchLineSource &source, int grouping, int naming)
+{
+    for (TArchLineRoom &room : source.Rooms)
+        room.SetItemName(naming);
+
+    std::vector<ArchLineTreeNode> top;
+    const auto roomNode = [&](size_t index) {
+        ArchLineTreeNode node;
+        node.Text = source.Rooms[index].ItemName;
+        node.RoomIndex = int(index);
+        return node;
+    };
+    const auto groupNodes = [&](const QStringList &names) {
+        for (const QString &name : names)
+            top.push_back({name, -1, -1, {}});
+    };
+    // The child of a node with that text and data, made on first need.
+    const auto childOf = [](std::vector<ArchLineTreeNode> &nodes, const QString &text, int data) -> ArchLineTreeNode & {
+        for (ArchLineTreeNode &node : nodes)
+            if (node.Data == data && node.Text == text)
+                return node;
+        nodes.push_back({text, data, -1, {}});
+        return nodes.back();
+    };
+
+    switch (grouping) {
+    case GroupByLevel:
+    case GroupByFlat: {
+        const bool byLevel = grouping == GroupByLevel;
+        groupNodes(byLevel ? source.LevelNames : source.FlatNames);
+        const size_t groups = top.size();
+        for (size_t i = 0; i < source.Rooms.size(); ++i) {
+            const QString &key = byLevel ? source.Rooms[i].LevelName : source.Rooms[i].FlatName;
+            ArchLineTreeNode *parent = nullptr;
+            for (size_t g = 0; g < groups && !key.isEmpty(); ++g)
+                if (top[g].Text == key) {
+                    parent = &top[g];
+                    break;
+                }
+            if (parent)
+                parent->Children.push_back(roomNode(i));
+            else
+                top.push_back(roomNode(i));
+        }
+        break;
+    }
+    case GroupByLevelAndFlat: {
+        groupNodes(source.LevelNames);
+        const size_t levels = top.size();
+        for (size_t i = 0; i < source.Rooms.size(); ++i) {
+            const TArchLineRoom &room = source.Rooms[i];
+            ArchLineTreeNode *level = nullptr;
+            for (size_t g = 0; g < levels && !room.LevelName.isEmpty(); ++g)
+                if (top[g].Text == room.LevelName) {
+                    level = &top[g];
+                    break;
+                }
+            if (level && room.FlatName.isEmpty())
+                level->Children.push_back(roomNode(i));
+            else if (level)
+                childOf(level->Children, room.FlatName, -2).Children.push_back(roomNode(i));
+            else if (!room.FlatName.isEmpty())
+                childOf(top, room.FlatName, -2).Children.push_back(roomNode(i));
+            else
+                top.push_back(roomNode(i));
+        }
+        break;
+    }
+    default:
+        for (size_t i = 0; i < source.Rooms.size(); ++i)
+            top.push_back(roomNode(i));
+        break;
+    }
+    return top;
+}
+
+bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CADImportServices &services)
+{
+    SetStructurePathSeparator(QLatin1Char('/'));
+    if (services.ResetOverwriteAnswers)
+        services.ResetOverwriteAnswers();
+
+    bool failed = false;
+    QString guid;
+    try {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ShowCADFileError(services, fileName, file.errorString());
+            return false;
+        }
+        const QByteArray bytes = file.readAll();
+        // The whole document is checked first, so that a file that is not
+        // well formed leaves no structure of its first part in the project.
+        {
+            XmlPullParser check;
+            bool loaded = check.LoadFromBuffer(bytes);
+            while (loaded && check.Scan()) {
+            }
+            if (!loaded || check.HasError()) {
+                ShowCADFileError(services, fileName, check.Error());
+                return false;
+            }
+        }
+
+        XmlPullParser parser;
+        parser.Normalize = true;
+        if (!parser.LoadFromBuffer(bytes))
+            return false;
+        while (parser.Scan()) {
+            const XmlPullParser::PartType type = parser.CurPartType();
+            if (type != XmlPullParser::ptStartTag && type != XmlPullParser::ptEmptyTag)
+                continue;
+            const QString &name = parser.CurName();
+            try {
+                if (name == QLatin1String("ARCHXPProjectForKalvend")) {
+                    SetImportSource(ImportFromArchLine);
+                } else if (name == QLatin1String("ARCADProjectForKalvend")) {
+                    SetImportSource(ImportFromARCAD);
+                } else if (name == QLatin1String("PelsiroProject")) {
+                    SetImportSource(ImportFromPelsiro);
+                    guid = parser.Attribute(QStringLiteral("guid"));
+                    if (type == XmlPullParser::ptStartTag)
+                        SetStructurePathSeparator(QLatin1Char('\\'));
+                } else if (type == XmlPullParser::ptStartTag && name == QLatin1String("Room")) {
+                    TArchLineRoom room(services.Context.ProjektOptions);
+                    if (room.ReadXML(parser, ImportSource())) {
+                        if (ImportSource() == ImportFromARCAD)
+                            room.NumberBoundariesByName(source.StructureNames);
+                        source.Rooms.push_back(std::move(room));
+                    }
+                } else if (type == XmlPullParser::ptStartTag && name == QLatin1String("Kalvend32Panel")) {
+                    ReadCADStructure(parser, source, fileName, services);
+                }
+            } catch (const Exception &e) {
+                ShowCADReadError(services, fileName, parser, e.Message());
+                failed = true;
+            }
+        }
+    } catch (...) {
+        failed = true;
+    }
+
+    if (ImportSource() == ImportFromPelsiro && !guid.isEmpty()) {
+        const TProjektOptions *options = services.Context.ProjektOptions;
+        if (!options || guid != options->UUIDString) {
+            ShowMessageBox(services.Owner, Languages().TextOrKey(QStringLiteral("IDS_GUIDWARNING")),
+                           MB_ICONEXCLAMATION | MB_OK);
+            failed = true;
+        }
+    }
+    if (!failed) {
+        CollectArchLineChoices(source);
+        if (services.InitChoices)
+            services.InitChoices(source);
+    }
+    return !failed && !source.Rooms.empty();
+}

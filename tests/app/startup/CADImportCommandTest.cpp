@@ -1,0 +1,146 @@
+// The CAD project import commands and the start-up import: the wizard runs
+// inside one change session, which closes also when the wizard fails.
+
+#include "ShellTestSupport.h"
+
+#include "app/startup/CADImportCommands.h"
+#include "app/startup/MainForm.h"
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/ProgramState.h"
+#include "import/cad/CADImport.h"
+#include "storage/ProjectContext.h"
+
+#include <QAction>
+
+namespace {
+
+QString CADCommandFixture()
+{
+    return QStringLiteral(KV_TEST_DATA "/cad/archline-house.xml");
+}
+
+class CADImportCommandTest : public ShellTest {
+protected:
+    ~CADImportCommandTest() override { m_form.reset(); }
+
+    TMainForm &Start()
+    {
+        PrepareDatabases();
+        m_form = std::make_unique<TMainForm>();
+        m_form->FormCreate({});
+        InstallCADImportCommands();
+        EXPECT_TRUE(m_form->OpenProjectFile(MakeProject(QStringLiteral("CAD.kxp")), false));
+        return *m_form;
+    }
+
+    // A wizard that reads the file as the real one does and notes what it saw.
+    void InstallReadingWizard()
+    {
+        SetCADImportWizard([this](QObject *, const QString &fileName) {
+            Files << fileName;
+            SessionWasOpen = Program().Project && Program().Project->SessionOpen();
+            CADImportServices services;
+            services.Context = CurrentProjectContext();
+            TArchLineSource source;
+            Accepted = ImportCADProject(source, fileName, services);
+            Rooms = int(source.Rooms.size());
+            if (FailAfterReading)
+                throw Exception(QStringLiteral("wizard failed"));
+        });
+    }
+
+    bool StructureStored()
+    {
+        TDataModuleForm &project = *Program().Project;
+        const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Falak"), '\\');
+        return project.FindItem(ItemCode::Panel, group, QStringLiteral("Külső fal 38"));
+    }
+
+    std::unique_ptr<TMainForm> m_form;
+    QStringList Files;
+    bool SessionWasOpen = false;
+    bool Accepted = false;
+    bool FailAfterReading = false;
+    int Rooms = 0;
+};
+
+TEST_F(CADImportCommandTest, EachCommandRunsTheWizardInOneUndoStep)
+{
+    TMainForm &form = Start();
+    InstallReadingWizard();
+    const struct {
+        const char *action;
+        const char *session;
+    } commands[] = {{"ArchLineAction", "IDS_SSREADARCHLINEPROJEKT"},
+                    {"PelsiroAction", "IDS_SSREADPELSIROPROJEKT"},
+                    {"ARCADAction", "IDS_SSREADARCADPROJEKT"}};
+    const qsizetype before = Program().Project->UndoList().size();
+    bool first = true;
+    for (const auto &c : commands) {
+        FileAnswers << CADCommandFixture();
+        form.Action(QString::fromLatin1(c.action))->trigger();
+        EXPECT_EQ(Files.value(Files.size() - 1), CADCommandFixture()) << c.action;
+        EXPECT_TRUE(SessionWasOpen) << c.action;
+        EXPECT_TRUE(Accepted) << c.action;
+        EXPECT_EQ(Rooms, 3) << c.action;
+        EXPECT_FALSE(Program().Project->SessionOpen()) << c.action;
+        if (first) {
+            // The first import stored the file's structure: one undo step.
+            ASSERT_EQ(Program().Project->UndoList().size(), before + 1) << c.action;
+            EXPECT_EQ(Program().Project->UndoList().first().Name, Tr(QString::fromLatin1(c.session)));
+            first = false;
+        }
+    }
+    // This wizard gives no overwrite question, so the later imports leave the
+    // stored structure alone: nothing more to undo.
+    EXPECT_EQ(Program().Project->UndoList().size(), before + 1);
+    EXPECT_TRUE(StructureStored());
+    ASSERT_TRUE(Program().Project->Undo());
+    EXPECT_FALSE(StructureStored()) << "undo takes the whole import back";
+
+    // A cancelled file dialog runs nothing.
+    Files.clear();
+    FileAnswers << QString();
+    form.Action(QStringLiteral("ArchLineAction"))->trigger();
+    EXPECT_TRUE(Files.isEmpty());
+}
+
+TEST_F(CADImportCommandTest, AFailingWizardStillClosesTheSession)
+{
+    TMainForm &form = Start();
+    InstallReadingWizard();
+    FailAfterReading = true;
+    FileAnswers << CADCommandFixture();
+    form.Action(QStringLiteral("ArchLineAction"))->trigger();
+    EXPECT_TRUE(SessionWasOpen);
+    EXPECT_FALSE(Program().Project->SessionOpen());
+    EXPECT_TRUE(Shown().contains(QStringLiteral("wizard failed")));
+}
+
+TEST_F(CADImportCommandTest, TheStartUpImportRunsInASessionOfItsOwn)
+{
+    TMainForm &form = Start();
+    InstallReadingWizard();
+    ASSERT_TRUE(CurrentShellServices().ImportCadProject);
+    CurrentShellServices().ImportCadProject(form, CADCommandFixture());
+    EXPECT_TRUE(SessionWasOpen);
+    EXPECT_TRUE(Accepted);
+    EXPECT_FALSE(Program().Project->SessionOpen());
+    EXPECT_TRUE(StructureStored());
+}
+
+TEST_F(CADImportCommandTest, WithoutTheWizardTheCommandsAreNotAvailable)
+{
+    TMainForm &form = Start();
+    SetCADImportWizard({});
+    FileAnswers << CADCommandFixture();
+    form.Action(QStringLiteral("ARCADAction"))->trigger();
+    EXPECT_TRUE(Shown().contains(Tr(QStringLiteral("IDS_NOTAVAILABLE"))));
+    EXPECT_EQ(FileAnswers.size(), 1) << "no file is asked for";
+    CurrentShellServices().ImportCadProject(form, CADCommandFixture());
+    EXPECT_FALSE(Program().Project->SessionOpen());
+    EXPECT_FALSE(StructureStored());
+}
+
+} // namespace

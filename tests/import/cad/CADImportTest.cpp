@@ -1,0 +1,427 @@
+// Reading the CAD programs' project XML into the wizard's source: the three
+// roots, the room and surface values, the structures a file carries, the
+// choices and the room preview, and the errors.
+
+#include "ArchLineTestProject.h"
+
+#include "import/cad/CADImport.h"
+
+#include "core/ListHeaderFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QString CADFixture(const char *name)
+{
+    return QStringLiteral(KV_TEST_DATA "/cad/") + QLatin1String(name);
+}
+
+class CADImportTest : public ArchLineTestProject {
+protected:
+    CADImportServices Services()
+    {
+        CADImportServices s;
+        s.Context = Context();
+        s.AskOverwrite = [this](const QString &path, const QString &name) {
+            asked << path + QLatin1Char('|') + name;
+            return overwrite;
+        };
+        s.ResetOverwriteAnswers = [this] { ++resets; };
+        s.InitChoices = [this](TArchLineSource &) { ++prepared; };
+        return s;
+    }
+    bool Import(const QString &file) { return ImportCADProject(source, file, Services()); }
+    bool ImportText(const QByteArray &text)
+    {
+        return Import(WriteTestFile(dir.path() + QStringLiteral("/input.xml"), text));
+    }
+    const Panel *StoredStructure(const QString &group, const QString &name, Panel &into)
+    {
+        const qint32 id = project.GetOrCreateGroupPath(ItemCode::PanelGroup, group, QLatin1Char('\\'));
+        if (!project.FindItem(ItemCode::Panel, id, name))
+            return nullptr;
+        into.SetNameAndID(name, project.CurrentItemID());
+        return into.LoadFromRecord(project) ? &into : nullptr;
+    }
+
+    TArchLineSource source;
+    QStringList asked;
+    bool overwrite = false;
+    int resets = 0;
+    int prepared = 0;
+};
+
+TEST_F(CADImportTest, AnArchLineFileGivesItsRoomsAndStoresItsStructure)
+{
+    SetImportSource(ImportFromARCAD);
+    options.Heating.Calculate = 1;
+    options.Cooling.Calculate = 0;
+    SessionScope session(project, QStringLiteral("import"));
+    ASSERT_TRUE(Import(CADFixture("archline-house.xml")));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_EQ(ImportSource(), ImportFromArchLine);
+    EXPECT_EQ(StructurePathSeparator(), QLatin1Char('/'));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(prepared, 1);
+
+    ASSERT_EQ(source.Rooms.size(), 3u) << "the empty-element room is not read";
+    const TArchLineRoom &living = source.Rooms[0];
+    EXPECT_EQ(living.ID, QStringLiteral("101"));
+    EXPECT_EQ(living.RoomName, QStringLiteral("1.01")) << "a surface's children never reach the room";
+    EXPECT_EQ(living.RoomFunction, QStringLiteral("Nappali"));
+    EXPECT_EQ(living.BuildingName, QStringLiteral("A épület"));
+    EXPECT_EQ(living.FlatName, QStringLiteral("A1 lakás"));
+    EXPECT_EQ(living.LevelName, QStringLiteral("Földszint"));
+    EXPECT_FLOAT_EQ(living.RoomArea, 24.5f);
+    EXPECT_FLOAT_EQ(living.RoomVolume, 73.5f);
+    EXPECT_FLOAT_EQ(living.RoomHeight, 3);
+    EXPECT_FLOAT_EQ(living.WinterTemperature, 21);
+    EXPECT_FLOAT_EQ(living.SummerTemperature, 26) << "the project's cooling temperature";
+    EXPECT_EQ(living.GivenFlags, GivenWinterTemperature | GivenHeated);
+    EXPECT_EQ(source.Rooms[2].GivenFlags, GivenSummerTemperature | GivenClimatized);
+    EXPECT_EQ(source.Rooms[2].Heated, 1) << "not given: the project's heating switch";
+    EXPECT_EQ(source.Rooms[1].Heated, 0);
+
+    ASSERT_EQ(living.Boundaries.size(), 4u) << "the empty-element wall adds nothing";
+    const TArchLineBoundary &wall = living.Boundaries[0];
+    EXPECT_EQ(wall.Kind, ArchLineWall);
+    EXPECT_EQ(wall.ID, QStringLiteral("11"));
+    EXPECT_EQ(wall.Number, 11);
+    EXPECT_EQ(wall.Name, QStringLiteral("Falak/Külső fal 38"));
+    EXPECT_FLOAT_EQ(wall.Area, 12.75f);
+    EXPECT_FLOAT_EQ(wall.x, 5);
+    EXPECT_FLOAT_EQ(wall.y, 3);
+    EXPECT_EQ(wall.Compass, 271);
+    EXPECT_FALSE(wall.HasOtherSide());
+    EXPECT_EQ(living.Boundaries[1].Kind, ArchLineWindow);
+    EXPECT_EQ(living.Boundaries[2].OtherSideRoomID, QStringLiteral("102"));
+    const TArchLineBoundary &bare = living.Boundaries[3];
+    EXPECT_EQ(bare.Number, 16);
+    EXPECT_TRUE(bare.Name.isEmpty());
+    EXPECT_EQ(bare.Gradient, 0);
+    EXPECT_TRUE(bare.OtherSideRoomID.isEmpty());
+    const TArchLineBoundary &door = source.Rooms[1].Boundaries.at(0);
+    EXPECT_EQ(door.Kind, ArchLineDoor);
+    EXPECT_EQ(door.Gradient, 0) << "-0.5 degrees truncate to 0";
+    EXPECT_FLOAT_EQ(door.OtherSideTempWinter, 21);
+    EXPECT_TRUE(std::isnan(door.OtherSideTempSummer));
+    EXPECT_EQ(door.OtherSideHeated, 1);
+    EXPECT_EQ(source.Rooms[2].Boundaries.at(0).Kind, ArchLineRoof);
+
+    EXPECT_EQ(source.BuildingNames, QStringList({QStringLiteral("A épület")}));
+    EXPECT_EQ(source.LevelNames, QStringList({QStringLiteral("Földszint"), QStringLiteral("Emelet")}));
+    EXPECT_EQ(source.FlatNames, QStringList({QStringLiteral("A1 lakás")}));
+    EXPECT_EQ(source.FlatLevels, QStringList({QStringLiteral("Földszint")}));
+    EXPECT_TRUE(source.StructureNames.isEmpty()) << "ARCHLine.XP surfaces keep their own numbers";
+
+    // The structure the file carries is in the project, its U calculated.
+    Panel stored;
+    ASSERT_TRUE(StoredStructure(QStringLiteral("Falak"), QStringLiteral("Külső fal 38"), stored));
+    EXPECT_EQ(stored.Type.GetType(), 0);
+    EXPECT_FLOAT_EQ(stored.k, 0.25f);
+    EXPECT_TRUE(asked.isEmpty());
+
+    // A second import asks before it overwrites it.
+    TArchLineSource again;
+    EXPECT_TRUE(ImportCADProject(again, CADFixture("archline-house.xml"), Services()));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Falak|Külső fal 38")}));
+    EXPECT_EQ(resets, 2);
+}
+
+TEST_F(CADImportTest, AnArcadFileNumbersSurfacesByNameAndCollectsItsStructures)
+{
+    SessionScope session(project, QStringLiteral("import"));
+    ASSERT_TRUE(Import(CADFixture("arcad-office.xml")));
+    EXPECT_EQ(ImportSource(), ImportFromARCAD);
+    EXPECT_EQ(source.StructureNames,
+              QStringList({QStringLiteral("KF-30"), QStringLiteral("AB-1515"), QStringLiteral("PL-1")}));
+    ASSERT_EQ(source.Rooms.size(), 2u);
+    EXPECT_EQ(source.Rooms[0].Boundaries[0].Number, 0);
+    EXPECT_EQ(source.Rooms[0].Boundaries[1].Number, 1);
+    EXPECT_EQ(source.Rooms[1].Boundaries[0].Number, 1);
+    EXPECT_EQ(source.Rooms[1].Boundaries[1].Number, 2);
+    EXPECT_EQ(source.Rooms[1].Boundaries[2].Number, 0);
+    EXPECT_EQ(source.Rooms[1].Boundaries[0].ID, QStringLiteral("o2")) << "IDs need not be numbers here";
+    EXPECT_FLOAT_EQ(source.Rooms[1].Boundaries[1].LineLength, 11);
+
+    // Its structure is collected for the mapping page, not stored.
+    ASSERT_EQ(source.Structures.size(), 1u);
+    EXPECT_EQ(source.Structures[0].GetName(), QStringLiteral("KF-30"));
+    EXPECT_EQ(source.Structures[0].GetPath(), QStringLiteral("ARCAD\\Falak"));
+    EXPECT_FLOAT_EQ(source.Structures[0].k, 0.28f);
+    Panel stored;
+    EXPECT_FALSE(StoredStructure(QStringLiteral("ARCAD\\Falak"), QStringLiteral("KF-30"), stored));
+
+    const ArchLineChoices choices = CollectArchLineChoices(source);
+    EXPECT_FALSE(choices.BuildingFromArchLine) << "the rooms name no building";
+    EXPECT_FALSE(choices.FlatGroupOnly);
+    EXPECT_FALSE(choices.LevelAndFlatGroup);
+    EXPECT_TRUE(choices.LevelGroupOnly);
+}
+
+TEST_F(CADImportTest, APelsiroFileMustBelongToTheOpenProject)
+{
+    const QString guid = QStringLiteral("{6F1C2A90-0B7E-4D4B-9C55-2E1D7A3B8F10}");
+    options.UUIDString = guid;
+    ASSERT_TRUE(Import(CADFixture("pelsiro-flat.xml")));
+    EXPECT_EQ(ImportSource(), ImportFromPelsiro);
+    EXPECT_EQ(StructurePathSeparator(), QLatin1Char('\\'));
+    ASSERT_EQ(source.Rooms.size(), 1u);
+    EXPECT_EQ(source.Rooms[0].Boundaries[0].Number, 0);
+    EXPECT_EQ(source.Rooms[0].Boundaries[1].Number, 0);
+    EXPECT_TRUE(source.Structures.empty()) << "a Pelsiro file's structures are not taken";
+    Panel stored;
+    EXPECT_FALSE(StoredStructure(QStringLiteral("Pelsiro"), QStringLiteral("Pelsiro fal"), stored));
+
+    // With '\' as separator the first name finds the project's wall, the
+    // second (a slash) does not.
+    std::vector<TListItem> problems;
+    source.Rooms[0].SetItemName(0);
+    source.Rooms[0].ListBoundaryProblems(problems, source.StructureNames, source.Structures, Context());
+    EXPECT_EQ(source.Rooms[0].Boundaries[0].PanelType, 0);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].SubItems.value(2), QStringLiteral("nincs ilyen szerkezet"));
+
+    // Another project's file is refused with a warning.
+    options.UUIDString = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+    TArchLineSource other;
+    EXPECT_FALSE(ImportCADProject(other, CADFixture("pelsiro-flat.xml"), Services()));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("A fájl egy másik projekthez készült."));
+    EXPECT_EQ(prompts.Messages[0].Flags, MB_ICONEXCLAMATION);
+    EXPECT_EQ(prepared, 1) << "the wizard is not prepared for a refused file";
+
+    // Without an identifier there is nothing to check.
+    EXPECT_TRUE(ImportText("<PelsiroProject guid=\"\"><Room ID=\"1\"></Room></PelsiroProject>"));
+    EXPECT_EQ(prompts.Messages.size(), 1);
+}
+
+TEST_F(CADImportTest, WithoutARootTheLastSourceStands)
+{
+    SetImportSource(ImportFromARCAD);
+    ASSERT_TRUE(ImportText("<Export><Room ID=\"1\"><Wall ID=\"x\"><Name>A</Name></Wall>"
+                           "<Wall ID=\"y\"><Name>B</Name></Wall></Room></Export>"));
+    EXPECT_EQ(ImportSource(), ImportFromARCAD);
+    EXPECT_EQ(source.Rooms.at(0).Boundaries.at(1).Number, 1);
+
+    // A root without rooms: nothing for the wizard, but the structure the
+    // ARCHLine.XP file carries is stored all the same.
+    TArchLineSource empty;
+    const QString file = WriteTestFile(dir.path() + QStringLiteral("/empty.xml"),
+                                       "<ARCHXPProjectForKalvend><Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\">"
+                                       "<ItemHeader><ItemName>Csak fal</ItemName><ItemPath></ItemPath></ItemHeader>"
+                                       "<k>0.4</k></Kalvend32Panel><Room ID=\"9\"/></ARCHXPProjectForKalvend>");
+    EXPECT_FALSE(ImportCADProject(empty, file, Services()));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_EQ(prepared, 2);
+    Panel stored;
+    EXPECT_TRUE(StoredStructure(QString(), QStringLiteral("Csak fal"), stored));
+}
+
+TEST_F(CADImportTest, ValuesThatAreNotNumbersFailTheImport)
+{
+    struct Case {
+        const char *what;
+        const char *xml;
+        const char *where; // the end of the message
+    };
+    const Case cases[] = {
+        {"a room value", "<ARCHXPProjectForKalvend><Room ID=\"1\"><RoomArea>sok</RoomArea></Room>"
+                         "<Room ID=\"2\"></Room></ARCHXPProjectForKalvend>",
+         ": <RoomArea> sok"},
+        {"heated is an integer", "<ARCADProjectForKalvend><Room ID=\"1\"><Heated>1.5</Heated></Room>"
+                                 "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         ": <Heated> 1.5"},
+        {"an ARCHLine.XP surface's ID is its number",
+         "<ARCHXPProjectForKalvend><Room ID=\"1\"><Wall ID=\"W1\"></Wall></Room>"
+         "<Room ID=\"2\"></Room></ARCHXPProjectForKalvend>",
+         ": <Wall> "},
+    };
+    for (const Case &c : cases) {
+        prompts.Messages.clear();
+        source = {};
+        const int before = prepared;
+        EXPECT_FALSE(ImportText(c.xml)) << c.what;
+        ASSERT_EQ(prompts.Messages.size(), 1) << c.what;
+        EXPECT_EQ(prompts.Messages[0].Caption, QStringLiteral("Hibás elem")) << c.what;
+        EXPECT_EQ(prompts.Messages[0].Flags, MB_ICONEXCLAMATION) << c.what;
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("\r\n"))) << c.what;
+        EXPECT_TRUE(prompts.Messages[0].Text.endsWith(QString::fromUtf8(c.where)))
+            << c.what << ": " << prompts.Messages[0].Text.toStdString();
+        ASSERT_EQ(source.Rooms.size(), 1u) << c.what << ": the failing room is dropped, the scan goes on";
+        EXPECT_EQ(source.Rooms[0].ID, QStringLiteral("2"));
+        EXPECT_EQ(prepared, before) << c.what;
+    }
+}
+
+TEST_F(CADImportTest, AFileThatCannotBeReadChangesNothing)
+{
+    // Not well formed after a structure: reported, and the structure is not
+    // stored.
+    EXPECT_FALSE(ImportText("<ARCHXPProjectForKalvend><Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\">"
+                            "<ItemHeader><ItemName>Félbe</ItemName></ItemHeader><k>0.4</k></Kalvend32Panel>"
+                            "<Room ID=\"1\"><Wall ID=\"1\"></Room></ARCHXPProjectForKalvend>"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(QStringLiteral("A CAD projekt fájlja nem olvasható: ") +
+                                                    dir.path() + QStringLiteral("/input.xml\r\n")))
+        << prompts.Messages[0].Text.toStdString();
+    Panel stored;
+    EXPECT_FALSE(StoredStructure(QString(), QStringLiteral("Félbe"), stored));
+    EXPECT_TRUE(source.Rooms.empty());
+    EXPECT_EQ(prepared, 0);
+
+    // A file that is not there says so too.
+    EXPECT_FALSE(Import(dir.path() + QStringLiteral("/nincs.xml")));
+    ASSERT_EQ(prompts.Messages.size(), 2);
+    EXPECT_TRUE(prompts.Messages[1].Text.contains(QStringLiteral("nincs.xml")));
+}
+
+TEST_F(CADImportTest, ChoicesFollowTheNamesTheRoomsGive)
+{
+    const auto room = [](const char *level, const char *flat, const char *function) {
+        TArchLineRoom r;
+        r.ID = QStringLiteral("1");
+        r.LevelName = QString::fromUtf8(level);
+        r.FlatName = QString::fromUtf8(flat);
+        r.RoomFunction = QString::fromUtf8(function);
+        r.RoomName = QStringLiteral("n");
+        r.BuildingName = QStringLiteral("B");
+        return r;
+    };
+    TArchLineSource s;
+    s.Rooms = {room("L1", "F1", "a"), room("L1", "", "b"), room("L2", "F2", "c")};
+    ArchLineChoices c = CollectArchLineChoices(s);
+    EXPECT_TRUE(c.LevelGroupOnly && c.FlatGroupOnly && c.LevelAndFlatGroup && c.FromFunctionAndID);
+    EXPECT_TRUE(c.BuildingFromArchLine && c.FromRoomNumber);
+    EXPECT_EQ(CollectArchLineChoices(s).LevelAndFlatGroup, true) << "collecting again gives the same lists";
+    EXPECT_EQ(s.LevelNames.size(), 2);
+
+    // The same flat on two levels.
+    s.Rooms.push_back(room("L2", "F1", "d"));
+    c = CollectArchLineChoices(s);
+    EXPECT_TRUE(c.FlatsSpanLevels);
+    EXPECT_FALSE(c.LevelAndFlatGroup);
+    EXPECT_TRUE(c.LevelGroupOnly && c.FlatGroupOnly);
+
+    // A level name of 33 characters, a room without function and building.
+    s.Rooms = {room("", "F1", "a"), room("", "F1", "")};
+    s.Rooms[0].LevelName = QString(33, QLatin1Char('x'));
+    s.Rooms[1].BuildingName.clear();
+    c = CollectArchLineChoices(s);
+    EXPECT_FALSE(c.LevelGroupOnly);
+    EXPECT_FALSE(c.LevelAndFlatGroup);
+    EXPECT_TRUE(c.FlatGroupOnly);
+    EXPECT_FALSE(c.FromFunctionAndID);
+    EXPECT_FALSE(c.BuildingFromArchLine);
+    s.Rooms = {room("", "", "a")};
+    s.Rooms[0].BuildingName = QString(33, QLatin1Char('b'));
+    c = CollectArchLineChoices(s);
+    EXPECT_FALSE(c.BuildingFromArchLine);
+    EXPECT_FALSE(c.LevelGroupOnly) << "no level name at all";
+    EXPECT_FALSE(c.FlatGroupOnly);
+}
+
+TEST_F(CADImportTest, TheRoomPreviewGroupsByLevelAndFlat)
+{
+    const auto room = [](const char *id, const char *level, const char *flat) {
+        TArchLineRoom r;
+        r.ID = QString::fromLatin1(id);
+        r.RoomName = QStringLiteral("R") + r.ID;
+        r.RoomFunction = QStringLiteral("Szoba");
+        r.LevelName = QString::fromUtf8(level);
+        r.FlatName = QString::fromUtf8(flat);
+        return r;
+    };
+    TArchLineSource s;
+    s.Rooms = {room("1", "L1", "F1"), room("2", "L1", ""), room("3", "", "F9"), room("4", "", ""),
+               room("5", "L2", "F1"), room("6", "", "F9"), room("7", "L1", "F1")};
+    CollectArchLineChoices(s);
+
+    std::vector<ArchLineTreeNode> tree = BuildArchLineRoomTree(s, GroupByLevelAndFlat, 1);
+    ASSERT_EQ(tree.size(), 4u);
+    EXPECT_EQ(tree[0].Text, QStringLiteral("L1"));
+    EXPECT_EQ(tree[0].Data, -1);
+    ASSERT_EQ(tree[0].Children.size(), 2u);
+    EXPECT_EQ(tree[0].Children[0].Text, QStringLiteral("F1"));
+    EXPECT_EQ(tree[0].Children[0].Data, -2);
+    ASSERT_EQ(tree[0].Children[0].Children.size(), 2u);
+    EXPECT_EQ(tree[0].Children[0].Children[1].Text, QStringLiteral("R7"));
+    EXPECT_EQ(tree[0].Children[0].Children[1].RoomIndex, 6);
+    EXPECT_EQ(tree[0].Children[0].Children[1].Data, 0);
+    EXPECT_EQ(tree[0].Children[1].Text, QStringLiteral("R2"));
+    EXPECT_EQ(tree[1].Text, QStringLiteral("L2"));
+    EXPECT_EQ(tree[1].Children.at(0).Text, QStringLiteral("F1"));
+    EXPECT_EQ(tree[2].Text, QStringLiteral("F9"));
+    EXPECT_EQ(tree[2].Data, -2);
+    EXPECT_EQ(tree[2].Children.size(), 2u);
+    EXPECT_EQ(tree[3].Text, QStringLiteral("R4"));
+    EXPECT_EQ(tree[3].RoomIndex, 3);
+
+    tree = BuildArchLineRoomTree(s, GroupByLevel, 0);
+    ASSERT_EQ(tree.size(), 5u); // two levels, then rooms 3, 4 and 6
+    EXPECT_EQ(tree[0].Children.size(), 3u);
+    EXPECT_EQ(tree[2].Text, QStringLiteral("Szoba (3)"));
+    EXPECT_EQ(s.Rooms[0].ItemName, QStringLiteral("Szoba (1)"));
+
+    tree = BuildArchLineRoomTree(s, GroupByFlat, 2);
+    ASSERT_EQ(tree.size(), 4u); // two flats, then rooms 2 and 4
+    EXPECT_EQ(tree[0].Text, QStringLiteral("F1"));
+    EXPECT_EQ(tree[0].Children.size(), 3u);
+    EXPECT_EQ(tree[2].Text, QStringLiteral("2"));
+
+    tree = BuildArchLineRoomTree(s, NoGrouping, 2);
+    EXPECT_EQ(tree.size(), 7u);
+}
+
+TEST_F(CADImportTest, AnImportedHouseBecomesRoomsThatComputeTheirHeatLoss)
+{
+    SessionScope session(project, QStringLiteral("import"));
+    ASSERT_TRUE(Import(CADFixture("archline-house.xml")));
+    for (TArchLineRoom &room : source.Rooms) {
+        room.SetItemName(0);
+        room.SetGroupPath(GroupByLevel);
+        room.TakeExistingRoomValues(Context());
+        ASSERT_TRUE(room.CreateGroup(Context()));
+        ASSERT_TRUE(room.CreateRoomItem(buildingID, Context()));
+    }
+    std::vector<TListItem> problems;
+    for (TArchLineRoom &room : source.Rooms)
+        room.ListBoundaryProblems(problems, source.StructureNames, source.Structures, Context());
+    // The window's and the missing wall's structures are not in the project,
+    // the bare wall names none.
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].Caption, QStringLiteral("12"));
+    EXPECT_EQ(problems[1].Caption, QStringLiteral("16"));
+    EXPECT_EQ(problems[1].SubItems.value(2), QStringLiteral("nincs szerkezetnév"));
+    EXPECT_EQ(problems[2].Caption, QStringLiteral("32"));
+
+    // The user gives them structures of the project.
+    for (TArchLineRoom &room : source.Rooms) {
+        room.AssignStructure(16, QStringLiteral("Falak/Belső fal"), source.StructureNames, source.Structures, Context());
+        room.AssignStructure(32, QStringLiteral("Falak/Külső fal 38"), source.StructureNames, source.Structures,
+                             Context());
+    }
+    for (TArchLineRoom &room : source.Rooms)
+        ASSERT_TRUE(room.CreateBoundaries(source.Rooms, DefaultBoundary(), 0.6f, 0.9f, source.StructureNames,
+                                          source.Structures, Context()));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+
+    std::unique_ptr<Room> living = LoadRoom(QStringLiteral("Földszint"), QStringLiteral("Nappali (101)"));
+    ASSERT_TRUE(living);
+    ASSERT_EQ(living->Boundaries.size(), 3u) << "the window without a structure is left out";
+    EXPECT_FLOAT_EQ(living->Boundaries[0].U, 0.25f);
+    EXPECT_FLOAT_EQ(living->Heating.Temp, 21);
+    // By hand: the outside wall 0.25 x 12.75 m2 x (21 + 15) K = 114.75 W, the
+    // wall to the store at 12 degrees 1.5 x 12 x 9 = 162 W; the wall without
+    // children has no size.
+    EXPECT_NEAR(living->Heating.TransPower, 114.75 + 162, 1);
+    std::unique_ptr<Room> bedroom = LoadRoom(QStringLiteral("Emelet"), QStringLiteral("Hálószoba (201)"));
+    ASSERT_TRUE(bedroom);
+    EXPECT_GT(bedroom->Heating.TransPower, 0);
+    EXPECT_EQ(bedroom->CalcFlags & Room::CalcCooling, Room::CalcCooling);
+}
+
+} // namespace
