@@ -14,6 +14,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "ui/network/forms/NetworkChoosers.h"
 #include "ui/network/forms/NetworkModifyForm.h"
+#include "ui/network/forms/NetworkOptimiseForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
 #include "ui/network/forms/NetworkValvesForm.h"
 #include "ui/network/forms/NetworkViewHost.h"
@@ -186,4 +187,16 @@ void OpenNetworkValvesCommand(TMainForm &mainForm)
     // The sizes chosen in the table take effect with the recalculation.
     calculation->SetMainForm(mainForm);
     calculation->NetworkChanged();
+}
+
+void OpenNetworkOptimiseCommand(TMainForm &mainForm)
+{
+    auto *calculation = dynamic_cast<ProjectNetworkCalculation *>(mainForm.Network.get());
+    if (!calculation)
+        return;
+    calculation->SetMainForm(mainForm);
+    if (RunNetworkOptimiseForm(&mainForm, calculation->Network(), calculation->ViewContext()))
+        calculation->StoreResults();
+    mainForm.UpdateActions();
+    mainForm.RefreshChildWindows();
 }

@@ -23,3 +23,7 @@ void OpenNetworkTableCommand(TMainForm &mainForm);
 // The regulating-valves table of the calculated network; afterwards the
 // network is recalculated (unless suspended), stored and shown anew.
 void OpenNetworkValvesCommand(TMainForm &mainForm);
+// The optimiser wizard on the calculated network; when it optimised, the
+// network's results are stored; the actions and every child window are
+// brought up to date either way.
+void OpenNetworkOptimiseCommand(TMainForm &mainForm);

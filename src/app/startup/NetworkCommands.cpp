@@ -4,6 +4,7 @@
 
 #include "MainCommands.h"
 #include "MainForm.h"
+#include "NetworkCalculationService.h"
 
 #include <QAction>
 #include <QSignalBlocker>
@@ -35,7 +36,8 @@ void RegisterNetworkCommands()
     RegisterNetworkView("NetworkValvesAction", "Szabályozószelepek méretezése...", "", 30);
 
     MainCommand row = CommandRow("OptimiseNetworkAction", "Hálózat optimalizálása...");
-    row.Execute = ShellCommandHandler(row.Name);
+    row.Execute = OpenNetworkOptimiseCommand;
+    row.Update = [](QAction &a, const CommandState &s) { a.setEnabled(s.ProjectOpen && s.NetworkMode); };
     RegisterCommand(std::move(row));
 
     row = CommandRow("CalculateAction", "Hálózatszámítás", "Hálózatszámítás be és ki", 31);
