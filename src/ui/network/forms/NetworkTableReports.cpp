@@ -4,6 +4,7 @@
 #include "NetworkTableViewForm.h"
 #include "NetworkViewHost.h"
 
+#include "core/ClipboardStream.h"
 #include "core/ColorTags.h"
 #include "core/Languages.h"
 #include "hydraulics/network/Network.h"
