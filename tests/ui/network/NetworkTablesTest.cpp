@@ -351,6 +351,8 @@ void ChooseRows(TPrintingForm &dialog, std::initializer_list<int> rows)
 
 TEST_F(NetworkTablesTest, ThePrintedTableGivesTheChosenRowsWithTheSeparatorBeforeTheFirstValveSection)
 {
+    RegisterNetworkReportTexts();
+    networkuitest::AddTexts({{"ID_NETWORK3", "Total power"}, {"ID_NETWORK5", "Pressure need"}});
     Calculate();
     TNetworkTableViewForm window(host, network);
     auto *list = window.findChild<QTreeWidget *>(QStringLiteral("ItemsView"));
@@ -413,6 +415,12 @@ TEST_F(NetworkTablesTest, ThePrintedTableGivesTheChosenRowsWithTheSeparatorBefor
     EXPECT_TRUE(rtf->contains("K2"));
     EXPECT_FALSE(rtf->contains("K1"));
     EXPECT_LT(rtf->indexOf("Szab"), rtf->indexOf("C2"));
+    // The network's data block follows the rows: 8 kW, a need of 12.89 kPa.
+    const qsizetype power = rtf->indexOf("Total power");
+    ASSERT_GE(power, 0);
+    EXPECT_GT(power, rtf->indexOf("C2"));
+    EXPECT_GT(rtf->indexOf("Pressure need"), power);
+    EXPECT_TRUE(rtf->contains("12.89"));
 }
 
 TEST_F(NetworkTablesTest, AValveSectionAloneIsPrintedBehindTheSeparatorAndTheCircuitPrintsTheChosenRows)
