@@ -414,11 +414,16 @@ TEST_F(NetworkTablesTest, ThePrintedTableGivesTheChosenRowsWithTheSeparatorBefor
     ASSERT_TRUE(rtf.has_value()) << qPrintable(clipboard.Content.Formats().join(QLatin1Char('|')));
     EXPECT_TRUE(rtf->contains("K2"));
     EXPECT_FALSE(rtf->contains("K1"));
-    EXPECT_LT(rtf->indexOf("Szab"), rtf->indexOf("C2"));
+    // K2's row names C2 among its connections; the separator comes after it
+    // and the valve section C2—A after the separator.
+    const qsizetype separator = rtf->indexOf("Szab");
+    ASSERT_GE(separator, 0);
+    EXPECT_LT(rtf->indexOf("K2"), separator);
+    EXPECT_GT(rtf->lastIndexOf("C2"), separator);
     // The network's data block follows the rows: 8 kW, a need of 12.89 kPa.
     const qsizetype power = rtf->indexOf("Total power");
     ASSERT_GE(power, 0);
-    EXPECT_GT(power, rtf->indexOf("C2"));
+    EXPECT_GT(power, rtf->lastIndexOf("C2"));
     EXPECT_GT(rtf->indexOf("Pressure need"), power);
     EXPECT_TRUE(rtf->contains("12.89"));
 }

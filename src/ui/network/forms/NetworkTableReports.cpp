@@ -19,9 +19,10 @@ TNetworkTableReport::TNetworkTableReport(const std::vector<Reference> *rows, TNe
 bool TNetworkTableReport::NextItem()
 {
     // A new pass over the rows (the next block of columns) starts without
-    // a valve section begun.
-    if (ItemIndex < 0)
+    // a valve section begun; a step back for the separator is no new pass.
+    if (ItemIndex < 0 && !m_steppedBack)
         m_valveRows = 0;
+    m_steppedBack = false;
     ++ItemIndex;
     if (!References || ItemIndex >= int(References->size())) {
         m_row = nullptr;
@@ -34,6 +35,7 @@ bool TNetworkTableReport::NextItem()
         if (m_valveRows == 0) {
             // The separator first; the same section follows.
             --ItemIndex;
+            m_steppedBack = true;
             m_caption = Tr(QStringLiteral("IDS_NETWORKPART+4"));
         }
         ++m_valveRows;

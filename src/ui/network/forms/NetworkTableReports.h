@@ -27,6 +27,7 @@ private:
     const NetworkTableRow *m_row = nullptr;
     // Valve-section rows begun; exactly one while the separator prints.
     int m_valveRows = 0;
+    bool m_steppedBack = false;
     bool m_blockWritten = false;
 };
 

@@ -7,6 +7,7 @@
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/Messages.h"
 #include "reports/PrintingOptions.h"
 #include "reports/forms/PrintingForm.h"
 
