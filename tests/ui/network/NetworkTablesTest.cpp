@@ -456,7 +456,9 @@ TEST_F(NetworkTablesTest, AValveSectionAloneIsPrintedBehindTheSeparatorAndTheCir
     std::unique_ptr<TPrintingForm> dialog = TPrintingForm::CreateForReport(&circuit, circuit.PrintRequest());
     const QStringList rows = circuit.PrintCaptions();
     ASSERT_EQ(rows.size(), list->topLevelItemCount());
-    const int last = int(rows.size()) - 1;
+    // The first row (E—A) and the row before the last: the return path
+    // runs R2—B, then B—V.
+    const int last = int(rows.size()) - 2;
     ChooseRows(*dialog, {0, last});
     std::unique_ptr<TBReport> report = dialog->CreateReport();
     ASSERT_NE(report, nullptr);
@@ -476,6 +478,7 @@ TEST_F(NetworkTablesTest, AValveSectionAloneIsPrintedBehindTheSeparatorAndTheCir
     EXPECT_EQ(lengths, (QStringList{list->topLevelItem(0)->text(length).trimmed(),
                                     list->topLevelItem(last)->text(length).trimmed()}));
     // E—A is 20 m, R2—B 15 m.
+    EXPECT_EQ(captions[1], Section("R2", "B"));
     EXPECT_EQ(lengths[0].toDouble(), 20.0);
     EXPECT_EQ(lengths[1].toDouble(), 15.0);
 }
