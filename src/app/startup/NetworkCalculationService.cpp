@@ -43,6 +43,9 @@ public:
 
 class ProjectNetworkCalculation : public NetworkCalculation, public NetworkViewHost {
 public:
+    static constexpr int GraphIcon = 26;
+    static constexpr int TableIcon = 27;
+
     ProjectNetworkCalculation(TDataModuleForm &project, TNetwork network) : m_network(std::move(network))
     {
         m_context.Project = &project;
@@ -79,12 +82,8 @@ public:
     {
         m_mainForm = &mainForm;
         const bool doubleWidth = Program().ProgramOptions && Program().ProgramOptions->DoubleWidthTree;
-        const QIcon icon = mainForm.ImageListIcon(24);
         OpenNetworkGraphWindows(
-            [this, icon](QWidget *window) {
-                window->setWindowIcon(icon);
-                AddViewWindow(window);
-            },
+            [this](QWidget *window) { AddViewWindow(window); },
             &mainForm, m_network, m_context, doubleWidth, [this] { NetworkChanged(); },
             [] { return int(GlobalMessages().Errors.size()); });
         OpenTable(mainForm, m_network);
@@ -94,6 +93,18 @@ public:
         m_mainForm = &mainForm;
         AddViewWindow(new TNetworkTableViewForm(*this, network));
     }
+    // One graph window of a tree (0 flow side, 1 return side) of the network
+    // or of one of its secondary networks.
+    void OpenGraph(TMainForm &mainForm, TNetwork &network, qint16 tree)
+    {
+        m_mainForm = &mainForm;
+        const bool doubleWidth = Program().ProgramOptions && Program().ProgramOptions->DoubleWidthTree;
+        auto *window =
+            new TNetworkTreeViewForm(&mainForm, std::make_unique<TNetworkViewInfo>(&network, &m_context, tree), doubleWidth);
+        window->ElementChanged = [this] { NetworkChanged(); };
+        window->CheckerMessageCount = [] { return int(GlobalMessages().Errors.size()); };
+        AddViewWindow(window);
+    }
     TNetwork &Network() { return m_network; }
     void SetMainForm(TMainForm &mainForm) { m_mainForm = &mainForm; }
 
@@ -102,6 +113,11 @@ public:
     QWidget *MainWindow() override { return m_mainForm; }
     void AddViewWindow(QWidget *window) override
     {
+        // The icons of the network commands: the graph's for graph
+        // windows, the table's for the result and circuit tables.
+        if (m_mainForm)
+            window->setWindowIcon(
+                m_mainForm->ImageListIcon(qobject_cast<TNetworkTreeViewForm *>(window) ? GraphIcon : TableIcon));
         m_views.append(window);
         if (m_mainForm)
             m_mainForm->AddChildWindow(window);
@@ -175,6 +191,18 @@ void OpenNetworkTableCommand(TMainForm &mainForm)
         return;
     if (TNetwork *network = ChosenNetwork(calculation->Network(), chooser.NetworkIndex))
         calculation->OpenTable(mainForm, *network);
+}
+
+void OpenNetworkGraphCommand(TMainForm &mainForm)
+{
+    auto *calculation = dynamic_cast<ProjectNetworkCalculation *>(mainForm.Network.get());
+    if (!calculation)
+        return;
+    TNewNetworkGrafForm chooser(&mainForm, &calculation->Network());
+    if (RunModalPlaced(chooser) != IDOK)
+        return;
+    if (TNetwork *network = ChosenNetwork(calculation->Network(), chooser.NetworkIndex))
+        calculation->OpenGraph(mainForm, *network, chooser.Forward ? 0 : 1);
 }
 
 void OpenNetworkValvesCommand(TMainForm &mainForm)

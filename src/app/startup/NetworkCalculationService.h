@@ -20,6 +20,9 @@ std::unique_ptr<NetworkCalculation> SetupProjectNetwork(QWidget *owner, TDataMod
 // The network-table command: the chooser of the calculated network and its
 // secondary networks, then the result table of the one chosen.
 void OpenNetworkTableCommand(TMainForm &mainForm);
+// The graph command: the chooser of the calculated network, its secondary
+// networks and the side, then the graph window of the tree chosen.
+void OpenNetworkGraphCommand(TMainForm &mainForm);
 // The regulating-valves table of the calculated network; afterwards the
 // network is recalculated (unless suspended), stored and shown anew.
 void OpenNetworkValvesCommand(TMainForm &mainForm);

@@ -211,6 +211,7 @@ void InstallProgramHooks()
         return SetupProjectNetwork(owner, *Program().Project);
     };
     RegisterShellCommand(QStringLiteral("NetworkTable"), OpenNetworkTableCommand);
+    RegisterShellCommand(QStringLiteral("NetworkGraf"), OpenNetworkGraphCommand);
     RegisterShellCommand(QStringLiteral("NetworkValvesAction"), OpenNetworkValvesCommand);
     UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };

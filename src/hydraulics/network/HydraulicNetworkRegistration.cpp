@@ -4,6 +4,7 @@
 #include "ExpansionTank.h"
 #include "HeatChanger.h"
 #include "HydraulicReport.h"
+#include "Network.h"
 #include "NetworkMedium.h"
 #include "NormalPoint.h"
 #include "NormalSection.h"
@@ -23,6 +24,7 @@ void RegisterHydraulicNetwork()
     RegisterConsumerReportTexts();
     RegisterHeatChangerReportTexts();
     RegisterExpansionTankReportTexts();
+    RegisterNetworkReportTexts();
     InstallCatalogueMediumLookup();
     // A room's radiator read from XML keeps its hydraulic element; storing it
     // needs the element's stored form.

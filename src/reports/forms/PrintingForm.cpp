@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -136,6 +138,16 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
     }
     BuildListFormControls();
 
+    ConnectButtons();
+
+    m_controlsBuilt = true;
+    UpdateControls();
+    // While the dialog exists, keyed texts come in the document language.
+    m_documentOutput = std::make_unique<DocumentOutputScope>();
+}
+
+void TPrintingForm::ConnectButtons()
+{
     connect(m_ui->OK, &QPushButton::clicked, this, &TPrintingForm::OKClick);
     connect(m_ui->Preview, &QPushButton::clicked, this, &TPrintingForm::PreviewClick);
     connect(m_ui->Cancel, &QPushButton::clicked, this, &TPrintingForm::CancelClick);
@@ -173,11 +185,83 @@ TPrintingForm::TPrintingForm(QWidget *owner, TDataModuleForm *container, int ite
         preview.exec();
         WriteFormPlacement(&preview);
     };
+}
 
+TPrintingForm::TPrintingForm(QWidget *owner, TNetworkPrintRequest request)
+    : QDialog(owner), Container(nullptr), m_ui(new Ui::TPrintingForm), m_networkVariant(true),
+      m_network(std::move(request))
+{
+    m_ui->setupUi(this);
+    TranslateForm(Languages(), this);
+    m_controlsBuilt = false;
+    TCurrentPrintSettings &settings = CurrentPrintSettings();
+    settings.PrintCategory = 0;
+    settings.NetworkReportKind = m_network.Kind;
+    settings.PrintedNetwork = m_network.Network;
+    m_ui->PrinterName->setText(CurrentPrinter().printerName());
+
+    // The window's rows under one root entry, all unchecked.
+    QTreeWidget *tree = m_ui->ItemView;
+    tree->clear();
+    auto *root = new QTreeWidgetItem(tree, QStringList{m_network.Caption});
+    root->setData(0, Qt::UserRole, 0);
+    SetState(root, 3);
+    for (const QString &line : std::as_const(m_network.Lines)) {
+        auto *row = new QTreeWidgetItem(root, QStringList{line});
+        row->setData(0, Qt::UserRole, -1);
+        SetState(row, 3);
+    }
+    root->setExpanded(true);
+    tree->setCurrentItem(root);
+    ShiftHeld = false;
+    m_ui->AllButton->setChecked(true);
+
+    m_ui->Title->setText(ReportHooks().TitleText && Program().Project
+                             ? ReportHooks().TitleText(0, m_network.Kind, m_network.Caption)
+                             : m_network.Caption);
+    const TPrintingOptions &o = PrintingOptions();
+    if (m_network.Kind == 2)
+        m_ui->ProjektDataCheckBox->setEnabled(false);
+    else
+        m_ui->ProjektDataCheckBox->setChecked(o.PrintingFlagsProjektData);
+    m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);
+    m_ui->PageNumberCheckBox->setChecked(o.PrintingFlagsPageNumber);
+    m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
+    m_ui->GroupNameCheckBox->hide();
+
+    auto *layout = m_ui->ListFormGroup->layout();
+    if (m_network.Kind == 2) {
+        // The data mode printed under the graph's lines.
+        auto *label = new QLabel(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+27")), m_ui->ListFormGroup);
+        label->setObjectName(QStringLiteral("NetworkGrafDataLabel"));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(label);
+        m_networkGrafData = new QComboBox(m_ui->ListFormGroup);
+        m_networkGrafData->setObjectName(QStringLiteral("NetworkGrafData"));
+        for (int i = 0; i < 10; ++i)
+            m_networkGrafData->addItem(Languages().TextOrKey(QStringLiteral("IDS_NETWORKGRAFDATAS+%1").arg(i)));
+        m_networkGrafData->setCurrentIndex(std::clamp(o.NetworkGrafDataIndex, 0, 9));
+        layout->addWidget(m_networkGrafData);
+        m_ui->ExportButton->hide();
+        m_ui->ExportToFileButton->hide();
+    } else {
+        m_networkColumns = PrintKindColumns(2, "", "", false);
+        m_networkColumns.Title = m_network.ColumnTitle;
+        m_networkColumns.LayoutName = m_network.ColumnLayout;
+        m_networkColumns.NeedsDetail = false;
+        auto *push = new QPushButton(Languages().TextOrKey(QStringLiteral("IDS_PRINTINGCONTROLS+2")), m_ui->ListFormGroup);
+        push->setObjectName(QStringLiteral("ColumnButton2"));
+        layout->addWidget(push);
+        connect(push, &QPushButton::clicked, this, [this] { ColumnsButtonClick(m_networkColumns); });
+        m_controls.emplace_back(&m_networkColumns, push);
+    }
+    ConnectButtons();
     m_controlsBuilt = true;
-    UpdateControls();
-    // While the dialog exists, keyed texts come in the document language.
-    m_documentOutput = std::make_unique<DocumentOutputScope>();
+}
+
+std::unique_ptr<TPrintingForm> TPrintingForm::CreateForReport(QWidget *owner, TNetworkPrintRequest request)
+{
+    return std::unique_ptr<TPrintingForm>(new TPrintingForm(owner, std::move(request)));
 }
 
 TPrintingForm::~TPrintingForm()
@@ -422,6 +506,8 @@ bool TPrintingForm::ReadControls()
     for (const auto &[control, button] : m_controls)
         if (control->Field && button && control->Kind == TPrintKindControl::PartBox)
             o.*control->Field = button->isChecked();
+    if (m_networkGrafData)
+        o.NetworkGrafDataIndex = m_networkGrafData->currentIndex();
     if (m_panelTypes) {
         o.PanelTypes = 0;
         for (int i = 0; i < m_panelTypes->count(); ++i)
@@ -437,6 +523,19 @@ bool TPrintingForm::CollectSelectedItems()
         return true;
     const bool all = m_ui->AllButton->isChecked();
     References.clear();
+    if (m_networkVariant) {
+        // The chosen rows of the window, each with its position.
+        const QTreeWidgetItem *root = m_ui->ItemView->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i) {
+            if (!all && State(root->child(i)) != 1)
+                continue;
+            Reference reference;
+            reference.Name = root->child(i)->text(0);
+            reference.Tag = i;
+            References.push_back(reference);
+        }
+        return !References.empty();
+    }
     QTreeWidgetItemIterator it(m_ui->ItemView);
     for (; *it; ++it) {
         QTreeWidgetItem *node = *it;
@@ -464,6 +563,11 @@ std::unique_ptr<TBReport> TPrintingForm::CreateReport()
                        MB_ICONEXCLAMATION | MB_OK);
         m_ui->FirstPageNumber->setFocus();
         return nullptr;
+    }
+    if (m_networkVariant) {
+        if (!CollectSelectedItems() || !m_network.CreateReport)
+            return nullptr;
+        return m_network.CreateReport(&References, ProgramMargins());
     }
     if (!CollectSelectedItems() || !m_kind || !m_kind->CreateReport)
         return nullptr;

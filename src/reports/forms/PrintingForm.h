@@ -14,6 +14,7 @@
 class DocumentOutputScope;
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class QListWidget;
 class QRadioButton;
 class QTreeWidgetItem;
@@ -76,6 +77,21 @@ const TPrintKind *FindPrintKind(int kind);
 // The codes of the structure types offered in the dialog, in their order.
 const std::vector<int> &PrintedPanelTypeCodes();
 
+// What a window of a calculated network hands the print dialog: its network,
+// one text per row it shows (none for the graph), its caption, the report
+// kind (0 result table, 1 circuit table, 2 graph), the report it makes for
+// the chosen rows (each reference names its row by text and carries the
+// row's position in Tag) and, for the tables, the column layout offered.
+struct TNetworkPrintRequest {
+    void *Network = nullptr;
+    QStringList Lines;
+    QString Caption;
+    int Kind = 0;
+    std::function<std::unique_ptr<TBReport>(const std::vector<Reference> *, const TMarginsMM &)> CreateReport;
+    QString ColumnTitle;
+    QString ColumnLayout;
+};
+
 // The print selection dialog of one catalogue kind: which items, in which
 // list format, with which page header, and then print, preview, RTF to the
 // clipboard or a file, or PDF. Its settings go to the printing options when
@@ -86,6 +102,10 @@ public:
     static constexpr int HelpContext = 102;
 
     TPrintingForm(QWidget *owner, TDataModuleForm *container, int itemKind);
+    // The dialog of a network window: its rows under one root entry named
+    // by the window's caption; for the graph the printed data mode instead
+    // of the column layout.
+    static std::unique_ptr<TPrintingForm> CreateForReport(QWidget *owner, TNetworkPrintRequest request);
     ~TPrintingForm() override;
 
     // Copies the controls into the printing options and the current print
@@ -124,6 +144,8 @@ public:
     bool ShiftHeld = false;
 
 private:
+    TPrintingForm(QWidget *owner, TNetworkPrintRequest request);
+    void ConnectButtons();
     void FillTree();
     void BuildListFormControls();
     QAbstractButton *ControlOfCaption(int caption) const;
@@ -143,7 +165,13 @@ private:
     std::vector<std::pair<int, QRadioButton *>> m_modeRadios;
     QListWidget *m_panelTypes = nullptr;
     std::unique_ptr<DocumentOutputScope> m_documentOutput;
+    // The network variant.
+    bool m_networkVariant = false;
+    TNetworkPrintRequest m_network;
+    TPrintKindControl m_networkColumns;
+    QComboBox *m_networkGrafData = nullptr;
 };
+
 
 // The dialog as the main window's print command runs it.
 void RunPrintingForm(QWidget *owner, TDataModuleForm &container, int kind);

@@ -28,6 +28,7 @@ protected:
             {"IDS_SECUNDERNETWORKNAME", "Szekunder: "},
             {"IDS_USERDEFINED", "Felhasználói"},
             {"IDS_NETWORKNAMEERROR", "no connection name"},
+            {"IDS_NETWORKLISTUNWRITABLE", "the network list cannot be written"},
         });
         m_previousPrompt = TNetworkModifyForm::SetNamePrompt([this](QWidget *, const QString &, QString &text) {
             if (Names.isEmpty())
@@ -185,4 +186,22 @@ TEST_F(NetworkModifyFormTest, AddedNetworksCanBeRenamedAndDeletedAndTheMediumCan
     emit medium->activated(medium->count() - 1);
     EXPECT_TRUE(Control<QLineEdit>(form, "Ro")->isEnabled());
     EXPECT_TRUE(form.GetCurrentNetwork()->Medium.MediumType.isEmpty());
+}
+
+TEST_F(NetworkModifyFormTest, AListThatCannotBeWrittenKeepsTheDialogOpenAndSaysSo)
+{
+    // The same project opened a second time is read-only: nothing can be
+    // stored in it.
+    TDataModuleForm locked(projectDir.path() + QLatin1Char('/'), QStringLiteral("n.kxp"), false, ContainerKind::Project);
+    ASSERT_TRUE(locked.IsReadOnly());
+    TNetworkModifyForm form(nullptr, locked);
+    Control<QLineEdit>(form, "PointName")->setText(QStringLiteral("E"));
+    Control<QLineEdit>(form, "PointName2")->setText(QStringLiteral("V"));
+    prompts.Messages.clear();
+    Control<QPushButton>(form, "OK")->click();
+    EXPECT_NE(form.result(), IDOK);
+    EXPECT_EQ(Control<QLabel>(form, "StatusBar")->text(), QStringLiteral("the network list cannot be written"));
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    EXPECT_TRUE(list.empty());
 }

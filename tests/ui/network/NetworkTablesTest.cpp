@@ -9,8 +9,12 @@
 
 #include "core/ClipboardFormats.h"
 #include "hydraulics/network/PressureLimiter.h"
+#include "app/dialogs/ModalRunner.h"
+#include "core/Messages.h"
+#include "reports/forms/PrintingForm.h"
 #include "reports/listview/ListHeader.h"
 #include "ui/network/forms/NetworkRoundTableViewForm.h"
+#include "ui/network/forms/NetworkTableReports.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
 #include "ui/network/forms/NetworkValvesForm.h"
 #include "ui/network/forms/NetworkViewHost.h"
@@ -18,6 +22,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -320,4 +325,160 @@ TEST_F(NetworkTablesTest, TheValvesTableListsTheValvedSectionAndAStepMakesTheBig
     EXPECT_EQ(cell(6).section(QLatin1Char('\\'), 0, 0), biggerName);
     EXPECT_EQ(cell(5).remove(QStringLiteral("\\red ")).section(QLatin1Char('\\'), 0, 0),
               present.section(QLatin1Char('\\'), 0, 0));
+}
+
+namespace {
+
+// The column of a report's format with that ID.
+const TListHeaderFormatCol *ReportColumn(const TBReport &report, qint16 id)
+{
+    for (int p = 0; p < report.Columns.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = report.Columns.GetColumn(p); column && column->ID == id)
+            return column;
+    return nullptr;
+}
+
+// Chooses the rows at these positions in the print dialog's tree.
+void ChooseRows(TPrintingForm &dialog, std::initializer_list<int> rows)
+{
+    dialog.findChild<QRadioButton *>(QStringLiteral("SelectedButton"))->setChecked(true);
+    QTreeWidgetItem *root = dialog.findChild<QTreeWidget *>(QStringLiteral("ItemView"))->topLevelItem(0);
+    for (int row : rows)
+        root->child(row)->setCheckState(0, Qt::Checked);
+}
+
+} // namespace
+
+TEST_F(NetworkTablesTest, ThePrintedTableGivesTheChosenRowsWithTheSeparatorBeforeTheFirstValveSection)
+{
+    RegisterNetworkReportTexts();
+    networkuitest::AddTexts({{"ID_NETWORK3", "Total power"}, {"ID_NETWORK5", "Pressure need"}});
+    Calculate();
+    TNetworkTableViewForm window(host, network);
+    auto *list = window.findChild<QTreeWidget *>(QStringLiteral("ItemsView"));
+    const int total = ColumnOf(list, 11);
+    ASSERT_GE(total, 0);
+    MemoryClipboard clipboard;
+    ScopedClipboardSink sink(&clipboard);
+    int shown = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *printing = qobject_cast<TPrintingForm *>(&dialog);
+        EXPECT_NE(printing, nullptr);
+        if (!printing)
+            return int(IDCANCEL);
+        ++shown;
+        // The window's rows without the critical mark under its caption.
+        QTreeWidgetItem *root = dialog.findChild<QTreeWidget *>(QStringLiteral("ItemView"))->topLevelItem(0);
+        EXPECT_EQ(root->text(0), window.windowTitle());
+        QStringList rows;
+        for (int i = 0; i < root->childCount(); ++i)
+            rows << root->child(i)->text(0);
+        EXPECT_EQ(rows, window.PrintCaptions());
+        EXPECT_NE(dialog.findChild<QPushButton *>(QStringLiteral("ColumnButton2")), nullptr);
+        EXPECT_FALSE(dialog.findChild<QPushButton *>(QStringLiteral("ExportButton"))->isHidden());
+
+        // K2 and the valve section: K2, then the separator with only its
+        // caption, then the section.
+        ChooseRows(*printing, {1, 2});
+        std::unique_ptr<TBReport> report = printing->CreateReport();
+        EXPECT_NE(report, nullptr);
+        if (!report)
+            return int(IDCANCEL);
+        const TListHeaderFormatCol *caption = ReportColumn(*report, 0);
+        const TListHeaderFormatCol *resistance = ReportColumn(*report, 11);
+        EXPECT_TRUE(caption && resistance);
+        if (!caption || !resistance)
+            return int(IDCANCEL);
+        QStringList captions, totals;
+        while (report->NextItem()) {
+            QString text;
+            report->GetColumnText(*caption, text);
+            captions << text;
+            report->GetColumnText(*resistance, text);
+            totals << text.trimmed();
+        }
+        EXPECT_EQ(captions, (QStringList{rows[1], QStringLiteral("Szabályozószelepek"), Section("C2", "A")}));
+        // K2's whole path less its own valve's throttle, as in the window.
+        EXPECT_EQ(totals[0], list->topLevelItem(1)->text(total).trimmed());
+        EXPECT_EQ(totals[0], QStringLiteral("12890"));
+        EXPECT_TRUE(totals[1].isEmpty());
+        EXPECT_EQ(totals[2], list->topLevelItem(3)->text(total).trimmed());
+
+        // The RTF output of the same choice leaves K1 out.
+        printing->ExportButtonClick();
+        return int(IDCANCEL);
+    });
+    window.PrintTable();
+    EXPECT_EQ(shown, 1);
+    const std::optional<QByteArray> rtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+    ASSERT_TRUE(rtf.has_value()) << qPrintable(clipboard.Content.Formats().join(QLatin1Char('|')));
+    EXPECT_TRUE(rtf->contains("K2"));
+    EXPECT_FALSE(rtf->contains("K1"));
+    // K2's row names C2 among its connections; the separator comes after it
+    // and the valve section C2—A after the separator.
+    const qsizetype separator = rtf->indexOf("Szab");
+    ASSERT_GE(separator, 0);
+    EXPECT_LT(rtf->indexOf("K2"), separator);
+    EXPECT_GT(rtf->lastIndexOf("C2"), separator);
+    // The network's data block follows the rows: 8 kW, a need of 12.89 kPa.
+    const qsizetype power = rtf->indexOf("Total power");
+    ASSERT_GE(power, 0);
+    EXPECT_GT(power, rtf->lastIndexOf("C2"));
+    EXPECT_GT(rtf->indexOf("Pressure need"), power);
+    EXPECT_TRUE(rtf->contains("12.89"));
+}
+
+TEST_F(NetworkTablesTest, AValveSectionAloneIsPrintedBehindTheSeparatorAndTheCircuitPrintsTheChosenRows)
+{
+    Calculate();
+    TNetworkTableViewForm window(host, network);
+    {
+        std::unique_ptr<TPrintingForm> dialog = TPrintingForm::CreateForReport(&window, window.PrintRequest());
+        ChooseRows(*dialog, {2});
+        std::unique_ptr<TBReport> report = dialog->CreateReport();
+        ASSERT_NE(report, nullptr);
+        QStringList captions;
+        const TListHeaderFormatCol *caption = ReportColumn(*report, 0);
+        ASSERT_NE(caption, nullptr);
+        while (report->NextItem()) {
+            QString text;
+            report->GetColumnText(*caption, text);
+            captions << text;
+        }
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Szabályozószelepek"), Section("C2", "A")}));
+    }
+
+    // The circuit of K2: each chosen row with its own caption and values.
+    TNetworkRoundTableViewForm circuit(host, 1, network);
+    auto *list = circuit.findChild<QTreeWidget *>(QStringLiteral("ItemsView"));
+    const int length = ColumnOf(list, 6);
+    ASSERT_GE(length, 0);
+    std::unique_ptr<TPrintingForm> dialog = TPrintingForm::CreateForReport(&circuit, circuit.PrintRequest());
+    const QStringList rows = circuit.PrintCaptions();
+    ASSERT_EQ(rows.size(), list->topLevelItemCount());
+    // The first row (E—A) and the row before the last: the return path
+    // runs R2—B, then B—V.
+    const int last = int(rows.size()) - 2;
+    ChooseRows(*dialog, {0, last});
+    std::unique_ptr<TBReport> report = dialog->CreateReport();
+    ASSERT_NE(report, nullptr);
+    const TListHeaderFormatCol *caption = ReportColumn(*report, 0);
+    const TListHeaderFormatCol *lengthColumn = ReportColumn(*report, 6);
+    ASSERT_TRUE(caption && lengthColumn);
+    QStringList captions, lengths;
+    while (report->NextItem()) {
+        QString text;
+        report->GetColumnText(*caption, text);
+        captions << text;
+        report->GetColumnText(*lengthColumn, text);
+        lengths << text.trimmed();
+    }
+    EXPECT_EQ(captions, (QStringList{rows[0], rows[last]}));
+    EXPECT_FALSE(captions[0].startsWith(QStringLiteral("* ")));
+    EXPECT_EQ(lengths, (QStringList{list->topLevelItem(0)->text(length).trimmed(),
+                                    list->topLevelItem(last)->text(length).trimmed()}));
+    // E—A is 20 m, R2—B 15 m.
+    EXPECT_EQ(captions[1], Section("R2", "B"));
+    EXPECT_EQ(lengths[0].toDouble(), 20.0);
+    EXPECT_EQ(lengths[1].toDouble(), 15.0);
 }

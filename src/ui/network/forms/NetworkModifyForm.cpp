@@ -388,7 +388,12 @@ void TNetworkModifyForm::OKClick()
         ShowMessageBox(parentWidget(), Tr(QStringLiteral("IDS_NETWORKNAMEERROR")), MB_ICONSTOP | MB_OK);
         return;
     }
-    SaveNetworks();
+    // A list that cannot be written would be lost with the dialog: it stays
+    // open and says so.
+    if (!SaveNetworks()) {
+        m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_NETWORKLISTUNWRITABLE")));
+        return;
+    }
     done(IDOK);
 }
 

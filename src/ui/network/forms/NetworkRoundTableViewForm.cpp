@@ -1,11 +1,14 @@
 #include "NetworkRoundTableViewForm.h"
 
+#include "NetworkTableReports.h"
 #include "NetworkViewHost.h"
 #include "ui_NetworkRoundTableViewForm.h"
 
 #include "core/Languages.h"
 #include "core/forms/FormTranslation.h"
 #include "hydraulics/network/Network.h"
+#include "app/dialogs/ModalRunner.h"
+#include "reports/forms/PrintingForm.h"
 #include "reports/listview/TableExport.h"
 
 
@@ -123,9 +126,24 @@ void TNetworkRoundTableViewForm::ExportClick()
     ExportTable(format, rows);
 }
 
+TNetworkPrintRequest TNetworkRoundTableViewForm::PrintRequest()
+{
+    TNetworkPrintRequest request;
+    request.Network = &m_network;
+    request.Lines = PrintCaptions();
+    request.Caption = windowTitle();
+    request.Kind = 1;
+    request.CreateReport = [this](const std::vector<Reference> *rows, const TMarginsMM &margins) {
+        return std::unique_ptr<TBReport>(new TNetworkRoundTableReport(rows, this, margins));
+    };
+    request.ColumnTitle = QStringLiteral("NetworkConsumerTitle");
+    request.ColumnLayout = QStringLiteral("NetworkRoundTableReport");
+    return request;
+}
+
 void TNetworkRoundTableViewForm::PrintTable()
 {
-    m_host.PrintNetworkTable(this, 1);
+    RunModalPlaced(*TPrintingForm::CreateForReport(this, PrintRequest()));
 }
 
 bool TNetworkRoundTableViewForm::eventFilter(QObject *watched, QEvent *event)

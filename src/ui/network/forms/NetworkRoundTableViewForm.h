@@ -9,6 +9,7 @@
 
 class NetworkViewHost;
 class TNetwork;
+struct TNetworkPrintRequest;
 namespace Ui {
 class TNetworkRoundTableViewForm;
 }
@@ -26,7 +27,10 @@ public:
 
     Q_INVOKABLE void RefreshView();
     Q_INVOKABLE void Print() { PrintTable(); }
+    // The print dialog on the window's rows (report kind 1).
     void PrintTable();
+    TNetworkPrintRequest PrintRequest();
+    NetworkViewHost &Host() const { return m_host; }
 
     void FillItems();
     // The rows as the window shows them, in list order.

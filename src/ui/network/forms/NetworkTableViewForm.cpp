@@ -1,6 +1,7 @@
 #include "NetworkTableViewForm.h"
 
 #include "NetworkRoundTableViewForm.h"
+#include "NetworkTableReports.h"
 #include "NetworkViewHost.h"
 #include "ui_NetworkTableViewForm.h"
 
@@ -10,6 +11,8 @@
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/Network.h"
+#include "app/dialogs/ModalRunner.h"
+#include "reports/forms/PrintingForm.h"
 #include "reports/listview/TableExport.h"
 
 
@@ -161,9 +164,24 @@ void TNetworkTableViewForm::ExportClick()
     ExportTable(format, rows);
 }
 
+TNetworkPrintRequest TNetworkTableViewForm::PrintRequest()
+{
+    TNetworkPrintRequest request;
+    request.Network = &m_network;
+    request.Lines = PrintCaptions();
+    request.Caption = windowTitle();
+    request.Kind = 0;
+    request.CreateReport = [this](const std::vector<Reference> *rows, const TMarginsMM &margins) {
+        return std::unique_ptr<TBReport>(new TNetworkTableReport(rows, this, margins));
+    };
+    request.ColumnTitle = QStringLiteral("NetworkConsumerTitle");
+    request.ColumnLayout = QStringLiteral("NetworkConsumerTableReport");
+    return request;
+}
+
 void TNetworkTableViewForm::PrintTable()
 {
-    m_host.PrintNetworkTable(this, 0);
+    RunModalPlaced(*TPrintingForm::CreateForReport(this, PrintRequest()));
 }
 
 bool TNetworkTableViewForm::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 
 class NetworkViewHost;
 class TNetwork;
+struct TNetworkPrintRequest;
 namespace Ui {
 class TNetworkTableViewForm;
 }
@@ -27,7 +28,9 @@ public:
 
     Q_INVOKABLE void RefreshView();
     Q_INVOKABLE void Print() { PrintTable(); }
+    // The print dialog on the window's rows (report kind 0).
     void PrintTable();
+    TNetworkPrintRequest PrintRequest();
 
     void FillItems();
     void ShowTotals();

@@ -23,8 +23,6 @@ public:
     // recalculation is allowed, stores the results and refreshes every child
     // window.
     virtual void NetworkChanged() = 0;
-    // Prints a result window's rows; false when printing is not available.
-    virtual bool PrintNetworkTable(QWidget *window, int reportKind) { return (void)window, (void)reportKind, false; }
 };
 
 // "+" and "-" on a row: one catalogue size up or down. A failed step says so

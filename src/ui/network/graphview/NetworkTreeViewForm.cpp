@@ -1,6 +1,7 @@
 #include "NetworkTreeViewForm.h"
 
 #include "NetworkGraphPainter.h"
+#include "NetworkTreeReport.h"
 #include "ui_NetworkTreeViewForm.h"
 
 #include "core/ColorTags.h"
@@ -11,6 +12,8 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "hydraulics/network/Network.h"
+#include "app/dialogs/ModalRunner.h"
+#include "reports/forms/PrintingForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -334,10 +337,21 @@ void TNetworkTreeViewForm::Export1Click()
         ExportTo(fileName);
 }
 
+TNetworkPrintRequest TNetworkTreeViewForm::PrintRequest()
+{
+    TNetworkPrintRequest request;
+    request.Network = m_layout->Network();
+    request.Caption = windowTitle();
+    request.Kind = 2;
+    request.CreateReport = [this](const std::vector<Reference> *items, const TMarginsMM &margins) {
+        return std::unique_ptr<TBReport>(new TNetworkTreeReport(items, this, margins));
+    };
+    return request;
+}
+
 void TNetworkTreeViewForm::PrintGraph()
 {
-    if (PrintRequested)
-        PrintRequested(*this);
+    RunModalPlaced(*TPrintingForm::CreateForReport(this, PrintRequest()));
 }
 
 bool TNetworkTreeViewForm::PrintPage(QPainter &painter, const QRect &rect, int &pageCounter,

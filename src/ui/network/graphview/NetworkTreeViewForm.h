@@ -18,6 +18,7 @@ class QPushButton;
 class QScrollArea;
 class QStatusBar;
 class TPdfPage;
+struct TNetworkPrintRequest;
 namespace Ui {
 class TNetworkTreeViewForm;
 }
@@ -61,9 +62,10 @@ public:
     // The number of messages the project's consistency checker holds; its
     // status panel stays empty while unset or 0.
     std::function<int()> CheckerMessageCount;
-    // The main window's print entry for this window; unset, nothing.
-    std::function<void(TNetworkTreeViewForm &)> PrintRequested;
+    // The print dialog on the graph (report kind 2), with the printed data
+    // mode to choose.
     void PrintGraph();
+    TNetworkPrintRequest PrintRequest();
 
     // One page of the graph report: the next non-empty page window of the
     // mosaic into rect, counter moving on; true while more pages follow.

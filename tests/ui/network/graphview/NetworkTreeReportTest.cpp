@@ -12,6 +12,7 @@
 #include "support/PdfTestSupport.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -129,6 +130,33 @@ TEST_F(NetworkTreeReportTest, AGraphThatFitsPrintsOnePage)
     ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
     EXPECT_EQ(form->Paging().pages, 1);
     EXPECT_EQ(report.PagesRendered(), 1);
+}
+
+TEST_F(NetworkTreeReportTest, AMosaicThreeWideAndTwoHighWithItsLowerRightPagesEmptyGivesFourPagesAndOneBlankSheet)
+{
+    // Five columns (a chain of four sections and a consumer at its end in
+    // row 0) and three rows (two more consumers on the root): on pages of
+    // two by two cells the mosaic is three pages wide and two high, and
+    // only the root's last consumer reaches the lower row of pages.
+    Build(4, 2);
+    auto form = Open();
+    const TGraphMetrics m = TGraphMetrics::FromText(12, 80);
+    QImage image(4 * m.W, 4 * m.H, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    int counter = 0;
+    int sheets = 0;
+    bool more = true;
+    // Each call is one sheet; the report starts a new one while more follow.
+    while (more && sheets < 10) {
+        more = form->PrintPage(painter, QRect(0, 0, 2 * m.W, 2 * m.H), counter, m);
+        ++sheets;
+    }
+    EXPECT_EQ(form->Paging().across, 3);
+    EXPECT_EQ(form->Paging().down, 2);
+    EXPECT_EQ(NonEmptyPages(form->Layout(), form->Paging()), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(sheets, 5);
+    EXPECT_EQ(counter, 6);
 }
 
 } // namespace

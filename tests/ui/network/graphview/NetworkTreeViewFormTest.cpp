@@ -6,6 +6,11 @@
 
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
+#include "app/dialogs/ModalRunner.h"
+#include "core/Messages.h"
+#include "reports/PrintingOptions.h"
+#include "reports/forms/PrintingForm.h"
+
 #include "hydraulics/network/Network.h"
 #include "ui/network/NetworkGraphFixtures.h"
 
@@ -17,7 +22,9 @@
 #include <QPainter>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include "core/forms/Help.h"
 #include "support/TestSupport.h"
@@ -213,6 +220,52 @@ TEST_F(NetworkTreeViewFormTest, ExportAndPrintedPages)
     counter = 0;
     EXPECT_FALSE(form->PrintPage(painter, QRect(0, 0, m.W - 1, m.H), counter, m));
     EXPECT_EQ(counter, 0);
+}
+
+TEST_F(NetworkTreeViewFormTest, PrintOpensThePrintDialogWithTheDataModeAndMakesThePdf)
+{
+    auto form = Open();
+    PrintingOptions().NetworkGrafDataIndex = 1;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
+    int shown = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *printing = qobject_cast<TPrintingForm *>(&dialog);
+        EXPECT_NE(printing, nullptr);
+        if (!printing)
+            return IDCANCEL;
+        ++shown;
+        // One root entry, the window's caption, with no rows below it.
+        auto *items = Find<QTreeWidget>(dialog, "ItemView");
+        EXPECT_EQ(items->topLevelItemCount(), 1);
+        EXPECT_EQ(items->topLevelItem(0)->text(0), form->windowTitle());
+        EXPECT_EQ(items->topLevelItem(0)->childCount(), 0);
+        // The graph has no RTF outputs and no project data block; its
+        // printed data mode starts from the printing options.
+        EXPECT_TRUE(Find<QPushButton>(dialog, "ExportButton")->isHidden());
+        EXPECT_TRUE(Find<QPushButton>(dialog, "ExportToFileButton")->isHidden());
+        EXPECT_FALSE(Find<QWidget>(dialog, "ProjektDataCheckBox")->isEnabled());
+        auto *mode = Find<QComboBox>(dialog, "NetworkGrafData");
+        EXPECT_EQ(mode->count(), 10);
+        EXPECT_EQ(mode->currentIndex(), 1);
+        mode->setCurrentIndex(4);
+        printing->ChooseFileName = [&](QWidget *, bool isPdf) { return isPdf ? pdf : QString(); };
+        printing->ExportToPDFFileButtonClick();
+        return IDCANCEL;
+    });
+    form->PrintGraph();
+    EXPECT_EQ(shown, 1);
+    // The choice is kept for the next print, and the graph is on the page.
+    EXPECT_EQ(PrintingOptions().NetworkGrafDataIndex, 4);
+    EXPECT_EQ(form->Layout().PrintedDataMode(), 4);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    EXPECT_GE(form->Paging().pages, 1);
+    PrintingOptions().NetworkGrafDataIndex = 0;
+    CurrentPrintSettings().NetworkReportKind = 0;
 }
 
 } // namespace

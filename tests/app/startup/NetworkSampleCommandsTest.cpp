@@ -1,0 +1,211 @@
+// The sample project's network as a user meets it in the main window: the
+// calculation command opens the setup dialog on the sample's network, OK
+// calculates it and opens both graphs and the result table; File > Print on
+// the flow-side graph makes a PDF of the drawn network; the table's export
+// puts it on the clipboard in its three formats; the graph command opens the
+// return side of the network chosen.
+
+#include "ShellTestSupport.h"
+
+#include "app/starterdb/StarterDatabases.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ProductConstants.h"
+#include "app/startup/ProgramHooks.h"
+#include "core/ClipboardFormats.h"
+#include "reports/PrintingOptions.h"
+#include "reports/forms/PrintingForm.h"
+#include "support/PdfTestSupport.h"
+#include "ui/network/forms/NetworkChoosers.h"
+#include "ui/network/forms/NetworkModifyForm.h"
+#include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/graphview/NetworkTreeViewForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class NetworkSampleCommandsTest : public ShellTest {
+protected:
+    ~NetworkSampleCommandsTest() override { m_form.reset(); }
+
+    template <class T>
+    QList<T *> Windows() const
+    {
+        QList<T *> found;
+        for (QMdiSubWindow *sub : m_form->MDIClient->subWindowList())
+            if (auto *window = qobject_cast<T *>(sub->widget()))
+                found << window;
+        return found;
+    }
+    void Activate(QWidget *window)
+    {
+        for (QMdiSubWindow *sub : m_form->MDIClient->subWindowList())
+            if (sub->widget() == window)
+                m_form->MDIClient->setActiveSubWindow(sub);
+    }
+
+    std::unique_ptr<TMainForm> m_form;
+};
+
+// Dark pixels on the first page of the PDF drawn at 50 dpi; -1 when it
+// cannot be drawn.
+int DarkPixelsOfFirstPage(const QString &pdf, const QString &folder)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        return -1;
+    QProcess render;
+    render.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                            folder + QStringLiteral("/page")});
+    if (!render.waitForFinished(60000))
+        return -1;
+    QImage page(folder + QStringLiteral("/page-1.png"));
+    if (page.isNull())
+        page.load(folder + QStringLiteral("/page-01.png"));
+    if (page.isNull())
+        return -1;
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ++dark;
+    return dark;
+}
+
+} // namespace
+
+TEST_F(NetworkSampleCommandsTest, SetupCalculateShowPrintTheGraphAndExportTheTable)
+{
+    InstallProgramHooks();
+    const QString databases = PrepareDatabases();
+    const StarterBuildResult devices = BuildDeviceDatabase(
+        databases + DeviceDatabaseFileName(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(devices.Ok) << devices.Problems.join(QLatin1Char('\n')).toStdString();
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
+                                                           sample, ContainerKind::Project, PrepareStarterItem);
+    ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+
+    m_form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(m_form->FormCreate({}));
+    m_form->show();
+    m_form->OpenProjectFile(sample, false);
+    ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+
+    const QString pdf = DataPath(QStringLiteral("graph.pdf"));
+    QString setupNetwork;
+    int printDialogs = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
+            setupNetwork = setup->findChild<QComboBox *>(QStringLiteral("NetworkNames"))->currentText();
+            setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result();
+        }
+        if (auto *printing = qobject_cast<TPrintingForm *>(&dialog)) {
+            ++printDialogs;
+            printing->findChild<QComboBox *>(QStringLiteral("NetworkGrafData"))->setCurrentIndex(3);
+            printing->ChooseFileName = [&](QWidget *, bool isPdf) { return isPdf ? pdf : QString(); };
+            printing->findChild<QPushButton *>(QStringLiteral("ExportToPDFFileButton"))->click();
+            return int(IDCANCEL);
+        }
+        if (qobject_cast<TNewNetworkGrafForm *>(&dialog)) {
+            dialog.findChild<QRadioButton *>(QStringLiteral("BackwardButton"))->setChecked(true);
+            dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result();
+        }
+        ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className();
+        return int(IDCANCEL);
+    });
+
+    // Setup and calculation: two graphs and the result table.
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(setupNetwork.isEmpty());
+    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    const QList<TNetworkTreeViewForm *> graphs = Windows<TNetworkTreeViewForm>();
+    const QList<TNetworkTableViewForm *> tables = Windows<TNetworkTableViewForm>();
+    ASSERT_EQ(graphs.size(), 2);
+    ASSERT_EQ(tables.size(), 1);
+    TNetworkTableViewForm *table = tables.front();
+    TNetworkTreeViewForm *flow = graphs.front()->Layout().Tree() == 0 ? graphs.front() : graphs.back();
+    EXPECT_EQ(flow->Layout().Tree(), 0);
+    EXPECT_TRUE(table->windowTitle().startsWith(table->Network().Name));
+    EXPECT_GE(flow->Layout().GetRowCount(), 1);
+    // The windows carry the icons of the network commands.
+    EXPECT_FALSE(flow->windowIcon().isNull());
+    EXPECT_FALSE(table->windowIcon().isNull());
+
+    // File > Print on the flow-side graph, to PDF.
+    Activate(flow);
+    ASSERT_EQ(m_form->MDIClient->activeSubWindow()->widget(), flow);
+    m_form->Action(QStringLiteral("Printing"))->trigger();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(PrintingOptions().NetworkGrafDataIndex, 3);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << Shown().join(QLatin1Char('\n')).toStdString();
+    const QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    if (!QpdfProgram().isEmpty()) {
+        EXPECT_EQ(RunQpdf({QStringLiteral("--check"), pdf}), 0);
+        QString pages;
+        ASSERT_EQ(RunQpdf({QStringLiteral("--show-npages"), pdf}, &pages), 0);
+        EXPECT_GE(pages.trimmed().toInt(), 1);
+    }
+    const int dark = DarkPixelsOfFirstPage(pdf, m_data.path());
+    if (dark >= 0)
+        EXPECT_GT(dark, 200); // dots, lines and names of the network
+
+    // The result table on the clipboard: RTF, Unicode text and the
+    // spreadsheet, each with the first consumer's row.
+    MemoryClipboard clipboard;
+    ScopedClipboardSink sink(&clipboard);
+    table->findChild<QAction *>(QStringLiteral("Export"))->trigger();
+    EXPECT_EQ(clipboard.Content.Formats(),
+              (QStringList{QStringLiteral("Rich Text Format"), ClipboardFormatName(CF_UNICODETEXT),
+                           QStringLiteral("XML Spreadsheet")}));
+    const QString first = table->PrintCaptions().value(0);
+    ASSERT_FALSE(first.isEmpty());
+    const std::optional<QByteArray> unicode = clipboard.Content.Get(ClipboardFormatName(CF_UNICODETEXT));
+    ASSERT_TRUE(unicode.has_value());
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(unicode->constData()), unicode->size() / 2);
+    text.remove(QChar(0));
+    EXPECT_TRUE(text.contains(first)) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("* ")));
+    const std::optional<QByteArray> xml = clipboard.Content.Get(QStringLiteral("XML Spreadsheet"));
+    ASSERT_TRUE(xml.has_value());
+    EXPECT_TRUE(QString::fromUtf8(*xml).contains(first));
+    const std::optional<QByteArray> rtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+    ASSERT_TRUE(rtf.has_value());
+    EXPECT_TRUE(rtf->startsWith("{\\rtf"));
+    EXPECT_TRUE(rtf->contains("\\row"));
+
+    // The graph command: the return side of the calculated network.
+    m_form->Action(QStringLiteral("NetworkGraf"))->trigger();
+    const QList<TNetworkTreeViewForm *> after = Windows<TNetworkTreeViewForm>();
+    ASSERT_EQ(after.size(), 3);
+    TNetworkTreeViewForm *opened = nullptr;
+    for (TNetworkTreeViewForm *g : after)
+        if (!graphs.contains(g))
+            opened = g;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Layout().Tree(), 1);
+    EXPECT_EQ(opened->Layout().Network(), &table->Network());
+    EXPECT_EQ(opened->windowTitle(), table->Network().Name + Tr(QStringLiteral("IDS_NETWORKPART+1")));
+    EXPECT_FALSE(opened->windowIcon().isNull());
+
+    // Leaving network mode closes the views with the calculation.
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(m_form->NetworkMode);
+    EXPECT_TRUE(Windows<TNetworkTreeViewForm>().isEmpty());
+    PrintingOptions().NetworkGrafDataIndex = 0;
+    CurrentPrintSettings().NetworkReportKind = 0;
+}
