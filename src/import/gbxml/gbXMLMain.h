@@ -281,6 +281,18 @@ public:
     void AddErrorItem(const QString &text);
     // The texts of the errors added since the model was made.
     QStringList Errors;
+
+    // Item creation (gbXMLItems.cpp, see gbXMLItems.h).
+    // Whether failures to create items are shown in a warning box (the
+    // wizard); never on the server, whose failures are error items.
+    bool Interactive = false;
+    void ReportError(const QString &text);
+    // The server's import of the read model: buildings, rooms, boundaries
+    // and their structures, in one change session of the project that ends
+    // however the import ends. False when a building or room could not be
+    // created (what was created before stays); what could not be mapped is
+    // in the error items.
+    bool ImportIntoProject();
 };
 
 // Reading helpers shared by the gbXML readers.
