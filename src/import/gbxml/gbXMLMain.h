@@ -29,6 +29,12 @@ bool IsExteriorKind(int kind);
 
 class gbXMLMain;
 class Panel;
+struct gbXMLItemIndex;
+
+// The gbXML names of a surface type and of an opening type; empty outside
+// the tables.
+QString SurfaceTypeText(int surfaceType);
+QString OpeningTypeText(int openingType);
 
 // The panel type a structure used with the kind gets; -1 for a kind without
 // one (the structure keeps the unset type). An exposed floor is the floor
@@ -293,6 +299,13 @@ public:
     // created (what was created before stays); what could not be mapped is
     // in the error items.
     bool ImportIntoProject();
+    // Which surfaces each space has, the spaces by id and the surfaces that
+    // repeat an earlier one; built on first use after reading.
+    const gbXMLItemIndex &ItemIndex();
+    void ForgetItemIndex() { m_itemIndex.reset(); }
+
+private:
+    std::shared_ptr<const gbXMLItemIndex> m_itemIndex;
 };
 
 // Reading helpers shared by the gbXML readers.
