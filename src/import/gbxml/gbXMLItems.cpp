@@ -174,6 +174,21 @@ Panel *gbXMLDefaultStructure(gbXMLMain &model, int type, gbXMLStructureCache &ca
     return slot.get();
 }
 
+// Whether the file says enough of the construction to build a structure of
+// it: layers or a U-value. A surface without a construction refers to an
+// empty stand-in.
+bool gbXMLConstructionGivesStructure(const gbXMLConstruction *construction)
+{
+    return construction && (!construction->LayerRefs.isEmpty() || construction->UValue > 0);
+}
+
+// A structure that gives its boundary a heat loss: of a set type, and with a
+// U unless it lies on the ground, whose loss its own calculation gives.
+bool gbXMLUsableStructure(const Panel *structure)
+{
+    return structure && !structure->HasUnsetType() && (structure->k > 0 || structure->Type.IsLengthBased());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -488,14 +503,15 @@ bool gbXMLSpace::CreateBoundariesFromModel(gbXMLMain &model, gbXMLStructureCache
                 gbXMLSurface &surface = model.Campus.Surfaces[size_t(side.Surface)];
                 const gbXMLSpace *other = gbXMLOtherSpace(index, surface, side.Position);
                 const int kind = surface.surfaceType;
-                Panel *structure = surface.constructionIdRef.isEmpty()
-                                       ? nullptr
-                                       : model.GetConstructionStructure(surface.constructionIdRef, kind, cache);
-                // A surface without a construction takes the default
-                // structure of its type, when the defaults give one.
-                if (!structure)
+                Panel *structure = nullptr;
+                if (gbXMLConstructionGivesStructure(model.FindConstruction(surface.constructionIdRef)))
+                    structure = model.GetConstructionStructure(surface.constructionIdRef, kind, cache);
+                // A surface without a construction the file describes takes
+                // the default structure of its type, when the defaults give
+                // one.
+                if (!gbXMLUsableStructure(structure))
                     structure = gbXMLDefaultStructure(model, gbXMLPanelTypeOfKind(kind), cache);
-                if (structure && !structure->HasUnsetType()) {
+                if (gbXMLUsableStructure(structure)) {
                     model.Campus.CalcSurfaceLineLength(structure, surface);
                     Boundary boundary(model.Context.ProjektOptions);
                     if (surface.InitBoundaryWithDefaults(boundary, *structure, other))
@@ -507,26 +523,33 @@ bool gbXMLSpace::CreateBoundariesFromModel(gbXMLMain &model, gbXMLStructureCache
                                                   {RoomName, surface.ID, SurfaceTypeText(kind)}));
                 }
                 const int openingKind = gbXMLOpeningKind(surface);
+                const int openingType = gbXMLPanelTypeOfKind(openingKind);
                 for (const gbXMLOpening &opening : surface.Openings) {
                     // An opening of air is a hole, not a boundary.
                     if (gbXMLIsAirOpening(opening))
                         continue;
-                    Panel *openingStructure = model.GetWindowTypeStructure(opening, openingKind, cache);
-                    // The opening's own U counts for this opening alone: the
-                    // cached structure serves the next ones as it is.
+                    Panel *openingStructure = nullptr;
                     std::optional<Panel> ownU;
-                    if (openingStructure && opening.UValue != 0) {
-                        ownU.emplace(*openingStructure);
-                        ownU->k = opening.UValue;
-                        openingStructure = &*ownU;
+                    const gbXMLWindowType *windowType = model.FindWindowType(opening.windowTypeIdRef);
+                    if (windowType && (windowType->UValue != 0 || opening.UValue != 0 || FindDefaultPanel(openingType))) {
+                        openingStructure = model.GetWindowTypeStructure(opening, openingKind, cache);
+                        // The opening's own U counts for this opening alone:
+                        // the cached structure serves the next ones as it is.
+                        if (openingStructure && opening.UValue != 0) {
+                            ownU.emplace(*openingStructure);
+                            ownU->k = opening.UValue;
+                            openingStructure = &*ownU;
+                        }
                     }
-                    if (!openingStructure && !opening.constructionIdRef.isEmpty())
+                    if (!gbXMLUsableStructure(openingStructure) &&
+                        gbXMLConstructionGivesStructure(model.FindConstruction(opening.constructionIdRef)))
                         openingStructure = model.GetConstructionStructure(opening.constructionIdRef, openingKind, cache);
-                    if (!openingStructure)
-                        openingStructure = gbXMLDefaultStructure(model, gbXMLPanelTypeOfKind(openingKind), cache);
-                    if (!openingStructure) {
+                    if (!gbXMLUsableStructure(openingStructure))
+                        openingStructure = gbXMLDefaultStructure(model, openingType, cache);
+                    if (!gbXMLUsableStructure(openingStructure)) {
                         model.AddErrorItem(SafeFormat(gbXMLItemText("IDS_GBXMLNOOPENINGSTRUCTURE"),
-                                                      {RoomName, gbXMLOpeningLabel(opening), OpeningTypeText(opening.openingType)}));
+                                                      {RoomName, gbXMLOpeningLabel(opening),
+                                                       OpeningTypeText(opening.openingType)}));
                         continue;
                     }
                     Boundary boundary(model.Context.ProjektOptions);
