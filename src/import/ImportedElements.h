@@ -180,7 +180,7 @@ struct gbXMLSpace {
     void ReadExistingRoom(gbXMLMain &model);
     // The wizard's room list row: caption the room name; group path, Name,
     // id, heating and cooling temperatures, heated and cooled as yes/no.
-    void FillListItem(QString &caption, QStringList &subItems) const;
+    void FillListItem(TListItem &row) const;
     // Rows (room, group path, surface id, net area, line length) for the
     // space's surfaces whose mapped structure lies on the ground; the number
     // of rows written from firstRow, respectively read back (column 4 sets

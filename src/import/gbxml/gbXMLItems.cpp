@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
+#include "core/ListHeaderFormat.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
@@ -276,11 +277,11 @@ void gbXMLSpace::ReadExistingRoom(gbXMLMain &model)
     }
 }
 
-void gbXMLSpace::FillListItem(QString &caption, QStringList &subItems) const
+void gbXMLSpace::FillListItem(TListItem &row) const
 {
-    caption = RoomName;
-    subItems.clear();
-    subItems << GroupPath << Name << id << FloatToStrF(WinterTemp, ffGeneral, 4, 0)
+    row.Caption = RoomName;
+    row.SubItems.clear();
+    row.SubItems << GroupPath << Name << id << FloatToStrF(WinterTemp, ffGeneral, 4, 0)
              << FloatToStrF(SummerTemp, ffGeneral, 4, 0) << gbXMLYesNo(Heated) << gbXMLYesNo(Cooled);
 }
 

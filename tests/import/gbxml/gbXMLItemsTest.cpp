@@ -3,6 +3,8 @@
 
 #include "import/gbxml/gbXMLItems.h"
 
+#include "core/ListHeaderFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -101,4 +103,18 @@ TEST(gbXMLItems, TheBuiltTypeOfEachKindIsAdmitted)
     for (int kind = 0; kind <= gbXMLKindExteriorOpening; ++kind)
         EXPECT_TRUE(IsPanelTypeAllowedForSurfaceType(kind, PanelType(qint16(gbXMLPanelTypeOfKind(kind)))))
             << "kind " << kind;
+}
+
+TEST(gbXMLItems, TheWizardsRoomRow)
+{
+    gbXMLSpace space = Space("sp-1", "Office", "");
+    space.SetRoomPlacement(1, "Main", "L1", 0);
+    space.WinterTemp = 21.5f;
+    space.SummerTemp = 26;
+    space.Heated = true;
+    space.Cooled = false;
+    TListItem row;
+    space.FillListItem(row);
+    EXPECT_EQ(row.Caption, space.RoomName);
+    EXPECT_EQ(row.SubItems, QStringList({"Main", "Office", "sp-1", "21.5", "26", "IDS_YES", "IDS_NO"}));
 }
