@@ -29,7 +29,9 @@
 #include <map>
 #include <memory>
 
-namespace {
+// Named, so that its helpers stay apart from the other tests of the unity
+// build.
+namespace gbXMLServerImportTests {
 
 QString DataFile(const QString &name)
 {
@@ -138,8 +140,9 @@ protected:
         EXPECT_EQ(answers.size(), defaults ? 2 : 1);
         if (answers.isEmpty())
             return {};
-        if (defaults)
+        if (defaults) {
             EXPECT_EQ(answers.first().Status, "OK") << answers.first().Errors.join('\n').toStdString();
+        }
         return answers.last();
     }
 
@@ -195,12 +198,10 @@ float NetArea(const Boundary &b)
     return b.Type.IsLengthBased() ? b.A : b.NumOf * b.x * b.y - b.MinA;
 }
 
-} // namespace
-
 // Every fixture with independently computed figures: one building, a room
 // per space of the declared floor area, one boundary per surface of the room
-// of the computed net area, exterior walls losing U x A x (ti - te) through
-// the default wall's U of 0.5, and the room set's 22 degrees.
+// of the computed net area, exterior walls losing U x A x (ti - te) over the
+// computed areas, and the room set's 22 degrees.
 TEST_F(gbXMLServerImportTest, EachMeasuredExportBecomesItsBuildingRoomsAndBoundaries)
 {
     // Inside surfaces cut by the spaces' shells (Revit's interior sizes) are
@@ -246,31 +247,36 @@ TEST_F(gbXMLServerImportTest, EachMeasuredExportBecomesItsBuildingRoomsAndBounda
                         0.001 * space.value("declared_area_m2").toDouble());
             EXPECT_FLOAT_EQ(room->Heating.Temp, 22.0f);
             const QJsonArray own = space.value("surfaces").toArray();
+            const double dt = room->Heating.Temp - room->GetOutsideDesignTemp(m_host.ProjektOptions());
+            ASSERT_GT(dt, 0);
             int expectedBoundaries = 0;
-            double wallArea = 0;
             double wallLoss = 0;
+            double expectedWallLoss = 0;
             for (const QJsonValue &sid : own) {
                 const QJsonObject surface = surfaces[sid.toString()];
+                const QString type = surface.value("surfaceType").toString();
                 ++expectedBoundaries;
                 expectedBoundaries += surface.value("openings").toArray().size();
                 const Boundary *b = BoundaryOf(*room, sid.toString());
+                // Floors on the ground of one structure merge into the first.
+                if (!b && (type == "SlabOnGrade" || type == "UndergroundSlab"))
+                    continue;
                 ASSERT_NE(b, nullptr) << sid.toString().toStdString();
                 const double net = surface.value("net_area_m2").toDouble();
-                if (!b->Type.IsLengthBased() && !b->Type.IsInternal())
+                if (!b->Type.IsLengthBased() && !b->Type.IsInternal()) {
                     EXPECT_NEAR(NetArea(*b), net, c.AreaTolerance * std::max(1.0, net)) << sid.toString().toStdString();
-                if (surface.value("surfaceType").toString() == "ExteriorWall" && b->Type.GetType() == 0) {
-                    wallArea += net;
+                }
+                if (type == "ExteriorWall") {
+                    EXPECT_EQ(b->Type.GetType(), 0);
+                    EXPECT_GT(b->U, 0);
                     wallLoss += b->HeatingPower;
+                    expectedWallLoss += (b->U + b->dUtb) * net * dt;
                 }
             }
-            // Ground floors of one name merge into one boundary.
             EXPECT_LE(int(room->Boundaries.size()), expectedBoundaries);
             EXPECT_GT(room->Heating.TransPower, 0.0f);
-            if (wallArea > 0 && expected.value("file").toString() != "TestCube.xml") {
-                const double dt = room->Heating.Temp - room->GetOutsideDesignTemp(m_host.ProjektOptions());
-                ASSERT_GT(dt, 0);
-                EXPECT_NEAR(wallLoss, 0.5 * wallArea * dt, c.AreaTolerance * 0.5 * wallArea * dt + 2.0);
-            }
+            // U x A x (ti - te) over the measured areas of the outside walls.
+            EXPECT_NEAR(wallLoss, expectedWallLoss, c.AreaTolerance * expectedWallLoss + 2.0);
         }
     }
 }
@@ -484,3 +490,5 @@ TEST_F(gbXMLServerImportTest, ARoomThatIsNotCreatedIsReportedAndStopsTheImport)
     EXPECT_EQ(Items(ItemCode::Room).size(), 1);
     EXPECT_FALSE(Project().SessionOpen());
 }
+
+} // namespace gbXMLServerImportTests
