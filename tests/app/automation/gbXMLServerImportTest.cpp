@@ -319,8 +319,8 @@ TEST_F(gbXMLServerImportTest, EveryOtherShippedExportImportsItsSpaces)
     }
 }
 
-// The broken export lacks its version: a clear error, and the project gets
-// nothing of it.
+// The broken export lacks required attributes of its root, and a file cut
+// short is no XML: a clear error, and the project gets nothing of either.
 TEST_F(gbXMLServerImportTest, AFileThatDoesNotReadCreatesNothing)
 {
     const QString broken = Path("not-well-formed.xml");
@@ -342,7 +342,8 @@ TEST_F(gbXMLServerImportTest, AFileThatDoesNotReadCreatesNothing)
         EXPECT_FALSE(Project().SessionOpen());
     }
     const QString why = Import(DataFile("bristol-clifton-downs-broken.xml")).Errors.value(0);
-    EXPECT_TRUE(why.contains("version")) << why.toStdString();
+    // The first of the root's required attributes it lacks.
+    EXPECT_TRUE(why.contains("useSIUnitsForResults")) << why.toStdString();
 }
 
 // The hand-made traps: the interior wall listed twice is one boundary on
@@ -494,7 +495,10 @@ TEST_F(gbXMLServerImportTest, ARoomThatIsNotCreatedIsReportedAndStopsTheImport)
 
     const Answer answer = Import(DataFile("two-rooms-traps.xml"));
     EXPECT_EQ(answer.Status, "Error");
-    EXPECT_EQ(answer.Errors, QStringList({SafeFormat("IDS_ROOMCREATIONERROR", {"Room A"})}))
+    // The import's own error first; then what the record's reader would
+    // have shown in a box, which the server hands to the client instead.
+    ASSERT_FALSE(answer.Errors.isEmpty());
+    EXPECT_EQ(answer.Errors.first(), SafeFormat("IDS_ROOMCREATIONERROR", {"Room A"}))
         << answer.Errors.join('\n').toStdString();
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     // The building made before stays; room B is never reached.
