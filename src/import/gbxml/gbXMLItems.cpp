@@ -470,6 +470,9 @@ bool gbXMLSpace::CreateBoundaries(gbXMLMain &model, const Boundary &templ, float
                 }
                 const int kind = gbXMLOpeningKind(surface);
                 for (const gbXMLOpening &opening : surface.Openings) {
+                    // An opening of air is a hole, not a boundary.
+                    if (gbXMLIsAirOpening(opening))
+                        continue;
                     const Panel *structure =
                         model.FindMappedWindowTypeStructure(opening.windowTypeIdRef, kind, mapping, structures, used);
                     if (!structure)

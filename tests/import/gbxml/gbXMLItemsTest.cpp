@@ -3,7 +3,16 @@
 
 #include "import/gbxml/gbXMLItems.h"
 
+#include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
+#include "core/ProgramState.h"
+#include "model/fabric/Panel.h"
+#include "model/rooms/Boundary.h"
+#include "model/rooms/Room.h"
+#include "storage/DataModuleForm.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +126,133 @@ TEST(gbXMLItems, TheWizardsRoomRow)
     space.FillListItem(row);
     EXPECT_EQ(row.Caption, space.RoomName);
     EXPECT_EQ(row.SubItems, QStringList({"Main", "Office", "sp-1", "21.5", "26", "IDS_YES", "IDS_NO"}));
+}
+
+namespace {
+
+// The wizard's way through a model of two rooms: the building, the rooms
+// and the boundaries by its mapping, in a project of the test's own.
+class gbXMLWizardItemsTest : public ::testing::Test {
+protected:
+    gbXMLWizardItemsTest() : project(dir.path() + QLatin1Char('/'), QStringLiteral("w.kxp"), true, ContainerKind::Project)
+    {
+        model.ReadFile(QStringLiteral(KV_TEST_DATA "/gbxml/two-rooms-traps.xml"));
+        model.Context = {&project, nullptr, nullptr};
+        model.Interactive = true;
+        project.BeginSession(QStringLiteral("wizard"));
+        wall.SetType(0);
+        wall.simple = 1;
+        wall.k = 0.4f;
+        wall.SetName("Brick");
+        wall.SetPath("Walls\\", NoID);
+        inside.SetType(1);
+        inside.simple = 1;
+        inside.k = 1.8f;
+        inside.SetName("Partition");
+        inside.SetPath("Walls\\", NoID);
+        structures = {&wall, &inside};
+        mapping.insert("Construction CW [1]", "Walls\\Brick");
+        mapping.insert("Construction CI [0]", "Walls\\Partition");
+    }
+    ~gbXMLWizardItemsTest() override
+    {
+        if (project.SessionOpen())
+            project.EndSession();
+    }
+
+    std::unique_ptr<Room> StoredRoom(const gbXMLSpace &space)
+    {
+        const qint32 group = project.GetOrCreateGroupPath(ItemCode::RoomGroup, space.GroupPath, QLatin1Char('\\'));
+        if (!project.FindItem(ItemCode::Room, group, space.RoomName))
+            return nullptr;
+        auto room = std::make_unique<Room>();
+        room->SetNameAndID(space.RoomName, project.CurrentItemID());
+        EXPECT_TRUE(room->LoadFromRecord(project));
+        return room;
+    }
+
+    static const Boundary *Find(const Room &room, const QString &id)
+    {
+        for (const Boundary &b : room.Boundaries)
+            if (b.ZEZI == id)
+                return &b;
+        return nullptr;
+    }
+
+    ScopedProgramState m_state;
+    TestLanguages langs;
+    ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    TDataModuleForm project;
+    gbXMLMain model;
+    Panel wall, inside;
+    std::vector<Panel *> structures;
+    QMap<QString, QString> mapping;
+    std::vector<int> used;
+};
+
+} // namespace
+
+TEST_F(gbXMLWizardItemsTest, RoomsAndBoundariesByTheMapping)
+{
+    qint32 buildingID = NoID;
+    gbXMLBuilding &building = model.Campus.Buildings[0];
+    ASSERT_TRUE(CreateBuilding(model, building.GetLabel(), true, &buildingID));
+    EXPECT_NE(buildingID, NoID);
+    // The same name again is the same building.
+    qint32 again = NoID;
+    ASSERT_TRUE(CreateBuilding(model, building.GetLabel(), true, &again));
+    EXPECT_EQ(again, buildingID);
+    for (gbXMLSpace &space : building.Spaces) {
+        space.SetRoomPlacement(3, building.GetLabel(), gbXMLStoreyLabel(building, space), 2);
+        ASSERT_TRUE(space.CreateRoom(model, buildingID, false));
+    }
+    gbXMLSpace &a = building.Spaces[0];
+    gbXMLSpace &b = building.Spaces[1];
+    a.WinterTemp = 18;
+    Boundary templ;
+    templ.U = 2.7f;
+    for (gbXMLSpace &space : building.Spaces)
+        EXPECT_TRUE(space.CreateBoundaries(model, templ, 0.6f, 0.9f, structures, mapping, used));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_EQ(used, std::vector<int>({0, 1}));
+
+    const auto roomA = StoredRoom(a);
+    ASSERT_NE(roomA, nullptr);
+    EXPECT_EQ(roomA->GetName(), "Room A");
+    EXPECT_EQ(roomA->BuildingRefID, buildingID);
+    // The wall, its window and the partition; no hole of air, no floor
+    // without a mapped structure, the repeated partition once.
+    ASSERT_EQ(roomA->Boundaries.size(), 3u);
+    ASSERT_NE(Find(*roomA, "A-S"), nullptr);
+    EXPECT_EQ(Find(*roomA, "A-S")->Name, "Brick");
+    EXPECT_FLOAT_EQ(Find(*roomA, "A-S")->U, 0.4f);
+    // A window without a mapped structure takes the template as the
+    // opening names and types it.
+    const Boundary *window = Find(*roomA, "A-S-win");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Type.GetType(), 10);
+    EXPECT_EQ(window->Name, "A-S-win");
+    EXPECT_FLOAT_EQ(window->U, 2.7f);
+    EXPECT_EQ(Find(*roomA, "A-S-air"), nullptr);
+
+    // Room B is the partition's second space: its other side is room A.
+    const auto roomB = StoredRoom(b);
+    ASSERT_NE(roomB, nullptr);
+    const Boundary *partition = Find(*roomB, "AB");
+    ASSERT_NE(partition, nullptr);
+    EXPECT_EQ(partition->Type.GetType(), 1);
+    EXPECT_FLOAT_EQ(partition->OverSideTemp.OverTempWinter, 18.0f);
+    EXPECT_EQ(Find(*roomB, "BA"), nullptr);
+}
+
+TEST_F(gbXMLWizardItemsTest, ARoomThatIsNotThereIsReportedInABox)
+{
+    gbXMLSpace &space = model.Campus.Buildings[0].Spaces[0];
+    space.SetRoomPlacement(3, QString(), QString(), 1);
+    Boundary templ;
+    EXPECT_FALSE(space.CreateBoundaries(model, templ, 0.6f, 0.9f, structures, mapping, used));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Flags & 0x30, 0x30);
+    EXPECT_EQ(model.Errors.size(), 1);
 }
