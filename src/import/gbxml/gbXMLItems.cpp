@@ -240,7 +240,8 @@ QString gbXMLSpace::MakeRoomName(int namingMode) const
     switch (namingMode) {
     case 0: name = GetLabel(); break;
     case 1: name = id; break;
-    case 2: name = Name + QLatin1Char(' ') + Description; break;
+    // Without a Description no blank trails the Name.
+    case 2: name = (Name + QLatin1Char(' ') + Description).trimmed(); break;
     case 3: name = Description; break;
     default: break;
     }

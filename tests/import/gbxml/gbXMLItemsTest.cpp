@@ -3,6 +3,7 @@
 
 #include "import/gbxml/gbXMLItems.h"
 
+#include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
@@ -137,6 +138,8 @@ protected:
     gbXMLWizardItemsTest() : project(dir.path() + QLatin1Char('/'), QStringLiteral("w.kxp"), true, ContainerKind::Project)
     {
         model.ReadFile(QStringLiteral(KV_TEST_DATA "/gbxml/two-rooms-traps.xml"));
+        // As the wizard does before it shows its rules.
+        model.ResolveReferences();
         model.Context = {&project, nullptr, nullptr};
         model.Interactive = true;
         project.BeginSession(QStringLiteral("wizard"));
@@ -255,4 +258,60 @@ TEST_F(gbXMLWizardItemsTest, ARoomThatIsNotThereIsReportedInABox)
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_EQ(prompts.Messages[0].Flags & 0x30, 0x30);
     EXPECT_EQ(model.Errors.size(), 1);
+}
+
+TEST_F(gbXMLWizardItemsTest, AnExistingRoomGivesItsTemperaturesAndFlags)
+{
+    gbXMLSpace &space = model.Campus.Buildings[0].Spaces[0];
+    space.SetRoomPlacement(3, QString(), QString(), 1);
+    ASSERT_TRUE(space.CreateRoom(model, NoID, false));
+    auto room = StoredRoom(space);
+    ASSERT_NE(room, nullptr);
+    room->Heating.Temp = 17;
+    room->CoolingTemp = 25;
+    room->CalcFlags = Room::CalcCooling;
+    ASSERT_TRUE(room->SaveToDB(project));
+    space.ReadExistingRoom(model);
+    EXPECT_FLOAT_EQ(space.WinterTemp, 17.0f);
+    EXPECT_FLOAT_EQ(space.SummerTemp, 25.0f);
+    EXPECT_FALSE(space.Heated);
+    EXPECT_TRUE(space.Cooled);
+}
+
+namespace {
+
+class TableGrid : public ArchLineGrid {
+public:
+    int RowCount() const override { return int(rows.size()); }
+    void SetRowCount(int n) override { rows.resize(size_t(n), QStringList(5)); }
+    QString Cell(int column, int row) const override { return rows[size_t(row)][column]; }
+    void SetCell(int column, int row, const QString &text) override { rows[size_t(row)][column] = text; }
+    std::vector<QStringList> rows;
+};
+
+} // namespace
+
+// The floor above open air mapped to a floor on the ground: its row in the
+// wizard's line-length grid, and the length read back from it.
+TEST_F(gbXMLWizardItemsTest, LineLengthRowsOfGroundStructures)
+{
+    Panel ground;
+    ground.SetType(26);
+    ground.SetName("Slab");
+    ground.SetPath("Floors\\", NoID);
+    structures.push_back(&ground);
+    mapping.insert("undefined [4]", "Floors\\Slab");
+    gbXMLSpace &space = model.Campus.Buildings[0].Spaces[0];
+    space.SetRoomPlacement(3, QString(), QString(), 1);
+    model.Campus.Surfaces[3].Length = 7;
+    TableGrid grid;
+    ASSERT_EQ(space.FillLineLengthGrid(grid, 0, model, structures, mapping, used), 1);
+    ASSERT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.rows[0], QStringList({"A", "", "A-F", "12", "7"}));
+    EXPECT_EQ(model.Campus.Buildings[0].Spaces[1].FillLineLengthGrid(grid, 1, model, structures, mapping, used), 0);
+    grid.SetCell(4, 0, "9.5");
+    ASSERT_EQ(space.ReadLineLengthGrid(grid, 0, model, structures, mapping, used), 1);
+    EXPECT_FLOAT_EQ(model.Campus.Surfaces[3].Length, 9.5f);
+    grid.SetCell(4, 0, "-1");
+    EXPECT_THROW(space.ReadLineLengthGrid(grid, 0, model, structures, mapping, used), Exception);
 }
