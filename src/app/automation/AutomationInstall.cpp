@@ -8,6 +8,7 @@
 #include "ProjectXmlActions.h"
 #include "TcpCommandServer.h"
 #include "TcpServerInstall.h"
+#include "gbXMLServerImport.h"
 
 #include "app/checker/GlobalMessages.h"
 #include "app/startup/MainForm.h"
@@ -123,6 +124,7 @@ void InstallAutomation()
     SetShellServices(std::move(services));
     SetProjectNetworkXml(&ProjectNetworkListXml());
     InstallDeviceDBServerServices();
+    InstallgbXMLServerServices();
     InstallTcpCommandServer();
     RegisterShellCommand(QStringLiteral("XMLExportAction"), [](TMainForm &mainForm) {
         MainFormAutomationHost host(mainForm);

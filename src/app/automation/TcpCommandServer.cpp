@@ -130,6 +130,14 @@ void AddErrorItem(XmlNode command, const QString &text)
     WriteXmlAttrText(item, QStringLiteral("Text"), text);
 }
 
+bool HasErrorItems(const XmlNode &command)
+{
+    for (XmlNode child = command.FirstChildElement(); child; child = child.NextSiblingElement())
+        if (HasName(child, "ErrorItem"))
+            return true;
+    return false;
+}
+
 void SetStatus(XmlNode command, bool ok)
 {
     WriteXmlAttrText(command, QStringLiteral("Status"), ok ? QStringLiteral("OK") : QStringLiteral("Error"));
@@ -695,7 +703,8 @@ void TcpCommandServer::RunCommand(XmlNode command)
             return;
         }
         switch ((this->*row->Run)(command, data)) {
-        case Outcome::Ok: SetStatus(command, true); break;
+        // A command that had to report something did not simply succeed.
+        case Outcome::Ok: SetStatus(command, !HasErrorItems(command)); break;
         case Outcome::Failed: SetStatus(command, false); break;
         case Outcome::Answered: break;
         }

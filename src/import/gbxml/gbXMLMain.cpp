@@ -73,6 +73,20 @@ void gbXMLAddKind(std::uint32_t &kinds, int kind)
 
 } // namespace
 
+QString SurfaceTypeText(int surfaceType)
+{
+    return surfaceType >= 0 && size_t(surfaceType) < std::size(gbXMLSurfaceTypes)
+               ? QString::fromLatin1(gbXMLSurfaceTypes[surfaceType])
+               : QString();
+}
+
+QString OpeningTypeText(int openingType)
+{
+    return openingType >= 0 && size_t(openingType) < std::size(gbXMLOpeningTypes)
+               ? QString::fromLatin1(gbXMLOpeningTypes[openingType])
+               : QString();
+}
+
 int SurfaceTypeFromText(const QString &text)
 {
     return std::max(0, gbXMLFindName(gbXMLSurfaceTypes, text));

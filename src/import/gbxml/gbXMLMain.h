@@ -29,6 +29,12 @@ bool IsExteriorKind(int kind);
 
 class gbXMLMain;
 class Panel;
+struct gbXMLItemIndex;
+
+// The gbXML names of a surface type and of an opening type; empty outside
+// the tables.
+QString SurfaceTypeText(int surfaceType);
+QString OpeningTypeText(int openingType);
 
 // The panel type a structure used with the kind gets; -1 for a kind without
 // one (the structure keeps the unset type). An exposed floor is the floor
@@ -281,6 +287,25 @@ public:
     void AddErrorItem(const QString &text);
     // The texts of the errors added since the model was made.
     QStringList Errors;
+
+    // Item creation (gbXMLItems.cpp, see gbXMLItems.h).
+    // Whether failures to create items are shown in a warning box (the
+    // wizard); never on the server, whose failures are error items.
+    bool Interactive = false;
+    void ReportError(const QString &text);
+    // The server's import of the read model: buildings, rooms, boundaries
+    // and their structures, in one change session of the project that ends
+    // however the import ends. False when a building or room could not be
+    // created (what was created before stays); what could not be mapped is
+    // in the error items.
+    bool ImportIntoProject();
+    // Which surfaces each space has, the spaces by id and the surfaces that
+    // repeat an earlier one; built on first use after reading.
+    const gbXMLItemIndex &ItemIndex();
+    void ForgetItemIndex() { m_itemIndex.reset(); }
+
+private:
+    std::shared_ptr<const gbXMLItemIndex> m_itemIndex;
 };
 
 // Reading helpers shared by the gbXML readers.

@@ -1,0 +1,510 @@
+// The gbXML import without a user, over a real socket on 127.0.0.1:
+// "ReadDefaults" then "ReadgbXML" of the shipped exports create buildings,
+// rooms, boundaries and structures that match the figures computed
+// independently of the program (tests/data/gbxml/expected), the rooms lose
+// heat, and the reply names what could not be mapped.
+
+#include "AutomationTestSupport.h"
+
+#include "app/automation/TcpCommandServer.h"
+#include "app/automation/gbXMLServerImport.h"
+#include "core/SafeFormat.h"
+#include "import/gbxml/gbXMLDefaults.h"
+#include "import/gbxml/gbXMLMain.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/fabric/Panel.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/RoomRegistration.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+// Named, so that its helpers stay apart from the other tests of the unity
+// build.
+namespace gbXMLServerImportTests {
+
+QString DataFile(const QString &name)
+{
+    return QStringLiteral(KV_TEST_DATA "/gbxml/") + name;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject Expected(const QString &fixture)
+{
+    return QJsonDocument::fromJson(FileBytes(DataFile(QStringLiteral("expected/") + fixture + ".json"))).object();
+}
+
+bool Pump(const std::function<bool()> &done, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+class ImportTcpHost : public ForwardingTcpServerHost {
+public:
+    explicit ImportTcpHost(TestHost &host) : ForwardingTcpServerHost(host) {}
+    QWidget *Window() override { return nullptr; }
+    void SaveProject() override {}
+};
+
+struct Answer {
+    QString Status;
+    QStringList Errors;
+};
+
+// A room of the project with its group path.
+struct StoredRoom {
+    std::unique_ptr<Room> Item;
+    QString GroupPath;
+};
+
+class gbXMLServerImportTest : public AutomationTest {
+protected:
+    gbXMLServerImportTest()
+    {
+        RegisterRoomItems();
+        RegisterBuildingItems();
+    }
+    void SetUp() override
+    {
+        InstallProjektOptionsWriters();
+        InstallgbXMLServerServices();
+        ProgramgbXMLDefaults() = gbXMLDefaults();
+        QObject::connect(&m_server, &TcpCommandServer::RequestDone, [this](qint64 bytes) { m_done << bytes; });
+        ASSERT_TRUE(m_server.Listen(QString(), 0));
+        ASSERT_EQ(m_server.ListenAddress(), QHostAddress(QHostAddress::LocalHost));
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_received += m_socket.readAll(); });
+        m_socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_server.ListenPort());
+        ASSERT_TRUE(Pump([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }));
+        m_host.Create(QStringLiteral("import.kxp"));
+    }
+    void TearDown() override
+    {
+        SetTcpServerServices({});
+        SetProjectRecordWriters({});
+        ProgramgbXMLDefaults() = gbXMLDefaults();
+    }
+
+    // Sends the commands as one request and reads the answers in order.
+    QList<Answer> Run(const QString &commands)
+    {
+        const qsizetype before = m_done.size();
+        m_received.clear();
+        m_socket.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><KXServerCommands>") + commands +
+                        QStringLiteral("</KXServerCommands>"))
+                           .toUtf8());
+        EXPECT_TRUE(Pump([&] { return m_done.size() > before && m_received.size() >= m_done.last(); }));
+        XmlDocument reply;
+        QString error;
+        EXPECT_TRUE(reply.Parse(m_received, &error)) << error.toStdString() << m_received.toStdString();
+        QList<Answer> answers;
+        for (const XmlNode &command : reply.DocumentElement().ChildElements()) {
+            Answer a;
+            a.Status = command.Attribute(QStringLiteral("Status"));
+            for (const XmlNode &child : command.ChildElements())
+                if (child.Name() == QLatin1String("ErrorItem"))
+                    a.Errors << child.Attribute(QStringLiteral("Text"));
+            answers << a;
+        }
+        return answers;
+    }
+
+    Answer Import(const QString &file, bool defaults = true)
+    {
+        QString commands;
+        if (defaults)
+            commands += QStringLiteral("<Command ID=\"ReadDefaults\" Data=\"%1\"/>").arg(DataFile("server-defaults.xml"));
+        commands += QStringLiteral("<Command ID=\"ReadgbXML\" Data=\"%1\"/>").arg(file);
+        const QList<Answer> answers = Run(commands);
+        EXPECT_EQ(answers.size(), defaults ? 2 : 1);
+        if (answers.isEmpty())
+            return {};
+        if (defaults) {
+            EXPECT_EQ(answers.first().Status, "OK") << answers.first().Errors.join('\n').toStdString();
+        }
+        return answers.last();
+    }
+
+    TDataModuleForm &Project() { return *m_host.Project(); }
+
+    QList<Reference> Items(qint16 type)
+    {
+        QList<Reference> list;
+        Project().ListItems(type, list);
+        return list;
+    }
+
+    std::vector<StoredRoom> Rooms()
+    {
+        std::vector<StoredRoom> rooms;
+        for (const Reference &r : Items(ItemCode::Room)) {
+            StoredRoom room{std::make_unique<Room>(m_host.ProjektOptions()),
+                            Project().GetGroupPath(ItemCode::RoomGroup, r.GroupID, QStringLiteral("\\"), false)};
+            EXPECT_TRUE(Project().FindItem(ItemCode::Room, r.GroupID, r.Name));
+            room.Item->SetNameAndID(r.Name, r.ID);
+            EXPECT_TRUE(room.Item->LoadFromRecord(Project()));
+            // The boundaries' own losses are results of the calculation.
+            EXPECT_TRUE(room.Item->Calculate(m_host.ProjektOptions()));
+            rooms.push_back(std::move(room));
+        }
+        return rooms;
+    }
+
+    Room *RoomOfSpace(std::vector<StoredRoom> &rooms, const QString &spaceId)
+    {
+        for (StoredRoom &r : rooms)
+            if (r.Item->ArchLineID == spaceId)
+                return r.Item.get();
+        return nullptr;
+    }
+
+    ImportTcpHost m_tcpHost{m_host};
+    TcpCommandServer m_server{m_tcpHost};
+    QTcpSocket m_socket;
+    QByteArray m_received;
+    QList<qint64> m_done;
+};
+
+// The boundary of the room made from the gbXML element of that id.
+const Boundary *BoundaryOf(const Room &room, const QString &id)
+{
+    for (const Boundary &b : room.Boundaries)
+        if (b.ZEZI == id)
+            return &b;
+    return nullptr;
+}
+
+float NetArea(const Boundary &b)
+{
+    return b.Type.IsLengthBased() ? b.A : b.NumOf * b.x * b.y - b.MinA;
+}
+
+// Every fixture with independently computed figures: one building, a room
+// per space of the declared floor area, one boundary per surface of the room
+// of the computed net area, exterior walls losing U x A x (ti - te) over the
+// computed areas, and the room set's 22 degrees.
+TEST_F(gbXMLServerImportTest, EachMeasuredExportBecomesItsBuildingRoomsAndBoundaries)
+{
+    // The Revit exports give each space its shell, the room's inside faces:
+    // their boundaries take the inside sizes (never more than the centreline
+    // polygons the figures measure, and the room's declared interior area);
+    // the others are exact.
+    const struct {
+        const char *File;
+        bool InsideSizes;
+    } cases[] = {
+        {"3997_WindowScaling_bug.xml", false}, // feet
+        {"A00.xml", true},
+        {"OneRoom.xml", true}, // UTF-16
+        {"TestCube.xml", true},
+        {"simpleBox_vasari.xml", false}, // feet
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        m_host.Create(QStringLiteral("import-%1.kxp").arg(QString::fromLatin1(c.File).section('.', 0, 0)));
+        const QJsonObject expected = Expected(QString::fromLatin1(c.File));
+        const QJsonArray spaces = expected.value("spaces").toArray();
+        ASSERT_FALSE(spaces.isEmpty());
+        const Answer answer = Import(DataFile(QString::fromLatin1(c.File)));
+        EXPECT_EQ(answer.Status, answer.Errors.isEmpty() ? "OK" : "Error");
+        EXPECT_TRUE(answer.Errors.isEmpty()) << answer.Errors.join('\n').toStdString();
+
+        EXPECT_EQ(Items(ItemCode::Building).size(), 1);
+        std::vector<StoredRoom> rooms = Rooms();
+        ASSERT_EQ(rooms.size(), size_t(spaces.size()));
+        // Structures built from the constructions or taken from the defaults.
+        EXPECT_FALSE(Items(ItemCode::Panel).isEmpty());
+
+        std::map<QString, QJsonObject> surfaces;
+        for (const QJsonValue &s : expected.value("surfaces").toArray())
+            surfaces[s.toObject().value("id").toString()] = s.toObject();
+
+        for (const QJsonValue &value : spaces) {
+            const QJsonObject space = value.toObject();
+            const QString id = space.value("id").toString();
+            SCOPED_TRACE(id.toStdString());
+            Room *room = RoomOfSpace(rooms, id);
+            ASSERT_NE(room, nullptr);
+            EXPECT_NEAR(room->Area, space.value("declared_area_m2").toDouble(),
+                        0.001 * space.value("declared_area_m2").toDouble());
+            EXPECT_FLOAT_EQ(room->Heating.Temp, 22.0f);
+            const QJsonArray own = space.value("surfaces").toArray();
+            const double dt = room->Heating.Temp - room->GetOutsideDesignTemp(m_host.ProjektOptions());
+            ASSERT_GT(dt, 0);
+            int expectedBoundaries = 0;
+            double wallLoss = 0;
+            double expectedWallLoss = 0;
+            for (const QJsonValue &sid : own) {
+                const QJsonObject surface = surfaces[sid.toString()];
+                const QString type = surface.value("surfaceType").toString();
+                ++expectedBoundaries;
+                expectedBoundaries += surface.value("openings").toArray().size();
+                const Boundary *b = BoundaryOf(*room, sid.toString());
+                // Floors on the ground of one structure merge into the first.
+                if (!b && (type == "SlabOnGrade" || type == "UndergroundSlab"))
+                    continue;
+                ASSERT_NE(b, nullptr) << sid.toString().toStdString();
+                const double net = surface.value("net_area_m2").toDouble();
+                if (!b->Type.IsLengthBased() && !b->Type.IsInternal()) {
+                    if (c.InsideSizes) {
+                        EXPECT_LE(NetArea(*b), net * 1.001 + 0.001) << sid.toString().toStdString();
+                        EXPECT_GE(NetArea(*b), net * 0.5) << sid.toString().toStdString();
+                    } else {
+                        EXPECT_NEAR(NetArea(*b), net, 0.001 * std::max(1.0, net)) << sid.toString().toStdString();
+                    }
+                }
+                if (type == "ExteriorWall") {
+                    EXPECT_EQ(b->Type.GetType(), 0);
+                    EXPECT_GT(b->U, 0);
+                    wallLoss += b->HeatingPower;
+                    expectedWallLoss += (b->U + b->dUtb) * (c.InsideSizes ? NetArea(*b) : net) * dt;
+                }
+            }
+            EXPECT_LE(int(room->Boundaries.size()), expectedBoundaries);
+            EXPECT_GT(room->Heating.TransPower, 0.0f);
+            // U x A x (ti - te) over the measured areas of the outside walls.
+            // Each boundary's loss is rounded to the watt.
+            EXPECT_NEAR(wallLoss, expectedWallLoss, 0.001 * expectedWallLoss + 0.5 * int(own.size()));
+        }
+    }
+}
+
+// The exports without measured figures: each imports without a crash into
+// as many rooms as it has spaces; what cannot be mapped is listed.
+TEST_F(gbXMLServerImportTest, EveryOtherShippedExportImportsItsSpaces)
+{
+    const struct {
+        const char *File;
+        int Spaces;
+    } cases[] = {
+        {"3951_Geometry_bug.xml", 1},
+        {"box-shape-8000area-3flr-0deg.xml", 15},
+        {"bristol-clifton-downs-fixed.xml", 87},
+        {"gbXMLStandard_Single_Family_Residential_2016.xml", 12},
+        {"seb.xml", 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        m_host.Create(QStringLiteral("other-%1.kxp").arg(QString::fromLatin1(c.File).section('.', 0, 0)));
+        const Answer answer = Import(DataFile(QString::fromLatin1(c.File)));
+        EXPECT_EQ(answer.Status, answer.Errors.isEmpty() ? "OK" : "Error") << answer.Errors.join('\n').toStdString();
+        EXPECT_EQ(Items(ItemCode::Building).size(), 1);
+        std::vector<StoredRoom> rooms = Rooms();
+        EXPECT_EQ(int(rooms.size()), c.Spaces);
+        int losing = 0;
+        for (const StoredRoom &r : rooms)
+            losing += r.Item->Heating.TransPower > 0 ? 1 : 0;
+        EXPECT_GT(losing, 0);
+    }
+}
+
+// The broken export lacks required attributes of its root, and a file cut
+// short is no XML: a clear error, and the project gets nothing of either.
+TEST_F(gbXMLServerImportTest, AFileThatDoesNotReadCreatesNothing)
+{
+    const QString broken = Path("not-well-formed.xml");
+    QByteArray text = FileBytes(DataFile("A00.xml"));
+    text.chop(text.size() - text.lastIndexOf("</Campus>"));
+    QFile out(broken);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    for (const QString &file : {DataFile("bristol-clifton-downs-broken.xml"), broken}) {
+        SCOPED_TRACE(file.toStdString());
+        const Answer answer = Import(file);
+        EXPECT_EQ(answer.Status, "Error");
+        ASSERT_EQ(answer.Errors.size(), 1);
+        EXPECT_FALSE(answer.Errors[0].isEmpty());
+        EXPECT_TRUE(Items(ItemCode::Building).isEmpty());
+        EXPECT_TRUE(Items(ItemCode::Room).isEmpty());
+        EXPECT_TRUE(Items(ItemCode::Panel).isEmpty());
+        EXPECT_FALSE(Project().SessionOpen());
+    }
+    const QString why = Import(DataFile("bristol-clifton-downs-broken.xml")).Errors.value(0);
+    // The first of the root's required attributes it lacks.
+    EXPECT_TRUE(why.contains("useSIUnitsForResults")) << why.toStdString();
+}
+
+// The hand-made traps: the interior wall listed twice is one boundary on
+// each side, the roof that names its space twice is one boundary, the
+// opening of air is no boundary, surfaces and the window without a
+// construction take the default structures, and the floor above open air is
+// the outside floor (type 6).
+TEST_F(gbXMLServerImportTest, TheTrapsOfRealFilesAreTakenOnce)
+{
+    const Answer answer = Import(DataFile("two-rooms-traps.xml"));
+    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Errors, QStringList({SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"})}));
+    std::vector<StoredRoom> rooms = Rooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    Room *a = RoomOfSpace(rooms, "A");
+    Room *b = RoomOfSpace(rooms, "B");
+    ASSERT_TRUE(a && b);
+    // Every space has a Name: rooms by their labels, in the building's group.
+    EXPECT_EQ(a->GetName(), "Room A [A]");
+    EXPECT_EQ(rooms[0].GroupPath, "Traps [bldg]\\");
+
+    ASSERT_EQ(a->Boundaries.size(), 4u);
+    const Boundary *wall = BoundaryOf(*a, "A-S");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->Type.GetType(), 0);
+    EXPECT_FLOAT_EQ(wall->U, 0.5f);
+    // 4 x 3 less the window of 1.5 x 1.2 and the hole of 1 x 1.
+    EXPECT_NEAR(NetArea(*wall), 12 - 1.8 - 1.0, 1e-3);
+    const Boundary *window = BoundaryOf(*a, "A-S-win");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Type.GetType(), 10);
+    EXPECT_FLOAT_EQ(window->U, 1.2f);
+    EXPECT_NEAR(NetArea(*window), 1.8, 1e-3);
+    EXPECT_EQ(BoundaryOf(*a, "A-S-air"), nullptr);
+    const Boundary *floor = BoundaryOf(*a, "A-F");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->Type.GetType(), 6);
+    EXPECT_FLOAT_EQ(floor->U, 0.3f);
+    ASSERT_NE(BoundaryOf(*a, "AB"), nullptr);
+    EXPECT_EQ(BoundaryOf(*a, "AB")->Type.GetType(), 1);
+    EXPECT_EQ(BoundaryOf(*a, "BA"), nullptr);
+
+    ASSERT_EQ(b->Boundaries.size(), 3u);
+    ASSERT_NE(BoundaryOf(*b, "AB"), nullptr);
+    ASSERT_NE(BoundaryOf(*b, "B-R"), nullptr);
+    EXPECT_EQ(BoundaryOf(*b, "B-R")->Type.GetType(), 3);
+    EXPECT_FLOAT_EQ(BoundaryOf(*b, "B-R")->U, 0.25f);
+    ASSERT_NE(BoundaryOf(*b, "B-N"), nullptr);
+    EXPECT_FLOAT_EQ(BoundaryOf(*b, "B-N")->U, 0.5f);
+
+    // Heat goes out through the outside wall: (U + dUtb) x A x (ti - te).
+    const double dt = a->Heating.Temp - a->GetOutsideDesignTemp(m_host.ProjektOptions());
+    EXPECT_NEAR(wall->HeatingPower, std::floor((0.5 + wall->dUtb) * 9.2 * dt + 0.5), 1.0);
+    EXPECT_GT(a->Heating.TransPower, wall->HeatingPower);
+}
+
+// Without defaults, what the file does not describe is listed, each with its
+// room, and the command is not "OK"; the rooms are still there.
+TEST_F(gbXMLServerImportTest, WithoutDefaultsTheReplyListsWhatCouldNotBeMapped)
+{
+    const Answer answer = Import(DataFile("two-rooms-traps.xml"), false);
+    EXPECT_EQ(answer.Status, "Error");
+    const QStringList expected = {
+        SafeFormat("IDS_GBXMLNOOPENINGSTRUCTURE", {"Room A [A]", "A-S-win", "FixedWindow"}),
+        SafeFormat("IDS_GBXMLNOSURFACESTRUCTURE", {"Room A [A]", "A-F", "ExposedFloor"}),
+        SafeFormat("IDS_GBXMLNOSURFACESTRUCTURE", {"Room B [B]", "B-N", "ExteriorWall"}),
+        SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"}),
+    };
+    EXPECT_EQ(answer.Errors, expected);
+    std::vector<StoredRoom> rooms = Rooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    Room *a = RoomOfSpace(rooms, "A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Boundaries.size(), 2u); // the wall and the interior wall
+    // No room set: the space's own 20 degrees.
+    EXPECT_FLOAT_EQ(a->Heating.Temp, 20.0f);
+}
+
+// A second import of the same file reuses the building and the rooms and
+// replaces their boundaries; the structures are found again, not doubled.
+TEST_F(gbXMLServerImportTest, ASecondImportReplacesTheBoundaries)
+{
+    Import(DataFile("two-rooms-traps.xml"));
+    const int structures = Items(ItemCode::Panel).size();
+    const Answer again = Import(DataFile("two-rooms-traps.xml"));
+    EXPECT_EQ(again.Errors, QStringList({SafeFormat("IDS_GBXMLSURFACEREPEATED", {"BA"})}));
+    EXPECT_EQ(Items(ItemCode::Building).size(), 1);
+    std::vector<StoredRoom> rooms = Rooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(RoomOfSpace(rooms, "A")->Boundaries.size(), 4u);
+    EXPECT_EQ(Items(ItemCode::Panel).size(), structures);
+    // Each import is one step of the project's history.
+    EXPECT_FALSE(Project().SessionOpen());
+}
+
+// A different structure under the name an imported one would take stays as
+// it is: the imported one takes a free name and the reply says so.
+TEST_F(gbXMLServerImportTest, AStructureOfTheSameNameIsRenamedNotOverwritten)
+{
+    Panel mine(m_host.ProjektOptions());
+    mine.SetType(0);
+    mine.simple = 1;
+    mine.k = 0.9f;
+    mine.SetName(gbXMLStructureName("Construction CW", "CW"));
+    const QString group = "IDS_PANELTYPES+0";
+    Store(Project(), ItemCode::PanelGroup, ItemCode::Panel, group, mine);
+
+    const Answer answer = Import(DataFile("two-rooms-traps.xml"));
+    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_TRUE(answer.Errors.contains(SafeFormat("IDS_GBXMLSTRUCTURERENAMED",
+                                                  {group + mine.GetName(), mine.GetName() + " (2)"})))
+        << answer.Errors.join('\n').toStdString();
+    const qint32 groupID = Project().GetOrCreateGroupPath(ItemCode::PanelGroup, group, QLatin1Char('\\'));
+    ASSERT_TRUE(Project().FindItem(ItemCode::Panel, groupID, mine.GetName()));
+    Panel stored(m_host.ProjektOptions());
+    stored.SetNameAndID(mine.GetName(), Project().CurrentItemID());
+    ASSERT_TRUE(stored.LoadFromRecord(Project()));
+    EXPECT_FLOAT_EQ(stored.k, 0.9f);
+    std::vector<StoredRoom> rooms = Rooms();
+    EXPECT_EQ(BoundaryOf(*RoomOfSpace(rooms, "A"), "A-S")->Name, mine.GetName() + " (2)");
+}
+
+// The named file is only read: a read-only file imports and stays as it was.
+TEST_F(gbXMLServerImportTest, TheNamedFileIsOnlyRead)
+{
+    const QString file = Path("readonly.xml");
+    ASSERT_TRUE(QFile::copy(DataFile("two-rooms-traps.xml"), file));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray before = FileBytes(file);
+    const QDateTime modified = QFileInfo(file).lastModified();
+    const Answer answer = Import(file);
+    EXPECT_EQ(Rooms().size(), 2u);
+    EXPECT_EQ(answer.Errors.size(), 1);
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+}
+
+// A room that cannot be created (its item holds a record that does not load)
+// stops the import with false and an error item, never a box.
+TEST_F(gbXMLServerImportTest, ARoomThatIsNotCreatedIsReportedAndStopsTheImport)
+{
+    const qint32 group = Project().GetOrCreateGroupPath(ItemCode::RoomGroup, "Traps [bldg]", QLatin1Char('\\'));
+    Project().CreateItem(ItemCode::Room, group, "Room A [A]");
+    ASSERT_TRUE(Project().FindItem(ItemCode::Room, group, "Room A [A]"));
+    MyMemoryStream junk;
+    StreamWriteShort(junk, 9999);
+    junk.Seek(0);
+    Project().WriteCurrentItem(junk);
+
+    const Answer answer = Import(DataFile("two-rooms-traps.xml"));
+    EXPECT_EQ(answer.Status, "Error");
+    // The import's own error first; then what the record's reader would
+    // have shown in a box, which the server hands to the client instead.
+    ASSERT_FALSE(answer.Errors.isEmpty());
+    EXPECT_EQ(answer.Errors.first(), SafeFormat("IDS_ROOMCREATIONERROR", {"Room A"}))
+        << answer.Errors.join('\n').toStdString();
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    // The building made before stays; room B is never reached.
+    EXPECT_EQ(Items(ItemCode::Building).size(), 1);
+    EXPECT_EQ(Items(ItemCode::Room).size(), 1);
+    EXPECT_FALSE(Project().SessionOpen());
+}
+
+} // namespace gbXMLServerImportTests
