@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -210,6 +211,7 @@ void TImportWizardForm::BindControls()
             PanelsListViewEdited(row);
     });
     connect(PanelsListView, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyItemActionExecute(); });
+    PanelsListView->installEventFilter(this);
     PanelsTreeView->setSortingEnabled(true);
     PanelsTreeView->sortByColumn(0, Qt::AscendingOrder);
     PanelsListView->setSortingEnabled(true);
@@ -304,10 +306,16 @@ void TImportWizardForm::CancelClick()
         return;
     if (CurrentPage() == RulesPage)
         Guarded(this, [this] { StoreRulesOnCancel(); });
-    reject();
+    CloseCancelled();
 }
 
 void TImportWizardForm::reject()
+{
+    // Escape and the close box act as the Cancel button.
+    CancelClick();
+}
+
+void TImportWizardForm::CloseCancelled()
 {
     // The close question of the program's options may keep the wizard open.
     if (TProgramOptions *options = const_cast<TProgramOptions *>(m_context->ProgramOptions)) {
@@ -949,6 +957,20 @@ void TImportWizardForm::EndDrag()
     m_dragNode = nullptr;
     m_dragRow.clear();
     m_dragType = -1;
+}
+
+bool TImportWizardForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter or the space key on a structure row opens its editor, unless the
+    // row's name is being edited.
+    if (watched == PanelsListView && event->type() == QEvent::KeyPress && !WizardOpenEditor(PanelsListView)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            Guarded(this, [this] { ModifyItemActionExecute(); });
+            return true;
+        }
+    }
+    return TKVDialog::eventFilter(watched, event);
 }
 
 // --- completion helpers

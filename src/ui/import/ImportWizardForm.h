@@ -202,6 +202,8 @@ protected:
     int SelectedStructureIndex() const;
     void AddLibraryRow(const Panel &structure);
     void reject() override;
+    void CloseCancelled();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     WizardKind m_kind;
     const ProjectContext *m_context;
