@@ -34,6 +34,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -461,4 +462,79 @@ TEST_F(ImportWizardTest, RoomNamesAreCheckedAndSortedOnTheRoomsPage)
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("RoomsPage"));
     ASSERT_FALSE(prompts.Messages.isEmpty());
     EXPECT_EQ(prompts.Messages.last().Text, QStringLiteral("Hibás név: ") + QString(33, QLatin1Char('x')));
+}
+
+TEST_F(ImportWizardTest, ProblemStructuresOfAnARCHLineProjectAreAssignedByDragging)
+{
+    SessionScope session(project, QStringLiteral("import"));
+    const auto store = [&](const QString &path, const QString &name, qint16 type) {
+        Panel p = Structure(path, name, type, 1.0f);
+        const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, path, QLatin1Char('\\'));
+        p.SetNameAndID(name, project.CreateItem(ItemCode::Panel, group, name));
+        p.SetPath(path, group);
+        ASSERT_TRUE(p.SaveToDB(project));
+    };
+    store(QStringLiteral("Nyílászárók"), QStringLiteral("Ablak"), 10);
+    store(QString(), QStringLiteral("Tető"), 3);
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("cad/archline-house.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    next->click();
+    next->click();
+    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("ProblemPage"));
+    EXPECT_FALSE(next->isEnabled());
+    auto *problems = wizard.findChild<QTreeWidget *>(QStringLiteral("UndefinedPanels"));
+    auto *available = wizard.findChild<QTreeWidget *>(QStringLiteral("AvailablePanels"));
+    ASSERT_GT(problems->topLevelItemCount(), 2);
+
+    // The nodes of the project's structures, by name.
+    const auto node = [&](const QString &name) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(available); *it; ++it)
+            if ((*it)->text(0) == name && (*it)->data(0, Qt::UserRole).toInt() == -1)
+                return *it;
+        return nullptr;
+    };
+    const QString wallKind = ArchLineBoundaryKindText(ArchLineWall);
+    // Every selected wall row takes the wall at once; rows of other kinds stay.
+    int walls = 0;
+    for (int i = 0; i < problems->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = problems->topLevelItem(i);
+        row->setSelected(true);
+        walls += row->text(1) == wallKind;
+    }
+    ASSERT_GT(walls, 1);
+    ASSERT_NE(node(QStringLiteral("Külső fal 38")), nullptr);
+    wizard.AvailablePanelsMouseDown(node(QStringLiteral("Külső fal 38")));
+    QTreeWidgetItem *firstWall = nullptr;
+    for (int i = 0; i < problems->topLevelItemCount() && !firstWall; ++i)
+        if (problems->topLevelItem(i)->text(1) == wallKind)
+            firstWall = problems->topLevelItem(i);
+    const int before = problems->topLevelItemCount();
+    QTreeWidgetItem *other = nullptr;
+    for (int i = 0; i < problems->topLevelItemCount() && !other; ++i)
+        if (problems->topLevelItem(i)->text(1) != wallKind)
+            other = problems->topLevelItem(i);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(wizard.UndefinedPanelsDragOver(other)); // a wall does not fit a window
+    wizard.UndefinedPanelsDragDrop(firstWall);
+    EXPECT_EQ(problems->topLevelItemCount(), before - walls);
+    EXPECT_FALSE(next->isEnabled());
+    for (const TArchLineRoom &room : wizard.Source.Rooms)
+        for (const TArchLineBoundary &surface : room.Boundaries)
+            if (surface.ID == QLatin1String("13"))
+                EXPECT_EQ(surface.Name, QStringLiteral("Falak/Külső fal 38"));
+
+    // The rest: the window and the door take the window, the roof the roof.
+    while (problems->topLevelItemCount() > 0) {
+        QTreeWidgetItem *row = problems->topLevelItem(0);
+        const bool roof = row->text(1) == ArchLineBoundaryKindText(ArchLineRoof);
+        wizard.AvailablePanelsMouseDown(node(roof ? QStringLiteral("Tető") : QStringLiteral("Ablak")));
+        ASSERT_TRUE(wizard.UndefinedPanelsDragOver(row)) << row->text(1).toStdString();
+        row->setSelected(false);
+        wizard.UndefinedPanelsDragDrop(row);
+    }
+    // The last one gone, the wizard moves on by itself and waits there.
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("DefaultsPage"));
+    EXPECT_NE(wizard.result(), QDialog::Accepted);
 }
