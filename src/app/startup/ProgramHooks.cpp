@@ -1,6 +1,7 @@
 #include "ProgramHooks.h"
 
 #include "CADImportCommands.h"
+#include "gbXMLImportCommands.h"
 
 #include "NetworkCalculationService.h"
 
@@ -17,6 +18,7 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/forms/FabricDialogs.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
+#include "ui/import/ImportWizards.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -113,6 +115,11 @@ void InstallProgramHooks()
     RegisterDeviceDBItemViews();
     InstallDeviceDatabaseWindow();
     InstallCADImportCommands();
+    InstallgbXMLImportCommands();
+    InstallImportWizards([](QObject *owner) {
+        const auto *mainForm = dynamic_cast<const TMainForm *>(owner);
+        return mainForm ? mainForm->DatabaseDir : QString();
+    });
 
     CatalogueServices services = CurrentCatalogueServices();
     services.ClearCopyMarks = [](DBItem &copy, int kind) {

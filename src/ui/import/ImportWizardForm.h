@@ -1,0 +1,222 @@
+#pragma once
+
+#include "app/dialogs/KVDialog.h"
+#include "import/cad/ArchLineRoom.h"
+#include "import/wizard/MappingRules.h"
+#include "import/wizard/StructureDefaults.h"
+
+#include <QString>
+
+#include <memory>
+
+class BuildingsTable;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TOthersideTempFrame;
+class TProjektOptions;
+struct ProjectContext;
+
+// The line-length page's grid as the records fill and read it; row 0 is the
+// header row.
+class WizardLineLengthGrid : public ArchLineGrid {
+public:
+    explicit WizardLineLengthGrid(QTableWidget *table) : m_table(table) {}
+    int RowCount() const override;
+    void SetRowCount(int rows) override;
+    QString Cell(int column, int row) const override;
+    void SetCell(int column, int row, const QString &text) override;
+
+private:
+    QTableWidget *m_table;
+};
+
+// What the gbXML and the CAD import wizards share: the pages' controls, the
+// room list, the structure library of the mapping page, the structure
+// defaults page and the line-length grid. Each wizard supplies its source,
+// its page flow and its rules. The pages go only forward, by Next.
+class TImportWizardForm : public TKVDialog {
+    Q_OBJECT
+public:
+    static constexpr qint32 HelpContext = 240;
+    // Room rows carry their source in this role of column 0.
+    static constexpr int RowDataRole = Qt::UserRole;
+    // Library nodes and rows keep the name they stand for while edited.
+    static constexpr int NameRole = Qt::UserRole + 1;
+
+    TImportWizardForm(QWidget *owner, WizardKind kind, const ProjectContext &context);
+    ~TImportWizardForm() override;
+
+    QStackedWidget *PageControl = nullptr;
+    QWidget *GroupingPage = nullptr;
+    QWidget *RoomsPage = nullptr;
+    QWidget *RulesPage = nullptr;
+    QWidget *ProblemPage = nullptr;
+    QWidget *DefaultsPage = nullptr;
+    QWidget *LineLengthPage = nullptr;
+    QPushButton *Next = nullptr;
+    QPushButton *Cancel = nullptr;
+    QTreeWidget *RoomTree = nullptr;
+    QRadioButton *NewBuilding = nullptr;
+    QRadioButton *BuildingFromProjekt = nullptr;
+    QLineEdit *NewBuildingName = nullptr;
+    QComboBox *BuildingName = nullptr;
+    QTreeWidget *RoomList = nullptr;
+    QLineEdit *HeatingTemp = nullptr;
+    QLineEdit *CoolingTemp = nullptr;
+    QCheckBox *Heated = nullptr;
+    QCheckBox *Cooled = nullptr;
+    QCheckBox *MustSave = nullptr;
+    QPushButton *ModifyRooms = nullptr;
+    QComboBox *SortingType = nullptr;
+    QPushButton *Sorting = nullptr;
+    QTreeWidget *RulesList = nullptr;
+    QPlainTextEdit *Memo = nullptr;
+    QTreeWidget *PanelsTreeView = nullptr;
+    QTreeWidget *PanelsListView = nullptr;
+    QLineEdit *WallAbsorption = nullptr;
+    QLineEdit *WallEmission = nullptr;
+    QLineEdit *RoofAbsorption = nullptr;
+    QLineEdit *RoofEmission = nullptr;
+    TOthersideTempFrame *TOthersideTempFrame1 = nullptr;
+    QLineEdit *k = nullptr;          // gbXML only
+    QLineEdit *GlassRatio = nullptr; // gbXML only
+    QComboBox *SunFactor = nullptr;
+    QLineEdit *NightPlusR = nullptr;
+    QLineEdit *ShadowFactorWinter = nullptr;
+    QRadioButton *GlassModeNu = nullptr;
+    QRadioButton *GlassModeg = nullptr;
+    QLineEdit *Nu = nullptr;
+    QLineEdit *g = nullptr;
+    QComboBox *ShadowMode = nullptr;
+    QLineEdit *ShadowFactor = nullptr;
+    QTableWidget *LineLengths = nullptr;
+    QAction *CreateGroupAction = nullptr;
+    QAction *RenameGroupAction = nullptr;
+    QAction *DeleteGroupAction = nullptr;
+    QAction *CreateItemAction = nullptr;
+    QAction *CopyItemAction = nullptr;
+    QAction *ModifyItemAction = nullptr;
+    QAction *RenameItemAction = nullptr;
+    QAction *DeleteItemAction = nullptr;
+    QAction *ImportFromFileAction = nullptr;
+    QAction *ChangeColumnAction = nullptr;
+
+    // The mapping of the source's structure types and the structures they may
+    // point to.
+    MappingRules Rules;
+    MappingLibrary Library;
+    QString CurrentGroupPath;
+
+    // Handlers shared by both wizards.
+    virtual void NextClick() = 0;
+    void CancelClick();
+    void ModifyRoomsClick();
+    void SortingClick();
+    int RoomListCompare(QTreeWidgetItem *a, QTreeWidgetItem *b) const;
+    void RoomListEdited(QTreeWidgetItem *item, int column);
+    void GlassModeClick();
+    void WallMSZClick();
+    void RoofMSZClick();
+    void kuMSZClick();
+    void ShadowingMSZClick();
+
+    // The structure library.
+    void BuildStructureTree();
+    void ShowGroupStructures(const QString &groupPath);
+    QString GetNodePath(const QTreeWidgetItem *node) const;
+    void AddNewStructure(Panel structure);
+    void PanelsTreeViewChange();
+    void PanelsTreeViewEdited(QTreeWidgetItem *node);
+    void PanelsListViewEdited(QTreeWidgetItem *row);
+    void PanelsTreeViewPopupMenuPopup();
+    void CreateGroupActionExecute();
+    void RenameGroupActionExecute();
+    void DeleteGroupActionExecute();
+    void CreateItemActionExecute();
+    void CopyItemActionExecute();
+    void ModifyItemActionExecute();
+    void RenameItemActionExecute();
+    void DeleteItemActionExecute();
+    void ImportFromFileActionExecute();
+    // The import of a chosen file, then the tree built again.
+    void ImportStructuresFromFile(const QString &fileName);
+    void ChangeColumnActionExecute();
+    // Drags inside the library: a group node, or a structure row of the
+    // current group; the drop targets test and take them.
+    void PanelsTreeViewMouseDown(QTreeWidgetItem *node);
+    void PanelsListViewMouseDown(QTreeWidgetItem *row);
+    bool PanelsTreeViewDragOver(const QTreeWidgetItem *target) const;
+    void PanelsTreeViewDragDrop(QTreeWidgetItem *target);
+    void EndDrag();
+    // The structure row being dragged (its name in the current group), and
+    // its type for the gbXML rules' drop test.
+    QString DraggedStructureName() const { return m_dragRow; }
+    int DraggedStructureType() const { return m_dragType; }
+
+    // The name prompt of a new group or structure; false when cancelled.
+    bool AskName(QString &name, const QString &captionKey, int maxLength);
+
+protected:
+    // Finds the controls of the form built by setupUi and connects them;
+    // then the shared parts of the constructor.
+    void BindControls();
+    void ShowPage(QWidget *page);
+    QWidget *CurrentPage() const;
+    // When a list is editing a caption in place: ends that edit, keeping the
+    // text when keep is set, and gives the list the focus. True when there was
+    // an edit.
+    bool EndInPlaceEdit(bool keep);
+    void FillDefaultsPage();
+    // False, with the focus on the field, at the first refused number; the
+    // values before it are stored.
+    bool ReadDefaultsPage();
+    // The project's building ID for the rooms: the new building's, the chosen
+    // project building's, or -1.
+    qint32 ChosenBuildingID() const;
+    // Rooms: every checked row's path and name must be a valid item name and
+    // unique; false, with the message of a bad name, otherwise.
+    bool CheckRoomNames(bool checkedOnly) const;
+    // The texts of the row that belongs to the row data.
+    virtual void FillRoomRow(QTreeWidgetItem *row, int data) = 0;
+    virtual void SetRoomValues(int data, float winter, float summer, bool heated, bool cooled) = 0;
+    virtual void RenameRoom(int data, const QString &name) = 0;
+    virtual bool SortIDsAsNumbers() const { return false; }
+    virtual bool RememberDraggedType() const { return true; }
+    virtual int NameLimit() const { return 32; }
+    // The mapping page's Cancel: the rules go into the mapping file.
+    virtual void StoreRulesOnCancel() = 0;
+    // Writes the rules and the library into the file; a failure is reported.
+    void WriteMappingFileReported(const QString &fileName, const MappingFileFormat &format);
+    StructureWriteServices WriteServices();
+    void FinishWizard();
+    int SelectedStructureIndex() const;
+    void AddLibraryRow(const Panel &structure);
+    void reject() override;
+    void CloseCancelled();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    WizardKind m_kind;
+    const ProjectContext *m_context;
+    std::unique_ptr<ProjectContext> m_contextCopy;
+    std::unique_ptr<BuildingsTable> m_buildings;
+    bool m_discardEdit = false;
+    bool m_filling = false;
+    bool m_closing = false;
+    int m_sortKey = 0;
+    bool m_dragArmed = true;
+    QTreeWidgetItem *m_dragNode = nullptr;
+    QString m_dragRow;
+    int m_dragType = -1;
+    QMenu *m_treeMenu = nullptr;
+    QMenu *m_listMenu = nullptr;
+};

@@ -1,0 +1,28 @@
+#include "ImportWizards.h"
+
+#include "ArchLineReadForm.h"
+#include "gbXMLReadForm.h"
+
+#include "import/cad/CADImportState.h"
+#include "import/wizard/WizardHooks.h"
+#include "storage/ProjectContext.h"
+
+#include <QWidget>
+
+void InstallImportWizards(std::function<QString(QObject *owner)> databaseFolder)
+{
+    // Each wizard lives on the stack of one import: whatever happens inside,
+    // it is closed and destroyed when the import ends.
+    SetCADImportWizard([databaseFolder](QObject *owner, const QString &fileName) {
+        TArchLineReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),
+                                 databaseFolder ? databaseFolder(owner) : QString());
+        if (wizard.LoadFile(fileName))
+            wizard.RunPlaced();
+    });
+    SetgbXMLImportWizard([databaseFolder](QObject *owner, const QString &fileName) {
+        TgbXMLReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),
+                              databaseFolder ? databaseFolder(owner) : QString());
+        if (wizard.LoadFile(fileName))
+            wizard.RunPlaced();
+    });
+}

@@ -1,0 +1,79 @@
+// The gbXML import command: the wizard runs inside one change session,
+// which closes also when the wizard fails.
+
+#include "ShellTestSupport.h"
+
+#include "app/startup/MainForm.h"
+#include "app/startup/gbXMLImportCommands.h"
+#include "core/Exception.h"
+#include "core/ProgramState.h"
+#include "import/wizard/WizardHooks.h"
+#include "storage/DataModuleForm.h"
+#include "ui/import/ImportWizards.h"
+
+#include <QAction>
+
+namespace {
+
+QString gbXMLCommandFixture()
+{
+    return QStringLiteral(KV_TEST_DATA "/gbxml/A00.xml");
+}
+
+class gbXMLImportCommandTest : public ShellTest {
+protected:
+    ~gbXMLImportCommandTest() override { m_form.reset(); }
+
+    TMainForm &Start()
+    {
+        PrepareDatabases();
+        m_form = std::make_unique<TMainForm>();
+        m_form->FormCreate({});
+        InstallgbXMLImportCommands();
+        EXPECT_TRUE(m_form->OpenProjectFile(MakeProject(QStringLiteral("gbXML.kxp")), false));
+        return *m_form;
+    }
+
+    std::unique_ptr<TMainForm> m_form;
+};
+
+} // namespace
+
+TEST_F(gbXMLImportCommandTest, AFailingWizardStillClosesTheSession)
+{
+    TMainForm &form = Start();
+    QStringList files;
+    bool sessionWasOpen = false;
+    QString sessionName;
+    SetgbXMLImportWizard([&](QObject *, const QString &fileName) {
+        files << fileName;
+        sessionWasOpen = Program().Project->SessionOpen();
+        sessionName = Program().Project->CurrentSession().Name;
+        throw Exception(QStringLiteral("wizard failed"));
+    });
+    FileAnswers << gbXMLCommandFixture();
+    form.Action(QStringLiteral("gbXMLAction"))->trigger();
+    EXPECT_EQ(files, QStringList{gbXMLCommandFixture()});
+    EXPECT_TRUE(sessionWasOpen);
+    EXPECT_EQ(sessionName, Tr(QStringLiteral("IDS_SSREADGBXMLPROJEKT")));
+    EXPECT_FALSE(Program().Project->SessionOpen());
+    EXPECT_TRUE(Shown().contains(QStringLiteral("wizard failed")));
+
+    // A cancelled file dialog runs nothing.
+    files.clear();
+    FileAnswers << QString();
+    form.Action(QStringLiteral("gbXMLAction"))->trigger();
+    EXPECT_TRUE(files.isEmpty());
+}
+
+TEST_F(gbXMLImportCommandTest, TheInstalledWizardSaysWhenItCannotCreateItems)
+{
+    TMainForm &form = Start();
+    InstallImportWizards([](QObject *) { return QString(); });
+    FileAnswers << gbXMLCommandFixture();
+    form.Action(QStringLiteral("gbXMLAction"))->trigger();
+    // Without the item creation the file is not taken: said, and nothing
+    // stays open.
+    EXPECT_TRUE(Shown().contains(Tr(QStringLiteral("IDS_NOTAVAILABLE"))));
+    EXPECT_FALSE(Program().Project->SessionOpen());
+}

@@ -1,0 +1,540 @@
+// The import wizards driven through their named controls: a gbXML file with
+// a mapping file, and a CAD project of ARCAD with the finish button.
+
+#include "ui/import/ArchLineReadForm.h"
+#include "ui/import/gbXMLReadForm.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "app/dialogs/OverWriteForm.h"
+#include "core/ItemKinds.h"
+#include "core/ListHeaderFormat.h"
+#include "core/ParseValue.h"
+#include "core/ProgramState.h"
+#include "import/cad/CADImportState.h"
+#include "import/gbxml/gbXMLProjectItems.h"
+#include "import/wizard/MappingRules.h"
+#include "model/buildings/Building.h"
+#include "model/fabric/Panel.h"
+#include "model/rooms/Boundary.h"
+#include "model/rooms/Room.h"
+#include "storage/ContainerFormat.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the wizard asks of the item creation, kept small: buildings and
+// rooms are recorded, the boundaries' structures are looked up through the
+// wizard's mapping as the real creation does.
+class RecordingProjectItems : public gbXMLProjectItems {
+public:
+    QString MakeRoomName(const gbXMLSpace &space, int naming) const override
+    {
+        QString name = naming == 0   ? space.GetLabel()
+                       : naming == 2 ? space.Name + QLatin1Char(' ') + space.Description
+                       : naming == 3 ? space.Description
+                                     : space.id;
+        return name.isEmpty() || name.size() > 32 ? space.id : name;
+    }
+    void SetRoomPlacement(gbXMLSpace &space, int grouping, const QString &buildingLabel, const QString &storeyLabel,
+                          int naming) const override
+    {
+        space.GroupPath = grouping == 0   ? storeyLabel
+                          : grouping == 1 ? buildingLabel
+                          : grouping == 2 ? buildingLabel + QLatin1Char('\\') + storeyLabel
+                                          : QString();
+        space.RoomName = MakeRoomName(space, naming);
+    }
+    void ReadExistingRoom(gbXMLSpace &, gbXMLMain &) const override {}
+    void FillListItem(const gbXMLSpace &space, TListItem &row) const override
+    {
+        row.Caption = space.RoomName;
+        row.SubItems = QStringList{space.GroupPath, space.Name, space.id, QString::number(space.WinterTemp),
+                                   QString::number(space.SummerTemp)};
+    }
+    bool CreateBuilding(gbXMLMain &model, const QString &name, bool) override
+    {
+        Buildings << name;
+        if (!model.Context.Project->FindItem(ItemCode::Building, NoID, name)) {
+            Building b;
+            b.SetNameAndID(name, model.Context.Project->CreateItem(ItemCode::Building, NoID, name));
+            b.SaveToDB(*model.Context.Project);
+        }
+        return true;
+    }
+    bool CreateRoom(gbXMLMain &, gbXMLSpace &space, qint32 buildingID, bool) override
+    {
+        Rooms << space.GroupPath + QLatin1Char('\\') + space.RoomName;
+        RoomBuildings << buildingID;
+        return true;
+    }
+    bool CreateBoundaries(gbXMLSpace &space, gbXMLMain &model, Boundary &, float absorption, float,
+                          const gbXMLStructureList &structures, const gbXMLStructureMapping &mapping,
+                          gbXMLUsedList &used) override
+    {
+        RoofAbsorption = absorption;
+        for (const gbXMLSurface &surface : model.Campus.Surfaces)
+            if (surface.AdjacentSpaceIds.contains(space.id))
+                if (const Panel *p = model.FindMappedConstructionStructure(surface.constructionIdRef,
+                                                                           surface.surfaceType, mapping, structures, used))
+                    Boundaries << p->GetName() + QLatin1Char('=') + QString::number(surface.Length);
+        return true;
+    }
+    int FillLineLengthGrid(const gbXMLSpace &space, ArchLineGrid &grid, int firstRow, gbXMLMain &model,
+                           const gbXMLStructureList &structures, const gbXMLStructureMapping &mapping,
+                           gbXMLUsedList &used) override
+    {
+        int row = firstRow;
+        for (const gbXMLSurface &surface : model.Campus.Surfaces) {
+            const Panel *p = model.FindMappedConstructionStructure(surface.constructionIdRef, surface.surfaceType,
+                                                                   mapping, structures, used);
+            if (!p || !p->Type.IsEarthContact() || !surface.AdjacentSpaceIds.contains(space.id))
+                continue;
+            grid.SetCell(0, row, space.RoomName);
+            grid.SetCell(2, row, surface.ID);
+            grid.SetCell(4, row, QString::number(surface.Length));
+            ++row;
+        }
+        return row - firstRow;
+    }
+    int ReadLineLengthGrid(const gbXMLSpace &space, const ArchLineGrid &grid, int firstRow, gbXMLMain &model,
+                           const gbXMLStructureList &structures, const gbXMLStructureMapping &mapping,
+                           gbXMLUsedList &used) override
+    {
+        int row = firstRow;
+        for (gbXMLSurface &surface : model.Campus.Surfaces) {
+            const Panel *p = model.FindMappedConstructionStructure(surface.constructionIdRef, surface.surfaceType,
+                                                                   mapping, structures, used);
+            if (!p || !p->Type.IsEarthContact() || !surface.AdjacentSpaceIds.contains(space.id))
+                continue;
+            surface.Length = ParseValue(grid.Cell(4, row), PV_NONNEGATIVE);
+            ++row;
+        }
+        return row - firstRow;
+    }
+    bool IsPanelTypeAllowedForSurfaceType(int kind, int panelType) const override
+    {
+        PanelType type;
+        type.Set(qint16(panelType));
+        if (kind == 1)
+            return type.IsExternal() && type.IsMassive() && !type.IsLengthBased();
+        if (kind == 16)
+            return type.IsExternal() && type.IsOpening() && !type.IsLengthBased();
+        return true;
+    }
+
+    QStringList Buildings, Rooms, Boundaries;
+    QList<qint32> RoomBuildings;
+    float RoofAbsorption = 0;
+};
+
+Panel Structure(const QString &path, const QString &name, qint16 type, float k)
+{
+    Panel p;
+    p.SetName(name);
+    p.SetPath(path, NoID);
+    p.Type.Set(type);
+    p.simple = 1;
+    p.k = k;
+    return p;
+}
+
+class ImportWizardTest : public ::testing::Test {
+protected:
+    ImportWizardTest()
+        : project(dir.path() + QLatin1Char('/'), QStringLiteral("w.kxp"), true, ContainerKind::Project)
+    {
+        langs.Add("Magyar", true, true,
+                  {{"IDS_INVALIDGBXMLRULE", "Nincs szerkezet: %s"},
+                   {"IDS_INVALIDARCADRULE", "Nincs szerkezet: %s"},
+                   {"IDS_TOOLONGITEMNAME", "Hibás név: %s"},
+                   {"IDS_OVERWRITEITEM", "Felülírja? %s %s"},
+                   {"IDS_YES", "igen"},
+                   {"IDS_NO", "nem"}});
+        langs.Install();
+        items = std::make_shared<RecordingProjectItems>();
+        SetgbXMLProjectItems(items);
+        database = dir.path() + QStringLiteral("/db/");
+        QDir().mkpath(database);
+    }
+
+    ProjectContext Context() { return {&project, &options, nullptr}; }
+
+    void WriteMapping(const MappingFileFormat &format, MappingLibrary library, const MappingRules &rules)
+    {
+        ASSERT_TRUE(WriteMappingFile(MappingFilePath(database, format), format, rules, library));
+    }
+
+    // The U value of the project's structure; -1 when there is none.
+    float ProjectStructureK(const QString &path, const QString &name)
+    {
+        const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, path, QLatin1Char('\\'));
+        if (!project.FindItem(ItemCode::Panel, group, name))
+            return -1;
+        Panel p(&options);
+        p.SetNameAndID(name, project.CurrentItemID());
+        return p.LoadFromRecord(project) ? p.k : -2;
+    }
+
+    static QString Fixture(const char *name) { return QStringLiteral(KV_TEST_DATA "/") + QString::fromLatin1(name); }
+
+    ScopedProgramState m_state;
+    TestLanguages langs;
+    ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    TProjektOptions options;
+    TDataModuleForm project;
+    std::shared_ptr<RecordingProjectItems> items;
+    QString database;
+};
+
+MappingLibrary A00Library()
+{
+    return {Structure(QStringLiteral("Falak"), QStringLiteral("Blokkfal"), 0, 0.45f),
+            Structure(QStringLiteral("Födémek"), QStringLiteral("Lapostető"), 3, 0.25f),
+            Structure(QString(), QStringLiteral("Padló"), 26, 0.5f),
+            Structure(QStringLiteral("Falak"), QStringLiteral("Nem használt"), 0, 1.0f)};
+}
+
+MappingRules A00Rules()
+{
+    MappingRules rules;
+    rules.insert(QStringLiteral("8 in lightweight concrete block [1]"), QStringLiteral("Falak\\Blokkfal"));
+    rules.insert(QStringLiteral("4 in lightweight concrete [2]"), QStringLiteral("Födémek\\Lapostető"));
+    rules.insert(QStringLiteral("Un-insulated solid [12]"), QStringLiteral("Padló"));
+    return rules;
+}
+
+} // namespace
+
+TEST_F(ImportWizardTest, gbXMLFileIsImportedThroughTheWizardWithAMappingFile)
+{
+    WriteMapping(gbXMLMappingFile(), A00Library(), A00Rules());
+    SessionScope session(project, QStringLiteral("import"));
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+
+    // One building with one storey: the storeys alone cannot group it.
+    auto *byBuilding = wizard.findChild<QRadioButton *>(QStringLiteral("BuildingGroupOnly"));
+    EXPECT_TRUE(byBuilding->isChecked());
+    EXPECT_FALSE(wizard.findChild<QRadioButton *>(QStringLiteral("LevelGroupOnly"))->isEnabled());
+    EXPECT_FALSE(wizard.findChild<QRadioButton *>(QStringLiteral("BuildingAndLevelGroup"))->isEnabled());
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    auto *newName = wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"));
+    EXPECT_EQ(newName->maxLength(), 31);
+    newName->setText(QStringLiteral("   "));
+    EXPECT_FALSE(next->isEnabled());
+    newName->setText(QStringLiteral("Kiotói iroda"));
+    ASSERT_TRUE(next->isEnabled());
+
+    next->click();
+    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("RoomsPage"));
+    EXPECT_EQ(items->Buildings, QStringList{QStringLiteral("Kiotói iroda")});
+    auto *rooms = wizard.findChild<QTreeWidget *>(QStringLiteral("RoomList"));
+    ASSERT_EQ(rooms->topLevelItemCount(), 1);
+    EXPECT_EQ(rooms->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    next->click();
+    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("RulesPage"));
+    ASSERT_EQ(items->Rooms.size(), 1);
+    EXPECT_TRUE(project.FindItem(ItemCode::Building, NoID, QStringLiteral("Kiotói iroda")));
+    EXPECT_EQ(items->RoomBuildings, QList<qint32>{project.CurrentItemID()});
+    auto *rules = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
+    ASSERT_EQ(rules->topLevelItemCount(), 3);
+    QStringList assigned;
+    for (int i = 0; i < rules->topLevelItemCount(); ++i)
+        assigned << rules->topLevelItem(i)->text(0) + QLatin1Char('=') + rules->topLevelItem(i)->text(2);
+    EXPECT_TRUE(assigned.contains(QStringLiteral("8 in lightweight concrete block=Falak\\Blokkfal")))
+        << assigned.join(QLatin1Char(';')).toStdString();
+    // The library's tree: the root and the two groups.
+    auto *tree = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsTreeView"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
+
+    next->click();
+    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("DefaultsPage"));
+    wizard.findChild<QLineEdit *>(QStringLiteral("RoofAbsorption"))->setText(QStringLiteral("0,6"));
+
+    next->click();
+    // The slab on grade is mapped to a floor on the ground: its line length
+    // is asked.
+    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("LineLengthPage"));
+    auto *grid = wizard.findChild<QTableWidget *>(QStringLiteral("LineLengths"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("aim0260"));
+    grid->item(1, 4)->setText(QStringLiteral("37.5"));
+
+    next->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(items->RoofAbsorption, 0.6f);
+    EXPECT_FLOAT_EQ(WizardStructureDefaults(WizardKind::gbXML).RoofAbsorption, 0.6f);
+    EXPECT_TRUE(items->Boundaries.contains(QStringLiteral("Padló=37.5"))) << items->Boundaries.join(QLatin1Char(';')).toStdString();
+    EXPECT_EQ(items->Boundaries.count(QStringLiteral("Blokkfal=0")), 4);
+    // Only the structures the boundaries took go into the project.
+    EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Blokkfal")), 0.45f);
+    EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Födémek"), QStringLiteral("Lapostető")), 0.25f);
+    EXPECT_FLOAT_EQ(ProjectStructureK(QString(), QStringLiteral("Padló")), 0.5f);
+    EXPECT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Nem használt")), -1);
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(ImportWizardTest, AProjectStructureOfTheSameNameIsReplacedOnlyWhenTheUserAgrees)
+{
+    WriteMapping(gbXMLMappingFile(), A00Library(), A00Rules());
+    SessionScope session(project, QStringLiteral("import"));
+    {
+        Panel own = Structure(QStringLiteral("Falak"), QStringLiteral("Blokkfal"), 0, 0.9f);
+        const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Falak"), QLatin1Char('\\'));
+        own.SetNameAndID(own.GetName(), project.CreateItem(ItemCode::Panel, group, own.GetName()));
+        own.SetPath(QStringLiteral("Falak"), group);
+        ASSERT_TRUE(own.SaveToDB(project));
+    }
+    QStringList questions;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        if (auto *question = qobject_cast<TOverWriteForm *>(&dialog)) {
+            questions << question->Label->text();
+            return int(IDCANCEL);
+        }
+        return int(IDCANCEL);
+    });
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    for (int i = 0; i < 4; ++i)
+        next->click();
+    wizard.findChild<QTableWidget *>(QStringLiteral("LineLengths"))->item(1, 4)->setText(QStringLiteral("20"));
+    next->click();
+    ASSERT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Blokkfal")), 0.9f);
+    EXPECT_FLOAT_EQ(ProjectStructureK(QString(), QStringLiteral("Padló")), 0.5f);
+}
+
+TEST_F(ImportWizardTest, AnUnassignedRuleKeepsTheMappingPageButTheFileIsWritten)
+{
+    MappingRules rules = A00Rules();
+    rules.remove(QStringLiteral("Un-insulated solid [12]"));
+    WriteMapping(gbXMLMappingFile(), A00Library(), rules);
+    SessionScope session(project, QStringLiteral("import"));
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    next->click();
+    next->click();
+    // The user removes a further assignment; then Next.
+    auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == QLatin1String("4 in lightweight concrete")) {
+            list->setCurrentItem(list->topLevelItem(i));
+            wizard.DeleteRuleActionExecute();
+        }
+    next->click();
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("RulesPage"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(QStringLiteral("Nincs szerkezet: ")));
+
+    MappingRules written;
+    MappingLibrary library;
+    ReadMappingFile(MappingFilePath(database, gbXMLMappingFile()), gbXMLMappingFile(), written, library, nullptr);
+    EXPECT_EQ(written.keys(), QStringList{QStringLiteral("8 in lightweight concrete block [1]")});
+    EXPECT_EQ(library.size(), 4u);
+
+    // Dragging the floor structure onto the slab's rule, then Next.
+    auto *structures = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsListView"));
+    auto *tree = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsTreeView"));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    ASSERT_EQ(structures->topLevelItemCount(), 1);
+    wizard.PanelsListViewMouseDown(structures->topLevelItem(0));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        if (row->text(0) == QLatin1String("Un-insulated solid"))
+            wizard.gbXMLRulesListViewDragDrop(row);
+        else if (row->text(0) == QLatin1String("4 in lightweight concrete"))
+            row->setText(2, QStringLiteral("Födémek\\Lapostető"));
+    }
+    wizard.EndDrag();
+    next->click();
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("DefaultsPage"));
+}
+
+TEST_F(ImportWizardTest, ARCADProjectRunsThroughWithTheFinishButton)
+{
+    MappingLibrary library{Structure(QStringLiteral("Falak"), QStringLiteral("Tégla"), 0, 0.3f),
+                           Structure(QString(), QStringLiteral("Ablak"), 10, 1.2f),
+                           Structure(QString(), QStringLiteral("Padló"), 7, 0.6f),
+                           Structure(QStringLiteral("Falak"), QStringLiteral("Tartalék"), 0, 0.9f)};
+    MappingRules rules;
+    rules.insert(QStringLiteral("KF-30"), QStringLiteral("Falak\\Tégla"));
+    rules.insert(QStringLiteral("AB-1515"), QStringLiteral("Ablak"));
+    rules.insert(QStringLiteral("PL-1"), QStringLiteral("Padló"));
+    rules.insert(QStringLiteral("Régi"), QStringLiteral("Falak\\Tartalék"));
+    WriteMapping(ARCADMappingFile(), library, rules);
+
+    SessionScope session(project, QStringLiteral("import"));
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("cad/arcad-office.xml")));
+    EXPECT_EQ(ImportSource(), int(ImportFromARCAD));
+    auto *tree = wizard.findChild<QTreeWidget *>(QStringLiteral("RoomTree"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1); // the one level
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
+
+    wizard.findChild<QPushButton *>(QStringLiteral("EndButton"))->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    // The rooms with their boundaries.
+    const qint32 group = project.GetOrCreateGroupPath(ItemCode::RoomGroup, QStringLiteral("Földszint"), QLatin1Char('\\'));
+    ASSERT_TRUE(project.FindItem(ItemCode::Room, group, QStringLiteral("Tárgyaló (8)")));
+    Room room(&options);
+    room.SetNameAndID(QStringLiteral("Tárgyaló (8)"), project.CurrentItemID());
+    ASSERT_TRUE(room.LoadFromRecord(project));
+    EXPECT_EQ(room.Boundaries.size(), 3u);
+    // Every structure of a rule is written, a rule's structure no boundary
+    // uses as well.
+    EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Tégla")), 0.3f);
+    EXPECT_FLOAT_EQ(ProjectStructureK(QString(), QStringLiteral("Ablak")), 1.2f);
+    EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Tartalék")), 0.9f);
+}
+
+TEST_F(ImportWizardTest, CADMappingCheckStopsOnAMissingRuleAndCancelWritesTheValidOnes)
+{
+    MappingLibrary library{Structure(QStringLiteral("Falak"), QStringLiteral("Tégla"), 0, 0.3f)};
+    MappingRules rules;
+    rules.insert(QStringLiteral("KF-30"), QStringLiteral("Falak\\Tégla"));
+    WriteMapping(ARCADMappingFile(), library, rules);
+
+    SessionScope session(project, QStringLiteral("import"));
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("cad/arcad-office.xml")));
+    wizard.findChild<QPushButton *>(QStringLiteral("EndButton"))->click();
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("RulesPage"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("Nincs szerkezet: AB-1515"));
+    EXPECT_NE(wizard.result(), QDialog::Accepted);
+
+    wizard.findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    MappingRules written;
+    MappingLibrary read;
+    ReadMappingFile(MappingFilePath(database, ARCADMappingFile()), ARCADMappingFile(), written, read, nullptr);
+    EXPECT_EQ(written.keys(), QStringList{QStringLiteral("KF-30")});
+}
+
+TEST_F(ImportWizardTest, RoomNamesAreCheckedAndSortedOnTheRoomsPage)
+{
+    SessionScope session(project, QStringLiteral("import"));
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("cad/archline-house.xml")));
+    wizard.findChild<QPushButton *>(QStringLiteral("Next"))->click();
+    auto *rooms = wizard.findChild<QTreeWidget *>(QStringLiteral("RoomList"));
+    ASSERT_GE(rooms->topLevelItemCount(), 2);
+    // Sorting by ID as whole numbers.
+    for (int i = 0; i < rooms->topLevelItemCount(); ++i)
+        rooms->topLevelItem(i)->setText(3, QString::number(rooms->topLevelItemCount() * 5 - i * 5 + 5 * (i % 2)));
+    wizard.findChild<QComboBox *>(QStringLiteral("SortingType"))->setCurrentIndex(3);
+    wizard.findChild<QPushButton *>(QStringLiteral("Sorting"))->click();
+    for (int i = 1; i < rooms->topLevelItemCount(); ++i)
+        EXPECT_LE(rooms->topLevelItem(i - 1)->text(3).toInt(), rooms->topLevelItem(i)->text(3).toInt());
+
+    // A name of 33 characters is refused by Next.
+    rooms->topLevelItem(0)->setText(0, QString(33, QLatin1Char('x')));
+    wizard.findChild<QPushButton *>(QStringLiteral("Next"))->click();
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("RoomsPage"));
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_EQ(prompts.Messages.last().Text, QStringLiteral("Hibás név: ") + QString(33, QLatin1Char('x')));
+}
+
+TEST_F(ImportWizardTest, ProblemStructuresOfAnARCHLineProjectAreAssignedByDragging)
+{
+    SessionScope session(project, QStringLiteral("import"));
+    const auto store = [&](const QString &path, const QString &name, qint16 type) {
+        Panel p = Structure(path, name, type, 1.0f);
+        const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, path, QLatin1Char('\\'));
+        p.SetNameAndID(name, project.CreateItem(ItemCode::Panel, group, name));
+        p.SetPath(path, group);
+        ASSERT_TRUE(p.SaveToDB(project));
+    };
+    store(QStringLiteral("Nyílászárók"), QStringLiteral("Ablak"), 10);
+    store(QString(), QStringLiteral("Tető"), 3);
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("cad/archline-house.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    next->click();
+    next->click();
+    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("ProblemPage"));
+    EXPECT_FALSE(next->isEnabled());
+    auto *problems = wizard.findChild<QTreeWidget *>(QStringLiteral("UndefinedPanels"));
+    auto *available = wizard.findChild<QTreeWidget *>(QStringLiteral("AvailablePanels"));
+    ASSERT_GT(problems->topLevelItemCount(), 2);
+
+    // The nodes of the project's structures, by name.
+    const auto node = [&](const QString &name) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(available); *it; ++it)
+            if ((*it)->text(0) == name && (*it)->data(0, Qt::UserRole).toInt() == -1)
+                return *it;
+        return nullptr;
+    };
+    const QString wallKind = ArchLineBoundaryKindText(ArchLineWall);
+    // Every selected wall row takes the wall at once; rows of other kinds stay.
+    int walls = 0;
+    for (int i = 0; i < problems->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = problems->topLevelItem(i);
+        row->setSelected(true);
+        walls += row->text(1) == wallKind;
+    }
+    ASSERT_GT(walls, 1);
+    ASSERT_NE(node(QStringLiteral("Külső fal 38")), nullptr);
+    wizard.AvailablePanelsMouseDown(node(QStringLiteral("Külső fal 38")));
+    QTreeWidgetItem *firstWall = nullptr;
+    for (int i = 0; i < problems->topLevelItemCount() && !firstWall; ++i)
+        if (problems->topLevelItem(i)->text(1) == wallKind)
+            firstWall = problems->topLevelItem(i);
+    const int before = problems->topLevelItemCount();
+    QTreeWidgetItem *other = nullptr;
+    for (int i = 0; i < problems->topLevelItemCount() && !other; ++i)
+        if (problems->topLevelItem(i)->text(1) != wallKind)
+            other = problems->topLevelItem(i);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(wizard.UndefinedPanelsDragOver(other)); // a wall does not fit a window
+    wizard.UndefinedPanelsDragDrop(firstWall);
+    EXPECT_EQ(problems->topLevelItemCount(), before - walls);
+    EXPECT_FALSE(next->isEnabled());
+    for (const TArchLineRoom &room : wizard.Source.Rooms)
+        for (const TArchLineBoundary &surface : room.Boundaries)
+            if (surface.ID == QLatin1String("13"))
+                EXPECT_EQ(surface.Name, QStringLiteral("Falak/Külső fal 38"));
+
+    // The rest: the window and the door take the window, the roof the roof.
+    while (problems->topLevelItemCount() > 0) {
+        QTreeWidgetItem *row = problems->topLevelItem(0);
+        const bool roof = row->text(1) == ArchLineBoundaryKindText(ArchLineRoof);
+        wizard.AvailablePanelsMouseDown(node(roof ? QStringLiteral("Tető") : QStringLiteral("Ablak")));
+        ASSERT_TRUE(wizard.UndefinedPanelsDragOver(row)) << row->text(1).toStdString();
+        row->setSelected(false);
+        wizard.UndefinedPanelsDragDrop(row);
+    }
+    // The last one gone, the wizard moves on by itself and waits there.
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("DefaultsPage"));
+    EXPECT_NE(wizard.result(), QDialog::Accepted);
+}
