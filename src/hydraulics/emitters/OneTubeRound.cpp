@@ -265,9 +265,14 @@ bool OneTubeRound::Load(MyMemoryStream &stream, qint16 version)
                 return false;
             chunks.BodyFollows();
             break;
-        case RoundZEZI:
-            ReadZeziChunk(*this, stream);
+        case RoundZEZI: {
+            // The round's outside-model identifier is the header's spare
+            // text.
+            QString zezi;
+            stream.ReadString(zezi);
+            SetSpareText(zezi);
             break;
+        }
         default:
             break;
         }
@@ -289,7 +294,11 @@ bool OneTubeRound::Save(MyMemoryStream &stream, bool writeVersion)
     }
     WriteEmptyChunk(stream, RoundHydraulic);
     Hydraulic.WriteToStream(stream);
-    WriteZeziChunk(*this, stream, RoundZEZI);
+    if (!GetSpareText().isEmpty()) {
+        at = StreamBeginChunk(stream, RoundZEZI);
+        stream.WriteString(GetSpareText());
+        StreamEndChunk(stream, at);
+    }
     StreamEndRecord(stream);
     return true;
 }
@@ -300,6 +309,8 @@ void OneTubeRound::WriteXML(XmlNode parent, const QString &path)
 {
     XmlNode node = parent.AddChild(QStringLiteral("Kalvend32OneTubeRound"));
     DBItem::WriteXML(node, path);
+    if (!GetSpareText().isEmpty())
+        AddXmlTextChild(node.FirstChildElement(), QStringLiteral("ZEZI"), GetSpareText(), true);
     AddXmlTextChild(node, QStringLiteral("Flags"), QString::number(Flags), true);
     for (const OneTubeRadiator &r : Radiators)
         r.WriteXML(node);
@@ -320,6 +331,10 @@ bool OneTubeRound::ReadXML(OneTubeRound &round, const XmlNode &element, QString 
             round.Hydraulic.ReadXML(child);
         } else if (name == QLatin1String("ItemHeader")) {
             DBItem::ReadXMLHeader(round, child, path);
+            for (XmlNode h = child.FirstChildElement(); h; h = h.NextSiblingElement())
+                if (h.Name() == QLatin1String("ZEZI"))
+                    if (const std::optional<QString> v = h.Value())
+                        round.SetSpareText(*v);
         }
     }
     return true;
