@@ -219,6 +219,80 @@ bool Radiator::ChangeHydraulics(const HydraulicChangeRules &rules, int flags, bo
     return changed;
 }
 
+namespace {
+
+// The name of the main type whose run holds the type; empty when the family
+// or the type is not known.
+QString RadiatorMainTypeOf(const RadiatorDBItem *item, const QString &type)
+{
+    if (!item)
+        return {};
+    int main = -1;
+    if (item->FindSubType(type, &main) < 0 || main < 0)
+        return {};
+    return item->MainTypes[size_t(main)].MainTypeName.GetText();
+}
+
+} // namespace
+
+bool Radiator::ApplyChangeRules(const RadiatorChangeRules &change, float roomTemperature, float factor)
+{
+    ModeData &d = GetHydraulic().Modes[0];
+    TMedium &m = d.Medium;
+    const float difference = m.ForwardTemperature - m.BackwardTemperature;
+    if (change.SetForward) {
+        m.ForwardTemperature = change.Forward;
+        if (change.KeepDifference)
+            m.BackwardTemperature = m.ForwardTemperature - difference;
+    }
+    if (change.SetBackward) {
+        m.BackwardTemperature = change.Backward;
+        if (change.KeepDifference)
+            m.ForwardTemperature = m.BackwardTemperature + difference;
+    }
+    bool reselect = change.Reselect;
+    QString mainType = RadiatorMainTypeOf(RadiatorFamily(Family), Type);
+    for (const ChangeHydraulicsItem &rule : change.Rules)
+        if (rule.Matches(1, Family, mainType)) {
+            Family = rule.NewType;
+            mainType = rule.NewSubType;
+            reselect = true;
+            break;
+        }
+    const RadiatorDBItem *item = RadiatorFamily(Family);
+    if (reselect && item) {
+        if (const RadiatorMainType *main = item->FindMainType(mainType)) {
+            const float ratio = item->GetDT(m.ForwardTemperature, m.BackwardTemperature, roomTemperature);
+            const int chosen = main->SelectSubTypeForPower(*item, ratio, -1, double(d.Power) * factor,
+                                                           CorrectionFactor, RadiatorChoiceSettings::FromProgram());
+            if (chosen >= 0)
+                Type = item->SubTypes[size_t(chosen)].Name.GetText();
+        }
+    }
+    int main = -1;
+    const int index = item ? item->FindSubType(Type, &main) : -1;
+    if (index >= 0) {
+        const float ratio = item->GetDT(m.ForwardTemperature, m.BackwardTemperature, roomTemperature);
+        d.Power = float(item->GetSubTypeValue(index, ratio, CorrectionFactor));
+        const double dt = double(m.ForwardTemperature) - m.BackwardTemperature;
+        d.Volume = dt > 0 && m.SpecificHeat > 0 ? float(d.Power / dt / m.SpecificHeat * 3600) : 0.0f;
+        item->GetSubTypeDimensions(index, Length, Height, Width);
+        d.Radiatorkv = main >= 0 ? item->GetMainTypeKv(main) : 0;
+    }
+    return true;
+}
+
+bool Radiator::MatchesChangeRules(const RadiatorChangeRules &change) const
+{
+    if (change.Rules.empty())
+        return true;
+    const QString mainType = RadiatorMainTypeOf(RadiatorFamily(Family), Type);
+    for (const ChangeHydraulicsItem &rule : change.Rules)
+        if (rule.Matches(1, Family, mainType))
+            return true;
+    return false;
+}
+
 bool Radiator::IsCurrentType(const RadiatorDBItem *item) const
 {
     if (!item)

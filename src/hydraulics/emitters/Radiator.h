@@ -4,7 +4,24 @@
 #include "model/rooms/RoomEmitters.h"
 #include "reports/usedmaterial/UsedMaterial.h"
 
+#include "HydraulicTypes.h"
+
+#include <vector>
+
 class TProjektOptions;
+
+// What the radiator bulk change asks of each radiator: new temperatures,
+// whether the temperature difference is kept and the size chosen again, and
+// the rules (kind 1: family and main type).
+struct RadiatorChangeRules {
+    bool SetForward = false;
+    bool SetBackward = false;
+    bool KeepDifference = false;
+    bool Reselect = false;
+    float Forward = 0;
+    float Backward = 0;
+    std::vector<ChangeHydraulicsItem> Rules;
+};
 
 // The hydraulic part a radiator holds: its THydraulic of kind 0.
 class RadiatorHydraulicHolder : public RadiatorHydraulicPart {

@@ -14,6 +14,7 @@ class MyMemoryStream;
 class RadiatorDBItem;
 class THydraulic;
 class TUsedMaterial;
+struct RadiatorChangeRules;
 class Radiator;
 struct HydraulicCalcContext;
 struct TListHeaderFormatCol;
@@ -137,6 +138,12 @@ public:
     // Reports (family, type) as kind 0 with flag bit 0, then the hydraulic
     // data's own types; true when a type was replaced.
     bool ChangeHydraulics(const HydraulicChangeRules &rules, int flags, bool replace);
+    // The radiator bulk change: new temperatures, the first matching rule's
+    // family and main type, and with reselection the size for the power
+    // times the factor; raises the catalogue's temperature error.
+    bool ApplyChangeRules(const RadiatorChangeRules &change, float roomTemperature, float factor);
+    // True without rules, or when a rule names the family and main type.
+    bool MatchesChangeRules(const RadiatorChangeRules &change) const;
     bool IsCurrentType(const RadiatorDBItem *item) const;
     float GetWaterVolume() const;
     void AddSurfaceAndVolume(float &surface, float &volume) const;

@@ -356,3 +356,39 @@ TEST_F(RadiatorTest, ARoomCarriesItsRadiatorsThroughItsStreamAndXml)
     EXPECT_EQ(back.GraphConsumerHydraulic(1), &back.Radiators[1].GetHydraulic());
     EXPECT_DOUBLE_EQ(back.GraphConsumerWaterContent(1), 3.0);
 }
+
+TEST_F(RadiatorTest, TheRadiatorChangeSetsTemperaturesAndChoosesTheSizeAgain)
+{
+    Radiator r = MakeRadiator(QStringLiteral("S1"), 80, 60);
+    ASSERT_TRUE(r.Calculate(20, context));
+    // Both temperatures set with the difference kept: the return wins.
+    RadiatorChangeRules change;
+    change.SetForward = true;
+    change.Forward = 70;
+    change.SetBackward = true;
+    change.Backward = 45;
+    change.KeepDifference = true;
+    ASSERT_TRUE(r.ApplyChangeRules(change, 20, 1));
+    const TMedium &m = r.GetHydraulic().Modes[0].Medium;
+    EXPECT_FLOAT_EQ(m.BackwardTemperature, 45);
+    EXPECT_FLOAT_EQ(m.ForwardTemperature, 65);
+
+    // A rule on the family and main type chooses the size again for the
+    // power times the factor.
+    RadiatorChangeRules rules;
+    ChangeHydraulicsItem rule(1, QStringLiteral("Teszt"), QStringLiteral("M"));
+    rule.NewType = QStringLiteral("Teszt");
+    rule.NewSubType = QStringLiteral("M");
+    rules.Rules.push_back(rule);
+    EXPECT_TRUE(r.MatchesChangeRules(rules));
+    const float before = r.GetPower();
+    // Three times the smallest size's output: the size of three times its
+    // nominal output (the exponents are equal) is nearest.
+    ASSERT_TRUE(r.ApplyChangeRules(rules, 20, 2.9f));
+    EXPECT_EQ(r.Type, QStringLiteral("S3"));
+    EXPECT_NEAR(r.GetPower(), 3 * before, 1.5);
+    RadiatorChangeRules other;
+    other.Rules.push_back(ChangeHydraulicsItem(1, QStringLiteral("Más"), QStringLiteral("M")));
+    EXPECT_FALSE(r.MatchesChangeRules(other));
+    EXPECT_TRUE(r.MatchesChangeRules(RadiatorChangeRules()));
+}
