@@ -47,6 +47,12 @@ QByteArray SaldrinHydraulicXml(const THydraulic &hydraulic)
 
 void SetRadiatorHeatingWater(Radiator &radiator, float forward, float backward)
 {
+    if (radiator.HydraulicPart) {
+        TMedium &medium = radiator.HydraulicPart->Hydraulic().Modes[0].Medium;
+        medium.ForwardTemperature = forward;
+        medium.BackwardTemperature = backward;
+        return;
+    }
     THydraulic hydraulic;
     if (!radiator.HydraulicBytes.isEmpty()) {
         MyMemoryStream in(radiator.HydraulicBytes);

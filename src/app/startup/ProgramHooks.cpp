@@ -28,6 +28,7 @@
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/NormalPoint.h"
 #include "hydraulics/network/NormalSection.h"
 #include "hydraulics/network/PressureDifference.h"
@@ -110,6 +111,11 @@ void InstallProgramHooks()
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterHydraulicNetwork();
+    RegisterEmitters();
+    SetOneTubeRoomTemperatures([](qint32 roomID) {
+        GlobalMessages().CollectMissing();
+        return GlobalMessages().RoomTemperature(roomID);
+    });
     RegisterEnergySystemKinds();
     InstallBuildingZoneBridge();
     RegisterDeviceDBItemViews();

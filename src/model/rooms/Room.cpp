@@ -166,6 +166,49 @@ Radiator *Room::GetRadiator(int index)
     return &r;
 }
 
+int Room::GraphConsumerCount(int mode)
+{
+    if ((mode & 1) != 0)
+        return 0;
+    // The records are the radiators by index; one without hydraulic data
+    // gives none.
+    return int(Radiators.size());
+}
+
+THydraulic *Room::GraphConsumerHydraulic(int k)
+{
+    Radiator *r = GetRadiator(k);
+    return r && r->HydraulicPart ? &r->HydraulicPart->Hydraulic() : nullptr;
+}
+
+QString Room::GraphConsumerText(int k) const
+{
+    return k >= 0 && k < int(Radiators.size()) ? Radiators[size_t(k)].Name : QString();
+}
+
+double Room::GraphConsumerWaterContent(int k) const
+{
+    if (k < 0 || k >= int(Radiators.size()))
+        return 0;
+    const Radiator &r = Radiators[size_t(k)];
+    return r.HydraulicPart ? r.HydraulicPart->WaterVolume(r) : 0.0;
+}
+
+void Room::CollectGraphConsumerMaterials(int k, TUsedMaterial &list)
+{
+    if (k < 0 || k >= int(Radiators.size()))
+        return;
+    const Radiator &r = Radiators[size_t(k)];
+    if (r.HydraulicPart)
+        r.HydraulicPart->CollectUsedMaterials(r, list);
+}
+
+bool Room::ModifyGraphConsumer(int, QObject *)
+{
+    // The radiator dialog is not part of the program yet.
+    return false;
+}
+
 void Room::SetNetworkNames(const QString &name1, const QString &name2)
 {
     NetworkName1 = name1;

@@ -5,6 +5,9 @@
 #include "RoomEmitters.h"
 
 #include "core/DBItem.h"
+// A pure interface of forward declarations: the room hangs in a network by
+// its radiators without linking the hydraulics.
+#include "hydraulics/network/GraphConsumerItem.h"
 
 #include <QList>
 #include <QPointF>
@@ -73,7 +76,7 @@ struct RoomHeatingData {
 
 // The project item of one heated or cooled space with its boundaries,
 // internal gains, radiators and floor-heating fields, all held by value.
-class Room : public DBItem {
+class Room : public DBItem, public GraphConsumerItem {
 public:
     static constexpr qint16 ClassVersion = 68;
     static constexpr int Hours = 24;
@@ -162,6 +165,15 @@ public:
     float GetOutsideWallLength() const { return GetExternalPerimeter(); }
     // Refreshes the radiator's owner texts; index in 0..count-1.
     Radiator *GetRadiator(int index);
+
+    // In a heating network every radiator that holds hydraulic data is one
+    // consumer record; a room gives none in cooling.
+    int GraphConsumerCount(int mode) override;
+    THydraulic *GraphConsumerHydraulic(int k) override;
+    QString GraphConsumerText(int k) const override;
+    double GraphConsumerWaterContent(int k) const override;
+    void CollectGraphConsumerMaterials(int k, TUsedMaterial &list) override;
+    bool ModifyGraphConsumer(int k, QObject *owner) override;
 
     // --- calculation, perimeter and list texts ---------------------------
     // Why the last calculation failed; empty when it ran to the end. Not

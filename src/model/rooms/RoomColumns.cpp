@@ -209,6 +209,6 @@ float Room::GetRadiatorsPower() const
 {
     float sum = 0;
     for (const Radiator &r : Radiators)
-        sum += r.Power;
+        sum += r.GetPower();
     return sum;
 }

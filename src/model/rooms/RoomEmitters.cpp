@@ -33,7 +33,60 @@ void EmitterAddInteger(XmlNode e, const char *name, qint32 value)
     AddXmlTextChild(e, QLatin1String(name), QString::number(value), true);
 }
 
+struct RadiatorHydraulicFactorySlot {
+    RadiatorHydraulicFactory Make;
+};
+
 } // namespace
+
+void SetRadiatorHydraulicFactory(RadiatorHydraulicFactory factory)
+{
+    Program().Slot<RadiatorHydraulicFactorySlot>().Make = std::move(factory);
+}
+
+Radiator::Radiator()
+{
+    if (const auto &make = Program().Slot<RadiatorHydraulicFactorySlot>().Make)
+        HydraulicPart = make();
+}
+
+Radiator::Radiator(const Radiator &other)
+{
+    *this = other;
+}
+
+Radiator &Radiator::operator=(const Radiator &other)
+{
+    if (&other == this)
+        return *this;
+    Name = other.Name;
+    Family = other.Family;
+    Type = other.Type;
+    CorrectionFactor = other.CorrectionFactor;
+    Length = other.Length;
+    Height = other.Height;
+    Width = other.Width;
+    ZEZI = other.ZEZI;
+    HydraulicPart = other.HydraulicPart ? other.HydraulicPart->Clone() : nullptr;
+    Power = other.Power;
+    ForwardTemperature = other.ForwardTemperature;
+    BackwardTemperature = other.BackwardTemperature;
+    Volume = other.Volume;
+    HydraulicBytes = other.HydraulicBytes;
+    HydraulicVersion = other.HydraulicVersion;
+    HydraulicXml = other.HydraulicXml;
+    NetworkName1 = other.NetworkName1;
+    NetworkName2 = other.NetworkName2;
+    RoomName = other.RoomName;
+    return *this;
+}
+
+Radiator::~Radiator() = default;
+
+float Radiator::GetPower() const
+{
+    return HydraulicPart ? HydraulicPart->GetPower() : Power;
+}
 
 bool Radiator::ReadFromStream(MyMemoryStream &stream, qint16 version)
 {
@@ -54,6 +107,8 @@ bool Radiator::ReadFromStream(MyMemoryStream &stream, qint16 version)
         Length = EmitterReadShort(stream);
         Height = EmitterReadShort(stream);
         Width = EmitterReadShort(stream);
+        if (HydraulicPart)
+            HydraulicPart->SetHeating(Power, ForwardTemperature, BackwardTemperature, Volume);
         return true;
     }
     for (;;) {
@@ -78,6 +133,17 @@ bool Radiator::ReadFromStream(MyMemoryStream &stream, qint16 version)
             Width = EmitterReadShort(stream);
             break;
         case RadiatorHydraulic:
+            if (HydraulicPart) {
+                // The hydraulic record reads from its own bytes, so that it
+                // cannot run past its chunk.
+                QByteArray block(length, Qt::Uninitialized);
+                stream.ReadBuffer(block.data(), length);
+                MyMemoryStream part(block);
+                part.SetOldFormat(stream.OldFormat());
+                if (!HydraulicPart->ReadFromStream(part, qint16(256 + (version - 102))))
+                    return false;
+                break;
+            }
             HydraulicBytes.resize(length);
             stream.ReadBuffer(HydraulicBytes.data(), length);
             HydraulicVersion = qint16(256 + (version - 102));
@@ -109,6 +175,28 @@ void SetRadiatorHydraulicFromXml(std::function<QByteArray(const QByteArray &elem
 
 void Radiator::WriteToStream(MyMemoryStream &stream) const
 {
+    if (HydraulicPart) {
+        qint64 at = StreamBeginChunk(stream, RadiatorMain);
+        stream.WriteString(Name);
+        stream.WriteString(Family);
+        stream.WriteString(Type);
+        StreamWriteFloat(stream, CorrectionFactor);
+        StreamWriteShort(stream, Length);
+        StreamWriteShort(stream, Height);
+        StreamWriteShort(stream, Width);
+        StreamEndChunk(stream, at);
+        at = StreamBeginChunk(stream, RadiatorHydraulic);
+        HydraulicPart->WriteToStream(stream);
+        StreamEndChunk(stream, at);
+        if (!ZEZI.isEmpty()) {
+            at = StreamBeginChunk(stream, RadiatorZEZI);
+            stream.WriteString(ZEZI);
+            StreamEndChunk(stream, at);
+        }
+        StreamWriteShort(stream, RadiatorEnd);
+        StreamWriteShort(stream, 0);
+        return;
+    }
     if (!HydraulicBytes.isEmpty() && HydraulicVersion != CurrentHydraulicVersion)
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RADIATOROLDHYDRAULIC")) + QStringLiteral(" [") +
                         Name + QLatin1Char(']'));
@@ -158,6 +246,10 @@ void Radiator::WriteXML(XmlNode parent) const
     EmitterAddInteger(e, "Width", Width);
     if (!ZEZI.isEmpty())
         AddXmlTextChild(e, QStringLiteral("ZEZI"), ZEZI, true);
+    if (HydraulicPart) {
+        HydraulicPart->WriteXML(e);
+        return;
+    }
     if (!HydraulicXml.isEmpty()) {
         // The kept element goes through the program's safe parser, then a
         // deep copy joins the target document.
@@ -173,6 +265,10 @@ void Radiator::WriteXML(XmlNode parent) const
 void Radiator::ReadXML(const XmlNode &element)
 {
     for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        if (child.Name() == QLatin1String("Hydraulic") && HydraulicPart) {
+            HydraulicPart->ReadXML(child);
+            continue;
+        }
         if (child.Name() == QLatin1String("Hydraulic")) {
             xmlBufferPtr buffer = xmlBufferCreate();
             xmlNodeDump(buffer, child.Raw()->doc, child.Raw(), 0, 0);
@@ -208,4 +304,6 @@ void Radiator::SetRoomTexts(const QString &name1, const QString &name2, const QS
     NetworkName1 = name1;
     NetworkName2 = name2;
     RoomName = roomName;
+    if (HydraulicPart)
+        HydraulicPart->SetOwnerTexts(name1, name2, roomName, Name);
 }

@@ -6,18 +6,68 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <QString>
 
+class HydraulicChangeRules;
 class MyMemoryStream;
+class RadiatorDBItem;
+class THydraulic;
+class TUsedMaterial;
+struct RadiatorChangeRules;
+class Radiator;
+struct HydraulicCalcContext;
+struct TListHeaderFormatCol;
 
-// The radiators and floor-heating fields a room carries. Until the hydraulic
-// data lands, a radiator keeps its hydraulic block as the bytes it read with
-// the version they were written in, and its XML element as its text, so that
-// nothing is lost. Bytes of an older hydraulic version cannot be
-// rewritten in the current one; saving such a radiator raises a clear error
-// instead of storing them mislabelled.
+// A radiator's hydraulic data (kind 0). Its class lives with the hydraulics,
+// above the rooms, so the radiator holds it behind this handle; the emitters
+// install how a new one is made (SetRadiatorHydraulicFactory). Without them
+// (the rooms on their own) a radiator keeps its block as the bytes it read.
+class RadiatorHydraulicPart {
+public:
+    virtual ~RadiatorHydraulicPart() = default;
+    virtual std::unique_ptr<RadiatorHydraulicPart> Clone() const = 0;
+    // The hydraulic record of that hydraulic version; false after its
+    // version error.
+    virtual bool ReadFromStream(MyMemoryStream &stream, qint16 version) = 0;
+    virtual bool WriteToStream(MyMemoryStream &stream) const = 0;
+    // The "Hydraulic" element under the parent, and reading one.
+    virtual void WriteXML(XmlNode parent) const = 0;
+    virtual bool ReadXML(const XmlNode &element) = 0;
+    virtual THydraulic &Hydraulic() = 0;
+    virtual const THydraulic &Hydraulic() const = 0;
+    // The heating block the room reads and the unchunked layout carries.
+    virtual float GetPower() const = 0;
+    virtual void SetHeating(float power, float forward, float backward, float volume) = 0;
+    // The three owner texts and the radiator's own name as the fourth.
+    virtual void SetOwnerTexts(const QString &first, const QString &second, const QString &roomName,
+                               const QString &own) = 0;
+    // The catalogue's water content of the radiator (litres), 0 when the
+    // catalogue does not know its type.
+    virtual double WaterVolume(const Radiator &radiator) const = 0;
+    // The radiator's bill-of-materials line, then those of its hydraulic data.
+    virtual void CollectUsedMaterials(const Radiator &radiator, TUsedMaterial &list) const = 0;
+};
+using RadiatorHydraulicFactory = std::function<std::unique_ptr<RadiatorHydraulicPart>()>;
+// Installs (or, with none, removes) the maker of new hydraulic parts.
+void SetRadiatorHydraulicFactory(RadiatorHydraulicFactory factory);
+
+// The radiators and floor-heating fields a room carries. With the emitters
+// installed a radiator holds its hydraulic data (HydraulicPart). Without
+// them it keeps its hydraulic block as the bytes it read with the version
+// they were written in, and its XML element as its text, so that nothing is
+// lost; bytes of an older hydraulic version cannot be rewritten in the
+// current one, and saving such a radiator raises a clear error instead of
+// storing them mislabelled.
 class Radiator {
 public:
+    Radiator();
+    Radiator(const Radiator &other);
+    Radiator &operator=(const Radiator &other);
+    Radiator(Radiator &&) noexcept = default;
+    Radiator &operator=(Radiator &&) noexcept = default;
+    ~Radiator();
+
     static constexpr qint16 CurrentVersion = 106;
     // The hydraulic block of radiator version v has hydraulic version
     // 256 + (v - 102).
@@ -31,7 +81,9 @@ public:
     qint16 Height = 0;
     qint16 Width = 0;
     QString ZEZI;
-    // Carried by the unchunked layout of version 52 only.
+    // The hydraulic data; null without the emitters.
+    std::unique_ptr<RadiatorHydraulicPart> HydraulicPart;
+    // Without a hydraulic part: carried by the unchunked layout of version 52.
     float Power = 0;
     float ForwardTemperature = 0;
     float BackwardTemperature = 0;
@@ -54,6 +106,58 @@ public:
     void WriteXML(XmlNode parent) const;
     void ReadXML(const XmlNode &element);
     void SetRoomTexts(const QString &name1, const QString &name2, const QString &roomName);
+    // Radiator::SetOwnerTexts: the same.
+    void SetOwnerTexts(const QString &first, const QString &second, const QString &roomName)
+    {
+        SetRoomTexts(first, second, roomName);
+    }
+    // The heating output.
+    float GetPower() const;
+    const QString &GetType() const { return Type; }
+
+    // --- the calculation, defined with the hydraulic emitters
+    // (hydraulics/emitters/Radiator.cpp): whoever calls these links them.
+
+    // The hydraulic part, made when the radiator has none yet.
+    THydraulic &GetHydraulic();
+    const THydraulic &GetHydraulic() const;
+    // Raises IDS_UNKNOWEDTYPE with the type when the family is not in the
+    // catalogue, else CalculateFromCatalogue.
+    bool Calculate(float roomTemperature, HydraulicCalcContext &context);
+    // The output, flow, sizes and kv of the sub type at the radiator's
+    // temperatures, then the hydraulic losses; raises for an unknown type or
+    // temperatures not in the order forward > return > room.
+    bool CalculateFromCatalogue(const RadiatorDBItem &item, float roomTemperature, HydraulicCalcContext &context);
+    // One size step within the main type; raises IDS_CANNOTINCREASE or
+    // IDS_CANNOTDECREASE when refused.
+    bool IncreaseSize(float roomTemperature, HydraulicCalcContext &context);
+    bool DecreaseSize(float roomTemperature, HydraulicCalcContext &context);
+    // Equal temperatures give no flow rather than a division by zero.
+    void SetData(const QString &family, const QString &type, float correctionFactor, float power, float forward,
+                 float backward, qint16 length, qint16 height, qint16 width);
+    // Reports (family, type) as kind 0 with flag bit 0, then the hydraulic
+    // data's own types; true when a type was replaced.
+    bool ChangeHydraulics(const HydraulicChangeRules &rules, int flags, bool replace);
+    // The radiator bulk change: new temperatures, the first matching rule's
+    // family and main type, and with reselection the size for the power
+    // times the factor; raises the catalogue's temperature error.
+    bool ApplyChangeRules(const RadiatorChangeRules &change, float roomTemperature, float factor);
+    // True without rules, or when a rule names the family and main type.
+    bool MatchesChangeRules(const RadiatorChangeRules &change) const;
+    bool IsCurrentType(const RadiatorDBItem *item) const;
+    float GetWaterVolume() const;
+    void AddSurfaceAndVolume(float &surface, float &volume) const;
+    QString GetEstimateCode() const;
+    // The up-down range of the size within its main type; all 0 when unknown.
+    void SetSizeUpDown(int &minimum, int &maximum, int &position) const;
+    QString GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context) const;
+    // False for column types 200 and above; else the text without its colour
+    // tag.
+    bool GetPlainColumnText(const TListHeaderFormatCol &column, QString &text,
+                            const HydraulicCalcContext &context) const;
+    // The loss of the first usable valve at the volume flow (m³/s), fully
+    // open.
+    float GetValvePressureLoss(double flow, const HydraulicCalcContext &context) const;
 };
 
 // Turns a radiator's "Hydraulic" element, as read from XML, into the bytes

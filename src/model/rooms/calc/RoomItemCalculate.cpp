@@ -45,9 +45,16 @@ bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *rad
     }
     const RoomCalcStatus status = CalculateRoom(*this, options, radiation);
     CalcFailure = status.Failed ? (status.Message.isEmpty() ? QStringLiteral("?") : status.Message) : QString();
+    // A radiator that cannot be calculated fails the room with its message,
+    // the room's own results are kept.
+    if (!status.Failed && !Radiators.empty() && RoomCalculationHooks().Radiators) {
+        const QStringList radiatorFailures = RoomCalculationHooks().Radiators(*this);
+        if (!radiatorFailures.isEmpty())
+            CalcFailure = radiatorFailures.join(QStringLiteral("; "));
+    }
     if (GetID() != NoID)
         CalcFailures().Note({ItemCode::Room, GetID(), GetGroup(), GetName(), GetPath(), CalcFailure});
-    return !status.Failed;
+    return CalcFailure.isEmpty();
 }
 
 bool LoadProjectRoom(TDataModuleForm &project, const Reference &ref, Room &room)

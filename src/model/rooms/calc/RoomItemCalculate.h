@@ -21,6 +21,10 @@ struct RoomCalculationServices {
     // The monthly irradiation of the 2023 rules; null while the program's
     // climate archive is not named.
     std::function<std::unique_ptr<BoundaryMonthlyIrradiation>(const TProjektOptions *options)> MonthlyIrradiation;
+    // Recalculates the room's radiators with its heating design temperature;
+    // the messages of those that failed. Installed with the emitters; without
+    // them the radiators keep their stored results.
+    std::function<QStringList(Room &room)> Radiators;
 };
 RoomCalculationServices &RoomCalculationHooks();
 // Installs the program's climate (its orientation sums and design days) as

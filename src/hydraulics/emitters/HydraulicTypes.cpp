@@ -1,0 +1,52 @@
+#include "HydraulicTypes.h"
+
+#include "core/Languages.h"
+
+qint16 ChangeHydraulicsItem::DeviceTypeOfKind(qint32 kind)
+{
+    // Pairs of kinds share one device-database item type; the medium stands
+    // alone.
+    static const qint16 types[] = {1, 1, 9, 9, 3, 3, 4, 4, 7, 7, 6, 6, 5, 5, 8, 8, 13, 13, 11, 11, 10};
+    if (kind < 0 || kind > Medium)
+        return 0;
+    return types[kind];
+}
+
+QString ChangeHydraulicsItem::KindText(qint32 kind)
+{
+    return Tr(QStringLiteral("IDS_SALDRINTYPES+") + QString::number(kind));
+}
+
+QString ChangeHydraulicsItem::KeyText(qint32 kind, const QString &type, const QString &subType)
+{
+    return QString::number(kind) + QLatin1Char('#') + type + QLatin1Char('#') + subType;
+}
+
+void HydraulicTypeMapping::BuildLookupTable()
+{
+    m_lookup.clear();
+    for (const ChangeHydraulicsItem &rule : Rules)
+        m_lookup.insert(rule.KeyText(), rule.ReplacementText());
+}
+
+bool HydraulicTypeMapping::MapItemType(qint16 kind, QString &type, QString &subType, bool replace) const
+{
+    if (!replace) {
+        for (const ChangeHydraulicsItem &rule : Rules)
+            if (rule.Matches(kind, type, subType))
+                return false;
+        Rules.emplace_back(kind, type, subType);
+        return false;
+    }
+    const auto found = m_lookup.constFind(ChangeHydraulicsItem::KeyText(kind, type, subType));
+    if (found == m_lookup.constEnd())
+        return false;
+    const QString &value = *found;
+    const qsizetype cut = value.indexOf(QLatin1Char('#'));
+    if (cut <= 0)
+        return false;
+    const QString newType = value.left(cut);
+    type = newType == Tr(QStringLiteral("IDS_DELETECAPTION")) ? QString() : newType;
+    subType = value.mid(cut + 1);
+    return true;
+}

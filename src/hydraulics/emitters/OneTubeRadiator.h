@@ -1,0 +1,65 @@
+#pragma once
+
+#include "OneTubeRadiatorConnection.h"
+#include "Radiator.h"
+
+#include <QByteArray>
+
+// A radiator of a one-pipe round: it serves a room, chooses its size from the
+// catalogue at the inlet temperature the loop gives it, and carries its
+// connection to the loop and the pipe cooling of its run.
+class OneTubeRadiator : public Radiator {
+public:
+    static constexpr qint16 CurrentVersion = 55;
+    static constexpr qint16 FirstVersion = 50;
+
+    qint32 RoomID = -1;
+    QString RoomName;
+    float RoomTemperature = 0;
+    float PowerRequest = 0;
+    // The main type within the family sizes are chosen from.
+    QString SubType;
+    // The user's size; empty means automatic.
+    QString GivedType;
+    QString RecommendedType;
+    TOneTubeRadiatorConnection Connection;
+    // The pipe cooling of the run. Its calculation is not part of the
+    // program yet: the record is carried as read (stream and XML), and its
+    // heats stay 0.
+    QByteArray TubeCoolingBytes;
+    QByteArray TubeCoolingXml;
+    float UsefulPower = 0;
+    float UnusefulPower = 0;
+
+    // The output of the radiator and the heat of its pipe run.
+    float GetTotalPower() const;
+    float GetOutput() const;
+    void SetOutput(float power);
+    bool HasTubeCooling() const;
+    // Output := power request; pipe-cooling heats := 0.
+    void ResetForCalculation();
+    // The radiator type: the user's when given, else the recommended one.
+    void ApplyTypeRule() { Type = GivedType.isEmpty() ? RecommendedType : GivedType; }
+
+    // One step of the round's walk: inlet temperature, the round's mass flow
+    // (kg/h) and specific heat; only the target of the walk chooses its
+    // size. Raises when the catalogue does not know the type or the
+    // temperatures give no ratio, and when the connection lets no water
+    // through the radiator.
+    void Calculate(bool target, float inletTemperature, float massFlow, float specificHeat, bool anyTubeCooling,
+                   qint16 dn, bool nearest, HydraulicCalcContext &context);
+
+    // The radiator rule (with bit 0: kind 1 with the main type while the size
+    // is automatic, else kind 0 with the given size), then the valve rule of
+    // the connection; true on a change.
+    bool ChangeHydraulics(const HydraulicChangeRules &rules, int mask, bool replace);
+    void CollectUsedMaterials(TUsedMaterial &list) const;
+    // Replaces the room reference when the map holds it.
+    void RemapRoomID(const QHash<qint32, qint32> &map);
+
+    // The round's version: 0 means 55; versions 50 to 55.
+    bool ReadFromStream(MyMemoryStream &stream, qint16 version);
+    void WriteToStream(MyMemoryStream &stream) const;
+    void WriteXML(XmlNode parent) const;
+    void ReadXML(const XmlNode &element);
+};
