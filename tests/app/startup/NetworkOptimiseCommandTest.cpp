@@ -102,6 +102,7 @@ TEST_F(NetworkOptimiseCommandTest, TheWizardOptimisesTheCalculatedSampleNetworkA
 
     int wizards = 0;
     int listed = -1;
+    bool optimised = false;
     bool run = true;
     ScopedModalRunner runner([&](QDialog &dialog) {
         if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
@@ -117,6 +118,7 @@ TEST_F(NetworkOptimiseCommandTest, TheWizardOptimisesTheCalculatedSampleNetworkA
             listed = wizard->findChild<QTreeWidget *>(QStringLiteral("SetctionsList"))->topLevelItemCount();
         }
         wizard->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        optimised = wizard->OptimisationDone;
         return wizard->result();
     });
     form->Action(QStringLiteral("CalculateAction"))->trigger();
@@ -130,14 +132,16 @@ TEST_F(NetworkOptimiseCommandTest, TheWizardOptimisesTheCalculatedSampleNetworkA
     run = false;
     optimise->trigger();
     EXPECT_EQ(wizards, 1);
+    EXPECT_FALSE(optimised);
     EXPECT_EQ(StoredSizes(project), before);
 
     run = true;
     optimise->trigger();
     EXPECT_EQ(wizards, 2);
+    EXPECT_TRUE(optimised);
     ASSERT_GE(listed, 0);
     // Every listed section now has a given size in the project, and only
-    // they changed.
+    // they changed (the sample's branches have little pressure to spare).
     const std::map<QString, QString> after = StoredSizes(project);
     int changed = 0;
     for (const auto &[name, size] : after)
