@@ -72,17 +72,18 @@ protected:
         EXPECT_TRUE(form->OpenProjectFile(sample, false));
         return form;
     }
-    // The stored pipe size of every section of the sample's network.
+    // The stored pipe size of every section of the project, by name.
     static std::map<QString, QString> StoredSizes(TDataModuleForm &project)
     {
         std::map<QString, QString> sizes;
-        for (const char *s : {"KE—A", "A—B", "A—C", "B—F1", "B—F2", "C—F3", "C—F4", "A—H", "AV—KV", "BV—AV",
-                              "CV—AV", "F1V—BV", "F2V—BV", "F3V—CV", "F4V—CV", "HV—AV"}) {
-            const QString name = QString::fromUtf8(s);
+        QList<Reference> refs;
+        project.ListItems(GraphNormalSection, refs);
+        for (const Reference &ref : refs) {
             TNormalSection section;
-            EXPECT_TRUE(project.FindItem(GraphNormalSection, NoID, name)) << s;
-            section.LoadFromRecord(project);
-            sizes[name] = section.Hydraulic.Tube.Size;
+            EXPECT_TRUE(project.FindItem(GraphNormalSection, ref.GroupID, ref.Name)) << qPrintable(ref.Name);
+            section.SetNameAndID(ref.Name, ref.ID);
+            EXPECT_TRUE(section.LoadFromRecord(project)) << qPrintable(ref.Name);
+            sizes[ref.Name] = section.Hydraulic.Tube.Size;
         }
         return sizes;
     }
@@ -101,6 +102,7 @@ TEST_F(NetworkOptimiseCommandTest, TheWizardOptimisesTheCalculatedSampleNetworkA
 
     int wizards = 0;
     int listed = -1;
+    bool optimised = false;
     bool run = true;
     ScopedModalRunner runner([&](QDialog &dialog) {
         if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
@@ -116,6 +118,7 @@ TEST_F(NetworkOptimiseCommandTest, TheWizardOptimisesTheCalculatedSampleNetworkA
             listed = wizard->findChild<QTreeWidget *>(QStringLiteral("SetctionsList"))->topLevelItemCount();
         }
         wizard->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        optimised = wizard->OptimisationDone;
         return wizard->result();
     });
     form->Action(QStringLiteral("CalculateAction"))->trigger();
@@ -123,19 +126,22 @@ TEST_F(NetworkOptimiseCommandTest, TheWizardOptimisesTheCalculatedSampleNetworkA
     EXPECT_TRUE(optimise->isEnabled());
     TDataModuleForm &project = *Program().Project;
     const std::map<QString, QString> before = StoredSizes(project);
+    ASSERT_GE(before.size(), 16u);
 
     // Leaving the wizard before a run stores nothing.
     run = false;
     optimise->trigger();
     EXPECT_EQ(wizards, 1);
+    EXPECT_FALSE(optimised);
     EXPECT_EQ(StoredSizes(project), before);
 
     run = true;
     optimise->trigger();
     EXPECT_EQ(wizards, 2);
+    EXPECT_TRUE(optimised);
     ASSERT_GE(listed, 0);
     // Every listed section now has a given size in the project, and only
-    // they changed.
+    // they changed (the sample's branches have little pressure to spare).
     const std::map<QString, QString> after = StoredSizes(project);
     int changed = 0;
     for (const auto &[name, size] : after)

@@ -154,9 +154,11 @@ TEST_F(NetworkOptimiseFormTest, OptimisingListsTheChangedSectionsOnTheSecondPage
         EXPECT_EQ(Cell(row, header, 6), QString::fromLatin1(rows[r].Length));
         // Above the pipe's own 0.2 m/s: shown in red.
         EXPECT_EQ(Cell(row, header, 17), QStringLiteral("0.30"));
-        for (int c = 0; c < header->count(); ++c)
-            if (row->text(c) == QStringLiteral("0.30"))
+        for (int c = 0; c < header->count(); ++c) {
+            if (row->text(c) == QStringLiteral("0.30")) {
                 EXPECT_EQ(row->foreground(c).color(), QColor(Qt::red));
+            }
+        }
     }
     // "Kilép" now closes the wizard; the run stays done.
     Control<QPushButton>(form, "Button2")->click();
@@ -220,7 +222,7 @@ TEST_F(NetworkOptimiseFormTest, ARefusedPercentageRunsNothing)
         {"-5", "200", 1.5f, "Speed"},
         {"abc", "200", 1.5f, "Speed"},
         {"20", "-1", 1.2f, "PressureProMeter"},
-        {"20", "", 1.2f, "PressureProMeter"},
+        {"20", "1+", 1.2f, "PressureProMeter"},
     };
     for (const auto &c : cases) {
         CurrentNetworkOptimiseSettings() = NetworkOptimiseSettings{};
