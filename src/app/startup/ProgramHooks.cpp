@@ -25,6 +25,8 @@
 #include "core/ProgramState.h"
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
+#include "hydraulics/emitters/FloorHeatingRooms.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/NormalPoint.h"
 #include "hydraulics/network/NormalSection.h"
@@ -108,6 +110,8 @@ void InstallProgramHooks()
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterHydraulicNetwork();
+    RegisterFloorHeatingRounds();
+    UseProjectRoomsForFloorHeatingRounds();
     RegisterEnergySystemKinds();
     InstallBuildingZoneBridge();
     RegisterDeviceDBItemViews();

@@ -43,7 +43,11 @@ bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *rad
         programRadiation = RoomCalculationHooks().Radiation(options);
         radiation = programRadiation.get();
     }
-    const RoomCalcStatus status = CalculateRoom(*this, options, radiation);
+    // The fields first: the heat balance takes their outputs.
+    const QString fieldFailure = CheckFloorHeatingFields(*this);
+    RoomCalcStatus status = CalculateRoom(*this, options, radiation);
+    if (!status.Failed && !fieldFailure.isEmpty())
+        status = {true, fieldFailure};
     CalcFailure = status.Failed ? (status.Message.isEmpty() ? QStringLiteral("?") : status.Message) : QString();
     if (GetID() != NoID)
         CalcFailures().Note({ItemCode::Room, GetID(), GetGroup(), GetName(), GetPath(), CalcFailure});

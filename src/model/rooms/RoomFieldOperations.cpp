@@ -1,0 +1,95 @@
+// The operations on a room's numbered floor-heating fields that the
+// floor-heating circuits call.
+
+#include "RoomEmitters.h"
+
+#include "Room.h"
+
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "storage/DataModuleForm.h"
+
+namespace {
+
+// The room's item is stored only when the project still holds it.
+void CalculateAndStore(Room &room, bool store, TDataModuleForm *project, const TProjektOptions *options)
+{
+    room.Calculate(options);
+    if (store && project && project->FindItem(ItemCode::Room, room.GetGroup(), room.GetName()))
+        room.SaveToDB(*project);
+}
+
+} // namespace
+
+FloorHeatingField *FindFloorHeatingField(Room &room, qint16 number)
+{
+    for (FloorHeatingField &f : room.Fields)
+        if (f.FieldID == number)
+            return &f;
+    return nullptr;
+}
+
+qint16 ResizeFloorHeatingField(Room &room, qint16 number, float area, bool store, TDataModuleForm *project,
+                               const TProjektOptions *options, QString *refusal)
+{
+    FloorHeatingField *field = FindFloorHeatingField(room, number);
+    if (!field)
+        return number;
+    const double rest = double(field->A) - area;
+    if (field->UsedArea <= 0.0001f && rest <= 0.0001)
+        return number;
+    // A field that circuits already use would otherwise be split even when
+    // the area asked for is all it has, and keep an area of 0 or less.
+    if (rest <= 0.0001) {
+        if (refusal)
+            *refusal = Languages().TextOrKey(QStringLiteral("IDS_FIELDSPLITREFUSED")) + QLatin1Char(' ') +
+                       room.GetName() + QLatin1Char(' ') + QString::number(number + 1);
+        return number;
+    }
+    FloorHeatingField copy(*field);
+    field->SetArea(float(rest));
+    copy.SetArea(area);
+    copy.FieldID = room.NextFieldID++;
+    copy.UsedArea = 0;
+    room.Fields.push_back(copy);
+    const qint16 result = copy.FieldID;
+    CalculateAndStore(room, store, project, options);
+    return result;
+}
+
+bool SetFloorHeatingFieldData(Room &room, qint16 number, float tfHeating, float tbHeating, float tfCooling,
+                              float tbCooling, TDataModuleForm *project, const TProjektOptions *options)
+{
+    FloorHeatingField *field = FindFloorHeatingField(room, number);
+    if (!field)
+        return false;
+    field->AverageTemperatures(tfHeating, tbHeating, tfCooling, tbCooling);
+    CalculateAndStore(room, true, project, options);
+    return true;
+}
+
+bool AddFloorHeatingFieldArea(Room &room, qint16 number, double area, TDataModuleForm *project,
+                              const TProjektOptions *options)
+{
+    FloorHeatingField *field = FindFloorHeatingField(room, number);
+    if (!field)
+        return false;
+    field->SetArea(float(double(field->A) + area));
+    CalculateAndStore(room, true, project, options);
+    return true;
+}
+
+QString CheckFloorHeatingFields(Room &room)
+{
+    QString failure;
+    for (FloorHeatingField &f : room.Fields) {
+        try {
+            f.CheckType(room.Heating.Temp, room.CoolingTemp);
+        } catch (const Exception &e) {
+            if (failure.isEmpty())
+                failure = e.Message();
+        }
+    }
+    return failure;
+}
