@@ -246,7 +246,7 @@ double FloorHeatingRoundField::RegisterPressureLoss(double m, const TMedium &med
                       vT;
             speed = vT;
         } else {
-            Warn(Text("IDS_INVALIDTRUNKDIAMETER") + item->GetName());
+            Warn(Text("IDS_INVALIDTRUNKDIAMETER") + item->Name());
         }
         double dpS = 0;
         double tubeSpeed = -1;

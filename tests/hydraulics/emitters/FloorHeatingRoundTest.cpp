@@ -5,7 +5,7 @@
 
 #include "FloorHeatingTestRooms.h"
 
-#include "hydraulics/network/ElementTestSupport.h"
+#include "hydraulics/network/NetworkTestProject.h"
 
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
