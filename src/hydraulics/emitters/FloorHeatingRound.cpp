@@ -289,7 +289,7 @@ QString FloorHeatingRoundField::GetColumnText(const TListHeaderFormatCol &column
     case 200:
         return RoomName;
     default:
-        return QString();
+        return roomField ? roomField->GetColumnText(column) : QString();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/checker/CheckerItems.h"
 #include "platform/Xml.h"
 
 #include <QString>
@@ -8,10 +9,13 @@
 
 class FloorHeatDBItem;
 class MyMemoryStream;
+class TListHeaderFormat;
+struct TListHeaderFormatCol;
+struct TListItem;
 
 // A floor or wall heating field of a room; its record carries no chunks and
 // grows by groups with the room's class version.
-class FloorHeatingField {
+class FloorHeatingField : public CheckerFloorHeatingField {
 public:
     struct Mode {
         float ForwardTemperature = 0;
@@ -51,6 +55,18 @@ public:
     void WriteXML(XmlNode parent) const;
     void ReadXML(const XmlNode &element);
     qint16 GetFieldID() const { return FieldID; }
+
+    // --- lists (FloorHeatingFieldColumns.cpp) ---
+    // The cell of one column type of the room's field list.
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+    // False for column types of 200 and above; the text without its colour tag.
+    bool GetPlainColumnText(const TListHeaderFormatCol &column, QString &text) const;
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
+    void SetUsedArea(float area) override { UsedArea = area; }
+    std::unique_ptr<CheckerFloorHeatingField> Copy() const override
+    {
+        return std::make_unique<FloorHeatingField>(*this);
+    }
 
     // --- calculation (FloorHeatingFieldCalc.cpp) ---------------------------
     // The maximum surface temperatures of the zone types 0 occupied zone,

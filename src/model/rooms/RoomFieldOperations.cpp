@@ -93,3 +93,27 @@ QString CheckFloorHeatingFields(Room &room)
     }
     return failure;
 }
+
+void Room::RegisterSums(CheckerRegistry &checker, const QString &path)
+{
+    checker.AddRoomSum(GetID(), GetGroup(), GetName(), path, Heating.Temp, Heating.Power,
+                       Heating.Filtration.SystemName);
+    // The radiators' outputs as their own calculation stored them.
+    if (!Radiators.empty())
+        checker.AddRoomPower(GetID(), 1, GetRadiatorsPower());
+    for (const FloorHeatingField &f : Fields)
+        if (f.Usage & 1)
+            checker.AddRoomPower(GetID(), 3, f.Heating.Power);
+}
+
+void Room::RegisterFloorHeatingFields(CheckerRegistry &checker, const QString &path)
+{
+    for (const FloorHeatingField &f : Fields)
+        if (!f.IsElectric())
+            checker.AddRoomField(GetID(), GetGroup(), GetName(), path, f.FieldID, f.A);
+}
+
+CheckerFloorHeatingField *Room::FindFloorHeatingField(qint16 fieldNumber)
+{
+    return ::FindFloorHeatingField(*this, fieldNumber);
+}

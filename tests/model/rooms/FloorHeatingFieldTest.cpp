@@ -5,6 +5,7 @@
 #include "RoomTestSupport.h"
 
 #include "core/Exception.h"
+#include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
@@ -265,6 +266,39 @@ TEST_F(FloorHeatingFieldTest, PanelsOfAField)
     EXPECT_EQ(f.GetFreeTableCount(), 6);
     EXPECT_EQ(f.GetTableSizeText(), QStringLiteral("1200x600"));
     EXPECT_TRUE(FloorHeatingField().GetTableSizeText().isEmpty());
+}
+
+TEST_F(FloorHeatingFieldTest, ListCells)
+{
+    TListHeaderFormatCol surface;
+    surface.ID = 12;
+    FloorHeatingField f;
+    f.ZoneIndex = 1;
+    f.Heating.SurfaceTemperature = 35.0f;
+    EXPECT_FALSE(f.GetColumnText(surface).startsWith(QStringLiteral("\\red")));
+    f.Heating.SurfaceTemperature = 35.01f;
+    EXPECT_TRUE(f.GetColumnText(surface).startsWith(QStringLiteral("\\red")));
+    QString plain;
+    ASSERT_TRUE(f.GetPlainColumnText(surface, plain));
+    EXPECT_FALSE(plain.contains(QStringLiteral("red")));
+    f.IsWallHeating = 1;
+    EXPECT_FALSE(f.GetColumnText(surface).startsWith(QStringLiteral("\\red")));
+
+    TListHeaderFormatCol panels;
+    panels.ID = 25;
+    FloorHeatingField p;
+    p.TableSizex = 1.2f;
+    p.TableSizey = 0.6f;
+    p.NumOfTables = 1;
+    EXPECT_EQ(p.GetColumnText(panels), QStringLiteral("1200x600"));
+    p.NumOfTables = 4;
+    EXPECT_TRUE(p.GetColumnText(panels).startsWith(QStringLiteral("4 ")));
+    EXPECT_TRUE(p.GetColumnText(panels).endsWith(QStringLiteral("1200x600")));
+    TListHeaderFormatCol number;
+    number.ID = 23;
+    number.Kind = 1;
+    p.FieldID = 2;
+    EXPECT_EQ(p.GetColumnText(number), QStringLiteral("3"));
 }
 
 TEST_F(FloorHeatingFieldTest, TemperatureDifferencesOfUsedModes)
