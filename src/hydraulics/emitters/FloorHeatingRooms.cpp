@@ -8,14 +8,14 @@
 
 namespace {
 
-FloorHeatingRoomSource *&Installed()
+FloorHeatingRoomSource *&FhRoomsInstalled()
 {
     static FloorHeatingRoomSource *source = nullptr;
     return source;
 }
 
 // The project's room of that identifier, loaded; false when there is none.
-bool LoadRoom(TDataModuleForm *project, qint32 roomID, Room &room)
+bool FhLoadRoom(TDataModuleForm *project, qint32 roomID, Room &room)
 {
     if (!project || roomID == NoID)
         return false;
@@ -31,13 +31,13 @@ bool LoadRoom(TDataModuleForm *project, qint32 roomID, Room &room)
 
 FloorHeatingRoomSource *FloorHeatingRooms()
 {
-    return Installed();
+    return FhRoomsInstalled();
 }
 
 FloorHeatingRoomSource *SetFloorHeatingRooms(FloorHeatingRoomSource *source)
 {
-    FloorHeatingRoomSource *previous = Installed();
-    Installed() = source;
+    FloorHeatingRoomSource *previous = FhRoomsInstalled();
+    FhRoomsInstalled() = source;
     return previous;
 }
 
@@ -51,7 +51,7 @@ bool ProjectFloorHeatingRooms::FieldOfRoom(qint32 roomID, qint16 fieldID, FloorH
                                            QString &roomName)
 {
     Room room(m_options());
-    if (!LoadRoom(m_project(), roomID, room))
+    if (!FhLoadRoom(m_project(), roomID, room))
         return false;
     roomName = room.GetName();
     const FloorHeatingField *own = FindFloorHeatingField(room, fieldID);
@@ -64,7 +64,7 @@ bool ProjectFloorHeatingRooms::FieldOfRoom(qint32 roomID, qint16 fieldID, FloorH
 bool ProjectFloorHeatingRooms::RoomTemperatures(qint32 roomID, float &heating, float &cooling)
 {
     Room room(m_options());
-    if (!LoadRoom(m_project(), roomID, room))
+    if (!FhLoadRoom(m_project(), roomID, room))
         return false;
     heating = room.Heating.Temp;
     cooling = room.CoolingTemp;
@@ -75,7 +75,7 @@ bool ProjectFloorHeatingRooms::ProvideField(qint32 roomID, qint16 fieldID, float
                                             QString &refusal)
 {
     Room room(m_options());
-    if (!LoadRoom(m_project(), roomID, room))
+    if (!FhLoadRoom(m_project(), roomID, room))
         return false;
     providedID = ResizeFloorHeatingField(room, fieldID, area, true, m_project(), m_options(), &refusal);
     return true;
@@ -85,7 +85,7 @@ bool ProjectFloorHeatingRooms::PushTemperatures(qint32 roomID, qint16 fieldID, f
                                                 float tfCooling, float tbCooling)
 {
     Room room(m_options());
-    if (!LoadRoom(m_project(), roomID, room))
+    if (!FhLoadRoom(m_project(), roomID, room))
         return false;
     return SetFloorHeatingFieldData(room, fieldID, tfHeating, tbHeating, tfCooling, tbCooling, m_project(),
                                     m_options());

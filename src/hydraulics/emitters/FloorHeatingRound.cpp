@@ -36,7 +36,7 @@ enum RoundChunk : qint16 { RoundMain = 1, RoundField = 2, RoundHydraulic = 3, Ro
 // The general-change kinds of a circuit's medium temperatures.
 enum RoundChange : qint16 { HeatingForward = 3, HeatingBackward = 4, CoolingForward = 7, CoolingBackward = 8 };
 
-qint16 HydraulicVersionOfRound(qint16 version)
+qint16 FhrHydraulicVersionOfRound(qint16 version)
 {
     if (version >= 58)
         return 260;
@@ -49,12 +49,12 @@ qint16 HydraulicVersionOfRound(qint16 version)
     return 256;
 }
 
-QString SizeNameOf(float x, float y)
+QString FhrSizeNameOf(float x, float y)
 {
     return QString::number(double(x) * 1000, 'f', 0) + QLatin1Char('*') + QString::number(double(y) * 1000, 'f', 0);
 }
 
-std::optional<QString> ValueOf(const XmlNode &child)
+std::optional<QString> FhrValueOf(const XmlNode &child)
 {
     std::optional<QString> v = child.Value();
     if (v && v->isEmpty())
@@ -62,12 +62,12 @@ std::optional<QString> ValueOf(const XmlNode &child)
     return v;
 }
 
-void AddInteger(XmlNode e, const char *name, qint32 value)
+void FhrAddInteger(XmlNode e, const char *name, qint32 value)
 {
     AddXmlTextChild(e, QLatin1String(name), QString::number(value), true);
 }
 
-QString Text(const char *key)
+QString FhrText(const char *key)
 {
     return Languages().TextOrKey(QLatin1String(key));
 }
@@ -107,7 +107,7 @@ void FloorHeatingRoundField::Load(MyMemoryStream &stream, qint16 version)
     if (version >= 55)
         stream.ReadString(SizeName);
     else
-        SizeName = SizeNameOf(x, y);
+        SizeName = FhrSizeNameOf(x, y);
     if (version >= 56) {
         StreamReadShort(stream, NumOfTables);
         StreamReadShort(stream, ConnectionMode);
@@ -152,10 +152,10 @@ void FloorHeatingRoundField::Save(MyMemoryStream &stream) const
 void FloorHeatingRoundField::WriteXML(XmlNode parent) const
 {
     XmlNode e = parent.AddChild(QStringLiteral("FloorHeatingRoundField"));
-    AddInteger(e, "RoomID", RoomID);
-    AddInteger(e, "FieldID", FieldID);
-    AddInteger(e, "Usage", Usage);
-    AddInteger(e, "IsWallHeating", IsWallHeating);
+    FhrAddInteger(e, "RoomID", RoomID);
+    FhrAddInteger(e, "FieldID", FieldID);
+    FhrAddInteger(e, "Usage", Usage);
+    FhrAddInteger(e, "IsWallHeating", IsWallHeating);
     AddXmlFloatChild(e, QStringLiteral("Area"), Area);
     if (IsWallHeating != 0) {
         AddXmlFloatChild(e, QStringLiteral("x"), x);
@@ -163,10 +163,10 @@ void FloorHeatingRoundField::WriteXML(XmlNode parent) const
         AddXmlTextChild(e, QStringLiteral("SizeName"), SizeName, true);
         AddXmlFloatChild(e, QStringLiteral("RegisterOriginalLength"), RegisterOriginalLength);
         AddXmlFloatChild(e, QStringLiteral("RegisterLengthPlus"), RegisterLengthPlus);
-        AddInteger(e, "NumOfRegisters", NumOfRegisters);
-        AddInteger(e, "NumOfTables", NumOfTables);
-        AddInteger(e, "NumOfSerialTables", NumOfSerialTables);
-        AddInteger(e, "ConnectionMode", ConnectionMode);
+        FhrAddInteger(e, "NumOfRegisters", NumOfRegisters);
+        FhrAddInteger(e, "NumOfTables", NumOfTables);
+        FhrAddInteger(e, "NumOfSerialTables", NumOfSerialTables);
+        FhrAddInteger(e, "ConnectionMode", ConnectionMode);
         AddXmlTextChild(e, QStringLiteral("SerialTubeType"), SerialTubeType, true);
         AddXmlTextChild(e, QStringLiteral("SerialTubeSize"), SerialTubeSize, true);
         AddXmlFloatChild(e, QStringLiteral("SerialTubeLength"), SerialTubeLength);
@@ -188,7 +188,7 @@ void FloorHeatingRoundField::ReadXML(const XmlNode &node)
         if (name == QLatin1String("Heating") || name == QLatin1String("Cooling")) {
             const size_t mode = name == QLatin1String("Heating") ? 0 : 1;
             for (XmlNode t = child.FirstChildElement(); t; t = t.NextSiblingElement()) {
-                const std::optional<QString> v = ValueOf(t);
+                const std::optional<QString> v = FhrValueOf(t);
                 if (!v)
                     continue;
                 if (t.Name() == QLatin1String("ForwardTemperatureInRound"))
@@ -198,7 +198,7 @@ void FloorHeatingRoundField::ReadXML(const XmlNode &node)
             }
             continue;
         }
-        const std::optional<QString> v = ValueOf(child);
+        const std::optional<QString> v = FhrValueOf(child);
         if (!v)
             continue;
         if (name == QLatin1String("RoomID")) {
@@ -269,7 +269,7 @@ QString FloorHeatingRoundField::GetColumnText(const TListHeaderFormatCol &column
             return QString();
         QString text = SizeName;
         if (IsWall() && text.isEmpty())
-            text = SizeNameOf(x, y);
+            text = FhrSizeNameOf(x, y);
         if (NumOfSerialTables >= 2 && !text.isEmpty())
             text = QString::number(NumOfSerialTables) + QLatin1Char(' ') + Tr(QStringLiteral("IDS_NUMBEROFPIECES")) +
                    text;
@@ -343,7 +343,7 @@ bool FloorHeatingRound::Load(MyMemoryStream &stream, qint16 version)
             break;
         }
         case RoundHydraulic:
-            if (!Hydraulic.ReadFromStream(stream, HydraulicVersionOfRound(version)))
+            if (!Hydraulic.ReadFromStream(stream, FhrHydraulicVersionOfRound(version)))
                 return false;
             chunks.BodyFollows();
             break;
@@ -571,7 +571,7 @@ void FloorHeatingRound::WriteXML(XmlNode parent, const QString &path)
 {
     XmlNode node = parent.AddChild(QStringLiteral("Kalvend32FloorHeatingRound"));
     DBItem::WriteXML(node, path);
-    AddInteger(node, "RoundModeFlags", RoundModeFlags);
+    FhrAddInteger(node, "RoundModeFlags", RoundModeFlags);
     AddXmlFloatChild(node, QStringLiteral("Area"), Area);
     AddXmlFloatChild(node, QStringLiteral("OneRegisterVolume"), OneRegisterVolume);
     for (const FloorHeatingRoundField &f : Fields)
@@ -591,7 +591,7 @@ void FloorHeatingRound::ReadXMLElement(const XmlNode &element, QString &path)
             Hydraulic.ReadXML(child);
         } else if (name == QLatin1String("ItemHeader")) {
             DBItem::ReadXMLHeader(*this, child, path);
-        } else if (const std::optional<QString> v = ValueOf(child)) {
+        } else if (const std::optional<QString> v = FhrValueOf(child)) {
             if (name == QLatin1String("RoundModeFlags"))
                 RoundModeFlags = qint16(StrToInt(v->trimmed()));
             else if (name == QLatin1String("Area"))

@@ -23,48 +23,48 @@
 
 namespace {
 
-QString Text(const char *key)
+QString FhcText(const char *key)
 {
     return Languages().TextOrKey(QLatin1String(key));
 }
 
-void Warn(const QString &text)
+void FhcWarn(const QString &text)
 {
     ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION | MB_OK);
 }
 
-void Debug(const QString &line)
+void FhcDebug(const QString &line)
 {
     WriteDebugLog(line, QStringLiteral("FH"));
 }
 
-QString Whole(double v)
+QString FhcWhole(double v)
 {
     return QString::number(v, 'f', 0);
 }
 
 // Heating differences count forward minus return, cooling the other way.
-double Sign(int mode)
+double FhcSign(int mode)
 {
     return mode == 0 ? 1.0 : -1.0;
 }
 
 // The medium's properties at the mean of the two temperatures; false when
 // the medium cannot be calculated with (no specific heat or density).
-bool UpdateMedium(TMedium &medium, float tf, float tb)
+bool FhcUpdateMedium(TMedium &medium, float tf, float tb)
 {
     medium.ForwardTemperature = tf;
     medium.BackwardTemperature = tb;
     return CalculatedMediumFault(medium).isEmpty();
 }
 
-const TProjektOptions::PointStruct &PointOptions(const TProjektOptions *options)
+const TProjektOptions::PointStruct &FhcPointOptions(const TProjektOptions *options)
 {
     static const TProjektOptions::PointStruct defaults;
     return options ? options->Point : defaults;
 }
 
-void AppendLine(QString &text, const QString &line)
+void FhcAppendLine(QString &text, const QString &line)
 {
     if (!text.isEmpty())
         text += QLatin1Char('\n');
@@ -211,7 +211,7 @@ double FloorHeatingRoundField::RegisterPressureLoss(double m, const TMedium &med
     double v = Q / (double(d) * d * std::numbers::pi / 4000000);
     const double L = RegisterLength();
     const auto lambda = [&](double speed, double diameter) { return PipeFrictionFactor(speed, nu, diameter, k); };
-    const TProjektOptions::PointStruct &points = PointOptions(options);
+    const TProjektOptions::PointStruct &points = FhcPointOptions(options);
 
     // The connecting pipe of the register, when it is set and in the catalogue.
     TubeDBItem *tube = nullptr;
@@ -246,7 +246,7 @@ double FloorHeatingRoundField::RegisterPressureLoss(double m, const TMedium &med
                       vT;
             speed = vT;
         } else {
-            Warn(Text("IDS_INVALIDTRUNKDIAMETER") + item->Name());
+            FhcWarn(FhcText("IDS_INVALIDTRUNKDIAMETER") + item->Name());
         }
         double dpS = 0;
         double tubeSpeed = -1;
@@ -260,31 +260,31 @@ double FloorHeatingRoundField::RegisterPressureLoss(double m, const TMedium &med
                 dpS += rho / 2 * speed * speed * (points.PointZeta[2] + points.PointZeta[4]);
         }
         result = dpR + dpT + dpS;
-        line = Whole(dpR) + QStringLiteral(" + ") + Whole(dpT) + QStringLiteral(" + ") + Whole(dpS) +
-               QStringLiteral(" = ") + Whole(result) + QStringLiteral(" Pa");
-        Debug(QStringLiteral("Regiszter dp számítás."));
-        Debug(QStringLiteral("Ágak száma: ") + QString::number(N));
-        Debug(QStringLiteral("RegisterLength: ") + QString::number(L));
-        Debug(QStringLiteral("RegisterVolume: ") + QString::number(m));
-        Debug(QStringLiteral("v: ") + QString::number(v));
+        line = FhcWhole(dpR) + QStringLiteral(" + ") + FhcWhole(dpT) + QStringLiteral(" + ") + FhcWhole(dpS) +
+               QStringLiteral(" = ") + FhcWhole(result) + QStringLiteral(" Pa");
+        FhcDebug(QStringLiteral("Regiszter dp számítás."));
+        FhcDebug(QStringLiteral("Ágak száma: ") + QString::number(N));
+        FhcDebug(QStringLiteral("RegisterLength: ") + QString::number(L));
+        FhcDebug(QStringLiteral("RegisterVolume: ") + QString::number(m));
+        FhcDebug(QStringLiteral("v: ") + QString::number(v));
         if (D > 0) {
-            Debug(QStringLiteral("v gerinc: ") + QString::number(vT));
-            Debug(QStringLiteral("zeta szorzó: ") + QString::number(z));
+            FhcDebug(QStringLiteral("v gerinc: ") + QString::number(vT));
+            FhcDebug(QStringLiteral("zeta szorzó: ") + QString::number(z));
         }
         if (tubeSpeed >= 0)
-            Debug(QStringLiteral("v cső: ") + QString::number(tubeSpeed));
+            FhcDebug(QStringLiteral("v cső: ") + QString::number(tubeSpeed));
     } else {
         const double zeta = (IsWallHeating & RegisterMode) ? zetaR : 0;
         result = (lambda(v, d) * L / d * 1000 + zeta) * rho / 2 * v * v;
         if (ConnectionMode == 0 && tube)
             result += tube->GetPressureGradient(SerialTubeSize, Q, rho, nu) * SerialTubeLength;
-        line = Whole(result) + QStringLiteral(" Pa");
-        Debug(QStringLiteral("Regiszter dp számítás."));
-        Debug(QStringLiteral("v: ") + QString::number(v));
+        line = FhcWhole(result) + QStringLiteral(" Pa");
+        FhcDebug(QStringLiteral("Regiszter dp számítás."));
+        FhcDebug(QStringLiteral("v: ") + QString::number(v));
     }
-    Debug(QStringLiteral("Ellenállás: ") + line);
-    Debug(QStringLiteral("------"));
-    AppendLine(text, line);
+    FhcDebug(QStringLiteral("Ellenállás: ") + line);
+    FhcDebug(QStringLiteral("------"));
+    FhcAppendLine(text, line);
     return result;
 }
 
@@ -295,7 +295,7 @@ namespace {
 
 // Series groups: one field, or a run of wall fields.
 template <class F>
-void ForEachGroup(std::vector<FloorHeatingRoundField> &fields, bool wallRuns, F f)
+void FhcForEachGroup(std::vector<FloorHeatingRoundField> &fields, bool wallRuns, F f)
 {
     size_t i = 0;
     while (i < fields.size()) {
@@ -335,12 +335,12 @@ bool FloorHeatingRound::Calculate(HydraulicCalcContext &context)
     for (size_t i = 0; i < Fields.size(); ++i) {
         FloorHeatingRoundField &f = Fields[i];
         if (i > 0 && f.Usage != Fields[i - 1].Usage) {
-            Warn(Text("IDS_DIFFERENTUSAGE"));
+            FhcWarn(FhcText("IDS_DIFFERENTUSAGE"));
             return false;
         }
         if (f.IsWall()) {
             if (floorsAfter > 0) {
-                Warn(Text("IDS_WALLNEEDCONTINUOUS"));
+                FhcWarn(FhcText("IDS_WALLNEEDCONTINUOUS"));
                 return false;
             }
             if (!(RoundModeFlags & SerialMode) || f.NeedsRegisterCalculation())
@@ -361,9 +361,9 @@ bool FloorHeatingRound::Calculate(HydraulicCalcContext &context)
         }
     }
     if (registers && maxLength > 0 && (maxLength - minLength) / maxLength > 0.1)
-        Warn(Text("IDS_DIFFERENTREGISTERLENGTH"));
+        FhcWarn(FhcText("IDS_DIFFERENTREGISTERLENGTH"));
 
-    const TProjektOptions::PointStruct &points = PointOptions(context.Options);
+    const TProjektOptions::PointStruct &points = FhcPointOptions(context.Options);
     qint16 sizeMin = 0, sizeMax = 0;
     for (size_t i = 0; i < Fields.size(); ++i) {
         FloorHeatingRoundField &f = Fields[i];
@@ -395,7 +395,7 @@ bool FloorHeatingRound::Calculate(HydraulicCalcContext &context)
         ModeData &d = Hydraulic.Modes[size_t(mode)];
         if (!d.Active)
             continue;
-        const double s = Sign(mode);
+        const double s = FhcSign(mode);
         const float tf = d.Medium.ForwardTemperature;
         if (RoundModeFlags & DefinedVolume) {
             if (RoundModeFlags & DefinedRegisterVolume)
@@ -403,7 +403,7 @@ bool FloorHeatingRound::Calculate(HydraulicCalcContext &context)
             if (d.Volume > 0) {
                 float tb = tf;
                 for (int pass = 0; pass < 2; ++pass) {
-                    if (!UpdateMedium(d.Medium, tf, tb))
+                    if (!FhcUpdateMedium(d.Medium, tf, tb))
                         break;
                     const double dT = double(d.Power) / d.Volume * 3600 / d.Medium.SpecificHeat;
                     tb = float(tf - s * dT);
@@ -412,7 +412,7 @@ bool FloorHeatingRound::Calculate(HydraulicCalcContext &context)
             }
         } else {
             const float tb = d.Medium.BackwardTemperature;
-            if (s * (double(tf) - tb) > 0 && UpdateMedium(d.Medium, tf, tb))
+            if (s * (double(tf) - tb) > 0 && FhcUpdateMedium(d.Medium, tf, tb))
                 d.Volume = float(double(d.Power) / (s * (double(tf) - tb)) / d.Medium.SpecificHeat * 3600);
         }
     }
@@ -428,9 +428,9 @@ bool FloorHeatingRound::Calculate(HydraulicCalcContext &context)
                 f.SetTemperatures(mode, tf, d.Medium.BackwardTemperature);
             continue;
         }
-        const double s = Sign(mode);
+        const double s = FhcSign(mode);
         double T = tf;
-        ForEachGroup(Fields, registers, [&](size_t from, size_t to) {
+        FhcForEachGroup(Fields, registers, [&](size_t from, size_t to) {
             double output = 0;
             for (size_t i = from; i < to; ++i)
                 output += mode == 0 ? Fields[i].HeatingPower : Fields[i].CoolingPower;
@@ -476,7 +476,7 @@ bool FloorHeatingRound::CalculateTemperatures(int mode, float returnTemperature,
     ModeData &d = Hydraulic.Modes[size_t(mode)];
     d.Medium.BackwardTemperature = returnTemperature;
     Hydraulic.Modes[size_t(1 - mode)].Active = 0;
-    const double s = Sign(mode);
+    const double s = FhcSign(mode);
     const float tf = d.Medium.ForwardTemperature;
     const float tb = returnTemperature;
 
@@ -498,7 +498,7 @@ bool FloorHeatingRound::CalculateTemperatures(int mode, float returnTemperature,
             power += outputs[i];
         }
         d.Power = float(power);
-        if (s * (double(tf) - tb) > 0 && UpdateMedium(d.Medium, tf, tb))
+        if (s * (double(tf) - tb) > 0 && FhcUpdateMedium(d.Medium, tf, tb))
             d.Volume = float(power / (s * (double(tf) - tb)) / d.Medium.SpecificHeat * 3600);
         if (!series) {
             for (FloorHeatingRoundField &f : Fields)
@@ -506,7 +506,7 @@ bool FloorHeatingRound::CalculateTemperatures(int mode, float returnTemperature,
             continue;
         }
         double T = tf;
-        ForEachGroup(Fields, true, [&](size_t from, size_t to) {
+        FhcForEachGroup(Fields, true, [&](size_t from, size_t to) {
             double output = 0;
             for (size_t i = from; i < to; ++i)
                 output += outputs[i];
@@ -520,10 +520,10 @@ bool FloorHeatingRound::CalculateTemperatures(int mode, float returnTemperature,
     // The last pass still moved a temperature: the loop ran out, not settled.
     LastIterationConverged = !changed;
     if (!LastIterationConverged) {
-        const QString line = Text("IDS_FHITERATIONLIMIT") + QLatin1Char(' ') + GetName() + QStringLiteral(" (") +
+        const QString line = FhcText("IDS_FHITERATIONLIMIT") + QLatin1Char(' ') + GetName() + QStringLiteral(" (") +
                              QString::number(TemperaturePasses) + QLatin1Char(')');
-        AppendLine(CalculationText(), line);
-        Debug(line);
+        FhcAppendLine(CalculationText(), line);
+        FhcDebug(line);
     }
 
     bool registerMode = !(RoundModeFlags & SerialMode);
@@ -541,7 +541,7 @@ int FloorHeatingRound::FindReturnTemperature(int mode, float pressure, float &re
     ModeData &d = Hydraulic.Modes[size_t(mode)];
     if (!d.Active)
         return 0;
-    const double s = Sign(mode);
+    const double s = FhcSign(mode);
     const float tf = d.Medium.ForwardTemperature;
     double low = 1, high = 15;
     bool converged = true;
@@ -574,7 +574,7 @@ bool FloorHeatingRound::SyncWithRooms(HydraulicCalcContext &context)
         QString refusal;
         f.SyncFieldID(refusal);
         if (!refusal.isEmpty())
-            AppendLine(CalculationText(), refusal);
+            FhcAppendLine(CalculationText(), refusal);
     }
     for (int pass = 0; pass < SyncPasses; ++pass) {
         for (FloorHeatingRoundField &f : Fields)
@@ -587,10 +587,10 @@ bool FloorHeatingRound::SyncWithRooms(HydraulicCalcContext &context)
         }
     }
     LastIterationConverged = false;
-    const QString line = Text("IDS_FHITERATIONLIMIT") + QLatin1Char(' ') + GetName() + QStringLiteral(" (") +
+    const QString line = FhcText("IDS_FHITERATIONLIMIT") + QLatin1Char(' ') + GetName() + QStringLiteral(" (") +
                          QString::number(SyncPasses) + QLatin1Char(')');
-    AppendLine(CalculationText(), line);
-    Debug(line);
+    FhcAppendLine(CalculationText(), line);
+    FhcDebug(line);
     return true;
 }
 
@@ -604,7 +604,7 @@ bool BalanceFloorHeatingRound(FloorHeatingRound &round, int mode, float targetPr
         return false;
     round.SyncWithRooms(context);
     if (!round.LastIterationConverged)
-        Warn(Text("IDS_FHITERATIONLIMIT") + QLatin1Char(' ') + round.GetName());
+        FhcWarn(FhcText("IDS_FHITERATIONLIMIT") + QLatin1Char(' ') + round.GetName());
     if (!project || !project->FindItem(ItemCode::FloorHeatingRound, round.GetGroup(), round.GetName()))
         return false;
     return round.SaveToDB(*project);

@@ -10,12 +10,12 @@
 
 namespace {
 
-double RoundWatts(double x)
+double FhfRoundWatts(double x)
 {
     return std::floor(x + 0.5);
 }
 
-QString Text(const char *key)
+QString FhfText(const char *key)
 {
     return Languages().TextOrKey(QLatin1String(key));
 }
@@ -36,7 +36,7 @@ const FloorHeatDBItem &FloorHeatingField::RequireItem(std::unique_ptr<FloorHeatD
 {
     holder = GetDBItem();
     if (!holder)
-        throw Exception(Text("IDS_UNKNOWEDTYPE") + Type);
+        throw Exception(FhfText("IDS_UNKNOWEDTYPE") + Type);
     return *holder;
 }
 
@@ -44,7 +44,7 @@ int FloorHeatingField::RequireDistance(const FloorHeatDBItem &item) const
 {
     const int k = item.FindDistanceIndex(Distance);
     if (k < 0)
-        throw Exception(Text("IDS_UNKNOWEDDISTANCE"));
+        throw Exception(FhfText("IDS_UNKNOWEDDISTANCE"));
     return k;
 }
 
@@ -102,28 +102,28 @@ void FloorHeatingField::CalculatePower(const FloorHeatDBItem &item, float tiH, i
     Heating.OversidePower = 0;
     HeatingCorrection = 0;
     if (Usage & 1) {
-        Heating.Power = float(RoundWatts(double(A) * Heating.q));
+        Heating.Power = float(FhfRoundWatts(double(A) * Heating.q));
         if (item.IsElectric()) {
-            Heating.OversidePower = float(RoundWatts(
+            Heating.OversidePower = float(FhfRoundWatts(
                 double(A) * item.GetDownwardPower(Heating.q, R, k, tiH, Heating.OversideTemperature, Oversidek)));
         } else {
             const double dTo = OtherSideDifference(Heating.ForwardTemperature, Heating.BackwardTemperature);
-            Heating.OversidePower = float(RoundWatts(double(A) * dTo * Oversidek));
+            Heating.OversidePower = float(FhfRoundWatts(double(A) * dTo * Oversidek));
         }
         if (HasHeatingCorrection != 0)
-            HeatingCorrection = float(RoundWatts(double(A) * Oversidek * (double(tiH) - Heating.OversideTemperature)));
+            HeatingCorrection = float(FhfRoundWatts(double(A) * Oversidek * (double(tiH) - Heating.OversideTemperature)));
     }
     Cooling.Power = 0;
     Cooling.OversidePower = 0;
     if (item.HasCooling() && (Usage & 2)) {
-        Cooling.Power = float(RoundWatts(double(A) * Cooling.q));
+        Cooling.Power = float(FhfRoundWatts(double(A) * Cooling.q));
         const double dTo = Cooling.OversideTemperature > Cooling.BackwardTemperature
                                ? FloorHeatDBItem::GetLogMeanDT(-Cooling.ForwardTemperature,
                                                                -Cooling.BackwardTemperature,
                                                                -Cooling.OversideTemperature)
                                : double(Cooling.OversideTemperature) -
                                      (double(Cooling.ForwardTemperature) + Cooling.BackwardTemperature) / 2;
-        Cooling.OversidePower = float(RoundWatts(double(A) * dTo * Oversidek));
+        Cooling.OversidePower = float(FhfRoundWatts(double(A) * dTo * Oversidek));
     }
     // A catalogue never lists a distance of 0; a field without one has no
     // pipe to count.
@@ -147,7 +147,7 @@ double FloorHeatingField::GetHeatingSpecificOutput(float ti, float tf, float tb,
     double other = 0;
     try {
         if (item.IsElectric())
-            other = RoundWatts(item.GetDownwardPower(q, R, k, ti, Heating.OversideTemperature, Oversidek));
+            other = FhfRoundWatts(item.GetDownwardPower(q, R, k, ti, Heating.OversideTemperature, Oversidek));
         else
             other = Oversidek * OtherSideDifference(tf, tb);
     } catch (const Exception &) {
@@ -185,12 +185,12 @@ void FloorHeatingField::StepDistance(int step, float tiH, float tiC)
     const FloorHeatDBItem &item = RequireItem(holder);
     const int k = item.FindDistanceIndex(Distance);
     if (k < 0)
-        throw Exception(Text("IDS_UNKNOWEDDISTANCE"));
+        throw Exception(FhfText("IDS_UNKNOWEDDISTANCE"));
     const int next = k + step;
     if (next < 0)
-        throw Exception(Text("IDS_CANNOTINCREASEDISTANCE"));
+        throw Exception(FhfText("IDS_CANNOTINCREASEDISTANCE"));
     if (next >= int(item.Distances.size()))
-        throw Exception(Text("IDS_CANNOTDECREASEDISTANCE"));
+        throw Exception(FhfText("IDS_CANNOTDECREASEDISTANCE"));
     Distance = item.Distances[size_t(next)].Distance;
     CalculateSpecificOutput(item, tiH, tiC, next);
     CalculatePower(item, tiH, next);

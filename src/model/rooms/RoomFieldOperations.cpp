@@ -13,7 +13,7 @@
 namespace {
 
 // The room's item is stored only when the project still holds it.
-void CalculateAndStore(Room &room, bool store, TDataModuleForm *project, const TProjektOptions *options)
+void FhoCalculateAndStore(Room &room, bool store, TDataModuleForm *project, const TProjektOptions *options)
 {
     room.Calculate(options);
     if (store && project && project->FindItem(ItemCode::Room, room.GetGroup(), room.GetName()))
@@ -54,7 +54,7 @@ qint16 ResizeFloorHeatingField(Room &room, qint16 number, float area, bool store
     copy.UsedArea = 0;
     room.Fields.push_back(copy);
     const qint16 result = copy.FieldID;
-    CalculateAndStore(room, store, project, options);
+    FhoCalculateAndStore(room, store, project, options);
     return result;
 }
 
@@ -65,7 +65,7 @@ bool SetFloorHeatingFieldData(Room &room, qint16 number, float tfHeating, float 
     if (!field)
         return false;
     field->AverageTemperatures(tfHeating, tbHeating, tfCooling, tbCooling);
-    CalculateAndStore(room, true, project, options);
+    FhoCalculateAndStore(room, true, project, options);
     return true;
 }
 
@@ -76,7 +76,7 @@ bool AddFloorHeatingFieldArea(Room &room, qint16 number, double area, TDataModul
     if (!field)
         return false;
     field->SetArea(float(double(field->A) + area));
-    CalculateAndStore(room, true, project, options);
+    FhoCalculateAndStore(room, true, project, options);
     return true;
 }
 
