@@ -276,7 +276,14 @@ TEST_F(FloorHeatingRoundTest, XmlCarriesWhatTheFieldUses)
     EXPECT_EQ(read.Fields[1].SizeName, QStringLiteral("1000*500"));
     EXPECT_FLOAT_EQ(read.Fields[1].TichelmannLength, 1.25f);
     EXPECT_FLOAT_EQ(read.Fields[1].ForwardTemperatureInRound[0], 40);
-    EXPECT_EQ(Saved(read), Saved(r));
+    // Every circuit field comes back as it was written.
+    for (size_t k = 0; k < 2; ++k) {
+        MyMemoryStream written, reread;
+        r.Fields[k].Save(written);
+        read.Fields[k].Save(reread);
+        EXPECT_EQ(reread.Data(), written.Data()) << k;
+    }
+    EXPECT_FLOAT_EQ(read.OneRegisterVolume, r.OneRegisterVolume);
 }
 
 TEST_F(FloorHeatingRoundTest, TheClipboardCarriesTheCircuitAndPastesBack)

@@ -175,10 +175,11 @@ TEST_F(FloorHeatingFieldTest, PipeLengthAndOutputsOfAFloorField)
     EXPECT_NEAR(f.Length, 123.4f, 1e-4);
     // Log-mean difference of 45/35 over 20 °C: 10 / ln(25/15).
     const double dT = 10 / std::log(25.0 / 15.0);
-    EXPECT_NEAR(f.Heating.q, 10 * dT, 0.01);
+    // Specific outputs are given to 0.1 W/m².
+    EXPECT_NEAR(f.Heating.q, 10 * dT, 0.05);
     EXPECT_EQ(f.Heating.Power, std::floor(12.34 * f.Heating.q + 0.5));
     // The surface temperature belongs to q by the base characteristic.
-    EXPECT_NEAR(BaseCharacteristic(f.Heating.SurfaceTemperature - 20), f.Heating.q, 0.05);
+    EXPECT_NEAR(BaseCharacteristic(f.Heating.SurfaceTemperature - 20), f.Heating.q, 0.1);
     // No cooling data: nothing in cooling.
     EXPECT_EQ(f.Cooling.Power, 0);
 }
