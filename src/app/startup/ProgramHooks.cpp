@@ -27,6 +27,8 @@
 #include "core/ProgramState.h"
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/Room.h"
+#include "hydraulics/emitters/FloorHeatingRooms.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/NormalPoint.h"
@@ -116,6 +118,8 @@ void InstallProgramHooks()
         GlobalMessages().CollectMissing();
         return GlobalMessages().RoomTemperature(roomID);
     });
+    RegisterFloorHeatingRounds();
+    UseProjectRoomsForFloorHeatingRounds();
     RegisterEnergySystemKinds();
     InstallBuildingZoneBridge();
     RegisterDeviceDBItemViews();

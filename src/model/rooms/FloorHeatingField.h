@@ -1,14 +1,21 @@
 #pragma once
 
+#include "app/checker/CheckerItems.h"
 #include "platform/Xml.h"
 
 #include <QString>
 
+#include <memory>
+
+class FloorHeatDBItem;
 class MyMemoryStream;
+class TListHeaderFormat;
+struct TListHeaderFormatCol;
+struct TListItem;
 
 // A floor or wall heating field of a room; its record carries no chunks and
 // grows by groups with the room's class version.
-class FloorHeatingField {
+class FloorHeatingField : public CheckerFloorHeatingField {
 public:
     struct Mode {
         float ForwardTemperature = 0;
@@ -48,4 +55,71 @@ public:
     void WriteXML(XmlNode parent) const;
     void ReadXML(const XmlNode &element);
     qint16 GetFieldID() const { return FieldID; }
+
+    // --- lists (FloorHeatingFieldColumns.cpp) ---
+    // The cell of one column type of the room's field list.
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+    // False for column types of 200 and above; the text without its colour tag.
+    bool GetPlainColumnText(const TListHeaderFormatCol &column, QString &text) const;
+    void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
+    void SetUsedArea(float area) override { UsedArea = area; }
+    std::unique_ptr<CheckerFloorHeatingField> Copy() const override
+    {
+        return std::make_unique<FloorHeatingField>(*this);
+    }
+
+    // --- calculation (FloorHeatingFieldCalc.cpp) ---------------------------
+    // The maximum surface temperatures of the zone types 0 occupied zone,
+    // 1 edge zone and 2 bathroom (EN 1264-2).
+    static constexpr float ZoneMaximum[3] = {29.0f, 35.0f, 33.0f};
+
+    // The field's system from the device database; null when there is none.
+    std::unique_ptr<FloorHeatDBItem> GetDBItem() const;
+    // Looks the system and the distance up and recomputes every output.
+    // Raises IDS_UNKNOWEDTYPE (with the system's name) or IDS_UNKNOWEDDISTANCE.
+    void CheckType(float tiHeating, float tiCooling);
+    // q and the surface temperature of both modes; errors of the system's
+    // characteristic leave the outputs at what they reached, without a message.
+    void CalculateSpecificOutput(const FloorHeatDBItem &item, float tiHeating, float tiCooling, int k);
+    // The outputs over the area, the other side, the correction and the pipe
+    // length; an invalid heating temperature set raises.
+    void CalculatePower(const FloorHeatDBItem &item, float tiHeating, int k);
+    // W/m², own part plus the part toward the other side, at a circuit's
+    // medium temperatures; no field changes. surfaceTooHot is only ever set.
+    double GetHeatingSpecificOutput(float ti, float tf, float tb, bool &surfaceTooHot) const;
+    double GetCoolingSpecificOutput(float ti, float tf, float tb) const;
+    // One step toward the front (increase) or back of the distance list.
+    void IncreaseDistance(float tiHeating, float tiCooling);
+    void DecreaseDistance(float tiHeating, float tiCooling);
+    // False when a heated floor field's temperature exceeds its zone's maximum.
+    bool CheckSurfaceTemperature(float temperature) const;
+    // A used mode's medium temperature differs by more than 0.05 K.
+    bool TemperaturesDiffer(float tfHeating, float tbHeating, float tfCooling, float tbCooling) const;
+    // Each of the four medium temperatures becomes the mean of its own and
+    // the given value.
+    void AverageTemperatures(float tfHeating, float tbHeating, float tfCooling, float tbCooling);
+
+    void SetArea(float area);
+    bool HasTableSize() const { return TableSizex > 0 && TableSizey > 0; }
+    int GetFreeTableCount() const;
+    void NarrowTubeDiameterRange(qint16 &min, qint16 &max, bool start) const;
+    void GetRegisterData(float &registerTubeD, float &registerTubeRoughness, float &registerZeta,
+                         float &throughZeta) const;
+    bool IsElectric() const;
+    QString GetEstimateCode() const;
+    // "1200x600" for 1.2 m by 0.6 m panels; empty without panels.
+    QString GetTableSizeText() const;
+    void SetSumRow(float area, float usedArea, float heatingPower, float heatingOversidePower,
+                   float heatingCorrection, float coolingPower, float coolingOversidePower, float length);
+
+    qint16 GetDistance() const { return Distance; }
+    float GetArea() const { return A; }
+    float GetUsedArea() const { return UsedArea; }
+    qint16 GetIsWallHeating() const { return IsWallHeating; }
+
+private:
+    const FloorHeatDBItem &RequireItem(std::unique_ptr<FloorHeatDBItem> &holder) const;
+    int RequireDistance(const FloorHeatDBItem &item) const;
+    double OtherSideDifference(float tf, float tb) const;
+    void StepDistance(int step, float tiHeating, float tiCooling);
 };

@@ -76,7 +76,7 @@ struct RoomHeatingData {
 
 // The project item of one heated or cooled space with its boundaries,
 // internal gains, radiators and floor-heating fields, all held by value.
-class Room : public DBItem, public GraphConsumerItem {
+class Room : public DBItem, public GraphConsumerItem, public CheckerRoom {
 public:
     static constexpr qint16 ClassVersion = 68;
     static constexpr int Hours = 24;
@@ -337,6 +337,12 @@ public:
     // The project XML import reads every "Kalvend32Room" element into a
     // room constructed with the defaults.
     bool ReadXML(XmlNode element, QString &path) override;
+
+    // The consistency checker's entries of the room and its floor-heating
+    // fields (RoomFieldOperations.cpp).
+    void RegisterSums(CheckerRegistry &checker, const QString &path) override;
+    void RegisterFloorHeatingFields(CheckerRegistry &checker, const QString &path) override;
+    CheckerFloorHeatingField *FindFloorHeatingField(qint16 fieldNumber) override;
 
 private:
     bool LoadFixed(MyMemoryStream &stream, qint16 version);

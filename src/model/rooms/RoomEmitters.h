@@ -164,3 +164,33 @@ public:
 // of its stored hydraulic block; empty when it cannot. The hydraulics
 // install it; without it such a radiator cannot be stored.
 void SetRadiatorHydraulicFromXml(std::function<QByteArray(const QByteArray &element)> convert);
+
+// --- the room's floor-heating fields as the circuits use them
+// (RoomFieldOperations.cpp) --------------------------------------------------
+class Room;
+class TDataModuleForm;
+class TProjektOptions;
+
+// The first field of that number; null when none.
+FloorHeatingField *FindFloorHeatingField(Room &room, qint16 number);
+// Makes a field of exactly that area out of field number: when the field is
+// in no circuit and has no more than that area it is kept; otherwise a copy
+// of it with the area and the room's next field number is appended and the
+// field keeps the rest. The room is recalculated and, with store and a
+// project that holds it, stored. Gives the number of the field of that area.
+// A split that would leave the field with an area of 0 or less is refused:
+// nothing changes, the given number comes back and refusal (when given)
+// holds the reason.
+qint16 ResizeFloorHeatingField(Room &room, qint16 number, float area, bool store, TDataModuleForm *project,
+                               const TProjektOptions *options, QString *refusal = nullptr);
+// Each medium temperature of the field becomes the mean of its own and the
+// given one; then the room is recalculated and stored when the project holds
+// it. False when the room has no such field.
+bool SetFloorHeatingFieldData(Room &room, qint16 number, float tfHeating, float tbHeating, float tfCooling,
+                              float tbCooling, TDataModuleForm *project, const TProjektOptions *options);
+// The field's area grows by the value; recalculated and stored as above.
+bool AddFloorHeatingFieldArea(Room &room, qint16 number, double area, TDataModuleForm *project,
+                              const TProjektOptions *options);
+// Recomputes every field at the room's heating and cooling temperatures; the
+// first error's text, empty when all went through.
+QString CheckFloorHeatingFields(Room &room);

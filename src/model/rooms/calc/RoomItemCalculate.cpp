@@ -43,6 +43,11 @@ bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *rad
         programRadiation = RoomCalculationHooks().Radiation(options);
         radiation = programRadiation.get();
     }
+    // The fields first: the heat balance takes their outputs. A field whose
+    // system is not in the device database keeps the outputs it had and does
+    // not stop the room (an imported room may name systems the database
+    // does not hold).
+    CheckFloorHeatingFields(*this);
     const RoomCalcStatus status = CalculateRoom(*this, options, radiation);
     CalcFailure = status.Failed ? (status.Message.isEmpty() ? QStringLiteral("?") : status.Message) : QString();
     // A radiator that cannot be calculated fails the room with its message,
