@@ -197,9 +197,9 @@ bool gbXMLUsableStructure(const Panel *structure)
 
 const gbXMLItemIndex &gbXMLMain::ItemIndex()
 {
-    if (!m_itemIndex)
-        m_itemIndex = gbXMLBuildIndex(*this);
-    return *m_itemIndex;
+    if (!m_itemIndex.Index)
+        m_itemIndex.Index = gbXMLBuildIndex(*this);
+    return *m_itemIndex.Index;
 }
 
 QString gbXMLStoreyLabel(const gbXMLBuilding &building, const gbXMLSpace &space)

@@ -302,10 +302,22 @@ public:
     // Which surfaces each space has, the spaces by id and the surfaces that
     // repeat an earlier one; built on first use after reading.
     const gbXMLItemIndex &ItemIndex();
-    void ForgetItemIndex() { m_itemIndex.reset(); }
+    void ForgetItemIndex() { m_itemIndex.Index.reset(); }
 
 private:
-    std::shared_ptr<const gbXMLItemIndex> m_itemIndex;
+    // The index points into this model's own records: a copied or moved
+    // model builds its own.
+    struct IndexSlot {
+        std::shared_ptr<const gbXMLItemIndex> Index;
+        IndexSlot() = default;
+        IndexSlot(const IndexSlot &) {}
+        IndexSlot &operator=(const IndexSlot &)
+        {
+            Index.reset();
+            return *this;
+        }
+    };
+    IndexSlot m_itemIndex;
 };
 
 // Reading helpers shared by the gbXML readers.
