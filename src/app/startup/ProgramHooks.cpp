@@ -18,6 +18,7 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/forms/FabricDialogs.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
+#include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
@@ -126,6 +127,7 @@ void InstallProgramHooks()
     InstallDeviceDatabaseWindow();
     InstallCADImportCommands();
     InstallgbXMLImportCommands();
+    InstallgbXMLWizardItems();
     InstallImportWizards([](QObject *owner) {
         const auto *mainForm = dynamic_cast<const TMainForm *>(owner);
         return mainForm ? mainForm->DatabaseDir : QString();

@@ -31,7 +31,7 @@
 
 namespace {
 
-enum RoundChunk : qint16 { RoundMain = 1, RoundField = 2, RoundHydraulic = 3, RoundRegisterVolume = 4, RoundZezi = 5 };
+enum RoundChunk : qint16 { FhrChunkMain = 1, FhrChunkField = 2, FhrChunkHydraulic = 3, FhrChunkRegisterVolume = 4, FhrChunkZezi = 5 };
 
 // The general-change kinds of a circuit's medium temperatures.
 enum RoundChange : qint16 { HeatingForward = 3, HeatingBackward = 4, CoolingForward = 7, CoolingBackward = 8 };
@@ -332,25 +332,25 @@ bool FloorHeatingRound::Load(MyMemoryStream &stream, qint16 version)
     ChunkReader chunks(stream);
     while (chunks.Next()) {
         switch (chunks.Tag()) {
-        case RoundMain:
+        case FhrChunkMain:
             StreamReadShort(stream, RoundModeFlags);
             StreamReadFloat(stream, Area);
             break;
-        case RoundField: {
+        case FhrChunkField: {
             FloorHeatingRoundField field;
             field.Load(stream, version);
             Fields.push_back(std::move(field));
             break;
         }
-        case RoundHydraulic:
+        case FhrChunkHydraulic:
             if (!Hydraulic.ReadFromStream(stream, FhrHydraulicVersionOfRound(version)))
                 return false;
             chunks.BodyFollows();
             break;
-        case RoundRegisterVolume:
+        case FhrChunkRegisterVolume:
             StreamReadFloat(stream, OneRegisterVolume);
             break;
-        case RoundZezi:
+        case FhrChunkZezi:
             ReadZeziChunk(*this, stream);
             break;
         default:
@@ -364,21 +364,21 @@ bool FloorHeatingRound::Save(MyMemoryStream &stream, bool writeVersion)
 {
     if (writeVersion)
         StreamWriteShort(stream, CurrentVersion);
-    const qint64 main = StreamBeginChunk(stream, RoundMain);
+    const qint64 main = StreamBeginChunk(stream, FhrChunkMain);
     StreamWriteShort(stream, RoundModeFlags);
     StreamWriteFloat(stream, Area);
     StreamEndChunk(stream, main);
-    const qint64 volume = StreamBeginChunk(stream, RoundRegisterVolume);
+    const qint64 volume = StreamBeginChunk(stream, FhrChunkRegisterVolume);
     StreamWriteFloat(stream, OneRegisterVolume);
     StreamEndChunk(stream, volume);
     for (const FloorHeatingRoundField &f : Fields) {
-        const qint64 chunk = StreamBeginChunk(stream, RoundField);
+        const qint64 chunk = StreamBeginChunk(stream, FhrChunkField);
         f.Save(stream);
         StreamEndChunk(stream, chunk);
     }
-    WriteEmptyChunk(stream, RoundHydraulic);
+    WriteEmptyChunk(stream, FhrChunkHydraulic);
     Hydraulic.WriteToStream(stream);
-    WriteZeziChunk(*this, stream, RoundZezi);
+    WriteZeziChunk(*this, stream, FhrChunkZezi);
     StreamEndRecord(stream);
     return true;
 }

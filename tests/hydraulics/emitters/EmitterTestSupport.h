@@ -7,6 +7,7 @@
 #include "devicedb/items/RadiatorDBItem.h"
 #include "devicedb/items/TubeDBItem.h"
 #include "hydraulics/emitters/OneTubeRound.h"
+#include "hydraulics/network/ElementTestSupport.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "storage/DeviceDBStore.h"
 #include "support/TestSupport.h"
@@ -17,12 +18,7 @@
 
 namespace emittertest {
 
-inline TMultiLanguageStringItem Hun(const QString &text)
-{
-    TMultiLanguageStringItem item;
-    item.SetText(QStringLiteral("hun"), text);
-    return item;
-}
+using networktest::Hun;
 
 // A radiator family "Teszt": main type "M" with the sizes S1, S2, S3 of 500,
 // 1000 and 1500 W nominal output at the nominal difference, exponent n, and

@@ -12,6 +12,9 @@
 #include "core/ProgramState.h"
 #include "import/cad/CADImportState.h"
 #include "import/gbxml/gbXMLProjectItems.h"
+#include "import/gbxml/gbXMLWizardItems.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/rooms/RoomRegistration.h"
 #include "import/wizard/MappingRules.h"
 #include "model/buildings/Building.h"
 #include "model/fabric/Panel.h"
@@ -537,4 +540,59 @@ TEST_F(ImportWizardTest, ProblemStructuresOfAnARCHLineProjectAreAssignedByDraggi
     // The last one gone, the wizard moves on by itself and waits there.
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("DefaultsPage"));
     EXPECT_NE(wizard.result(), QDialog::Accepted);
+}
+
+// The same file through the program's own item creation: the wizard leaves a
+// building, its room with the boundaries of the mapped structures, and those
+// structures in the project.
+TEST_F(ImportWizardTest, gbXMLFileThroughTheWizardCreatesTheRoomAndItsBoundaries)
+{
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    InstallgbXMLWizardItems();
+    WriteMapping(gbXMLMappingFile(), A00Library(), A00Rules());
+    SessionScope session(project, QStringLiteral("import"));
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(QStringLiteral("Kiotói iroda"));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    for (int step = 0; step < 6 && wizard.result() != QDialog::Accepted; ++step) {
+        if (pages->currentWidget()->objectName() == QStringLiteral("LineLengthPage")) {
+            auto *grid = wizard.findChild<QTableWidget *>(QStringLiteral("LineLengths"));
+            for (int row = 1; row < grid->rowCount(); ++row)
+                grid->item(row, 4)->setText(QStringLiteral("37.5"));
+        }
+        ASSERT_TRUE(next->isEnabled()) << pages->currentWidget()->objectName().toStdString();
+        next->click();
+    }
+    QStringList shown;
+    for (const ScriptedPrompts::Shown &message : prompts.Messages)
+        shown << message.Text;
+    ASSERT_EQ(wizard.result(), QDialog::Accepted) << shown.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+
+    ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, QStringLiteral("Kiotói iroda")));
+    const qint32 buildingID = project.CurrentItemID();
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    ASSERT_EQ(rooms.size(), 1);
+    Room room(&options);
+    ASSERT_TRUE(project.FindItem(ItemCode::Room, rooms[0].GroupID, rooms[0].Name));
+    room.SetNameAndID(rooms[0].Name, rooms[0].ID);
+    ASSERT_TRUE(room.LoadFromRecord(project));
+    EXPECT_EQ(room.BuildingRefID, buildingID);
+    // Four walls of the block structure and the slab on grade.
+    int walls = 0, floors = 0;
+    for (const Boundary &b : room.Boundaries) {
+        if (b.Name == QStringLiteral("Blokkfal")) {
+            ++walls;
+            EXPECT_FLOAT_EQ(b.U, 0.45f);
+        }
+        floors += b.Name == QStringLiteral("Padló");
+    }
+    EXPECT_EQ(walls, 4);
+    EXPECT_EQ(floors, 1);
+    EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Blokkfal")), 0.45f);
+    EXPECT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Nem használt")), -1);
 }
