@@ -62,7 +62,11 @@ template <size_t N> int gbXMLFindName(const char *const (&names)[N], const QStri
 // user's decimal separator.
 QString gbXMLDescribeNumber(float value)
 {
-    return QLocale().toString(double(value), 'g', 5);
+    // No digit grouping: "1,280" would read as 1.28 where the comma is the
+    // decimal separator.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(double(value), 'g', 5);
 }
 
 void gbXMLAddKind(std::uint32_t &kinds, int kind)

@@ -262,3 +262,24 @@ TEST(gbXMLReader, DescriptionTexts)
     EXPECT_EQ(m.GetWindowType(0)->DescriptionText, QStringLiteral("Double\r\nU=1.1 W/m2K\r\n\r\n\r\ng=0.6\r\n\r\n"));
     EXPECT_EQ(m.GetWindowType(1)->DescriptionText, QStringLiteral("\r\nU=2 W/m2K\r\n\r\n\r\nN=0.5\r\n\r\n"));
 }
+
+// In a locale with digit grouping the description keeps whole numbers
+// ungrouped: "1 800" or "1,800" would misread as two numbers or as 1.8.
+TEST(gbXMLReader, DescriptionNumbersAreNotGrouped)
+{
+    const QLocale previous;
+    for (const QLocale &locale : {QLocale(QLocale::Hungarian, QLocale::Hungary), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        gbXMLMain m = Read(Document(QStringLiteral(R"(
+          <Construction id="c"><LayerId layerIdRef="l"/></Construction>
+          <Layer id="l"><MaterialId materialIdRef="m"/></Layer>
+          <Material id="m"><Name>Brick</Name><Thickness>0.25</Thickness><Density>1800</Density>
+            <Conductivity>0.8</Conductivity><SpecificHeat>840</SpecificHeat></Material>)")));
+        m.ResolveReferences();
+        QLocale::setDefault(previous);
+        const QString text = m.GetConstruction(0)->DescriptionText;
+        EXPECT_TRUE(text.contains(QStringLiteral(" Density=1800 kg/m3"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(" Conductivity=") + locale.toString(0.8) + QStringLiteral(" W/mK")))
+            << text.toStdString();
+    }
+}
