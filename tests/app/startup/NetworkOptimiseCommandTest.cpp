@@ -3,6 +3,7 @@
 // opens on that network, and after its run the sizes it chose are what the
 // project stores; leaving it without a run stores nothing.
 
+#include "support/SampleFiles.h"
 #include "ShellTestSupport.h"
 
 #include "app/checker/GlobalMessages.h"
@@ -60,13 +61,8 @@ protected:
     {
         InstallProgramHooks();
         const QString folder = PrepareDatabases();
-        const StarterBuildResult d = BuildDeviceDatabase(
-            folder + QStringLiteral("Kalvend32.kxd"), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-        EXPECT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
         const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-        const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
-                                                           sample, ContainerKind::Project, PrepareStarterItem);
-        EXPECT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(BuildSampleFiles(folder + QStringLiteral("Kalvend32.kxd"), sample));
         auto form = std::make_unique<TMainForm>();
         EXPECT_TRUE(form->FormCreate({}));
         EXPECT_TRUE(form->OpenProjectFile(sample, false));

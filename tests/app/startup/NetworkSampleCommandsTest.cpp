@@ -5,6 +5,7 @@
 // puts it on the clipboard in its three formats; the graph command opens the
 // return side of the network chosen.
 
+#include "support/SampleFiles.h"
 #include "ShellTestSupport.h"
 
 #include "app/starterdb/StarterDatabases.h"
@@ -86,13 +87,8 @@ TEST_F(NetworkSampleCommandsTest, SetupCalculateShowPrintTheGraphAndExportTheTab
 {
     InstallProgramHooks();
     const QString databases = PrepareDatabases();
-    const StarterBuildResult devices = BuildDeviceDatabase(
-        databases + DeviceDatabaseFileName(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-    ASSERT_TRUE(devices.Ok) << devices.Problems.join(QLatin1Char('\n')).toStdString();
     const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"),
-                                                           sample, ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
 
     m_form = std::make_unique<TMainForm>();
     ASSERT_TRUE(m_form->FormCreate({}));

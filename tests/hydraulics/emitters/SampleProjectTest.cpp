@@ -3,6 +3,7 @@
 // rooms, and the sample heating network is calculated with both among its
 // consumers.
 
+#include "support/SampleFiles.h"
 #include "EmitterTestSupport.h"
 
 #include "app/starterdb/StarterDatabases.h"
@@ -76,16 +77,10 @@ QString SizeForLoad(const RadiatorDBItem &item, float load, float roomTemperatur
 TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
 {
     QDir().mkpath(DataPath(QStringLiteral("net")));
-    const StarterBuildResult d = BuildDeviceDatabase(DataPath(QStringLiteral("net/Kalvend32.kxd")),
-                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
-    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(BuildSampleFiles(DataPath(QStringLiteral("net/Kalvend32.kxd")), DataPath(QStringLiteral("net/Minta.kxp"))));
     Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, DataPath(QStringLiteral("net/")),
                                                                        QStringLiteral("Kalvend32.kxd"));
     Program().DeviceDatabase->ClearCaches();
-    const StarterBuildResult r =
-        BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), DataPath(QStringLiteral("net/Minta.kxp")),
-                              ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
     TDataModuleForm project(DataPath(QStringLiteral("net/")), QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
     TProjektOptions options(CurrentProjektOptionsDefaults());
     ASSERT_TRUE(options.LoadFromProject(project));
