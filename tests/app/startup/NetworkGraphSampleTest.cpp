@@ -4,6 +4,7 @@
 // that passes qpdf's check.
 
 #include "support/SampleFiles.h"
+#include "SampleKindsShellTest.h"
 #include "ShellTestSupport.h"
 
 #include "app/starterdb/StarterDatabases.h"
@@ -33,24 +34,8 @@
 
 namespace {
 
-class SampleNetworkGraphTest : public ShellTest {
+class SampleNetworkGraphTest : public SampleKindsShellTest {
 protected:
-    SampleNetworkGraphTest()
-    {
-        RegisterFabricItems();
-        RegisterRoomItems();
-        RegisterBuildingItems();
-        RegisterEnergySystemKinds();
-        RegisterHydraulicNetwork();
-        InstallProjektDataWriter();
-        InstallProjektOptionsWriters();
-        InstallBuildingZoneBridge();
-    }
-    ~SampleNetworkGraphTest() override
-    {
-        BuildingSystemHooks() = {};
-        BuildingColumnHooks() = {};
-    }
     QString DataPath(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
     QTemporaryDir m_dir;
 };

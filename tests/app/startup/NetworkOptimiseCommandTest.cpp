@@ -4,6 +4,7 @@
 // project stores; leaving it without a run stores nothing.
 
 #include "support/SampleFiles.h"
+#include "SampleKindsShellTest.h"
 #include "ShellTestSupport.h"
 
 #include "app/checker/GlobalMessages.h"
@@ -37,24 +38,8 @@
 
 namespace {
 
-class NetworkOptimiseCommandTest : public ShellTest {
+class NetworkOptimiseCommandTest : public SampleKindsShellTest {
 protected:
-    NetworkOptimiseCommandTest()
-    {
-        RegisterFabricItems();
-        RegisterRoomItems();
-        RegisterBuildingItems();
-        RegisterEnergySystemKinds();
-        RegisterHydraulicNetwork();
-        InstallProjektDataWriter();
-        InstallProjektOptionsWriters();
-        InstallBuildingZoneBridge();
-    }
-    ~NetworkOptimiseCommandTest() override
-    {
-        BuildingSystemHooks() = {};
-        BuildingColumnHooks() = {};
-    }
 
     // The sample opened in a main window; nothing calculated yet.
     std::unique_ptr<TMainForm> OpenSample()

@@ -2,6 +2,7 @@
 // files the build makes from readable sources.
 
 #include "app/checker/GlobalMessages.h"
+#include "SampleKindsShellTest.h"
 #include "ShellTestSupport.h"
 
 #include "app/starterdb/StarterDatabases.h"
@@ -120,24 +121,8 @@ TEST_F(SplashTest, SlidesCycleOnceUnlessTheCycleIsAskedFor)
     EXPECT_FALSE(cycling.Finished);
 }
 
-class StarterFilesTest : public ShellTest {
+class StarterFilesTest : public SampleKindsShellTest {
 protected:
-    StarterFilesTest()
-    {
-        RegisterFabricItems();
-        RegisterRoomItems();
-        RegisterBuildingItems();
-        RegisterEnergySystemKinds();
-        RegisterHydraulicNetwork();
-        InstallProjektDataWriter();
-        InstallProjektOptionsWriters();
-        InstallBuildingZoneBridge();
-    }
-    ~StarterFilesTest() override
-    {
-        BuildingSystemHooks() = {};
-        BuildingColumnHooks() = {};
-    }
     static void ComputeU(DBItem &item)
     {
         if (auto *panel = dynamic_cast<Panel *>(&item))
