@@ -3,12 +3,15 @@
 
 #include "RoomTestSupport.h"
 
+#include "app/checker/CheckerItems.h"
 #include "core/ClipboardStream.h"
+#include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "model/rooms/FloorHeatingField.h"
 #include "reports/usedmaterial/UsedMaterial.h"
 #include "storage/DeviceDBStore.h"
+#include "storage/ProjektOptions.h"
 
 #include <QTemporaryDir>
 
@@ -218,6 +221,51 @@ TEST_F(FloorHeatingFieldRowsTest, SpreadsheetRowStartsAtTheGivenColumn)
     EXPECT_TRUE(clip.Cells[11].Text.isEmpty());
     EXPECT_EQ(clip.Cells[16].Text, QStringLiteral("1250"));
     EXPECT_EQ(clip.Cells[16].Column, 19);
+}
+
+// A field that cannot be computed does not fail its room: it keeps its
+// outputs and the room is listed with the field's error until it is mended.
+TEST_F(FloorHeatingFieldRowsTest, AFieldThatCannotBeComputedIsListedWithItsRoom)
+{
+    TProjektOptions options;
+    options.Heating.OutSideTemp = -15;
+    Room room(&options);
+    room.SetNameAndID(QStringLiteral("Nappali"), 7);
+    room.Area = 20;
+    room.Height = 2.7f;
+    room.Heating.Temp = 20;
+    ASSERT_TRUE(room.Calculate(&options));
+    ASSERT_TRUE(CalcFailures().Entries().empty());
+
+    FloorHeatingField good;
+    good.SetData(*item, QStringLiteral("Csempe"), 0.1f, 100, 0, 10, design, 1, 0);
+    FloorHeatingField unknownSystem = good;
+    unknownSystem.Type = QStringLiteral("Nincs");
+    unknownSystem.FieldID = 1;
+    unknownSystem.Heating.Power = 555;
+    FloorHeatingField unknownDistance = good;
+    unknownDistance.Distance = 125;
+    unknownDistance.FieldID = 2;
+    unknownDistance.Heating.Power = 444;
+    room.Fields = {good, unknownSystem, unknownDistance};
+    room.Fields[0].Heating.Power = 0;
+
+    EXPECT_TRUE(room.Calculate(&options));
+    EXPECT_TRUE(room.CalcFailure.isEmpty());
+    EXPECT_EQ(room.Fields[0].Heating.Power, good.Heating.Power);
+    EXPECT_EQ(room.Fields[1].Heating.Power, 555.0f);
+    EXPECT_EQ(room.Fields[2].Heating.Power, 444.0f);
+    ASSERT_EQ(CalcFailures().Entries().size(), 1u);
+    const CheckerCalcFailure &entry = CalcFailures().Entries()[0];
+    EXPECT_EQ(entry.ID, 7);
+    EXPECT_EQ(entry.Name, QStringLiteral("Nappali"));
+    EXPECT_EQ(entry.Message, QStringLiteral("#2: ") + Languages().TextOrKey(QStringLiteral("IDS_UNKNOWEDTYPE")) +
+                                 QStringLiteral("Nincs; #3: ") +
+                                 Languages().TextOrKey(QStringLiteral("IDS_UNKNOWEDDISTANCE")));
+
+    room.Fields.resize(1);
+    EXPECT_TRUE(room.Calculate(&options));
+    EXPECT_TRUE(CalcFailures().Entries().empty());
 }
 
 } // namespace
