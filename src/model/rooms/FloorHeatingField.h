@@ -8,6 +8,10 @@
 #include <memory>
 
 class FloorHeatDBItem;
+struct FloorHeatDesignData;
+class TClipboardStream;
+class TUsedMaterial;
+class TUsedMaterialItem;
 class MyMemoryStream;
 class TListHeaderFormat;
 struct TListHeaderFormatCol;
@@ -111,6 +115,26 @@ public:
     QString GetTableSizeText() const;
     void SetSumRow(float area, float usedArea, float heatingPower, float heatingOversidePower,
                    float heatingCorrection, float coolingPower, float coolingOversidePower, float length);
+
+    // --- the room dialog, materials and reports (FloorHeatingFieldRows.cpp) ---
+    // Sets the field from the room dialog; computes the outputs only when the
+    // distance is one of the system's, otherwise they stay as they were.
+    void SetData(const FloorHeatDBItem &item, const QString &surfaceName, float r, qint16 distance, qint16 zoneIndex,
+                 float area, const FloorHeatDesignData &design, qint16 usage, qint16 fieldID);
+    // The same for a field of panels of one of the system's table sizes;
+    // false, and nothing changed, when the system has no such size.
+    bool SetPanelData(const FloorHeatDBItem &item, const QString &surfaceName, float r, qint16 zoneIndex, float sizeX,
+                      float sizeY, qint16 count, const FloorHeatDesignData &design, qint16 usage, qint16 fieldID);
+    // The bill-of-materials line of the area not yet in circuits; null when
+    // the circuits hold all of it.
+    std::unique_ptr<TUsedMaterialItem> GetUsedMaterial() const;
+    // Adds that line; a new line gets the field's cost-estimate code.
+    void AddUsedMaterial(TUsedMaterial &list) const;
+    // The row of the room's field table; row 0 writes the table head first.
+    void WriteRTFRow(TClipboardStream &rtf, int rowIndex) const;
+    // The row of the list of many rooms' fields; the head when it is pending.
+    void WriteRTFRow2(TClipboardStream &rtf, const QString &roomName) const;
+    void WriteBiffRow(TClipboardStream &clipboard, qint16 firstColumn, const QString &roomName) const;
 
     qint16 GetDistance() const { return Distance; }
     float GetArea() const { return A; }

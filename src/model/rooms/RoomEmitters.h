@@ -192,5 +192,5 @@ bool SetFloorHeatingFieldData(Room &room, qint16 number, float tfHeating, float 
 bool AddFloorHeatingFieldArea(Room &room, qint16 number, double area, TDataModuleForm *project,
                               const TProjektOptions *options);
 // Recomputes every field at the room's heating and cooling temperatures; the
-// first error's text, empty when all went through.
+// failed fields' texts joined by "; ", empty when all went through.
 QString CheckFloorHeatingFields(Room &room);

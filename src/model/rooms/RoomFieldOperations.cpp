@@ -82,16 +82,17 @@ bool AddFloorHeatingFieldArea(Room &room, qint16 number, double area, TDataModul
 
 QString CheckFloorHeatingFields(Room &room)
 {
-    QString failure;
+    // A field that cannot be computed keeps its outputs; its text is "#" and
+    // the field's number, then the error.
+    QStringList failures;
     for (FloorHeatingField &f : room.Fields) {
         try {
             f.CheckType(room.Heating.Temp, room.CoolingTemp);
         } catch (const Exception &e) {
-            if (failure.isEmpty())
-                failure = e.Message();
+            failures << QLatin1Char('#') + QString::number(f.FieldID + 1) + QStringLiteral(": ") + e.Message();
         }
     }
-    return failure;
+    return failures.join(QStringLiteral("; "));
 }
 
 void Room::RegisterSums(CheckerRegistry &checker, const QString &path)

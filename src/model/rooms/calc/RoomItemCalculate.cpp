@@ -44,10 +44,11 @@ bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *rad
         radiation = programRadiation.get();
     }
     // The fields first: the heat balance takes their outputs. A field whose
-    // system is not in the device database keeps the outputs it had and does
-    // not stop the room (an imported room may name systems the database
-    // does not hold).
-    CheckFloorHeatingFields(*this);
+    // system or distance is not in the device database keeps the outputs it
+    // had and does not stop the room (an imported room may name systems the
+    // database does not hold); the checker lists it with the calculation
+    // messages while the room counts as calculated.
+    const QString warnings = CheckFloorHeatingFields(*this);
     const RoomCalcStatus status = CalculateRoom(*this, options, radiation);
     CalcFailure = status.Failed ? (status.Message.isEmpty() ? QStringLiteral("?") : status.Message) : QString();
     // A radiator that cannot be calculated fails the room with its message,
@@ -57,8 +58,9 @@ bool Room::Calculate(const TProjektOptions *options, BoundaryRadiationCache *rad
         if (!radiatorFailures.isEmpty())
             CalcFailure = radiatorFailures.join(QStringLiteral("; "));
     }
+    const QString noted = CalcFailure.isEmpty() ? warnings : CalcFailure;
     if (GetID() != NoID)
-        CalcFailures().Note({ItemCode::Room, GetID(), GetGroup(), GetName(), GetPath(), CalcFailure});
+        CalcFailures().Note({ItemCode::Room, GetID(), GetGroup(), GetName(), GetPath(), noted});
     return CalcFailure.isEmpty();
 }
 
