@@ -11,6 +11,7 @@
 
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
+#include "core/ItemDictionary.h"
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
@@ -359,14 +360,20 @@ void OneTubeRound::FillListItem(TListItem &row, const TListHeaderFormat *format)
     });
 }
 
-void OneTubeRound::WriteSummary(TPrintfStringStream &stream, bool rtf)
+void OneTubeRound::WriteSummary(TPrintfStringStream &stream, bool rtf, const QString &name)
 {
     const int b = rtf ? OneTubeRoundReportRtf : OneTubeRoundReportPlain;
     const ModeData &d = Hydraulic.Modes[0];
-    stream.WriteResourceText(b, TranslateFreeText(GetName()));
+    stream.WriteResourceText(b, name);
     stream.WriteResourceFloat(b + 1, true, d.Power);
     stream.WriteResourceFloat(b + 2, true, d.Volume);
     WriteMediumRTFReport(d.Medium, stream, rtf);
+}
+
+void OneTubeRound::WriteRTF(TPrintfStringStream &stream)
+{
+    SetName(TranslateText(GetName()));
+    WriteSummary(stream, true, GetName());
 }
 
 bool OneTubeRound::CopyToClipboard(TClipboardStream &clip, QObject *owner)
@@ -379,7 +386,7 @@ bool OneTubeRound::CopyToClipboard(TClipboardStream &clip, QObject *owner)
     copy.TitleKey = QStringLiteral("IDS_ONETUBEROUNDBIFFTITLE+");
     copy.HeaderCells = 4;
     copy.Describe = [&](TPrintfStringStream &stream, bool rtf) {
-        WriteSummary(stream, rtf);
+        WriteSummary(stream, rtf, TranslateFreeText(GetName()));
         WriteHydraulicRTFReport(Hydraulic, stream, rtf, true, context);
         if (rtf)
             WriteResistRTFRows(Hydraulic, clip);

@@ -74,6 +74,9 @@ public:
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
+    // The description block of the round report: the name becomes its
+    // dictionary translation, then the name, output, flow and medium as RTF.
+    void WriteRTF(TPrintfStringStream &stream);
     // The round is replaced only when the whole record was read.
     bool PasteFromClipboard(TClipboardStream &clip) override;
     void SetNetworkNames(const QString &fullPath, const QString &path) override;
@@ -97,7 +100,7 @@ public:
 
 private:
     bool RunCalculation(HydraulicCalcContext &context, const OneTubeRoomTemperatures &rooms, bool nearest);
-    void WriteSummary(TPrintfStringStream &stream, bool rtf);
+    void WriteSummary(TPrintfStringStream &stream, bool rtf, const QString &name);
 };
 
 // The round's kind, its report texts and the emitters' hooks: the radiators'

@@ -18,6 +18,9 @@ struct RadiatorChangeRules;
 class Radiator;
 struct HydraulicCalcContext;
 struct TListHeaderFormatCol;
+struct TListItem;
+class TListHeaderFormat;
+class TClipboardStream;
 
 // A radiator's hydraulic data (kind 0). Its class lives with the hydraulics,
 // above the rooms, so the radiator holds it behind this handle; the emitters
@@ -158,6 +161,19 @@ public:
     // The loss of the first usable valve at the volume flow (m³/s), fully
     // open.
     float GetValvePressureLoss(double flow, const HydraulicCalcContext &context) const;
+    // The list row: the first shown column's text is the caption, the
+    // others follow as sub-items.
+    void FillListItem(TListItem &row, const TListHeaderFormat *format, const HydraulicCalcContext &context) const;
+    // The radiator's row of the room report's radiator table; the first
+    // radiator (index 0) writes the table's head first.
+    void WriteRTFRow(TClipboardStream &target, int index) const;
+    // The row of the project-wide radiator table, its first cell the prefix
+    // (the room's name), a slash and the mark; the table's head is written
+    // while the writer's header is still pending.
+    void WriteRTFRow2(TClipboardStream &target, const QString &prefix) const;
+    // The spreadsheet row from the column on, the room text first in column
+    // 0 when the program asks for it; then the next row.
+    void WriteBiffRow(TClipboardStream &target, qint16 column, const QString &roomText) const;
 };
 
 // Turns a radiator's "Hydraulic" element, as read from XML, into the bytes
