@@ -4,8 +4,10 @@
 #include "MainForm.h"
 #include "ShellServices.h"
 
+#include "app/catalogue/ChildWinForm.h"
 #include "app/catalogue/NamePrompt.h"
 #include "app/checker/GlobalMessages.h"
+#include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
@@ -59,11 +61,17 @@ bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &s
         SessionScope session(*project, Languages().TextOrKey(sessionKey));
         Guarded(&mainForm, [&] { wizard(&mainForm, fileName); });
     }
-    if (refresh) {
-        GlobalMessages().ResetAll();
-        mainForm.RefreshChildWindows();
-    }
+    if (refresh)
+        RefreshWindowsAfterImport(mainForm);
     return true;
+}
+
+void RefreshWindowsAfterImport(TMainForm &mainForm)
+{
+    for (const int kind : {FactoryType::Panel, FactoryType::Room, FactoryType::Building})
+        ResetCatalogueWindow(kind);
+    GlobalMessages().ResetAll();
+    mainForm.RefreshChildWindows();
 }
 
 void InstallCADImportCommands()

@@ -13,3 +13,8 @@ void InstallCADImportCommands();
 // refresh the list windows and the checker follow what it wrote. False when
 // no wizard is installed or no project is open.
 bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &sessionKey, bool refresh);
+
+// After an import: the structure, room and building list windows show their
+// group trees anew (the import may have made groups), the checker forgets
+// its messages and every child window is refreshed.
+void RefreshWindowsAfterImport(TMainForm &mainForm);

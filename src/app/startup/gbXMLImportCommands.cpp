@@ -1,5 +1,6 @@
 #include "gbXMLImportCommands.h"
 
+#include "CADImportCommands.h"
 #include "FileDialogs.h"
 #include "MainForm.h"
 #include "ShellServices.h"
@@ -24,8 +25,7 @@ bool RungbXMLImport(TMainForm &mainForm, const QString &fileName)
         SessionScope session(*project, Languages().TextOrKey(QStringLiteral("IDS_SSREADGBXMLPROJEKT")));
         Guarded(&mainForm, [&] { wizard(&mainForm, fileName); });
     }
-    GlobalMessages().ResetAll();
-    mainForm.RefreshChildWindows();
+    RefreshWindowsAfterImport(mainForm);
     return true;
 }
 

@@ -403,16 +403,33 @@ bool TArchLineRoom::CreateBoundariesByRules(const std::vector<TArchLineRoom> &ro
                                             const ProjectContext &context) const
 {
     return StoreBoundaries(rooms, defaultBoundary, roofAbsorption, roofEmission, context,
-                           [&](const TArchLineBoundary &surface) -> const Panel * {
-                               const QString target = rules.value(surface.Name);
-                               const qsizetype at = target.lastIndexOf(RoomGroupSeparator);
-                               const QString path = at >= 0 ? target.left(at) : QString();
-                               const QString name = at >= 0 ? target.mid(at + 1) : target;
-                               for (const Panel &structure : mapped)
-                                   if (structure.GetName() == name && structure.GetPath() == path)
-                                       return &structure;
-                               return nullptr;
+                           [&](const TArchLineBoundary &surface) {
+                               return MappedStructureOf(surface.Name, mapped, rules);
                            });
+}
+
+void TArchLineRoom::AssignTypesByRules(const std::vector<Panel> &mapped, const ArchLineRuleMap &rules)
+{
+    for (TArchLineBoundary &surface : Boundaries) {
+        const Panel *structure = MappedStructureOf(surface.Name, mapped, rules);
+        surface.PanelType = structure ? qint16(structure->Type.GetType()) : qint16(-1);
+    }
+}
+
+const Panel *MappedStructureOf(const QString &sourceName, const std::vector<Panel> &mapped,
+                               const ArchLineRuleMap &rules)
+{
+    const auto rule = rules.constFind(sourceName);
+    if (rule == rules.constEnd() || rule->isEmpty())
+        return nullptr;
+    const QString &target = *rule;
+    const qsizetype at = target.lastIndexOf(RoomGroupSeparator);
+    const QString path = at >= 0 ? target.left(at) : QString();
+    const QString name = at >= 0 ? target.mid(at + 1) : target;
+    for (const Panel &structure : mapped)
+        if (structure.GetName() == name && structure.GetPath() == path)
+            return &structure;
+    return nullptr;
 }
 
 void TArchLineRoom::NumberBoundariesByName(QStringList &names)

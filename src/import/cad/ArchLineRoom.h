@@ -163,6 +163,9 @@ struct TArchLineRoom {
     bool CreateBoundariesByRules(const std::vector<TArchLineRoom> &rooms, const Boundary &defaultBoundary,
                                  float roofAbsorption, float roofEmission, const std::vector<Panel> &mapped,
                                  const ArchLineRuleMap &rules, const ProjectContext &context) const;
+    // Every surface takes the type of the structure its structure name is
+    // mapped to; a name without a usable rule leaves the type unset (-1).
+    void AssignTypesByRules(const std::vector<Panel> &mapped, const ArchLineRuleMap &rules);
     // Every surface's Number becomes the index of its structure name in the
     // list, which gains the names it lacks.
     void NumberBoundariesByName(QStringList &names);
@@ -191,6 +194,10 @@ bool BoundaryKindTextsMatch(const QString &a, const QString &b);
 // which keeps the unset type when the project has no such structure.
 int FindOrAddStructure(const QString &name, QStringList &names, std::vector<Panel> &structures,
                        const ProjectContext &context);
+// The structure of the mapping that the rule of a source structure name
+// points to, or none.
+const Panel *MappedStructureOf(const QString &sourceName, const std::vector<Panel> &mapped,
+                               const ArchLineRuleMap &rules);
 // -1 for an empty text or "-", else the first room of that ID, else -1.
 int FindRoomIndexByID(const std::vector<TArchLineRoom> &rooms, const QString &id);
 // Fills the target from the surface and the structure; false, leaving the

@@ -380,6 +380,10 @@ bool TArchLineReadForm::NextPage(bool finishing)
     if (page == RulesPage) {
         if (!StoreRules(true))
             return false;
+        // The surfaces take their kinds from the mapped structures, so that
+        // ground-contact ones are asked for their line lengths.
+        for (TArchLineRoom &room : Source.Rooms)
+            room.AssignTypesByRules(Library, Rules);
         ShowPage(DefaultsPage);
         return finishing;
     }

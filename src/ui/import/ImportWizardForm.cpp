@@ -17,9 +17,11 @@
 #include "core/forms/ReadControlValue.h"
 #include "import/wizard/ImportStructureLibrary.h"
 #include "model/buildings/BuildingsTable.h"
+#include "model/fabric/forms/FabricFormSupport.h"
 #include "model/fabric/forms/GlassTableForm.h"
 #include "model/fabric/forms/KuTableForm.h"
 #include "model/fabric/forms/OthersideTempFrame.h"
+#include "reports/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProgramOptions.h"
@@ -145,6 +147,10 @@ void TImportWizardForm::BindControls()
                                                                     : QStringLiteral("ARCADMemo"));
     find(PanelsTreeView, "PanelsTreeView");
     find(PanelsListView, "PanelsListView");
+    // The structure list has no meta-object of its own.
+    m_panelsList = dynamic_cast<TListViewWithHeader *>(PanelsListView);
+    ListHeader1 = m_panelsList->Header();
+    ListHeader1->setObjectName(QStringLiteral("ListHeader1"));
     find(WallAbsorption, "WallAbsorption");
     find(WallEmission, "WallEmission");
     find(RoofAbsorption, "RoofAbsorption");
@@ -214,6 +220,11 @@ void TImportWizardForm::BindControls()
     PanelsListView->installEventFilter(this);
     PanelsTreeView->setSortingEnabled(true);
     PanelsTreeView->sortByColumn(0, Qt::AscendingOrder);
+    // The structure list shows the user's list font and the columns stored
+    // for it; a click on its header opens the column settings.
+    ApplyListFont({PanelsListView, ListHeader1});
+    ListHeader1->OnClick = [this] { Guarded(this, [this] { ChangeColumnActionExecute(); }); };
+    SetUpListHeader(ListHeader1, QStringLiteral("PanelItemsTitle"), QStringLiteral("PanelItemsTitle3"));
     PanelsListView->setSortingEnabled(true);
     PanelsListView->sortByColumn(0, Qt::AscendingOrder);
     PanelsTreeView->setEditTriggers(QAbstractItemView::EditKeyPressed);
@@ -601,10 +612,12 @@ void TImportWizardForm::AddLibraryRow(const Panel &structure)
 {
     auto *row = new QTreeWidgetItem(PanelsListView);
     row->setFlags(row->flags() | Qt::ItemIsEditable);
-    row->setText(0, structure.GetName());
+    TListItem cells;
+    Panel shown(structure);
+    shown.FillListItem(cells, &ListHeader1->Format);
+    cells.Caption = structure.GetName();
+    m_panelsList->SetRowTexts(row, ListItemTexts(cells));
     row->setData(0, NameRole, structure.GetName());
-    row->setText(1, Languages().TextOrKey(QStringLiteral("IDS_PANELTYPES+") + QString::number(structure.Type.GetType())));
-    row->setText(2, WizardNumberText(structure.k, 3));
 }
 
 void TImportWizardForm::ShowGroupStructures(const QString &groupPath)
@@ -874,7 +887,8 @@ void TImportWizardForm::ImportStructuresFromFile(const QString &fileName)
 
 void TImportWizardForm::ChangeColumnActionExecute()
 {
-    ShowGroupStructures(CurrentGroupPath);
+    if (ListHeader1->ChangeColumnsPropertis())
+        ShowGroupStructures(CurrentGroupPath);
 }
 
 // --- dragging inside the library

@@ -21,6 +21,8 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class QTreeWidget;
+class TListHeader;
+class TListViewWithHeader;
 class QTreeWidgetItem;
 class TOthersideTempFrame;
 class TProjektOptions;
@@ -83,6 +85,9 @@ public:
     QPlainTextEdit *Memo = nullptr;
     QTreeWidget *PanelsTreeView = nullptr;
     QTreeWidget *PanelsListView = nullptr;
+    // The structure list's column header and the list as the header's view.
+    TListHeader *ListHeader1 = nullptr;
+    TListViewWithHeader *m_panelsList = nullptr;
     QLineEdit *WallAbsorption = nullptr;
     QLineEdit *WallEmission = nullptr;
     QLineEdit *RoofAbsorption = nullptr;

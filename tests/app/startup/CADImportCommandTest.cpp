@@ -3,6 +3,7 @@
 
 #include "ShellTestSupport.h"
 
+#include "app/catalogue/ChildWinForm.h"
 #include "app/startup/CADImportCommands.h"
 #include "app/startup/MainForm.h"
 #include "core/Exception.h"
@@ -141,6 +142,42 @@ TEST_F(CADImportCommandTest, WithoutTheWizardTheCommandsAreNotAvailable)
     CurrentShellServices().ImportCadProject(form, CADCommandFixture());
     EXPECT_FALSE(Program().Project->SessionOpen());
     EXPECT_FALSE(StructureStored());
+}
+
+// The groups a tree of the list window shows, at any depth.
+bool TreeShows(const TChildWinForm *window, const QString &text)
+{
+    return window && !window->TreeView->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+}
+
+TEST_F(CADImportCommandTest, TheOpenListWindowsShowTheGroupsTheImportMade)
+{
+    TMainForm &form = Start();
+    for (const char *action : {"ListPanel", "ListRoom", "ListBuilding"})
+        form.Action(QString::fromLatin1(action))->trigger();
+    TChildWinForm *structures = form.FindCatalogueWindow(FactoryType::Panel, Program().Project);
+    TChildWinForm *rooms = form.FindCatalogueWindow(FactoryType::Room, Program().Project);
+    ASSERT_NE(structures, nullptr);
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_NE(form.FindCatalogueWindow(FactoryType::Building, Program().Project), nullptr);
+    EXPECT_FALSE(TreeShows(structures, QStringLiteral("Falak")));
+    EXPECT_FALSE(TreeShows(rooms, QStringLiteral("Földszint")));
+
+    // A wizard that stores the file's structure in its group and makes a
+    // room group, as an import of the rooms does.
+    SetCADImportWizard([this](QObject *, const QString &fileName) {
+        CADImportServices services;
+        services.Context = CurrentProjectContext();
+        TArchLineSource source;
+        Accepted = ImportCADProject(source, fileName, services);
+        Program().Project->GetOrCreateGroupPath(ItemCode::RoomGroup, QStringLiteral("Földszint"), QLatin1Char('\\'));
+    });
+    FileAnswers << CADCommandFixture();
+    form.Action(QStringLiteral("ARCADAction"))->trigger();
+    ASSERT_TRUE(Accepted);
+    ASSERT_TRUE(StructureStored());
+    EXPECT_TRUE(TreeShows(structures, QStringLiteral("Falak")));
+    EXPECT_TRUE(TreeShows(rooms, QStringLiteral("Földszint")));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include "ShellTestSupport.h"
 
+#include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
+#include "core/ItemKinds.h"
 #include "app/startup/gbXMLImportCommands.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"
@@ -76,4 +78,29 @@ TEST_F(gbXMLImportCommandTest, TheInstalledWizardSaysWhenItCannotCreateItems)
     // stays open.
     EXPECT_TRUE(Shown().contains(Tr(QStringLiteral("IDS_NOTAVAILABLE"))));
     EXPECT_FALSE(Program().Project->SessionOpen());
+}
+
+TEST_F(gbXMLImportCommandTest, TheOpenListWindowsShowTheGroupsTheImportMade)
+{
+    TMainForm &form = Start();
+    form.Action(QStringLiteral("ListPanel"))->trigger();
+    form.Action(QStringLiteral("ListRoom"))->trigger();
+    TChildWinForm *structures = form.FindCatalogueWindow(FactoryType::Panel, Program().Project);
+    TChildWinForm *rooms = form.FindCatalogueWindow(FactoryType::Room, Program().Project);
+    ASSERT_NE(structures, nullptr);
+    ASSERT_NE(rooms, nullptr);
+    const auto shows = [](const TChildWinForm *window, const QString &text) {
+        return !window->TreeView->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    // A wizard that makes a structure group and a room group.
+    SetgbXMLImportWizard([](QObject *, const QString &) {
+        Program().Project->GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("gbXML szerkezetek"),
+                                                QLatin1Char('\\'));
+        Program().Project->GetOrCreateGroupPath(ItemCode::RoomGroup, QStringLiteral("1. emelet"), QLatin1Char('\\'));
+    });
+    EXPECT_FALSE(shows(structures, QStringLiteral("gbXML szerkezetek")));
+    FileAnswers << gbXMLCommandFixture();
+    form.Action(QStringLiteral("gbXMLAction"))->trigger();
+    EXPECT_TRUE(shows(structures, QStringLiteral("gbXML szerkezetek")));
+    EXPECT_TRUE(shows(rooms, QStringLiteral("1. emelet")));
 }

@@ -414,6 +414,35 @@ TEST_F(ArchLineRoomTest, BoundariesByTheMappingRules)
     EXPECT_FLOAT_EQ(room->Boundaries[0].U, 0.3f);
 }
 
+TEST_F(ArchLineRoomTest, TheMappingRulesGiveTheSurfacesTheirTypes)
+{
+    Panel floor = ProjectWall(QStringLiteral("Talajon fekvő padló"), 2, 0.5f);
+    Panel wall = ProjectWall(QStringLiteral("Külső fal"), 0, 0.3f);
+    wall.SetPath(QStringLiteral("Falak"), NoID);
+    const ArchLineRuleMap rules{{QStringLiteral("PL-1"), QStringLiteral("Talajon fekvő padló")},
+                                {QStringLiteral("KF-30"), QStringLiteral("Falak\\Külső fal")},
+                                {QStringLiteral("KF-40"), QStringLiteral("Falak\\Nincs")},
+                                {QStringLiteral("Üres"), QString()}};
+    TArchLineRoom r;
+    r.ItemName = QStringLiteral("Iroda");
+    r.Boundaries = {Surface(ArchLineFloor, 0, "PL-1", 6, 5), Surface(ArchLineWall, 1, "KF-30", 6, 3),
+                    Surface(ArchLineWall, 2, "KF-40", 4, 3), Surface(ArchLineWall, 3, "Nincs szabály", 4, 3),
+                    Surface(ArchLineWall, 4, "Üres", 4, 3)};
+    r.Boundaries[0].LineLength = 11;
+    r.Boundaries[3].PanelType = 0; // a type from before is not kept without a rule
+    r.AssignTypesByRules({floor, wall}, rules);
+    const qint16 expected[] = {2, 0, -1, -1, -1};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(r.Boundaries[i].PanelType, expected[i]) << r.Boundaries[i].Name.toStdString();
+
+    // Only the ground floor is asked for its line length.
+    MemoryGrid grid;
+    grid.SetRowCount(1);
+    EXPECT_EQ(r.FillLineLengthGrid(grid, 1), 1);
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("PL-1"));
+    EXPECT_EQ(grid.Cell(4, 1), QStringLiteral("11"));
+}
+
 TEST_F(ArchLineRoomTest, FailuresAreReported)
 {
     TArchLineRoom r;

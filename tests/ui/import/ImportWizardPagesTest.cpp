@@ -8,6 +8,9 @@
 #include "core/ProgramState.h"
 #include "import/wizard/ImportStructureLibrary.h"
 #include "model/fabric/forms/OthersideTempFrame.h"
+#include "platform/Registry.h"
+#include "reports/columns/ColumnFormat.h"
+#include "reports/listview/ListHeader.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
@@ -181,4 +184,57 @@ TEST_F(ImportWizardPagesTest, DefaultsPageStoresWhatWasReadBeforeABadNumber)
     EXPECT_EQ(d.Template.GlassMode, 1);
     EXPECT_FLOAT_EQ(d.Template.GlassgValue, 0.6f);
     EXPECT_FLOAT_EQ(d.Template.GlassFactor, 1.0f);
+}
+
+TEST_F(ImportWizardPagesTest, TheStructureListShowsTheStoredColumnsInTheListFont)
+{
+    QTemporaryDir settings;
+    TRegistry::SetBaseFolder(settings.path());
+    const struct Restore {
+        ~Restore() { TRegistry::SetBaseFolder(QString()); }
+    } restore;
+    {
+        TRegistry registry;
+        ASSERT_TRUE(OpenProductRegistryKey(registry));
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Fonts"), true));
+        registry.WriteString(QStringLiteral("ListName"), QStringLiteral("DejaVu Sans"));
+        registry.WriteInteger(QStringLiteral("ListSize"), 13);
+    }
+    // The user has hidden the type column of the structure list.
+    TListHeader layout;
+    layout.SetFormatName(QStringLiteral("PanelItemsTitle"));
+    ASSERT_GT(layout.Format.ColumnCount(), 3);
+    const int type = layout.Format.PositionOf(1);
+    ASSERT_GE(type, 0);
+    layout.Format.GetColumn(type)->Visible = false;
+    ASSERT_TRUE(WriteColumnOrder(layout.Format, ProductKeyName(), QStringLiteral("PanelItemsTitle3")));
+    int visible = 0;
+    for (int i = 0; i < layout.Format.ColumnCount(); ++i)
+        visible += layout.Format.GetColumn(i)->Visible ? 1 : 0;
+
+    TgbXMLReadForm wizard(nullptr, Context(), dir.path() + QLatin1Char('/'));
+    auto *list = dynamic_cast<TListViewWithHeader *>(wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsListView")));
+    ASSERT_NE(list, nullptr);
+    TListHeader *header = list->Header();
+    EXPECT_EQ(header->FormatName(), QStringLiteral("PanelItemsTitle"));
+    EXPECT_EQ(header->RegistryName, QStringLiteral("PanelItemsTitle3"));
+    EXPECT_EQ(list->columnCount(), visible);
+    int uSection = -1;
+    for (int section = 0; section < list->columnCount(); ++section) {
+        ASSERT_NE(header->ColumnOfSection(section), nullptr);
+        EXPECT_NE(header->ColumnOfSection(section)->ID, 1) << "the hidden type column is shown";
+        if (header->ColumnOfSection(section)->ID == 4)
+            uSection = section;
+    }
+    ASSERT_GE(uSection, 0);
+    EXPECT_EQ(list->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(header->font().family(), QStringLiteral("DejaVu Sans"));
+
+    // A structure's row fills the columns of the layout: its name first, its
+    // U value under the U column.
+    wizard.Library = {PagesTestStructure(QString(), QStringLiteral("Tégla"))};
+    wizard.BuildStructureTree();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Tégla"));
+    EXPECT_EQ(list->topLevelItem(0)->text(uSection), QStringLiteral("0.5"));
 }

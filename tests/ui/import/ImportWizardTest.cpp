@@ -596,3 +596,55 @@ TEST_F(ImportWizardTest, gbXMLFileThroughTheWizardCreatesTheRoomAndItsBoundaries
     EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Blokkfal")), 0.45f);
     EXPECT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Nem használt")), -1);
 }
+
+TEST_F(ImportWizardTest, ARCADGroundFloorIsAskedForItsLineLength)
+{
+    // PL-1 maps to a ground-contact floor (type 2), whose heat loss goes by
+    // its edge length; the other structures are by area.
+    MappingLibrary library{Structure(QStringLiteral("Falak"), QStringLiteral("Tégla"), 0, 0.3f),
+                           Structure(QString(), QStringLiteral("Ablak"), 10, 1.2f),
+                           Structure(QString(), QStringLiteral("Talajon fekvő padló"), 2, 0.6f)};
+    MappingRules rules;
+    rules.insert(QStringLiteral("KF-30"), QStringLiteral("Falak\\Tégla"));
+    rules.insert(QStringLiteral("AB-1515"), QStringLiteral("Ablak"));
+    rules.insert(QStringLiteral("PL-1"), QStringLiteral("Talajon fekvő padló"));
+    WriteMapping(ARCADMappingFile(), library, rules);
+
+    SessionScope session(project, QStringLiteral("import"));
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("cad/arcad-office.xml")));
+    auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    for (int i = 0; i < 4 && pages->currentWidget()->objectName() != QStringLiteral("LineLengthPage"); ++i)
+        next->click();
+    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("LineLengthPage"));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+
+    // Only the ground floor is listed, with the length the file gives.
+    auto *grid = wizard.findChild<QTableWidget *>(QStringLiteral("LineLengths"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    auto cell = [grid](int column) { return grid->item(1, column) ? grid->item(1, column)->text() : QString(); };
+    EXPECT_EQ(cell(0), QStringLiteral("Tárgyaló (8)"));
+    EXPECT_EQ(cell(1), QStringLiteral("Földszint"));
+    EXPECT_EQ(cell(2), QStringLiteral("PL-1"));
+    EXPECT_EQ(cell(3), QStringLiteral("30"));
+    EXPECT_EQ(cell(4), QStringLiteral("11"));
+
+    // The length typed in becomes the floor's width.
+    grid->item(1, 4)->setText(QStringLiteral("14"));
+    next->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    const qint32 group = project.GetOrCreateGroupPath(ItemCode::RoomGroup, QStringLiteral("Földszint"), QLatin1Char('\\'));
+    ASSERT_TRUE(project.FindItem(ItemCode::Room, group, QStringLiteral("Tárgyaló (8)")));
+    Room room(&options);
+    room.SetNameAndID(QStringLiteral("Tárgyaló (8)"), project.CurrentItemID());
+    ASSERT_TRUE(room.LoadFromRecord(project));
+    ASSERT_EQ(room.Boundaries.size(), 3u);
+    int floors = 0;
+    for (const Boundary &boundary : room.Boundaries)
+        if (boundary.Type.GetType() == 2) {
+            ++floors;
+            EXPECT_FLOAT_EQ(boundary.x, 14.0f);
+        }
+    EXPECT_EQ(floors, 1);
+}
