@@ -256,7 +256,7 @@ TEST_F(FloorHeatingFieldRowsTest, AFieldThatCannotBeComputedIsListedWithItsRoom)
     EXPECT_EQ(room.Fields[1].Heating.Power, 555.0f);
     EXPECT_EQ(room.Fields[2].Heating.Power, 444.0f);
     ASSERT_EQ(CalcFailures().Entries().size(), 1u);
-    const CheckerCalcFailure &entry = CalcFailures().Entries()[0];
+    const CheckerCalcFailure entry = CalcFailures().Entries()[0];
     EXPECT_EQ(entry.ID, 7);
     EXPECT_EQ(entry.Name, QStringLiteral("Nappali"));
     EXPECT_EQ(entry.Message, QStringLiteral("#2: ") + Languages().TextOrKey(QStringLiteral("IDS_UNKNOWEDTYPE")) +
