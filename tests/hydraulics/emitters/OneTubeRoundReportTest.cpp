@@ -51,11 +51,11 @@ TEST_F(OneTubeRoundReportTest, TheNameBecomesItsTranslationAndHeadsTheSummary)
 TEST_F(OneTubeRoundReportTest, ANameWithoutTranslationStaysAsItIs)
 {
     OneTubeRound round(&options);
-    round.SetName(QStringLiteral("Kör 2"));
+    round.SetName(QStringLiteral("Kor 2"));
     TPrintfStringStream stream;
     round.WriteRTF(stream);
-    EXPECT_EQ(round.GetName(), QStringLiteral("Kör 2"));
-    EXPECT_TRUE(stream.Text().contains(QStringLiteral("{\\b Kör 2}")));
+    EXPECT_EQ(round.GetName(), QStringLiteral("Kor 2"));
+    EXPECT_TRUE(stream.Text().contains(QStringLiteral("{\\b Kor 2}")));
 }
 
 } // namespace

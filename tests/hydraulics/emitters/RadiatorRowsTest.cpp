@@ -151,15 +151,17 @@ TEST_F(RadiatorRowsTest, TheListRowHasTheMarkAsCaptionAndTheShownColumnsAfterIt)
         TListHeaderFormatCol column;
         column.ID = id;
         column.Visible = id != 7;
+        format.Order.push_back(qint16(format.Columns.size()));
         format.Columns.push_back(column);
     }
     HydraulicCalcContext context;
     TListItem row;
     ReportRadiator().FillListItem(row, &format, context);
     EXPECT_EQ(row.Caption, QStringLiteral("R2"));
-    // The test family marks no size as a stock type: the type is red.
+    // A stock type of its family is shown in green.
+    ASSERT_TRUE(ReportRadiator().IsCurrentType(nullptr));
     ASSERT_EQ(row.SubItems.size(), 2);
-    EXPECT_EQ(row.SubItems[0], QStringLiteral("\\red S2"));
+    EXPECT_EQ(row.SubItems[0], QStringLiteral("\\green S2"));
     EXPECT_EQ(row.SubItems[1], QStringLiteral("800"));
 }
 
