@@ -151,6 +151,9 @@ void TImportWizardForm::BindControls()
     m_panelsList = dynamic_cast<TListViewWithHeader *>(PanelsListView);
     ListHeader1 = m_panelsList->Header();
     ListHeader1->setObjectName(QStringLiteral("ListHeader1"));
+    // Cells carry their colour tags (a U value over its limit in red); the
+    // delegate draws them in their colour without the tag.
+    PanelsListView->setItemDelegate(new TColoredSubItemDelegate(PanelsListView));
     find(WallAbsorption, "WallAbsorption");
     find(WallEmission, "WallEmission");
     find(RoofAbsorption, "RoofAbsorption");

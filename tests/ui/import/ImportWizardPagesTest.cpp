@@ -1,6 +1,8 @@
 // The structure library and the structure-defaults page of the import
 // wizards, driven through their named controls.
 
+#include "core/ColorTags.h"
+#include "core/forms/ControlHelpers.h"
 #include "ui/import/gbXMLReadForm.h"
 
 #include "app/dialogs/ModalRunner.h"
@@ -236,5 +238,8 @@ TEST_F(ImportWizardPagesTest, TheStructureListShowsTheStoredColumnsInTheListFont
     wizard.BuildStructureTree();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Tégla"));
-    EXPECT_EQ(list->topLevelItem(0)->text(uSection), QStringLiteral("0.5"));
+    // The U cell keeps its colour tag for the list's delegate, which draws
+    // it without the tag.
+    EXPECT_EQ(StripColorPrefix(list->topLevelItem(0)->text(uSection)).trimmed(), QStringLiteral("0.5"));
+    EXPECT_NE(dynamic_cast<TColoredSubItemDelegate *>(list->itemDelegate()), nullptr);
 }
