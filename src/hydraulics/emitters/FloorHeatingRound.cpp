@@ -2,6 +2,8 @@
 
 #include "FloorHeatingRooms.h"
 
+#include "model/rooms/EmitterRecords.h"
+
 #include "hydraulics/network/HydraulicColumns.h"
 #include "hydraulics/network/HydraulicReport.h"
 #include "hydraulics/network/NetworkElement.h"
@@ -52,19 +54,6 @@ qint16 FhrHydraulicVersionOfRound(qint16 version)
 QString FhrSizeNameOf(float x, float y)
 {
     return QString::number(double(x) * 1000, 'f', 0) + QLatin1Char('*') + QString::number(double(y) * 1000, 'f', 0);
-}
-
-std::optional<QString> FhrValueOf(const XmlNode &child)
-{
-    std::optional<QString> v = child.Value();
-    if (v && v->isEmpty())
-        return std::nullopt;
-    return v;
-}
-
-void FhrAddInteger(XmlNode e, const char *name, qint32 value)
-{
-    AddXmlTextChild(e, QLatin1String(name), QString::number(value), true);
 }
 
 QString FhrText(const char *key)
@@ -152,10 +141,10 @@ void FloorHeatingRoundField::Save(MyMemoryStream &stream) const
 void FloorHeatingRoundField::WriteXML(XmlNode parent) const
 {
     XmlNode e = parent.AddChild(QStringLiteral("FloorHeatingRoundField"));
-    FhrAddInteger(e, "RoomID", RoomID);
-    FhrAddInteger(e, "FieldID", FieldID);
-    FhrAddInteger(e, "Usage", Usage);
-    FhrAddInteger(e, "IsWallHeating", IsWallHeating);
+    EmitterAddInteger(e, "RoomID", RoomID);
+    EmitterAddInteger(e, "FieldID", FieldID);
+    EmitterAddInteger(e, "Usage", Usage);
+    EmitterAddInteger(e, "IsWallHeating", IsWallHeating);
     AddXmlFloatChild(e, QStringLiteral("Area"), Area);
     if (IsWallHeating != 0) {
         AddXmlFloatChild(e, QStringLiteral("x"), x);
@@ -163,10 +152,10 @@ void FloorHeatingRoundField::WriteXML(XmlNode parent) const
         AddXmlTextChild(e, QStringLiteral("SizeName"), SizeName, true);
         AddXmlFloatChild(e, QStringLiteral("RegisterOriginalLength"), RegisterOriginalLength);
         AddXmlFloatChild(e, QStringLiteral("RegisterLengthPlus"), RegisterLengthPlus);
-        FhrAddInteger(e, "NumOfRegisters", NumOfRegisters);
-        FhrAddInteger(e, "NumOfTables", NumOfTables);
-        FhrAddInteger(e, "NumOfSerialTables", NumOfSerialTables);
-        FhrAddInteger(e, "ConnectionMode", ConnectionMode);
+        EmitterAddInteger(e, "NumOfRegisters", NumOfRegisters);
+        EmitterAddInteger(e, "NumOfTables", NumOfTables);
+        EmitterAddInteger(e, "NumOfSerialTables", NumOfSerialTables);
+        EmitterAddInteger(e, "ConnectionMode", ConnectionMode);
         AddXmlTextChild(e, QStringLiteral("SerialTubeType"), SerialTubeType, true);
         AddXmlTextChild(e, QStringLiteral("SerialTubeSize"), SerialTubeSize, true);
         AddXmlFloatChild(e, QStringLiteral("SerialTubeLength"), SerialTubeLength);
@@ -188,7 +177,7 @@ void FloorHeatingRoundField::ReadXML(const XmlNode &node)
         if (name == QLatin1String("Heating") || name == QLatin1String("Cooling")) {
             const size_t mode = name == QLatin1String("Heating") ? 0 : 1;
             for (XmlNode t = child.FirstChildElement(); t; t = t.NextSiblingElement()) {
-                const std::optional<QString> v = FhrValueOf(t);
+                const std::optional<QString> v = EmitterValue(t);
                 if (!v)
                     continue;
                 if (t.Name() == QLatin1String("ForwardTemperatureInRound"))
@@ -198,7 +187,7 @@ void FloorHeatingRoundField::ReadXML(const XmlNode &node)
             }
             continue;
         }
-        const std::optional<QString> v = FhrValueOf(child);
+        const std::optional<QString> v = EmitterValue(child);
         if (!v)
             continue;
         if (name == QLatin1String("RoomID")) {
@@ -571,7 +560,7 @@ void FloorHeatingRound::WriteXML(XmlNode parent, const QString &path)
 {
     XmlNode node = parent.AddChild(QStringLiteral("Kalvend32FloorHeatingRound"));
     DBItem::WriteXML(node, path);
-    FhrAddInteger(node, "RoundModeFlags", RoundModeFlags);
+    EmitterAddInteger(node, "RoundModeFlags", RoundModeFlags);
     AddXmlFloatChild(node, QStringLiteral("Area"), Area);
     AddXmlFloatChild(node, QStringLiteral("OneRegisterVolume"), OneRegisterVolume);
     for (const FloorHeatingRoundField &f : Fields)
@@ -591,7 +580,7 @@ void FloorHeatingRound::ReadXMLElement(const XmlNode &element, QString &path)
             Hydraulic.ReadXML(child);
         } else if (name == QLatin1String("ItemHeader")) {
             DBItem::ReadXMLHeader(*this, child, path);
-        } else if (const std::optional<QString> v = FhrValueOf(child)) {
+        } else if (const std::optional<QString> v = EmitterValue(child)) {
             if (name == QLatin1String("RoundModeFlags"))
                 RoundModeFlags = qint16(StrToInt(v->trimmed()));
             else if (name == QLatin1String("Area"))

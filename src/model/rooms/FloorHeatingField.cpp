@@ -3,30 +3,7 @@
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
-
-namespace {
-
-qint16 EmitterReadShort(TStream &stream)
-{
-    qint16 v = 0;
-    StreamReadShort(stream, v);
-    return v;
-}
-
-std::optional<QString> EmitterValue(const XmlNode &child)
-{
-    std::optional<QString> v = child.Value();
-    if (v && v->isEmpty())
-        return std::nullopt;
-    return v;
-}
-
-void EmitterAddInteger(XmlNode e, const char *name, qint32 value)
-{
-    AddXmlTextChild(e, QLatin1String(name), QString::number(value), true);
-}
-
-} // namespace
+#include "EmitterRecords.h"
 
 bool FloorHeatingField::ReadFromStream(MyMemoryStream &stream, qint16 roomVersion)
 {

@@ -6,6 +6,7 @@
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
+#include "EmitterRecords.h"
 
 #include <libxml/tree.h>
 
@@ -13,25 +14,6 @@ namespace {
 
 enum RadiatorTag : qint16 { RadiatorEnd = 200, RadiatorMain = 201, RadiatorHydraulic = 202, RadiatorZEZI = 203 };
 
-qint16 EmitterReadShort(TStream &stream)
-{
-    qint16 v = 0;
-    StreamReadShort(stream, v);
-    return v;
-}
-
-std::optional<QString> EmitterValue(const XmlNode &child)
-{
-    std::optional<QString> v = child.Value();
-    if (v && v->isEmpty())
-        return std::nullopt;
-    return v;
-}
-
-void EmitterAddInteger(XmlNode e, const char *name, qint32 value)
-{
-    AddXmlTextChild(e, QLatin1String(name), QString::number(value), true);
-}
 
 struct RadiatorHydraulicFactorySlot {
     RadiatorHydraulicFactory Make;
