@@ -157,41 +157,24 @@ void SetRadiatorHydraulicFromXml(std::function<QByteArray(const QByteArray &elem
 
 void Radiator::WriteToStream(MyMemoryStream &stream) const
 {
-    if (HydraulicPart) {
-        qint64 at = StreamBeginChunk(stream, RadiatorMain);
-        stream.WriteString(Name);
-        stream.WriteString(Family);
-        stream.WriteString(Type);
-        StreamWriteFloat(stream, CorrectionFactor);
-        StreamWriteShort(stream, Length);
-        StreamWriteShort(stream, Height);
-        StreamWriteShort(stream, Width);
-        StreamEndChunk(stream, at);
-        at = StreamBeginChunk(stream, RadiatorHydraulic);
-        HydraulicPart->WriteToStream(stream);
-        StreamEndChunk(stream, at);
-        if (!ZEZI.isEmpty()) {
-            at = StreamBeginChunk(stream, RadiatorZEZI);
-            stream.WriteString(ZEZI);
-            StreamEndChunk(stream, at);
-        }
-        StreamWriteShort(stream, RadiatorEnd);
-        StreamWriteShort(stream, 0);
-        return;
-    }
-    if (!HydraulicBytes.isEmpty() && HydraulicVersion != CurrentHydraulicVersion)
-        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RADIATOROLDHYDRAULIC")) + QStringLiteral(" [") +
-                        Name + QLatin1Char(']'));
-    // A block read from XML is stored in its stored form; one that cannot be
-    // converted stops the store rather than being dropped.
-    QByteArray hydraulic = HydraulicBytes;
-    if (hydraulic.isEmpty() && !HydraulicXml.isEmpty()) {
-        const auto &convert = Program().Slot<RadiatorHydraulicSlot>().FromXml;
-        if (convert)
-            hydraulic = convert(HydraulicXml);
-        if (hydraulic.isEmpty())
-            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RADIATORHYDRAULICXML")) + QStringLiteral(" [") +
+    // Without the emitters the block read is stored as it came: one of an
+    // older version cannot be, and one read from XML is stored in its stored
+    // form; one that cannot be converted stops the store rather than being
+    // dropped.
+    QByteArray hydraulic;
+    if (!HydraulicPart) {
+        if (!HydraulicBytes.isEmpty() && HydraulicVersion != CurrentHydraulicVersion)
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RADIATOROLDHYDRAULIC")) + QStringLiteral(" [") +
                             Name + QLatin1Char(']'));
+        hydraulic = HydraulicBytes;
+        if (hydraulic.isEmpty() && !HydraulicXml.isEmpty()) {
+            const auto &convert = Program().Slot<RadiatorHydraulicSlot>().FromXml;
+            if (convert)
+                hydraulic = convert(HydraulicXml);
+            if (hydraulic.isEmpty())
+                throw Exception(Languages().TextOrKey(QStringLiteral("IDS_RADIATORHYDRAULICXML")) +
+                                QStringLiteral(" [") + Name + QLatin1Char(']'));
+        }
     }
     qint64 at = StreamBeginChunk(stream, RadiatorMain);
     stream.WriteString(Name);
@@ -202,7 +185,11 @@ void Radiator::WriteToStream(MyMemoryStream &stream) const
     StreamWriteShort(stream, Height);
     StreamWriteShort(stream, Width);
     StreamEndChunk(stream, at);
-    if (!hydraulic.isEmpty()) {
+    if (HydraulicPart) {
+        at = StreamBeginChunk(stream, RadiatorHydraulic);
+        HydraulicPart->WriteToStream(stream);
+        StreamEndChunk(stream, at);
+    } else if (!hydraulic.isEmpty()) {
         at = StreamBeginChunk(stream, RadiatorHydraulic);
         stream.WriteBuffer(hydraulic.constData(), hydraulic.size());
         StreamEndChunk(stream, at);
