@@ -61,7 +61,66 @@ protected:
     // program's project.
     void OpenSample()
     {
-        OpenSample();
+        QDir().mkpath(DataPath(QStringLiteral("net")));
+        ASSERT_TRUE(
+            BuildSampleFiles(DataPath(QStringLiteral("net/Kalvend32.kxd")), DataPath(QStringLiteral("net/Minta.kxp"))));
+        Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, DataPath(QStringLiteral("net/")),
+                                                                           QStringLiteral("Kalvend32.kxd"));
+        Program().DeviceDatabase->ClearCaches();
+        m_project = std::make_unique<TDataModuleForm>(DataPath(QStringLiteral("net/")), QStringLiteral("Minta.kxp"),
+                                                      false, ContainerKind::Project);
+        m_options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
+        ASSERT_TRUE(m_options->LoadFromProject(*m_project));
+        Program().Project = m_project.get();
+        Program().ProjektOptions = m_options.get();
+    }
+    ProjectXmlReport Import(const XmlDocument &written)
+    {
+        XmlDocument parsed;
+        EXPECT_TRUE(parsed.Parse(written.Save()));
+        return ImportProjectXML(ProjectXmlTarget{*m_project, m_data, *m_options}, parsed, ProjectXmlMode::User);
+    }
+
+    ScopedProgramState m_state;
+    ScriptedPrompts m_prompts;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDataModuleForm> m_project;
+    std::unique_ptr<TProjektOptions> m_options;
+    TProjektData m_data;
+};
+
+OneTubeRadiator SampleRadiator(const Reference &room, float request)
+{
+    OneTubeRadiator r;
+    r.RoomID = room.ID;
+    r.RoomName = room.Name;
+    r.PowerRequest = request;
+    r.Family = SampleFamily;
+    r.SubType = QStringLiteral("22/300");
+    r.CorrectionFactor = 1;
+    r.Connection.StreamFactor = 0.35f;
+    r.Connection.kv = 1.0f;
+    return r;
+}
+
+// The stored round of that name.
+bool StoredRound(TDataModuleForm &project, const QString &name, OneTubeRound &round)
+{
+    QList<Reference> list;
+    project.ListItems(ItemCode::OneTubeRound, list);
+    for (const Reference &r : list)
+        if (r.Name == name && project.FindItem(ItemCode::OneTubeRound, r.GroupID, r.Name)) {
+            round.SetNameAndID(r.Name, r.ID);
+            return round.LoadFromRecord(project);
+        }
+    return false;
+}
+
+} // namespace
+
+TEST_F(RoundImportTest, ImportedRoundsAreCalculatedAtTheirRoomsTemperatures)
+{
+    OpenSample();
     ASSERT_FALSE(HasFatalFailure());
     TDataModuleForm &project = *m_project;
     TProjektOptions &options = *m_options;
