@@ -1,5 +1,7 @@
 #include "ProjectItemKinds.h"
 
+#include "app/checker/CheckerItems.h"
+#include "app/checker/GlobalMessages.h"
 #include "core/ItemKinds.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
@@ -25,6 +27,51 @@ void CalculateRoomItem(DBItem &item)
         throw Exception(room->CalcFailure);
 }
 
+// The rooms just stored and calculated are what the rounds read next: the
+// checker collects them again when a round first asks (marking is cheap, the
+// collection runs once).
+void CalculateRoomItemForRounds(DBItem &item)
+{
+    GlobalMessages().InvalidateType(FactoryType::Room);
+    CalculateRoomItem(item);
+}
+
+// Why a round's calculation failed, as it noted it; empty when it did not.
+QString NotedFailure(qint16 itemType, const DBItem &item)
+{
+    for (const CheckerCalcFailure &entry : CalcFailures().Entries())
+        if (entry.ItemType == itemType && entry.ID == item.GetID())
+            return entry.Message;
+    return QString();
+}
+
+// A floor-heating circuit computes its fields, flows and register losses
+// from the rooms the import left; one that cannot keeps its stored values
+// and the caller hears of it. Its fields' usage is collected again.
+void CalculateFloorHeatingRoundItem(DBItem &item)
+{
+    auto *round = dynamic_cast<CheckerFloorHeatingRound *>(&item);
+    if (!round)
+        return;
+    const bool calculated = round->Calculate();
+    GlobalMessages().InvalidateType(FactoryType::FloorHeatingRound);
+    if (!calculated)
+        throw Exception(NotedFailure(ItemCode::FloorHeatingRound, item));
+}
+
+// A one-pipe round walks its loop at its rooms' temperatures; its radiators'
+// entries are collected again.
+void CalculateOneTubeRoundItem(DBItem &item)
+{
+    auto *round = dynamic_cast<CheckerOneTubeRound *>(&item);
+    if (!round)
+        return;
+    const bool calculated = round->Calculate();
+    GlobalMessages().InvalidateType(FactoryType::OneTubeRound);
+    if (!calculated)
+        throw Exception(NotedFailure(ItemCode::OneTubeRound, item));
+}
+
 // A building read from the file keeps the room sums it carries; its energy
 // part is calculated again from them.
 void CalculateBuildingItem(DBItem &item)
@@ -46,14 +93,14 @@ void RemapBuildingItem(DBItem &item, const std::map<qint32, qint32> &ids)
 const ProjectItemKind kKinds[] = {
     {"Kalvend32Panel", ItemCode::PanelGroup, ItemCode::Panel, FactoryType::Panel, true, CalculatePanel, nullptr,
      false},
-    {"Kalvend32Room", ItemCode::RoomGroup, ItemCode::Room, FactoryType::Room, true, CalculateRoomItem, nullptr,
-     true},
+    {"Kalvend32Room", ItemCode::RoomGroup, ItemCode::Room, FactoryType::Room, true, CalculateRoomItemForRounds,
+     nullptr, true},
     {"Kalvend32Building", ItemCode::BuildingGroup, ItemCode::Building, FactoryType::Building, true,
      CalculateBuildingItem, RemapBuildingItem, false},
     {"Kalvend32OneTubeRound", ItemCode::OneTubeRoundGroup, ItemCode::OneTubeRound, FactoryType::OneTubeRound, true,
-     nullptr, nullptr, false},
+     CalculateOneTubeRoundItem, nullptr, false},
     {"Kalvend32FloorHeatingRound", ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,
-     FactoryType::FloorHeatingRound, true, nullptr, nullptr, false},
+     FactoryType::FloorHeatingRound, true, CalculateFloorHeatingRoundItem, nullptr, false},
     {"Kalvend32Consumer", ItemCode::ConsumerGroup, ItemCode::Consumer, FactoryType::Consumer, true, nullptr, nullptr,
      false},
     {"Kalvend32HeatChanger", ItemCode::HeatChangerGroup, ItemCode::HeatChanger, FactoryType::HeatChanger, true,

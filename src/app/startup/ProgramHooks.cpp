@@ -234,6 +234,12 @@ void InstallProgramHooks()
     RegisterShellCommand(QStringLiteral("NetworkValvesAction"), OpenNetworkValvesCommand);
     UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
+    RoomEmitterHooks().UsedFieldArea = [](qint32 roomID, qint16 field) {
+        return GlobalMessages().UsedFieldArea(roomID, field);
+    };
+    RoomEmitterHooks().MarkRoundFieldChanged = [](qint32 roomID, qint16 field) {
+        GlobalMessages().MarkRoundsOfField(roomID, field);
+    };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();
     reports.WriteProjectHeader = [](TPrintfStringStream &stream) {

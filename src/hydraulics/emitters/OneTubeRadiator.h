@@ -54,6 +54,13 @@ public:
     // the connection; true on a change.
     bool ChangeHydraulics(const HydraulicChangeRules &rules, int mask, bool replace);
     void CollectUsedMaterials(TUsedMaterial &list) const;
+    // The radiator's row of the round's radiator table; the radiator at
+    // position 0 writes the table's head first.
+    void WriteRTFRow(TClipboardStream &target, int position) const;
+    // The spreadsheet cells from the column on: room, request, room
+    // temperature, type, output, temperatures, factor, stream share (%), kv,
+    // pressure loss, pipe heats and sizes; then the next row.
+    void WriteBiffRow(TClipboardStream &target, qint16 column) const;
     // Replaces the room reference when the map holds it.
     void RemapRoomID(const QHash<qint32, qint32> &map);
 

@@ -381,26 +381,67 @@ bool OneTubeRound::CopyToClipboard(TClipboardStream &clip, QObject *owner)
     (void)owner;
     HydraulicCalcContext &context = ProgramHydraulicContext();
     Calculate();
-    ElementCopy copy;
-    copy.RtfTemplate = QStringLiteral("OneTubeRoundRTFHeader");
-    copy.TitleKey = QStringLiteral("IDS_ONETUBEROUNDBIFFTITLE+");
-    copy.HeaderCells = 4;
-    copy.Describe = [&](TPrintfStringStream &stream, bool rtf) {
-        WriteSummary(stream, rtf, TranslateFreeText(GetName()));
-        WriteHydraulicRTFReport(Hydraulic, stream, rtf, true, context);
-        if (rtf)
-            WriteResistRTFRows(Hydraulic, clip);
-    };
-    copy.Row = [&] {
-        const ModeData &d = Hydraulic.Modes[0];
+    const QString name = TranslateFreeText(GetName());
+    WriteSummary(clip.TextPart, false, name);
+    WriteHydraulicRTFReport(Hydraulic, clip.TextPart, false, true, context);
+    WriteXML(clip.XmlParent, clip.GroupPath);
+    if (clip.RtfHeaderPending)
+        clip.WriteRtfTemplate(QStringLiteral("OneTubeRoundRTFHeader"), QString());
+    WriteSummary(clip.RtfPart, true, name);
+    // The table follows the water: last radiator first in a reversed loop.
+    const int n = int(Radiators.size());
+    for (int w = 0; w < n; ++w)
+        Radiators[size_t((Flags & Reverse) ? n - 1 - w : w)].WriteRTFRow(clip, w);
+    WriteHydraulicRTFReport(Hydraulic, clip.RtfPart, true, true, context);
+    WriteResistRTFRows(Hydraulic, clip);
+
+    // Spreadsheet: one row per round in the compact (list) form, else the
+    // radiators beside it from column 9, one a row, and the hydraulic cells
+    // after them.
+    const bool compact = clip.ListExport;
+    const qint16 hydraulicColumn = compact ? 9 : 25;
+    const auto title = [](int k) { return Tr(QStringLiteral("IDS_ONETUBEROUNDBIFFTITLE+") + QString::number(k)); };
+    if (clip.Row == 0) {
+        clip.ClearExcelCells();
         clip.SetExcelColumn(0);
-        clip.AddExcelText(TranslateFreeText(GetName()));
-        clip.AddExcelNumber(d.Power);
-        clip.AddExcelNumber(d.Volume);
-        WriteMediumBiffRow(d.Medium, clip, 3);
-        return true;
-    };
-    WriteElementCopy(*this, clip, copy);
+        clip.AddExcelText(title(0));
+        if (!compact) {
+            clip.SetExcelColumn(9);
+            clip.AddExcelText(title(1));
+        }
+        clip.NextExcelRow();
+        for (int k = 2; k <= 4; ++k)
+            clip.AddExcelText(title(k));
+        // The medium's own titles stand over its cells (columns 3 to 8), so
+        // that the radiators' titles meet their cells from column 9.
+        WriteMediumBiffHeader(clip, 3);
+        if (!compact) {
+            clip.SetExcelColumn(9);
+            for (int k = 5; k <= 20; ++k)
+                clip.AddExcelText(title(k));
+        }
+        WriteHydraulicBiffHeader(clip, hydraulicColumn);
+        clip.NextExcelRow();
+    }
+    const ModeData &d = Hydraulic.Modes[0];
+    const qint16 first = clip.Row;
+    clip.SetExcelColumn(0);
+    clip.AddExcelText(name);
+    clip.AddExcelNumber(d.Power);
+    clip.AddExcelNumber(d.Volume);
+    WriteMediumBiffRow(d.Medium, clip, 3);
+    if (!compact)
+        for (int i = 0; i < n; ++i) {
+            clip.SetExcelRow(qint16(first + i));
+            Radiators[size_t(i)].WriteBiffRow(clip, 9);
+        }
+    clip.SetExcelRow(first);
+    const int rows = WriteHydraulicBiffRow(Hydraulic, clip, hydraulicColumn);
+    if (compact)
+        clip.SetExcelRow(qint16(first + 1));
+    else
+        clip.SetExcelRow(qint16(first + std::max(rows, n)));
+    clip.SetExcelColumn(0);
     WriteNativeForm(clip.Native);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "hydraulics/network/HydraulicCalc.h"
 #include "hydraulics/network/HydraulicColumns.h"
 #include "hydraulics/network/HydraulicSizing.h"
+#include "hydraulics/network/HydraulicValves.h"
 #include "hydraulics/network/NetworkMedium.h"
 
 #include "core/ColorTags.h"
@@ -89,6 +90,19 @@ void RadiatorHydraulicHolder::CollectUsedMaterials(const Radiator &radiator, TUs
     if (list.AddItem(CreateRadiatorMaterialItem(radiator)))
         list.SetLastItemEstimateCode(radiator.GetEstimateCode());
     Data.AddUsedMaterials(list);
+}
+
+bool RadiatorHydraulicHolder::SetConnections(const RadiatorHydraulicPart &source, const TStringOptionsClass &options)
+{
+    const auto *from = dynamic_cast<const RadiatorHydraulicHolder *>(&source);
+    return from && ::SetConnections(Data, from->Data, options);
+}
+
+void RadiatorHydraulicHolder::SetTemperatures(float forward, float backward)
+{
+    TMedium &m = Data.Modes[0].Medium;
+    m.ForwardTemperature = forward;
+    m.BackwardTemperature = backward;
 }
 
 void InstallRadiatorHydraulics()

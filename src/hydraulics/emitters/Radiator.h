@@ -45,6 +45,13 @@ public:
                        const QString &own) override;
     double WaterVolume(const Radiator &radiator) const override { return radiator.GetWaterVolume(); }
     void CollectUsedMaterials(const Radiator &radiator, TUsedMaterial &list) const override;
+    HydraulicData &BulkData() override { return Data; }
+    bool ChangeHydraulics(Radiator &radiator, const HydraulicChangeRules &rules, int flags, bool replace) override
+    {
+        return radiator.ChangeHydraulics(rules, flags, replace);
+    }
+    bool SetConnections(const RadiatorHydraulicPart &source, const TStringOptionsClass &options) override;
+    void SetTemperatures(float forward, float backward) override;
 };
 
 // The radiator's bill-of-materials line: kind 1, the type, the family, one

@@ -8,6 +8,7 @@
 #include <memory>
 
 class FloorHeatDBItem;
+class HydraulicChangeRules;
 struct FloorHeatDesignData;
 class TClipboardStream;
 class TUsedMaterial;
@@ -135,6 +136,11 @@ public:
     // The row of the list of many rooms' fields; the head when it is pending.
     void WriteRTFRow2(TClipboardStream &rtf, const QString &roomName) const;
     void WriteBiffRow(TClipboardStream &clipboard, qint16 firstColumn, const QString &roomName) const;
+
+    // The field's part of the hydraulic type change: with flags bit 1 the
+    // system and covering as kind 2 through the rules (collected, or replaced
+    // in the replace run); true when they were replaced.
+    bool ChangeHydraulics(const HydraulicChangeRules &rules, int flags, bool replace);
 
     qint16 GetDistance() const { return Distance; }
     float GetArea() const { return A; }

@@ -330,6 +330,46 @@ public:
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     bool PasteFromClipboard(TClipboardStream &clip) override;
     void SetNetworkNames(const QString &name1, const QString &name2) override;
+
+    // --- emitters in the bulk changes, the bill of materials and the
+    // adaptation wizard (RoomHydraulics.cpp) -----------------------------
+    // Each radiator's line with those of its hydraulic data, then each
+    // field's line for the area that no circuit holds.
+    void CollectUsedMaterials(TUsedMaterial &used) override;
+    // The radiators' types (flags bit 0), pipes, valves and insulation and
+    // the fields' systems (bit 1) by the rules; a changed field marks the
+    // circuits it feeds. When anything changed the room is recalculated and
+    // the answer is true even when that calculation fails.
+    bool ChangeHydraulics(const HydraulicChangeRules &rules, int flags, int replace) override;
+    // The three below change each radiator's hydraulic data and recalculate
+    // the room when any changed; true then.
+    bool ApplyHydraulicSettings(int flags, const HydraulicData *source) override;
+    // FixTubeSizes: with clear the given pipe sizes are freed, without it
+    // the recommended ones become given.
+    bool SwitchHydraulicNames(bool clear) override;
+    bool FixTubeSizes(bool free) { return SwitchHydraulicNames(free); }
+    // FixValvePositions: the season's valve positions fixed or freed.
+    bool SwitchValveKinds(bool reset, qint16 mode) override;
+    bool FixValvePositions(bool fix, qint16 season) { return SwitchValveKinds(fix, season); }
+    // With "SetConnections" or "SetRadiatorConnections" in the options each
+    // radiator takes the connection points of the source room's radiator of
+    // its name. True for a room as the source, whatever the options.
+    bool CopySettings(const DBItem &source, const TStringOptionsClass &what) override;
+    // Each field's used area as the circuits hold it (the application's
+    // hook); unchanged without one.
+    void UpdateFloorHeatingUsedAreas();
+    // The first radiator of the name; null when none.
+    Radiator *FindRadiator(const QString &name);
+    // The radiator of the result's name takes its temperatures: 1, or 0
+    // when the room has no such radiator.
+    int ApplyRadiatorAdaptation(const RadiatorAdaptationResult &result);
+    // The load the radiators are to cover: the heat load of a heated room
+    // (0 otherwise) less the fields' heating output and correction and the
+    // one-pipe radiators in the room.
+    float GetRadiatorLoad() const;
+    // Each radiator in order goes through the adaptation with that load and
+    // the radiators' total output; a room without radiators is left alone.
+    void AdaptRadiators(RadiatorAdaptation &adaptation) const;
     // The building link follows an import's new identifiers; a building the
     // import did not bring keeps the link as it is.
     bool RemapIDs(const std::map<qint32, qint32> &ids) override;

@@ -10,7 +10,9 @@
 #include <QString>
 
 class HydraulicChangeRules;
+class HydraulicData;
 class MyMemoryStream;
+class TStringOptionsClass;
 class RadiatorDBItem;
 class THydraulic;
 class TUsedMaterial;
@@ -50,6 +52,16 @@ public:
     virtual double WaterVolume(const Radiator &radiator) const = 0;
     // The radiator's bill-of-materials line, then those of its hydraulic data.
     virtual void CollectUsedMaterials(const Radiator &radiator, TUsedMaterial &list) const = 0;
+    // The hydraulic data as the item base's bulk operations reach them.
+    virtual HydraulicData &BulkData() = 0;
+    // The radiator's part of the hydraulic type change: its catalogue type
+    // (flags bit 0), then its pipes, valves and insulation; true on a change.
+    virtual bool ChangeHydraulics(Radiator &radiator, const HydraulicChangeRules &rules, int flags, bool replace) = 0;
+    // Both connection points from the source's hydraulic data when the
+    // options ask for connections; true when they were copied.
+    virtual bool SetConnections(const RadiatorHydraulicPart &source, const TStringOptionsClass &options) = 0;
+    // The heating forward and return temperatures.
+    virtual void SetTemperatures(float forward, float backward) = 0;
 };
 using RadiatorHydraulicFactory = std::function<std::unique_ptr<RadiatorHydraulicPart>()>;
 // Installs (or, with none, removes) the maker of new hydraulic parts.
@@ -210,3 +222,34 @@ bool AddFloorHeatingFieldArea(Room &room, qint16 number, double area, TDataModul
 // Recomputes every field at the room's heating and cooling temperatures; the
 // failed fields' texts joined by "; ", empty when all went through.
 QString CheckFloorHeatingFields(Room &room);
+
+// --- the room's radiators as the adaptation wizard uses them
+// (RoomHydraulics.cpp) --------------------------------------------------------
+
+// The wizard's step for one radiator of a room: the room's group, name and
+// design temperature, the load its radiators are to cover and their present
+// total output.
+class RadiatorAdaptation {
+public:
+    virtual ~RadiatorAdaptation() = default;
+    virtual void AdaptRadiator(const Radiator &radiator, qint32 roomGroup, const QString &roomName,
+                               float roomTemperature, float load, float radiatorsPower) = 0;
+};
+
+// What the wizard writes back into one radiator: the chosen forward
+// temperature and the return temperature it found for it.
+struct RadiatorAdaptationResult {
+    QString RadiatorName;
+    float ForwardTemperature = 0;
+    float BackwardTemperature = 0;
+};
+
+// What the room's emitter operations take from the application, installed at
+// start-up: the area of a field that floor-heating circuits use, and the
+// mark on the circuits fed by a field whose type changed. Without them no
+// area counts as used and nothing is marked.
+struct RoomEmitterServices {
+    std::function<float(qint32 roomID, qint16 fieldNumber)> UsedFieldArea;
+    std::function<void(qint32 roomID, qint16 fieldNumber)> MarkRoundFieldChanged;
+};
+RoomEmitterServices &RoomEmitterHooks();

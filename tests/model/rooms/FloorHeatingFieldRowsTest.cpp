@@ -155,6 +155,32 @@ TEST_F(FloorHeatingFieldRowsTest, BillOfMaterialsCountsWhatIsNotInCircuits)
     EXPECT_EQ(laid.GetUsedMaterial(), nullptr);
 }
 
+TEST_F(FloorHeatingFieldRowsTest, TheRoomsBillOfMaterialsTakesTheCircuitsUsedAreas)
+{
+    Room room;
+    room.SetNameAndID(QStringLiteral("Nappali"), 5);
+    FloorHeatingField laid;
+    laid.SetData(*item, QStringLiteral("Csempe"), 0.1f, 100, 0, 12.34f, design, 1, 0);
+    laid.UsedArea = 12.34f;
+    room.Fields.push_back(laid);
+
+    // Without circuits known the used area stays as the field holds it.
+    TUsedMaterial alone;
+    room.CollectUsedMaterials(alone);
+    EXPECT_EQ(alone.Count(), 0);
+
+    // The circuits hold 2.34 m2 of field 0 of room 5: 10 m2 remain to buy.
+    RoomEmitterHooks().UsedFieldArea = [](qint32 roomID, qint16 field) {
+        return roomID == 5 && field == 0 ? 2.34f : 0.0f;
+    };
+    TUsedMaterial list;
+    room.CollectUsedMaterials(list);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetItem(0).Type, 9);
+    EXPECT_NEAR(list.GetItem(0).Quantity, 10.0f, 1e-5);
+    EXPECT_FLOAT_EQ(room.Fields[0].UsedArea, 2.34f);
+}
+
 QStringList RowCells(const QString &rtf, const QString &after)
 {
     QString row = rtf.mid(rtf.lastIndexOf(after) + after.size());
