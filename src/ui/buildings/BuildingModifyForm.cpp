@@ -19,6 +19,8 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/reports/CategoryScale.h"
+#include "energy/systems/BuildingSystemBridge.h"
+#include "energy/systems/EnergyConsumption.h"
 #include "energy/reports/tables/EnvelopeRows.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
@@ -112,6 +114,14 @@ void FillCombo(QComboBox *combo, const QStringList &items, int index)
     combo->clear();
     combo->addItems(items);
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+// The chosen index; a combo box without a choice (its texts are missing)
+// leaves the field as it is.
+template <class T>
+T ComboIndexOr(const QComboBox *combo, T current)
+{
+    return combo->currentIndex() >= 0 ? T(combo->currentIndex()) : current;
 }
 
 BuildingTypeDefaultsRow CategoryDefaults(qint16 type, qint16 norm)
@@ -392,7 +402,6 @@ void TBuildingModifyForm::SetUpControls()
     for (QRadioButton *radio : {m_ui->PermissionCalc, m_ui->ETCalc, m_ui->CalcMode0, m_ui->CalcMode1})
         connect(radio, &QRadioButton::clicked, this, [this] { BuildingTypeChange(); });
     connect(m_ui->Compass, &QLineEdit::textChanged, this, [this] { CompassChange(); });
-    connect(m_ui->Compass, &QLineEdit::editingFinished, this, [this] { ValueChanged(); });
     connect(m_ui->nSummerButton, &QPushButton::clicked, this, [this] { nSummerButtonClick(); });
     connect(m_ui->nWinterButton, &QPushButton::clicked, this, [this] { nWinterButtonClick(); });
     connect(m_ui->OptimiserButton, &QPushButton::clicked, this, [this] { OptimiserButtonClick(); });
@@ -619,9 +628,9 @@ bool TBuildingModifyForm::GetValues()
                     row.parentID = NoID;
         }
 
-        b.Pollution = qint16(std::max(0, m_ui->Pollution->currentIndex()));
-        b.WallMassMode = std::max(0, m_ui->WallMassMode->currentIndex());
-        b.UsingMode = std::max(0, m_ui->UsingMode->currentIndex());
+        b.Pollution = ComboIndexOr(m_ui->Pollution, b.Pollution);
+        b.WallMassMode = ComboIndexOr(m_ui->WallMassMode, b.WallMassMode);
+        b.UsingMode = ComboIndexOr(m_ui->UsingMode, b.UsingMode);
         b.Compass = qint16(std::trunc(ReadEditValue(m_ui->Compass, PV_ANY)));
         b.ETFlags = 0;
         if (options.Heating.ByEN12831) {
@@ -633,7 +642,7 @@ bool TBuildingModifyForm::GetValues()
             b.ETFlags |= PartOwnCategory;
         if (m_ui->FromSubBuildings->isChecked())
             b.ETFlags |= PartOwnCategory | PartsSummed;
-        b.HCalcMode = qint16(std::max(0, m_ui->HCalcMode->currentIndex()));
+        b.HCalcMode = ComboIndexOr(m_ui->HCalcMode, b.HCalcMode);
         if (m_ui->ComplexISRG->isChecked())
             b.ETFlags |= DetailedSolar;
 
@@ -645,7 +654,7 @@ bool TBuildingModifyForm::GetValues()
         b.BuildingAperV =
             b.BuildingSurface > 0 && b.BuildingVolume > 0 ? b.BuildingSurface / b.BuildingVolume : 0.0f;
 
-        b.MERMode = qint16(std::max(0, m_ui->MERMode->currentIndex()));
+        b.MERMode = ComboIndexOr(m_ui->MERMode, b.MERMode);
         if (b.MERMode != 0) {
             if (b.MERMode == 3)
                 b.MER = 0;
@@ -686,15 +695,15 @@ bool TBuildingModifyForm::GetValues()
                     b.RefBuilding.Flags |= ReferenceFlagBits[i];
         }
         if (PageShown(m_ui->Reference2023)) {
-            b.RefBuilding2023.WallType = qint16(std::max(0, m_ui->RefBuildingWall->currentIndex()));
-            b.RefBuilding2023.CeilType = qint16(std::max(0, m_ui->RefBuildingCeil->currentIndex()));
-            b.RefBuilding2023.nFiltType = qint16(std::max(0, m_ui->RefnFilt->currentIndex()));
+            b.RefBuilding2023.WallType = ComboIndexOr(m_ui->RefBuildingWall, b.RefBuilding2023.WallType);
+            b.RefBuilding2023.CeilType = ComboIndexOr(m_ui->RefBuildingCeil, b.RefBuilding2023.CeilType);
+            b.RefBuilding2023.nFiltType = ComboIndexOr(m_ui->RefnFilt, b.RefBuilding2023.nFiltType);
             const std::array<QCheckBox *, 4> flags{m_ui->HeatingStokerIn2023, m_ui->HeatingTubesIn2023,
                                                    m_ui->WaterHeatingTubesIn2023, m_ui->MoreAs10Rad};
             for (size_t i = 0; i < flags.size(); ++i)
                 if (flags[i]->isChecked())
                     b.RefBuilding.Flags |= Reference2023FlagBits[i];
-            b.RefBuilding2023.CoolingSEERType = qint16(std::max(0, m_ui->CoolingRefSEER->currentIndex()));
+            b.RefBuilding2023.CoolingSEERType = ComboIndexOr(m_ui->CoolingRefSEER, b.RefBuilding2023.CoolingSEERType);
         }
         if (!m_rules2023 && b.BuildingType < StandardTypeCount && b.CalcMode == 1) {
             const float minimum = CategoryDefaults(b.BuildingType, norm)[DefaultAirChange];
@@ -775,7 +784,8 @@ void TBuildingModifyForm::BuildingTypeChange()
     }
     if (m_ready && !m_rules2023) {
         const int index = m_ui->BuildingType->currentIndex();
-        b.BuildingType = qint16(index == StandardTypeCount ? OtherBuildingType : std::max(0, index));
+        if (index >= 0)
+            b.BuildingType = qint16(index == StandardTypeCount ? OtherBuildingType : index);
         b.ETFlags = 0;
         if (m_ui->PartWithOwnCategory->isChecked())
             b.ETFlags |= PartOwnCategory;
@@ -1012,6 +1022,8 @@ void TBuildingModifyForm::ShowValues(bool full)
     m_ui->CoolingMaxTime->setText(SafeFormat(Tr("IDS_MAXTIME"), {b.GetPeakCoolingHour()}));
 
     FillRoomsList(full);
+    FillBoundariesList(full);
+    FillConsumptionsList();
     ShowSelectedHour();
     for (size_t k = 0; k < m_bars.size(); ++k) {
         m_bars[k]->remove(0, m_bars[k]->count());
@@ -1057,6 +1069,47 @@ void TBuildingModifyForm::FillRoomsList(bool full)
         if (line)
             list->SetRowTexts(line, cells);
         ++row;
+    }
+}
+
+namespace {
+
+// A list whose column layout the program does not carry says so in its one
+// row instead of staying silently empty.
+bool ShowLayoutMissing(TListViewWithHeader *list)
+{
+    if (list->Header()->Format.ColumnCount() > 0)
+        return false;
+    list->clear();
+    list->setColumnCount(1);
+    auto *row = new QTreeWidgetItem(list);
+    row->setText(0, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_LISTLAYOUTMISSING")),
+                               {list->Header()->FormatName()}));
+    return true;
+}
+
+} // namespace
+
+void TBuildingModifyForm::FillBoundariesList(bool full)
+{
+    // The envelope rows have no list form in this program yet: the list
+    // tells so while its layout is missing.
+    (void)full;
+    ShowLayoutMissing(m_ui->BoundariesList);
+}
+
+void TBuildingModifyForm::FillConsumptionsList()
+{
+    TListViewWithHeader *list = m_ui->ConsumptionsList;
+    if (!m_building || ShowLayoutMissing(list))
+        return;
+    list->clear();
+    const TEnergyConsumption consumption = BuildingConsumptionOf(m_building->EnergyConsumptions);
+    for (const TListItem &item :
+         consumption.FillListView(list->Header()->Format, m_context.ProjektOptions, m_building->GetHeatedArea())) {
+        QStringList cells;
+        cells << item.Caption << item.SubItems;
+        list->SetRowTexts(new QTreeWidgetItem(list), cells);
     }
 }
 

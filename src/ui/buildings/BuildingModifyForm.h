@@ -114,6 +114,8 @@ public:
 
     // Results, lists and the chart.
     void FillRoomsList(bool full);
+    void FillBoundariesList(bool full);
+    void FillConsumptionsList();
     void ShowSelectedHour();
     // The hour under a bottom-axis value; false (nothing selected) outside
     // the axis' range.
