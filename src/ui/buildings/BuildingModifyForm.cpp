@@ -287,10 +287,14 @@ void TBuildingModifyForm::SetUpControls()
     hours->setObjectName(QStringLiteral("BottomAxis"));
     hours->setRange(-1, 25);
     hours->setTitleText(QStringLiteral("Időpont [h]"));
-    hours->setLabelFormat(QStringLiteral("%d"));
+    hours->setLabelFormat(QStringLiteral("%.0f"));
+    hours->setTickType(QValueAxis::TicksDynamic);
+    hours->setTickAnchor(0);
+    hours->setTickInterval(3);
     auto *loads = new QValueAxis(m_chart);
     loads->setObjectName(QStringLiteral("LeftAxis"));
     loads->setTitleText(QStringLiteral("Hőterhelés [W]"));
+    loads->setLabelFormat(QStringLiteral("%.0f"));
     m_chart->addAxis(hours, Qt::AlignBottom);
     m_chart->addAxis(loads, Qt::AlignLeft);
     for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(bars), static_cast<QAbstractSeries *>(m_sumSeries)}) {

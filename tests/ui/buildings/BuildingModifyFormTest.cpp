@@ -334,8 +334,13 @@ protected:
     // (wall 300, glazing 200); every other hour 100 W of people.
     BuildingChartTest()
     {
-        const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
+        // Stored solar sums: the building's rooms are taken as stored, not
+        // recalculated first.
+        Building stored;
+        stored.ISRG = stored.ISRGSum = stored.ISRGSummer = 1;
+        const qint32 id = p.AddBuilding(QStringLiteral("Ház"), stored);
         Room room;
+        room.FISRG = room.FISRGSum = room.FISRGSummer = 1;
         room.BuildingRefID = id;
         room.CalcFlags = Room::CalcCooling;
         for (size_t h = 0; h < 24; ++h) {
@@ -402,7 +407,13 @@ TEST_F(BuildingChartTest, PrintedChartIsHatchedUnlessPrintingInColour)
     }
     EXPECT_GT(ColouredPixels(colour), 100);
     EXPECT_EQ(ColouredPixels(black), 0);
-    EXPECT_NE(black.pixel(box.center()), black.pixel(0, 0)) << "the chart was drawn into the rectangle";
+    int inside = 0, outside = 0;
+    for (int y = 0; y < black.height(); ++y)
+        for (int x = 0; x < black.width(); ++x)
+            if (qGray(black.pixel(x, y)) < 128)
+                ++(box.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 1000) << "the chart's bars and lines are drawn into the rectangle";
+    EXPECT_EQ(outside, 0);
 }
 
 namespace {
