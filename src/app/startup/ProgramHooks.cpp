@@ -20,6 +20,7 @@
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
+#include "ui/buildings/BuildingModifyForm.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -113,6 +114,7 @@ void InstallProgramHooks()
     RegisterBoundaryDialogs();
     RegisterRoomItems();
     RegisterBuildingItems();
+    RegisterBuildingDialogs();
     RegisterHydraulicNetwork();
     RegisterEmitters();
     SetOneTubeRoomTemperatures([](qint32 roomID) {

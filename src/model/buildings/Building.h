@@ -42,6 +42,9 @@ class Room;
 class TreeView;
 class TDataModuleForm;
 class BuildingsTable;
+class QPainter;
+class QRect;
+class TBPage;
 class TProgramOptions;
 class TProjektOptions;
 class XmlPullParser;
@@ -195,6 +198,16 @@ public:
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     bool PasteFromClipboard(TClipboardStream &clip) override;
     bool PasteBuilding(TClipboardStream &clip, TDataModuleForm *project);
+
+    // The building dialog (registered for the building's item code); true
+    // when it closed with OK.
+    bool Modify(QObject *owner) override;
+    // The summer heat-load chart as the building dialog draws it, into a
+    // rectangle of a painter (printer, preview, picture) or of a report
+    // page (the PDF page); false while no dialog module has installed its
+    // painters (BuildingDiagramHooks).
+    bool PaintDiagram(QPainter &painter, const QRect &rect);
+    bool PaintDiagramPDF(TBPage &page, const QRect &rect);
 
     // Energy-system lists (BuildingSystem.cpp). One numbering per variant:
     // the own systems, then the copies taken over from parts, then the new
@@ -566,6 +579,13 @@ struct BuildingColumnServices {
     std::function<std::optional<float>(const Building &, const TProjektOptions *)> CO2EmissionTonnes;
 };
 BuildingColumnServices &BuildingColumnHooks();
+
+// The chart painters of the building dialog's module, installed at start-up.
+struct BuildingDiagramServices {
+    std::function<void(Building &, QPainter &, const QRect &)> Paint;
+    std::function<void(Building &, TBPage &, const QRect &)> PaintPage;
+};
+BuildingDiagramServices &BuildingDiagramHooks();
 
 // What a room's stored results give its building's sums.
 struct RoomContribution {

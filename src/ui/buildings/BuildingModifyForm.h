@@ -1,0 +1,196 @@
+#pragma once
+
+#include "app/dialogs/KVDialog.h"
+#include "model/buildings/BuildingsTable.h"
+#include "storage/ProjectContext.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class Building;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPainter;
+class QSize;
+class TBPage;
+class TClipboardStream;
+class TPrintfStringStream;
+class TTermicZone;
+class TZoneType;
+class TETZone;
+class ZoneInfoClass;
+namespace Ui {
+class TBuildingModifyForm;
+}
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+class QBarSet;
+class QLineSeries;
+QT_END_NAMESPACE
+
+// The dialogs of one zone entry, which the zone layer installs: each edits
+// the entry it is given (a working copy) for the building and answers true
+// on OK. Without one the building dialog says that the dialog is not
+// available and leaves the lists as they are.
+struct BuildingZoneDialogs {
+    std::function<bool(QWidget *owner, TTermicZone &zone, Building &building)> ThermicZone;
+    std::function<bool(QWidget *owner, TZoneType &zone, Building &building)> ZoneType;
+    std::function<bool(QWidget *owner, TETZone &unit, Building &building, BuildingsTable &table)> ETZone;
+};
+BuildingZoneDialogs &BuildingZoneDialogHooks();
+
+// The cost-optimal variant search on the building, installed by the module
+// that carries it; without one the optimiser button says it is not
+// available.
+using BuildingOptimiserDialog = std::function<void(QWidget *owner, Building &building)>;
+BuildingOptimiserDialog &BuildingOptimiserHook();
+
+// The building dialog: the building's general, heat-loss, summer and energy
+// data, its zones and reference building, and what the calculation makes of
+// them (result figures, the rooms, the summer heat-load chart). Every
+// accepted input goes into the building at once and the building is
+// recalculated, so the figures are always current; its caller hands it a
+// working copy and keeps the copy only when the dialog closed with OK.
+class TBuildingModifyForm : public TKVDialog {
+    Q_OBJECT
+public:
+    static constexpr qint32 HelpContext = 250;
+    static constexpr qint32 NightAirChangeHelp = 258;
+
+    // The plain form, without a building: only for its layout.
+    explicit TBuildingModifyForm(QWidget *owner);
+    // The dialog on the building of the project the context names; every
+    // calculation and every lookup of rooms and buildings goes to that
+    // project, whatever project is open later.
+    TBuildingModifyForm(Building &building, const ProjectContext &context, QWidget *owner);
+    ~TBuildingModifyForm() override;
+
+    // Reads every input into the building in order; false, with the reason
+    // in StatusBar, at the first input that is refused (the values before
+    // it stay in the building).
+    bool GetValues();
+    // The result figures, lists and chart; full rebuilds the lists.
+    void ShowValues(bool full);
+    void UpdateActions();
+
+    void OKClick();
+    void ValueChanged();
+    void BuildingTypeChange();
+    void CompassChange();
+    void DrawCompass(double angle);
+    void nSummerButtonClick();
+    void nWinterButtonClick();
+    void OptimiserButtonClick();
+
+    // Zones page.
+    static QString ZoneAreaText(const TTermicZone &zone, const ZoneInfoClass &info);
+    static QString ZoneTypeAreaText(const TZoneType &zone, const ZoneInfoClass &info);
+    static QString ETZoneText(const TETZone &unit, const ZoneInfoClass &info, const QString &separator);
+    void ModifyHeatedZoneButtonClick();
+    void ModifyCooledZoneButtonClick();
+    void NewZoneTypeActionExecute();
+    void ModifyZoneTypeActionExecute();
+    void DeleteZoneTypeActionExecute();
+    void MoveUpZoneTypeActionExecute();
+    void MoveDownZoneTypeActionExecute();
+    void NewTermicZoneActionExecute();
+    void ModifyTermicZoneActionExecute();
+    void DeleteTermicZoneActionExecute();
+    void MoveUpTermicZoneActionExecute();
+    void MoveDownTermicZoneActionExecute();
+    void NewETZoneActionExecute();
+    void ModifyETZoneActionExecute();
+    void DeleteETZoneActionExecute();
+    void MoveUpETZoneActionExecute();
+    void MoveDownETZoneActionExecute();
+
+    // Results, lists and the chart.
+    void FillRoomsList(bool full);
+    void FillBoundariesList(bool full);
+    void FillConsumptionsList();
+    void ShowSelectedHour();
+    // The hour under a bottom-axis value; false (nothing selected) outside
+    // the axis' range.
+    bool SelectHourAtAxisValue(double value);
+    void CoolingPowerChartMouseUp(const QPoint &position);
+    void PrepareChartLegend();
+    // The chart into a rectangle of a painter (printer, preview, picture),
+    // black with hatched bars unless the program prints in colour.
+    void DrawChartMetafile(QPainter &painter, const QRect &rect);
+    // The chart as a JPEG picture (white background) into a report page's
+    // rectangle: the PDF page of the building's printouts.
+    void DrawChartOnPdfPage(TBPage &page, const QRect &rect);
+    // The chart as a PNG bitmap and an SVG drawing into the clipboard
+    // stream, and an empty paragraph into its RTF text.
+    void CopyChartToClipboard(TClipboardStream &clip);
+    // The chart as a PNG picture under the "RoomDiagram" head.
+    void WriteChartRTF(TPrintfStringStream &stream);
+    // The chart drawn at that size.
+    QImage ChartImage(const QSize &size, bool hatched);
+
+    QChart *Chart() const { return m_chart; }
+    Building *EditedBuilding() const { return m_building; }
+    const ProjectContext &Context() const { return m_context; }
+
+    // Kept for the program run: the pages shown at the next opening and
+    // the hour of the summer chart.
+    static int &UpperPageIndex();
+    static int &LowerPageIndex();
+    static int &SelectedHour();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Build();
+    void SetUpControls();
+    void FillInputs();
+    void FillZoneLists();
+    void SetZoneLine(QListWidget *list, int line, const QString &text);
+    const ZoneInfoClass *ZoneInfo();
+    void Recalculate();
+    void ApplyEnergyLooks();
+    void SetPageVisible(QWidget *page, bool visible);
+    bool PageShown(QWidget *page) const;
+    void ReadEdit(QLineEdit *edit, int mode, float &target);
+    void SetStatus(const QString &text);
+    void ModifyZoneKind(qint16 kind, QLabel *areaLabel);
+    void MoveZone(int list, int delta);
+    void DeleteZone(int list);
+    void NewZone(int list);
+    void ModifyZone(int list);
+    QListWidget *ZoneList(int list) const;
+    void SetLabelColour(QLabel *label, const QColor &colour);
+    void HintToClipboard(QLabel *label);
+
+    std::unique_ptr<Ui::TBuildingModifyForm> m_ui;
+    Building *m_building = nullptr;
+    ProjectContext m_context;
+    std::unique_ptr<BuildingsTable> m_buildings;
+    bool m_ready = false;
+    bool m_rules2023 = false;
+    // What OK compares before asking whether the rooms take the changes.
+    qint16 m_openPollution = 0;
+    qint32 m_openWallMassMode = 0;
+    float m_openInfiltrationFactor = 0, m_openn50 = 0, m_openEarthfg1 = 0, m_openEarthGw = 0;
+    QChartView *m_chartView = nullptr;
+    QChart *m_chart = nullptr;
+    std::array<QBarSet *, 7> m_bars{};
+    QLineSeries *m_sumSeries = nullptr;
+    // Zone actions: per list (0 zone types, 1 thermal zones, 2 units) New,
+    // Modify, Move up, Move down, Delete.
+    std::array<std::array<QAction *, 5>, 3> m_zoneActions{};
+};
+
+// Registers the building dialog for the building's item code and the
+// building's chart painters.
+void RegisterBuildingDialogs();

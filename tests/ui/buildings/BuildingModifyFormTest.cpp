@@ -1,0 +1,481 @@
+// The building dialog driven through its named controls on a small project:
+// inputs recalculate the figures, OK hands the working copy over and Cancel
+// drops it, the list window's change session undoes it, refused inputs, the
+// parent choice on a damaged project, the optimiser's project switch, the
+// zones page, the summer chart and its outputs.
+
+#include "../../model/buildings/BuildingProject.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "core/ClipboardStream.h"
+#include "core/FloatFormat.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/PrintfStringStream.h"
+#include "core/ProgramState.h"
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/zones/ZoneRecords.h"
+#include "model/buildings/BuildingTypeDefaults.h"
+#include "reports/ReportPage.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektOptions.h"
+#include "support/TestSupport.h"
+#include "ui/buildings/BuildingModifyForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+
+#include <functional>
+
+namespace {
+
+template <class T>
+T *Named(QWidget &form, const char *name)
+{
+    T *control = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// Types into an edit and leaves it, as the user does.
+void Enter(QWidget &form, const char *name, const QString &text)
+{
+    QLineEdit *edit = Named<QLineEdit>(form, name);
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
+QString LabelText(QWidget &form, const char *name)
+{
+    return Named<QLabel>(form, name)->text();
+}
+
+class BuildingModifyFormTest : public ::testing::Test {
+protected:
+    BuildingModifyFormTest()
+    {
+        langs.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_ROUNDINBUILDINGSREF", "kör"},
+                   {"IDS_WRONGVALUE", "hibás érték"},
+                   {"IDS_ROOMSRECALC", "átvegyék?"},
+                   {"IDS_MAXTIME", "%d órakor"},
+                   {"IDS_SELECTEDTIME", "%d óra"},
+                   {"IDS_BUILDINGPROJECTCHANGED", "másik projekt"},
+                   {"IDS_NOTAVAILABLE", "nem elérhető"},
+                   {"ID_ROOMPRINT1", "Falak"},
+                   {"ID_ROOMPRINT2", "Üveg"},
+                   {"ID_ROOMPRINT3", "Emberek"},
+                   {"ID_ROOMPRINT4", "Világítás"},
+                   {"ID_ROOMPRINT5", "Légcsere"},
+                   {"ID_ROOMPRINT6", "Szállítás"},
+                   {"ID_ROOMPRINT7", "Egyéb"}});
+        langs.Install();
+        options.Energetic.EPBDCalculationNorm = 0;
+        Program().Project = &p.project;
+        Program().ProjektOptions = &options;
+        Program().ProgramOptions = &programOptions;
+        RegisterBuildingDialogs();
+    }
+
+    ProjectContext Context() { return {&p.project, &options, &programOptions}; }
+
+    // Opens the building's dialog the way the list window does and lets
+    // drive fill it in; the session is the list window's change session.
+    bool ModifyInSession(Building &b, const std::function<void(TBuildingModifyForm &)> &drive)
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto &form = dynamic_cast<TBuildingModifyForm &>(dialog);
+            drive(form);
+            return dialog.result();
+        });
+        SessionScope session(p.project, QStringLiteral("modify"));
+        if (!b.Modify(nullptr))
+            return false;
+        EXPECT_TRUE(p.project.FindItem(ItemCode::Building, NoID, b.GetName()));
+        return b.SaveToDB(p.project);
+    }
+
+    // What the list window does with a refused OK: the user gives up.
+    static void Press(TBuildingModifyForm &form, const char *button)
+    {
+        Named<QPushButton>(form, button)->click();
+    }
+
+    ScopedProgramState m_programState;
+    TestLanguages langs;
+    ScriptedPrompts prompts;
+    TProjektOptions options;
+    TProgramOptions programOptions;
+    BuildingProject p;
+};
+
+// 100 m2 and 250 m3 added by hand give A/V = 100 / 250 = 0.4 1/m; OK stores
+// them, undo brings the stored building back.
+TEST_F(BuildingModifyFormTest, InputsRecalculateOkStoresAndUndoRestores)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    QString shownTotal, shownRatio;
+    ASSERT_TRUE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+        Enter(form, "OutsideSurface1", QStringLiteral("100"));
+        Enter(form, "Volume1", QStringLiteral("200+50"));
+        shownTotal = LabelText(form, "Volume2");
+        shownRatio = LabelText(form, "CalculatedAperV");
+        Press(form, "OK");
+    }));
+    EXPECT_EQ(shownTotal, QStringLiteral("250"));
+    EXPECT_EQ(shownRatio, QStringLiteral("0.4"));
+    EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).Volume[1], 250);
+
+    ASSERT_TRUE(p.project.Undo());
+    EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).Volume[1], 0);
+}
+
+TEST_F(BuildingModifyFormTest, CancelLeavesTheBuildingAsItWas)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    EXPECT_FALSE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+        Enter(form, "Volume1", QStringLiteral("250"));
+        EXPECT_FLOAT_EQ(form.EditedBuilding()->Volume[1], 250);
+        Press(form, "Cancel");
+    }));
+    EXPECT_FLOAT_EQ(b.Volume[1], 0);
+    EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).Volume[1], 0);
+}
+
+// The operation reduction factor lies between the category's minimum and 1,
+// both allowed.
+TEST_F(BuildingModifyFormTest, ReduceFactorRange)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    b.BuildingType = 0;
+    b.CalcMode = 0;
+    const float minimum = GetBuildingTypeDefaults(0, options.Energetic.EPBDCalculationNorm)->at(DefaultReduceFactor);
+    ASSERT_GT(minimum, 0);
+    const struct {
+        QString text;
+        bool accepted;
+    } cases[] = {{QStringLiteral("1"), true},
+                 {FloatToStrF(minimum, ffGeneral, 7, 0), true},
+                 {QStringLiteral("1.01"), false},
+                 {FloatToStrF(minimum - 0.01f, ffGeneral, 7, 0), false}};
+    for (const auto &c : cases) {
+        TBuildingModifyForm form(b, Context(), nullptr);
+        Named<QLineEdit>(form, "ReduceFactor")->setText(c.text);
+        EXPECT_EQ(form.GetValues(), c.accepted) << c.text.toStdString();
+        EXPECT_EQ(LabelText(form, "StatusBar"), c.accepted ? QString() : QStringLiteral("hibás érték"));
+    }
+}
+
+// A parent whose chain leads back to the building is refused and the dialog
+// stays open; an empty choice clears the parent.
+TEST_F(BuildingModifyFormTest, ParentThatMakesALoopIsRefused)
+{
+    const qint32 a = p.AddBuilding(QStringLiteral("A"), NoID);
+    const qint32 b = p.AddBuilding(QStringLiteral("B"), a);
+    p.AddBuilding(QStringLiteral("C"), b);
+    Building top = p.Load(QStringLiteral("A"));
+    TBuildingModifyForm form(top, Context(), nullptr);
+    auto *parent = Named<QComboBox>(form, "ParentID");
+    parent->setCurrentText(QStringLiteral("C"));
+    Press(form, "OK");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(LabelText(form, "StatusBar"), QStringLiteral("kör"));
+    EXPECT_EQ(top.ParentBuildingID, NoID);
+
+    Building part = p.Load(QStringLiteral("C"));
+    TBuildingModifyForm partForm(part, Context(), nullptr);
+    EXPECT_EQ(Named<QComboBox>(partForm, "ParentID")->currentText(), QStringLiteral("B"));
+    Named<QComboBox>(partForm, "ParentID")->setCurrentText(QString());
+    ASSERT_TRUE(partForm.GetValues());
+    EXPECT_EQ(part.ParentBuildingID, NoID);
+}
+
+// A damaged project whose stored parents loop (B -> C -> B) does not hang
+// the dialog: the chain above the chosen parent never ends at "none", so the
+// choice is refused.
+TEST_F(BuildingModifyFormTest, StoredParentLoopEndsTheWalk)
+{
+    p.AddBuilding(QStringLiteral("A"), NoID);
+    const qint32 b = p.AddBuilding(QStringLiteral("B"), NoID);
+    const qint32 c = p.AddBuilding(QStringLiteral("C"), b);
+    p.SetParent(QStringLiteral("B"), c);
+    Building top = p.Load(QStringLiteral("A"));
+    TBuildingModifyForm form(top, Context(), nullptr);
+    Named<QComboBox>(form, "ParentID")->setCurrentText(QStringLiteral("B"));
+    EXPECT_FALSE(form.GetValues());
+    EXPECT_EQ(LabelText(form, "StatusBar"), QStringLiteral("kör"));
+}
+
+// Changing n50 of a building with rooms asks whether the rooms take it;
+// No puts the old value back.
+TEST_F(BuildingModifyFormTest, RoomQuestionNoRestoresTheOpeningValue)
+{
+    options.Heating.ByEN12831 = 1;
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
+    p.AddRoom(QStringLiteral("Szoba"), id);
+    Building b = p.Load(QStringLiteral("Ház"));
+    const float before = b.n50;
+    prompts.Answer(IDNO);
+    EXPECT_TRUE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+        Enter(form, "n50", QStringLiteral("3"));
+        Press(form, "OK");
+    }));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("átvegyék?"));
+    EXPECT_EQ(prompts.Messages[0].Flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).n50, before);
+}
+
+// The optimiser may save a variation as a new project and open it; the OK
+// that follows stores nothing, into neither project.
+TEST_F(BuildingModifyFormTest, OkAfterTheOptimiserOpenedAnotherProjectStoresNothing)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    BuildingProject other;
+    BuildingOptimiserHook() = [&](QWidget *, Building &) { Program().Project = &other.project; };
+    Building b = p.Load(QStringLiteral("Ház"));
+    EXPECT_FALSE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+        Enter(form, "Volume1", QStringLiteral("250"));
+        Press(form, "OptimiserButton");
+        Press(form, "OK");
+    }));
+    EXPECT_FLOAT_EQ(b.Volume[1], 0);
+    EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).Volume[1], 0);
+    EXPECT_FALSE(other.project.FindItem(ItemCode::Building, NoID, QStringLiteral("Ház")));
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_EQ(prompts.Messages.last().Text, QStringLiteral("másik projekt"));
+}
+
+class BuildingZonesPageTest : public BuildingModifyFormTest {
+protected:
+    BuildingZonesPageTest()
+    {
+        InstallBuildingZoneBridge();
+        options.Energetic.EPBDCalculationNorm = 8;
+        p.AddBuilding(QStringLiteral("Ház"), NoID);
+        building = p.Load(QStringLiteral("Ház"));
+        building.EnsureDefaultZones(&options);
+    }
+    QAction *Action(TBuildingModifyForm &form, const char *name)
+    {
+        auto *action = form.findChild<QAction *>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    }
+    Building building;
+};
+
+TEST_F(BuildingZonesPageTest, NewMoveAndDeleteHeatBalanceZones)
+{
+    int opened = 0;
+    bool accept = false;
+    BuildingZoneDialogHooks().ThermicZone = [&](QWidget *, TTermicZone &zone, Building &) {
+        ++opened;
+        zone.Name = QStringLiteral("Z%1").arg(opened);
+        return accept;
+    };
+    ASSERT_EQ(building.ThermicZones.size(), 3);
+    TBuildingModifyForm form(building, Context(), nullptr);
+    auto *tabs = Named<QTabWidget>(form, "PageControl");
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Named<QWidget>(form, "Zones"))));
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Named<QWidget>(form, "Energy"))));
+    auto *list = Named<QListWidget>(form, "TermicZonesList");
+    ASSERT_EQ(list->count(), 1); // zones 0 and 1 are the heated and the cooled zone
+    list->setCurrentRow(0);
+    EXPECT_FALSE(Action(form, "DeleteTermicZoneAction")->isEnabled()) << "the last line stays";
+    EXPECT_FALSE(Action(form, "MoveUpTermicZoneAction")->isEnabled());
+
+    Action(form, "NewTermicZoneAction")->trigger(); // cancelled
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(building.ThermicZones.size(), 3);
+    accept = true;
+    Action(form, "NewTermicZoneAction")->trigger();
+    ASSERT_EQ(list->count(), 2);
+    ASSERT_EQ(building.ThermicZones.size(), 4);
+    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral(" m2\tZ2"))) << list->item(1)->text().toStdString();
+
+    list->setCurrentRow(1);
+    Action(form, "MoveUpTermicZoneAction")->trigger();
+    EXPECT_EQ(ThermicZoneAt(building, 2)->Name, QStringLiteral("Z2"));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(Action(form, "DeleteTermicZoneAction")->isEnabled());
+    Action(form, "DeleteTermicZoneAction")->trigger();
+    EXPECT_EQ(list->count(), 1);
+    ASSERT_EQ(building.ThermicZones.size(), 3);
+    EXPECT_NE(ThermicZoneAt(building, 2)->Name, QStringLiteral("Z2"));
+    EXPECT_EQ(ThermicZoneAt(building, 0)->Type, TTermicZone::HeatedArea);
+    EXPECT_EQ(ThermicZoneAt(building, 1)->Type, TTermicZone::CooledArea);
+}
+
+TEST_F(BuildingZonesPageTest, WithoutTheZoneDialogsNewSaysSoAndChangesNothing)
+{
+    TBuildingModifyForm form(building, Context(), nullptr);
+    Action(form, "NewETZoneAction")->trigger();
+    EXPECT_EQ(building.ETZones.size(), 1);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("nem elérhető"));
+}
+
+class BuildingChartTest : public BuildingModifyFormTest {
+protected:
+    // A cooled room whose hours 10 and 14 share the largest sum, 500 W
+    // (wall 300, glazing 200); every other hour 100 W of people.
+    BuildingChartTest()
+    {
+        // Stored solar sums: the building's rooms are taken as stored, not
+        // recalculated first.
+        Building stored;
+        stored.ISRG = stored.ISRGSum = stored.ISRGSummer = 1;
+        const qint32 id = p.AddBuilding(QStringLiteral("Ház"), stored);
+        Room room;
+        room.FISRG = room.FISRGSum = room.FISRGSummer = 1;
+        room.BuildingRefID = id;
+        room.CalcFlags = Room::CalcCooling;
+        for (size_t h = 0; h < 24; ++h) {
+            room.SumValues[h][Room::TotalColumn] = 100;
+            room.SumValues[h][2] = 100;
+        }
+        for (size_t h : {10u, 14u}) {
+            room.SumValues[h] = {};
+            room.SumValues[h][0] = 300;
+            room.SumValues[h][1] = 200;
+            room.SumValues[h][Room::TotalColumn] = 500;
+        }
+        p.AddRoom(QStringLiteral("Szoba"), room);
+        building = p.Load(QStringLiteral("Ház"));
+    }
+    static int ColouredPixels(const QImage &image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                if (QColor(image.pixel(x, y)).hsvSaturation() > 60)
+                    ++n;
+        return n;
+    }
+    Building building;
+};
+
+TEST_F(BuildingChartTest, TheEarlierOfEqualPeaksIsTheTimeOfTheMaximum)
+{
+    TBuildingModifyForm form(building, Context(), nullptr);
+    EXPECT_EQ(LabelText(form, "CoolingMaxPower"), QStringLiteral("500"));
+    EXPECT_EQ(LabelText(form, "CoolingMaxTime"), QStringLiteral("10 órakor"));
+    EXPECT_EQ(LabelText(form, "DispTimeLabel"), QStringLiteral("15 óra")) << "a fresh run shows hour 15";
+    EXPECT_EQ(LabelText(form, "DispManPower"), QStringLiteral("100"));
+}
+
+TEST_F(BuildingChartTest, ReleasingTheMouseSelectsTheHourUnderIt)
+{
+    TBuildingModifyForm form(building, Context(), nullptr);
+    const struct {
+        double value;
+        bool selects;
+        int hour;
+    } cases[] = {{23.9, true, 23}, {-0.5, true, 0}, {10.2, true, 10}, {26, false, 10}, {-1.5, false, 10}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(form.SelectHourAtAxisValue(c.value), c.selects) << c.value;
+        EXPECT_EQ(TBuildingModifyForm::SelectedHour(), c.hour) << c.value;
+    }
+    EXPECT_EQ(LabelText(form, "DispTimeLabel"), QStringLiteral("10 óra"));
+    EXPECT_EQ(LabelText(form, "DispWallPower"), QStringLiteral("300"));
+    EXPECT_EQ(LabelText(form, "DispSumPower"), QStringLiteral("500"));
+}
+
+// Without colour printing the printed chart is black hatching on white.
+TEST_F(BuildingChartTest, PrintedChartIsHatchedUnlessPrintingInColour)
+{
+    const QRect box(10, 10, 600, 350);
+    QImage colour(620, 370, QImage::Format_RGB32), black(620, 370, QImage::Format_RGB32);
+    for (auto [image, inColour] : {std::pair{&colour, true}, std::pair{&black, false}}) {
+        programOptions.ColorPrinting = inColour;
+        image->fill(Qt::white);
+        QPainter painter(image);
+        ASSERT_TRUE(building.PaintDiagram(painter, box));
+    }
+    EXPECT_GT(ColouredPixels(colour), 100);
+    EXPECT_EQ(ColouredPixels(black), 0);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < black.height(); ++y)
+        for (int x = 0; x < black.width(); ++x)
+            if (qGray(black.pixel(x, y)) < 128)
+                ++(box.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 1000) << "the chart's bars and lines are drawn into the rectangle";
+    EXPECT_EQ(outside, 0);
+}
+
+namespace {
+struct RecordingPage : TBPage {
+    int OutputMode() const override { return PdfOutput; }
+    int PixelsPerInch() const override { return 72; }
+    void SelectFont(int, bool, double) override {}
+    int TextWidth(const QString &) override { return 0; }
+    int LineHeight() override { return 10; }
+    void DrawText(int, int, const QString &) override {}
+    void DrawPicture(const QRect &b, const QImage &, const QByteArray &j) override
+    {
+        box = b;
+        jpeg = j;
+    }
+    void DrawLine(int, int, int, int) override {}
+    QRect box;
+    QByteArray jpeg;
+};
+} // namespace
+
+TEST_F(BuildingChartTest, ChartGoesToThePdfPageRtfAndClipboard)
+{
+    RecordingPage page;
+    ASSERT_TRUE(building.PaintDiagramPDF(page, QRect(50, 60, 400, 250)));
+    EXPECT_EQ(page.box, QRect(50, 60, 400, 250));
+    EXPECT_TRUE(page.jpeg.startsWith("\xFF\xD8")) << "a JPEG picture";
+
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TPrintfStringStream rtf;
+    form.WriteChartRTF(rtf);
+    const QString text = rtf.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("89504E470D0A1A0A"))) << "the PNG signature in hex";
+    EXPECT_TRUE(text.endsWith(QStringLiteral("}\\par}}}}")));
+
+    TClipboardStream clip;
+    form.CopyChartToClipboard(clip);
+    EXPECT_TRUE(clip.HasBitmap);
+    EXPECT_TRUE(clip.Bitmap.startsWith("\x89PNG"));
+    EXPECT_TRUE(clip.HasMetafile);
+    EXPECT_TRUE(clip.Metafile.contains("<svg"));
+    EXPECT_TRUE(clip.RtfPart.Text().contains(QStringLiteral("\\pard\\plain\\par ")));
+}
+
+// The legend names the seven components with their loads at the peak hour
+// (10: wall 300, glazing 200, the others 0), each name padded so that name
+// and value take the width of the longest pair ("Világítás  0 W", 14); the
+// sum line has no entry.
+TEST_F(BuildingChartTest, LegendShowsThePeakHourLoads)
+{
+    TBuildingModifyForm form(building, Context(), nullptr);
+    form.PrepareChartLegend();
+    const auto sets = form.Chart()->findChildren<QBarSet *>();
+    ASSERT_EQ(sets.size(), 7);
+    QStringList labels;
+    for (const QBarSet *set : sets)
+        labels << set->label();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Falak    300 W"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Üveg     200 W")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Világítás  0 W")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Egyéb      0 W")));
+    EXPECT_TRUE(form.Chart()->legend()->isVisible());
+}
+
+} // namespace
