@@ -20,6 +20,7 @@
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
+#include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -111,6 +112,11 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterFabricDialogs();
     RegisterBoundaryDialogs();
+    for (const RoomBulkDialog &dialog : RoomBulkDialogs())
+        RegisterToolDialog(QString::fromLatin1(dialog.Action), [run = dialog.Run](QWidget *owner) {
+            const TRoomBulkChangeForm::Outcome outcome = run(owner);
+            return ToolDialogResult{outcome.Ok, outcome.Changed};
+        });
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterHydraulicNetwork();
