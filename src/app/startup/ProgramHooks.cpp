@@ -21,6 +21,7 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -112,6 +113,11 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterFabricDialogs();
     RegisterBoundaryDialogs();
+    for (const RoomBulkDialog &dialog : RoomBulkDialogs())
+        RegisterToolDialog(QString::fromLatin1(dialog.Action), [run = dialog.Run](QWidget *owner) {
+            const TRoomBulkChangeForm::Outcome outcome = run(owner);
+            return ToolDialogResult{outcome.Ok, outcome.Changed};
+        });
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterBuildingDialogs();

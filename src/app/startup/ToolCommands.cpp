@@ -20,13 +20,13 @@ struct ToolRow {
 // The menu's order; the tools of other subsystems register their dialogs
 // with RegisterToolDialog.
 constexpr ToolRow ToolRows[] = {
-    {"ChangeBoundaris", "Határolók cseréje...", "IDS_SSCHANGEBOUNDARIES", true},
-    {"ChangeCeiling", "Belmagasság módosítása...", "IDS_SSCHANGECEILING", true},
-    {"ChangeTemp", "Hőmérsékletek módosítása...", "IDS_SSCHANGETEMPERATURES", true},
-    {"ChangeFiltrationAction", "Légcsere módosítása...", "IDS_SSCHANGEFILTRATION", true},
-    {"RoomInitByMakro", "Helyiségek beállítása sablonból...", "IDS_SSCHANGEROOMBYMAKRO", true},
-    {"RotateRooms", "Helyiségek elforgatása...", "IDS_SSROOMROTATE", true},
-    {"ChangeBuildingReference", "Épülethez rendelés...", "IDS_SSCHANGEBUILDINGREFERENCE", true},
+    {"ChangeBoundaris", "S&zerkezetek cseréje...", "IDS_SSCHANGEBOUNDARIES", true},
+    {"ChangeCeiling", "Fö&démek törlése, létrehozása", "IDS_SSCHANGECEILING", true},
+    {"ChangeTemp", "&Hőmérsékletek cseréje...", "IDS_SSCHANGETEMPERATURES", true},
+    {"ChangeFiltrationAction", "Téli filtráció cseréje...", "IDS_SSCHANGEFILTRATION", true},
+    {"RoomInitByMakro", "Helyiségek kitöltése makróval...", "IDS_SSCHANGEROOMBYMAKRO", true},
+    {"RotateRooms", "Helyiségek &forgatása, tükrözése...", "IDS_SSROOMROTATE", true},
+    {"ChangeBuildingReference", "Átsorolás &más épületbe...", "IDS_SSCHANGEBUILDINGREFERENCE", true},
     {"ChangeRadiators", "Radiátorok cseréje...", "IDS_SSCHANGERADIATORS", true},
     {"AdaptRadiatorsAction", "Radiátorok illesztése...", "IDS_SSADAPTRADIATORS", true},
     {"AdaptFloorHeatingRoundsAction", "Padlófűtési körök beszabályozása...", "IDS_SSADAPTFLOORHEATINGROUNDS",

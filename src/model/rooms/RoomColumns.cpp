@@ -79,6 +79,9 @@ bool Room::CreateCeilingBoundary(const Panel &panel, const Boundary *templ, bool
         return false;
     Boundary b;
     if (templ) {
+        // The structure's own surface factors, when it has them, win below.
+        b.Absorption = templ->Absorption;
+        b.Emission = templ->Emission;
         b.OverSideTemp = templ->OverSideTemp;
         b.Covering = templ->Covering;
         b.Sides = templ->Sides;

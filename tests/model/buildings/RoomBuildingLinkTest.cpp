@@ -7,6 +7,7 @@
 #include "BuildingProject.h"
 
 #include "app/checker/CheckerItems.h"
+#include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/WallRoom.h"
@@ -208,4 +209,28 @@ TEST_F(RoomBuildingLinkTest, ABulkChangeIsOneSessionThatUndoReverts)
     Room r4 = LoadRoom(QStringLiteral("R4"));
     r4.Save(s, false);
     EXPECT_EQ(s.Data(), r4Before);
+}
+
+TEST_F(RoomBuildingLinkTest, ABulkChangeThatStopsSaysWhatItDidAndWhatNot)
+{
+    const qint32 a = p.AddBuilding(QStringLiteral("A"), NoID);
+    for (const char *name : {"R1", "R2", "R3"}) {
+        Room room = WallRoomOf(a);
+        p.AddRoom(QString::fromUtf8(name), room);
+    }
+    const RoomBulkResult result = ChangeRooms(Context(), RoomRefs(), QStringLiteral("Hőmérsékletek"), [](Room &room) {
+        if (room.GetName() == QStringLiteral("R2"))
+            throw Exception(QStringLiteral("írási hiba"));
+        room.Heating.Temp = 25;
+        return true;
+    });
+    EXPECT_EQ(result.ChangedRooms, QStringList{QStringLiteral("R1")});
+    EXPECT_EQ(result.NotReached, (QStringList{QStringLiteral("R2"), QStringLiteral("R3")}));
+    EXPECT_EQ(result.StoppedBy, QStringLiteral("írási hiba"));
+    EXPECT_FALSE(result.Complete());
+    EXPECT_EQ(LoadRoom(QStringLiteral("R1")).Heating.Power, 228 + 150) << "what was stored stays stored";
+    EXPECT_FLOAT_EQ(LoadRoom(QStringLiteral("R3")).Heating.Temp, 21);
+    EXPECT_GT(p.Load(QStringLiteral("A")).HeatingPower, 0) << "the changed room's building is still recalculated";
+    ASSERT_TRUE(p.project.Undo());
+    EXPECT_FLOAT_EQ(LoadRoom(QStringLiteral("R1")).Heating.Temp, 21) << "and one undo takes it back";
 }
