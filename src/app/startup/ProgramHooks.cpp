@@ -44,6 +44,9 @@
 #include "reports/columns/ColumnFormat.h"
 #include "storage/GPSPos.h"
 #include "storage/ProjektData.h"
+#include "storage/MeteorologyData.h"
+#include "ui/options/ProgramOptionsForm.h"
+#include "ui/options/ProjektOptionsForm.h"
 
 // report frame
 #include "reports/PrintingOptions.h"
@@ -177,6 +180,16 @@ void InstallProgramHooks()
     RegisterNetworkPrintKinds();
     LoadPrintingOptions();
     ShellServices shell = CurrentShellServices();
+    // The program's and the project's options dialogs; a change of the
+    // project's climate or rule set empties the solar caches before the
+    // rooms and buildings are recalculated.
+    shell.ProgramOptionsDialog = [](QWidget *owner, TProgramOptions &options) {
+        return RunProgramOptionsDialog(owner, options);
+    };
+    shell.ProjektOptionsDialog = [](QWidget *owner, TProjektOptions &options, bool &climateChanged) {
+        return RunProjektOptionsDialog(owner, options, Program().Project, climateChanged);
+    };
+    shell.ClearSolarCaches = [] { ClearClimateCaches(); };
     shell.PrintingDialog = [](QWidget *owner, TDataModuleForm &container, int kind) {
         RunPrintingForm(owner, container, kind);
     };
