@@ -22,7 +22,12 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektSettingsFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -245,6 +250,12 @@ TProjektOptionsForm::TProjektOptionsForm(QWidget *owner, TProjektOptions &option
 
     m_lists = LoadHydraulicDeviceLists();
     BindHydraulicPages();
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->objectName().contains(QLatin1String("MakroID"))) {
+            label->setCursor(Qt::OpenHandCursor);
+            label->installEventFilter(this);
+            m_macroLabels << label;
+        }
 
     for (QWidget *w : std::initializer_list<QWidget *>{
              u.Label227, u.GroundWaterHeight, u.Label228, u.Label229, u.EarthLambda, u.Label230, u.Label231, u.Tetap,
@@ -288,6 +299,14 @@ TProjektOptionsForm::TProjektOptionsForm(QWidget *owner, TProjektOptions &option
         for (int valve : {0, 1})
             if (QComboBox *type = page.Combo(11 + 2 * valve))
                 connect(type, &QComboBox::activated, this, [this, p, valve] { ValveTypeChange(p, valve); });
+        // The name macros are dragged from the page's labels onto its
+        // connection-name edits.
+        for (int slot : {21, 22})
+            if (QLineEdit *edit = page.Edit(slot)) {
+                edit->setAcceptDrops(true);
+                edit->installEventFilter(this);
+                m_connectionEdits << edit;
+            }
         for (int slot = 16; slot <= 19; ++slot)
             if (auto *button = qobject_cast<QAbstractButton *>(page.Controls[size_t(slot)]))
                 connect(button, &QAbstractButton::clicked, this, [this, p, slot] { TreeButtonClick(p, slot); });
@@ -295,6 +314,61 @@ TProjektOptionsForm::TProjektOptionsForm(QWidget *owner, TProjektOptions &option
 }
 
 TProjektOptionsForm::~TProjektOptionsForm() = default;
+
+QString TProjektOptionsForm::NameMacroMimeType()
+{
+    return QStringLiteral("application/x-kalvend-namemacro");
+}
+
+bool TProjektOptionsForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_macroLabels.contains(watched)) {
+        auto *label = static_cast<QLabel *>(watched);
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            m_dragMacro.clear();
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+                const qsizetype eq = label->text().indexOf(QLatin1Char('='));
+                if (eq > 0)
+                    m_dragMacro = label->text().left(eq);
+                m_dragStart = mouse->position().toPoint();
+            }
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && !m_dragMacro.isEmpty()) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if ((mouse->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+                auto *drag = new QDrag(label);
+                auto *data = new QMimeData;
+                data->setData(NameMacroMimeType(), m_dragMacro.toUtf8());
+                drag->setMimeData(data);
+                drag->exec(Qt::CopyAction);
+                m_dragMacro.clear();
+            }
+            return true;
+        }
+    }
+    if (m_connectionEdits.contains(watched)) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (drag->mimeData()->hasFormat(NameMacroMimeType())) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->mimeData()->hasFormat(NameMacroMimeType())) {
+                // The macro goes to the end of the rule, wherever it was dropped.
+                auto *edit = static_cast<QLineEdit *>(watched);
+                edit->setText(edit->text() + QString::fromUtf8(drop->mimeData()->data(NameMacroMimeType())));
+                drop->acceptProposedAction();
+                m_dragMacro.clear();
+                return true;
+            }
+        }
+    }
+    return TKVDialog::eventFilter(watched, event);
+}
 
 int TProjektOptionsForm::RememberedOptionsPage()
 {

@@ -4,6 +4,8 @@
 #include "storage/HydraulicOptions.h"
 #include "storage/ProjektOptions.h"
 
+#include <QPoint>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -79,6 +81,12 @@ public:
 
     void done(int result) override;
 
+    // The mime type of a dragged name macro ("$H").
+    static QString NameMacroMimeType();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct HydraulicPage {
         HydraulicOptionsKind Kind;
@@ -103,6 +111,11 @@ private:
     TProjektOptions::MeteorologyStruct m_meteorologySnapshot;
     TProjektOptions::EnergeticStruct m_energeticSnapshot;
     bool m_climateChanged = false;
+    // The name macro of the label last pressed, until it is dropped.
+    QString m_dragMacro;
+    QPoint m_dragStart;
+    QList<QObject *> m_macroLabels;
+    QList<QObject *> m_connectionEdits;
 };
 
 // Runs the dialog on a copy of the options, which replaces them on OK; true

@@ -3,7 +3,10 @@
 #include "storage/ProjektSettingsFile.h"
 #include "ui/options/ProjektOptionsForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +291,22 @@ TEST_F(ProjektOptionsFormTest, TheDialogReopensOnThePageItWasClosedOn)
         Click(d, "Cancel");
     });
     EXPECT_EQ(shown, 5);
+}
+
+TEST_F(ProjektOptionsFormTest, ADroppedNameMacroGoesToTheEndOfTheConnectionRule)
+{
+    Options.Radiator.Hydraulic.ConnectionName0 = QStringLiteral("R-");
+    ASSERT_TRUE(Run([&](QDialog &d) {
+        QLineEdit *rule = Control<QLineEdit>(d, "ConnectionNameRule");
+        EXPECT_EQ(Control<QLabel>(d, "RadiatorMakroID2")->text(), QStringLiteral("$H=helyiségnév"));
+        QMimeData data;
+        data.setData(TProjektOptionsForm::NameMacroMimeType(), QByteArrayLiteral("$H"));
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rule, &drop);
+        EXPECT_EQ(rule->text(), QStringLiteral("R-$H"));
+        Click(d, "OK");
+    }));
+    EXPECT_EQ(Options.Radiator.Hydraulic.ConnectionName0, QStringLiteral("R-$H"));
 }
 
 } // namespace
