@@ -46,6 +46,9 @@
 #include "reports/columns/ColumnFormat.h"
 #include "storage/GPSPos.h"
 #include "storage/ProjektData.h"
+#include "storage/MeteorologyData.h"
+#include "ui/options/ProgramOptionsForm.h"
+#include "ui/options/ProjektOptionsForm.h"
 
 // report frame
 #include "reports/PrintingOptions.h"
@@ -64,6 +67,11 @@
 #include "core/ProgramState.h"
 #include "devicedb/forms/DeviceDBWindowViews.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/ItemCaches.h"
+#include "devicedb/items/ValveDBItem.h"
+#include "storage/HydraulicOptions.h"
 #include "energy/climate/PVGISService.h"
 #include "platform/HttpClient.h"
 #include "platform/Registry.h"
@@ -104,6 +112,47 @@ void InstallDeviceDatabaseWindow()
         RunDeviceDatabaseForm(&mainForm, *mainForm.DeviceDatabase);
     });
 }
+
+// What the project options' hydraulic pages choose from: the media, pipes,
+// insulations and valves of the device database, and the modes a valve
+// allows.
+class DeviceDBHydraulicLists : public HydraulicDeviceLists {
+public:
+    explicit DeviceDBHydraulicLists(TDeviceDataModuleForm &store)
+    {
+        const qint16 types[4] = {DeviceDBType::Medium, DeviceDBType::Tube, DeviceDBType::Isolation,
+                                 DeviceDBType::Valve};
+        for (int i = 0; i < 4; ++i) {
+            m_lists[i].SetType(types[i]);
+            m_lists[i].Load(store);
+        }
+    }
+    QStringList MediumNames() const override { return m_lists[0].ComboNames(true, false); }
+    QStringList TubeNames() const override { return m_lists[1].ComboNames(true, false); }
+    QStringList IsolationNames() const override { return m_lists[2].ComboNames(true, false); }
+    QStringList ValveNames(int usageMask) const override
+    {
+        return m_lists[3].ComboNamesByUsage(quint16(usageMask), true, false);
+    }
+    QList<int> ValveModes(const QString &valveType) const override
+    {
+        // A valve whose record does not read offers no modes, as an unknown one.
+        QList<int> modes;
+        try {
+            const ValveDBItem *valve = ValveCache().Get(valveType);
+            if (!valve)
+                return {};
+            QStringList entries;
+            valve->FillUsingModeCombo(entries, modes, 0);
+        } catch (const std::exception &) {
+            return {};
+        }
+        return modes;
+    }
+
+private:
+    DeviceDBHierarchy m_lists[4];
+};
 
 } // namespace
 
@@ -185,6 +234,21 @@ void InstallProgramHooks()
     RegisterNetworkPrintKinds();
     LoadPrintingOptions();
     ShellServices shell = CurrentShellServices();
+    // The program's and the project's options dialogs; a change of the
+    // project's climate or rule set empties the solar caches before the
+    // rooms and buildings are recalculated.
+    shell.ProgramOptionsDialog = [](QWidget *owner, TProgramOptions &options) {
+        return RunProgramOptionsDialog(owner, options);
+    };
+    shell.ProjektOptionsDialog = [](QWidget *owner, TProjektOptions &options, bool &climateChanged) {
+        return RunProjektOptionsDialog(owner, options, Program().Project, climateChanged);
+    };
+    shell.ClearSolarCaches = [] { ClearClimateCaches(); };
+    SetHydraulicDeviceListsFactory([]() -> std::unique_ptr<HydraulicDeviceLists> {
+        if (!Program().DeviceDatabase)
+            return nullptr;
+        return std::make_unique<DeviceDBHydraulicLists>(*Program().DeviceDatabase);
+    });
     shell.PrintingDialog = [](QWidget *owner, TDataModuleForm &container, int kind) {
         RunPrintingForm(owner, container, kind);
     };

@@ -1,0 +1,45 @@
+#include "EstimateProgram.h"
+
+#include "ProgramOptions.h"
+
+#include "core/Languages.h"
+
+#include <QProcess>
+
+QStringList EstimateProgramArguments(const QString &parameters, const QString &writtenFile)
+{
+    static const QString fileMarker = QStringLiteral("$FÁJLNÉV");
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    const auto finish = [&] {
+        if (inArgument)
+            arguments << QString(current).replace(fileMarker, writtenFile);
+        current.clear();
+        inArgument = false;
+    };
+    for (const QChar c : parameters) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            inArgument = true; // "" is an empty argument
+        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            finish();
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    finish();
+    return arguments;
+}
+
+bool StartEstimateProgram(const TProgramOptions &options, const QString &writtenFile, QString *error)
+{
+    const QStringList arguments = EstimateProgramArguments(options.EstimateProgramParameters, writtenFile);
+    if (QProcess::startDetached(options.EstimateProgram, arguments))
+        return true;
+    if (error)
+        *error = Languages().TextOrKey(QStringLiteral("IDS_ESTIMATEPROGRAMSTARTERROR")) + options.EstimateProgram;
+    return false;
+}

@@ -1,0 +1,231 @@
+#include "OptionsTestSupport.h"
+
+#include "storage/HeaderSettingsFile.h"
+#include "ui/options/ProgramOptionsForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class ProgramOptionsFormTest : public OptionsDialogTest {
+protected:
+    ProgramOptionsFormTest()
+    {
+        Options.AuditorName = QStringLiteral("Kovács Anna");
+        Options.Margins.Top = 20;
+        Options.MaterialAutoSave = true;
+        Options.EPBDCalculationNorm = 7;
+    }
+    static QListWidgetItem *Entry(QDialog &d, int code)
+    {
+        QListWidget *list = Control<QListWidget>(d, "OptionCheckList");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toInt() == code)
+                return list->item(i);
+        ADD_FAILURE() << "no entry " << code;
+        return nullptr;
+    }
+
+    TProgramOptions Options{TProgramOptions::NoLoad{}};
+};
+
+TEST_F(ProgramOptionsFormTest, AFailedOkTakesNothingAndCancelThenDropsTheEdits)
+{
+    const TProgramOptions before = Options;
+    QString status;
+    bool stayedOpen = false;
+    auto runner = Drive([&](QDialog &d) {
+        Control<QLineEdit>(d, "AuditorName")->setText(QStringLiteral("Szabó Béla"));
+        Entry(d, 9)->setCheckState(Qt::Unchecked);
+        Control<QLineEdit>(d, "SignoOffsety2")->setText(QStringLiteral("12mm"));
+        Control<QPushButton>(d, "OK")->click();
+        status = Control<QLabel>(d, "StatusBar")->text();
+        stayedOpen = d.result() != QDialog::Accepted;
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    EXPECT_FALSE(RunProgramOptionsDialog(nullptr, Options));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(status, QStringLiteral("Nem egész szám: 12mm"));
+    EXPECT_EQ(Options, before) << "neither the fields before the wrong one nor those after it are taken";
+}
+
+TEST_F(ProgramOptionsFormTest, OkTakesTheCorrectedFieldsOfEveryPage)
+{
+    auto runner = Drive([&](QDialog &d) {
+        Control<QLineEdit>(d, "TopMargin")->setText(QStringLiteral("x"));
+        Control<QPushButton>(d, "OK")->click();
+        Control<QLineEdit>(d, "TopMargin")->setText(QStringLiteral(" 25"));
+        Control<QLineEdit>(d, "AuditorName")->setText(QStringLiteral("Szabó Béla"));
+        Entry(d, 9)->setCheckState(Qt::Unchecked);
+        Control<QComboBox>(d, "EPBDCalculationNorm")->setCurrentIndex(8);
+        Control<QComboBox>(d, "EPBDCalculationLimit2023")->setCurrentIndex(1);
+        Control<QCheckBox>(d, "NeedProxy")->setChecked(true);
+        Control<QLineEdit>(d, "ProxyServerName")->setText(QStringLiteral("proxy.helyi"));
+        Control<QLineEdit>(d, "ProxyPortNumber")->setText(QStringLiteral("50000"));
+        Control<QPushButton>(d, "OK")->click();
+    });
+    ASSERT_TRUE(RunProgramOptionsDialog(nullptr, Options));
+    EXPECT_EQ(Options.Margins.Top, 25);
+    EXPECT_EQ(Options.AuditorName, QStringLiteral("Szabó Béla"));
+    EXPECT_FALSE(Options.MaterialAutoSave);
+    EXPECT_EQ(Options.EPBDCalculationNorm, 8);
+    EXPECT_EQ(Options.EPBDCalculationLimit2023, 1);
+    EXPECT_TRUE(Options.NeedProxy);
+    EXPECT_EQ(Options.ProxyServerName, QStringLiteral("proxy.helyi"));
+    EXPECT_EQ(Options.ProxyPortNumber, 50000);
+}
+
+TEST_F(ProgramOptionsFormTest, AnUncheckedProxyKeepsItsValuesAndAPortOutOfRangeIsRefused)
+{
+    Options.ProxyServerName = QStringLiteral("régi");
+    Options.ProxyPortNumber = 3128;
+    auto runner = Drive([&](QDialog &d) {
+        EXPECT_FALSE(Control<QLineEdit>(d, "ProxyServerName")->isEnabled());
+        Control<QLineEdit>(d, "ProxyServerName")->setText(QStringLiteral("új"));
+        Control<QLineEdit>(d, "ProxyPortNumber")->setText(QStringLiteral("70000"));
+        Control<QPushButton>(d, "OK")->click();
+    });
+    ASSERT_TRUE(RunProgramOptionsDialog(nullptr, Options));
+    EXPECT_EQ(Options.ProxyServerName, QStringLiteral("régi"));
+    EXPECT_EQ(Options.ProxyPortNumber, 3128);
+
+    Options.NeedProxy = true;
+    auto refusing = Drive([&](QDialog &d) {
+        Control<QLineEdit>(d, "ProxyPortNumber")->setText(QStringLiteral("70000"));
+        Control<QPushButton>(d, "OK")->click();
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    EXPECT_FALSE(RunProgramOptionsDialog(nullptr, Options));
+    EXPECT_EQ(Options.ProxyPortNumber, 3128);
+}
+
+TEST_F(ProgramOptionsFormTest, TheCheckListHoldsFortyEntriesWithSevenHeadings)
+{
+    auto runner = Drive([&](QDialog &d) {
+        QListWidget *list = Control<QListWidget>(d, "OptionCheckList");
+        ASSERT_EQ(list->count(), 40);
+        int headings = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem *item = list->item(i);
+            const int code = item->data(Qt::UserRole).toInt();
+            EXPECT_EQ(code, TProgramOptions::FlagListCodes()[i]);
+            const bool checkable = item->flags() & Qt::ItemIsUserCheckable;
+            EXPECT_EQ(checkable, code >= 0) << code;
+            headings += code < 0;
+        }
+        EXPECT_EQ(headings, 7);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Szerkezetek"));
+        EXPECT_EQ(Entry(d, 9)->text(), QStringLiteral("anyag mentés"));
+        EXPECT_EQ(Entry(d, 9)->checkState(), Qt::Checked);
+        EXPECT_EQ(Entry(d, 29)->checkState(), Qt::Unchecked);
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    RunProgramOptionsDialog(nullptr, Options);
+}
+
+TEST_F(ProgramOptionsFormTest, TheNormChoosesWhichRequirementListShows)
+{
+    auto runner = Drive([&](QDialog &d) {
+        auto *norm = Control<QComboBox>(d, "EPBDCalculationNorm");
+        auto *limit = Control<QComboBox>(d, "EPBDCalculationLimit");
+        auto *limit2023 = Control<QComboBox>(d, "EPBDCalculationLimit2023");
+        EXPECT_EQ(norm->currentIndex(), 7);
+        EXPECT_FALSE(limit->isHidden());
+        EXPECT_TRUE(limit2023->isHidden());
+        norm->setCurrentIndex(8);
+        EXPECT_TRUE(limit->isHidden());
+        EXPECT_FALSE(limit2023->isHidden());
+        norm->setCurrentIndex(-1);
+        EXPECT_FALSE(limit->isHidden());
+        EXPECT_TRUE(limit2023->isHidden());
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    RunProgramOptionsDialog(nullptr, Options);
+}
+
+TEST_F(ProgramOptionsFormTest, AScalingNotListedIsStoredAsAHundred)
+{
+    Options.DialogsScaling = 110;
+    auto runner = Drive([&](QDialog &d) {
+        EXPECT_EQ(Control<QComboBox>(d, "Scaling")->currentIndex(), -1);
+        Control<QPushButton>(d, "OK")->click();
+    });
+    ASSERT_TRUE(RunProgramOptionsDialog(nullptr, Options));
+    EXPECT_EQ(Options.DialogsScaling, 100);
+}
+
+TEST_F(ProgramOptionsFormTest, TheDialogReopensOnThePageItWasClosedOn)
+{
+    auto leave = Drive([&](QDialog &d) {
+        EXPECT_EQ(Control<QTabWidget>(d, "PageControl")->currentIndex(), 0);
+        Control<QTabWidget>(d, "PageControl")->setCurrentIndex(6);
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    RunProgramOptionsDialog(nullptr, Options);
+    int shown = -1;
+    auto again = Drive([&](QDialog &d) {
+        shown = Control<QTabWidget>(d, "PageControl")->currentIndex();
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    RunProgramOptionsDialog(nullptr, Options);
+    EXPECT_EQ(shown, 6);
+}
+
+TEST_F(ProgramOptionsFormTest, MacroFilesChosenTogetherAreJoinedInTheDialogsOrder)
+{
+    FileAnswers << QStringList{QStringLiteral("/m/a.xml"), QStringLiteral("/m/c.xml"), QStringLiteral("/m/b.xml")};
+    auto runner = Drive([&](QDialog &d) {
+        Control<QPushButton>(d, "MakroLoadButton")->click();
+        Control<QPushButton>(d, "OK")->click();
+    });
+    ASSERT_TRUE(RunProgramOptionsDialog(nullptr, Options));
+    EXPECT_EQ(Options.MakroFile, QStringLiteral("/m/a.xml;/m/c.xml;/m/b.xml"));
+    ASSERT_EQ(Requests.size(), 1);
+    EXPECT_TRUE(Requests[0].Multiple);
+    EXPECT_EQ(Requests[0].DefaultExt, QStringLiteral("xml"));
+}
+
+TEST_F(ProgramOptionsFormTest, TheHeaderButtonsActAtOnceWhateverClosesTheDialog)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(OpenKey(reg, QStringLiteral("Headers\\RoomItemsTitle")));
+        reg.WriteString(QStringLiteral("Order"), QStringLiteral("3,1,2"));
+        ASSERT_TRUE(reg.CloseKey());
+    }
+    const QString file = TempFile("oszlopok.hdr");
+    FileAnswers << QStringList{file} << QStringList{file};
+    const auto stored = [] {
+        TRegistry reg;
+        return OpenKey(reg, QStringLiteral("Headers\\RoomItemsTitle")) ? reg.ReadString(QStringLiteral("Order"))
+                                                                         : std::nullopt;
+    };
+    auto runner = Drive([&](QDialog &d) {
+        Control<QPushButton>(d, "HeadersSave")->click();
+        Control<QPushButton>(d, "DeleteHeadersButton")->click();
+        EXPECT_FALSE(stored().has_value());
+        Control<QPushButton>(d, "HeadersLoad")->click();
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    RunProgramOptionsDialog(nullptr, Options);
+    EXPECT_EQ(stored(), QStringLiteral("3,1,2"));
+    ASSERT_EQ(Requests.size(), 2);
+    EXPECT_TRUE(Requests[0].Save);
+    EXPECT_EQ(Requests[1].DefaultExt, QStringLiteral("hdr"));
+}
+
+TEST(ProgramOptionsFormFitTest, APictureIsFittedIntoItsBoxAroundTheBoxCentre)
+{
+    EXPECT_EQ(TProgramOptionsForm::FitImage({300, 100}, {0, 0, 120, 120}), QRect(0, 40, 120, 40));
+    EXPECT_EQ(TProgramOptionsForm::FitImage({100, 300}, {0, 0, 120, 120}), QRect(40, 0, 40, 120));
+    EXPECT_EQ(TProgramOptionsForm::FitImage({10, 0}, {5, 5, 20, 20}), QRect(5, 5, 20, 20));
+}
+
+} // namespace
