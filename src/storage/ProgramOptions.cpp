@@ -83,6 +83,7 @@ const TextValue TextValues[] = {
     {"ProxyServerName", &P::ProxyServerName},
     {"ProxyUserName", &P::ProxyUserName},
     {"GeocodingEndpoint", &P::GeocodingEndpoint},
+    {"PostalCodeEndpoint", &P::PostalCodeEndpoint},
     {"WebMapAddress", &P::WebMapAddress},
     {"ServerAddress", &P::ServerAddress},
 };

@@ -223,6 +223,8 @@ public:
     // secret). Neither has a built-in value.
     QString GeocodingEndpoint;
     QString GeocodingApiKey;
+    // The postal-code service: scheme, host and port; no built-in value.
+    QString PostalCodeEndpoint;
     // The address of the web map's place page, before the position.
     QString WebMapAddress;
     // The address the TCP command server listens on; empty is 127.0.0.1.

@@ -49,6 +49,7 @@
 #include "storage/MeteorologyData.h"
 #include "ui/options/ProgramOptionsForm.h"
 #include "ui/options/ProjektOptionsForm.h"
+#include "ui/projekt/ProjektDataForm.h"
 
 // report frame
 #include "reports/PrintingOptions.h"
@@ -61,6 +62,7 @@
 // device-database window
 #include "MainForm.h"
 #include "app/catalogue/CatalogueDownload.h"
+#include "app/dialogs/AboutForm.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -108,6 +110,7 @@ void InstallDeviceDatabaseWindow()
             if (const std::optional<QString> base = reg.ReadString(QStringLiteral("DeviceDBDownloadAddress"));
                 base && !base->trimmed().isEmpty())
                 current.DownloadBase = base->trimmed();
+        current.ServiceMode = ServiceMode();
         SetDeviceDatabaseFormServices(current);
         RunDeviceDatabaseForm(&mainForm, *mainForm.DeviceDatabase);
     });
@@ -153,6 +156,32 @@ public:
 private:
     DeviceDBHierarchy m_lists[4];
 };
+// What the About box shows: the open databases and the maker's addresses and
+// service-mode sequence, which are settings below the product key.
+TAboutInfo AboutInfo(QWidget *owner)
+{
+    TAboutInfo info;
+    if (const auto *mainForm = dynamic_cast<const TMainForm *>(owner)) {
+        if (mainForm->MaterialDatabase)
+            info.MaterialDatabase = mainForm->MaterialDatabase->GetFileName(false);
+        if (mainForm->PanelDatabase)
+            info.PanelDatabase = mainForm->PanelDatabase->GetFileName(false);
+        if (mainForm->DeviceDatabase)
+            info.DeviceDatabase = mainForm->DeviceDatabase->GetFileName();
+    }
+    TRegistry reg;
+    if (OpenProductRegistryKey(reg)) {
+        info.WebAddress = reg.ReadString(QStringLiteral("AboutWebAddress")).value_or(QString()).trimmed();
+        info.MailAddress = reg.ReadString(QStringLiteral("AboutMailAddress")).value_or(QString()).trimmed();
+        const QString sequence = reg.ReadString(QStringLiteral("ServiceModeSequence")).value_or(QString());
+        for (const QString &cell : sequence.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = cell.trimmed().toInt(&ok);
+            info.ServiceSequence << (ok && n >= 0 && n < 9 ? n : -1);
+        }
+    }
+    return info;
+}
 
 } // namespace
 
@@ -249,6 +278,8 @@ void InstallProgramHooks()
             return nullptr;
         return std::make_unique<DeviceDBHydraulicLists>(*Program().DeviceDatabase);
     });
+    // The project data dialog on the open project's data.
+    shell.ProjektDataDialog = [](QWidget *owner, TProjektData &data) { return RunProjektDataForm(owner, data); };
     shell.PrintingDialog = [](QWidget *owner, TDataModuleForm &container, int kind) {
         RunPrintingForm(owner, container, kind);
     };
@@ -318,6 +349,9 @@ void InstallProgramHooks()
         if (const TProjektData *data = CurrentProjektData())
             data->WriteReportHeader(stream);
     };
+    RegisterShellCommand(QStringLiteral("HelpAbout"), [](TMainForm &mainForm) {
+        RunAboutForm(&mainForm, AboutInfo(&mainForm));
+    });
     reports.TitleText = [](qint16 kind, qint32 subKind, const QString &defaultText) {
         const TProjektData *data = CurrentProjektData();
         return data ? data->TitleText(kind, subKind, defaultText) : defaultText;
