@@ -48,11 +48,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSvgGenerator>
 #include <QTabWidget>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
