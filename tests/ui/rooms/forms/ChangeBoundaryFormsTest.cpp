@@ -5,6 +5,7 @@
 
 #include "model/fabric/Panel.h"
 #include "model/fabric/forms/FabricFormSupport.h"
+#include "model/fabric/forms/OthersideTempFrame.h"
 #include "ui/rooms/forms/ChangeBoundarisForm.h"
 #include "ui/rooms/forms/ChangeBoundaryForms.h"
 
@@ -183,7 +184,8 @@ TEST_F(ChangeBoundaryFormsTest, AnExcludedMatchKeepsItsBoundaryAndItsRoomIsNotWr
     form.k->setText(QStringLiteral("0.3"));
     ListAnswer answer;
     {
-        const ScopedModalRunner runner = ListRunner(answer, {2}); // Szoba 1 only
+        // The tree lists its groups by name: the upper floor ("Emelet") first.
+        const ScopedModalRunner runner = ListRunner(answer, {0}); // Szoba 1 only
         form.OK->click();
     }
     ASSERT_EQ(answer.Rows.size(), 3);

@@ -131,7 +131,7 @@ TEST_F(RoomBulkFormsTest, ARoomThatFailsIsNamedWithThoseChanged)
     ASSERT_EQ(prompts.Messages.size(), 1);
     const QString report = prompts.Messages[0].Text;
     EXPECT_TRUE(report.contains(QStringLiteral("IDS_BULKCHANGEDROOMS"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("Iroda 1")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Iroda 1"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("IDS_BULKFAILEDROOMS")));
     EXPECT_TRUE(report.contains(QStringLiteral("Szoba 3: ")));
     EXPECT_EQ(form.LastResult.ChangedRooms, QStringList{QStringLiteral("Iroda 1")});
