@@ -311,4 +311,25 @@ TEST_F(ProjektOptionsFormTest, ADroppedNameMacroGoesToTheEndOfTheConnectionRule)
     EXPECT_EQ(Options.Radiator.Hydraulic.ConnectionName0, QStringLiteral("R-$H"));
 }
 
+TEST_F(ProjektOptionsFormTest, TheCancelQuestionCanKeepTheDialogOpen)
+{
+    TProgramOptions program{TProgramOptions::NoLoad{}};
+    program.CancelQuestion = true;
+    Program().ProgramOptions = &program;
+    QList<int> answers{IDNO, IDYES};
+    const ComplexMessageDialog previous = SetComplexMessageDialog([&](const QString &, int) {
+        return TComplexMessageAnswer{answers.isEmpty() ? int(IDYES) : answers.takeFirst(), false};
+    });
+    int closed = 0;
+    EXPECT_FALSE(Run([&](QDialog &d) {
+        QObject::connect(&d, &QDialog::finished, [&] { ++closed; });
+        Click(d, "Cancel");
+        EXPECT_EQ(closed, 0) << "No keeps the dialog open";
+        Click(d, "Cancel");
+        EXPECT_EQ(closed, 1);
+    }));
+    EXPECT_TRUE(answers.isEmpty());
+    SetComplexMessageDialog(previous);
+}
+
 } // namespace
