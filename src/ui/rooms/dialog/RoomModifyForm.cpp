@@ -453,6 +453,16 @@ bool TRoomModifyForm::ReadControls()
         SetStatus(e.Message());
         return false;
     }
+    // A boundary that does not fit the room is reported; the reading counts
+    // as done.
+    try {
+        TProgramOptions *programOptions =
+            const_cast<TProgramOptions *>(m_context.ProgramOptions ? m_context.ProgramOptions : Program().ProgramOptions);
+        for (const Boundary &boundary : r.Boundaries)
+            boundary.CheckInRoomDialog(r, programOptions);
+    } catch (const Exception &e) {
+        ShowMessageBox(this, e.Message(), MB_ICONEXCLAMATION | MB_OK);
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class BuildingsTable;
+class DBItem;
 class Room;
 class QComboBox;
 class QLineEdit;
