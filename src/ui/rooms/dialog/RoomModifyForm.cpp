@@ -306,7 +306,15 @@ void TRoomModifyForm::ShowRoom()
     show(m_ui->HeatMass1, r.PlusHeatMass);
     show(m_ui->HeatCapacity1, r.PlusHeatCapacity);
     {
+        // The air-handling systems the consistency checker has met.
+        QStringList systems;
+        for (const TRoomSumItem &sum : GlobalMessages().RoomSums)
+            if (!sum.VentilationName.isEmpty() && !systems.contains(sum.VentilationName))
+                systems << sum.VentilationName;
         const QSignalBlocker block(m_ui->AiringSystemName);
+        m_ui->AiringSystemName->clear();
+        m_ui->AiringSystemName->addItems(systems);
+        m_ui->AiringSystemName->setCurrentIndex(-1);
         m_ui->AiringSystemName->setEditText(r.Heating.Filtration.SystemName);
     }
     m_ui->CalcHeatingCheckBox->setChecked((r.CalcFlags & Room::CalcHeating) != 0);
@@ -453,6 +461,8 @@ bool TRoomModifyForm::ReadControls()
         SetStatus(e.Message());
         return false;
     }
+    if (m_buildingUnresolved)
+        SetStatus(Tr("IDS_ROOMBUILDINGMISSING"));
     // A boundary that does not fit the room is reported; the reading counts
     // as done.
     try {

@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -162,7 +163,8 @@ TEST_F(RoomModifyFormTest, HeatLossFollowsTheInsideTemperature)
 TEST_F(RoomModifyFormTest, PageControlsFollowEachOther)
 {
     Room room = WallRoom();
-    TRoomModifyForm form(room, Context(), nullptr);
+    auto dialog = std::make_unique<TRoomModifyForm>(room, Context(), nullptr);
+    TRoomModifyForm &form = *dialog;
     auto *upper = Named<QTabWidget>(form, "PageControl1");
     auto *lower = Named<QTabWidget>(form, "PageControl2");
     const auto name = [](QTabWidget *pages) { return pages->currentWidget()->objectName(); };
@@ -187,8 +189,12 @@ TEST_F(RoomModifyFormTest, PageControlsFollowEachOther)
         EXPECT_EQ(name(upper), QString::fromLatin1(c.upper)) << c.chosen;
         EXPECT_EQ(name(lower), QString::fromLatin1(c.lower)) << c.chosen;
     }
-    // The page of the next opening is the one left open.
-    upper->setCurrentWidget(Named<QWidget>(form, "HeatingPage"));
+    // The next opening shows the upper page left open.
+    upper->setCurrentWidget(Named<QWidget>(form, "RadiatorsPage"));
+    dialog.reset();
+    TRoomModifyForm next(room, Context(), nullptr);
+    EXPECT_EQ(name(Named<QTabWidget>(next, "PageControl1")), QStringLiteral("RadiatorsPage"));
+    EXPECT_EQ(name(Named<QTabWidget>(next, "PageControl2")), QStringLiteral("RadiatorChoosePage"));
 }
 
 TEST_F(RoomModifyFormTest, CancelDropsEveryChangeOkStoresAndUndoRestores)
