@@ -22,6 +22,7 @@
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
+#include "ui/rooms/dialog/RoomModifyForm.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -199,6 +200,7 @@ void InstallProgramHooks()
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterBuildingDialogs();
+    RegisterRoomDialogs();
     RegisterHydraulicNetwork();
     RegisterEmitters();
     SetOneTubeRoomTemperatures([](qint32 roomID) {
