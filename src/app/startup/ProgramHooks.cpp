@@ -22,6 +22,7 @@
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
+#include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -191,6 +192,7 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterFabricDialogs();
     RegisterBoundaryDialogs();
+    RegisterRoomBoundaryDialogs();
     for (const RoomBulkDialog &dialog : RoomBulkDialogs())
         RegisterToolDialog(QString::fromLatin1(dialog.Action), [run = dialog.Run](QWidget *owner) {
             const TRoomBulkChangeForm::Outcome outcome = run(owner);
