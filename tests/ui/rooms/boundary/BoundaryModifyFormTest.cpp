@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -211,11 +212,13 @@ TEST_F(BoundaryModifyFormTest, AWindowTakesItsNearAndFarShading)
     const float open = Shown(form.QTotal);
     near.UpdEnter(near.Ups);
     EXPECT_EQ(near.ShownPicture(), QStringLiteral("Covering_2"));
-    near.Ups->setText(QStringLiteral("-0.1"));
+    near.Ups->setText(QStringLiteral("0.05"));
     near.Upd->setText(QStringLiteral("0.8"));
+    near.Lefts->setText(QStringLiteral("-0.1"));
     near.UpsExit(near.Upd);
-    EXPECT_FLOAT_EQ(window.Sides[2].s, -0.1f) << "a negative distance is accepted";
+    EXPECT_FLOAT_EQ(window.Sides[2].s, 0.05f);
     EXPECT_FLOAT_EQ(window.Sides[2].d, 0.8f);
+    EXPECT_FLOAT_EQ(window.Sides[0].s, -0.1f) << "a negative distance is accepted";
     const float overhang = Shown(form.QTotal);
     EXPECT_LT(overhang, open) << "an overhang over a south window takes off direct sun";
 

@@ -78,7 +78,7 @@ TEST_F(BoundaryPickersTest, TheSurchargeListsShareOneRememberedRow)
     EXPECT_FLOAT_EQ(floors.Result, 0.10f) << "the value after the last \";\"";
     EXPECT_EQ(TdUtbTableForm::RememberedRow(), 1);
 
-    // The openings list has one row: the shared row 1 lies beyond it.
+    // The openings list has one row: the shared row 2 lies beyond it.
     TdUtbTableForm::RememberedRow() = 2;
     TdUtbTableForm::CurrentKind() = TdUtbTableForm::OpeningsList;
     TdUtbTableForm openings(nullptr);
