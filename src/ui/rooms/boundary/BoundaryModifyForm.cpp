@@ -288,6 +288,9 @@ void TBoundaryModifyForm::ApplyTypeLayout()
     const qint16 code = SelectedPanelType(Type);
     m_boundary.Type = PanelType(code >= 0 ? code : qint16(PanelType::Unset));
     const PanelType type = m_boundary.Type;
+    // The tab bar moves off a page that is hidden by itself; the page the
+    // user was on is kept where it stays shown.
+    QWidget *active = PageControl1->currentWidget();
     const bool L = type.IsLengthBased(), B = type.IsLinearBridge(), O = type.IsOriented(), G = type.IsGlazed(),
                M = type.IsMassive();
     Enable({y, m_ui->yLabel, m_ui->yUnit}, !L);
@@ -317,9 +320,9 @@ void TBoundaryModifyForm::ApplyTypeLayout()
     Enable({FarCovering, IDiffFactor, m_ui->IDiffFactorLabel}, m_boundary.Gradient == 90);
     SetPageShown(PageControl1, WindowCalcTabSheet, G);
     SetPageShown(PageControl1, CoveringTabSheet, G);
-    QWidget *active = PageControl1->currentWidget();
     if (!active || !PageShown(PageControl1, active))
-        PageControl1->setCurrentWidget(PageShown(PageControl1, WallSheet) ? WallSheet : WindowSheet);
+        active = PageShown(PageControl1, WallSheet) ? WallSheet : WindowSheet;
+    PageControl1->setCurrentWidget(active);
 }
 
 void TBoundaryModifyForm::TypeChange()
