@@ -23,6 +23,7 @@
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
+#include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -192,6 +193,7 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterFabricDialogs();
     RegisterBoundaryDialogs();
+    RegisterRoomBoundaryDialogs();
     for (const RoomBulkDialog &dialog : RoomBulkDialogs())
         RegisterToolDialog(QString::fromLatin1(dialog.Action), [run = dialog.Run](QWidget *owner) {
             const TRoomBulkChangeForm::Outcome outcome = run(owner);
