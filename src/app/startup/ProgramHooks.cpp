@@ -21,6 +21,7 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
@@ -201,6 +202,7 @@ void InstallProgramHooks()
     RegisterBuildingDialogs();
     RegisterHydraulicNetwork();
     RegisterEmitters();
+    RegisterEmitterDialogs();
     SetOneTubeRoomTemperatures([](qint32 roomID) {
         GlobalMessages().CollectMissing();
         return GlobalMessages().RoomTemperature(roomID);
