@@ -213,15 +213,20 @@ TEST_F(EmitterDialogsTest, EqualForwardAndReturnTemperaturesAreRefusedWithAMessa
     EXPECT_FLOAT_EQ(radiator.GetPower(), before);
     EXPECT_FLOAT_EQ(radiator.GetHydraulic().Modes[0].Medium.BackwardTemperature, 55);
 
-    // The chooser refuses such a radiator too.
+    // The chooser refuses such a radiator too: the table was filled at
+    // 70/55, then both temperatures are made equal and Add is pressed.
     TRoomRadiatorPages pages(room);
     QTreeWidgetItem *node = pages.RadiatorsTreeView->findItems(Family, Qt::MatchExactly | Qt::MatchRecursive).value(0);
     pages.RadiatorsTreeView->setCurrentItem(node);
+    Type(pages.ForwardTemperature, QStringLiteral("70"));
+    Type(pages.BackwardTemperature, QStringLiteral("55"));
+    pages.RadiatorsStringGrid->setCurrentCell(1, 1);
+    ASSERT_TRUE(pages.CanAddRadiator());
     pages.ForwardTemperature->setText(QStringLiteral("60"));
     pages.BackwardTemperature->setText(QStringLiteral("60"));
-    pages.RadiatorsStringGrid->setCurrentCell(1, 1);
     pages.AddRadiators();
     EXPECT_EQ(room.Radiators.size(), 1u);
+    EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("equal temperatures"));
 }
 
 TEST_F(EmitterDialogsTest, CancelLeavesTheRadiatorAsItWas)
