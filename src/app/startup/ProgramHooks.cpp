@@ -21,6 +21,7 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
@@ -205,6 +206,7 @@ void InstallProgramHooks()
     RegisterRoomDialogs();
     RegisterHydraulicNetwork();
     RegisterEmitters();
+    RegisterEmitterDialogs();
     SetOneTubeRoomTemperatures([](qint32 roomID) {
         GlobalMessages().CollectMissing();
         return GlobalMessages().RoomTemperature(roomID);
