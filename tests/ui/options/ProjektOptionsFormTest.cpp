@@ -227,8 +227,10 @@ TEST_F(ProjektOptionsFormTest, SettingsFilesAreSavedAndLoadedThroughTheDialog)
     ASSERT_TRUE(Run([&](QDialog &d) {
         Click(d, "LoadButton");
         EXPECT_EQ(Control<QLineEdit>(d, "Height")->text(), QStringLiteral("3.1"));
-        Click(d, "LoadButton"); // a file that does not load changes nothing
+        Click(d, "LoadButton"); // a file that does not load changes nothing and says so
         EXPECT_EQ(Control<QComboBox>(d, "Pollution")->currentIndex(), 2);
+        EXPECT_TRUE(Control<QLabel>(d, "StatusBar")->text().contains(QStringLiteral("nincs.kps")))
+            << Control<QLabel>(d, "StatusBar")->text().toStdString();
         Click(d, "OK");
     }));
     EXPECT_EQ(Options.Building, saved.Building);
