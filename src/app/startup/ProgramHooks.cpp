@@ -66,6 +66,7 @@
 #include "MainForm.h"
 #include "app/catalogue/CatalogueDownload.h"
 #include "app/dialogs/AboutForm.h"
+#include "app/dialogs/AirChangeTableForms.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -279,6 +280,12 @@ void InstallProgramHooks()
         return RunProjektOptionsDialog(owner, options, Program().Project, climateChanged);
     };
     shell.ClearSolarCaches = [] { ClearClimateCaches(); };
+    {
+        // The project options' air-tightness button picks from the n50 table.
+        ProjektOptionsFormHooks hooks;
+        hooks.PickN50Factors = RunTn50OtherTable;
+        SetProjektOptionsFormHooks(std::move(hooks));
+    }
     SetHydraulicDeviceListsFactory([]() -> std::unique_ptr<HydraulicDeviceLists> {
         if (!Program().DeviceDatabase)
             return nullptr;
