@@ -1,6 +1,8 @@
 #include "BuildingModifyForm.h"
 #include "ui_BuildingModifyForm.h"
 
+#include "app/dialogs/AirChangeTableForms.h"
+
 #include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
@@ -890,9 +892,11 @@ void TBuildingModifyForm::DrawCompass(double angle)
 
 void TBuildingModifyForm::nSummerButtonClick()
 {
-    // The summer air-change table picker belongs to the shell's tools that
-    // are not part of the program yet.
-    ShowMessageBox(this, Tr("IDS_NOTAVAILABLE"), MB_ICONINFORMATION | MB_OK);
+    QString airChange;
+    if (!RunTnSummerTable(parentWidget(), OptionsOf(m_context).Energetic.EPBDCalculationNorm, airChange))
+        return;
+    m_ui->AirChangeFactSummer->setText(airChange);
+    ValueChanged();
 }
 
 void TBuildingModifyForm::nWinterButtonClick()
