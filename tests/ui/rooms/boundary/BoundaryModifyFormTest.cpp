@@ -9,6 +9,7 @@
 #include "ui/rooms/boundary/BoundaryModifyForm.h"
 #include "ui/rooms/boundary/CoveringFrames.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
+#include "ui/structures/boundaries/BoundaryFormSupport.h"
 
 #include "energy/climate/ClimateContext.h"
 #include "model/fabric/forms/FabricFormSupport.h"
