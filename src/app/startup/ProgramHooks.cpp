@@ -23,6 +23,8 @@
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
+#include "ui/rooms/dialog/RoomModifyForm.h"
+#include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -64,6 +66,7 @@
 #include "MainForm.h"
 #include "app/catalogue/CatalogueDownload.h"
 #include "app/dialogs/AboutForm.h"
+#include "app/dialogs/AirChangeTableForms.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -192,6 +195,7 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterFabricDialogs();
     RegisterBoundaryDialogs();
+    RegisterRoomBoundaryDialogs();
     for (const RoomBulkDialog &dialog : RoomBulkDialogs())
         RegisterToolDialog(QString::fromLatin1(dialog.Action), [run = dialog.Run](QWidget *owner) {
             const TRoomBulkChangeForm::Outcome outcome = run(owner);
@@ -200,6 +204,7 @@ void InstallProgramHooks()
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterBuildingDialogs();
+    RegisterRoomDialogs();
     RegisterHydraulicNetwork();
     RegisterEmitters();
     RegisterEmitterDialogs();
@@ -275,6 +280,12 @@ void InstallProgramHooks()
         return RunProjektOptionsDialog(owner, options, Program().Project, climateChanged);
     };
     shell.ClearSolarCaches = [] { ClearClimateCaches(); };
+    {
+        // The project options' air-tightness button picks from the n50 table.
+        ProjektOptionsFormHooks hooks;
+        hooks.PickN50Factors = RunTn50OtherTable;
+        SetProjektOptionsFormHooks(std::move(hooks));
+    }
     SetHydraulicDeviceListsFactory([]() -> std::unique_ptr<HydraulicDeviceLists> {
         if (!Program().DeviceDatabase)
             return nullptr;
