@@ -22,6 +22,7 @@
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
+#include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
@@ -205,6 +206,7 @@ void InstallProgramHooks()
     RegisterBuildingItems();
     RegisterBuildingDialogs();
     RegisterRoomDialogs();
+    RegisterRoomEmitterSections();
     RegisterHydraulicNetwork();
     RegisterEmitters();
     RegisterEmitterDialogs();

@@ -51,7 +51,7 @@ struct FloorChooserMemory {
     bool Heating = true;
     bool Cooling = true;
 };
-FloorChooserMemory &Memory()
+FloorChooserMemory &FloorMemory()
 {
     static FloorChooserMemory memory;
     return memory;
@@ -127,14 +127,14 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
     FHOversideTemperature->setText(General(o.FloorHeating.OversideTemperature, 3));
     FHCOversideTemperature->setText(General(o.FloorHeating.CoolingOversideTemperature, 3));
     FHOversidek->setText(General(o.FloorHeating.Oversidek, 3));
-    FHHeating->setChecked(Memory().Heating);
-    FHCooling->setChecked(Memory().Cooling);
-    FHHasTempLimit->setChecked(Memory().Limit);
-    FHTempLimit->setText(General(Memory().HeatingLimit, 3));
-    FHCTempLimit->setText(General(Memory().CoolingLimit, 3));
+    FHHeating->setChecked(FloorMemory().Heating);
+    FHCooling->setChecked(FloorMemory().Cooling);
+    FHHasTempLimit->setChecked(FloorMemory().Limit);
+    FHTempLimit->setText(General(FloorMemory().HeatingLimit, 3));
+    FHCTempLimit->setText(General(FloorMemory().CoolingLimit, 3));
     FHPictureSpeedButton->hide();
 
-    FillCatalogueTree(FloorHeatingsTreeView, DeviceDBType::FloorHeat, Memory().TreeNode);
+    FillCatalogueTree(FloorHeatingsTreeView, DeviceDBType::FloorHeat, FloorMemory().TreeNode);
     float area = 0, heating = 0, cooling = 0;
     RoomDemands(m_room, area, heating, cooling);
     FHSurface->setText(General(area, 4));
@@ -152,9 +152,9 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
         connect(edit, &QLineEdit::editingFinished, this, [this] { FillFloorHeatingChoice(false); });
     for (QCheckBox *box : {FHHeatingCorrection, FHHeating, FHCooling, FHHasTempLimit})
         connect(box, &QCheckBox::clicked, this, [this] {
-            Memory().Heating = FHHeating->isChecked();
-            Memory().Cooling = FHCooling->isChecked();
-            Memory().Limit = FHHasTempLimit->isChecked();
+            FloorMemory().Heating = FHHeating->isChecked();
+            FloorMemory().Cooling = FHCooling->isChecked();
+            FloorMemory().Limit = FHHasTempLimit->isChecked();
             FillFloorHeatingChoice(false);
         });
     connect(FHZoneType, &QComboBox::activated, this, [this] { FillFloorHeatingChoice(false); });
@@ -239,7 +239,7 @@ void TRoomFloorHeatingPages::SelectFloorHeatingType()
     const QVariant data = node ? node->data(0, Qt::UserRole) : QVariant();
     if (data.isValid()) {
         const QString name = data.toString();
-        Memory().TreeNode = name;
+        FloorMemory().TreeNode = name;
         if (m_item && m_item->Name() == name)
             return;
         m_item.reset();
@@ -250,7 +250,7 @@ void TRoomFloorHeatingPages::SelectFloorHeatingType()
                 item->Load(*store);
                 m_item = std::move(item);
             } catch (const std::exception &e) {
-                StatusBar->setText(ErrorText(e));
+                SetStatus(ErrorText(e));
             }
         }
     }
@@ -271,7 +271,7 @@ void TRoomFloorHeatingPages::SelectFloorHeatingType()
         QStringList coverings;
         m_item->FillSurfaceList(coverings);
         FloorHeatingSurfaceType->addItems(coverings);
-        FloorChooserMemory &memory = Memory();
+        FloorChooserMemory &memory = FloorMemory();
         int index = 0;
         if (!memory.Covering.isEmpty()) {
             index = FloorHeatingSurfaceType->findText(memory.Covering);
@@ -344,13 +344,13 @@ FloorHeatDesignData TRoomFloorHeatingPages::ReadFloorHeatingInput() const
 float TRoomFloorHeatingPages::ReadR()
 {
     const float r = ParseValue(SurfaceR->text(), PV_NONNEGATIVE);
-    Memory().R = r;
+    FloorMemory().R = r;
     return r;
 }
 
 void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
 {
-    StatusBar->clear();
+    SetStatus(QString());
     if (!m_item) {
         FloorHeatingsChooseList->clear();
         for (QLabel *l : {FHDistance1, FHSurface1, FHDistance2, FHSurface2})
@@ -372,7 +372,7 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
     try {
         const FloorHeatDesignData d = ReadFloorHeatingInput();
         const float r = ReadR();
-        Memory().Covering = FloorHeatingSurfaceType->currentText();
+        FloorMemory().Covering = FloorHeatingSurfaceType->currentText();
         const int selected = FloorHeatingsChooseList->indexOfTopLevelItem(FloorHeatingsChooseList->currentItem());
         if (rebuild || FloorHeatingsChooseList->topLevelItemCount() != int(m_item->Distances.size())) {
             FloorHeatingsChooseList->clear();
@@ -411,7 +411,7 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
             }
         }
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
     }
     UpdateFloorHeatingActions();
 }
@@ -420,12 +420,12 @@ void TRoomFloorHeatingPages::FloorHeatingSurfaceTypeChange()
 {
     if (!m_item)
         return;
-    Memory().Covering = FloorHeatingSurfaceType->currentText();
-    const int index = FloorHeatingSurfaceType->findText(Memory().Covering);
+    FloorMemory().Covering = FloorHeatingSurfaceType->currentText();
+    const int index = FloorHeatingSurfaceType->findText(FloorMemory().Covering);
     if (index < 0 || size_t(index) >= m_item->Surfaces.size())
         return;
-    Memory().R = m_item->Surfaces[size_t(index)].HeatResist;
-    SurfaceR->setText(General(Memory().R, 5));
+    FloorMemory().R = m_item->Surfaces[size_t(index)].HeatResist;
+    SurfaceR->setText(General(FloorMemory().R, 5));
     FillFloorHeatingChoice(false);
 }
 
@@ -443,7 +443,7 @@ void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
     QTreeWidgetItem *row = FloorHeatingsChooseList->currentItem();
     if (!m_item || !row)
         return;
-    StatusBar->clear();
+    SetStatus(QString());
     try {
         const FloorHeatDesignData d = ReadFloorHeatingInput();
         const qint16 zone = ZoneIndex();
@@ -469,7 +469,7 @@ void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
                 AddField(covering, r, distance, zone, ac, d, 2);
         }
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
     }
     FillFloorHeatingList(true);
     Refresh(false);
@@ -480,7 +480,7 @@ void TRoomFloorHeatingPages::OptimumFloorHeatingActionExecute()
 {
     if (!m_item || FHDistance1->text().isEmpty())
         return;
-    StatusBar->clear();
+    SetStatus(QString());
     try {
         const FloorHeatDesignData d = ReadFloorHeatingInput();
         const qint16 zone = ZoneIndex();
@@ -496,7 +496,7 @@ void TRoomFloorHeatingPages::OptimumFloorHeatingActionExecute()
                 AddField(covering, r, distance, zone, area, d, 1);
         }
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
     }
     FillFloorHeatingList(true);
     Refresh(false);
@@ -523,35 +523,35 @@ void TRoomFloorHeatingPages::ModifyFloorHeatingActionExecute()
             Refresh(false);
         }
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
         Refresh(false);
     }
 }
 
 void TRoomFloorHeatingPages::IncrementFloorHeatingActionExecute()
 {
-    StatusBar->clear();
+    SetStatus(QString());
     const int row = SelectedField();
     if (row < 0)
         return;
     try {
         m_room.Fields[size_t(row)].IncreaseDistance(m_room.Heating.Temp, m_room.CoolingTemp);
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
     }
     Refresh(false);
 }
 
 void TRoomFloorHeatingPages::DecrementFloorHeatingActionExecute()
 {
-    StatusBar->clear();
+    SetStatus(QString());
     const int row = SelectedField();
     if (row < 0)
         return;
     try {
         m_room.Fields[size_t(row)].DecreaseDistance(m_room.Heating.Temp, m_room.CoolingTemp);
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
     }
     Refresh(false);
 }
@@ -643,7 +643,7 @@ bool TRoomFloorHeatingPages::FHPictureSpeedButtonClick()
     // is made from catalogue text.
     QImage image;
     if (!picture || !image.loadFromData(picture->Data)) {
-        StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_FHNOPICTURE")));
+        SetStatus(Languages().TextOrKey(QStringLiteral("IDS_FHNOPICTURE")));
         return false;
     }
     FHImage->setPixmap(QPixmap::fromImage(image));
@@ -655,4 +655,11 @@ bool TRoomFloorHeatingPages::FHPictureSpeedButtonClick()
 bool TRoomFloorHeatingPages::FloorHeatMainTypeClick()
 {
     return m_item && OpenHomePage(FloorHeatMainType->toolTip());
+}
+
+void TRoomFloorHeatingPages::SetStatus(const QString &text)
+{
+    StatusBar->setText(text);
+    if (ShowStatus)
+        ShowStatus(text);
 }

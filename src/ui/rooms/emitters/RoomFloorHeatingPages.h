@@ -38,6 +38,9 @@ public:
     // What the owner does after the room's fields changed (rebuild after a
     // deletion). Without one the pages refresh their own demands and list.
     std::function<void(bool rebuild)> RefreshResults;
+    // Where the pages' messages go besides their own status line (the room
+    // dialog's).
+    std::function<void(const QString &text)> ShowStatus;
     // The heating and cooling room temperatures the chooser computes with;
     // the room's own unless the owner reads them from its pages.
     std::function<float()> HeatingTemperatureSource;
@@ -118,6 +121,9 @@ public:
     QPushButton *OptimumButton = nullptr;
     QTableWidget *FHMatrix = nullptr;
     QLabel *FHImage = nullptr;
+
+public:
+    void SetStatus(const QString &text);
 
 private:
     float HeatingTemperature() const;

@@ -39,7 +39,7 @@ struct RadiatorChooserMemory {
     QString TreeNode;
     QString SubType;
 };
-RadiatorChooserMemory &Memory()
+RadiatorChooserMemory &RadiatorMemory()
 {
     static RadiatorChooserMemory memory;
     return memory;
@@ -121,7 +121,7 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
     PowerRequestPlus->setToolTip(QStringLiteral("+") + General(o.Radiator.PowerRequestPlus, 3) +
                                  QStringLiteral("%"));
 
-    FillCatalogueTree(RadiatorsTreeView, DeviceDBType::Radiator, Memory().TreeNode);
+    FillCatalogueTree(RadiatorsTreeView, DeviceDBType::Radiator, RadiatorMemory().TreeNode);
     SelectRadiatorType();
     FillRadiatorList(true);
     SetPowerRequest(UncoveredHeatingLoad(m_room));
@@ -135,7 +135,7 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
         RefreshRadiatorGrid();
     });
     connect(RadiatorSubType, &QComboBox::activated, this, [this] {
-        Memory().SubType = RadiatorSubType->currentText();
+        RadiatorMemory().SubType = RadiatorSubType->currentText();
         RefreshRadiatorGrid();
     });
     connect(RadiatorsStringGrid, &QTableWidget::currentCellChanged, this, [this] { UpdateRadiatorActions(); });
@@ -200,7 +200,7 @@ void TRoomRadiatorPages::SelectRadiatorType()
     const QVariant data = node ? node->data(0, Qt::UserRole) : QVariant();
     if (data.isValid()) {
         const QString name = data.toString();
-        Memory().TreeNode = name;
+        RadiatorMemory().TreeNode = name;
         if (!(m_item && m_item->Name() == name)) {
             m_item.reset();
             TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
@@ -210,7 +210,7 @@ void TRoomRadiatorPages::SelectRadiatorType()
                     item->Load(*store);
                     m_item = std::move(item);
                 } catch (const std::exception &e) {
-                    StatusBar->setText(ErrorText(e));
+                    SetStatus(ErrorText(e));
                 }
             }
         } else {
@@ -226,7 +226,7 @@ void TRoomRadiatorPages::SelectRadiatorType()
 void TRoomRadiatorPages::FillRadiatorSubTypes()
 {
     const QSignalBlocker block(RadiatorSubType);
-    QString kept = RadiatorSubType->count() > 0 ? RadiatorSubType->currentText() : Memory().SubType;
+    QString kept = RadiatorSubType->count() > 0 ? RadiatorSubType->currentText() : RadiatorMemory().SubType;
     RadiatorSubType->clear();
     if (!m_item)
         return;
@@ -235,7 +235,7 @@ void TRoomRadiatorPages::FillRadiatorSubTypes()
         RadiatorSubType->insertItem(0, Languages().TextOrKey(QStringLiteral("IDS_ALLRADIATORSUBTYPES")));
     const int found = kept.isEmpty() ? -1 : RadiatorSubType->findText(kept);
     RadiatorSubType->setCurrentIndex(found >= 0 ? found : 0);
-    Memory().SubType = RadiatorSubType->currentText();
+    RadiatorMemory().SubType = RadiatorSubType->currentText();
 }
 
 void TRoomRadiatorPages::RefreshRadiatorGrid()
@@ -337,7 +337,7 @@ bool TRoomRadiatorPages::FillRadiatorGrid()
         RadiatorsStringGrid->resizeColumnsToContents();
         RadiatorsStringGrid->resizeRowsToContents();
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
         return false;
     }
     return true;
@@ -389,7 +389,8 @@ void TRoomRadiatorPages::AddRadiators()
 {
     if (!CanAddRadiator())
         return;
-    StatusBar->clear();
+    SetStatus(QString());
+    QString error;
     try {
         Radiator radiator = RadiatorFromCell();
         const int n = int(ParseValue(NumOfRadiators->text(), PV_NONNEGATIVE));
@@ -409,10 +410,13 @@ void TRoomRadiatorPages::AddRadiators()
             m_room.Radiators.push_back(radiator);
         }
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        error = ErrorText(e);
     }
     FillRadiatorList(true);
     Refresh(false);
+    // The refusal stays in view over what the refresh found.
+    if (!error.isEmpty())
+        SetStatus(error);
 }
 
 void TRoomRadiatorPages::ChangeRadiatorActionExecute()
@@ -420,17 +424,21 @@ void TRoomRadiatorPages::ChangeRadiatorActionExecute()
     const int row = SelectedRadiator();
     if (!CanAddRadiator() || row < 0)
         return;
-    StatusBar->clear();
+    SetStatus(QString());
+    QString error;
     try {
         Radiator radiator = RadiatorFromCell();
         radiator.Name = m_room.Radiators[size_t(row)].Name;
         radiator.SetOwnerTexts(m_room.NetworkName1, m_room.NetworkName2, m_room.GetName());
         m_room.Radiators[size_t(row)] = radiator;
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        error = ErrorText(e);
     }
     FillRadiatorList(true);
     Refresh(false);
+    // The refusal stays in view over what the refresh found.
+    if (!error.isEmpty())
+        SetStatus(error);
 }
 
 void TRoomRadiatorPages::ModifyRadiatorActionExecute()
@@ -448,7 +456,7 @@ void TRoomRadiatorPages::ModifyRadiatorActionExecute()
 
 void TRoomRadiatorPages::IncrementRadiatorActionExecute()
 {
-    StatusBar->clear();
+    SetStatus(QString());
     const int row = SelectedRadiator();
     if (row < 0)
         return;
@@ -456,14 +464,14 @@ void TRoomRadiatorPages::IncrementRadiatorActionExecute()
         HydraulicCalcContext context = DialogCalcContext();
         m_room.Radiators[size_t(row)].IncreaseSize(m_room.Heating.Temp, context);
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
     }
     Refresh(false);
 }
 
 void TRoomRadiatorPages::DecrementRadiatorActionExecute()
 {
-    StatusBar->clear();
+    SetStatus(QString());
     const int row = SelectedRadiator();
     if (row < 0)
         return;
@@ -471,7 +479,7 @@ void TRoomRadiatorPages::DecrementRadiatorActionExecute()
         HydraulicCalcContext context = DialogCalcContext();
         m_room.Radiators[size_t(row)].DecreaseSize(m_room.Heating.Temp, context);
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        SetStatus(ErrorText(e));
     }
     Refresh(false);
 }
@@ -555,4 +563,11 @@ bool TRoomRadiatorPages::RadiatorMainTypeClick()
     if (!m_item)
         return false;
     return OpenHomePage(RadiatorMainType->toolTip());
+}
+
+void TRoomRadiatorPages::SetStatus(const QString &text)
+{
+    StatusBar->setText(text);
+    if (ShowStatus)
+        ShowStatus(text);
 }

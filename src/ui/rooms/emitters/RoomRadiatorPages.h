@@ -42,6 +42,9 @@ public:
     // dialog refreshes its results; rebuild after a deletion). Without one
     // the pages refresh their own request and list.
     std::function<void(bool rebuild)> RefreshResults;
+    // Where the pages' messages go besides their own status line (the room
+    // dialog's).
+    std::function<void(const QString &text)> ShowStatus;
     // The room temperature the chooser computes with; the room's heating
     // temperature unless the owner reads it from its own page.
     std::function<float()> RoomTemperatureSource;
@@ -100,6 +103,9 @@ public:
     QTableWidget *RadiatorsStringGrid = nullptr;
     QPushButton *AddRadiatorButton = nullptr;
     QPushButton *ChangeRadiatorButton = nullptr;
+
+public:
+    void SetStatus(const QString &text);
 
 private:
     float RoomTemperature() const;
