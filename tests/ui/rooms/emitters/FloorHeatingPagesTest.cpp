@@ -32,9 +32,9 @@
 
 namespace {
 
-const QString FloorSystem = QString::fromUtf8("Padlófűtés EN 1264 A típus");
+const QString FloorPagesSystem = QString::fromUtf8("Padlófűtés EN 1264 A típus");
 
-void Type(QLineEdit *edit, const QString &text)
+void TypeText(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);
     emit edit->editingFinished();
@@ -69,10 +69,10 @@ protected:
         pages.FloorHeatingsTreeView->setCurrentItem(node);
         pages.FloorHeatingSurfaceType->setCurrentIndex(0);
         emit pages.FloorHeatingSurfaceType->activated(0);
-        Type(pages.FHOversidek, QStringLiteral("0"));
-        Type(pages.FHOversideTemperature, QStringLiteral("20"));
-        Type(pages.FHForwardTemperature, QStringLiteral("35"));
-        Type(pages.FHBackwardTemperature, QStringLiteral("28"));
+        TypeText(pages.FHOversidek, QStringLiteral("0"));
+        TypeText(pages.FHOversideTemperature, QStringLiteral("20"));
+        TypeText(pages.FHForwardTemperature, QStringLiteral("35"));
+        TypeText(pages.FHBackwardTemperature, QStringLiteral("28"));
     }
 
     template <class Item>
@@ -98,7 +98,7 @@ TEST_F(FloorHeatingPagesTest, TheSparsestDistanceThatCoversTheDemandIsProposedOn
     TRoomFloorHeatingPages pages(room);
     EXPECT_EQ(pages.FHSurface->text(), QStringLiteral("20"));
     EXPECT_EQ(pages.FHPowerRequest->text(), QStringLiteral("700"));
-    Choose(pages, FloorSystem);
+    Choose(pages, FloorPagesSystem);
     EXPECT_EQ(pages.SurfaceR->text(), QStringLiteral("0.01"));
     ASSERT_EQ(pages.FloorHeatingsChooseList->topLevelItemCount(), 3);
     const double q200 = 4.5614 * MeanDifference;
@@ -111,7 +111,7 @@ TEST_F(FloorHeatingPagesTest, TheSparsestDistanceThatCoversTheDemandIsProposedOn
     pages.OptimumButton->click();
     ASSERT_EQ(room.Fields.size(), 1u);
     const FloorHeatingField &f = room.Fields[0];
-    EXPECT_EQ(f.Type, FloorSystem);
+    EXPECT_EQ(f.Type, FloorPagesSystem);
     EXPECT_EQ(f.Distance, 200);
     EXPECT_NEAR(f.A, needed, 1e-4);
     EXPECT_EQ(f.Usage, 1);
@@ -128,7 +128,7 @@ TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsW
 {
     room.NextFieldID = 4;
     TRoomFloorHeatingPages pages(room);
-    Choose(pages, FloorSystem);
+    Choose(pages, FloorPagesSystem);
     pages.FloorHeatingsChooseList->setCurrentItem(pages.FloorHeatingsChooseList->topLevelItem(1));
     ASSERT_TRUE(pages.AddHeatingFloorButton->isEnabled());
     pages.AddHeatingFloorButton->click();
@@ -142,7 +142,7 @@ TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsW
     EXPECT_NEAR(pages.FHPowerRequest->text().toDouble(), 700 - room.Fields[0].Heating.Power, 1.0);
 
     // Equal temperatures are refused with their message.
-    Type(pages.FHBackwardTemperature, QStringLiteral("35"));
+    TypeText(pages.FHBackwardTemperature, QStringLiteral("35"));
     EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("equal temperatures"));
     pages.AddHeatingFloorButton->click();
     EXPECT_EQ(room.Fields.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsW
 
 TEST_F(FloorHeatingPagesTest, TheSystemsPictureIsDecodedFromTheDatabaseInMemory)
 {
-    FloorHeatDBItem system(FloorSystem, QString());
+    FloorHeatDBItem system(FloorPagesSystem, QString());
     ASSERT_TRUE(system.Load());
     const struct {
         const char *System;
