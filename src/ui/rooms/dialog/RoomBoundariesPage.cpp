@@ -282,6 +282,7 @@ void TRoomBoundariesPage::EndRenaming(bool take)
     m_renameRow = -1;
     QTreeWidgetItem *item = m_ui->BoundarisList->topLevelItem(row);
     const QString text = take ? edit->text() : (item ? item->text(0) : QString());
+    edit->setObjectName(QString());
     edit->hide();
     edit->deleteLater();
     BoundarisListEdited(row, text);

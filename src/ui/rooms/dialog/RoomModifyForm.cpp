@@ -466,10 +466,8 @@ bool TRoomModifyForm::ReadControls()
     // A boundary that does not fit the room is reported; the reading counts
     // as done.
     try {
-        TProgramOptions *programOptions =
-            const_cast<TProgramOptions *>(m_context.ProgramOptions ? m_context.ProgramOptions : Program().ProgramOptions);
         for (const Boundary &boundary : r.Boundaries)
-            boundary.CheckInRoomDialog(r, programOptions);
+            boundary.CheckInRoomDialog(r, Program().ProgramOptions);
     } catch (const Exception &e) {
         ShowMessageBox(this, e.Message(), MB_ICONEXCLAMATION | MB_OK);
     }
@@ -608,9 +606,9 @@ void TRoomModifyForm::reject()
     for (auto &section : m_sections)
         if (section->EndRenaming(false))
             return;
-    if (const TProgramOptions *options = m_context.ProgramOptions ? m_context.ProgramOptions : Program().ProgramOptions) {
+    if (TProgramOptions *options = Program().ProgramOptions) {
         TCloseAction action = caHide;
-        const_cast<TProgramOptions *>(options)->ConfirmFormClose(mrCancel, action);
+        options->ConfirmFormClose(mrCancel, action);
         if (action == caNone)
             return;
     }
@@ -655,11 +653,6 @@ bool TRoomModifyForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return TKVDialog::eventFilter(watched, event);
-}
-
-void TRoomModifyForm::keyPressEvent(QKeyEvent *event)
-{
-    TKVDialog::keyPressEvent(event);
 }
 
 QWidget *TRoomModifyForm::PageByName(const QString &name) const

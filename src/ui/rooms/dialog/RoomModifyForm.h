@@ -87,7 +87,6 @@ protected:
     // Cancel, Escape and the close box: a list renaming ends first, then
     // the program's close question.
     void reject() override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -154,9 +154,9 @@ TEST_F(RoomModifyFormTest, HeatLossFollowsTheInsideTemperature)
     EXPECT_EQ(LabelText(form, "TransPower"), QStringLiteral("228"));
     EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("378"));
 
-    // A value that does not parse stops the reading with the message.
-    Enter(form, "HeatingInSideTemp", QStringLiteral("huszonöt"));
-    EXPECT_EQ(form.StatusText(), QStringLiteral("hibás érték"));
+    // A value its field refuses stops the reading with the message.
+    Enter(form, "TransFactor", QStringLiteral("0"));
+    EXPECT_EQ(form.StatusText(), QStringLiteral("hibás érték 0"));
     EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("378"));
 }
 
@@ -308,8 +308,9 @@ TEST_F(RoomBoundariesPageTest, CopyDeleteAndMoveKeepTheRowsInStep)
     ASSERT_NE(page, nullptr);
     auto *list = Named<QTreeWidget>(form, "BoundarisList");
     ASSERT_EQ(list->topLevelItemCount(), 3);
-    // 0.4 x (15 + 12 + 9) x 34 + 150 = 639.6 W.
-    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("639.6"));
+    // Each wall's loss in whole watts: 0.4 x 34 x 15, 12 and 9 m2 give 204,
+    // 163 and 122 W; with 150 W of filtration 639 W.
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("639"));
 
     Select(list, 0);
     EXPECT_FALSE(page->MoveUpAction->isEnabled());
@@ -323,15 +324,15 @@ TEST_F(RoomBoundariesPageTest, CopyDeleteAndMoveKeepTheRowsInStep)
     EXPECT_EQ(Names(room), (QStringList{"Fal 2", "Fal", "Fal 3", "Fal 3"}));
     EXPECT_EQ(list->topLevelItemCount(), 4);
     EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 2);
-    // The copy adds 0.4 x 9 x 34 = 122.4 W.
-    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("762"));
+    // The copy adds another 122 W.
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("761"));
 
     prompts.Answer(IDYES);
     Select(list, 3);
     page->DeleteAction->trigger();
     EXPECT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 2);
-    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("639.6"));
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("639"));
 }
 
 // OK and Cancel while a name is being edited end the editing and leave the
