@@ -21,6 +21,7 @@
 #include "storage/DeviceDBStore.h"
 #include "storage/GPSPos.h"
 #include "support/TestSupport.h"
+#include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/FloorHeatingModifyForm.h"
 #include "ui/rooms/emitters/RadiatorModifyForm.h"
 #include "ui/rooms/emitters/RoomRadiatorPages.h"
@@ -299,6 +300,33 @@ TEST_F(EmitterDialogsTest, AHomePageOpensOnlyAsAWebAddress)
     EXPECT_FALSE(form.HTMLButton->isEnabled());
     EXPECT_FALSE(form.HTMLButtonClick());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The network graph's consumer node of a radiator opens the radiator dialog
+// once the dialogs are installed; the room's radiator takes the edit on OK.
+TEST_F(EmitterDialogsTest, ARadiatorsConsumerNodeOpensItsDialog)
+{
+    {
+        TRoomRadiatorPages pages(room);
+        AddChosenRadiator(pages);
+    }
+    ASSERT_EQ(room.Radiators.size(), 1u);
+    EXPECT_FALSE(room.ModifyGraphConsumer(0, nullptr));
+    RegisterEmitterDialogs();
+    int opened = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TRadiatorModifyForm &>(dialog);
+        ++opened;
+        Type(form.CorrectionFactor, QStringLiteral("0.9"));
+        form.OK->click();
+        return form.result();
+    });
+    EXPECT_FALSE(room.ModifyGraphConsumer(1, nullptr));
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(room.ModifyGraphConsumer(0, nullptr));
+    EXPECT_EQ(opened, 1);
+    EXPECT_FLOAT_EQ(room.Radiators[0].CorrectionFactor, 0.9f);
+    EXPECT_NEAR(room.Radiators[0].GetPower(), 0.9 * En442(979 * 1.8, 1.2721, 70, 55, 20), 1.0);
 }
 
 // A tiled field of 20 m2 at 150 mm: its output from the system's EN 1264
