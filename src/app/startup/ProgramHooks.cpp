@@ -22,6 +22,7 @@
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
+#include "ui/rooms/gains/RoomMakroModifyForm.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -197,6 +198,7 @@ void InstallProgramHooks()
             return ToolDialogResult{outcome.Ok, outcome.Changed};
         });
     RegisterRoomItems();
+    InstallRoomMakroDialog();
     RegisterBuildingItems();
     RegisterBuildingDialogs();
     RegisterHydraulicNetwork();
