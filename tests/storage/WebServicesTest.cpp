@@ -149,8 +149,10 @@ TEST_F(WebServicesTest, ASearchReadsEveryCompleteHitAndLogsNoKey)
     const QString error = SearchGeocoding(Service(server), QStringLiteral("Fő utca 12., Budapest"), hits);
     EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
     ASSERT_EQ(server.Requests.size(), 1);
+    // Qt's URL layer sends the unreserved characters (". - _ ~") plain,
+    // which the standard makes equal to their encoded form.
     EXPECT_EQ(server.Requests[0].Target,
-              QByteArray("/v1/geocode/search?text=F%C5%91%20utca%2012%2E%2C%20Budapest&format=xml&apiKey=") +
+              QByteArray("/v1/geocode/search?text=F%C5%91%20utca%2012.%2C%20Budapest&format=xml&apiKey=") +
                   Key.toLatin1());
     ASSERT_EQ(hits.size(), 2);
     EXPECT_EQ(hits[0].Address, QStringLiteral("Fő utca 12, 1011 Budapest, Magyarország"));

@@ -21,7 +21,11 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/rooms/emitters/EmitterDialogs.h"
+#include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
+#include "ui/rooms/dialog/RoomModifyForm.h"
+#include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 #include "ui/rooms/gains/RoomMakroModifyForm.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
@@ -64,6 +68,7 @@
 #include "MainForm.h"
 #include "app/catalogue/CatalogueDownload.h"
 #include "app/dialogs/AboutForm.h"
+#include "app/dialogs/AirChangeTableForms.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -192,6 +197,7 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterFabricDialogs();
     RegisterBoundaryDialogs();
+    RegisterRoomBoundaryDialogs();
     for (const RoomBulkDialog &dialog : RoomBulkDialogs())
         RegisterToolDialog(QString::fromLatin1(dialog.Action), [run = dialog.Run](QWidget *owner) {
             const TRoomBulkChangeForm::Outcome outcome = run(owner);
@@ -201,8 +207,11 @@ void InstallProgramHooks()
     InstallRoomMakroDialog();
     RegisterBuildingItems();
     RegisterBuildingDialogs();
+    RegisterRoomDialogs();
+    RegisterRoomEmitterSections();
     RegisterHydraulicNetwork();
     RegisterEmitters();
+    RegisterEmitterDialogs();
     SetOneTubeRoomTemperatures([](qint32 roomID) {
         GlobalMessages().CollectMissing();
         return GlobalMessages().RoomTemperature(roomID);
@@ -275,6 +284,12 @@ void InstallProgramHooks()
         return RunProjektOptionsDialog(owner, options, Program().Project, climateChanged);
     };
     shell.ClearSolarCaches = [] { ClearClimateCaches(); };
+    {
+        // The project options' air-tightness button picks from the n50 table.
+        ProjektOptionsFormHooks hooks;
+        hooks.PickN50Factors = RunTn50OtherTable;
+        SetProjektOptionsFormHooks(std::move(hooks));
+    }
     SetHydraulicDeviceListsFactory([]() -> std::unique_ptr<HydraulicDeviceLists> {
         if (!Program().DeviceDatabase)
             return nullptr;

@@ -1,5 +1,6 @@
 #include "Room.h"
 #include "RecordStream.h"
+#include "EmitterDialogHooks.h"
 
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
@@ -203,10 +204,11 @@ void Room::CollectGraphConsumerMaterials(int k, TUsedMaterial &list)
         r.HydraulicPart->CollectUsedMaterials(r, list);
 }
 
-bool Room::ModifyGraphConsumer(int, QObject *)
+bool Room::ModifyGraphConsumer(int k, QObject *owner)
 {
-    // The radiator dialog is not part of the program yet.
-    return false;
+    const auto &modify = EmitterDialogHooks().ModifyRadiator;
+    Radiator *radiator = GetRadiator(k);
+    return modify && radiator && modify(*radiator, Heating.Temp, owner);
 }
 
 void Room::SetNetworkNames(const QString &name1, const QString &name2)

@@ -1,4 +1,5 @@
 #include "RoomEmitters.h"
+#include "EmitterDialogHooks.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
@@ -275,4 +276,17 @@ void Radiator::SetRoomTexts(const QString &name1, const QString &name2, const QS
     RoomName = roomName;
     if (HydraulicPart)
         HydraulicPart->SetOwnerTexts(name1, name2, roomName, Name);
+}
+
+namespace {
+
+struct EmitterDialogServicesSlot {
+    EmitterDialogServices Services;
+};
+
+} // namespace
+
+EmitterDialogServices &EmitterDialogHooks()
+{
+    return Program().Slot<EmitterDialogServicesSlot>().Services;
 }

@@ -1,6 +1,8 @@
 #include "BuildingModifyForm.h"
 #include "ui_BuildingModifyForm.h"
 
+#include "app/dialogs/AirChangeTableForms.h"
+
 #include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
@@ -48,11 +50,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSvgGenerator>
 #include <QTabWidget>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -479,9 +484,9 @@ void TBuildingModifyForm::FillInputs()
     }
     m_ui->ParentID->setCurrentIndex(parentRow);
 
-    FillCombo(m_ui->WallMassMode, KeyListTexts(QStringLiteral("IDS_WALLMASSTYPES"), 2), b.WallMassMode);
-    FillCombo(m_ui->UsingMode, KeyListTexts(QStringLiteral("IDS_BUILDINGUSINGTYPES"), 2), b.UsingMode);
-    FillCombo(m_ui->Pollution, KeyListTexts(QStringLiteral("IDS_POLLUTIONTYPES")), b.Pollution);
+    FillCombo(m_ui->WallMassMode, KeyListTexts(QStringLiteral("IDS_WALLMASSTYPES+"), 2), b.WallMassMode);
+    FillCombo(m_ui->UsingMode, KeyListTexts(QStringLiteral("IDS_BUILDINGUSINGTYPES+"), 2), b.UsingMode);
+    FillCombo(m_ui->Pollution, KeyListTexts(QStringLiteral("IDS_POLLUTIONTYPES+")), b.Pollution);
     m_ui->Compass->setText(QString::number(b.Compass));
     DrawCompass(b.Compass);
     m_ui->ComplexISRG->setChecked((b.ETFlags & DetailedSolar) != 0);
@@ -504,8 +509,8 @@ void TBuildingModifyForm::FillInputs()
     m_ui->BuildingSurface->setText(Gen(b.BuildingSurface, 5));
     m_ui->BuildingVolume->setText(Gen(b.BuildingVolume, 5));
 
-    QStringList categories = KeyListTexts(QStringLiteral("IDS_BUILDINGEPBDCATEGORY"), StandardTypeCount);
-    categories << Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_BUILDINGEPBDCATEGORY"), OtherBuildingType));
+    QStringList categories = KeyListTexts(QStringLiteral("IDS_BUILDINGEPBDCATEGORY+"), StandardTypeCount);
+    categories << Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_BUILDINGEPBDCATEGORY+"), OtherBuildingType));
     FillCombo(m_ui->BuildingType, categories, std::min<int>(b.BuildingType, StandardTypeCount));
     const bool ownCategory = (b.ETFlags & PartOwnCategory) != 0;
     m_ui->MainBuildingCategory->setChecked(!ownCategory);
@@ -520,7 +525,7 @@ void TBuildingModifyForm::FillInputs()
                QStringLiteral("Tényleges hőm. kül. alapján")},
               b.HCalcMode);
     const qint16 variant = options.GetNormVariant();
-    m_ui->CalcNorm->setText(Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCNORMS"), norm)) +
+    m_ui->CalcNorm->setText(Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCNORMS+"), norm)) +
                             QStringLiteral(". ") +
                             Tr(variant == 1 ? "ID_ETDOC140" : variant == 2 ? "ID_ETDOC147" : "ID_ETDOC148"));
     SetLabelColour(m_ui->CalcNorm, options.IsTodaysEPBDLimit() && options.IsCurrentEPBDLimit()
@@ -568,7 +573,7 @@ void TBuildingModifyForm::FillInputs()
                QStringLiteral("0,03 (nyílászárók egy homlokzaton)"),
                QStringLiteral("0 (kiváló légzárás nyílászárók)")},
               b.RefBuilding2023.nFiltType);
-    FillCombo(m_ui->CoolingRefSEER, KeyListTexts(QStringLiteral("IDS_COOLINGREFSEER")), b.RefBuilding2023.CoolingSEERType);
+    FillCombo(m_ui->CoolingRefSEER, KeyListTexts(QStringLiteral("IDS_COOLINGREFSEER+")), b.RefBuilding2023.CoolingSEERType);
 
     QString massHint;
     if (m_context.Project) {
@@ -870,7 +875,8 @@ void TBuildingModifyForm::DrawCompass(double angle)
     const double u = height / 10.0;
     const QPointF along(std::sin(theta), -std::cos(theta));
     const QPointF side(std::cos(theta), std::sin(theta));
-    const auto at = [&](double d, double s = 0) { return centre + d * along + s * side; };
+    // Whole pixels, so that angles a full turn apart draw the same.
+    const auto at = [&](double d, double s = 0) { return (centre + d * along + s * side).toPoint(); };
     painter.drawLine(at(3 * u), at(-3 * u));
     for (double d : {-3 * u, -2 * u, -u})
         painter.drawLine(at(d), at(d, u));
@@ -879,16 +885,18 @@ void TBuildingModifyForm::DrawCompass(double angle)
     const QString north = Tr("IDS_COMPASSLIST").section(QLatin1Char(';'), 0, 0);
     const double phi = theta > -3 && theta < -1 ? std::numbers::pi / 4 : std::numbers::pi / 6;
     const QPointF letter = centre + 3.5 * u * QPointF(std::sin(theta + phi), -std::cos(theta + phi));
-    painter.drawText(QRectF(letter.x() - u, letter.y() - u, 2 * u, 2 * u), Qt::AlignCenter, north);
+    painter.drawText(QRectF(QPointF(letter.toPoint()) - QPointF(u, u), QSizeF(2 * u, 2 * u)), Qt::AlignCenter, north);
     painter.end();
     image->setPixmap(pixmap);
 }
 
 void TBuildingModifyForm::nSummerButtonClick()
 {
-    // The summer air-change table picker belongs to the shell's tools that
-    // are not part of the program yet.
-    ShowMessageBox(this, Tr("IDS_NOTAVAILABLE"), MB_ICONINFORMATION | MB_OK);
+    QString airChange;
+    if (!RunTnSummerTable(parentWidget(), OptionsOf(m_context).Energetic.EPBDCalculationNorm, airChange))
+        return;
+    m_ui->AirChangeFactSummer->setText(airChange);
+    ValueChanged();
 }
 
 void TBuildingModifyForm::nWinterButtonClick()
@@ -938,7 +946,7 @@ void TBuildingModifyForm::ShowValues(bool full)
     QString lossHint;
     for (int i = 0; i < 3; ++i)
         lossHint += Gen(b.SpecificLoss[size_t(1 + i)], 3) + QStringLiteral(" W/m3K ") +
-                    Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS"), i)) +
+                    Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS+"), i)) +
                     QLatin1Char('\n');
     m_ui->SpecificLoss1->setToolTip(lossHint);
 
@@ -951,6 +959,8 @@ void TBuildingModifyForm::ShowValues(bool full)
         m_ui->MER->setText(Gen(b.MER, 5));
     m_ui->MER->setHidden(b.MERMode == 3);
     m_ui->MERLabel->setHidden(b.MERMode == 3);
+    m_ui->MER->setReadOnly(b.MERMode == 0 || b.MERMode == 2);
+    SetEditReadOnlyLook(m_ui->MER, b.MERMode == 0 || b.MERMode == 2);
 
     m_ui->dTWinter->setText(Fixed(b.dTWinter, 1));
     m_ui->TempGrad->setText(Fixed(b.TempGrad, 0));
@@ -992,7 +1002,7 @@ void TBuildingModifyForm::ShowValues(bool full)
     QString limitHint;
     for (int i = 0; i < 3; ++i)
         limitHint += Gen(b.PrimerEnergy[size_t(1 + i)], 5) + QStringLiteral(" kWh/m2a ") +
-                     Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS"), i)) +
+                     Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS+"), i)) +
                      QLatin1Char('\n');
     m_ui->PrimerEnergyLimit->setToolTip(limitHint);
     SetLabelColour(m_ui->CalculatedPrimerEnergy,

@@ -576,7 +576,9 @@ bool TProgramOptionsForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == m_ui->EstimateProgramDownload || watched == m_ui->PDFMergeDownload)) {
-        OpenOptionsWebPage(static_cast<QLabel *>(watched)->text());
+        // The addresses are the language files' texts; an empty one opens nothing.
+        if (const QString address = static_cast<QLabel *>(watched)->text(); !address.isEmpty())
+            OpenOptionsWebPage(address);
         return true;
     }
     if (watched == m_ui->AuditorStreetType && event->type() == QEvent::KeyPress) {

@@ -877,12 +877,16 @@ void TProjektOptionsForm::LoadButtonClick()
     const auto file = ChooseOptionsFile(this, r);
     if (!file)
         return;
-    // A file that does not read changes nothing.
+    // A file that does not read changes nothing; the status line says why.
     TProjektOptions loaded = m_options;
+    QString error;
     try {
-        if (!LoadProjektSettingsFile(loaded, *file))
+        if (!LoadProjektSettingsFile(loaded, *file, &error)) {
+            ShowStatus(*file + QStringLiteral(": ") + error);
             return;
-    } catch (const Exception &) {
+        }
+    } catch (const Exception &e) {
+        ShowStatus(e.Text());
         return;
     }
     m_options = loaded;
@@ -1055,8 +1059,11 @@ void TProjektOptionsForm::EnergySourcesLoadButtonClick()
     const auto file = ChooseOptionsFile(this, r);
     if (!file)
         return;
-    // What was read before an error stays, as the file's reader leaves it.
-    LoadEnergySourcesFile(m_options.EnergySources, *file);
+    // What was read before an error stays, as the file's reader leaves it;
+    // the status line says why the rest was not.
+    QString error;
+    if (!LoadEnergySourcesFile(m_options.EnergySources, *file, &error))
+        ShowStatus(*file + QStringLiteral(": ") + error);
     ShowEnergySources();
 }
 

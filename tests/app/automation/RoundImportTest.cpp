@@ -47,6 +47,7 @@ protected:
         RegisterBuildingItems();
         RegisterHydraulicNetwork();
         RegisterEmitters();
+        RegisterFloorHeatingRounds();
         InstallProjektDataWriter();
         InstallProjektOptionsWriters();
         // As the program's start-up installs it.
@@ -202,11 +203,9 @@ TEST_F(RoundImportTest, AnImportedFloorHeatingCircuitComputesItsFlowAndPipe)
     FloorHeatingRound round(m_options.get());
     round.SetNameAndID(QStringLiteral("K1"), 601);
     THydraulic &h = round.Hydraulic;
-    for (ModeData &d : h.Modes) {
-        d.Medium.MediumType.clear();
-        d.Medium.ForwardTemperature = 70;
-        d.Medium.BackwardTemperature = 50;
-        d.Medium.SpecificHeat = 4200;
+    for (ModeData &m : h.Modes) {
+        m.Medium.ForwardTemperature = 70;
+        m.Medium.BackwardTemperature = 50;
     }
     FloorHeatingRoundField a, b;
     a.RoomID = 1;
@@ -217,8 +216,9 @@ TEST_F(RoundImportTest, AnImportedFloorHeatingCircuitComputesItsFlowAndPipe)
     XmlDocument document;
     document.Create(QStringLiteral("Kalvend32Project"));
     round.WriteXML(document.DocumentElement(), QString());
-    Import(document);
+    const ProjectXmlReport report = Import(document);
     SetFloorHeatingRooms(previous);
+    EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('\n')).toStdString();
 
     FloorHeatingRound stored(m_options.get());
     QList<Reference> list;
@@ -227,7 +227,11 @@ TEST_F(RoundImportTest, AnImportedFloorHeatingCircuitComputesItsFlowAndPipe)
     ASSERT_TRUE(m_project->FindItem(ItemCode::FloorHeatingRound, list[0].GroupID, list[0].Name));
     stored.SetNameAndID(list[0].Name, list[0].ID);
     ASSERT_TRUE(stored.LoadFromRecord(*m_project));
-    // 1800 W over 20 K at 4200 J/(kg K), and 200 m of pipe at 100 mm.
-    EXPECT_NEAR(stored.Hydraulic.Modes[0].Volume, 1800.0 / (4200 * 20) * 3600, 1e-3);
+    // 1800 W over 20 K at the medium's specific heat (the imported round
+    // takes its medium from the device database), and 200 m of pipe at
+    // 100 mm.
+    const ModeData &d = stored.Hydraulic.Modes[0];
+    EXPECT_NEAR(d.Power, 1800, 0.5);
+    EXPECT_NEAR(d.Volume, 1800.0 / (double(d.Medium.SpecificHeat) * 20) * 3600, 1e-3);
     EXPECT_NEAR(stored.Hydraulic.Tube.LengthOrigin, 200, 1e-3);
 }

@@ -108,9 +108,9 @@ TEST_F(ProjektDataCommandTest, TheDialogFillsTheHeadOfTheStructureReport)
     ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << Shown().join(QLatin1Char('\n')).toStdString();
     const QByteArray text = rtf.readAll();
     // The client's line: its label, then name, and the settlement on the next.
-    EXPECT_TRUE(text.contains("Kov\\'e1cs \\'c9va")) << text.left(3000).toStdString();
+    EXPECT_TRUE(text.contains("Kov\\u225?cs \\u201?va")) << text.left(3000).toStdString();
     EXPECT_TRUE(text.contains("Szeged"));
-    EXPECT_TRUE(text.contains("T\\'e1rsash\\'e1z"));
+    EXPECT_TRUE(text.contains("T\\u225?rsash\\u225?z"));
     EXPECT_FALSE(text.contains("Elvetett"));
 }
 

@@ -71,6 +71,13 @@ protected:
                    {"IDS_SELECTEDTIME", "%d óra"},
                    {"IDS_BUILDINGPROJECTCHANGED", "másik projekt"},
                    {"IDS_NOTAVAILABLE", "nem elérhető"},
+                   {"IDS_BUILDINGEPBDCATEGORY+0", "Lakó"},
+                   {"IDS_BUILDINGEPBDCATEGORY+1", "Iroda"},
+                   {"IDS_BUILDINGEPBDCATEGORY+2", "Oktatási"},
+                   {"IDS_BUILDINGEPBDCATEGORY+3", "Kereskedelmi"},
+                   {"IDS_BUILDINGEPBDCATEGORY+4", "Szálloda"},
+                   {"IDS_BUILDINGEPBDCATEGORY+127", "Egyéb"},
+                   {"IDS_COMPASSLIST", "É;K;D;Ny"},
                    {"ID_ROOMPRINT1", "Falak"},
                    {"ID_ROOMPRINT2", "Üveg"},
                    {"ID_ROOMPRINT3", "Emberek"},
@@ -132,6 +139,7 @@ TEST_F(BuildingModifyFormTest, InputsRecalculateOkStoresAndUndoRestores)
         shownRatio = LabelText(form, "CalculatedAperV");
         Press(form, "OK");
     }));
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << "a building without rooms asks nothing";
     EXPECT_EQ(shownTotal, QStringLiteral("250"));
     EXPECT_EQ(shownRatio, QStringLiteral("0.4"));
     EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).Volume[1], 250);
@@ -176,6 +184,52 @@ TEST_F(BuildingModifyFormTest, ReduceFactorRange)
         EXPECT_EQ(form.GetValues(), c.accepted) << c.text.toStdString();
         EXPECT_EQ(LabelText(form, "StatusBar"), c.accepted ? QString() : QStringLiteral("hibás érték"));
     }
+}
+
+// Choosing a standard category takes its defaults for the air change, the
+// internal gain, the hot-water and lighting needs and the reduction factor.
+TEST_F(BuildingModifyFormTest, StandardCategoryTakesItsDefaults)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    b.BuildingType = 127;
+    TBuildingModifyForm form(b, Context(), nullptr);
+    auto *tabs = Named<QTabWidget>(form, "PageControl");
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Named<QWidget>(form, "Reference"))));
+    auto *type = Named<QComboBox>(form, "BuildingType");
+    ASSERT_EQ(type->count(), 6);
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    const BuildingTypeDefaultsRow d = *GetBuildingTypeDefaults(1, options.Energetic.EPBDCalculationNorm);
+    EXPECT_EQ(b.BuildingType, 1);
+    EXPECT_FLOAT_EQ(b.AirChangeFact, d[DefaultAirChange]);
+    EXPECT_FLOAT_EQ(b.InsidePower, d[DefaultInsidePower]);
+    EXPECT_FLOAT_EQ(b.WaterHeatingPower, d[DefaultWaterHeating]);
+    EXPECT_FLOAT_EQ(b.LightingPower, d[DefaultLighting]);
+    EXPECT_FLOAT_EQ(b.ReduceFactor, d[DefaultReduceFactor]);
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Named<QWidget>(form, "Reference"))));
+    EXPECT_TRUE(Named<QLineEdit>(form, "InsidePower")->isReadOnly());
+}
+
+// The compass needle turns by the angle modulo 360; an unfinished entry
+// leaves the drawing as it was.
+TEST_F(BuildingModifyFormTest, CompassDrawing)
+{
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    TBuildingModifyForm form(b, Context(), nullptr);
+    auto *compass = Named<QLineEdit>(form, "Compass");
+    auto *image = Named<QLabel>(form, "CompassImage");
+    const auto drawn = [&](const QString &text) {
+        compass->setText(text);
+        return image->pixmap().toImage();
+    };
+    EXPECT_EQ(drawn(QStringLiteral("370")), drawn(QStringLiteral("10")));
+    EXPECT_EQ(drawn(QStringLiteral("-90")), drawn(QStringLiteral("270")));
+    const QImage ten = drawn(QStringLiteral("10"));
+    const QImage twenty = drawn(QStringLiteral("20"));
+    EXPECT_NE(twenty, ten);
+    EXPECT_EQ(drawn(QStringLiteral("20*")), twenty);
 }
 
 // A parent whose chain leads back to the building is refused and the dialog

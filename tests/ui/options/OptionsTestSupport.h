@@ -18,7 +18,7 @@ protected:
     {
         m_languages.Add(QStringLiteral("Magyar"), true, true,
                         {{"IDS_NOTINTEGER", "Nem egész szám:"},
-                         {"IDS_WRONGVALUE", "Hibás érték:"},
+                         {"IDS_WRONGVALUE", "Hibás érték:"}, {"IDS_EXPRESSIONERROR", "Hibás kifejezés: "},
                          {"IDS_EPBDCALCNORMS+0", "N0"}, {"IDS_EPBDCALCNORMS+1", "N1"}, {"IDS_EPBDCALCNORMS+2", "N2"},
                          {"IDS_EPBDCALCNORMS+3", "N3"}, {"IDS_EPBDCALCNORMS+4", "N4"}, {"IDS_EPBDCALCNORMS+5", "N5"},
                          {"IDS_EPBDCALCNORMS+6", "N6"}, {"IDS_EPBDCALCNORMS+7", "N7"}, {"IDS_EPBDCALCNORMS+8", "N8"},

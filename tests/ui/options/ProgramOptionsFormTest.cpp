@@ -3,7 +3,9 @@
 #include "storage/HeaderSettingsFile.h"
 #include "ui/options/ProgramOptionsForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +221,25 @@ TEST_F(ProgramOptionsFormTest, TheHeaderButtonsActAtOnceWhateverClosesTheDialog)
     ASSERT_EQ(Requests.size(), 2);
     EXPECT_TRUE(Requests[0].Save);
     EXPECT_EQ(Requests[1].DefaultExt, QStringLiteral("hdr"));
+}
+
+TEST_F(ProgramOptionsFormTest, AClickOnTheDownloadLabelOpensItsAddress)
+{
+    QStringList opened;
+    OptionsDesktopHooks hooks = SetOptionsDesktopHooks({});
+    hooks.OpenWebPage = [&](const QString &address) { opened << address; };
+    SetOptionsDesktopHooks(hooks);
+    auto runner = Drive([&](QDialog &d) {
+        for (const char *name : {"PDFMergeDownload", "EstimateProgramDownload"}) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(Control<QLabel>(d, name), &release);
+        }
+        Control<QPushButton>(d, "Cancel")->click();
+    });
+    RunProgramOptionsDialog(nullptr, Options);
+    // The estimate program's address is left to the language files: empty here.
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://github.com/qpdf/qpdf/releases")});
 }
 
 TEST(ProgramOptionsFormFitTest, APictureIsFittedIntoItsBoxAroundTheBoxCentre)

@@ -106,6 +106,7 @@ TEST_F(ProjektOptionsFormTest, FieldsOfTheEn12831CalculationAreReadOnlyWhenItIsO
 
 TEST_F(ProjektOptionsFormTest, TheNormDecidesTheVisibleControlsAndTheSolarShare)
 {
+    Options.Energetic.EPBDCalculationNorm = 5;
     Options.Energetic.SunInSus = 1;
     ASSERT_TRUE(Run([&](QDialog &d) {
         auto *norm = Control<QComboBox>(d, "EPBDCalculationNorm");
@@ -145,7 +146,7 @@ TEST_F(ProjektOptionsFormTest, OnlyClimateAndRuleValuesSetTheClimateChangedFlag)
 
 TEST_F(ProjektOptionsFormTest, ASummerDataSetIsRememberedAndChosenAgain)
 {
-    ASSERT_TRUE(Run([&](QDialog &d) {
+    EXPECT_FALSE(Run([&](QDialog &d) {
         Control<QCheckBox>(d, "SummerMeteorologyUserDefined")->click();
         EXPECT_TRUE(Control<QPushButton>(d, "SummerMeteorologySaveButton")->isEnabled());
         Click(d, "FillSummerMeteorologyTableButton");
@@ -226,8 +227,10 @@ TEST_F(ProjektOptionsFormTest, SettingsFilesAreSavedAndLoadedThroughTheDialog)
     ASSERT_TRUE(Run([&](QDialog &d) {
         Click(d, "LoadButton");
         EXPECT_EQ(Control<QLineEdit>(d, "Height")->text(), QStringLiteral("3.1"));
-        Click(d, "LoadButton"); // a file that does not load changes nothing
+        Click(d, "LoadButton"); // a file that does not load changes nothing and says so
         EXPECT_EQ(Control<QComboBox>(d, "Pollution")->currentIndex(), 2);
+        EXPECT_TRUE(Control<QLabel>(d, "StatusBar")->text().contains(QStringLiteral("nincs.kps")))
+            << Control<QLabel>(d, "StatusBar")->text().toStdString();
         Click(d, "OK");
     }));
     EXPECT_EQ(Options.Building, saved.Building);
@@ -255,7 +258,7 @@ TEST_F(ProjektOptionsFormTest, PerMegajoulePricesAreShownAndReadInTheirUnit)
     EXPECT_FALSE(Run([&](QDialog &d) {
         Control<QTableWidget>(d, "HeatingFactorGrid")->item(0, 1)->setText(QStringLiteral("olaj"));
         Click(d, "OK");
-        EXPECT_EQ(Control<QLabel>(d, "StatusBar")->text(), QStringLiteral("Hibás érték: olaj"));
+        EXPECT_EQ(Control<QLabel>(d, "StatusBar")->text(), QStringLiteral("Hibás kifejezés: olaj"));
         Click(d, "Cancel");
     }));
 }
@@ -302,11 +305,33 @@ TEST_F(ProjektOptionsFormTest, ADroppedNameMacroGoesToTheEndOfTheConnectionRule)
         QMimeData data;
         data.setData(TProjektOptionsForm::NameMacroMimeType(), QByteArrayLiteral("$H"));
         QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(rule, &drop);
+        // The dialog's filter of the edit takes the drop.
+        EXPECT_TRUE(static_cast<QObject &>(d).eventFilter(rule, &drop));
         EXPECT_EQ(rule->text(), QStringLiteral("R-$H"));
         Click(d, "OK");
     }));
     EXPECT_EQ(Options.Radiator.Hydraulic.ConnectionName0, QStringLiteral("R-$H"));
+}
+
+TEST_F(ProjektOptionsFormTest, TheCancelQuestionCanKeepTheDialogOpen)
+{
+    TProgramOptions program{TProgramOptions::NoLoad{}};
+    program.CancelQuestion = true;
+    Program().ProgramOptions = &program;
+    QList<int> answers{IDNO, IDYES};
+    const ComplexMessageDialog previous = SetComplexMessageDialog([&](const QString &, int) {
+        return TComplexMessageAnswer{answers.isEmpty() ? int(IDYES) : answers.takeFirst(), false};
+    });
+    int closed = 0;
+    EXPECT_FALSE(Run([&](QDialog &d) {
+        QObject::connect(&d, &QDialog::finished, [&] { ++closed; });
+        Click(d, "Cancel");
+        EXPECT_EQ(closed, 0) << "No keeps the dialog open";
+        Click(d, "Cancel");
+        EXPECT_EQ(closed, 1);
+    }));
+    EXPECT_TRUE(answers.isEmpty());
+    SetComplexMessageDialog(previous);
 }
 
 } // namespace

@@ -76,7 +76,8 @@ protected:
                          {"IDS_COUNTRYNAME", "Magyarország"},
                          {"IDS_GETGPSWARNING", "no position"},
                          {"IDS_GEOCODINGERROR", "service: %s"},
-                         {"IDS_POSTALCODEERROR", "look-up failed: %s"}});
+                         {"IDS_POSTALCODEERROR", "look-up failed: %s"},
+                         {"IDS_FORMCLOSEQUESTION", "Close?"}});
         m_languages.Install();
         m_options.WebMapAddress = QStringLiteral("https://maps.example.org/place/");
         Program().ProgramOptions = &m_options;
@@ -174,6 +175,24 @@ TEST_F(ProjektDataFormTest, OKAssignsTheEditsAndCancelLeavesTheData)
     EXPECT_EQ(data.Comment, (QStringList{QStringLiteral("első"), QStringLiteral("második")}));
     EXPECT_EQ(data.Building, stored.Building);
     EXPECT_EQ(data.Flags, TProjektData::CustomerDetailed | TProjektData::BuildingDetailed | TProjektData::PrintComment);
+}
+
+TEST_F(ProjektDataFormTest, TheCancelQuestionKeepsTheDialogOpenUnlessAnsweredYes)
+{
+    m_options.CancelQuestion = true;
+    TProjektData data = WithFreeTexts();
+    const TProjektData stored = data;
+    TProjektDataForm form(nullptr, data, &m_options);
+    Edit(form, "OrderName")->setText(QStringLiteral("Nagy Béla"));
+    m_prompts.Answer(IDNO);
+    Press(form, "Cancel");
+    EXPECT_EQ(form.result(), 0); // still open, the edit kept
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Close?")});
+    EXPECT_EQ(Edit(form, "OrderName")->text(), QStringLiteral("Nagy Béla"));
+    m_prompts.Answer(IDYES);
+    Press(form, "Cancel");
+    EXPECT_EQ(form.result(), IDCANCEL);
+    EXPECT_EQ(data, stored);
 }
 
 TEST_F(ProjektDataFormTest, AWrongLatitudeKeepsTheDialogOpenAndTheDataUnchanged)

@@ -6,7 +6,6 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/SafeFormat.h"
 #include "core/forms/ControlHelpers.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ListFontAttributes.h"
@@ -15,6 +14,7 @@
 #include "storage/forms/TreeWidgetView.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -40,6 +40,11 @@ void TRoomBulkChangeForm::SetupFrame()
     OK = findChild<QPushButton *>(QStringLiteral("OK"));
     Cancel = findChild<QPushButton *>(QStringLiteral("Cancel"));
     Q_ASSERT(ItemView && AllButton && SelectedButton && StatusBar && Cancel);
+    // The scope is a choice of its own, apart from any other radio buttons
+    // the dialog places beside it.
+    auto *scope = new QButtonGroup(this);
+    scope->addButton(AllButton);
+    scope->addButton(SelectedButton);
 
     ReverseSelectionItem = new QAction(QStringLiteral("Kijelölések átfordítása"), this);
     ReverseSelectionItem->setObjectName(QStringLiteral("ReverseSelectionItem"));
@@ -233,11 +238,11 @@ QString RoomBulkReport(const RoomBulkResult &result)
     };
     QStringList lines;
     if (!result.StoppedBy.isEmpty())
-        lines << SafeFormat(text("IDS_BULKCHANGESTOPPED"), {result.StoppedBy});
-    lines << SafeFormat(text("IDS_BULKCHANGEDROOMS"), {list(result.ChangedRooms)});
+        lines << text("IDS_BULKCHANGESTOPPED") + QLatin1Char(' ') + result.StoppedBy;
+    lines << text("IDS_BULKCHANGEDROOMS") + QLatin1Char(' ') + list(result.ChangedRooms);
     if (!result.Failed.isEmpty())
-        lines << SafeFormat(text("IDS_BULKFAILEDROOMS"), {result.Failed.join(QStringLiteral("; "))});
+        lines << text("IDS_BULKFAILEDROOMS") + QLatin1Char(' ') + result.Failed.join(QStringLiteral("; "));
     if (!result.NotReached.isEmpty())
-        lines << SafeFormat(text("IDS_BULKNOTREACHEDROOMS"), {list(result.NotReached)});
+        lines << text("IDS_BULKNOTREACHEDROOMS") + QLatin1Char(' ') + list(result.NotReached);
     return lines.join(QLatin1Char('\n'));
 }

@@ -24,6 +24,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -174,6 +175,9 @@ TRotateRoomsForm::TRotateRoomsForm(QWidget *owner)
     RotationDegree = m_ui->RotationDegree;
     ReflectionDegree = m_ui->ReflectionDegree;
     SetupFrame();
+    auto *mode = new QButtonGroup(this);
+    mode->addButton(RotateButton);
+    mode->addButton(ReflectButton);
     RotateButton->setChecked(true);
     RotationDegree->setText(QStringLiteral("0"));
     ReflectionDegree->setText(QStringLiteral("0"));
@@ -420,7 +424,7 @@ TChangeRoomByMakroForm::TChangeRoomByMakroForm(QWidget *owner)
     SetupFrame();
     if (TDataModuleForm *project = Program().Project) {
         QList<Reference> makros;
-        project->ListItemsInGroup(ItemCode::RoomMakro, NoID, makros);
+        project->ListItemsInGroup(ItemCode::RoomMakro, 0, makros); // the root group
         for (const Reference &ref : makros)
             MakroList->addItem(ref.Name);
     }

@@ -783,3 +783,8 @@ bool TSelectBoundarisForm::eventFilter(QObject *watched, QEvent *event)
         ShadowRecalc();
     return QDialog::eventFilter(watched, event);
 }
+
+void RoomBoundaryListDefaultColumns(TListHeaderFormat &format)
+{
+    SelectBoundarisDefaultColumns(format);
+}

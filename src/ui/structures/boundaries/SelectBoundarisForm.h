@@ -157,3 +157,8 @@ private:
     // over with the other values by ReadDefaultBoundary.
     TOthersideTempClass m_otherSideRecord;
 };
+
+// The columns of a room's boundary list while the language gives no layout
+// of its own (the chooser's and the room dialog's boundary lists).
+class TListHeaderFormat;
+void RoomBoundaryListDefaultColumns(TListHeaderFormat &format);

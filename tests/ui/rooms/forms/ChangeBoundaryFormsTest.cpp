@@ -5,6 +5,7 @@
 
 #include "model/fabric/Panel.h"
 #include "model/fabric/forms/FabricFormSupport.h"
+#include "model/fabric/forms/OthersideTempFrame.h"
 #include "ui/rooms/forms/ChangeBoundarisForm.h"
 #include "ui/rooms/forms/ChangeBoundaryForms.h"
 
@@ -183,7 +184,8 @@ TEST_F(ChangeBoundaryFormsTest, AnExcludedMatchKeepsItsBoundaryAndItsRoomIsNotWr
     form.k->setText(QStringLiteral("0.3"));
     ListAnswer answer;
     {
-        const ScopedModalRunner runner = ListRunner(answer, {2}); // Szoba 1 only
+        // The tree lists its groups by name: the upper floor ("Emelet") first.
+        const ScopedModalRunner runner = ListRunner(answer, {0}); // Szoba 1 only
         form.OK->click();
     }
     ASSERT_EQ(answer.Rows.size(), 3);
@@ -356,4 +358,60 @@ TEST_F(ChangeBoundaryFormsTest, TheOuterSurfaceFactorsAreReadAboveZero)
     ASSERT_EQ(room.Boundaries.size(), 2u);
     EXPECT_FLOAT_EQ(room.Boundaries[1].Absorption, 0.6f) << "the structure has no surface factors of its own";
     EXPECT_FLOAT_EQ(room.Boundaries[1].Emission, 0.9f);
+}
+
+TEST_F(ChangeBoundaryFormsTest, GlazedValuesFollowTheirLimitsAndTheShadingSides)
+{
+    Room room = WallRoom();
+    Boundary window = Wall(QStringLiteral("Ablak"), 180, OutsideWindow);
+    window.x = 1.5f;
+    window.y = 1.2f;
+    window.U = 1.1f;
+    window.ShadowMode = 1;
+    window.ShadowFactor = 0.4f;
+    room.Boundaries.push_back(window);
+    AddRoom(ground, QStringLiteral("Iroda"), room);
+    TChangeBoundarisForm form(nullptr);
+    form.SearchType->setCurrentIndex(TypeEntry(OutsideWindow));
+    form.ReplaceType->setCurrentIndex(TypeEntry(OutsideWindow));
+    EXPECT_FALSE(form.PageControl->isTabVisible(form.PageControl->indexOf(form.Control<QWidget>("WallSheet"))));
+    form.Control<QLineEdit>("IDiffFactor")->setText(QStringLiteral("1.5"));
+    form.Control<QComboBox>("ShadowMode")->setCurrentIndex(0); // no shading: its factor becomes 1
+    form.Control<QLineEdit>("Upd")->setText(QStringLiteral("0.5"));
+    form.Control<QLineEdit>("Ups")->setText(QStringLiteral("0.2"));
+    ListAnswer answer;
+    {
+        const ScopedModalRunner runner = ListRunner(answer);
+        form.OK->click();
+    }
+    ASSERT_EQ(answer.Calls, 1) << form.StatusBar->text().toStdString();
+    const Boundary &after = LoadRoom(ground, QStringLiteral("Iroda")).Boundaries[1];
+    EXPECT_FLOAT_EQ(after.IDiffFactor, 1) << "1.5 is stored as 1";
+    EXPECT_EQ(after.ShadowMode, 0);
+    EXPECT_FLOAT_EQ(after.ShadowFactor, 1);
+    EXPECT_FLOAT_EQ(after.Sides[2].d, 0.5f) << "the upper side";
+    EXPECT_FLOAT_EQ(after.Sides[2].s, 0.2f);
+    EXPECT_FLOAT_EQ(after.U, 1.1f);
+}
+
+TEST_F(ChangeBoundaryFormsTest, AFloorLevelOfAWallInTheGroundMustBeBelowZero)
+{
+    Room room = WallRoom();
+    room.Boundaries.push_back(Wall(QStringLiteral("Pincefal"), 0, 25));
+    AddRoom(ground, QStringLiteral("Pince"), room);
+    TChangeBoundarisForm form(nullptr);
+    form.SearchType->setCurrentIndex(TypeEntry(25));
+    form.ReplaceType->setCurrentIndex(TypeEntry(25));
+    EXPECT_FALSE(form.Control<QWidget>("ISOWallGroupBox")->isHidden());
+    EXPECT_TRUE(form.Control<QWidget>("ISOFloorGroupBox")->isHidden());
+    form.Control<QLineEdit>("z")->setText(QStringLiteral("0"));
+    ListAnswer answer;
+    const ScopedModalRunner runner = ListRunner(answer);
+    form.OK->click();
+    EXPECT_FALSE(form.StatusBar->text().isEmpty()) << "refused by the numeric input";
+    EXPECT_EQ(answer.Calls, 0);
+    form.Control<QLineEdit>("z")->setText(QStringLiteral("-1.2"));
+    form.OK->click();
+    EXPECT_EQ(answer.Calls, 1);
+    EXPECT_FLOAT_EQ(LoadRoom(ground, QStringLiteral("Pince")).Boundaries[1].Floorz, -1.2f);
 }

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
+#include <string>
+
 namespace {
 
 const QString TempSession = QStringLiteral("Hőmérsékletek");
@@ -131,7 +134,7 @@ TEST_F(RoomBulkFormsTest, ARoomThatFailsIsNamedWithThoseChanged)
     ASSERT_EQ(prompts.Messages.size(), 1);
     const QString report = prompts.Messages[0].Text;
     EXPECT_TRUE(report.contains(QStringLiteral("IDS_BULKCHANGEDROOMS"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("Iroda 1")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Iroda 1"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("IDS_BULKFAILEDROOMS")));
     EXPECT_TRUE(report.contains(QStringLiteral("Szoba 3: ")));
     EXPECT_EQ(form.LastResult.ChangedRooms, QStringList{QStringLiteral("Iroda 1")});
@@ -189,7 +192,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // Whole degrees cut toward zero: -12.7 turns by -12.
                       RotationCase{false, "-12.7", {348, 288, 33, 78, 168}},
                       RotationCase{true, "0", {0, 60, 315, 270, 180}},
-                      RotationCase{true, "45", {90, 150, 45, 0, 270}}));
+                      RotationCase{true, "45", {90, 150, 45, 0, 270}}),
+    [](const ::testing::TestParamInfo<RotationCase> &info) {
+        std::string name = std::string(info.param.Mirror ? "MirrorAbout" : "RotateBy") + info.param.Degrees;
+        for (char &c : name)
+            if (c == '-')
+                c = 'M';
+            else if (c == '.')
+                c = 'p';
+        return name;
+    });
 
 TEST_F(RoomBulkFormsTest, ARotationThatDoesNotReadChangesNothing)
 {

@@ -1,0 +1,287 @@
+#include "CoveringFrames.h"
+#include "ui_CoveringFrame.h"
+#include "ui_FarCoveringFrame.h"
+
+#include "model/fabric/forms/FabricFormSupport.h"
+#include "model/rooms/Boundary.h"
+#include "model/rooms/reports/BoundaryPictures.h"
+
+#include "core/Exception.h"
+#include "core/Messages.h"
+#include "core/forms/ReadControlValue.h"
+#include "storage/ProjectContext.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QString CoveringNumber(float value)
+{
+    return FabricNumberText(value, 4);
+}
+
+// The side whose values an edit holds.
+int SideOfEdit(const TCoveringFrame *frame, const QLineEdit *edit)
+{
+    if (edit == frame->Lefts || edit == frame->Leftd)
+        return 0;
+    if (edit == frame->Rights || edit == frame->Rightd)
+        return 1;
+    if (edit == frame->Ups || edit == frame->Upd)
+        return 2;
+    return 3;
+}
+
+} // namespace
+
+// --- near shading -----------------------------------------------------------
+
+TCoveringFrame::TCoveringFrame(QWidget *parent) : QWidget(parent), m_ui(new Ui::TCoveringFrame)
+{
+    m_ui->setupUi(this);
+    Uph = m_ui->Uph;
+    Upk = m_ui->Upk;
+    Leftw = m_ui->Leftw;
+    Leftk = m_ui->Leftk;
+    Rightw = m_ui->Rightw;
+    Rightk = m_ui->Rightk;
+    Downh = m_ui->Downh;
+    Downk = m_ui->Downk;
+    Ups = m_ui->Ups;
+    Upd = m_ui->Upd;
+    Lefts = m_ui->Lefts;
+    Leftd = m_ui->Leftd;
+    Rights = m_ui->Rights;
+    Rightd = m_ui->Rightd;
+    Downs = m_ui->Downs;
+    Downd = m_ui->Downd;
+    Image1 = m_ui->Image1;
+    for (QLineEdit *edit : {Ups, Upd, Lefts, Leftd, Rights, Rightd, Downs, Downd})
+        edit->installEventFilter(this);
+}
+
+TCoveringFrame::~TCoveringFrame() = default;
+
+void TCoveringFrame::Setup(Boundary *boundary, bool bind, bool full, CoveringChangedCallback callback, QWidget *owner)
+{
+    if (bind)
+        m_boundary = boundary;
+    if (full) {
+        m_callback = callback;
+        m_owner = owner;
+    }
+    ShowValues(boundary, full);
+    SetCoveringType(m_side);
+}
+
+void TCoveringFrame::ShowValues(const Boundary *boundary, bool withEdits)
+{
+    if (!boundary)
+        return;
+    const auto &s = boundary->Sides;
+    Leftw->setText(CoveringNumber(s[0].h));
+    Leftk->setText(CoveringNumber(s[0].k));
+    Rightw->setText(CoveringNumber(s[1].h));
+    Rightk->setText(CoveringNumber(s[1].k));
+    Uph->setText(CoveringNumber(s[2].h));
+    Upk->setText(CoveringNumber(s[2].k));
+    Downh->setText(CoveringNumber(s[3].h));
+    Downk->setText(CoveringNumber(s[3].k));
+    if (!withEdits)
+        return;
+    Lefts->setText(CoveringNumber(s[0].s));
+    Leftd->setText(CoveringNumber(s[0].d));
+    Rights->setText(CoveringNumber(s[1].s));
+    Rightd->setText(CoveringNumber(s[1].d));
+    Ups->setText(CoveringNumber(s[2].s));
+    Upd->setText(CoveringNumber(s[2].d));
+    Downs->setText(CoveringNumber(s[3].s));
+    Downd->setText(CoveringNumber(s[3].d));
+}
+
+void TCoveringFrame::Refresh()
+{
+    ShowValues(m_boundary, false);
+}
+
+void TCoveringFrame::ReadValues()
+{
+    if (!m_boundary)
+        return;
+    auto &s = m_boundary->Sides;
+    s[2].s = ReadEditValue(Ups, PV_ANY);
+    s[2].d = ReadEditValue(Upd, PV_NONNEGATIVE);
+    s[3].s = ReadEditValue(Downs, PV_ANY);
+    s[3].d = ReadEditValue(Downd, PV_NONNEGATIVE);
+    s[0].s = ReadEditValue(Lefts, PV_ANY);
+    s[0].d = ReadEditValue(Leftd, PV_NONNEGATIVE);
+    s[1].s = ReadEditValue(Rights, PV_ANY);
+    s[1].d = ReadEditValue(Rightd, PV_NONNEGATIVE);
+}
+
+void TCoveringFrame::SetCoveringType(int side)
+{
+    m_side = side;
+    int index = side;
+    if (m_boundary && m_boundary->Gradient != 90 && (side == 2 || side == 3))
+        index += 2;
+    if (index == m_shown)
+        return;
+    DrawPicture(index);
+}
+
+QString TCoveringFrame::ShownPicture() const
+{
+    return m_shown < 0 ? QString() : QStringLiteral("Covering_") + QString::number(m_shown);
+}
+
+void TCoveringFrame::DrawPicture(int index)
+{
+    m_shown = index;
+    const QString name = QStringLiteral("Covering_") + QString::number(index);
+    const QSize size = Image1->size().isEmpty() ? QSize(240, 160) : Image1->size();
+    QImage picture(QStringLiteral(":/pictures/") + name + QStringLiteral(".jpg"));
+    if (picture.isNull()) {
+        // Without the artwork: a sketch of the window with the side marked.
+        picture = QImage(size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        const QRect glass(size.width() / 3, size.height() / 4, size.width() / 3, size.height() / 2);
+        p.setPen(Qt::black);
+        p.setBrush(QColor(200, 225, 255));
+        p.drawRect(glass);
+        p.setPen(QPen(Qt::darkGray, 4));
+        const bool tilted = index >= 4;
+        switch (index) {
+        case 0: p.drawLine(glass.topLeft() - QPoint(8, 0), glass.bottomLeft() - QPoint(8, 0)); break;
+        case 1: p.drawLine(glass.topRight() + QPoint(8, 0), glass.bottomRight() + QPoint(8, 0)); break;
+        case 2:
+        case 4: p.drawLine(glass.topLeft() - QPoint(0, tilted ? 16 : 8), glass.topRight() - QPoint(0, 8)); break;
+        default: p.drawLine(glass.bottomLeft() + QPoint(0, 8), glass.bottomRight() + QPoint(0, tilted ? 16 : 8)); break;
+        }
+    }
+    Image1->setPixmap(QPixmap::fromImage(picture.scaled(size)));
+}
+
+void TCoveringFrame::UpdEnter(QLineEdit *edit)
+{
+    SetCoveringType(SideOfEdit(this, edit));
+}
+
+void TCoveringFrame::UpsExit(QLineEdit *edit)
+{
+    if (!m_owner || !m_callback)
+        return;
+    try {
+        ReadValues();
+    } catch (const Exception &e) {
+        ShowMessageBox(this, e.Message(), MB_ICONSTOP | MB_OK);
+        if (edit && !edit->hasFocus())
+            edit->setFocus();
+        return;
+    }
+    m_callback(m_owner);
+}
+
+bool TCoveringFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            UpdEnter(edit);
+        else if (event->type() == QEvent::FocusOut)
+            UpsExit(edit);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- far shading ------------------------------------------------------------
+
+TFarCoveringFrame::TFarCoveringFrame(QWidget *parent) : QWidget(parent), m_ui(new Ui::TFarCoveringFrame)
+{
+    m_ui->setupUi(this);
+    Covering = m_ui->Covering;
+    Covering->installEventFilter(this);
+}
+
+TFarCoveringFrame::~TFarCoveringFrame() = default;
+
+void TFarCoveringFrame::Setup(Boundary *boundary, CoveringChangedCallback callback, QWidget *owner)
+{
+    m_boundary = boundary;
+    m_callback = callback;
+    m_owner = owner;
+}
+
+void TFarCoveringFrame::ShowValues()
+{
+    if (!m_boundary)
+        return;
+    QImage image(Covering->size().isEmpty() ? QSize(201, 97) : Covering->size(), QImage::Format_RGB32);
+    DrawCovering(*m_boundary, image, CurrentProjectContext().ProjektOptions);
+    Covering->setPixmap(QPixmap::fromImage(image));
+}
+
+void TFarCoveringFrame::CoveringMouseDown(Qt::MouseButton button, int x, int y)
+{
+    m_mode = button == Qt::LeftButton ? Set : button == Qt::RightButton ? Clear : None;
+    if (m_mode != None && m_boundary && m_boundary->Gradient == 90)
+        PaintCell(x, y);
+}
+
+void TFarCoveringFrame::CoveringMouseMove(int x, int y)
+{
+    if (m_mode != None && m_boundary && m_boundary->Gradient == 90)
+        PaintCell(x, y);
+}
+
+void TFarCoveringFrame::CoveringMouseUp()
+{
+    m_mode = None;
+}
+
+void TFarCoveringFrame::PaintCell(int x, int y)
+{
+    const int width = Covering->width();
+    const int height = Covering->height();
+    if (width <= 0 || height <= 0 || x < 0 || y < 0)
+        return;
+    const int column = x * 12 / width;
+    const int row = y * 6 / height;
+    if (column < 0 || column > 11 || row < 0 || row > 5)
+        return;
+    m_boundary->SetCoveringBit(column, row, m_mode == Set);
+    ShowValues();
+    if (m_owner && m_callback)
+        m_callback(m_owner);
+}
+
+bool TFarCoveringFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Covering) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            CoveringMouseDown(mouse->button(), int(mouse->position().x()), int(mouse->position().y()));
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            CoveringMouseMove(int(mouse->position().x()), int(mouse->position().y()));
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            CoveringMouseUp();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#include "FloorBoundaryModifyForm.h"
+#include "ui_FloorBoundaryModifyForm.h"
+
+#include "model/fabric/forms/FabricFormSupport.h"
+#include "model/rooms/Boundary.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
+#include "core/forms/ReadControlValue.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFloorBoundaryModifyForm::TFloorBoundaryModifyForm(QWidget *owner, Boundary &boundary)
+    : QDialog(owner), m_ui(new Ui::TFloorBoundaryModifyForm), m_boundary(boundary)
+{
+    m_ui->setupUi(this);
+    x = m_ui->x;
+    A = m_ui->A;
+    StatusBar = m_ui->StatusBar;
+    OK = m_ui->OK;
+    Cancel = m_ui->Cancel;
+    Help = m_ui->Help;
+    TranslateForm(Languages(), this);
+    QFont bold = StatusBar->font();
+    bold.setBold(true);
+    StatusBar->setFont(bold);
+    x->setText(FabricNumberText(m_boundary.x, 4));
+    A->setText(FabricNumberText(m_boundary.A, 4));
+    connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
+    connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+}
+
+TFloorBoundaryModifyForm::~TFloorBoundaryModifyForm() = default;
+
+void TFloorBoundaryModifyForm::OKClick()
+{
+    ShowFabricStatus(StatusBar, QString());
+    try {
+        m_boundary.x = ReadEditValue(x, PV_NONNEGATIVE);
+        m_boundary.A = ReadEditValue(A, PV_NONNEGATIVE);
+    } catch (const Exception &e) {
+        ShowFabricStatus(StatusBar, e.Message());
+        return;
+    }
+    accept();
+}
+
+void TFloorBoundaryModifyForm::HelpClick()
+{
+    ShowHelp(HelpContext);
+}
+
+void TFloorBoundaryModifyForm::reject()
+{
+    if (ConfirmFabricCancel())
+        QDialog::reject();
+}

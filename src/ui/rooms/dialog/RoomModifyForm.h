@@ -1,0 +1,117 @@
+#pragma once
+
+#include "RoomDialogPage.h"
+
+#include "app/dialogs/KVDialog.h"
+#include "storage/ProjectContext.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class BuildingsTable;
+class DBItem;
+class Room;
+class QComboBox;
+class QLineEdit;
+namespace Ui {
+class TRoomModifyForm;
+}
+
+// One distinct pair of a room's zone name and its building over the rooms of
+// the open project, in the order the rooms are met.
+struct ZoneNameInfoItem {
+    QString Name;
+    qint32 BuildingID = -1;
+    friend bool operator==(const ZoneNameInfoItem &, const ZoneNameInfoItem &) = default;
+};
+
+// The room dialog: the room's general data and winter heat loss on the
+// frame's own pages, every other page a registered section
+// (RoomDialogPage.h). Every control the user leaves is read into the room,
+// the room is recalculated and every page refreshed. The dialog edits the
+// room it is given; its caller hands it a working copy and takes the copy
+// over only when the dialog closed with OK.
+class TRoomModifyForm : public TKVDialog, public RoomDialogHost {
+    Q_OBJECT
+public:
+    static constexpr qint32 HelpContext = 130;
+
+    TRoomModifyForm(Room &room, const ProjectContext &context, QWidget *owner);
+    ~TRoomModifyForm() override;
+
+    // Reads the general, winter and section controls into the room; false,
+    // with the message in the status line, at the first value refused.
+    bool ReadControls();
+    void UpdateFiltrationPanels();
+    void FillZoneList();
+
+    void OKClick();
+    void CancelClick();
+    void BuildingChange();
+    void FunctionChange(bool fromControl);
+    void PageControl1Change();
+    void PageControl2Change();
+
+    // RoomDialogHost
+    Room &EditedRoom() override { return *m_room; }
+    const ProjectContext &Context() const override { return m_context; }
+    const BuildingsTable &Buildings() const override { return *m_buildings; }
+    QWidget *DialogWidget() override { return this; }
+    bool Ready() const override { return m_ready; }
+    void ValueChanged() override;
+    void Recalculate(bool rebuild) override;
+    void RefreshResults(bool rebuild) override;
+    void SetStatus(const QString &text) override;
+    QWidget *PlacePage(const QString &pageName, QWidget *content) override;
+    void ShowPage(const QString &pageName) override;
+    int &SelectedHour() override;
+
+    // The building reference of the room matched no building of the
+    // project when the dialog opened (the room keeps it).
+    bool BuildingUnresolved() const { return m_buildingUnresolved; }
+    // The text of the status line.
+    QString StatusText() const;
+
+    // Kept for the program run.
+    static int &UpperPageIndex();
+    static std::vector<ZoneNameInfoItem> &ZoneNameTable();
+    // The zone name table of the project's rooms.
+    static void BuildZoneNameTable(const ProjectContext &context);
+    // The registry key of the user's own room functions, below the product key.
+    static QString RoomFunctionsKey();
+
+protected:
+    // Cancel, Escape and the close box: a list renaming ends first, then
+    // the program's close question.
+    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ConnectControls();
+    void FillBuildings();
+    void FillFunctions();
+    void ShowRoom();
+    void StoreFunction();
+    bool CalculateRoom(QString *failure);
+    QWidget *PageByName(const QString &name) const;
+
+    std::unique_ptr<Ui::TRoomModifyForm> m_ui;
+    Room *m_room;
+    ProjectContext m_context;
+    std::unique_ptr<BuildingsTable> m_buildings;
+    std::vector<std::unique_ptr<RoomDialogSection>> m_sections;
+    bool m_ready = false;
+    bool m_buildingUnresolved = false;
+    bool m_closingAccepted = false;
+};
+
+// Registers the room dialog for the room's item code and the boundaries
+// page; other pages register their own sections.
+void RegisterRoomDialogs();
+// The room dialog on a working copy of the room: the room takes the copy
+// over on OK. True on OK.
+bool ModifyRoomItem(DBItem &item, QObject *owner);

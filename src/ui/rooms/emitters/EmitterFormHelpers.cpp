@@ -1,0 +1,131 @@
+#include "EmitterFormHelpers.h"
+
+#include "core/Exception.h"
+#include "core/FloatFormat.h"
+#include "core/ProgramState.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBItem.h"
+#include "hydraulics/network/HydraulicCalc.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/GPSPos.h"
+#include "storage/ProjectContext.h"
+
+#include <QTreeWidget>
+
+namespace emitterforms {
+
+QString General(double value, int digits)
+{
+    return FloatToStrF(value, ffGeneral, digits, 0);
+}
+
+QString ErrorText(const std::exception &error)
+{
+    if (const auto *e = dynamic_cast<const Exception *>(&error))
+        return e->Message();
+    return QString::fromUtf8(error.what());
+}
+
+namespace {
+
+bool LoadHierarchy(qint16 deviceType, DeviceDBHierarchy &hierarchy)
+{
+    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+    if (!store || !store->FindItem(qint16(deviceType | DeviceDBHierarchy::HierarchyBit), QStringLiteral("Hierarchy")))
+        return false;
+    hierarchy.SetType(deviceType);
+    try {
+        hierarchy.Load(*store);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<QPair<QString, QString>> CatalogueEntries(qint16 deviceType)
+{
+    DeviceDBHierarchy hierarchy;
+    if (!LoadHierarchy(deviceType, hierarchy))
+        return {};
+    const QStringList shown = hierarchy.ComboNames(false, false);
+    QList<QPair<QString, QString>> entries;
+    for (int i = 0; i < hierarchy.Count(); ++i)
+        if (shown.contains(hierarchy.Names().at(i)))
+            entries.append({hierarchy.Names().at(i), hierarchy.Paths().value(i)});
+    return entries;
+}
+
+void FillCatalogueTree(QTreeWidget *tree, qint16 deviceType, const QString &select)
+{
+    tree->clear();
+    QTreeWidgetItem *current = nullptr;
+    for (const auto &[name, path] : CatalogueEntries(deviceType)) {
+        QTreeWidgetItem *parent = nullptr;
+        for (const QString &group : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+            QTreeWidgetItem *found = nullptr;
+            const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+            for (int i = 0; i < count && !found; ++i) {
+                QTreeWidgetItem *child = parent ? parent->child(i) : tree->topLevelItem(i);
+                if (!child->data(0, Qt::UserRole).isValid() && child->text(0) == group)
+                    found = child;
+            }
+            if (!found) {
+                found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+                found->setText(0, group);
+            }
+            parent = found;
+        }
+        QTreeWidgetItem *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        node->setText(0, name);
+        node->setData(0, Qt::UserRole, name);
+        if (name == select)
+            current = node;
+    }
+    tree->expandAll();
+    if (current)
+        tree->setCurrentItem(current);
+}
+
+QStringList CatalogueNames(qint16 deviceType)
+{
+    DeviceDBHierarchy hierarchy;
+    if (!LoadHierarchy(deviceType, hierarchy))
+        return {};
+    return hierarchy.ComboNames(false, false);
+}
+
+HydraulicCalcContext DialogCalcContext()
+{
+    HydraulicCalcContext context;
+    context.Options = CurrentProjectContext().ProjektOptions;
+    return context;
+}
+
+QString WebHomePage(const QString &catalogueText)
+{
+    return CatalogueWebAddress(catalogueText);
+}
+
+bool OpenHomePage(const QString &address)
+{
+    const QString web = CatalogueWebAddress(address);
+    if (web.isEmpty())
+        return false;
+    return OpenWebPage(web);
+}
+
+QString TakeColourTag(QString &text)
+{
+    for (const char *tag : {"red", "green", "blue"}) {
+        const QString marker = QLatin1Char('\\') + QLatin1String(tag);
+        if (text.startsWith(marker)) {
+            text.remove(0, marker.size());
+            return QLatin1String(tag);
+        }
+    }
+    return {};
+}
+
+} // namespace emitterforms

@@ -1,0 +1,665 @@
+#include "RoomFloorHeatingPages.h"
+
+#include "ui_RoomFloorHeatingPages.h"
+
+#include "EmitterFormHelpers.h"
+#include "FloorHeatingModifyForm.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "core/Exception.h"
+#include "core/FloatFormat.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ParseValue.h"
+#include "core/ProgramState.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/ExtraDataDBItem.h"
+#include "devicedb/items/FloorHeatingDBItem.h"
+#include "devicedb/items/ItemCaches.h"
+#include "model/rooms/Room.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace emitterforms;
+
+namespace {
+
+// What the chooser keeps from one opening of the room dialog to the next.
+struct FloorChooserMemory {
+    QString TreeNode;
+    QString Covering;
+    float R = -1.0f;
+    bool Limit = false;
+    float HeatingLimit = 29.0f;
+    float CoolingLimit = 18.0f;
+    bool Heating = true;
+    bool Cooling = true;
+};
+FloorChooserMemory &FloorMemory()
+{
+    static FloorChooserMemory memory;
+    return memory;
+}
+
+QString Fixed(double value, int decimals)
+{
+    return FloatToStrF(value, ffFixed, 15, decimals);
+}
+
+} // namespace
+
+TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TRoomFloorHeatingPages>()), m_room(room)
+{
+    m_ui->setupUi(this);
+    FloorHeatingPages = m_ui->FloorHeatingPages;
+    FloorHeatingsPage = m_ui->FloorHeatingsPage;
+    FloorHeatingsChoosePage = m_ui->FloorHeatingsChoosePage;
+    StatusBar = m_ui->StatusBar;
+    FloorHeatingsList = m_ui->FloorHeatingsList;
+    ModifyFloorHeatingButton = m_ui->ModifyFloorHeatingButton;
+    IncrementFloorHeatingButton = m_ui->IncrementFloorHeatingButton;
+    DecrementFloorHeatingButton = m_ui->DecrementFloorHeatingButton;
+    DeleteFloorHeatingButton = m_ui->DeleteFloorHeatingButton;
+    FloorHeatingsTreeView = m_ui->FloorHeatingsTreeView;
+    FHForwardTemperature = m_ui->FHForwardTemperature;
+    FHBackwardTemperature = m_ui->FHBackwardTemperature;
+    FHCForwardTemperature = m_ui->FHCForwardTemperature;
+    FHCBackwardTemperature = m_ui->FHCBackwardTemperature;
+    FHZoneType = m_ui->FHZoneType;
+    FHSurface = m_ui->FHSurface;
+    FHOversideTemperature = m_ui->FHOversideTemperature;
+    FHCOversideTemperature = m_ui->FHCOversideTemperature;
+    FHOversidek = m_ui->FHOversidek;
+    FHPowerRequest = m_ui->FHPowerRequest;
+    FHCPowerRequest = m_ui->FHCPowerRequest;
+    FHRoomTemp = m_ui->FHRoomTemp;
+    FHCRoomTemp = m_ui->FHCRoomTemp;
+    FHHeatingCorrection = m_ui->FHHeatingCorrection;
+    FHHeating = m_ui->FHHeating;
+    FHCooling = m_ui->FHCooling;
+    FHHasTempLimit = m_ui->FHHasTempLimit;
+    FHTempLimit = m_ui->FHTempLimit;
+    FHCTempLimit = m_ui->FHCTempLimit;
+    AddHeatingFloorButton = m_ui->AddHeatingFloorButton;
+    FloorHeatMainType = m_ui->FloorHeatMainType;
+    FloorHeatingSurfaceType = m_ui->FloorHeatingSurfaceType;
+    SurfaceR = m_ui->SurfaceR;
+    FHPictureSpeedButton = m_ui->FHPictureSpeedButton;
+    FHPageControl = m_ui->FHPageControl;
+    FHNormalTabSheet = m_ui->FHNormalTabSheet;
+    FHMatrixTabSheet = m_ui->FHMatrixTabSheet;
+    FHPictureTabSheet = m_ui->FHPictureTabSheet;
+    FloorHeatingsChooseList = m_ui->FloorHeatingsChooseList;
+    FHDistance1 = m_ui->FHDistance1;
+    FHSurface1 = m_ui->FHSurface1;
+    FHDistance2 = m_ui->FHDistance2;
+    FHSurface2 = m_ui->FHSurface2;
+    OptimumButton = m_ui->OptimumButton;
+    FHMatrix = m_ui->FHMatrix;
+    FHImage = m_ui->FHImage;
+
+    FHZoneType->addItems({QStringLiteral("Tartózkodási"), QStringLiteral("Szegély"), QStringLiteral("Fürdőszobai")});
+    FHZoneType->setCurrentIndex(0);
+    const TProjektOptions defaults;
+    const TProjektOptions *options = CurrentProjectContext().ProjektOptions;
+    const TProjektOptions &o = options ? *options : defaults;
+    FHForwardTemperature->setText(General(o.FloorHeating.Hydraulic.Medium.ForwardTemperature, 3));
+    FHBackwardTemperature->setText(General(o.FloorHeating.Hydraulic.Medium.BackwardTemperature, 3));
+    FHCForwardTemperature->setText(General(o.FloorHeating.CoolingForwardTemperature, 3));
+    FHCBackwardTemperature->setText(General(o.FloorHeating.CoolingBackwardTemperature, 3));
+    FHOversideTemperature->setText(General(o.FloorHeating.OversideTemperature, 3));
+    FHCOversideTemperature->setText(General(o.FloorHeating.CoolingOversideTemperature, 3));
+    FHOversidek->setText(General(o.FloorHeating.Oversidek, 3));
+    FHHeating->setChecked(FloorMemory().Heating);
+    FHCooling->setChecked(FloorMemory().Cooling);
+    FHHasTempLimit->setChecked(FloorMemory().Limit);
+    FHTempLimit->setText(General(FloorMemory().HeatingLimit, 3));
+    FHCTempLimit->setText(General(FloorMemory().CoolingLimit, 3));
+    FHPictureSpeedButton->hide();
+
+    FillCatalogueTree(FloorHeatingsTreeView, DeviceDBType::FloorHeat, FloorMemory().TreeNode);
+    float area = 0, heating = 0, cooling = 0;
+    RoomDemands(m_room, area, heating, cooling);
+    FHSurface->setText(General(area, 4));
+    FHPowerRequest->setText(General(std::floor(heating + 0.5f), 6));
+    FHCPowerRequest->setText(General(std::floor(cooling + 0.5f), 6));
+    FHRoomTemp->setText(General(HeatingTemperature(), 3));
+    FHCRoomTemp->setText(General(CoolingTemperature(), 3));
+    SelectFloorHeatingType();
+    FillFloorHeatingList(true);
+
+    connect(FloorHeatingsTreeView, &QTreeWidget::currentItemChanged, this, [this] { SelectFloorHeatingType(); });
+    for (QLineEdit *edit : {FHForwardTemperature, FHBackwardTemperature, FHCForwardTemperature, FHCBackwardTemperature,
+                            FHSurface, FHOversideTemperature, FHCOversideTemperature, FHOversidek, FHPowerRequest,
+                            FHCPowerRequest, FHTempLimit, FHCTempLimit, SurfaceR})
+        connect(edit, &QLineEdit::editingFinished, this, [this] { FillFloorHeatingChoice(false); });
+    for (QCheckBox *box : {FHHeatingCorrection, FHHeating, FHCooling, FHHasTempLimit})
+        connect(box, &QCheckBox::clicked, this, [this] {
+            FloorMemory().Heating = FHHeating->isChecked();
+            FloorMemory().Cooling = FHCooling->isChecked();
+            FloorMemory().Limit = FHHasTempLimit->isChecked();
+            FillFloorHeatingChoice(false);
+        });
+    connect(FHZoneType, &QComboBox::activated, this, [this] { FillFloorHeatingChoice(false); });
+    connect(FloorHeatingSurfaceType, &QComboBox::activated, this, [this] { FloorHeatingSurfaceTypeChange(); });
+    connect(FloorHeatingSurfaceType->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { FloorHeatingSurfaceTypeChange(); });
+    connect(FloorHeatingsChooseList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateFloorHeatingActions(); });
+    connect(FloorHeatingsChooseList, &QTreeWidget::itemDoubleClicked, this,
+            [this] { AddFloorHeatingActionExecute(); });
+    connect(AddHeatingFloorButton, &QPushButton::clicked, this, [this] { AddFloorHeatingActionExecute(); });
+    connect(OptimumButton, &QPushButton::clicked, this, [this] { OptimumFloorHeatingActionExecute(); });
+    connect(FHPictureSpeedButton, &QToolButton::clicked, this, [this] { FHPictureSpeedButtonClick(); });
+    connect(FloorHeatMainType, &QLabel::linkActivated, this, [this] { FloorHeatMainTypeClick(); });
+    connect(FloorHeatingsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateFloorHeatingActions(); });
+    connect(FloorHeatingsList, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyFloorHeatingActionExecute(); });
+    connect(ModifyFloorHeatingButton, &QPushButton::clicked, this, [this] { ModifyFloorHeatingActionExecute(); });
+    connect(IncrementFloorHeatingButton, &QPushButton::clicked, this,
+            [this] { IncrementFloorHeatingActionExecute(); });
+    connect(DecrementFloorHeatingButton, &QPushButton::clicked, this,
+            [this] { DecrementFloorHeatingActionExecute(); });
+    connect(DeleteFloorHeatingButton, &QPushButton::clicked, this, [this] { DeleteFloorHeatingActionExecute(); });
+    UpdateFloorHeatingActions();
+}
+
+TRoomFloorHeatingPages::~TRoomFloorHeatingPages() = default;
+
+void TRoomFloorHeatingPages::RoomDemands(const Room &room, float &freeArea, float &heatingDemand, float &coolingDemand)
+{
+    float fieldArea = 0, heating = 0, cooling = 0;
+    for (const FloorHeatingField &f : room.Fields) {
+        if (!f.IsWallHeating)
+            fieldArea += f.A;
+        if (f.Usage & 1)
+            heating += f.Heating.Power + f.HeatingCorrection;
+        if (f.Usage & 2)
+            cooling += f.Cooling.Power;
+    }
+    float peak = 0;
+    for (const auto &hour : room.SumValues)
+        peak = std::max(peak, hour[Room::TotalColumn]);
+    freeArea = std::max(0.0f, room.Area - fieldArea);
+    heatingDemand = room.Heating.Power - room.GetRadiatorsPower() - heating;
+    coolingDemand = peak - cooling;
+}
+
+float TRoomFloorHeatingPages::HeatingTemperature() const
+{
+    return HeatingTemperatureSource ? HeatingTemperatureSource() : m_room.Heating.Temp;
+}
+
+float TRoomFloorHeatingPages::CoolingTemperature() const
+{
+    return CoolingTemperatureSource ? CoolingTemperatureSource() : m_room.CoolingTemp;
+}
+
+void TRoomFloorHeatingPages::SetDemands(float freeArea, float heatingDemand, float coolingDemand)
+{
+    FHSurface->setText(General(freeArea, 4));
+    FHPowerRequest->setText(General(std::floor(heatingDemand + 0.5f), 6));
+    FHCPowerRequest->setText(General(std::floor(coolingDemand + 0.5f), 6));
+    FHRoomTemp->setText(General(HeatingTemperature(), 3));
+    FHCRoomTemp->setText(General(CoolingTemperature(), 3));
+    FillFloorHeatingChoice(false);
+}
+
+void TRoomFloorHeatingPages::Refresh(bool rebuild)
+{
+    if (RefreshResults) {
+        RefreshResults(rebuild);
+        return;
+    }
+    FillFloorHeatingList(rebuild);
+    float area = 0, heating = 0, cooling = 0;
+    RoomDemands(m_room, area, heating, cooling);
+    SetDemands(area, heating, cooling);
+}
+
+void TRoomFloorHeatingPages::SelectFloorHeatingType()
+{
+    const bool hadItem = m_item != nullptr;
+    QTreeWidgetItem *node = FloorHeatingsTreeView->currentItem();
+    const QVariant data = node ? node->data(0, Qt::UserRole) : QVariant();
+    if (data.isValid()) {
+        const QString name = data.toString();
+        FloorMemory().TreeNode = name;
+        if (m_item && m_item->Name() == name)
+            return;
+        m_item.reset();
+        TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+        if (store && store->FindItem(DeviceDBType::FloorHeat, name)) {
+            auto item = std::make_unique<FloorHeatDBItem>(name, QString());
+            try {
+                item->Load(*store);
+                m_item = std::move(item);
+            } catch (const std::exception &e) {
+                SetStatus(ErrorText(e));
+            }
+        }
+    }
+    FloorHeatMainType->setToolTip(QString());
+    FloorHeatMainType->clear();
+    const QSignalBlocker block(FloorHeatingSurfaceType);
+    FloorHeatingSurfaceType->clear();
+    if (m_item) {
+        const QString web = m_item->GetWebHomePage();
+        const QString name = m_item->Name().toHtmlEscaped();
+        if (web.isEmpty()) {
+            FloorHeatMainType->setText(name);
+        } else {
+            FloorHeatMainType->setText(QStringLiteral("<a href=\"home\" style=\"color: blue;\">") + name +
+                                       QStringLiteral("</a>"));
+            FloorHeatMainType->setToolTip(web);
+        }
+        QStringList coverings;
+        m_item->FillSurfaceList(coverings);
+        FloorHeatingSurfaceType->addItems(coverings);
+        FloorChooserMemory &memory = FloorMemory();
+        int index = 0;
+        if (!memory.Covering.isEmpty()) {
+            index = FloorHeatingSurfaceType->findText(memory.Covering);
+            if (index < 0 && hadItem)
+                index = 0;
+        }
+        if (index < 0) {
+            FloorHeatingSurfaceType->setEditText(memory.Covering);
+            SurfaceR->setText(General(memory.R, 5));
+        } else if (index < FloorHeatingSurfaceType->count()) {
+            FloorHeatingSurfaceType->setCurrentIndex(index);
+            if (hadItem || memory.R < 0)
+                memory.R = m_item->Surfaces[size_t(index)].HeatResist;
+            SurfaceR->setText(General(memory.R, 5));
+            memory.Covering = FloorHeatingSurfaceType->currentText();
+        }
+        const bool free = !(m_item->IsWallHeating() || m_item->IsTubeOnWall());
+        for (QWidget *w : std::initializer_list<QWidget *>{FHZoneType, FHSurface, m_ui->FHZoneTypeLabel,
+                                                           m_ui->FHSurfaceLabel, m_ui->FHSurfaceUnit})
+            w->setEnabled(free);
+        const TProgramOptions *program = Program().ProgramOptions;
+        const bool limit = m_item->IsElectric() || (program && program->tfLimitEnabled);
+        for (QWidget *w : std::initializer_list<QWidget *>{FHHasTempLimit, FHTempLimit, FHCTempLimit})
+            w->setEnabled(limit);
+        const bool cooling = m_item->HasCooling();
+        for (QWidget *w : std::initializer_list<QWidget *>{FHCooling, FHCForwardTemperature, FHCBackwardTemperature,
+                                                           FHCPowerRequest, FHCOversideTemperature})
+            w->setEnabled(cooling);
+    }
+    const bool matrix = m_item && (m_item->Flags & FloorHeatDBItem::ShowMatrixFlag);
+    FHPageControl->setCurrentWidget(matrix ? FHMatrixTabSheet : FHNormalTabSheet);
+    FillFloorHeatingChoice(true);
+}
+
+qint16 TRoomFloorHeatingPages::ZoneIndex() const
+{
+    return FHZoneType->isEnabled() ? qint16(FHZoneType->currentIndex()) : qint16(-1);
+}
+
+FloorHeatDesignData TRoomFloorHeatingPages::ReadFloorHeatingInput() const
+{
+    FloorHeatDesignData d;
+    d.ThetaV = ParseValue(FHForwardTemperature->text(), PV_NONNEGATIVE);
+    d.ThetaR = ParseValue(FHBackwardTemperature->text(), PV_NONNEGATIVE);
+    d.ThetaI = HeatingTemperature();
+    d.HeatDemand = ParseValue(FHPowerRequest->text(), PV_ANY);
+    d.Area = ParseValue(FHSurface->text(), PV_ANY);
+    d.ThetaU = ParseValue(FHOversideTemperature->text(), PV_ANY);
+    d.Uu = ParseValue(FHOversidek->text(), PV_NONNEGATIVE);
+    d.DemandCorrection = FHHeatingCorrection->isChecked();
+    d.Limit = FHHasTempLimit->isEnabled() && FHHasTempLimit->isChecked();
+    d.ThetaFmax = FHHeating->isChecked() && d.Limit ? ParseValue(FHTempLimit->text(), PV_ANY) : 0;
+    const bool cooling = FHCooling->isEnabled() && FHCooling->isChecked();
+    d.Modes = quint8((FHHeating->isChecked() ? FloorHeatDesignData::Heating : 0) |
+                     (cooling ? FloorHeatDesignData::Cooling : 0));
+    d.CoolingDemand = ParseValue(FHCPowerRequest->text(), PV_ANY);
+    d.ThetaVc = ParseValue(FHCForwardTemperature->text(), PV_NONNEGATIVE);
+    d.ThetaRc = ParseValue(FHCBackwardTemperature->text(), PV_NONNEGATIVE);
+    d.ThetaIc = CoolingTemperature();
+    d.ThetaFmin = cooling && d.Limit ? ParseValue(FHCTempLimit->text(), PV_ANY) : 0;
+    d.ThetaUc = ParseValue(FHCOversideTemperature->text(), PV_ANY);
+    // Equal temperatures carry no heat: the logarithmic mean difference
+    // would divide by zero.
+    if (((d.Modes & FloorHeatDesignData::Heating) && std::fabs(d.ThetaV - d.ThetaR) <= 0.05) ||
+        ((d.Modes & FloorHeatDesignData::Cooling) && std::fabs(d.ThetaVc - d.ThetaRc) <= 0.05))
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_FORWARDEQUALSRETURN")));
+    return d;
+}
+
+float TRoomFloorHeatingPages::ReadR()
+{
+    const float r = ParseValue(SurfaceR->text(), PV_NONNEGATIVE);
+    FloorMemory().R = r;
+    return r;
+}
+
+void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
+{
+    SetStatus(QString());
+    if (!m_item) {
+        FloorHeatingsChooseList->clear();
+        for (QLabel *l : {FHDistance1, FHSurface1, FHDistance2, FHSurface2})
+            l->clear();
+        FHPictureSpeedButton->hide();
+        UpdateFloorHeatingActions();
+        return;
+    }
+    FHPictureSpeedButton->setVisible(!m_item->PictureFile.isEmpty());
+    if (m_item->Flags & FloorHeatDBItem::ShowMatrixFlag) {
+        // Panel systems choose their panels in the matrix, which this
+        // version leaves empty.
+        FHMatrix->clear();
+        FHMatrix->setRowCount(0);
+        FHMatrix->setColumnCount(0);
+        UpdateFloorHeatingActions();
+        return;
+    }
+    try {
+        const FloorHeatDesignData d = ReadFloorHeatingInput();
+        const float r = ReadR();
+        FloorMemory().Covering = FloorHeatingSurfaceType->currentText();
+        const int selected = FloorHeatingsChooseList->indexOfTopLevelItem(FloorHeatingsChooseList->currentItem());
+        if (rebuild || FloorHeatingsChooseList->topLevelItemCount() != int(m_item->Distances.size())) {
+            FloorHeatingsChooseList->clear();
+            for (size_t k = 0; k < m_item->Distances.size(); ++k)
+                new QTreeWidgetItem(FloorHeatingsChooseList);
+        }
+        for (size_t k = 0; k < m_item->Distances.size(); ++k) {
+            m_item->EvaluateDistance(r, int(k), d);
+            const FloorHeatDesignResults &res = m_item->Results;
+            const auto pair = [this](float heating, float cooling, int decimals) {
+                return Fixed(heating, decimals) + QLatin1Char('/') +
+                       (m_item->HasCooling() ? Fixed(cooling, decimals) : QStringLiteral("-"));
+            };
+            QTreeWidgetItem *row = FloorHeatingsChooseList->topLevelItem(int(k));
+            row->setText(0, QString::number(m_item->Distances[k].Distance));
+            row->setText(1, pair(res.SpecificPower, res.CoolingSpecificPower, 1));
+            row->setText(2, pair(res.SurfaceTemperature, res.CoolingSurfaceTemperature, 1));
+            row->setText(3, pair(res.RequiredArea, res.RequiredCoolingArea, 2));
+            row->setText(4, pair(res.Power, res.CoolingPower, 0));
+            row->setText(5, pair(res.OtherSideFlux, res.CoolingOtherSideFlux, 0));
+            row->setForeground(2, m_item->IsSurfaceTemperatureAllowed() ? palette().text() : QBrush(Qt::red));
+        }
+        if (selected >= 0 && selected < FloorHeatingsChooseList->topLevelItemCount())
+            FloorHeatingsChooseList->setCurrentItem(FloorHeatingsChooseList->topLevelItem(selected));
+        for (QLabel *l : {FHDistance1, FHSurface1, FHDistance2, FHSurface2})
+            l->clear();
+        if (!(m_item->IsWallHeating() || m_item->IsTubeOnWall())) {
+            const FloorHeatDistanceChoice c = m_item->ChooseDistances(r, d);
+            if (c.FirstDistance != 0) {
+                FHDistance1->setText(QString::number(c.FirstDistance));
+                FHSurface1->setText(Fixed(c.FirstArea, 2));
+            }
+            if (c.SecondDistance != 0) {
+                FHDistance2->setText(QString::number(c.SecondDistance));
+                FHSurface2->setText(Fixed(c.SecondArea, 2));
+            }
+        }
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    UpdateFloorHeatingActions();
+}
+
+void TRoomFloorHeatingPages::FloorHeatingSurfaceTypeChange()
+{
+    if (!m_item)
+        return;
+    FloorMemory().Covering = FloorHeatingSurfaceType->currentText();
+    const int index = FloorHeatingSurfaceType->findText(FloorMemory().Covering);
+    if (index < 0 || size_t(index) >= m_item->Surfaces.size())
+        return;
+    FloorMemory().R = m_item->Surfaces[size_t(index)].HeatResist;
+    SurfaceR->setText(General(FloorMemory().R, 5));
+    FillFloorHeatingChoice(false);
+}
+
+void TRoomFloorHeatingPages::AddField(const QString &covering, float r, qint16 distance, qint16 zone, float area,
+                                      const FloorHeatDesignData &design, qint16 usage)
+{
+    FloorHeatingField field;
+    field.SetData(*m_item, covering, r, distance, zone, area, design, usage, m_room.NextFieldID);
+    ++m_room.NextFieldID;
+    m_room.Fields.push_back(field);
+}
+
+void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
+{
+    QTreeWidgetItem *row = FloorHeatingsChooseList->currentItem();
+    if (!m_item || !row)
+        return;
+    SetStatus(QString());
+    try {
+        const FloorHeatDesignData d = ReadFloorHeatingInput();
+        const qint16 zone = ZoneIndex();
+        const float r = ReadR();
+        const QString covering = FloorHeatingSurfaceType->currentText();
+        const qint16 distance = qint16(row->text(0).toInt());
+        const int k = m_item->FindDistanceIndex(distance);
+        if (k >= 0) {
+            m_item->EvaluateDistance(r, k, d);
+            float ah = m_item->Results.RequiredArea;
+            float ac = m_item->Results.RequiredCoolingArea;
+            // The areas are the ones the demands need; the user changes them
+            // in the field dialog afterwards.
+            if (ah > 0 && ac > 0) {
+                const float u = std::min(ah, ac);
+                AddField(covering, r, distance, zone, u, d, 3);
+                ah -= u;
+                ac -= u;
+            }
+            if (ah > 0)
+                AddField(covering, r, distance, zone, ah, d, 1);
+            else if (ac > 0)
+                AddField(covering, r, distance, zone, ac, d, 2);
+        }
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    FillFloorHeatingList(true);
+    Refresh(false);
+    FillFloorHeatingChoice(false);
+}
+
+void TRoomFloorHeatingPages::OptimumFloorHeatingActionExecute()
+{
+    if (!m_item || FHDistance1->text().isEmpty())
+        return;
+    SetStatus(QString());
+    try {
+        const FloorHeatDesignData d = ReadFloorHeatingInput();
+        const qint16 zone = ZoneIndex();
+        const float r = ReadR();
+        const QString covering = FloorHeatingSurfaceType->currentText();
+        const std::pair<QLabel *, QLabel *> proposals[] = {{FHDistance1, FHSurface1}, {FHDistance2, FHSurface2}};
+        for (const auto &[distanceLabel, areaLabel] : proposals) {
+            if (distanceLabel->text().isEmpty())
+                continue;
+            const qint16 distance = qint16(distanceLabel->text().toInt());
+            const float area = ParseValue(areaLabel->text(), PV_NONNEGATIVE);
+            if (m_item->FindDistanceIndex(distance) >= 0)
+                AddField(covering, r, distance, zone, area, d, 1);
+        }
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    FillFloorHeatingList(true);
+    Refresh(false);
+    FillFloorHeatingChoice(false);
+}
+
+int TRoomFloorHeatingPages::SelectedField() const
+{
+    const QList<QTreeWidgetItem *> selected = FloorHeatingsList->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const int row = FloorHeatingsList->indexOfTopLevelItem(selected.first());
+    return row >= 0 && size_t(row) < m_room.Fields.size() ? row : -1;
+}
+
+void TRoomFloorHeatingPages::ModifyFloorHeatingActionExecute()
+{
+    const int row = SelectedField();
+    if (row < 0)
+        return;
+    try {
+        if (ModifyFloorHeatingField(m_room.Fields[size_t(row)], m_room.Heating.Temp, m_room.CoolingTemp, this)) {
+            m_room.Fields[size_t(row)].CheckType(m_room.Heating.Temp, m_room.CoolingTemp);
+            Refresh(false);
+        }
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+        Refresh(false);
+    }
+}
+
+void TRoomFloorHeatingPages::IncrementFloorHeatingActionExecute()
+{
+    SetStatus(QString());
+    const int row = SelectedField();
+    if (row < 0)
+        return;
+    try {
+        m_room.Fields[size_t(row)].IncreaseDistance(m_room.Heating.Temp, m_room.CoolingTemp);
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    Refresh(false);
+}
+
+void TRoomFloorHeatingPages::DecrementFloorHeatingActionExecute()
+{
+    SetStatus(QString());
+    const int row = SelectedField();
+    if (row < 0)
+        return;
+    try {
+        m_room.Fields[size_t(row)].DecreaseDistance(m_room.Heating.Temp, m_room.CoolingTemp);
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    Refresh(false);
+}
+
+void TRoomFloorHeatingPages::DeleteFloorHeatingActionExecute()
+{
+    const int row = SelectedField();
+    if (row < 0)
+        return;
+    if (ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_WANTFLOORHEATINGFIELDDELETE")),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, MainWindowCaption(this)) != IDYES)
+        return;
+    m_room.Fields.erase(m_room.Fields.begin() + row);
+    FillFloorHeatingList(true);
+    Refresh(true);
+}
+
+void TRoomFloorHeatingPages::FillFloorHeatingList(bool rebuild)
+{
+    const int selected = SelectedField();
+    const int rows = int(m_room.Fields.size()) + (m_room.Fields.empty() ? 0 : 1);
+    if (rebuild || FloorHeatingsList->topLevelItemCount() != rows) {
+        FloorHeatingsList->clear();
+        for (int i = 0; i < rows; ++i)
+            new QTreeWidgetItem(FloorHeatingsList);
+    }
+    float area = 0, heating = 0, cooling = 0;
+    const auto modes = [](const FloorHeatingField &f, float heatingValue, float coolingValue, int digits) {
+        return General((f.Usage & 1) ? heatingValue : 0, digits) + QLatin1Char('/') +
+               General((f.Usage & 2) ? coolingValue : 0, digits);
+    };
+    for (size_t i = 0; i < m_room.Fields.size(); ++i) {
+        const FloorHeatingField &f = m_room.Fields[i];
+        QTreeWidgetItem *row = FloorHeatingsList->topLevelItem(int(i));
+        row->setText(0, f.Type);
+        row->setText(1, f.SurfaceName);
+        row->setText(2, Fixed(f.A, 2));
+        row->setText(3, QString::number(f.Distance));
+        row->setText(4, modes(f, std::floor(f.Heating.Power + 0.5f), std::floor(f.Cooling.Power + 0.5f), 6));
+        row->setText(5, modes(f, f.Heating.ForwardTemperature, f.Cooling.ForwardTemperature, 3));
+        row->setText(6, modes(f, f.Heating.BackwardTemperature, f.Cooling.BackwardTemperature, 3));
+        area += f.A;
+        if (f.Usage & 1)
+            heating += f.Heating.Power;
+        if (f.Usage & 2)
+            cooling += f.Cooling.Power;
+    }
+    if (!m_room.Fields.empty()) {
+        QTreeWidgetItem *total = FloorHeatingsList->topLevelItem(int(m_room.Fields.size()));
+        total->setText(0, Languages().TextOrKey(QStringLiteral("IDS_FLOORHEATINGSUM")));
+        total->setText(2, Fixed(area, 2));
+        total->setText(4, General(std::floor(heating + 0.5f), 6) + QLatin1Char('/') +
+                              General(std::floor(cooling + 0.5f), 6));
+        QFont bold = total->font(0);
+        bold.setBold(true);
+        for (int c = 0; c < FloorHeatingsList->columnCount(); ++c)
+            total->setFont(c, bold);
+    }
+    if (selected >= 0 && selected < FloorHeatingsList->topLevelItemCount())
+        FloorHeatingsList->topLevelItem(selected)->setSelected(true);
+    UpdateFloorHeatingActions();
+}
+
+void TRoomFloorHeatingPages::UpdateFloorHeatingActions()
+{
+    const bool field = SelectedField() >= 0;
+    for (QPushButton *b : {ModifyFloorHeatingButton, IncrementFloorHeatingButton, DecrementFloorHeatingButton,
+                           DeleteFloorHeatingButton})
+        b->setEnabled(field);
+    AddHeatingFloorButton->setEnabled(m_item && FloorHeatingsChooseList->currentItem() != nullptr);
+    OptimumButton->setEnabled(!FHDistance1->text().isEmpty());
+}
+
+bool TRoomFloorHeatingPages::FHPictureSpeedButtonClick()
+{
+    if (FHPageControl->currentWidget() == FHPictureTabSheet) {
+        FHPageControl->setCurrentWidget(m_pageBeforePicture ? m_pageBeforePicture : FHNormalTabSheet);
+        return true;
+    }
+    if (!m_item || m_item->PictureFile.isEmpty())
+        return false;
+    const ExtraDataDBItem *picture = nullptr;
+    try {
+        picture = ExtraDataCache().Get(m_item->PictureFile);
+    } catch (const std::exception &) {
+        picture = nullptr;
+    }
+    // The picture is decoded from the catalogue's bytes in memory: no file
+    // is made from catalogue text.
+    QImage image;
+    if (!picture || !image.loadFromData(picture->Data)) {
+        SetStatus(Languages().TextOrKey(QStringLiteral("IDS_FHNOPICTURE")));
+        return false;
+    }
+    FHImage->setPixmap(QPixmap::fromImage(image));
+    m_pageBeforePicture = FHPageControl->currentWidget();
+    FHPageControl->setCurrentWidget(FHPictureTabSheet);
+    return true;
+}
+
+bool TRoomFloorHeatingPages::FloorHeatMainTypeClick()
+{
+    return m_item && OpenHomePage(FloorHeatMainType->toolTip());
+}
+
+void TRoomFloorHeatingPages::SetStatus(const QString &text)
+{
+    StatusBar->setText(text);
+    if (ShowStatus)
+        ShowStatus(text);
+}

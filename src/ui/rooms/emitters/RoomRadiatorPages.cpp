@@ -1,0 +1,573 @@
+#include "RoomRadiatorPages.h"
+
+#include "ui_RoomRadiatorPages.h"
+
+#include "EmitterFormHelpers.h"
+#include "RadiatorModifyForm.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ParseValue.h"
+#include "core/ProgramState.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/RadiatorDBItem.h"
+#include "hydraulics/emitters/Radiator.h"
+#include "hydraulics/network/HydraulicCalc.h"
+#include "model/rooms/Room.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <cmath>
+
+using namespace emitterforms;
+
+namespace {
+
+// What the chooser keeps from one opening of the room dialog to the next.
+struct RadiatorChooserMemory {
+    QString TreeNode;
+    QString SubType;
+};
+RadiatorChooserMemory &RadiatorMemory()
+{
+    static RadiatorChooserMemory memory;
+    return memory;
+}
+
+// One line of a size-table cell, its "g:" or "r:" marker removed; the
+// marker's colour name, empty for none.
+QString TakeCellLine(QString &text, QString &colour)
+{
+    const int end = text.indexOf(QLatin1Char('\n'));
+    QString line = end < 0 ? text : text.left(end);
+    text = end < 0 ? QString() : text.mid(end + 1);
+    colour.clear();
+    if (line.contains(QStringLiteral("r:"))) {
+        colour = QStringLiteral("red");
+        line.remove(0, 2);
+    } else if (line.contains(QStringLiteral("g:"))) {
+        colour = QStringLiteral("green");
+        line.remove(0, 2);
+    }
+    return line;
+}
+
+QString PlainCellText(const QString &raw, QString &colour)
+{
+    QString rest = raw;
+    QStringList lines;
+    QString first;
+    while (!rest.isEmpty()) {
+        QString c;
+        lines << TakeCellLine(rest, c);
+        if (first.isEmpty() || c == QLatin1String("red"))
+            first = c.isEmpty() ? first : c;
+    }
+    colour = first;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TRoomRadiatorPages>()), m_room(room)
+{
+    m_ui->setupUi(this);
+    RadiatorPages = m_ui->RadiatorPages;
+    RadiatorsPage = m_ui->RadiatorsPage;
+    RadiatorChoosePage = m_ui->RadiatorChoosePage;
+    StatusBar = m_ui->StatusBar;
+    RadiatorsList = m_ui->RadiatorsList;
+    ModifyRadiatorButton = m_ui->ModifyRadiatorButton;
+    IncrementRadiatorButton = m_ui->IncrementRadiatorButton;
+    DecrementRadiatorButton = m_ui->DecrementRadiatorButton;
+    DeleteRadiatorButton = m_ui->DeleteRadiatorButton;
+    RenameRadiatorButton = m_ui->RenameRadiatorButton;
+    RadiatorsTreeView = m_ui->RadiatorsTreeView;
+    ForwardTemperature = m_ui->ForwardTemperature;
+    BackwardTemperature = m_ui->BackwardTemperature;
+    CorrectionFactor = m_ui->CorrectionFactor;
+    NumOfRadiators = m_ui->NumOfRadiators;
+    PowerRequest = m_ui->PowerRequest;
+    PowerRequestPlus = m_ui->PowerRequestPlus;
+    RadRoomTemp = m_ui->RadRoomTemp;
+    RadiatorMainType = m_ui->RadiatorMainType;
+    DataSheet = m_ui->DataSheet;
+    RadiatorSubType = m_ui->RadiatorSubType;
+    RadiatorsStringGrid = m_ui->RadiatorsStringGrid;
+    AddRadiatorButton = m_ui->AddRadiatorButton;
+    ChangeRadiatorButton = m_ui->ChangeRadiatorButton;
+    RadiatorsStringGrid->horizontalHeader()->hide();
+    RadiatorsStringGrid->verticalHeader()->hide();
+
+    const TProjektOptions defaults;
+    const TProjektOptions *options = CurrentProjectContext().ProjektOptions;
+    const TProjektOptions &o = options ? *options : defaults;
+    ForwardTemperature->setText(General(o.Radiator.Hydraulic.Medium.ForwardTemperature, 3));
+    BackwardTemperature->setText(General(o.Radiator.Hydraulic.Medium.BackwardTemperature, 3));
+    CorrectionFactor->setText(General(o.Radiator.CorrectionFactor, 3));
+    NumOfRadiators->setText(QStringLiteral("1"));
+    PowerRequestPlus->setToolTip(QStringLiteral("+") + General(o.Radiator.PowerRequestPlus, 3) +
+                                 QStringLiteral("%"));
+
+    FillCatalogueTree(RadiatorsTreeView, DeviceDBType::Radiator, RadiatorMemory().TreeNode);
+    SelectRadiatorType();
+    FillRadiatorList(true);
+    SetPowerRequest(UncoveredHeatingLoad(m_room));
+
+    connect(RadiatorsTreeView, &QTreeWidget::currentItemChanged, this, [this] { SelectRadiatorType(); });
+    for (QLineEdit *edit : {ForwardTemperature, BackwardTemperature, CorrectionFactor, NumOfRadiators, PowerRequest})
+        connect(edit, &QLineEdit::editingFinished, this, [this] { RefreshRadiatorGrid(); });
+    connect(PowerRequestPlus, &QCheckBox::clicked, this, [this] { RefreshRadiatorGrid(); });
+    connect(DataSheet, &QCheckBox::clicked, this, [this] {
+        FillRadiatorSubTypes();
+        RefreshRadiatorGrid();
+    });
+    connect(RadiatorSubType, &QComboBox::activated, this, [this] {
+        RadiatorMemory().SubType = RadiatorSubType->currentText();
+        RefreshRadiatorGrid();
+    });
+    connect(RadiatorsStringGrid, &QTableWidget::currentCellChanged, this, [this] { UpdateRadiatorActions(); });
+    connect(RadiatorsStringGrid, &QTableWidget::cellDoubleClicked, this, [this] { AddRadiators(); });
+    connect(AddRadiatorButton, &QPushButton::clicked, this, [this] { AddRadiators(); });
+    connect(ChangeRadiatorButton, &QPushButton::clicked, this, [this] { ChangeRadiatorActionExecute(); });
+    connect(RadiatorMainType, &QLabel::linkActivated, this, [this] { RadiatorMainTypeClick(); });
+    connect(RadiatorsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateRadiatorActions(); });
+    connect(RadiatorsList, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyRadiatorActionExecute(); });
+    connect(RadiatorsList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (m_renaming || column != 0)
+            return;
+        RenameRadiator(RadiatorsList->indexOfTopLevelItem(item), item->text(0));
+    });
+    connect(ModifyRadiatorButton, &QPushButton::clicked, this, [this] { ModifyRadiatorActionExecute(); });
+    connect(IncrementRadiatorButton, &QPushButton::clicked, this, [this] { IncrementRadiatorActionExecute(); });
+    connect(DecrementRadiatorButton, &QPushButton::clicked, this, [this] { DecrementRadiatorActionExecute(); });
+    connect(DeleteRadiatorButton, &QPushButton::clicked, this, [this] { DeleteRadiatorActionExecute(); });
+    connect(RenameRadiatorButton, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem *item = RadiatorsList->currentItem())
+            RadiatorsList->editItem(item, 0);
+    });
+    UpdateRadiatorActions();
+}
+
+TRoomRadiatorPages::~TRoomRadiatorPages() = default;
+
+float TRoomRadiatorPages::UncoveredHeatingLoad(const Room &room)
+{
+    float fields = 0;
+    for (const FloorHeatingField &f : room.Fields)
+        if (f.Usage & 1)
+            fields += f.Heating.Power + f.HeatingCorrection;
+    return room.Heating.Power - room.GetRadiatorsPower() - fields;
+}
+
+float TRoomRadiatorPages::RoomTemperature() const
+{
+    return RoomTemperatureSource ? RoomTemperatureSource() : m_room.Heating.Temp;
+}
+
+void TRoomRadiatorPages::SetPowerRequest(float watts)
+{
+    PowerRequest->setText(General(std::floor(watts + 0.5f), 6));
+    RadRoomTemp->setText(General(RoomTemperature(), 3));
+    RefreshRadiatorGrid();
+}
+
+void TRoomRadiatorPages::Refresh(bool rebuild)
+{
+    if (RefreshResults) {
+        RefreshResults(rebuild);
+        return;
+    }
+    FillRadiatorList(rebuild);
+    SetPowerRequest(UncoveredHeatingLoad(m_room));
+}
+
+void TRoomRadiatorPages::SelectRadiatorType()
+{
+    QTreeWidgetItem *node = RadiatorsTreeView->currentItem();
+    const QVariant data = node ? node->data(0, Qt::UserRole) : QVariant();
+    if (data.isValid()) {
+        const QString name = data.toString();
+        RadiatorMemory().TreeNode = name;
+        if (!(m_item && m_item->Name() == name)) {
+            m_item.reset();
+            TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+            if (store && store->FindItem(DeviceDBType::Radiator, name)) {
+                auto item = std::make_unique<RadiatorDBItem>(name, QString());
+                try {
+                    item->Load(*store);
+                    m_item = std::move(item);
+                } catch (const std::exception &e) {
+                    SetStatus(ErrorText(e));
+                }
+            }
+        } else {
+            return;
+        }
+    } else {
+        m_item.reset();
+    }
+    FillRadiatorSubTypes();
+    RefreshRadiatorGrid();
+}
+
+void TRoomRadiatorPages::FillRadiatorSubTypes()
+{
+    const QSignalBlocker block(RadiatorSubType);
+    QString kept = RadiatorSubType->count() > 0 ? RadiatorSubType->currentText() : RadiatorMemory().SubType;
+    RadiatorSubType->clear();
+    if (!m_item)
+        return;
+    RadiatorSubType->addItems(m_item->FirstDimensionNames());
+    if (!DataSheet->isChecked())
+        RadiatorSubType->insertItem(0, Languages().TextOrKey(QStringLiteral("IDS_ALLRADIATORSUBTYPES")));
+    const int found = kept.isEmpty() ? -1 : RadiatorSubType->findText(kept);
+    RadiatorSubType->setCurrentIndex(found >= 0 ? found : 0);
+    RadiatorMemory().SubType = RadiatorSubType->currentText();
+}
+
+void TRoomRadiatorPages::RefreshRadiatorGrid()
+{
+    if (m_item) {
+        QString rowHeading, columnHeading;
+        const int row = RadiatorsStringGrid->currentRow();
+        const int column = RadiatorsStringGrid->currentColumn();
+        if (row > 0 && column > 0) {
+            rowHeading = CellText(row, 0);
+            columnHeading = CellText(0, column);
+        }
+        FillRadiatorGrid();
+        int r = -1, c = -1;
+        for (int i = 1; i < RadiatorsStringGrid->rowCount(); ++i)
+            if (CellText(i, 0) == rowHeading)
+                r = i;
+        for (int j = 1; j < RadiatorsStringGrid->columnCount(); ++j)
+            if (CellText(0, j) == columnHeading)
+                c = j;
+        if (r <= 0 || c <= 0) {
+            r = 1;
+            c = 1;
+        }
+        if (r < RadiatorsStringGrid->rowCount() && c < RadiatorsStringGrid->columnCount())
+            RadiatorsStringGrid->setCurrentCell(r, c);
+    } else {
+        RadiatorMainType->clear();
+        RadiatorMainType->setToolTip(QString());
+        RadiatorsStringGrid->clear();
+        RadiatorsStringGrid->setRowCount(1);
+        RadiatorsStringGrid->setColumnCount(1);
+    }
+    UpdateRadiatorActions();
+}
+
+bool TRoomRadiatorPages::FillRadiatorGrid()
+{
+    RadiatorMainType->setToolTip(QString());
+    if (!m_item) {
+        RadiatorMainType->clear();
+        return false;
+    }
+    const QString name = m_item->Name();
+    const QString web = m_item->GetWebHomePage();
+    if (web.isEmpty()) {
+        RadiatorMainType->setText(name.toHtmlEscaped());
+    } else {
+        RadiatorMainType->setText(QStringLiteral("<a href=\"home\" style=\"color: blue;\">") + name.toHtmlEscaped() +
+                                  QStringLiteral("</a>"));
+        RadiatorMainType->setToolTip(web);
+    }
+    try {
+        const float tf = ParseValue(ForwardTemperature->text(), PV_NONNEGATIVE);
+        const float tr = ParseValue(BackwardTemperature->text(), PV_NONNEGATIVE);
+        const float ti = RoomTemperature();
+        const float c = ParseValue(CorrectionFactor->text(), PV_NONNEGATIVE);
+        const int n = int(ParseValue(NumOfRadiators->text(), PV_NONNEGATIVE));
+        double q = ParseValue(PowerRequest->text(), PV_ANY);
+        if (PowerRequestPlus->isChecked()) {
+            const TProjektOptions defaults;
+            const TProjektOptions *options = CurrentProjectContext().ProjektOptions;
+            q *= 1 + (options ? *options : defaults).Radiator.PowerRequestPlus / 100.0;
+        }
+        const float ratio = m_item->GetDT(tf, tr, ti);
+        QStringList cells, rows, columns;
+        m_item->FillPowerTable(cells, rows, columns, ratio, c, DataSheet->isChecked(), n > 0 ? q / n : q,
+                               RadiatorSubType->currentIndex(), RadiatorChoiceSettings::FromProgram());
+        const QSignalBlocker block(RadiatorsStringGrid);
+        RadiatorsStringGrid->clear();
+        RadiatorsStringGrid->setColumnCount(int(columns.size()) + 1);
+        RadiatorsStringGrid->setRowCount(int(rows.size()) + 1);
+        const auto put = [this](int r, int col, const QString &raw, bool heading) {
+            auto *item = new QTableWidgetItem;
+            item->setData(Qt::UserRole, raw);
+            item->setTextAlignment(Qt::AlignCenter);
+            if (heading) {
+                item->setText(raw);
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(palette().button());
+            } else {
+                QString colour;
+                item->setText(PlainCellText(raw, colour));
+                if (colour == QLatin1String("red"))
+                    item->setForeground(Qt::red);
+                else if (colour == QLatin1String("green"))
+                    item->setForeground(Qt::darkGreen);
+            }
+            RadiatorsStringGrid->setItem(r, col, item);
+        };
+        put(0, 0, QString(), true);
+        for (int k = 0; k < columns.size(); ++k)
+            put(0, k + 1, columns.at(k), true);
+        for (int l = 0; l < rows.size(); ++l) {
+            put(l + 1, 0, rows.at(l), true);
+            for (int k = 0; k < columns.size(); ++k)
+                put(l + 1, k + 1, cells.value(int(columns.size()) * l + k), false);
+        }
+        RadiatorsStringGrid->resizeColumnsToContents();
+        RadiatorsStringGrid->resizeRowsToContents();
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+        return false;
+    }
+    return true;
+}
+
+QString TRoomRadiatorPages::CellText(int row, int column) const
+{
+    const QTableWidgetItem *item = RadiatorsStringGrid->item(row, column);
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+bool TRoomRadiatorPages::CanAddRadiator() const
+{
+    const int row = RadiatorsStringGrid->currentRow();
+    const int column = RadiatorsStringGrid->currentColumn();
+    return m_item && row > 0 && column > 0 && CellText(row, column).size() > 10;
+}
+
+int TRoomRadiatorPages::SelectedRadiator() const
+{
+    const QList<QTreeWidgetItem *> selected = RadiatorsList->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const int row = RadiatorsList->indexOfTopLevelItem(selected.first());
+    return row >= 0 && size_t(row) < m_room.Radiators.size() ? row : -1;
+}
+
+Radiator TRoomRadiatorPages::RadiatorFromCell() const
+{
+    QString rest = CellText(RadiatorsStringGrid->currentRow(), RadiatorsStringGrid->currentColumn());
+    QString colour;
+    const QString size = TakeCellLine(rest, colour);
+    const QString outputLine = TakeCellLine(rest, colour);
+    const float output = ParseValue(outputLine.section(QLatin1Char(' '), 0, 0), PV_ANY);
+    const QStringList dims = rest.split(QLatin1Char('x'));
+    const auto dim = [&](int i) { return qint16(dims.value(i).toInt()); };
+    const float tf = ParseValue(ForwardTemperature->text(), PV_NONNEGATIVE);
+    const float tr = ParseValue(BackwardTemperature->text(), PV_NONNEGATIVE);
+    const float c = ParseValue(CorrectionFactor->text(), PV_NONNEGATIVE);
+    // Equal temperatures carry no heat: such a radiator is refused.
+    if (std::fabs(tf - tr) <= 0.05f)
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_FORWARDEQUALSRETURN")));
+    Radiator radiator;
+    radiator.SetData(m_item->Name(), size, c, output, tf, tr, dim(0), dim(1), dim(2));
+    return radiator;
+}
+
+void TRoomRadiatorPages::AddRadiators()
+{
+    if (!CanAddRadiator())
+        return;
+    SetStatus(QString());
+    QString error;
+    try {
+        Radiator radiator = RadiatorFromCell();
+        const int n = int(ParseValue(NumOfRadiators->text(), PV_NONNEGATIVE));
+        int k = 1;
+        const auto taken = [this](const QString &name) {
+            for (const Radiator &r : m_room.Radiators)
+                if (QString::localeAwareCompare(r.Name, name) == 0)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < n; ++i) {
+            while (taken(QString::number(k)))
+                ++k;
+            radiator.Name = QString::number(k);
+            ++k;
+            radiator.SetOwnerTexts(m_room.NetworkName1, m_room.NetworkName2, m_room.GetName());
+            m_room.Radiators.push_back(radiator);
+        }
+    } catch (const std::exception &e) {
+        error = ErrorText(e);
+    }
+    FillRadiatorList(true);
+    Refresh(false);
+    // The refusal stays in view over what the refresh found.
+    if (!error.isEmpty())
+        SetStatus(error);
+}
+
+void TRoomRadiatorPages::ChangeRadiatorActionExecute()
+{
+    const int row = SelectedRadiator();
+    if (!CanAddRadiator() || row < 0)
+        return;
+    SetStatus(QString());
+    QString error;
+    try {
+        Radiator radiator = RadiatorFromCell();
+        radiator.Name = m_room.Radiators[size_t(row)].Name;
+        radiator.SetOwnerTexts(m_room.NetworkName1, m_room.NetworkName2, m_room.GetName());
+        m_room.Radiators[size_t(row)] = radiator;
+    } catch (const std::exception &e) {
+        error = ErrorText(e);
+    }
+    FillRadiatorList(true);
+    Refresh(false);
+    // The refusal stays in view over what the refresh found.
+    if (!error.isEmpty())
+        SetStatus(error);
+}
+
+void TRoomRadiatorPages::ModifyRadiatorActionExecute()
+{
+    const int row = SelectedRadiator();
+    if (row < 0)
+        return;
+    try {
+        if (ModifyRadiator(m_room.Radiators[size_t(row)], m_room.Heating.Temp, this))
+            Refresh(false);
+    } catch (const std::exception &e) {
+        ShowMessageBox(this, ErrorText(e), MB_ICONSTOP | MB_OK);
+    }
+}
+
+void TRoomRadiatorPages::IncrementRadiatorActionExecute()
+{
+    SetStatus(QString());
+    const int row = SelectedRadiator();
+    if (row < 0)
+        return;
+    try {
+        HydraulicCalcContext context = DialogCalcContext();
+        m_room.Radiators[size_t(row)].IncreaseSize(m_room.Heating.Temp, context);
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    Refresh(false);
+}
+
+void TRoomRadiatorPages::DecrementRadiatorActionExecute()
+{
+    SetStatus(QString());
+    const int row = SelectedRadiator();
+    if (row < 0)
+        return;
+    try {
+        HydraulicCalcContext context = DialogCalcContext();
+        m_room.Radiators[size_t(row)].DecreaseSize(m_room.Heating.Temp, context);
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    Refresh(false);
+}
+
+void TRoomRadiatorPages::DeleteRadiatorActionExecute()
+{
+    const int row = SelectedRadiator();
+    if (row < 0)
+        return;
+    const QString question = Languages().TextOrKey(QStringLiteral("IDS_WANTRADIATORDELETE"))
+                                 .replace(QStringLiteral("%s"), m_room.Radiators[size_t(row)].Name);
+    if (ShowMessageBox(this, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, MainWindowCaption(this)) != IDYES)
+        return;
+    m_room.Radiators.erase(m_room.Radiators.begin() + row);
+    FillRadiatorList(true);
+    Refresh(true);
+}
+
+bool TRoomRadiatorPages::RenameRadiator(int row, const QString &name)
+{
+    if (row < 0 || size_t(row) >= m_room.Radiators.size())
+        return false;
+    Radiator &radiator = m_room.Radiators[size_t(row)];
+    if (name == radiator.Name)
+        return true;
+    for (size_t i = 0; i < m_room.Radiators.size(); ++i)
+        if (int(i) != row && QString::localeAwareCompare(m_room.Radiators[i].Name, name) == 0) {
+            ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_ITEMNAMEEXIST")),
+                           MB_ICONEXCLAMATION | MB_OK, MainWindowCaption(this));
+            FillRadiatorList(false);
+            return false;
+        }
+    radiator.Name = name;
+    FillRadiatorList(false);
+    return true;
+}
+
+void TRoomRadiatorPages::FillRadiatorList(bool rebuild)
+{
+    const int selected = SelectedRadiator();
+    m_renaming = true;
+    if (rebuild || RadiatorsList->topLevelItemCount() != int(m_room.Radiators.size())) {
+        RadiatorsList->clear();
+        for (size_t i = 0; i < m_room.Radiators.size(); ++i) {
+            auto *row = new QTreeWidgetItem(RadiatorsList);
+            row->setFlags(row->flags() | Qt::ItemIsEditable);
+        }
+    }
+    for (size_t i = 0; i < m_room.Radiators.size(); ++i) {
+        const Radiator &r = m_room.Radiators[i];
+        QTreeWidgetItem *row = RadiatorsList->topLevelItem(int(i));
+        const QStringList texts{r.Name,
+                                r.Family,
+                                r.Type,
+                                General(std::floor(r.GetPower() + 0.5f), 6),
+                                General(r.CorrectionFactor, 3),
+                                QString::number(r.Length),
+                                QString::number(r.Height),
+                                QString::number(r.Width)};
+        for (int c = 0; c < texts.size(); ++c)
+            row->setText(c, texts.at(c));
+    }
+    if (selected >= 0 && selected < RadiatorsList->topLevelItemCount())
+        RadiatorsList->topLevelItem(selected)->setSelected(true);
+    m_renaming = false;
+    UpdateRadiatorActions();
+}
+
+void TRoomRadiatorPages::UpdateRadiatorActions()
+{
+    const bool row = SelectedRadiator() >= 0;
+    for (QPushButton *b : {ModifyRadiatorButton, IncrementRadiatorButton, DecrementRadiatorButton,
+                           RenameRadiatorButton, DeleteRadiatorButton})
+        b->setEnabled(row);
+    AddRadiatorButton->setEnabled(CanAddRadiator());
+    ChangeRadiatorButton->setEnabled(CanAddRadiator() && row);
+}
+
+bool TRoomRadiatorPages::RadiatorMainTypeClick()
+{
+    if (!m_item)
+        return false;
+    return OpenHomePage(RadiatorMainType->toolTip());
+}
+
+void TRoomRadiatorPages::SetStatus(const QString &text)
+{
+    StatusBar->setText(text);
+    if (ShowStatus)
+        ShowStatus(text);
+}

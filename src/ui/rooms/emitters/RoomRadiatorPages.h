@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Radiator;
+class RadiatorDBItem;
+class Room;
+namespace Ui {
+class TRoomRadiatorPages;
+}
+
+// The room dialog's two radiator pages: the room's radiators ("Radiátorok")
+// with modify, size steps, rename and delete, and the catalogue chooser
+// ("Radiátor választék"): the families of the device database as a tree,
+// the table of the chosen family's sizes with each one's output at the
+// entered temperatures for the requested output, and the inputs behind it;
+// from the table radiators are added to the room or replace the selected
+// one. The pages work on the room they are given (the dialog's copy).
+class TRoomRadiatorPages : public QWidget {
+    Q_OBJECT
+public:
+    TRoomRadiatorPages(Room &room, QWidget *parent = nullptr);
+    ~TRoomRadiatorPages() override;
+
+    // The room's output still to be covered: its heating load less its
+    // radiators, its fields and their heat-demand correction.
+    static float UncoveredHeatingLoad(const Room &room);
+
+    // What the owner does after the room's emitters changed (the room
+    // dialog refreshes its results; rebuild after a deletion). Without one
+    // the pages refresh their own request and list.
+    std::function<void(bool rebuild)> RefreshResults;
+    // Where the pages' messages go besides their own status line (the room
+    // dialog's).
+    std::function<void(const QString &text)> ShowStatus;
+    // The room temperature the chooser computes with; the room's heating
+    // temperature unless the owner reads it from its own page.
+    std::function<float()> RoomTemperatureSource;
+
+    // Writes the uncovered load into PowerRequest and the room temperature
+    // into RadRoomTemp, then recomputes the table.
+    void SetPowerRequest(float watts);
+    void FillRadiatorList(bool rebuild);
+    void SelectRadiatorType();
+    void FillRadiatorSubTypes();
+    void RefreshRadiatorGrid();
+    // False, with the message in the status line, when an input does not
+    // read or the temperatures are not forward > return > room.
+    bool FillRadiatorGrid();
+    bool CanAddRadiator() const;
+    // Adds NumOfRadiators radiators of the selected size, named with the
+    // first free numbers.
+    void AddRadiators();
+    void ChangeRadiatorActionExecute();
+    void ModifyRadiatorActionExecute();
+    void IncrementRadiatorActionExecute();
+    void DecrementRadiatorActionExecute();
+    void DeleteRadiatorActionExecute();
+    // Gives the selected radiator that name; refused with a message when
+    // another radiator of the room has it.
+    bool RenameRadiator(int row, const QString &name);
+    void UpdateRadiatorActions();
+    // Opens the family's home page; false when it has none that may open.
+    bool RadiatorMainTypeClick();
+    // The grid cell at (row, column) of the size table, with headings at
+    // row 0 and column 0.
+    QString CellText(int row, int column) const;
+    int SelectedRadiator() const;
+
+    QTabWidget *RadiatorPages = nullptr;
+    QWidget *RadiatorsPage = nullptr;
+    QWidget *RadiatorChoosePage = nullptr;
+    QLabel *StatusBar = nullptr;
+    QTreeWidget *RadiatorsList = nullptr;
+    QPushButton *ModifyRadiatorButton = nullptr;
+    QPushButton *IncrementRadiatorButton = nullptr;
+    QPushButton *DecrementRadiatorButton = nullptr;
+    QPushButton *DeleteRadiatorButton = nullptr;
+    QPushButton *RenameRadiatorButton = nullptr;
+    QTreeWidget *RadiatorsTreeView = nullptr;
+    QLineEdit *ForwardTemperature = nullptr;
+    QLineEdit *BackwardTemperature = nullptr;
+    QLineEdit *CorrectionFactor = nullptr;
+    QLineEdit *NumOfRadiators = nullptr;
+    QLineEdit *PowerRequest = nullptr;
+    QCheckBox *PowerRequestPlus = nullptr;
+    QLabel *RadRoomTemp = nullptr;
+    QLabel *RadiatorMainType = nullptr;
+    QCheckBox *DataSheet = nullptr;
+    QComboBox *RadiatorSubType = nullptr;
+    QTableWidget *RadiatorsStringGrid = nullptr;
+    QPushButton *AddRadiatorButton = nullptr;
+    QPushButton *ChangeRadiatorButton = nullptr;
+
+public:
+    void SetStatus(const QString &text);
+
+private:
+    float RoomTemperature() const;
+    void Refresh(bool rebuild);
+    Radiator RadiatorFromCell() const;
+    void FillTree();
+
+    std::unique_ptr<Ui::TRoomRadiatorPages> m_ui;
+    Room &m_room;
+    std::unique_ptr<RadiatorDBItem> m_item;
+    bool m_renaming = false;
+};

@@ -1,0 +1,95 @@
+// The sample project's building as a user meets it: the buildings list, a
+// double-click opens the building dialog, a changed value recalculates the
+// figures, OK stores the building and Undo brings the stored one back.
+
+#include "support/SampleFiles.h"
+#include "ShellTestSupport.h"
+
+#include "app/catalogue/ChildWinForm.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ProductConstants.h"
+#include "app/startup/ProgramHooks.h"
+#include "core/FloatFormat.h"
+#include "core/ItemKinds.h"
+#include "model/buildings/Building.h"
+#include "ui/buildings/BuildingModifyForm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class BuildingDialogSampleTest : public ShellTest {
+protected:
+    ~BuildingDialogSampleTest() override { m_form.reset(); }
+
+    float StoredPlusVolume(const QString &name, qint32 group)
+    {
+        Building b;
+        EXPECT_TRUE(Program().Project->FindItem(ItemCode::Building, group, name));
+        b.LoadFromRecord(*Program().Project);
+        return b.Volume[1];
+    }
+
+    std::unique_ptr<TMainForm> m_form;
+};
+
+TEST_F(BuildingDialogSampleTest, DoubleClickEditOkAndUndo)
+{
+    InstallProgramHooks();
+    const QString databases = PrepareDatabases();
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
+    m_form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(m_form->FormCreate({}));
+    m_form->show();
+    m_form->OpenProjectFile(sample, false);
+    ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+
+    m_form->Action(QStringLiteral("ListBuilding"))->trigger();
+    auto *list = m_form->findChild<TChildWinForm *>();
+    ASSERT_NE(list, nullptr);
+    // The first group that holds a building.
+    for (QTreeWidgetItemIterator it(list->TreeView); *it && list->ItemsView->topLevelItemCount() == 0; ++it)
+        list->TreeView->setCurrentItem(*it);
+    ASSERT_GT(list->ItemsView->topLevelItemCount(), 0);
+    QTreeWidgetItem *row = list->ItemsView->topLevelItem(0);
+    list->ItemsView->setCurrentItem(row);
+
+    QString name, totalBefore, totalAfter;
+    qint32 group = NoID;
+    float plusBefore = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        auto *form = dynamic_cast<TBuildingModifyForm *>(&dialog);
+        EXPECT_NE(form, nullptr) << dialog.metaObject()->className();
+        if (!form)
+            return int(IDCANCEL);
+        name = form->EditedBuilding()->GetName();
+        group = form->EditedBuilding()->GetGroup();
+        plusBefore = form->EditedBuilding()->Volume[1];
+        totalBefore = form->findChild<QLabel *>(QStringLiteral("Volume2"))->text();
+        auto *plus = form->findChild<QLineEdit *>(QStringLiteral("Volume1"));
+        plus->setText(FloatToStrF(plusBefore + 100, ffGeneral, 7, 0));
+        emit plus->editingFinished();
+        totalAfter = form->findChild<QLabel *>(QStringLiteral("Volume2"))->text();
+        form->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        return dialog.result();
+    });
+    emit list->ItemsView->itemDoubleClicked(row, 0);
+    ASSERT_FALSE(name.isEmpty()) << "the double-click opened the building dialog";
+    EXPECT_NEAR(totalAfter.toFloat() - totalBefore.toFloat(), 100, 0.5) << "the total volume follows at once";
+    EXPECT_FLOAT_EQ(StoredPlusVolume(name, group), plusBefore + 100);
+
+    list->PrepareMenu();
+    QAction *undo = list->Action(QStringLiteral("UndoAction"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_FLOAT_EQ(StoredPlusVolume(name, group), plusBefore);
+}
+
+} // namespace

@@ -1,0 +1,384 @@
+// The room dialog driven through its named controls on a small project: the
+// heat loss follows the inputs, the two page controls follow each other, OK
+// hands the working copy over and Cancel drops every change, the list
+// window's change session undoes it, a lost building reference is kept, new
+// room functions go to the first free registry name, and the boundaries page.
+
+#include "../../../model/buildings/BuildingProject.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "model/rooms/Room.h"
+#include "platform/Registry.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektOptions.h"
+#include "support/TestSupport.h"
+#include "ui/rooms/dialog/RoomBoundariesPage.h"
+#include "ui/rooms/dialog/RoomModifyForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+template <class T>
+T *Named(QWidget &form, const char *name)
+{
+    T *control = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+void Enter(QWidget &form, const char *name, const QString &text)
+{
+    QLineEdit *edit = Named<QLineEdit>(form, name);
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
+QString LabelText(QWidget &form, const char *name)
+{
+    return Named<QLabel>(form, name)->text();
+}
+
+Boundary Wall(const QString &name, float width, qint16 type = 0)
+{
+    Boundary wall;
+    wall.Type.Set(type);
+    wall.Name = name;
+    wall.NumOf = 1;
+    wall.x = width;
+    wall.y = 3;
+    wall.U = 0.4f;
+    wall.Compass = 180;
+    return wall;
+}
+
+class RoomModifyFormTest : public ::testing::Test {
+protected:
+    RoomModifyFormTest()
+    {
+        langs.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_WRONGVALUE", "hibás érték"},
+                   {"IDS_TOUT", "Külső"},
+                   {"IDS_ROOMBUILDINGMISSING", "nincs meg az épület"},
+                   {"IDS_ROOMFUNCTION+0", "Iroda"},
+                   {"IDS_ROOMFUNCTION+1", "Lakószoba"},
+                   {"IDS_WANTBOUNDARYDELETE", "Törli?"}});
+        langs.Install();
+        TRegistry::SetBaseFolder(settings.path());
+        Program().Project = &p.project;
+        Program().ProjektOptions = &options;
+        Program().ProgramOptions = &programOptions;
+        RegisterRoomDialogs();
+        house = p.AddBuilding(QStringLiteral("Ház"), NoID);
+    }
+    ~RoomModifyFormTest() override { TRegistry::SetBaseFolder(QString()); }
+
+    ProjectContext Context() { return {&p.project, &options, &programOptions}; }
+
+    // A heated room whose load is worked out by hand: one outside wall of
+    // 15 m2 at 0.4 W/(m2 K), -13 °C outside given in the room, and 150 W of
+    // filtration; at 21 °C it needs 0.4 x 15 x 34 + 150 = 354 W.
+    Room WallRoom()
+    {
+        Room room;
+        room.BuildingRefID = house;
+        room.Heating.Temp = 21;
+        room.Heating.IsOutSideTempVariable = 0;
+        room.Heating.OutSideTemp = -13;
+        room.Heating.Filtration.Mode = 3;
+        room.Heating.Filtration.Power = 150;
+        room.Area = 18;
+        room.Height = 3;
+        room.Boundaries.push_back(Wall(QStringLiteral("Fal"), 5));
+        return room;
+    }
+    Room StoredRoom(const QString &name)
+    {
+        Room room;
+        EXPECT_TRUE(p.project.FindItem(ItemCode::Room, NoID, name));
+        room.SetNameAndID(name, p.project.CurrentItemID());
+        room.LoadFromRecord(p.project);
+        return room;
+    }
+    // Opens the stored room's dialog the way the room list does: in a change
+    // session, the room stored back when the dialog ended with OK.
+    bool ModifyInSession(const QString &name, const std::function<void(TRoomModifyForm &)> &drive)
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            drive(dynamic_cast<TRoomModifyForm &>(dialog));
+            return dialog.result();
+        });
+        SessionScope session(p.project, QStringLiteral("modify"));
+        Room room = StoredRoom(name);
+        if (!room.Modify(nullptr))
+            return false;
+        EXPECT_TRUE(p.project.FindItem(ItemCode::Room, NoID, name));
+        return room.SaveToDB(p.project);
+    }
+
+    ScopedProgramState m_programState;
+    TestLanguages langs;
+    ScriptedPrompts prompts;
+    QTemporaryDir settings;
+    TProjektOptions options;
+    TProgramOptions programOptions;
+    BuildingProject p;
+    qint32 house = NoID;
+};
+
+// 25 °C inside: 0.4 x 15 x 38 = 228 W through the wall, 378 W in all.
+TEST_F(RoomModifyFormTest, HeatLossFollowsTheInsideTemperature)
+{
+    Room room = WallRoom();
+    TRoomModifyForm form(room, Context(), nullptr);
+    EXPECT_EQ(LabelText(form, "TransPower"), QStringLiteral("204"));
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("354"));
+    EXPECT_EQ(LabelText(form, "HeatingSum0"), QStringLiteral("354"));
+    // 354 / 18 m2 and 354 / (18 x 3) m3, three digits.
+    EXPECT_EQ(LabelText(form, "HeatingSum1"), QStringLiteral("19.7"));
+    EXPECT_EQ(LabelText(form, "HeatingSum2"), QStringLiteral("6.56"));
+
+    Enter(form, "HeatingInSideTemp", QStringLiteral("25"));
+    EXPECT_EQ(LabelText(form, "TransPower"), QStringLiteral("228"));
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("378"));
+
+    // A value that does not parse stops the reading with the message.
+    Enter(form, "HeatingInSideTemp", QStringLiteral("huszonöt"));
+    EXPECT_EQ(form.StatusText(), QStringLiteral("hibás érték"));
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("378"));
+}
+
+TEST_F(RoomModifyFormTest, PageControlsFollowEachOther)
+{
+    Room room = WallRoom();
+    auto dialog = std::make_unique<TRoomModifyForm>(room, Context(), nullptr);
+    TRoomModifyForm &form = *dialog;
+    auto *upper = Named<QTabWidget>(form, "PageControl1");
+    auto *lower = Named<QTabWidget>(form, "PageControl2");
+    const auto name = [](QTabWidget *pages) { return pages->currentWidget()->objectName(); };
+    const struct {
+        bool upperChosen;
+        const char *chosen;
+        const char *upper;
+        const char *lower;
+    } cases[] = {
+        {true, "RadiatorsPage", "RadiatorsPage", "RadiatorChoosePage"},
+        {false, "BoundarisPage", "HeatingPage", "BoundarisPage"},
+        {true, "FloorHeatingsPage", "FloorHeatingsPage", "FloorHeatingsChoosePage"},
+        {true, "CoolingPage", "CoolingPage", "BoundarisPage"},
+        {false, "RadiatorChoosePage", "RadiatorsPage", "RadiatorChoosePage"},
+        {false, "FloorHeatingsChoosePage", "FloorHeatingsPage", "FloorHeatingsChoosePage"},
+        {true, "MainPage", "MainPage", "BoundarisPage"},
+        {false, "BoundarisPage", "MainPage", "BoundarisPage"},
+    };
+    for (const auto &c : cases) {
+        QTabWidget *pages = c.upperChosen ? upper : lower;
+        pages->setCurrentWidget(Named<QWidget>(form, c.chosen));
+        EXPECT_EQ(name(upper), QString::fromLatin1(c.upper)) << c.chosen;
+        EXPECT_EQ(name(lower), QString::fromLatin1(c.lower)) << c.chosen;
+    }
+    // The next opening shows the upper page left open.
+    upper->setCurrentWidget(Named<QWidget>(form, "RadiatorsPage"));
+    dialog.reset();
+    TRoomModifyForm next(room, Context(), nullptr);
+    EXPECT_EQ(name(Named<QTabWidget>(next, "PageControl1")), QStringLiteral("RadiatorsPage"));
+    EXPECT_EQ(name(Named<QTabWidget>(next, "PageControl2")), QStringLiteral("RadiatorChoosePage"));
+}
+
+TEST_F(RoomModifyFormTest, CancelDropsEveryChangeOkStoresAndUndoRestores)
+{
+    Room room = WallRoom();
+    p.AddRoom(QStringLiteral("Iroda"), room);
+
+    EXPECT_FALSE(ModifyInSession(QStringLiteral("Iroda"), [](TRoomModifyForm &form) {
+        Enter(form, "HeatingInSideTemp", QStringLiteral("25"));
+        Enter(form, "Area", QStringLiteral("30"));
+        Named<QComboBox>(form, "Function")->setEditText(QStringLiteral("Labor"));
+        Named<QPushButton>(form, "Cancel")->click();
+    }));
+    Room kept = StoredRoom(QStringLiteral("Iroda"));
+    EXPECT_FLOAT_EQ(kept.Heating.Temp, 21);
+    EXPECT_FLOAT_EQ(kept.Area, 18);
+    EXPECT_TRUE(kept.Function.isEmpty());
+
+    EXPECT_TRUE(ModifyInSession(QStringLiteral("Iroda"), [](TRoomModifyForm &form) {
+        Enter(form, "HeatingInSideTemp", QStringLiteral("25"));
+        Named<QPushButton>(form, "OK")->click();
+    }));
+    Room changed = StoredRoom(QStringLiteral("Iroda"));
+    EXPECT_FLOAT_EQ(changed.Heating.Temp, 25);
+    EXPECT_FLOAT_EQ(changed.Heating.Power, 378);
+
+    ASSERT_TRUE(p.project.Undo());
+    Room restored = StoredRoom(QStringLiteral("Iroda"));
+    EXPECT_FLOAT_EQ(restored.Heating.Temp, 21);
+}
+
+// A room whose building is gone keeps its reference and says so; a room of
+// an existing building shows it.
+TEST_F(RoomModifyFormTest, LostBuildingReferenceIsKeptWithAWarning)
+{
+    Room lost = WallRoom();
+    lost.BuildingRefID = house + 1000;
+    {
+        TRoomModifyForm form(lost, Context(), nullptr);
+        EXPECT_TRUE(form.BuildingUnresolved());
+        EXPECT_EQ(Named<QComboBox>(form, "BuildingName")->currentIndex(), -1);
+        EXPECT_EQ(form.StatusText(), QStringLiteral("nincs meg az épület"));
+        ASSERT_TRUE(form.ReadControls());
+        EXPECT_EQ(lost.BuildingRefID, house + 1000);
+    }
+    Room found = WallRoom();
+    TRoomModifyForm form(found, Context(), nullptr);
+    EXPECT_FALSE(form.BuildingUnresolved());
+    EXPECT_EQ(Named<QComboBox>(form, "BuildingName")->currentText(), QStringLiteral("Ház"));
+    EXPECT_TRUE(form.StatusText().isEmpty());
+}
+
+// With "1" and "3" taken a new function goes under "2"; a built-in one is
+// not written.
+TEST_F(RoomModifyFormTest, NewFunctionTakesTheFirstFreeRegistryName)
+{
+    {
+        TRegistry registry;
+        ASSERT_TRUE(OpenProductRegistryKey(registry));
+        ASSERT_TRUE(registry.OpenKey(TRoomModifyForm::RoomFunctionsKey(), true));
+        registry.WriteString(QStringLiteral("1"), QStringLiteral("Kazánház"));
+        registry.WriteString(QStringLiteral("3"), QStringLiteral("Pince"));
+    }
+    const auto close = [&](const QString &function) {
+        Room room = WallRoom();
+        TRoomModifyForm form(room, Context(), nullptr);
+        EXPECT_GE(Named<QComboBox>(form, "Function")->findText(QStringLiteral("Pince")), 0);
+        Named<QComboBox>(form, "Function")->setEditText(function);
+        Named<QPushButton>(form, "OK")->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(room.Function, function);
+    };
+    close(QStringLiteral("Iroda"));
+    close(QStringLiteral("Tárgyaló"));
+    close(QStringLiteral("Pince"));
+    TRegistry registry;
+    ASSERT_TRUE(OpenProductRegistryKey(registry));
+    ASSERT_TRUE(registry.OpenKey(TRoomModifyForm::RoomFunctionsKey(), false));
+    EXPECT_EQ(registry.ReadString(QStringLiteral("2")).value_or(QString()), QStringLiteral("Tárgyaló"));
+    EXPECT_EQ(registry.GetValueNames().size(), 3);
+}
+
+class RoomBoundariesPageTest : public RoomModifyFormTest {
+protected:
+    Room ThreeWalls()
+    {
+        Room room = WallRoom();
+        room.Boundaries.push_back(Wall(QStringLiteral("Fal 2"), 4));
+        room.Boundaries.push_back(Wall(QStringLiteral("Fal 3"), 3));
+        return room;
+    }
+    static QStringList Names(const Room &room)
+    {
+        QStringList names;
+        for (const Boundary &b : room.Boundaries)
+            names << b.Name;
+        return names;
+    }
+    static void Select(QTreeWidget *list, int row)
+    {
+        list->setCurrentItem(list->topLevelItem(row));
+        list->topLevelItem(row)->setSelected(true);
+    }
+};
+
+TEST_F(RoomBoundariesPageTest, CopyDeleteAndMoveKeepTheRowsInStep)
+{
+    Room room = ThreeWalls();
+    TRoomModifyForm form(room, Context(), nullptr);
+    auto *page = form.findChild<TRoomBoundariesPage *>();
+    ASSERT_NE(page, nullptr);
+    auto *list = Named<QTreeWidget>(form, "BoundarisList");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    // 0.4 x (15 + 12 + 9) x 34 + 150 = 639.6 W.
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("639.6"));
+
+    Select(list, 0);
+    EXPECT_FALSE(page->MoveUpAction->isEnabled());
+    EXPECT_TRUE(page->MoveDownAction->isEnabled());
+    page->MoveDownAction->trigger();
+    EXPECT_EQ(Names(room), (QStringList{"Fal 2", "Fal", "Fal 3"}));
+
+    Select(list, 2);
+    EXPECT_FALSE(page->MoveDownAction->isEnabled());
+    page->CopyAction->trigger();
+    EXPECT_EQ(Names(room), (QStringList{"Fal 2", "Fal", "Fal 3", "Fal 3"}));
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 2);
+    // The copy adds 0.4 x 9 x 34 = 122.4 W.
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("762"));
+
+    prompts.Answer(IDYES);
+    Select(list, 3);
+    page->DeleteAction->trigger();
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 2);
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("639.6"));
+}
+
+// OK and Cancel while a name is being edited end the editing and leave the
+// dialog open: OK takes the typed name, Cancel keeps the old one.
+TEST_F(RoomBoundariesPageTest, RenamingEndsOnOkAndCancelAndTheDialogStaysOpen)
+{
+    Room room = ThreeWalls();
+    TRoomModifyForm form(room, Context(), nullptr);
+    auto *page = form.findChild<TRoomBoundariesPage *>();
+    auto *list = Named<QTreeWidget>(form, "BoundarisList");
+    bool closed = false;
+    QObject::connect(&form, &QDialog::finished, [&closed] { closed = true; });
+    Select(list, 1);
+    page->RenameAction->trigger();
+    ASSERT_TRUE(page->Renaming());
+    Named<QLineEdit>(form, "BoundarisListEditor")->setText(QStringLiteral("Északi fal"));
+    form.CancelClick();
+    EXPECT_FALSE(page->Renaming());
+    EXPECT_EQ(room.Boundaries[1].Name, QStringLiteral("Fal 2"));
+    EXPECT_FALSE(closed);
+
+    page->RenameAction->trigger();
+    ASSERT_TRUE(page->Renaming());
+    Named<QLineEdit>(form, "BoundarisListEditor")->setText(QStringLiteral("Északi fal"));
+    form.OKClick();
+    EXPECT_FALSE(page->Renaming());
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(room.Boundaries[1].Name, QStringLiteral("Északi fal"));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Északi fal"));
+}
+
+// An opening dropped on a wall deducts its area; a length-based boundary
+// neither moves nor takes a drop, and a row dropped on itself does nothing.
+TEST_F(RoomBoundariesPageTest, DropDeductsTheOpeningFromTheWall)
+{
+    Room room = ThreeWalls();
+    room.Boundaries[2].x = 1;
+    room.Boundaries[2].y = 2;
+    room.Boundaries.push_back(Wall(QStringLiteral("Hőhíd"), 5, 2));
+    TRoomModifyForm form(room, Context(), nullptr);
+    auto *page = form.findChild<TRoomBoundariesPage *>();
+    EXPECT_FALSE(page->CanDrop(2, 2));
+    EXPECT_FALSE(page->CanDrop(3, 0));
+    EXPECT_FALSE(page->CanDrop(2, 3));
+    ASSERT_TRUE(page->DropBoundary(2, 0));
+    EXPECT_FLOAT_EQ(room.Boundaries[0].MinA, 2);
+    EXPECT_EQ(room.Boundaries.size(), 4u);
+}
+
+} // namespace

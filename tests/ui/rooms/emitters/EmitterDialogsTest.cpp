@@ -1,0 +1,374 @@
+// The radiator dialog, the floor-heating field dialog and the room's radiator
+// pages driven through their named controls against the starter catalogue:
+// a radiator chosen for the room's heat loss with the EN 442 output, the
+// output at the nominal temperatures, equal forward and return temperatures
+// refused, a field with its covering, home pages opened only as web
+// addresses, and Cancel leaving everything as it was.
+
+#include "app/dialogs/ModalRunner.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ProgramState.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
+#include "devicedb/items/FloorHeatingDBItem.h"
+#include "devicedb/items/ItemCaches.h"
+#include "devicedb/items/RadiatorDBItem.h"
+#include "hydraulics/emitters/OneTubeRound.h"
+#include "hydraulics/emitters/Radiator.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "model/rooms/FloorHeatingField.h"
+#include "model/rooms/Room.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/GPSPos.h"
+#include "support/TestSupport.h"
+#include "ui/rooms/emitters/FloorHeatingModifyForm.h"
+#include "ui/rooms/emitters/RadiatorModifyForm.h"
+#include "ui/rooms/emitters/RoomRadiatorPages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QString Family = QString::fromUtf8("Lapradiátor acél");
+const QString FloorSystem = QString::fromUtf8("Padlófűtés EN 1264 A típus");
+
+// EN 442: the output at the nominal difference times the ratio of the
+// logarithmic mean differences raised to the exponent.
+double En442(double nominal, double exponent, double tf, double tr, double ti)
+{
+    const double dt = (tf - tr) / std::log((tf - ti) / (tr - ti));
+    return nominal * std::pow(dt / 49.833, exponent);
+}
+
+void Type(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
+class EmitterDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        languages.Add(QStringLiteral("Magyar"), true, true,
+                      {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"},
+                       {"IDS_USERDEFINED", "user"},
+                       {"IDS_ALLRADIATORSUBTYPES", "all"},
+                       {"IDS_CANNOTINCREASE", "cannot increase"},
+                       {"IDS_NORMALWATER", "Víz"}});
+        languages.Install();
+        Program().DeviceDatabase =
+            std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
+        RegisterHydraulicNetwork();
+        RegisterEmitters();
+        const CatalogueLoadResult loaded = LoadCatalogueSources(
+            *Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+        ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+        previousOpener = SetWebPageOpener([this](const QString &address) { opened << address; });
+        room.Heating.Temp = 20;
+        room.Heating.Power = 1400;
+    }
+    void TearDown() override { SetWebPageOpener(previousOpener); }
+
+    // The starter family stored again under another name with that home
+    // page.
+    void StoreFamilyWithHomePage(const QString &name, const QString &homePage)
+    {
+        RadiatorDBItem item(Family, QString());
+        ASSERT_TRUE(item.Load());
+        item.ItemName = TMultiLanguageStringItem();
+        item.ItemName.SetText(QStringLiteral("hun"), name);
+        item.HomePage = TMultiLanguageStringItem();
+        item.HomePage.SetText(QStringLiteral("hun"), homePage);
+        Program().DeviceDatabase->CreateItem(item.Type, name);
+        item.Save(*Program().DeviceDatabase);
+        Program().DeviceDatabase->ClearCaches();
+    }
+
+    // A radiator of the family at 70/55 on the room's pages: the size the
+    // chooser picks for the room's heat loss in main type 11/600.
+    void AddChosenRadiator(TRoomRadiatorPages &pages)
+    {
+        QTreeWidgetItem *node = pages.RadiatorsTreeView->findItems(Family, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        ASSERT_NE(node, nullptr);
+        pages.RadiatorsTreeView->setCurrentItem(node);
+        Type(pages.ForwardTemperature, QStringLiteral("70"));
+        Type(pages.BackwardTemperature, QStringLiteral("55"));
+        int row = -1, column = -1;
+        for (int r = 1; r < pages.RadiatorsStringGrid->rowCount(); ++r)
+            if (pages.CellText(r, 0) == QStringLiteral("600"))
+                row = r;
+        for (int c = 1; c < pages.RadiatorsStringGrid->columnCount(); ++c)
+            if (pages.CellText(0, c) == QStringLiteral("11"))
+                column = c;
+        ASSERT_GT(row, 0);
+        ASSERT_GT(column, 0);
+        pages.RadiatorsStringGrid->setCurrentCell(row, column);
+        ASSERT_TRUE(pages.AddRadiatorButton->isEnabled());
+        pages.AddRadiatorButton->click();
+    }
+
+    ScopedProgramState state;
+    TestLanguages languages;
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    QStringList opened;
+    WebPageOpener previousOpener;
+    Room room;
+};
+
+TEST_F(EmitterDialogsTest, TheChooserPicksTheSizeForTheRoomsHeatLossWithItsEN442Output)
+{
+    TRoomRadiatorPages pages(room);
+    EXPECT_EQ(pages.PowerRequest->text(), QStringLiteral("1400"));
+    AddChosenRadiator(pages);
+    ASSERT_EQ(room.Radiators.size(), 1u);
+    const Radiator &r = room.Radiators[0];
+    // 979 W/m at 75/65/20; at 70/55/20 a 1.6 m radiator gives about 1262 W
+    // and a 1.8 m one about 1420 W, the nearest to 1400 W.
+    const double expected = En442(979 * 1.8, 1.2721, 70, 55, 20);
+    EXPECT_EQ(r.Name, QStringLiteral("1"));
+    EXPECT_EQ(r.Family, Family);
+    EXPECT_EQ(r.Type, QStringLiteral("11/600/1800"));
+    EXPECT_NEAR(r.GetPower(), expected, 1.0);
+    EXPECT_EQ(r.Length, 1800);
+    EXPECT_EQ(r.Height, 600);
+    EXPECT_EQ(pages.RadiatorsList->topLevelItemCount(), 1);
+    // The room's request now counts the radiator.
+    EXPECT_NEAR(pages.PowerRequest->text().toDouble(), 1400 - std::floor(expected + 0.5), 1.0);
+
+    // Two more take the first free numbers.
+    room.Radiators[0].Name = QStringLiteral("2");
+    pages.NumOfRadiators->setText(QStringLiteral("2"));
+    pages.AddRadiatorButton->click();
+    ASSERT_EQ(room.Radiators.size(), 3u);
+    EXPECT_EQ(room.Radiators[1].Name, QStringLiteral("1"));
+    EXPECT_EQ(room.Radiators[2].Name, QStringLiteral("3"));
+}
+
+TEST_F(EmitterDialogsTest, TheRadiatorDialogGivesTheNominalOutputAtTheNominalTemperaturesAndOKKeepsIt)
+{
+    {
+        TRoomRadiatorPages pages(room);
+        AddChosenRadiator(pages);
+    }
+    ASSERT_EQ(room.Radiators.size(), 1u);
+    Radiator &radiator = room.Radiators[0];
+    float shownPower = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TRadiatorModifyForm &>(dialog);
+        EXPECT_EQ(form.Family->currentText(), Family);
+        EXPECT_EQ(form.SubType->currentText(), QStringLiteral("11/600"));
+        EXPECT_EQ(form.Type->text(), QStringLiteral("11/600/1800"));
+        EXPECT_EQ(form.Dimensions->text(), QStringLiteral("1800x600x0 mm"));
+        EXPECT_FALSE(form.RadiatorSpeedButton->isEnabled());
+        Type(form.ForwardTemperature, QStringLiteral("75"));
+        Type(form.BackwardTemperature, QStringLiteral("65"));
+        shownPower = form.Power->text().toFloat();
+        // The curves run over the whole return temperatures 21 to 72.
+        EXPECT_EQ(form.PowerSeries->count(), 52);
+        EXPECT_DOUBLE_EQ(form.PowerSeries->at(0).x(), 21);
+        form.OK->click();
+        return form.result();
+    });
+    EXPECT_TRUE(ModifyRadiator(radiator, room.Heating.Temp, nullptr));
+    // At 75/65/20 the mean difference is the nominal one: 979 W/m x 1.8 m.
+    EXPECT_EQ(shownPower, std::floor(979 * 1.8 + 0.5));
+    EXPECT_NEAR(radiator.GetPower(), 979 * 1.8, 0.5);
+    EXPECT_FLOAT_EQ(radiator.GetHydraulic().Modes[0].Medium.ForwardTemperature, 75);
+}
+
+TEST_F(EmitterDialogsTest, EqualForwardAndReturnTemperaturesAreRefusedWithAMessage)
+{
+    {
+        TRoomRadiatorPages pages(room);
+        AddChosenRadiator(pages);
+    }
+    Radiator &radiator = room.Radiators[0];
+    const float before = radiator.GetPower();
+    QString status;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TRadiatorModifyForm &>(dialog);
+        form.ForwardTemperature->setText(QStringLiteral("60"));
+        form.BackwardTemperature->setText(QStringLiteral("60"));
+        form.OK->click();
+        status = form.StatusBar->text();
+        return form.result();
+    });
+    EXPECT_FALSE(ModifyRadiator(radiator, room.Heating.Temp, nullptr));
+    EXPECT_EQ(status, QStringLiteral("equal temperatures"));
+    EXPECT_FLOAT_EQ(radiator.GetPower(), before);
+    EXPECT_FLOAT_EQ(radiator.GetHydraulic().Modes[0].Medium.BackwardTemperature, 55);
+
+    // The chooser refuses such a radiator too: the table was filled at
+    // 70/55, then both temperatures are made equal and Add is pressed.
+    TRoomRadiatorPages pages(room);
+    QTreeWidgetItem *node = pages.RadiatorsTreeView->findItems(Family, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    pages.RadiatorsTreeView->setCurrentItem(node);
+    Type(pages.ForwardTemperature, QStringLiteral("70"));
+    Type(pages.BackwardTemperature, QStringLiteral("55"));
+    pages.RadiatorsStringGrid->setCurrentCell(1, 1);
+    ASSERT_TRUE(pages.CanAddRadiator());
+    pages.ForwardTemperature->setText(QStringLiteral("60"));
+    pages.BackwardTemperature->setText(QStringLiteral("60"));
+    pages.AddRadiators();
+    EXPECT_EQ(room.Radiators.size(), 1u);
+    EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("equal temperatures"));
+}
+
+TEST_F(EmitterDialogsTest, CancelLeavesTheRadiatorAsItWas)
+{
+    {
+        TRoomRadiatorPages pages(room);
+        AddChosenRadiator(pages);
+    }
+    Radiator &radiator = room.Radiators[0];
+    const Radiator before(radiator);
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TRadiatorModifyForm &>(dialog);
+        form.SizeUpDown->stepUp();
+        EXPECT_EQ(form.Type->text(), QStringLiteral("11/600/2000"));
+        Type(form.CorrectionFactor, QStringLiteral("0.9"));
+        Type(form.ForwardTemperature, QStringLiteral("80"));
+        form.MediumType->setCurrentIndex(form.MediumType->count() - 1);
+        Type(form.SpecificHeat, QStringLiteral("3800"));
+        form.Cancel->click();
+        return form.result();
+    });
+    EXPECT_FALSE(ModifyRadiator(radiator, room.Heating.Temp, nullptr));
+    EXPECT_EQ(radiator.Type, before.Type);
+    EXPECT_FLOAT_EQ(radiator.CorrectionFactor, before.CorrectionFactor);
+    EXPECT_FLOAT_EQ(radiator.GetPower(), before.GetPower());
+    const TMedium &m = radiator.GetHydraulic().Modes[0].Medium;
+    EXPECT_EQ(m, before.GetHydraulic().Modes[0].Medium);
+}
+
+TEST_F(EmitterDialogsTest, AHomePageOpensOnlyAsAWebAddress)
+{
+    const struct {
+        const char *Name;
+        const char *HomePage;
+        const char *Opened;
+    } cases[] = {
+        {"Web", "https://radiators.example/panel", "https://radiators.example/panel"},
+        {"Program", "C:\\Windows\\calc.exe", nullptr},
+        {"File", "file:///etc/passwd", nullptr},
+        {"Script", "javascript:alert(1)", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        StoreFamilyWithHomePage(QString::fromLatin1(c.Name), QString::fromLatin1(c.HomePage));
+        opened.clear();
+        Radiator radiator;
+        radiator.SetData(QString::fromLatin1(c.Name), QStringLiteral("11/600/1000"), 1, 0, 70, 55, 0, 0, 0);
+        TRadiatorModifyForm form(nullptr, 20, radiator);
+        EXPECT_EQ(form.RadiatorSpeedButton->isEnabled(), c.Opened != nullptr);
+        form.RadiatorSpeedButton->click();
+        EXPECT_EQ(opened, c.Opened ? QStringList{QString::fromLatin1(c.Opened)} : QStringList{});
+
+        // The chooser's family link follows the same rule.
+        opened.clear();
+        TRoomRadiatorPages pages(room);
+        QTreeWidgetItem *node =
+            pages.RadiatorsTreeView->findItems(QString::fromLatin1(c.Name), Qt::MatchExactly | Qt::MatchRecursive)
+                .value(0);
+        ASSERT_NE(node, nullptr);
+        pages.RadiatorsTreeView->setCurrentItem(node);
+        EXPECT_EQ(pages.RadiatorMainTypeClick(), c.Opened != nullptr);
+        EXPECT_EQ(opened, c.Opened ? QStringList{QString::fromLatin1(c.Opened)} : QStringList{});
+    }
+
+    // The floor-heating system names a standard there, not an address.
+    FloorHeatingField field;
+    field.Type = FloorSystem;
+    TFloorHeatingModifyForm form(nullptr, 26, 20, field);
+    EXPECT_FALSE(form.HTMLButton->isEnabled());
+    EXPECT_FALSE(form.HTMLButtonClick());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// A tiled field of 20 m2 at 150 mm: its output from the system's EN 1264
+// characteristic; a change of covering takes the covering's resistance.
+TEST_F(EmitterDialogsTest, AFieldTakesItsCoveringAndOKKeepsTheEdits)
+{
+    FloorHeatingField field;
+    field.Type = FloorSystem;
+    field.SurfaceName = QString::fromUtf8("Kerámia burkolat");
+    field.R = 0.01f;
+    field.Distance = 150;
+    field.A = 20;
+    field.ZoneIndex = 0;
+    field.Oversidek = 0;
+    field.Heating.ForwardTemperature = 35;
+    field.Heating.BackwardTemperature = 28;
+    field.Heating.OversideTemperature = 20;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TFloorHeatingModifyForm &>(dialog);
+        EXPECT_EQ(form.Type->currentText(), FloorSystem);
+        EXPECT_EQ(form.RLimits->text(), QStringLiteral("(0.01 - 0.1) m2K/W"));
+        EXPECT_EQ(form.Distances->count(), 3);
+        EXPECT_EQ(form.Distances->currentText(), QStringLiteral("150"));
+        form.SurfaceTypes->setCurrentIndex(form.SurfaceTypes->findText(QStringLiteral("Parketta")));
+        emit form.SurfaceTypes->activated(form.SurfaceTypes->currentIndex());
+        EXPECT_EQ(form.R->text(), QStringLiteral("0.1"));
+        form.OK->click();
+        return form.result();
+    });
+    EXPECT_TRUE(ModifyFloorHeatingField(field, 20, 26, nullptr));
+    EXPECT_EQ(field.SurfaceName, QStringLiteral("Parketta"));
+    EXPECT_FLOAT_EQ(field.R, 0.1f);
+    // EN 1264: q = K_H x the logarithmic mean difference, K_H of parquet at
+    // 150 mm 3.3923 W/(m2 K) in the catalogue.
+    const double dt = (35.0 - 28) / std::log((35.0 - 20) / (28.0 - 20));
+    EXPECT_NEAR(field.Heating.q, 3.3923 * dt, 0.1);
+    EXPECT_NEAR(field.Heating.Power, 20 * 3.3923 * dt, 2.0);
+}
+
+TEST_F(EmitterDialogsTest, TheFieldDialogRefusesEqualTemperaturesAndCancelKeepsTheField)
+{
+    FloorHeatingField field;
+    field.Type = FloorSystem;
+    field.SurfaceName = QString::fromUtf8("Kerámia burkolat");
+    field.R = 0.01f;
+    field.Distance = 150;
+    field.A = 20;
+    field.Heating.ForwardTemperature = 35;
+    field.Heating.BackwardTemperature = 28;
+    const FloorHeatingField before(field);
+    bool stayedOpen = false;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TFloorHeatingModifyForm &>(dialog);
+        form.BackwardTemperature->setText(QStringLiteral("35"));
+        form.OK->click();
+        stayedOpen = form.result() != IDOK;
+        Type(form.BackwardTemperature, QStringLiteral("30"));
+        Type(form.A, QStringLiteral("12"));
+        form.Distances->setCurrentIndex(0);
+        emit form.Distances->activated(0);
+        form.Cancel->click();
+        return form.result();
+    });
+    EXPECT_FALSE(ModifyFloorHeatingField(field, 20, 26, nullptr));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_EQ(prompts.Messages.first().Text, QStringLiteral("equal temperatures"));
+    EXPECT_FLOAT_EQ(field.A, before.A);
+    EXPECT_EQ(field.Distance, before.Distance);
+    EXPECT_FLOAT_EQ(field.Heating.BackwardTemperature, before.Heating.BackwardTemperature);
+}
+
+} // namespace
