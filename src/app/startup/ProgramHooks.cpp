@@ -26,6 +26,10 @@
 #include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
+#include "app/dialogs/ModalRunner.h"
+#include "ui/rooms/boundary/BoundaryPickers.h"
+#include "ui/rooms/gains/ModifyInternalPowerForm.h"
+#include "ui/rooms/gains/RoomMakroModifyForm.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
@@ -203,6 +207,14 @@ void InstallProgramHooks()
             return ToolDialogResult{outcome.Ok, outcome.Changed};
         });
     RegisterRoomItems();
+    InstallRoomMakroDialog();
+    LightingFactorPickerHook() = [](QWidget *owner, float &factor) {
+        Tv2TableForm table(owner);
+        if (RunModalPlaced(table) != IDOK)
+            return false;
+        factor = table.Result;
+        return true;
+    };
     RegisterBuildingItems();
     RegisterBuildingDialogs();
     RegisterRoomDialogs();
