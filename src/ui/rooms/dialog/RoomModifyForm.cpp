@@ -674,6 +674,8 @@ QWidget *TRoomModifyForm::PlacePage(const QString &pageName, QWidget *content)
         delete placeholder;
     }
     page->layout()->addWidget(content);
+    // A page taken out of a section's own tab widget was hidden there.
+    content->setVisible(true);
     return page;
 }
 

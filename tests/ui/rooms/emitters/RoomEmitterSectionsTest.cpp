@@ -119,6 +119,9 @@ protected:
     static void AddRadiator(TRoomModifyForm &form)
     {
         EXPECT_EQ(Named<QLineEdit>(form, "PowerRequest")->text(), QStringLiteral("348"));
+        // The placed pages show when their tab does.
+        for (const char *content : {"RadiatorsPageContent", "RadiatorChoosePageContent"})
+            EXPECT_FALSE(Named<QWidget>(form, content)->isHidden()) << content;
         auto *tree = Named<QTreeWidget>(form, "RadiatorsTreeView");
         QTreeWidgetItem *node =
             tree->findItems(QString::fromUtf8("Lapradiátor acél"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
