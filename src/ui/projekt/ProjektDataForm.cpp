@@ -67,6 +67,50 @@ public:
 
 } // namespace
 
+namespace {
+
+// The project data's one-line texts and the edits that show them.
+struct LineField {
+    QLineEdit *Ui::TProjektDataForm::*Edit;
+    QString TProjektData::*Text;
+};
+const LineField LineFields[] = {
+    {&Ui::TProjektDataForm::OrderName, &TProjektData::OrderName},
+    {&Ui::TProjektDataForm::OrderZipCode, &TProjektData::OrderZipCode},
+    {&Ui::TProjektDataForm::OrderCity, &TProjektData::OrderCity},
+    {&Ui::TProjektDataForm::OrderAddress, &TProjektData::OrderAddress},
+    {&Ui::TProjektDataForm::OrderEmail, &TProjektData::OrderEmail},
+    {&Ui::TProjektDataForm::ConstructionName, &TProjektData::ConstructionName},
+    {&Ui::TProjektDataForm::ConstructionZipCode, &TProjektData::ConstructionZipCode},
+    {&Ui::TProjektDataForm::ConstructionCity, &TProjektData::ConstructionCity},
+    {&Ui::TProjektDataForm::ConstructionCityPart, &TProjektData::ConstructionCityPart},
+    {&Ui::TProjektDataForm::ConstructionStreet, &TProjektData::ConstructionStreet},
+    {&Ui::TProjektDataForm::ConstructionHousNr, &TProjektData::ConstructionHousNr},
+    {&Ui::TProjektDataForm::ConstructionBuilding, &TProjektData::ConstructionBuilding},
+    {&Ui::TProjektDataForm::ConstructionStairCase, &TProjektData::ConstructionStairCase},
+    {&Ui::TProjektDataForm::ConstructionFloor, &TProjektData::ConstructionFloor},
+    {&Ui::TProjektDataForm::ConstructionDoor, &TProjektData::ConstructionDoor},
+    {&Ui::TProjektDataForm::ConstructionLotNr, &TProjektData::ConstructionLotNr},
+    {&Ui::TProjektDataForm::AuditorName, &TProjektData::AuditorName},
+    {&Ui::TProjektDataForm::AuditorZipCode, &TProjektData::AuditorZipCode},
+    {&Ui::TProjektDataForm::AuditorCity, &TProjektData::AuditorCity},
+    {&Ui::TProjektDataForm::AuditorAddress, &TProjektData::AuditorAddress},
+    {&Ui::TProjektDataForm::AuditorRegNr, &TProjektData::AuditorRegNr},
+    {&Ui::TProjektDataForm::AuditorEmail, &TProjektData::AuditorEmail},
+    {&Ui::TProjektDataForm::AuditorStreet, &TProjektData::AuditorStreet},
+    {&Ui::TProjektDataForm::AuditorHousNr, &TProjektData::AuditorHousNr},
+    {&Ui::TProjektDataForm::AuditorBuilding, &TProjektData::AuditorBuilding},
+    {&Ui::TProjektDataForm::AuditorStairCase, &TProjektData::AuditorStairCase},
+    {&Ui::TProjektDataForm::AuditorFloor, &TProjektData::AuditorFloor},
+    {&Ui::TProjektDataForm::AuditorDoor, &TProjektData::AuditorDoor},
+    {&Ui::TProjektDataForm::AuditorPhone, &TProjektData::AuditorPhone},
+    {&Ui::TProjektDataForm::Date, &TProjektData::Date},
+    {&Ui::TProjektDataForm::YearOfBuilding, &TProjektData::YearOfBuilding},
+    {&Ui::TProjektDataForm::YearOfModernization, &TProjektData::YearOfModernization},
+};
+
+} // namespace
+
 TProjektDataForm::TProjektDataForm(QWidget *owner, TProjektData &data, TProgramOptions *options)
     : TKVDialog(owner, HelpContext), m_ui(std::make_unique<Ui::TProjektDataForm>()), m_target(data), m_data(data),
       m_options(options)
@@ -119,42 +163,8 @@ void TProjektDataForm::DataToControls(bool setupPages)
     ShowLines(u.Comment, m_data.Comment);
     u.PrintComment->setChecked(m_data.Flags & TProjektData::PrintComment);
 
-    const std::pair<QLineEdit *, const QString *> edits[] = {
-        {u.OrderName, &m_data.OrderName},
-        {u.OrderZipCode, &m_data.OrderZipCode},
-        {u.OrderCity, &m_data.OrderCity},
-        {u.OrderAddress, &m_data.OrderAddress},
-        {u.OrderEmail, &m_data.OrderEmail},
-        {u.ConstructionName, &m_data.ConstructionName},
-        {u.ConstructionZipCode, &m_data.ConstructionZipCode},
-        {u.ConstructionCity, &m_data.ConstructionCity},
-        {u.ConstructionCityPart, &m_data.ConstructionCityPart},
-        {u.ConstructionStreet, &m_data.ConstructionStreet},
-        {u.ConstructionHousNr, &m_data.ConstructionHousNr},
-        {u.ConstructionBuilding, &m_data.ConstructionBuilding},
-        {u.ConstructionStairCase, &m_data.ConstructionStairCase},
-        {u.ConstructionFloor, &m_data.ConstructionFloor},
-        {u.ConstructionDoor, &m_data.ConstructionDoor},
-        {u.ConstructionLotNr, &m_data.ConstructionLotNr},
-        {u.AuditorName, &m_data.AuditorName},
-        {u.AuditorZipCode, &m_data.AuditorZipCode},
-        {u.AuditorCity, &m_data.AuditorCity},
-        {u.AuditorAddress, &m_data.AuditorAddress},
-        {u.AuditorRegNr, &m_data.AuditorRegNr},
-        {u.AuditorEmail, &m_data.AuditorEmail},
-        {u.AuditorStreet, &m_data.AuditorStreet},
-        {u.AuditorHousNr, &m_data.AuditorHousNr},
-        {u.AuditorBuilding, &m_data.AuditorBuilding},
-        {u.AuditorStairCase, &m_data.AuditorStairCase},
-        {u.AuditorFloor, &m_data.AuditorFloor},
-        {u.AuditorDoor, &m_data.AuditorDoor},
-        {u.AuditorPhone, &m_data.AuditorPhone},
-        {u.Date, &m_data.Date},
-        {u.YearOfBuilding, &m_data.YearOfBuilding},
-        {u.YearOfModernization, &m_data.YearOfModernization},
-    };
-    for (const auto &[edit, field] : edits)
-        edit->setText(*field);
+    for (const LineField &line : LineFields)
+        (u.*line.Edit)->setText(m_data.*line.Text);
     const int auditorType = m_data.AuditorStreetType;
     u.AuditorStreetType->setCurrentIndex(auditorType >= 0 && auditorType < u.AuditorStreetType->count() ? auditorType
                                                                                                          : -1);
@@ -219,41 +229,8 @@ void TProjektDataForm::ControlsToData()
         flags |= TProjektData::PrintComment;
     m_data.Flags = flags;
 
-    const std::pair<QLineEdit *, QString *> edits[] = {
-        {u.OrderName, &m_data.OrderName},
-        {u.OrderZipCode, &m_data.OrderZipCode},
-        {u.OrderCity, &m_data.OrderCity},
-        {u.OrderAddress, &m_data.OrderAddress},
-        {u.OrderEmail, &m_data.OrderEmail},
-        {u.ConstructionName, &m_data.ConstructionName},
-        {u.ConstructionZipCode, &m_data.ConstructionZipCode},
-        {u.ConstructionCity, &m_data.ConstructionCity},
-        {u.ConstructionCityPart, &m_data.ConstructionCityPart},
-        {u.ConstructionStreet, &m_data.ConstructionStreet},
-        {u.ConstructionHousNr, &m_data.ConstructionHousNr},
-        {u.ConstructionBuilding, &m_data.ConstructionBuilding},
-        {u.ConstructionStairCase, &m_data.ConstructionStairCase},
-        {u.ConstructionFloor, &m_data.ConstructionFloor},
-        {u.ConstructionDoor, &m_data.ConstructionDoor},
-        {u.ConstructionLotNr, &m_data.ConstructionLotNr},
-        {u.AuditorName, &m_data.AuditorName},
-        {u.AuditorZipCode, &m_data.AuditorZipCode},
-        {u.AuditorCity, &m_data.AuditorCity},
-        {u.AuditorAddress, &m_data.AuditorAddress},
-        {u.AuditorRegNr, &m_data.AuditorRegNr},
-        {u.AuditorEmail, &m_data.AuditorEmail},
-        {u.AuditorStreet, &m_data.AuditorStreet},
-        {u.AuditorHousNr, &m_data.AuditorHousNr},
-        {u.AuditorBuilding, &m_data.AuditorBuilding},
-        {u.AuditorStairCase, &m_data.AuditorStairCase},
-        {u.AuditorFloor, &m_data.AuditorFloor},
-        {u.AuditorDoor, &m_data.AuditorDoor},
-        {u.AuditorPhone, &m_data.AuditorPhone},
-        {u.YearOfBuilding, &m_data.YearOfBuilding},
-        {u.YearOfModernization, &m_data.YearOfModernization},
-    };
-    for (const auto &[edit, field] : edits)
-        *field = edit->text();
+    for (const LineField &line : LineFields)
+        m_data.*line.Text = (u.*line.Edit)->text();
     m_data.AuditorStreetType = qint16(u.AuditorStreetType->currentIndex());
     m_data.ConstructionStreetType =
         u.ConstructionStreetType->currentIndex() < 0 ? QString() : u.ConstructionStreetType->currentText();
