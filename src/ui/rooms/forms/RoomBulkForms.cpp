@@ -2,6 +2,7 @@
 // filtration, building reference and rotation.
 
 #include "RoomBulkForms.h"
+#include "ui/rooms/forms/MakroTableGrid.h"
 
 #include "ui_ChangeBuildingReferenceForm.h"
 #include "ui_ChangeFiltrationForm.h"
@@ -374,29 +375,6 @@ void TChangeBuildingReferenceForm::OKClick()
 // Room template
 
 namespace {
-
-// The template's gain grid on the dialog's string grid.
-class MakroTableGrid : public MakroGrid {
-public:
-    explicit MakroTableGrid(QTableWidget *table) : m_table(table) {}
-    QString Cell(int column, int row) const override
-    {
-        const QTableWidgetItem *cell = m_table->item(row, column);
-        return cell ? cell->text() : QString();
-    }
-    void SetCell(int column, int row, const QString &text) override
-    {
-        if (row >= m_table->rowCount())
-            m_table->setRowCount(row + 1);
-        auto *cell = new QTableWidgetItem(text);
-        if (column < 3)
-            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-        m_table->setItem(row, column, cell);
-    }
-
-private:
-    QTableWidget *m_table;
-};
 
 qsizetype MakroGainCount(const TRoomMakro &m)
 {

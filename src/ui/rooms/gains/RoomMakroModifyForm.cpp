@@ -1,4 +1,5 @@
 #include "RoomMakroModifyForm.h"
+#include "ui/rooms/forms/MakroTableGrid.h"
 
 #include "ui_RoomMakroModifyForm.h"
 
@@ -26,30 +27,6 @@ QString MakroNumber(double value, int digits)
 {
     return FloatToStrF(value, ffGeneral, digits, 0);
 }
-
-// The template's gain grid on the dialog's string grid; the first three
-// columns are not edited.
-class MakroDialogGrid : public MakroGrid {
-public:
-    explicit MakroDialogGrid(QTableWidget *table) : m_table(table) {}
-    QString Cell(int column, int row) const override
-    {
-        const QTableWidgetItem *cell = m_table->item(row, column);
-        return cell ? cell->text() : QString();
-    }
-    void SetCell(int column, int row, const QString &text) override
-    {
-        if (row >= m_table->rowCount())
-            m_table->setRowCount(row + 1);
-        auto *cell = new QTableWidgetItem(text);
-        if (column < 3)
-            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-        m_table->setItem(row, column, cell);
-    }
-
-private:
-    QTableWidget *m_table;
-};
 
 // Calls f with each gain template in grid order, people first.
 template <class Makro, class F>
@@ -181,7 +158,7 @@ void TRoomMakroModifyForm::FillGrid()
 {
     InsidePowers->clearContents();
     InsidePowers->setRowCount(0);
-    MakroDialogGrid grid(InsidePowers);
+    MakroTableGrid grid(InsidePowers);
     int row = 0;
     const float area = m_makro.Area;
     const int view = m_storeMode ? TemplateView : RoomView;
@@ -195,7 +172,7 @@ void TRoomMakroModifyForm::InsidePowersDoubleClick(int row, int column)
 {
     if (!m_storeMode || column != 2 || row < 0)
         return;
-    MakroDialogGrid grid(InsidePowers);
+    MakroTableGrid grid(InsidePowers);
     int index = 0;
     ForEachGain(m_makro, [&](auto &g) {
         if (index++ == row)
@@ -236,7 +213,7 @@ void TRoomMakroModifyForm::OKButtonClick()
             }
         }
         if (!InsidePowers->isHidden()) {
-            MakroDialogGrid grid(InsidePowers);
+            MakroTableGrid grid(InsidePowers);
             if (!m_storeMode && !PersonCountsFit(grid))
                 return;
             int row = 0;
