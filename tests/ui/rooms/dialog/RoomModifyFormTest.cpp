@@ -18,6 +18,7 @@
 #include "ui/rooms/dialog/RoomModifyForm.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,24 @@ TEST_F(RoomModifyFormTest, HeatLossFollowsTheInsideTemperature)
     Enter(form, "TransFactor", QStringLiteral("0"));
     EXPECT_EQ(form.StatusText(), QStringLiteral("hibás érték 0"));
     EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("378"));
+}
+
+TEST_F(RoomModifyFormTest, LongResultsAreShownWhole)
+{
+    Room room = WallRoom();
+    TRoomModifyForm form(room, Context(), nullptr);
+    Enter(form, "Mass1", QStringLiteral("1234.5"));
+    Enter(form, "HeatMass1", QStringLiteral("1234.5"));
+    Enter(form, "HeatCapacity1", QStringLiteral("1234.5"));
+    form.show();
+    QCoreApplication::processEvents();
+    // A result label cut to its minimum width shows a different number.
+    for (const char *name : {"MassProArea", "HeatMassProArea", "HeatCapacityProArea", "Mass2", "HeatMass2",
+                             "HeatCapacity2"}) {
+        const QLabel *label = Named<QLabel>(form, name);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name << " " << label->text().toStdString();
+    }
+    form.hide();
 }
 
 TEST_F(RoomModifyFormTest, PageControlsFollowEachOther)
