@@ -4,7 +4,7 @@
 
 #include <QUrl>
 
-HttpProxySettings ProxyOfProgramOptions(const TProgramOptions *options)
+HttpProxySettings ProxyFromOptions(const TProgramOptions *options)
 {
     HttpProxySettings p;
     if (!options)
@@ -26,7 +26,7 @@ WebServiceSettings WebServiceSettings::FromOptions(const TProgramOptions *option
     s.PostalCodeEndpoint = options->PostalCodeEndpoint.trimmed();
     s.GeocodingEndpoint = options->GeocodingEndpoint.trimmed();
     s.GeocodingApiKey = options->GeocodingApiKey.trimmed();
-    s.Proxy = ProxyOfProgramOptions(options);
+    s.Proxy = ProxyFromOptions(options);
     return s;
 }
 

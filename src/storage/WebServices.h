@@ -23,8 +23,10 @@ struct WebServiceSettings {
     HttpClient Client() const;
 };
 
-// The proxy of the program options; no proxy without options.
-HttpProxySettings ProxyOfProgramOptions(const TProgramOptions *options);
+// The proxy of the program options (its password read from the secret store
+// with them); no proxy without options. Every web request of the program
+// takes its proxy from here.
+HttpProxySettings ProxyFromOptions(const TProgramOptions *options);
 
 // The text with every occurrence of the secret replaced, so that a log line
 // or an error text built from a request address never carries it.

@@ -26,20 +26,6 @@ PVGISServiceSettings PVGISServiceSettings::FromRegistry()
     return s;
 }
 
-HttpProxySettings ProxyFromOptions(const TProgramOptions *options)
-{
-    HttpProxySettings p;
-    if (!options)
-        return p;
-    p.Use = options->NeedProxy;
-    p.Host = options->ProxyServerName;
-    p.Port = options->ProxyPortNumber;
-    p.Authenticate = options->NeedAuthentication;
-    p.User = options->ProxyUserName;
-    p.Password = options->ProxyPassword;
-    return p;
-}
-
 PVGISFetch FetchPVGIS(const PVGISServiceSettings &service, const HttpProxySettings &proxy, const QString &path,
                       const QString &query, int maxLoggedLines)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HttpClient.h"
+#include "storage/WebServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,9 +26,6 @@ struct PVGISServiceSettings {
     static PVGISServiceSettings FromRegistry();
 };
 
-// The proxy of the program options (its password read from the secret store
-// with them); no proxy without options.
-HttpProxySettings ProxyFromOptions(const TProgramOptions *options);
 
 // One GET of the service: the address is logged ("PVGIS command: ..." in
 // category "PVGIS"), and with the debug flag "PVGIS" up to maxLoggedLines

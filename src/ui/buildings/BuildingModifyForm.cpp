@@ -95,6 +95,17 @@ QString Fixed(double value, int decimals)
     return FloatToStrF(value, ffFixed, 15, decimals);
 }
 
+// The three requirement levels of a calculated-then-limits table, one line
+// each: the value, its unit and the level's name.
+QString LimitLevelsHint(const std::array<float, 4> &values, int digits, const QString &unit)
+{
+    QString hint;
+    for (int i = 0; i < 3; ++i)
+        hint += Gen(values[size_t(1 + i)], digits) + QLatin1Char(' ') + unit + QLatin1Char(' ') +
+                Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS+"), i)) + QLatin1Char('\n');
+    return hint;
+}
+
 QString Tr(const char *key)
 {
     return Languages().TextOrKey(QString::fromLatin1(key));
@@ -943,12 +954,7 @@ void TBuildingModifyForm::ShowValues(bool full)
     m_ui->SpecificLoss0->setText(Gen(b.SpecificLoss[0], 3));
     const int level = std::clamp(GetSpecificLossLimitIndex(options), 0, 2);
     m_ui->SpecificLoss1->setText(Gen(b.SpecificLoss[size_t(1 + level)], 3));
-    QString lossHint;
-    for (int i = 0; i < 3; ++i)
-        lossHint += Gen(b.SpecificLoss[size_t(1 + i)], 3) + QStringLiteral(" W/m3K ") +
-                    Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS+"), i)) +
-                    QLatin1Char('\n');
-    m_ui->SpecificLoss1->setToolTip(lossHint);
+    m_ui->SpecificLoss1->setToolTip(LimitLevelsHint(b.SpecificLoss, 3, QStringLiteral("W/m3K")));
 
     m_ui->ISRG0->setText(Fixed(b.ISRG * 0.001 / 24, 3));
     m_ui->ISRG2->setText(Fixed(b.ISRG * 0.001 / 24 + b.QSID, 3));
@@ -999,12 +1005,7 @@ void TBuildingModifyForm::ShowValues(bool full)
     m_ui->Label124->setHidden(reference == level);
     m_ui->PrimerEnergyReference->setHidden(reference == level);
     m_ui->PrimerEnergyReference->setText(Gen(b.PrimerEnergy[size_t(1 + reference)], 5));
-    QString limitHint;
-    for (int i = 0; i < 3; ++i)
-        limitHint += Gen(b.PrimerEnergy[size_t(1 + i)], 5) + QStringLiteral(" kWh/m2a ") +
-                     Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_EPBDCALCLIMITS+"), i)) +
-                     QLatin1Char('\n');
-    m_ui->PrimerEnergyLimit->setToolTip(limitHint);
+    m_ui->PrimerEnergyLimit->setToolTip(LimitLevelsHint(b.PrimerEnergy, 5, QStringLiteral("kWh/m2a")));
     SetLabelColour(m_ui->CalculatedPrimerEnergy,
                    limit > 0 && limit < b.PrimerEnergy[0] ? QColor(Qt::red) : QColor(Qt::darkGreen));
     float ratio = 0;
