@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 // Outside any namespace: the resource's initialiser is a global function.
 static void InitRoomDialogResources()
@@ -151,6 +152,8 @@ void TRoomBoundariesPage::FillBoundaryList(bool rebuild)
     if (rebuild) {
         list->clear();
         list->scrollToTop();
+        // The header scrolls with the list: back to its first column.
+        list->horizontalScrollBar()->setValue(0);
     }
     const TListHeaderFormat &format = list->Header()->Format;
     for (int i = 0; i < count; ++i) {

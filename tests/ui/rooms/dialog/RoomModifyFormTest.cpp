@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/Xml.h"
 #include "reports/listview/ListHeader.h"
+#include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
@@ -472,12 +473,20 @@ TEST_F(RoomBoundariesPageTest, DropDeductsTheOpeningFromTheWall)
 }
 
 // A click on the list's header opens its column settings: Cancel keeps the
-// columns, OK with a column switched off fills the list again without it.
+// columns, OK with a column switched off fills the list again without it, and
+// the next opening shows the stored layout. The list and its header take the
+// user's list font.
 TEST_F(RoomBoundariesPageTest, HeaderClickChangesTheColumnsAndRefillsTheList)
 {
+    ListFontAttributes listFont(ListFontAttributes::ListFont, false);
+    listFont.Name = QStringLiteral("DejaVu Sans");
+    listFont.Size = 13;
+    ASSERT_TRUE(listFont.SaveToRegistry(ListFontAttributes::ListFont));
     Room room = ThreeWalls();
     TRoomModifyForm form(room, Context(), nullptr);
     auto *list = Named<QTreeWidget>(form, "BoundarisList");
+    EXPECT_EQ(list->font().pointSize(), 13);
+    EXPECT_EQ(list->header()->font().pointSize(), 13);
     ASSERT_NE(list->header()->objectName(), QString());
     EXPECT_EQ(list->header()->objectName(), QStringLiteral("ListHeader1"));
     const int columns = list->columnCount();
@@ -506,6 +515,10 @@ TEST_F(RoomBoundariesPageTest, HeaderClickChangesTheColumnsAndRefillsTheList)
     ASSERT_EQ(list->topLevelItemCount(), 3) << "the rows are written again";
     EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("Fal 3"));
     EXPECT_NE(list->topLevelItem(0)->text(1), secondCell);
+
+    Room again = ThreeWalls();
+    TRoomModifyForm next(again, Context(), nullptr);
+    EXPECT_EQ(Named<QTreeWidget>(next, "BoundarisList")->columnCount(), columns - 1);
 }
 
 } // namespace
