@@ -17,6 +17,7 @@
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "devicedb/items/ItemCaches.h"
 #include "model/rooms/Room.h"
+#include "ui/rooms/boundary/BoundaryPickers.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
@@ -453,20 +454,28 @@ void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
         const int k = m_item->FindDistanceIndex(distance);
         if (k >= 0) {
             m_item->EvaluateDistance(r, k, d);
-            float ah = m_item->Results.RequiredArea;
-            float ac = m_item->Results.RequiredCoolingArea;
-            // The areas are the ones the demands need; the user changes them
-            // in the field dialog afterwards.
-            if (ah > 0 && ac > 0) {
-                const float u = std::min(ah, ac);
-                AddField(covering, r, distance, zone, u, d, 3);
-                ah -= u;
-                ac -= u;
+            double ah = m_item->Results.RequiredArea;
+            double ac = m_item->Results.RequiredCoolingArea;
+            if (ah > 0 || ac > 0) {
+                // The user confirms or changes the areas the demands need
+                // and the zone before the fields are made.
+                qint16 zoneType = zone;
+                const bool bound = m_item->IsWallHeating() || m_item->IsTubeOnWall();
+                const double freeArea = ParseValue(FHSurface->text(), PV_ANY);
+                TAreaForm areas(window(), d.Modes, m_item->HasCooling(), bound, freeArea, &zoneType, &ac, &ah);
+                if (RunModalPlaced(areas) == IDOK) {
+                    if (ah > 0 && ac > 0) {
+                        const double u = std::min(ah, ac);
+                        AddField(covering, r, distance, zoneType, float(u), d, 3);
+                        ah -= u;
+                        ac -= u;
+                    }
+                    if (ah > 0)
+                        AddField(covering, r, distance, zoneType, float(ah), d, 1);
+                    else if (ac > 0)
+                        AddField(covering, r, distance, zoneType, float(ac), d, 2);
+                }
             }
-            if (ah > 0)
-                AddField(covering, r, distance, zone, ah, d, 1);
-            else if (ac > 0)
-                AddField(covering, r, distance, zone, ac, d, 2);
         }
     } catch (const std::exception &e) {
         SetStatus(ErrorText(e));
