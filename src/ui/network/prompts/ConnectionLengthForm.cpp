@@ -27,6 +27,11 @@ TConnectionLengthForm::~TConnectionLengthForm() = default;
 
 void TConnectionLengthForm::OKClick()
 {
+    // An empty edit is no length, though the expression reader takes it as 0.
+    if (Length->text().trimmed().isEmpty()) {
+        Length->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     try {
         const float value = ReadEditValue(Length, 2);
         m_length = value;

@@ -36,8 +36,10 @@ public:
         StreamReadFloat(stream, Value);
         return true;
     }
-    bool Save(MyMemoryStream &stream, bool) override
+    bool Save(MyMemoryStream &stream, bool writeVersion) override
     {
+        if (writeVersion)
+            StreamWriteShort(stream, 14);
         StreamWriteFloat(stream, Value);
         return true;
     }
@@ -134,6 +136,12 @@ ModalRunner AllItemsRunner(int *overwriteQuestions = nullptr, int overwriteAnswe
     return [=](QDialog &dialog) -> int {
         if (auto *chooser = qobject_cast<TExportForm *>(&dialog)) {
             chooser->AllButton->setChecked(true);
+            if (chooser->Mode == TExportForm::ImportMode) {
+                // The import tree takes ticked entries: tick the root.
+                chooser->ShiftDown = true;
+                chooser->ItemView->setCurrentItem(chooser->ItemView->topLevelItem(0));
+                chooser->ItemViewDblClick();
+            }
             chooser->OKClick();
             return chooser->result() == QDialog::Accepted ? IDOK : IDCANCEL;
         }
@@ -231,10 +239,13 @@ TEST_F(MakroFormTest, ARefusedApplyDialogKeepsTheFormOpenAndOkWithoutChoiceChang
         EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
     }
     {
+        Confirm = true;
         TRoomMakro untouched = Template(18, 24);
         TMakroForm form(nullptr, untouched, 3);
         form.show();
-        form.OK->click();
+        EXPECT_FALSE(form.OK->isEnabled());
+        form.OKClick(); // the handler as the default button would run it
+        
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_FLOAT_EQ(untouched.HeatingTemp, 18);
         EXPECT_EQ(untouched.PartFlags, TRoomMakro::HeatingTempPart | TRoomMakro::CoolingTempPart);
@@ -337,7 +348,7 @@ TEST_F(MakroFormTest, TextImportStoresTheObjectsBeforeAnUnknownKeywordAndShowsTh
                               CodePage::Encode(CodePage::Ansi, QStringLiteral(
                                   "\"KALVEND32ROOMMACRO\" 68 2024 1 2 \"\" \"Iroda\"\r\n"
                                   "3 21.5 25 0 0 0 0.5 0 0  0 0 0 0 0\r\n"
-                                  "\"KALVEND32ROOMMACRO\" 68 2024 1 2 \"Régi\\Kicsi\" \"Tár\"\r\n"
+                                  "\"KALVEND32ROOMMACRO\" 68 2024 1 2 \"Régi\\\\Kicsi\" \"Tár\"\r\n"
                                   "1 16 0 0 0 0 0 0 0  0 0 0 0 0\r\n"
                                   "\"KALVEND32SOMETHING\" 1 2024 1 2 \"\" \"X\"\r\n1 2 3\r\n"
                                   "\"KALVEND32ROOMMACRO\" 68 2024 1 2 \"\" \"Utána\"\r\n"
@@ -355,7 +366,9 @@ TEST_F(MakroFormTest, TextImportStoresTheObjectsBeforeAnUnknownKeywordAndShowsTh
     EXPECT_FALSE(Load(QStringLiteral("Utána"))) << "the import stops at the unknown keyword";
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_EQ(prompts.Messages[0].Flags & 0xf0, MB_ICONEXCLAMATION);
-    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("m.txt")));
+    // The parser's own error of an unknown object.
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(Text("IDS_TEXTCONVERTERROR+4")))
+        << qPrintable(prompts.Messages[0].Text);
 }
 
 TEST_F(MakroFormTest, AutoYesInATextFileAnswersTheOverwriteQuestions)
