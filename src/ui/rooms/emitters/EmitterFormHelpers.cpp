@@ -5,12 +5,19 @@
 #include "core/ProgramState.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBItem.h"
+#include "devicedb/core/DeviceDBSet.h"
+#include "devicedb/forms/DeviceDBSetViewForm.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/GPSPos.h"
 #include "storage/ProjectContext.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QTreeWidget>
+
+#include <map>
+#include <memory>
 
 namespace emitterforms {
 
@@ -44,12 +51,98 @@ bool LoadHierarchy(qint16 deviceType, DeviceDBHierarchy &hierarchy)
 
 } // namespace
 
+namespace {
+
+// The selection set the catalogue choosers of the room dialog offer from,
+// made for the open device database.
+struct ChooserSetHolder {
+    std::unique_ptr<DeviceDBSet> Set;
+    const TDeviceDataModuleForm *Store = nullptr;
+    ChooserSetEditor Editor;
+    std::map<int, std::function<void()>> Listeners;
+    int NextListener = 0;
+};
+
+ChooserSetHolder &ChooserSets()
+{
+    return Program().Slot<ChooserSetHolder>();
+}
+
+} // namespace
+
+DeviceDBSet *ChooserDeviceSet()
+{
+    ChooserSetHolder &holder = ChooserSets();
+    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+    if (!store) {
+        holder.Set.reset();
+        holder.Store = nullptr;
+        return nullptr;
+    }
+    if (!holder.Set || holder.Store != store) {
+        try {
+            auto set = std::make_unique<DeviceDBSet>(*store, true);
+            set->LoadLastSetFile();
+            holder.Set = std::move(set);
+            holder.Store = store;
+        } catch (const std::exception &) {
+            holder.Set.reset();
+            holder.Store = nullptr;
+        }
+    }
+    return holder.Set.get();
+}
+
+void SetChooserSetEditor(ChooserSetEditor editor)
+{
+    ChooserSets().Editor = std::move(editor);
+}
+
+bool EditChooserDeviceSet(QWidget *owner)
+{
+    DeviceDBSet *set = ChooserDeviceSet();
+    if (!set)
+        return false;
+    const ChooserSetEditor &editor = ChooserSets().Editor;
+    if (!(editor ? editor(owner, *set) : EditDeviceDBSet(owner, *set)))
+        return false;
+    // A copy: a listener may remove itself or add another while it runs.
+    const std::map<int, std::function<void()>> listeners = ChooserSets().Listeners;
+    for (const auto &[id, listener] : listeners)
+        listener();
+    return true;
+}
+
+int AddChooserSetListener(std::function<void()> listener)
+{
+    ChooserSetHolder &holder = ChooserSets();
+    const int id = holder.NextListener++;
+    holder.Listeners[id] = std::move(listener);
+    return id;
+}
+
+void RemoveChooserSetListener(int id)
+{
+    ChooserSets().Listeners.erase(id);
+}
+
 QList<QPair<QString, QString>> CatalogueEntries(qint16 deviceType)
 {
     DeviceDBHierarchy hierarchy;
     if (!LoadHierarchy(deviceType, hierarchy))
         return {};
-    const QStringList shown = hierarchy.ComboNames(false, false);
+    QStringList shown = hierarchy.ComboNames(false, false);
+    // A set that limits the choice keeps only what it selects; one that
+    // offers everything leaves the database's own list.
+    if (const DeviceDBSet *set = ChooserDeviceSet(); set && !set->IsEnabled())
+        if (const DeviceDBHierarchy *limited = set->GetHierarchy(deviceType); limited && limited->Count() > 0) {
+            const QStringList selected = limited->ComboNames(false, false);
+            QStringList kept;
+            for (const QString &name : shown)
+                if (selected.contains(name))
+                    kept << name;
+            shown = kept;
+        }
     QList<QPair<QString, QString>> entries;
     for (int i = 0; i < hierarchy.Count(); ++i)
         if (shown.contains(hierarchy.Names().at(i)))
@@ -94,6 +187,19 @@ QStringList CatalogueNames(qint16 deviceType)
     if (!LoadHierarchy(deviceType, hierarchy))
         return {};
     return hierarchy.ComboNames(false, false);
+}
+
+QAction *AddListAction(QTreeWidget *list, QPushButton *button, const QString &name)
+{
+    auto *action = new QAction(button->text(), list);
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, button, [button] {
+        if (button->isEnabled())
+            button->click();
+    });
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list->addAction(action);
+    return action;
 }
 
 HydraulicCalcContext DialogCalcContext()

@@ -6,8 +6,12 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
+class DeviceDBSet;
+class QAction;
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 struct HydraulicCalcContext;
@@ -29,6 +33,22 @@ QList<QPair<QString, QString>> CatalogueEntries(qint16 deviceType);
 // no data, item nodes their name in Qt::UserRole. The item node named
 // select, when there is one, becomes current.
 void FillCatalogueTree(QTreeWidget *tree, qint16 deviceType, const QString &select);
+// The selection set the choosers offer from ("Választék..."): made for the
+// open device database on first use, from the last set file; null without
+// a device database.
+DeviceDBSet *ChooserDeviceSet();
+// Edits the set in the selection-set dialog; on OK every chooser that
+// listens fills its tree again. True on OK.
+bool EditChooserDeviceSet(QWidget *owner);
+// The dialog that edits the set (tests install their own); none restores
+// the selection-set dialog.
+using ChooserSetEditor = std::function<bool(QWidget *owner, DeviceDBSet &set)>;
+void SetChooserSetEditor(ChooserSetEditor editor);
+int AddChooserSetListener(std::function<void()> listener);
+void RemoveChooserSetListener(int id);
+// An action of a list's popup menu that does what the button does, with the
+// button's caption, named for the tests and the translation.
+QAction *AddListAction(QTreeWidget *list, QPushButton *button, const QString &name);
 // The calculation context of the dialogs: the open project's options.
 HydraulicCalcContext DialogCalcContext();
 // A catalogue's home page as a link on a button or label: the address when

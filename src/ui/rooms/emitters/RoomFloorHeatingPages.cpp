@@ -24,6 +24,7 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -191,10 +192,35 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
     FHMatrix->horizontalHeader()->setDefaultSectionSize(70);
     FHMatrix->verticalHeader()->setDefaultSectionSize(20);
     connect(FHMatrix, &QTableWidget::cellDoubleClicked, this, [this] { FHMatrixDblClick(); });
+    SetButton2 = m_ui->SetButton2;
+    connect(SetButton2, &QPushButton::clicked, this, [this] { SetButtonClick(); });
+    m_setListener = AddChooserSetListener([this] {
+        {
+            const QSignalBlocker block(FloorHeatingsTreeView);
+            FillCatalogueTree(FloorHeatingsTreeView, DeviceDBType::FloorHeat, FloorMemory().TreeNode);
+        }
+        SelectFloorHeatingType();
+    });
+    ModifyFloorHeatingAction =
+        AddListAction(FloorHeatingsList, ModifyFloorHeatingButton, QStringLiteral("ModifyFloorHeatingAction"));
+    IncrementFloorHeatingAction =
+        AddListAction(FloorHeatingsList, IncrementFloorHeatingButton, QStringLiteral("IncrementFloorHeatingAction"));
+    DecrementFloorHeatingAction =
+        AddListAction(FloorHeatingsList, DecrementFloorHeatingButton, QStringLiteral("DecrementFloorHeatingAction"));
+    DeleteFloorHeatingAction =
+        AddListAction(FloorHeatingsList, DeleteFloorHeatingButton, QStringLiteral("DeleteFloorHeatingAction"));
     UpdateFloorHeatingActions();
 }
 
-TRoomFloorHeatingPages::~TRoomFloorHeatingPages() = default;
+TRoomFloorHeatingPages::~TRoomFloorHeatingPages()
+{
+    RemoveChooserSetListener(m_setListener);
+}
+
+void TRoomFloorHeatingPages::SetButtonClick()
+{
+    EditChooserDeviceSet(window());
+}
 
 void TRoomFloorHeatingPages::RoomDemands(const Room &room, float &freeArea, float &heatingDemand, float &coolingDemand)
 {
@@ -813,6 +839,10 @@ void TRoomFloorHeatingPages::UpdateFloorHeatingActions()
     for (QPushButton *b : {ModifyFloorHeatingButton, IncrementFloorHeatingButton, DecrementFloorHeatingButton,
                            DeleteFloorHeatingButton})
         b->setEnabled(field);
+    for (QAction *a : {ModifyFloorHeatingAction, IncrementFloorHeatingAction, DecrementFloorHeatingAction,
+                       DeleteFloorHeatingAction})
+        if (a)
+            a->setEnabled(field);
     AddHeatingFloorButton->setEnabled(m_item && FloorHeatingsChooseList->currentItem() != nullptr);
     OptimumButton->setEnabled(!FHDistance1->text().isEmpty());
 }

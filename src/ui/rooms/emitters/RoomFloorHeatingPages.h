@@ -9,6 +9,7 @@
 
 class FloorHeatDBItem;
 struct FloorHeatDesignData;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -79,6 +80,8 @@ public:
     // on a cell it asks the panel counts for the demands and adds the fields.
     void FHMatrixMouseDown(const QPoint &position);
     void FHMatrixDblClick();
+    // "Választék...", as on the radiator chooser.
+    void SetButtonClick();
     // The selected field row, -1 for none and for the totals row.
     int SelectedField() const;
 
@@ -112,6 +115,12 @@ public:
     QLineEdit *FHTempLimit = nullptr;
     QLineEdit *FHCTempLimit = nullptr;
     QPushButton *AddHeatingFloorButton = nullptr;
+    QPushButton *SetButton2 = nullptr;
+    // The field list's popup menu: the four actions of the buttons.
+    QAction *ModifyFloorHeatingAction = nullptr;
+    QAction *IncrementFloorHeatingAction = nullptr;
+    QAction *DecrementFloorHeatingAction = nullptr;
+    QAction *DeleteFloorHeatingAction = nullptr;
     QLabel *FloorHeatMainType = nullptr;
     QComboBox *FloorHeatingSurfaceType = nullptr;
     QLineEdit *SurfaceR = nullptr;
@@ -156,4 +165,5 @@ private:
     QList<float> m_matrixX;
     QList<float> m_matrixY;
     QPoint m_matrixPress;
+    int m_setListener = -1;
 };

@@ -22,6 +22,7 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -110,6 +111,7 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
     RadiatorsStringGrid = m_ui->RadiatorsStringGrid;
     AddRadiatorButton = m_ui->AddRadiatorButton;
     ChangeRadiatorButton = m_ui->ChangeRadiatorButton;
+    SetButton = m_ui->SetButton;
     RadiatorsStringGrid->horizontalHeader()->hide();
     RadiatorsStringGrid->verticalHeader()->hide();
 
@@ -160,10 +162,33 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
         if (QTreeWidgetItem *item = RadiatorsList->currentItem())
             RadiatorsList->editItem(item, 0);
     });
+    connect(SetButton, &QPushButton::clicked, this, [this] { SetButtonClick(); });
+    m_setListener = AddChooserSetListener([this] {
+        {
+            const QSignalBlocker block(RadiatorsTreeView);
+            FillCatalogueTree(RadiatorsTreeView, DeviceDBType::Radiator, RadiatorMemory().TreeNode);
+        }
+        SelectRadiatorType();
+    });
+    ModifyRadiatorAction = AddListAction(RadiatorsList, ModifyRadiatorButton, QStringLiteral("ModifyRadiatorAction"));
+    IncrementRadiatorAction =
+        AddListAction(RadiatorsList, IncrementRadiatorButton, QStringLiteral("IncrementRadiatorAction"));
+    DecrementRadiatorAction =
+        AddListAction(RadiatorsList, DecrementRadiatorButton, QStringLiteral("DecrementRadiatorAction"));
+    RenameRadiatorAction = AddListAction(RadiatorsList, RenameRadiatorButton, QStringLiteral("RenameRadiatorAction"));
+    DeleteRadiatorAction = AddListAction(RadiatorsList, DeleteRadiatorButton, QStringLiteral("DeleteRadiatorAction"));
     UpdateRadiatorActions();
 }
 
-TRoomRadiatorPages::~TRoomRadiatorPages() = default;
+TRoomRadiatorPages::~TRoomRadiatorPages()
+{
+    RemoveChooserSetListener(m_setListener);
+}
+
+void TRoomRadiatorPages::SetButtonClick()
+{
+    EditChooserDeviceSet(window());
+}
 
 float TRoomRadiatorPages::UncoveredHeatingLoad(const Room &room)
 {
@@ -572,6 +597,10 @@ void TRoomRadiatorPages::UpdateRadiatorActions()
     for (QPushButton *b : {ModifyRadiatorButton, IncrementRadiatorButton, DecrementRadiatorButton,
                            RenameRadiatorButton, DeleteRadiatorButton})
         b->setEnabled(row);
+    for (QAction *a : {ModifyRadiatorAction, IncrementRadiatorAction, DecrementRadiatorAction, RenameRadiatorAction,
+                       DeleteRadiatorAction})
+        if (a)
+            a->setEnabled(row);
     AddRadiatorButton->setEnabled(CanAddRadiator());
     ChangeRadiatorButton->setEnabled(CanAddRadiator() && row);
 }

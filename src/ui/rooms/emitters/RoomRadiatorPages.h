@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -78,6 +79,9 @@ public:
     // row 0 and column 0.
     QString CellText(int row, int column) const;
     int SelectedRadiator() const;
+    // "Választék...": edits the choosers' selection set; on OK the family
+    // tree (and every other chooser's tree) is filled again from it.
+    void SetButtonClick();
 
     QTabWidget *RadiatorPages = nullptr;
     QWidget *RadiatorsPage = nullptr;
@@ -103,6 +107,13 @@ public:
     QTableWidget *RadiatorsStringGrid = nullptr;
     QPushButton *AddRadiatorButton = nullptr;
     QPushButton *ChangeRadiatorButton = nullptr;
+    QPushButton *SetButton = nullptr;
+    // The list's popup menu: the five actions of the buttons.
+    QAction *ModifyRadiatorAction = nullptr;
+    QAction *IncrementRadiatorAction = nullptr;
+    QAction *DecrementRadiatorAction = nullptr;
+    QAction *RenameRadiatorAction = nullptr;
+    QAction *DeleteRadiatorAction = nullptr;
 
 public:
     void SetStatus(const QString &text);
@@ -120,4 +131,5 @@ private:
     Room &m_room;
     std::unique_ptr<RadiatorDBItem> m_item;
     bool m_renaming = false;
+    int m_setListener = -1;
 };

@@ -24,9 +24,18 @@
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/FloorHeatingModifyForm.h"
 #include "ui/rooms/emitters/RadiatorModifyForm.h"
+#include "ui/rooms/emitters/RoomFloorHeatingPages.h"
 #include "ui/rooms/emitters/RoomRadiatorPages.h"
+#include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "ui/network/prompts/ConnectionLengthForm.h"
+#include "devicedb/core/DeviceDBSet.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QTreeWidgetItemIterator>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,6 +406,114 @@ TEST_F(EmitterDialogsTest, TheFieldDialogRefusesEqualTemperaturesAndCancelKeepsT
     EXPECT_FLOAT_EQ(field.A, before.A);
     EXPECT_EQ(field.Distance, before.Distance);
     EXPECT_FLOAT_EQ(field.Heating.BackwardTemperature, before.Heating.BackwardTemperature);
+}
+
+// With the program option on, each radiator the chooser adds asks its
+// connection length on the project's proposal; a cancelled one is left out
+// and the others are still added.
+TEST_F(EmitterDialogsTest, EachAddedRadiatorAsksItsConnectionLength)
+{
+    TProgramOptions program;
+    program.GetConnectionLength = true;
+    Program().ProgramOptions = &program;
+    TProjektOptions options;
+    options.Radiator.TubeLength = 3;
+    Program().ProjektOptions = &options;
+    room.Radiators.resize(2);
+    room.Radiators[0].Name = QStringLiteral("1");
+    room.Radiators[1].Name = QStringLiteral("3");
+    TRoomRadiatorPages pages(room);
+    QStringList proposals;
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        auto *length = qobject_cast<TConnectionLengthForm *>(&dialog);
+        if (!length)
+            return IDCANCEL;
+        proposals << length->Length->text();
+        if (proposals.size() == 1)
+            return IDCANCEL;
+        length->Length->setText(QStringLiteral("2.5"));
+        length->OK->click();
+        return length->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    pages.NumOfRadiators->setText(QStringLiteral("2"));
+    AddChosenRadiator(pages);
+    EXPECT_EQ(proposals, (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+    ASSERT_EQ(room.Radiators.size(), 3u);
+    // "2" was asked first and cancelled; the next free number is "4".
+    EXPECT_EQ(room.Radiators[2].Name, QStringLiteral("4"));
+    EXPECT_FLOAT_EQ(room.Radiators[2].GetHydraulic().Tube.Length, 2.5f);
+    Program().ProgramOptions = nullptr;
+    Program().ProjektOptions = nullptr;
+}
+
+// "Választék...": the choosers offer what the edited selection set holds;
+// both trees are filled again after OK, neither after Cancel.
+TEST_F(EmitterDialogsTest, TheSelectionSetLimitsBothChoosersTrees)
+{
+    TRoomRadiatorPages radiators(room);
+    TRoomFloorHeatingPages floors(room);
+    const auto names = [](QTreeWidget *tree) {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).isValid())
+                out << (*it)->text(0);
+        return out;
+    };
+    const QStringList allRadiators = names(radiators.RadiatorsTreeView);
+    ASSERT_TRUE(allRadiators.contains(Family));
+    ASSERT_TRUE(names(floors.FloorHeatingsTreeView).contains(FloorSystem));
+    int edits = 0;
+    bool confirm = false;
+    emitterforms::SetChooserSetEditor([&](QWidget *, DeviceDBSet &set) {
+        ++edits;
+        if (!confirm)
+            return false; // the dialog writes the set only on OK
+        // Only the starter family among the radiators, nothing else limited.
+        DeviceDBHierarchy *h = set.GetHierarchy(DeviceDBType::Radiator);
+        const int index = int(h->Names().indexOf(Family));
+        EXPECT_GE(index, 0);
+        h->SetSelected(index, true);
+        set.SetEnabled(false);
+        return true;
+    });
+    radiators.SetButton->click();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(names(radiators.RadiatorsTreeView), allRadiators) << "Cancel changes nothing";
+    confirm = true;
+    floors.SetButton2->click();
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(names(radiators.RadiatorsTreeView), QStringList{Family});
+    EXPECT_TRUE(names(floors.FloorHeatingsTreeView).contains(FloorSystem)) << "no floor system selected: all";
+    emitterforms::SetChooserSetEditor({});
+}
+
+// The lists' popup menus carry the buttons' actions, enabled with them.
+TEST_F(EmitterDialogsTest, TheListsPopupMenusDoWhatTheButtonsDo)
+{
+    room.Radiators.resize(1);
+    room.Radiators[0].Name = QStringLiteral("1");
+    TRoomRadiatorPages pages(room);
+    QStringList menu;
+    for (QAction *a : pages.RadiatorsList->actions())
+        menu << a->objectName();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("ModifyRadiatorAction"), QStringLiteral("IncrementRadiatorAction"),
+                                 QStringLiteral("DecrementRadiatorAction"), QStringLiteral("RenameRadiatorAction"),
+                                 QStringLiteral("DeleteRadiatorAction")}));
+    EXPECT_FALSE(pages.DeleteRadiatorAction->isEnabled()) << "no row selected";
+    pages.RadiatorsList->topLevelItem(0)->setSelected(true);
+    ASSERT_TRUE(pages.DeleteRadiatorAction->isEnabled());
+    prompts.Answer(IDYES);
+    pages.DeleteRadiatorAction->trigger();
+    EXPECT_TRUE(room.Radiators.empty());
+
+    TRoomFloorHeatingPages floors(room);
+    menu.clear();
+    for (QAction *a : floors.FloorHeatingsList->actions())
+        menu << a->objectName();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("ModifyFloorHeatingAction"),
+                                 QStringLiteral("IncrementFloorHeatingAction"),
+                                 QStringLiteral("DecrementFloorHeatingAction"),
+                                 QStringLiteral("DeleteFloorHeatingAction")}));
 }
 
 } // namespace
