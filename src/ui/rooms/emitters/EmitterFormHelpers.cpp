@@ -4,7 +4,13 @@
 #include "core/FloatFormat.h"
 #include "core/ProgramState.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
+#include "core/ListHeaderFormat.h"
 #include "devicedb/core/DeviceDBItem.h"
+#include "model/fabric/forms/FabricFormSupport.h"
+#include "platform/Registry.h"
+#include "reports/columns/ColumnFormat.h"
+#include "reports/listview/FormScaling.h"
+#include "reports/listview/ListHeader.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/forms/DeviceDBSetViewForm.h"
 #include "hydraulics/network/HydraulicCalc.h"
@@ -15,6 +21,10 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QColor>
+#include <QBrush>
+
+#include <optional>
 
 #include <map>
 #include <memory>
@@ -200,6 +210,71 @@ QAction *AddListAction(QTreeWidget *list, QPushButton *button, const QString &na
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     list->addAction(action);
     return action;
+}
+
+void SetUpEmitterList(TListViewWithHeader *list, const QString &headerName, const QString &formatName,
+                      const QString &registryName, std::initializer_list<EmitterListColumn> defaults,
+                      std::function<void()> refill)
+{
+    TListHeader *header = list->Header();
+    header->setObjectName(headerName);
+    ApplyListFont({list, header});
+    header->SetFormatName(formatName);
+    if (header->Format.ColumnCount() == 0) {
+        TListHeaderFormat &format = header->Format;
+        format.TitleRows = 2;
+        for (const EmitterListColumn &c : defaults) {
+            TListHeaderFormatCol &column =
+                format.AddColumn(c.Id, {QString::fromUtf8(c.First), QString::fromUtf8(c.Second)});
+            column.Width = c.Width;
+            ParseFormat(column, QString::fromLatin1(c.Code));
+            const bool text = column.Kind == 0;
+            column.TitleAlignment = text ? 0 : 2;
+            column.DataAlignment = text ? 0 : 1;
+            if (c.Measurement)
+                column.Lines[1].MeasurementID = QString::fromLatin1(c.Measurement);
+        }
+    }
+    header->RegistryName = registryName;
+    header->StyleChanged();
+    header->LoadFromRegistry(ProductKeyName());
+    header->OnClick = [header, refill = std::move(refill)] {
+        if (header->ChangeColumnsPropertis() && refill)
+            refill();
+    };
+}
+
+void SetEmitterListRow(TListViewWithHeader *list, QTreeWidgetItem *row, const TListItem &cells)
+{
+    QStringList texts = QStringList{cells.Caption} + cells.SubItems;
+    QStringList colours;
+    for (QString &text : texts)
+        colours << TakeColourTag(text);
+    list->SetRowTexts(row, texts);
+    for (int c = 0; c < colours.size(); ++c) {
+        if (colours[c].isEmpty())
+            row->setData(c, Qt::ForegroundRole, QVariant());
+        else
+            row->setForeground(c, QBrush(QColor(colours[c])));
+    }
+}
+
+void RestoreTreeWidth(QWidget *tree, const QString &name)
+{
+    TRegistry registry;
+    if (!OpenProductRegistryKey(registry) || !registry.OpenKey(QStringLiteral("SplitPositions"), true))
+        return;
+    if (const std::optional<qint32> width = registry.ReadInteger(name); width && *width > 0)
+        tree->setFixedWidth(*width);
+}
+
+void StoreTreeWidth(const QWidget *tree, const QString &name)
+{
+    TRegistry registry;
+    if (!OpenProductRegistryKey(registry) || !registry.OpenKey(QStringLiteral("SplitPositions"), true))
+        return;
+    const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
+    registry.WriteInteger(name, qint32(float(tree->width()) / scaling));
 }
 
 HydraulicCalcContext DialogCalcContext()

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "reports/listview/ListHeader.h"
+
 #include <functional>
 #include <memory>
 
@@ -89,7 +91,7 @@ public:
     QWidget *FloorHeatingsPage = nullptr;
     QWidget *FloorHeatingsChoosePage = nullptr;
     QLabel *StatusBar = nullptr;
-    QTreeWidget *FloorHeatingsList = nullptr;
+    TListViewWithHeader *FloorHeatingsList = nullptr;
     QPushButton *ModifyFloorHeatingButton = nullptr;
     QPushButton *IncrementFloorHeatingButton = nullptr;
     QPushButton *DecrementFloorHeatingButton = nullptr;
@@ -129,7 +131,7 @@ public:
     QWidget *FHNormalTabSheet = nullptr;
     QWidget *FHMatrixTabSheet = nullptr;
     QWidget *FHPictureTabSheet = nullptr;
-    QTreeWidget *FloorHeatingsChooseList = nullptr;
+    TListViewWithHeader *FloorHeatingsChooseList = nullptr;
     QLabel *FHDistance1 = nullptr;
     QLabel *FHSurface1 = nullptr;
     QLabel *FHDistance2 = nullptr;

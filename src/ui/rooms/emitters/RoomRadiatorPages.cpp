@@ -16,6 +16,8 @@
 #include "hydraulics/emitters/Radiator.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "model/rooms/Room.h"
+#include "core/ListHeaderFormat.h"
+#include "reports/listview/ListHeader.h"
 #include "ui/network/prompts/ConnectionLengthForm.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"
@@ -170,6 +172,19 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
         }
         SelectRadiatorType();
     });
+    SetUpEmitterList(RadiatorsList, QStringLiteral("ListHeader2"), QStringLiteral("RoomRadiatorsTitle"),
+                     QStringLiteral("RommRadiators1"),
+                     {{0, "Jele", "", 6, "s", nullptr},
+                      {1, "Család", "", 18, "s", nullptr},
+                      {2, "Típusjel", "", 14, "s", nullptr},
+                      {3, "Q", "[W]", 7, "5.0f", "Power"},
+                      {6, "c", "[-]", 5, "4.2f", nullptr},
+                      {8, "L", "[mm]", 6, "5.0f", nullptr},
+                      {9, "H", "[mm]", 6, "5.0f", nullptr},
+                      {10, "M", "[mm]", 6, "5.0f", nullptr}},
+                     [this] { FillRadiatorList(true); });
+    RestoreTreeWidth(RadiatorsTreeView, QStringLiteral("RoomModifyRadiatorsTreeView"));
+    FillRadiatorList(true);
     ModifyRadiatorAction = AddListAction(RadiatorsList, ModifyRadiatorButton, QStringLiteral("ModifyRadiatorAction"));
     IncrementRadiatorAction =
         AddListAction(RadiatorsList, IncrementRadiatorButton, QStringLiteral("IncrementRadiatorAction"));
@@ -182,6 +197,7 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
 
 TRoomRadiatorPages::~TRoomRadiatorPages()
 {
+    StoreTreeWidth(RadiatorsTreeView, QStringLiteral("RoomModifyRadiatorsTreeView"));
     RemoveChooserSetListener(m_setListener);
 }
 
@@ -574,16 +590,9 @@ void TRoomRadiatorPages::FillRadiatorList(bool rebuild)
     for (size_t i = 0; i < m_room.Radiators.size(); ++i) {
         const Radiator &r = m_room.Radiators[i];
         QTreeWidgetItem *row = RadiatorsList->topLevelItem(int(i));
-        const QStringList texts{r.Name,
-                                r.Family,
-                                r.Type,
-                                General(std::floor(r.GetPower() + 0.5f), 6),
-                                General(r.CorrectionFactor, 3),
-                                QString::number(r.Length),
-                                QString::number(r.Height),
-                                QString::number(r.Width)};
-        for (int c = 0; c < texts.size(); ++c)
-            row->setText(c, texts.at(c));
+        TListItem cells;
+        r.FillListItem(cells, &RadiatorsList->Header()->Format, DialogCalcContext());
+        SetEmitterListRow(RadiatorsList, row, cells);
     }
     if (selected >= 0 && selected < RadiatorsList->topLevelItemCount())
         RadiatorsList->topLevelItem(selected)->setSelected(true);

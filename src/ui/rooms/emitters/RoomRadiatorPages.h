@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "reports/listview/ListHeader.h"
+
 #include <functional>
 #include <memory>
 
@@ -87,7 +89,7 @@ public:
     QWidget *RadiatorsPage = nullptr;
     QWidget *RadiatorChoosePage = nullptr;
     QLabel *StatusBar = nullptr;
-    QTreeWidget *RadiatorsList = nullptr;
+    TListViewWithHeader *RadiatorsList = nullptr;
     QPushButton *ModifyRadiatorButton = nullptr;
     QPushButton *IncrementRadiatorButton = nullptr;
     QPushButton *DecrementRadiatorButton = nullptr;
