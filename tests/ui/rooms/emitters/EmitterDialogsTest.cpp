@@ -7,6 +7,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Languages.h"
+#include "platform/Registry.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
@@ -35,6 +36,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QTreeWidgetItemIterator>
 #include <QComboBox>
 #include <QLabel>
@@ -74,6 +76,9 @@ class EmitterDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The pages keep their column layouts and tree widths in the
+        // registry: a folder of the test's own.
+        TRegistry::SetBaseFolder(settings.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
                       {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"},
                        {"IDS_USERDEFINED", "user"},
@@ -92,7 +97,11 @@ protected:
         room.Heating.Temp = 20;
         room.Heating.Power = 1400;
     }
-    void TearDown() override { SetWebPageOpener(previousOpener); }
+    void TearDown() override
+    {
+        SetWebPageOpener(previousOpener);
+        TRegistry::SetBaseFolder(QString());
+    }
 
     // The starter family stored again under another name with that home
     // page.
@@ -135,6 +144,7 @@ protected:
     ScopedProgramState state;
     TestLanguages languages;
     QTemporaryDir dir;
+    QTemporaryDir settings;
     ScriptedPrompts prompts;
     QStringList opened;
     WebPageOpener previousOpener;
@@ -514,6 +524,50 @@ TEST_F(EmitterDialogsTest, TheListsPopupMenusDoWhatTheButtonsDo)
                                  QStringLiteral("IncrementFloorHeatingAction"),
                                  QStringLiteral("DecrementFloorHeatingAction"),
                                  QStringLiteral("DeleteFloorHeatingAction")}));
+}
+
+// The radiator list takes its columns from its header: the name, the family
+// and the size first; the column dialog hides one for this and every later
+// opening, and the tree keeps the width it had.
+TEST_F(EmitterDialogsTest, TheRadiatorListsColumnsAndTheTreeWidthAreKept)
+{
+    room.Radiators.resize(1);
+    room.Radiators[0].Name = QStringLiteral("1");
+    room.Radiators[0].Family = Family;
+    room.Radiators[0].Type = QStringLiteral("11/600/400");
+    const auto cells = [](const QTreeWidgetItem *row) {
+        QStringList out;
+        for (int c = 0; c < row->columnCount(); ++c)
+            out << row->text(c).trimmed(); // the blank after a colour tag
+        return out;
+    };
+    {
+        TRoomRadiatorPages pages(room);
+        TListHeader *header = pages.RadiatorsList->Header();
+        EXPECT_EQ(header->objectName(), QStringLiteral("ListHeader2"));
+        EXPECT_EQ(header->RegistryName, QStringLiteral("RommRadiators1"));
+        ASSERT_EQ(pages.RadiatorsList->columnCount(), 8);
+        ASSERT_EQ(pages.RadiatorsList->topLevelItemCount(), 1);
+        EXPECT_EQ(cells(pages.RadiatorsList->topLevelItem(0)).mid(0, 3),
+                  (QStringList{QStringLiteral("1"), Family, QStringLiteral("11/600/400")}));
+        TListHeader::SetDialogRunner([](QDialog &dialog) {
+            auto *columns = dialog.findChild<QListWidget *>(QStringLiteral("ColumnsList"));
+            columns->item(1)->setCheckState(Qt::Unchecked); // the family
+            dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result() == QDialog::Accepted;
+        });
+        ASSERT_TRUE(header->OnClick);
+        header->OnClick();
+        TListHeader::SetDialogRunner({});
+        EXPECT_EQ(pages.RadiatorsList->columnCount(), 7);
+        ASSERT_EQ(pages.RadiatorsList->topLevelItemCount(), 1) << "the list is filled again";
+        EXPECT_EQ(cells(pages.RadiatorsList->topLevelItem(0)).mid(0, 2),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("11/600/400")}));
+        pages.RadiatorsTreeView->setFixedWidth(180);
+    }
+    TRoomRadiatorPages again(room);
+    EXPECT_EQ(again.RadiatorsList->columnCount(), 7);
+    EXPECT_EQ(again.RadiatorsTreeView->width(), 180);
 }
 
 } // namespace

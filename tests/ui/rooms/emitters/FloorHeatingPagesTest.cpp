@@ -5,6 +5,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Languages.h"
+#include "platform/Registry.h"
 #include "core/MultiLanguageString.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
@@ -54,6 +55,9 @@ class FloorHeatingPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The pages keep their column layouts and tree widths in the
+        // registry: a folder of the test's own.
+        TRegistry::SetBaseFolder(settings.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
                       {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"}, {"IDS_FHNOPICTURE", "no picture"}});
         languages.Install();
@@ -90,9 +94,12 @@ protected:
         Program().DeviceDatabase->ClearCaches();
     }
 
+    void TearDown() override { TRegistry::SetBaseFolder(QString()); }
+
     ScopedProgramState state;
     TestLanguages languages;
     QTemporaryDir dir;
+    QTemporaryDir settings;
     ScriptedPrompts prompts;
     Room room;
 };
