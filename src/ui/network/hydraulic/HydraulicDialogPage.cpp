@@ -501,7 +501,9 @@ bool THydraulicDialogPage::ReadDialogPage(bool withChecks)
             valve.Type = type->currentText();
             if (auto *size = C<QComboBox>(10 + 6 * v))
                 valve.Size = PageSizeOf(size);
-            if (auto *mode = C<QComboBox>(9 + 6 * v))
+            // A list without modes (no type, or one the catalogue lacks)
+            // leaves the stored mode as it is.
+            if (auto *mode = C<QComboBox>(9 + 6 * v); mode && mode->count() > 0)
                 valve.Mode = qint16(GetValveUsingModeIndex(mode->currentText(), mode->currentIndex() >= 0));
             auto *combo = C<QComboBox>(65 + v);
             if (combo && !combo->isHidden())
@@ -663,7 +665,7 @@ void THydraulicDialogPage::FillValveControls(int v, bool typeChanged)
     if (typeChanged) {
         if (size)
             valve.Size = PageSizeOf(size);
-        if (mode)
+        if (mode && mode->count() > 0)
             valve.Mode = qint16(GetValveUsingModeIndex(mode->currentText(), mode->currentIndex() >= 0));
         if (position && !position->isHidden())
             valve.PositionName = position->currentText();

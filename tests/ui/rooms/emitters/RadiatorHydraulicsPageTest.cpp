@@ -3,6 +3,7 @@
 // refused while a connection by pipe has no pipe type.
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "hydraulics/emitters/OneTubeRound.h"
@@ -90,6 +91,11 @@ TEST_F(RadiatorHydraulicsPageTest, TheHydraulicDataShowOnTheirPageAndOKKeepsThem
     h.Tube.Type = SteelPipe;
     h.Tube.Size = QStringLiteral("DN15");
     h.Tube.Length = 7.5f;
+    h.Valve[0].Type = QString::fromUtf8("Gömbcsap, teljes átömlésű");
+    h.Valve[0].Mode = 4;
+    h.Valve[0].Size = QStringLiteral("DN15");
+    // A valve without a type has no mode: the calculation says so.
+    h.Valve[1].Mode = ValveSelection::NoMode;
     h.Modes[0].AvailablePressure = 12000;
     const THydraulic before = h;
     ScopedModalRunner runner([&](QDialog &dialog) {
@@ -103,6 +109,7 @@ TEST_F(RadiatorHydraulicsPageTest, TheHydraulicDataShowOnTheirPageAndOKKeepsThem
         EXPECT_EQ(form.findChild<QComboBox *>(QStringLiteral("TubeSize"))->currentText(), QStringLiteral("DN15"));
         EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("Length"))->text(), QStringLiteral("7.5"));
         EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("AvailablePressure"))->text(), QStringLiteral("12000"));
+        EXPECT_EQ(form.findChild<QComboBox *>(QStringLiteral("ValveSize"))->currentText(), QStringLiteral("DN15"));
         // The radiator dialog has no cooling pressures and no mode radios.
         EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("CoolingAvailablePressure")), nullptr);
         EXPECT_EQ(form.findChild<QWidget *>(QStringLiteral("ByCooling")), nullptr);
@@ -115,7 +122,12 @@ TEST_F(RadiatorHydraulicsPageTest, TheHydraulicDataShowOnTheirPageAndOKKeepsThem
     EXPECT_EQ(after.Tube.Type, before.Tube.Type);
     EXPECT_EQ(after.Tube.Size, before.Tube.Size);
     EXPECT_FLOAT_EQ(after.Tube.Length, before.Tube.Length);
-    EXPECT_EQ(after.Valve, before.Valve);
+    for (size_t v = 0; v < 2; ++v) {
+        EXPECT_EQ(after.Valve[v].Type, before.Valve[v].Type) << v;
+        EXPECT_EQ(after.Valve[v].Mode, before.Valve[v].Mode) << v;
+        EXPECT_EQ(after.Valve[v].Size, before.Valve[v].Size) << v;
+        EXPECT_EQ(after.Valve[v].PositionName, before.Valve[v].PositionName) << v;
+    }
     EXPECT_EQ(after.Isolation.Type, before.Isolation.Type);
     EXPECT_FLOAT_EQ(after.Modes[0].AvailablePressure, 12000);
 }
