@@ -18,6 +18,7 @@
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/hydraulic/HydraulicPage.h"
 #include "ui/network/hydraulic/ResistModifyForm.h"
+#include "ui/network/hydraulic/SelectResistsForm.h"
 #include "ui/network/hydraulic/UniqueResistModifyForm.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -108,24 +110,13 @@ protected:
         return w;
     }
 
-    // An elbow family of the resistance catalogue with two sizes of their
-    // own zeta values.
+    // An elbow family of the resistance catalogue with its own zeta value
+    // for each of two sizes.
     void StoreElbow()
     {
-        ResistDBItem item(Elbow, QString());
-        item.ResistMode = ResistItemZeta;
-        item.DefaultValue = 1.5f;
-        item.Flags = ResistHasUniqueValues;
-        for (const auto &[name, dn, zeta] : {std::tuple{"DN15", 15, 2.0f}, std::tuple{"DN20", 20, 1.5f}}) {
-            ResistSubType size;
-            size.SizeName.SetText(QStringLiteral("hun"), QLatin1String(name));
-            size.DN = qint16(dn);
-            size.UniqueValue = zeta;
-            item.Sizes.push_back(size);
-        }
-        Program().DeviceDatabase->CreateItem(item.Type, Elbow);
-        item.Save(*Program().DeviceDatabase);
-        Program().DeviceDatabase->ClearCaches();
+        const CatalogueLoadResult loaded = LoadCatalogueSources(
+            *Program().DeviceDatabase, {QStringLiteral(KV_TEST_DATA "/hydraulic/ElbowCatalogue.xml")});
+        ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
     }
 
     ScopedProgramState state;
@@ -377,7 +368,7 @@ TEST_F(HydraulicDialogPageTest, TheResistDialogWritesOnOKAndCancelDiscardsTheTyp
         EXPECT_EQ(resist.NumOf, c.NumOf) << c.What;
         EXPECT_EQ(resist.SizeName, QLatin1String(c.SizeName)) << c.What;
         EXPECT_EQ(stayedOpen, QLatin1String(c.Count) == QLatin1String("x")) << c.What;
-        EXPECT_EQ(shownValue, QStringLiteral("1.5")) << c.What;
+        EXPECT_EQ(shownValue, QStringLiteral("0.75")) << c.What;
     }
 }
 
@@ -410,6 +401,66 @@ TEST_F(HydraulicDialogPageTest, TheUniqueResistCalculatorGivesKvFromLossAndFlow)
             EXPECT_EQ(resist.Mode, TResist::ModeKv);
             EXPECT_NEAR(resist.Value, 3.162, 0.0005);
         }
+    }
+}
+
+TEST_F(HydraulicDialogPageTest, TheChooserAddsAFittingFromTheTreeAndCancelLeavesTheList)
+{
+    StoreElbow();
+    const struct {
+        const char *What;
+        bool ConfirmChooser;
+        size_t Count;
+    } cases[] = {{"OK takes the chosen fitting", true, 1}, {"Cancel leaves the list as it was", false, 0}};
+    for (const auto &c : cases) {
+        THydraulic h;
+        h.Tube.Type = SteelPipe;
+        h.Tube.Size = QStringLiteral("DN20");
+        h.Modes[0].Active = 1;
+        h.Modes[0].Volume = 720;
+        h.Modes[0].Medium.Ro = 1000;
+        h.Modes[0].Medium.Nu = 1e-6f;
+        Bind(h);
+        bool groupAddsNothing = false;
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            if (auto *single = dynamic_cast<TResistModifyForm *>(&dialog)) {
+                single->SizeName->setCurrentIndex(single->SizeName->findText(QStringLiteral("DN15")));
+                emit single->SizeName->activated(single->SizeName->currentIndex());
+                single->OK->click();
+                return single->result();
+            }
+            auto &chooser = dynamic_cast<TSelectResistsForm &>(dialog);
+            QTreeWidgetItem *group =
+                chooser.ResistTreeView->findItems(QString::fromUtf8("Könyökök"), Qt::MatchExactly | Qt::MatchRecursive)
+                    .value(0);
+            QTreeWidgetItem *node =
+                chooser.ResistTreeView->findItems(Elbow, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+            EXPECT_NE(group, nullptr);
+            EXPECT_NE(node, nullptr);
+            if (!group || !node)
+                return int(IDCANCEL);
+            chooser.ResistTreeView->setCurrentItem(group);
+            groupAddsNothing = !chooser.AddButton->isEnabled();
+            chooser.ResistTreeView->setCurrentItem(node);
+            chooser.AddButton->click();
+            EXPECT_EQ(chooser.ResistsList->topLevelItemCount(), 1);
+            (c.ConfirmChooser ? chooser.OKButton : chooser.CancelButton)->click();
+            return chooser.result();
+        });
+        Find<QPushButton>("Button8")->click();
+        EXPECT_TRUE(groupAddsNothing) << c.What;
+        ASSERT_EQ(h.Resists.size(), c.Count) << c.What;
+        EXPECT_EQ(Find<TListViewWithHeader>("ResistsList")->topLevelItemCount(), int(c.Count)) << c.What;
+        if (c.Count == 0)
+            continue;
+        EXPECT_EQ(h.Resists[0].Name, Elbow);
+        EXPECT_EQ(h.Resists[0].SizeName, QStringLiteral("DN15"));
+        EXPECT_FLOAT_EQ(h.Resists[0].Value, 0.81f);
+        // 720 kg/h through DN20 (21.7 mm): the fitting loses zeta rho v2 / 2,
+        // in whole pascals.
+        const double v = 720.0 / 1000 / 3600 / (std::numbers::pi * 0.0217 * 0.0217 / 4);
+        const double loss = std::floor(0.81 * 1000 * v * v / 2 + 0.5);
+        EXPECT_EQ(Find<QLabel>("ResistsPressureLoss")->text(), QString::number(loss));
     }
 }
 
