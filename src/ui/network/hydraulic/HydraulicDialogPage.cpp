@@ -4,6 +4,8 @@
 #include "SelectResistsForm.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "ui/network/HydraulicMakro.h"
+#include "ui/network/macros/MakroForm.h"
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
@@ -126,6 +128,11 @@ bool PageHasBit(qint32 errors, int bit)
 QString AutoSizeText()
 {
     return PageText("IDS_AUTO");
+}
+
+void RegisterHydraulicMakro()
+{
+    RegisterMakroFactory(0, [] { return std::make_unique<THydraulicMakro>(); });
 }
 
 THydraulicDialogPage::THydraulicDialogPage(THydraulic &hydraulic, QObject *parent) : QObject(parent), m_h(&hydraulic)
@@ -268,6 +275,7 @@ void THydraulicDialogPage::WireEvents()
         onClick(55 + v, [this, v] { CataloguePageClick(Control(55 + v)); });
         onClick(59 + v, [this, v] { StructuredTypeClick(59 + v); });
     }
+    onClick(29, [this] { MakroButtonClick(); });
     onClick(31, [this] { ResistAddClick(); });
     onClick(32, [this] { ResistModifyClick(); });
     onClick(33, [this] { ResistDeleteClick(); });
@@ -751,6 +759,21 @@ void THydraulicDialogPage::ResistHeaderClick()
     if (auto *list = ResistList())
         if (list->Header()->ChangeColumnsPropertis())
             FillResistList(true);
+}
+
+void THydraulicDialogPage::MakroButtonClick()
+{
+    if (!m_h->PageFilled || !ReadDialogPage(false))
+        return;
+    THydraulicMakro makro;
+    makro.Hydraulic.CopySettings(*m_h);
+    TMakroForm form(m_form, makro, 0);
+    if (form.RunPlaced() != IDOK)
+        return;
+    m_h->CopySettings(makro.Hydraulic);
+    FillDialogValues(true);
+    Recalculate();
+    UpdateDialogPage(true);
 }
 
 void THydraulicDialogPage::ResistAddClick()

@@ -77,6 +77,9 @@ public:
     void ResistAddClick();
     void ResistModifyClick();
     void ResistDeleteClick();
+    // The element's settings through the macro manager: stored as a macro,
+    // or taken from the chosen one on OK.
+    void MakroButtonClick();
     // Opens the home page in the button's hint; false when nothing opened.
     bool CataloguePageClick(QWidget *sender);
     // The tree picker for the type list of the button's tag (57 to 60).
@@ -112,3 +115,6 @@ private:
 
 // The current-language text of the automatic size entry.
 QString AutoSizeText();
+
+// Makes the macro manager's hydraulic macros (kind 0) hydraulic data sets.
+void RegisterHydraulicMakro();

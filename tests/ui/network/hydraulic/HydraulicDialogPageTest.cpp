@@ -14,7 +14,9 @@
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DeviceDBStore.h"
+#include "storage/DataModuleForm.h"
 #include "support/TestSupport.h"
+#include "ui/network/macros/MakroForm.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/hydraulic/HydraulicPage.h"
 #include "ui/network/hydraulic/ResistModifyForm.h"
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -462,6 +465,63 @@ TEST_F(HydraulicDialogPageTest, TheChooserAddsAFittingFromTheTreeAndCancelLeaves
         const double loss = std::floor(0.81 * 1000 * v * v / 2 + 0.5);
         EXPECT_EQ(Find<QLabel>("ResistsPressureLoss")->text(), QString::number(loss));
     }
+}
+
+TEST_F(HydraulicDialogPageTest, TheMacroButtonStoresOneElementsSettingsAndGivesThemToAnother)
+{
+    QTemporaryDir projectDir;
+    TDataModuleForm project(projectDir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
+                            ContainerKind::Project);
+    Program().Project = &project;
+    RegisterHydraulicMakro();
+
+    THydraulic source;
+    source.Tube.Type = SteelPipe;
+    source.Tube.Size = QStringLiteral("DN20");
+    source.Tube.Length = 4;
+    source.Valve[0].Type = BallValve;
+    source.Valve[0].Mode = 4;
+    source.Valve[0].Size = QStringLiteral("DN20");
+    Bind(source);
+    {
+        ScopedModalRunner runner([](QDialog &dialog) {
+            auto &form = dynamic_cast<TMakroForm &>(dialog);
+            form.Name->setText(QStringLiteral("Acél DN20"));
+            form.AddButton->click();
+            form.Button2->click();
+            return form.result();
+        });
+        Find<QPushButton>("Button6")->click();
+    }
+
+    THydraulic target;
+    target.Tube.Length = 9;
+    target.ConnectionPoint[0].Name = QStringLiteral("R1");
+    Bind(target);
+    for (const bool confirm : {false, true}) {
+        ScopedModalRunner runner([confirm](QDialog &dialog) {
+            auto &form = dynamic_cast<TMakroForm &>(dialog);
+            const QList<QListWidgetItem *> found = form.List->findItems(QString::fromUtf8("Acél DN20"), Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1);
+            if (found.isEmpty())
+                return int(IDCANCEL);
+            form.List->setCurrentItem(found.first());
+            found.first()->setSelected(true);
+            (confirm ? form.OK : form.Button2)->click();
+            return form.result();
+        });
+        Find<QPushButton>("Button6")->click();
+        // Cancel leaves the element as it was; OK gives it the settings, not
+        // the length or the names.
+        EXPECT_EQ(target.Tube.Type, confirm ? SteelPipe : QString()) << confirm;
+        EXPECT_EQ(target.Valve[0].Type, confirm ? BallValve : QString()) << confirm;
+        EXPECT_FLOAT_EQ(target.Tube.Length, 9);
+        EXPECT_EQ(target.ConnectionPoint[0].Name, QStringLiteral("R1"));
+    }
+    EXPECT_EQ(Find<QComboBox>("TubeType")->currentText(), SteelPipe);
+    EXPECT_EQ(Find<QComboBox>("TubeSize")->currentText(), QStringLiteral("DN20"));
+    EXPECT_EQ(Find<QComboBox>("ValveSize")->currentText(), QStringLiteral("DN20"));
+    Program().Project = nullptr;
 }
 
 } // namespace
