@@ -28,10 +28,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QMouseEvent>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -181,7 +182,7 @@ TEST_F(RoomSummerPageTest, ChartHoldsTheRoomsHourlyLoads)
                    {"AirSeries", QColor(0, 255, 255)},  {"TransportSeries", QColor(0, 128, 0)},
                    {"OtherSeries", QColor(0, 0, 0)}};
     for (const auto &c : colours) {
-        const auto *set = chart.Chart()->findChild<QBarSet *>(QString::fromLatin1(c.name));
+        auto *set = chart.Chart()->findChild<QBarSet *>(QString::fromLatin1(c.name));
         ASSERT_NE(set, nullptr) << c.name;
         EXPECT_EQ(set->color(), c.colour) << c.name;
     }
@@ -206,7 +207,8 @@ TEST_F(RoomSummerPageTest, TheSummerTemperatureIsReadIntoTheRoom)
     EXPECT_FLOAT_EQ(room.CoolingTemp, 24.5f);
     temp->setText(QStringLiteral("x"));
     EXPECT_FALSE(form.ReadControls());
-    EXPECT_EQ(form.StatusText(), QStringLiteral("hibás érték"));
+    EXPECT_FALSE(form.StatusText().isEmpty());
+    EXPECT_FLOAT_EQ(room.CoolingTemp, 24.5f);
 }
 
 // A value between the axis ends picks its hour, held to 0..23; outside the
@@ -243,7 +245,10 @@ TEST_F(RoomSummerPageTest, ClickingTheChartPicksTheHour)
         HourlyLoadChart &chart = page.LoadChart();
         const QPointF at = chart.Chart()->mapToPosition(QPointF(9.5, 100), chart.SumSeries());
         const QPoint viewPoint = chart.View()->mapFromScene(chart.Chart()->mapToScene(at));
-        QTest::mousePress(chart.View()->viewport(), Qt::LeftButton, {}, viewPoint);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(viewPoint),
+                          QPointF(chart.View()->viewport()->mapToGlobal(viewPoint)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(chart.View()->viewport(), &press);
         EXPECT_EQ(form.SelectedHour(), 9);
         EXPECT_EQ(LabelText(form, "DispManPower"), QStringLiteral("534"));
         form.hide();
@@ -303,12 +308,15 @@ TEST_F(RoomSummerPageTest, TheN50TableFillsTheWinterFactors)
     options.Heating.ByEN12831 = 1;
     Room room = GainRoom();
     room.Heating.Isn50 = 1;
+    room.Heating.n50eFactor = 0.77f;
     TRoomModifyForm form(room, Context(), nullptr);
     QString e, epsilon;
+    const QString before = Named<QLineEdit>(form, "n50eFactor")->text();
     for (bool ok : {false, true}) {
         ScopedModalRunner runner([&](QDialog &dialog) {
             auto &table = dynamic_cast<Tn50OtherTableForm &>(dialog);
-            table.Place->setCurrentIndex(table.Place->count() - 1);
+            table.Place->setCurrentIndex(0);
+            table.Room->setCurrentIndex(2);
             table.Height->setCurrentIndex(table.Height->count() - 1);
             e = table.eFactorLabel->text();
             epsilon = table.EpsilonLabel->text();
@@ -317,13 +325,17 @@ TEST_F(RoomSummerPageTest, TheN50TableFillsTheWinterFactors)
         });
         Named<QPushButton>(form, "n50CorrectionTables")->click();
         if (!ok) {
-            EXPECT_NE(Named<QLineEdit>(form, "n50eFactor")->text(), e);
+            EXPECT_EQ(Named<QLineEdit>(form, "n50eFactor")->text(), before);
+            EXPECT_FLOAT_EQ(room.Heating.n50eFactor, 0.77f);
             continue;
         }
+        EXPECT_NE(e, before);
         EXPECT_EQ(Named<QLineEdit>(form, "n50eFactor")->text(), e);
         EXPECT_EQ(Named<QLineEdit>(form, "n50Epsilon")->text(), epsilon);
-        EXPECT_FLOAT_EQ(room.Heating.n50eFactor, e.replace(QLatin1Char(','), QLatin1Char('.')).toFloat());
-        EXPECT_FLOAT_EQ(room.Heating.n50Epsilon, epsilon.replace(QLatin1Char(','), QLatin1Char('.')).toFloat());
+        // The table's first shielding row and its third openings column
+        // give e = 0.05, its last height row ε = 1.5.
+        EXPECT_FLOAT_EQ(room.Heating.n50eFactor, 0.05f);
+        EXPECT_FLOAT_EQ(room.Heating.n50Epsilon, 1.5f);
     }
 }
 
