@@ -88,6 +88,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
+#include "ui/network/macros/MakroForm.h"
 
 namespace {
 
@@ -372,6 +373,12 @@ void InstallProgramHooks()
     };
     RoomEmitterHooks().MarkRoundFieldChanged = [](qint32 roomID, qint16 field) {
         GlobalMessages().MarkRoundsOfField(roomID, field);
+    };
+    // A new project takes the macros of the program option's macro files,
+    // every kind of them.
+    shell.ImportMacros = [](const QString &fileName) {
+        QWidget *owner = MainWindowOf(nullptr);
+        Guarded(owner, [&] { TMakroForm::ImportMacros(fileName, 0, 0, owner); });
     };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();

@@ -17,12 +17,17 @@
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "devicedb/items/ItemCaches.h"
 #include "model/rooms/Room.h"
+#include "ui/network/prompts/FHRegisterForm.h"
+#include "ui/rooms/boundary/BoundaryPickers.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -50,6 +55,10 @@ struct FloorChooserMemory {
     float CoolingLimit = 18.0f;
     bool Heating = true;
     bool Cooling = true;
+    // The panel-size switches of the matrix, one per x and per y size;
+    // empty lists show every size.
+    QList<bool> XSwitches;
+    QList<bool> YSwitches;
 };
 FloorChooserMemory &FloorMemory()
 {
@@ -176,6 +185,12 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
     connect(DecrementFloorHeatingButton, &QPushButton::clicked, this,
             [this] { DecrementFloorHeatingActionExecute(); });
     connect(DeleteFloorHeatingButton, &QPushButton::clicked, this, [this] { DeleteFloorHeatingActionExecute(); });
+    FHMatrix->viewport()->installEventFilter(this);
+    FHMatrix->horizontalHeader()->hide();
+    FHMatrix->verticalHeader()->hide();
+    FHMatrix->horizontalHeader()->setDefaultSectionSize(70);
+    FHMatrix->verticalHeader()->setDefaultSectionSize(20);
+    connect(FHMatrix, &QTableWidget::cellDoubleClicked, this, [this] { FHMatrixDblClick(); });
     UpdateFloorHeatingActions();
 }
 
@@ -243,12 +258,15 @@ void TRoomFloorHeatingPages::SelectFloorHeatingType()
         if (m_item && m_item->Name() == name)
             return;
         m_item.reset();
+        FloorMemory().XSwitches.clear();
+        FloorMemory().YSwitches.clear();
         TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
         if (store && store->FindItem(DeviceDBType::FloorHeat, name)) {
             auto item = std::make_unique<FloorHeatDBItem>(name, QString());
             try {
                 item->Load(*store);
                 m_item = std::move(item);
+                m_item->GetSuggestedAxisFlags(FloorMemory().XSwitches, FloorMemory().YSwitches);
             } catch (const std::exception &e) {
                 SetStatus(ErrorText(e));
             }
@@ -361,11 +379,7 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
     }
     FHPictureSpeedButton->setVisible(!m_item->PictureFile.isEmpty());
     if (m_item->Flags & FloorHeatDBItem::ShowMatrixFlag) {
-        // Panel systems choose their panels in the matrix, which this
-        // version leaves empty.
-        FHMatrix->clear();
-        FHMatrix->setRowCount(0);
-        FHMatrix->setColumnCount(0);
+        FillFHMatrix();
         UpdateFloorHeatingActions();
         return;
     }
@@ -429,6 +443,176 @@ void TRoomFloorHeatingPages::FloorHeatingSurfaceTypeChange()
     FillFloorHeatingChoice(false);
 }
 
+namespace {
+
+// The sizes whose switch is on; every size when the switch list is empty.
+QList<float> FloorMatrixSizes(const QList<float> &sizes, const QList<bool> &switches)
+{
+    QList<float> kept = sizes;
+    if (!switches.isEmpty())
+        for (qsizetype i = std::min(kept.size(), switches.size()) - 1; i >= 0; --i)
+            if (!switches[i])
+                kept.removeAt(i);
+    return kept;
+}
+
+const QString FloorMatrixBold = QStringLiteral("\\b ");
+
+} // namespace
+
+void TRoomFloorHeatingPages::PanelOutputs(const FloorHeatDesignData &d, float r, float &heating, float &cooling)
+{
+    heating = 0;
+    cooling = 0;
+    try {
+        m_item->GetSpecificPowers(r, d, heating, cooling);
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+        heating = 0;
+        cooling = 0;
+    }
+}
+
+void TRoomFloorHeatingPages::FillFHMatrix()
+{
+    QList<float> xs, ys;
+    m_item->GetTableSizeAxes(xs, ys);
+    m_matrixX = FloorMatrixSizes(xs, FloorMemory().XSwitches);
+    m_matrixY = FloorMatrixSizes(ys, FloorMemory().YSwitches);
+    FHMatrix->clear();
+    FHMatrix->setColumnCount(int(m_matrixX.size()) + 1);
+    FHMatrix->setRowCount(int(m_matrixY.size()) + 1);
+    float qh = 0, qc = 0;
+    try {
+        const FloorHeatDesignData d = ReadFloorHeatingInput();
+        const float r = ReadR();
+        FloorMemory().Covering = FloorHeatingSurfaceType->currentText();
+        PanelOutputs(d, r, qh, qc);
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    const auto cell = [this](int row, int column, const QString &raw) {
+        auto *item = new QTableWidgetItem;
+        const bool bold = raw.startsWith(FloorMatrixBold);
+        item->setText(bold ? raw.mid(FloorMatrixBold.size()) : raw);
+        item->setData(Qt::UserRole, raw);
+        QFont font = FHMatrix->font();
+        font.setBold(bold);
+        item->setFont(font);
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        if (row == 0 || column == 0)
+            item->setBackground(palette().button());
+        FHMatrix->setItem(row, column, item);
+    };
+    cell(0, 0, QString());
+    for (int c = 0; c < int(m_matrixX.size()); ++c)
+        cell(0, c + 1, QStringLiteral("B = ") + Fixed(m_matrixX[c] * 1000.0, 0));
+    for (int r = 0; r < int(m_matrixY.size()); ++r) {
+        const float y = m_matrixY[r];
+        cell(r + 1, 0, QStringLiteral("L = ") + Fixed(y * 1000.0, 0));
+        for (int c = 0; c < int(m_matrixX.size()); ++c) {
+            const float x = m_matrixX[c];
+            QString text;
+            if (const TableSizeType *size = m_item->FindTableSize(FormatTableSizeName(x, y)))
+                text = (size->Suggested ? FloorMatrixBold : QString()) + Fixed(double(x) * y * qh, 0) +
+                       QLatin1Char('/') + Fixed(double(x) * y * qc, 0);
+            cell(r + 1, c + 1, text);
+        }
+    }
+}
+
+void TRoomFloorHeatingPages::FHMatrixMouseDown(const QPoint &position)
+{
+    m_matrixPress = position;
+}
+
+void TRoomFloorHeatingPages::FHMatrixDblClick()
+{
+    if (!m_item || !(m_item->Flags & FloorHeatDBItem::ShowMatrixFlag))
+        return;
+    const QModelIndex pressed = FHMatrix->indexAt(m_matrixPress);
+    const int pressedRow = pressed.isValid() ? pressed.row() : -1;
+    const int pressedColumn = pressed.isValid() ? pressed.column() : -1;
+    if (pressedRow == 0 && pressedColumn == 0)
+        return;
+    if ((pressedColumn == 0 && pressedRow > 0) || (pressedRow == 0 && pressedColumn > 0)) {
+        QList<float> xs, ys;
+        m_item->GetTableSizeAxes(xs, ys);
+        const bool ySizes = pressedColumn == 0;
+        const QList<float> &sizes = ySizes ? ys : xs;
+        QList<bool> &switches = ySizes ? FloorMemory().YSwitches : FloorMemory().XSwitches;
+        if (switches.size() != sizes.size())
+            switches.clear();
+        if (switches.isEmpty())
+            switches = QList<bool>(sizes.size(), true);
+        QWidget *owner = window() ? window()->parentWidget() : nullptr;
+        TSelectSizesForm chooser(owner);
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            auto *entry = new QListWidgetItem(Fixed(sizes[i] * 1000.0, 0), chooser.SizeListBox);
+            entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+            entry->setCheckState(switches[i] ? Qt::Checked : Qt::Unchecked);
+        }
+        if (RunModalPlaced(chooser) == IDOK)
+            for (qsizetype i = 0; i < sizes.size() && i < chooser.SizeListBox->count(); ++i)
+                switches[i] = chooser.SizeListBox->item(int(i))->checkState() == Qt::Checked;
+        FillFloorHeatingChoice(true);
+        return;
+    }
+    const int row = FHMatrix->currentRow();
+    const int column = FHMatrix->currentColumn();
+    if (row < 1 || column < 1 || row > int(m_matrixY.size()) || column > int(m_matrixX.size()))
+        return;
+    SetStatus(QString());
+    try {
+        const FloorHeatDesignData d = ReadFloorHeatingInput();
+        const qint16 zone = ZoneIndex();
+        const float r = ReadR();
+        const QString covering = FloorHeatingSurfaceType->currentText();
+        float qh = 0, qc = 0;
+        PanelOutputs(d, r, qh, qc);
+        const float x = m_matrixX[column - 1];
+        const float y = m_matrixY[row - 1];
+        const double ph = double(x) * y * qh;
+        const double pc = double(x) * y * qc;
+        const bool canCool = m_item->HasCooling();
+        qint16 nh = ph > 0 && d.HeatDemand > 0 ? qint16(std::ceil(d.HeatDemand / ph)) : qint16(0);
+        qint16 nc = canCool && pc > 0 && d.CoolingDemand > 0 ? qint16(std::ceil(d.CoolingDemand / pc)) : qint16(0);
+        if (nh < 1 && nc < 1) {
+            nh = 1;
+            nc = canCool ? 1 : 0;
+        }
+        TFHRegisterForm counts(window(), nh, nc, canCool);
+        if (RunModalPlaced(counts) == IDOK && m_item->FindTableSize(FormatTableSizeName(x, y))) {
+            const auto add = [&](qint16 count, qint16 usage) {
+                FloorHeatingField field;
+                if (field.SetPanelData(*m_item, covering, r, zone, x, y, count, d, usage, m_room.NextFieldID)) {
+                    ++m_room.NextFieldID;
+                    m_room.Fields.push_back(field);
+                }
+            };
+            if (nh > 0 && nc > 0) {
+                const qint16 n = std::min(nh, nc);
+                add(n, 3);
+                nh = qint16(nh - n);
+                nc = qint16(nc - n);
+            }
+            if (nh > 0 || nc > 0)
+                add(std::max(nh, nc), nh >= 1 ? 1 : 2);
+        }
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    FillFloorHeatingList(true);
+    Refresh(false);
+}
+
+bool TRoomFloorHeatingPages::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FHMatrix->viewport() && event->type() == QEvent::MouseButtonPress)
+        FHMatrixMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
+    return QWidget::eventFilter(watched, event);
+}
+
 void TRoomFloorHeatingPages::AddField(const QString &covering, float r, qint16 distance, qint16 zone, float area,
                                       const FloorHeatDesignData &design, qint16 usage)
 {
@@ -453,20 +637,28 @@ void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
         const int k = m_item->FindDistanceIndex(distance);
         if (k >= 0) {
             m_item->EvaluateDistance(r, k, d);
-            float ah = m_item->Results.RequiredArea;
-            float ac = m_item->Results.RequiredCoolingArea;
-            // The areas are the ones the demands need; the user changes them
-            // in the field dialog afterwards.
-            if (ah > 0 && ac > 0) {
-                const float u = std::min(ah, ac);
-                AddField(covering, r, distance, zone, u, d, 3);
-                ah -= u;
-                ac -= u;
+            double ah = m_item->Results.RequiredArea;
+            double ac = m_item->Results.RequiredCoolingArea;
+            if (ah > 0 || ac > 0) {
+                // The user confirms or changes the areas the demands need
+                // and the zone before the fields are made.
+                qint16 zoneType = zone;
+                const bool bound = m_item->IsWallHeating() || m_item->IsTubeOnWall();
+                const double freeArea = ParseValue(FHSurface->text(), PV_ANY);
+                TAreaForm areas(window(), d.Modes, m_item->HasCooling(), bound, freeArea, &zoneType, &ac, &ah);
+                if (RunModalPlaced(areas) == IDOK) {
+                    if (ah > 0 && ac > 0) {
+                        const double u = std::min(ah, ac);
+                        AddField(covering, r, distance, zoneType, float(u), d, 3);
+                        ah -= u;
+                        ac -= u;
+                    }
+                    if (ah > 0)
+                        AddField(covering, r, distance, zoneType, float(ah), d, 1);
+                    else if (ac > 0)
+                        AddField(covering, r, distance, zoneType, float(ac), d, 2);
+                }
             }
-            if (ah > 0)
-                AddField(covering, r, distance, zone, ah, d, 1);
-            else if (ac > 0)
-                AddField(covering, r, distance, zone, ac, d, 2);
         }
     } catch (const std::exception &e) {
         SetStatus(ErrorText(e));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -72,6 +74,11 @@ public:
     // when there is no picture to show.
     bool FHPictureSpeedButtonClick();
     bool FloorHeatMainTypeClick();
+    // The panel-size matrix of panel systems: a press remembers where it
+    // was; a double click on a heading chooses the shown sizes of its axis,
+    // on a cell it asks the panel counts for the demands and adds the fields.
+    void FHMatrixMouseDown(const QPoint &position);
+    void FHMatrixDblClick();
     // The selected field row, -1 for none and for the totals row.
     int SelectedField() const;
 
@@ -125,12 +132,19 @@ public:
 public:
     void SetStatus(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     float HeatingTemperature() const;
     float CoolingTemperature() const;
     void Refresh(bool rebuild);
     qint16 ZoneIndex() const;
     float ReadR();
+    void FillFHMatrix();
+    // The specific heating and cooling outputs of a panel system; 0 both,
+    // with the message in the status line, when they cannot be had.
+    void PanelOutputs(const FloorHeatDesignData &d, float r, float &heating, float &cooling);
     void AddField(const QString &covering, float r, qint16 distance, qint16 zone, float area,
                   const FloorHeatDesignData &design, qint16 usage);
 
@@ -138,4 +152,8 @@ private:
     Room &m_room;
     std::unique_ptr<FloorHeatDBItem> m_item;
     QWidget *m_pageBeforePicture = nullptr;
+    // The sizes the matrix shows, and where the last press on it was.
+    QList<float> m_matrixX;
+    QList<float> m_matrixY;
+    QPoint m_matrixPress;
 };

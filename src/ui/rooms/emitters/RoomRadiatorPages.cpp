@@ -16,7 +16,9 @@
 #include "hydraulics/emitters/Radiator.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "model/rooms/Room.h"
+#include "ui/network/prompts/ConnectionLengthForm.h"
 #include "storage/DeviceDBStore.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
@@ -407,6 +409,8 @@ void TRoomRadiatorPages::AddRadiators()
             radiator.Name = QString::number(k);
             ++k;
             radiator.SetOwnerTexts(m_room.NetworkName1, m_room.NetworkName2, m_room.GetName());
+            if (!AskConnectionLength(radiator))
+                continue; // this one is not added; the others still are
             m_room.Radiators.push_back(radiator);
         }
     } catch (const std::exception &e) {
@@ -417,6 +421,20 @@ void TRoomRadiatorPages::AddRadiators()
     // The refusal stays in view over what the refresh found.
     if (!error.isEmpty())
         SetStatus(error);
+}
+
+bool TRoomRadiatorPages::AskConnectionLength(Radiator &radiator)
+{
+    const TProgramOptions *program = Program().ProgramOptions;
+    if (!program || !program->GetConnectionLength)
+        return true;
+    const TProjektOptions *options = CurrentProjectContext().ProjektOptions;
+    float length = options ? options->Radiator.TubeLength : 0.0f;
+    TConnectionLengthForm form(window(), length);
+    if (RunModalPlaced(form) != IDOK)
+        return false;
+    radiator.GetHydraulic().Tube.Length = length;
+    return true;
 }
 
 void TRoomRadiatorPages::ChangeRadiatorActionExecute()

@@ -111,6 +111,9 @@ private:
     float RoomTemperature() const;
     void Refresh(bool rebuild);
     Radiator RadiatorFromCell() const;
+    // With the program option set, the connection length of a radiator
+    // about to be added; false when the user cancelled (it is not added).
+    bool AskConnectionLength(Radiator &radiator);
     void FillTree();
 
     std::unique_ptr<Ui::TRoomRadiatorPages> m_ui;

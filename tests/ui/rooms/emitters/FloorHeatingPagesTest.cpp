@@ -3,6 +3,7 @@
 // the system's outputs, the totals row, and the system's picture decoded
 // from the device database in memory.
 
+#include "app/dialogs/ModalRunner.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
@@ -12,6 +13,7 @@
 #include "model/rooms/Room.h"
 #include "storage/DeviceDBStore.h"
 #include "support/TestSupport.h"
+#include "ui/rooms/boundary/BoundaryPickers.h"
 #include "ui/rooms/emitters/RoomFloorHeatingPages.h"
 
 #include <QBuffer>
@@ -131,9 +133,23 @@ TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsW
     Choose(pages, FloorPagesSystem);
     pages.FloorHeatingsChooseList->setCurrentItem(pages.FloorHeatingsChooseList->topLevelItem(1));
     ASSERT_TRUE(pages.AddHeatingFloorButton->isEnabled());
-    pages.AddHeatingFloorButton->click();
-    ASSERT_EQ(room.Fields.size(), 1u);
     const double q150 = 5.2351 * MeanDifference;
+    // The area dialog proposes the area the demand needs, with the free
+    // area as its maximum; OK keeps the proposal.
+    int areaDialogs = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *areas = qobject_cast<TAreaForm *>(&dialog);
+        if (!areas)
+            return IDCANCEL;
+        ++areaDialogs;
+        EXPECT_NEAR(areas->HeatingArea->text().toDouble(), 700 / q150, 0.01);
+        EXPECT_EQ(areas->AreaMax->text(), QStringLiteral("20"));
+        areas->OK->click();
+        return areas->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    pages.AddHeatingFloorButton->click();
+    EXPECT_EQ(areaDialogs, 1);
+    ASSERT_EQ(room.Fields.size(), 1u);
     EXPECT_EQ(room.Fields[0].Distance, 150);
     EXPECT_NEAR(room.Fields[0].A, 700 / q150, 0.051);
     EXPECT_EQ(room.Fields[0].FieldID, 4);
