@@ -15,11 +15,16 @@
 #include "model/rooms/RoomCoolingChart.h"
 #include "storage/ProgramOptions.h"
 #include "ui/charts/HourlyLoadChart.h"
+#include "ui/network/macros/MakroForm.h"
 #include "ui/rooms/gains/InternalPowerForms.h"
+#include "model/rooms/RoomMakro.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -40,6 +45,9 @@ T *FrameControl(RoomDialogHost &host, const char *name)
 {
     return host.DialogWidget()->findChild<T *>(QString::fromLatin1(name));
 }
+
+// The macro manager's kind of room templates.
+constexpr qint16 RoomTemplateKind = 3;
 
 } // namespace
 
@@ -69,6 +77,7 @@ TRoomSummerPage::TRoomSummerPage(RoomDialogHost &host, QWidget *parent)
     : QWidget(parent), m_host(host), m_ui(new Ui::TRoomSummerPage)
 {
     m_ui->setupUi(this);
+    TranslateForm(Languages(), this);
     m_chart = new HourlyLoadChart(ChartLook(), m_ui->CoolingChartPanel, QStringLiteral("CoolingPowerChart"));
     m_chart->Pressed = [this](double value) { SelectHourAtAxisValue(value); };
 
@@ -185,6 +194,98 @@ void TRoomSummerPage::n50CorrectionTablesClick()
 
 void TRoomSummerPage::MakroButtonClick()
 {
+    auto *form = dynamic_cast<TRoomModifyForm *>(&m_host);
+    if (!form || !form->ReadControls())
+        return;
+    // A room without floor area takes no template.
+    TRoomMakro makro;
+    if (!makro.FillFromRoom(m_host.EditedRoom()))
+        return;
+    TMakroForm manager(Owner(), makro, RoomTemplateKind);
+    if (RunModalPlaced(manager) != QDialog::Accepted)
+        return;
+    ApplyTemplate(makro);
+}
+
+void TRoomSummerPage::ApplyTemplate(const TRoomMakro &makro)
+{
+    auto *form = dynamic_cast<TRoomModifyForm *>(&m_host);
+    Room &room = m_host.EditedRoom();
+    const auto show = [this](const char *name, double value) {
+        if (auto *edit = FrameControl<QLineEdit>(m_host, name))
+            edit->setText(Gen(value, 5));
+    };
+    // The temperatures and filtration values go into the controls and reach
+    // the room at its next reading.
+    if (makro.HasPart(TRoomMakro::HeatingTempPart))
+        show("HeatingInSideTemp", makro.HeatingTemp);
+    if (makro.HasPart(TRoomMakro::CoolingTempPart))
+        m_ui->CoolingInSideTemp->setText(Gen(makro.CoolingTemp, 5));
+    if (makro.HasPart(TRoomMakro::FiltrationPart)) {
+        // The mode counts at once: the recalculation below uses it.
+        room.Heating.Filtration.Mode = makro.FiltrationMode;
+        if (auto *mode = FrameControl<QComboBox>(m_host, "FiltrationMode")) {
+            const QSignalBlocker block(mode);
+            mode->setCurrentIndex(std::clamp(int(makro.FiltrationMode), 0, mode->count() - 1));
+        }
+        switch (makro.FiltrationMode) {
+        case 0:
+            show("AirChangeFact", makro.AirChangeFact);
+            break;
+        case 1:
+            if (auto *persons = FrameControl<QLineEdit>(m_host, "NumOfMens"))
+                persons->setText(QString::number(makro.NumOfMens));
+            show("Portion", makro.Portion);
+            break;
+        case 2:
+            show("AirVolume", makro.AirVolume);
+            break;
+        case 3:
+            show("FiltPower", makro.Power);
+            break;
+        default:
+            break;
+        }
+        if (auto *tempMode = FrameControl<QComboBox>(m_host, "AirTempMode")) {
+            const QSignalBlocker block(tempMode);
+            tempMode->setCurrentIndex(makro.IsAirTempCorr != 0 ? 1 : 0);
+        }
+        if (form)
+            form->UpdateFiltrationPanels();
+        if (auto *airTemp = FrameControl<QComboBox>(m_host, "AirTemp"); airTemp && airTemp->isEnabled()) {
+            const QSignalBlocker block(airTemp);
+            if (makro.IsAirTempVariable != 0 && airTemp->count() > 0)
+                airTemp->setCurrentIndex(0);
+            else
+                airTemp->setEditText(Gen(makro.AirTemp, 5));
+        }
+        show("AirTempCorr", makro.AirTempCorr);
+        if (auto *plus = FrameControl<QCheckBox>(m_host, "PlusInfiltration")) {
+            plus->setChecked(makro.PlusInfiltration != 0);
+            if (makro.PlusInfiltration != 0)
+                show("PlusAirChangeFact", makro.PlusAirChangeFact);
+        }
+        if (auto *n50 = FrameControl<QCheckBox>(m_host, "n50"))
+            n50->setChecked(makro.Isn50 != 0);
+        show("n50eFactor", makro.n50eFactor);
+        show("n50Epsilon", makro.n50Epsilon);
+        // The n50 fields follow their check box at once, not only at the
+        // next reading.
+        if (form)
+            form->UpdateFiltrationPanels();
+    }
+    // The gains are always replaced by the template's.
+    const auto replace = [](auto &list, const auto &gains) {
+        list.clear();
+        for (const auto &gain : gains)
+            list.push_back(gain.Gain());
+    };
+    replace(room.Occupants, makro.Occupants);
+    replace(room.Lighting, makro.Lighting);
+    replace(room.Air, makro.Air);
+    replace(room.Goods, makro.Goods);
+    replace(room.Other, makro.Other);
+    m_host.Recalculate(false);
 }
 
 // ---- The chart's pictures ----------------------------------------------------------

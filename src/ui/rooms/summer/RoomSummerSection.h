@@ -8,6 +8,7 @@
 #include <memory>
 
 class HourlyLoadChart;
+class TRoomMakro;
 struct HourlyLoadChartLook;
 namespace Ui {
 class TRoomSummerPage;
@@ -46,6 +47,9 @@ public:
     void OtherButtonClick();
     void n50CorrectionTablesClick();
     void MakroButtonClick();
+    // The chosen parts of a template into the controls, its gains into the
+    // room, then the room recalculated.
+    void ApplyTemplate(const TRoomMakro &makro);
 
     // RoomChartOperations
     void CopyChart(TClipboardStream &clip) override;

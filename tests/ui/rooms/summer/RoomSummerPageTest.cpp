@@ -20,7 +20,10 @@
 #include "support/TestSupport.h"
 #include "ui/charts/HourlyLoadChart.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
+#include "ui/network/macros/MakroForm.h"
 #include "ui/rooms/gains/InternalPowerForms.h"
+#include "ui/rooms/gains/RoomMakroModifyForm.h"
+#include "model/rooms/RoomMakro.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
 
 #include <QCheckBox>
@@ -409,6 +412,129 @@ TEST_F(RoomSummerPageTest, ChartGoesToRtfPdfAndClipboardThroughTheDialog)
     EXPECT_TRUE(clip.Bitmap.startsWith("\x89PNG"));
     EXPECT_TRUE(clip.Metafile.contains("<svg"));
     EXPECT_EQ(RoomClipboardHooks().CoolingChartPng(room).left(4), QByteArray("\x89PNG"));
+}
+
+// A stored room template: 18 °C in winter, 22 °C in summer, filtration by 3
+// persons at 30 m3 each, and one other source of 80 W all day as its only
+// gain. The manager picks it, the template dialog takes the parts the test
+// ticks.
+class RoomTemplateTest : public RoomSummerPageTest {
+protected:
+    RoomTemplateTest()
+    {
+        InstallRoomMakroDialog();
+        TRoomMakro makro;
+        makro.HeatingTemp = 18;
+        makro.CoolingTemp = 22;
+        makro.FiltrationMode = 1;
+        makro.NumOfMens = 3;
+        makro.Portion = 30;
+        makro.SpecificValue = 3;
+        makro.AirTemp = 27;
+        OtherCoolingPowerMakro machine;
+        machine.Name = QStringLiteral("Gép");
+        machine.Power = 80;
+        machine.Working = Hours(0, 23);
+        machine.SpecificValue = 80;
+        machine.SetFixed(true);
+        makro.Other.push_back(machine);
+        makro.PartFlags = TRoomMakro::HeatingTempPart | TRoomMakro::CoolingTempPart | TRoomMakro::FiltrationPart;
+        p.project.CreateItem(ItemCode::RoomMakro, NoID, QStringLiteral("Iroda"));
+        EXPECT_TRUE(p.project.FindItem(ItemCode::RoomMakro, NoID, QStringLiteral("Iroda")));
+        makro.SetNameAndID(QStringLiteral("Iroda"), p.project.CurrentItemID());
+        EXPECT_TRUE(makro.SaveToDB(p.project));
+    }
+    // Runs the template button: the manager on the stored template, the
+    // template dialog with the parts ticked.
+    void ApplyTemplate(TRoomModifyForm &form, bool heating, bool cooling, bool filtration, bool *managerRan = nullptr)
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            if (auto *manager = dynamic_cast<TMakroForm *>(&dialog)) {
+                if (managerRan)
+                    *managerRan = true;
+                const QList<QListWidgetItem *> found = manager->List->findItems(QStringLiteral("Iroda"), Qt::MatchExactly);
+                EXPECT_EQ(found.size(), 1);
+                if (!found.isEmpty()) {
+                    manager->List->setCurrentItem(found.first());
+                    found.first()->setSelected(true);
+                }
+                manager->OK->click();
+            } else if (auto *parts = dynamic_cast<TRoomMakroModifyForm *>(&dialog)) {
+                parts->HeatingTemp->setChecked(heating);
+                parts->CoolingTemp->setChecked(cooling);
+                parts->Filtration->setChecked(filtration);
+                if (filtration && !parts->FiltrationSpecificValue->isHidden())
+                    parts->FiltrationSpecificValue->setText(QStringLiteral("3"));
+                parts->OKButtonClick();
+            } else {
+                ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
+            }
+            return dialog.result();
+        });
+        Named<QPushButton>(form, "MakroButton")->click();
+    }
+    QString EditText(TRoomModifyForm &form, const char *name) { return Named<QLineEdit>(form, name)->text(); }
+};
+
+// Only the winter temperature is taken: the summer temperature and the
+// filtration stay, and every gain list becomes the template's.
+TEST_F(RoomTemplateTest, OnlyTheWinterTemperatureAndTheGains)
+{
+    Room room = GainRoom();
+    room.Heating.Temp = 21;
+    room.Heating.Filtration.Mode = 0;
+    room.Heating.Filtration.AirChangeFact = 0.5f;
+    TRoomModifyForm form(room, Context(), nullptr);
+    ApplyTemplate(form, true, false, false);
+    EXPECT_EQ(EditText(form, "HeatingInSideTemp"), QStringLiteral("18"));
+    EXPECT_EQ(EditText(form, "CoolingInSideTemp"), QStringLiteral("25"));
+    EXPECT_EQ(Named<QComboBox>(form, "FiltrationMode")->currentIndex(), 0);
+    EXPECT_EQ(room.Heating.Filtration.Mode, 0);
+    EXPECT_FLOAT_EQ(room.Heating.Temp, 21) << "the control reaches the room at the next reading";
+    EXPECT_TRUE(room.Occupants.empty());
+    EXPECT_TRUE(room.Lighting.empty());
+    ASSERT_EQ(room.Other.size(), 1u);
+    EXPECT_FLOAT_EQ(room.Other[0].Power, 80);
+    // Recalculated with the new gains: 80 W at every hour.
+    EXPECT_EQ(LabelText(form, "DispManPower"), QStringLiteral("0"));
+    EXPECT_EQ(LabelText(form, "DispOtherPower"), QStringLiteral("80"));
+    EXPECT_EQ(LabelText(form, "CoolingMaxPower"), QStringLiteral("80"));
+    ASSERT_TRUE(form.ReadControls());
+    EXPECT_FLOAT_EQ(room.Heating.Temp, 18);
+    EXPECT_FLOAT_EQ(room.CoolingTemp, 25);
+}
+
+// Filtration by persons: the count and the air per person go into their
+// controls and the person panel shows.
+TEST_F(RoomTemplateTest, FiltrationByPersonsShowsThePersonPanel)
+{
+    Room room = GainRoom();
+    room.Heating.Filtration.Mode = 0;
+    TRoomModifyForm form(room, Context(), nullptr);
+    EXPECT_TRUE(Named<QWidget>(form, "ByPersonPanel")->isHidden());
+    ApplyTemplate(form, false, true, true);
+    EXPECT_EQ(room.Heating.Filtration.Mode, 1);
+    EXPECT_EQ(Named<QComboBox>(form, "FiltrationMode")->currentIndex(), 1);
+    EXPECT_EQ(EditText(form, "NumOfMens"), QStringLiteral("3"));
+    EXPECT_EQ(EditText(form, "Portion"), QStringLiteral("30"));
+    EXPECT_EQ(EditText(form, "CoolingInSideTemp"), QStringLiteral("22"));
+    EXPECT_FALSE(Named<QWidget>(form, "ByPersonPanel")->isHidden());
+    EXPECT_TRUE(Named<QWidget>(form, "ByAirChangePanel")->isHidden());
+    ASSERT_TRUE(form.ReadControls());
+    EXPECT_EQ(room.Heating.Filtration.NumOfMens, 3);
+    EXPECT_FLOAT_EQ(room.Heating.Filtration.Portion, 30);
+}
+
+// A room without floor area takes no template: the manager never opens.
+TEST_F(RoomTemplateTest, ARoomWithoutAreaTakesNoTemplate)
+{
+    Room room = GainRoom();
+    room.Area = 0;
+    TRoomModifyForm form(room, Context(), nullptr);
+    bool managerRan = false;
+    ApplyTemplate(form, true, true, true, &managerRan);
+    EXPECT_FALSE(managerRan);
+    EXPECT_EQ(room.Occupants.size(), 1u);
 }
 
 } // namespace
