@@ -23,6 +23,7 @@
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
+#include "ui/rooms/summer/RoomSummerSection.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
@@ -222,6 +223,8 @@ void InstallProgramHooks()
     RegisterBuildingDialogs();
     RegisterRoomDialogs();
     RegisterRoomEmitterSections();
+    RegisterRoomSummerSection();
+    InstallRoomCoolingChart();
     RegisterHydraulicNetwork();
     RegisterEmitters();
     RegisterEmitterDialogs();
