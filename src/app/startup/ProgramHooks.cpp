@@ -23,6 +23,7 @@
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
+#include "ui/rooms/summer/RoomSummerSection.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
@@ -87,6 +88,8 @@
 #include "platform/HttpClient.h"
 #include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
+#include "ui/network/hydraulic/HydraulicDialogPage.h"
+#include "ui/network/macros/MakroForm.h"
 
 namespace {
 
@@ -208,6 +211,7 @@ void InstallProgramHooks()
         });
     RegisterRoomItems();
     InstallRoomMakroDialog();
+    RegisterHydraulicMakro();
     LightingFactorPickerHook() = [](QWidget *owner, float &factor) {
         Tv2TableForm table(owner);
         if (RunModalPlaced(table) != IDOK)
@@ -219,6 +223,8 @@ void InstallProgramHooks()
     RegisterBuildingDialogs();
     RegisterRoomDialogs();
     RegisterRoomEmitterSections();
+    RegisterRoomSummerSection();
+    InstallRoomCoolingChart();
     RegisterHydraulicNetwork();
     RegisterEmitters();
     RegisterEmitterDialogs();
@@ -369,6 +375,12 @@ void InstallProgramHooks()
     };
     RoomEmitterHooks().MarkRoundFieldChanged = [](qint32 roomID, qint16 field) {
         GlobalMessages().MarkRoundsOfField(roomID, field);
+    };
+    // A new project takes the macros of the program option's macro files,
+    // every kind of them.
+    shell.ImportMacros = [](const QString &fileName) {
+        QWidget *owner = MainWindowOf(nullptr);
+        Guarded(owner, [&] { TMakroForm::ImportMacros(fileName, 0, 0, owner); });
     };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();

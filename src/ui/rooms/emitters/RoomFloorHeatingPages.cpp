@@ -17,12 +17,21 @@
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "devicedb/items/ItemCaches.h"
 #include "model/rooms/Room.h"
+#include "core/ListHeaderFormat.h"
+#include "model/rooms/FloorHeatingField.h"
+#include "reports/listview/ListHeader.h"
+#include "ui/network/prompts/FHRegisterForm.h"
+#include "ui/rooms/boundary/BoundaryPickers.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -50,6 +59,10 @@ struct FloorChooserMemory {
     float CoolingLimit = 18.0f;
     bool Heating = true;
     bool Cooling = true;
+    // The panel-size switches of the matrix, one per x and per y size;
+    // empty lists show every size.
+    QList<bool> XSwitches;
+    QList<bool> YSwitches;
 };
 FloorChooserMemory &FloorMemory()
 {
@@ -176,10 +189,64 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
     connect(DecrementFloorHeatingButton, &QPushButton::clicked, this,
             [this] { DecrementFloorHeatingActionExecute(); });
     connect(DeleteFloorHeatingButton, &QPushButton::clicked, this, [this] { DeleteFloorHeatingActionExecute(); });
+    FHMatrix->viewport()->installEventFilter(this);
+    FHMatrix->horizontalHeader()->hide();
+    FHMatrix->verticalHeader()->hide();
+    FHMatrix->horizontalHeader()->setDefaultSectionSize(70);
+    FHMatrix->verticalHeader()->setDefaultSectionSize(20);
+    connect(FHMatrix, &QTableWidget::cellDoubleClicked, this, [this] { FHMatrixDblClick(); });
+    SetButton2 = m_ui->SetButton2;
+    connect(SetButton2, &QPushButton::clicked, this, [this] { SetButtonClick(); });
+    m_setListener = AddChooserSetListener([this] {
+        {
+            const QSignalBlocker block(FloorHeatingsTreeView);
+            FillCatalogueTree(FloorHeatingsTreeView, DeviceDBType::FloorHeat, FloorMemory().TreeNode);
+        }
+        SelectFloorHeatingType();
+    });
+    SetUpEmitterList(FloorHeatingsChooseList, QStringLiteral("ListHeader3"), QStringLiteral("FloorHeatingChoose"),
+                     QStringLiteral("FloorHeatingChoose1"),
+                     {{0, "Osztás", "[mm]", 7, "4.0f", nullptr},
+                      {1, "q", "[W/m\\u2\\p]", 10, "5.1f", nullptr},
+                      {2, "t\\df\\p", "[°C]", 10, "5.1f", nullptr},
+                      {3, "A", "[m\\u2\\p]", 12, "5.2f", nullptr},
+                      {4, "Q", "[W]", 12, "5.0f", nullptr},
+                      {5, "Q lefelé", "[W]", 12, "5.0f", nullptr}},
+                     [this] { FillFloorHeatingChoice(true); });
+    SetUpEmitterList(FloorHeatingsList, QStringLiteral("ListHeader4"), QStringLiteral("RoomFloorHeatingsTitle"),
+                     QStringLiteral("RoomFloorHeatings1"),
+                     {{1, "Típus", "", 20, "s", nullptr},
+                      {2, "Felület", "", 14, "s", nullptr},
+                      {4, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
+                      {3, "Osztás", "[mm]", 6, "4.0f", nullptr},
+                      {5, "Q", "[W]", 12, "5.0f", nullptr},
+                      {7, "t\\de\\p", "[°C]", 10, "4.1f", nullptr},
+                      {8, "t\\dv\\p", "[°C]", 10, "4.1f", nullptr}},
+                     [this] { FillFloorHeatingList(true); });
+    RestoreTreeWidth(FloorHeatingsTreeView, QStringLiteral("RoomModifyFloorHeatingsTreeView"));
+    FillFloorHeatingList(true);
+    FillFloorHeatingChoice(true);
+    ModifyFloorHeatingAction =
+        AddListAction(FloorHeatingsList, ModifyFloorHeatingButton, QStringLiteral("ModifyFloorHeatingAction"));
+    IncrementFloorHeatingAction =
+        AddListAction(FloorHeatingsList, IncrementFloorHeatingButton, QStringLiteral("IncrementFloorHeatingAction"));
+    DecrementFloorHeatingAction =
+        AddListAction(FloorHeatingsList, DecrementFloorHeatingButton, QStringLiteral("DecrementFloorHeatingAction"));
+    DeleteFloorHeatingAction =
+        AddListAction(FloorHeatingsList, DeleteFloorHeatingButton, QStringLiteral("DeleteFloorHeatingAction"));
     UpdateFloorHeatingActions();
 }
 
-TRoomFloorHeatingPages::~TRoomFloorHeatingPages() = default;
+TRoomFloorHeatingPages::~TRoomFloorHeatingPages()
+{
+    StoreTreeWidth(FloorHeatingsTreeView, QStringLiteral("RoomModifyFloorHeatingsTreeView"));
+    RemoveChooserSetListener(m_setListener);
+}
+
+void TRoomFloorHeatingPages::SetButtonClick()
+{
+    EditChooserDeviceSet(window());
+}
 
 void TRoomFloorHeatingPages::RoomDemands(const Room &room, float &freeArea, float &heatingDemand, float &coolingDemand)
 {
@@ -243,12 +310,15 @@ void TRoomFloorHeatingPages::SelectFloorHeatingType()
         if (m_item && m_item->Name() == name)
             return;
         m_item.reset();
+        FloorMemory().XSwitches.clear();
+        FloorMemory().YSwitches.clear();
         TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
         if (store && store->FindItem(DeviceDBType::FloorHeat, name)) {
             auto item = std::make_unique<FloorHeatDBItem>(name, QString());
             try {
                 item->Load(*store);
                 m_item = std::move(item);
+                m_item->GetSuggestedAxisFlags(FloorMemory().XSwitches, FloorMemory().YSwitches);
             } catch (const std::exception &e) {
                 SetStatus(ErrorText(e));
             }
@@ -361,11 +431,7 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
     }
     FHPictureSpeedButton->setVisible(!m_item->PictureFile.isEmpty());
     if (m_item->Flags & FloorHeatDBItem::ShowMatrixFlag) {
-        // Panel systems choose their panels in the matrix, which this
-        // version leaves empty.
-        FHMatrix->clear();
-        FHMatrix->setRowCount(0);
-        FHMatrix->setColumnCount(0);
+        FillFHMatrix();
         UpdateFloorHeatingActions();
         return;
     }
@@ -387,13 +453,9 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
                        (m_item->HasCooling() ? Fixed(cooling, decimals) : QStringLiteral("-"));
             };
             QTreeWidgetItem *row = FloorHeatingsChooseList->topLevelItem(int(k));
-            row->setText(0, QString::number(m_item->Distances[k].Distance));
-            row->setText(1, pair(res.SpecificPower, res.CoolingSpecificPower, 1));
-            row->setText(2, pair(res.SurfaceTemperature, res.CoolingSurfaceTemperature, 1));
-            row->setText(3, pair(res.RequiredArea, res.RequiredCoolingArea, 2));
-            row->setText(4, pair(res.Power, res.CoolingPower, 0));
-            row->setText(5, pair(res.OtherSideFlux, res.CoolingOtherSideFlux, 0));
-            row->setForeground(2, m_item->IsSurfaceTemperatureAllowed() ? palette().text() : QBrush(Qt::red));
+            TListItem cells;
+            m_item->FillResultListItem(cells, FloorHeatingsChooseList->Header()->Format);
+            SetEmitterListRow(FloorHeatingsChooseList, row, cells);
         }
         if (selected >= 0 && selected < FloorHeatingsChooseList->topLevelItemCount())
             FloorHeatingsChooseList->setCurrentItem(FloorHeatingsChooseList->topLevelItem(selected));
@@ -429,6 +491,176 @@ void TRoomFloorHeatingPages::FloorHeatingSurfaceTypeChange()
     FillFloorHeatingChoice(false);
 }
 
+namespace {
+
+// The sizes whose switch is on; every size when the switch list is empty.
+QList<float> FloorMatrixSizes(const QList<float> &sizes, const QList<bool> &switches)
+{
+    QList<float> kept = sizes;
+    if (!switches.isEmpty())
+        for (qsizetype i = std::min(kept.size(), switches.size()) - 1; i >= 0; --i)
+            if (!switches[i])
+                kept.removeAt(i);
+    return kept;
+}
+
+const QString FloorMatrixBold = QStringLiteral("\\b ");
+
+} // namespace
+
+void TRoomFloorHeatingPages::PanelOutputs(const FloorHeatDesignData &d, float r, float &heating, float &cooling)
+{
+    heating = 0;
+    cooling = 0;
+    try {
+        m_item->GetSpecificPowers(r, d, heating, cooling);
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+        heating = 0;
+        cooling = 0;
+    }
+}
+
+void TRoomFloorHeatingPages::FillFHMatrix()
+{
+    QList<float> xs, ys;
+    m_item->GetTableSizeAxes(xs, ys);
+    m_matrixX = FloorMatrixSizes(xs, FloorMemory().XSwitches);
+    m_matrixY = FloorMatrixSizes(ys, FloorMemory().YSwitches);
+    FHMatrix->clear();
+    FHMatrix->setColumnCount(int(m_matrixX.size()) + 1);
+    FHMatrix->setRowCount(int(m_matrixY.size()) + 1);
+    float qh = 0, qc = 0;
+    try {
+        const FloorHeatDesignData d = ReadFloorHeatingInput();
+        const float r = ReadR();
+        FloorMemory().Covering = FloorHeatingSurfaceType->currentText();
+        PanelOutputs(d, r, qh, qc);
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    const auto cell = [this](int row, int column, const QString &raw) {
+        auto *item = new QTableWidgetItem;
+        const bool bold = raw.startsWith(FloorMatrixBold);
+        item->setText(bold ? raw.mid(FloorMatrixBold.size()) : raw);
+        item->setData(Qt::UserRole, raw);
+        QFont font = FHMatrix->font();
+        font.setBold(bold);
+        item->setFont(font);
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        if (row == 0 || column == 0)
+            item->setBackground(palette().button());
+        FHMatrix->setItem(row, column, item);
+    };
+    cell(0, 0, QString());
+    for (int c = 0; c < int(m_matrixX.size()); ++c)
+        cell(0, c + 1, QStringLiteral("B = ") + Fixed(m_matrixX[c] * 1000.0, 0));
+    for (int r = 0; r < int(m_matrixY.size()); ++r) {
+        const float y = m_matrixY[r];
+        cell(r + 1, 0, QStringLiteral("L = ") + Fixed(y * 1000.0, 0));
+        for (int c = 0; c < int(m_matrixX.size()); ++c) {
+            const float x = m_matrixX[c];
+            QString text;
+            if (const TableSizeType *size = m_item->FindTableSize(FormatTableSizeName(x, y)))
+                text = (size->Suggested ? FloorMatrixBold : QString()) + Fixed(double(x) * y * qh, 0) +
+                       QLatin1Char('/') + Fixed(double(x) * y * qc, 0);
+            cell(r + 1, c + 1, text);
+        }
+    }
+}
+
+void TRoomFloorHeatingPages::FHMatrixMouseDown(const QPoint &position)
+{
+    m_matrixPress = position;
+}
+
+void TRoomFloorHeatingPages::FHMatrixDblClick()
+{
+    if (!m_item || !(m_item->Flags & FloorHeatDBItem::ShowMatrixFlag))
+        return;
+    const QModelIndex pressed = FHMatrix->indexAt(m_matrixPress);
+    const int pressedRow = pressed.isValid() ? pressed.row() : -1;
+    const int pressedColumn = pressed.isValid() ? pressed.column() : -1;
+    if (pressedRow == 0 && pressedColumn == 0)
+        return;
+    if ((pressedColumn == 0 && pressedRow > 0) || (pressedRow == 0 && pressedColumn > 0)) {
+        QList<float> xs, ys;
+        m_item->GetTableSizeAxes(xs, ys);
+        const bool ySizes = pressedColumn == 0;
+        const QList<float> &sizes = ySizes ? ys : xs;
+        QList<bool> &switches = ySizes ? FloorMemory().YSwitches : FloorMemory().XSwitches;
+        if (switches.size() != sizes.size())
+            switches.clear();
+        if (switches.isEmpty())
+            switches = QList<bool>(sizes.size(), true);
+        QWidget *owner = window() ? window()->parentWidget() : nullptr;
+        TSelectSizesForm chooser(owner);
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            auto *entry = new QListWidgetItem(Fixed(sizes[i] * 1000.0, 0), chooser.SizeListBox);
+            entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+            entry->setCheckState(switches[i] ? Qt::Checked : Qt::Unchecked);
+        }
+        if (RunModalPlaced(chooser) == IDOK)
+            for (qsizetype i = 0; i < sizes.size() && i < chooser.SizeListBox->count(); ++i)
+                switches[i] = chooser.SizeListBox->item(int(i))->checkState() == Qt::Checked;
+        FillFloorHeatingChoice(true);
+        return;
+    }
+    const int row = FHMatrix->currentRow();
+    const int column = FHMatrix->currentColumn();
+    if (row < 1 || column < 1 || row > int(m_matrixY.size()) || column > int(m_matrixX.size()))
+        return;
+    SetStatus(QString());
+    try {
+        const FloorHeatDesignData d = ReadFloorHeatingInput();
+        const qint16 zone = ZoneIndex();
+        const float r = ReadR();
+        const QString covering = FloorHeatingSurfaceType->currentText();
+        float qh = 0, qc = 0;
+        PanelOutputs(d, r, qh, qc);
+        const float x = m_matrixX[column - 1];
+        const float y = m_matrixY[row - 1];
+        const double ph = double(x) * y * qh;
+        const double pc = double(x) * y * qc;
+        const bool canCool = m_item->HasCooling();
+        qint16 nh = ph > 0 && d.HeatDemand > 0 ? qint16(std::ceil(d.HeatDemand / ph)) : qint16(0);
+        qint16 nc = canCool && pc > 0 && d.CoolingDemand > 0 ? qint16(std::ceil(d.CoolingDemand / pc)) : qint16(0);
+        if (nh < 1 && nc < 1) {
+            nh = 1;
+            nc = canCool ? 1 : 0;
+        }
+        TFHRegisterForm counts(window(), nh, nc, canCool);
+        if (RunModalPlaced(counts) == IDOK && m_item->FindTableSize(FormatTableSizeName(x, y))) {
+            const auto add = [&](qint16 count, qint16 usage) {
+                FloorHeatingField field;
+                if (field.SetPanelData(*m_item, covering, r, zone, x, y, count, d, usage, m_room.NextFieldID)) {
+                    ++m_room.NextFieldID;
+                    m_room.Fields.push_back(field);
+                }
+            };
+            if (nh > 0 && nc > 0) {
+                const qint16 n = std::min(nh, nc);
+                add(n, 3);
+                nh = qint16(nh - n);
+                nc = qint16(nc - n);
+            }
+            if (nh > 0 || nc > 0)
+                add(std::max(nh, nc), nh >= 1 ? 1 : 2);
+        }
+    } catch (const std::exception &e) {
+        SetStatus(ErrorText(e));
+    }
+    FillFloorHeatingList(true);
+    Refresh(false);
+}
+
+bool TRoomFloorHeatingPages::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FHMatrix->viewport() && event->type() == QEvent::MouseButtonPress)
+        FHMatrixMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
+    return QWidget::eventFilter(watched, event);
+}
+
 void TRoomFloorHeatingPages::AddField(const QString &covering, float r, qint16 distance, qint16 zone, float area,
                                       const FloorHeatDesignData &design, qint16 usage)
 {
@@ -453,20 +685,28 @@ void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
         const int k = m_item->FindDistanceIndex(distance);
         if (k >= 0) {
             m_item->EvaluateDistance(r, k, d);
-            float ah = m_item->Results.RequiredArea;
-            float ac = m_item->Results.RequiredCoolingArea;
-            // The areas are the ones the demands need; the user changes them
-            // in the field dialog afterwards.
-            if (ah > 0 && ac > 0) {
-                const float u = std::min(ah, ac);
-                AddField(covering, r, distance, zone, u, d, 3);
-                ah -= u;
-                ac -= u;
+            double ah = m_item->Results.RequiredArea;
+            double ac = m_item->Results.RequiredCoolingArea;
+            if (ah > 0 || ac > 0) {
+                // The user confirms or changes the areas the demands need
+                // and the zone before the fields are made.
+                qint16 zoneType = zone;
+                const bool bound = m_item->IsWallHeating() || m_item->IsTubeOnWall();
+                const double freeArea = ParseValue(FHSurface->text(), PV_ANY);
+                TAreaForm areas(window(), d.Modes, m_item->HasCooling(), bound, freeArea, &zoneType, &ac, &ah);
+                if (RunModalPlaced(areas) == IDOK) {
+                    if (ah > 0 && ac > 0) {
+                        const double u = std::min(ah, ac);
+                        AddField(covering, r, distance, zoneType, float(u), d, 3);
+                        ah -= u;
+                        ac -= u;
+                    }
+                    if (ah > 0)
+                        AddField(covering, r, distance, zoneType, float(ah), d, 1);
+                    else if (ac > 0)
+                        AddField(covering, r, distance, zoneType, float(ac), d, 2);
+                }
             }
-            if (ah > 0)
-                AddField(covering, r, distance, zone, ah, d, 1);
-            else if (ac > 0)
-                AddField(covering, r, distance, zone, ac, d, 2);
         }
     } catch (const std::exception &e) {
         SetStatus(ErrorText(e));
@@ -578,34 +818,32 @@ void TRoomFloorHeatingPages::FillFloorHeatingList(bool rebuild)
         for (int i = 0; i < rows; ++i)
             new QTreeWidgetItem(FloorHeatingsList);
     }
-    float area = 0, heating = 0, cooling = 0;
-    const auto modes = [](const FloorHeatingField &f, float heatingValue, float coolingValue, int digits) {
-        return General((f.Usage & 1) ? heatingValue : 0, digits) + QLatin1Char('/') +
-               General((f.Usage & 2) ? coolingValue : 0, digits);
-    };
+    float area = 0, used = 0, heating = 0, heatingOverside = 0, correction = 0, cooling = 0, coolingOverside = 0,
+          length = 0;
+    const TListHeaderFormat *format = &FloorHeatingsList->Header()->Format;
     for (size_t i = 0; i < m_room.Fields.size(); ++i) {
-        const FloorHeatingField &f = m_room.Fields[i];
-        QTreeWidgetItem *row = FloorHeatingsList->topLevelItem(int(i));
-        row->setText(0, f.Type);
-        row->setText(1, f.SurfaceName);
-        row->setText(2, Fixed(f.A, 2));
-        row->setText(3, QString::number(f.Distance));
-        row->setText(4, modes(f, std::floor(f.Heating.Power + 0.5f), std::floor(f.Cooling.Power + 0.5f), 6));
-        row->setText(5, modes(f, f.Heating.ForwardTemperature, f.Cooling.ForwardTemperature, 3));
-        row->setText(6, modes(f, f.Heating.BackwardTemperature, f.Cooling.BackwardTemperature, 3));
+        FloorHeatingField &f = m_room.Fields[i];
+        TListItem cells;
+        f.FillListItem(cells, format);
+        SetEmitterListRow(FloorHeatingsList, FloorHeatingsList->topLevelItem(int(i)), cells);
         area += f.A;
-        if (f.Usage & 1)
-            heating += f.Heating.Power;
-        if (f.Usage & 2)
-            cooling += f.Cooling.Power;
+        used += f.UsedArea;
+        heating += f.Heating.Power;
+        heatingOverside += f.Heating.OversidePower;
+        correction += f.HeatingCorrection;
+        cooling += f.Cooling.Power;
+        coolingOverside += f.Cooling.OversidePower;
+        if (f.Distance > 0)
+            length += f.A * 1000.0f / float(f.Distance);
     }
     if (!m_room.Fields.empty()) {
+        FloorHeatingField sum;
+        sum.SetSumRow(area, used, heating, heatingOverside, correction, cooling, coolingOverside, length);
+        TListItem cells;
+        sum.FillListItem(cells, format);
         QTreeWidgetItem *total = FloorHeatingsList->topLevelItem(int(m_room.Fields.size()));
-        total->setText(0, Languages().TextOrKey(QStringLiteral("IDS_FLOORHEATINGSUM")));
-        total->setText(2, Fixed(area, 2));
-        total->setText(4, General(std::floor(heating + 0.5f), 6) + QLatin1Char('/') +
-                              General(std::floor(cooling + 0.5f), 6));
-        QFont bold = total->font(0);
+        SetEmitterListRow(FloorHeatingsList, total, cells);
+        QFont bold = FloorHeatingsList->font();
         bold.setBold(true);
         for (int c = 0; c < FloorHeatingsList->columnCount(); ++c)
             total->setFont(c, bold);
@@ -621,6 +859,10 @@ void TRoomFloorHeatingPages::UpdateFloorHeatingActions()
     for (QPushButton *b : {ModifyFloorHeatingButton, IncrementFloorHeatingButton, DecrementFloorHeatingButton,
                            DeleteFloorHeatingButton})
         b->setEnabled(field);
+    for (QAction *a : {ModifyFloorHeatingAction, IncrementFloorHeatingAction, DecrementFloorHeatingAction,
+                       DeleteFloorHeatingAction})
+        if (a)
+            a->setEnabled(field);
     AddHeatingFloorButton->setEnabled(m_item && FloorHeatingsChooseList->currentItem() != nullptr);
     OptimumButton->setEnabled(!FHDistance1->text().isEmpty());
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QWidget>
+
+#include "reports/listview/ListHeader.h"
 
 #include <functional>
 #include <memory>
 
 class FloorHeatDBItem;
 struct FloorHeatDesignData;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -72,6 +77,13 @@ public:
     // when there is no picture to show.
     bool FHPictureSpeedButtonClick();
     bool FloorHeatMainTypeClick();
+    // The panel-size matrix of panel systems: a press remembers where it
+    // was; a double click on a heading chooses the shown sizes of its axis,
+    // on a cell it asks the panel counts for the demands and adds the fields.
+    void FHMatrixMouseDown(const QPoint &position);
+    void FHMatrixDblClick();
+    // "Választék...", as on the radiator chooser.
+    void SetButtonClick();
     // The selected field row, -1 for none and for the totals row.
     int SelectedField() const;
 
@@ -79,7 +91,7 @@ public:
     QWidget *FloorHeatingsPage = nullptr;
     QWidget *FloorHeatingsChoosePage = nullptr;
     QLabel *StatusBar = nullptr;
-    QTreeWidget *FloorHeatingsList = nullptr;
+    TListViewWithHeader *FloorHeatingsList = nullptr;
     QPushButton *ModifyFloorHeatingButton = nullptr;
     QPushButton *IncrementFloorHeatingButton = nullptr;
     QPushButton *DecrementFloorHeatingButton = nullptr;
@@ -105,6 +117,12 @@ public:
     QLineEdit *FHTempLimit = nullptr;
     QLineEdit *FHCTempLimit = nullptr;
     QPushButton *AddHeatingFloorButton = nullptr;
+    QPushButton *SetButton2 = nullptr;
+    // The field list's popup menu: the four actions of the buttons.
+    QAction *ModifyFloorHeatingAction = nullptr;
+    QAction *IncrementFloorHeatingAction = nullptr;
+    QAction *DecrementFloorHeatingAction = nullptr;
+    QAction *DeleteFloorHeatingAction = nullptr;
     QLabel *FloorHeatMainType = nullptr;
     QComboBox *FloorHeatingSurfaceType = nullptr;
     QLineEdit *SurfaceR = nullptr;
@@ -113,7 +131,7 @@ public:
     QWidget *FHNormalTabSheet = nullptr;
     QWidget *FHMatrixTabSheet = nullptr;
     QWidget *FHPictureTabSheet = nullptr;
-    QTreeWidget *FloorHeatingsChooseList = nullptr;
+    TListViewWithHeader *FloorHeatingsChooseList = nullptr;
     QLabel *FHDistance1 = nullptr;
     QLabel *FHSurface1 = nullptr;
     QLabel *FHDistance2 = nullptr;
@@ -125,12 +143,19 @@ public:
 public:
     void SetStatus(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     float HeatingTemperature() const;
     float CoolingTemperature() const;
     void Refresh(bool rebuild);
     qint16 ZoneIndex() const;
     float ReadR();
+    void FillFHMatrix();
+    // The specific heating and cooling outputs of a panel system; 0 both,
+    // with the message in the status line, when they cannot be had.
+    void PanelOutputs(const FloorHeatDesignData &d, float r, float &heating, float &cooling);
     void AddField(const QString &covering, float r, qint16 distance, qint16 zone, float area,
                   const FloorHeatDesignData &design, qint16 usage);
 
@@ -138,4 +163,9 @@ private:
     Room &m_room;
     std::unique_ptr<FloorHeatDBItem> m_item;
     QWidget *m_pageBeforePicture = nullptr;
+    // The sizes the matrix shows, and where the last press on it was.
+    QList<float> m_matrixX;
+    QList<float> m_matrixY;
+    QPoint m_matrixPress;
+    int m_setListener = -1;
 };

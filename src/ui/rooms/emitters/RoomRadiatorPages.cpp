@@ -16,10 +16,15 @@
 #include "hydraulics/emitters/Radiator.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "model/rooms/Room.h"
+#include "core/ListHeaderFormat.h"
+#include "reports/listview/ListHeader.h"
+#include "ui/network/prompts/ConnectionLengthForm.h"
 #include "storage/DeviceDBStore.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -108,6 +113,7 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
     RadiatorsStringGrid = m_ui->RadiatorsStringGrid;
     AddRadiatorButton = m_ui->AddRadiatorButton;
     ChangeRadiatorButton = m_ui->ChangeRadiatorButton;
+    SetButton = m_ui->SetButton;
     RadiatorsStringGrid->horizontalHeader()->hide();
     RadiatorsStringGrid->verticalHeader()->hide();
 
@@ -158,10 +164,47 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
         if (QTreeWidgetItem *item = RadiatorsList->currentItem())
             RadiatorsList->editItem(item, 0);
     });
+    connect(SetButton, &QPushButton::clicked, this, [this] { SetButtonClick(); });
+    m_setListener = AddChooserSetListener([this] {
+        {
+            const QSignalBlocker block(RadiatorsTreeView);
+            FillCatalogueTree(RadiatorsTreeView, DeviceDBType::Radiator, RadiatorMemory().TreeNode);
+        }
+        SelectRadiatorType();
+    });
+    SetUpEmitterList(RadiatorsList, QStringLiteral("ListHeader2"), QStringLiteral("RoomRadiatorsTitle"),
+                     QStringLiteral("RommRadiators1"),
+                     {{0, "Jele", "", 6, "s", nullptr},
+                      {1, "Család", "", 18, "s", nullptr},
+                      {2, "Típusjel", "", 14, "s", nullptr},
+                      {3, "Q", "[W]", 7, "5.0f", "Power"},
+                      {6, "c", "[-]", 5, "4.2f", nullptr},
+                      {8, "L", "[mm]", 6, "5.0f", nullptr},
+                      {9, "H", "[mm]", 6, "5.0f", nullptr},
+                      {10, "M", "[mm]", 6, "5.0f", nullptr}},
+                     [this] { FillRadiatorList(true); });
+    RestoreTreeWidth(RadiatorsTreeView, QStringLiteral("RoomModifyRadiatorsTreeView"));
+    FillRadiatorList(true);
+    ModifyRadiatorAction = AddListAction(RadiatorsList, ModifyRadiatorButton, QStringLiteral("ModifyRadiatorAction"));
+    IncrementRadiatorAction =
+        AddListAction(RadiatorsList, IncrementRadiatorButton, QStringLiteral("IncrementRadiatorAction"));
+    DecrementRadiatorAction =
+        AddListAction(RadiatorsList, DecrementRadiatorButton, QStringLiteral("DecrementRadiatorAction"));
+    RenameRadiatorAction = AddListAction(RadiatorsList, RenameRadiatorButton, QStringLiteral("RenameRadiatorAction"));
+    DeleteRadiatorAction = AddListAction(RadiatorsList, DeleteRadiatorButton, QStringLiteral("DeleteRadiatorAction"));
     UpdateRadiatorActions();
 }
 
-TRoomRadiatorPages::~TRoomRadiatorPages() = default;
+TRoomRadiatorPages::~TRoomRadiatorPages()
+{
+    StoreTreeWidth(RadiatorsTreeView, QStringLiteral("RoomModifyRadiatorsTreeView"));
+    RemoveChooserSetListener(m_setListener);
+}
+
+void TRoomRadiatorPages::SetButtonClick()
+{
+    EditChooserDeviceSet(window());
+}
 
 float TRoomRadiatorPages::UncoveredHeatingLoad(const Room &room)
 {
@@ -407,6 +450,8 @@ void TRoomRadiatorPages::AddRadiators()
             radiator.Name = QString::number(k);
             ++k;
             radiator.SetOwnerTexts(m_room.NetworkName1, m_room.NetworkName2, m_room.GetName());
+            if (!AskConnectionLength(radiator))
+                continue; // this one is not added; the others still are
             m_room.Radiators.push_back(radiator);
         }
     } catch (const std::exception &e) {
@@ -417,6 +462,20 @@ void TRoomRadiatorPages::AddRadiators()
     // The refusal stays in view over what the refresh found.
     if (!error.isEmpty())
         SetStatus(error);
+}
+
+bool TRoomRadiatorPages::AskConnectionLength(Radiator &radiator)
+{
+    const TProgramOptions *program = Program().ProgramOptions;
+    if (!program || !program->GetConnectionLength)
+        return true;
+    const TProjektOptions *options = CurrentProjectContext().ProjektOptions;
+    float length = options ? options->Radiator.TubeLength : 0.0f;
+    TConnectionLengthForm form(window(), length);
+    if (RunModalPlaced(form) != IDOK)
+        return false;
+    radiator.GetHydraulic().Tube.Length = length;
+    return true;
 }
 
 void TRoomRadiatorPages::ChangeRadiatorActionExecute()
@@ -531,16 +590,9 @@ void TRoomRadiatorPages::FillRadiatorList(bool rebuild)
     for (size_t i = 0; i < m_room.Radiators.size(); ++i) {
         const Radiator &r = m_room.Radiators[i];
         QTreeWidgetItem *row = RadiatorsList->topLevelItem(int(i));
-        const QStringList texts{r.Name,
-                                r.Family,
-                                r.Type,
-                                General(std::floor(r.GetPower() + 0.5f), 6),
-                                General(r.CorrectionFactor, 3),
-                                QString::number(r.Length),
-                                QString::number(r.Height),
-                                QString::number(r.Width)};
-        for (int c = 0; c < texts.size(); ++c)
-            row->setText(c, texts.at(c));
+        TListItem cells;
+        r.FillListItem(cells, &RadiatorsList->Header()->Format, DialogCalcContext());
+        SetEmitterListRow(RadiatorsList, row, cells);
     }
     if (selected >= 0 && selected < RadiatorsList->topLevelItemCount())
         RadiatorsList->topLevelItem(selected)->setSelected(true);
@@ -554,6 +606,10 @@ void TRoomRadiatorPages::UpdateRadiatorActions()
     for (QPushButton *b : {ModifyRadiatorButton, IncrementRadiatorButton, DecrementRadiatorButton,
                            RenameRadiatorButton, DeleteRadiatorButton})
         b->setEnabled(row);
+    for (QAction *a : {ModifyRadiatorAction, IncrementRadiatorAction, DecrementRadiatorAction, RenameRadiatorAction,
+                       DeleteRadiatorAction})
+        if (a)
+            a->setEnabled(row);
     AddRadiatorButton->setEnabled(CanAddRadiator());
     ChangeRadiatorButton->setEnabled(CanAddRadiator() && row);
 }

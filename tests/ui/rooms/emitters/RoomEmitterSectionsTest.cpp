@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"
+#include "ui/network/prompts/ConnectionLengthForm.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
@@ -104,7 +105,12 @@ protected:
     }
     bool ModifyInSession(const QString &name, const std::function<void(TRoomModifyForm &)> &drive)
     {
-        ScopedModalRunner runner([&](QDialog &dialog) {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            // The connection length of an added radiator keeps the proposal.
+            if (auto *length = qobject_cast<TConnectionLengthForm *>(&dialog)) {
+                length->OK->click();
+                return length->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+            }
             drive(dynamic_cast<TRoomModifyForm &>(dialog));
             return dialog.result();
         });
