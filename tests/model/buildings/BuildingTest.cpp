@@ -8,6 +8,7 @@
 #include "model/rooms/Room.h"
 
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "storage/DataModuleForm.h"
@@ -296,6 +297,31 @@ TEST_F(BuildingTest, NewBuildingTakesProjectAndTypeDefaults)
     Building fixed(&project, &program);
     EXPECT_FLOAT_EQ(fixed.ReduceFactor, 1.0f);
     EXPECT_EQ(fixed.CalcMode, 1);
+}
+
+// A building made without options takes the program's own, and making it
+// leaves the language the user chose alone.
+TEST_F(BuildingTest, NewBuildingWithoutOptionsTakesTheProgramsOwnAndKeepsTheLanguage)
+{
+    TLanguage english;
+    english.Name = QStringLiteral("English");
+    english.UserInterface = true;
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    TProgramOptions program{TProgramOptions::NoLoad{}};
+    program.NotChangeReduceFactor = true;
+    program.EnergeticCalcModeET = true;
+    Program().ProgramOptions = &program;
+    const Building b;
+    EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    EXPECT_FLOAT_EQ(b.ReduceFactor, 1.0f);
+    EXPECT_EQ(b.CalcMode, 1);
+
+    Program().ProgramOptions = nullptr;
+    const Building plain;
+    EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    EXPECT_EQ(plain.CalcMode, TProgramOptions(TProgramOptions::NoLoad{}).EnergeticCalcModeET ? 1 : 0);
 }
 
 TEST_F(BuildingTest, TypeDefaultsDifferOnlyInLightingBetweenVersions)

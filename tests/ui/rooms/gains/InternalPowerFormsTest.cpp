@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -383,4 +384,77 @@ TEST_F(InternalPowerFormsTest, GoodsStopAtTheFirstRefusedFieldInTheirOrder)
     EXPECT_FLOAT_EQ(room[0].HeatFactor, 3.2f);
     EXPECT_FLOAT_EQ(room[0].InTemp, -18);
     EXPECT_FLOAT_EQ(room[0].OutTemp, 2);
+}
+
+namespace {
+
+// The widest text of a control's own and the rectangle the text takes.
+QRect TextRect(const QLabel *label)
+{
+    const int wide = label->fontMetrics().horizontalAdvance(label->text());
+    QRect r = label->geometry();
+    if (label->alignment() & Qt::AlignHCenter)
+        return QRect(r.center().x() - wide / 2, r.y(), wide, r.height());
+    return QRect(r.x(), r.y(), wide, r.height());
+}
+
+// Every label, radio button and choice list of a gain dialog shows its whole
+// text at the dialog's fixed size, and no two labels' texts overlap.
+void ExpectRoomForEveryText(QDialog &form)
+{
+    const QList<QLabel *> labels = form.findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;
+        // The hour captions are narrow by design and centred over their
+        // cells; they only must not run into each other.
+        if (!(label->alignment() & Qt::AlignHCenter))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << form.objectName().toStdString() << " " << label->objectName().toStdString();
+        for (const QLabel *other : labels)
+            if (other != label && !other->text().isEmpty() && label->objectName() < other->objectName())
+                EXPECT_FALSE(TextRect(label).intersects(TextRect(other)))
+                    << form.objectName().toStdString() << " " << label->objectName().toStdString() << " / "
+                    << other->objectName().toStdString();
+    }
+    for (const QRadioButton *radio : form.findChildren<QRadioButton *>())
+        EXPECT_LE(radio->fontMetrics().horizontalAdvance(radio->text()) + 20, radio->width())
+            << radio->objectName().toStdString();
+    for (const QComboBox *list : form.findChildren<QComboBox *>()) {
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+        EXPECT_LE(widest + 24, list->width()) << form.objectName().toStdString() << " "
+                                             << list->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(InternalPowerFormsTest, EveryTextHasRoomAtTheFixedSize)
+{
+    TestLanguages langs;
+    langs.Add(QStringLiteral("Magyar"), true, true,
+              {{"IDS_MANTYPES+0", "könnyű, ülő tevékenység"},
+               {"IDS_MANTYPES+1", "nehéz fizikai munka"},
+               {"IDS_LAMPTYPES+0", "izzólámpás világítás"},
+               {"IDS_LAMPTYPES+1", "fénycsöves világítás"},
+               {"IDS_LAMPTYPES+2", "szellőztetett lámpatest"},
+               {"IDS_TOUT", "te"}});
+    langs.Install();
+    std::vector<ManPower> people;
+    TManPowerForm man(nullptr, people);
+    ExpectRoomForEveryText(man);
+    std::vector<LightingPower> lighting;
+    TLightingPowerForm light(nullptr, lighting);
+    ExpectRoomForEveryText(light);
+    std::vector<AirPower> air;
+    TAirPowerForm airForm(nullptr, air);
+    ExpectRoomForEveryText(airForm);
+    std::vector<TransportPower> goods;
+    TTransportPowerForm goodsForm(nullptr, goods);
+    ExpectRoomForEveryText(goodsForm);
+    std::vector<OtherCoolingPower> other;
+    TOtherPowerForm otherForm(nullptr, other);
+    ExpectRoomForEveryText(otherForm);
 }
