@@ -1,5 +1,7 @@
 #include "RoomReport.h"
 
+#include "model/rooms/RoomCoolingChart.h"
+
 #include "PrintingOptions.h"
 #include "RoomReportText.h"
 #include "columns/CellFormat.h"
@@ -566,15 +568,22 @@ int TRoomReport::PrintDetail(TRect &rect)
         }
         return Done;
     case StepDiagram: {
+        // The room dialog draws the chart; without it the printout has none.
+        const RoomCoolingChartServices &chart = RoomCoolingChartHooks();
+        auto *painterPage = dynamic_cast<TPainterPage *>(&Page());
+        const bool pdf = Page().OutputMode() == TBPage::PdfOutput;
+        if ((pdf && !chart.DrawOnPage) || (!pdf && (!painterPage || !chart.Draw))) {
+            NextStep(true);
+            return Done;
+        }
         if (!FitsOnPage(rect, 55))
             return PageFull;
         const QRect box(rect.Left, rect.Top + MMToPixelsY(5), rect.Width(), MMToPixelsY(50));
         rect.Top = box.y() + box.height();
-        SelectBodyFont();
-        // Drawn at 300 dpi whatever the output, so that the PDF and the
-        // printer get a sharp picture.
-        const QSize pixels(int(box.width() * 300.0 / PixelsPerInch()), int(box.height() * 300.0 / PixelsPerInch()));
-        Page().DrawPicture(box, CoolingChart(room, pixels), QByteArray());
+        if (pdf)
+            chart.DrawOnPage(room, Page(), box);
+        else
+            chart.Draw(room, painterPage->Painter(), box);
         NextStep(true);
         return Done;
     }
@@ -632,9 +641,10 @@ void TRoomReport::WriteDetail(TClipboardStream &target)
         break;
     case StepDiagram:
         target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-        WriteRtfPicture(PngBytes(CoolingChart(room, QSize(1800, 1000))), QStringLiteral("RoomDiagram"), target,
-                        QString());
-        target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
+        if (const RoomCoolingChartServices &chart = RoomCoolingChartHooks(); chart.WriteRTF)
+            chart.WriteRTF(room, target.RtfPart);
+        else
+            target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
         NextStep(true);
         break;
     default:
@@ -763,77 +773,6 @@ QImage TRoomReport::CoveringPicture(const Boundary &boundary, QSize size, const 
             points.push_back(place(site.Azimuth, 90 - site.Altitude));
         }
         path(points, Qt::blue);
-    }
-    return image;
-}
-
-// ---- Cooling-load chart -------------------------------------------------------------
-
-QImage TRoomReport::CoolingChart(const Room &room, QSize size)
-{
-    QImage image(size.expandedTo(QSize(200, 100)), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int W = image.width();
-    const int H = image.height();
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPixelSize(std::max(8, H / 22));
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
-    // Plot area: left room for the load axis, bottom for the hours, right
-    // for the legend.
-    const int legendWidth = W / 5;
-    const QRect plot(metrics.horizontalAdvance(QStringLiteral("-00000")) + 4, metrics.height(),
-                     W - legendWidth - metrics.horizontalAdvance(QStringLiteral("-00000")) - 12,
-                     H - 3 * metrics.height());
-    float low = 0, high = 0;
-    for (const auto &hour : room.SumValues)
-        for (float v : hour) {
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-    if (high - low < 1)
-        high = low + 1;
-    const auto yOf = [&](double v) { return plot.bottom() - (v - low) / (high - low) * plot.height(); };
-    const auto xOf = [&](double hour) { return plot.left() + hour / 24.0 * plot.width(); };
-    painter.setPen(QColor(200, 200, 200));
-    for (int k = 0; k <= 4; ++k) {
-        const double v = low + (high - low) * k / 4;
-        painter.drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, yOf(v) - metrics.height() / 2.0, plot.left() - 4, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(std::lround(v)));
-        painter.setPen(QColor(200, 200, 200));
-    }
-    painter.setPen(Qt::black);
-    painter.drawRect(plot);
-    for (int hour = 0; hour <= 24; hour += 3)
-        painter.drawText(QRectF(xOf(hour) - 20, plot.bottom() + 2, 40, metrics.height()), Qt::AlignCenter,
-                         QString::number(hour));
-    static const QColor colours[Room::SumColumns] = {QColor(128, 64, 0),  QColor(0, 128, 255), QColor(255, 128, 0),
-                                                     QColor(255, 220, 0), QColor(0, 160, 0),   QColor(128, 0, 128),
-                                                     QColor(128, 128, 128), QColor(220, 0, 0)};
-    static const char *const names[Room::SumColumns] = {"ID_ROOMCHART0", "ID_ROOMCHART1", "ID_ROOMCHART2",
-                                                        "ID_ROOMCHART3", "ID_ROOMCHART4", "ID_ROOMCHART5",
-                                                        "ID_ROOMCHART6", "ID_ROOMCHART7"};
-    for (int c = 0; c < Room::SumColumns; ++c) {
-        QPainterPath path;
-        // The last hour is held to the end of the day, as the room dialog's
-        // chart does.
-        for (int hour = 0; hour <= 24; ++hour) {
-            const QPointF p(xOf(hour), yOf(room.SumValues[size_t(std::min(hour, 23))][size_t(c)]));
-            if (hour == 0)
-                path.moveTo(p);
-            else
-                path.lineTo(p);
-        }
-        painter.setPen(QPen(colours[c], c == Room::TotalColumn ? 3 : 1.5));
-        painter.drawPath(path);
-        const int y = plot.top() + c * metrics.height();
-        painter.drawLine(W - legendWidth, y + metrics.height() / 2, W - legendWidth + 16, y + metrics.height() / 2);
-        painter.setPen(Qt::black);
-        painter.drawText(W - legendWidth + 20, y + metrics.ascent(), Languages().TextOrKey(QString::fromLatin1(names[c])));
     }
     return image;
 }

@@ -49,10 +49,6 @@ public:
     static void DefaultFloorHeatingColumns(TListHeaderFormat &format);
     static void DefaultAiringColumns(TListHeaderFormat &format);
 
-    // The room's cooling-load chart of the detailed document: the eight
-    // hourly series (walls, windows, people, lighting, air, goods, other and
-    // the total) over the design day.
-    static QImage CoolingChart(const Room &room, QSize size);
     // The covering diagram of a boundary: the 12 x 6 covering cells, grey
     // where the sky is covered, and for a vertical one the sun's paths as
     // seen from it: red the hours of the summer design day, blue 23 December

@@ -23,6 +23,7 @@
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
+#include "ui/rooms/summer/RoomSummerSection.h"
 #include "ui/rooms/forms/RoomBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
@@ -87,6 +88,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
+#include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/macros/MakroForm.h"
 
 namespace {
@@ -209,6 +211,7 @@ void InstallProgramHooks()
         });
     RegisterRoomItems();
     InstallRoomMakroDialog();
+    RegisterHydraulicMakro();
     LightingFactorPickerHook() = [](QWidget *owner, float &factor) {
         Tv2TableForm table(owner);
         if (RunModalPlaced(table) != IDOK)
@@ -220,6 +223,8 @@ void InstallProgramHooks()
     RegisterBuildingDialogs();
     RegisterRoomDialogs();
     RegisterRoomEmitterSections();
+    RegisterRoomSummerSection();
+    InstallRoomCoolingChart();
     RegisterHydraulicNetwork();
     RegisterEmitters();
     RegisterEmitterDialogs();

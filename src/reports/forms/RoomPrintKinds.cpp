@@ -53,10 +53,6 @@ TPrintKindControl RoomPart(int caption, bool TPrintingOptions::*field, std::vect
 
 void RegisterRoomPrintKinds()
 {
-    // The room's copy to the clipboard carries the report's chart.
-    RoomClipboardHooks().CoolingChartPng = [](const Room &room) {
-        return PngBytes(TRoomReport::CoolingChart(room, QSize(1800, 1000)));
-    };
     using C = TPrintKindControl;
     using O = TPrintingOptions;
     using R = TRoomReport;

@@ -39,6 +39,7 @@
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
+#include "ui/charts/HourlyLoadChart.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -168,11 +169,6 @@ BuildingFormState &FormState()
     return Program().Slot<BuildingFormState>();
 }
 
-constexpr std::array<const char *, 7> BarNames{"WallSeries",     "WindowSeries",    "ManSeries",  "LightingSeries",
-                                               "AirSeries",      "TransportSeries", "OtherSeries"};
-constexpr std::array<Qt::BrushStyle, 7> BarHatches{Qt::BDiagPattern,    Qt::FDiagPattern, Qt::CrossPattern,
-                                                   Qt::DiagCrossPattern, Qt::HorPattern,   Qt::VerPattern,
-                                                   Qt::BDiagPattern};
 const std::array<QColor, 7> &BarColours()
 {
     static const std::array<QColor, 7> colours{QColor(128, 64, 0),  QColor(0, 128, 255), QColor(255, 128, 0),
@@ -286,44 +282,15 @@ void TBuildingModifyForm::Build()
 void TBuildingModifyForm::SetUpControls()
 {
     // The summer heat-load chart: seven stacked bars and the sum line.
-    m_chart = new QChart();
-    auto *bars = new QStackedBarSeries(m_chart);
-    bars->setObjectName(QStringLiteral("CoolingBars"));
-    for (size_t i = 0; i < m_bars.size(); ++i) {
-        m_bars[i] = new QBarSet(QString::fromLatin1(BarNames[i]), bars);
-        m_bars[i]->setObjectName(QString::fromLatin1(BarNames[i]));
-        m_bars[i]->setColor(BarColours()[i]);
-        bars->append(m_bars[i]);
-    }
-    m_sumSeries = new QLineSeries(m_chart);
-    m_sumSeries->setObjectName(QStringLiteral("SumSeries"));
-    m_chart->addSeries(bars);
-    m_chart->addSeries(m_sumSeries);
-    auto *hours = new QValueAxis(m_chart);
-    hours->setObjectName(QStringLiteral("BottomAxis"));
-    hours->setRange(-1, 25);
-    hours->setTitleText(QStringLiteral("Időpont [h]"));
-    hours->setLabelFormat(QStringLiteral("%.0f"));
-    hours->setTickType(QValueAxis::TicksDynamic);
-    hours->setTickAnchor(0);
-    hours->setTickInterval(3);
-    auto *loads = new QValueAxis(m_chart);
-    loads->setObjectName(QStringLiteral("LeftAxis"));
-    loads->setTitleText(QStringLiteral("Hőterhelés [W]"));
-    loads->setLabelFormat(QStringLiteral("%.0f"));
-    m_chart->addAxis(hours, Qt::AlignBottom);
-    m_chart->addAxis(loads, Qt::AlignLeft);
-    for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(bars), static_cast<QAbstractSeries *>(m_sumSeries)}) {
-        s->attachAxis(hours);
-        s->attachAxis(loads);
-    }
-    m_chart->legend()->setVisible(false);
-    m_chartView = new QChartView(m_chart, m_ui->CoolingChartPanel);
-    m_chartView->setObjectName(QStringLiteral("CoolingPowerChart"));
-    auto *chartLayout = new QVBoxLayout(m_ui->CoolingChartPanel);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->addWidget(m_chartView);
-    m_chartView->viewport()->installEventFilter(this);
+    HourlyLoadChartLook look;
+    look.BarColours = BarColours();
+    look.SumPen = QPen(QColor(32, 32, 32), 2);
+    look.HourMin = -1;
+    look.HourMax = 25;
+    look.HourInterval = 3;
+    look.BarWidth = 0.5;
+    m_loadChart = new HourlyLoadChart(look, m_ui->CoolingChartPanel, QStringLiteral("CoolingPowerChart"));
+    m_loadChart->Released = [this](double value) { SelectHourAtAxisValue(value); };
 
     // The lists and their headers.
     const struct {
@@ -435,10 +402,6 @@ void TBuildingModifyForm::SetUpControls()
 
 bool TBuildingModifyForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_chartView && watched == m_chartView->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        CoolingPowerChartMouseUp(static_cast<QMouseEvent *>(event)->position().toPoint());
-        return false;
-    }
     if (event->type() == QEvent::MouseButtonDblClick)
         if (auto *label = qobject_cast<QLabel *>(watched)) {
             HintToClipboard(label);
@@ -1040,26 +1003,7 @@ void TBuildingModifyForm::ShowValues(bool full)
     FillBoundariesList(full);
     FillConsumptionsList();
     ShowSelectedHour();
-    for (size_t k = 0; k < m_bars.size(); ++k) {
-        m_bars[k]->remove(0, m_bars[k]->count());
-        for (int h = 0; h < 24; ++h)
-            m_bars[k]->append(b.Cooling[size_t(h)][k]);
-    }
-    m_sumSeries->clear();
-    float high = 0, low = 0;
-    for (int h = 0; h < 24; ++h) {
-        m_sumSeries->append(h, b.Cooling[size_t(h)][Building::CoolingTotal]);
-        float positive = 0, negative = 0;
-        for (size_t k = 0; k < 7; ++k)
-            (b.Cooling[size_t(h)][k] >= 0 ? positive : negative) += b.Cooling[size_t(h)][k];
-        high = std::max({high, positive, b.Cooling[size_t(h)][Building::CoolingTotal]});
-        low = std::min({low, negative, b.Cooling[size_t(h)][Building::CoolingTotal]});
-    }
-    m_sumSeries->append(24, b.Cooling[23][Building::CoolingTotal]);
-    if (high - low < 1)
-        high = low + 1;
-    if (auto *loads = m_chart->findChild<QValueAxis *>(QStringLiteral("LeftAxis")))
-        loads->setRange(low, high * 1.05);
+    m_loadChart->SetValues(b.Cooling);
 }
 
 void TBuildingModifyForm::FillRoomsList(bool full)
@@ -1144,10 +1088,10 @@ void TBuildingModifyForm::ShowSelectedHour()
 
 bool TBuildingModifyForm::SelectHourAtAxisValue(double value)
 {
-    const auto *hours = m_chart->findChild<QValueAxis *>(QStringLiteral("BottomAxis"));
-    if (!hours || value < hours->min() || value > hours->max())
+    int hour = 0;
+    if (!m_loadChart->HourOfValue(value, hour))
         return false;
-    SelectedHour() = std::clamp(int(std::trunc(value)), 0, 23);
+    SelectedHour() = hour;
     FillRoomsList(false);
     ShowSelectedHour();
     return true;
@@ -1155,116 +1099,58 @@ bool TBuildingModifyForm::SelectHourAtAxisValue(double value)
 
 void TBuildingModifyForm::CoolingPowerChartMouseUp(const QPoint &position)
 {
-    const QPointF scene = m_chartView->mapToScene(position);
-    const QPointF value = m_chart->mapToValue(m_chart->mapFromScene(scene), m_sumSeries);
-    SelectHourAtAxisValue(value.x());
+    SelectHourAtAxisValue(m_loadChart->HourValueAt(position));
 }
 
 // ---- Chart output ------------------------------------------------------------------
+
+QChart *TBuildingModifyForm::Chart() const
+{
+    return m_loadChart->Chart();
+}
 
 void TBuildingModifyForm::PrepareChartLegend()
 {
     if (!m_building)
         return;
     const int peak = m_building->GetPeakCoolingHour();
-    std::array<QString, 7> names, values;
-    int longest = 0;
+    std::array<QString, 7> names;
+    std::array<float, 7> values;
     for (size_t i = 0; i < names.size(); ++i) {
         names[i] = Languages().TextOrKey(QStringLiteral("ID_ROOMPRINT%1").arg(i + 1));
-        values[i] = QStringLiteral("  ") + FloatToStrF(m_building->Cooling[size_t(peak)][i], ffGeneral, 15, 0) +
-                    QStringLiteral(" W");
-        longest = std::max(longest, int(names[i].size() + values[i].size()));
+        values[i] = m_building->Cooling[size_t(peak)][i];
     }
-    for (size_t i = 0; i < names.size(); ++i)
-        m_bars[i]->setLabel(names[i].leftJustified(longest - int(values[i].size()), QLatin1Char(' ')) + values[i]);
-    m_chart->legend()->setVisible(true);
-    m_chart->legend()->setAlignment(Qt::AlignRight);
-    for (QLegendMarker *marker : m_chart->legend()->markers(m_sumSeries))
-        marker->setVisible(false);
+    m_loadChart->PrepareLegend(names, values);
 }
 
 QImage TBuildingModifyForm::ChartImage(const QSize &size, bool hatched)
 {
-    std::array<QBrush, 7> brushes;
-    std::array<QPen, 7> pens;
-    const QPen sumPen = m_sumSeries->pen();
-    for (size_t i = 0; i < m_bars.size(); ++i) {
-        brushes[i] = m_bars[i]->brush();
-        pens[i] = m_bars[i]->pen();
-        if (hatched) {
-            m_bars[i]->setBrush(QBrush(Qt::black, BarHatches[i]));
-            m_bars[i]->setPen(QPen(Qt::black));
-        }
-    }
-    if (hatched)
-        m_sumSeries->setPen(QPen(Qt::black, 2));
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const QSize shown = m_chartView->size();
-    m_chartView->resize(size);
-    m_chart->resize(size);
-    if (m_chart->layout())
-        m_chart->layout()->activate();
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        m_chart->scene()->render(&painter, QRectF(QPointF(0, 0), size), m_chart->geometry());
-    }
-    m_chartView->resize(shown);
-    for (size_t i = 0; i < m_bars.size(); ++i) {
-        m_bars[i]->setBrush(brushes[i]);
-        m_bars[i]->setPen(pens[i]);
-    }
-    m_sumSeries->setPen(sumPen);
-    return image;
+    return m_loadChart->Image(size, hatched);
 }
 
 void TBuildingModifyForm::DrawChartMetafile(QPainter &painter, const QRect &rect)
 {
     PrepareChartLegend();
-    const bool hatched = !ProgramOptionsOf(m_context).ColorPrinting;
-    const QImage image = ChartImage(QSize(1200, 700), hatched);
-    painter.drawImage(rect, image);
+    m_loadChart->Draw(painter, rect, !ProgramOptionsOf(m_context).ColorPrinting);
 }
 
 void TBuildingModifyForm::DrawChartOnPdfPage(TBPage &page, const QRect &rect)
 {
     PrepareChartLegend();
-    const QImage image = ChartImage(QSize(1200, 700), !ProgramOptionsOf(m_context).ColorPrinting);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    page.DrawPicture(rect, image, jpeg);
+    m_loadChart->DrawOnPdfPage(page, rect, !ProgramOptionsOf(m_context).ColorPrinting);
 }
 
 void TBuildingModifyForm::CopyChartToClipboard(TClipboardStream &clip)
 {
     PrepareChartLegend();
-    const QSize size(1200, 700);
-    clip.Bitmap = PngBytes(ChartImage(size, false));
-    clip.HasBitmap = !clip.Bitmap.isEmpty();
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter painter(&generator);
-        painter.drawImage(QRect(QPoint(0, 0), size), ChartImage(size, false));
-    }
-    clip.Metafile = svg;
-    clip.HasMetafile = !svg.isEmpty();
+    m_loadChart->CopyToClipboard(clip);
     clip.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
 }
 
 void TBuildingModifyForm::WriteChartRTF(TPrintfStringStream &stream)
 {
     PrepareChartLegend();
-    WriteRtfPicture(PngBytes(ChartImage(QSize(1800, 1000), !ProgramOptionsOf(m_context).ColorPrinting)),
-                    QStringLiteral("RoomDiagram"), stream, QString());
+    m_loadChart->WriteRTF(stream, QStringLiteral("RoomDiagram"), !ProgramOptionsOf(m_context).ColorPrinting);
 }
 
 // ---- Zones -------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <memory>
 
 class Building;
+class HourlyLoadChart;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -31,9 +32,6 @@ class TBuildingModifyForm;
 }
 QT_BEGIN_NAMESPACE
 class QChart;
-class QChartView;
-class QBarSet;
-class QLineSeries;
 QT_END_NAMESPACE
 
 // The dialogs of one zone entry, which the zone layer installs: each edits
@@ -136,7 +134,7 @@ public:
     // The chart drawn at that size.
     QImage ChartImage(const QSize &size, bool hatched);
 
-    QChart *Chart() const { return m_chart; }
+    QChart *Chart() const;
     Building *EditedBuilding() const { return m_building; }
     const ProjectContext &Context() const { return m_context; }
 
@@ -182,10 +180,7 @@ private:
     qint16 m_openPollution = 0;
     qint32 m_openWallMassMode = 0;
     float m_openInfiltrationFactor = 0, m_openn50 = 0, m_openEarthfg1 = 0, m_openEarthGw = 0;
-    QChartView *m_chartView = nullptr;
-    QChart *m_chart = nullptr;
-    std::array<QBarSet *, 7> m_bars{};
-    QLineSeries *m_sumSeries = nullptr;
+    HourlyLoadChart *m_loadChart = nullptr;
     // Zone actions: per list (0 zone types, 1 thermal zones, 2 units) New,
     // Modify, Move up, Move down, Delete.
     std::array<std::array<QAction *, 5>, 3> m_zoneActions{};

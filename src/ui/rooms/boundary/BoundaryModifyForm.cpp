@@ -24,6 +24,7 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
+#include "storage/ProgramOptions.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -560,6 +561,16 @@ void TBoundaryModifyForm::OKClick()
 {
     if (ReadControls())
         accept();
+}
+
+void TBoundaryModifyForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (GetFontScale() == 1.0f)
+        return;
+    FarCovering->ShowValues();
+    ShowCompassPicture(CompassImage, m_boundary);
+    ShowGradientPicture(GradientImage, m_boundary);
 }
 
 void TBoundaryModifyForm::HelpClick()

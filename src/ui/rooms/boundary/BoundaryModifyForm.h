@@ -89,6 +89,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
+    // A scaled dialog draws its pictures again at their final sizes.
+    void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TBoundaryModifyForm> m_ui;

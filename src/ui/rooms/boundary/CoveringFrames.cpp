@@ -7,7 +7,9 @@
 #include "model/rooms/reports/BoundaryPictures.h"
 
 #include "core/Exception.h"
+#include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/forms/FormTranslation.h"
 #include "core/forms/ReadControlValue.h"
 #include "storage/ProjectContext.h"
 
@@ -46,6 +48,9 @@ int SideOfEdit(const TCoveringFrame *frame, const QLineEdit *edit)
 TCoveringFrame::TCoveringFrame(QWidget *parent) : QWidget(parent), m_ui(new Ui::TCoveringFrame)
 {
     m_ui->setupUi(this);
+    // Embedded under an instance name of its own, the frame keeps its texts
+    // under its design name.
+    TranslateForm(Languages(), this, QStringLiteral("TCoveringFrame"));
     Uph = m_ui->Uph;
     Upk = m_ui->Upk;
     Leftw = m_ui->Leftw;
@@ -206,6 +211,7 @@ bool TCoveringFrame::eventFilter(QObject *watched, QEvent *event)
 TFarCoveringFrame::TFarCoveringFrame(QWidget *parent) : QWidget(parent), m_ui(new Ui::TFarCoveringFrame)
 {
     m_ui->setupUi(this);
+    TranslateForm(Languages(), this, QStringLiteral("TFarCoveringFrame"));
     Covering = m_ui->Covering;
     Covering->installEventFilter(this);
 }

@@ -5,6 +5,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/forms/FormPlacement.h"
+#include "core/forms/FormTranslation.h"
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "model/rooms/Room.h"
 #include "reports/listview/ListHeader.h"
@@ -20,6 +21,17 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+// Outside any namespace: the resource's initialiser is a global function.
+static void InitRoomDialogResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(RoomDialog);
+        return true;
+    }();
+    (void)done;
+}
 
 namespace {
 
@@ -65,6 +77,7 @@ TRoomBoundariesPage::TRoomBoundariesPage(RoomDialogHost &host, QWidget *parent)
     : QWidget(parent), m_host(host), m_ui(new Ui::TRoomBoundariesPage)
 {
     m_ui->setupUi(this);
+    TranslateForm(Languages(), this);
     TListViewWithHeader *list = m_ui->BoundarisList;
     list->Header()->setObjectName(QStringLiteral("ListHeader1"));
     ApplyListFont({list, list->Header()});
@@ -76,10 +89,9 @@ TRoomBoundariesPage::TRoomBoundariesPage(RoomDialogHost &host, QWidget *parent)
     list->setAcceptDrops(true);
     list->viewport()->setAcceptDrops(true);
     list->viewport()->installEventFilter(this);
-    list->Header()->OnClick = [this] {
-        if (m_ui->BoundarisList->Header()->ChangeColumnsPropertis())
-            FillBoundaryList(true);
-    };
+    list->Header()->OnClick = [this] { ClickHeader(); };
+    InitRoomDialogResources();
+    m_dragCursor = QPixmap(QStringLiteral(":/cursors/MinACursor"), "XPM");
 
     const struct {
         QAction *&action;
@@ -140,6 +152,8 @@ void TRoomBoundariesPage::FillBoundaryList(bool rebuild)
     if (rebuild) {
         list->clear();
         list->scrollToTop();
+        // The header scrolls with the list: back to its first column.
+        list->horizontalScrollBar()->setValue(0);
     }
     const TListHeaderFormat &format = list->Header()->Format;
     for (int i = 0; i < count; ++i) {
@@ -153,6 +167,12 @@ void TRoomBoundariesPage::FillBoundaryList(bool rebuild)
     if (rebuild && selected >= 0 && selected < count)
         Select(selected);
     UpdateBoundaryActions();
+}
+
+void TRoomBoundariesPage::ClickHeader()
+{
+    if (m_ui->BoundarisList->Header()->ChangeColumnsPropertis())
+        FillBoundaryList(true);
 }
 
 void TRoomBoundariesPage::UpdateBoundaryActions()
@@ -356,6 +376,8 @@ bool TRoomBoundariesPage::eventFilter(QObject *watched, QEvent *event)
             auto *data = new QMimeData;
             data->setData(QString::fromLatin1(DragFormat), QByteArray::number(m_dragRow));
             drag->setMimeData(data);
+            if (!m_dragCursor.isNull())
+                drag->setDragCursor(m_dragCursor, Qt::MoveAction);
             drag->exec(Qt::MoveAction);
             m_dragRow = -1;
             return true;

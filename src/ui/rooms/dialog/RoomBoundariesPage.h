@@ -2,6 +2,7 @@
 
 #include "RoomDialogPage.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,6 +45,10 @@ public:
     // changing nothing, where such a drop is not accepted.
     bool CanDrop(int dragged, int target) const;
     bool DropBoundary(int dragged, int target);
+    // The pointer a dragged opening shows over the list.
+    const QPixmap &DragCursor() const { return m_dragCursor; }
+    // The header's column settings: after OK the list is filled anew.
+    void ClickHeader();
 
     QAction *ModifyAction = nullptr;
     QAction *MoveUpAction = nullptr;
@@ -65,6 +70,7 @@ private:
     int m_renameRow = -1;
     int m_dragRow = -1;
     QPoint m_pressPoint;
+    QPixmap m_dragCursor;
 };
 
 // The boundaries page as a section of the room dialog.

@@ -170,6 +170,8 @@ void TRoomModifyForm::BuildZoneNameTable(const ProjectContext &context)
 TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWidget *owner)
     : TKVDialog(owner, HelpContext), m_ui(new Ui::TRoomModifyForm), m_room(&room), m_context(context)
 {
+    // The debug window's timing lines follow the steps of the construction.
+    LogCalculationTime(QString(), true);
     m_ui->setupUi(this);
     FinishForm();
     // The pages no section fills say so.
@@ -182,9 +184,12 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
 
     m_ui->PageControl1->setCurrentIndex(std::clamp(UpperPageIndex(), 0, m_ui->PageControl1->count() - 1));
     PageControl1Change();
+    LogCalculationTime(QStringLiteral("TRoomModifyForm init"));
 
     m_buildings = std::make_unique<BuildingsTable>(m_context);
+    LogCalculationTime(QStringLiteral("TRoomModifyForm BuildingsTable"));
     BuildZoneNameTable(m_context);
+    LogCalculationTime(QStringLiteral("TRoomModifyForm ZoneNameInfoItem::BuildTable"));
 
     {
         const QSignalBlocker block(m_ui->FiltrationMode);
@@ -205,6 +210,7 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
         if (entry.second)
             if (std::unique_ptr<RoomDialogSection> section = entry.second(*this))
                 m_sections.push_back(std::move(section));
+    LogCalculationTime(QStringLiteral("TRoomModifyForm before input"));
 
     FillBuildings();
     FillFunctions();
@@ -227,6 +233,7 @@ TRoomModifyForm::TRoomModifyForm(Room &room, const ProjectContext &context, QWid
     RefreshResults(true);
 
     ConnectControls();
+    LogCalculationTime(QStringLiteral("TRoomModifyForm create end"));
     m_ready = true;
 }
 

@@ -16,6 +16,11 @@ class DBItem;
 class Room;
 class QComboBox;
 class QLineEdit;
+class QPainter;
+class QRect;
+class TBPage;
+class TClipboardStream;
+class TPrintfStringStream;
 namespace Ui {
 class TRoomModifyForm;
 }
@@ -26,6 +31,24 @@ struct ZoneNameInfoItem {
     QString Name;
     qint32 BuildingID = -1;
     friend bool operator==(const ZoneNameInfoItem &, const ZoneNameInfoItem &) = default;
+};
+
+// The summer chart's pictures, which the summer page provides: for the
+// room's clipboard copy and its printouts, from a dialog that is never shown.
+class RoomChartOperations {
+public:
+    virtual ~RoomChartOperations() = default;
+    // A PNG bitmap and an SVG drawing into the stream.
+    virtual void CopyChart(TClipboardStream &clip) = 0;
+    // The chart with its legend as the picture "RoomDiagram", then an empty
+    // paragraph.
+    virtual void WriteChartRTF(TPrintfStringStream &stream) = 0;
+    // Into a painter's rectangle; black and hatched unless the program
+    // prints in colour.
+    virtual void DrawChart(QPainter &painter, const QRect &rect) = 0;
+    // A bitmap on white into a report page's rectangle.
+    virtual void ChartBitmap(TBPage &page, const QRect &rect) = 0;
+    virtual void PrepareChartLegend() = 0;
 };
 
 // The room dialog: the room's general data and winter heat loss on the
@@ -75,6 +98,23 @@ public:
     // The text of the status line.
     QString StatusText() const;
 
+    // The summer chart's operations; false when no page provides them.
+    void SetChartOperations(RoomChartOperations *operations) { m_chartOperations = operations; }
+    bool CopyChart(TClipboardStream &clip) { return m_chartOperations && (m_chartOperations->CopyChart(clip), true); }
+    bool WriteChartRTF(TPrintfStringStream &stream)
+    {
+        return m_chartOperations && (m_chartOperations->WriteChartRTF(stream), true);
+    }
+    bool DrawChart(QPainter &painter, const QRect &rect)
+    {
+        return m_chartOperations && (m_chartOperations->DrawChart(painter, rect), true);
+    }
+    bool ChartBitmap(TBPage &page, const QRect &rect)
+    {
+        return m_chartOperations && (m_chartOperations->ChartBitmap(page, rect), true);
+    }
+    bool PrepareChartLegend() { return m_chartOperations && (m_chartOperations->PrepareChartLegend(), true); }
+
     // Kept for the program run.
     static int &UpperPageIndex();
     static std::vector<ZoneNameInfoItem> &ZoneNameTable();
@@ -106,6 +146,7 @@ private:
     bool m_ready = false;
     bool m_buildingUnresolved = false;
     bool m_closingAccepted = false;
+    RoomChartOperations *m_chartOperations = nullptr;
 };
 
 // Registers the room dialog for the room's item code and the boundaries

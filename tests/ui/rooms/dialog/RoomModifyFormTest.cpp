@@ -7,10 +7,15 @@
 #include "../../../model/buildings/BuildingProject.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/DebugFlags.h"
+#include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "model/rooms/Room.h"
 #include "platform/Registry.h"
+#include "platform/Xml.h"
+#include "reports/listview/ListHeader.h"
+#include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
@@ -22,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -296,6 +302,71 @@ TEST_F(RoomModifyFormTest, NewFunctionTakesTheFirstFreeRegistryName)
     EXPECT_EQ(registry.GetValueNames().size(), 3);
 }
 
+// The debug window's timing log: the construction starts the clock and marks
+// its steps in order.
+TEST_F(RoomModifyFormTest, ConstructionMarksItsStepsInTheTimingLog)
+{
+    QStringList marks;
+    DebugHooks hooks;
+    hooks.LogElapsed = [&marks](const QString &text, bool restart) {
+        if (restart || text.startsWith(QStringLiteral("TRoomModifyForm")))
+            marks << (restart ? QStringLiteral("restart:") + text : text);
+    };
+    DebugHooks previous = SetDebugHooks(std::move(hooks));
+    {
+        Room room = WallRoom();
+        TRoomModifyForm form(room, Context(), nullptr);
+    }
+    SetDebugHooks(std::move(previous));
+    EXPECT_EQ(marks, (QStringList{"restart:", "TRoomModifyForm init", "TRoomModifyForm BuildingsTable",
+                                  "TRoomModifyForm ZoneNameInfoItem::BuildTable", "TRoomModifyForm before input",
+                                  "TRoomModifyForm create end"}));
+}
+
+// The English language file translates the dialog and its boundaries page
+// once English serves the user interface; the base language shows the
+// dialog's own texts.
+TEST_F(RoomModifyFormTest, EnglishTranslatesTheDialogAndItsBoundariesPage)
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
+    const auto mainPageTitle = [](QWidget &form) {
+        auto *pages = Named<QTabWidget>(form, "PageControl1");
+        return pages->tabText(pages->indexOf(Named<QWidget>(form, "MainPage")));
+    };
+    {
+        Room room = WallRoom();
+        TRoomModifyForm form(room, Context(), nullptr);
+        EXPECT_EQ(mainPageTitle(form), QStringLiteral("Általános adatok"));
+        EXPECT_EQ(Named<QPushButton>(form, "AddPanelsButton")->text(), QStringLiteral("Szerkezetek..."));
+    }
+    english.UserInterface = true;
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+
+    Room room = WallRoom();
+    TRoomModifyForm form(room, Context(), nullptr);
+    EXPECT_EQ(mainPageTitle(form), QStringLiteral("General data"));
+    EXPECT_EQ(Named<QLabel>(form, "BuildingNameLabel")->text(), QStringLiteral("Building name:"));
+    EXPECT_EQ(Named<QLineEdit>(form, "Height")->toolTip(), QStringLiteral("Including the suspended ceiling space, if any"));
+    EXPECT_EQ(Named<QComboBox>(form, "AirTempMode")->itemText(1), QStringLiteral("Temperature correction"));
+    EXPECT_EQ(Named<QPushButton>(form, "Cancel")->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(Named<QPushButton>(form, "AddPanelsButton")->text(), QStringLiteral("Structures..."));
+    // The list's popup takes the translated captions of the buttons.
+    auto *page = form.findChild<TRoomBoundariesPage *>();
+    ASSERT_NE(page, nullptr);
+
+    EXPECT_EQ(page->CopyAction->text(), QStringLiteral("Co&py"));
+    // The texts change, the room's numbers do not: 354 W as in the base
+    // language; building the dialog left the language as chosen.
+    EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("354"));
+    EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+}
+
 class RoomBoundariesPageTest : public RoomModifyFormTest {
 protected:
     Room ThreeWalls()
@@ -399,6 +470,57 @@ TEST_F(RoomBoundariesPageTest, DropDeductsTheOpeningFromTheWall)
     ASSERT_TRUE(page->DropBoundary(2, 0));
     EXPECT_FLOAT_EQ(room.Boundaries[0].MinA, 2);
     EXPECT_EQ(room.Boundaries.size(), 4u);
+    // A dragged opening shows the program's own pointer.
+    EXPECT_EQ(page->DragCursor().size(), QSize(32, 32));
+}
+
+// A click on the list's header opens its column settings: Cancel keeps the
+// columns, OK with a column switched off fills the list again without it, and
+// the next opening shows the stored layout. The list and its header take the
+// user's list font.
+TEST_F(RoomBoundariesPageTest, HeaderClickChangesTheColumnsAndRefillsTheList)
+{
+    ListFontAttributes listFont(ListFontAttributes::ListFont, false);
+    listFont.Name = QStringLiteral("DejaVu Sans");
+    listFont.Size = 13;
+    ASSERT_TRUE(listFont.SaveToRegistry(ListFontAttributes::ListFont));
+    Room room = ThreeWalls();
+    TRoomModifyForm form(room, Context(), nullptr);
+    auto *list = Named<QTreeWidget>(form, "BoundarisList");
+    EXPECT_EQ(list->font().pointSize(), 13);
+    EXPECT_EQ(list->header()->font().pointSize(), 13);
+    ASSERT_NE(list->header()->objectName(), QString());
+    EXPECT_EQ(list->header()->objectName(), QStringLiteral("ListHeader1"));
+    const int columns = list->columnCount();
+    ASSERT_GT(columns, 2);
+    const QString secondCell = list->topLevelItem(0)->text(1);
+
+    const auto run = [&](const char *button) {
+        TListHeader::SetDialogRunner([button](QDialog &dialog) {
+            auto *shown = dialog.findChild<QListWidget *>(QStringLiteral("ColumnsList"));
+            EXPECT_NE(shown, nullptr);
+            if (shown)
+                shown->item(1)->setCheckState(Qt::Unchecked);
+            dialog.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+            return dialog.result() == QDialog::Accepted;
+        });
+        emit list->header()->sectionClicked(0);
+        TListHeader::SetDialogRunner({});
+    };
+    run("Cancel");
+    EXPECT_EQ(list->columnCount(), columns);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), secondCell);
+
+    run("OK");
+    EXPECT_EQ(list->columnCount(), columns - 1);
+    ASSERT_EQ(list->topLevelItemCount(), 3) << "the rows are written again";
+    EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("Fal 3"));
+    EXPECT_NE(list->topLevelItem(0)->text(1), secondCell);
+
+    Room again = ThreeWalls();
+    TRoomModifyForm next(again, Context(), nullptr);
+    EXPECT_EQ(Named<QTreeWidget>(next, "BoundarisList")->columnCount(), columns - 1);
 }
 
 } // namespace

@@ -1,0 +1,8 @@
+#include "RoomCoolingChart.h"
+
+#include "core/ProgramState.h"
+
+RoomCoolingChartServices &RoomCoolingChartHooks()
+{
+    return Program().Slot<RoomCoolingChartServices>();
+}
