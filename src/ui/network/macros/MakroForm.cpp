@@ -2,6 +2,8 @@
 
 #include "ui_MakroForm.h"
 
+#include "ConnectionMakro.h"
+
 #include "app/catalogue/SelectionTree.h"
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/OverWriteForm.h"
@@ -159,6 +161,8 @@ std::unique_ptr<TMakroItem> CreateMakro(qint16 kind)
         return nullptr;
     if (const MakroFactory &factory = Program().Slot<MakroFactories>().Create[size_t(kind)])
         return factory();
+    if (kind == 1)
+        return std::make_unique<TConnectionMakro>();
     if (kind == 3)
         return std::make_unique<TRoomMakro>();
     return nullptr;

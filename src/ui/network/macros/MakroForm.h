@@ -35,7 +35,8 @@ struct TMakroKind {
 // The four kinds; null for any other kind number.
 const TMakroKind *FindMakroKind(qint16 kind);
 
-// Makes an empty macro object of a kind. The room templates are built in;
+// Makes an empty macro object of a kind. The room templates and the
+// radiator connection macros are built in;
 // a macro class of another subsystem registers its constructor. Without one,
 // macros of that kind are neither exported nor imported.
 using MakroFactory = std::function<std::unique_ptr<TMakroItem>()>;
