@@ -6,6 +6,8 @@
 // OK and Cancel.
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/Languages.h"
+#include "core/LanguageFiles.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -522,6 +525,26 @@ TEST_F(HydraulicDialogPageTest, TheMacroButtonStoresOneElementsSettingsAndGivesT
     EXPECT_EQ(Find<QComboBox>("TubeSize")->currentText(), QStringLiteral("DN20"));
     EXPECT_EQ(Find<QComboBox>("ValveSize")->currentText(), QStringLiteral("DN20"));
     Program().Project = nullptr;
+}
+
+TEST_F(HydraulicDialogPageTest, EnglishTranslatesThePageAndTheResistDialogs)
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
+    english.UserInterface = true;
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    THydraulicPage translated;
+    EXPECT_EQ(translated.findChild<QGroupBox *>(QStringLiteral("TubeGroup"))->title(), QStringLiteral("Pipe"));
+    EXPECT_EQ(translated.findChild<QLabel *>(QStringLiteral("Label45"))->text(), QStringLiteral("Connection size:"));
+    EXPECT_EQ(translated.findChild<QPushButton *>(QStringLiteral("Button8"))->text(), QStringLiteral("Add..."));
+    TResist resist;
+    TResistModifyForm form(nullptr, resist);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Local resistance data"));
+    EXPECT_EQ(form.List->text(), QStringLiteral("Collect in the bill of materials"));
 }
 
 } // namespace
