@@ -527,6 +527,29 @@ TEST_F(HydraulicDialogPageTest, TheMacroButtonStoresOneElementsSettingsAndGivesT
     Program().Project = nullptr;
 }
 
+TEST_F(HydraulicDialogPageTest, AnotherPipeTypeWithoutTheSizeFallsBackToTheAutomaticSize)
+{
+    THydraulic h;
+    h.Tube.Type = SteelPipe;
+    h.Tube.Size = QStringLiteral("DN20");
+    h.Modes[0].Active = 1;
+    h.Modes[0].Volume = 72;
+    h.Modes[0].Medium.Ro = 1000;
+    h.Modes[0].Medium.Nu = 1e-6f;
+    Bind(h);
+    auto *type = Find<QComboBox>("TubeType");
+    const int copper = type->findText(QString::fromUtf8("Rézcső EN 1057"));
+    ASSERT_GE(copper, 0);
+    type->setCurrentIndex(copper);
+    emit type->activated(copper);
+    EXPECT_EQ(h.Tube.Type, QString::fromUtf8("Rézcső EN 1057"));
+    EXPECT_EQ(Find<QComboBox>("TubeSize")->currentText(), QStringLiteral("auto"));
+    EXPECT_TRUE(h.Tube.Size.isEmpty());
+    // The automatic size is the one the sizing recommends, and the page shows it.
+    EXPECT_FALSE(h.Tube.RecommendedSize.isEmpty());
+    EXPECT_EQ(Find<QLabel>("RecommendedTubeSize")->text(), h.Tube.RecommendedSize);
+}
+
 TEST_F(HydraulicDialogPageTest, EnglishTranslatesThePageAndTheResistDialogs)
 {
     XmlDocument document;
