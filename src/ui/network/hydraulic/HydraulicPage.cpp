@@ -2,6 +2,8 @@
 
 #include "ui_HydraulicPage.h"
 
+#include "core/Languages.h"
+#include "core/forms/FormTranslation.h"
 #include "core/forms/TagBinding.h"
 #include "reports/listview/ListHeader.h"
 
@@ -12,6 +14,8 @@ THydraulicPage::THydraulicPage(QWidget *parent) : QWidget(parent), m_ui(std::mak
     TListHeader *header = m_ui->ResistsList->Header();
     header->setObjectName(QStringLiteral("ListHeader3"));
     header->setProperty("Tag", 35);
+    // One translation of the page serves every dialog that places it.
+    TranslateForm(Languages(), this, QStringLiteral("THydraulicPage"));
 }
 
 THydraulicPage::~THydraulicPage() = default;

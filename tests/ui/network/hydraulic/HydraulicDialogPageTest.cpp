@@ -6,6 +6,8 @@
 // OK and Cancel.
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/Languages.h"
+#include "core/LanguageFiles.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -522,6 +525,49 @@ TEST_F(HydraulicDialogPageTest, TheMacroButtonStoresOneElementsSettingsAndGivesT
     EXPECT_EQ(Find<QComboBox>("TubeSize")->currentText(), QStringLiteral("DN20"));
     EXPECT_EQ(Find<QComboBox>("ValveSize")->currentText(), QStringLiteral("DN20"));
     Program().Project = nullptr;
+}
+
+TEST_F(HydraulicDialogPageTest, AnotherPipeTypeWithoutTheSizeFallsBackToTheAutomaticSize)
+{
+    THydraulic h;
+    h.Tube.Type = SteelPipe;
+    h.Tube.Size = QStringLiteral("DN20");
+    h.Modes[0].Active = 1;
+    h.Modes[0].Volume = 72;
+    h.Modes[0].Medium.Ro = 1000;
+    h.Modes[0].Medium.Nu = 1e-6f;
+    Bind(h);
+    auto *type = Find<QComboBox>("TubeType");
+    const int copper = type->findText(QString::fromUtf8("Rézcső EN 1057"));
+    ASSERT_GE(copper, 0);
+    type->setCurrentIndex(copper);
+    emit type->activated(copper);
+    EXPECT_EQ(h.Tube.Type, QString::fromUtf8("Rézcső EN 1057"));
+    EXPECT_EQ(Find<QComboBox>("TubeSize")->currentText(), QStringLiteral("auto"));
+    EXPECT_TRUE(h.Tube.Size.isEmpty());
+    // The automatic size is the one the sizing recommends, and the page shows it.
+    EXPECT_FALSE(h.Tube.RecommendedSize.isEmpty());
+    EXPECT_EQ(Find<QLabel>("RecommendedTubeSize")->text(), h.Tube.RecommendedSize);
+}
+
+TEST_F(HydraulicDialogPageTest, EnglishTranslatesThePageAndTheResistDialogs)
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
+    english.UserInterface = true;
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    THydraulicPage translated;
+    EXPECT_EQ(translated.findChild<QGroupBox *>(QStringLiteral("TubeGroup"))->title(), QStringLiteral("Pipe"));
+    EXPECT_EQ(translated.findChild<QLabel *>(QStringLiteral("Label45"))->text(), QStringLiteral("Connection size:"));
+    EXPECT_EQ(translated.findChild<QPushButton *>(QStringLiteral("Button8"))->text(), QStringLiteral("Add..."));
+    TResist resist;
+    TResistModifyForm form(nullptr, resist);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Local resistance data"));
+    EXPECT_EQ(form.List->text(), QStringLiteral("Collect in the bill of materials"));
 }
 
 } // namespace
