@@ -77,7 +77,7 @@ TRoomSummerPage::TRoomSummerPage(RoomDialogHost &host, QWidget *parent)
     : QWidget(parent), m_host(host), m_ui(new Ui::TRoomSummerPage)
 {
     m_ui->setupUi(this);
-    TranslateForm(Languages(), this);
+    TranslateForm(Languages(), this, QStringLiteral("RoomSummerPage"));
     m_chart = new HourlyLoadChart(ChartLook(), m_ui->CoolingChartPanel, QStringLiteral("CoolingPowerChart"));
     m_chart->Pressed = [this](double value) { SelectHourAtAxisValue(value); };
 
