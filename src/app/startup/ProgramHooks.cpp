@@ -88,6 +88,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
+#include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/macros/MakroForm.h"
 
 namespace {
@@ -210,6 +211,7 @@ void InstallProgramHooks()
         });
     RegisterRoomItems();
     InstallRoomMakroDialog();
+    RegisterHydraulicMakro();
     LightingFactorPickerHook() = [](QWidget *owner, float &factor) {
         Tv2TableForm table(owner);
         if (RunModalPlaced(table) != IDOK)

@@ -4,10 +4,12 @@
 
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 
 #include <algorithm>
+#include <optional>
 
 int GetSpecificLossLimitIndex(const TProjektOptions &options)
 {
@@ -27,8 +29,15 @@ Building::Building(const TProjektOptions *projectOptions, const TProgramOptions 
     LightingPower = row[6];
     InsidePower = row[3];
     ReduceFactor = row[4];
-    const TProgramOptions programDefaults;
-    const TProgramOptions &program = programOptions ? *programOptions : programDefaults;
+    // Without options given, the program's own; reading them afresh from the
+    // registry would also select the stored language again, behind the
+    // caller's back.
+    if (!programOptions)
+        programOptions = Program().ProgramOptions;
+    std::optional<TProgramOptions> programDefaults;
+    if (!programOptions)
+        programDefaults.emplace(TProgramOptions::NoLoad{});
+    const TProgramOptions &program = programOptions ? *programOptions : *programDefaults;
     if (program.NotChangeReduceFactor)
         ReduceFactor = 1.0f;
     CalcMode = program.EnergeticCalcModeET ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "core/forms/Help.h"
 #include "core/forms/KeyedTextControls.h"
 #include "core/forms/ReadControlValue.h"
+#include "core/forms/TagBinding.h"
 #include "core/forms/TreeForComboForm.h"
 #include "platform/Registry.h"
 #include "platform/Xml.h"
@@ -38,6 +39,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -394,19 +397,12 @@ void TProjektOptionsForm::BindHydraulicPages()
 {
     // A control belongs to a slot by its Tag: the page's base plus the slot;
     // of several with one Tag the last in the form's order counts.
-    const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (int p = 0; p < HydraulicOptionsKindCount; ++p) {
         HydraulicPage &page = m_pages[size_t(p)];
         page.Kind = HydraulicOptionsKind(p);
-        const int base = HydraulicKindInfo(page.Kind).TagBase;
-        for (QWidget *w : widgets) {
-            const QVariant tag = w->property("Tag");
-            if (!tag.isValid())
-                continue;
-            const int slot = tag.toInt() - base;
-            if (slot >= 0 && slot < 23)
-                page.Controls[size_t(slot)] = w;
-        }
+        const std::vector<QWidget *> bound =
+            ControlsByTag(this, HydraulicKindInfo(page.Kind).TagBase, int(page.Controls.size()));
+        std::copy(bound.begin(), bound.end(), page.Controls.begin());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"
 #include "core/FloatFormat.h"
+#include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/PrintfStringStream.h"
@@ -16,6 +17,7 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/zones/ZoneRecords.h"
 #include "model/buildings/BuildingTypeDefaults.h"
+#include "platform/Xml.h"
 #include "reports/ReportPage.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
@@ -158,6 +160,37 @@ TEST_F(BuildingModifyFormTest, CancelLeavesTheBuildingAsItWas)
         Press(form, "Cancel");
     }));
     EXPECT_FLOAT_EQ(b.Volume[1], 0);
+    EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).Volume[1], 0);
+}
+
+// With English serving the user interface the building dialog is built
+// translated; Cancel still leaves the building as it was.
+TEST_F(BuildingModifyFormTest, EnglishTranslatesTheDialog)
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
+    english.UserInterface = true;
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    p.AddBuilding(QStringLiteral("Ház"), NoID);
+    Building b = p.Load(QStringLiteral("Ház"));
+    QString general, cooling, cancel;
+    EXPECT_FALSE(ModifyInSession(b, [&](TBuildingModifyForm &form) {
+        if (auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PageControl"))) {
+            general = tabs->tabText(tabs->indexOf(form.findChild<QWidget *>(QStringLiteral("General"))));
+            cooling = tabs->tabText(tabs->indexOf(form.findChild<QWidget *>(QStringLiteral("Cooling"))));
+        }
+        cancel = form.findChild<QPushButton *>(QStringLiteral("Cancel"))->text();
+        Enter(form, "Volume1", QStringLiteral("250"));
+        Press(form, "Cancel");
+    }));
+    EXPECT_EQ(general, QStringLiteral("General data"));
+    EXPECT_EQ(cooling, QStringLiteral("Summer cooling load"));
+    EXPECT_EQ(cancel, QStringLiteral("Cancel"));
     EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Ház")).Volume[1], 0);
 }
 

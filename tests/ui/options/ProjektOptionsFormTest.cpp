@@ -1,5 +1,8 @@
 #include "OptionsTestSupport.h"
 
+#include "core/LanguageFiles.h"
+#include "core/Languages.h"
+#include "platform/Xml.h"
 #include "storage/ProjektSettingsFile.h"
 #include "ui/options/ProjektOptionsForm.h"
 
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -66,6 +70,33 @@ TEST_F(ProjektOptionsFormTest, OkTakesTheControlsAndKeepsWhatTheDeviceDatabaseCo
     EXPECT_EQ(Options.Panel, before.Panel);
     EXPECT_EQ(Options.FloorHeating, before.FloorHeating);
     EXPECT_EQ(Options.NormalSection, before.NormalSection);
+}
+
+// With English serving the user interface the dialog is built translated,
+// its fixed lists and list columns included.
+TEST_F(ProjektOptionsFormTest, EnglishTranslatesTheDialogAndItsFixedLists)
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
+    english.UserInterface = true;
+    // In place of the fixture's empty English.
+    Languages().ClearLanguages();
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    const TProjektOptions before = Options;
+    EXPECT_FALSE(Run([&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Project options"));
+        EXPECT_EQ(Control<QComboBox>(d, "UsingMode")->itemText(1), QStringLiteral("intermittent"));
+        EXPECT_EQ(Control<QComboBox>(d, "Pollution")->itemText(1), QStringLiteral("clean, rural"));
+        EXPECT_EQ(Control<QTreeWidget>(d, "PointTypeRules")->headerItem()->text(3), QStringLiteral("Reducer type"));
+        EXPECT_EQ(Control<QPushButton>(d, "Cancel")->text(), QStringLiteral("Cancel"));
+        Click(d, "Cancel");
+    }));
+    EXPECT_EQ(Options, before);
 }
 
 TEST_F(ProjektOptionsFormTest, AValueThatDoesNotReadStopsOkAndCancelLeavesTheOptions)

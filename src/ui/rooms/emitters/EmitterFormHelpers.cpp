@@ -4,13 +4,30 @@
 #include "core/FloatFormat.h"
 #include "core/ProgramState.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
+#include "core/ListHeaderFormat.h"
 #include "devicedb/core/DeviceDBItem.h"
+#include "model/fabric/forms/FabricFormSupport.h"
+#include "platform/Registry.h"
+#include "reports/columns/ColumnFormat.h"
+#include "reports/listview/FormScaling.h"
+#include "reports/listview/ListHeader.h"
+#include "devicedb/core/DeviceDBSet.h"
+#include "devicedb/forms/DeviceDBSetViewForm.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/GPSPos.h"
 #include "storage/ProjectContext.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <QColor>
+#include <QBrush>
+
+#include <optional>
+
+#include <map>
+#include <memory>
 
 namespace emitterforms {
 
@@ -44,12 +61,98 @@ bool LoadHierarchy(qint16 deviceType, DeviceDBHierarchy &hierarchy)
 
 } // namespace
 
+namespace {
+
+// The selection set the catalogue choosers of the room dialog offer from,
+// made for the open device database.
+struct ChooserSetHolder {
+    std::unique_ptr<DeviceDBSet> Set;
+    const TDeviceDataModuleForm *Store = nullptr;
+    ChooserSetEditor Editor;
+    std::map<int, std::function<void()>> Listeners;
+    int NextListener = 0;
+};
+
+ChooserSetHolder &ChooserSets()
+{
+    return Program().Slot<ChooserSetHolder>();
+}
+
+} // namespace
+
+DeviceDBSet *ChooserDeviceSet()
+{
+    ChooserSetHolder &holder = ChooserSets();
+    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+    if (!store) {
+        holder.Set.reset();
+        holder.Store = nullptr;
+        return nullptr;
+    }
+    if (!holder.Set || holder.Store != store) {
+        try {
+            auto set = std::make_unique<DeviceDBSet>(*store, true);
+            set->LoadLastSetFile();
+            holder.Set = std::move(set);
+            holder.Store = store;
+        } catch (const std::exception &) {
+            holder.Set.reset();
+            holder.Store = nullptr;
+        }
+    }
+    return holder.Set.get();
+}
+
+void SetChooserSetEditor(ChooserSetEditor editor)
+{
+    ChooserSets().Editor = std::move(editor);
+}
+
+bool EditChooserDeviceSet(QWidget *owner)
+{
+    DeviceDBSet *set = ChooserDeviceSet();
+    if (!set)
+        return false;
+    const ChooserSetEditor &editor = ChooserSets().Editor;
+    if (!(editor ? editor(owner, *set) : EditDeviceDBSet(owner, *set)))
+        return false;
+    // A copy: a listener may remove itself or add another while it runs.
+    const std::map<int, std::function<void()>> listeners = ChooserSets().Listeners;
+    for (const auto &[id, listener] : listeners)
+        listener();
+    return true;
+}
+
+int AddChooserSetListener(std::function<void()> listener)
+{
+    ChooserSetHolder &holder = ChooserSets();
+    const int id = holder.NextListener++;
+    holder.Listeners[id] = std::move(listener);
+    return id;
+}
+
+void RemoveChooserSetListener(int id)
+{
+    ChooserSets().Listeners.erase(id);
+}
+
 QList<QPair<QString, QString>> CatalogueEntries(qint16 deviceType)
 {
     DeviceDBHierarchy hierarchy;
     if (!LoadHierarchy(deviceType, hierarchy))
         return {};
-    const QStringList shown = hierarchy.ComboNames(false, false);
+    QStringList shown = hierarchy.ComboNames(false, false);
+    // A set that limits the choice keeps only what it selects; one that
+    // offers everything leaves the database's own list.
+    if (const DeviceDBSet *set = ChooserDeviceSet(); set && !set->IsEnabled())
+        if (const DeviceDBHierarchy *limited = set->GetHierarchy(deviceType); limited && limited->Count() > 0) {
+            const QStringList selected = limited->ComboNames(false, false);
+            QStringList kept;
+            for (const QString &name : shown)
+                if (selected.contains(name))
+                    kept << name;
+            shown = kept;
+        }
     QList<QPair<QString, QString>> entries;
     for (int i = 0; i < hierarchy.Count(); ++i)
         if (shown.contains(hierarchy.Names().at(i)))
@@ -94,6 +197,84 @@ QStringList CatalogueNames(qint16 deviceType)
     if (!LoadHierarchy(deviceType, hierarchy))
         return {};
     return hierarchy.ComboNames(false, false);
+}
+
+QAction *AddListAction(QTreeWidget *list, QPushButton *button, const QString &name)
+{
+    auto *action = new QAction(button->text(), list);
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, button, [button] {
+        if (button->isEnabled())
+            button->click();
+    });
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list->addAction(action);
+    return action;
+}
+
+void SetUpEmitterList(TListViewWithHeader *list, const QString &headerName, const QString &formatName,
+                      const QString &registryName, std::initializer_list<EmitterListColumn> defaults,
+                      std::function<void()> refill)
+{
+    TListHeader *header = list->Header();
+    header->setObjectName(headerName);
+    ApplyListFont({list, header});
+    header->SetFormatName(formatName);
+    if (header->Format.ColumnCount() == 0) {
+        TListHeaderFormat &format = header->Format;
+        format.TitleRows = 2;
+        for (const EmitterListColumn &c : defaults) {
+            TListHeaderFormatCol &column =
+                format.AddColumn(c.Id, {QString::fromUtf8(c.First), QString::fromUtf8(c.Second)});
+            column.Width = c.Width;
+            ParseFormat(column, QString::fromLatin1(c.Code));
+            const bool text = column.Kind == 0;
+            column.TitleAlignment = text ? 0 : 2;
+            column.DataAlignment = text ? 0 : 1;
+            if (c.Measurement)
+                column.Lines[1].MeasurementID = QString::fromLatin1(c.Measurement);
+        }
+    }
+    header->RegistryName = registryName;
+    header->StyleChanged();
+    header->LoadFromRegistry(ProductKeyName());
+    header->OnClick = [header, refill = std::move(refill)] {
+        if (header->ChangeColumnsPropertis() && refill)
+            refill();
+    };
+}
+
+void SetEmitterListRow(TListViewWithHeader *list, QTreeWidgetItem *row, const TListItem &cells)
+{
+    QStringList texts = QStringList{cells.Caption} + cells.SubItems;
+    QStringList colours;
+    for (QString &text : texts)
+        colours << TakeColourTag(text);
+    list->SetRowTexts(row, texts);
+    for (int c = 0; c < colours.size(); ++c) {
+        if (colours[c].isEmpty())
+            row->setData(c, Qt::ForegroundRole, QVariant());
+        else
+            row->setForeground(c, QBrush(QColor(colours[c])));
+    }
+}
+
+void RestoreTreeWidth(QWidget *tree, const QString &name)
+{
+    TRegistry registry;
+    if (!OpenProductRegistryKey(registry) || !registry.OpenKey(QStringLiteral("SplitPositions"), true))
+        return;
+    if (const std::optional<qint32> width = registry.ReadInteger(name); width && *width > 0)
+        tree->setFixedWidth(*width);
+}
+
+void StoreTreeWidth(const QWidget *tree, const QString &name)
+{
+    TRegistry registry;
+    if (!OpenProductRegistryKey(registry) || !registry.OpenKey(QStringLiteral("SplitPositions"), true))
+        return;
+    const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
+    registry.WriteInteger(name, qint32(float(tree->width()) / scaling));
 }
 
 HydraulicCalcContext DialogCalcContext()

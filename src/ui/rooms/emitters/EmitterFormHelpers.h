@@ -6,8 +6,17 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
+class DeviceDBSet;
+class QAction;
 class QLabel;
+class QTreeWidgetItem;
+class TListHeader;
+class TListHeaderFormat;
+class TListViewWithHeader;
+struct TListItem;
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 struct HydraulicCalcContext;
@@ -29,6 +38,46 @@ QList<QPair<QString, QString>> CatalogueEntries(qint16 deviceType);
 // no data, item nodes their name in Qt::UserRole. The item node named
 // select, when there is one, becomes current.
 void FillCatalogueTree(QTreeWidget *tree, qint16 deviceType, const QString &select);
+// The selection set the choosers offer from ("Választék..."): made for the
+// open device database on first use, from the last set file; null without
+// a device database.
+DeviceDBSet *ChooserDeviceSet();
+// Edits the set in the selection-set dialog; on OK every chooser that
+// listens fills its tree again. True on OK.
+bool EditChooserDeviceSet(QWidget *owner);
+// The dialog that edits the set (tests install their own); none restores
+// the selection-set dialog.
+using ChooserSetEditor = std::function<bool(QWidget *owner, DeviceDBSet &set)>;
+void SetChooserSetEditor(ChooserSetEditor editor);
+int AddChooserSetListener(std::function<void()> listener);
+void RemoveChooserSetListener(int id);
+// An action of a list's popup menu that does what the button does, with the
+// button's caption, named for the tests and the translation.
+QAction *AddListAction(QTreeWidget *list, QPushButton *button, const QString &name);
+// One built-in column of a list's layout: ID, the two title rows, width in
+// characters, format code and the measurement of the unit row.
+struct EmitterListColumn {
+    qint16 Id;
+    const char *First;
+    const char *Second;
+    qint16 Width;
+    const char *Code;
+    const char *Measurement;
+};
+// Gives the list's header its name, the list font, the layout of formatName
+// (the built-in columns when the layout has none) and the user's column
+// order stored under registryName; a click on the header runs the column
+// settings dialog and, after OK, refill.
+void SetUpEmitterList(TListViewWithHeader *list, const QString &headerName, const QString &formatName,
+                      const QString &registryName, std::initializer_list<EmitterListColumn> defaults,
+                      std::function<void()> refill);
+// A row as the item's list operation filled it, a leading colour tag of a
+// cell taken as that cell's colour.
+void SetEmitterListRow(TListViewWithHeader *list, QTreeWidgetItem *row, const TListItem &cells);
+// The width of a catalogue tree from "SplitPositions" of the product key;
+// and storing it back (the width divided by the list scaling).
+void RestoreTreeWidth(QWidget *tree, const QString &name);
+void StoreTreeWidth(const QWidget *tree, const QString &name);
 // The calculation context of the dialogs: the open project's options.
 HydraulicCalcContext DialogCalcContext();
 // A catalogue's home page as a link on a button or label: the address when

@@ -7,12 +7,15 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/forms/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/RadiatorDBItem.h"
 #include "hydraulics/emitters/Radiator.h"
 #include "hydraulics/network/HydraulicCalc.h"
+#include "ui/network/hydraulic/HydraulicDialogPage.h"
+#include "ui/network/hydraulic/HydraulicPage.h"
 
 #include <QChart>
 #include <QChartView>
@@ -45,10 +48,13 @@ TMedium &HeatingMedium(Radiator &radiator)
 }
 
 // The page shown when the dialog was last closed, for the program's run.
+struct RememberedRadiatorPage {
+    int Value = 0;
+};
+
 int &RememberedPage()
 {
-    static int page = 0;
-    return page;
+    return Program().Slot<RememberedRadiatorPage>().Value;
 }
 
 } // namespace
@@ -60,6 +66,9 @@ TRadiatorModifyForm::TRadiatorModifyForm(QWidget *owner, float roomTemperature, 
     m_ui->setupUi(this);
     StatusBar = m_ui->StatusBar;
     PageControl1 = m_ui->PageControl1;
+    HydraulicsPage = m_ui->HydraulicsPage;
+    HydraulicControls = m_ui->HydraulicControls;
+    HydraulicControls->RemoveControls(THydraulicPage::RadiatorLacks());
     Family = m_ui->Family;
     SubType = m_ui->SubType;
     Type = m_ui->Type;
@@ -141,13 +150,22 @@ TRadiatorModifyForm::TRadiatorModifyForm(QWidget *owner, float roomTemperature, 
     VolumeDimension->setCurrentIndex(0);
     UpdateMediumEditable();
     StatusBar->clear();
+    Hydraulics = new THydraulicDialogPage(m_radiator.GetHydraulic(), this);
+    Hydraulics->CalcContext = [] { return DialogCalcContext(); };
+    Hydraulics->FillDialogPage(this);
+    QString calculationError;
     try {
         HydraulicCalcContext context = DialogCalcContext();
         m_radiator.Calculate(m_roomTemperature, context);
     } catch (const std::exception &e) {
-        StatusBar->setText(ErrorText(e));
+        calculationError = ErrorText(e);
     }
     ShowValues();
+    Hydraulics->UpdateDialogPage(false);
+    // The page's own status must not hide why the radiator did not
+    // calculate.
+    if (!calculationError.isEmpty())
+        StatusBar->setText(calculationError);
     DrawChart();
     m_ready = true;
 
@@ -170,6 +188,7 @@ TRadiatorModifyForm::TRadiatorModifyForm(QWidget *owner, float roomTemperature, 
             SizeStep(value > m_sizePosition);
     });
     connect(VolumeDimension, &QComboBox::currentIndexChanged, this, [this] { VolumeDimensionChange(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(RadiatorSpeedButton, &QToolButton::clicked, this, [this] { RadiatorSpeedButtonClick(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
@@ -196,7 +215,7 @@ void TRadiatorModifyForm::UpdateMediumEditable()
         edit->setReadOnly(!user);
 }
 
-bool TRadiatorModifyForm::ReadControls()
+bool TRadiatorModifyForm::ReadControls(bool withChecks)
 {
     StatusBar->clear();
     QLineEdit *current = nullptr;
@@ -235,12 +254,12 @@ bool TRadiatorModifyForm::ReadControls()
             current->setFocus();
         return false;
     }
-    return true;
+    return Hydraulics ? Hydraulics->ReadDialogPage(withChecks) : true;
 }
 
 void TRadiatorModifyForm::OKClick()
 {
-    if (!ReadControls())
+    if (!ReadControls(true))
         return;
     try {
         HydraulicCalcContext context = DialogCalcContext();
@@ -364,6 +383,12 @@ void TRadiatorModifyForm::VolumeDimensionChange()
 {
     ShowValues();
     DrawChart();
+}
+
+void TRadiatorModifyForm::PageControl1Change()
+{
+    if (PageControl1->currentWidget() == HydraulicsPage)
+        Hydraulics->UpdateDialogPage(false);
 }
 
 bool TRadiatorModifyForm::RadiatorSpeedButtonClick()

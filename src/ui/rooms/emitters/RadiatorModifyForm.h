@@ -13,6 +13,8 @@ class QTabWidget;
 class QToolButton;
 class Radiator;
 class RadiatorDBItem;
+class THydraulicDialogPage;
+class THydraulicPage;
 class QChartView;
 class QLineSeries;
 class QScatterSeries;
@@ -24,8 +26,9 @@ class TRadiatorModifyForm;
 // The radiator of a room in its own dialog: the catalogue family, main type
 // and size, the installation factor, the design temperatures and the medium,
 // with the output and the flow recalculated on every change and drawn over
-// the return temperature. The dialog writes into the radiator it is given
-// while it runs; callers hand it a copy (ModifyRadiator).
+// the return temperature, and on its second page the radiator's hydraulic
+// data. The dialog writes into the radiator it is given while it runs;
+// callers hand it a copy (ModifyRadiator).
 class TRadiatorModifyForm : public TKVDialog {
     Q_OBJECT
 public:
@@ -35,10 +38,11 @@ public:
     // The flow units of VolumeDimension and their factors from m³/h.
     static constexpr float LitresPerMinute = 16.666666f;
 
-    // Copies the controls into the radiator; false, with the message in the
-    // status line and the focus on the faulty edit, for a value that does
-    // not read or temperatures that give no flow.
-    bool ReadControls();
+    // Copies the controls into the radiator, the hydraulic page's too (its
+    // checks only when asked); false, with the message in the status line
+    // and the focus on the faulty edit, for a value that does not read,
+    // temperatures that give no flow or a failed check.
+    bool ReadControls(bool withChecks = false);
     void OKClick();
     void ValueChanged();
     void FamilyChange();
@@ -46,11 +50,17 @@ public:
     // One size step up or down within the main type.
     void SizeStep(bool up);
     void VolumeDimensionChange();
+    // The hydraulic page shows the current values whenever it is opened.
+    void PageControl1Change();
     // Opens the family's home page; false when it has none that may open.
     bool RadiatorSpeedButtonClick();
 
     QLabel *StatusBar = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    QWidget *HydraulicsPage = nullptr;
+    THydraulicPage *HydraulicControls = nullptr;
+    // The binding of the hydraulic page's tagged controls.
+    THydraulicDialogPage *Hydraulics = nullptr;
     QComboBox *Family = nullptr;
     QComboBox *SubType = nullptr;
     QLabel *Type = nullptr;

@@ -17,6 +17,9 @@
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "devicedb/items/ItemCaches.h"
 #include "model/rooms/Room.h"
+#include "core/ListHeaderFormat.h"
+#include "model/rooms/FloorHeatingField.h"
+#include "reports/listview/ListHeader.h"
 #include "ui/network/prompts/FHRegisterForm.h"
 #include "ui/rooms/boundary/BoundaryPickers.h"
 #include "storage/DeviceDBStore.h"
@@ -24,6 +27,7 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -191,10 +195,58 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
     FHMatrix->horizontalHeader()->setDefaultSectionSize(70);
     FHMatrix->verticalHeader()->setDefaultSectionSize(20);
     connect(FHMatrix, &QTableWidget::cellDoubleClicked, this, [this] { FHMatrixDblClick(); });
+    SetButton2 = m_ui->SetButton2;
+    connect(SetButton2, &QPushButton::clicked, this, [this] { SetButtonClick(); });
+    m_setListener = AddChooserSetListener([this] {
+        {
+            const QSignalBlocker block(FloorHeatingsTreeView);
+            FillCatalogueTree(FloorHeatingsTreeView, DeviceDBType::FloorHeat, FloorMemory().TreeNode);
+        }
+        SelectFloorHeatingType();
+    });
+    SetUpEmitterList(FloorHeatingsChooseList, QStringLiteral("ListHeader3"), QStringLiteral("FloorHeatingChoose"),
+                     QStringLiteral("FloorHeatingChoose1"),
+                     {{0, "Osztás", "[mm]", 7, "4.0f", nullptr},
+                      {1, "q", "[W/m\\u2\\p]", 10, "5.1f", nullptr},
+                      {2, "t\\df\\p", "[°C]", 10, "5.1f", nullptr},
+                      {3, "A", "[m\\u2\\p]", 12, "5.2f", nullptr},
+                      {4, "Q", "[W]", 12, "5.0f", nullptr},
+                      {5, "Q lefelé", "[W]", 12, "5.0f", nullptr}},
+                     [this] { FillFloorHeatingChoice(true); });
+    SetUpEmitterList(FloorHeatingsList, QStringLiteral("ListHeader4"), QStringLiteral("RoomFloorHeatingsTitle"),
+                     QStringLiteral("RoomFloorHeatings1"),
+                     {{1, "Típus", "", 20, "s", nullptr},
+                      {2, "Felület", "", 14, "s", nullptr},
+                      {4, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
+                      {3, "Osztás", "[mm]", 6, "4.0f", nullptr},
+                      {5, "Q", "[W]", 12, "5.0f", nullptr},
+                      {7, "t\\de\\p", "[°C]", 10, "4.1f", nullptr},
+                      {8, "t\\dv\\p", "[°C]", 10, "4.1f", nullptr}},
+                     [this] { FillFloorHeatingList(true); });
+    RestoreTreeWidth(FloorHeatingsTreeView, QStringLiteral("RoomModifyFloorHeatingsTreeView"));
+    FillFloorHeatingList(true);
+    FillFloorHeatingChoice(true);
+    ModifyFloorHeatingAction =
+        AddListAction(FloorHeatingsList, ModifyFloorHeatingButton, QStringLiteral("ModifyFloorHeatingAction"));
+    IncrementFloorHeatingAction =
+        AddListAction(FloorHeatingsList, IncrementFloorHeatingButton, QStringLiteral("IncrementFloorHeatingAction"));
+    DecrementFloorHeatingAction =
+        AddListAction(FloorHeatingsList, DecrementFloorHeatingButton, QStringLiteral("DecrementFloorHeatingAction"));
+    DeleteFloorHeatingAction =
+        AddListAction(FloorHeatingsList, DeleteFloorHeatingButton, QStringLiteral("DeleteFloorHeatingAction"));
     UpdateFloorHeatingActions();
 }
 
-TRoomFloorHeatingPages::~TRoomFloorHeatingPages() = default;
+TRoomFloorHeatingPages::~TRoomFloorHeatingPages()
+{
+    StoreTreeWidth(FloorHeatingsTreeView, QStringLiteral("RoomModifyFloorHeatingsTreeView"));
+    RemoveChooserSetListener(m_setListener);
+}
+
+void TRoomFloorHeatingPages::SetButtonClick()
+{
+    EditChooserDeviceSet(window());
+}
 
 void TRoomFloorHeatingPages::RoomDemands(const Room &room, float &freeArea, float &heatingDemand, float &coolingDemand)
 {
@@ -401,13 +453,9 @@ void TRoomFloorHeatingPages::FillFloorHeatingChoice(bool rebuild)
                        (m_item->HasCooling() ? Fixed(cooling, decimals) : QStringLiteral("-"));
             };
             QTreeWidgetItem *row = FloorHeatingsChooseList->topLevelItem(int(k));
-            row->setText(0, QString::number(m_item->Distances[k].Distance));
-            row->setText(1, pair(res.SpecificPower, res.CoolingSpecificPower, 1));
-            row->setText(2, pair(res.SurfaceTemperature, res.CoolingSurfaceTemperature, 1));
-            row->setText(3, pair(res.RequiredArea, res.RequiredCoolingArea, 2));
-            row->setText(4, pair(res.Power, res.CoolingPower, 0));
-            row->setText(5, pair(res.OtherSideFlux, res.CoolingOtherSideFlux, 0));
-            row->setForeground(2, m_item->IsSurfaceTemperatureAllowed() ? palette().text() : QBrush(Qt::red));
+            TListItem cells;
+            m_item->FillResultListItem(cells, FloorHeatingsChooseList->Header()->Format);
+            SetEmitterListRow(FloorHeatingsChooseList, row, cells);
         }
         if (selected >= 0 && selected < FloorHeatingsChooseList->topLevelItemCount())
             FloorHeatingsChooseList->setCurrentItem(FloorHeatingsChooseList->topLevelItem(selected));
@@ -770,34 +818,32 @@ void TRoomFloorHeatingPages::FillFloorHeatingList(bool rebuild)
         for (int i = 0; i < rows; ++i)
             new QTreeWidgetItem(FloorHeatingsList);
     }
-    float area = 0, heating = 0, cooling = 0;
-    const auto modes = [](const FloorHeatingField &f, float heatingValue, float coolingValue, int digits) {
-        return General((f.Usage & 1) ? heatingValue : 0, digits) + QLatin1Char('/') +
-               General((f.Usage & 2) ? coolingValue : 0, digits);
-    };
+    float area = 0, used = 0, heating = 0, heatingOverside = 0, correction = 0, cooling = 0, coolingOverside = 0,
+          length = 0;
+    const TListHeaderFormat *format = &FloorHeatingsList->Header()->Format;
     for (size_t i = 0; i < m_room.Fields.size(); ++i) {
-        const FloorHeatingField &f = m_room.Fields[i];
-        QTreeWidgetItem *row = FloorHeatingsList->topLevelItem(int(i));
-        row->setText(0, f.Type);
-        row->setText(1, f.SurfaceName);
-        row->setText(2, Fixed(f.A, 2));
-        row->setText(3, QString::number(f.Distance));
-        row->setText(4, modes(f, std::floor(f.Heating.Power + 0.5f), std::floor(f.Cooling.Power + 0.5f), 6));
-        row->setText(5, modes(f, f.Heating.ForwardTemperature, f.Cooling.ForwardTemperature, 3));
-        row->setText(6, modes(f, f.Heating.BackwardTemperature, f.Cooling.BackwardTemperature, 3));
+        FloorHeatingField &f = m_room.Fields[i];
+        TListItem cells;
+        f.FillListItem(cells, format);
+        SetEmitterListRow(FloorHeatingsList, FloorHeatingsList->topLevelItem(int(i)), cells);
         area += f.A;
-        if (f.Usage & 1)
-            heating += f.Heating.Power;
-        if (f.Usage & 2)
-            cooling += f.Cooling.Power;
+        used += f.UsedArea;
+        heating += f.Heating.Power;
+        heatingOverside += f.Heating.OversidePower;
+        correction += f.HeatingCorrection;
+        cooling += f.Cooling.Power;
+        coolingOverside += f.Cooling.OversidePower;
+        if (f.Distance > 0)
+            length += f.A * 1000.0f / float(f.Distance);
     }
     if (!m_room.Fields.empty()) {
+        FloorHeatingField sum;
+        sum.SetSumRow(area, used, heating, heatingOverside, correction, cooling, coolingOverside, length);
+        TListItem cells;
+        sum.FillListItem(cells, format);
         QTreeWidgetItem *total = FloorHeatingsList->topLevelItem(int(m_room.Fields.size()));
-        total->setText(0, Languages().TextOrKey(QStringLiteral("IDS_FLOORHEATINGSUM")));
-        total->setText(2, Fixed(area, 2));
-        total->setText(4, General(std::floor(heating + 0.5f), 6) + QLatin1Char('/') +
-                              General(std::floor(cooling + 0.5f), 6));
-        QFont bold = total->font(0);
+        SetEmitterListRow(FloorHeatingsList, total, cells);
+        QFont bold = FloorHeatingsList->font();
         bold.setBold(true);
         for (int c = 0; c < FloorHeatingsList->columnCount(); ++c)
             total->setFont(c, bold);
@@ -813,6 +859,10 @@ void TRoomFloorHeatingPages::UpdateFloorHeatingActions()
     for (QPushButton *b : {ModifyFloorHeatingButton, IncrementFloorHeatingButton, DecrementFloorHeatingButton,
                            DeleteFloorHeatingButton})
         b->setEnabled(field);
+    for (QAction *a : {ModifyFloorHeatingAction, IncrementFloorHeatingAction, DecrementFloorHeatingAction,
+                       DeleteFloorHeatingAction})
+        if (a)
+            a->setEnabled(field);
     AddHeatingFloorButton->setEnabled(m_item && FloorHeatingsChooseList->currentItem() != nullptr);
     OptimumButton->setEnabled(!FHDistance1->text().isEmpty());
 }

@@ -4,11 +4,14 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "reports/listview/ListHeader.h"
+
 #include <functional>
 #include <memory>
 
 class FloorHeatDBItem;
 struct FloorHeatDesignData;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -79,6 +82,8 @@ public:
     // on a cell it asks the panel counts for the demands and adds the fields.
     void FHMatrixMouseDown(const QPoint &position);
     void FHMatrixDblClick();
+    // "Választék...", as on the radiator chooser.
+    void SetButtonClick();
     // The selected field row, -1 for none and for the totals row.
     int SelectedField() const;
 
@@ -86,7 +91,7 @@ public:
     QWidget *FloorHeatingsPage = nullptr;
     QWidget *FloorHeatingsChoosePage = nullptr;
     QLabel *StatusBar = nullptr;
-    QTreeWidget *FloorHeatingsList = nullptr;
+    TListViewWithHeader *FloorHeatingsList = nullptr;
     QPushButton *ModifyFloorHeatingButton = nullptr;
     QPushButton *IncrementFloorHeatingButton = nullptr;
     QPushButton *DecrementFloorHeatingButton = nullptr;
@@ -112,6 +117,12 @@ public:
     QLineEdit *FHTempLimit = nullptr;
     QLineEdit *FHCTempLimit = nullptr;
     QPushButton *AddHeatingFloorButton = nullptr;
+    QPushButton *SetButton2 = nullptr;
+    // The field list's popup menu: the four actions of the buttons.
+    QAction *ModifyFloorHeatingAction = nullptr;
+    QAction *IncrementFloorHeatingAction = nullptr;
+    QAction *DecrementFloorHeatingAction = nullptr;
+    QAction *DeleteFloorHeatingAction = nullptr;
     QLabel *FloorHeatMainType = nullptr;
     QComboBox *FloorHeatingSurfaceType = nullptr;
     QLineEdit *SurfaceR = nullptr;
@@ -120,7 +131,7 @@ public:
     QWidget *FHNormalTabSheet = nullptr;
     QWidget *FHMatrixTabSheet = nullptr;
     QWidget *FHPictureTabSheet = nullptr;
-    QTreeWidget *FloorHeatingsChooseList = nullptr;
+    TListViewWithHeader *FloorHeatingsChooseList = nullptr;
     QLabel *FHDistance1 = nullptr;
     QLabel *FHSurface1 = nullptr;
     QLabel *FHDistance2 = nullptr;
@@ -156,4 +167,5 @@ private:
     QList<float> m_matrixX;
     QList<float> m_matrixY;
     QPoint m_matrixPress;
+    int m_setListener = -1;
 };

@@ -16,12 +16,15 @@
 #include "hydraulics/emitters/Radiator.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "model/rooms/Room.h"
+#include "core/ListHeaderFormat.h"
+#include "reports/listview/ListHeader.h"
 #include "ui/network/prompts/ConnectionLengthForm.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -110,6 +113,7 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
     RadiatorsStringGrid = m_ui->RadiatorsStringGrid;
     AddRadiatorButton = m_ui->AddRadiatorButton;
     ChangeRadiatorButton = m_ui->ChangeRadiatorButton;
+    SetButton = m_ui->SetButton;
     RadiatorsStringGrid->horizontalHeader()->hide();
     RadiatorsStringGrid->verticalHeader()->hide();
 
@@ -160,10 +164,47 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
         if (QTreeWidgetItem *item = RadiatorsList->currentItem())
             RadiatorsList->editItem(item, 0);
     });
+    connect(SetButton, &QPushButton::clicked, this, [this] { SetButtonClick(); });
+    m_setListener = AddChooserSetListener([this] {
+        {
+            const QSignalBlocker block(RadiatorsTreeView);
+            FillCatalogueTree(RadiatorsTreeView, DeviceDBType::Radiator, RadiatorMemory().TreeNode);
+        }
+        SelectRadiatorType();
+    });
+    SetUpEmitterList(RadiatorsList, QStringLiteral("ListHeader2"), QStringLiteral("RoomRadiatorsTitle"),
+                     QStringLiteral("RommRadiators1"),
+                     {{0, "Jele", "", 6, "s", nullptr},
+                      {1, "Család", "", 18, "s", nullptr},
+                      {2, "Típusjel", "", 14, "s", nullptr},
+                      {3, "Q", "[W]", 7, "5.0f", "Power"},
+                      {6, "c", "[-]", 5, "4.2f", nullptr},
+                      {8, "L", "[mm]", 6, "5.0f", nullptr},
+                      {9, "H", "[mm]", 6, "5.0f", nullptr},
+                      {10, "M", "[mm]", 6, "5.0f", nullptr}},
+                     [this] { FillRadiatorList(true); });
+    RestoreTreeWidth(RadiatorsTreeView, QStringLiteral("RoomModifyRadiatorsTreeView"));
+    FillRadiatorList(true);
+    ModifyRadiatorAction = AddListAction(RadiatorsList, ModifyRadiatorButton, QStringLiteral("ModifyRadiatorAction"));
+    IncrementRadiatorAction =
+        AddListAction(RadiatorsList, IncrementRadiatorButton, QStringLiteral("IncrementRadiatorAction"));
+    DecrementRadiatorAction =
+        AddListAction(RadiatorsList, DecrementRadiatorButton, QStringLiteral("DecrementRadiatorAction"));
+    RenameRadiatorAction = AddListAction(RadiatorsList, RenameRadiatorButton, QStringLiteral("RenameRadiatorAction"));
+    DeleteRadiatorAction = AddListAction(RadiatorsList, DeleteRadiatorButton, QStringLiteral("DeleteRadiatorAction"));
     UpdateRadiatorActions();
 }
 
-TRoomRadiatorPages::~TRoomRadiatorPages() = default;
+TRoomRadiatorPages::~TRoomRadiatorPages()
+{
+    StoreTreeWidth(RadiatorsTreeView, QStringLiteral("RoomModifyRadiatorsTreeView"));
+    RemoveChooserSetListener(m_setListener);
+}
+
+void TRoomRadiatorPages::SetButtonClick()
+{
+    EditChooserDeviceSet(window());
+}
 
 float TRoomRadiatorPages::UncoveredHeatingLoad(const Room &room)
 {
@@ -549,16 +590,9 @@ void TRoomRadiatorPages::FillRadiatorList(bool rebuild)
     for (size_t i = 0; i < m_room.Radiators.size(); ++i) {
         const Radiator &r = m_room.Radiators[i];
         QTreeWidgetItem *row = RadiatorsList->topLevelItem(int(i));
-        const QStringList texts{r.Name,
-                                r.Family,
-                                r.Type,
-                                General(std::floor(r.GetPower() + 0.5f), 6),
-                                General(r.CorrectionFactor, 3),
-                                QString::number(r.Length),
-                                QString::number(r.Height),
-                                QString::number(r.Width)};
-        for (int c = 0; c < texts.size(); ++c)
-            row->setText(c, texts.at(c));
+        TListItem cells;
+        r.FillListItem(cells, &RadiatorsList->Header()->Format, DialogCalcContext());
+        SetEmitterListRow(RadiatorsList, row, cells);
     }
     if (selected >= 0 && selected < RadiatorsList->topLevelItemCount())
         RadiatorsList->topLevelItem(selected)->setSelected(true);
@@ -572,6 +606,10 @@ void TRoomRadiatorPages::UpdateRadiatorActions()
     for (QPushButton *b : {ModifyRadiatorButton, IncrementRadiatorButton, DecrementRadiatorButton,
                            RenameRadiatorButton, DeleteRadiatorButton})
         b->setEnabled(row);
+    for (QAction *a : {ModifyRadiatorAction, IncrementRadiatorAction, DecrementRadiatorAction, RenameRadiatorAction,
+                       DeleteRadiatorAction})
+        if (a)
+            a->setEnabled(row);
     AddRadiatorButton->setEnabled(CanAddRadiator());
     ChangeRadiatorButton->setEnabled(CanAddRadiator() && row);
 }

@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
+#include "reports/listview/ListHeader.h"
+
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -78,12 +81,15 @@ public:
     // row 0 and column 0.
     QString CellText(int row, int column) const;
     int SelectedRadiator() const;
+    // "Választék...": edits the choosers' selection set; on OK the family
+    // tree (and every other chooser's tree) is filled again from it.
+    void SetButtonClick();
 
     QTabWidget *RadiatorPages = nullptr;
     QWidget *RadiatorsPage = nullptr;
     QWidget *RadiatorChoosePage = nullptr;
     QLabel *StatusBar = nullptr;
-    QTreeWidget *RadiatorsList = nullptr;
+    TListViewWithHeader *RadiatorsList = nullptr;
     QPushButton *ModifyRadiatorButton = nullptr;
     QPushButton *IncrementRadiatorButton = nullptr;
     QPushButton *DecrementRadiatorButton = nullptr;
@@ -103,6 +109,13 @@ public:
     QTableWidget *RadiatorsStringGrid = nullptr;
     QPushButton *AddRadiatorButton = nullptr;
     QPushButton *ChangeRadiatorButton = nullptr;
+    QPushButton *SetButton = nullptr;
+    // The list's popup menu: the five actions of the buttons.
+    QAction *ModifyRadiatorAction = nullptr;
+    QAction *IncrementRadiatorAction = nullptr;
+    QAction *DecrementRadiatorAction = nullptr;
+    QAction *RenameRadiatorAction = nullptr;
+    QAction *DeleteRadiatorAction = nullptr;
 
 public:
     void SetStatus(const QString &text);
@@ -120,4 +133,5 @@ private:
     Room &m_room;
     std::unique_ptr<RadiatorDBItem> m_item;
     bool m_renaming = false;
+    int m_setListener = -1;
 };

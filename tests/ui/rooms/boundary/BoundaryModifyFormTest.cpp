@@ -7,12 +7,17 @@
 #include "RoomBoundaryTestSupport.h"
 
 #include "ui/rooms/boundary/BoundaryModifyForm.h"
+#include "ui/rooms/boundary/BoundaryPickers.h"
+#include "ui/rooms/boundary/FloorBoundaryModifyForm.h"
 #include "ui/rooms/boundary/CoveringFrames.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
+#include "core/LanguageFiles.h"
+#include "core/Languages.h"
 #include "energy/climate/ClimateContext.h"
 #include "model/fabric/forms/FabricFormSupport.h"
+#include "platform/Xml.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -22,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <iterator>
@@ -354,6 +360,50 @@ TEST_F(BoundaryModifyFormTest, TheRegisteredHooksOpenTheDialogsOnCopies)
                }});
     EXPECT_FALSE(ok);
     EXPECT_FLOAT_EQ(floor.x, 10.0f) << "the floor dialog too works on a copy";
+}
+
+// With English serving the user interface, the boundary dialog with its two
+// shading frames and every picker are built translated: their lists and
+// columns take the language file's entries without a missing one.
+TEST_F(BoundaryModifyFormTest, EnglishTranslatesTheDialogItsFramesAndThePickers)
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
+    english.UserInterface = true;
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+
+    Boundary window = Window(180, 90);
+    TBoundaryModifyForm form(nullptr, window, 0);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Modify boundary data"));
+    EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->indexOf(form.WindowSheet)), QStringLiteral("Glazing"));
+    EXPECT_EQ(form.findChild<QGroupBox *>(QStringLiteral("UpGroup"))->title(), QStringLiteral("Above"));
+    EXPECT_EQ(form.Cancel->text(), QStringLiteral("Cancel"));
+
+    TAbsorptionTableForm absorption(nullptr);
+    EXPECT_EQ(absorption.windowTitle(), QStringLiteral("Outer surface finish"));
+    EXPECT_EQ(absorption.ItemList->headerItem()->text(1), QStringLiteral("Absorption factor"));
+    TBuTableForm bu(nullptr);
+    EXPECT_EQ(bu.windowTitle(), QStringLiteral("Temperature correction factors"));
+    TdUTableForm du(nullptr);
+    EXPECT_EQ(du.windowTitle(), QStringLiteral("Choice of the thermal bridge correction factor"));
+    TdUtbTableForm dutb(nullptr);
+    EXPECT_EQ(dutb.windowTitle(), QStringLiteral("Thermal bridge correction"));
+    Tv2TableForm v2(nullptr);
+    EXPECT_EQ(v2.windowTitle(), QStringLiteral("Ventilation factor of ventilated luminaires"));
+    qint16 zone = 0;
+    double cooling = 0, heating = 0;
+    TAreaForm area(nullptr, 1, true, false, 20, &zone, &cooling, &heating);
+    EXPECT_EQ(area.ZoneTypes->itemText(0), QStringLiteral("Occupied"));
+    TSelectSizesForm sizes(nullptr);
+    EXPECT_EQ(sizes.windowTitle(), QStringLiteral("Choose sizes"));
+    Boundary floor;
+    TFloorBoundaryModifyForm floorForm(nullptr, floor);
+    EXPECT_EQ(floorForm.windowTitle(), QStringLiteral("Update boundary"));
 }
 
 } // namespace

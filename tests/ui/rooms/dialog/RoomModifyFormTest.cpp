@@ -359,10 +359,12 @@ TEST_F(RoomModifyFormTest, EnglishTranslatesTheDialogAndItsBoundariesPage)
     // The list's popup takes the translated captions of the buttons.
     auto *page = form.findChild<TRoomBoundariesPage *>();
     ASSERT_NE(page, nullptr);
+
     EXPECT_EQ(page->CopyAction->text(), QStringLiteral("Co&py"));
     // The texts change, the room's numbers do not: 354 W as in the base
-    // language.
+    // language; building the dialog left the language as chosen.
     EXPECT_EQ(LabelText(form, "HeatingPower"), QStringLiteral("354"));
+    EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
 }
 
 class RoomBoundariesPageTest : public RoomModifyFormTest {

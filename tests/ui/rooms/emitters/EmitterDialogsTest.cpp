@@ -7,6 +7,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Languages.h"
+#include "platform/Registry.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
@@ -24,9 +25,19 @@
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/FloorHeatingModifyForm.h"
 #include "ui/rooms/emitters/RadiatorModifyForm.h"
+#include "ui/rooms/emitters/RoomFloorHeatingPages.h"
 #include "ui/rooms/emitters/RoomRadiatorPages.h"
+#include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "ui/network/prompts/ConnectionLengthForm.h"
+#include "devicedb/core/DeviceDBSet.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QTreeWidgetItemIterator>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +76,9 @@ class EmitterDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The pages keep their column layouts and tree widths in the
+        // registry: a folder of the test's own.
+        TRegistry::SetBaseFolder(settings.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
                       {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"},
                        {"IDS_USERDEFINED", "user"},
@@ -83,7 +97,11 @@ protected:
         room.Heating.Temp = 20;
         room.Heating.Power = 1400;
     }
-    void TearDown() override { SetWebPageOpener(previousOpener); }
+    void TearDown() override
+    {
+        SetWebPageOpener(previousOpener);
+        TRegistry::SetBaseFolder(QString());
+    }
 
     // The starter family stored again under another name with that home
     // page.
@@ -126,6 +144,7 @@ protected:
     ScopedProgramState state;
     TestLanguages languages;
     QTemporaryDir dir;
+    QTemporaryDir settings;
     ScriptedPrompts prompts;
     QStringList opened;
     WebPageOpener previousOpener;
@@ -397,6 +416,158 @@ TEST_F(EmitterDialogsTest, TheFieldDialogRefusesEqualTemperaturesAndCancelKeepsT
     EXPECT_FLOAT_EQ(field.A, before.A);
     EXPECT_EQ(field.Distance, before.Distance);
     EXPECT_FLOAT_EQ(field.Heating.BackwardTemperature, before.Heating.BackwardTemperature);
+}
+
+// With the program option on, each radiator the chooser adds asks its
+// connection length on the project's proposal; a cancelled one is left out
+// and the others are still added.
+TEST_F(EmitterDialogsTest, EachAddedRadiatorAsksItsConnectionLength)
+{
+    TProgramOptions program;
+    program.GetConnectionLength = true;
+    Program().ProgramOptions = &program;
+    TProjektOptions options;
+    options.Radiator.TubeLength = 3;
+    Program().ProjektOptions = &options;
+    room.Radiators.resize(2);
+    room.Radiators[0].Name = QStringLiteral("1");
+    room.Radiators[1].Name = QStringLiteral("3");
+    TRoomRadiatorPages pages(room);
+    QStringList proposals;
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        auto *length = qobject_cast<TConnectionLengthForm *>(&dialog);
+        if (!length)
+            return IDCANCEL;
+        proposals << length->Length->text();
+        if (proposals.size() == 1)
+            return IDCANCEL;
+        length->Length->setText(QStringLiteral("2.5"));
+        length->OK->click();
+        return length->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    pages.NumOfRadiators->setText(QStringLiteral("2"));
+    AddChosenRadiator(pages);
+    EXPECT_EQ(proposals, (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+    ASSERT_EQ(room.Radiators.size(), 3u);
+    // "2" was asked first and cancelled; the next free number is "4".
+    EXPECT_EQ(room.Radiators[2].Name, QStringLiteral("4"));
+    EXPECT_FLOAT_EQ(room.Radiators[2].GetHydraulic().Tube.Length, 2.5f);
+    Program().ProgramOptions = nullptr;
+    Program().ProjektOptions = nullptr;
+}
+
+// "Választék...": the choosers offer what the edited selection set holds;
+// both trees are filled again after OK, neither after Cancel.
+TEST_F(EmitterDialogsTest, TheSelectionSetLimitsBothChoosersTrees)
+{
+    TRoomRadiatorPages radiators(room);
+    TRoomFloorHeatingPages floors(room);
+    const auto names = [](QTreeWidget *tree) {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).isValid())
+                out << (*it)->text(0);
+        return out;
+    };
+    const QStringList allRadiators = names(radiators.RadiatorsTreeView);
+    ASSERT_TRUE(allRadiators.contains(Family));
+    ASSERT_TRUE(names(floors.FloorHeatingsTreeView).contains(FloorSystem));
+    int edits = 0;
+    bool confirm = false;
+    emitterforms::SetChooserSetEditor([&](QWidget *, DeviceDBSet &set) {
+        ++edits;
+        if (!confirm)
+            return false; // the dialog writes the set only on OK
+        // Only the starter family among the radiators, nothing else limited.
+        DeviceDBHierarchy *h = set.GetHierarchy(DeviceDBType::Radiator);
+        const int index = int(h->Names().indexOf(Family));
+        EXPECT_GE(index, 0);
+        h->SetSelected(index, true);
+        set.SetEnabled(false);
+        return true;
+    });
+    radiators.SetButton->click();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(names(radiators.RadiatorsTreeView), allRadiators) << "Cancel changes nothing";
+    confirm = true;
+    floors.SetButton2->click();
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(names(radiators.RadiatorsTreeView), QStringList{Family});
+    EXPECT_TRUE(names(floors.FloorHeatingsTreeView).contains(FloorSystem)) << "no floor system selected: all";
+    emitterforms::SetChooserSetEditor({});
+}
+
+// The lists' popup menus carry the buttons' actions, enabled with them.
+TEST_F(EmitterDialogsTest, TheListsPopupMenusDoWhatTheButtonsDo)
+{
+    room.Radiators.resize(1);
+    room.Radiators[0].Name = QStringLiteral("1");
+    TRoomRadiatorPages pages(room);
+    QStringList menu;
+    for (QAction *a : pages.RadiatorsList->actions())
+        menu << a->objectName();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("ModifyRadiatorAction"), QStringLiteral("IncrementRadiatorAction"),
+                                 QStringLiteral("DecrementRadiatorAction"), QStringLiteral("RenameRadiatorAction"),
+                                 QStringLiteral("DeleteRadiatorAction")}));
+    EXPECT_FALSE(pages.DeleteRadiatorAction->isEnabled()) << "no row selected";
+    pages.RadiatorsList->topLevelItem(0)->setSelected(true);
+    ASSERT_TRUE(pages.DeleteRadiatorAction->isEnabled());
+    prompts.Answer(IDYES);
+    pages.DeleteRadiatorAction->trigger();
+    EXPECT_TRUE(room.Radiators.empty());
+
+    TRoomFloorHeatingPages floors(room);
+    menu.clear();
+    for (QAction *a : floors.FloorHeatingsList->actions())
+        menu << a->objectName();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("ModifyFloorHeatingAction"),
+                                 QStringLiteral("IncrementFloorHeatingAction"),
+                                 QStringLiteral("DecrementFloorHeatingAction"),
+                                 QStringLiteral("DeleteFloorHeatingAction")}));
+}
+
+// The radiator list takes its columns from its header: the name, the family
+// and the size first; the column dialog hides one for this and every later
+// opening, and the tree keeps the width it had.
+TEST_F(EmitterDialogsTest, TheRadiatorListsColumnsAndTheTreeWidthAreKept)
+{
+    room.Radiators.resize(1);
+    room.Radiators[0].Name = QStringLiteral("1");
+    room.Radiators[0].Family = Family;
+    room.Radiators[0].Type = QStringLiteral("11/600/400");
+    const auto cells = [](const QTreeWidgetItem *row) {
+        QStringList out;
+        for (int c = 0; c < row->columnCount(); ++c)
+            out << row->text(c).trimmed(); // the blank after a colour tag
+        return out;
+    };
+    {
+        TRoomRadiatorPages pages(room);
+        TListHeader *header = pages.RadiatorsList->Header();
+        EXPECT_EQ(header->objectName(), QStringLiteral("ListHeader2"));
+        EXPECT_EQ(header->RegistryName, QStringLiteral("RommRadiators1"));
+        ASSERT_EQ(pages.RadiatorsList->columnCount(), 8);
+        ASSERT_EQ(pages.RadiatorsList->topLevelItemCount(), 1);
+        EXPECT_EQ(cells(pages.RadiatorsList->topLevelItem(0)).mid(0, 3),
+                  (QStringList{QStringLiteral("1"), Family, QStringLiteral("11/600/400")}));
+        TListHeader::SetDialogRunner([](QDialog &dialog) {
+            auto *columns = dialog.findChild<QListWidget *>(QStringLiteral("ColumnsList"));
+            columns->item(1)->setCheckState(Qt::Unchecked); // the family
+            dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result() == QDialog::Accepted;
+        });
+        ASSERT_TRUE(header->OnClick);
+        header->OnClick();
+        TListHeader::SetDialogRunner({});
+        EXPECT_EQ(pages.RadiatorsList->columnCount(), 7);
+        ASSERT_EQ(pages.RadiatorsList->topLevelItemCount(), 1) << "the list is filled again";
+        EXPECT_EQ(cells(pages.RadiatorsList->topLevelItem(0)).mid(0, 2),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("11/600/400")}));
+        pages.RadiatorsTreeView->setFixedWidth(180);
+    }
+    TRoomRadiatorPages again(room);
+    EXPECT_EQ(again.RadiatorsList->columnCount(), 7);
+    EXPECT_EQ(again.RadiatorsTreeView->width(), 180);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Languages.h"
+#include "platform/Registry.h"
+#include "core/MultiLanguageString.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/ExtraDataDBItem.h"
@@ -13,6 +15,7 @@
 #include "model/rooms/Room.h"
 #include "storage/DeviceDBStore.h"
 #include "support/TestSupport.h"
+#include "ui/network/prompts/FHRegisterForm.h"
 #include "ui/rooms/boundary/BoundaryPickers.h"
 #include "ui/rooms/emitters/RoomFloorHeatingPages.h"
 
@@ -20,6 +23,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -49,6 +55,9 @@ class FloorHeatingPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The pages keep their column layouts and tree widths in the
+        // registry: a folder of the test's own.
+        TRegistry::SetBaseFolder(settings.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
                       {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"}, {"IDS_FHNOPICTURE", "no picture"}});
         languages.Install();
@@ -85,9 +94,12 @@ protected:
         Program().DeviceDatabase->ClearCaches();
     }
 
+    void TearDown() override { TRegistry::SetBaseFolder(QString()); }
+
     ScopedProgramState state;
     TestLanguages languages;
     QTemporaryDir dir;
+    QTemporaryDir settings;
     ScriptedPrompts prompts;
     Room room;
 };
@@ -207,6 +219,125 @@ TEST_F(FloorHeatingPagesTest, TheSystemsPictureIsDecodedFromTheDatabaseInMemory)
             EXPECT_EQ(pages.FHPageControl->currentWidget(), pages.FHNormalTabSheet);
         }
     }
+}
+
+// A panel system made from the starter system: panels 600x1200 (suggested),
+// 1000x1200 and 600x2000 on the 100 mm distance, tiles, heating only. One
+// panel gives its area times the output at 100 mm: q = 6.0287 x dT.
+class FloorMatrixTest : public FloorHeatingPagesTest {
+protected:
+    void SetUp() override
+    {
+        FloorHeatingPagesTest::SetUp();
+        FloorHeatDBItem system(FloorPagesSystem, QString());
+        ASSERT_TRUE(system.Load());
+        system.ItemName = TMultiLanguageStringItem();
+        system.ItemName.SetText(QStringLiteral("hun"), PanelSystem);
+        system.Flags = quint16((system.Flags | FloorHeatDBItem::ShowMatrixFlag) & ~FloorHeatDBItem::HasCoolingFlag);
+        system.TableSizes.clear();
+        for (const auto &[x, y, suggested] : {std::tuple{0.6f, 1.2f, 1}, {1.0f, 1.2f, 0}, {0.6f, 2.0f, 0}}) {
+            TableSizeType size;
+            size.x = x;
+            size.y = y;
+            size.Distance = 100;
+            size.Suggested = qint16(suggested);
+            system.TableSizes.push_back(size);
+        }
+        Store(system);
+    }
+    static QString Cell(const TRoomFloorHeatingPages &pages, int row, int column)
+    {
+        const QTableWidgetItem *item = pages.FHMatrix->item(row, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    static void DoubleClick(TRoomFloorHeatingPages &pages, int row, int column)
+    {
+        pages.FHMatrix->setCurrentCell(row, column);
+        pages.FHMatrixMouseDown(pages.FHMatrix->visualItemRect(pages.FHMatrix->item(row, column)).center());
+        pages.FHMatrixDblClick();
+    }
+
+    const QString PanelSystem = QStringLiteral("Falfűtő panel");
+    const double q100 = 6.0287 * MeanDifference;
+};
+
+TEST_F(FloorMatrixTest, TheMatrixShowsEachPanelsOutputAndACellAddsThePanelsTheDemandNeeds)
+{
+    TRoomFloorHeatingPages pages(room);
+    Choose(pages, PanelSystem);
+    ASSERT_EQ(pages.FHPageControl->currentWidget(), pages.FHMatrixTabSheet);
+    ASSERT_EQ(pages.FHMatrix->columnCount(), 3);
+    ASSERT_EQ(pages.FHMatrix->rowCount(), 3);
+    EXPECT_EQ(Cell(pages, 0, 1), QStringLiteral("B = 600"));
+    EXPECT_EQ(Cell(pages, 0, 2), QStringLiteral("B = 1000"));
+    EXPECT_EQ(Cell(pages, 1, 0), QStringLiteral("L = 1200"));
+    EXPECT_EQ(Cell(pages, 2, 0), QStringLiteral("L = 2000"));
+    const double panel = 0.6 * 1.2 * q100; // about 48 W
+    EXPECT_EQ(Cell(pages, 1, 1), QString::number(std::floor(panel + 0.5)) + QStringLiteral("/0"));
+    EXPECT_TRUE(pages.FHMatrix->item(1, 1)->font().bold()) << "the suggested size";
+    EXPECT_FALSE(pages.FHMatrix->item(1, 2)->font().bold());
+    EXPECT_EQ(Cell(pages, 1, 2), QString::number(std::floor(1.2 * q100 + 0.5)) + QStringLiteral("/0"));
+    EXPECT_EQ(Cell(pages, 2, 2), QString()) << "1000x2000 is not a size of the system";
+
+    // 700 W need ceiling(700 / 48.3) = 15 panels of 600x1200.
+    const int needed = int(std::ceil(700 / panel));
+    QStringList asked;
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        auto *counts = qobject_cast<TFHRegisterForm *>(&dialog);
+        if (!counts)
+            return IDCANCEL;
+        asked << counts->HeatingPanels->text();
+        EXPECT_TRUE(counts->CoolingPanels->isHidden()) << "the system cannot cool";
+        counts->OK->click();
+        return counts->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    DoubleClick(pages, 1, 1);
+    EXPECT_EQ(asked, QStringList{QString::number(needed)});
+    ASSERT_EQ(room.Fields.size(), 1u);
+    const FloorHeatingField &f = room.Fields[0];
+    EXPECT_EQ(f.Usage, 1);
+    EXPECT_EQ(f.NumOfTables, needed);
+    EXPECT_NEAR(f.A, 0.72 * needed, 1e-4);
+    EXPECT_NEAR(f.Heating.Power, 0.72 * needed * q100, 1.0);
+
+    // A cell without a panel size asks for one panel and adds nothing.
+    DoubleClick(pages, 2, 2);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(room.Fields.size(), 1u);
+}
+
+TEST_F(FloorMatrixTest, AHeadingChoosesTheShownSizesOfItsAxis)
+{
+    TRoomFloorHeatingPages pages(room);
+    Choose(pages, PanelSystem);
+    QStringList offered;
+    ScopedModalRunner runner([&](QDialog &dialog) -> int {
+        auto *sizes = qobject_cast<TSelectSizesForm *>(&dialog);
+        if (!sizes)
+            return IDCANCEL;
+        for (int i = 0; i < sizes->SizeListBox->count(); ++i) {
+            QListWidgetItem *entry = sizes->SizeListBox->item(i);
+            offered << entry->text() + (entry->checkState() == Qt::Checked ? QStringLiteral("+") : QStringLiteral("-"));
+        }
+        sizes->SizeListBox->item(1)->setCheckState(Qt::Unchecked); // 2000
+        sizes->OKButton->click();
+        return sizes->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    DoubleClick(pages, 1, 0); // a row heading: the y sizes
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("1200+"), QStringLiteral("2000+")}));
+    ASSERT_EQ(pages.FHMatrix->rowCount(), 2);
+    EXPECT_EQ(Cell(pages, 1, 0), QStringLiteral("L = 1200"));
+    EXPECT_EQ(pages.FHMatrix->columnCount(), 3) << "the x sizes stay";
+
+    // Loading the system again starts from its own defaults; it names none,
+    // so every size shows.
+    TRoomFloorHeatingPages again(room);
+    Choose(again, PanelSystem);
+    EXPECT_EQ(again.FHMatrix->rowCount(), 3);
+    // The top-left corner does nothing.
+    offered.clear();
+    DoubleClick(again, 0, 0);
+    EXPECT_TRUE(offered.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+#include <memory>
+
+namespace Ui {
+class THydraulicPage;
+}
+
+// The hydraulic page that element dialogs place on a page of their own: the
+// connection points, pipe, insulation, two valves, pressures, the local
+// resistances and the calculated values, each control carrying its "Tag".
+// A dialog whose element has no use for some of them removes them; the
+// status line is the dialog's own (tag 34).
+class THydraulicPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit THydraulicPage(QWidget *parent = nullptr);
+    ~THydraulicPage() override;
+
+    // Deletes the controls of those tags, so that the page lacks them.
+    void RemoveControls(const std::vector<int> &tags);
+    // The tags the radiator dialog has no use for: the cooling pressures
+    // and the mode radios.
+    static std::vector<int> RadiatorLacks() { return {61, 62, 63, 64}; }
+
+private:
+    std::unique_ptr<Ui::THydraulicPage> m_ui;
+};

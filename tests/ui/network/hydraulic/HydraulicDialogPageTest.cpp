@@ -1,0 +1,527 @@
+// The hydraulic page of the element dialogs and the resistance dialogs,
+// driven through their named controls against the starter catalogue: the
+// data filled into the page read back unchanged, the checks that keep a
+// dialog open, a typed length recalculating the pipe loss (Hagen-Poiseuille
+// in the laminar range), deleting resistances, and the resistance dialogs'
+// OK and Cancel.
+
+#include "app/dialogs/ModalRunner.h"
+#include "core/Messages.h"
+#include "core/ProgramState.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
+#include "devicedb/items/ResistDBItem.h"
+#include "hydraulics/network/Hydraulic.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "reports/listview/ListHeader.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/DataModuleForm.h"
+#include "support/TestSupport.h"
+#include "ui/network/macros/MakroForm.h"
+#include "ui/network/hydraulic/HydraulicDialogPage.h"
+#include "ui/network/hydraulic/HydraulicPage.h"
+#include "ui/network/hydraulic/ResistModifyForm.h"
+#include "ui/network/hydraulic/SelectResistsForm.h"
+#include "ui/network/hydraulic/UniqueResistModifyForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+const QString SteelPipe = QString::fromUtf8("Acélcső EN 10255 közepes");
+const QString BallValve = QString::fromUtf8("Gömbcsap, teljes átömlésű");
+const QString Insulation = QString::fromUtf8("Csőhéj GEG szerinti vastagság, 0,035 W/mK");
+const QString Elbow = QString::fromUtf8("Könyök 90°");
+
+void TypeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
+bool IsRed(const QWidget *w)
+{
+    return w->palette().color(QPalette::WindowText) == QColor(Qt::red);
+}
+
+class HydraulicDialogPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        languages.Add(QStringLiteral("Magyar"), true, true,
+                      {{"IDS_AUTO", "auto"},
+                       {"IDS_CONNECTIONWITHTUBE", "with pipe"},
+                       {"IDS_CONNECTIONWITHVALVE+0", "valve 1"},
+                       {"IDS_CONNECTIONWITHVALVE+1", "valve 2"},
+                       {"IDS_CONNECTIONWITHVALVE+2", "valve"},
+                       {"IDS_NEEDTUBETYPE", "need pipe type"},
+                       {"IDS_NEEDVALVETYPE", "need valve type"},
+                       {"IDS_NEEDTUBETYPEFORAUTO", "need pipe type for auto"},
+                       {"IDS_VALVEDPRESIST", "loss"},
+                       {"IDS_VALVEDPTHROTTLE", "throttle"},
+                       {"IDS_WANTITEMDELETE", "delete %s?"},
+                       {"IDS_RESISTVALUMODES+0", "kv"},
+                       {"IDS_RESISTVALUMODES+1", "zeta"},
+                       {"IDS_RESISTVALUMODES+2", "dp"},
+                       {"IDS_VALVEUSINGMODES+0", "m0"},
+                       {"IDS_VALVEUSINGMODES+1", "m1"},
+                       {"IDS_VALVEUSINGMODES+2", "m2"},
+                       {"IDS_VALVEUSINGMODES+3", "m3"},
+                       {"IDS_VALVEUSINGMODES+4", "m4"},
+                       {"IDS_VALVEUSINGMODES+5", "m5"},
+                       {"IDS_VALVEUSINGMODES+6", "m6"},
+                       {"IDS_VALVEUSINGMODES+7", "m7"},
+                       {"IDS_VALVEUSINGMODES+8", "m8"}});
+        languages.Install();
+        Program().DeviceDatabase =
+            std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
+        RegisterHydraulicNetwork();
+        const CatalogueLoadResult loaded = LoadCatalogueSources(
+            *Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+        ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+        status = new QLabel(&host);
+        status->setObjectName(QStringLiteral("StatusBar"));
+        status->setProperty("Tag", 34);
+        page = new THydraulicPage(&host);
+        page->RemoveControls(THydraulicPage::RadiatorLacks());
+    }
+
+    void Bind(THydraulic &h)
+    {
+        binding = std::make_unique<THydraulicDialogPage>(h);
+        binding->ModifyResist = [](QWidget *owner, TResist &resist) { return ModifyResist(owner, resist); };
+        binding->FillDialogPage(&host);
+    }
+
+    template <class T>
+    T *Find(const char *name)
+    {
+        T *w = host.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // An elbow family of the resistance catalogue with its own zeta value
+    // for each of two sizes.
+    void StoreElbow()
+    {
+        const CatalogueLoadResult loaded = LoadCatalogueSources(
+            *Program().DeviceDatabase, {QStringLiteral(KV_TEST_DATA "/hydraulic/ElbowCatalogue.xml")});
+        ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+    }
+
+    ScopedProgramState state;
+    TestLanguages languages;
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    QWidget host;
+    QLabel *status = nullptr;
+    THydraulicPage *page = nullptr;
+    std::unique_ptr<THydraulicDialogPage> binding;
+};
+
+TEST_F(HydraulicDialogPageTest, TheControlsCarryTheirTagsAndTheRadiatorPageLacksTheCoolingOnes)
+{
+    THydraulic h;
+    Bind(h);
+    const struct {
+        int Tag;
+        const char *Name;
+    } bound[] = {{1, "NodeName1"},       {2, "NodeSize1"},   {5, "TubeType"},     {6, "TubeSize"},
+                 {8, "ValveType"},       {14, "ValveType2"}, {23, "Length"},      {24, "RoundResist"},
+                 {25, "AvailablePressure"}, {28, "ResistsList"}, {34, "StatusBar"}, {35, "ListHeader3"},
+                 {50, "IsolationType"},  {65, "ValvePositionCombo"}, {67, "Label45"}};
+    for (const auto &b : bound) {
+        ASSERT_NE(binding->Control(b.Tag), nullptr) << b.Tag;
+        EXPECT_EQ(binding->Control(b.Tag)->objectName(), QLatin1String(b.Name)) << b.Tag;
+    }
+    for (const int missing : {20, 21, 22, 61, 62, 63, 64})
+        EXPECT_EQ(binding->Control(missing), nullptr) << missing;
+}
+
+TEST_F(HydraulicDialogPageTest, FilledDataReadBackUnchanged)
+{
+    const std::function<void(THydraulic &)> cases[] = {
+        [](THydraulic &h) {
+            h.ConnectionPoint[0].Name = QStringLiteral("R1");
+            h.ConnectionPoint[0].Size = TConnectionPoint::SizeWithTube;
+            h.ConnectionPoint[1].Size = 20;
+            h.Tube.Type = SteelPipe;
+            h.Tube.Size = QStringLiteral("DN20");
+            h.Tube.Length = 12.5f;
+            h.Isolation.Type = Insulation;
+            h.Valve[0].Type = BallValve;
+            h.Valve[0].Mode = 4;
+            h.Valve[0].Size = QStringLiteral("DN20");
+            h.Modes[0].AvailablePressure = 10000;
+            h.Modes[0].KnowedPressure = 250;
+        },
+        [](THydraulic &h) {
+            h.ConnectionPoint[0].Name = QStringLiteral("A");
+            h.ConnectionPoint[0].Size = TConnectionPoint::SizeValveFirst;
+            h.ConnectionPoint[1].Name = QStringLiteral("B");
+            h.ConnectionPoint[1].Size = TConnectionPoint::SizeValveSecond;
+            h.Tube.Type = SteelPipe;
+            h.Valve[0].Type = BallValve;
+            h.Valve[0].Mode = 4;
+            h.Valve[1].Type = BallValve;
+            h.Valve[1].Mode = 4;
+            h.Valve[1].Size = QStringLiteral("DN15");
+        },
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        THydraulic h;
+        cases[c](h);
+        const THydraulic before = h;
+        Bind(h);
+        EXPECT_EQ(Find<QComboBox>("TubeType")->currentText(), h.Tube.Type) << c;
+        ASSERT_TRUE(binding->ReadDialogPage(true)) << c << " " << qPrintable(status->text());
+        EXPECT_TRUE(h == before) << "case " << c;
+    }
+}
+
+TEST_F(HydraulicDialogPageTest, TheChecksRefuseMissingTypesWithTheirMessages)
+{
+    const struct {
+        const char *What;
+        std::function<void(THydraulic &)> Setup;
+        bool Result;
+        QString Status;
+        bool CaptionRed;
+    } cases[] = {
+        {"a pipe connection with a length but no pipe type",
+         [](THydraulic &h) {
+             h.ConnectionPoint[0].Name = QStringLiteral("A");
+             h.ConnectionPoint[0].Size = TConnectionPoint::SizeWithTube;
+             h.Tube.Length = 5;
+         },
+         false, QStringLiteral("need pipe type"), true},
+        {"the second valve connection without its valve",
+         [](THydraulic &h) {
+             h.Tube.Type = SteelPipe;
+             h.ConnectionPoint[1].Name = QStringLiteral("B");
+             h.ConnectionPoint[1].Size = TConnectionPoint::SizeValveSecond;
+         },
+         false, QStringLiteral("need valve type"), true},
+        {"an unnamed point is not checked",
+         [](THydraulic &h) { h.ConnectionPoint[0].Size = TConnectionPoint::SizeWithTube; }, true, QString(), false},
+        {"an automatic valve size without a pipe type",
+         [](THydraulic &h) {
+             h.ConnectionPoint[0].Size = TConnectionPoint::SizeWithTube;
+             h.Valve[0].Type = BallValve;
+             h.Valve[0].Mode = 4;
+         },
+         false, QStringLiteral("need pipe type for auto"), false},
+    };
+    for (const auto &c : cases) {
+        THydraulic h;
+        c.Setup(h);
+        Bind(h);
+        status->clear();
+        EXPECT_TRUE(binding->ReadDialogPage(false)) << c.What;
+        EXPECT_EQ(binding->ReadDialogPage(true), c.Result) << c.What;
+        if (!c.Result)
+            EXPECT_EQ(status->text(), c.Status) << c.What;
+        EXPECT_EQ(IsRed(Find<QLabel>("Label45")), c.CaptionRed) << c.What;
+    }
+}
+
+TEST_F(HydraulicDialogPageTest, ATypedLengthRecalculatesThePipeLoss)
+{
+    // 72 kg/h of a medium of 1000 kg/m3 and 1e-6 m2/s in DN20 steel pipe
+    // (inner diameter 21.7 mm): Re = v d / nu is about 1170, laminar, so
+    // the gradient is Hagen-Poiseuille's 32 nu rho v / d2.
+    const double d = 0.0217;
+    const double v = 72.0 / 1000 / 3600 / (std::numbers::pi * d * d / 4);
+    ASSERT_LT(v * d / 1e-6, 2300);
+    const double gradient = 32 * 1e-6 * 1000 * v / (d * d);
+    const struct {
+        const char *Typed;
+        const char *Shown;
+        double Length;
+    } cases[] = {{"2*3", "6", 6}, {"30", "30", 30}, {"12.5", "12.5", 12.5}};
+    for (const auto &c : cases) {
+        THydraulic h;
+        h.Tube.Type = SteelPipe;
+        h.Tube.Size = QStringLiteral("DN20");
+        ModeData &heating = h.Modes[0];
+        heating.Active = 1;
+        heating.Volume = 72;
+        heating.Medium.Ro = 1000;
+        heating.Medium.Nu = 1e-6f;
+        heating.Medium.SpecificHeat = 4190;
+        Bind(h);
+        TypeInto(Find<QLineEdit>("Length"), QLatin1String(c.Typed));
+        EXPECT_EQ(Find<QLineEdit>("Length")->text(), QLatin1String(c.Shown));
+        EXPECT_FLOAT_EQ(h.Tube.Length, float(c.Length));
+        const double loss = std::floor(c.Length * gradient + 0.5);
+        EXPECT_EQ(Find<QLabel>("TubePressureLoss")->text(), QString::number(loss)) << c.Typed;
+        EXPECT_EQ(Find<QLabel>("RoundResist")->text(), QString::number(loss)) << c.Typed;
+        EXPECT_EQ(Find<QLabel>("CalculatedVolume")->text(), QStringLiteral("72"));
+    }
+}
+
+TEST_F(HydraulicDialogPageTest, AValveInAGivenPositionShowsThePositionList)
+{
+    THydraulic h;
+    h.Tube.Type = SteelPipe;
+    h.Valve[0].Type = BallValve;
+    h.Valve[0].Mode = 6;
+    h.Valve[0].Size = QStringLiteral("DN20");
+    Bind(h);
+    EXPECT_FALSE(Find<QComboBox>("ValvePositionCombo")->isHidden());
+    EXPECT_TRUE(Find<QLabel>("ValvePosition")->isHidden());
+    EXPECT_EQ(Find<QLabel>("ThrottleCaption")->text(), QStringLiteral("loss"));
+}
+
+TEST_F(HydraulicDialogPageTest, DeletingAResistanceAsksAndSelectsTheRowThatTookItsPlace)
+{
+    const struct {
+        int Selected;
+        int Answer;
+        int Count;
+        int SelectedAfter;
+    } cases[] = {{2, IDYES, 2, 1}, {1, IDYES, 2, 1}, {1, IDNO, 3, 1}};
+    for (const auto &c : cases) {
+        THydraulic h;
+        for (const char *name : {"a", "b", "c"}) {
+            TResist r;
+            r.Name = QLatin1String(name);
+            r.SetUnique(true);
+            r.Mode = TResist::ModeZeta;
+            r.Value = 1;
+            h.Resists.push_back(r);
+        }
+        Bind(h);
+        auto *list = Find<TListViewWithHeader>("ResistsList");
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_FALSE(Find<QPushButton>("Button10")->isEnabled());
+        list->topLevelItem(c.Selected)->setSelected(true);
+        EXPECT_TRUE(Find<QPushButton>("Button10")->isEnabled());
+        prompts.Answer(c.Answer);
+        Find<QPushButton>("Button10")->click();
+        ASSERT_FALSE(prompts.Messages.isEmpty());
+        EXPECT_EQ(prompts.Messages.last().Text, QStringLiteral("delete %1?").arg(QLatin1Char('a' + c.Selected)));
+        ASSERT_EQ(int(h.Resists.size()), c.Count);
+        EXPECT_EQ(list->topLevelItemCount(), c.Count);
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->indexOfTopLevelItem(list->selectedItems().front()), c.SelectedAfter);
+    }
+}
+
+TEST_F(HydraulicDialogPageTest, TheResistDialogWritesOnOKAndCancelDiscardsTheTypedCount)
+{
+    StoreElbow();
+    const struct {
+        const char *What;
+        const char *Count;
+        bool ChooseAuto;
+        bool PressOK;
+        bool Result;
+        qint16 NumOf;
+        const char *SizeName;
+    } cases[] = {
+        {"OK stores the count", "3", false, true, true, 3, "DN20"},
+        {"Cancel discards the count", "3", false, false, false, 1, "DN20"},
+        {"a count that is no number keeps the dialog open", "x", false, true, false, 1, "DN20"},
+        // A size change reads the dialog into the resistance at once.
+        {"Cancel after a size change keeps what the change read", "2", true, false, false, 2, ""},
+    };
+    for (const auto &c : cases) {
+        TResist resist;
+        resist.SetCatalogueItem(Elbow);
+        resist.Name = Elbow;
+        resist.SizeName = QStringLiteral("DN20");
+        resist.NumOf = 1;
+        bool stayedOpen = false;
+        QString shownValue;
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto &form = dynamic_cast<TResistModifyForm &>(dialog);
+            EXPECT_EQ(form.SizeName->currentText(), QStringLiteral("DN20"));
+            EXPECT_EQ(form.SizeName->itemText(0), QStringLiteral("auto"));
+            shownValue = form.Value->text();
+            form.NumOf->setText(QLatin1String(c.Count));
+            if (c.ChooseAuto) {
+                form.SizeName->setCurrentIndex(0);
+                emit form.SizeName->activated(0);
+            }
+            if (c.PressOK) {
+                form.OK->click();
+                if (form.result() == 0) {
+                    stayedOpen = true;
+                    form.Cancel->click();
+                }
+            } else
+                form.Cancel->click();
+            return form.result();
+        });
+        EXPECT_EQ(ModifyResist(nullptr, resist), c.Result) << c.What;
+        EXPECT_EQ(resist.NumOf, c.NumOf) << c.What;
+        EXPECT_EQ(resist.SizeName, QLatin1String(c.SizeName)) << c.What;
+        EXPECT_EQ(stayedOpen, QLatin1String(c.Count) == QLatin1String("x")) << c.What;
+        EXPECT_EQ(shownValue, QStringLiteral("0.75")) << c.What;
+    }
+}
+
+TEST_F(HydraulicDialogPageTest, TheUniqueResistCalculatorGivesKvFromLossAndFlow)
+{
+    // kv = V / sqrt(dp / 1 bar x 1000 / rho): 1 m3/h at 10000 Pa gives
+    // 1 / sqrt(0.1).
+    const struct {
+        const char *Volume;
+        int Unit;
+        const char *Kv;
+    } cases[] = {{"1000", 1, "3.162"}, {"1000", 3, "3.162"}, {"1", 0, "3.162"}, {"-1", 0, ""}};
+    for (const auto &c : cases) {
+        TResist resist;
+        resist.SetUnique(true);
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto &form = dynamic_cast<TUniqueResistModifyForm &>(dialog);
+            form.PressureLoss->setText(QStringLiteral("10000"));
+            form.Volume->setText(QLatin1String(c.Volume));
+            form.VolumeDim->setCurrentIndex(c.Unit);
+            form.CalcButton->click();
+            EXPECT_EQ(form.kvValue->text(), QLatin1String(c.Kv)) << c.Volume;
+            form.WriteButton->click();
+            form.OK->click();
+            return form.result();
+        });
+        EXPECT_TRUE(ModifyResist(nullptr, resist));
+        EXPECT_TRUE(resist.IsUnique());
+        if (*c.Kv) {
+            EXPECT_EQ(resist.Mode, TResist::ModeKv);
+            EXPECT_NEAR(resist.Value, 3.162, 0.0005);
+        }
+    }
+}
+
+TEST_F(HydraulicDialogPageTest, TheChooserAddsAFittingFromTheTreeAndCancelLeavesTheList)
+{
+    StoreElbow();
+    const struct {
+        const char *What;
+        bool ConfirmChooser;
+        size_t Count;
+    } cases[] = {{"OK takes the chosen fitting", true, 1}, {"Cancel leaves the list as it was", false, 0}};
+    for (const auto &c : cases) {
+        THydraulic h;
+        h.Tube.Type = SteelPipe;
+        h.Tube.Size = QStringLiteral("DN20");
+        h.Modes[0].Active = 1;
+        h.Modes[0].Volume = 720;
+        h.Modes[0].Medium.Ro = 1000;
+        h.Modes[0].Medium.Nu = 1e-6f;
+        Bind(h);
+        bool groupAddsNothing = false;
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            if (auto *single = dynamic_cast<TResistModifyForm *>(&dialog)) {
+                single->SizeName->setCurrentIndex(single->SizeName->findText(QStringLiteral("DN15")));
+                emit single->SizeName->activated(single->SizeName->currentIndex());
+                single->OK->click();
+                return single->result();
+            }
+            auto &chooser = dynamic_cast<TSelectResistsForm &>(dialog);
+            QTreeWidgetItem *group =
+                chooser.ResistTreeView->findItems(QString::fromUtf8("Könyökök"), Qt::MatchExactly | Qt::MatchRecursive)
+                    .value(0);
+            QTreeWidgetItem *node =
+                chooser.ResistTreeView->findItems(Elbow, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+            EXPECT_NE(group, nullptr);
+            EXPECT_NE(node, nullptr);
+            if (!group || !node)
+                return int(IDCANCEL);
+            chooser.ResistTreeView->setCurrentItem(group);
+            groupAddsNothing = !chooser.AddButton->isEnabled();
+            chooser.ResistTreeView->setCurrentItem(node);
+            chooser.AddButton->click();
+            EXPECT_EQ(chooser.ResistsList->topLevelItemCount(), 1);
+            (c.ConfirmChooser ? chooser.OKButton : chooser.CancelButton)->click();
+            return chooser.result();
+        });
+        Find<QPushButton>("Button8")->click();
+        EXPECT_TRUE(groupAddsNothing) << c.What;
+        ASSERT_EQ(h.Resists.size(), c.Count) << c.What;
+        EXPECT_EQ(Find<TListViewWithHeader>("ResistsList")->topLevelItemCount(), int(c.Count)) << c.What;
+        if (c.Count == 0)
+            continue;
+        EXPECT_EQ(h.Resists[0].Name, Elbow);
+        EXPECT_EQ(h.Resists[0].SizeName, QStringLiteral("DN15"));
+        EXPECT_FLOAT_EQ(h.Resists[0].Value, 0.81f);
+        // 720 kg/h through DN20 (21.7 mm): the fitting loses zeta rho v2 / 2,
+        // in whole pascals.
+        const double v = 720.0 / 1000 / 3600 / (std::numbers::pi * 0.0217 * 0.0217 / 4);
+        const double loss = std::floor(0.81 * 1000 * v * v / 2 + 0.5);
+        EXPECT_EQ(Find<QLabel>("ResistsPressureLoss")->text(), QString::number(loss));
+    }
+}
+
+TEST_F(HydraulicDialogPageTest, TheMacroButtonStoresOneElementsSettingsAndGivesThemToAnother)
+{
+    QTemporaryDir projectDir;
+    TDataModuleForm project(projectDir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
+                            ContainerKind::Project);
+    Program().Project = &project;
+    RegisterHydraulicMakro();
+
+    THydraulic source;
+    source.Tube.Type = SteelPipe;
+    source.Tube.Size = QStringLiteral("DN20");
+    source.Tube.Length = 4;
+    source.Valve[0].Type = BallValve;
+    source.Valve[0].Mode = 4;
+    source.Valve[0].Size = QStringLiteral("DN20");
+    Bind(source);
+    {
+        ScopedModalRunner runner([](QDialog &dialog) {
+            auto &form = dynamic_cast<TMakroForm &>(dialog);
+            form.Name->setText(QStringLiteral("Acél DN20"));
+            form.AddButton->click();
+            form.Button2->click();
+            return form.result();
+        });
+        Find<QPushButton>("Button6")->click();
+    }
+
+    THydraulic target;
+    target.Tube.Length = 9;
+    target.ConnectionPoint[0].Name = QStringLiteral("R1");
+    Bind(target);
+    for (const bool confirm : {false, true}) {
+        ScopedModalRunner runner([confirm](QDialog &dialog) {
+            auto &form = dynamic_cast<TMakroForm &>(dialog);
+            const QList<QListWidgetItem *> found = form.List->findItems(QString::fromUtf8("Acél DN20"), Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1);
+            if (found.isEmpty())
+                return int(IDCANCEL);
+            form.List->setCurrentItem(found.first());
+            found.first()->setSelected(true);
+            (confirm ? form.OK : form.Button2)->click();
+            return form.result();
+        });
+        Find<QPushButton>("Button6")->click();
+        // Cancel leaves the element as it was; OK gives it the settings, not
+        // the length or the names.
+        EXPECT_EQ(target.Tube.Type, confirm ? SteelPipe : QString()) << confirm;
+        EXPECT_EQ(target.Valve[0].Type, confirm ? BallValve : QString()) << confirm;
+        EXPECT_FLOAT_EQ(target.Tube.Length, 9);
+        EXPECT_EQ(target.ConnectionPoint[0].Name, QStringLiteral("R1"));
+    }
+    EXPECT_EQ(Find<QComboBox>("TubeType")->currentText(), SteelPipe);
+    EXPECT_EQ(Find<QComboBox>("TubeSize")->currentText(), QStringLiteral("DN20"));
+    EXPECT_EQ(Find<QComboBox>("ValveSize")->currentText(), QStringLiteral("DN20"));
+    Program().Project = nullptr;
+}
+
+} // namespace
