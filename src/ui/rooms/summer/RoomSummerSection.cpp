@@ -66,6 +66,7 @@ const HourlyLoadChartLook &TRoomSummerPage::ChartLook()
         l.BarWidth = 0.9;
         l.BarOffset = 0.5;
         l.SumStairs = true;
+        l.HourLabelPixels = 9;
         l.LegendFamily = QStringLiteral("Courier New");
         l.LegendPixels = 15;
         return l;
