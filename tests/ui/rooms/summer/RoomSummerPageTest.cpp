@@ -9,6 +9,8 @@
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/AirChangeTableForms.h"
 #include "core/ClipboardStream.h"
+#include "core/LanguageFiles.h"
+#include "platform/Xml.h"
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
@@ -215,6 +217,23 @@ TEST_F(RoomSummerPageTest, TheSummerTemperatureIsReadIntoTheRoom)
     EXPECT_FALSE(form.ReadControls());
     EXPECT_FALSE(form.StatusText().isEmpty());
     EXPECT_FLOAT_EQ(room.CoolingTemp, 24.5f);
+}
+
+TEST_F(RoomSummerPageTest, EnglishTranslatesThePage)
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
+    english.UserInterface = true;
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    Room room = GainRoom();
+    TRoomModifyForm form(room, Context(), nullptr);
+    EXPECT_EQ(Named<QPushButton>(form, "ManButton")->text(), QStringLiteral("Occupants..."));
+    EXPECT_EQ(LabelText(form, "WindowLabel"), QStringLiteral("Glazed boundaries"));
 }
 
 // A value between the axis ends picks its hour, held to 0..23; outside the
