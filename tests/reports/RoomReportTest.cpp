@@ -13,6 +13,7 @@
 #include "core/ItemKinds.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/RoomCoolingChart.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/DeviceDBStore.h"
@@ -231,6 +232,14 @@ TEST_F(RoomReportTest, TableModeEscapesTheRoomNameInRtfAndKeepsItInPdf)
 
 TEST_F(RoomReportTest, DetailModeHoldsDataBlockBoundariesGainsAndDiagram)
 {
+    // The room dialog draws the cooling diagram in the program; here a
+    // stand-in picture through the same hook.
+    RoomCoolingChartHooks().WriteRTF = [](const Room &, TPrintfStringStream &stream) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        WriteRtfPicture(PngBytes(picture), QStringLiteral("RoomDiagram"), stream, QString());
+        stream.WriteText(QStringLiteral("\\pard\\plain\\par "));
+    };
     const QString rtf = Rtf(1);
     EXPECT_TRUE(BracesBalance(rtf));
     // The data block of the first room: name escaped, the heating figures.

@@ -72,6 +72,11 @@ HourlyLoadChart::HourlyLoadChart(const HourlyLoadChartLook &look, QWidget *panel
     m_hours->setTickType(QValueAxis::TicksDynamic);
     m_hours->setTickAnchor(0);
     m_hours->setTickInterval(look.HourInterval);
+    if (look.HourLabelPixels > 0) {
+        QFont labels = m_hours->labelsFont();
+        labels.setPixelSize(look.HourLabelPixels);
+        m_hours->setLabelsFont(labels);
+    }
     QPen grid = m_hours->gridLinePen();
     grid.setStyle(Qt::DotLine);
     m_hours->setGridLinePen(grid);
@@ -153,6 +158,8 @@ void HourlyLoadChart::SetValues(const std::array<std::array<float, 8>, 24> &valu
     if (high - low < 1)
         high = low + 1;
     m_loads->setRange(low, high * 1.05);
+    // Round steps on the load axis.
+    m_loads->applyNiceNumbers();
 }
 
 double HourlyLoadChart::HourValueAt(const QPoint &viewPosition) const

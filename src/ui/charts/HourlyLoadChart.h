@@ -42,6 +42,9 @@ struct HourlyLoadChartLook {
     // The sum as stairs (hour h holds its value from h to h + 1) or as a line
     // through the hours.
     bool SumStairs = false;
+    // Pixel size of the hour labels (0: the chart's own), small enough for
+    // every hour to show its label when the increment is 1.
+    int HourLabelPixels = 0;
     // Legend font (empty: the chart's own).
     QString LegendFamily;
     int LegendPixels = 0;

@@ -66,6 +66,7 @@ const HourlyLoadChartLook &TRoomSummerPage::ChartLook()
         l.BarWidth = 0.9;
         l.BarOffset = 0.5;
         l.SumStairs = true;
+        l.HourLabelPixels = 9;
         l.LegendFamily = QStringLiteral("Courier New");
         l.LegendPixels = 15;
         return l;
@@ -77,7 +78,7 @@ TRoomSummerPage::TRoomSummerPage(RoomDialogHost &host, QWidget *parent)
     : QWidget(parent), m_host(host), m_ui(new Ui::TRoomSummerPage)
 {
     m_ui->setupUi(this);
-    TranslateForm(Languages(), this);
+    TranslateForm(Languages(), this, QStringLiteral("RoomSummerPage"));
     m_chart = new HourlyLoadChart(ChartLook(), m_ui->CoolingChartPanel, QStringLiteral("CoolingPowerChart"));
     m_chart->Pressed = [this](double value) { SelectHourAtAxisValue(value); };
 

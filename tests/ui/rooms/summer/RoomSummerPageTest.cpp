@@ -9,6 +9,8 @@
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/AirChangeTableForms.h"
 #include "core/ClipboardStream.h"
+#include "core/LanguageFiles.h"
+#include "platform/Xml.h"
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
@@ -34,6 +36,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QFontMetrics>
+#include <cmath>
 #include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QtCharts/QBarSet>
@@ -214,6 +219,23 @@ TEST_F(RoomSummerPageTest, TheSummerTemperatureIsReadIntoTheRoom)
     EXPECT_FLOAT_EQ(room.CoolingTemp, 24.5f);
 }
 
+TEST_F(RoomSummerPageTest, EnglishTranslatesThePage)
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
+    TLanguage english;
+    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
+    english.UserInterface = true;
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    Room room = GainRoom();
+    TRoomModifyForm form(room, Context(), nullptr);
+    EXPECT_EQ(Named<QPushButton>(form, "ManButton")->text(), QStringLiteral("Occupants..."));
+    EXPECT_EQ(LabelText(form, "WindowLabel"), QStringLiteral("Glazed boundaries"));
+}
+
 // A value between the axis ends picks its hour, held to 0..23; outside the
 // axis nothing changes. The boundary list follows the hour.
 TEST_F(RoomSummerPageTest, ClickingTheChartPicksTheHour)
@@ -259,6 +281,36 @@ TEST_F(RoomSummerPageTest, ClickingTheChartPicksTheHour)
     // The hour is kept for the next dialog.
     TRoomModifyForm again(room, Context(), nullptr);
     EXPECT_EQ(LabelText(again, "DispTimeLabel"), QStringLiteral("9 óra"));
+}
+
+// At the dialog's default size every hour label fits its tick spacing (a
+// wider label would be cut short), and the load axis has round steps.
+TEST_F(RoomSummerPageTest, HourLabelsFitAndLoadStepsAreRound)
+{
+    Room room = GainRoom();
+    TRoomModifyForm form(room, Context(), nullptr);
+    form.resize(748, 619);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentWidget(Named<QWidget>(form, "CoolingPage"));
+    form.show();
+    QCoreApplication::processEvents();
+    HourlyLoadChart &chart = Page(form).LoadChart();
+    const double spacing = chart.Chart()->plotArea().width() / 24;
+    const QFontMetrics metrics(chart.HourAxis()->labelsFont());
+    EXPECT_GE(spacing, metrics.horizontalAdvance(QStringLiteral("24")) + 2) << spacing;
+    // 0 to 634 x 1.05 W in round steps.
+    const QValueAxis *loads = chart.LoadAxis();
+    const double step = (loads->max() - loads->min()) / (loads->tickCount() - 1);
+    EXPECT_LE(loads->min(), 0);
+    EXPECT_GE(loads->max(), 634);
+    // A step of 1, 2, 2.5 or 5 times a power of ten, the ends on steps.
+    const double decade = std::pow(10.0, std::floor(std::log10(step)));
+    const double mantissa = step / decade;
+    EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 2.5) < 1e-9 ||
+                std::abs(mantissa - 5) < 1e-9)
+        << step;
+    for (double v : {loads->min(), loads->max()})
+        EXPECT_NEAR(std::remainder(v, step), 0.0, 1e-9) << v;
+    form.hide();
 }
 
 // OK in a gain dialog takes the edited list and recalculates the room;
