@@ -237,6 +237,23 @@ qint32 TParserStream::ReadShort()
     return Innermost().ReadInteger();
 }
 
+void TParserStream::ReadItems(const std::function<void(TextItemHeader &header)> &readItem,
+                              const std::function<void()> &onReset)
+{
+    for (;;) {
+        TextItemHeader header;
+        const HeaderResult result = ReadItemHeader(header.Keyword, header.Version, header.Date, header.Path, header.Name);
+        if (result == EndOfCatalogue)
+            return;
+        if (result == Reset) {
+            if (onReset)
+                onReset();
+            continue;
+        }
+        readItem(header);
+    }
+}
+
 TParserStream::HeaderResult TParserStream::ReadItemHeader(QString &keyword, qint16 &version, QDate &date,
                                                           QString &path, QString &name)
 {

@@ -40,6 +40,19 @@ public:
     // itself, directly or through others, is the include-depth error.
     HeaderResult ReadItemHeader(QString &keyword, qint16 &version, QDate &date, QString &path, QString &name);
 
+    // One item header as ReadItems hands it over.
+    struct TextItemHeader {
+        QString Keyword;
+        qint16 Version = 0;
+        QDate Date;
+        QString Path;
+        QString Name;
+    };
+    // Reads the catalogue's items to its end: after each item header
+    // readItem reads the item's body; a "RESET" line calls onReset when given.
+    void ReadItems(const std::function<void(TextItemHeader &header)> &readItem,
+                   const std::function<void()> &onReset = {});
+
     // The next token of the innermost open file.
     TParserStream &operator>>(QString &text);
     // The next quoted text as 8-bit text in the ANSI code page (the

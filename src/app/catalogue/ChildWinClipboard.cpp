@@ -618,30 +618,22 @@ void TChildWinForm::ImportTextFile(const QString &fileName, int &skipped)
     try {
         TParserStream parser(fileName);
         parser.OnAutoYes = [] { SetOverwriteAnswerForAll(OverwriteItemQuestion, true); };
-        for (;;) {
-            QString keyword;
-            qint16 version = 0;
-            QDate date;
-            QString path;
-            QString name;
-            const TParserStream::HeaderResult header = parser.ReadItemHeader(keyword, version, date, path, name);
-            if (header == TParserStream::EndOfCatalogue)
-                break;
-            if (header == TParserStream::Reset)
-                continue;
+        parser.ReadItems([&](TParserStream::TextItemHeader &header) {
+            QString &path = header.Path;
+            QString &name = header.Name;
             // Materials have a text form; structures have none, so that no
             // keyword names an item a structures window could read.
-            if (Kind != FactoryType::Material || keyword != QLatin1String("KALVEND32MATERIAL"))
+            if (Kind != FactoryType::Material || header.Keyword != QLatin1String("KALVEND32MATERIAL"))
                 throw Exception(parser.FormatError(4));
             std::unique_ptr<DBItem> item(CreateDBItem(qint16(Kind)));
             if (!item)
                 throw Exception(parser.FormatError(4));
-            item->ImportText(parser, version);
+            item->ImportText(parser, header.Version);
             path = ContainerGroupPath(path, QLatin1Char('\\'));
             name = ContainerItemName(name);
             if (name.isEmpty()) {
                 ++skipped;
-                continue;
+                return;
             }
             const qint32 group = Container->GetOrCreateGroupPath(GroupType, path, QLatin1Char('\\'));
             bool store = false;
@@ -659,7 +651,7 @@ void TChildWinForm::ImportTextFile(const QString &fileName, int &skipped)
             }
             if (store && !StoreImportedItem(*item, group, path, name))
                 ++skipped;
-        }
+        });
     } catch (const Exception &e) {
         // The items stored before the error stay.
         ShowMessageBox(MessageOwner(this), e.Text(), MB_ICONEXCLAMATION | MB_OK);

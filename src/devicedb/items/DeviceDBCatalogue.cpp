@@ -131,38 +131,29 @@ void LoadText(TDeviceDataModuleForm &store, const QString &file, CatalogueLoadRe
 {
     try {
         TParserStream parser(file);
-        for (;;) {
-            QString keyword;
-            QString path;
-            QString name;
-            qint16 version = 0;
-            QDate date;
-            const TParserStream::HeaderResult header = parser.ReadItemHeader(keyword, version, date, path, name);
-            if (header == TParserStream::EndOfCatalogue)
-                return;
-            if (header == TParserStream::Reset) {
-                store.DeleteAll();
-                continue;
-            }
-            const int type = GetDeviceDBTypeOfKeyword(keyword);
-            // Extra data has no text form: its keyword ends the source.
-            std::unique_ptr<DeviceDBItem> item =
-                type > 0 && type != DeviceDBType::ExtraData ? CreateDeviceDBItem(type) : nullptr;
-            if (!item)
-                parser.Fail(4);
-            item->SetTextHeader(date, path, name);
-            if (version & 128) {
-                version = qint16(version & ~128);
-                item->ReadCheckCodeToken(parser);
-            }
-            item->ReadText(parser, version);
-            try {
-                StoreItem(store, *item);
-                ++result.Items;
-            } catch (const Exception &e) {
-                result.Problems << ItemPlace(file, *item) + QStringLiteral(": ") + e.Text();
-            }
-        }
+        parser.ReadItems(
+            [&](TParserStream::TextItemHeader &header) {
+                const int type = GetDeviceDBTypeOfKeyword(header.Keyword);
+                // Extra data has no text form: its keyword ends the source.
+                std::unique_ptr<DeviceDBItem> item =
+                    type > 0 && type != DeviceDBType::ExtraData ? CreateDeviceDBItem(type) : nullptr;
+                if (!item)
+                    parser.Fail(4);
+                item->SetTextHeader(header.Date, header.Path, header.Name);
+                qint16 version = header.Version;
+                if (version & 128) {
+                    version = qint16(version & ~128);
+                    item->ReadCheckCodeToken(parser);
+                }
+                item->ReadText(parser, version);
+                try {
+                    StoreItem(store, *item);
+                    ++result.Items;
+                } catch (const Exception &e) {
+                    result.Problems << ItemPlace(file, *item) + QStringLiteral(": ") + e.Text();
+                }
+            },
+            [&store] { store.DeleteAll(); });
     } catch (const Exception &e) {
         result.Problems << file + QStringLiteral(": ") + e.Text();
     }

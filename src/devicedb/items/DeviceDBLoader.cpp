@@ -258,32 +258,26 @@ void TDeviceDBLoader::LoadTextSource(const QString &file)
             if (Prompts.SetAnswerForAll)
                 Prompts.SetAnswerForAll(0, true);
         };
-        for (;;) {
-            QString keyword, path, name;
-            qint16 version = 0;
-            QDate date;
-            const TParserStream::HeaderResult header = parser.ReadItemHeader(keyword, version, date, path, name);
-            if (header == TParserStream::EndOfCatalogue)
-                return;
-            if (header == TParserStream::Reset) {
-                m_store.DeleteAll();
-                continue;
-            }
-            const int type = GetDeviceDBTypeOfKeyword(keyword);
-            // Extra data has no text form.
-            std::unique_ptr<DeviceDBItem> item =
-                type >= 1 && type < DeviceDBType::ExtraData ? CreateItemOfType(type, name, path) : nullptr;
-            if (!item)
-                parser.CurrentFile().Fail(4);
-            item->SetTextHeader(date, path, name);
-            if (version & 128) {
-                version = qint16(version & ~128);
-                item->ReadCheckCodeToken(parser);
-            }
-            item->ReadText(parser, version);
-            StoreItem(*item);
-            OfferResistFromPointResist(*item);
-        }
+        parser.ReadItems(
+            [&](TParserStream::TextItemHeader &header) {
+                const int type = GetDeviceDBTypeOfKeyword(header.Keyword);
+                // Extra data has no text form.
+                std::unique_ptr<DeviceDBItem> item = type >= 1 && type < DeviceDBType::ExtraData
+                                                         ? CreateItemOfType(type, header.Name, header.Path)
+                                                         : nullptr;
+                if (!item)
+                    parser.CurrentFile().Fail(4);
+                item->SetTextHeader(header.Date, header.Path, header.Name);
+                qint16 version = header.Version;
+                if (version & 128) {
+                    version = qint16(version & ~128);
+                    item->ReadCheckCodeToken(parser);
+                }
+                item->ReadText(parser, version);
+                StoreItem(*item);
+                OfferResistFromPointResist(*item);
+            },
+            [this] { m_store.DeleteAll(); });
     } catch (const Exception &e) {
         ShowMessageBox(Owner, e.Text(), MB_ICONEXCLAMATION | MB_OK);
     }

@@ -30,6 +30,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -116,29 +117,38 @@ void ImportMakroText(TDataModuleForm &project, const QString &fileName, qint16 g
     try {
         TParserStream parser(fileName);
         parser.OnAutoYes = [] { SetOverwriteAnswerForAll(OverwriteItemQuestion, true); };
-        for (;;) {
-            QString keyword;
-            qint16 version = 0;
-            QDate date;
-            QString path;
-            QString name;
-            const TParserStream::HeaderResult header = parser.ReadItemHeader(keyword, version, date, path, name);
-            if (header == TParserStream::EndOfCatalogue)
-                break;
-            if (header == TParserStream::Reset)
-                continue;
-            const TMakroKind *kind = MakroKindOfKeyword(keyword);
+        parser.ReadItems([&](TParserStream::TextItemHeader &header) {
+            const TMakroKind *kind = MakroKindOfKeyword(header.Keyword);
             std::unique_ptr<TMakroItem> macro = kind ? CreateMakro(kind->Kind) : nullptr;
             // A kind this program cannot read stops the import like an unknown
             // keyword: its body could not be stepped over.
             if (!macro)
                 throw Exception(parser.FormatError(4));
-            macro->ImportText(parser, version);
+            macro->ImportText(parser, header.Version);
             if (groupType == 0 || groupType == kind->GroupType)
-                StoreImportedMakro(project, *kind, *macro, path, name, owner);
-        }
+                StoreImportedMakro(project, *kind, *macro, header.Path, header.Name, owner);
+        });
     } catch (const Exception &e) {
         ShowMessageBox(owner, e.Text(), MB_ICONEXCLAMATION | MB_OK);
+    }
+}
+
+// The macros ticked in an export chooser, each loaded from the project.
+void ForEachChosenMakro(TExportForm &chooser, TDataModuleForm &project, const TMakroKind &kind,
+                        const std::function<void(const QString &path, TMakroItem &macro)> &take)
+{
+    QString path;
+    qint32 group = 0;
+    QString name;
+    while (chooser.NextCheckedItem(path, group, name)) {
+        if (!project.FindItem(kind.ItemType, group, name))
+            continue;
+        std::unique_ptr<TMakroItem> macro = CreateMakro(kind.Kind);
+        if (!macro)
+            continue;
+        macro->SetNameAndID(project.CurrentItemName(), project.CurrentItemID());
+        if (macro->LoadFromRecord(project))
+            take(path, *macro);
     }
 }
 
@@ -330,24 +340,13 @@ void TMakroForm::ExportButtonClick()
     }
     Guarded(this, [&] {
         TClipboardStream clip;
-        QString path;
-        qint32 group = 0;
-        QString name;
-        while (chooser->NextCheckedItem(path, group, name)) {
-            if (!project->FindItem(m_kind.ItemType, group, name))
-                continue;
-            std::unique_ptr<TMakroItem> macro = CreateMakro(m_kind.Kind);
-            if (!macro)
-                continue;
-            macro->SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
-            if (!macro->LoadFromRecord(*project))
-                continue;
+        ForEachChosenMakro(*chooser, *project, m_kind, [&clip](const QString &path, TMakroItem &macro) {
             clip.Native.WriteString(path);
-            clip.Native.WriteString(macro->GetName());
+            clip.Native.WriteString(macro.GetName());
             clip.BeginBlock(false);
-            macro->Save(clip.Native, false);
+            macro.Save(clip.Native, false);
             clip.EndBlock(false);
-        }
+        });
         clip.WriteBlockTerminator(false);
         clip.Flush(m_format);
     });
@@ -438,19 +437,8 @@ void TMakroForm::ExportToFileButtonClick()
         XmlDocument document;
         document.Create(QStringLiteral("KalvendMakro"));
         XmlNode root = document.DocumentElement();
-        QString path;
-        qint32 group = 0;
-        QString name;
-        while (chooser->NextCheckedItem(path, group, name)) {
-            if (!project->FindItem(m_kind.ItemType, group, name))
-                continue;
-            std::unique_ptr<TMakroItem> macro = CreateMakro(m_kind.Kind);
-            if (!macro)
-                continue;
-            macro->SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
-            if (macro->LoadFromRecord(*project))
-                macro->WriteXML(root, path);
-        }
+        ForEachChosenMakro(*chooser, *project, m_kind,
+                           [&root](const QString &path, TMakroItem &macro) { macro.WriteXML(root, path); });
         QString error;
         if (!document.SaveFile(*file, "utf-8", true, &error))
             throw Exception(MakroText("IDS_FILECREATEERROR") + *file + QStringLiteral(": ") + error);
