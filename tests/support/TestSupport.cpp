@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "core/LanguageFiles.h"
+#include "platform/Xml.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -56,4 +59,21 @@ QString WriteTestFile(const QString &path, const QByteArray &bytes)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
     return path;
+}
+
+bool SelectEnglishUserInterface(bool replaceOthers)
+{
+    XmlDocument document;
+    bool compressed = false;
+    if (!LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed))
+        return false;
+    TLanguage english;
+    if (!english.ReadXML(document.DocumentElement()))
+        return false;
+    english.UserInterface = true;
+    if (replaceOthers)
+        Languages().ClearLanguages();
+    Languages().AddLanguage(english);
+    Languages().SelectLanguage(QStringLiteral("English"));
+    return Languages().GetLanguageName() == QStringLiteral("English");
 }

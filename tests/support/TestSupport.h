@@ -48,6 +48,12 @@ private:
     QList<TLanguage> m_pending;
 };
 
+// Loads the program's English language file as a language of the user
+// interface and selects it; with replaceOthers the languages loaded so far
+// are dropped first. False when the file does not load or English cannot be
+// selected.
+bool SelectEnglishUserInterface(bool replaceOthers = false);
+
 // Bytes from a readable hex text ("01 00 ff").
 QByteArray Hex(const char *text);
 // Writes the bytes as the file at path (a failure to open it fails the

@@ -167,15 +167,7 @@ TEST_F(BuildingModifyFormTest, CancelLeavesTheBuildingAsItWas)
 // translated; Cancel still leaves the building as it was.
 TEST_F(BuildingModifyFormTest, EnglishTranslatesTheDialog)
 {
-    XmlDocument document;
-    bool compressed = false;
-    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
-    TLanguage english;
-    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
-    english.UserInterface = true;
-    Languages().AddLanguage(english);
-    Languages().SelectLanguage(QStringLiteral("English"));
-    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    ASSERT_TRUE(SelectEnglishUserInterface());
     p.AddBuilding(QStringLiteral("Ház"), NoID);
     Building b = p.Load(QStringLiteral("Ház"));
     QString general, cooling, cancel;

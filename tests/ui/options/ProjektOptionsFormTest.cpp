@@ -4,6 +4,7 @@
 #include "core/Languages.h"
 #include "platform/Xml.h"
 #include "storage/ProjektSettingsFile.h"
+#include "support/TestSupport.h"
 #include "ui/options/ProjektOptionsForm.h"
 
 #include <QApplication>
@@ -76,17 +77,8 @@ TEST_F(ProjektOptionsFormTest, OkTakesTheControlsAndKeepsWhatTheDeviceDatabaseCo
 // its fixed lists and list columns included.
 TEST_F(ProjektOptionsFormTest, EnglishTranslatesTheDialogAndItsFixedLists)
 {
-    XmlDocument document;
-    bool compressed = false;
-    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
-    TLanguage english;
-    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
-    english.UserInterface = true;
     // In place of the fixture's empty English.
-    Languages().ClearLanguages();
-    Languages().AddLanguage(english);
-    Languages().SelectLanguage(QStringLiteral("English"));
-    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
     const TProjektOptions before = Options;
     EXPECT_FALSE(Run([&](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Project options"));

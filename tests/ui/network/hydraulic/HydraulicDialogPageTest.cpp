@@ -552,14 +552,7 @@ TEST_F(HydraulicDialogPageTest, AnotherPipeTypeWithoutTheSizeFallsBackToTheAutom
 
 TEST_F(HydraulicDialogPageTest, EnglishTranslatesThePageAndTheResistDialogs)
 {
-    XmlDocument document;
-    bool compressed = false;
-    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
-    TLanguage english;
-    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
-    english.UserInterface = true;
-    Languages().AddLanguage(english);
-    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_TRUE(SelectEnglishUserInterface());
     THydraulicPage translated;
     EXPECT_EQ(translated.findChild<QGroupBox *>(QStringLiteral("TubeGroup"))->title(), QStringLiteral("Pipe"));
     EXPECT_EQ(translated.findChild<QLabel *>(QStringLiteral("Label45"))->text(), QStringLiteral("Connection size:"));

@@ -18,6 +18,7 @@
 #include "energy/climate/ClimateContext.h"
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "platform/Xml.h"
+#include "support/TestSupport.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -367,15 +368,7 @@ TEST_F(BoundaryModifyFormTest, TheRegisteredHooksOpenTheDialogsOnCopies)
 // columns take the language file's entries without a missing one.
 TEST_F(BoundaryModifyFormTest, EnglishTranslatesTheDialogItsFramesAndThePickers)
 {
-    XmlDocument document;
-    bool compressed = false;
-    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
-    TLanguage english;
-    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
-    english.UserInterface = true;
-    Languages().AddLanguage(english);
-    Languages().SelectLanguage(QStringLiteral("English"));
-    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    ASSERT_TRUE(SelectEnglishUserInterface());
 
     Boundary window = Window(180, 90);
     TBoundaryModifyForm form(nullptr, window, 0);

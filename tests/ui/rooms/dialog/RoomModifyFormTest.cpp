@@ -328,11 +328,6 @@ TEST_F(RoomModifyFormTest, ConstructionMarksItsStepsInTheTimingLog)
 // dialog's own texts.
 TEST_F(RoomModifyFormTest, EnglishTranslatesTheDialogAndItsBoundariesPage)
 {
-    XmlDocument document;
-    bool compressed = false;
-    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
-    TLanguage english;
-    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
     const auto mainPageTitle = [](QWidget &form) {
         auto *pages = Named<QTabWidget>(form, "PageControl1");
         return pages->tabText(pages->indexOf(Named<QWidget>(form, "MainPage")));
@@ -343,10 +338,7 @@ TEST_F(RoomModifyFormTest, EnglishTranslatesTheDialogAndItsBoundariesPage)
         EXPECT_EQ(mainPageTitle(form), QStringLiteral("Általános adatok"));
         EXPECT_EQ(Named<QPushButton>(form, "AddPanelsButton")->text(), QStringLiteral("Szerkezetek..."));
     }
-    english.UserInterface = true;
-    Languages().AddLanguage(english);
-    Languages().SelectLanguage(QStringLiteral("English"));
-    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    ASSERT_TRUE(SelectEnglishUserInterface());
 
     Room room = WallRoom();
     TRoomModifyForm form(room, Context(), nullptr);

@@ -221,15 +221,7 @@ TEST_F(RoomSummerPageTest, TheSummerTemperatureIsReadIntoTheRoom)
 
 TEST_F(RoomSummerPageTest, EnglishTranslatesThePage)
 {
-    XmlDocument document;
-    bool compressed = false;
-    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/English.xml"), compressed));
-    TLanguage english;
-    ASSERT_TRUE(english.ReadXML(document.DocumentElement()));
-    english.UserInterface = true;
-    Languages().AddLanguage(english);
-    Languages().SelectLanguage(QStringLiteral("English"));
-    ASSERT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
+    ASSERT_TRUE(SelectEnglishUserInterface());
     Room room = GainRoom();
     TRoomModifyForm form(room, Context(), nullptr);
     EXPECT_EQ(Named<QPushButton>(form, "ManButton")->text(), QStringLiteral("Occupants..."));
