@@ -114,3 +114,23 @@ bool RestoreTreeSnapshot(QTreeWidget *tree, int slot, TStreamSave &store)
     TreeWidgetSnapshotView view(tree);
     return store.Restore(view, slot);
 }
+
+QTreeWidgetItem *GroupNodeOfPath(QTreeWidget *tree, const QString &path, int role)
+{
+    QTreeWidgetItem *parent = nullptr;
+    for (const QString &group : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        QTreeWidgetItem *found = nullptr;
+        const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < count && !found; ++i) {
+            QTreeWidgetItem *child = parent ? parent->child(i) : tree->topLevelItem(i);
+            if (!child->data(0, role).isValid() && child->text(0) == group)
+                found = child;
+        }
+        if (!found) {
+            found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+            found->setText(0, group);
+        }
+        parent = found;
+    }
+    return parent;
+}

@@ -2,8 +2,15 @@
 
 #include "core/TreeSnapshot.h"
 
+#include <QString>
+
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// The node of a group path ("Radiators\\Steel") in a tree whose item nodes
+// hold data under `role` and whose group nodes hold none; the missing groups
+// are made on the way. Null for an empty path (the tree's top level).
+QTreeWidgetItem *GroupNodeOfPath(QTreeWidget *tree, const QString &path, int role);
 
 // The data of a tree node is what its first column holds under Qt::UserRole:
 // the object it shows, as a pointer, or a plain value such as an index.

@@ -501,3 +501,19 @@ void ApplySettingsText(TListHeaderFormat &format, const QString &text)
         }
     }
 }
+
+void AddDefaultColumns(TListHeaderFormat &format, std::initializer_list<DefaultListColumn> columns)
+{
+    format.TitleRows = 2;
+    for (const DefaultListColumn &c : columns) {
+        TListHeaderFormatCol &column =
+            format.AddColumn(c.Id, {QString::fromUtf8(c.First), QString::fromUtf8(c.Second)});
+        column.Width = c.Width;
+        ParseFormat(column, QString::fromLatin1(c.Code));
+        const bool text = column.Kind == 0;
+        column.TitleAlignment = text ? 0 : 2;
+        column.DataAlignment = text ? 0 : 1;
+        if (c.Measurement)
+            column.Lines[1].MeasurementID = QString::fromLatin1(c.Measurement);
+    }
+}

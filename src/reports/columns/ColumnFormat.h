@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <initializer_list>
+
 // Loading column layouts from the built-in title resources, and the user's
 // column order and settings (in the settings under Headers\<name>, or as one
 // text).
@@ -27,6 +29,20 @@ bool ParseModulFlag(const QString &text, qsizetype &pos, quint32 mask);
 // exponent, fixed), i integer, c number-like, anything else text; an upper
 // case g, e, f or i shows zero as "-". Fields the code does not name stay.
 qsizetype ParseFormat(TListHeaderFormatCol &column, const QString &text, qsizetype pos = 0);
+// A built-in column of a list: its id, two title lines, width, format code
+// and the measurement of the second title line (null for none).
+struct DefaultListColumn {
+    qint16 Id;
+    const char *First;
+    const char *Second;
+    qint16 Width;
+    const char *Code;
+    const char *Measurement;
+};
+// Sets two title rows and appends the columns: text columns aligned left,
+// numbers right with their titles centred.
+void AddDefaultColumns(TListHeaderFormat &format, std::initializer_list<DefaultListColumn> columns);
+
 // The code of the column's kind and number form ("5.3g", "I", "s").
 QString FormatCode(const TListHeaderFormatCol &column);
 

@@ -1,5 +1,6 @@
 #include "SelectResistsForm.h"
 
+#include "core/forms/TreeViewHelpers.h"
 #include "ui_SelectResistsForm.h"
 
 #include "ResistModifyForm.h"
@@ -57,21 +58,7 @@ void SelectResistsFillTree(QTreeWidget *tree)
         const QString name = hierarchy.Names().at(i);
         if (!shown.contains(name))
             continue;
-        QTreeWidgetItem *parent = nullptr;
-        for (const QString &group : hierarchy.Paths().value(i).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-            QTreeWidgetItem *found = nullptr;
-            const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-            for (int k = 0; k < count && !found; ++k) {
-                QTreeWidgetItem *child = parent ? parent->child(k) : tree->topLevelItem(k);
-                if (!child->data(0, SelectResistsNameRole).isValid() && child->text(0) == group)
-                    found = child;
-            }
-            if (!found) {
-                found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-                found->setText(0, group);
-            }
-            parent = found;
-        }
+        QTreeWidgetItem *parent = GroupNodeOfPath(tree, hierarchy.Paths().value(i), SelectResistsNameRole);
         QTreeWidgetItem *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
         node->setText(0, name);
         node->setData(0, SelectResistsNameRole, name);

@@ -1,5 +1,6 @@
 #include "EmitterFormHelpers.h"
 
+#include "core/forms/TreeViewHelpers.h"
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/ProgramState.h"
@@ -165,21 +166,7 @@ void FillCatalogueTree(QTreeWidget *tree, qint16 deviceType, const QString &sele
     tree->clear();
     QTreeWidgetItem *current = nullptr;
     for (const auto &[name, path] : CatalogueEntries(deviceType)) {
-        QTreeWidgetItem *parent = nullptr;
-        for (const QString &group : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-            QTreeWidgetItem *found = nullptr;
-            const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-            for (int i = 0; i < count && !found; ++i) {
-                QTreeWidgetItem *child = parent ? parent->child(i) : tree->topLevelItem(i);
-                if (!child->data(0, Qt::UserRole).isValid() && child->text(0) == group)
-                    found = child;
-            }
-            if (!found) {
-                found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-                found->setText(0, group);
-            }
-            parent = found;
-        }
+        QTreeWidgetItem *parent = GroupNodeOfPath(tree, path, Qt::UserRole);
         QTreeWidgetItem *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
         node->setText(0, name);
         node->setData(0, Qt::UserRole, name);
@@ -220,21 +207,8 @@ void SetUpEmitterList(TListViewWithHeader *list, const QString &headerName, cons
     header->setObjectName(headerName);
     ApplyListFont({list, header});
     header->SetFormatName(formatName);
-    if (header->Format.ColumnCount() == 0) {
-        TListHeaderFormat &format = header->Format;
-        format.TitleRows = 2;
-        for (const EmitterListColumn &c : defaults) {
-            TListHeaderFormatCol &column =
-                format.AddColumn(c.Id, {QString::fromUtf8(c.First), QString::fromUtf8(c.Second)});
-            column.Width = c.Width;
-            ParseFormat(column, QString::fromLatin1(c.Code));
-            const bool text = column.Kind == 0;
-            column.TitleAlignment = text ? 0 : 2;
-            column.DataAlignment = text ? 0 : 1;
-            if (c.Measurement)
-                column.Lines[1].MeasurementID = QString::fromLatin1(c.Measurement);
-        }
-    }
+    if (header->Format.ColumnCount() == 0)
+        AddDefaultColumns(header->Format, defaults);
     header->RegistryName = registryName;
     header->StyleChanged();
     header->LoadFromRegistry(ProductKeyName());

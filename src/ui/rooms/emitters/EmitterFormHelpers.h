@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/columns/ColumnFormat.h"
+
 #include <QString>
 #include <QList>
 #include <QPair>
@@ -56,14 +58,7 @@ void RemoveChooserSetListener(int id);
 QAction *AddListAction(QTreeWidget *list, QPushButton *button, const QString &name);
 // One built-in column of a list's layout: ID, the two title rows, width in
 // characters, format code and the measurement of the unit row.
-struct EmitterListColumn {
-    qint16 Id;
-    const char *First;
-    const char *Second;
-    qint16 Width;
-    const char *Code;
-    const char *Measurement;
-};
+using EmitterListColumn = DefaultListColumn;
 // Gives the list's header its name, the list font, the layout of formatName
 // (the built-in columns when the layout has none) and the user's column
 // order stored under registryName; a click on the header runs the column

@@ -78,15 +78,7 @@ void SelectBoundarisFillTexts(QComboBox *combo, const QString &key, int count, i
 // area to deduct and the tilt.
 void SelectBoundarisDefaultColumns(TListHeaderFormat &format)
 {
-    struct Column {
-        qint16 Id;
-        const char *First;
-        const char *Second;
-        qint16 Width;
-        const char *Code;
-        const char *Measurement;
-    };
-    static const Column columns[] = {
+    AddDefaultColumns(format, {
         {0, "Megnevezés", "", 20, "s", nullptr},
         {1, "Típus", "", 14, "s", nullptr},
         {19, "n", "[db]", 4, "3.0f", nullptr},
@@ -99,19 +91,7 @@ void SelectBoundarisDefaultColumns(TListHeaderFormat &format)
         {11, "Dőlés", "", 8, "s", nullptr},
         {18, "Q\\dt\\p", "[W]", 7, "5.0f", "Power"},
         {20, "Q\\dny\\p", "[W]", 7, "5.0f", "Power"},
-    };
-    format.TitleRows = 2;
-    for (const Column &c : columns) {
-        TListHeaderFormatCol &column =
-            format.AddColumn(c.Id, {QString::fromUtf8(c.First), QString::fromUtf8(c.Second)});
-        column.Width = c.Width;
-        ParseFormat(column, QString::fromLatin1(c.Code));
-        const bool text = column.Kind == 0;
-        column.TitleAlignment = text ? 0 : 2;
-        column.DataAlignment = text ? 0 : 1;
-        if (c.Measurement)
-            column.Lines[1].MeasurementID = QString::fromLatin1(c.Measurement);
-    }
+    });
 }
 
 } // namespace
