@@ -593,3 +593,13 @@ const QList<int> &TProgramOptions::FlagListCodes()
                                   6,  7,  -6, 5,  8,  16, -7, 19, 10, 29, 12, 13};
     return codes;
 }
+
+bool ConfirmDialogCancel()
+{
+    TProgramOptions *options = Program().ProgramOptions;
+    if (!options)
+        return true;
+    TCloseAction action = caHide;
+    options->ConfirmFormClose(mrCancel, action);
+    return action != caNone;
+}

@@ -253,3 +253,7 @@ QString ProgramOptionsKeyPath();
 
 // DialogsScaling / 100 (1.0 without program options).
 float GetFontScale();
+
+// Whether a cancelled dialog may close: the program options' close question
+// (ConfirmFormClose), true when no options are loaded.
+bool ConfirmDialogCancel();

@@ -856,12 +856,8 @@ void TProjektOptionsForm::CancelClick()
 void TProjektOptionsForm::done(int result)
 {
     // A cancelled dialog may ask first whether the changes are to be dropped.
-    if (result != QDialog::Accepted && Program().ProgramOptions) {
-        TCloseAction action = caHide;
-        Program().ProgramOptions->ConfirmFormClose(mrCancel, action);
-        if (action == caNone)
-            return;
-    }
+    if (result != QDialog::Accepted && !ConfirmDialogCancel())
+        return;
     TKVDialog::done(result);
 }
 

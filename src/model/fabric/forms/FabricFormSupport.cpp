@@ -76,16 +76,6 @@ QString FabricItemCaption(const DBItem &item)
     return item.GetPath().isEmpty() ? item.GetName() : item.GetPath() + QStringLiteral(" - ") + item.GetName();
 }
 
-bool ConfirmFabricCancel()
-{
-    TProgramOptions *options = Program().ProgramOptions;
-    if (!options)
-        return true;
-    TCloseAction action = caHide;
-    options->ConfirmFormClose(mrCancel, action);
-    return action != caNone;
-}
-
 bool RunFabricDialog(QDialog &dialog)
 {
     ReadFormPlacement(&dialog);

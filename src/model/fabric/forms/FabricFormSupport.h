@@ -47,9 +47,6 @@ QStringList FabricTextList(const QString &key);
 QString FabricTableMissingText(const QStringList &tables);
 // The caption of an item's dialog: its group path, " - " and its name.
 QString FabricItemCaption(const DBItem &item);
-// Asks, when the program options say so, before a cancelled dialog closes;
-// false keeps it open.
-bool ConfirmFabricCancel();
 // Runs a dialog modally where the user left it last; true for OK.
 bool RunFabricDialog(QDialog &dialog);
 

@@ -10,6 +10,7 @@
 #include "core/ParseValue.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
+#include "storage/ProgramOptions.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -165,6 +166,6 @@ void TMaterialLambdaCorrectionModifyForm::OKClick()
 
 void TMaterialLambdaCorrectionModifyForm::reject()
 {
-    if (ConfirmFabricCancel())
+    if (ConfirmDialogCancel())
         QDialog::reject();
 }

@@ -12,6 +12,7 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
+#include "storage/ProgramOptions.h"
 
 #include <algorithm>
 
@@ -267,7 +268,7 @@ void TMaterialModifyForm::MSZENISO10456Click()
 
 void TMaterialModifyForm::reject()
 {
-    if (ConfirmFabricCancel())
+    if (ConfirmDialogCancel())
         QDialog::reject();
 }
 

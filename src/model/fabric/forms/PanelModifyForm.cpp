@@ -869,6 +869,6 @@ void TPanelModifyForm::reject()
         LayersList->setFocus();
         return;
     }
-    if (ConfirmFabricCancel())
+    if (ConfirmDialogCancel())
         QDialog::reject();
 }

@@ -548,6 +548,6 @@ void TPanelModifyForm2::OKClick()
 
 void TPanelModifyForm2::reject()
 {
-    if (ConfirmFabricCancel())
+    if (ConfirmDialogCancel())
         QDialog::reject();
 }

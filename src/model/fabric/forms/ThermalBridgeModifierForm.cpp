@@ -17,6 +17,7 @@
 #include "core/forms/ReadControlValue.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/ProjectContext.h"
+#include "storage/ProgramOptions.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -398,6 +399,6 @@ void TThermalBridgeModifierForm::SearchListButtonClick()
 
 void TThermalBridgeModifierForm::reject()
 {
-    if (ConfirmFabricCancel())
+    if (ConfirmDialogCancel())
         QDialog::reject();
 }

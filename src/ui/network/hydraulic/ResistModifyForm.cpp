@@ -157,12 +157,8 @@ bool TResistModifyForm::eventFilter(QObject *watched, QEvent *event)
 void TResistModifyForm::done(int result)
 {
     // A cancelled dialog may ask first whether the changes are to be dropped.
-    if (result != IDOK && Program().ProgramOptions) {
-        TCloseAction action = caHide;
-        Program().ProgramOptions->ConfirmFormClose(mrCancel, action);
-        if (action == caNone)
-            return;
-    }
+    if (result != IDOK && !ConfirmDialogCancel())
+        return;
     TKVDialog::done(result);
 }
 

@@ -273,12 +273,8 @@ void TSelectResistsForm::SearchButtonClick()
 
 void TSelectResistsForm::done(int result)
 {
-    if (result != IDOK && Program().ProgramOptions) {
-        TCloseAction action = caHide;
-        Program().ProgramOptions->ConfirmFormClose(mrCancel, action);
-        if (action == caNone)
-            return;
-    }
+    if (result != IDOK && !ConfirmDialogCancel())
+        return;
     if (const QTreeWidgetItem *node = ResistTreeView->currentItem())
         Program().Slot<SelectResistsRememberedNode>().Value = node->text(0);
     TKVDialog::done(result);

@@ -145,11 +145,7 @@ void TUniqueResistModifyForm::OKClick()
 
 void TUniqueResistModifyForm::done(int result)
 {
-    if (result != IDOK && Program().ProgramOptions) {
-        TCloseAction action = caHide;
-        Program().ProgramOptions->ConfirmFormClose(mrCancel, action);
-        if (action == caNone)
-            return;
-    }
+    if (result != IDOK && !ConfirmDialogCancel())
+        return;
     TKVDialog::done(result);
 }

@@ -580,7 +580,7 @@ void TBoundaryModifyForm::HelpClick()
 
 void TBoundaryModifyForm::reject()
 {
-    if (ConfirmFabricCancel())
+    if (ConfirmDialogCancel())
         QDialog::reject();
 }
 

@@ -9,6 +9,7 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
+#include "storage/ProgramOptions.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,6 @@ void TFloorBoundaryModifyForm::HelpClick()
 
 void TFloorBoundaryModifyForm::reject()
 {
-    if (ConfirmFabricCancel())
+    if (ConfirmDialogCancel())
         QDialog::reject();
 }

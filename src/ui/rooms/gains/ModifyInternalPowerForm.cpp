@@ -287,12 +287,8 @@ bool TModifyInternalPowerForm::eventFilter(QObject *watched, QEvent *event)
 
 void TModifyInternalPowerForm::done(int result)
 {
-    if (result != QDialog::Accepted && Program().ProgramOptions) {
-        TCloseAction action = caHide;
-        Program().ProgramOptions->ConfirmFormClose(mrCancel, action);
-        if (action == caNone)
-            return;
-    }
+    if (result != QDialog::Accepted && !ConfirmDialogCancel())
+        return;
     TKVDialog::done(result);
 }
 

@@ -253,12 +253,8 @@ bool TRoomMakroModifyForm::PersonCountsFit(const MakroGrid &grid) const
 
 void TRoomMakroModifyForm::done(int result)
 {
-    if (result != QDialog::Accepted && Program().ProgramOptions) {
-        TCloseAction action = caHide;
-        Program().ProgramOptions->ConfirmFormClose(mrCancel, action);
-        if (action == caNone)
-            return;
-    }
+    if (result != QDialog::Accepted && !ConfirmDialogCancel())
+        return;
     TKVDialog::done(result);
 }
 

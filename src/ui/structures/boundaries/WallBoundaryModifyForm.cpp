@@ -15,6 +15,7 @@
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
 
 #include <QComboBox>
 #include <QDrag>
@@ -201,7 +202,7 @@ void TWallBoundaryModifyForm::OKClick()
 
 void TWallBoundaryModifyForm::reject()
 {
-    if (ConfirmFabricCancel())
+    if (ConfirmDialogCancel())
         QDialog::reject();
 }
 
