@@ -7,6 +7,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
+#include "core/forms/FormTranslation.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -81,6 +82,7 @@ TRoomFloorHeatingPages::TRoomFloorHeatingPages(Room &room, QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TRoomFloorHeatingPages>()), m_room(room)
 {
     m_ui->setupUi(this);
+    TranslateForm(Languages(), this);
     FloorHeatingPages = m_ui->FloorHeatingPages;
     FloorHeatingsPage = m_ui->FloorHeatingsPage;
     FloorHeatingsChoosePage = m_ui->FloorHeatingsChoosePage;

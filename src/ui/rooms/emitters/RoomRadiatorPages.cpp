@@ -7,6 +7,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
+#include "core/forms/FormTranslation.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
@@ -89,6 +90,7 @@ TRoomRadiatorPages::TRoomRadiatorPages(Room &room, QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TRoomRadiatorPages>()), m_room(room)
 {
     m_ui->setupUi(this);
+    TranslateForm(Languages(), this);
     RadiatorPages = m_ui->RadiatorPages;
     RadiatorsPage = m_ui->RadiatorsPage;
     RadiatorChoosePage = m_ui->RadiatorChoosePage;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int DefaultRowHeight = 16;
@@ -218,7 +220,12 @@ void TModifyInternalPowerForm::PaintAt(int x)
     const int h = HourAt(x);
     if (h < 0)
         return;
-    gain->SetWorkingHour(h, m_paintMode == PaintOn);
+    // The pointer reports only some of the positions it crosses: every hour
+    // between the last one painted and this one was passed over too.
+    const int from = m_lastPaintedHour < 0 ? h : m_lastPaintedHour;
+    for (int k = std::min(from, h); k <= std::max(from, h); ++k)
+        gain->SetWorkingHour(k, m_paintMode == PaintOn);
+    m_lastPaintedHour = h;
     DrawStrip();
     ItemList->viewport()->update();
 }
@@ -266,6 +273,7 @@ bool TModifyInternalPowerForm::eventFilter(QObject *watched, QEvent *event)
             m_paintMode = mouse->button() == Qt::LeftButton    ? PaintOn
                           : mouse->button() == Qt::RightButton ? PaintOff
                                                                : PaintNone;
+            m_lastPaintedHour = -1;
             PaintAt(int(mouse->position().x()));
             return true;
         }

@@ -88,6 +88,7 @@ private:
 
     int m_current = -1;
     PaintMode m_paintMode = PaintNone;
+    int m_lastPaintedHour = -1; // of the drag under way
     bool m_selecting = false;
     QList<QWidget *> m_leaveFields;
 };

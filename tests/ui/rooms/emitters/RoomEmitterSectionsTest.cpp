@@ -186,4 +186,16 @@ TEST_F(RoomEmitterSectionsTest, ARadiatorChosenForTheRoomsLoadIsKeptOnlyWithOK)
     EXPECT_NEAR(changed.Radiators[0].GetPower(), 979 * 0.4 * std::pow(dt / 49.833, 1.2721), 1.0);
 }
 
+// With English serving the user interface the radiator and floor-heating
+// pages are built translated.
+TEST_F(RoomEmitterSectionsTest, EnglishTranslatesTheRadiatorAndFloorHeatingPages)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    Room room = WallRoom();
+    TRoomModifyForm form(room, {&p.project, &options, &programOptions}, nullptr);
+    EXPECT_EQ(Named<QPushButton>(form, "ModifyRadiatorButton")->text(), QStringLiteral("&Modify..."));
+    EXPECT_EQ(Named<QPushButton>(form, "DeleteRadiatorButton")->text(), QStringLiteral("&Delete"));
+    EXPECT_EQ(Named<QPushButton>(form, "ModifyFloorHeatingButton")->text(), QStringLiteral("Modify..."));
+}
+
 } // namespace

@@ -102,6 +102,11 @@ TEST_F(InternalPowerFormsTest, ScheduleIsPaintedWithTheMouseAndReachesTheRoomOnO
     Drag(form.Working, Qt::MiddleButton, {0, 30, 60});
     // A move without a held button paints nothing either.
     Mouse(form.Working, QEvent::MouseMove, Qt::NoButton, 5);
+    // A fast drag reports only its ends: the hours passed over are painted
+    // too (off here, 20:00 to 23:00, from right to left).
+    Drag(form.Working, Qt::LeftButton, {23 * 12 + 6});
+    Drag(form.Working, Qt::RightButton, {23 * 12 + 6, 20 * 12 + 1});
+    Drag(form.Working, Qt::LeftButton, {19 * 12, 22 * 12 + 4, 400});
 
     form.OK->click();
     ASSERT_EQ(room.size(), 1u);
@@ -109,6 +114,8 @@ TEST_F(InternalPowerFormsTest, ScheduleIsPaintedWithTheMouseAndReachesTheRoomOnO
     for (int h = 8; h <= 17; ++h)
         if (h != 12)
             expected |= 1u << h;
+    for (int h = 19; h <= 22; ++h)
+        expected |= 1u << h;
     EXPECT_EQ(room[0].Working, expected);
     EXPECT_EQ(room[0].Name, QStringLiteral("Szerver"));
     EXPECT_FLOAT_EQ(room[0].Power, 350);
