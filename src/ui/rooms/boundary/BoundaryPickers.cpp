@@ -94,13 +94,25 @@ void ShowMissing(QLabel *label, const QTreeWidget *list, const QString &key)
         label->setText(FabricTableMissingText({key}));
 }
 
+// The list of a picker once filled: the missing-table note when it is empty,
+// the remembered row selected, OK enabled with a selection.
+void ShowPickerList(QTreeWidget *list, QLabel *missing, const QString &key, int remembered, QPushButton *ok)
+{
+    ShowMissing(missing, list, key);
+    SelectRemembered(list, remembered);
+    EnableOkWithSelection(list, ok);
+}
+
+// OK, Cancel and Help; a double click on the list (when given) is OK too.
 void WireButtons(QDialog *form, QPushButton *ok, QPushButton *cancel, QPushButton *help, int context,
-                 const std::function<void()> &okClick)
+                 const std::function<void()> &okClick, QTreeWidget *list = nullptr)
 {
     QObject::connect(ok, &QPushButton::clicked, form, okClick);
     QObject::connect(cancel, &QPushButton::clicked, form, &QDialog::reject);
     if (help)
         QObject::connect(help, &QPushButton::clicked, form, [context] { ShowHelp(context); });
+    if (list)
+        QObject::connect(list, &QTreeWidget::itemDoubleClicked, form, okClick);
 }
 
 } // namespace
@@ -167,11 +179,8 @@ TAbsorptionTableForm::TAbsorptionTableForm(QWidget *owner) : QDialog(owner), m_u
         item->setData(1, Qt::UserRole, absorption);
         item->setData(2, Qt::UserRole, emission);
     }
-    ShowMissing(TableMissing, ItemList, QStringLiteral("IDS_SURFACETYPES"));
-    SelectRemembered(ItemList, Remembered());
-    EnableOkWithSelection(ItemList, OK);
-    WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); });
-    connect(ItemList, &QTreeWidget::itemDoubleClicked, this, [this] { OKClick(); });
+    ShowPickerList(ItemList, TableMissing, QStringLiteral("IDS_SURFACETYPES"), Remembered(), OK);
+    WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); }, ItemList);
 }
 
 TAbsorptionTableForm::~TAbsorptionTableForm() = default;
@@ -223,11 +232,8 @@ TBuTableForm::TBuTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TBuTab
             item->setFont(0, bold);
         }
     }
-    ShowMissing(TableMissing, ItemList, QStringLiteral("IDS_BUTYPES"));
-    SelectRemembered(ItemList, Remembered());
-    EnableOkWithSelection(ItemList, OK);
-    WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); });
-    connect(ItemList, &QTreeWidget::itemDoubleClicked, this, [this] { OKClick(); });
+    ShowPickerList(ItemList, TableMissing, QStringLiteral("IDS_BUTYPES"), Remembered(), OK);
+    WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); }, ItemList);
 }
 
 TBuTableForm::~TBuTableForm() = default;
@@ -278,11 +284,8 @@ TdUTableForm::TdUTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TdUTab
     };
     fill(ValueList, QStringLiteral("IDS_DUTABLETYPES+"));
     fill(RateList, QStringLiteral("IDS_DUTABLE2TYPES+"));
-    ShowMissing(TableMissing, ValueList, QStringLiteral("IDS_DUTABLETYPES"));
-    SelectRemembered(ValueList, RememberedRow());
-    EnableOkWithSelection(ValueList, OK);
-    WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); });
-    connect(ValueList, &QTreeWidget::itemDoubleClicked, this, [this] { OKClick(); });
+    ShowPickerList(ValueList, TableMissing, QStringLiteral("IDS_DUTABLETYPES"), RememberedRow(), OK);
+    WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); }, ValueList);
 }
 
 TdUTableForm::~TdUTableForm() = default;
@@ -343,10 +346,8 @@ TdUtbTableForm::TdUtbTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::Td
             item->setText(1, Number3(value));
             item->setData(1, Qt::UserRole, value);
         }
-        ShowMissing(TableMissing, ItemList, key);
         // One remembered row serves both lists, so it may lie beyond this one.
-        SelectRemembered(ItemList, RememberedRow());
-        EnableOkWithSelection(ItemList, OK);
+        ShowPickerList(ItemList, TableMissing, key, RememberedRow(), OK);
     } else {
         ListSheet->hide();
         NumOfFloors->setCurrentIndex(std::clamp(memory.dUtbFloors, 0, 2));
@@ -360,8 +361,7 @@ TdUtbTableForm::TdUtbTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::Td
     connect(NumOfWalls, &QComboBox::currentIndexChanged, this, [this] { WallValueChange(); });
     connect(SmallVolume, &QRadioButton::toggled, this, [this] { WallValueChange(); });
     connect(BigVolume, &QRadioButton::toggled, this, [this] { WallValueChange(); });
-    WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); });
-    connect(ItemList, &QTreeWidget::itemDoubleClicked, this, [this] { OKClick(); });
+    WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); }, ItemList);
 }
 
 TdUtbTableForm::~TdUtbTableForm() = default;
