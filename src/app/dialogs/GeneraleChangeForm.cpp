@@ -188,17 +188,13 @@ TGeneraleChangeForm::TGeneraleChangeForm(QWidget *owner, GeneraleChangeServices 
 
     connect(ItemType, &QComboBox::currentIndexChanged, this, [this] { ItemTypeChange(); });
     connect(ItemView, &QTreeWidget::itemDoubleClicked, this, [this] { ItemDblClick(); });
-    connect(ItemView, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *node) { CollapsAndExpandGroup(node, true); });
-    connect(ItemView, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *node) { CollapsAndExpandGroup(node, false); });
+    FollowShiftTicks(ItemView, ShiftDown);
     connect(ItemView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu->popup(ItemView->viewport()->mapToGlobal(at)); });
     connect(ReverseSelectionItem, &QAction::triggered, this, &TGeneraleChangeForm::ReverseSelectionItemClick);
     connect(OK, &QPushButton::clicked, this, &TGeneraleChangeForm::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &TGeneraleChangeForm::reject);
     connect(Help, &QPushButton::clicked, this, &TGeneraleChangeForm::HelpClick);
-    ItemView->viewport()->installEventFilter(this);
 }
 
 TGeneraleChangeForm::~TGeneraleChangeForm() = default;
@@ -223,20 +219,18 @@ void TGeneraleChangeForm::ItemTypeChange()
     KindIndex = row;
     Hierarchy.reset();
     const GeneraleChangeKind &kind = Kinds()[row];
+    // Filling opens the top node, whatever the last click held.
+    ShiftDown = false;
     {
-        // Filling opens the top node, whatever the last click held.
-        m_ownExpansion = true;
         ItemView->clear();
         if (TDataModuleForm *project = Program().Project) {
             TTreeWidgetView view(ItemView);
             const int root = project->FillGroupTree(ItemType->itemText(row), kind.GroupType, view, true);
             project->AddItemsToTree(kind.ItemType, view, root);
         }
-        m_ownExpansion = false;
     }
     THierarchy::SetAllStates(ItemView, THierarchy::Unchecked);
     ItemView->sortItems(0, Qt::AscendingOrder);
-    ShiftDown = false;
     Hierarchy = std::make_unique<THierarchy>(ItemView);
     AllButton->setChecked(true);
 
@@ -255,29 +249,9 @@ void TGeneraleChangeForm::ItemTypeChange()
     }
 }
 
-bool TGeneraleChangeForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // A double-click arrives as its own press event, as in the tree's own
-    // mouse-down handling.
-    if (watched == ItemView->viewport()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        ItemClick(static_cast<QMouseEvent *>(event)->modifiers());
-    return QDialog::eventFilter(watched, event);
-}
-
 void TGeneraleChangeForm::ItemClick(Qt::KeyboardModifiers modifiers)
 {
     ShiftDown = modifiers.testFlag(Qt::ShiftModifier);
-}
-
-void TGeneraleChangeForm::CollapsAndExpandGroup(QTreeWidgetItem *node, bool expanded)
-{
-    // Qt reports the change after it happened: undo it while Shift is held.
-    if (!ShiftDown || m_ownExpansion || !node)
-        return;
-    m_ownExpansion = true;
-    node->setExpanded(!expanded);
-    m_ownExpansion = false;
 }
 
 void TGeneraleChangeForm::ItemDblClick()

@@ -111,9 +111,6 @@ public:
 
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Reads the grid into Changes; false, with the reason in the status bar,
     // when a number cannot be read.
@@ -122,11 +119,6 @@ private:
     // to date; false, with the reason in the status bar, when the run
     // stopped on an error.
     bool ApplyChanges();
-    // A group opens or closes only while Shift is up, so that a Shift
-    // double-click ticks a whole group without folding it.
-    void CollapsAndExpandGroup(QTreeWidgetItem *node, bool expanded);
 
     GeneraleChangeServices m_services;
-    // Set while the dialog itself opens or closes nodes.
-    bool m_ownExpansion = false;
 };

@@ -8,6 +8,8 @@
 #include <functional>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QEvent>
+#include <QMouseEvent>
 
 THierarchy::THierarchy(QTreeWidget *view, TDataModuleForm *container, qint16 groupTypeCode, qint16 itemTypeCode)
     : View(view), Container(container), GroupTypeCode(groupTypeCode), ItemTypeCode(itemTypeCode)
@@ -285,4 +287,47 @@ bool THierarchy::MoveNodeAndRecheck(QTreeWidgetItem *newParent, QTreeWidgetItem 
     if (oldParent)
         UpdateAncestors(oldParent);
     return ExistingItemFound;
+}
+
+namespace {
+
+class ShiftTickFilter : public QObject {
+public:
+    ShiftTickFilter(QTreeWidget *view, bool &shiftDown) : QObject(view), m_shiftDown(shiftDown)
+    {
+        QObject::connect(view, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) { Undo(node, true); });
+        QObject::connect(view, &QTreeWidget::itemCollapsed, this,
+                         [this](QTreeWidgetItem *node) { Undo(node, false); });
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A double click arrives as its own press event.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_shiftDown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Qt reports the change after it happened: undo it while Shift is held.
+    void Undo(QTreeWidgetItem *node, bool expanded)
+    {
+        if (!m_shiftDown || m_undoing || !node)
+            return;
+        m_undoing = true;
+        node->setExpanded(!expanded);
+        m_undoing = false;
+    }
+
+    bool &m_shiftDown;
+    bool m_undoing = false;
+};
+
+} // namespace
+
+void FollowShiftTicks(QTreeWidget *view, bool &shiftDown)
+{
+    new ShiftTickFilter(view, shiftDown);
 }

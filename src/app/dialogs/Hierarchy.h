@@ -5,6 +5,12 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// Shift + double click ticks a group of a checklist tree without folding or
+// unfolding it: shiftDown follows the Shift key of every press on the tree's
+// viewport, and while it is held an expansion or collapse is undone. The
+// flag belongs to the caller and must live as long as the tree.
+void FollowShiftTicks(QTreeWidget *view, bool &shiftDown);
 class TDataModuleForm;
 
 // Tick states of a checklist tree of groups and items. A node's data (its

@@ -65,7 +65,6 @@ void TRoomBulkChangeForm::SetupFrame()
     ItemView->setExpandsOnDoubleClick(false);
     ItemView->setContextMenuPolicy(Qt::CustomContextMenu);
     {
-        m_ownExpansion = true;
         ItemView->clear();
         if (TDataModuleForm *project = Program().Project) {
             TTreeWidgetView view(ItemView);
@@ -74,7 +73,6 @@ void TRoomBulkChangeForm::SetupFrame()
             project->AddItemsToTree(ItemCode::Room, view, root);
         }
         ItemView->expandAll();
-        m_ownExpansion = false;
     }
     THierarchy::SetAllStates(ItemView, THierarchy::Unchecked);
     ItemView->sortItems(0, Qt::AscendingOrder);
@@ -83,15 +81,11 @@ void TRoomBulkChangeForm::SetupFrame()
     AllButton->setChecked(true);
 
     connect(ItemView, &QTreeWidget::itemDoubleClicked, this, [this] { ItemDblClick(); });
-    connect(ItemView, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *node) { CollapsAndExpandGroup(node, true); });
-    connect(ItemView, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *node) { CollapsAndExpandGroup(node, false); });
+    FollowShiftTicks(ItemView, ShiftDown);
     connect(ItemView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu->popup(ItemView->viewport()->mapToGlobal(at)); });
     connect(ReverseSelectionItem, &QAction::triggered, this, &TRoomBulkChangeForm::ReverseSelectionItemClick);
     connect(Cancel, &QPushButton::clicked, this, &TRoomBulkChangeForm::reject);
-    ItemView->viewport()->installEventFilter(this);
 }
 
 TRoomBulkChangeForm::Outcome TRoomBulkChangeForm::Execute()
@@ -105,28 +99,9 @@ void TRoomBulkChangeForm::reject()
     done(IDCANCEL);
 }
 
-bool TRoomBulkChangeForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (ItemView && watched == ItemView->viewport()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        ItemClick(static_cast<QMouseEvent *>(event)->modifiers());
-    return TKVDialog::eventFilter(watched, event);
-}
-
 void TRoomBulkChangeForm::ItemClick(Qt::KeyboardModifiers modifiers)
 {
     ShiftDown = modifiers.testFlag(Qt::ShiftModifier);
-}
-
-void TRoomBulkChangeForm::CollapsAndExpandGroup(QTreeWidgetItem *node, bool expanded)
-{
-    // Qt reports the change after it happened: undo it while Shift is held,
-    // so that a Shift double click ticks a group without folding it.
-    if (!ShiftDown || m_ownExpansion || !node)
-        return;
-    m_ownExpansion = true;
-    node->setExpanded(!expanded);
-    m_ownExpansion = false;
 }
 
 void TRoomBulkChangeForm::ItemDblClick()

@@ -75,7 +75,6 @@ protected:
     // Finds the frame's controls of the form, fills the tree and wires its
     // events; then translates the form.
     void SetupFrame();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The apply loop over the included rooms in this dialog's session: the
     // change of each loaded room, then the end handling (a message when a
@@ -94,11 +93,8 @@ protected:
     static bool MultiChange();
 
 private:
-    void CollapsAndExpandGroup(QTreeWidgetItem *node, bool expanded);
-
     QString m_sessionKey;
     QString m_endMessageKey;
-    bool m_ownExpansion = false;
 };
 
 // What a stopped or partly failed bulk change tells the user: the rooms
