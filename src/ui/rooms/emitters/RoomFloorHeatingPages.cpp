@@ -772,26 +772,26 @@ void TRoomFloorHeatingPages::ModifyFloorHeatingActionExecute()
 
 void TRoomFloorHeatingPages::IncrementFloorHeatingActionExecute()
 {
-    SetStatus(QString());
-    const int row = SelectedField();
-    if (row < 0)
-        return;
-    try {
-        m_room.Fields[size_t(row)].IncreaseDistance(m_room.Heating.Temp, m_room.CoolingTemp);
-    } catch (const std::exception &e) {
-        SetStatus(ErrorText(e));
-    }
-    Refresh(false);
+    StepFieldDistance(true);
 }
 
 void TRoomFloorHeatingPages::DecrementFloorHeatingActionExecute()
+{
+    StepFieldDistance(false);
+}
+
+void TRoomFloorHeatingPages::StepFieldDistance(bool up)
 {
     SetStatus(QString());
     const int row = SelectedField();
     if (row < 0)
         return;
     try {
-        m_room.Fields[size_t(row)].DecreaseDistance(m_room.Heating.Temp, m_room.CoolingTemp);
+        FloorHeatingField &field = m_room.Fields[size_t(row)];
+        if (up)
+            field.IncreaseDistance(m_room.Heating.Temp, m_room.CoolingTemp);
+        else
+            field.DecreaseDistance(m_room.Heating.Temp, m_room.CoolingTemp);
     } catch (const std::exception &e) {
         SetStatus(ErrorText(e));
     }

@@ -147,6 +147,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The selected field one pipe-distance step up or down.
+    void StepFieldDistance(bool up);
     float HeatingTemperature() const;
     float CoolingTemperature() const;
     void Refresh(bool rebuild);

@@ -517,20 +517,15 @@ void TRoomRadiatorPages::ModifyRadiatorActionExecute()
 
 void TRoomRadiatorPages::IncrementRadiatorActionExecute()
 {
-    SetStatus(QString());
-    const int row = SelectedRadiator();
-    if (row < 0)
-        return;
-    try {
-        HydraulicCalcContext context = DialogCalcContext();
-        m_room.Radiators[size_t(row)].IncreaseSize(m_room.Heating.Temp, context);
-    } catch (const std::exception &e) {
-        SetStatus(ErrorText(e));
-    }
-    Refresh(false);
+    StepRadiatorSize(true);
 }
 
 void TRoomRadiatorPages::DecrementRadiatorActionExecute()
+{
+    StepRadiatorSize(false);
+}
+
+void TRoomRadiatorPages::StepRadiatorSize(bool up)
 {
     SetStatus(QString());
     const int row = SelectedRadiator();
@@ -538,7 +533,11 @@ void TRoomRadiatorPages::DecrementRadiatorActionExecute()
         return;
     try {
         HydraulicCalcContext context = DialogCalcContext();
-        m_room.Radiators[size_t(row)].DecreaseSize(m_room.Heating.Temp, context);
+        Radiator &radiator = m_room.Radiators[size_t(row)];
+        if (up)
+            radiator.IncreaseSize(m_room.Heating.Temp, context);
+        else
+            radiator.DecreaseSize(m_room.Heating.Temp, context);
     } catch (const std::exception &e) {
         SetStatus(ErrorText(e));
     }

@@ -121,6 +121,8 @@ public:
     void SetStatus(const QString &text);
 
 private:
+    // The selected radiator one size step up or down.
+    void StepRadiatorSize(bool up);
     float RoomTemperature() const;
     void Refresh(bool rebuild);
     Radiator RadiatorFromCell() const;
