@@ -133,6 +133,19 @@ void ImportMakroText(TDataModuleForm &project, const QString &fileName, qint16 g
     }
 }
 
+// The export tree of the kind's macros after the user ticked them; null when
+// cancelled.
+std::unique_ptr<TExportForm> ChooseMakrosToExport(QWidget *owner, TDataModuleForm &project, const TMakroKind &kind)
+{
+    std::unique_ptr<TExportForm> chooser(TExportForm::CreateForExport(
+        owner, TExportForm::ExportMode, MakroText("IDS_MACROCATEGORY"), kind.ItemType, kind.GroupType, &project));
+    chooser->GraphicsPanel->hide();
+    chooser->DetailedPanel->hide();
+    if (RunModalPlaced(*chooser) != IDOK)
+        return nullptr;
+    return chooser;
+}
+
 // The macros ticked in an export chooser, each loaded from the project.
 void ForEachChosenMakro(TExportForm &chooser, TDataModuleForm &project, const TMakroKind &kind,
                         const std::function<void(const QString &path, TMakroItem &macro)> &take)
@@ -330,11 +343,8 @@ void TMakroForm::ExportButtonClick()
     TDataModuleForm *project = Program().Project;
     if (!project)
         return;
-    std::unique_ptr<TExportForm> chooser(TExportForm::CreateForExport(
-        this, TExportForm::ExportMode, MakroText("IDS_MACROCATEGORY"), m_kind.ItemType, m_kind.GroupType, project));
-    chooser->GraphicsPanel->hide();
-    chooser->DetailedPanel->hide();
-    if (RunModalPlaced(*chooser) != IDOK) {
+    const std::unique_ptr<TExportForm> chooser = ChooseMakrosToExport(this, *project, m_kind);
+    if (!chooser) {
         UpdateButtons();
         return;
     }
@@ -424,11 +434,8 @@ void TMakroForm::ExportToFileButtonClick()
     TDataModuleForm *project = Program().Project;
     if (!project)
         return;
-    std::unique_ptr<TExportForm> chooser(TExportForm::CreateForExport(
-        this, TExportForm::ExportMode, MakroText("IDS_MACROCATEGORY"), m_kind.ItemType, m_kind.GroupType, project));
-    chooser->GraphicsPanel->hide();
-    chooser->DetailedPanel->hide();
-    if (RunModalPlaced(*chooser) != IDOK)
+    const std::unique_ptr<TExportForm> chooser = ChooseMakrosToExport(this, *project, m_kind);
+    if (!chooser)
         return;
     const std::optional<QString> file = AskFile(true);
     if (!file || file->isEmpty() || !CheckNotProjectFileName(*file))
