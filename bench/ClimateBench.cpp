@@ -1,7 +1,7 @@
 // Irradiance on many planes over the climate year: the EN ISO 52010-1 plane
 // results of every hour and the monthly sums, as the boundaries of a project
 // ask for them after a project opens.
-#include "energy/climate/ENISO52010.h"
+#include "climate/ENISO52010.h"
 
 #include <benchmark/benchmark.h>
 

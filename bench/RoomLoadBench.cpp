@@ -1,10 +1,10 @@
 #include "model/rooms/Room.h"
-#include "model/rooms/calc/RoomCalculate.h"
-#include "model/rooms/calc/RoomLoad.h"
+#include "model/rooms/RoomCalculate.h"
+#include "model/rooms/RoomLoad.h"
 #include "model/rooms/sun/SunPower.h"
 
 #include "core/ProgramState.h"
-#include "energy/climate/SolarGeometry.h"
+#include "climate/SolarGeometry.h"
 #include "storage/ProjektOptions.h"
 
 #include <benchmark/benchmark.h>

@@ -8,6 +8,7 @@
 #include "ListHeaderFormat.h"
 #include "RecordReading.h"
 #include "Messages.h"
+#include "ProgramState.h"
 #include "Stream.h"
 #include "ClipboardStream.h"
 #include "XmlNodeHelpers.h"
@@ -282,6 +283,30 @@ bool RegisterDBItemKind(qint16 factoryType, DBItemMaker maker)
 void UnregisterDBItemKind(qint16 factoryType)
 {
     Makers().erase(factoryType);
+}
+
+namespace {
+
+struct ImportedItemCompletions {
+    std::map<qint16, ImportedItemCompletion> Kinds;
+};
+
+} // namespace
+
+void RegisterImportedItemCompletion(qint16 factoryType, ImportedItemCompletion completion)
+{
+    auto &kinds = Program().Slot<ImportedItemCompletions>().Kinds;
+    if (completion)
+        kinds[factoryType] = std::move(completion);
+    else
+        kinds.erase(factoryType);
+}
+
+void CompleteImportedItem(qint16 factoryType, DBItem &item)
+{
+    const auto &kinds = Program().Slot<ImportedItemCompletions>().Kinds;
+    if (const auto it = kinds.find(factoryType); it != kinds.end())
+        it->second(item);
 }
 
 DBItem *CreateDBItem(qint16 factoryType)

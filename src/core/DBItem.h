@@ -155,6 +155,14 @@ using DBItemMaker = std::function<DBItem *()>;
 bool RegisterDBItemKind(qint16 factoryType, DBItemMaker maker);
 void UnregisterDBItemKind(qint16 factoryType);
 
+// What a kind works out once an item of it has been read from an exchange
+// file that carries no computed values (a catalogue archive's XML): a
+// structure's U value. The kind's module registers it with the kind; a
+// reader calls CompleteImportedItem, which does nothing for other kinds.
+using ImportedItemCompletion = std::function<void(DBItem &item)>;
+void RegisterImportedItemCompletion(qint16 factoryType, ImportedItemCompletion completion);
+void CompleteImportedItem(qint16 factoryType, DBItem &item);
+
 // Item dialogs belong to the windows layer: the application registers one per
 // item code, and a kind's Modify runs it. False when none is registered.
 using ItemDialog = std::function<bool(DBItem &item, QObject *owner)>;

@@ -1,7 +1,7 @@
 // Pictures: which files load as JPEG, the reduction of stored pictures and
 // the JPEG bytes kept as they were read.
 
-#include "ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,11 +1,12 @@
 // The print selection dialog and the preview, driven offscreen through their
 // named controls.
 
-#include "ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "reports/forms/PrintPreviewForm.h"
 #include "reports/forms/PrintingForm.h"
-#include "reports/PanelReport.h"
+#include "model/fabric/reports/FabricPrintKinds.h"
+#include "model/fabric/reports/PanelReport.h"
 #include "reports/columns/ColumnFormat.h"
 
 #include "core/ItemKinds.h"

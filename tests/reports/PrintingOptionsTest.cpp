@@ -1,7 +1,7 @@
 // The printing options in the settings: defaults, the round trip and the
 // structure-type set, one bit per code, migrated from the older single value.
 
-#include "ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The report frame's driver: page selection, the bands that can never fit,
 // the RTF document's head and foot, and the PDF export's failures.
 
-#include "ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "core/reports/PdfDocument.h"
 

@@ -1,6 +1,6 @@
 #include "ProjectItemKinds.h"
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "app/checker/GlobalMessages.h"
 #include "core/ItemKinds.h"
 #include "model/fabric/Panel.h"

@@ -5,7 +5,7 @@
 #include "ProjectXml.h"
 
 #include "app/startup/MainForm.h"
-#include "app/startup/ProductConstants.h"
+#include "core/ProductConstants.h"
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/Languages.h"

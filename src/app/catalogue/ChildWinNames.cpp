@@ -16,7 +16,7 @@
 #include "core/forms/FormPlacement.h"
 #include "platform/forms/DragDrop.h"
 #include "storage/DataModuleForm.h"
-#include "ui/structures/forms/SearchAndReplaceForm.h"
+#include "core/forms/SearchAndReplaceForm.h"
 
 #include <QAction>
 #include <QApplication>

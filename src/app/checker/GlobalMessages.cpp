@@ -1,6 +1,6 @@
 #include "GlobalMessages.h"
 
-#include "CheckerItems.h"
+#include "core/CheckerItems.h"
 
 #include "core/ItemKinds.h"
 #include "core/KeyedTexts.h"

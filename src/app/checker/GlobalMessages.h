@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CheckerItems.h"
+#include "core/CheckerItems.h"
 
 #include "core/DBItem.h"
 

@@ -1,6 +1,6 @@
 #include "LogoPictureForm.h"
 
-#include "ProductConstants.h"
+#include "core/ProductConstants.h"
 #include "StartupPaths.h"
 
 #include "core/ProgramState.h"

@@ -4,7 +4,7 @@
 #include "DebugForm.h"
 #include "LogoPictureForm.h"
 #include "MainCommands.h"
-#include "ProductConstants.h"
+#include "core/ProductConstants.h"
 #include "ProjectObjects.h"
 #include "ProjectVersion.h"
 #include "ShellServices.h"

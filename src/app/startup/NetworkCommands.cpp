@@ -4,7 +4,6 @@
 
 #include "MainCommands.h"
 #include "MainForm.h"
-#include "NetworkCalculationService.h"
 
 #include <QAction>
 #include <QSignalBlocker>
@@ -36,7 +35,7 @@ void RegisterNetworkCommands()
     RegisterNetworkView("NetworkValvesAction", "Szabályozószelepek méretezése...", "", 30);
 
     MainCommand row = CommandRow("OptimiseNetworkAction", "Hálózat optimalizálása...");
-    row.Execute = OpenNetworkOptimiseCommand;
+    row.Execute = ShellCommandHandler(row.Name);
     row.Update = [](QAction &a, const CommandState &s) { a.setEnabled(s.ProjectOpen && s.NetworkMode); };
     RegisterCommand(std::move(row));
 

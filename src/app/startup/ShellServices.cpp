@@ -17,7 +17,7 @@ QHash<QString, ToolDialog> &Tools()
     return tools;
 }
 
-QHash<QString, ShellCommand> &Commands()
+QHash<QString, ShellCommand> &ShellCommands()
 {
     static QHash<QString, ShellCommand> commands;
     return commands;
@@ -59,11 +59,11 @@ const ToolDialog *FindToolDialog(const QString &actionName)
 
 void RegisterShellCommand(const QString &actionName, ShellCommand command)
 {
-    Put(Commands(), actionName, std::move(command));
+    Put(ShellCommands(), actionName, std::move(command));
 }
 
 const ShellCommand *FindShellCommand(const QString &actionName)
 {
-    const auto it = Commands().constFind(actionName);
-    return it == Commands().cend() ? nullptr : &*it;
+    const auto it = ShellCommands().constFind(actionName);
+    return it == ShellCommands().cend() ? nullptr : &*it;
 }

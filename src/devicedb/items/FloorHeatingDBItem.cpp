@@ -13,7 +13,7 @@
 #include "core/ParserStream.h"
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "reports/columns/CellFormat.h"
 #include "storage/TreeView.h"
 

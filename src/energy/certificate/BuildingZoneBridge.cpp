@@ -3,7 +3,7 @@
 #include "ETZone.h"
 
 #include "core/Stream.h"
-#include "energy/reports/tables/EnvelopeRows.h"
+#include "model/tables/EnvelopeRows.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"

@@ -2,7 +2,7 @@
 
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
-#include "energy/reports/tables/RowTables.h"
+#include "model/tables/RowTables.h"
 #include "energy/zones/ZoneInfo.h"
 #include "model/buildings/Building.h"
 #include "model/rooms/Room.h"

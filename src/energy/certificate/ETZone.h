@@ -2,7 +2,7 @@
 
 #include "core/ListHeaderFormat.h"
 #include "core/StringOptions.h"
-#include "energy/reports/PanelVariation.h"
+#include "model/tables/PanelVariation.h"
 #include "energy/systems/EnergyConsumption.h"
 #include "energy/systems/EnergyConsumptionSumTable.h"
 #include "energy/zones/CalcZone.h"

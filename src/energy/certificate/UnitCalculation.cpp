@@ -6,7 +6,7 @@
 #include "UnitSystems.h"
 
 #include "core/DebugFlags.h"
-#include "energy/reports/tables/RowTables.h"
+#include "model/tables/RowTables.h"
 #include "energy/systems/AiringEnergyItem.h"
 #include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/HeatingEnergyItem.h"

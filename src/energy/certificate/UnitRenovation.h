@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ListHeaderFormat.h"
-#include "energy/reports/PanelVariation.h"
+#include "model/tables/PanelVariation.h"
 
 #include <QList>
 

@@ -8,7 +8,7 @@
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/StringResources.h"
-#include "energy/reports/tables/RowTables.h"
+#include "model/tables/RowTables.h"
 #include "energy/zones/RoomSets.h"
 #include "energy/zones/ZoneInfo.h"
 #include "model/buildings/Building.h"

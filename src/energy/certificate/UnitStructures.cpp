@@ -4,7 +4,7 @@
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/SafeFormat.h"
-#include "energy/reports/tables/RowTables.h"
+#include "model/tables/RowTables.h"
 #include "energy/zones/ZoneInfo.h"
 #include "model/buildings/Building.h"
 #include "model/fabric/Panel.h"

@@ -8,7 +8,7 @@
 
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "energy/climate/ENISO52010.h"
+#include "climate/ENISO52010.h"
 #include "model/buildings/EnergyBuilding.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"

@@ -3,7 +3,7 @@
 #include "EnergyItem.h"
 #include "StokerItem.h"
 
-#include "energy/climate/Bivalence.h"
+#include "climate/Bivalence.h"
 
 #include <QList>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "core/PrintfStringStream.h"
 #include "core/StringResources.h"
 #include "core/TextHelpers.h"
-#include "energy/climate/ClimateReports.h"
+#include "climate/ClimateReports.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>

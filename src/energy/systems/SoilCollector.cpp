@@ -9,7 +9,7 @@
 #include "core/Stream.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
-#include "energy/climate/ENISO52010.h"
+#include "climate/ENISO52010.h"
 #include "platform/Xml.h"
 #include "platform/XmlPullParser.h"
 

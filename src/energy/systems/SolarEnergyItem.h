@@ -2,7 +2,7 @@
 
 #include "EnergyItem.h"
 
-#include "energy/climate/PVGIS.h"
+#include "climate/PVGIS.h"
 
 // The simplified photovoltaic yield: the panel table's yield of 1 kWp at the
 // orientation and tilt, times the peak power.

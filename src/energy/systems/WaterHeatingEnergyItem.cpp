@@ -8,7 +8,7 @@
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
-#include "energy/climate/ClimateContext.h"
+#include "climate/ClimateContext.h"
 #include "model/buildings/EnergyBuilding.h"
 #include "platform/XmlPullParser.h"
 #include "storage/ProjektOptions.h"

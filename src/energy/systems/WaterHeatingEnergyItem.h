@@ -4,8 +4,8 @@
 #include "HMVUsing.h"
 #include "StokerItem.h"
 
-#include "energy/climate/Collector.h"
-#include "energy/climate/PVGISService.h"
+#include "climate/Collector.h"
+#include "climate/PVGISService.h"
 #include "storage/GPSPos.h"
 
 #include <QList>

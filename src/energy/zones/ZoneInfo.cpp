@@ -2,7 +2,7 @@
 
 #include "ZoneArea.h"
 
-#include "energy/climate/EPBD2023Zone.h"
+#include "climate/EPBD2023Zone.h"
 
 #include <set>
 

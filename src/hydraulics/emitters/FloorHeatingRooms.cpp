@@ -2,7 +2,7 @@
 
 #include "core/ItemKinds.h"
 #include "model/rooms/Room.h"
-#include "model/rooms/calc/RoomItemCalculate.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 

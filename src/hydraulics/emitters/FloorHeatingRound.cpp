@@ -23,9 +23,9 @@
 #include "core/TextHelpers.h"
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "model/rooms/FloorHeatingField.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 

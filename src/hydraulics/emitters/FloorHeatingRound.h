@@ -1,10 +1,10 @@
 #pragma once
 
-#include "hydraulics/network/GraphConsumerItem.h"
+#include "core/GraphConsumerItem.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "hydraulics/network/HydraulicCalc.h"
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "core/DBItem.h"
 
 #include <QString>

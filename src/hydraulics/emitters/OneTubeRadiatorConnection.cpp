@@ -8,7 +8,7 @@
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/OneTubeValveDBItem.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 
 #include <cmath>
 #include <exception>

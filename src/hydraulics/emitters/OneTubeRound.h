@@ -2,9 +2,9 @@
 
 #include "OneTubeRadiator.h"
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "core/DBItem.h"
-#include "hydraulics/network/GraphConsumerItem.h"
+#include "core/GraphConsumerItem.h"
 #include "hydraulics/network/Hydraulic.h"
 
 #include <QStringList>

@@ -13,7 +13,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/Stream.h"
 #include "devicedb/items/ItemCaches.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 

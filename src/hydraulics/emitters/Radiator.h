@@ -2,7 +2,7 @@
 
 #include "hydraulics/network/Hydraulic.h"
 #include "model/rooms/RoomEmitters.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 
 #include "HydraulicTypes.h"
 

@@ -8,7 +8,7 @@
 #include "core/ItemDictionary.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "storage/ProgramOptions.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "core/StringOptions.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>

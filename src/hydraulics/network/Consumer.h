@@ -3,7 +3,7 @@
 #include "Hydraulic.h"
 #include "HydraulicCalc.h"
 
-#include "GraphConsumerItem.h"
+#include "core/GraphConsumerItem.h"
 
 #include "core/DBItem.h"
 

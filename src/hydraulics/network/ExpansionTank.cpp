@@ -12,7 +12,7 @@
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/TankDBItem.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/HydraulicOptions.h"
 

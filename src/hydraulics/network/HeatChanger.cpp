@@ -14,7 +14,7 @@
 #include "core/Stream.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "CatalogueItems.h"
 
 #include "core/Languages.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 
 namespace {
 

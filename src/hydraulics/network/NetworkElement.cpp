@@ -8,7 +8,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "storage/DataModuleForm.h"
 
 namespace {

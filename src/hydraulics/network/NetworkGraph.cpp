@@ -14,7 +14,7 @@
 #include "core/TextHelpers.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "storage/DataModuleForm.h"
 
 #include <algorithm>

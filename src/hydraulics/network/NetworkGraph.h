@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphConsumerItem.h"
+#include "core/GraphConsumerItem.h"
 #include "GraphItemList.h"
 #include "HydraulicCalc.h"
 #include "NetworkMessages.h"

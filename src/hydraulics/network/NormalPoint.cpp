@@ -15,8 +15,8 @@
 #include "core/Stream.h"
 #include "core/StringResources.h"
 #include "core/XmlNodeHelpers.h"
-#include "model/fabric/PanelColumns.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "reports/columns/ColumnRows.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "storage/DataModuleForm.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NetworkElement.h"
-#include "GraphConsumerItem.h"
+#include "core/GraphConsumerItem.h"
 
 class TDataModuleForm;
 class TPrintfStringStream;

@@ -12,11 +12,11 @@
 #include "core/ParseValue.h"
 #include "core/ParserStream.h"
 #include "core/ProgramState.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/ItemCaches.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "reports/columns/CellFormat.h"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/rooms/ImportedRecords.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,7 @@ struct TListItem;
 // The rooms and surfaces that the CAD project and spreadsheet imports read,
 // before the wizard names, groups and checks them and creates the project's
 // rooms and boundaries from them. These records never go into a file; the
-// room and boundary set-up reads them (Room::InitFromArchLineRoom,
-// Boundary::InitFromArchLineItem).
+// room and boundary set-up reads their base records (model/rooms/ImportedRecords.h).
 
 // Surface kinds of the sources.
 enum ArchLineBoundaryKind : qint16 {
@@ -39,9 +40,8 @@ enum ArchLineBoundaryProblem : int {
 };
 
 // One surface of a source room.
-struct TArchLineBoundary {
-    static constexpr const char *OuterSurface = "-1";
-
+// (Its sizes, angles and other side are the base record's.)
+struct TArchLineBoundary : CadSurfaceRecord {
     // Grouping key in the problem list and for assigning structures: the
     // surface's own ID (ARCHLine.XP), the index of its structure name (ARCAD,
     // spreadsheet) or 0 (Pelsiro).
@@ -53,22 +53,7 @@ struct TArchLineBoundary {
     // Structure name; a structure group path may stand before it, joined by
     // the import's structure path separator.
     QString Name;
-    float Area = 0;       // net, m2
-    float x = 0;          // width (walls: length), m
-    float y = 0;          // height, m
-    float LineLength = 0; // edge length of length-based structures, m
-    qint16 Compass = 0;   // degrees
-    qint16 Gradient = 0;  // degrees, 90 vertical
-    // ID of the room on the other side; "-1" marks an outer surface.
-    QString OtherSideRoomID;
-    // Not a number when the source gives none.
-    float OtherSideTempWinter = std::numeric_limits<float>::quiet_NaN();
-    float OtherSideTempSummer = std::numeric_limits<float>::quiet_NaN();
-    qint16 OtherSideHeated = -1; // -1 not given, 0 unheated, otherwise heated
 
-    // Every surface but an outer one has another side, also one whose
-    // other-side ID is empty or names no room.
-    bool HasOtherSide() const { return OtherSideRoomID != QLatin1String(OuterSurface); }
     QString GetKindText() const;
 
     // Reads the element whose start tag the scanner stands on, up to its own
@@ -102,22 +87,14 @@ enum ArchLineGiven : quint16 {
 };
 
 // One room of the source with the surfaces that bound it.
-struct TArchLineRoom {
-    QString ID;       // the source's identifier; spreadsheets: the room's name
+// (Its ID, function, sizes, temperatures and switches are the base record's.)
+struct TArchLineRoom : CadRoomRecord {
     QString ItemName; // name of the project room to create
     QString GroupPath; // project room-group path, '\' between the groups
     QString RoomName; // the room's number in the source
-    QString RoomFunction;
     QString BuildingName;
     QString FlatName;
     QString LevelName;
-    float RoomArea = 0;   // m2
-    float RoomVolume = 0; // m3
-    float RoomHeight = 0; // m
-    float WinterTemperature = 20; // design temperatures, degrees C
-    float SummerTemperature = 26;
-    qint16 Heated = 1;     // non-zero: heated
-    qint16 Climatized = 1; // non-zero: air-conditioned
     quint16 GivenFlags = 0; // ArchLineGiven: what the source gave
     std::vector<TArchLineBoundary> Boundaries;
 

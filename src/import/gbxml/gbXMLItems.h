@@ -13,7 +13,7 @@
 //   which never shows a box and reports each failure as an ErrorItem of the
 //   command's reply (gbXMLMain::ReplyNode).
 // The space, surface and opening members are declared with their records in
-// import/ImportedElements.h; the program-wide defaults of "ReadDefaults" in
+// import/gbxml/gbXMLElements.h; the program-wide defaults of "ReadDefaults" in
 // gbXMLDefaults.h. Everything runs in the model's project
 // (gbXMLMain::Context); the caller owns the change session, except that
 // ImportIntoProject opens and closes its own.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/ImportedElements.h"
+#include "import/gbxml/gbXMLElements.h"
 #include "platform/Xml.h"
 #include "storage/ProjectContext.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/DBItem.h"
 #include "core/StringOptions.h"
-#include "energy/climate/EPBD2023Zone.h"
+#include "climate/EPBD2023Zone.h"
 #include "storage/GPSPos.h"
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include "DegreeHours.h"
 
 #include "model/rooms/Room.h"
-#include "model/rooms/calc/RoomEmitterSums.h"
+#include "model/rooms/RoomEmitterSums.h"
 
 #include "core/DebugFlags.h"
 #include "core/Exception.h"

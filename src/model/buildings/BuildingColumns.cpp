@@ -12,7 +12,7 @@
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/StringResources.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "reports/columns/CellFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"

@@ -2,7 +2,7 @@
 
 #include "model/rooms/Room.h"
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Stream.h"

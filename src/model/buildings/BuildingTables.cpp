@@ -1,7 +1,7 @@
 #include "Building.h"
 
 #include "core/Languages.h"
-#include "energy/reports/tables/RowTables.h"
+#include "model/tables/RowTables.h"
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/Room.h"
 #include "storage/ProjektOptions.h"

@@ -3,11 +3,11 @@
 #include "BuildingsTable.h"
 #include "core/DebugFlags.h"
 #include "core/Stream.h"
-#include "energy/reports/tables/EnvelopeRows.h"
+#include "model/tables/EnvelopeRows.h"
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/BoundaryTables.h"
 #include "model/rooms/Room.h"
-#include "model/rooms/calc/RoomItemCalculate.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 

@@ -4,7 +4,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
-#include "energy/reports/tables/RegistryCodeTable.h"
+#include "model/tables/RegistryCodeTable.h"
 #include "platform/Xml.h"
 
 #include <algorithm>

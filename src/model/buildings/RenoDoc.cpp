@@ -5,7 +5,7 @@
 #include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
-#include "energy/reports/tables/RegistryCodeTable.h"
+#include "model/tables/RegistryCodeTable.h"
 #include "platform/Xml.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "model/rooms/Room.h"
-#include "model/rooms/calc/RoomItemCalculate.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "storage/DataModuleForm.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "core/DBItem.h"
 #include "storage/ProjectContext.h"
-#include "ui/rooms/RoomBulkChangeRecords.h"
+#include "model/rooms/RoomBulkChangeRecords.h"
 
 #include <QList>
 #include <QString>

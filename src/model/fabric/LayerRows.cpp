@@ -3,7 +3,7 @@
 // modifier and its variable thickness.
 
 #include "Layer.h"
-#include "PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "SaturationPressure.h"
 
 #include "core/ClipboardStream.h"

@@ -2,7 +2,7 @@
 // spreadsheet cells and the native form) and its text-catalogue body.
 
 #include "Material.h"
-#include "PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 
 #include "core/ClipboardStream.h"
 #include "core/FloatFormat.h"

@@ -2,7 +2,7 @@
 // thermal-bridge corrections.
 
 #include "Panel.h"
-#include "PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 
 #include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"

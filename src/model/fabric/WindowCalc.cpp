@@ -1,6 +1,6 @@
 #include "WindowCalc.h"
 
-#include "PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 
 #include "core/FieldTable.h"
 #include "core/KeyedTexts.h"

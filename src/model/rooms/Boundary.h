@@ -1,6 +1,6 @@
 #pragma once
 
-#include "energy/climate/Covering.h"
+#include "climate/Covering.h"
 #include "model/fabric/OtherSide.h"
 #include "model/fabric/StructureKinds.h"
 #include "model/fabric/WindowCalc.h"
@@ -33,11 +33,11 @@ class RenovationList;
 class BoundaryMonthlyIrradiation;
 class QObject;
 class TProgramOptions;
-struct TArchLineBoundary;
-struct TArchLineRoom;
-struct gbXMLSurface;
-struct gbXMLOpening;
-struct gbXMLSpace;
+struct CadRoomRecord;
+struct CadSurfaceRecord;
+struct gbXMLOpeningRecord;
+struct gbXMLSpaceRecord;
+struct gbXMLSurfaceRecord;
 struct BoundaryBulkChange;
 
 // The shading element at one side of a window (h, k, s, d in metres) is the
@@ -257,11 +257,11 @@ public:
     // Without a structure name, type, U and glass ratio come from the
     // template; a neighbour or space of null is one the model does not hold.
     bool InitFromArchLineItem(const Panel *panel, const Boundary &templ, float roofAbsorption, float roofEmission,
-                              const TArchLineBoundary &element, const TArchLineRoom *neighbour);
+                              const CadSurfaceRecord &element, const CadRoomRecord *neighbour);
     bool InitFromGbXMLSurface(const Panel *panel, const Boundary &templ, float roofAbsorption, float roofEmission,
-                              const gbXMLSurface &surface, const gbXMLSpace *space);
-    bool InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, const gbXMLOpening &opening,
-                              qint16 compass, qint16 tilt, const gbXMLSpace *space);
+                              const gbXMLSurfaceRecord &surface, const gbXMLSpaceRecord *space);
+    bool InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, const gbXMLOpeningRecord &opening,
+                              qint16 compass, qint16 tilt, const gbXMLSpaceRecord *space);
     // The room dialog's services: an opening dragged onto the surface it
     // sits in (warns, never refuses), and the checks after its values are
     // stored, which raise when the openings fill the surface.

@@ -2,7 +2,7 @@
 #include "BoundarySun.h"
 #include "Room.h"
 
-#include "energy/climate/EPBDSun.h"
+#include "climate/EPBDSun.h"
 #include "storage/ProjektOptions.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "core/FloatFormat.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Languages.h"
-#include "energy/climate/Covering.h"
-#include "model/fabric/PanelColumns.h"
+#include "climate/Covering.h"
+#include "reports/columns/ColumnRows.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 #include "BoundaryTables.h"
 
 #include "core/DebugFlags.h"
-#include "energy/climate/Covering.h"
-#include "energy/climate/ENISO52010.h"
-#include "energy/climate/EPBD2023Zone.h"
-#include "energy/reports/EnvelopeTables.h"
+#include "climate/Covering.h"
+#include "climate/ENISO52010.h"
+#include "climate/EPBD2023Zone.h"
+#include "model/tables/EnvelopeTables.h"
 
 #include <cmath>
 

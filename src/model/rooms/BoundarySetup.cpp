@@ -1,13 +1,13 @@
 #include "BoundarySetup.h"
 
 #include "Boundary.h"
+#include "ImportedRecords.h"
 #include "Room.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "import/ImportedElements.h"
 #include "model/fabric/Panel.h"
 #include "storage/ProgramOptions.h"
 
@@ -270,8 +270,8 @@ bool Boundary::InitHorizontalFromRoom(const Panel &panel, float firstSize, float
 }
 
 bool Boundary::InitFromArchLineItem(const Panel *panel, const Boundary &templ, float roofAbsorption,
-                                    float roofEmission, const TArchLineBoundary &element,
-                                    const TArchLineRoom *neighbour)
+                                    float roofEmission, const CadSurfaceRecord &element,
+                                    const CadRoomRecord *neighbour)
 {
     const float roof[2] = {roofAbsorption, roofEmission};
     x = SetupRoundMm(element.x);
@@ -321,7 +321,7 @@ bool Boundary::InitFromArchLineItem(const Panel *panel, const Boundary &templ, f
 }
 
 bool Boundary::InitFromGbXMLSurface(const Panel *panel, const Boundary &templ, float roofAbsorption,
-                                    float roofEmission, const gbXMLSurface &surface, const gbXMLSpace *space)
+                                    float roofEmission, const gbXMLSurfaceRecord &surface, const gbXMLSpaceRecord *space)
 {
     const float roof[2] = {roofAbsorption, roofEmission};
     ZEZI = surface.ID;
@@ -352,8 +352,8 @@ bool Boundary::InitFromGbXMLSurface(const Panel *panel, const Boundary &templ, f
     return true;
 }
 
-bool Boundary::InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, const gbXMLOpening &opening,
-                                    qint16 compass, qint16 tilt, const gbXMLSpace *space)
+bool Boundary::InitFromGbXMLOpening(const Panel *panel, const Boundary &templ, const gbXMLOpeningRecord &opening,
+                                    qint16 compass, qint16 tilt, const gbXMLSpaceRecord *space)
 {
     ZEZI = opening.ID;
     float w = opening.Width;

@@ -3,7 +3,7 @@
 #include "BoundaryTables.h"
 #include "Room.h"
 
-#include "energy/reports/EnvelopeTables.h"
+#include "model/tables/EnvelopeTables.h"
 #include "model/fabric/Panel.h"
 
 namespace {

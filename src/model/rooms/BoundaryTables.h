@@ -2,8 +2,8 @@
 
 // The rows the boundaries add to the certificate's tables belong to those
 // tables; the rooms see them through this header.
-#include "energy/reports/EnvelopeTables.h"
-#include "energy/reports/tables/EnvelopeRows.h"
+#include "model/tables/EnvelopeTables.h"
+#include "model/tables/EnvelopeRows.h"
 
 #include <vector>
 

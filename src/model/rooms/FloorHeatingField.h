@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "platform/Xml.h"
 
 #include <QString>

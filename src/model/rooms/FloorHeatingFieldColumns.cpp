@@ -6,7 +6,7 @@
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "reports/columns/CellFormat.h"
 
 QString FloorHeatingField::GetColumnText(const TListHeaderFormatCol &column) const

@@ -10,7 +10,7 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "storage/ProgramOptions.h"
 
 #include <cmath>

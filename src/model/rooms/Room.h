@@ -7,7 +7,7 @@
 #include "core/DBItem.h"
 // A pure interface of forward declarations: the room hangs in a network by
 // its radiators without linking the hydraulics.
-#include "hydraulics/network/GraphConsumerItem.h"
+#include "core/GraphConsumerItem.h"
 
 #include <QList>
 #include <QPointF>
@@ -29,6 +29,8 @@ struct ReferenceAndIndex;
 struct RoomFiltrationChange;
 struct RoomRotation;
 struct RoomTemperatureChange;
+struct CadRoomRecord;
+struct gbXMLSpaceRecord;
 struct gbXMLSpaceType;
 class TProgramOptions;
 class TProjektOptions;
@@ -310,11 +312,11 @@ public:
     // The "Room" element of the CAD export from the stored results.
     void WriteArchLineXML(XmlNode parent) const;
     // The room of a CAD project's room record; the caller names it.
-    void InitFromArchLineRoom(const TArchLineRoom &record, qint32 buildingID);
+    void InitFromArchLineRoom(const CadRoomRecord &record, qint32 buildingID);
     // The room of a gbXML space; with useTemplate the space type's row
     // (FindSpaceType) gives the flags and its template, and the room's
     // temperatures go back into the space.
-    void InitFromGbXMLSpace(gbXMLSpace &space, qint32 buildingID, bool useTemplate,
+    void InitFromGbXMLSpace(gbXMLSpaceRecord &space, qint32 buildingID, bool useTemplate,
                             const std::vector<gbXMLSpaceType> &spaceTypes);
     // One room record of a Saldrin project: its fields and boundaries.
     // Answers the mean water temperature of its radiators. Raises the read

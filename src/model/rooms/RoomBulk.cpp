@@ -7,7 +7,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
-#include "ui/rooms/RoomBulkChangeRecords.h"
+#include "model/rooms/RoomBulkChangeRecords.h"
 
 #include <set>
 

@@ -5,7 +5,7 @@
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
 #include "model/fabric/Panel.h"
-#include "model/fabric/PanelColumns.h"
+#include "reports/columns/ColumnRows.h"
 #include "reports/columns/CellFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"

@@ -3,13 +3,13 @@
 // the room records of a Saldrin project.
 
 #include "Room.h"
+#include "ImportedRecords.h"
 
 #include "core/FloatFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
-#include "import/ImportedElements.h"
 
 #include <QLocale>
 
@@ -136,7 +136,7 @@ void Room::WriteArchLineXML(XmlNode parent) const
     }
 }
 
-void Room::InitFromArchLineRoom(const TArchLineRoom &record, qint32 buildingID)
+void Room::InitFromArchLineRoom(const CadRoomRecord &record, qint32 buildingID)
 {
     BuildingRefID = buildingID;
     Function = record.RoomFunction;
@@ -150,7 +150,7 @@ void Room::InitFromArchLineRoom(const TArchLineRoom &record, qint32 buildingID)
     ArchLineID = record.ID;
 }
 
-void Room::InitFromGbXMLSpace(gbXMLSpace &space, qint32 buildingID, bool useTemplate,
+void Room::InitFromGbXMLSpace(gbXMLSpaceRecord &space, qint32 buildingID, bool useTemplate,
                               const std::vector<gbXMLSpaceType> &spaceTypes)
 {
     BuildingRefID = buildingID;

@@ -5,7 +5,7 @@
 
 #include "Room.h"
 
-#include "calc/RoomEmitterSums.h"
+#include "model/rooms/RoomEmitterSums.h"
 
 #include "core/Exception.h"
 #include "core/HydraulicData.h"

@@ -6,8 +6,8 @@
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/SafeFormat.h"
-#include "energy/climate/EPBD2023Zone.h"
-#include "energy/reports/EnvelopeTables.h"
+#include "climate/EPBD2023Zone.h"
+#include "model/tables/EnvelopeTables.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 

@@ -23,7 +23,7 @@
 #include "energy/reports/CategoryScale.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyConsumption.h"
-#include "energy/reports/tables/EnvelopeRows.h"
+#include "model/tables/EnvelopeRows.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"

@@ -3,7 +3,7 @@
 
 #include "OptionsFileDialogs.h"
 
-#include "app/startup/ProductConstants.h"
+#include "core/ProductConstants.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"

@@ -4,7 +4,7 @@
 #include "OptionsFileDialogs.h"
 
 #include "app/dialogs/ModalRunner.h"
-#include "app/startup/ProductConstants.h"
+#include "core/ProductConstants.h"
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"

@@ -7,7 +7,7 @@
 #include "app/checker/GlobalMessages.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomRegistration.h"
-#include "model/rooms/calc/RoomItemCalculate.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "storage/ProjectContext.h"
 
 namespace {

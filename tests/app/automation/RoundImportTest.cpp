@@ -18,7 +18,7 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomRegistration.h"
-#include "model/rooms/calc/RoomItemCalculate.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "storage/DataModuleForm.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProjektData.h"

@@ -22,7 +22,7 @@
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "support/TestSupport.h"
-#include "ui/structures/forms/SearchAndReplaceForm.h"
+#include "core/forms/SearchAndReplaceForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // in the checker's tests: just the fields the checker reads, a stream form,
 // and the checker's interfaces.
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "core/DBItem.h"
 
 #include <QList>

@@ -7,7 +7,7 @@
 
 #include "DialogsTestSupport.h"
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "app/checker/GlobalMessages.h"
 #include "app/dialogs/GeneraleChangeForm.h"
 #include "app/dialogs/Hierarchy.h"

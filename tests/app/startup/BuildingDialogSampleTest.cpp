@@ -7,8 +7,8 @@
 
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
-#include "app/startup/ProductConstants.h"
-#include "app/startup/ProgramHooks.h"
+#include "core/ProductConstants.h"
+#include "main/ProgramHooks.h"
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "model/buildings/Building.h"

@@ -4,7 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/startup/MainForm.h"
-#include "app/startup/ProgramHooks.h"
+#include "main/ProgramHooks.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
 #include "storage/DeviceDBStore.h"
 

@@ -4,7 +4,7 @@
 #include "app/catalogue/ListWindowTestSupport.h"
 
 #include "app/catalogue/SelectionTree.h"
-#include "app/startup/ProgramHooks.h"
+#include "main/ProgramHooks.h"
 #include "core/Messages.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/WallRoom.h"

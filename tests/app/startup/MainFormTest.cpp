@@ -8,7 +8,7 @@
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/DebugForm.h"
 #include "app/startup/MainForm.h"
-#include "app/startup/ProductConstants.h"
+#include "core/ProductConstants.h"
 #include "app/startup/ProjectObjects.h"
 #include "core/Exception.h"
 #include "core/ItemDictionary.h"

@@ -3,7 +3,7 @@
 
 #include "ShellTestSupport.h"
 
-#include "app/startup/ProgramHooks.h"
+#include "main/ProgramHooks.h"
 #include "app/startup/ProjectVersion.h"
 #include "core/ItemKinds.h"
 #include "core/ProgramState.h"

@@ -11,7 +11,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "app/starterdb/StarterDatabases.h"
 #include "app/startup/MainForm.h"
-#include "app/startup/ProgramHooks.h"
+#include "main/ProgramHooks.h"
 #include "core/ProgramState.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/BuildingSystemBridge.h"

@@ -10,8 +10,8 @@
 
 #include "app/starterdb/StarterDatabases.h"
 #include "app/startup/MainForm.h"
-#include "app/startup/ProductConstants.h"
-#include "app/startup/ProgramHooks.h"
+#include "core/ProductConstants.h"
+#include "main/ProgramHooks.h"
 #include "core/ClipboardFormats.h"
 #include "reports/PrintingOptions.h"
 #include "reports/forms/PrintingForm.h"

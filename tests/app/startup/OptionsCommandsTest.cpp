@@ -5,7 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/startup/MainForm.h"
-#include "app/startup/ProgramHooks.h"
+#include "main/ProgramHooks.h"
 #include "core/ItemKinds.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/DegreeHours.h"

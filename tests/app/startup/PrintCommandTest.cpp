@@ -5,7 +5,7 @@
 
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
-#include "app/startup/ProgramHooks.h"
+#include "main/ProgramHooks.h"
 #include "core/ItemKinds.h"
 #include "model/fabric/Panel.h"
 #include "reports/forms/PrintingForm.h"

@@ -6,7 +6,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/startup/MainForm.h"
-#include "app/startup/ProgramHooks.h"
+#include "main/ProgramHooks.h"
 #include "app/startup/ProjectObjects.h"
 #include "core/ItemKinds.h"
 #include "model/fabric/Panel.h"

@@ -4,10 +4,10 @@
 #include "ShellTestSupport.h"
 
 #include "app/startup/MainForm.h"
-#include "app/startup/ProgramHooks.h"
+#include "main/ProgramHooks.h"
 #include "core/ItemKinds.h"
 #include "model/rooms/Room.h"
-#include "ui/rooms/forms/RoomBulkForms.h"
+#include "ui/rooms/bulk/RoomBulkForms.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "ShellTestSupport.h"
 
-#include "app/checker/CheckerItems.h"
-#include "app/startup/ProgramHooks.h"
+#include "core/CheckerItems.h"
+#include "main/ProgramHooks.h"
 #include "app/startup/ProjectVersion.h"
 #include "core/ItemKinds.h"
 #include "core/Messages.h"

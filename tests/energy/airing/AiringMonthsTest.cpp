@@ -5,7 +5,7 @@
 
 #include "core/BuiltinLanguage.h"
 #include "core/ProgramState.h"
-#include "energy/climate/ENISO52010.h"
+#include "climate/ENISO52010.h"
 #include "storage/ProjektOptions.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The ventilation system's report block: its lines and trails under both
 // rule sets, and the block through the report frame into a PDF.
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "energy/systems/AiringEnergyItem.h"
 #include "energy/systems/EnergySourceTypes.h"

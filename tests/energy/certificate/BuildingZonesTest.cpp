@@ -8,7 +8,7 @@
 
 #include "core/ProgramState.h"
 #include "core/Stream.h"
-#include "energy/reports/tables/EnvelopeRows.h"
+#include "model/tables/EnvelopeRows.h"
 #include "model/rooms/BoundarySun.h"
 #include "platform/Xml.h"
 #include "storage/ProjectContext.h"

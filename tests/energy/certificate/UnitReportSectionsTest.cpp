@@ -4,7 +4,7 @@
 
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
-#include "energy/reports/tables/EnvelopeRows.h"
+#include "model/tables/EnvelopeRows.h"
 #include "energy/zones/ZoneRecords.h"
 
 #include "core/PrintfStringStream.h"

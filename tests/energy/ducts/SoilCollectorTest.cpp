@@ -7,7 +7,7 @@
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
-#include "energy/climate/ENISO52010.h"
+#include "climate/ENISO52010.h"
 #include "platform/Xml.h"
 #include "platform/XmlPullParser.h"
 

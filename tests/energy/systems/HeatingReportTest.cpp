@@ -3,7 +3,7 @@
 #include "core/BuiltinLanguage.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
-#include "energy/climate/ClimateReports.h"
+#include "climate/ClimateReports.h"
 #include "storage/ProjektOptions.h"
 
 #include <gtest/gtest.h>

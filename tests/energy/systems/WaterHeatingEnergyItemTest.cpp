@@ -5,7 +5,7 @@
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
-#include "energy/climate/ClimateContext.h"
+#include "climate/ClimateContext.h"
 #include "platform/XmlPullParser.h"
 #include "storage/ProjektOptions.h"
 #include "support/FakeEnergyBuilding.h"

@@ -5,8 +5,8 @@
 #include "energy/zones/ZoneTypes.h"
 
 #include "core/ProgramState.h"
-#include "energy/climate/ENISO52010.h"
-#include "energy/climate/EPBD2023Zone.h"
+#include "climate/ENISO52010.h"
+#include "climate/EPBD2023Zone.h"
 #include "model/buildings/Building.h"
 #include "core/ListHeaderFormat.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/DebugFlags.h"
 #include "core/ProgramState.h"
-#include "energy/climate/EPBD2023Zone.h"
+#include "climate/EPBD2023Zone.h"
 #include "model/buildings/Building.h"
 #include "platform/Xml.h"
 #include "storage/TreeView.h"

@@ -10,7 +10,7 @@
 #include "core/ItemKinds.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "model/rooms/Room.h"
-#include "model/rooms/calc/RoomItemCalculate.h"
+#include "model/rooms/RoomItemCalculate.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "hydraulics/emitters/HydraulicTypes.h"
 #include "hydraulics/emitters/Radiator.h"
 #include "model/rooms/Room.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "storage/ProjektOptions.h"
 
 #include <cmath>

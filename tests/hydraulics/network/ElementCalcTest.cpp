@@ -11,7 +11,7 @@
 #include "hydraulics/network/NormalSection.h"
 #include "hydraulics/network/PressureDifference.h"
 #include "hydraulics/network/PressureLimiter.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 
 #include <cmath>
 

@@ -15,7 +15,7 @@
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/NetworkMedium.h"
 #include "platform/Xml.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "reports/columns/ColumnFormat.h"
 #include "storage/ProjektOptions.h"
 

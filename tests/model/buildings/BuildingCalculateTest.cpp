@@ -6,7 +6,7 @@
 
 #include "core/BuildingNameTable.h"
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"

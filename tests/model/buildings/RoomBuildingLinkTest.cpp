@@ -6,7 +6,7 @@
 
 #include "BuildingProject.h"
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "model/rooms/Room.h"

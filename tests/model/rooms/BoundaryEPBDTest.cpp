@@ -1,9 +1,9 @@
 #include "RoomTestSupport.h"
 
 #include "core/DebugFlags.h"
-#include "energy/climate/ENISO52010.h"
-#include "energy/climate/EPBD2023Zone.h"
-#include "energy/reports/EnvelopeTables.h"
+#include "climate/ENISO52010.h"
+#include "climate/EPBD2023Zone.h"
+#include "model/tables/EnvelopeTables.h"
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/BoundaryTables.h"
 

@@ -1,6 +1,6 @@
 #include "RoomTestSupport.h"
 
-#include "import/ImportedElements.h"
+#include "import/gbxml/gbXMLElements.h"
 #include "model/rooms/BoundarySetup.h"
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"

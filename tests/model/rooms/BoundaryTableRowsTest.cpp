@@ -1,6 +1,6 @@
 #include "RoomTestSupport.h"
 
-#include "energy/reports/EnvelopeTables.h"
+#include "model/tables/EnvelopeTables.h"
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/BoundaryTables.h"
 

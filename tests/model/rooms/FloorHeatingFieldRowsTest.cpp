@@ -3,13 +3,13 @@
 
 #include "RoomTestSupport.h"
 
-#include "app/checker/CheckerItems.h"
+#include "core/CheckerItems.h"
 #include "core/ClipboardStream.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "model/rooms/FloorHeatingField.h"
-#include "reports/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/UsedMaterial.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProjektOptions.h"
 

@@ -7,10 +7,10 @@
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
-#include "import/ImportedElements.h"
+#include "import/gbxml/gbXMLElements.h"
 #include "platform/CodePage.h"
 #include "support/TestSupport.h"
-#include "ui/rooms/RoomBulkChangeRecords.h"
+#include "model/rooms/RoomBulkChangeRecords.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "RoomTestSupport.h"
 
 #include "core/PrintfStringStream.h"
-#include "energy/climate/EPBD2023Zone.h"
-#include "energy/reports/tables/RowTables.h"
+#include "climate/EPBD2023Zone.h"
+#include "model/tables/RowTables.h"
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/BoundaryTables.h"
 #include "storage/ProjektOptions.h"

@@ -10,12 +10,9 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "devicedb/items/DeviceDBLoader.h"
-#include "model/fabric/Panel.h"
-#include "model/fabric/UValue.h"
 #include "platform/Xml.h"
 #include "platform/XmlPullParser.h"
 #include "storage/DataModuleForm.h"
-#include "storage/ProjectContext.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -369,9 +366,8 @@ void TSelectZipForm::LoadItems(const QByteArray &document, const QString &entryN
                 ++Skipped;
                 continue;
             }
-            // The element carries no computed U value.
-            if (auto *panel = dynamic_cast<Panel *>(item.get()))
-                CalculateU(*panel, CurrentProjectContext());
+            // The element carries no computed values (a structure's U).
+            CompleteImportedItem(kind, *item);
             path = ContainerPath(path);
             const QString name = ContainerName(item->GetName());
             if (name.isEmpty()) {

@@ -7,7 +7,7 @@
 #include "energy/certificate/Qualification.h"
 #include "energy/zones/CalcZone.h"
 #include "energy/zones/ZoneInfo.h"
-#include "energy/reports/tables/RegistryCodeTable.h"
+#include "model/tables/RegistryCodeTable.h"
 #include "model/buildings/Building.h"
 #include "storage/ContainerHooks.h"
 #include "platform/Xml.h"

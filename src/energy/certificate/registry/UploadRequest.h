@@ -1,7 +1,7 @@
 #pragma once
 
 #include "energy/certificate/ETZone.h"
-#include "energy/reports/PanelVariation.h"
+#include "model/tables/PanelVariation.h"
 #include "energy/systems/EnergyConsumptionSumTable.h"
 #include "model/buildings/PhotoAlbumItem.h"
 #include "model/buildings/RenoDoc.h"

@@ -19,7 +19,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 #include "storage/forms/TreeWidgetView.h"
-#include "ui/structures/forms/SearchAndReplaceForm.h"
+#include "core/forms/SearchAndReplaceForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "model/rooms/Boundary.h"
 #include "model/rooms/sun/SunPower.h"
 
-#include "energy/climate/Sun.h"
+#include "climate/Sun.h"
 
 #include <QGuiApplication>
 #include <QImage>

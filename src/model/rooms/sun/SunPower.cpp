@@ -4,9 +4,9 @@
 
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
-#include "energy/climate/Covering.h"
-#include "energy/climate/SolarGeometry.h"
-#include "energy/climate/Sun.h"
+#include "climate/Covering.h"
+#include "climate/SolarGeometry.h"
+#include "climate/Sun.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "BoundaryIrradiance.h"
 
-#include "energy/climate/ENISO52010.h"
+#include "climate/ENISO52010.h"
 #include "model/rooms/Boundary.h"
 
 #include <algorithm>

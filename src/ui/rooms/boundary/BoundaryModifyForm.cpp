@@ -7,7 +7,7 @@
 
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
-#include "energy/climate/ClimateContext.h"
+#include "climate/ClimateContext.h"
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "model/fabric/forms/GlassTableForm.h"
 #include "model/fabric/forms/KuTableForm.h"

@@ -1,5 +1,5 @@
 #include "RoomMakroModifyForm.h"
-#include "ui/rooms/forms/MakroTableGrid.h"
+#include "ui/rooms/bulk/MakroTableGrid.h"
 
 #include "ui_RoomMakroModifyForm.h"
 

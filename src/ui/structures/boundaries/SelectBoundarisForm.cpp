@@ -11,7 +11,7 @@
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/Room.h"
-#include "model/rooms/calc/RoomItemCalculate.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "model/rooms/reports/BoundaryPictures.h"
 
 #include "core/Exception.h"

@@ -3,7 +3,7 @@
 // primary energy, CO2 and cost, and the systems' report renders the four
 // blocks into RTF and a PDF that passes qpdf's check.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "energy/systems/AiringEnergyItem.h"
 #include "energy/systems/CoolingEnergyItem.h"

@@ -1,7 +1,7 @@
 // The report blocks of the cooling and lighting systems: their RTF rows, and
 // the systems' report through the report frame into RTF and PDF.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/LightingEnergyItem.h"

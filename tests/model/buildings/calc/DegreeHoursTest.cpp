@@ -1,6 +1,6 @@
 #include "model/buildings/DegreeHours.h"
 
-#include "energy/climate/ENISO52010.h"
+#include "climate/ENISO52010.h"
 #include "storage/ProjektOptions.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 
 #include "core/ClipboardStream.h"
 #include "core/PrintfStringStream.h"
-#include "reports/PanelReport.h"
+#include "model/fabric/reports/PanelReport.h"
 #include "reports/PrintingOptions.h"
 #include "storage/ProgramOptions.h"
 

@@ -17,7 +17,7 @@
 #include "reports/listview/ListHeader.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
-#include "ui/structures/forms/SearchAndReplaceForm.h"
+#include "core/forms/SearchAndReplaceForm.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 
 #include "core/Exception.h"
 #include "core/ProgramState.h"
-#include "energy/climate/Covering.h"
-#include "energy/climate/SolarGeometry.h"
-#include "energy/climate/Sun.h"
+#include "climate/Covering.h"
+#include "climate/SolarGeometry.h"
+#include "climate/Sun.h"
 
 #include <gtest/gtest.h>
 

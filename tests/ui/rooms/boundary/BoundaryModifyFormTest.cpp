@@ -15,7 +15,7 @@
 
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
-#include "energy/climate/ClimateContext.h"
+#include "climate/ClimateContext.h"
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "platform/Xml.h"
 #include "support/TestSupport.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+// The print dialog's rows of pipe sections, network points, pressure
+// limiters and differential-pressure regulators.
+void RegisterNetworkPrintKinds();

@@ -1,0 +1,32 @@
+#include "ColumnRows.h"
+
+#include "CellFormat.h"
+
+#include "core/FloatFormat.h"
+#include "core/ListHeaderFormat.h"
+
+QString FormatColumnValue(const TListHeaderFormatCol &column, double value)
+{
+    // A column without a number form (a text column, as the built-in lists
+    // of the code made them) shows "-" for zero and four significant digits.
+    if (column.Kind == 0)
+        return value == 0 ? QStringLiteral("-") : FloatToStrF(value, ffGeneral, 4, 1);
+    return FormatValue(column, float(value));
+}
+
+void FillColumnRow(TListItem &row, const TListHeaderFormat *format,
+                   const std::function<QString(const TListHeaderFormatCol &)> &columnText)
+{
+    if (!format)
+        return;
+    for (int i = 0; i < format->ColumnCount(); ++i) {
+        const TListHeaderFormatCol *column = format->GetColumn(i);
+        if (!column || !column->Visible)
+            continue;
+        const QString text = columnText(*column);
+        if (i == 0)
+            row.Caption = text;
+        else
+            row.SubItems.append(text);
+    }
+}
