@@ -25,10 +25,17 @@ set(KV_PCH_WIDGETS ${KV_PCH_MODEL}
   <QVBoxLayout> <QWidget>)
 set(KV_PCH_TEST <gtest/gtest.h> <QTemporaryDir>)
 
+# Test code is compiled without optimisation and without debug information:
+# its translation units (GoogleTest's macros over whole test files) were the
+# slowest of the build, three times slower at the build type's -O2 -g. The
+# code under test keeps the build type's flags; a failing check names its
+# file and line without debug information.
+set(KV_TEST_FLAGS -O0 -g0)
+
 # The owner of a shared precompiled header: an object library of one empty
 # source, compiled with the flags of the targets that reuse its header.
 function(_kv_pch_owner owner)
-  cmake_parse_arguments(KV "" "" "HEADERS;LINK" ${ARGN})
+  cmake_parse_arguments(KV "" "" "HEADERS;LINK;FLAGS" ${ARGN})
   if(TARGET ${owner})
     return()
   endif()
@@ -37,7 +44,7 @@ function(_kv_pch_owner owner)
     file(WRITE ${_anchor} "// Owner of the ${owner} precompiled header.\n")
   endif()
   add_library(${owner} OBJECT ${_anchor})
-  target_compile_options(${owner} PRIVATE ${KV_WARNINGS})
+  target_compile_options(${owner} PRIVATE ${KV_WARNINGS} ${KV_FLAGS})
   target_compile_definitions(${owner} PRIVATE QT_NO_CAST_FROM_BYTEARRAY)
   target_link_libraries(${owner} PRIVATE ${KV_LINK})
   target_precompile_headers(${owner} PRIVATE ${KV_HEADERS})
@@ -47,7 +54,37 @@ endfunction()
 # Gives a library or test target its precompiled header and unity batches.
 # Window code (a target that links Qt Widgets) gets the widgets header, the
 # rest the model header; model code never sees a widget header.
+# Qt's meta-object compiler runs only for a target whose sources declare a
+# Q_OBJECT, Q_GADGET or Q_NAMESPACE, and uic only for one with forms: the
+# generator step and the compile of its output cost about two seconds a
+# target even when there is nothing to generate.
+function(_kv_autogen_if_needed target)
+  get_target_property(_sources ${target} SOURCES)
+  set(_moc OFF)
+  set(_uic OFF)
+  foreach(_file ${_sources})
+    if(_file MATCHES "\\.ui$")
+      set(_uic ON)
+    elseif(NOT _moc AND _file MATCHES "\\.(h|cpp)$")
+      if(NOT IS_ABSOLUTE ${_file})
+        get_target_property(_dir ${target} SOURCE_DIR)
+        set(_file ${_dir}/${_file})
+      endif()
+      file(STRINGS ${_file} _hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(_hits)
+        set(_moc ON)
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC ${_moc})
+  get_target_property(_forms ${target} AUTOUIC)
+  if(_forms AND NOT _uic)
+    set_target_properties(${target} PROPERTIES AUTOUIC OFF)
+  endif()
+endfunction()
+
 function(kv_speed_up target kind)
+  _kv_autogen_if_needed(${target})
   if(KV_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
       UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
@@ -66,10 +103,10 @@ function(kv_speed_up target kind)
       LINK Qt6::Core LibXml2::LibXml2)
   elseif(kind STREQUAL "test_widgets")
     _kv_pch_owner(kv_pch_test_widgets HEADERS ${KV_PCH_WIDGETS} ${KV_PCH_TEST}
-      LINK Qt6::Widgets LibXml2::LibXml2 GTest::gtest)
+      LINK Qt6::Widgets LibXml2::LibXml2 GTest::gtest FLAGS ${KV_TEST_FLAGS})
   else()
     _kv_pch_owner(kv_pch_test_model HEADERS ${KV_PCH_MODEL} ${KV_PCH_TEST}
-      LINK Qt6::Core LibXml2::LibXml2 GTest::gtest)
+      LINK Qt6::Core LibXml2::LibXml2 GTest::gtest FLAGS ${KV_TEST_FLAGS})
   endif()
   target_precompile_headers(${target} REUSE_FROM kv_pch_${kind})
 endfunction()
@@ -113,6 +150,7 @@ endfunction()
 function(kv_test_programs)
   foreach(_program kv_tests kv_tests_gui)
     add_executable(${_program})
+    set_target_properties(${_program} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${_program} PRIVATE kv_testsupport GTest::gtest)
   endforeach()
   target_link_libraries(kv_tests PRIVATE kv_testmain_core)
@@ -128,7 +166,7 @@ function(kv_test target)
     return()
   endif()
   add_library(${target} OBJECT ${_src})
-  target_compile_options(${target} PRIVATE ${KV_WARNINGS})
+  target_compile_options(${target} PRIVATE ${KV_WARNINGS} ${KV_TEST_FLAGS})
   target_compile_definitions(${target} PRIVATE
     KV_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     KV_RESOURCES="${PROJECT_SOURCE_DIR}/resources")

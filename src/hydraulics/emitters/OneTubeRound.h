@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class TPrintfStringStream;
 class TProjektOptions;
 
 // The string-table entries of the round's summary block: plain 3200 to 3202,

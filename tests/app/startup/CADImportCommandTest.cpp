@@ -13,6 +13,7 @@
 #include "storage/ProjectContext.h"
 
 #include <QAction>
+#include <QTreeWidget>
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QRadioButton>
 #include <QLocale>
 
 namespace {

@@ -14,6 +14,7 @@
 #include "ui/import/ImportWizards.h"
 
 #include <QAction>
+#include <QTreeWidget>
 
 namespace {
 

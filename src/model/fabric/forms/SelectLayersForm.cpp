@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QKeySequence>
 #include <QPointer>

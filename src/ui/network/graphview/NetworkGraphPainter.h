@@ -2,6 +2,7 @@
 
 #include "ui/network/graph/NetworkGraphPaging.h"
 
+#include <QSize>
 #include <QString>
 
 class QPainter;

@@ -2,6 +2,8 @@
 
 #include "ChangeBoundaryForms.h"
 
+#include <QLineEdit>
+
 #include <array>
 #include <memory>
 

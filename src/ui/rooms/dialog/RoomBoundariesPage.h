@@ -3,6 +3,7 @@
 #include "RoomDialogPage.h"
 
 #include <QPixmap>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 

@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "core/forms/ReadControlValue.h"

@@ -20,6 +20,7 @@
 #include "core/forms/SearchAndReplaceForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
