@@ -20,7 +20,7 @@
 #include "core/forms/ReadControlValue.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
-#include "energy/reports/CategoryScale.h"
+#include "energy/certificate/CategoryScale.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyConsumption.h"
 #include "model/tables/EnvelopeRows.h"

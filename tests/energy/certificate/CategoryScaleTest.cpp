@@ -1,4 +1,4 @@
-#include "energy/reports/CategoryScale.h"
+#include "energy/certificate/CategoryScale.h"
 
 #include "storage/ProjektOptions.h"
 

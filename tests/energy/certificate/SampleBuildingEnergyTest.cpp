@@ -1,4 +1,4 @@
-#include "energy/reports/CategoryScale.h"
+#include "energy/certificate/CategoryScale.h"
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/SolarEnergyItem.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
