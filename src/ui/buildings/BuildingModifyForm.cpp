@@ -23,6 +23,7 @@
 #include "energy/certificate/CategoryScale.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyConsumption.h"
+#include "model/buildings/EnvelopeColumns.h"
 #include "model/tables/EnvelopeRows.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
@@ -1051,10 +1052,47 @@ bool ShowLayoutMissing(TListViewWithHeader *list)
 
 void TBuildingModifyForm::FillBoundariesList(bool full)
 {
-    // The envelope rows have no list form in this program yet: the list
-    // tells so while its layout is missing.
-    (void)full;
-    ShowLayoutMissing(m_ui->BoundariesList);
+    TListViewWithHeader *list = m_ui->BoundariesList;
+    if (full)
+        list->clear();
+    if (!m_building || !m_context.Project || ShowLayoutMissing(list))
+        return;
+    std::vector<EnergeticTableItem> table;
+    m_building->FillEnergeticTable(*m_context.Project, table, false, true, m_context.ProjektOptions);
+    const TListHeaderFormat &format = list->Header()->Format;
+    QList<TListItem> rows;
+    if (m_context.ProgramOptions && m_context.ProgramOptions->MergedEnergeticTable) {
+        for (const MergedEnergeticTableItem &merged : MergeEnergeticRows(table)) {
+            TListItem item;
+            merged.FillListItem(item, format);
+            rows.append(item);
+        }
+    } else {
+        for (const EnergeticTableItem &row : table) {
+            TListItem item;
+            FillEnergeticListItem(row, item, format);
+            rows.append(item);
+        }
+    }
+    // A refresh keeps the rows when their number stays, else the list is
+    // filled anew.
+    if (list->topLevelItemCount() != rows.size())
+        list->clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem *line = list->topLevelItem(i);
+        if (!line)
+            line = new QTreeWidgetItem(list);
+        QStringList cells;
+        cells << rows[i].Caption << rows[i].SubItems;
+        list->SetRowTexts(line, cells);
+    }
+    QTreeWidget *sums = m_ui->SurfaceSumsListView;
+    sums->clear();
+    for (const SurfaceSum &sum : SumSurfaceGroups(table)) {
+        auto *line = new QTreeWidgetItem(sums);
+        line->setText(0, sum.Group);
+        line->setText(1, Fixed(sum.Area, 1));
+    }
 }
 
 void TBuildingModifyForm::FillConsumptionsList()
