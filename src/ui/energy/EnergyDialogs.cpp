@@ -1,0 +1,54 @@
+#include "EnergyDialogs.h"
+
+#include "HeatingEnergyForm.h"
+#include "SolarEnergyForm.h"
+#include "WaterHeatingEnergyForm.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "energy/systems/EnergyItem.h"
+#include "energy/systems/HeatingEnergyItem.h"
+#include "energy/systems/SolarEnergyItem.h"
+#include "energy/systems/WaterHeatingEnergyItem.h"
+
+#include <QWidget>
+
+namespace {
+
+QWidget *EnergyDialogOwner(QObject *owner)
+{
+    return qobject_cast<QWidget *>(owner);
+}
+
+} // namespace
+
+void RegisterEnergyDialogs()
+{
+    RegisterEnergyItemDialog(EnergyKind::Heating, [](TEnergyItem &copy, QObject *owner, const EnergyBuilding &building,
+                                                     const TEnergyDialogValues &values, int position) {
+        auto *item = dynamic_cast<THeatingEnergyItem *>(&copy);
+        if (!item)
+            return false;
+        THeatingEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, values.SpecificValue, *item,
+                                position, CurrentProjectContext());
+        return RunModalPlaced(form) == QDialog::Accepted;
+    });
+    RegisterEnergyItemDialog(EnergyKind::WaterHeating, [](TEnergyItem &copy, QObject *owner,
+                                                          const EnergyBuilding &building,
+                                                          const TEnergyDialogValues &values, int position) {
+        auto *item = dynamic_cast<TWaterHeatingEnergyItem *>(&copy);
+        if (!item)
+            return false;
+        TWaterHeatingEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, values.SpecificValue,
+                                     *item, position, CurrentProjectContext());
+        return RunModalPlaced(form) == QDialog::Accepted;
+    });
+    RegisterEnergyItemDialog(EnergyKind::Solar, [](TEnergyItem &copy, QObject *owner, const EnergyBuilding &building,
+                                                   const TEnergyDialogValues &values, int position) {
+        auto *item = dynamic_cast<TSolarEnergyItem *>(&copy);
+        if (!item)
+            return false;
+        TSolarEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, *item, position,
+                              CurrentProjectContext());
+        return RunModalPlaced(form) == QDialog::Accepted;
+    });
+}
