@@ -65,7 +65,7 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     c.Modify = m_ui->ModifyStoker;
     c.Delete = m_ui->DeleteStoker;
     m_stokers = std::make_unique<TStokerEditor>(c, item.Stokers, 0, 1, TStokerItem::Heating, 0,
-                                                QStringLiteral("IDS_CK"), HeatingNorm(context));
+                                                QStringLiteral("IDS_CK+"), HeatingNorm(context));
     m_stokers->Area = [this] { return LookupArea(); };
     m_stokers->Mode = [this] { return int(m_item.Mode); };
     m_stokers->Changed = [this] { UpdateResults(); UpdateControls(); };
@@ -78,13 +78,13 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
              {m_ui->qft, m_ui->Eft}, {4, 5}, m_ui->qftMissing};
     m_efsz = {m_ui->EfszTreeView, m_ui->EfszFromTable, m_ui->EfszFromUser, m_ui->EfszPanel, m_ui->EfszDescription,
               {m_ui->Efsz}, {6}, m_ui->EfszMissing};
-    m_qfh.Show(QStringLiteral("IDS_QFH"), item.qfhType, item.UserFlags & THeatingEnergyItem::UserQfh,
+    m_qfh.Show(QStringLiteral("IDS_QFH+"), item.qfhType, item.UserFlags & THeatingEnergyItem::UserQfh,
                item.qfhDescription, {item.qfh});
-    m_qfv.Show(QStringLiteral("IDS_QFV"), item.qfvType, item.UserFlags & THeatingEnergyItem::UserQfv,
+    m_qfv.Show(QStringLiteral("IDS_QFV+"), item.qfvType, item.UserFlags & THeatingEnergyItem::UserQfv,
                item.qfvDescription, {item.qfv});
-    m_qft.Show(QStringLiteral("IDS_QFT"), item.qftType, item.UserFlags & THeatingEnergyItem::UserQft,
+    m_qft.Show(QStringLiteral("IDS_QFT+"), item.qftType, item.UserFlags & THeatingEnergyItem::UserQft,
                item.qftDescription, {item.qft, item.Eft});
-    m_efsz.Show(QStringLiteral("IDS_QFSZ"), item.EfszType, item.UserFlags & THeatingEnergyItem::UserEfsz,
+    m_efsz.Show(QStringLiteral("IDS_QFSZ+"), item.EfszType, item.UserFlags & THeatingEnergyItem::UserEfsz,
                 item.EfszDescription, {item.Efsz});
     m_stokers->FillList(true);
     m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
@@ -322,7 +322,7 @@ void THeatingEnergyForm::FillRegulationPages(bool fromItem)
         m_ui->RegPageControl->setTabText(i, Languages().TextOrKey(QStringLiteral("IDS_REGSHEETTITLE_%1_%2").arg(t).arg(i)));
         trees[i]->clear();
         const int selected = fromItem ? m_item.RegPartTypes[size_t(i)] : -1;
-        FillTreeFromTexts(trees[i], QStringLiteral("IDS_QFSZAB_%1_%2").arg(t).arg(i), selected);
+        FillTreeFromTexts(trees[i], QStringLiteral("IDS_QFSZAB_%1_%2+").arg(t).arg(i), selected);
         values[i]->setText(fromItem && selected >= 0 ? EnergyNumber(m_item.RegPartValues[size_t(i)], 4)
                                                      : QStringLiteral("-"));
     }

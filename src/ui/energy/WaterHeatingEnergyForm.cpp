@@ -60,7 +60,7 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     c.Modify = m_ui->ModifyStoker;
     c.Delete = m_ui->DeleteStoker;
     m_heaters = std::make_unique<TStokerEditor>(c, item.Generators, W::FamilyCk, W::FamilyQkv, TStokerItem::WaterHeating,
-                                                TStokerItem::WaterHeatingNoAux, QStringLiteral("IDS_WATERCK"),
+                                                TStokerItem::WaterHeatingNoAux, QStringLiteral("IDS_WATERCK+"),
                                                 EnergyCalculationNorm(context.ProjektOptions));
     m_heaters->Area = [this] { return LookupArea(); };
     m_heaters->Mode = [this] { return int(m_item.Mode); };
@@ -72,9 +72,9 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
              {m_ui->qft}, {W::FamilyQft}, m_ui->qftMissing};
     m_ec = {m_ui->EcTreeView, m_ui->EcFromTable, m_ui->EcFromUser, m_ui->EcPanel, m_ui->EcDescription,
             {m_ui->Ec}, {W::FamilyEc}, m_ui->EcMissing};
-    m_qfv.Show(QStringLiteral("IDS_WATERQFV"), item.qfvType, item.UserFlags & W::UserQfv, item.qfvDescription, {item.qfv});
-    m_qft.Show(QStringLiteral("IDS_WATERQFT"), item.qftType, item.UserFlags & W::UserQft, item.qftDescription, {item.qft});
-    m_ec.Show(QStringLiteral("IDS_WATEREC"), item.EcType, item.UserFlags & W::UserEc, item.EcDescription, {item.Ec});
+    m_qfv.Show(QStringLiteral("IDS_WATERQFV+"), item.qfvType, item.UserFlags & W::UserQfv, item.qfvDescription, {item.qfv});
+    m_qft.Show(QStringLiteral("IDS_WATERQFT+"), item.qftType, item.UserFlags & W::UserQft, item.qftDescription, {item.qft});
+    m_ec.Show(QStringLiteral("IDS_WATEREC+"), item.EcType, item.UserFlags & W::UserEc, item.EcDescription, {item.Ec});
     m_ui->Ec->setText(EnergyNumber(item.Ec));
     m_heaters->FillList(true);
     m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
