@@ -3,6 +3,7 @@
 #include "EnergyFormSupport.h"
 #include "ui_PVGISForm.h"
 
+#include "app/startup/ProjectObjects.h"
 #include "climate/ClimateContext.h"
 #include "climate/PVGIS.h"
 #include "core/Exception.h"
@@ -10,7 +11,10 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
+#include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
+#include "storage/ProjektData.h"
+#include "ui/projekt/ProjektDataForm.h"
 #include "storage/WebServices.h"
 
 #include <QApplication>
@@ -59,8 +63,8 @@ TPVGISForm::TPVGISForm(QWidget *owner, TPVGIS &record)
     connect(m_ui->OkButton, &QPushButton::clicked, this, &TPVGISForm::OkButtonClick);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
-    // The position is the project's; it is changed in the project data.
-    m_ui->ModifyGPSPosButton->setEnabled(false);
+    connect(m_ui->ModifyGPSPosButton, &QPushButton::clicked, this, &TPVGISForm::ModifyGPSPosButtonClick);
+    m_ui->ModifyGPSPosButton->setEnabled(CurrentProjektData() && Program().Project);
     m_ui->CalculateButton->setDefault(true);
     m_ready = true;
     UpdateControls();
@@ -202,6 +206,20 @@ void TPVGISForm::Query()
     service.Watch = this;
     const TProgramOptions *options = Program().ProgramOptions;
     m_record.Query(ProgramClimate().PVGISResults, service, ProxyFromOptions(options));
+}
+
+void TPVGISForm::ModifyGPSPosButtonClick()
+{
+    TProjektData *data = CurrentProjektData();
+    if (!data || !Program().Project)
+        return;
+    TProjektData edited = *data;
+    if (!RunProjektDataForm(this, edited))
+        return;
+    *data = edited;
+    data->SaveToProject(*Program().Project, true);
+    m_record.SetPosition(data->GetGPSPos());
+    m_ui->GPSPos->setText(PVGISNumber(m_record.Latitude, 8) + QStringLiteral("; ") + PVGISNumber(m_record.Longitude, 8));
 }
 
 void TPVGISForm::CalculateButtonClick()

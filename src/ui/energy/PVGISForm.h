@@ -30,6 +30,8 @@ public:
     void UpdateControls();
     void CalculateButtonClick();
     void OkButtonClick();
+    // The project data dialog; after OK the position is the project's new one.
+    void ModifyGPSPosButtonClick();
 
 private:
     // Asks the service (or the run's cache).
