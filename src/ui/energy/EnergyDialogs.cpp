@@ -1,12 +1,14 @@
 #include "EnergyDialogs.h"
 
 #include "HeatingEnergyForm.h"
+#include "LightingEnergyForm.h"
 #include "SolarEnergyForm.h"
 #include "WaterHeatingEnergyForm.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "energy/systems/EnergyItem.h"
 #include "energy/systems/HeatingEnergyItem.h"
+#include "energy/systems/LightingEnergyItem.h"
 #include "energy/systems/SolarEnergyItem.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
 
@@ -40,6 +42,18 @@ void RegisterEnergyDialogs()
             return false;
         TWaterHeatingEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, values.SpecificValue,
                                      *item, position, CurrentProjectContext());
+        return RunModalPlaced(form) == QDialog::Accepted;
+    });
+    RegisterEnergyItemDialog(EnergyKind::Lighting, [](TEnergyItem &copy, QObject *owner,
+                                                      const EnergyBuilding &building, const TEnergyDialogValues &values,
+                                                      int position) {
+        auto *item = dynamic_cast<TLightingEnergyItem *>(&copy);
+        if (!item)
+            return false;
+        // The 2006 rules' specific lighting energy is the building's lighting
+        // power value, as the building calculation hands it in.
+        TLightingEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, values.CategoryLimitValue,
+                                 values.LightingPower, *item, position, CurrentProjectContext());
         return RunModalPlaced(form) == QDialog::Accepted;
     });
     RegisterEnergyItemDialog(EnergyKind::Solar, [](TEnergyItem &copy, QObject *owner, const EnergyBuilding &building,

@@ -1,6 +1,6 @@
 #pragma once
 
 // Registers the energy-system dialogs with the energy items' edit hook:
-// heating, hot water and energy production (the other kinds say that their
-// dialog is not available).
+// heating, hot water, lighting and energy production (the cooling and
+// ventilation systems say that their dialog is not available).
 void RegisterEnergyDialogs();

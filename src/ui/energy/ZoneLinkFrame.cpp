@@ -4,6 +4,7 @@
 #include "ui_ZoneLinkFrame.h"
 
 #include "core/Languages.h"
+#include "core/ParseValue.h"
 #include "core/SafeFormat.h"
 #include "energy/zones/ZoneArea.h"
 

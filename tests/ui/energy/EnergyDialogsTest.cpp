@@ -21,6 +21,8 @@
 #include "support/TestSupport.h"
 #include "ui/energy/EnergyDialogs.h"
 #include "ui/energy/HeatingEnergyForm.h"
+#include "ui/energy/LightingEnergyForm.h"
+#include "energy/systems/LightingEnergyItem.h"
 #include "ui/energy/PVGISForm.h"
 #include "ui/energy/SolarEnergyForm.h"
 #include "ui/energy/SystemsFrame.h"
@@ -214,6 +216,41 @@ TEST_F(EnergyDialogsTest, HotWaterRefusesABadCollectorSurfaceNamingTheField)
     Click(form, "OKButton");
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().contains(QStringLiteral("Kollektor felület")));
+}
+
+// Under the 2006 rules the correction factor lies between the category's
+// bound and 1: 1.05 is refused naming the field, 0.9 is taken.
+TEST_F(EnergyDialogsTest, LightingTakesItsFactorWithinItsRange)
+{
+    TLightingEnergyItem item(Context());
+    TLightingEnergyForm form(nullptr, building, 100, 0.8f, 10, item, -1, Context());
+    Type(form, "LightingFactor", QStringLiteral("1.05"));
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().startsWith(QStringLiteral("Korrekciós tényező (u)")))
+        << Control<QLabel>(form, "StatusBar")->text().toStdString();
+    Type(form, "LightingFactor", QStringLiteral("0.9"));
+    Click(form, "OKButton");
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(item.LightingFactor, 0.9f);
+    EXPECT_GT(item.SpecificPrimerEnergy, 0) << "10 kWh/m2a of lighting x 0.9 on electricity";
+}
+
+// Under the 2023 rules a chosen row gives its table value.
+TEST_F(EnergyDialogsTest, LightingRowsGiveTheirTableValues)
+{
+    options.Energetic.EPBDCalculationNorm = 8;
+    TLightingEnergyItem item(Context());
+    ASSERT_EQ(item.Mode, 1);
+    TLightingEnergyForm form(nullptr, building, 100, 0.8f, 10, item, -1, Context());
+    QComboBox *fh = Control<QComboBox>(form, "FHType");
+    fh->setCurrentIndex(2);
+    emit fh->activated(2);
+    EXPECT_EQ(item.FHType, 2);
+    EXPECT_FLOAT_EQ(item.FH, TLightingEnergyItem::FHTable[2]);
+    EXPECT_EQ(Control<QLineEdit>(form, "FH")->text(), QStringLiteral("75"));
+    Click(form, "OKButton");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 class PVGISDialogTest : public EnergyDialogsTest {
