@@ -1,5 +1,6 @@
 #include "EnergyDialogs.h"
 
+#include "CoolingEnergyForm.h"
 #include "HeatingEnergyForm.h"
 #include "LightingEnergyForm.h"
 #include "SolarEnergyForm.h"
@@ -7,6 +8,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "energy/systems/EnergyItem.h"
+#include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/HeatingEnergyItem.h"
 #include "energy/systems/LightingEnergyItem.h"
 #include "energy/systems/SolarEnergyItem.h"
@@ -42,6 +44,15 @@ void RegisterEnergyDialogs()
             return false;
         TWaterHeatingEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, values.SpecificValue,
                                      *item, position, CurrentProjectContext());
+        return RunModalPlaced(form) == QDialog::Accepted;
+    });
+    RegisterEnergyItemDialog(EnergyKind::Cooling, [](TEnergyItem &copy, QObject *owner, const EnergyBuilding &building,
+                                                     const TEnergyDialogValues &values, int position) {
+        auto *item = dynamic_cast<TCoolingEnergyItem *>(&copy);
+        if (!item)
+            return false;
+        TCoolingEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, values.CoolingDays,
+                                values.CoolingNettoEnergy, *item, position, CurrentProjectContext());
         return RunModalPlaced(form) == QDialog::Accepted;
     });
     RegisterEnergyItemDialog(EnergyKind::Lighting, [](TEnergyItem &copy, QObject *owner,

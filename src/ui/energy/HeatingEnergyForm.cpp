@@ -3,6 +3,7 @@
 #include "ui_HeatingEnergyForm.h"
 
 #include "core/Exception.h"
+#include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/forms/ControlHelpers.h"
 #include "core/forms/KeyedTextControls.h"

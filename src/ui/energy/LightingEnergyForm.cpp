@@ -4,6 +4,7 @@
 #include "ui_LightingEnergyForm.h"
 
 #include "core/Exception.h"
+#include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/forms/ControlHelpers.h"
 #include "core/forms/KeyedTextControls.h"

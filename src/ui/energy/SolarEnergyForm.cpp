@@ -6,6 +6,7 @@
 
 #include "app/startup/ProjectObjects.h"
 #include "core/Exception.h"
+#include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"

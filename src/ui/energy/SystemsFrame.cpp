@@ -5,6 +5,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
+#include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"

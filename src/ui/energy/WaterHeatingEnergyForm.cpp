@@ -3,10 +3,12 @@
 #include "ui_WaterHeatingEnergyForm.h"
 
 #include "core/Exception.h"
+#include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/forms/ControlHelpers.h"
 #include "energy/systems/SimpleCollector.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
+#include "energy/systems/SystemLossFit.h"
 #include "model/buildings/EnergyBuilding.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"

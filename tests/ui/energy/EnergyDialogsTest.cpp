@@ -20,6 +20,8 @@
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 #include "ui/energy/EnergyDialogs.h"
+#include "ui/energy/CoolingEnergyForm.h"
+#include "energy/systems/CoolingEnergyItem.h"
 #include "ui/energy/HeatingEnergyForm.h"
 #include "ui/energy/LightingEnergyForm.h"
 #include "energy/systems/LightingEnergyItem.h"
@@ -251,6 +253,43 @@ TEST_F(EnergyDialogsTest, LightingRowsGiveTheirTableValues)
     EXPECT_EQ(Control<QLineEdit>(form, "FH")->text(), QStringLiteral("75"));
     Click(form, "OKButton");
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// A cooler, the fsz row and a duct: a duct whose air is not colder than its
+// surroundings is refused with the warning.
+TEST_F(EnergyDialogsTest, CoolingTakesItsCoolerDuctsAndLossRow)
+{
+    TCoolingEnergyItem item(Context());
+    TCoolingEnergyForm form(nullptr, building, 100, 20, 3000, item, -1, Context());
+    Type(form, "NettoEnergy", QStringLiteral("3000"));
+    Type(form, "WorkingHours", QStringLiteral("600"));
+    AddUserBoiler(form, "0.3");
+    ASSERT_EQ(item.Stokers.size(), 1);
+    EXPECT_EQ(item.Stokers[0].Type, TStokerItem::Cooler);
+    ChooseRow(form, "fszTreeView", 1);
+    Type(form, "d", QStringLiteral("200"));
+    Type(form, "Length", QStringLiteral("10"));
+    Type(form, "AirTemp", QStringLiteral("26"));
+    Click(form, "AddAirCanal");
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, Tr(QStringLiteral("IDS_COOLINGCANALTEMPWARNING")));
+    EXPECT_TRUE(item.AirCanals.isEmpty());
+    Type(form, "AirTemp", QStringLiteral("16"));
+    Click(form, "AddAirCanal");
+    ASSERT_EQ(item.AirCanals.size(), 1);
+    EXPECT_FLOAT_EQ(item.AirCanals[0].d, 200);
+    Type(form, "VentEfficiency", QStringLiteral("0"));
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), QDialog::Accepted) << "an efficiency of 0 is refused";
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().startsWith(QStringLiteral("Hatásfok")));
+    Type(form, "VentEfficiency", QStringLiteral("55"));
+    Click(form, "OKButton");
+    ASSERT_EQ(form.result(), QDialog::Accepted) << Control<QLabel>(form, "StatusBar")->text().toStdString();
+    EXPECT_EQ(item.fszType, 1);
+    EXPECT_FLOAT_EQ(item.fsz, 10);
+    EXPECT_FLOAT_EQ(item.NettoEnergy, 3000);
+    EXPECT_FLOAT_EQ(item.VentEfficiency, 55);
+    EXPECT_GT(item.SpecificPrimerEnergy, 0);
 }
 
 class PVGISDialogTest : public EnergyDialogsTest {
