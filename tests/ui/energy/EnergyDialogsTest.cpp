@@ -292,6 +292,36 @@ TEST_F(EnergyDialogsTest, CoolingTakesItsCoolerDuctsAndLossRow)
     EXPECT_GT(item.SpecificPrimerEnergy, 0);
 }
 
+// With English serving the user interface every energy dialog is built
+// translated, and no label shows a key.
+TEST_F(EnergyDialogsTest, EnglishTranslatesTheDialogs)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    THeatingEnergyItem heating(Context());
+    THeatingEnergyForm h(nullptr, building, 100, 80, heating, -1, Context());
+    EXPECT_EQ(Control<QLabel>(h, "CalcModeLabel")->text(), QStringLiteral("Calculation method:"));
+    EXPECT_EQ(Control<QComboBox>(h, "CalcMode")->itemText(1), QStringLiteral("By the 2023 rules (9/2023 ÉKM)"));
+    TWaterHeatingEnergyItem water(Context());
+    TWaterHeatingEnergyForm w(nullptr, building, 100, 30, water, -1, Context());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Domestic hot-water system data"));
+    TCoolingEnergyItem cooling(Context());
+    TCoolingEnergyForm c(nullptr, building, 100, 20, 3000, cooling, -1, Context());
+    EXPECT_EQ(Control<QRadioButton>(c, "Square")->text(), QStringLiteral("Rectangular"));
+    TLightingEnergyItem lighting(Context());
+    TLightingEnergyForm l(nullptr, building, 100, 0.8f, 10, lighting, -1, Context());
+    EXPECT_EQ(l.windowTitle(), QStringLiteral("Lighting system data"));
+    TSolarEnergyItem solar(Context());
+    TSolarEnergyForm s(nullptr, building, 100, solar, -1, Context());
+    EXPECT_EQ(Control<QRadioButton>(s, "TypeLoss")->text(), QStringLiteral("Loss"));
+    TPVGIS record;
+    TPVGISForm p(nullptr, record);
+    EXPECT_EQ(Control<QPushButton>(p, "CalculateButton")->text(), QStringLiteral("Calculate"));
+    for (QWidget *form : {static_cast<QWidget *>(&h), static_cast<QWidget *>(&w), static_cast<QWidget *>(&c),
+                          static_cast<QWidget *>(&l), static_cast<QWidget *>(&s), static_cast<QWidget *>(&p)})
+        for (QLabel *label : form->findChildren<QLabel *>())
+            EXPECT_FALSE(label->text().contains(QStringLiteral("IDS_"))) << label->objectName().toStdString();
+}
+
 class PVGISDialogTest : public EnergyDialogsTest {
 protected:
     void SetBaseAddress(const QString &address)
