@@ -57,6 +57,11 @@ QString FieldCaption(QLineEdit *edit)
 
 float ReadField(QLineEdit *edit, int mode)
 {
+    // An empty field is no value (the expression reader would take it as 0).
+    if (edit->text().trimmed().isEmpty()) {
+        edit->setFocus();
+        throw Exception(FieldCaption(edit) + QStringLiteral(": ") + Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")));
+    }
     try {
         return ReadEditValue(edit, mode);
     } catch (const Exception &e) {

@@ -31,7 +31,8 @@ QString EnergyTotalText(double kWhPerYear);
 // colon; the object name when there is none.
 QString FieldCaption(QLineEdit *edit);
 // ReadEditValue (mode as ParseValue's) whose error names the field: the
-// message is the field's caption, ": " and the reader's text.
+// message is the field's caption, ": " and the reader's text. An empty field
+// is refused too.
 float ReadField(QLineEdit *edit, int mode);
 
 // The list header of a list: its object name, layout and registry name, the

@@ -192,8 +192,14 @@ TEST_F(EnergyDialogsTest, HotWaterTakesItsHeaterAndLosses)
     TWaterHeatingEnergyItem item(Context());
     TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
     AddUserBoiler(form, "1.1");
-    ChooseRow(form, "qfvTreeView", 4);
     ChooseRow(form, "qftTreeView", 8);
+    // A distribution loss chosen as typed but left empty is no value.
+    Click(form, "qfvFromUser");
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().startsWith(QStringLiteral("q HMV,v")));
+    Click(form, "qfvFromTable");
+    ChooseRow(form, "qfvTreeView", 4);
     Click(form, "OKButton");
     ASSERT_EQ(form.result(), QDialog::Accepted) << Control<QLabel>(form, "StatusBar")->text().toStdString();
     ASSERT_EQ(item.Generators.size(), 1);
