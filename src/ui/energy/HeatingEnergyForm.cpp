@@ -1,6 +1,10 @@
 #include "HeatingEnergyForm.h"
 
+#include "CalcBivalenceForm.h"
 #include "ui_HeatingEnergyForm.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "climate/ClimateContext.h"
 
 #include "core/Exception.h"
 #include "core/ParseValue.h"
@@ -161,9 +165,12 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
         if (m_ui->ConsumptionsList->Header()->ChangeColumnsPropertis())
             UpdateResults();
     };
-    // The bivalence dialog is not in this program yet: its button says so.
-    m_ui->CalcBivalenceButton->setEnabled(false);
-    m_ui->CalcBivalenceButton->setToolTip(Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
+    connect(m_ui->CalcBivalenceButton, &QPushButton::clicked, this, [this] {
+        TBivalence record = m_item.BivalenceCalc;
+        TCalcBivalenceForm form(this, record, m_building, HourlyDegreeHours(ProgramClimate().Sun()));
+        if (RunModalPlaced(form) == QDialog::Accepted)
+            m_item.BivalenceCalc = record;
+    });
 
     m_ready = true;
     m_stokers->Ready = true;

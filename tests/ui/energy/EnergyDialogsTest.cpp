@@ -22,6 +22,7 @@
 #include "ui/energy/EnergyDialogs.h"
 #include "ui/energy/CoolingEnergyForm.h"
 #include "energy/systems/CoolingEnergyItem.h"
+#include "ui/energy/CalcBivalenceForm.h"
 #include "ui/energy/HeatingEnergyForm.h"
 #include "ui/energy/LightingEnergyForm.h"
 #include "energy/systems/LightingEnergyItem.h"
@@ -42,6 +43,7 @@
 #include <QTcpServer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QtCharts/QChart>
 
 #include <gtest/gtest.h>
 
@@ -326,6 +328,44 @@ TEST_F(EnergyDialogsTest, EnglishTranslatesTheDialogs)
                           static_cast<QWidget *>(&l), static_cast<QWidget *>(&s), static_cast<QWidget *>(&p)})
         for (QLabel *label : form->findChildren<QLabel *>())
             EXPECT_FALSE(label->text().contains(QStringLiteral("IDS_"))) << label->objectName().toStdString();
+}
+
+// Load 2 kW at 15 C and 10 kW at -15 C against a constant primary output
+// of 5 kW cross at 3.75 C; "bivalencia hőm." stops the primary generator there.
+TEST_F(EnergyDialogsTest, BivalenceFindsWhereTheLinesCross)
+{
+    TBivalence record;
+    // A climate of 100 hours at each whole degree from -20 C up.
+    const DegreeHoursSource hours = [](float inside, float dt, float &degreeHours, float &h) {
+        const float t = inside - dt;
+        h = t < -20 ? 0 : (t + 20) * 100;
+        degreeHours = h * (inside - (t - 20) / 2);
+        return true;
+    };
+    TCalcBivalenceForm form(nullptr, record, building, hours);
+    Type(form, "InsideTemp", QStringLiteral("20"));
+    Type(form, "HeatingStartTemp", QStringLiteral("15"));
+    Type(form, "MinHeatingPower", QStringLiteral("2"));
+    Type(form, "MaxHeatingPower", QStringLiteral("10"));
+    Type(form, "MaxHeatingPowerTemp", QStringLiteral("-15"));
+    Type(form, "HeaterMaxPower", QStringLiteral("5"));
+    EXPECT_NEAR(record.BivalenceTemp, 3.75, 1e-4);
+    EXPECT_FALSE(record.Flags & TBivalence::TwoPoints) << "the two-point edits are empty";
+    QComboBox *stop = Control<QComboBox>(form, "StopPrimaryHeaterTemp");
+    stop->setCurrentIndex(0);
+    emit stop->activated(0);
+    EXPECT_EQ(record.Flags & (TBivalence::HasStop | TBivalence::StopsAtBivalence),
+              TBivalence::HasStop | TBivalence::StopsAtBivalence);
+    EXPECT_GT(record.FirstHeaterRate, 0);
+    EXPECT_LT(record.FirstHeaterRate, 1);
+    EXPECT_FALSE(form.DurationChart()->series().isEmpty());
+    Type(form, "HeaterMaxPower", QStringLiteral("öt"));
+    Click(form, "OK");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().startsWith(QStringLiteral("Max. teljesítmény")));
+    Type(form, "HeaterMaxPower", QStringLiteral("5"));
+    Click(form, "OK");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 class PVGISDialogTest : public EnergyDialogsTest {
