@@ -39,9 +39,12 @@ PVGISFetch FetchPVGIS(const PVGISServiceSettings &service, const HttpProxySettin
     client.TimeoutMs = service.TimeoutMs;
     client.MaxBytes = service.MaxBytes;
     client.Log = [&](const QString &line) { WriteDebugLog(line, category); };
+    client.Watch = service.Watch;
     const HttpReply reply = client.Get(QUrl(address));
     PVGISFetch f;
     f.Ok = reply.Ok;
+    f.Cancelled = reply.Cancelled;
+    f.Reached = reply.Status != 0;
     f.Error = reply.Error;
     f.Body = reply.Body;
     QString text = QString::fromUtf8(reply.Body);
@@ -72,6 +75,13 @@ bool QueryPVGIS(const PVGISServiceSettings &service, const HttpProxySettings &pr
         } catch (const Exception &e) {
             error = e.Message();
         }
+    }
+    if (reply.Cancelled)
+        return false;
+    if (!reply.Ok && !reply.Reached) {
+        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_PVGISNOTREACHED")) + QLatin1Char(' ') + error,
+                       MB_ICONEXCLAMATION | MB_OK);
+        return false;
     }
     if (!reply.Ok || !error.isEmpty()) {
         ShowMessageBox(nullptr,

@@ -21,6 +21,9 @@ struct PVGISServiceSettings {
     QString SeriesPath = QStringLiteral("/api/v5_2/seriescalc");
     int TimeoutMs = HttpClient::DefaultTimeoutMs;
     qint64 MaxBytes = HttpClient::DefaultMaxBytes;
+    // The window that shows each request's progress and lets it be
+    // cancelled; none for a calculation without a window.
+    HttpProgress *Watch = nullptr;
 
     // The settings as stored, each missing one at its default.
     static PVGISServiceSettings FromRegistry();
@@ -32,6 +35,8 @@ struct PVGISServiceSettings {
 // of the reply (-1 all).
 struct PVGISFetch {
     bool Ok = false;
+    bool Cancelled = false;
+    bool Reached = false; // an answer came from the service
     QString Error;
     QByteArray Body;
     QStringList Lines;
@@ -42,8 +47,10 @@ PVGISFetch FetchPVGIS(const PVGISServiceSettings &service, const HttpProxySettin
 // A query of a site's data: without a position (latitude 0) it warns
 // (IDS_NEEDGPSPOSWARNING) and asks nothing; otherwise a reply that came is
 // handed to parse, which throws, or returns the error text, when the reply
-// does not give what was asked. Any failure is shown (IDS_GETPVGISDATAERROR
-// with the error and the start of the reply) and gives false.
+// does not give what was asked. A service that cannot be reached is said so
+// (IDS_PVGISNOTREACHED with the reason); a reply that does not read is shown
+// (IDS_GETPVGISDATAERROR with the error and the start of the reply); a
+// request the user cancelled says nothing. Each gives false.
 bool QueryPVGIS(const PVGISServiceSettings &service, const HttpProxySettings &proxy, float latitude,
                 const QString &path, const QString &query, int maxLoggedLines,
                 const std::function<QString(const QStringList &lines)> &parse);

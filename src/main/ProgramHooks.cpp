@@ -21,6 +21,7 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/energy/EnergyDialogs.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
@@ -224,6 +225,7 @@ void InstallProgramHooks()
     };
     RegisterBuildingItems();
     RegisterBuildingDialogs();
+    RegisterEnergyDialogs();
     RegisterRoomDialogs();
     RegisterRoomEmitterSections();
     RegisterRoomSummerSection();

@@ -53,7 +53,21 @@ HttpReply HttpClient::Get(const QUrl &url)
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
-    bool timedOut = false, tooLarge = false;
+    bool timedOut = false, tooLarge = false, cancelled = false;
+    qint64 receivedBytes = 0, totalBytes = -1;
+    QTimer poll;
+    if (Watch) {
+        Watch->Started(url);
+        poll.setInterval(100);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!cancelled && !Watch->Progress(receivedBytes, totalBytes)) {
+                cancelled = true;
+                if (reply)
+                    reply->abort();
+            }
+        });
+        poll.start();
+    }
     QString tlsError;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         timedOut = true;
@@ -61,8 +75,15 @@ HttpReply HttpClient::Get(const QUrl &url)
             reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64 total) {
+        receivedBytes = received;
+        totalBytes = total;
         if (received > MaxBytes || total > MaxBytes) {
             tooLarge = true;
+            reply->abort();
+            return;
+        }
+        if (Watch && !cancelled && !Watch->Progress(received, total)) {
+            cancelled = true;
             reply->abort();
         }
     });
@@ -82,8 +103,11 @@ HttpReply HttpClient::Get(const QUrl &url)
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(TimeoutMs);
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(Watch ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    poll.stop();
+    if (Watch)
+        Watch->Finished();
 
     if (!tooLarge && reply->bytesAvailable() > 0) {
         if (reply->bytesAvailable() + result.Body.size() > MaxBytes)
@@ -92,7 +116,11 @@ HttpReply HttpClient::Get(const QUrl &url)
             result.Body += reply->readAll();
     }
     result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (tooLarge) {
+    if (cancelled) {
+        result.Cancelled = true;
+        result.Error = QStringLiteral("cancelled");
+        result.Body.clear();
+    } else if (tooLarge) {
         result.Error = QStringLiteral("the reply is larger than %1 bytes").arg(MaxBytes);
         result.Body.clear();
     } else if (timedOut || reply->error() == QNetworkReply::OperationCanceledError ||

@@ -20,9 +20,22 @@ struct HttpProxySettings {
 
 struct HttpReply {
     bool Ok = false;
+    bool Cancelled = false; // the user stopped it
     int Status = 0;     // HTTP status, 0 when none came
     QByteArray Body;
     QString Error;      // why it failed; empty when Ok
+};
+
+// What a window shows while a request runs. Progress is called as bytes come
+// and every tenth of a second while nothing comes (total -1 when unknown);
+// false stops the request. While a watch is set the request lets the user's
+// input through, so that the window's cancel button can be pressed.
+class HttpProgress {
+public:
+    virtual ~HttpProgress() = default;
+    virtual void Started(const QUrl &url) = 0;
+    virtual bool Progress(qint64 received, qint64 total) = 0;
+    virtual void Finished() = 0;
 };
 
 // The program's one HTTP client: synchronous GET over Qt Network with the
@@ -42,6 +55,8 @@ public:
     // Each request's address and outcome, for the debug log; never the proxy
     // password.
     std::function<void(const QString &line)> Log;
+    // The window that shows the request, or none.
+    HttpProgress *Watch = nullptr;
 
     HttpReply Get(const QUrl &url);
 

@@ -25,6 +25,15 @@ public:
     bool FindRoom(qint32 roomID, float &area, float &volume) const override;
     bool ZoneContainsRoom(qint32 buildingID, const QString &name, qint32 roomID) const override;
     bool CheckSystemLimit(float airChangeLT, float airChangeInf, QString &text) const override;
+    bool GetBivalenceInput(float &insideTemp, float &startTemp, float &minPower, float &maxPower) const override
+    {
+        const Building::BivalenceInput in = m_building.GetBivalenceInput();
+        insideTemp = in.InsideTemp;
+        startTemp = in.StartTemp;
+        minPower = in.MinPower;
+        maxPower = in.MaxPower;
+        return true;
+    }
 
 private:
     const Building &m_building;

@@ -55,4 +55,16 @@ public:
     // 2023 reference system run in the heated space: the building's
     // reference flag 8 (WaterHeatingTubesIn).
     virtual bool WaterHeatingTubesIn() const { return HasReferenceFlag(ReferenceFlag(8)); }
+    // The heating system's bivalence: the mean inside temperature, the
+    // heating limit temperature (inside less the winter temperature
+    // difference) and the heating loads at that limit and at design (kW);
+    // false when the building gives none.
+    virtual bool GetBivalenceInput(float &insideTemp, float &startTemp, float &minPower, float &maxPower) const
+    {
+        (void)insideTemp;
+        (void)startTemp;
+        (void)minPower;
+        (void)maxPower;
+        return false;
+    }
 };

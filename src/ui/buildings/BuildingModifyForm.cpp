@@ -23,6 +23,8 @@
 #include "energy/certificate/CategoryScale.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyConsumption.h"
+#include "model/buildings/EnvelopeColumns.h"
+#include "ui/energy/SystemsFrame.h"
 #include "model/tables/EnvelopeRows.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
@@ -47,6 +49,8 @@
 #include <QCloseEvent>
 #include <QGraphicsLayout>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -254,6 +258,7 @@ TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContex
     m_ui->EN12831GroupBox->setVisible(options.Heating.ByEN12831 != 0);
 
     FillInputs();
+    InitSystemsFrames();
     ShowValues(true);
     BuildingTypeChange();
     UpdateActions();
@@ -275,8 +280,47 @@ void TBuildingModifyForm::Build()
     // Not translated: the later pages say what they will hold by their key.
     for (QLabel *later : {m_ui->BoundariesRenovationLater, m_ui->PhotoLater, m_ui->PDFLater})
         later->setText(Tr("IDS_BUILDINGDOCSLATER"));
-    for (QLabel *later : {m_ui->SystemsFrame1, m_ui->Systems2023Later})
-        later->setText(Tr("IDS_SYSTEMSFRAMELATER"));
+    SetUpSystemsFrames();
+}
+
+void TBuildingModifyForm::SetUpSystemsFrames()
+{
+    // The systems frames stand where the form keeps their places: the
+    // present state on the primary-energy page, the present state and the
+    // two renovation variants on the page of the 2023 rules.
+    auto replace = [](QLabel *place, QWidget *by) {
+        QLayout *layout = place->parentWidget()->layout();
+        if (QLayoutItem *item = layout->replaceWidget(place, by))
+            delete item;
+        place->hide();
+    };
+    m_systemsFrames[0] = new TSystemsFrame(m_ui->SystemsTabSheetContents);
+    m_systemsFrames[0]->setObjectName(QStringLiteral("SystemsFrame1"));
+    m_systemsFrames[0]->SystemsList()->setObjectName(QStringLiteral("SystemsFrame1List"));
+    replace(m_ui->SystemsFrame1, m_systemsFrames[0]);
+    auto *variants = new QWidget(m_ui->Systems2023TabSheetContents);
+    auto *row = new QHBoxLayout(variants);
+    const char *names[3] = {"SystemsFrameOrig", "SystemsFrameReno1", "SystemsFrameReno2"};
+    const char *titles[3] = {"IDS_SYSTEMSVARIANT+0", "IDS_SYSTEMSVARIANT+1", "IDS_SYSTEMSVARIANT+2"};
+    for (int i = 0; i < 3; ++i) {
+        auto *group = new QGroupBox(Tr(titles[i]), variants);
+        auto *inside = new QVBoxLayout(group);
+        m_systemsFrames[size_t(i + 1)] = new TSystemsFrame(group);
+        m_systemsFrames[size_t(i + 1)]->setObjectName(QString::fromLatin1(names[i]));
+        m_systemsFrames[size_t(i + 1)]->SystemsList()->setObjectName(QString::fromLatin1(names[i]) + QStringLiteral("List"));
+        inside->addWidget(m_systemsFrames[size_t(i + 1)]);
+        row->addWidget(group);
+    }
+    replace(m_ui->Systems2023Later, variants);
+}
+
+void TBuildingModifyForm::InitSystemsFrames()
+{
+    if (!m_building)
+        return;
+    m_systemsFrames[0]->Init(*m_building, 0, TSystemsFrame::Recalculate, m_context, [this] { ShowValues(false); });
+    for (int i = 0; i < 3; ++i)
+        m_systemsFrames[size_t(i + 1)]->Init(*m_building, i, TSystemsFrame::DragSource, m_context, nullptr);
 }
 
 void TBuildingModifyForm::SetUpControls()
@@ -1051,10 +1095,47 @@ bool ShowLayoutMissing(TListViewWithHeader *list)
 
 void TBuildingModifyForm::FillBoundariesList(bool full)
 {
-    // The envelope rows have no list form in this program yet: the list
-    // tells so while its layout is missing.
-    (void)full;
-    ShowLayoutMissing(m_ui->BoundariesList);
+    TListViewWithHeader *list = m_ui->BoundariesList;
+    if (full)
+        list->clear();
+    if (!m_building || !m_context.Project || ShowLayoutMissing(list))
+        return;
+    std::vector<EnergeticTableItem> table;
+    m_building->FillEnergeticTable(*m_context.Project, table, false, true, m_context.ProjektOptions);
+    const TListHeaderFormat &format = list->Header()->Format;
+    QList<TListItem> rows;
+    if (m_context.ProgramOptions && m_context.ProgramOptions->MergedEnergeticTable) {
+        for (const MergedEnergeticTableItem &merged : MergeEnergeticRows(table)) {
+            TListItem item;
+            merged.FillListItem(item, format);
+            rows.append(item);
+        }
+    } else {
+        for (const EnergeticTableItem &row : table) {
+            TListItem item;
+            FillEnergeticListItem(row, item, format);
+            rows.append(item);
+        }
+    }
+    // A refresh keeps the rows when their number stays, else the list is
+    // filled anew.
+    if (list->topLevelItemCount() != rows.size())
+        list->clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem *line = list->topLevelItem(i);
+        if (!line)
+            line = new QTreeWidgetItem(list);
+        QStringList cells;
+        cells << rows[i].Caption << rows[i].SubItems;
+        list->SetRowTexts(line, cells);
+    }
+    QTreeWidget *sums = m_ui->SurfaceSumsListView;
+    sums->clear();
+    for (const SurfaceSum &sum : SumSurfaceGroups(table)) {
+        auto *line = new QTreeWidgetItem(sums);
+        line->setText(0, sum.Group);
+        line->setText(1, Fixed(sum.Area, 1));
+    }
 }
 
 void TBuildingModifyForm::FillConsumptionsList()

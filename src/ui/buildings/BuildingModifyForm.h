@@ -24,6 +24,7 @@ class TBPage;
 class TClipboardStream;
 class TPrintfStringStream;
 class TTermicZone;
+class TSystemsFrame;
 class TZoneType;
 class TETZone;
 class ZoneInfoClass;
@@ -151,6 +152,8 @@ protected:
 private:
     void Build();
     void SetUpControls();
+    void SetUpSystemsFrames();
+    void InitSystemsFrames();
     void FillInputs();
     void FillZoneLists();
     void SetZoneLine(QListWidget *list, int line, const QString &text);
@@ -184,6 +187,9 @@ private:
     // Zone actions: per list (0 zone types, 1 thermal zones, 2 units) New,
     // Modify, Move up, Move down, Delete.
     std::array<std::array<QAction *, 5>, 3> m_zoneActions{};
+    // The systems frames: the present state of the primary-energy page, then
+    // the present state and the two renovation variants of the 2023 page.
+    std::array<TSystemsFrame *, 4> m_systemsFrames{};
 };
 
 // Registers the building dialog for the building's item code and the

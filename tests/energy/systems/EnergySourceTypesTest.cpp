@@ -120,6 +120,16 @@ TEST(EnergySourceTypes, BuiltInListsAreReadFromTheDataFile)
     const TAllowedFuelLists lists = LoadAllowedFuelLists(QStringLiteral(KV_RESOURCES "/energy/EnergySystemLists.xml"));
     EXPECT_TRUE(lists.Boyler.contains(QLatin1String("OilGas")));
     EXPECT_EQ(CurrentAllowedFuelLists().Boyler, lists.Boyler);
+    // The gas boilers of the reference systems burn gas only; the rows the
+    // data leave open take every fuel.
+    for (int row : {3, 6}) {
+        EXPECT_TRUE(IsEnergySourceAllowed(lists, 1, row, 2)) << row;
+        EXPECT_FALSE(IsEnergySourceAllowed(lists, 1, row, 0)) << row;
+    }
+    EXPECT_TRUE(IsEnergySourceAllowed(lists, 2, 3, 2));
+    EXPECT_FALSE(IsEnergySourceAllowed(lists, 2, 3, 7));
+    EXPECT_TRUE(IsEnergySourceAllowed(lists, 1, 0, 0));
+    EXPECT_TRUE(IsEnergySourceAllowed(lists, 2, 0, 0));
     TAllowedFuelLists mine;
     mine.Boyler = QStringLiteral("Electric: 3");
     SetAllowedFuelLists(mine);

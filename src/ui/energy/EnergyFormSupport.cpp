@@ -1,0 +1,411 @@
+#include "EnergyFormSupport.h"
+
+#include "core/Exception.h"
+#include "core/FloatFormat.h"
+#include "core/Languages.h"
+#include "core/forms/ControlHelpers.h"
+#include "core/forms/KeyedTextControls.h"
+#include "core/forms/ReadControlValue.h"
+#include "energy/systems/EnergySourceTypes.h"
+#include "energy/systems/SystemLossFit.h"
+#include "platform/Registry.h"
+#include "reports/listview/ListHeader.h"
+#include "storage/ListFontAttributes.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <cmath>
+
+QString EnergyNumber(double value, int digits)
+{
+    return QString::number(value, 'g', digits);
+}
+
+QString EnergyTotalText(double p)
+{
+    if (p > 1000000)
+        return EnergyNumber(p * 0.000001) + QStringLiteral(" GWh/a");
+    if (p > 1000)
+        return EnergyNumber(p * 0.001) + QStringLiteral(" MWh/a");
+    return EnergyNumber(p) + QStringLiteral(" kWh/a");
+}
+
+QString FieldCaption(QLineEdit *edit)
+{
+    if (!edit)
+        return QString();
+    if (QWidget *form = edit->window()) {
+        for (QLabel *label : form->findChildren<QLabel *>()) {
+            if (label->buddy() == edit) {
+                QString text = label->text().trimmed();
+                text.remove(QLatin1Char('&'));
+                while (text.endsWith(QLatin1Char(':')))
+                    text.chop(1);
+                if (!text.isEmpty())
+                    return text;
+            }
+        }
+    }
+    return edit->objectName();
+}
+
+float ReadField(QLineEdit *edit, int mode)
+{
+    // An empty field is no value (the expression reader would take it as 0).
+    if (edit->text().trimmed().isEmpty()) {
+        edit->setFocus();
+        throw Exception(FieldCaption(edit) + QStringLiteral(": ") + Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")));
+    }
+    try {
+        return ReadEditValue(edit, mode);
+    } catch (const Exception &e) {
+        throw Exception(FieldCaption(edit) + QStringLiteral(": ") + e.Message());
+    }
+}
+
+void SetUpEnergyList(TListViewWithHeader *list, const char *headerName, const char *format, const char *registry)
+{
+    TListHeader *header = list->Header();
+    header->setObjectName(QString::fromLatin1(headerName));
+    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
+    for (QWidget *w : {static_cast<QWidget *>(list), static_cast<QWidget *>(header)}) {
+        QFont font = w->font();
+        listFont.AssignToFont(font, false);
+        w->setFont(font);
+    }
+    header->SetFormatName(QString::fromLatin1(format));
+    header->RegistryName = QString::fromLatin1(registry);
+    header->StyleChanged();
+    header->LoadFromRegistry(ProductKeyName());
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void FillConsumptionList(TListViewWithHeader *list, const TEnergyConsumption &consumption,
+                         const TProjektOptions *options, float area)
+{
+    list->clear();
+    for (const TListItem &item : consumption.FillListView(list->Header()->Format, options, area)) {
+        QStringList cells;
+        cells << item.Caption << item.SubItems;
+        list->SetRowTexts(new QTreeWidgetItem(list), cells);
+    }
+}
+
+void FillEnergySourceCombo(QComboBox *combo, int norm)
+{
+    combo->clear();
+    combo->addItems(EnergySourceComboNames(norm));
+}
+
+int EnergySourceFromCombo(const QComboBox *combo, int norm)
+{
+    const int position = combo->currentIndex();
+    return position < 0 ? -1 : EnergySourceAtListPosition(position, norm);
+}
+
+void SelectEnergySourceInCombo(QComboBox *combo, int source, int norm)
+{
+    combo->setCurrentIndex(source < 0 ? -1 : EnergySourceListPosition(source, norm));
+}
+
+int SelectedTreeRow(const QTreeWidget *tree)
+{
+    const QTreeWidgetItem *node = tree ? tree->currentItem() : nullptr;
+    if (!node || !node->isSelected())
+        return -1;
+    bool ok = false;
+    const int row = node->data(0, KeyedTreeDataRole).toInt(&ok);
+    return ok ? row : -1;
+}
+
+void SelectTreeRow(QTreeWidget *tree, int row)
+{
+    tree->clearSelection();
+    if (row < 0)
+        return;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        bool ok = false;
+        if ((*it)->data(0, KeyedTreeDataRole).toInt(&ok) == row && ok) {
+            tree->setCurrentItem(*it);
+            (*it)->setSelected(true);
+            return;
+        }
+    }
+}
+
+void ShowMissingRecord(QLabel *note, int mode, const QList<int> &families, int row)
+{
+    if (!note)
+        return;
+    QStringList missing;
+    if (row >= 0)
+        for (int family : families)
+            if (family >= 0 && !HasSystemLossRecord(mode, family, row))
+                missing << MissingSystemLossText(family, row);
+    note->setText(missing.isEmpty() ? QString()
+                                    : Languages().TextOrKey(QStringLiteral("IDS_LOSSCHOICEMISSING")) +
+                                          QLatin1Char(' ') + missing.join(QStringLiteral("; ")));
+    note->setVisible(!missing.isEmpty());
+}
+
+void TLossChoice::Show(const QString &listKey, int type, bool user, const QString &description,
+                       const QList<float> &values)
+{
+    Tree->clear();
+    FillTreeFromTexts(Tree, listKey, type);
+    FromUser->setChecked(user);
+    FromTable->setChecked(!user);
+    if (user) {
+        Description->setText(description);
+        for (int i = 0; i < Values.size() && i < values.size(); ++i)
+            Values[i]->setText(EnergyNumber(values[i]));
+    }
+}
+
+void TLossChoice::Read(int mode, double area, qint16 &type, bool &user, QString &description, QList<float *> values)
+{
+    user = FromUser->isChecked();
+    if (DescriptionPanel)
+        DescriptionPanel->setVisible(user);
+    Tree->setVisible(!user);
+    for (QLineEdit *v : Values)
+        SetEditReadOnlyLook(v, !user);
+    if (user) {
+        description = Description->text();
+        for (int i = 0; i < Values.size() && i < values.size(); ++i)
+            *values[i] = ReadField(Values[i], PV_ANY);
+        if (Missing)
+            Missing->hide();
+        return;
+    }
+    const int row = SelectedTreeRow(Tree);
+    if (row >= 0) {
+        type = qint16(row);
+        for (int i = 0; i < Values.size() && i < values.size(); ++i) {
+            *values[i] = GetSystemLossFit(mode, Families.value(i, -1), row, area);
+            Values[i]->setText(EnergyNumber(*values[i]));
+        }
+    }
+    ShowMissingRecord(Missing, mode, Families, type);
+}
+
+TStokerEditor::TStokerEditor(const TStokerEditorControls &controls, QList<TStokerItem> &list, int ckFamily,
+                             int qkvFamily, qint16 type, qint16 noAuxType, const QString &treeKey, int norm)
+    : m_c(controls), m_list(list), m_ckFamily(ckFamily), m_qkvFamily(qkvFamily), m_type(type),
+      m_noAuxType(noAuxType), m_norm(norm)
+{
+    FillEnergySourceCombo(m_c.Source, m_norm);
+    m_c.Source->setCurrentIndex(-1);
+    FillTreeFromTexts(m_c.Tree, treeKey, -1);
+    m_c.FromTable->setChecked(true);
+    m_c.Share->setText(QStringLiteral("1."));
+    if (m_c.Efficiency)
+        m_c.Efficiency->setText(QStringLiteral("0"));
+}
+
+qint16 TStokerEditor::EditedType() const
+{
+    return m_c.NoAux && m_c.NoAux->isChecked() && m_noAuxType > 0 ? m_noAuxType : m_type;
+}
+
+void TStokerEditor::Read()
+{
+    if (!Ready)
+        return;
+    Edited.Share = ReadField(m_c.Share, PV_NONNEGATIVE);
+    Edited.UserDefined = m_c.FromUser->isChecked() ? 1 : 0;
+    const bool user = Edited.UserDefined != 0;
+    SetEditReadOnlyLook(m_c.Ck, !user);
+    SetEditReadOnlyLook(m_c.qkv, !user);
+    if (m_c.DescriptionLabel)
+        m_c.DescriptionLabel->setVisible(user);
+    m_c.Description->setVisible(user);
+    m_c.Tree->setVisible(!user);
+    if (user) {
+        Edited.CkDescription = m_c.Description->text();
+        Edited.Ck = ReadField(m_c.Ck, PV_NONNEGATIVE);
+        Edited.qkv = ReadField(m_c.qkv, PV_NONNEGATIVE);
+        if (m_c.Missing)
+            m_c.Missing->hide();
+    } else {
+        const int row = SelectedTreeRow(m_c.Tree);
+        if (row >= 0) {
+            const double x = Area ? Area() : 0;
+            const int mode = Mode ? Mode() : 0;
+            Edited.CkType = qint16(row);
+            Edited.Ck = GetSystemLossFit(mode, m_ckFamily, row, x);
+            Edited.qkv = m_qkvFamily >= 0 ? GetSystemLossFit(mode, m_qkvFamily, row, x) : 0;
+            m_c.Ck->setText(EnergyNumber(Edited.Ck));
+            m_c.qkv->setText(EnergyNumber(Edited.qkv));
+        }
+        QList<int> families{m_ckFamily};
+        if (m_qkvFamily >= 0 && !(m_c.NoAux && m_c.NoAux->isChecked()))
+            families << m_qkvFamily;
+        ShowMissingRecord(m_c.Missing, Mode ? Mode() : 0, families, Edited.CkType);
+    }
+    if (IsUniqueEnergySource(Edited.EnergySourceType)) {
+        Edited.PrimerEnergyMultiplier = ReadField(m_c.e, PV_NONNEGATIVE);
+        Edited.SusFactor = ReadField(m_c.Esus, PV_NONNEGATIVE);
+    }
+    Edited.Flags = 0;
+    if (m_c.Cogenerative && m_c.Cogenerative->isChecked()) {
+        Edited.Flags = TStokerItem::Cogeneration;
+        Edited.CogenerativEfficiency = ReadField(m_c.Efficiency, PV_NONNEGATIVE);
+    }
+    UpdateButtons();
+}
+
+void TStokerEditor::SourceChanged(bool fromControl)
+{
+    const int source = Ready ? EnergySourceFromCombo(m_c.Source, m_norm) : -1;
+    const bool unique = source >= 0 && IsUniqueEnergySource(source);
+    if (source >= 0) {
+        Edited.EnergySourceType = qint16(source);
+        if (!unique) {
+            Edited.PrimerEnergyMultiplier = GetPrimaryEnergyFactor(source, m_norm, Edited.PrimerEnergyMultiplier);
+            m_c.e->setText(EnergyNumber(Edited.PrimerEnergyMultiplier));
+        } else if (fromControl) {
+            Edited.PrimerEnergyMultiplier = ReadField(m_c.e, PV_NONNEGATIVE);
+            Edited.SusFactor = ReadField(m_c.Esus, PV_NONNEGATIVE);
+        } else {
+            m_c.e->setText(EnergyNumber(Edited.PrimerEnergyMultiplier));
+            m_c.Esus->setText(EnergyNumber(Edited.SusFactor));
+        }
+    }
+    SetEditReadOnlyLook(m_c.e, !unique);
+    m_c.EsusLabel->setVisible(unique);
+    m_c.Esus->setVisible(unique);
+    UpdateButtons();
+}
+
+void TStokerEditor::Load(int row)
+{
+    if (row < 0 || row >= m_list.size())
+        return;
+    Edited = m_list[row];
+    Ready = false;
+    m_c.Share->setText(EnergyNumber(Edited.Share));
+    SelectEnergySourceInCombo(m_c.Source, Edited.EnergySourceType, m_norm);
+    m_c.Ck->setText(EnergyNumber(Edited.Ck));
+    m_c.qkv->setText(EnergyNumber(Edited.qkv));
+    if (m_c.NoAux)
+        m_c.NoAux->setChecked(m_noAuxType > 0 && Edited.Type == m_noAuxType);
+    m_c.FromUser->setChecked(Edited.UserDefined != 0);
+    m_c.FromTable->setChecked(Edited.UserDefined == 0);
+    if (Edited.UserDefined != 0)
+        m_c.Description->setText(Edited.CkDescription);
+    else
+        SelectTreeRow(m_c.Tree, Edited.CkType);
+    if (m_c.Cogenerative) {
+        m_c.Cogenerative->setChecked((Edited.Flags & TStokerItem::Cogeneration) != 0);
+        m_c.Efficiency->setText((Edited.Flags & TStokerItem::Cogeneration) != 0
+                                    ? EnergyNumber(Edited.CogenerativEfficiency)
+                                    : QStringLiteral("0"));
+    }
+    Ready = true;
+    SourceChanged(false);
+}
+
+void TStokerEditor::Add()
+{
+    TStokerItem s = Edited;
+    s.Type = EditedType();
+    if (m_noAuxType > 0 && s.Type == m_noAuxType)
+        s.qkv = 0;
+    m_list.append(s);
+    FillList(true);
+    UpdateButtons();
+    if (Changed)
+        Changed();
+}
+
+void TStokerEditor::ModifySelected()
+{
+    const int row = m_c.List->indexOfTopLevelItem(m_c.List->currentItem());
+    if (row < 0 || row >= m_list.size())
+        return;
+    TStokerItem s = Edited;
+    s.Type = EditedType();
+    if (m_noAuxType > 0 && s.Type == m_noAuxType)
+        s.qkv = 0;
+    m_list[row] = s;
+    FillList(true);
+    UpdateButtons();
+    if (Changed)
+        Changed();
+}
+
+void TStokerEditor::DeleteSelected()
+{
+    const int row = m_c.List->indexOfTopLevelItem(m_c.List->currentItem());
+    if (row < 0 || row >= m_list.size())
+        return;
+    m_list.removeAt(row);
+    FillList(true);
+    const int next = std::min(row, int(m_list.size()) - 1);
+    if (next >= 0) {
+        m_c.List->setCurrentItem(m_c.List->topLevelItem(next));
+        m_c.List->topLevelItem(next)->setSelected(true);
+    }
+    m_c.List->setFocus();
+    UpdateButtons();
+    if (Changed)
+        Changed();
+}
+
+void TStokerEditor::FillList(bool rebuild)
+{
+    if (rebuild)
+        m_c.List->clear();
+    const TListHeaderFormat &format = m_c.List->Header()->Format;
+    for (int i = 0; i < m_list.size(); ++i) {
+        TListItem row;
+        m_list[i].FillListItem(row, &format);
+        QStringList cells;
+        cells << row.Caption << row.SubItems;
+        QTreeWidgetItem *line = rebuild ? new QTreeWidgetItem(m_c.List) : m_c.List->topLevelItem(i);
+        if (line)
+            m_c.List->SetRowTexts(line, cells);
+    }
+}
+
+void TStokerEditor::UpdateButtons()
+{
+    const bool selected = m_c.List->currentItem() && m_c.List->currentItem()->isSelected();
+    const bool complete = (Edited.UserDefined != 0 || Edited.CkType >= 0) && Edited.EnergySourceType >= 0 &&
+                          Edited.Share > 0;
+    m_c.Delete->setEnabled(selected);
+    m_c.Add->setEnabled(complete);
+    m_c.Modify->setEnabled(selected && complete);
+}
+
+float TStokerEditor::ShareSum() const
+{
+    float sum = 0;
+    for (const TStokerItem &s : m_list)
+        sum += s.Share;
+    if (sum == 0 && m_c.Add->isEnabled())
+        sum = Edited.Share;
+    return sum;
+}
+
+bool TStokerEditor::TakeEditedAsOnly()
+{
+    TStokerItem s = Edited;
+    s.Type = EditedType();
+    if (!s.IsComplete() || s.Share != 1.0f)
+        return false;
+    if (m_noAuxType > 0 && s.Type == m_noAuxType)
+        s.qkv = 0;
+    m_list.append(s);
+    FillList(true);
+    return true;
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "energy/systems/EnergyConsumption.h"
+#include "energy/systems/StokerItem.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+class TListViewWithHeader;
+class TProjektOptions;
+
+// What the energy-system dialogs share: number texts, reading an edit with a
+// message that names its field, the generator editor, the loss choices with
+// their missing-table note, the source list and the list headers.
+
+// General format with the digits, "." as the decimal point.
+QString EnergyNumber(double value, int digits = 5);
+// A yearly energy in kWh/a, MWh/a above 1000 and GWh/a above 1000000.
+QString EnergyTotalText(double kWhPerYear);
+
+// The caption of the label whose buddy the edit is, without a trailing
+// colon; the object name when there is none.
+QString FieldCaption(QLineEdit *edit);
+// ReadEditValue (mode as ParseValue's) whose error names the field: the
+// message is the field's caption, ": " and the reader's text. An empty field
+// is refused too.
+float ReadField(QLineEdit *edit, int mode);
+
+// The list header of a list: its object name, layout and registry name, the
+// program's list font and the column order stored under the product key.
+void SetUpEnergyList(TListViewWithHeader *list, const char *headerName, const char *format, const char *registry);
+// The consumption record's rows (the sum row last) into the list.
+void FillConsumptionList(TListViewWithHeader *list, const TEnergyConsumption &consumption,
+                         const TProjektOptions *options, float area);
+
+// The energy sources a norm offers, in list order; the source at the
+// current entry (-1 none); selects the entry of a source.
+void FillEnergySourceCombo(QComboBox *combo, int norm);
+int EnergySourceFromCombo(const QComboBox *combo, int norm);
+void SelectEnergySourceInCombo(QComboBox *combo, int source, int norm);
+
+// The entry index of a keyed tree's selected leaf, -1 for none or a group.
+int SelectedTreeRow(const QTreeWidget *tree);
+void SelectTreeRow(QTreeWidget *tree, int row);
+
+// A loss term chosen from a list or typed by the user: the tree of its
+// rows, the two radio buttons, the panel with the description, the value
+// edit(s) and the note beside the choice that tells when the chosen row's
+// table is missing (it then evaluates to 0).
+struct TLossChoice {
+    QTreeWidget *Tree = nullptr;
+    QAbstractButton *FromTable = nullptr;
+    QAbstractButton *FromUser = nullptr;
+    QWidget *DescriptionPanel = nullptr;
+    QLineEdit *Description = nullptr;
+    QList<QLineEdit *> Values;
+    QList<int> Families; // one per value
+    QLabel *Missing = nullptr;
+
+    // Fills the tree from the keyed list and shows the stored choice.
+    void Show(const QString &listKey, int type, bool user, const QString &description, const QList<float> &values);
+    // Reads the choice: with the user radio the description and values (any
+    // sign); from the table the selected row and its values at the area. The
+    // controls follow the choice. False when a typed value does not read
+    // (the error is raised).
+    void Read(int mode, double area, qint16 &type, bool &user, QString &description, QList<float *> values);
+    // Whether a row (or the user's value) is given.
+    static bool IsGiven(bool user, int type) { return user || type >= 0; }
+};
+
+// Shows, in a note label, which table of the chosen row is missing: empty
+// and hidden when every family has the record.
+void ShowMissingRecord(QLabel *note, int mode, const QList<int> &families, int row);
+
+// The generator editor of the heating, hot-water, cooling and ventilation
+// dialogs over its named controls, and the generator list with its three
+// buttons.
+struct TStokerEditorControls {
+    QLineEdit *Share = nullptr;
+    QComboBox *Source = nullptr;
+    QTreeWidget *Tree = nullptr;
+    QAbstractButton *FromTable = nullptr;
+    QAbstractButton *FromUser = nullptr;
+    QLabel *DescriptionLabel = nullptr;
+    QLineEdit *Description = nullptr;
+    QLineEdit *Ck = nullptr;
+    QLineEdit *qkv = nullptr;
+    QWidget *ePanel = nullptr;
+    QLineEdit *e = nullptr;
+    QLabel *EsusLabel = nullptr;
+    QLineEdit *Esus = nullptr;
+    QAbstractButton *NoAux = nullptr;       // may be null
+    QWidget *CogenerativePanel = nullptr;   // may be null
+    QAbstractButton *Cogenerative = nullptr;
+    QLineEdit *Efficiency = nullptr;
+    QLabel *Missing = nullptr;
+    TListViewWithHeader *List = nullptr;
+    QPushButton *Add = nullptr;
+    QPushButton *Modify = nullptr;
+    QPushButton *Delete = nullptr;
+};
+
+class TStokerEditor {
+public:
+    TStokerEditor(const TStokerEditorControls &controls, QList<TStokerItem> &list, int ckFamily, int qkvFamily,
+                  qint16 type, qint16 noAuxType, const QString &treeKey, int norm);
+
+    TStokerItem Edited;
+    // Called after the list changed (add, modify, delete): the dialog
+    // recalculates.
+    std::function<void()> Changed;
+    // The area the tables are looked up at.
+    std::function<double()> Area;
+    std::function<int()> Mode;
+
+    // Reads the editor into Edited; false when a value does not read (the
+    // error is raised).
+    void Read();
+    // The source choice; fromControl when the user changed a factor edit.
+    void SourceChanged(bool fromControl);
+    // Loads a list row into the editor.
+    void Load(int row);
+    void Add();
+    void ModifySelected();
+    void DeleteSelected();
+    void FillList(bool rebuild);
+    void UpdateButtons();
+    // The sum of the listed shares, or the editor's share alone when the list
+    // is empty and the editor's generator is complete.
+    float ShareSum() const;
+    // OK on an empty list: the editor's generator becomes the only one when
+    // it is complete and its share is exactly 1; false otherwise.
+    bool TakeEditedAsOnly();
+    bool Ready = false;
+
+private:
+    qint16 EditedType() const;
+    TStokerEditorControls m_c;
+    QList<TStokerItem> &m_list;
+    int m_ckFamily, m_qkvFamily;
+    qint16 m_type, m_noAuxType;
+    int m_norm;
+};

@@ -1,0 +1,265 @@
+#include "PVGISForm.h"
+
+#include "EnergyFormSupport.h"
+#include "ui_PVGISForm.h"
+
+#include "app/startup/ProjectObjects.h"
+#include "climate/ClimateContext.h"
+#include "climate/PVGIS.h"
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ParseValue.h"
+#include "core/ProgramState.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektData.h"
+#include "ui/projekt/ProjektDataForm.h"
+#include "storage/WebServices.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+QString PVGISNumber(double v, int digits)
+{
+    return QString::number(v, 'g', digits);
+}
+
+bool PVGISInputError(QWidget *owner, int index)
+{
+    ShowMessageBox(owner, Tr(QStringLiteral("IDS_PVGISINPUTERROR+%1").arg(index)), MB_ICONEXCLAMATION | MB_OK);
+    return false;
+}
+
+// The azimuth of a preset ("45° DNy") or of a typed number.
+float AzimuthOf(const QString &text)
+{
+    const qsizetype degree = text.indexOf(QChar(0x00B0));
+    return ParseValue((degree >= 0 ? text.left(degree) : text).trimmed(), PV_ANY);
+}
+
+} // namespace
+
+TPVGISForm::TPVGISForm(QWidget *owner, TPVGIS &record)
+    : TKVDialog(owner, HelpContext), m_ui(new Ui::TPVGISForm), m_record(record)
+{
+    m_ui->setupUi(this);
+    FinishForm();
+    m_ui->InputPages->tabBar()->hide();
+    m_ui->ResultPages->tabBar()->hide();
+    ShowInputs();
+    ShowResults();
+    for (QComboBox *c : {m_ui->SystemType, m_ui->BuildingMode, m_ui->Mechanism})
+        connect(c, &QComboBox::currentIndexChanged, this, &TPVGISForm::UpdateControls);
+    for (QRadioButton *r : {m_ui->OptimalSlop, m_ui->GivedSlop, m_ui->OptimalAzimut, m_ui->GivedAzimut})
+        connect(r, &QRadioButton::toggled, this, &TPVGISForm::UpdateControls);
+    connect(m_ui->CalculateButton, &QPushButton::clicked, this, &TPVGISForm::CalculateButtonClick);
+    connect(m_ui->OkButton, &QPushButton::clicked, this, &TPVGISForm::OkButtonClick);
+    connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
+    connect(m_ui->ModifyGPSPosButton, &QPushButton::clicked, this, &TPVGISForm::ModifyGPSPosButtonClick);
+    m_ui->ModifyGPSPosButton->setEnabled(CurrentProjektData() && Program().Project);
+    m_ui->CalculateButton->setDefault(true);
+    m_ready = true;
+    UpdateControls();
+}
+
+TPVGISForm::~TPVGISForm() = default;
+
+void TPVGISForm::ShowInputs()
+{
+    const TPVGIS &r = m_record;
+    m_ui->GPSPos->setText(PVGISNumber(r.Latitude, 8) + QStringLiteral("; ") + PVGISNumber(r.Longitude, 8));
+    m_ui->Database->setCurrentIndex(r.DatabaseIndex);
+    m_ui->SystemType->setCurrentIndex(r.SystemMode == TPVGIS::OffGrid ? 1 : 0);
+    m_ui->PVTechnology->setCurrentIndex(r.PVTechnologyIndex);
+    m_ui->PeakPower->setText(PVGISNumber(r.PeakPower, 5));
+    m_ui->SystemLoss->setText(PVGISNumber(r.SystemLoss, 4));
+    m_ui->BuildingMode->setCurrentIndex(!(r.Flags & TPVGIS::Fixed) ? 0 : (r.Flags & TPVGIS::BuildingIntegrated) ? 2 : 1);
+    m_ui->Mechanism->setCurrentIndex((r.Flags & TPVGIS::InclinedAxis) ? 1 : (r.Flags & TPVGIS::TwoAxis) ? 2 : 0);
+    (r.Flags & TPVGIS::OptimiseSlope ? m_ui->OptimalSlop : m_ui->GivedSlop)->setChecked(true);
+    m_ui->Slop->setText(PVGISNumber(r.Slop, 4));
+    (r.Flags & TPVGIS::OptimiseAngles ? m_ui->OptimalAzimut : m_ui->GivedAzimut)->setChecked(true);
+    m_ui->Azimut->setEditText(PVGISNumber(r.Azimut, 4));
+    m_ui->PeakPower2->setText(PVGISNumber(r.OffGridPeakPower, 5));
+    m_ui->Slop2->setText(PVGISNumber(r.OffGridSlop, 4));
+    m_ui->Azimut2->setEditText(PVGISNumber(r.OffGridAzimut, 4));
+    m_ui->BatterySize->setText(PVGISNumber(r.BatterySize, 5));
+    m_ui->CutOff->setText(PVGISNumber(r.CutOff, 5));
+    m_ui->ConsumptionDay->setText(PVGISNumber(r.ConsumptionDay, 5));
+}
+
+bool TPVGISForm::ReadInputs()
+{
+    TPVGIS &r = m_record;
+    try {
+        r.Flags = 0;
+        r.DatabaseIndex = qint16(std::max(0, m_ui->Database->currentIndex()));
+        r.SystemMode = m_ui->SystemType->currentIndex() == 1 ? TPVGIS::OffGrid : TPVGIS::Grid;
+        if (r.SystemMode == TPVGIS::Grid) {
+            r.PVTechnologyIndex = qint16(std::max(0, m_ui->PVTechnology->currentIndex()));
+            r.PeakPower = ReadField(m_ui->PeakPower, PV_ANY);
+            if (!(r.PeakPower > 0))
+                return PVGISInputError(this, 0);
+            r.SystemLoss = ReadField(m_ui->SystemLoss, PV_ANY);
+            if (!(r.SystemLoss > 0 && r.SystemLoss < 100))
+                return PVGISInputError(this, 1);
+            if (m_ui->BuildingMode->currentIndex() == 1)
+                r.Flags |= TPVGIS::Fixed;
+            else if (m_ui->BuildingMode->currentIndex() == 2)
+                r.Flags |= TPVGIS::Fixed | TPVGIS::BuildingIntegrated;
+            if (m_ui->Mechanism->currentIndex() == 1)
+                r.Flags |= TPVGIS::InclinedAxis;
+            else if (m_ui->Mechanism->currentIndex() == 2)
+                r.Flags |= TPVGIS::TwoAxis;
+            if (m_ui->OptimalSlop->isChecked())
+                r.Flags |= TPVGIS::OptimiseSlope;
+            else {
+                r.Slop = ReadField(m_ui->Slop, PV_ANY);
+                if (r.Slop < 0 || r.Slop > 90)
+                    return PVGISInputError(this, 2);
+            }
+            if (m_ui->OptimalAzimut->isChecked())
+                r.Flags |= TPVGIS::OptimiseAngles;
+            else {
+                r.Azimut = AzimuthOf(m_ui->Azimut->currentText());
+                if (r.Azimut < -180 || r.Azimut > 180)
+                    return PVGISInputError(this, 3);
+            }
+        } else {
+            r.OffGridPeakPower = ReadField(m_ui->PeakPower2, PV_ANY);
+            if (!(r.OffGridPeakPower > 0))
+                return PVGISInputError(this, 0);
+            r.BatterySize = ReadField(m_ui->BatterySize, PV_ANY);
+            if (!(r.BatterySize > 0))
+                return PVGISInputError(this, 5);
+            r.CutOff = ReadField(m_ui->CutOff, PV_ANY);
+            if (!(r.CutOff > 0 && r.CutOff < 100))
+                return PVGISInputError(this, 6);
+            r.ConsumptionDay = ReadField(m_ui->ConsumptionDay, PV_ANY);
+            if (!(r.ConsumptionDay > 0))
+                return PVGISInputError(this, 7);
+            r.OffGridSlop = ReadField(m_ui->Slop2, PV_ANY);
+            if (r.OffGridSlop < 0 || r.OffGridSlop > 90)
+                return PVGISInputError(this, 2);
+            r.OffGridAzimut = AzimuthOf(m_ui->Azimut2->currentText());
+            if (r.OffGridAzimut < -180 || r.OffGridAzimut > 180)
+                return PVGISInputError(this, 3);
+        }
+    } catch (const Exception &e) {
+        ShowMessageBox(this, e.Message(), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    if (r.Latitude == 0 && r.Longitude == 0)
+        return PVGISInputError(this, 4);
+    return true;
+}
+
+void TPVGISForm::ShowResults()
+{
+    const TPVGIS &r = m_record;
+    if (r.SystemMode == TPVGIS::Grid) {
+        m_ui->EnergyProduction->setText(PVGISNumber(r.EnergyProduction, 5) + QStringLiteral(" kWh"));
+        m_ui->Variability->setText(PVGISNumber(r.Variability, 4) + QStringLiteral(" kWh"));
+        m_ui->TotalLoss->setText(PVGISNumber(r.TotalLoss, 4) + QStringLiteral(" %"));
+        m_ui->Irradiation->setText(PVGISNumber(r.Irradiation, 5) + QStringLiteral(" kWh/m2"));
+        const bool slope = r.Flags & (TPVGIS::OptimiseSlope | TPVGIS::OptimiseAngles);
+        const bool azimuth = r.Flags & TPVGIS::OptimiseAngles;
+        m_ui->CalcedSlop->setVisible(slope);
+        m_ui->CalcedSlopLabel->setVisible(slope);
+        m_ui->CalcedSlop->setText(PVGISNumber(r.CalcedSlop, 4) + QChar(0x00B0));
+        m_ui->CalcedAzimut->setVisible(azimuth);
+        m_ui->CalcedAzimutLabel->setVisible(azimuth);
+        m_ui->CalcedAzimut->setText(PVGISNumber(r.CalcedAzimut, 4) + QChar(0x00B0));
+    } else {
+        m_ui->EnergyProduction2->setText(PVGISNumber(r.EnergyProduction, 5) + QStringLiteral(" kWh"));
+        m_ui->NotCapturedEnergy->setText(PVGISNumber(r.NotCapturedEnergy, 5) + QStringLiteral(" kWh"));
+        m_ui->EnergyDeficit->setText(PVGISNumber(r.EnergyDeficit, 5) + QStringLiteral(" kWh"));
+    }
+}
+
+void TPVGISForm::UpdateControls()
+{
+    if (!m_ready)
+        return;
+    const int mounting = m_ui->BuildingMode->currentIndex();
+    m_ui->MechanismPanel->setVisible(mounting == 0);
+    m_ui->SlopGroupBox->setVisible(!(mounting == 0 && m_ui->Mechanism->currentIndex() == 2));
+    m_ui->Slop->setEnabled(m_ui->GivedSlop->isChecked());
+    m_ui->SlopLabel->setEnabled(m_ui->GivedSlop->isChecked());
+    m_ui->AzimutGroupBox->setVisible(mounting != 0);
+    m_ui->Azimut->setEnabled(m_ui->GivedAzimut->isChecked());
+    const bool offGrid = m_ui->SystemType->currentIndex() == 1;
+    m_ui->InputPages->setCurrentWidget(offGrid ? m_ui->OffGridInputSheet : m_ui->GridInputSheet);
+    m_ui->ResultPages->setCurrentWidget(offGrid ? m_ui->OffGridResultSheet : m_ui->GridResultSheet);
+}
+
+void TPVGISForm::Query()
+{
+    PVGISServiceSettings service = PVGISServiceSettings::FromRegistry();
+    service.Watch = this;
+    const TProgramOptions *options = Program().ProgramOptions;
+    m_record.Query(ProgramClimate().PVGISResults, service, ProxyFromOptions(options));
+}
+
+void TPVGISForm::ModifyGPSPosButtonClick()
+{
+    TProjektData *data = CurrentProjektData();
+    if (!data || !Program().Project)
+        return;
+    TProjektData edited = *data;
+    if (!RunProjektDataForm(this, edited))
+        return;
+    *data = edited;
+    data->SaveToProject(*Program().Project, true);
+    m_record.SetPosition(data->GetGPSPos());
+    m_ui->GPSPos->setText(PVGISNumber(m_record.Latitude, 8) + QStringLiteral("; ") + PVGISNumber(m_record.Longitude, 8));
+}
+
+void TPVGISForm::CalculateButtonClick()
+{
+    if (!ReadInputs())
+        return;
+    Query();
+    ShowResults();
+}
+
+void TPVGISForm::OkButtonClick()
+{
+    if (!ReadInputs())
+        return;
+    Query();
+    accept();
+}
+
+void TPVGISForm::Started(const QUrl &)
+{
+    m_progress = new QProgressDialog(Tr(QStringLiteral("IDS_PVGISREQUEST")), Tr(QStringLiteral("IDS_CANCEL")), 0, 0, this);
+    m_progress->setObjectName(QStringLiteral("PVGISProgress"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(0);
+    m_progress->show();
+}
+
+bool TPVGISForm::Progress(qint64 received, qint64 total)
+{
+    if (!m_progress)
+        return true;
+    if (total > 0) {
+        m_progress->setMaximum(int(std::min<qint64>(total, 1 << 30)));
+        m_progress->setValue(int(std::min<qint64>(received, 1 << 30)));
+    }
+    return !m_progress->wasCanceled();
+}
+
+void TPVGISForm::Finished()
+{
+    delete m_progress;
+    m_progress = nullptr;
+}

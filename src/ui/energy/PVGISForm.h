@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/dialogs/KVDialog.h"
+#include "platform/HttpClient.h"
+
+#include <memory>
+
+class QProgressDialog;
+class TPVGIS;
+namespace Ui {
+class TPVGISForm;
+}
+
+// The PVGIS dialog: a grid-connected or off-grid photovoltaic system, the
+// request to the service through the program's HTTP client (its progress
+// shown, the user may cancel it) and the yearly results. It edits the record
+// it is given; a failed request keeps the record's earlier results.
+class TPVGISForm : public TKVDialog, private HttpProgress {
+    Q_OBJECT
+public:
+    static constexpr qint32 HelpContext = 285;
+
+    TPVGISForm(QWidget *owner, TPVGIS &record);
+    ~TPVGISForm() override;
+
+    void ShowInputs();
+    // The record from the controls; false after a message.
+    bool ReadInputs();
+    void ShowResults();
+    void UpdateControls();
+    void CalculateButtonClick();
+    void OkButtonClick();
+    // The project data dialog; after OK the position is the project's new one.
+    void ModifyGPSPosButtonClick();
+
+private:
+    // Asks the service (or the run's cache).
+    void Query();
+    void Started(const QUrl &url) override;
+    bool Progress(qint64 received, qint64 total) override;
+    void Finished() override;
+
+    std::unique_ptr<Ui::TPVGISForm> m_ui;
+    TPVGIS &m_record;
+    QProgressDialog *m_progress = nullptr;
+    bool m_ready = false;
+};

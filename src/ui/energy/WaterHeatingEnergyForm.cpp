@@ -1,0 +1,410 @@
+#include "WaterHeatingEnergyForm.h"
+
+#include "ui_WaterHeatingEnergyForm.h"
+
+#include "core/Exception.h"
+#include "core/ParseValue.h"
+#include "core/Languages.h"
+#include "core/forms/ControlHelpers.h"
+#include "energy/systems/SimpleCollector.h"
+#include "energy/systems/WaterHeatingEnergyItem.h"
+#include "energy/systems/SystemLossFit.h"
+#include "model/buildings/EnergyBuilding.h"
+#include "reports/listview/ListHeader.h"
+#include "storage/ProgramOptions.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBuilding &building, float defaultArea,
+                                                 float q0, TWaterHeatingEnergyItem &item, int position,
+                                                 const ProjectContext &context)
+    : TKVDialog(owner, HelpContext), m_ui(new Ui::TWaterHeatingEnergyForm), m_building(building),
+      m_defaultArea(defaultArea), m_q0(q0), m_item(item), m_context(context)
+{
+    (void)position;
+    m_ui->setupUi(this);
+    FinishForm();
+    SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
+    SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader2", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
+    SetUpEnergyList(m_ui->HMVConsumptionsList, "ListHeader3", "HMVConsumptionHeader", "HMVConsumptionHeader");
+    using W = TWaterHeatingEnergyItem;
+    const int collectorEntry = (item.UserFlags & W::UseCollector) ? ((item.UserFlags & W::SimpleCollector) ? 1 : 2) : 0;
+    m_ui->CollCalcMode->setCurrentIndex(collectorEntry);
+    m_ui->SystemName->setText(item.Name);
+    m_ui->Description->setPlainText(item.Description);
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
+
+    TStokerEditorControls c;
+    c.Share = m_ui->alfak;
+    c.Source = m_ui->EnergySourceType;
+    c.Tree = m_ui->CkTreeView;
+    c.FromTable = m_ui->CkFromTable;
+    c.FromUser = m_ui->CkFromUser;
+    c.DescriptionLabel = m_ui->CkLabel;
+    c.Description = m_ui->CkDescription;
+    c.Ck = m_ui->Ck;
+    c.qkv = m_ui->qkv;
+    c.ePanel = m_ui->ePanel;
+    c.e = m_ui->e;
+    c.EsusLabel = m_ui->EsusLabel;
+    c.Esus = m_ui->Esus;
+    c.NoAux = m_ui->Notqkv;
+    c.CogenerativePanel = m_ui->CogenerativePanel;
+    c.Cogenerative = m_ui->Cogenerative;
+    c.Efficiency = m_ui->Efficiency;
+    c.Missing = m_ui->CkMissing;
+    c.List = m_ui->StokersList;
+    c.Add = m_ui->AddStoker;
+    c.Modify = m_ui->ModifyStoker;
+    c.Delete = m_ui->DeleteStoker;
+    m_heaters = std::make_unique<TStokerEditor>(c, item.Generators, W::FamilyCk, W::FamilyQkv, TStokerItem::WaterHeating,
+                                                TStokerItem::WaterHeatingNoAux, QStringLiteral("IDS_WATERCK+"),
+                                                EnergyCalculationNorm(context.ProjektOptions));
+    m_heaters->Area = [this] { return LookupArea(); };
+    m_heaters->Mode = [this] { return int(m_item.Mode); };
+    m_heaters->Changed = [this] { ShowResults(); UpdateControls(); };
+
+    m_qfv = {m_ui->qfvTreeView, m_ui->qfvFromTable, m_ui->qfvFromUser, m_ui->qfvPanel, m_ui->qfvDescription,
+             {m_ui->qfv}, {W::FamilyQfv}, m_ui->qfvMissing};
+    m_qft = {m_ui->qftTreeView, m_ui->qftFromTable, m_ui->qftFromUser, m_ui->qftPanel, m_ui->qftDescription,
+             {m_ui->qft}, {W::FamilyQft}, m_ui->qftMissing};
+    m_ec = {m_ui->EcTreeView, m_ui->EcFromTable, m_ui->EcFromUser, m_ui->EcPanel, m_ui->EcDescription,
+            {m_ui->Ec}, {W::FamilyEc}, m_ui->EcMissing};
+    m_qfv.Show(QStringLiteral("IDS_WATERQFV+"), item.qfvType, item.UserFlags & W::UserQfv, item.qfvDescription, {item.qfv});
+    m_qft.Show(QStringLiteral("IDS_WATERQFT+"), item.qftType, item.UserFlags & W::UserQft, item.qftDescription, {item.qft});
+    m_ec.Show(QStringLiteral("IDS_WATEREC+"), item.EcType, item.UserFlags & W::UserEc, item.EcDescription, {item.Ec});
+    m_ui->Ec->setText(EnergyNumber(item.Ec));
+    m_heaters->FillList(true);
+    m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
+    m_ui->HMVBuildingCategory->setCurrentIndex(item.BuildingCategory);
+
+    if (const TSimpleCollector *tables = SimpleCollectorTables()) {
+        m_ui->CollType->addItems(tables->CollectorTypeTexts());
+        m_ui->CollType->setCurrentIndex(tables->CollectorTypeChoice(item.SimpleHMVCollector.Type));
+    }
+    m_ui->CollSurface->setText(EnergyNumber(item.SimpleHMVCollector.Surface));
+    m_ui->CollSystemArea->setText(EnergyNumber(item.SimpleHMVCollector.SystemArea));
+    for (int i = 0; i < 8; ++i)
+        m_ui->CollCompass->addItem(Tr(QStringLiteral("IDS_COMPASS+%1").arg(i)) + QStringLiteral(" (%1°)").arg(i * 45));
+    for (int j = 0; j < 7; ++j)
+        m_ui->CollGradient->addItem(Tr(QStringLiteral("IDS_GRADIENT+%1").arg(j)));
+    const qint16 compass = item.SimpleHMVCollector.Compass, gradient = item.SimpleHMVCollector.Gradient;
+    if (compass % 45 == 0 && compass >= 0 && compass < 360)
+        m_ui->CollCompass->setCurrentIndex(compass / 45);
+    else
+        m_ui->CollCompass->setEditText(QString::number(compass));
+    if (gradient % 15 == 0 && gradient >= 0 && gradient <= 90)
+        m_ui->CollGradient->setCurrentIndex(6 - gradient / 15);
+    else
+        m_ui->CollGradient->setEditText(QString::number(gradient));
+
+    for (QLineEdit *edit : {m_ui->qfv, m_ui->qfvDescription, m_ui->qft, m_ui->qftDescription, m_ui->Ec,
+                            m_ui->EcDescription, m_ui->CollSurface, m_ui->CollSystemArea, m_ui->SystemName})
+        connect(edit, &QLineEdit::editingFinished, this, &TWaterHeatingEnergyForm::ValueChanged);
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(m_ui->qfvFromUser), static_cast<QAbstractButton *>(m_ui->qftFromUser),
+                               static_cast<QAbstractButton *>(m_ui->EcFromUser), static_cast<QAbstractButton *>(m_ui->UsingFlag)})
+        connect(b, &QAbstractButton::toggled, this, &TWaterHeatingEnergyForm::ValueChanged);
+    for (QTreeWidget *t : {m_ui->qfvTreeView, m_ui->qftTreeView, m_ui->EcTreeView})
+        connect(t, &QTreeWidget::itemSelectionChanged, this, &TWaterHeatingEnergyForm::ValueChanged);
+    for (QComboBox *box : {m_ui->HMVBuildingCategory, m_ui->CollCalcMode, m_ui->CollType, m_ui->CollCompass, m_ui->CollGradient})
+        connect(box, &QComboBox::activated, this, &TWaterHeatingEnergyForm::ValueChanged);
+    auto heaterRead = [this] {
+        try {
+            m_heaters->Read();
+        } catch (const Exception &e) {
+            m_ui->StatusBar->setText(e.Message());
+            return;
+        }
+        UpdateControls();
+    };
+    for (QLineEdit *edit : {m_ui->alfak, m_ui->CkDescription, m_ui->Ck, m_ui->qkv, m_ui->Efficiency})
+        connect(edit, &QLineEdit::editingFinished, this, heaterRead);
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(m_ui->CkFromUser), static_cast<QAbstractButton *>(m_ui->Notqkv),
+                               static_cast<QAbstractButton *>(m_ui->Cogenerative)})
+        connect(b, &QAbstractButton::toggled, this, heaterRead);
+    connect(m_ui->CkTreeView, &QTreeWidget::itemSelectionChanged, this, heaterRead);
+    auto sourceChanged = [this] {
+        try {
+            m_heaters->SourceChanged(true);
+        } catch (const Exception &e) {
+            m_ui->StatusBar->setText(e.Message());
+        }
+        UpdateControls();
+    };
+    connect(m_ui->EnergySourceType, &QComboBox::currentIndexChanged, this, sourceChanged);
+    connect(m_ui->e, &QLineEdit::editingFinished, this, sourceChanged);
+    connect(m_ui->Esus, &QLineEdit::editingFinished, this, sourceChanged);
+    connect(m_ui->AddStoker, &QPushButton::clicked, this, [this] { m_heaters->Add(); });
+    connect(m_ui->ModifyStoker, &QPushButton::clicked, this, [this] { m_heaters->ModifySelected(); });
+    connect(m_ui->DeleteStoker, &QPushButton::clicked, this, [this] { m_heaters->DeleteSelected(); });
+    connect(m_ui->StokersList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) {
+        m_heaters->Load(m_ui->StokersList->indexOfTopLevelItem(row));
+        UpdateControls();
+    });
+    connect(m_ui->StokersList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+
+    // Consumption items of the 2023 rules.
+    auto readUsing = [this](THMVUsing &u) {
+        u.Type = m_ui->ConsumptionItemName->text();
+        u.DailyValue = ReadField(m_ui->ConsumptionItemDailyValue, PV_NONNEGATIVE);
+        u.Unit = qint16(std::max(0, m_ui->ConsumptionItemUnit->currentIndex()));
+        u.Quantity = qint16(ReadField(m_ui->ConsumptionItemDailyQuantity, PV_NONNEGATIVE));
+    };
+    connect(m_ui->AddHMVConsumptionItemButton, &QPushButton::clicked, this, [this, readUsing] {
+        THMVUsing u;
+        try {
+            readUsing(u);
+        } catch (const Exception &e) {
+            m_ui->StatusBar->setText(e.Message());
+            return;
+        }
+        m_item.HMVUsings.append(u);
+        FillUsingsList();
+        ShowResults();
+        UpdateControls();
+    });
+    connect(m_ui->ModifyHMVConsumptionItemButton, &QPushButton::clicked, this, [this, readUsing] {
+        const int row = m_ui->HMVConsumptionsList->indexOfTopLevelItem(m_ui->HMVConsumptionsList->currentItem());
+        if (row < 0 || row >= m_item.HMVUsings.size())
+            return;
+        try {
+            readUsing(m_item.HMVUsings[row]);
+        } catch (const Exception &e) {
+            m_ui->StatusBar->setText(e.Message());
+            return;
+        }
+        FillUsingsList();
+        ShowResults();
+        UpdateControls();
+    });
+    connect(m_ui->DeleteHMVConsumptionButton, &QPushButton::clicked, this, [this] {
+        const int row = m_ui->HMVConsumptionsList->indexOfTopLevelItem(m_ui->HMVConsumptionsList->currentItem());
+        if (row < 0 || row >= m_item.HMVUsings.size())
+            return;
+        m_item.HMVUsings.removeAt(row);
+        FillUsingsList();
+        ShowResults();
+        UpdateControls();
+    });
+    for (QLineEdit *edit : {m_ui->ConsumptionItemName, m_ui->ConsumptionItemDailyValue, m_ui->ConsumptionItemDailyQuantity})
+        connect(edit, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->HMVConsumptionsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+
+    connect(m_ui->CalcMode, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        m_item.Mode = qint16(entry);
+        m_ui->ZonesFrame->SetAreaMode(entry);
+        ValueChanged();
+    });
+    // The detailed collector's dialog is not in this program yet.
+    m_ui->CollectorCalcButton->setEnabled(false);
+    m_ui->CollectorCalcButton->setToolTip(Tr(QStringLiteral("IDS_NOTAVAILABLE")));
+    connect(m_ui->OKButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::OKButtonClick);
+    connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
+
+    m_ready = true;
+    m_heaters->Ready = true;
+    FillUsingsList();
+    ValueChanged();
+    m_heaters->SourceChanged(false);
+    UpdateControls();
+    ShowResults();
+    m_ui->CogenerativePanel->setVisible(context.ProgramOptions && context.ProgramOptions->EnabledCogenerative);
+}
+
+TWaterHeatingEnergyForm::~TWaterHeatingEnergyForm() = default;
+
+double TWaterHeatingEnergyForm::LookupArea() const
+{
+    if (m_item.TotalArea > 0)
+        return m_item.TotalArea;
+    if (m_item.SystemArea > 0)
+        return m_item.SystemArea;
+    return m_defaultArea;
+}
+
+void TWaterHeatingEnergyForm::FillUsingsList()
+{
+    TListViewWithHeader *list = m_ui->HMVConsumptionsList;
+    list->clear();
+    for (const THMVUsing &u : m_item.HMVUsings) {
+        TListItem row;
+        u.FillListItem(row, &list->Header()->Format);
+        QStringList cells;
+        cells << row.Caption << row.SubItems;
+        list->SetRowTexts(new QTreeWidgetItem(list), cells);
+    }
+}
+
+void TWaterHeatingEnergyForm::Read()
+{
+    using W = TWaterHeatingEnergyItem;
+    m_ui->ZonesFrame->ReadAreas(m_item.SystemArea, m_item.TotalArea);
+    const double at = LookupArea();
+    m_item.UsingFlag = m_ui->UsingFlag->isChecked() ? 1 : 0;
+    m_item.UserFlags = 0;
+    m_heaters->Read();
+    bool user = false;
+    m_qfv.Read(m_item.Mode, at, m_item.qfvType, user, m_item.qfvDescription, {&m_item.qfv});
+    if (user)
+        m_item.UserFlags |= W::UserQfv;
+    if (m_item.Mode == 0) {
+        // Under the 2006 rules the circulation goes with the distribution row.
+        SetEditReadOnlyLook(m_ui->Ec, !user);
+        if (user)
+            m_item.Ec = ReadField(m_ui->Ec, PV_ANY);
+        else if (m_item.qfvType >= 0) {
+            m_item.Ec = GetSystemLossFit(0, W::FamilyEc, m_item.qfvType, at);
+            m_ui->Ec->setText(EnergyNumber(m_item.Ec));
+        }
+    } else {
+        m_ec.Read(m_item.Mode, at, m_item.EcType, user, m_item.EcDescription, {&m_item.Ec});
+        if (user)
+            m_item.UserFlags |= W::UserEc;
+    }
+    m_qft.Read(m_item.Mode, at, m_item.qftType, user, m_item.qftDescription, {&m_item.qft});
+    if (user)
+        m_item.UserFlags |= W::UserQft;
+    m_item.BuildingCategory = qint16(std::max(0, m_ui->HMVBuildingCategory->currentIndex()));
+    switch (m_ui->CollCalcMode->currentIndex()) {
+    case 1: {
+        m_item.UserFlags |= W::UseCollector | W::SimpleCollector;
+        TSimpleHMVCollector &s = m_item.SimpleHMVCollector;
+        if (const TSimpleCollector *tables = SimpleCollectorTables())
+            s.Type = tables->GetCollectorTypeFromChoice(m_ui->CollType->currentIndex());
+        s.Surface = ReadField(m_ui->CollSurface, PV_NONNEGATIVE);
+        s.SystemArea = ReadField(m_ui->CollSystemArea, PV_NONNEGATIVE);
+        const int ci = m_ui->CollCompass->findText(m_ui->CollCompass->currentText());
+        s.Compass = qint16(ci >= 0 ? ci * 45 : ParseValue(m_ui->CollCompass->currentText(), PV_ANY));
+        const int gi = m_ui->CollGradient->findText(m_ui->CollGradient->currentText());
+        s.Gradient = qint16(gi >= 0 ? 90 - 15 * gi : ParseValue(m_ui->CollGradient->currentText(), PV_ANY));
+        break;
+    }
+    case 2:
+        m_item.UserFlags |= W::UseCollector;
+        break;
+    default:
+        break;
+    }
+}
+
+void TWaterHeatingEnergyForm::ValueChanged()
+{
+    if (!m_ready)
+        return;
+    m_ui->StatusBar->clear();
+    try {
+        Read();
+    } catch (const Exception &e) {
+        m_ui->StatusBar->setText(e.Message());
+        UpdateControls(false);
+        return;
+    }
+    UpdateControls();
+    ShowResults();
+}
+
+void TWaterHeatingEnergyForm::UpdateControls(bool checks)
+{
+    const bool tnm = m_ui->CalcMode->currentIndex() == 0;
+    m_heaters->UpdateButtons();
+    m_ui->ePanel->setVisible(m_ui->Esus->isVisibleTo(m_ui->ePanel) || tnm);
+    m_ui->Ec2022Panel->setVisible(!tnm);
+    m_ui->Ec->setVisible(true);
+    m_ui->PageControl->setTabVisible(m_ui->PageControl->indexOf(m_ui->ConsumptionSheet), !tnm);
+    m_ui->PageControl->setTabVisible(m_ui->PageControl->indexOf(m_ui->EnergySheet), tnm);
+    m_ui->ResultPanel->setVisible(tnm);
+    m_ui->HMVUsingPanel->setVisible(m_ui->HMVBuildingCategory->currentIndex() == 2);
+    const bool usingSelected = m_ui->HMVConsumptionsList->currentItem() != nullptr;
+    const bool usingFilled = !m_ui->ConsumptionItemName->text().isEmpty() &&
+                             !m_ui->ConsumptionItemDailyValue->text().isEmpty() &&
+                             !m_ui->ConsumptionItemDailyQuantity->text().isEmpty();
+    m_ui->DeleteHMVConsumptionButton->setEnabled(usingSelected);
+    m_ui->AddHMVConsumptionItemButton->setEnabled(usingFilled);
+    m_ui->ModifyHMVConsumptionItemButton->setEnabled(usingSelected && usingFilled);
+    const int coll = m_ui->CollCalcMode->currentIndex();
+    m_ui->SimplePanel->setVisible(coll == 1);
+    m_ui->CollectorCalcButton->setVisible(coll == 2);
+    if (!checks) {
+        m_ui->OKButton->setEnabled(false);
+        return;
+    }
+    using W = TWaterHeatingEnergyItem;
+    QString error;
+    if (m_ui->SystemName->text().isEmpty())
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+0"));
+    else if (std::abs(1 - m_heaters->ShareSum()) > 0.0001)
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
+    else if (!TLossChoice::IsGiven(m_item.UserFlags & W::UserQfv, m_item.qfvType) ||
+             !TLossChoice::IsGiven(m_item.UserFlags & W::UserQft, m_item.qftType))
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
+    if (!error.isEmpty())
+        m_ui->StatusBar->setText(error);
+    m_ui->OKButton->setEnabled(error.isEmpty());
+}
+
+void TWaterHeatingEnergyForm::ShowResults()
+{
+    using W = TWaterHeatingEnergyItem;
+    const TProjektOptions *options = m_context.ProjektOptions;
+    const float area = m_item.CalculateForBuilding(m_q0, m_defaultArea, m_building, options);
+    if (area == 0 || m_item.Status() != W::CalcStatus::Calculated) {
+        m_ui->SpecificPrimerEnergy->clear();
+        m_ui->PrimerEnergy->clear();
+        m_ui->Sus->clear();
+    } else {
+        m_ui->SpecificPrimerEnergy->setText(EnergyNumber(m_item.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
+        m_ui->Sus->setText(EnergyNumber(m_item.Sus) + QStringLiteral(" kWh/m2a"));
+        m_ui->PrimerEnergy->setText(EnergyTotalText(m_item.GetAreaScaledValue(m_defaultArea)));
+    }
+    m_heaters->FillList(false);
+    FillConsumptionList(m_ui->ConsumptionsList, m_item.EnergyConsumptions, options, m_item.Area);
+    m_ui->CollectorResultPanel->setVisible(m_item.UserFlags & W::UseCollector);
+    m_ui->CollectorWarning->hide();
+    if (m_item.UserFlags & W::SimpleCollector) {
+        const TSimpleHMVCollector &s = m_item.SimpleHMVCollector;
+        m_ui->CollectorEnergyProduction->setText(EnergyNumber(s.EnergyProduction));
+        m_ui->CollectorCoverRate->setText(QString::number(s.CoverRatio * 100, 'f', 1));
+        m_ui->CollectorElectricRequest->setText(EnergyNumber(m_item.Area > 0 ? s.ElectricRequest / m_item.Area : 0, 3));
+    } else {
+        const TCollector &col = m_item.Collector;
+        m_ui->CollectorEnergyProduction->setText(EnergyNumber(col.EnergyProduction));
+        m_ui->CollectorCoverRate->setText(QString::number(col.CoverRatio * 100, 'f', 1));
+        m_ui->CollectorElectricRequest->setText(EnergyNumber(m_item.Area > 0 ? col.ElectricRequest / m_item.Area : 0, 3));
+        m_ui->CollectorWarning->setVisible(col.System.UnsatisfiedRequests > 0);
+    }
+}
+
+void TWaterHeatingEnergyForm::OKButtonClick()
+{
+    m_item.Name = m_ui->SystemName->text();
+    m_item.Description = m_ui->Description->toPlainText();
+    if (m_item.Generators.isEmpty()) {
+        try {
+            m_heaters->Read();
+        } catch (const Exception &e) {
+            m_ui->StatusBar->setText(e.Message());
+            return;
+        }
+        if (!m_heaters->TakeEditedAsOnly()) {
+            m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2")));
+            return;
+        }
+    }
+    m_ui->StatusBar->clear();
+    try {
+        Read();
+    } catch (const Exception &e) {
+        m_ui->StatusBar->setText(e.Message());
+        return;
+    }
+    UpdateControls();
+    if (!m_ui->OKButton->isEnabled())
+        return;
+    ShowResults();
+    accept();
+}

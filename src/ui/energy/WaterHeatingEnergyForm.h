@@ -1,0 +1,46 @@
+#pragma once
+
+#include "EnergyFormSupport.h"
+
+#include "app/dialogs/KVDialog.h"
+#include "energy/systems/EnergyItem.h"
+
+#include <memory>
+
+class EnergyBuilding;
+class TWaterHeatingEnergyItem;
+namespace Ui {
+class TWaterHeatingEnergyForm;
+}
+
+// The hot-water system's dialog: the served part, the consumption items of
+// the 2023 rules, the water heaters, the distribution, circulation and
+// storage terms and the solar collector. It edits the copy it is given and
+// recalculates it after every change.
+class TWaterHeatingEnergyForm : public TKVDialog {
+    Q_OBJECT
+public:
+    static constexpr qint32 HelpContext = 251;
+
+    TWaterHeatingEnergyForm(QWidget *owner, const EnergyBuilding &building, float defaultArea, float q0,
+                            TWaterHeatingEnergyItem &item, int position, const ProjectContext &context);
+    ~TWaterHeatingEnergyForm() override;
+
+    void ValueChanged();
+    void UpdateControls(bool checks = true);
+    void ShowResults();
+    void OKButtonClick();
+
+private:
+    void Read();
+    double LookupArea() const;
+    void FillUsingsList();
+    std::unique_ptr<Ui::TWaterHeatingEnergyForm> m_ui;
+    const EnergyBuilding &m_building;
+    float m_defaultArea, m_q0;
+    TWaterHeatingEnergyItem &m_item;
+    ProjectContext m_context;
+    std::unique_ptr<TStokerEditor> m_heaters;
+    TLossChoice m_qfv, m_qft, m_ec;
+    bool m_ready = false;
+};

@@ -1,0 +1,510 @@
+// The energy-system dialogs driven through their named controls: a value
+// typed, OK, the item's stored fields; a bad value refused on OK with a
+// message naming the field; the PVGIS request answered from 127.0.0.1 and
+// the unreachable service; the systems frame's exchange files.
+#include "app/dialogs/ModalRunner.h"
+#include "climate/ClimateContext.h"
+#include "climate/PVGIS.h"
+#include "core/LanguageFiles.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "platform/Xml.h"
+#include "energy/systems/EnergySourceTypes.h"
+#include "energy/systems/HeatingEnergyItem.h"
+#include "energy/systems/SolarEnergyItem.h"
+#include "energy/systems/WaterHeatingEnergyItem.h"
+#include "platform/Registry.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektOptions.h"
+#include "support/FakeEnergyBuilding.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestSupport.h"
+#include "ui/energy/EnergyDialogs.h"
+#include "ui/energy/CoolingEnergyForm.h"
+#include "energy/systems/CoolingEnergyItem.h"
+#include "ui/energy/CalcBivalenceForm.h"
+#include "ui/energy/HeatingEnergyForm.h"
+#include "ui/energy/LightingEnergyForm.h"
+#include "energy/systems/LightingEnergyItem.h"
+#include "ui/energy/PVGISForm.h"
+#include "ui/energy/SolarEnergyForm.h"
+#include "ui/energy/SystemsFrame.h"
+#include "model/buildings/Building.h"
+#include "ui/energy/WaterHeatingEnergyForm.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QtCharts/QChart>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+T *Control(QWidget &form, const char *name)
+{
+    T *c = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+void Type(QWidget &form, const char *name, const QString &text)
+{
+    QLineEdit *e = Control<QLineEdit>(form, name);
+    e->setText(text);
+    emit e->editingFinished();
+}
+
+void Click(QWidget &form, const char *name)
+{
+    Control<QAbstractButton>(form, name)->click();
+}
+
+// Selects the tree's leaf of a row.
+void ChooseRow(QWidget &form, const char *tree, int row)
+{
+    QTreeWidget *t = Control<QTreeWidget>(form, tree);
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == row && (*it)->childCount() == 0) {
+            t->setCurrentItem(*it);
+            (*it)->setSelected(true);
+            return;
+        }
+    ADD_FAILURE() << tree << " has no row " << row << " of " << t->topLevelItemCount() << " " << (t->topLevelItemCount() ? t->topLevelItem(0)->text(0).toStdString() : std::string());
+}
+
+// The program's base language, so that the trees hold their rows.
+void LoadHungarian()
+{
+    XmlDocument document;
+    bool compressed = false;
+    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/Magyar.xml"), compressed));
+    TLanguage hungarian;
+    ASSERT_TRUE(hungarian.ReadXML(document.DocumentElement()));
+    hungarian.UserInterface = true;
+    Languages().AddLanguage(hungarian);
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+}
+
+class EnergyDialogsTest : public ::testing::Test {
+protected:
+    EnergyDialogsTest()
+    {
+        LoadHungarian();
+        RegisterEnergySystemKinds();
+        Program().ProjektOptions = &options;
+        Program().ProgramOptions = &programOptions;
+        options.Energetic.EPBDCalculationNorm = 0;
+        building.HeatedArea = 100;
+        building.SpecificValue = 80;
+    }
+    ProjectContext Context() { return {nullptr, &options, &programOptions}; }
+
+    // A gas boiler typed by the user, share 1.
+    static void AddUserBoiler(QWidget &form, const char *ck)
+    {
+        Click(form, "CkFromUser");
+        Type(form, "CkDescription", QStringLiteral("Kondenzációs gázkazán"));
+        Type(form, "Ck", QString::fromLatin1(ck));
+        Type(form, "qkv", QStringLiteral("0.1"));
+        QComboBox *source = Control<QComboBox>(form, "EnergySourceType");
+        source->setCurrentIndex(EnergySourceListPosition(2, 0)); // Gas
+        Type(form, "alfak", QStringLiteral("1"));
+        EXPECT_TRUE(Control<QPushButton>(form, "AddStoker")->isEnabled()) << Control<QLabel>(form, "StatusBar")->text().toStdString();
+        Click(form, "AddStoker");
+    }
+
+    ScopedProgramState m_programState;
+    ScriptedPrompts prompts;
+    TProjektOptions options;
+    TProgramOptions programOptions;
+    FakeEnergyBuilding building;
+};
+
+TEST_F(EnergyDialogsTest, HeatingTakesAGeneratorAndItsLossesAndRefusesABadValue)
+{
+    THeatingEnergyItem item(Context());
+    ASSERT_EQ(item.Mode, 0);
+    THeatingEnergyForm form(nullptr, building, 100, 80, item, -1, Context());
+    AddUserBoiler(form, "1.02");
+    ASSERT_EQ(item.Stokers.size(), 1);
+    EXPECT_FLOAT_EQ(item.Stokers[0].Ck, 1.02f);
+    EXPECT_EQ(item.Stokers[0].Type, TStokerItem::Heating);
+    EXPECT_GE(item.Stokers[0].EnergySourceType, 0);
+
+    ChooseRow(form, "qfvTreeView", 8); // no distribution pipes
+    ChooseRow(form, "qftTreeView", 4); // no storage
+    Click(form, "qfhFromUser");
+    Type(form, "qfhDescription", QStringLiteral("termosztatikus szelepek"));
+    Type(form, "qfh", QStringLiteral("3.3"));
+    Click(form, "EfszFromUser");
+    Type(form, "Efsz", QStringLiteral("abc"));
+    Click(form, "OKButton");
+    EXPECT_EQ(form.result(), 0) << "a value that does not read keeps the dialog open";
+    const QString status = Control<QLabel>(form, "StatusBar")->text();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("E FSz"))) << status.toStdString();
+
+    Type(form, "Efsz", QStringLiteral("0.5"));
+    Click(form, "OKButton");
+    EXPECT_EQ(form.result(), QDialog::Accepted) << Control<QLabel>(form, "StatusBar")->text().toStdString();
+    EXPECT_EQ(item.qfvType, 8);
+    EXPECT_EQ(item.qftType, 4);
+    EXPECT_FLOAT_EQ(item.qfh, 3.3f);
+    EXPECT_FLOAT_EQ(item.Efsz, 0.5f);
+    EXPECT_EQ(item.UserFlags, THeatingEnergyItem::UserQfh | THeatingEnergyItem::UserEfsz);
+    // 80 kWh/m2a heat need through a boiler of 1.02 on gas, plus the typed
+    // losses and the auxiliary energy, gives a primary energy.
+    EXPECT_GT(item.SpecificPrimerEnergy, 80);
+}
+
+TEST_F(EnergyDialogsTest, ASharedGeneratorKeepsOkDisabledAndAMissingTableIsSaidBesideTheChoice)
+{
+    THeatingEnergyItem item(Context());
+    THeatingEnergyForm form(nullptr, building, 100, 80, item, -1, Context());
+    Type(form, "alfak", QStringLiteral("0.5"));
+    AddUserBoiler(form, "1.02");
+    ASSERT_EQ(item.Stokers.size(), 1);
+    // AddUserBoiler typed share 1 after the first; set the only one to 0.5.
+    item.Stokers[0].Share = 0.5f;
+    ChooseRow(form, "qfvTreeView", 3); // a row whose table is missing
+    QLabel *missing = Control<QLabel>(form, "qfvMissing");
+    EXPECT_FALSE(missing->isHidden());
+    EXPECT_TRUE(missing->text().startsWith(Tr(QStringLiteral("IDS_LOSSCHOICEMISSING"))));
+    ChooseRow(form, "qfvTreeView", 8);
+    EXPECT_TRUE(missing->isHidden()) << "the none row is there";
+    ChooseRow(form, "qftTreeView", 4);
+    ChooseRow(form, "qfhTreeView", 0);
+    ChooseRow(form, "EfszTreeView", 0);
+    EXPECT_FALSE(Control<QPushButton>(form, "OKButton")->isEnabled());
+    EXPECT_EQ(Control<QLabel>(form, "StatusBar")->text(), Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2")));
+}
+
+TEST_F(EnergyDialogsTest, HotWaterTakesItsHeaterAndLosses)
+{
+    building.HotWaterNeed = 3000;
+    TWaterHeatingEnergyItem item(Context());
+    TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
+    AddUserBoiler(form, "1.1");
+    ChooseRow(form, "qftTreeView", 8);
+    // A distribution loss chosen as typed but left empty is no value.
+    Click(form, "qfvFromUser");
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().startsWith(QStringLiteral("q HMV,v")));
+    Click(form, "qfvFromTable");
+    ChooseRow(form, "qfvTreeView", 4);
+    Click(form, "OKButton");
+    ASSERT_EQ(form.result(), QDialog::Accepted) << Control<QLabel>(form, "StatusBar")->text().toStdString();
+    ASSERT_EQ(item.Generators.size(), 1);
+    EXPECT_EQ(item.Generators[0].Type, TStokerItem::WaterHeating);
+    EXPECT_FLOAT_EQ(item.Generators[0].Ck, 1.1f);
+    EXPECT_EQ(item.qfvType, 4);
+    EXPECT_EQ(item.qftType, 8);
+    EXPECT_GT(item.SpecificPrimerEnergy, 0);
+}
+
+TEST_F(EnergyDialogsTest, HotWaterRefusesABadCollectorSurfaceNamingTheField)
+{
+    TWaterHeatingEnergyItem item(Context());
+    TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
+    AddUserBoiler(form, "1.1");
+    ChooseRow(form, "qfvTreeView", 4);
+    ChooseRow(form, "qftTreeView", 8);
+    QComboBox *mode = Control<QComboBox>(form, "CollCalcMode");
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    Type(form, "CollSurface", QStringLiteral("-4"));
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().contains(QStringLiteral("Kollektor felület")));
+}
+
+// Under the 2006 rules the correction factor lies between the category's
+// bound and 1: 1.05 is refused naming the field, 0.9 is taken.
+TEST_F(EnergyDialogsTest, LightingTakesItsFactorWithinItsRange)
+{
+    TLightingEnergyItem item(Context());
+    TLightingEnergyForm form(nullptr, building, 100, 0.8f, 10, item, -1, Context());
+    Type(form, "LightingFactor", QStringLiteral("1.05"));
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().startsWith(QStringLiteral("Korrekciós tényező (u)")))
+        << Control<QLabel>(form, "StatusBar")->text().toStdString();
+    Type(form, "LightingFactor", QStringLiteral("0.9"));
+    Click(form, "OKButton");
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(item.LightingFactor, 0.9f);
+    EXPECT_GT(item.SpecificPrimerEnergy, 0) << "10 kWh/m2a of lighting x 0.9 on electricity";
+}
+
+// Under the 2023 rules a chosen row gives its table value.
+TEST_F(EnergyDialogsTest, LightingRowsGiveTheirTableValues)
+{
+    options.Energetic.EPBDCalculationNorm = 8;
+    TLightingEnergyItem item(Context());
+    ASSERT_EQ(item.Mode, 1);
+    TLightingEnergyForm form(nullptr, building, 100, 0.8f, 10, item, -1, Context());
+    QComboBox *fh = Control<QComboBox>(form, "FHType");
+    fh->setCurrentIndex(2);
+    emit fh->activated(2);
+    EXPECT_EQ(item.FHType, 2);
+    EXPECT_FLOAT_EQ(item.FH, TLightingEnergyItem::FHTable[2]);
+    EXPECT_EQ(Control<QLineEdit>(form, "FH")->text(), QStringLiteral("75"));
+    Click(form, "OKButton");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// A cooler, the fsz row and a duct: a duct whose air is not colder than its
+// surroundings is refused with the warning.
+TEST_F(EnergyDialogsTest, CoolingTakesItsCoolerDuctsAndLossRow)
+{
+    TCoolingEnergyItem item(Context());
+    TCoolingEnergyForm form(nullptr, building, 100, 20, 3000, item, -1, Context());
+    Type(form, "NettoEnergy", QStringLiteral("3000"));
+    Type(form, "WorkingHours", QStringLiteral("600"));
+    AddUserBoiler(form, "0.3");
+    ASSERT_EQ(item.Stokers.size(), 1);
+    EXPECT_EQ(item.Stokers[0].Type, TStokerItem::Cooler);
+    ChooseRow(form, "fszTreeView", 1);
+    Type(form, "d", QStringLiteral("200"));
+    Type(form, "Length", QStringLiteral("10"));
+    Type(form, "AirTemp", QStringLiteral("26"));
+    Click(form, "AddAirCanal");
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, Tr(QStringLiteral("IDS_COOLINGCANALTEMPWARNING")));
+    EXPECT_TRUE(item.AirCanals.isEmpty());
+    Type(form, "AirTemp", QStringLiteral("16"));
+    Click(form, "AddAirCanal");
+    ASSERT_EQ(item.AirCanals.size(), 1);
+    EXPECT_FLOAT_EQ(item.AirCanals[0].d, 200);
+    Type(form, "VentEfficiency", QStringLiteral("0"));
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), QDialog::Accepted) << "an efficiency of 0 is refused";
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().startsWith(QStringLiteral("Hatásfok")));
+    Type(form, "VentEfficiency", QStringLiteral("55"));
+    Click(form, "OKButton");
+    ASSERT_EQ(form.result(), QDialog::Accepted) << Control<QLabel>(form, "StatusBar")->text().toStdString();
+    EXPECT_EQ(item.fszType, 1);
+    EXPECT_FLOAT_EQ(item.fsz, 10);
+    EXPECT_FLOAT_EQ(item.NettoEnergy, 3000);
+    EXPECT_FLOAT_EQ(item.VentEfficiency, 55);
+    EXPECT_GT(item.SpecificPrimerEnergy, 0);
+}
+
+// With English serving the user interface every energy dialog is built
+// translated, and no label shows a key.
+TEST_F(EnergyDialogsTest, EnglishTranslatesTheDialogs)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    THeatingEnergyItem heating(Context());
+    THeatingEnergyForm h(nullptr, building, 100, 80, heating, -1, Context());
+    EXPECT_EQ(Control<QLabel>(h, "CalcModeLabel")->text(), QStringLiteral("Calculation method:"));
+    EXPECT_EQ(Control<QComboBox>(h, "CalcMode")->itemText(1), QStringLiteral("By the 2023 rules (9/2023 ÉKM)"));
+    TWaterHeatingEnergyItem water(Context());
+    TWaterHeatingEnergyForm w(nullptr, building, 100, 30, water, -1, Context());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Domestic hot-water system data"));
+    TCoolingEnergyItem cooling(Context());
+    TCoolingEnergyForm c(nullptr, building, 100, 20, 3000, cooling, -1, Context());
+    EXPECT_EQ(Control<QRadioButton>(c, "Square")->text(), QStringLiteral("Rectangular"));
+    TLightingEnergyItem lighting(Context());
+    TLightingEnergyForm l(nullptr, building, 100, 0.8f, 10, lighting, -1, Context());
+    EXPECT_EQ(l.windowTitle(), QStringLiteral("Lighting system data"));
+    TSolarEnergyItem solar(Context());
+    TSolarEnergyForm s(nullptr, building, 100, solar, -1, Context());
+    EXPECT_EQ(Control<QRadioButton>(s, "TypeLoss")->text(), QStringLiteral("Loss"));
+    TPVGIS record;
+    TPVGISForm p(nullptr, record);
+    EXPECT_EQ(Control<QPushButton>(p, "CalculateButton")->text(), QStringLiteral("Calculate"));
+    for (QWidget *form : {static_cast<QWidget *>(&h), static_cast<QWidget *>(&w), static_cast<QWidget *>(&c),
+                          static_cast<QWidget *>(&l), static_cast<QWidget *>(&s), static_cast<QWidget *>(&p)})
+        for (QLabel *label : form->findChildren<QLabel *>())
+            EXPECT_FALSE(label->text().contains(QStringLiteral("IDS_"))) << label->objectName().toStdString();
+}
+
+// Load 2 kW at 15 C and 10 kW at -15 C against a constant primary output
+// of 5 kW cross at 3.75 C; "bivalencia hőm." stops the primary generator there.
+TEST_F(EnergyDialogsTest, BivalenceFindsWhereTheLinesCross)
+{
+    TBivalence record;
+    // A climate of 100 hours at each whole degree from -20 C up.
+    const DegreeHoursSource hours = [](float inside, float dt, float &degreeHours, float &h) {
+        const float t = inside - dt;
+        h = t < -20 ? 0 : (t + 20) * 100;
+        degreeHours = h * (inside - (t - 20) / 2);
+        return true;
+    };
+    TCalcBivalenceForm form(nullptr, record, building, hours);
+    Type(form, "InsideTemp", QStringLiteral("20"));
+    Type(form, "HeatingStartTemp", QStringLiteral("15"));
+    Type(form, "MinHeatingPower", QStringLiteral("2"));
+    Type(form, "MaxHeatingPower", QStringLiteral("10"));
+    Type(form, "MaxHeatingPowerTemp", QStringLiteral("-15"));
+    Type(form, "HeaterMaxPower", QStringLiteral("5"));
+    EXPECT_NEAR(record.BivalenceTemp, 3.75, 1e-4);
+    EXPECT_FALSE(record.Flags & TBivalence::TwoPoints) << "the two-point edits are empty";
+    QComboBox *stop = Control<QComboBox>(form, "StopPrimaryHeaterTemp");
+    stop->setCurrentIndex(0);
+    emit stop->activated(0);
+    EXPECT_EQ(record.Flags & (TBivalence::HasStop | TBivalence::StopsAtBivalence),
+              TBivalence::HasStop | TBivalence::StopsAtBivalence);
+    EXPECT_GT(record.FirstHeaterRate, 0);
+    EXPECT_LT(record.FirstHeaterRate, 1);
+    EXPECT_FALSE(form.DurationChart()->series().isEmpty());
+    Type(form, "HeaterMaxPower", QStringLiteral("öt"));
+    Click(form, "OK");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Control<QLabel>(form, "StatusBar")->text().startsWith(QStringLiteral("Max. teljesítmény")));
+    Type(form, "HeaterMaxPower", QStringLiteral("5"));
+    Click(form, "OK");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+class PVGISDialogTest : public EnergyDialogsTest {
+protected:
+    void SetBaseAddress(const QString &address)
+    {
+        TRegistry reg;
+        ASSERT_TRUE(OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("ProgramOptions"), true));
+        reg.WriteString(QStringLiteral("PVGISBaseAddress"), address);
+    }
+    ~PVGISDialogTest() override { SetBaseAddress(QString()); }
+};
+
+TEST_F(PVGISDialogTest, TheServiceAnswersFromLocalhostAndTheYieldReachesTheItem)
+{
+    LocalHttpServer server([](const LocalHttpServer::Request &) {
+        return FileResponse(QStringLiteral(KV_TEST_DATA "/pvgis/pvcalc_fixed_basic.txt"));
+    });
+    SetBaseAddress(server.BaseAddress());
+    options.Energetic.EPBDCalculationNorm = 8;
+    TSolarEnergyItem item(Context());
+    ASSERT_EQ(item.Mode, 1);
+    item.PVGIS.SetPosition(45, 8);
+    // The production dialog opens the PVGIS dialog, which asks the service.
+    PVGISDialogHook() = [](QWidget *owner, TPVGIS &record) {
+        TPVGISForm pvgis(owner, record);
+        Type(pvgis, "PeakPower", QStringLiteral("4"));
+        QComboBox *mounting = Control<QComboBox>(pvgis, "BuildingMode");
+        mounting->setCurrentIndex(1);
+        Click(pvgis, "OkButton");
+        return pvgis.result() == QDialog::Accepted;
+    };
+    TSolarEnergyForm form(nullptr, building, 100, item, -1, Context());
+    Click(form, "Type2PV");
+    Click(form, "PVCalcPVGIS");
+    Click(form, "PVGISCalcButton");
+    ASSERT_EQ(server.Requests.size(), 1);
+    EXPECT_TRUE(server.Requests[0].Target.contains("peakpower=4.000000"));
+    EXPECT_FLOAT_EQ(item.PVGIS.EnergyProduction, 1240);
+    Click(form, "OKButton");
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(item.OriginalEnergy, 1240);
+    EXPECT_TRUE(item.Flags & TSolarEnergyItem::Photovoltaic);
+    // Under the 2023 rules a PV gain of Q is -Q of electricity.
+    EXPECT_FLOAT_EQ(item.EnergyConsumptions.Values[0], -1240);
+}
+
+TEST_F(PVGISDialogTest, WithoutTheServiceTheDialogSaysSoAndKeepsTheEarlierValues)
+{
+    // A port nobody listens on.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    SetBaseAddress(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    TPVGIS record;
+    record.SetPosition(45, 8);
+    record.PeakPower = 3;
+    record.EnergyProduction = 999;
+    TPVGISForm pvgis(nullptr, record);
+    Click(pvgis, "CalculateButton");
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith(Tr(QStringLiteral("IDS_PVGISNOTREACHED"))));
+    EXPECT_FLOAT_EQ(record.EnergyProduction, 999);
+    EXPECT_EQ(Control<QLabel>(pvgis, "EnergyProduction")->text(), QStringLiteral("999 kWh"));
+}
+
+TEST_F(PVGISDialogTest, ABadInputIsRefusedBeforeAnyRequest)
+{
+    TPVGIS record;
+    record.SetPosition(45, 8);
+    TPVGISForm pvgis(nullptr, record);
+    Type(pvgis, "PeakPower", QStringLiteral("4"));
+    Type(pvgis, "SystemLoss", QStringLiteral("100"));
+    Click(pvgis, "OkButton");
+    EXPECT_NE(pvgis.result(), QDialog::Accepted);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, Tr(QStringLiteral("IDS_PVGISINPUTERROR+1")));
+}
+
+} // namespace
+
+namespace {
+
+class SystemsFrameTest : public EnergyDialogsTest {
+protected:
+    SystemsFrameTest() { RegisterEnergyDialogs(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(SystemsFrameTest, ANewSystemGoesThroughItsDialogAndTheFileCarriesItToAnotherList)
+{
+    Building b;
+    TSystemsFrame frame;
+    frame.Init(b, 0, TSystemsFrame::DragSource, Context(), nullptr);
+    int shown = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        ++shown;
+        if (auto *heating = dynamic_cast<THeatingEnergyForm *>(&dialog)) {
+            Type(*heating, "SystemName", QStringLiteral("Gázkazán"));
+            AddUserBoiler(*heating, "1.02");
+            ChooseRow(*heating, "qfvTreeView", 8);
+            ChooseRow(*heating, "qftTreeView", 4);
+            ChooseRow(*heating, "qfhTreeView", 0);
+            Click(*heating, "EfszFromUser");
+            Type(*heating, "Efsz", QStringLiteral("0.5"));
+            Click(*heating, "OKButton");
+            return heating->result();
+        }
+        return int(QDialog::Accepted); // the check list, every row ticked
+    });
+    frame.NewSystem(EnergyKind::Heating);
+    ASSERT_EQ(b.Systems[0].size(), 1);
+    EXPECT_EQ(b.Systems[0][0].Name(), QStringLiteral("Gázkazán"));
+    EXPECT_EQ(frame.SystemsList()->count(), 1);
+
+    const QString file = dir.path() + QStringLiteral("/systems.xml");
+    frame.ChooseFile = [&](bool) { return file; };
+    frame.SystemsList()->setCurrentRow(0);
+    frame.ExportSystemsClick(); // the check list answers OK with every row ticked
+    ASSERT_TRUE(QFile::exists(file));
+
+    TSystemsFrame variant;
+    variant.Init(b, 1, 0, Context(), nullptr);
+    variant.ChooseFile = [&](bool) { return file; };
+    variant.ImportSytemsClick();
+    ASSERT_EQ(b.Systems[1].size(), 1);
+    EXPECT_EQ(b.Systems[1][0].Name(), QStringLiteral("Gázkazán"));
+    EXPECT_EQ(b.Systems[0].size(), 1);
+
+    // A damaged file is refused with a message and changes nothing.
+    WriteTestFile(file, "<Kalvend32Project><Kalvend32HeatingSystemItem><Name>x</Name>");
+    const int messages = int(prompts.Messages.size());
+    variant.ImportSytemsClick();
+    ASSERT_EQ(prompts.Messages.size(), messages + 1);
+    EXPECT_TRUE(prompts.Messages.last().Text.contains(QStringLiteral("systems.xml")));
+    EXPECT_EQ(b.Systems[1].size(), 1);
+}
+
+} // namespace
