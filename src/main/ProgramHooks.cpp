@@ -67,6 +67,7 @@
 #include "model/fabric/reports/FabricPrintKinds.h"
 #include "model/rooms/reports/RoomPrintKinds.h"
 #include "hydraulics/network/reports/NetworkPrintKinds.h"
+#include "energy/reports/BuildingPrintKinds.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -291,6 +292,7 @@ void InstallProgramHooks()
     RegisterFabricPrintKinds();
     RegisterRoomPrintKinds();
     RegisterNetworkPrintKinds();
+    RegisterBuildingPrintKinds();
     LoadPrintingOptions();
     ShellServices shell = CurrentShellServices();
     // The program's and the project's options dialogs; a change of the

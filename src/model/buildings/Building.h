@@ -208,6 +208,9 @@ public:
     // painters (BuildingDiagramHooks).
     bool PaintDiagram(QPainter &painter, const QRect &rect);
     bool PaintDiagramPDF(TBPage &page, const QRect &rect);
+    // The same chart as a picture of an RTF document (the RTFHEADER template
+    // "RoomDiagram"); false, writing nothing, without the painters.
+    bool WriteDiagramRTF(TPrintfStringStream &stream);
 
     // Energy-system lists (BuildingSystem.cpp). One numbering per variant:
     // the own systems, then the copies taken over from parts, then the new
@@ -584,6 +587,7 @@ BuildingColumnServices &BuildingColumnHooks();
 struct BuildingDiagramServices {
     std::function<void(Building &, QPainter &, const QRect &)> Paint;
     std::function<void(Building &, TBPage &, const QRect &)> PaintPage;
+    std::function<void(Building &, TPrintfStringStream &)> WriteRTF;
 };
 BuildingDiagramServices &BuildingDiagramHooks();
 
