@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildingCategory.h"
 #include "BuildingSystem.h"
 #include "BuildingZones.h"
 #include "PhotoAlbumItem.h"
@@ -180,6 +181,9 @@ public:
     // part from the project, when given); -1 when the selected limit is not
     // positive. ratio gets the percentage of the limit.
     int GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio) const;
+    // What the class and the renewable-share checks take of the building and
+    // of the top building of its part chain (from the project, when given).
+    EnergyCategoryInput GetCategoryInput(const TProjektOptions &options, TDataModuleForm *project) const;
     // Description lines; sections: 1 heating, 2 building and summer data,
     // 4 energetics (left out under the 2023 rules).
     void WriteDescription(TPrintfStringStream &stream, bool rtf, int sections, const QString &parentName,
