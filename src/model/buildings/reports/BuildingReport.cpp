@@ -326,7 +326,6 @@ TPrintKind BuildingPrintKind()
     };
     buildings.CreateReport = [](const std::vector<Reference> *references, TDataModuleForm *container,
                                 const TMarginsMM &margins) -> std::unique_ptr<TBReport> {
-        CurrentPrintSettings().PrintMode = 0;
         return std::make_unique<TBuildingReport>(references, container, margins);
     };
     return buildings;
