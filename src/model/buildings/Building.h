@@ -48,6 +48,7 @@ class QRect;
 class TBPage;
 class TProgramOptions;
 class TProjektOptions;
+class XmlNode;
 class XmlPullParser;
 
 // A row of the project's building table as the parent walks need it.
@@ -377,6 +378,21 @@ public:
                                 const TProjektOptions *options);
     void CalcOptimiserPanelVariation(TDataModuleForm &project, OptimiserPanelItem &row, int index,
                                      const BoundaryCalcContext &context);
+
+    // The older rules' registry file (root "adatlap"): appends the
+    // certificate element "tanusitvany" with everything under it to root;
+    // version2 selects the format 2.0 (1 or more). The building is calculated
+    // by the caller. The registry's requirements it cannot meet are told to
+    // the user as it goes; none stops the writing.
+    struct RegistryXmlInputs {
+        const TProjektOptions *Options = nullptr;
+        TDataModuleForm *Project = nullptr;
+        // The program's version text written after "Kalvend ".
+        QString ProgramVersion;
+        // The certificate as PDF (the report with the attachments merged).
+        std::function<QByteArray()> CertificatePdf;
+    };
+    void WriteRegistryXML(XmlNode root, int version2, const RegistryXmlInputs &inputs);
 
     // The certificate's PDF: the report followed by the attached PDF files,
     // page by page, merged by the program mergeProgram names (qpdf). Without

@@ -21,6 +21,7 @@
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/fabric/PanelDiagram.h"
 #include "model/rooms/RoomItemCalculate.h"
 #include "model/rooms/RoomRegistration.h"
 #include "platform/CodePage.h"
@@ -28,6 +29,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 #include <memory>
 
@@ -44,6 +46,13 @@ protected:
         InstallProjektOptionsWriters();
         InstallBuildingZoneBridge();
         UseProgramClimateForRoomSolarSums();
+        // The structures' diagrams are drawn by the window layer; a grey
+        // picture of the size asked for stands in for them.
+        RegisterPanelDiagramPainter([](Panel &, int width, int height, bool) {
+            QImage picture(width * 2, height * 2, QImage::Format_RGB32);
+            picture.fill(Qt::gray);
+            return PngBytes(picture);
+        });
         Languages().AddLanguage(BuiltinLanguage());
         Languages().SelectLanguage(QStringLiteral("Magyar"));
         Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
