@@ -110,6 +110,8 @@ void TBuildingReport::NextStep(bool advance)
             break;
         case StepRoomsTitle:
             stays = rooms;
+            m_blocksReady = false;
+            m_block = 0;
             if (stays && RoomRow == 0) {
                 RTF.SetSize(0);
                 RTF.SetPosition(0);
@@ -122,6 +124,8 @@ void TBuildingReport::NextStep(bool advance)
             break;
         case StepEnergeticTitle:
             stays = energetic;
+            m_blocksReady = false;
+            m_block = 0;
             if (stays && EnergeticRow == 0) {
                 RTF.SetSize(0);
                 RTF.SetPosition(0);
@@ -142,17 +146,45 @@ void TBuildingReport::NextStep(bool advance)
     ItemState = 0;
 }
 
+std::vector<TListHeaderFormat> &TBuildingReport::Blocks(TListHeaderFormat &columns, const TClipboardStream *rtf)
+{
+    if (!m_blocksReady) {
+        if (rtf)
+            RtfTableBlocks(columns, rtf->RtfPart.Data(), m_blocks);
+        else
+            TableBlocks(columns, m_blocks);
+        if (m_blocks.empty())
+            m_blocks.push_back(columns);
+        m_blocksReady = true;
+    }
+    return m_blocks;
+}
+
+void TBuildingReport::TableDone(qint16 &row, int titleStep)
+{
+    if (m_block + 1 < m_blocks.size()) {
+        ++m_block;
+        row = 0;
+        DetailStep = titleStep;
+    } else {
+        NextStep(true);
+    }
+}
+
 int TBuildingReport::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int rows, int row)
 {
     if (row == 0) {
         SelectBodyFont();
         if (rect.Height() < ColumnTitleHeight(columns, std::min(rows, 10) + 2) && !OnFreshPage())
             return PageFull;
+        // A further block of columns stands a half line below the last.
+        if (m_block > 0 && !OnFreshPage())
+            rect.Top += RowHeight(columns) / 2;
         if (PrintRest(rect) == PageFull)
             return PageFull;
     }
     DrawColumnTitles(columns, rect);
-    NextStep(true);
+    ++DetailStep;
     return Done;
 }
 
@@ -192,34 +224,37 @@ int TBuildingReport::PrintSection(int kind, TRect &rect)
         return Done;
     }
     case StepRoomsTitle:
-        return PrintTableTitle(rect, RoomColumns, building.GetRoomCount(), RoomRow);
+        return PrintTableTitle(rect, Blocks(RoomColumns, nullptr)[m_block], building.GetRoomCount(), RoomRow);
     case StepRooms: {
-        if (rect.Height() < RowHeight(RoomColumns) && !OnFreshPage()) {
+        TListHeaderFormat &columns = Blocks(RoomColumns, nullptr)[m_block];
+        if (rect.Height() < RowHeight(columns) && !OnFreshPage()) {
             DetailStep = StepRoomsTitle;
             return PageFull;
         }
         // A room that no longer loads leaves no row.
         if (std::unique_ptr<Room> room = Container ? building.GetRoom(*Container, RoomRow) : nullptr) {
             room->BuildingPeakHour = PeakHour;
-            PrintTableRow(RoomColumns, rect, [&](const TListHeaderFormatCol &column) { return RoomCell(*room, column); });
+            PrintTableRow(columns, rect, [&](const TListHeaderFormatCol &column) { return RoomCell(*room, column); });
         }
         if (++RoomRow >= building.GetRoomCount())
-            NextStep(true);
+            TableDone(RoomRow, StepRoomsTitle);
         return Done;
     }
     case StepEnergeticTitle:
-        return PrintTableTitle(rect, EnergeticColumns, int(EnergeticRows.size()), EnergeticRow);
+        return PrintTableTitle(rect, Blocks(EnergeticColumns, nullptr)[m_block], int(EnergeticRows.size()),
+                               EnergeticRow);
     case StepEnergetic: {
         const EnergeticTableItem &row = EnergeticRows[size_t(EnergeticRow)];
-        const bool printed = PrintTableRow(EnergeticColumns, rect, [&](const TListHeaderFormatCol &column) {
-            return StripColorPrefix(row.GetColumnText(column));
-        });
+        const bool printed =
+            PrintTableRow(Blocks(EnergeticColumns, nullptr)[m_block], rect, [&](const TListHeaderFormatCol &column) {
+                return StripColorPrefix(row.GetColumnText(column));
+            });
         if (!printed) {
             DetailStep = StepEnergeticTitle;
             return PageFull;
         }
         if (++EnergeticRow >= qint16(EnergeticRows.size()))
-            NextStep(true);
+            TableDone(EnergeticRow, StepEnergeticTitle);
         return Done;
     }
     default:
@@ -250,35 +285,33 @@ int TBuildingReport::WriteRTFSection(int kind, TClipboardStream &target)
         break;
     case StepRoomsTitle:
         CopyRest(target);
-        WriteRTFTableHeader(RoomColumns, target);
-        NextStep(true);
+        WriteRTFTableHeader(Blocks(RoomColumns, &target)[m_block], target);
+        ++DetailStep;
         [[fallthrough]];
     case StepRooms:
-        if (DetailStep != StepRooms)
-            break;
         if (std::unique_ptr<Room> room = Container ? building.GetRoom(*Container, RoomRow) : nullptr) {
             room->BuildingPeakHour = PeakHour;
-            WriteRTFRowCells(RoomColumns, target,
+            WriteRTFRowCells(Blocks(RoomColumns, &target)[m_block], target,
                              [&](const TListHeaderFormatCol &column) { return RoomCell(*room, column); });
         }
         if (++RoomRow >= building.GetRoomCount()) {
             target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-            NextStep(true);
+            TableDone(RoomRow, StepRoomsTitle);
         }
         break;
     case StepEnergeticTitle:
         CopyRest(target);
-        WriteRTFTableHeader(EnergeticColumns, target);
-        NextStep(true);
+        WriteRTFTableHeader(Blocks(EnergeticColumns, &target)[m_block], target);
+        ++DetailStep;
         break;
     case StepEnergetic: {
         const EnergeticTableItem &row = EnergeticRows[size_t(EnergeticRow)];
-        WriteRTFRowCells(EnergeticColumns, target, [&](const TListHeaderFormatCol &column) {
+        WriteRTFRowCells(Blocks(EnergeticColumns, &target)[m_block], target, [&](const TListHeaderFormatCol &column) {
             return StripColorPrefix(row.GetColumnText(column));
         });
         if (++EnergeticRow >= qint16(EnergeticRows.size())) {
             target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-            NextStep(true);
+            TableDone(EnergeticRow, StepEnergeticTitle);
         }
         break;
     }

@@ -49,6 +49,15 @@ private:
     int DescriptionParts() const;
     QString RoomCell(Room &room, const TListHeaderFormatCol &column) const;
     int PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int rows, int row);
+    // The blocks of columns of the table being output: a table wider than
+    // the page is printed in several, one below the other, each repeating
+    // the first column.
+    std::vector<TListHeaderFormat> &Blocks(TListHeaderFormat &columns, const TClipboardStream *rtf);
+    // After a table's last row: its next block of columns, or the next step.
+    void TableDone(qint16 &row, int titleStep);
+    std::vector<TListHeaderFormat> m_blocks;
+    size_t m_block = 0;
+    bool m_blocksReady = false;
     bool m_newPageAsked = false;
     std::unique_ptr<BuildingNameTable> m_ownBuildings;
 };
