@@ -1,6 +1,7 @@
 #include "PrintfStringStream.h"
 
 #include "Languages.h"
+#include "StringResources.h"
 #include "MultiLanguageString.h"
 #include "StringList.h"
 #include "TextHelpers.h"
@@ -63,13 +64,29 @@ QString TPrintfStringStream::Text() const
     return CodePage::Decode(CodePage::Ansi, Data());
 }
 
+QString MissingTemplateNote(int n, bool plainText)
+{
+    const QString text = SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_TEMPLATEMISSING")), {QString::number(n)});
+    if (plainText)
+        return text + QStringLiteral("\r\n");
+    return QStringLiteral("\\par\\pard\\plain \\f4\\fs20 ") + RtfUserText(text) + QStringLiteral("\\par\r\n");
+}
+
 void TPrintfStringStream::WriteTemplate(int n, const QList<FormatArg> &args)
 {
+    if (NoteMissingTemplates && StringResource(n).isEmpty()) {
+        WriteText(MissingTemplateNote(n, PlainText));
+        return;
+    }
     WriteText(SafeFormat(Languages().GetResourceText(n), args));
 }
 
 void TPrintfStringStream::WriteResource(int n)
 {
+    if (NoteMissingTemplates && StringResource(n).isEmpty()) {
+        WriteText(MissingTemplateNote(n, PlainText));
+        return;
+    }
     WriteText(Languages().GetResourceText(n));
 }
 

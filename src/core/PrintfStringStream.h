@@ -24,6 +24,9 @@ public:
     // Backslashes before quotes and backslashes in quoted fields.
     bool QuoteEscaping = false;
     bool PlainText = false;
+    // A template the string table lacks writes a line naming it in place of
+    // its text (the documents a user signs must not lose a line silently).
+    bool NoteMissingTemplates = false;
 
     // The stream's own text write: ready text (RTF or plain), converted to
     // the code page and appended.
@@ -58,6 +61,10 @@ public:
 private:
     void WriteTemplate(int n, const QList<FormatArg> &args);
 };
+
+// The line that stands for a missing template: "IDS_TEMPLATEMISSING" with the
+// number, as an RTF paragraph of its own (plain text on a plain stream).
+QString MissingTemplateNote(int n, bool plainText);
 
 // Each UTF-16 code unit from 128 up as "\u<decimal>?"; the rest unchanged.
 QString EncodeRtfText(const QString &text);

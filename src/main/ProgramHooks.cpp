@@ -68,6 +68,8 @@
 #include "model/fabric/reports/FabricPrintKinds.h"
 #include "model/rooms/reports/RoomPrintKinds.h"
 #include "hydraulics/network/reports/NetworkPrintKinds.h"
+#include "energy/reports/BuildingPrintKinds.h"
+#include "energy/reports/CertificateReportMaker.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -293,6 +295,8 @@ void InstallProgramHooks()
     RegisterFabricPrintKinds();
     RegisterRoomPrintKinds();
     RegisterNetworkPrintKinds();
+    RegisterBuildingPrintKinds([] { return static_cast<const TProjektData *>(CurrentProjektData()); });
+    RegisterCertificateReports();
     LoadPrintingOptions();
     ShellServices shell = CurrentShellServices();
     // The program's and the project's options dialogs; a change of the

@@ -1,5 +1,9 @@
 #include "ReportPage.h"
 
+#include <QBrush>
+#include <QPainter>
+#include <QPen>
+
 #include "reports/columns/CellFormat.h"
 
 #include "core/Exception.h"
@@ -62,6 +66,24 @@ void TPainterPage::DrawPicture(const QRect &box, const QImage &image, const QByt
 void TPainterPage::DrawLine(int x1, int y1, int x2, int y2)
 {
     m_painter.drawLine(x1, y1, x2, y2);
+}
+
+void TBPage::FillPolygon(const QPolygon &points, const QColor &, bool)
+{
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPoint &a = points[i];
+        const QPoint &b = points[(i + 1) % points.size()];
+        DrawLine(a.x(), a.y(), b.x(), b.y());
+    }
+}
+
+void TPainterPage::FillPolygon(const QPolygon &points, const QColor &fill, bool hatched)
+{
+    m_painter.save();
+    m_painter.setPen(QPen(Qt::black, 0));
+    m_painter.setBrush(hatched ? QBrush(Qt::black, Qt::BDiagPattern) : QBrush(fill));
+    m_painter.drawPolygon(points);
+    m_painter.restore();
 }
 
 namespace {
@@ -157,6 +179,25 @@ void TPdfPage::DrawPicture(const QRect &box, const QImage &image, const QByteArr
         DrawJpegOnPdfPage(jpeg, m_pdf, m_page, target, m_pageHeight);
     else if (!image.isNull())
         DrawBitmapOnPdfPage(image, m_pdf, m_page, target, m_pageHeight);
+}
+
+void TPdfPage::FillPolygon(const QPolygon &points, const QColor &fill, bool hatched)
+{
+    if (points.size() < 2)
+        return;
+    // PDF pages keep the colours: the hatching is a printer's stand-in.
+    (void)hatched;
+    m_pdf.Check(HPDF_Page_SetLineWidth(m_page, 0.5f), "HPDF_Page_SetLineWidth");
+    m_pdf.Check(HPDF_Page_SetRGBFill(m_page, HPDF_REAL(fill.redF()), HPDF_REAL(fill.greenF()), HPDF_REAL(fill.blueF())),
+                "HPDF_Page_SetRGBFill");
+    m_pdf.Check(HPDF_Page_MoveTo(m_page, HPDF_REAL(points[0].x()), HPDF_REAL(m_pageHeight - points[0].y())),
+                "HPDF_Page_MoveTo");
+    for (qsizetype i = 1; i < points.size(); ++i)
+        m_pdf.Check(HPDF_Page_LineTo(m_page, HPDF_REAL(points[i].x()), HPDF_REAL(m_pageHeight - points[i].y())),
+                    "HPDF_Page_LineTo");
+    m_pdf.Check(HPDF_Page_ClosePathFillStroke(m_page), "HPDF_Page_ClosePathFillStroke");
+    // The text after it is black again.
+    m_pdf.Check(HPDF_Page_SetRGBFill(m_page, 0, 0, 0), "HPDF_Page_SetRGBFill");
 }
 
 void TPdfPage::DrawLine(int x1, int y1, int x2, int y2)

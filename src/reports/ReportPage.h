@@ -3,8 +3,10 @@
 #include "core/reports/PdfDocument.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 
@@ -50,6 +52,11 @@ public:
     // page embeds them as they are), else the image.
     virtual void DrawPicture(const QRect &box, const QImage &image, const QByteArray &jpeg) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // A closed polygon filled with the colour and outlined in black; hatched
+    // draws black diagonal hatching in place of the fill (the figures of a
+    // black-and-white printout).
+    // A page without fills of its own draws the outline.
+    virtual void FillPolygon(const QPolygon &points, const QColor &fill, bool hatched);
 };
 
 // A page drawn with a painter: the printer's page or a preview picture.
@@ -66,6 +73,7 @@ public:
     void DrawText(int x, int y, const QString &text) override;
     void DrawPicture(const QRect &box, const QImage &image, const QByteArray &jpeg) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    void FillPolygon(const QPolygon &points, const QColor &fill, bool hatched) override;
     // For reports that draw figures of their own on the page.
     QPainter &Painter() { return m_painter; }
 
@@ -100,6 +108,7 @@ public:
     void DrawText(int x, int y, const QString &text) override;
     void DrawPicture(const QRect &box, const QImage &image, const QByteArray &jpeg) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    void FillPolygon(const QPolygon &points, const QColor &fill, bool hatched) override;
 
     HPDF_Page Handle() const { return m_page; }
 

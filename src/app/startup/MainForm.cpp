@@ -4,6 +4,7 @@
 #include "DebugForm.h"
 #include "LogoPictureForm.h"
 #include "MainCommands.h"
+#include "core/StringResources.h"
 #include "core/ProductConstants.h"
 #include "ProjectObjects.h"
 #include "ProjectVersion.h"
@@ -510,6 +511,9 @@ void TMainForm::SetupDatabaseFolder()
         for (const QString &name : copied)
             WriteDebugLog(QStringLiteral("Starter database installed: ") + DatabaseDir + name, StartCategory);
     }
+    // The user's own copies of report templates ("<number>.rtf") lie beside
+    // the databases and take the place of the program's.
+    SetUserTemplateFolder(DatabaseDir + QStringLiteral("templates"));
 }
 
 bool TMainForm::OpenDatabases()

@@ -317,3 +317,7 @@ public:
     // The stored fields: what the stream and the XML form carry.
     friend bool operator==(const TETZone &a, const TETZone &b);
 };
+
+// The string-table templates a report section of the unit needs that the
+// program lacks (none: the section can be written).
+QList<int> MissingUnitSectionTemplates(int type);

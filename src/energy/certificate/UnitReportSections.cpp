@@ -25,34 +25,32 @@ namespace {
 
 // The string-table templates each section writes with. Their wording is the
 // language files' data; a program without them cannot print the section.
-bool TemplatesPresent(std::initializer_list<int> ids)
+QList<int> SectionTemplates(int type)
 {
-    for (int id : ids)
-        if (StringResource(id).isEmpty())
-            return false;
-    return true;
+    switch (type) {
+    case 0:
+        return QList<int>({4401, 4402, 4404, 4405, 4712, 6500, 6501, 6502, 6503, 6504, 6505, 6506, 6507, 6508,
+                                 6509, 6510, 6511});
+    case 1:
+        return QList<int>({6512, 6513, 6514, 6515, 6516, 6517, 6518, 6519});
+    case 6:
+        return QList<int>({4540, 4542, 4543, 4544, 4545, 4550, 4554, 4555, 4713, 4714, 4715, 4716, 4717, 4718,
+                                 4719, 4720, 4721});
+    case 7:
+        return QList<int>({6508, 6509, 6510, 6511, 6530, 6531, 6532, 6533, 6534, 6535, 6536, 6537, 6539});
+    case 8:
+        return QList<int>({4400, 4412});
+    case 12:
+        return QList<int>({4401, 4404, 4712, 4722});
+    default:
+        return {};
+    }
 }
 
 bool SectionTemplatesPresent(int type)
 {
-    switch (type) {
-    case 0:
-        return TemplatesPresent({4401, 4402, 4404, 4405, 4712, 6500, 6501, 6502, 6503, 6504, 6505, 6506, 6507, 6508,
-                                 6509, 6510, 6511});
-    case 1:
-        return TemplatesPresent({6512, 6513, 6514, 6515, 6516, 6517, 6518, 6519});
-    case 6:
-        return TemplatesPresent({4540, 4542, 4543, 4544, 4545, 4550, 4554, 4555, 4713, 4714, 4715, 4716, 4717, 4718,
-                                 4719, 4720, 4721});
-    case 7:
-        return TemplatesPresent({6508, 6509, 6510, 6511, 6530, 6531, 6532, 6533, 6534, 6535, 6536, 6537, 6539});
-    case 8:
-        return TemplatesPresent({4400, 4412});
-    case 12:
-        return TemplatesPresent({4401, 4404, 4712, 4722});
-    default:
-        return false;
-    }
+    const QList<int> ids = SectionTemplates(type);
+    return !ids.isEmpty() && MissingUnitSectionTemplates(type).isEmpty();
 }
 
 QString ListText(const QString &stem, int entry)
@@ -81,6 +79,15 @@ QString FormulaNumber(float value)
 }
 
 } // namespace
+
+QList<int> MissingUnitSectionTemplates(int type)
+{
+    QList<int> missing;
+    for (int id : SectionTemplates(type))
+        if (StringResource(id).isEmpty())
+            missing << id;
+    return missing;
+}
 
 bool TETZone::WriteReportSection(const Building &building, int type, int variant, TPrintfStringStream &rtf,
                                  const TUnitReportSettings &settings) const

@@ -14,12 +14,14 @@ class Building;
 class BuildingsTable;
 class TDataModuleForm;
 class TETZone;
+class TProjektData;
 
 // What the certificate wizard hands the certificate document: the work
 // building, the buildings table, the structures chosen for the document, the
 // project container and the page margins; under the 2023 rules also the
 // certification unit (null under the older rules, which make the building's
-// document) and the keywords text of the PDF.
+// document) and the keywords text of the PDF; the project's data give the
+// client's lines of the unit's certificate head.
 struct CertificateReportRequest {
     Building *WorkBuilding = nullptr;
     const BuildingsTable *Buildings = nullptr;
@@ -28,6 +30,7 @@ struct CertificateReportRequest {
     TMarginsMM Margins;
     TETZone *Unit = nullptr;
     QString Keywords;
+    const TProjektData *ProjektData = nullptr;
 };
 
 // The certificate documents (the building's under the older rules, the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildingCategory.h"
 #include "BuildingSystem.h"
 #include "BuildingZones.h"
 #include "PhotoAlbumItem.h"
@@ -47,6 +48,7 @@ class QRect;
 class TBPage;
 class TProgramOptions;
 class TProjektOptions;
+class XmlNode;
 class XmlPullParser;
 
 // A row of the project's building table as the parent walks need it.
@@ -180,6 +182,9 @@ public:
     // part from the project, when given); -1 when the selected limit is not
     // positive. ratio gets the percentage of the limit.
     int GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio) const;
+    // What the class and the renewable-share checks take of the building and
+    // of the top building of its part chain (from the project, when given).
+    EnergyCategoryInput GetCategoryInput(const TProjektOptions &options, TDataModuleForm *project) const;
     // Description lines; sections: 1 heating, 2 building and summer data,
     // 4 energetics (left out under the 2023 rules).
     void WriteDescription(TPrintfStringStream &stream, bool rtf, int sections, const QString &parentName,
@@ -208,6 +213,9 @@ public:
     // painters (BuildingDiagramHooks).
     bool PaintDiagram(QPainter &painter, const QRect &rect);
     bool PaintDiagramPDF(TBPage &page, const QRect &rect);
+    // The same chart as a picture of an RTF document (the RTFHEADER template
+    // "RoomDiagram"); false, writing nothing, without the painters.
+    bool WriteDiagramRTF(TPrintfStringStream &stream);
 
     // Energy-system lists (BuildingSystem.cpp). One numbering per variant:
     // the own systems, then the copies taken over from parts, then the new
@@ -370,6 +378,21 @@ public:
                                 const TProjektOptions *options);
     void CalcOptimiserPanelVariation(TDataModuleForm &project, OptimiserPanelItem &row, int index,
                                      const BoundaryCalcContext &context);
+
+    // The older rules' registry file (root "adatlap"): appends the
+    // certificate element "tanusitvany" with everything under it to root;
+    // version2 selects the format 2.0 (1 or more). The building is calculated
+    // by the caller. The registry's requirements it cannot meet are told to
+    // the user as it goes; none stops the writing.
+    struct RegistryXmlInputs {
+        const TProjektOptions *Options = nullptr;
+        TDataModuleForm *Project = nullptr;
+        // The program's version text written after "Kalvend ".
+        QString ProgramVersion;
+        // The certificate as PDF (the report with the attachments merged).
+        std::function<QByteArray()> CertificatePdf;
+    };
+    void WriteRegistryXML(XmlNode root, int version2, const RegistryXmlInputs &inputs);
 
     // The certificate's PDF: the report followed by the attached PDF files,
     // page by page, merged by the program mergeProgram names (qpdf). Without
@@ -584,6 +607,7 @@ BuildingColumnServices &BuildingColumnHooks();
 struct BuildingDiagramServices {
     std::function<void(Building &, QPainter &, const QRect &)> Paint;
     std::function<void(Building &, TBPage &, const QRect &)> PaintPage;
+    std::function<void(Building &, TPrintfStringStream &)> WriteRTF;
 };
 BuildingDiagramServices &BuildingDiagramHooks();
 

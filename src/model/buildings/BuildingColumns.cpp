@@ -117,6 +117,11 @@ BuildingColumnServices &BuildingColumnHooks()
 
 int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio) const
 {
+    return ::GetEnergyCategory(GetCategoryInput(options, project), ratio);
+}
+
+EnergyCategoryInput Building::GetCategoryInput(const TProjektOptions &options, TDataModuleForm *project) const
+{
     EnergyCategoryInput in;
     in.Norm = options.Energetic.EPBDCalculationNorm;
     in.CalculationLimit = options.Energetic.EPBDCalculationLimit;
@@ -128,7 +133,7 @@ int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm 
     in.AAConditionsIsMet = AAConditionsIsMet;
     const std::unique_ptr<Building> top = project ? LoadTopBuildingOf(ParentBuildingID, *project) : nullptr;
     in.Top = top ? BuildingTopValues(*top, true) : BuildingTopValues(*this, false);
-    return ::GetEnergyCategory(in, ratio);
+    return in;
 }
 
 void Building::FillListItem(TListItem &row, const TListHeaderFormat *format)

@@ -30,3 +30,12 @@ bool Building::PaintDiagramPDF(TBPage &page, const QRect &rect)
     hooks.PaintPage(*this, page, rect);
     return true;
 }
+
+bool Building::WriteDiagramRTF(TPrintfStringStream &stream)
+{
+    const BuildingDiagramServices &hooks = BuildingDiagramHooks();
+    if (!hooks.WriteRTF)
+        return false;
+    hooks.WriteRTF(*this, stream);
+    return true;
+}

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct TListHeaderFormatCol;
+
 #include <vector>
 
 // A row of the building's envelope table of the certificate.
@@ -55,6 +57,9 @@ struct EnergeticTableItem {
     // structure's; another kind when the U values differ by more than 0.001,
     // except glazing whose window calculation equals the structure's.
     bool DiffersFrom(const Panel &panel) const;
+    // The cell of a column of the envelope table (BuildingEnergeticTitle) by
+    // its ID, numbers in the column's unit and form; other IDs give no text.
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
 };
 
 // A row of the heat-mass table.
@@ -75,6 +80,9 @@ struct HeatMassTableItem {
     // of a totals row, else the values per m2 times the area.
     float GetHeatMass() const { return (Tag & TotalsFlag) ? HeatMass : Area * HeatMass; }
     float GetHeatCapacity() const { return (Tag & TotalsFlag) ? HeatCapacity : Area * HeatCapacity; }
+    // The cell of a column of the heat-mass table (HeatMassTitle); a totals
+    // row shows "-" where it has no value of its own.
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
 };
 
 // A row of the cost-optimal search: one structure of the envelope with its

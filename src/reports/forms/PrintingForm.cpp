@@ -226,7 +226,9 @@ void TPrintingForm::FillTree()
 {
     QTreeWidget *tree = m_ui->ItemView;
     tree->clear();
-    if (!Container)
+    // Without a print form the list has nothing to offer (the print buttons
+    // say so).
+    if (!Container || !m_kind)
         return;
     TTreeWidgetView view(tree);
     const QString root =
@@ -378,9 +380,16 @@ void TPrintingForm::BuildListFormControls()
     }
     if (m_detailRadio && m_tableRadio)
         (CurrentPrintSettings().PrintMode == 1 ? m_detailRadio : m_tableRadio)->setChecked(true);
+    bool modeChecked = false;
     for (const auto &[mode, radio] : m_modeRadios)
-        if (mode == CurrentPrintSettings().PrintMode)
+        if (mode == CurrentPrintSettings().PrintMode) {
             radio->setChecked(true);
+            modeChecked = true;
+        }
+    // A kind of mode radios alone starts with its first when the last print
+    // was in a mode it does not have.
+    if (!modeChecked && !m_tableRadio && !m_detailRadio && !m_modeRadios.empty())
+        m_modeRadios.front().second->setChecked(true);
 }
 
 bool TPrintingForm::ModeChecked(int mode) const
@@ -491,8 +500,10 @@ bool TPrintingForm::CollectSelectedItems()
         reference.TypeCode = quint16(m_itemType);
         reference.Name = node->text(0);
         reference.GroupID = node->parent() ? node->parent()->data(0, Qt::UserRole).toInt() : 0;
-        if (m_kind && m_kind->CheckItem && Container && !m_kind->CheckItem(*Container, reference))
+        if (m_kind && m_kind->CheckItem && Container && !m_kind->CheckItem(*Container, reference)) {
+            m_itemRefused = true;
             return false;
+        }
         References.push_back(reference);
     }
     return !References.empty();
@@ -513,8 +524,19 @@ std::unique_ptr<TBReport> TPrintingForm::CreateReport()
             return nullptr;
         return m_network.CreateReport(&References, ProgramMargins());
     }
-    if (!CollectSelectedItems() || !m_kind || !m_kind->CreateReport)
+    // A list without a print form, or a print with nothing chosen, says so
+    // rather than doing nothing.
+    if (!m_kind || !m_kind->CreateReport) {
+        ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_NOPRINTKIND")), MB_ICONEXCLAMATION | MB_OK);
         return nullptr;
+    }
+    m_itemRefused = false;
+    if (!CollectSelectedItems()) {
+        if (!m_itemRefused)
+            ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_NOITEMSELECTED")),
+                           MB_ICONEXCLAMATION | MB_OK);
+        return nullptr;
+    }
     return m_kind->CreateReport(&References, Container, ProgramMargins());
 }
 
@@ -547,7 +569,9 @@ void TPrintingForm::PreviewClick()
     if (auto report = CreateReport()) {
         if (!ShownOnError(this, [&] { report->Preview(this, &CurrentPrinter()); }))
             return;
-        if (report->PageCount() > 0 && ShowPreview)
+        if (report->PageCount() == 0)
+            ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_NOREPORTPAGE")), MB_ICONEXCLAMATION | MB_OK);
+        else if (ShowPreview)
             ShowPreview(*report);
     }
 }

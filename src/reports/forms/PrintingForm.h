@@ -115,6 +115,8 @@ private:
     std::unique_ptr<DocumentOutputScope> m_documentOutput;
     // The network variant.
     bool m_networkVariant = false;
+    // Set when a kind's item check refused an item (it told the user why).
+    bool m_itemRefused = false;
     TNetworkPrintRequest m_network;
     TPrintKindControl m_networkColumns;
     QComboBox *m_networkGrafData = nullptr;

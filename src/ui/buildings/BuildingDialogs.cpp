@@ -63,4 +63,7 @@ void RegisterBuildingDialogs()
     diagrams.PaintPage = [](Building &building, TBPage &page, const QRect &rect) {
         PaintBuildingChart(building, [&](TBuildingModifyForm &form) { form.DrawChartOnPdfPage(page, rect); });
     };
+    diagrams.WriteRTF = [](Building &building, TPrintfStringStream &stream) {
+        PaintBuildingChart(building, [&](TBuildingModifyForm &form) { form.WriteChartRTF(stream); });
+    };
 }

@@ -1,0 +1,133 @@
+#include "CategoryScaleDrawing.h"
+
+#include "reports/ReportPage.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+
+QColor ScaleClassColor(const TCategoryScale &scale, int cls)
+{
+    if (cls < 0 || size_t(cls) >= scale.Colors.size())
+        return Qt::black;
+    const quint32 c = scale.Colors[size_t(cls)];
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+std::vector<int> ScaleBarLengths(const TCategoryScale &scale, float divisor, double unitsPerMM)
+{
+    std::vector<int> lengths;
+    for (int i = 0; i < scale.Count; ++i) {
+        const int mm = int(scale.Limits[size_t(i)] / divisor);
+        lengths.push_back(int(mm * unitsPerMM));
+    }
+    return lengths;
+}
+
+void DrawScaleBars(TBPage &page, const TCategoryScale &scale, const TScaleLayout &layout, bool hatched)
+{
+    const int h = layout.BarHeight;
+    const int shift = layout.HalfBarUp ? h / 2 : 0;
+    const int n = int(layout.Lengths.size());
+    for (int i = 0; i < n; ++i) {
+        const int top = layout.Top + i * h - shift;
+        const int bottom = top + h;
+        QPolygon bar;
+        bar << QPoint(layout.X0, top);
+        if (i > 0 && layout.Lengths[size_t(i - 1)] > 0)
+            bar << QPoint(layout.X0 + layout.Lengths[size_t(i - 1)], top);
+        bar << QPoint(layout.X0 + layout.Lengths[size_t(i)], bottom) << QPoint(layout.X0, bottom);
+        page.FillPolygon(bar, ScaleClassColor(scale, i), hatched);
+    }
+    if (n > 0) {
+        const int x = layout.X0 + layout.Lengths.back();
+        page.DrawLine(x, layout.Top - shift, x, layout.Top - shift + n * h);
+    }
+}
+
+int ScaleMarkerOffset(const TCategoryScale &scale, int cls, float value, int barHeight, bool zoneRule)
+{
+    const float v = std::max(0.0f, value);
+    const int h = barHeight;
+    if (cls <= 0) {
+        const float first = scale.Limits.empty() ? 0 : scale.Limits[0];
+        if (zoneRule || !(first > 0))
+            return zoneRule ? h / 2 : 0;
+        return std::max(0, int(h * v / first));
+    }
+    const float lower = scale.Limits[size_t(cls - 1)];
+    const float upper = scale.Limits[size_t(std::min(cls, int(scale.Limits.size()) - 1))];
+    const int inside = upper > lower ? std::min(h, int(h * (v - lower) / (upper - lower))) : h / 2;
+    return cls * h + std::max(0, inside);
+}
+
+void DrawScaleMarker(TBPage &page, const TCategoryScale &scale, int cls, int tipX, int y, int length, int halfHeight,
+                     bool black)
+{
+    QPolygon marker;
+    marker << QPoint(tipX, y) << QPoint(tipX + length, y + halfHeight) << QPoint(tipX + length, y - halfHeight);
+    page.FillPolygon(marker, black ? QColor(Qt::black) : ScaleClassColor(scale, cls), false);
+}
+
+QByteArray ScalePicturePng(const TCategoryScale &scale, const QStringList &names,
+                           const std::vector<TScaleIndicator> &indicators, bool zoneRule, bool black)
+{
+    // The picture's own units: bars 800 / n high, from x = 40, the longest
+    // bar 1000 / 1.4 long; 1.5 pixels a unit.
+    const int n = std::max(1, scale.Count);
+    const int b = 800 / n;
+    const float last = scale.Limits.empty() ? 0 : scale.Limits.back();
+    const float s = last * 1.4f / 1000;
+    std::vector<int> lengths;
+    for (int i = 0; i < scale.Count; ++i)
+        lengths.push_back(s > 0 ? int(scale.Limits[size_t(i)] / s) : 0);
+    const int longest = lengths.empty() ? 0 : lengths.back();
+    QImage image(1500, 1250, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(1.5, 1.5);
+    painter.setPen(QPen(Qt::black, 1));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(std::max(8, b * 2 / 3));
+    painter.setFont(font);
+    for (int i = 0; i < scale.Count; ++i) {
+        QPolygon bar;
+        bar << QPoint(40, b * i);
+        if (i > 0 && lengths[size_t(i - 1)] > 0)
+            bar << QPoint(40 + lengths[size_t(i - 1)], b * i);
+        bar << QPoint(40 + lengths[size_t(i)], b * (i + 1)) << QPoint(40, b * (i + 1));
+        painter.setBrush(ScaleClassColor(scale, i));
+        painter.drawPolygon(bar);
+        painter.setBrush(Qt::white);
+        painter.drawText(QRect(0, b * i, 40, b), Qt::AlignLeft | Qt::AlignVCenter, names.value(i));
+    }
+    painter.drawLine(40 + longest, 0, 40 + longest, b * n);
+    int extra = 0;
+    for (const TScaleIndicator &indicator : indicators) {
+        if (indicator.Class >= 0) {
+            const int offset = ScaleMarkerOffset(scale, indicator.Class, indicator.Value, b, zoneRule);
+            const int tip = 40 + longest + extra;
+            QPolygon marker;
+            marker << QPoint(tip, offset) << QPoint(tip + 20, offset + 20) << QPoint(tip + 20, offset - 20);
+            painter.setBrush(black ? QColor(Qt::black) : ScaleClassColor(scale, indicator.Class));
+            painter.drawPolygon(marker);
+            // The building's certificate draws a line from the value's place
+            // on the longest bar to the marker.
+            if (!zoneRule && s > 0)
+                painter.drawLine(40 + int(std::max(0.0f, indicator.Value) / s), offset, tip, offset);
+        }
+        extra += 25;
+    }
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}

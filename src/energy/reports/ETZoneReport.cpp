@@ -1,0 +1,794 @@
+#include "ETZoneReport.h"
+
+#include "CategoryScaleDrawing.h"
+
+#include "climate/ClimateContext.h"
+#include "core/ClipboardStream.h"
+#include "core/ColorTags.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "core/SafeFormat.h"
+#include "core/StringResources.h"
+#include "energy/certificate/CategoryScale.h"
+#include "energy/certificate/ETZone.h"
+#include "energy/certificate/EnergyClass.h"
+#include "energy/certificate/Qualification.h"
+#include "energy/certificate/UnitSystems.h"
+#include "energy/systems/AiringEnergyItem.h"
+#include "energy/systems/CoolingEnergyItem.h"
+#include "energy/systems/EnergyItem.h"
+#include "energy/zones/CalcZone.h"
+#include "energy/zones/ZoneInfo.h"
+#include "energy/zones/ZoneRecords.h"
+#include "energy/zones/ZoneTypes.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingsTable.h"
+#include "reports/PrintingOptions.h"
+#include "reports/columns/ColumnRows.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjektOptions.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : int {
+    ZEnvelopeTitle = 0, ZEnvelopeRows, ZHeatMassTitle, ZHeatMassRows, ZZoneTypeTitle, ZZoneTypeRows, ZTermicTitle,
+    ZTermicRows, ZCalcZoneTitle, ZCalcZoneRows, ZSystems, ZSumTitle, ZSumRows, ZSheet, ZConsumptionTitle,
+    ZConsumptionRows, ZNextVariant, ZProposalTitle, ZProposalRows, ZVariantHeading, ZLoopTest, ZReference, ZNotes,
+    ZPhotos, ZAiringDuctsTitle, ZAiringDuctsRows, ZCoolingDuctsTitle, ZCoolingDuctsRows, ZEnd
+};
+
+bool IsTitleStep(int step)
+{
+    switch (step) {
+    case ZEnvelopeTitle: case ZHeatMassTitle: case ZZoneTypeTitle: case ZTermicTitle: case ZCalcZoneTitle:
+    case ZSumTitle: case ZConsumptionTitle: case ZProposalTitle: case ZAiringDuctsTitle: case ZCoolingDuctsTitle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsRowStep(int step)
+{
+    return IsTitleStep(step - 1) && step != ZEnvelopeTitle;
+}
+
+bool ZoneColourPrinting()
+{
+    return !Program().ProgramOptions || Program().ProgramOptions->ColorPrinting;
+}
+
+} // namespace
+
+TETZoneReport::TETZoneReport(TETZone *unit, Building &building, const BuildingsTable *buildings,
+                             std::vector<Reference> structures, TDataModuleForm *container, const TMarginsMM &marginsMM,
+                             const TProjektData *projektData)
+    : TCertificateReportBase(std::move(structures), container, marginsMM), m_unit(unit), m_building(building),
+      m_buildings(buildings), m_projektData(projektData)
+{
+    const auto fixed = [](int id) { return StringResource(id); };
+    LoadLayout(LayerColumns, QStringLiteral("PanelLayersTitle"), QStringLiteral("LayerTableReport2"), fixed(4741));
+    LoadLayout(BridgeColumns, QStringLiteral("ThermalBridgeCorrections"), QStringLiteral("ThermalBridgeCorrectionsReport2"),
+               fixed(4742));
+    LoadLayout(DuctColumns, QStringLiteral("AirCanalTitle"), QStringLiteral("AirCanalTableReport"), fixed(4740));
+    LoadLayout(EnergeticColumns, QStringLiteral("BuildingEnergeticTitle"), QStringLiteral("BuildingEnergeticTableReport"),
+               Languages().GetLanguageText(QStringLiteral("IDS_BOUNDARISPREDEFINEDTABLA_EKM")));
+    LoadLayout(ConsumptionColumns, QStringLiteral("Consumption2023"), QStringLiteral("Consumption2023Report"), {});
+    LoadLayout(HeatMassColumns, QStringLiteral("HeatMassTitle"), QStringLiteral("HeatMassFormatTableReport"), fixed(4747));
+    LoadLayout(ZoneTypeColumns, QStringLiteral("ZoneType"), QStringLiteral("ZoneTypeReport"), {});
+    LoadLayout(TermicZoneColumns, QStringLiteral("TermicZone"), QStringLiteral("TermicZoneReport"), {});
+    LoadLayout(CalcZoneColumns, QStringLiteral("CalcZoneResults"), QStringLiteral("CalcZoneResultReport"), {});
+    LoadLayout(RenovationColumns, QStringLiteral("PanelReno"), QStringLiteral("PanelRenoReport"), {});
+    LoadLayout(SystemSumColumns, QStringLiteral("SystemSumTable"), QStringLiteral("SystemSumTableReport"), {});
+}
+
+TETZoneReport::~TETZoneReport() = default;
+
+void TETZoneReport::WriteUnitSection(int type, int variant, TPrintfStringStream &stream)
+{
+    if (!m_unit)
+        return;
+    TUnitReportSettings settings;
+    settings.ProjektData = m_projektData;
+    settings.ProjektOptions = m_context.ProjektOptions;
+    settings.ProgramOptions = m_context.ProgramOptions;
+    settings.BuildingRatingEP = PrintingOptions().BuildingRatingEP;
+    settings.PrintingFlagsDeclaration = PrintingOptions().PrintingFlagsDeclaration;
+    if (!m_unit->WriteReportSection(m_building, type, variant, stream, settings)) {
+        // The section cannot be written without its templates: the page says
+        // which ones are missing.
+        QStringList ids;
+        for (int id : MissingUnitSectionTemplates(type))
+            ids << QString::number(id);
+        if (!ids.isEmpty())
+            stream.WriteText(MissingTemplateNote(0, stream.PlainText).replace(QStringLiteral(" 0"),
+                                                                              QLatin1Char(' ') + ids.join(QStringLiteral(", "))));
+    }
+}
+
+// ---- Opening -------------------------------------------------------------------
+
+void TETZoneReport::Open()
+{
+    m_opened = true;
+    Building &b = m_building;
+    const TProjektOptions defaults;
+    const TProjektOptions &options = m_context.ProjektOptions ? *m_context.ProjektOptions : defaults;
+    if (Container)
+        b.CollectRooms(*Container);
+    b.EnsureDefaultZones(m_context.ProjektOptions);
+    b.Calculate(m_context, true, true);
+    if (b.GetRoomCount() == 0)
+        AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+4")));
+    if (b.GetSystemCount(0) == 0)
+        AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+0")));
+    if (!m_unit) {
+        AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+1")));
+        return;
+    }
+    ClimateContext &climate = ProgramClimate();
+    const TENISO52010ZoneClimate zoneClimate(climate.Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = Container;
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    inputs.Calculator = &climate.Sun();
+    TZoneCalcContext context;
+    std::vector<TUnitCalcProblem> problems;
+    if (!m_unit->Calculate(b, inputs, context, &problems)) {
+        for (const TUnitCalcProblem &problem : problems) {
+            if (problem.Why == TUnitCalcProblem::MissingClimate)
+                AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+2")));
+            else
+                AddGap(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+3")), {problem.Zone}));
+        }
+    }
+    m_energetic.clear();
+    m_heatMass.clear();
+    if (Container) {
+        m_unit->FillEnergeticTable(b, *Container, m_energetic, false, true, m_context.ProjektOptions);
+        if (PrintingOptions().BuildingHeatMass)
+            m_unit->FillHeatMassTable(b, *Container, m_heatMass);
+    }
+    const float primary = m_unit->GetRequirementRatio(0, true);
+    const float co2 = m_unit->GetRequirementRatio(0, false);
+    m_primaryClass = GetEnergyClassIndex(primary);
+    m_co2Class = GetEnergyClassIndex(co2);
+    m_primaryPercent = primary * 100;
+    m_co2Percent = co2 * 100;
+    m_proposals = m_unit->RenovationItems;
+    m_variant = 0;
+    ComputeSystemSums();
+    // The front photo: the album's first cover photo of a certificate.
+    m_frontPhoto.clear();
+    if (b.CalcMode == 1)
+        for (const TPhotoAlbumItem &photo : std::as_const(b.PhotoAlbum))
+            if (photo.Category == TPhotoAlbumItem::CoverPhoto) {
+                m_frontPhoto = photo.FileName;
+                break;
+            }
+}
+
+void TETZoneReport::ComputeSystemSums()
+{
+    m_actual.fill(0);
+    m_reference.fill(0);
+    m_sumFlags = m_unit && m_variant <= 2 ? m_unit->SystemsQualification(m_building, m_variant, m_actual, m_reference) : 0;
+}
+
+void TETZoneReport::PrepareOpening(int step)
+{
+    Prepare([&](TPrintfStringStream &rtf) {
+        switch (step) {
+        case 0:
+            WriteUnitSection(0, 0, rtf);
+            WriteGaps(rtf);
+            break;
+        case 1: {
+            const TCategoryScale scale = GetZoneCategoryScale();
+            for (int i = 0; i < scale.Count; ++i)
+                rtf.WriteResourceText(4410, Languages().GetLanguageText(scale.IDPrefix + QString::number(i)));
+            break;
+        }
+        case 2:
+            WriteUnitSection(1, 0, rtf);
+            break;
+        case 3:
+            if (!m_structures.empty())
+                rtf.WriteResource(4417);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
+{
+    const TCategoryScale scale = GetZoneCategoryScale();
+    const bool black = !ZoneColourPrinting() && !PdfMode;
+    const auto marker = [&](float percent, int cls, int tipX) {
+        if (cls < 0 || (PdfMode && percent < 0))
+            return;
+        int offset = ScaleMarkerOffset(scale, cls, std::max(0.0f, percent), barHeight, true);
+        if (PdfMode)
+            offset -= barHeight / 2;
+        DrawScaleMarker(Page(), scale, cls, tipX, y0 + offset, MMToPixelsX(5), MMToPixelsX(2), black);
+    };
+    marker(m_primaryPercent, m_primaryClass, x0 + longest);
+    marker(m_co2Percent, m_co2Class, x0 + longest + MMToPixelsX(6));
+}
+
+int TETZoneReport::PrintOpening(TRect &rect)
+{
+    if (!m_opened)
+        Open();
+    while (m_openingStep <= 3) {
+        if (!m_unit && (m_openingStep == 1 || m_openingStep == 2)) {
+            m_openingStep = 3;
+            continue;
+        }
+        if (!m_openingPrepared) {
+            PrepareOpening(m_openingStep);
+            m_openingPrepared = true;
+        }
+        switch (m_openingStep) {
+        case 0:
+        case 2:
+            if (PrintRest(rect) == PageFull)
+                return PageFull;
+            break;
+        case 1: {
+            int x0 = 0, y0 = 0, h = 0;
+            std::vector<int> lengths;
+            if (PrintScale(rect, GetZoneCategoryScale(), 13.0f, x0, y0, h, lengths) == PageFull)
+                return PageFull;
+            DrawMarkers(x0, y0, h, lengths.empty() ? 0 : lengths.back());
+            DrawPhoto(m_frontPhoto, rect.Right, y0, MMToPixelsX(90), MMToPixelsX(70), RightEdge);
+            m_pageBreakRequest = true;
+            break;
+        }
+        case 3:
+            if (m_pageBreakRequest) {
+                m_pageBreakRequest = false;
+                if (!OnFreshPage())
+                    return PageFull;
+            }
+            if (PrintRest(rect) == PageFull)
+                return PageFull;
+            break;
+        default:
+            break;
+        }
+        ++m_openingStep;
+        m_openingPrepared = false;
+    }
+    return Done;
+}
+
+void TETZoneReport::WriteOpening(TClipboardStream &target)
+{
+    if (!m_opened)
+        Open();
+    TPrintfStringStream &rtf = target.RtfPart;
+    const bool noted = rtf.NoteMissingTemplates;
+    rtf.NoteMissingTemplates = true;
+    WriteUnitSection(0, 0, rtf);
+    WriteGaps(rtf);
+    if (m_unit) {
+        const TCategoryScale scale = GetZoneCategoryScale();
+        QStringList names;
+        for (int i = 0; i < scale.Count; ++i)
+            names << Languages().GetLanguageText(scale.IDPrefix + QString::number(i));
+        WriteRtfPicture(ScalePicturePng(scale, names,
+                                        {TScaleIndicator{m_primaryPercent, m_primaryClass},
+                                         TScaleIndicator{m_co2Percent, m_co2Class}},
+                                        true, !ZoneColourPrinting()),
+                        QStringLiteral("ETDiagram"), target, QString());
+        rtf.WriteText(QStringLiteral("\\pard\\sb3700\\par\r\n"));
+        WriteUnitSection(1, 0, rtf);
+    }
+    rtf.WriteText(QStringLiteral("\\pard\\page\\par\r\n"));
+    if (!m_structures.empty())
+        rtf.WriteResource(4417);
+    rtf.NoteMissingTemplates = noted;
+}
+
+// ---- Closing ---------------------------------------------------------------------
+
+TEnergyItem *TETZoneReport::CurrentSystem() const
+{
+    return UnitSystemAt(m_building, m_systemIndex, m_variant);
+}
+
+const QList<TAirCanal> *TETZoneReport::CurrentDucts() const
+{
+    const TEnergyItem *item = CurrentSystem();
+    if (const auto *airing = dynamic_cast<const TAiringEnergyItem *>(item))
+        return &airing->AirCanals;
+    if (const auto *cooling = dynamic_cast<const TCoolingEnergyItem *>(item))
+        return &cooling->AirCanals;
+    return nullptr;
+}
+
+bool TETZoneReport::HasRenovationProposal() const
+{
+    return std::any_of(m_proposals.begin(), m_proposals.end(), [](const PanelRenovationItem &row) {
+        return (row.Flags & (PanelRenovationItem::GoodLevelFlag | PanelRenovationItem::ExcellentLevelFlag)) != 0;
+    });
+}
+
+TListHeaderFormat *TETZoneReport::FormatOf(int step)
+{
+    switch (step) {
+    case ZEnvelopeTitle: case ZEnvelopeRows: return &EnergeticColumns;
+    case ZHeatMassTitle: case ZHeatMassRows: return &HeatMassColumns;
+    case ZZoneTypeTitle: case ZZoneTypeRows: return &ZoneTypeColumns;
+    case ZTermicTitle: case ZTermicRows: return &TermicZoneColumns;
+    case ZCalcZoneTitle: case ZCalcZoneRows: return &CalcZoneColumns;
+    case ZSumTitle: case ZSumRows: return &SystemSumColumns;
+    case ZConsumptionTitle: case ZConsumptionRows: return &ConsumptionColumns;
+    case ZProposalTitle: case ZProposalRows: return &RenovationColumns;
+    case ZAiringDuctsTitle: case ZAiringDuctsRows: case ZCoolingDuctsTitle: case ZCoolingDuctsRows: return &DuctColumns;
+    default: return nullptr;
+    }
+}
+
+int TETZoneReport::RowCount(int step) const
+{
+    const int title = IsTitleStep(step) ? step : step - 1;
+    switch (title) {
+    case ZEnvelopeTitle: return int(m_energetic.size());
+    case ZHeatMassTitle: return int(m_heatMass.size());
+    case ZZoneTypeTitle: return int(m_building.ZoneTypes.size());
+    case ZTermicTitle: return int(m_building.ThermicZones.size());
+    case ZCalcZoneTitle: return m_unit ? int(m_unit->Variants[size_t(m_variant)].CalcZones.size()) : 0;
+    case ZSumTitle: return int(SystemQualificationLines(m_sumFlags, m_actual, m_reference).size());
+    case ZConsumptionTitle: {
+        if (!m_unit)
+            return 0;
+        TConsumptionSums sums;
+        return m_unit->Variants[size_t(m_variant)].Consumption.CalculatePrimaryEnergy(m_context.ProjektOptions, sums);
+    }
+    case ZProposalTitle: return int(m_proposals.size());
+    case ZAiringDuctsTitle:
+    case ZCoolingDuctsTitle: {
+        const QList<TAirCanal> *ducts = CurrentDucts();
+        return ducts ? int(ducts->size()) : 0;
+    }
+    default: return 0;
+    }
+}
+
+bool TETZoneReport::RowShown(int step, int row) const
+{
+    Building &b = m_building;
+    switch (step) {
+    case ZZoneTypeRows: {
+        TZoneType *zone = ZoneTypeAt(b, row);
+        return zone && m_unit && m_unit->GetAreaInZone(b, Container, *zone) > 0;
+    }
+    case ZTermicRows: {
+        TTermicZone *zone = ThermicZoneAt(b, row);
+        return zone && zone->Type == TTermicZone::HeatBalanceZone && m_unit &&
+               m_unit->GetAreaInZone(b, Container, *zone) > 0;
+    }
+    case ZCalcZoneRows:
+        return m_unit && m_unit->Variants[size_t(m_variant)].CalcZones[row].Kind != TCalcZone::Other;
+    case ZProposalRows:
+        return (m_proposals[size_t(row)].Flags &
+                (PanelRenovationItem::GoodLevelFlag | PanelRenovationItem::ExcellentLevelFlag)) != 0;
+    default:
+        return true;
+    }
+}
+
+QString TETZoneReport::Cell(int step, int row, const TListHeaderFormatCol &column)
+{
+    Building &b = m_building;
+    switch (step) {
+    case ZEnvelopeRows:
+        return m_energetic[size_t(row)].GetColumnText(column);
+    case ZHeatMassRows:
+        return m_heatMass[size_t(row)].GetColumnText(column);
+    case ZZoneTypeRows: {
+        TZoneType *zone = ZoneTypeAt(b, row);
+        return zone ? zone->GetColumnText(column, m_unit->GetAreaInZone(b, Container, *zone)) : QString();
+    }
+    case ZTermicRows: {
+        TTermicZone *zone = ThermicZoneAt(b, row);
+        if (!zone)
+            return {};
+        // The heat capacity of the zone as the calculation found it.
+        float capacity = 0;
+        for (const TCalcZone &calc : std::as_const(m_unit->Variants[0].CalcZones))
+            if (calc.ThermicZone == zone) {
+                capacity = calc.Results[0].cmEff;
+                break;
+            }
+        return zone->GetColumnText(column, m_unit->GetAreaInZone(b, Container, *zone), capacity);
+    }
+    case ZCalcZoneRows:
+        return m_unit->Variants[size_t(m_variant)].CalcZones[row].GetColumnText(column, ZoneInfoOf(b, Container), false);
+    case ZSumRows: {
+        const std::vector<SystemQualificationLine> lines = SystemQualificationLines(m_sumFlags, m_actual, m_reference);
+        const SystemQualificationLine &line = lines[size_t(row)];
+        return GetSystemQualificationText(column, line.Kind, line.Base, line.Actual);
+    }
+    case ZConsumptionRows: {
+        TConsumptionSums sums;
+        const TEnergyConsumption &consumption = m_unit->Variants[size_t(m_variant)].Consumption;
+        consumption.CalculatePrimaryEnergy(m_context.ProjektOptions, sums);
+        return consumption.GetSourceCellText(row, column, m_unit->Doc.NettoArea > 0 ? m_unit->Doc.NettoArea
+                                                                                    : b.GetHeatedArea(),
+                                             m_context.ProjektOptions, sums);
+    }
+    case ZProposalRows: {
+        const PanelRenovationItem &p = m_proposals[size_t(row)];
+        const auto level = [&](int l, int value) { return p.Levels[size_t(l)][size_t(value)]; };
+        const auto u = [&](int l) {
+            const float renovated = level(l, PanelRenovationItem::RenovatedU);
+            return renovated > 0 ? renovated : level(l, PanelRenovationItem::RequiredU);
+        };
+        switch (column.ID) {
+        case 0: return p.Name;
+        case 1: return Languages().GetLanguageText(QStringLiteral("IDS_PANELTYPES+%1").arg(p.Type.GetType()));
+        case 2: return FormatColumnValue(column, p.Area);
+        case 3: return (p.Flags & PanelRenovationItem::GoodLevelFlag) ? FormatColumnValue(column, u(0)) : QString();
+        case 4: return (p.Flags & PanelRenovationItem::ExcellentLevelFlag) ? FormatColumnValue(column, u(1)) : QString();
+        case 5: return p.Type.IsGlazed() ? FormatColumnValue(column, level(0, PanelRenovationItem::NewG)) : QString();
+        case 6: return p.Type.IsGlazed() ? FormatColumnValue(column, level(1, PanelRenovationItem::NewG)) : QString();
+        default: return {};
+        }
+    }
+    case ZAiringDuctsRows:
+    case ZCoolingDuctsRows: {
+        QString text;
+        if (const QList<TAirCanal> *ducts = CurrentDucts(); ducts && row < ducts->size())
+            (*ducts)[row].GetTableCellText(column, text);
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
+int TETZoneReport::KeepRows(int step) const
+{
+    const int rows = RowCount(step);
+    switch (step) {
+    case ZEnvelopeTitle: case ZHeatMassTitle: case ZProposalTitle: case ZAiringDuctsTitle: case ZCoolingDuctsTitle:
+        return std::min(10, rows) + 2;
+    case ZSumTitle:
+        return 7;
+    default:
+        return std::min(10, rows + 2);
+    }
+}
+
+bool TETZoneReport::EnterClosingStep()
+{
+    const Building &b = m_building;
+    for (;;) {
+        switch (m_closingStep) {
+        case ZEnvelopeTitle:
+            if (!m_energetic.empty())
+                return true;
+            m_closingStep = ZHeatMassTitle;
+            break;
+        case ZHeatMassTitle:
+            if (!m_heatMass.empty())
+                return true;
+            m_closingStep = ZZoneTypeTitle;
+            break;
+        case ZSystems:
+            if (m_systemIndex < b.GetSystemCount(m_variant))
+                return true;
+            m_systemIndex = 0;
+            m_row = 0;
+            m_closingStep = ZSumTitle;
+            break;
+        case ZConsumptionTitle:
+            m_row = 0;
+            if (PrintingOptions().BuildingConsumptions && RowCount(ZConsumptionTitle) > 0)
+                return true;
+            m_closingStep = ZNextVariant;
+            break;
+        case ZNextVariant: {
+            m_systemIndex = 0;
+            m_row = 0;
+            const qint16 flags = m_unit ? m_unit->Flags : 0;
+            const bool improved = (flags & (TETZone::GoodLevel | TETZone::ExcellentLevel)) != 0;
+            if (m_variant == 0 && improved)
+                m_proposalsFound = HasRenovationProposal();
+            ++m_variant;
+            if (m_variant == 1 && !(flags & TETZone::GoodLevel))
+                m_variant = 2;
+            if (m_variant == 2 && !(flags & TETZone::ExcellentLevel))
+                m_variant = 3;
+            if (m_variant <= 2)
+                ComputeSystemSums();
+            if (m_variant >= 3) {
+                m_closingStep = ZLoopTest;
+            } else if (m_proposalsFound) {
+                m_proposalsFound = false;
+                m_closingStep = ZProposalTitle;
+                return true;
+            } else {
+                m_closingStep = ZVariantHeading;
+                return true;
+            }
+            break;
+        }
+        case ZLoopTest:
+            m_row = 0;
+            m_closingStep = m_variant <= 2 ? ZCalcZoneTitle : ZReference;
+            break;
+        case ZPhotos:
+            if (b.CalcMode == 1 && !AlbumDone(b))
+                return true;
+            m_closingStep = ZEnd;
+            break;
+        case ZEnd:
+            m_closingDone = true;
+            return false;
+        default:
+            return true;
+        }
+    }
+}
+
+void TETZoneReport::NextClosingStep(bool advance)
+{
+    if (advance) {
+        switch (m_closingStep) {
+        case ZSumRows:
+            m_closingStep = ZSheet;
+            break;
+        case ZProposalRows:
+            m_closingStep = ZVariantHeading;
+            break;
+        case ZVariantHeading:
+            m_closingStep = ZLoopTest;
+            break;
+        case ZAiringDuctsRows:
+        case ZCoolingDuctsRows:
+            NextSystem();
+            return;
+        default:
+            ++m_closingStep;
+            break;
+        }
+        if (IsTitleStep(m_closingStep))
+            m_row = 0;
+    }
+    m_closingPrepared = false;
+    EnterClosingStep();
+}
+
+void TETZoneReport::NextSystem()
+{
+    ++m_systemIndex;
+    m_systemPart = 0;
+    m_closingStep = ZSystems;
+    m_closingPrepared = false;
+    EnterClosingStep();
+}
+
+void TETZoneReport::PrepareSystem()
+{
+    const TEnergyItem *item = CurrentSystem();
+    Prepare([&](TPrintfStringStream &rtf) {
+        if (item)
+            item->WriteReport(rtf, QString(), m_systemPart,
+                              TEnergyReportOptions{PrintingOptions().BuildingRenewable, m_context.ProjektOptions});
+    });
+}
+
+void TETZoneReport::SystemWritten()
+{
+    const TEnergyItem *item = CurrentSystem();
+    const qint16 kind = item ? item->Kind : qint16(0);
+    const QList<TAirCanal> *ducts = CurrentDucts();
+    if (kind == EnergyKind::Airing && ducts && !ducts->isEmpty()) {
+        m_closingStep = ZAiringDuctsTitle;
+        m_row = 0;
+        m_closingPrepared = false;
+        return;
+    }
+    if (kind == EnergyKind::Cooling && ducts && !ducts->isEmpty()) {
+        m_closingStep = ZCoolingDuctsTitle;
+        m_row = 0;
+        m_closingPrepared = false;
+        return;
+    }
+    if ((kind == EnergyKind::Heating || kind == EnergyKind::WaterHeating || kind == EnergyKind::Solar) &&
+        m_systemPart < 3) {
+        m_closingPrepared = false;
+        return;
+    }
+    NextSystem();
+}
+
+void TETZoneReport::PrepareClosing()
+{
+    m_closingPrepared = true;
+    Prepare([&](TPrintfStringStream &s) {
+        switch (m_closingStep) {
+        case ZEnvelopeTitle: s.WriteResourceIf(4418, m_row == 0); break;
+        case ZHeatMassTitle: s.WriteResourceIf(4695, m_row == 0); break;
+        case ZZoneTypeTitle: s.WriteResourceIf(6520, m_row == 0); break;
+        case ZTermicTitle: s.WriteResourceIf(6521, m_row == 0); break;
+        case ZCalcZoneTitle: s.WriteResourceIf(6522, m_row == 0); break;
+        case ZSumTitle: s.WriteResourceIf(6543, m_row == 0); break;
+        case ZConsumptionTitle: s.WriteResourceIf(4630, m_row == 0); break;
+        case ZProposalTitle:
+            if (m_row == 0) {
+                s.WriteResource(6544);
+                s.WriteResource(6540);
+            }
+            break;
+        case ZVariantHeading:
+            s.WriteResource(6544);
+            s.WriteResource(m_variant == 1 ? 6541 : 6542);
+            break;
+        case ZSheet: WriteUnitSection(7, m_variant, s); break;
+        case ZReference: WriteUnitSection(6, 0, s); break;
+        case ZNotes: WriteUnitSection(8, 0, s); break;
+        default: break;
+        }
+    });
+    if (m_closingStep == ZSystems)
+        PrepareSystem();
+}
+
+int TETZoneReport::PrintClosing(TRect &rect)
+{
+    if (m_closingDone)
+        return NothingMore;
+    if (m_closingStep < 0) {
+        m_closingStep = ZEnvelopeTitle;
+        NextClosingStep(false);
+        if (m_closingDone)
+            return NothingMore;
+    }
+    if (!m_closingPrepared)
+        PrepareClosing();
+    const int step = m_closingStep;
+    if (IsTitleStep(step)) {
+        if (PrintTableTitle(rect, *FormatOf(step), m_row, KeepRows(step)) == PageFull)
+            return PageFull;
+        NextClosingStep(true);
+        return Done;
+    }
+    if (IsRowStep(step)) {
+        const int rows = RowCount(step);
+        while (m_row < rows && !RowShown(step, m_row))
+            ++m_row;
+        if (m_row < rows) {
+            if (!PrintRow(*FormatOf(step), rect, [&](const TListHeaderFormatCol &c) { return Cell(step, m_row, c); })) {
+                m_closingStep = step - 1;
+                m_closingPrepared = false;
+                return PageFull;
+            }
+            ++m_row;
+        }
+        if (m_row >= rows)
+            NextClosingStep(true);
+        return Done;
+    }
+    switch (step) {
+    case ZSystems:
+        if (PrintRest(rect) == PageFull)
+            return PageFull;
+        SystemWritten();
+        return Done;
+    case ZPhotos: {
+        const int r = PrintAlbumPhoto(rect, m_building);
+        if (AlbumDone(m_building))
+            m_closingDone = true;
+        return r;
+    }
+    default:
+        // A text step: the calculation sheet, a variant's heading, the
+        // reference building, the notes.
+        if (PrintRest(rect) == PageFull)
+            return PageFull;
+        if (step == ZNotes && PrintingOptions().PrintingFlagsDeclaration && !m_signatureDrawn) {
+            m_signatureDrawn = true;
+            DrawSignature(rect, 0);
+        }
+        NextClosingStep(true);
+        return Done;
+    }
+}
+
+void TETZoneReport::WriteClosing(TClipboardStream &target)
+{
+    if (m_closingDone)
+        return;
+    if (m_closingStep < 0) {
+        m_closingStep = ZEnvelopeTitle;
+        NextClosingStep(false);
+    }
+    // The RTF document ends after the notes: no photo pages.
+    if (m_closingStep == ZPhotos || m_closingStep == ZEnd || m_closingDone) {
+        m_closingDone = true;
+        return;
+    }
+    const int step = m_closingStep;
+    if (!m_closingPrepared)
+        PrepareClosing();
+    if (IsTitleStep(step)) {
+        WriteTableTitle(*FormatOf(step), target);
+        NextClosingStep(true);
+        return;
+    }
+    if (IsRowStep(step)) {
+        const int rows = RowCount(step);
+        while (m_row < rows && !RowShown(step, m_row))
+            ++m_row;
+        if (m_row < rows) {
+            WriteRTFRowCells(*FormatOf(step), target,
+                             [&](const TListHeaderFormatCol &c) { return StripColorPrefix(Cell(step, m_row, c)); });
+            ++m_row;
+        }
+        if (m_row >= rows) {
+            target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
+            NextClosingStep(true);
+        }
+        return;
+    }
+    CopyRest(target);
+    if (step == ZSystems) {
+        SystemWritten();
+        return;
+    }
+    if (step == ZNotes) {
+        m_closingDone = true;
+        return;
+    }
+    NextClosingStep(true);
+}
+
+// ---- Bands -------------------------------------------------------------------------
+
+int TETZoneReport::PrintSection(int kind, TRect &rect)
+{
+    switch (kind) {
+    case ReportStart:
+        return PrintOpening(rect);
+    case Item:
+        return PrintStructure(rect);
+    case ReportEnd:
+        if (!m_unit) {
+            m_closingDone = true;
+            return NothingMore;
+        }
+        return PrintClosing(rect);
+    default:
+        return TBReport::PrintSection(kind, rect);
+    }
+}
+
+int TETZoneReport::WriteRTFSection(int kind, TClipboardStream &target)
+{
+    switch (kind) {
+    case ReportStart:
+        TBReport::WriteRTFSection(kind, target);
+        WriteOpening(target);
+        return Done;
+    case Item:
+        WriteStructure(target);
+        return Done;
+    case ReportEnd:
+        if (!m_unit)
+            return NothingMore;
+        WriteClosing(target);
+        return m_closingDone ? NothingMore : Done;
+    default:
+        return TBReport::WriteRTFSection(kind, target);
+    }
+}

@@ -1,0 +1,355 @@
+#include "PanelSheet.h"
+
+#include "reports/PrintingOptions.h"
+
+#include "core/ClipboardStream.h"
+#include "core/ColorTags.h"
+#include "core/ProgramState.h"
+#include "core/StringResources.h"
+#include "model/fabric/PanelDiagram.h"
+#include "model/fabric/UValue.h"
+#include "reports/MultiPicture.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjectContext.h"
+
+namespace {
+
+enum : int { LayersNormal = 810, LayersReverse = 811, MessagesTitle = 812, BridgesTitle = 847 };
+
+void RegisterPanelSheetTexts()
+{
+    static const bool registered = [] {
+        RegisterStringResource(BridgesTitle,
+                               QStringLiteral("\\pard\\plain \\s32\\keepn\\f4\\fs20\\sb72\\lang1038 #ID_PANEL57#\\par \r\n"));
+        return true;
+    }();
+    (void)registered;
+}
+
+// The layered diagram's picture: the size of its box on the page at 144
+// dots per inch, so that the chart's texts keep to a printed size (the
+// painter draws twice as many pixels each way).
+constexpr int DiagramWidthMM = 95;
+constexpr int DiagramHeightMM = 70;
+constexpr int DiagramLogicalWidth = DiagramWidthMM * 144 * 10 / 254;
+constexpr int DiagramLogicalHeight = DiagramHeightMM * 144 * 10 / 254;
+
+bool ColourPrinting()
+{
+    return Program().ProgramOptions && Program().ProgramOptions->ColorPrinting;
+}
+
+// The PNG of a layered structure's diagram; empty, with the warning shown,
+// when it cannot be drawn.
+QByteArray LayeredDiagramPng(Panel &panel)
+{
+    QByteArray png = PanelDiagramPicture(panel, DiagramLogicalWidth, DiagramLogicalHeight, ColourPrinting());
+    if (png.isEmpty())
+        ReportPanelDiagramFailure(panel);
+    return png;
+}
+
+QByteArray PngOf(const QByteArray &jpeg)
+{
+    QImage image;
+    if (!image.loadFromData(jpeg))
+        return {};
+    return PngBytes(image);
+}
+
+} // namespace
+
+TPanelSheet::TPanelSheet(TBReport &host, TListHeaderFormat &layers, TListHeaderFormat &bridges)
+    : m_host(host), m_layers(layers), m_bridges(bridges)
+{
+    RegisterPanelSheetTexts();
+}
+
+bool TPanelSheet::Layered() const
+{
+    return m_panel && !m_panel->HasUnsetType() && m_panel->IsLayered();
+}
+
+QString TPanelSheet::LayerText(const TListHeaderFormatCol &column, int row) const
+{
+    return StripColorPrefix(m_panel->Layers[size_t(row)].GetColumnText(column));
+}
+
+QString TPanelSheet::BridgeText(const TListHeaderFormatCol &column, int row) const
+{
+    QString text;
+    m_panel->ThermalBridgeModifiers[size_t(row)].FillColumn(column, text);
+    return StripColorPrefix(text);
+}
+
+void TPanelSheet::Start(Panel &panel, bool printer)
+{
+    m_panel = &panel;
+    TPrintfStringStream &rtf = m_host.RTF;
+    const TPrintingOptions &o = PrintingOptions();
+    m_drawDiagram = false;
+    if (!panel.HasUnsetType()) {
+        CalculateU(panel, CurrentProjectContext());
+        if (printer) {
+            rtf.SetSize(0);
+            rtf.SetPosition(0);
+            panel.WriteDescription(rtf, CurrentProjectContext());
+            rtf.SetPosition(0);
+        }
+        const bool bridge = panel.Type.IsLinearBridge();
+        m_drawDiagram = (bridge ? o.ThermalBridgePict : o.PanelDiagram) && panel.HasModelData() &&
+                        panel.IsDiagramWanted(o.PanelTypes);
+    }
+    m_step = m_layerRow = m_bridgeRow = 0;
+}
+
+void TPanelSheet::NextStep(bool advance)
+{
+    TPrintfStringStream &rtf = m_host.RTF;
+    const TPrintingOptions &o = PrintingOptions();
+    Panel &panel = *m_panel;
+    const bool layered = Layered();
+    const bool layers = layered && o.PanelLayers && !panel.Layers.empty();
+    const bool bridges = layered && o.PanelThermalBridges && !panel.ThermalBridgeModifiers.empty();
+    if (advance)
+        ++m_step;
+    while (m_step < 8) {
+        bool stays = false;
+        switch (m_step) {
+        case 1:
+            rtf.SetSize(0);
+            rtf.SetPosition(0);
+            m_blocksReady = false;
+            m_block = 0;
+            stays = layers;
+            if (stays && m_layerRow == 0) {
+                rtf.WriteResource(panel.Ordering == 0 ? LayersNormal : LayersReverse);
+                rtf.SetPosition(0);
+            }
+            break;
+        case 2:
+            stays = layers;
+            break;
+        case 3:
+            rtf.SetSize(0);
+            rtf.SetPosition(0);
+            stays = panel.HasAirLayer();
+            if (stays) {
+                panel.WriteAirLayerData(rtf);
+                rtf.SetPosition(0);
+            }
+            break;
+        case 4:
+            rtf.SetSize(0);
+            rtf.SetPosition(0);
+            stays = layers && panel.HasLambdaModifier();
+            if (stays) {
+                panel.WriteLayerCorrections(rtf);
+                rtf.SetPosition(0);
+            }
+            break;
+        case 5:
+            rtf.SetSize(0);
+            rtf.SetPosition(0);
+            m_blocksReady = false;
+            m_block = 0;
+            stays = bridges;
+            if (stays && m_bridgeRow == 0) {
+                rtf.WriteResource(BridgesTitle);
+                rtf.SetPosition(0);
+            }
+            break;
+        case 6:
+            stays = bridges;
+            break;
+        case 7:
+            rtf.SetSize(0);
+            rtf.SetPosition(0);
+            if (layered && o.PanelReport && panel.IsCalcReportWanted() && o.HasPanelType(panel.Type.GetType()) &&
+                !panel.Layers.empty()) {
+                rtf.WriteResource(MessagesTitle);
+                GetMessagesText(panel, rtf, QStringLiteral("\\par \r\n\\pard\\fs20\\f4 "), Program().ProgramOptions);
+                rtf.WriteText(QStringLiteral("\\par "));
+                rtf.SetPosition(0);
+            }
+            stays = true;
+            break;
+        default:
+            break;
+        }
+        if (stays)
+            return;
+        ++m_step;
+    }
+}
+
+int TPanelSheet::PrintTableTitle(TRect &rect, TListHeaderFormat &columns, int row, int rows)
+{
+    if (row == 0) {
+        m_host.SelectBodyFont();
+        // The table waits for a page where its titles and rows fit; one
+        // taller than a page starts where it is and runs on over pages.
+        if (m_host.TableWaitsForPage(columns, rect, rows))
+            return TBReport::PageFull;
+        // A further block of columns stands a half line below the last.
+        if (m_block > 0 && !m_host.OnFreshPage())
+            rect.Top += m_host.RowHeight(columns) / 2;
+        if (m_host.PrintRest(rect) == TBReport::PageFull)
+            return TBReport::PageFull;
+    }
+    m_host.DrawColumnTitles(columns, rect);
+    NextStep(true);
+    return TBReport::Done;
+}
+
+int TPanelSheet::PrintTableRow(TRect &rect, TListHeaderFormat &columns, int &row, int rows, int titleStep,
+                               const std::function<QString(const TListHeaderFormatCol &, int)> &text)
+{
+    if (!m_host.PrintTableRow(columns, rect, [&](const TListHeaderFormatCol &column) { return text(column, row); })) {
+        m_step = titleStep;
+        return TBReport::PageFull;
+    }
+    if (++row >= rows)
+        TableDone(row, titleStep);
+    return TBReport::Done;
+}
+
+void TPanelSheet::TableDone(int &row, int titleStep)
+{
+    if (m_block + 1 < m_blocks.size()) {
+        ++m_block;
+        row = 0;
+        m_step = titleStep;
+    } else {
+        NextStep(true);
+    }
+}
+
+int TPanelSheet::Print(TRect &rect)
+{
+    Panel &panel = *m_panel;
+    TBPage &page = m_host.Page();
+    switch (m_step) {
+    case 0: {
+        int y0 = rect.Top;
+        TRect text = rect;
+        if (m_drawDiagram) {
+            if (!m_host.FitsOnPage(rect, 75))
+                return TBReport::PageFull;
+            const int width = m_host.MMToPixelsX(DiagramWidthMM);
+            const QRect box(rect.Right - width, rect.Top + m_host.MMToPixelsY(5), width,
+                            m_host.MMToPixelsY(DiagramHeightMM));
+            if (panel.Type.IsLinearBridge()) {
+                TMultiPicture picture;
+                if (picture.LoadFromStream(panel.Picture)) {
+                    // Kept in proportion inside the box.
+                    QSize size = QSize(picture.Width(), picture.Height()).scaled(box.size(), Qt::KeepAspectRatio);
+                    picture.Paint(page, QRect(box.topLeft(), size));
+                }
+            } else if (const QByteArray png = LayeredDiagramPng(panel); !png.isEmpty()) {
+                QImage image;
+                if (image.loadFromData(png, "PNG"))
+                    page.DrawPicture(box, image, QByteArray());
+            }
+            y0 = box.y() + box.height();
+            text.Right = rect.Right - width - m_host.MMToPixelsX(3);
+            m_drawDiagram = false;
+        }
+        if (!panel.HasUnsetType()) {
+            const int r = m_host.PrintRest(text);
+            rect.Top = text.Top;
+            if (r == TBReport::PageFull)
+                return TBReport::PageFull;
+        }
+        rect.Top = std::max(rect.Top, y0);
+        NextStep(true);
+        return TBReport::Done;
+    }
+    case 1:
+    case 5:
+        if (!m_blocksReady) {
+            m_host.TableBlocks(m_step == 1 ? m_layers : m_bridges, m_blocks);
+            m_blocksReady = true;
+        }
+        if (m_step == 1)
+            return PrintTableTitle(rect, m_blocks[m_block], m_layerRow, int(panel.Layers.size()));
+        return PrintTableTitle(rect, m_blocks[m_block], m_bridgeRow, int(panel.ThermalBridgeModifiers.size()));
+    case 2:
+        return PrintTableRow(rect, m_blocks[m_block], m_layerRow, int(panel.Layers.size()), 1,
+                             [this](const TListHeaderFormatCol &c, int row) { return LayerText(c, row); });
+    case 3:
+    case 4:
+    case 7:
+        if (m_host.PrintRest(rect) == TBReport::PageFull)
+            return TBReport::PageFull;
+        NextStep(true);
+        return TBReport::Done;
+    case 6:
+        return PrintTableRow(rect, m_blocks[m_block], m_bridgeRow, int(panel.ThermalBridgeModifiers.size()), 5,
+                             [this](const TListHeaderFormatCol &c, int row) { return BridgeText(c, row); });
+    default:
+        return TBReport::Done;
+    }
+}
+
+void TPanelSheet::WriteTableRow(TClipboardStream &target, const TListHeaderFormat &columns, int &row, int rows,
+                                int titleStep, const std::function<QString(const TListHeaderFormatCol &, int)> &text)
+{
+    if (row < rows) {
+        m_host.WriteRTFRowCells(columns, target, [&](const TListHeaderFormatCol &column) { return text(column, row); });
+    }
+    if (++row >= rows) {
+        target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
+        TableDone(row, titleStep);
+    }
+}
+
+void TPanelSheet::Write(TClipboardStream &target)
+{
+    Panel &panel = *m_panel;
+    switch (m_step) {
+    case 0:
+        target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
+        if (m_drawDiagram) {
+            const bool bridge = panel.Type.IsLinearBridge();
+            const QByteArray png = bridge ? PngOf(panel.Picture) : LayeredDiagramPng(panel);
+            if (!png.isEmpty())
+                WriteRtfPicture(png, bridge ? QStringLiteral("ThermalBridgeDiagram") : QStringLiteral("PanelDiagram"),
+                                target, QString());
+            m_drawDiagram = false;
+        }
+        panel.WriteDescription(target.RtfPart, CurrentProjectContext());
+        NextStep(true);
+        break;
+    case 1:
+    case 5:
+        if (!m_blocksReady) {
+            m_host.RtfTableBlocks(m_step == 1 ? m_layers : m_bridges, target.RtfPart.Data(), m_blocks);
+            m_blocksReady = true;
+        }
+        m_host.CopyRest(target);
+        m_host.WriteRTFTableHeader(m_blocks[m_block], target);
+        NextStep(true);
+        break;
+    case 2:
+        WriteTableRow(target, m_blocks[m_block], m_layerRow, int(panel.Layers.size()), 1,
+                      [this](const TListHeaderFormatCol &c, int row) { return LayerText(c, row); });
+        break;
+    case 3:
+    case 4:
+        m_host.CopyRest(target);
+        NextStep(true);
+        break;
+    case 6:
+        WriteTableRow(target, m_blocks[m_block], m_bridgeRow, int(panel.ThermalBridgeModifiers.size()), 5,
+                      [this](const TListHeaderFormatCol &c, int row) { return BridgeText(c, row); });
+        break;
+    case 7:
+        m_host.CopyRest(target);
+        target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\f4\\fs20 \\par\r\n"));
+        NextStep(true);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,97 @@
+// The sample house's certificate under the older rules (the 2016 scale):
+// the building's document with its class scale, structures and the
+// calculation sheets, and the page of a building whose figures cannot be
+// computed.
+
+#include "CertificateFixture.h"
+
+#include "energy/reports/ETReport.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class BuildingCertificateTest : public CertificateFixture {
+protected:
+    BuildingCertificateTest() { options.Energetic.EPBDCalculationNorm = 7; }
+    static bool Line(const QString &text, const QString &pattern)
+    {
+        return text.contains(QRegularExpression(pattern));
+    }
+};
+
+} // namespace
+
+// The house of 102 m2 and 275.4 m3 (A = 314.7 m2, q = 0.301 W/m3K, a net
+// heating need of 6.723 MWh/a, 65.91 kWh/m2a) through every section of the
+// document. Its boiler follows the 2023 rules, so under the older ones the
+// primary energy stays 0 and the house has the best class but one of the
+// 2016 scale, limited by its specific loss.
+TEST_F(BuildingCertificateTest, TheSampleHousesCertificateHoldsItsSections)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(false));
+    auto *report = dynamic_cast<TETReport *>(made.get());
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("building.pdf"));
+    EXPECT_GE(report->Class(), 0);
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // The title block with the class, and the scale's legend of 12 classes.
+    EXPECT_TRUE(Line(text, QStringLiteral("Energetikai minőség szerinti besorolás:\\s+\\S+ \\(\\S+"))) << text.toStdString();
+    for (const char *name : {"AA\\+\\+", "BB", "FF", "JJ"})
+        EXPECT_TRUE(Line(text, QStringLiteral("\\n") + QString::fromLatin1(name) + QStringLiteral("\\n"))) << name;
+    // The structures, the envelope and heat-mass tables.
+    EXPECT_TRUE(text.contains(QStringLiteral("Határoló szerkezetek:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rétegek kívülről befelé")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Az épület határoló felületei:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Az épület hőtároló tömege:")));
+    // The calculation sheets with the house's figures.
+    EXPECT_TRUE(Line(text, QStringLiteral("A:\\s+314\\.7 m2")));
+    EXPECT_TRUE(Line(text, QStringLiteral("V:\\s+275\\.4 m3")));
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0\\.301 W/m3K")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Számítási alapadatok")));
+    EXPECT_TRUE(Line(text, QStringLiteral("AN:\\s+102\\.00 m2")));
+    EXPECT_TRUE(Line(text, QStringLiteral("= 6\\.723 MWh/a")));
+    EXPECT_TRUE(Line(text, QStringLiteral("qF:\\s+65\\.91 kWh/m2a")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nyári")));
+    // The system's report, the total and the carriers.
+    EXPECT_TRUE(text.contains(QStringLiteral("Gázkazán")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Az épület összesített energetikai jellemzője")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Energiahordozók")));
+    EXPECT_FALSE(Line(text, QStringLiteral("\\bIDS?_[A-Z]")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Hiányzik")));
+}
+
+// A building whose systems are gone prints what it can and says what is
+// missing on its first page.
+TEST_F(BuildingCertificateTest, ABuildingWithoutSystemsSaysWhatIsMissing)
+{
+    ASSERT_TRUE(OpenHouse());
+    house->ClearSystems(0);
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(false));
+    auto *report = dynamic_cast<TETReport *>(made.get());
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("nosystem.pdf"));
+    EXPECT_TRUE(report->Gaps().contains(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+0"))));
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_TRUE(text.contains(QStringLiteral("Hiányzó adatok:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("nincs épületgépészeti rendszere")));
+    // The envelope's sheets stand all the same.
+    EXPECT_TRUE(Line(text, QStringLiteral("q:\\s+0\\.301 W/m3K")));
+}
+
+// The RTF document: the scale picture, the closing remarks, no album.
+TEST_F(BuildingCertificateTest, TheRtfDocumentEndsWithTheClosingRemarks)
+{
+    ASSERT_TRUE(OpenHouse());
+    house->Documentation.Suggestions = QStringLiteral("Árnyékolók felszerelése");
+    std::unique_ptr<TBReport> report = MakeCertificateReport(Request(false));
+    const QString rtf = Rtf(*report);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pngblip")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pard\\page\\par")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\u193?rny\\u233?kol\\u243?k felszerel\\u233?se")) ||
+                rtf.contains(QStringLiteral("Árnyékolók felszerelése")))
+        << rtf.right(3000).toStdString();
+}

@@ -1,0 +1,177 @@
+// The sample house's certificate under the 2023 rules: its certification
+// unit's document through the PDF and RTF outputs, the class scale as
+// figures in the class colours, the sections with the sample's figures.
+
+#include "CertificateFixture.h"
+
+#include "energy/reports/BuildingPrintKinds.h"
+#include "energy/reports/ETZoneReport.h"
+
+#include "core/StringResources.h"
+#include "reports/PrintKinds.h"
+#include "energy/certificate/EnergyClass.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class ZoneCertificateTest : public CertificateFixture {};
+
+} // namespace
+
+// The sample unit: 51.0 kWh/m2a of heating need, 54.0 kWh/m2a of primary
+// energy against 0.8 x 95 (a ratio of 71 %, class "A+"), the scale of the
+// twelve classes, the structures' layer tables, the zones and the
+// calculation sheet.
+TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(true));
+    auto *report = dynamic_cast<TETZoneReport *>(made.get());
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("zone.pdf"));
+    EXPECT_TRUE(report->Gaps().isEmpty()) << report->Gaps().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(report->PrimaryClass(), 2);
+    EXPECT_NEAR(report->PrimaryPercent(), 71.1, 0.5);
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const auto has = [&](const QString &what) { return text.contains(what); };
+    // The head: the unit's figures and class.
+    EXPECT_TRUE(has(QStringLiteral("Nem megújuló primer energiafelhasználás"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nem megújuló primer energiafelhasználás:\\s+53\\.98 kWh/m2a"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+A\\+"))));
+    // The scale's legend: the twelve class names.
+    for (const char *name : {"A+++", "A++", "B", "E", "I"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*") +
+                                                     QRegularExpression::escape(QString::fromLatin1(name)) +
+                                                     QStringLiteral("\\s*\\n"))))
+            << name;
+    // The structures: their heading and layer tables.
+    EXPECT_TRUE(has(QStringLiteral("Határoló szerkezetek:")));
+    EXPECT_TRUE(has(QStringLiteral("Vázkerámia 30 + 10 cm EPS")));
+    // The zones, with the heated zone's 51.0 kWh/m2a.
+    EXPECT_TRUE(has(QStringLiteral("Használati zónák:")));
+    EXPECT_TRUE(has(QStringLiteral("Hőmérlegzónák:")));
+    EXPECT_TRUE(has(QStringLiteral("Számítási zónák:")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("F1 .* 51\\.0"))));
+    // The calculation sheet of the present state and of the two variants.
+    EXPECT_GE(text.count(QStringLiteral("A nem megújuló primer energiafelhasználás")), 3);
+    EXPECT_TRUE(has(QStringLiteral("A „jó” felújítási változat")));
+    EXPECT_TRUE(has(QStringLiteral("A „kiváló” felújítási változat")));
+    EXPECT_TRUE(has(QStringLiteral("Az épületgépészeti rendszerek összesítése:")));
+    // The heating row of the system sums: the boiler's 53.98 kWh/m2a over
+    // 102 m2.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("fűtési rendszer\\s+5505\\.6"))))
+        << text.toStdString();
+    EXPECT_TRUE(has(QStringLiteral("A referencia épület")));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bIDS?_[A-Z]"))));
+    EXPECT_FALSE(has(QStringLiteral("Hiányzik")));
+}
+
+// The scale is drawn as filled figures in the class colours on the PDF
+// page, not as a picture.
+TEST_F(ZoneCertificateTest, TheClassScaleIsFiguresInTheClassColours)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
+    ASSERT_NE(report, nullptr);
+    QByteArray pdf;
+    PdfText(*report, QStringLiteral("scale.pdf"), &pdf);
+    const QString qdf = sample.Folder.filePath(QStringLiteral("scale-qdf.pdf"));
+    QByteArray out;
+    if (!Tool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                       sample.Folder.filePath(QStringLiteral("scale.pdf")), qdf},
+              &out))
+        GTEST_SKIP() << "qpdf is not installed";
+    QFile file(qdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(file.readAll());
+    // The fill colours of class 2 (41, 170, 88) and class 10 (112, 21, 19),
+    // each a fill operator followed by its path.
+    const auto fill = [](int r, int g, int b) {
+        return QRegularExpression(QStringLiteral("%1\\d* %2\\d* %3\\d* rg")
+                                      .arg(QString::number(r / 255.0, 'f', 3).chopped(1))
+                                      .arg(QString::number(g / 255.0, 'f', 3).chopped(1))
+                                      .arg(QString::number(b / 255.0, 'f', 3).chopped(1)));
+    };
+    EXPECT_TRUE(content.contains(fill(41, 170, 88))) << content.left(2000).toStdString();
+    EXPECT_TRUE(content.contains(fill(112, 21, 19)));
+    EXPECT_GE(content.count(QStringLiteral(" b\n")) + content.count(QStringLiteral("\nb\n")), 12);
+}
+
+// The RTF document: the scale as its framed picture, the sections' texts,
+// no photo pages.
+TEST_F(ZoneCertificateTest, TheRtfDocumentHoldsTheScalePictureAndTheSections)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
+    ASSERT_NE(report, nullptr);
+    const QString rtf = Rtf(*report);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pngblip")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pard\\sb3700\\par")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Sz\\u225?m\\u237?t\\u225?si z\\u243?n\\u225?k")) ||
+                rtf.contains(QStringLiteral("Számítási zónák")));
+    EXPECT_TRUE(rtf.endsWith(QLatin1Char('}')));
+}
+
+// A template the program lacks names itself where the section stands.
+TEST_F(ZoneCertificateTest, AMissingTemplateNamesItselfOnThePage)
+{
+    ASSERT_TRUE(OpenHouse());
+    RegisterStringResource(6530, QString());
+    std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
+    const QString text = PdfText(*report, QStringLiteral("missing.pdf"));
+    ForgetStringResource(6530);
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hiányzik a\\(z\\)\\s+6530")))) << text.toStdString();
+}
+
+// Without climate data the unit has no balance: the certificate prints what
+// it can and says what is missing.
+TEST_F(ZoneCertificateTest, AMissingClimateIsSaidOnThePage)
+{
+    ASSERT_TRUE(OpenHouse(false));
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(true));
+    auto *report = dynamic_cast<TETZoneReport *>(made.get());
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("noclimate.pdf"));
+    EXPECT_TRUE(report->Gaps().contains(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+2"))))
+        << report->Gaps().join(QLatin1Char('\n')).toStdString();
+    if (!text.isEmpty()) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Hiányzó adatok:")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Hiányoznak az éghajlati adatok")));
+    }
+}
+
+// The building print kind's certificate mode makes the unit's certificate
+// of the chosen building and refuses a choice of several.
+TEST_F(ZoneCertificateTest, TheBuildingPrintKindMakesTheCertificate)
+{
+    RegisterBuildingPrintKinds();
+    const TPrintKind *kind = FindPrintKind(4);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_TRUE(OpenHouse());
+    CurrentPrintSettings().PrintMode = BuildingCertificateMode;
+    std::unique_ptr<TBReport> report = kind->CreateReport(&sample.Buildings, sample.Project.get(), {});
+    EXPECT_NE(dynamic_cast<TETZoneReport *>(report.get()), nullptr);
+    std::vector<Reference> two{sample.Buildings[0], sample.Buildings[0]};
+    EXPECT_EQ(kind->CreateReport(&two, sample.Project.get(), {}), nullptr);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEONEBUILDING")));
+    CurrentPrintSettings().PrintMode = BuildingReportMode;
+    EXPECT_EQ(dynamic_cast<TETZoneReport *>(kind->CreateReport(&sample.Buildings, sample.Project.get(), {}).get()),
+              nullptr);
+}
+
+// The wizard's way: the registered maker answers the request.
+TEST_F(ZoneCertificateTest, TheRegisteredMakerAnswersTheWizard)
+{
+    ASSERT_TRUE(OpenHouse());
+    EXPECT_EQ(CreateCertificateReport(nullptr, Request(true)), nullptr);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    RegisterCertificateReports();
+    EXPECT_NE(dynamic_cast<TETZoneReport *>(CreateCertificateReport(nullptr, Request(true)).get()), nullptr);
+    EXPECT_EQ(prompts.Messages.size(), 1);
+}
