@@ -1,9 +1,9 @@
 #include "EnvelopeColumns.h"
 
-#include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "model/rooms/Boundary.h"
 #include "reports/columns/CellFormat.h"
+#include "reports/columns/ColumnRows.h"
 
 #include <algorithm>
 
@@ -61,78 +61,16 @@ float EnvelopeSum(const std::vector<const EnergeticTableItem *> &rows, F value)
 
 } // namespace
 
+// The single rows are the table rows' own cells; this file adds what the list
+// makes of several rows.
 QString EnergeticColumnText(const EnergeticTableItem &row, const TListHeaderFormatCol &column)
 {
-    const bool oriented = row.Type.IsOriented();
-    switch (column.ID) {
-    case 0:
-        return TranslateFreeText(row.Name);
-    case 1:
-        return oriented && row.Gradient != 0 ? GetCompassText(row.Direction) : QString();
-    case 2:
-        return oriented ? row.GradientText : QString();
-    case 3:
-        return EnvelopePsiRow(row) ? QStringLiteral("-") : FormatValue(column, row.UWithBridge);
-    case 4:
-        return FormatValue(column, row.Area);
-    case 5:
-        return FormatValue(column, row.GlassArea);
-    case 6:
-        return FormatValue(column, row.FISRG / 24);
-    case 7:
-        return FormatValue(column, row.FISRGSum / 1000);
-    case 8:
-        return FormatValue(column, row.FISRGSummer / 24);
-    case 9:
-        return EnvelopePsiRow(row) ? FormatValue(column, row.UWithBridge) : QStringLiteral("-");
-    case 10:
-        return EnvelopeLengthRow(row) ? FormatValue(column, row.Length) : QStringLiteral("-");
-    case 11:
-        return EnvelopeLengthRow(row) ? QStringLiteral("-") : FormatValue(column, row.UEnergetic);
-    case 12:
-        return FormatValue(column, float(EnvelopeLossFactor(row)));
-    case 13:
-        return FormatValue(column, row.Area * row.Mass * 0.001f);
-    case 14:
-        return FormatValue(column, row.Area * row.HeatMass * 0.001f);
-    case 15:
-        return EnvelopeTypeText(row);
-    case 16:
-        return FormatValue(column, row.FISRGSumNoCover / 1000);
-    case 17:
-        return FormatValue(column, row.Area * row.HeatCapacity * 0.001f);
-    case 18:
-        return EnvelopeOrientedGlazed(row) ? FormatValue(column, row.gValue) : QString();
-    case 19:
-        return EnvelopeOrientedGlazed(row) ? FormatValue(column, row.ShadowFactor) : QString();
-    default:
-        return QString();
-    }
+    return row.GetColumnText(column);
 }
-
-namespace {
-
-template <class F>
-void FillEnvelopeItem(TListItem &item, const TListHeaderFormat &format, F text)
-{
-    bool first = true;
-    for (int p = 0; p < format.ColumnCount(); ++p) {
-        const TListHeaderFormatCol *column = format.GetColumn(p);
-        if (!column || !column->Visible)
-            continue;
-        if (first)
-            item.Caption = text(*column);
-        else
-            item.SubItems.append(text(*column));
-        first = false;
-    }
-}
-
-} // namespace
 
 void FillEnergeticListItem(const EnergeticTableItem &row, TListItem &item, const TListHeaderFormat &format)
 {
-    FillEnvelopeItem(item, format, [&](const TListHeaderFormatCol &c) { return EnergeticColumnText(row, c); });
+    FillColumnRow(item, &format, [&](const TListHeaderFormatCol &c) { return EnergeticColumnText(row, c); });
 }
 
 QString EnergeticSurfaceGroupText(const EnergeticTableItem &row)
@@ -214,7 +152,7 @@ QString MergedEnergeticTableItem::ColumnText(const TListHeaderFormatCol &column)
 
 void MergedEnergeticTableItem::FillListItem(TListItem &item, const TListHeaderFormat &format) const
 {
-    FillEnvelopeItem(item, format, [&](const TListHeaderFormatCol &c) { return ColumnText(c); });
+    FillColumnRow(item, &format, [&](const TListHeaderFormatCol &c) { return ColumnText(c); });
 }
 
 std::vector<MergedEnergeticTableItem> MergeEnergeticRows(const std::vector<EnergeticTableItem> &table)

@@ -14,9 +14,9 @@
 
 namespace {
 
-class EnvelopeColumnsTest : public ::testing::Test {
+class EnvelopeCellsTest : public ::testing::Test {
 protected:
-    EnvelopeColumnsTest()
+    EnvelopeCellsTest()
     {
         m_languages.Add(QStringLiteral("Magyar"), true, true,
                         {{"IDS_COMPASSLIST", "É;ÉK;K;DK;D;DNy;Ny;ÉNy"},
@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 // A south wall of 20 m2 with its window share and solar sums.
-TEST_F(EnvelopeColumnsTest, AnOrientedWallShowsItsDirectionLossFactorAndGains)
+TEST_F(EnvelopeCellsTest, AnOrientedWallShowsItsDirectionLossFactorAndGains)
 {
     EnergeticTableItem wall;
     wall.Name = QStringLiteral("Külső fal 38");
@@ -80,7 +80,7 @@ TEST_F(EnvelopeColumnsTest, AnOrientedWallShowsItsDirectionLossFactorAndGains)
 
 // A floor on the ground is measured by length, yet shows its U; its loss
 // factor is area x U*. A horizontal surface has no direction.
-TEST_F(EnvelopeColumnsTest, AFloorOnTheGroundShowsItsUAndLength)
+TEST_F(EnvelopeCellsTest, AFloorOnTheGroundShowsItsUAndLength)
 {
     EnergeticTableItem floor;
     floor.Name = QStringLiteral("Padló");
@@ -99,7 +99,7 @@ TEST_F(EnvelopeColumnsTest, AFloorOnTheGroundShowsItsUAndLength)
     EXPECT_TRUE(c.at(2).isEmpty());
 }
 
-TEST_F(EnvelopeColumnsTest, TheHeatMassTotalsRowShowsOnlyItsTotals)
+TEST_F(EnvelopeCellsTest, TheHeatMassTotalsRowShowsOnlyItsTotals)
 {
     HeatMassTableItem row;
     row.Name = QStringLiteral("Födém");
