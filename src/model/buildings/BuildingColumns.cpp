@@ -115,7 +115,8 @@ BuildingColumnServices &BuildingColumnHooks()
     return Program().Slot<BuildingColumnServices>();
 }
 
-int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio) const
+int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio,
+                                QString *comment) const
 {
     EnergyCategoryInput in;
     in.Norm = options.Energetic.EPBDCalculationNorm;
@@ -126,9 +127,10 @@ int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm 
     in.NeerNullPrimerEnergyLimit = PrimerEnergy[3];
     in.MERMode = MERMode;
     in.AAConditionsIsMet = AAConditionsIsMet;
+    in.HasEnergySystems = GetSystemCount(0) > 0;
     const std::unique_ptr<Building> top = project ? LoadTopBuildingOf(ParentBuildingID, *project) : nullptr;
     in.Top = top ? BuildingTopValues(*top, true) : BuildingTopValues(*this, false);
-    return ::GetEnergyCategory(in, ratio);
+    return ::GetEnergyCategory(in, ratio, comment);
 }
 
 void Building::FillListItem(TListItem &row, const TListHeaderFormat *format)

@@ -972,11 +972,13 @@ void TBuildingModifyForm::ShowValues(bool full)
     SetLabelColour(m_ui->CalculatedPrimerEnergy,
                    limit > 0 && limit < b.PrimerEnergy[0] ? QColor(Qt::red) : QColor(Qt::darkGreen));
     float ratio = 0;
-    const int category = b.GetEnergyCategory(options, m_context.Project, ratio);
+    QString categoryComment;
+    const int category = b.GetEnergyCategory(options, m_context.Project, ratio, &categoryComment);
     m_ui->CategoryLetter->setText(
         category < 0 ? QStringLiteral("-")
                      : Tr(qPrintable(GetETCategoryIDPrefix(options) + QString::number(category))) +
                            QStringLiteral(" (") + Fixed(ratio, 1) + QStringLiteral("%)"));
+    m_ui->CategoryComment->setText(categoryComment);
     m_ui->Sus->setText(Gen(b.Sus, 5));
 
     const auto &r = b.RefBuilding;
