@@ -179,8 +179,8 @@ public:
     // The energy class of the stored primary energy (the top building of a
     // part from the project, when given); -1 when the selected limit is not
     // positive, or the building has neither energy systems nor primary
-    // energy. ratio gets the
-    // percentage of the limit, comment why a class was lowered or not given.
+    // energy. ratio gets the percentage of the limit, comment why a class
+    // was lowered or not given.
     int GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio,
                           QString *comment = nullptr) const;
     // Description lines; sections: 1 heating, 2 building and summer data,
