@@ -21,6 +21,8 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/zones/ThermicZoneForm.h"
+#include "ui/zones/ZoneTypeModifyForm.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
@@ -224,6 +226,14 @@ void InstallProgramHooks()
     };
     RegisterBuildingItems();
     RegisterBuildingDialogs();
+    // The building dialog's zones page edits its entries in the zones' own
+    // dialogs, on the project the building dialog works on.
+    BuildingZoneDialogHooks().ZoneType = [](QWidget *owner, TZoneType &zone, Building &building, int position) {
+        return RunZoneTypeModifyForm(owner, zone, building, CurrentProjectContext().Project, position);
+    };
+    BuildingZoneDialogHooks().ThermicZone = [](QWidget *owner, TTermicZone &zone, Building &building, int position) {
+        return RunThermicZoneForm(owner, zone, building, CurrentProjectContext(), position);
+    };
     RegisterRoomDialogs();
     RegisterRoomEmitterSections();
     RegisterRoomSummerSection();

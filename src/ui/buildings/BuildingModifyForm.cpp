@@ -1256,16 +1256,16 @@ namespace {
 // work.
 template <class Record>
 bool RunZoneDialog(const BuildingZoneDialogs &dialogs, QWidget *owner, Record &work, Building &building,
-                   BuildingsTable &table)
+                   BuildingsTable &table, qsizetype position)
 {
     if constexpr (std::is_same_v<Record, TTermicZone>) {
         (void)table;
-        return dialogs.ThermicZone && dialogs.ThermicZone(owner, work, building);
+        return dialogs.ThermicZone && dialogs.ThermicZone(owner, work, building, int(position));
     } else if constexpr (std::is_same_v<Record, TZoneType>) {
         (void)table;
-        return dialogs.ZoneType && dialogs.ZoneType(owner, work, building);
+        return dialogs.ZoneType && dialogs.ZoneType(owner, work, building, int(position));
     } else {
-        return dialogs.ETZone && dialogs.ETZone(owner, work, building, table);
+        return dialogs.ETZone && dialogs.ETZone(owner, work, building, table, int(position));
     }
 }
 
@@ -1290,21 +1290,21 @@ void TBuildingModifyForm::NewZone(int list)
     bool added = false;
     if (list == 0) {
         TZoneType work = StdZoneTypes().isEmpty() ? TZoneType() : TZoneType(StdZoneTypes().first());
-        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings, -1))) {
             b.ZoneTypes.append(std::make_unique<TZoneTypeHandle>(work));
             if (info)
                 m_ui->ZoneTypesList->addItem(ZoneTypeAreaText(work, *info));
         }
     } else if (list == 1) {
         TTermicZone work(TTermicZone::HeatBalanceZone);
-        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings, -1))) {
             b.ThermicZones.append(std::make_unique<TThermicZoneHandle>(work));
             if (info)
                 m_ui->TermicZonesList->addItem(ZoneAreaText(work, *info));
         }
     } else {
         TETZone work;
-        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings, -1))) {
             b.ETZones.append(std::make_unique<BridgeETZoneHandle>(work));
             if (info)
                 m_ui->ETZonesList->addItem(ETZoneText(work, *info, QStringLiteral("\t")));
@@ -1335,7 +1335,7 @@ void TBuildingModifyForm::ModifyZone(int list)
     if (list == 0) {
         if (TZoneType *zone = ZoneTypeAt(b, index)) {
             TZoneType work(*zone);
-            if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+            if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings, index))) {
                 *zone = work;
                 if (info)
                     SetZoneLine(m_ui->ZoneTypesList, line, ZoneTypeAreaText(*zone, *info));
@@ -1344,7 +1344,7 @@ void TBuildingModifyForm::ModifyZone(int list)
     } else if (list == 1) {
         if (TTermicZone *zone = ThermicZoneAt(b, index)) {
             TTermicZone work(*zone);
-            if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+            if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings, index))) {
                 *zone = work;
                 if (info)
                     SetZoneLine(m_ui->TermicZonesList, line, ZoneAreaText(*zone, *info));
@@ -1352,7 +1352,7 @@ void TBuildingModifyForm::ModifyZone(int list)
         }
     } else if (TETZone *unit = ETZoneRecord(b, index)) {
         TETZone work(*unit);
-        if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+        if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings, index))) {
             *unit = work;
             if (info)
                 SetZoneLine(m_ui->ETZonesList, line, ETZoneText(*unit, *info, QStringLiteral("\t")));
@@ -1418,7 +1418,7 @@ void TBuildingModifyForm::ModifyZoneKind(qint16 kind, QLabel *areaLabel)
             return;
         }
         TTermicZone work(*zone);
-        if (RunZoneDialog(dialogs, this, work, b, *m_buildings)) {
+        if (RunZoneDialog(dialogs, this, work, b, *m_buildings, i)) {
             *zone = work;
             if (info) {
                 b.ThermicZones[i].UpdateZoneItems(*info);
