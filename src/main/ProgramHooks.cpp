@@ -21,6 +21,7 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/certificate/ETZoneForm.h"
 #include "ui/zones/ThermicZoneForm.h"
 #include "ui/zones/ZoneTypeModifyForm.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
@@ -233,6 +234,10 @@ void InstallProgramHooks()
     };
     BuildingZoneDialogHooks().ThermicZone = [](QWidget *owner, TTermicZone &zone, Building &building, int position) {
         return RunThermicZoneForm(owner, zone, building, CurrentProjectContext(), position);
+    };
+    BuildingZoneDialogHooks().ETZone = [](QWidget *owner, TETZone &unit, Building &building, BuildingsTable &table,
+                                          int) {
+        return RunETZoneForm(owner, unit, building, table, CurrentProjectContext(), CurrentProjektData());
     };
     RegisterRoomDialogs();
     RegisterRoomEmitterSections();

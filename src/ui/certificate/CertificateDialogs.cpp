@@ -1,0 +1,8 @@
+#include "CertificateDialogs.h"
+
+#include "core/ProgramState.h"
+
+CertificateDialogServices &CertificateDialogHooks()
+{
+    return Program().Slot<CertificateDialogServices>();
+}
