@@ -1,6 +1,7 @@
 #include "ETZoneForm.h"
 
 #include "CertificateDialogs.h"
+#include "CertificateFormSupport.h"
 #include "ui_ETZoneForm.h"
 
 #include "app/dialogs/ModalRunner.h"
@@ -56,70 +57,15 @@ QString UnitText(const QString &key)
     return Languages().TextOrKey(key);
 }
 
-// The month table of the dialogs' date lists: February always 29 days.
-constexpr std::array<int, 12> DaysOfMonthList{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// The list's street-type entry: the number of the key whose text it shows,
-// -1 for none.
-qint16 StreetTypeOfList(const QComboBox *box)
-{
-    const QString shown = box->currentIndex() < 0 ? QString() : box->currentText();
-    for (int n = 0;; ++n) {
-        const QString text = Languages().GetLanguageText(QStringLiteral("IDS_VATISTREETTYPES+%1").arg(n));
-        if (text.isEmpty())
-            return -1;
-        if (text == shown)
-            return qint16(n);
-    }
-}
-
-void SelectStreetType(QComboBox *box, qint16 type)
-{
-    const QString text = type < 0 ? QString() : Languages().GetLanguageText(QStringLiteral("IDS_VATISTREETTYPES+%1").arg(type));
-    box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text, Qt::MatchExactly));
-}
-
-// Delete and Backspace empty a drop-down list's choice.
-class ClearChoiceFilter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-                static_cast<QComboBox *>(watched)->setCurrentIndex(-1);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void AddRows(TListViewWithHeader *list, const QList<TListItem> &rows)
 {
-    for (const TListItem &item : rows) {
-        QStringList cells;
-        cells << item.Caption << item.SubItems;
-        auto *row = new QTreeWidgetItem(list);
-        list->SetRowTexts(row, cells);
-        row->setData(0, Qt::UserRole, item.Data);
-    }
+    for (const TListItem &item : rows)
+        AddListRow(list, item);
 }
 
 void AddRow(TListViewWithHeader *list, const TListItem &item)
 {
-    AddRows(list, {item});
-}
-
-void SetColour(QLabel *label, const QColor &colour)
-{
-    label->setStyleSheet(colour.isValid() ? QStringLiteral("color: %1;").arg(colour.name()) : QString());
-}
-
-QString FixedText(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    AddListRow(list, item);
 }
 
 } // namespace
@@ -170,7 +116,7 @@ TETZoneForm::TETZoneForm(QWidget *owner, Building &building, BuildingsTable *bui
     ComputedVariants = 0;
     for (QComboBox *box : {m_ui->ConstructionStreetType, m_ui->AuditorStreetType}) {
         FillItemsFromTexts(box, QStringLiteral("IDS_VATISTREETTYPES+"));
-        box->installEventFilter(new ClearChoiceFilter(box));
+        ClearChoiceOnDelete(box);
     }
     FillItemsFromTexts(m_ui->SubjectOfCalculation, QStringLiteral("IDS_SUBJECTOFCALCULATION+"));
     const QList<QRadioButton *> limits = RadioGroupItems(m_ui->LimitType);
@@ -345,22 +291,7 @@ bool TETZoneForm::StoreToUnit()
 
 void TETZoneForm::FillDays(QComboBox *monthList, QComboBox *dayList, int day)
 {
-    if (day == 0) {
-        bool ok = false;
-        const int shown = dayList->currentText().trimmed().toInt(&ok);
-        if (ok)
-            day = shown;
-    }
-    if (monthList->currentIndex() < 0 && monthList->count() > 0)
-        monthList->setCurrentIndex(0);
-    const int month = std::clamp(monthList->currentIndex(), 0, 11);
-    const int count = DaysOfMonthList[size_t(month)];
-    dayList->clear();
-    for (int d = 1; d <= count; ++d)
-        dayList->addItem(QString::number(d));
-    if (day < 1 || day > count)
-        day = 1;
-    dayList->setCurrentIndex(day - 1);
+    FillDayList(monthList, dayList, day);
 }
 
 void TETZoneForm::MonthChange()
@@ -401,19 +332,8 @@ void TETZoneForm::SymbolChange()
 
 void TETZoneForm::Button1Click(int tag)
 {
-    QLineEdit *zip = tag == 0 ? m_ui->ConstructionZipCode : m_ui->AuditorZipCode;
-    QLineEdit *city = tag == 0 ? m_ui->ConstructionCity : m_ui->AuditorCity;
-    const QString code = zip->text().trimmed();
-    if (code.size() != 4)
-        return;
-    try {
-        TPostalDataModul results;
-        if (const TZipCodeClass *address = LookupAddressesByZipCode(
-                results, parentWidget(), code, WebServiceSettings::FromOptions(m_context.ProgramOptions)))
-            city->setText(address->City);
-    } catch (const Exception &e) {
-        ShowMessageBox(this, e.Text(), MB_ICONEXCLAMATION | MB_OK);
-    }
+    LookupCity(parentWidget(), tag == 0 ? m_ui->ConstructionZipCode : m_ui->AuditorZipCode,
+               tag == 0 ? m_ui->ConstructionCity : m_ui->AuditorCity, m_context.ProgramOptions);
 }
 
 void TETZoneForm::FillConstructionButtonClick()
@@ -521,22 +441,22 @@ void TETZoneForm::CalcButtonClick()
         ComputedVariants |= 0x4;
     const TETZone &u = *Unit;
     m_ui->TotalBuildingPanel->setVisible(m_ui->TotalBuilding->isChecked());
-    m_ui->AperV->setText(FixedText(u.AperV, 3) + QStringLiteral(" m2/m3"));
-    m_ui->SpecificLoss->setText(FixedText(u.SpecificLoss, 3) + QStringLiteral(" W/m3K"));
-    m_ui->SpecificLossLimit->setText(FixedText(u.SpecificLossLimit, 3) + QStringLiteral(" W/m3K"));
-    SetColour(m_ui->SpecificLoss, u.SpecificLossLimit > 0
+    m_ui->AperV->setText(CertificateFixedText(u.AperV, 3) + QStringLiteral(" m2/m3"));
+    m_ui->SpecificLoss->setText(CertificateFixedText(u.SpecificLoss, 3) + QStringLiteral(" W/m3K"));
+    m_ui->SpecificLossLimit->setText(CertificateFixedText(u.SpecificLossLimit, 3) + QStringLiteral(" W/m3K"));
+    SetLabelColour(m_ui->SpecificLoss, u.SpecificLossLimit > 0
                                       ? (u.SpecificLoss > u.SpecificLossLimit ? QColor(Qt::red) : QColor(Qt::darkGreen))
                                       : QColor());
     if (u.SummerGlazingRatio <= 0.08f) {
         m_ui->HeatProtectionFactor->setText(UnitText(QStringLiteral("ID_ET2023DOC15")) + QLatin1Char(' ') +
-                                            FixedText(double(u.SummerGlazingRatio) * 100, 1) + QStringLiteral(" %"));
-        SetColour(m_ui->HeatProtectionFactor, Qt::darkGreen);
+                                            CertificateFixedText(double(u.SummerGlazingRatio) * 100, 1) + QStringLiteral(" %"));
+        SetLabelColour(m_ui->HeatProtectionFactor, Qt::darkGreen);
     } else {
         const bool within = u.SummerGlazingShare <= 0.3f;
-        m_ui->HeatProtectionFactor->setText(FixedText(u.SummerGlazingShare, 3) +
+        m_ui->HeatProtectionFactor->setText(CertificateFixedText(u.SummerGlazingShare, 3) +
                                             (within ? QStringLiteral(" <= ") : QStringLiteral(" > ")) +
                                             UserGeneralText(0.3f, 4));
-        SetColour(m_ui->HeatProtectionFactor, within ? QColor(Qt::darkGreen) : QColor(Qt::red));
+        SetLabelColour(m_ui->HeatProtectionFactor, within ? QColor(Qt::darkGreen) : QColor(Qt::red));
     }
     int v = 0;
     bool reference = false;
