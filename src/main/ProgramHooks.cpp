@@ -21,6 +21,7 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/certificate/ETDocumentForm.h"
 #include "ui/certificate/ETZoneForm.h"
 #include "ui/zones/ThermicZoneForm.h"
 #include "ui/zones/ZoneTypeModifyForm.h"
@@ -407,6 +408,15 @@ void InstallProgramHooks()
         if (const TProjektData *data = CurrentProjektData())
             data->WriteReportHeader(stream);
     };
+    // The certificate wizard on the open project; the buildings it wrote
+    // back show their new data in the lists afterwards.
+    RegisterShellCommand(QStringLiteral("ETAction"), [](TMainForm &mainForm) {
+        if (!Program().Project)
+            return;
+        RunETDocumentForm(&mainForm, CurrentProjectContext(), CurrentProjektData());
+        GlobalMessages().InvalidateType(FactoryType::Building);
+        mainForm.RefreshChildWindows();
+    });
     RegisterShellCommand(QStringLiteral("HelpAbout"), [](TMainForm &mainForm) {
         RunAboutForm(&mainForm, AboutInfo(&mainForm));
     });
