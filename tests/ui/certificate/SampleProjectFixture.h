@@ -44,7 +44,9 @@
 // kWh/m2a of primary energy against 0.8 x 95, class "A+".
 class SampleProjectFixture : public ::testing::Test {
 protected:
-    SampleProjectFixture()
+    // Without the climate the unit's calculation has no solar gains (the
+    // climate folder is then the test's own, which holds no archive).
+    explicit SampleProjectFixture(bool withClimate = true)
     {
         RegisterFabricItems();
         RegisterRoomItems();
@@ -55,7 +57,8 @@ protected:
         InstallProjektOptionsWriters();
         InstallBuildingZoneBridge();
         UseProgramClimateForRoomSolarSums();
-        InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+        InstallBuiltinClimate(withClimate ? QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath()
+                                          : folder.path());
         // The program's own language files, so that the dialogs show its texts.
         Languages().ClearLanguages();
         Languages().RestrictPlainFiles = false;
