@@ -37,7 +37,9 @@ protected:
         : project(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project)
     {
         languages.Add(QStringLiteral("Magyar"), true, true,
-                      {{"IDS_DAYINMONTHTABLEROW0", "Hónap"},
+                      {{"IDS_AREAMODE_TNM", "Közvetlen értékmegadással"},
+                       {"IDS_AREAMODE_EKM", "A teljes épületrész"},
+                       {"IDS_DAYINMONTHTABLEROW0", "Hónap"},
                        {"IDS_DAYINMONTHTABLEROW1", "Napok"},
                        {"IDS_TERMICZONECAPTION+0", "A fűtött zóna"},
                        {"IDS_TERMICZONECAPTION+2", "Hőegyensúly szerinti zóna"},
