@@ -57,6 +57,8 @@
 #include <QSaveFile>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 QString WizardText(const QString &key)
@@ -128,6 +130,10 @@ TETDocumentForm::TETDocumentForm(QWidget *owner, const ProjectContext &context, 
     }
     FinishForm();
     m_ui->PageControl->tabBar()->hide();
+    // The building and the unit boxes start at one place.
+    const int captionWidth = std::max(m_ui->BuildingLabel->sizeHint().width(), m_ui->ETZonesLabel->sizeHint().width());
+    m_ui->BuildingLabel->setMinimumWidth(captionWidth);
+    m_ui->ETZonesLabel->setMinimumWidth(captionWidth);
 
     // Relative picture and PDF names resolve against the project's folder.
     m_previousCurrentDir = QDir::currentPath();
@@ -581,6 +587,17 @@ void TETDocumentForm::NextClick()
         m_ui->Next->hide();
     }
     LoadPage();
+    FocusNext();
+}
+
+void TETDocumentForm::FocusNext()
+{
+    // Hiding a button moves the focus on, and the focused button is the
+    // one Enter presses: Next takes both back when it is shown.
+    if (!m_ui->Next->isHidden()) {
+        m_ui->Next->setDefault(true);
+        m_ui->Next->setFocus();
+    }
 }
 
 void TETDocumentForm::PrevClick()
@@ -603,6 +620,7 @@ void TETDocumentForm::PrevClick()
     ShowPage(target);
     m_ui->Prev->setVisible(target != m_ui->FirstTabSheet);
     m_ui->Next->show();
+    FocusNext();
 }
 
 void TETDocumentForm::reject()

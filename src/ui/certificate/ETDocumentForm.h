@@ -45,6 +45,7 @@ public:
     bool StoreDocumentSettings();
     void NextClick();
     void PrevClick();
+    void FocusNext();
 
     // The first page.
     void BuildingNameChange();
