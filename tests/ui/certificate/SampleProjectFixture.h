@@ -19,6 +19,7 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "platform/Registry.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -48,6 +50,9 @@ protected:
     // climate folder is then the test's own, which holds no archive).
     explicit SampleProjectFixture(bool withClimate = true)
     {
+        // The settings the dialogs save go to the test's own folder.
+        QStandardPaths::setTestModeEnabled(true);
+        TRegistry::SetBaseFolder(settingsFolder.path());
         RegisterFabricItems();
         RegisterRoomItems();
         RegisterBuildingItems();
@@ -72,6 +77,7 @@ protected:
     }
     ~SampleProjectFixture() override
     {
+        TRegistry::SetBaseFolder(QString());
         Program().Project = nullptr;
         Program().ProjektOptions = nullptr;
         Program().ProgramOptions = nullptr;
@@ -136,6 +142,7 @@ protected:
         return rows;
     }
 
+    QTemporaryDir settingsFolder;
     ScopedProgramState m_state;
     ScriptedPrompts prompts;
     QTemporaryDir folder;

@@ -10,6 +10,7 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
+#include "platform/Registry.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -36,6 +38,9 @@ protected:
     ZoneDialogFixture()
         : project(dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true, ContainerKind::Project)
     {
+        // The settings the dialogs save go to the test's own folder.
+        QStandardPaths::setTestModeEnabled(true);
+        TRegistry::SetBaseFolder(settingsFolder.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
                       {{"IDS_AREAMODE_TNM", "Közvetlen értékmegadással"},
                        {"IDS_AREAMODE_EKM", "A teljes épületrész"},
@@ -64,6 +69,7 @@ protected:
     }
     ~ZoneDialogFixture() override
     {
+        TRegistry::SetBaseFolder(QString());
         Program().Project = nullptr;
         Program().ProjektOptions = nullptr;
     }
@@ -129,6 +135,7 @@ protected:
         return node ? node->checkState(0) : Qt::Unchecked;
     }
 
+    QTemporaryDir settingsFolder;
     ScopedProgramState m_state;
     TestLanguages languages;
     ScriptedPrompts prompts;
