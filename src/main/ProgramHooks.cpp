@@ -22,6 +22,10 @@
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
 #include "ui/energy/EnergyDialogs.h"
+#include "ui/certificate/ETDocumentForm.h"
+#include "ui/certificate/ETZoneForm.h"
+#include "ui/zones/ThermicZoneForm.h"
+#include "ui/zones/ZoneTypeModifyForm.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
@@ -228,6 +232,18 @@ void InstallProgramHooks()
     RegisterBuildingItems();
     RegisterBuildingDialogs();
     RegisterEnergyDialogs();
+    // The building dialog's zones page edits its entries in the zones' own
+    // dialogs, on the project the building dialog works on.
+    BuildingZoneDialogHooks().ZoneType = [](QWidget *owner, TZoneType &zone, Building &building, int position) {
+        return RunZoneTypeModifyForm(owner, zone, building, CurrentProjectContext().Project, position);
+    };
+    BuildingZoneDialogHooks().ThermicZone = [](QWidget *owner, TTermicZone &zone, Building &building, int position) {
+        return RunThermicZoneForm(owner, zone, building, CurrentProjectContext(), position);
+    };
+    BuildingZoneDialogHooks().ETZone = [](QWidget *owner, TETZone &unit, Building &building, BuildingsTable &table,
+                                          int) {
+        return RunETZoneForm(owner, unit, building, table, CurrentProjectContext(), CurrentProjektData());
+    };
     RegisterRoomDialogs();
     RegisterRoomEmitterSections();
     RegisterRoomSummerSection();
@@ -398,6 +414,15 @@ void InstallProgramHooks()
         if (const TProjektData *data = CurrentProjektData())
             data->WriteReportHeader(stream);
     };
+    // The certificate wizard on the open project; the buildings it wrote
+    // back show their new data in the lists afterwards.
+    RegisterShellCommand(QStringLiteral("ETAction"), [](TMainForm &mainForm) {
+        if (!Program().Project)
+            return;
+        RunETDocumentForm(&mainForm, CurrentProjectContext(), CurrentProjektData());
+        GlobalMessages().InvalidateType(FactoryType::Building);
+        mainForm.RefreshChildWindows();
+    });
     RegisterShellCommand(QStringLiteral("HelpAbout"), [](TMainForm &mainForm) {
         RunAboutForm(&mainForm, AboutInfo(&mainForm));
     });

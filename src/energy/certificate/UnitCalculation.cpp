@@ -5,6 +5,7 @@
 #include "UnitRenovation.h"
 #include "UnitSystems.h"
 
+#include "core/CalculationPump.h"
 #include "core/DebugFlags.h"
 #include "model/tables/RowTables.h"
 #include "energy/systems/AiringEnergyItem.h"
@@ -111,11 +112,21 @@ bool TETZone::Calculate(Building &building, const TUnitCalcInputs &inputs, TZone
     }
     SumTable.Clear();
     ClearRefValues();
+    // Between the variants the window stays alive; a cancel leaves the
+    // remaining variants out, and the result says it is not complete.
+    if (!PumpEvents())
+        return false;
     calculated = SetUpCalcZones(building, 0, own, context, problems) && calculated;
-    if (Flags & GoodLevel)
+    if (Flags & GoodLevel) {
+        if (!PumpEvents())
+            return false;
         calculated = SetUpCalcZones(building, 1, own, context, problems) && calculated;
-    if (Flags & ExcellentLevel)
+    }
+    if (Flags & ExcellentLevel) {
+        if (!PumpEvents())
+            return false;
         calculated = SetUpCalcZones(building, 2, own, context, problems) && calculated;
+    }
     return calculated;
 }
 

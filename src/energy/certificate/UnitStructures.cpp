@@ -37,8 +37,10 @@ std::unique_ptr<Panel> UnitStructuresFind(const EnergeticTableItem &row, const Q
             continue;
         auto panel = std::make_unique<Panel>(options);
         panel->SetNameAndID(project.CurrentItemName(), project.CurrentItemID());
-        const TPathDictionaryItem *entry = paths.FindByObject(ref.GroupID);
-        panel->SetPath(entry ? entry->GetFullPath() + QLatin1Char('/') : QString(), ref.GroupID);
+        // The group path: each group's name from the root down followed by
+        // "/" (the dictionary's own paths join the names without one).
+        const QString path = paths.PathOf(ref.GroupID, QLatin1Char('/'));
+        panel->SetPath(path.isEmpty() ? QString() : path + QLatin1Char('/'), ref.GroupID);
         if (!panel->LoadFromRecord(project))
             continue;
         if (panel->Type.GetType() == row.Type.GetType())

@@ -83,6 +83,13 @@ QString UserFixedText(double value, int decimals)
     return text;
 }
 
+QString UserGeneralText(double value, int precision)
+{
+    QString text = FloatToStrF(value, ffGeneral, precision, 0);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
 void TZoneItem::ReadStream(MyMemoryStream &stream)
 {
     StreamReadInt(stream, BuildingID);

@@ -20,6 +20,9 @@ class XmlPullParser;
 // separator and no thousands separators, as the zone lists show areas and
 // set-points.
 QString UserFixedText(double value, int decimals);
+// The general form with at most that many significant digits, in the same
+// way.
+QString UserGeneralText(double value, int precision);
 
 // A link to a zone of the building or of one of its parts.
 struct TZoneItem {

@@ -180,8 +180,11 @@ public:
     QString FillCategoryColumn(const TListHeaderFormatCol &column, const AreaVectorItem &area) const;
     // The energy class of the stored primary energy (the top building of a
     // part from the project, when given); -1 when the selected limit is not
-    // positive. ratio gets the percentage of the limit.
-    int GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio) const;
+    // positive, or the building has neither energy systems nor primary
+    // energy. ratio gets the percentage of the limit, comment why a class
+    // was lowered or not given.
+    int GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio,
+                          QString *comment = nullptr) const;
     // What the class and the renewable-share checks take of the building and
     // of the top building of its part chain (from the project, when given).
     EnergyCategoryInput GetCategoryInput(const TProjektOptions &options, TDataModuleForm *project) const;

@@ -23,12 +23,11 @@ float SelectedLimit(const EnergyCategoryInput &in)
     return in.Norm < 5 ? in.PrimerEnergyLimit : in.NeerNullPrimerEnergyLimit;
 }
 
-// The third heat-loss limit is 0 under the 2023 rules: a building cannot
-// exceed a limit that does not exist.
+// Under the 2023 rules the third heat-loss limit is 0, so any positive q
+// lies above it: such a building never stays in the best four classes.
 bool AboveSpecificLossLimit(const EnergyCategoryInput &in)
 {
-    return (in.MERMode == 0 || in.MERMode == 1) && in.Top.SpecificLossLimit > 0 &&
-           in.Top.CalculatedSpecificLoss > in.Top.SpecificLossLimit;
+    return (in.MERMode == 0 || in.MERMode == 1) && in.Top.CalculatedSpecificLoss > in.Top.SpecificLossLimit;
 }
 
 QString PlainNumber(float v)
@@ -107,6 +106,13 @@ int GetEnergyCategory(const EnergyCategoryInput &in, float &ratio, QString *comm
     const float limit = SelectedLimit(in);
     if (limit <= 0)
         return -1;
+    // Without any energy system the primary energy is 0 because nothing was
+    // calculated, not because the building needs none: no class then.
+    if (!in.HasEnergySystems && in.CalculatedPrimerEnergy <= 0) {
+        if (comment)
+            *comment = Languages().TextOrKey(QStringLiteral("IDS_CATEGORYNOSYSTEM"));
+        return -1;
+    }
     ratio = float(std::floor(double(in.CalculatedPrimerEnergy) / double(limit) * 1000.0 + 0.5) / 10.0);
     const int c = GetCategoryOfRatio(in.Norm, ratio);
     if (in.Norm >= 5) {

@@ -46,12 +46,17 @@ struct EnergyCategoryInput {
     float NeerNullPrimerEnergyLimit = 0;
     qint16 MERMode = 0;
     qint16 AAConditionsIsMet = 0;
+    // False for a building with no energy system of its own or taken over
+    // from its parts: a primary energy of 0 was then never calculated.
+    bool HasEnergySystems = true;
     TopBuildingValues Top;
 };
 
-// The class index, or -1 when the selected limit is not positive; ratio
-// gets the primary energy in percent of that limit (one decimal), comment
-// the reason of a lowered class.
+// The class index, or -1 when the selected limit is not positive or the
+// building has neither an energy system nor a primary energy (comment then
+// says so); ratio gets the
+// primary energy in percent of that limit (one decimal), comment the reason
+// of a lowered class.
 int GetEnergyCategory(const EnergyCategoryInput &in, float &ratio, QString *comment = nullptr);
 // The ratio to show for the class actually given.
 float GetCategoryLimit(const EnergyCategoryInput &in, float x);

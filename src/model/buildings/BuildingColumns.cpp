@@ -115,9 +115,10 @@ BuildingColumnServices &BuildingColumnHooks()
     return Program().Slot<BuildingColumnServices>();
 }
 
-int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio) const
+int Building::GetEnergyCategory(const TProjektOptions &options, TDataModuleForm *project, float &ratio,
+                                QString *comment) const
 {
-    return ::GetEnergyCategory(GetCategoryInput(options, project), ratio);
+    return ::GetEnergyCategory(GetCategoryInput(options, project), ratio, comment);
 }
 
 EnergyCategoryInput Building::GetCategoryInput(const TProjektOptions &options, TDataModuleForm *project) const
@@ -131,6 +132,7 @@ EnergyCategoryInput Building::GetCategoryInput(const TProjektOptions &options, T
     in.NeerNullPrimerEnergyLimit = PrimerEnergy[3];
     in.MERMode = MERMode;
     in.AAConditionsIsMet = AAConditionsIsMet;
+    in.HasEnergySystems = GetSystemCount(0) > 0;
     const std::unique_ptr<Building> top = project ? LoadTopBuildingOf(ParentBuildingID, *project) : nullptr;
     in.Top = top ? BuildingTopValues(*top, true) : BuildingTopValues(*this, false);
     return in;

@@ -1,6 +1,7 @@
 #include "Building.h"
 
 #include "BuildingsTable.h"
+#include "core/CalculationPump.h"
 #include "core/DebugFlags.h"
 #include "core/Stream.h"
 #include "model/tables/EnvelopeRows.h"
@@ -44,6 +45,9 @@ template <class Body>
 void ForEachItemRoom(Building &building, TDataModuleForm &project, const Body &body)
 {
     building.ForEachLoadedRoom(project, [&](Room &room) {
+        // A long certification calculation keeps the window alive room by
+        // room; its caller decides what a cancel stops.
+        PumpEvents();
         if (EPBD2023RoomItem *item = building.FindEPBD2023RoomItem(room.GetID()))
             body(room, *item);
     });

@@ -1016,11 +1016,13 @@ void TBuildingModifyForm::ShowValues(bool full)
     SetLabelColour(m_ui->CalculatedPrimerEnergy,
                    limit > 0 && limit < b.PrimerEnergy[0] ? QColor(Qt::red) : QColor(Qt::darkGreen));
     float ratio = 0;
-    const int category = b.GetEnergyCategory(options, m_context.Project, ratio);
+    QString categoryComment;
+    const int category = b.GetEnergyCategory(options, m_context.Project, ratio, &categoryComment);
     m_ui->CategoryLetter->setText(
         category < 0 ? QStringLiteral("-")
                      : Tr(qPrintable(GetETCategoryIDPrefix(options) + QString::number(category))) +
                            QStringLiteral(" (") + Fixed(ratio, 1) + QStringLiteral("%)"));
+    m_ui->CategoryComment->setText(categoryComment);
     m_ui->Sus->setText(Gen(b.Sus, 5));
 
     const auto &r = b.RefBuilding;
@@ -1335,16 +1337,16 @@ namespace {
 // work.
 template <class Record>
 bool RunZoneDialog(const BuildingZoneDialogs &dialogs, QWidget *owner, Record &work, Building &building,
-                   BuildingsTable &table)
+                   BuildingsTable &table, qsizetype position)
 {
     if constexpr (std::is_same_v<Record, TTermicZone>) {
         (void)table;
-        return dialogs.ThermicZone && dialogs.ThermicZone(owner, work, building);
+        return dialogs.ThermicZone && dialogs.ThermicZone(owner, work, building, int(position));
     } else if constexpr (std::is_same_v<Record, TZoneType>) {
         (void)table;
-        return dialogs.ZoneType && dialogs.ZoneType(owner, work, building);
+        return dialogs.ZoneType && dialogs.ZoneType(owner, work, building, int(position));
     } else {
-        return dialogs.ETZone && dialogs.ETZone(owner, work, building, table);
+        return dialogs.ETZone && dialogs.ETZone(owner, work, building, table, int(position));
     }
 }
 
@@ -1369,21 +1371,21 @@ void TBuildingModifyForm::NewZone(int list)
     bool added = false;
     if (list == 0) {
         TZoneType work = StdZoneTypes().isEmpty() ? TZoneType() : TZoneType(StdZoneTypes().first());
-        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings, -1))) {
             b.ZoneTypes.append(std::make_unique<TZoneTypeHandle>(work));
             if (info)
                 m_ui->ZoneTypesList->addItem(ZoneTypeAreaText(work, *info));
         }
     } else if (list == 1) {
         TTermicZone work(TTermicZone::HeatBalanceZone);
-        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings, -1))) {
             b.ThermicZones.append(std::make_unique<TThermicZoneHandle>(work));
             if (info)
                 m_ui->TermicZonesList->addItem(ZoneAreaText(work, *info));
         }
     } else {
         TETZone work;
-        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+        if ((added = RunZoneDialog(dialogs, this, work, b, *m_buildings, -1))) {
             b.ETZones.append(std::make_unique<BridgeETZoneHandle>(work));
             if (info)
                 m_ui->ETZonesList->addItem(ETZoneText(work, *info, QStringLiteral("\t")));
@@ -1414,7 +1416,7 @@ void TBuildingModifyForm::ModifyZone(int list)
     if (list == 0) {
         if (TZoneType *zone = ZoneTypeAt(b, index)) {
             TZoneType work(*zone);
-            if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+            if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings, index))) {
                 *zone = work;
                 if (info)
                     SetZoneLine(m_ui->ZoneTypesList, line, ZoneTypeAreaText(*zone, *info));
@@ -1423,7 +1425,7 @@ void TBuildingModifyForm::ModifyZone(int list)
     } else if (list == 1) {
         if (TTermicZone *zone = ThermicZoneAt(b, index)) {
             TTermicZone work(*zone);
-            if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+            if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings, index))) {
                 *zone = work;
                 if (info)
                     SetZoneLine(m_ui->TermicZonesList, line, ZoneAreaText(*zone, *info));
@@ -1431,7 +1433,7 @@ void TBuildingModifyForm::ModifyZone(int list)
         }
     } else if (TETZone *unit = ETZoneRecord(b, index)) {
         TETZone work(*unit);
-        if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings))) {
+        if ((changed = RunZoneDialog(dialogs, this, work, b, *m_buildings, index))) {
             *unit = work;
             if (info)
                 SetZoneLine(m_ui->ETZonesList, line, ETZoneText(*unit, *info, QStringLiteral("\t")));
@@ -1497,7 +1499,7 @@ void TBuildingModifyForm::ModifyZoneKind(qint16 kind, QLabel *areaLabel)
             return;
         }
         TTermicZone work(*zone);
-        if (RunZoneDialog(dialogs, this, work, b, *m_buildings)) {
+        if (RunZoneDialog(dialogs, this, work, b, *m_buildings, i)) {
             *zone = work;
             if (info) {
                 b.ThermicZones[i].UpdateZoneItems(*info);

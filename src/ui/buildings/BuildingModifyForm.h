@@ -37,12 +37,14 @@ QT_END_NAMESPACE
 
 // The dialogs of one zone entry, which the zone layer installs: each edits
 // the entry it is given (a working copy) for the building and answers true
-// on OK. Without one the building dialog says that the dialog is not
-// available and leaves the lists as they are.
+// on OK. position is the entry's place in the building's list, -1 for a new
+// one, so that a dialog can tell the entry from the building's others.
+// Without one the building dialog says that the dialog is not available and
+// leaves the lists as they are.
 struct BuildingZoneDialogs {
-    std::function<bool(QWidget *owner, TTermicZone &zone, Building &building)> ThermicZone;
-    std::function<bool(QWidget *owner, TZoneType &zone, Building &building)> ZoneType;
-    std::function<bool(QWidget *owner, TETZone &unit, Building &building, BuildingsTable &table)> ETZone;
+    std::function<bool(QWidget *owner, TTermicZone &zone, Building &building, int position)> ThermicZone;
+    std::function<bool(QWidget *owner, TZoneType &zone, Building &building, int position)> ZoneType;
+    std::function<bool(QWidget *owner, TETZone &unit, Building &building, BuildingsTable &table, int position)> ETZone;
 };
 BuildingZoneDialogs &BuildingZoneDialogHooks();
 

@@ -53,13 +53,16 @@ protected:
         m_languages.Install();
     }
 
-    void StorePanel(const QString &name, qint16 type, float k)
+    void StorePanel(const QString &name, qint16 type, float k, const QString &groupPath = QString())
     {
         Panel panel;
         panel.Type.Set(type);
         panel.k = k;
         m_project.project.BeginSession(QStringLiteral("add"));
-        const qint32 id = m_project.project.CreateItem(ItemCode::Panel, NoID, name);
+        const qint32 group = groupPath.isEmpty()
+                                 ? NoID
+                                 : m_project.project.GetOrCreateGroupPath(ItemCode::PanelGroup, groupPath, QLatin1Char('/'));
+        const qint32 id = m_project.project.CreateItem(ItemCode::Panel, group, name);
         panel.SetNameAndID(name, id);
         panel.SaveToDB(m_project.project);
         m_project.project.EndSession();
@@ -200,6 +203,19 @@ TEST_F(CertificateChecksTest, AnUndefinedStructureAndARoomOutsideEveryZoneAreLis
     // today's.
     EXPECT_FALSE(text.contains(QStringLiteral("Infiltracio nelkul")));
     EXPECT_FALSE(text.contains(QStringLiteral("Szabvany")));
+}
+
+// A structure in a group is named by its group path, each group's name
+// followed by "/", and its own name.
+TEST_F(CertificateChecksTest, AStructureLineCarriesItsGroupPath)
+{
+    StorePanel(QStringLiteral("Fal"), 0, 0.45f, QStringLiteral("Haz/Kulso falak"));
+    Building b = House();
+    TETZone *unit = ETZoneRecord(b, 0);
+    ASSERT_NE(unit, nullptr);
+    const QString text = CheckCertificate(*unit, b, false, Context());
+    EXPECT_TRUE(text.contains(QStringLiteral("Korrekcio nelkul:}\\par \\pard\\tx300\\tab Haz/Kulso falak/Fal\\par ")))
+        << qPrintable(text);
 }
 
 TEST_F(CertificateChecksTest, TheNormPatternGoesThroughTheCheckedFormatter)

@@ -15,14 +15,17 @@
 #include "energy/systems/HeatingEnergyItem.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/Building.h"
+#include "model/buildings/BuildingCategory.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/RoomRegistration.h"
 #include "model/rooms/RoomItemCalculate.h"
+#include "platform/Xml.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
+#include "support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -263,4 +266,34 @@ TEST_F(SampleUnitTest, TheSampleUnitsUploadFileCarriesItsResults)
     EXPECT_TRUE(text.contains(QStringLiteral("<CalculatedEnergyConsumption>%1</CalculatedEnergyConsumption>")
                                   .arg(fixed2(unit.Variants[2].Consumption.GetTotal(0)))));
     EXPECT_TRUE(text.contains(QStringLiteral("<BoundaryAndOpeningStructure>")));
+}
+
+// The sample house under the default rules (set 8): its heat loss q is
+// positive and the third heat-loss limit of those rules is 0, so its
+// building class cannot stay among the best four; the building's own XML
+// names class "B", not "A".
+TEST_F(SampleUnitTest, TheSampleBuildingsClassFollowsTheThirdLossLimit)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    TestLanguages languages;
+    languages.Add(QStringLiteral("Magyar"), true, true, {{"ID_ETCATEGORY2023+3", "A"}, {"ID_ETCATEGORY2023+4", "B"}});
+    languages.Install();
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    ASSERT_EQ(options.Energetic.EPBDCalculationNorm, 8);
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> project = OpenSample(house, options);
+    ASSERT_NE(project, nullptr);
+    EXPECT_GT(house.SpecificLoss[0], 0);
+    EXPECT_EQ(house.SpecificLoss[3], 0);
+    float ratio = 0;
+    const int category = house.GetEnergyCategory(options, project.get(), ratio);
+    EXPECT_LE(GetCategoryOfRatio(8, ratio), 3) << ratio;
+    EXPECT_EQ(category, 4);
+    XmlDocument doc;
+    doc.Create(QStringLiteral("P"));
+    XmlNode root = doc.DocumentElement();
+    house.WriteXML(root, QString(), options);
+    const XmlNode epbd = root.ChildElement(QStringLiteral("Kalvend32Building")).ChildElement(QStringLiteral("EPBD"));
+    EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(), QStringLiteral("B"));
 }

@@ -8,6 +8,7 @@
 
 #include "core/CheckerItems.h"
 #include "core/DebugFlags.h"
+#include "core/ListHeaderFormat.h"
 #include "core/Exception.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
@@ -96,7 +97,9 @@ protected:
                    {"IDS_BUILDINGSYSTEMCALCERROR", "nem számolható: %1 / %2"},
                    {"IDS_BUILDINGROOMREADERROR", "olvashatatlan helyiség: %1 / %2"},
                    {"IDS_ROOMSOLARSUMSMIGRATION", "Napnyereség pótlása"},
-                   {"ID_ETCATEGORY2006+1", "A"}});
+                   {"ID_ETCATEGORY2006+1", "A"},
+                   {"IDS_CATEGORYNOSYSTEM", "nincs rendszer"},
+                   {"ID_ETCATEGORY2016+3", "BB"}});
         langs.Install();
         BuildingSystemHooks().Read = ReadFake;
         options.Energetic.EPBDCalculationNorm = 0;
@@ -639,4 +642,45 @@ TEST_F(BuildingCalculateTest, RoomsTreeFollowsTheGroupPathsAndTheSystemsLinks)
     MemoryTreeView empty;
     lone.FillRoomsTree(empty, p.project, nullptr);
     EXPECT_EQ(empty.NodeCount(), 0);
+}
+
+// A building without any energy system has a primary energy of 0 only
+// because nothing was calculated: under the 2016 rules it used to show
+// "BB (0.0%)". It gets no class, its list cell shows "-" and the comment
+// says why.
+TEST_F(BuildingCalculateTest, WithoutEnergySystemsThereIsNoClass)
+{
+    BuildingProject p;
+    Building b;
+    b.HCalcMode = 0;
+    b.ISRG = b.ISRGSum = b.ISRGSummer = 1;
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), b);
+    Room r = HeatedRoom(id, 50, 135, 120, 60, 20, 8000, 2e6f, 30000);
+    p.AddRoom(QStringLiteral("Nappali"), r);
+    options.Energetic.EPBDCalculationNorm = 6;
+    Building calc = p.Load(QStringLiteral("Ház"));
+    ASSERT_TRUE(calc.Calculate(Context(p), true, true));
+    EXPECT_EQ(calc.GetSystemCount(0), 0);
+    EXPECT_EQ(calc.PrimerEnergy[0], 0);
+    EXPECT_GT(calc.PrimerEnergy[3], 0) << "the building has a requirement";
+    float ratio = -1;
+    QString comment;
+    EXPECT_EQ(calc.GetEnergyCategory(options, &p.project, ratio, &comment), -1);
+    EXPECT_EQ(comment, QStringLiteral("nincs rendszer"));
+    TListHeaderFormatCol column;
+    column.ID = 17;
+    EXPECT_EQ(calc.GetColumnText(column, Context(p)), QStringLiteral("-"));
+
+    // With a heating system the same kind of building is classed.
+    Building heated;
+    heated.HCalcMode = 0;
+    heated.ISRG = heated.ISRGSum = heated.ISRGSummer = 1;
+    heated.Systems[0].append(std::make_unique<FakeSystem>(BuildingSystemKind::Heating, QStringLiteral("Kazán"), 50.0f));
+    const qint32 second = p.AddBuilding(QStringLiteral("Ház2"), heated);
+    Room r2 = HeatedRoom(second, 50, 135, 120, 60, 20, 8000, 2e6f, 30000);
+    p.AddRoom(QStringLiteral("Szoba"), r2);
+    Building calc2 = p.Load(QStringLiteral("Ház2"));
+    ASSERT_TRUE(calc2.Calculate(Context(p), true, true));
+    EXPECT_GE(calc2.GetEnergyCategory(options, &p.project, ratio, &comment), 0);
+    EXPECT_GT(ratio, 0);
 }

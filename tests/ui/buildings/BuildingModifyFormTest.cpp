@@ -360,7 +360,7 @@ TEST_F(BuildingZonesPageTest, NewMoveAndDeleteHeatBalanceZones)
 {
     int opened = 0;
     bool accept = false;
-    BuildingZoneDialogHooks().ThermicZone = [&](QWidget *, TTermicZone &zone, Building &) {
+    BuildingZoneDialogHooks().ThermicZone = [&](QWidget *, TTermicZone &zone, Building &, int) {
         ++opened;
         zone.Name = QStringLiteral("Z%1").arg(opened);
         return accept;

@@ -73,7 +73,8 @@ protected:
     {
         m_languages.Add("Magyar", true, true,
                         {{"IDS_CATEGORYCOMMENT+0", "q"}, {"IDS_CATEGORYCOMMENT+1", "renewable of the top"},
-                         {"IDS_CATEGORYCOMMENT+2", "renewable"}, {"IDS_CATEGORYCOMMENT+3", "conditions"}});
+                         {"IDS_CATEGORYCOMMENT+2", "renewable"}, {"IDS_CATEGORYCOMMENT+3", "conditions"},
+                         {"IDS_CATEGORYNOSYSTEM", "no system"}});
         m_languages.Install();
     }
     ScopedProgramState m_programState;
@@ -129,13 +130,29 @@ TEST_F(BuildingClassComments, LoweredClasses)
         cases.push_back({"2006 rules lower nothing", in, 1, ""});
     }
     {
-        // Under the 2023 rules the third heat-loss limit is 0: no limit to
-        // exceed, so the class is not lowered for it.
+        // Under the 2023 rules the third heat-loss limit is 0, so a building
+        // with a positive q never stays in classes 0 to 3.
         EnergyCategoryInput in = GoodBuilding(8);
         in.CalculatedPrimerEnergy = 85;
         in.Top.SpecificLossLimit = 0;
         in.Top.CalculatedSpecificLoss = 0.3f;
-        cases.push_back({"2023 rules without a third q limit", in, 2, ""});
+        cases.push_back({"2023 rules: any q is above the third limit of 0", in, 4, "q"});
+        in.Top.CalculatedSpecificLoss = 0;
+        cases.push_back({"2023 rules with no loss at all", in, 2, ""});
+        in.Top.CalculatedSpecificLoss = 0.3f;
+        in.MERMode = 2;
+        cases.push_back({"2023 rules, given MER 2: q not checked", in, 2, ""});
+    }
+    {
+        // No energy system: the primary energy of 0 was never calculated, so
+        // there is no class to give (the 2016 scale would say "BB" at 0 %).
+        EnergyCategoryInput in = GoodBuilding();
+        in.CalculatedPrimerEnergy = 0;
+        in.AAConditionsIsMet = 0;
+        in.HasEnergySystems = false;
+        cases.push_back({"no energy system", in, -1, "no system"});
+        in.Norm = 4;
+        cases.push_back({"no energy system, 2006 rules", in, -1, "no system"});
     }
     for (const Case &c : cases) {
         float ratio = -1;

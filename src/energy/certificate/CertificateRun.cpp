@@ -1,0 +1,96 @@
+#include "CertificateRun.h"
+
+#include "climate/ClimateContext.h"
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
+#include "energy/zones/ZoneInfo.h"
+#include "energy/zones/ZoneRecords.h"
+#include "energy/zones/ZoneTypes.h"
+#include "model/buildings/Building.h"
+
+namespace {
+
+QString RunText(const char *key)
+{
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
+} // namespace
+
+bool RunUnitCalculation(TETZone &unit, Building &building, const ProjectContext &context, TUnitCalculationRun &run)
+{
+    run = TUnitCalculationRun();
+    if (!context.Project)
+        return false;
+    if (context.ProjektOptions)
+        run.Context.SimpleCalcFlags = context.ProjektOptions->Energetic.EPBDSimpleCalcFlags;
+    ClimateContext &climate = ProgramClimate();
+    const TENISO52010ZoneClimate zoneClimate(climate.Sun(), context.ProjektOptions);
+    TUnitCalcInputs inputs;
+    inputs.Project = context.Project;
+    inputs.Options = context.ProjektOptions;
+    inputs.Climate = &zoneClimate;
+    inputs.Calculator = &climate.Sun();
+    run.Complete = unit.Calculate(building, inputs, run.Context, &run.Problems);
+    if (const ZoneInfoClass *info = ZoneInfoOf(building, context.Project)) {
+        RoomSet rooms;
+        unit.CollectRooms(rooms, *info, building.GetID());
+        run.HasRooms = !rooms.isEmpty();
+    }
+    run.HasCalcZones = !unit.Variants[0].CalcZones.isEmpty();
+    return run.Complete && run.HasCalcZones;
+}
+
+QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building, const ProjectContext &context,
+                                        const TUnitCalculationRun &run)
+{
+    QStringList lines;
+    if (!run.HasRooms)
+        lines << SafeFormat(RunText("IDS_ETZONENOROOMS"), {unit.Name});
+    else if (!run.HasCalcZones)
+        lines << SafeFormat(RunText("IDS_ETZONENOCALCZONE"), {unit.Name});
+    for (const TUnitCalcProblem &p : run.Problems) {
+        switch (p.Why) {
+        case TUnitCalcProblem::MissingClimate: lines << RunText("IDS_ETZONECLIMATEMISSING"); break;
+        case TUnitCalcProblem::NoHeatBalanceZone:
+            lines << SafeFormat(RunText("IDS_CALCZONENOTERMICZONE"), {p.Zone, p.Variant});
+            break;
+        case TUnitCalcProblem::MissingRoomData:
+            lines << SafeFormat(RunText("IDS_CALCZONEMISSINGDATA"), {p.Zone, p.Variant});
+            break;
+        }
+    }
+    lines.removeDuplicates();
+    if (const ZoneInfoClass *info = ZoneInfoOf(building, context.Project)) {
+        const qint32 id = building.GetID();
+        // The rooms against the 2023 zone data, as the set-up checks them.
+        RoomSet unitRooms;
+        const_cast<TETZone &>(unit).CollectRooms(unitRooms, *info, id);
+        for (qint32 room : std::as_const(unitRooms))
+            if (const EPBD2023RoomItem *item = building.FindEPBD2023RoomItem(room); item && item->ZoneIndex < 0)
+                lines << SafeFormat(RunText("IDS_ROOMNOZONETYPE"), {item->ReferenceName});
+        if (unit.Flags & TETZone::TotalBuilding)
+            for (size_t sector = 0; sector < building.GlassRate.Cells.size(); ++sector)
+                for (size_t tilt = 0; tilt < building.GlassRate.Cells[sector].size(); ++tilt) {
+                    const EPBD2023GlassRate::Cell &cell = building.GlassRate.Cells[sector][tilt];
+                    const float limit = EPBD2023GlassRate::Limit(tilt);
+                    if (cell.Total > 0 && cell.Glazed / cell.Total > limit)
+                        lines << SafeFormat(RunText("IDS_GLAZINGOVERLIMIT"),
+                                            {int(sector) * 45, int(tilt) * 15, double(cell.Glazed / cell.Total * 100),
+                                             double(limit * 100)});
+                }
+        for (qsizetype i = 0; i < building.ZoneTypes.size(); ++i)
+            if (TZoneType *zone = ZoneTypeAt(building, i)) {
+                RoomSet rooms;
+                if (zone->CollectRooms(rooms, *info, id) == 0)
+                    lines << SafeFormat(RunText("IDS_ZONETYPENOROOMS"), {zone->GetDisplayName()});
+            }
+        for (qsizetype i = 2; i < building.ThermicZones.size(); ++i)
+            if (TTermicZone *zone = ThermicZoneAt(building, i)) {
+                RoomSet rooms;
+                if (zone->CollectRooms(rooms, *info, id) == 0)
+                    lines << SafeFormat(RunText("IDS_TERMICZONENOROOMS"), {zone->Name});
+            }
+    }
+    return lines;
+}

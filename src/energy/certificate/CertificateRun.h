@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ETZone.h"
+
+#include "energy/zones/CalcZone.h"
+#include "storage/ProjectContext.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class Building;
+
+// One certification calculation of a unit as the certificate's dialogs run
+// it: with the program's EN ISO 52010 climate under the project's options.
+// It keeps what the outputs read afterwards (the panel summary of the
+// context) and everything that kept the figures from being complete.
+struct TUnitCalculationRun {
+    TZoneCalcContext Context;
+    std::vector<TUnitCalcProblem> Problems;
+    // Every calculation zone of every calculated variant calculated.
+    bool Complete = false;
+    // The unit covers rooms, and they make at least one calculation zone.
+    bool HasRooms = false;
+    bool HasCalcZones = false;
+};
+
+// Calculates the unit; false when the figures are not complete (the run
+// then says why). The project must be open in the context.
+bool RunUnitCalculation(TETZone &unit, Building &building, const ProjectContext &context, TUnitCalculationRun &run);
+
+// What keeps the unit's certificate from being made, one line each, in the
+// user's language: a unit that covers no room or whose rooms make no
+// calculation zone, missing climate data, calculation zones outside every
+// heat-balance zone or without room data, usage-condition and heat-balance
+// zones that cover no room, and the rooms' zone problems.
+QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building, const ProjectContext &context,
+                                        const TUnitCalculationRun &run);

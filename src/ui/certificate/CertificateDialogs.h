@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Building;
+class QWidget;
+class TETZone;
+
+// What the certificate's dialogs reach of modules that stand beside them,
+// installed at start-up: the alternative-systems study of a unit (its
+// dialog belongs to the certificate reports). Without one the button says
+// that it is not available.
+struct CertificateDialogServices {
+    std::function<void(QWidget *owner, TETZone &unit, Building &building)> AlterSystems;
+};
+CertificateDialogServices &CertificateDialogHooks();
+
+// The file dialogs of the certificate's dialogs, one place for all of them
+// so that a test can answer them. The filter is in the form the language
+// files and forms give it ("XML fájlok (*.xml)|*.xml|Minden fájl (*.*)|*.*");
+// a name without an extension gets the default one. An empty answer is a
+// cancelled dialog.
+struct CertificateFileDialogs {
+    std::function<QString(QWidget *owner, const QString &filter, const QString &defaultExtension,
+                          bool askOverwrite)>
+        Save;
+    std::function<QStringList(QWidget *owner, const QString &filter, const QString &defaultExtension,
+                              bool multiple)>
+        Open;
+};
+// The installed dialogs; the system's file dialogs until a test installs
+// others.
+CertificateFileDialogs &CertificateFileDialogHooks();
+QString ChooseCertificateSaveFile(QWidget *owner, const QString &filter, const QString &defaultExtension,
+                                  bool askOverwrite);
+QStringList ChooseCertificateOpenFiles(QWidget *owner, const QString &filter, const QString &defaultExtension,
+                                       bool multiple);

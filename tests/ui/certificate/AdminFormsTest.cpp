@@ -1,0 +1,165 @@
+// The administrative data dialogs driven through their named controls: the
+// registry's (Part 8.172) with its checks, its data and its own data file,
+// and the older registry sheet's (Part 8.171) with the first missing field
+// named.
+
+#include "SampleProjectFixture.h"
+
+#include "energy/certificate/ETZone.h"
+#include "ui/certificate/CertificateDialogs.h"
+#include "ui/certificate/LechnerAdminForm.h"
+#include "ui/certificate/VATIAdminForm.h"
+
+#include <QFile>
+
+namespace {
+
+class AdminFormsTest : public SampleProjectFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenSample());
+        unit = ETZoneRecord(*house, 0);
+        ASSERT_NE(unit, nullptr);
+        unit->Doc = TETZoneDoc();
+        // The wizard opens the dialog on a calculated unit: its A/V ratio.
+        unit->AperV = 1.143f;
+        CertificateFileDialogHooks().Save = [this](QWidget *, const QString &, const QString &, bool) {
+            return saveAs;
+        };
+        CertificateFileDialogHooks().Open = [this](QWidget *, const QString &, const QString &, bool) {
+            return openFiles;
+        };
+    }
+    void TearDown() override { CertificateFileDialogHooks() = {}; }
+    static void Set(QWidget &form, const char *name, const char *text)
+    {
+        Named<QLineEdit>(form, name)->setText(QString::fromUtf8(text));
+    }
+    // The registry's data as a certifier fills them in.
+    static void FillLechner(TLechnerAdminForm &form)
+    {
+        Set(form, "OrderName", "Kiss Anna");
+        Set(form, "ConstructionZipCode", "7621");
+        Set(form, "ConstructionCity", "Pécs");
+        Set(form, "ConstructionStreet", "Király");
+        Named<QComboBox>(form, "ConstructionStreetType")->setCurrentIndex(0);
+        Set(form, "ConstructionHousNr", "12");
+        Set(form, "ConstructionLotNr", "1234/5");
+        Set(form, "YearOfBuilding", "1975");
+        Set(form, "AuditorName", "Nagy Béla");
+        Set(form, "AuditorZipCode", "1011");
+        Set(form, "AuditorCity", "Budapest");
+        Set(form, "AuditorStreet", "Fő");
+        Named<QComboBox>(form, "AuditorStreetType")->setCurrentIndex(0);
+        Set(form, "AuditorHousNr", "1");
+        Set(form, "AuditorPhone", "+36 1 234 5678");
+        Set(form, "AuditorEmail", "bela@example.hu");
+        Set(form, "AuditorRegNr", "TÉ-01-12345");
+        Named<QComboBox>(form, "PurposeOfMaking")->setCurrentIndex(1);
+        Named<QComboBox>(form, "UsingMode")->setCurrentIndex(0);
+        Named<QComboBox>(form, "HeritageProtection")->setCurrentIndex(0);
+    }
+    static void Click(QWidget &form, const char *button) { Named<QPushButton>(form, button)->click(); }
+
+    TETZone *unit = nullptr;
+    QString saveAs;
+    QStringList openFiles;
+};
+
+} // namespace
+
+// An empty form is refused with one message naming the missing fields by
+// their captions; the figures come from the unit.
+TEST_F(AdminFormsTest, TheRegistryDialogRefusesMissingFields)
+{
+    TLechnerAdminForm form(nullptr, *unit, *house, Context(), nullptr);
+    EXPECT_FALSE(Named<QLineEdit>(form, "ConstructionNettoArea")->text().isEmpty()) << "the unit's floor area";
+    prompts.Messages.clear();
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), int(QDialog::Accepted));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    const QString text = prompts.Messages[0].Text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Megrendelő neve"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Jogosultsági szám"))) << qPrintable(text);
+    EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
+}
+
+// Filled in, OK takes every field into the unit's document data.
+TEST_F(AdminFormsTest, TheRegistryDialogKeepsItsData)
+{
+    TLechnerAdminForm form(nullptr, *unit, *house, Context(), nullptr);
+    FillLechner(form);
+    prompts.Messages.clear();
+    Click(form, "OKButton");
+    for (const auto &shown : prompts.Messages)
+        ADD_FAILURE() << shown.Text.toStdString();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(unit->Doc.OrderName, QStringLiteral("Kiss Anna"));
+    EXPECT_EQ(unit->Doc.AuditorRegNr, QStringLiteral("TÉ-01-12345"));
+    EXPECT_EQ(unit->Doc.LotNr, QStringLiteral("1234/5"));
+}
+
+// The dialog's own data file carries the fields to another unit; it is not
+// the registry file (the dialog says so before it is written).
+TEST_F(AdminFormsTest, TheRegistryDialogsDataFileGoesBothWays)
+{
+    saveAs = folder.filePath(QStringLiteral("admin.xml"));
+    {
+        TLechnerAdminForm form(nullptr, *unit, *house, Context(), nullptr);
+        FillLechner(form);
+        prompts.Messages.clear();
+        Click(form, "SaveToFile");
+        ASSERT_EQ(prompts.Messages.size(), 1) << "the note that this is not the registry file";
+        EXPECT_TRUE(QFile::exists(saveAs));
+    }
+    unit->Doc = TETZoneDoc();
+    TLechnerAdminForm other(nullptr, *unit, *house, Context(), nullptr);
+    EXPECT_TRUE(Named<QLineEdit>(other, "OrderName")->text().isEmpty());
+    openFiles = {saveAs};
+    Click(other, "LoadFromFile");
+    EXPECT_EQ(Named<QLineEdit>(other, "OrderName")->text(), QStringLiteral("Kiss Anna"));
+    EXPECT_EQ(Named<QLineEdit>(other, "AuditorEmail")->text(), QStringLiteral("bela@example.hu"));
+}
+
+// The older sheet's dialog names the first missing field and keeps the
+// focus there; filled in, its data go into the building.
+TEST_F(AdminFormsTest, TheOlderSheetsDialogNamesTheFirstMissingField)
+{
+    house->EQAdmin = Building::EQAdminGroup();
+    TVATIAdminForm form(nullptr, *house, nullptr);
+    prompts.Messages.clear();
+    Click(form, "OKButton");
+    EXPECT_NE(form.result(), int(QDialog::Accepted));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("Megnevezés"))) << qPrintable(prompts.Messages[0].Text);
+    EXPECT_FALSE(ShowsKey(prompts.Messages[0].Text));
+
+    Set(form, "ConstructionName", "Családi ház");
+    Set(form, "ConstructionLotNr", "1234/5");
+    Set(form, "ConstructionZipCode", "7621");
+    Set(form, "ConstructionCity", "Pécs");
+    Set(form, "ConstructionStreet", "Király");
+    Named<QComboBox>(form, "ConstructionStreetType")->setCurrentIndex(0);
+    Set(form, "ConstructionHousNr", "12");
+    Set(form, "OrderName", "Kiss Anna");
+    Set(form, "OrderZipCode", "7621");
+    Set(form, "OrderCity", "Pécs");
+    Set(form, "OrderAddress", "Király u. 12.");
+    Set(form, "AuditorName", "Nagy Béla");
+    prompts.Messages.clear();
+    Click(form, "OKButton");
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("Jogosultsági szám")))
+        << qPrintable(prompts.Messages[0].Text);
+    Set(form, "AuditorRegNr", "TÉ-01-12345");
+    Set(form, "Year", "2025");
+    Named<QComboBox>(form, "SubjectOfCalculation")->setCurrentIndex(0);
+    prompts.Messages.clear();
+    Click(form, "OKButton");
+    for (const auto &shown : prompts.Messages)
+        ADD_FAILURE() << shown.Text.toStdString();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(house->EQAdmin.Order.Name, QStringLiteral("Kiss Anna"));
+    EXPECT_EQ(house->EQAdmin.Construction.LotNr, QStringLiteral("1234/5"));
+}

@@ -1,0 +1,534 @@
+// The certificate wizard driven through its named controls on the sample
+// house: the first page, the calculation and its checks, the outputs through
+// a certificate document of the test's own (one page with a line of text),
+// the registry upload file with its sections in the registry's order, and
+// what stops the wizard with a message.
+
+#include "SampleProjectFixture.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "core/ClipboardStream.h"
+#include "core/PrintfStringStream.h"
+#include "energy/certificate/ETZone.h"
+#include "energy/certificate/EnergyClass.h"
+#include "energy/reports/CertificateReports.h"
+#include "reports/Report.h"
+#include "reports/forms/PrintPreviewForm.h"
+#include "ui/certificate/CertificateDialogs.h"
+#include "ui/certificate/ETDocumentForm.h"
+#include "ui/certificate/LechnerAdminForm.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QXmlStreamReader>
+
+namespace {
+
+// The certificate document of the tests: one page with the unit's (or the
+// building's) name, so that every output has something real to carry.
+class OnePageCertificate : public TBReport {
+public:
+    explicit OnePageCertificate(const CertificateReportRequest &request)
+        : TBReport(nullptr, nullptr, request.Margins),
+          m_text(QStringLiteral("Tanúsítvány: ") +
+                 (request.Unit ? request.Unit->Name : request.WorkBuilding ? request.WorkBuilding->GetName() : QString()))
+    {
+    }
+    bool NextItem() override
+    {
+        ++ItemIndex;
+        ItemState = 1;
+        return ItemIndex < 1;
+    }
+    int PrintSection(int kind, TRect &rect) override
+    {
+        if (kind == Item) {
+            PrintRTFText(rect, QStringLiteral("{\\rtf1 ") + RtfUserText(m_text) + QStringLiteral("\\par }"));
+            ItemState = 0;
+            return Done;
+        }
+        return TBReport::PrintSection(kind, rect);
+    }
+    int WriteRTFSection(int kind, TClipboardStream &target) override
+    {
+        if (kind == Item) {
+            TBReport::WriteRTFSection(ReportStart, target);
+            target.RtfPart.WriteText(RtfUserText(m_text) + QStringLiteral("\\par "));
+            ItemState = 0;
+            return Done;
+        }
+        return TBReport::WriteRTFSection(kind, target);
+    }
+
+private:
+    QString m_text;
+};
+
+class ETDocumentFormTest : public SampleProjectFixture {
+protected:
+    explicit ETDocumentFormTest(bool withClimate = true) : SampleProjectFixture(withClimate) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenSample());
+        RegisterCertificateReportMaker([this](const CertificateReportRequest &request) {
+            ++documentsMade;
+            lastUnit = request.Unit;
+            return std::make_unique<OnePageCertificate>(request);
+        });
+        CertificateFileDialogHooks().Save = [this](QWidget *, const QString &, const QString &, bool) {
+            return saveAs;
+        };
+        CertificateFileDialogHooks().Open = [this](QWidget *, const QString &, const QString &, bool) {
+            return openFiles;
+        };
+    }
+    std::unique_ptr<TETDocumentForm> Open()
+    {
+        return std::make_unique<TETDocumentForm>(nullptr, Context(), nullptr);
+    }
+    static void Click(QWidget &form, const char *button) { Named<QPushButton>(form, button)->click(); }
+    static QWidget *Page(TETDocumentForm &form) { return Named<QTabWidget>(form, "PageControl")->currentWidget(); }
+    // The registry administrative data as a certifier fills them in.
+    static void FillAdminData(TLechnerAdminForm &form)
+    {
+        const auto set = [&](const char *name, const char *text) {
+            Named<QLineEdit>(form, name)->setText(QString::fromUtf8(text));
+        };
+        set("OrderName", "Kiss Anna");
+        set("ConstructionZipCode", "7621");
+        set("ConstructionCity", "Pécs");
+        set("ConstructionStreet", "Király");
+        Named<QComboBox>(form, "ConstructionStreetType")->setCurrentIndex(0);
+        set("ConstructionHousNr", "12");
+        set("ConstructionLotNr", "1234/5");
+        set("YearOfBuilding", "1975");
+        set("AuditorName", "Nagy Béla");
+        set("AuditorZipCode", "1011");
+        set("AuditorCity", "Budapest");
+        set("AuditorStreet", "Fő");
+        Named<QComboBox>(form, "AuditorStreetType")->setCurrentIndex(0);
+        set("AuditorHousNr", "1");
+        set("AuditorPhone", "+36 1 234 5678");
+        set("AuditorEmail", "bela@example.hu");
+        set("AuditorRegNr", "TÉ-01-12345");
+        Named<QComboBox>(form, "PurposeOfMaking")->setCurrentIndex(1);
+        Named<QComboBox>(form, "UsingMode")->setCurrentIndex(0);
+        Named<QComboBox>(form, "HeritageProtection")->setCurrentIndex(0);
+    }
+    // Leaves the first page for the outputs (the checks page on the way
+    // when it has something to say).
+    void ToOutputs(TETDocumentForm &form)
+    {
+        Click(form, "Next");
+        if (Page(form) == Named<QWidget>(form, "WarningsTabSheet"))
+            Click(form, "Next");
+        ASSERT_EQ(Page(form), Named<QWidget>(form, "ActionTabSheet"));
+    }
+    QString FilePath(const char *name) { return folder.filePath(QString::fromUtf8(name)); }
+
+    int documentsMade = 0;
+    const TETZone *lastUnit = nullptr;
+    QString saveAs;
+    QStringList openFiles;
+};
+
+// The registry's order of the upload file's sections (Part 8.141, step 8
+// and 9; the optional alternative-energy section left out, the sample's unit
+// has its renovation variants).
+const QStringList RegistrySections = {
+    QStringLiteral("Header"),
+    QStringLiteral("BuildingData"),
+    QStringLiteral("EfficiencyCategories"),
+    QStringLiteral("CertifierDetails"),
+    QStringLiteral("Validity"),
+    QStringLiteral("BoundaryAndOpeningStructures"),
+    QStringLiteral("BuildingServicesSystemEnergeticQuality"),
+    QStringLiteral("EnergyConsumptionByUse"),
+    QStringLiteral("EnergyConsumptionByUseWithExportEnergy"),
+    QStringLiteral("ModernisationProposalDetails"),
+    QStringLiteral("ModernisationProposalsOfBuildingServicesSystems"),
+    QStringLiteral("ModernisationProposals"),
+    QStringLiteral("RenovationPassport"),
+    QStringLiteral("Photos"),
+    QStringLiteral("CalculationsPdfFileContent"),
+};
+
+// The children of the root (or of the first element of that name), in order.
+QStringList ChildrenOf(const QByteArray &xml, const QString &parent, QString *firstText = nullptr)
+{
+    QStringList names;
+    QXmlStreamReader reader(xml);
+    int depth = 0, inside = -1;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (inside < 0 && reader.name() == parent)
+                inside = depth;
+            else if (inside >= 0 && depth == inside + 1)
+                names << reader.name().toString();
+        } else if (reader.isEndElement()) {
+            if (depth == inside) {
+                inside = -2; // done with the first one
+            }
+            --depth;
+        } else if (reader.isCharacters() && firstText && firstText->isEmpty() && inside >= 0 && depth > inside) {
+            *firstText = reader.text().toString().trimmed();
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// The first page offers the house and its unit, the structure marks follow
+// the house's envelope, and leaving the page calculates the unit: class A+
+// with 54.0 kWh/m2a (53.98) against 0.8 x 95.
+TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
+{
+    auto form = Open();
+    EXPECT_EQ(Page(*form), Named<QWidget>(*form, "FirstTabSheet"));
+    EXPECT_TRUE(Named<QPushButton>(*form, "Prev")->isHidden());
+    QComboBox *buildings = Named<QComboBox>(*form, "BuildingName");
+    ASSERT_EQ(buildings->count(), 1);
+    EXPECT_EQ(buildings->currentIndex(), 0) << "the only building is chosen";
+    QComboBox *units = Named<QComboBox>(*form, "ETZones");
+    ASSERT_EQ(units->count(), 1);
+    EXPECT_TRUE(units->currentText().endsWith(QStringLiteral(" m2 Családi ház"))) << qPrintable(units->currentText());
+    EXPECT_TRUE(units->currentText().startsWith(QStringLiteral("102"))) << qPrintable(units->currentText());
+    // The older rules' settings stay hidden.
+    EXPECT_TRUE(Named<QWidget>(*form, "Panel21")->isHidden());
+    EXPECT_TRUE(Named<QWidget>(*form, "ETInputsButton")->isHidden());
+
+    // The house's own structures get their marks; a group stays partly marked.
+    Click(*form, "AllForBuildingButton");
+    EXPECT_TRUE(Named<QRadioButton>(*form, "SelectedButton")->isChecked());
+    QTreeWidget *tree = Named<QTreeWidget>(*form, "ItemView");
+    int marked = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() == 0 && (*it)->checkState(0) == Qt::Checked)
+            ++marked;
+    EXPECT_GT(marked, 0);
+
+    Click(*form, "Next");
+    TETZone *unit = form->CurrentUnit();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->Name, QStringLiteral("Családi ház"));
+    const float e = unit->Variants[0].Consumption.GetTotal(0);
+    EXPECT_NEAR(e, 53.98, 0.05);
+    EXPECT_NEAR(e / (0.8f * unit->PrimerEnergyLimit), 0.7102, 0.001);
+    EXPECT_EQ(GetEnergyClassText(unit->GetRequirementRatio(0, true)), QStringLiteral("A+"));
+    EXPECT_NEAR(unit->GetResultCell(0, 0, 22), 51.0, 0.05) << "the heating need per m2";
+    EXPECT_EQ(form->SelectedStructures().size(), size_t(marked));
+    EXPECT_TRUE(form->CalculationProblems().isEmpty()) << qPrintable(form->CalculationProblems().join('\n'));
+    // The checks page, when shown, never shows a key.
+    const QString warnings = Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText();
+    EXPECT_FALSE(ShowsKey(warnings)) << qPrintable(warnings);
+    if (Page(*form) == Named<QWidget>(*form, "WarningsTabSheet"))
+        Click(*form, "Next");
+    EXPECT_EQ(Page(*form), Named<QWidget>(*form, "ActionTabSheet"));
+    EXPECT_TRUE(Named<QPushButton>(*form, "Next")->isHidden());
+    EXPECT_FALSE(Named<QLineEdit>(*form, "Title")->text().isEmpty());
+    EXPECT_FALSE(ShowsKey(Named<QLineEdit>(*form, "Title")->text()));
+    Click(*form, "Prev");
+    EXPECT_EQ(Page(*form), Named<QWidget>(*form, Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText().trimmed().isEmpty()
+                                                     ? "FirstTabSheet"
+                                                     : "WarningsTabSheet"));
+}
+
+// The outputs go through the certificate reports' document: the PDF file
+// is written whole, the preview has its page, the RTF file too; a project
+// file's name is refused before any document is made.
+TEST_F(ETDocumentFormTest, TheOutputsCarryTheCertificateDocument)
+{
+    auto form = Open();
+    ToOutputs(*form);
+    saveAs = FilePath("tanusitvany.pdf");
+    Click(*form, "ExportToPDFFileButton");
+    EXPECT_EQ(documentsMade, 1);
+    EXPECT_EQ(lastUnit, form->CurrentUnit()) << "the unit's document under the 2023 rules";
+    QFile pdf(saveAs);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+
+    int previewPages = 0;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            if (auto *preview = dynamic_cast<TPrintPreviewForm *>(&dialog))
+                previewPages = preview->Report->PageCount();
+            return int(IDCANCEL);
+        });
+        Click(*form, "Preview");
+    }
+    EXPECT_EQ(previewPages, 1);
+
+    saveAs = FilePath("tanusitvany.rtf");
+    Click(*form, "ExportToFileButton");
+    QFile rtf(saveAs);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rtf.readAll().contains("Csal")) << "the document's text";
+
+    const int before = documentsMade;
+    saveAs = FilePath("projekt.KXP");
+    Click(*form, "ExportToPDFFileButton");
+    EXPECT_EQ(documentsMade, before) << "no document for a refused name";
+    EXPECT_FALSE(QFile::exists(saveAs));
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_FALSE(ShowsKey(prompts.Messages.last().Text)) << qPrintable(prompts.Messages.last().Text);
+    // One ending in .kxp.pdf is an ordinary PDF name.
+    saveAs = FilePath("projekt.kxp.pdf");
+    Click(*form, "ExportToPDFFileButton");
+    EXPECT_TRUE(QFile::exists(saveAs));
+}
+
+// Without a certificate document the outputs say so and write nothing.
+TEST_F(ETDocumentFormTest, WithoutTheCertificateReportsNothingIsWritten)
+{
+    RegisterCertificateReportMaker({});
+    auto form = Open();
+    ToOutputs(*form);
+    prompts.Messages.clear();
+    saveAs = FilePath("nincs.pdf");
+    Click(*form, "ExportToPDFFileButton");
+    EXPECT_FALSE(QFile::exists(saveAs));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_FALSE(ShowsKey(prompts.Messages[0].Text)) << qPrintable(prompts.Messages[0].Text);
+}
+
+// The registry export: the administrative data dialog first, then the file
+// with the registry's sections in their order, the unit's class and the
+// certificate's PDF embedded.
+TEST_F(ETDocumentFormTest, TheRegistryUploadFileIsWrittenInTheRegistrysOrder)
+{
+    auto form = Open();
+    ToOutputs(*form);
+    saveAs = FilePath("e-tanusitas.xml");
+    bool adminShown = false;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto *admin = dynamic_cast<TLechnerAdminForm *>(&dialog);
+            if (!admin)
+                return int(IDCANCEL);
+            adminShown = true;
+            FillAdminData(*admin);
+            Named<QPushButton>(*admin, "OKButton")->click();
+            return admin->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+        });
+        Click(*form, "VATIExportButton");
+    }
+    ASSERT_TRUE(adminShown);
+    // At most the writer's remarks on what it left out, never a refusal.
+    for (const auto &shown : prompts.Messages) {
+        EXPECT_EQ(shown.Flags & MB_ICONEXCLAMATION, 0) << qPrintable(shown.Text);
+        EXPECT_FALSE(ShowsKey(shown.Text)) << qPrintable(shown.Text);
+    }
+    QFile file(saveAs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_FALSE(xml.startsWith("\xEF\xBB\xBF")) << "UTF-8 without byte-order mark";
+    EXPECT_TRUE(xml.startsWith("<?xml"));
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(ChildrenOf(xml, QStringLiteral("UploadRequest")).join(' ').toStdString(), RegistrySections.join(' ').toStdString());
+    EXPECT_EQ(ChildrenOf(xml, QStringLiteral("BuildingData")).mid(0, 3).join(' ').toStdString(),
+              "ClientName BuildingAddress TopographicalNumber");
+    EXPECT_EQ(ChildrenOf(xml, QStringLiteral("BuildingAddress")).mid(0, 5).join(' ').toStdString(),
+              "ZipCode SettlementName StreetName StreetType HouseNumber");
+    const QString text = QString::fromUtf8(xml);
+    EXPECT_TRUE(text.contains(QStringLiteral("<EnergyClassification>A+</EnergyClassification>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ClientName>Kiss Anna</ClientName>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<CertIssueReason>PurchaseAndSale</CertIssueReason>")));
+    QString pdf;
+    ChildrenOf(xml, QStringLiteral("CalculationsPdfFileContent"), &pdf);
+    const int at = text.indexOf(QStringLiteral("<CalculationsPdfFileContent>"));
+    ASSERT_GE(at, 0);
+    const int cdata = text.indexOf(QStringLiteral("<![CDATA["), at);
+    const int end = text.indexOf(QStringLiteral("]]>"), cdata);
+    ASSERT_GT(cdata, at);
+    const QByteArray embedded = QByteArray::fromBase64(text.mid(cdata + 9, end - cdata - 9).toLatin1());
+    EXPECT_TRUE(embedded.startsWith("%PDF")) << "the certificate document's PDF";
+    // The confirmed administrative data stay with the building in the
+    // project.
+    Building stored(&options);
+    ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
+    stored.LoadFromRecord(*project);
+    ASSERT_EQ(stored.ETZones.size(), 1);
+    EXPECT_EQ(ETZoneRecord(stored, 0)->Doc.OrderName, QStringLiteral("Kiss Anna"));
+}
+
+// A registry file that cannot be written says so and leaves no file; a
+// cancelled administrative dialog writes nothing at all.
+TEST_F(ETDocumentFormTest, AFileThatCannotBeWrittenIsNotHalfWritten)
+{
+    auto form = Open();
+    ToOutputs(*form);
+    saveAs = FilePath("nincs-ilyen-mappa/e-tanusitas.xml");
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto *admin = dynamic_cast<TLechnerAdminForm *>(&dialog);
+            if (!admin)
+                return int(IDCANCEL);
+            FillAdminData(*admin);
+            Named<QPushButton>(*admin, "OKButton")->click();
+            return admin->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+        });
+        prompts.Messages.clear();
+        Click(*form, "VATIExportButton");
+    }
+    EXPECT_FALSE(QFile::exists(saveAs));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("e-tanusitas.xml")));
+    EXPECT_FALSE(ShowsKey(prompts.Messages[0].Text));
+
+    saveAs = FilePath("megse.xml");
+    {
+        ScopedModalRunner runner([](QDialog &) { return int(IDCANCEL); });
+        Click(*form, "VATIExportButton");
+    }
+    EXPECT_FALSE(QFile::exists(saveAs));
+}
+
+// A building always has a unit (loading gives it the whole building's
+// when it has none); a unit that covers no rooms cannot be certified: the
+// checks page says why and the outputs refuse with a message, writing
+// nothing.
+TEST_F(ETDocumentFormTest, AUnitWithoutRoomsIsRefusedWithAMessage)
+{
+    TETZone *unit = ETZoneRecord(*house, 0);
+    ASSERT_NE(unit, nullptr);
+    unit->UseZones = TZoneAreaClass::LinkedZones;
+    unit->Zones.clear();
+    unit->Flags &= ~TETZone::TotalBuilding;
+    project->BeginSession(QStringLiteral("empty unit"));
+    ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
+    ASSERT_TRUE(house->SaveToDB(*project));
+    project->EndSession();
+    auto form = Open();
+    ASSERT_EQ(Named<QComboBox>(*form, "ETZones")->count(), 1);
+    Click(*form, "Next");
+    ASSERT_EQ(Page(*form), Named<QWidget>(*form, "WarningsTabSheet"));
+    const QString warnings = Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Családi ház"))) << qPrintable(warnings);
+    EXPECT_FALSE(ShowsKey(warnings)) << qPrintable(warnings);
+    Click(*form, "Next");
+    ASSERT_EQ(Page(*form), Named<QWidget>(*form, "ActionTabSheet"));
+    prompts.Messages.clear();
+    saveAs = FilePath("ures.pdf");
+    Click(*form, "ExportToPDFFileButton");
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_FALSE(ShowsKey(prompts.Messages[0].Text)) << qPrintable(prompts.Messages[0].Text);
+    EXPECT_FALSE(QFile::exists(saveAs));
+    EXPECT_EQ(documentsMade, 0);
+    saveAs = FilePath("ures.xml");
+    {
+        ScopedModalRunner runner([](QDialog &) { return int(IDOK); });
+        Click(*form, "VATIExportButton");
+    }
+    EXPECT_FALSE(QFile::exists(saveAs));
+}
+
+class ETDocumentWithoutClimateTest : public ETDocumentFormTest {
+protected:
+    ETDocumentWithoutClimateTest() : ETDocumentFormTest(false) {}
+};
+
+// Without the climate data the unit cannot be calculated: the checks page
+// says why, and an output asks before it makes a document of such figures.
+TEST_F(ETDocumentWithoutClimateTest, AMissingClimateIsShownAndAskedAbout)
+{
+    auto form = Open();
+    Click(*form, "Next");
+    ASSERT_EQ(Page(*form), Named<QWidget>(*form, "WarningsTabSheet"));
+    const QString warnings = Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("TNM_Met.zip"))) << qPrintable(warnings);
+    EXPECT_FALSE(ShowsKey(warnings)) << qPrintable(warnings);
+    Click(*form, "Next");
+    ASSERT_EQ(Page(*form), Named<QWidget>(*form, "ActionTabSheet"));
+    prompts.Messages.clear();
+    prompts.Answer(IDNO);
+    saveAs = FilePath("hianyos.pdf");
+    Click(*form, "ExportToPDFFileButton");
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_TRUE(prompts.Messages.last().Text.contains(QStringLiteral("TNM_Met.zip")));
+    EXPECT_FALSE(QFile::exists(saveAs));
+    EXPECT_EQ(documentsMade, 0);
+}
+
+// Under the older rules a certificate building passes the administrative,
+// assessment and photo pages; the empty documentation texts take the
+// project's date, the short texts are counted, the photos and PDF files are
+// kept relative to the project.
+TEST_F(ETDocumentFormTest, TheOlderRulesPagesOfACertificateBuilding)
+{
+    options.Energetic.EPBDCalculationNorm = 6;
+    house->CalcMode = 1;
+    house->HCalcMode = 1;
+    project->BeginSession(QStringLiteral("older"));
+    ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
+    ASSERT_TRUE(house->SaveToDB(*project));
+    project->EndSession();
+    TProjektData data;
+    data.Date = QStringLiteral("2025. március 4.");
+    TETDocumentForm form(nullptr, Context(), &data);
+    EXPECT_TRUE(Named<QWidget>(form, "ETZonePanel")->isHidden());
+    EXPECT_TRUE(Named<QWidget>(form, "CompactPanelReno")->isHidden());
+    EXPECT_TRUE(Named<QWidget>(form, "UsingZoneButton")->isHidden());
+    Click(form, "Next");
+    if (Page(form) == Named<QWidget>(form, "WarningsTabSheet"))
+        Click(form, "Next");
+    ASSERT_EQ(Page(form), Named<QWidget>(form, "AdminTabSheet"));
+    EXPECT_EQ(Named<QLineEdit>(form, "Date")->text(), data.Date);
+    EXPECT_GT(Named<QComboBox>(form, "PurposeOfMaking")->count(), 1);
+    Named<QLineEdit>(form, "NumOfHeatedFloors")->setText(QStringLiteral("x"));
+    prompts.Messages.clear();
+    Click(form, "Next");
+    EXPECT_EQ(Page(form), Named<QWidget>(form, "AdminTabSheet")) << "a storey count that is no number stops";
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    Named<QLineEdit>(form, "NumOfHeatedFloors")->setText(QStringLiteral("2"));
+    Click(form, "Next");
+    ASSERT_EQ(Page(form), Named<QWidget>(form, "AssessmentTabSheet"));
+    Named<QPlainTextEdit>(form, "ShortSuggestions")->setPlainText(QStringLiteral("Hőszigetelés"));
+    EXPECT_EQ(Named<QLabel>(form, "ShortSuggestionsLength")->text(), QStringLiteral("12"));
+    Named<QComboBox>(form, "NewCategory")->setCurrentIndex(0); // "-"
+    Click(form, "Next");
+    ASSERT_EQ(Page(form), Named<QWidget>(form, "PhotosTabSheet"));
+    EXPECT_TRUE(form.WorkBuilding().Documentation.NewCategory.isEmpty());
+
+    // One picture fills the editor, three go into the album at once.
+    openFiles = {FilePath("homlokzat.jpg")};
+    Click(form, "NewPictureLoadButton");
+    EXPECT_EQ(Named<QLineEdit>(form, "NewPictureFileName")->text(), QStringLiteral("homlokzat.jpg"));
+    EXPECT_TRUE(form.WorkBuilding().PhotoAlbum.isEmpty());
+    EXPECT_FALSE(Named<QPushButton>(form, "ModifyPhotoAlbumItemButton")->isEnabled());
+    openFiles = {FilePath("a.jpg"), FilePath("kepek/b.jpg"), FilePath("c.jpg")};
+    Click(form, "NewPictureLoadButton");
+    ASSERT_EQ(form.WorkBuilding().PhotoAlbum.size(), 3);
+    EXPECT_EQ(form.WorkBuilding().PhotoAlbum[1].FileName, QStringLiteral("kepek\\b.jpg"));
+    QTreeWidget *album = Named<QTreeWidget>(form, "PhotoAlbum");
+    album->setCurrentItem(album->topLevelItem(2));
+    Click(form, "DeletePhotoAlbumItemButton");
+    EXPECT_EQ(album->currentIndex().row(), 1) << "the row before the deleted last one";
+    EXPECT_FALSE(Named<QPushButton>(form, "MoveDownPhotoAlbumItemButton")->isEnabled());
+    openFiles = {FilePath("melleklet.pdf")};
+    Click(form, "AddPDFButton");
+    ASSERT_EQ(form.WorkBuilding().OtherPDFFiles.size(), 1);
+    EXPECT_EQ(form.WorkBuilding().OtherPDFFiles[0], QStringLiteral("melleklet.pdf"));
+    Click(form, "Next");
+    ASSERT_EQ(Page(form), Named<QWidget>(form, "ActionTabSheet"));
+    EXPECT_FALSE(Named<QWidget>(form, "Panel21")->isHidden());
+
+    // The outputs make the building's document under these rules.
+    saveAs = FilePath("regi.pdf");
+    Click(form, "ExportToPDFFileButton");
+    EXPECT_EQ(documentsMade, 1);
+    EXPECT_EQ(lastUnit, nullptr);
+    EXPECT_TRUE(QFile::exists(saveAs));
+    Click(form, "Prev");
+    EXPECT_EQ(Page(form), Named<QWidget>(form, "PhotosTabSheet"));
+}

@@ -1,0 +1,165 @@
+// The certification unit dialog driven through its named controls on the
+// sample house: the calculation fills the result pages with the unit's own
+// figures, the variants, the overview; the document data go in and out of
+// the controls as the unit stores them.
+
+#include "SampleProjectFixture.h"
+
+#include "energy/certificate/ETZone.h"
+#include "energy/certificate/EnergyClass.h"
+#include "model/buildings/BuildingsTable.h"
+#include "ui/certificate/ETZoneForm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+class ETZoneFormTest : public SampleProjectFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenSample());
+        ASSERT_TRUE(house->Calculate(Context(), true, true));
+        ASSERT_EQ(house->ETZones.size(), 1);
+        unit = *ETZoneRecord(*house, 0);
+        table = std::make_unique<BuildingsTable>(Context());
+    }
+    std::unique_ptr<TETZoneForm> Open()
+    {
+        return std::make_unique<TETZoneForm>(nullptr, *house, table.get(), unit, Context(), nullptr);
+    }
+    TETZone unit;
+    std::unique_ptr<BuildingsTable> table;
+};
+
+} // namespace
+
+// "Számít": class A+ and 54.0 kWh/m2a (0.99 x 1.05 x 51.0 + 0.92 = 53.98)
+// against 0.8 x 95 = 76, ratio 0.71; the heated zone of the six rooms; the
+// boiler; the overview's six rooms.
+TEST_F(ETZoneFormTest, TheCalculationFillsTheResultPages)
+{
+    auto form = Open();
+    Named<QPushButton>(*form, "CalcButton")->click();
+    EXPECT_EQ(form->ComputedVariants, 0x7);
+    const float e = unit.Variants[0].Consumption.GetTotal(0);
+    EXPECT_NEAR(e, 53.98, 0.05);
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("A+"));
+
+    const QStringList indicators = Rows(*form, "IndicatorsList");
+    ASSERT_EQ(indicators.size(), 4) << "variants 0-2 and the stricter level; no requirement row without a limit type";
+    const QString present = indicators[0];
+    EXPECT_TRUE(present.contains(QStringLiteral("A+ ("))) << qPrintable(present);
+    EXPECT_TRUE(present.contains(QString::number(double(e), 'f', 2).replace(QLatin1Char('.'), QLocale().decimalPoint())))
+        << qPrintable(present);
+    EXPECT_TRUE(indicators[3].contains(QStringLiteral("76"))) << qPrintable(indicators[3]);
+    for (const QString &row : indicators)
+        EXPECT_FALSE(ShowsKey(row)) << qPrintable(row);
+
+    const QStringList zones = Rows(*form, "CalcZonesList");
+    ASSERT_EQ(zones.size(), 1) << "the list ends before the first zone of kind 2";
+    EXPECT_TRUE(zones[0].startsWith(QStringLiteral("F1|"))) << qPrintable(zones[0]);
+    EXPECT_FALSE(ShowsKey(zones[0])) << qPrintable(zones[0]);
+    Named<QTreeWidget>(*form, "CalcZonesList")->setCurrentItem(Named<QTreeWidget>(*form, "CalcZonesList")->topLevelItem(0));
+    EXPECT_EQ(Rows(*form, "CalcZoneMonthList").size(), 12);
+
+    const QStringList systems = Rows(*form, "SystemsList");
+    ASSERT_EQ(systems.size(), 1);
+    QTreeWidget *systemList = Named<QTreeWidget>(*form, "SystemsList");
+    systemList->setCurrentItem(systemList->topLevelItem(0));
+    EXPECT_FALSE(Rows(*form, "ConsumptionsList").isEmpty());
+    EXPECT_FALSE(Named<QTextEdit>(*form, "SystemReport")->toPlainText().isEmpty());
+
+    EXPECT_EQ(Rows(*form, "EnergyCarriers").size(), 23);
+    EXPECT_FALSE(Rows(*form, "TotalConsumptionsList").isEmpty());
+    const QStringList grades = Rows(*form, "SystemSumTable");
+    ASSERT_EQ(grades.size(), 1) << "the heating of the house";
+    EXPECT_FALSE(ShowsKey(grades[0])) << qPrintable(grades[0]);
+    EXPECT_EQ(Rows(*form, "ZoneStatistic").size(), 6);
+    QTreeWidget *overview = Named<QTreeWidget>(*form, "ZoneStatistic");
+    overview->setCurrentItem(overview->topLevelItem(0));
+    const QString info = Named<QPlainTextEdit>(*form, "ZoneStatisticMemo")->toPlainText();
+    EXPECT_TRUE(info.contains(QStringLiteral("F1"))) << qPrintable(info);
+    EXPECT_FALSE(ShowsKey(info)) << qPrintable(info);
+
+    // The whole building: its envelope figures, the summer protection.
+    EXPECT_FALSE(Named<QWidget>(*form, "TotalBuildingPanel")->isHidden());
+    EXPECT_TRUE(Named<QLabel>(*form, "AperV")->text().endsWith(QStringLiteral(" m2/m3")));
+    EXPECT_FALSE(ShowsKey(Named<QLabel>(*form, "HeatProtectionFactor")->text()));
+    // The checks: shown only when they have something to say, and never a key.
+    auto *pages = Named<QTabWidget>(*form, "PageControl1");
+    const bool warnings = pages->isTabVisible(pages->indexOf(Named<QWidget>(*form, "WarningTabSheet")));
+    EXPECT_EQ(pages->currentWidget(),
+              Named<QWidget>(*form, warnings ? "WarningTabSheet" : "IndicatorsTabSheet"));
+    EXPECT_FALSE(ShowsKey(Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText()))
+        << qPrintable(Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText());
+}
+
+// Unchecking the "good" level while its results are shown goes back to the
+// present state; checking it again and choosing it recalculates.
+TEST_F(ETZoneFormTest, TheShownVariantFollowsTheLevels)
+{
+    auto form = Open();
+    form->FormShow();
+    Named<QPushButton>(*form, "CalcButton")->click();
+    RadioItem(*form, "ResultVariant", 1)->click();
+    Named<QCheckBox>(*form, "GoodLevel")->click();
+    EXPECT_FALSE(RadioItem(*form, "ResultVariant", 1)->isEnabled());
+    EXPECT_TRUE(RadioItem(*form, "ResultVariant", 0)->isChecked());
+    EXPECT_EQ(form->ComputedVariants, 0x5);
+    Named<QCheckBox>(*form, "GoodLevel")->click();
+    RadioItem(*form, "ResultVariant", 1)->click();
+    EXPECT_EQ(form->ComputedVariants, 0x7) << "the good level was calculated again";
+    EXPECT_EQ(Rows(*form, "CalcZonesList").size(), 1);
+    // The dwelling is residential: no reference results to show.
+    EXPECT_FALSE(RadioItem(*form, "ResultVariant", 3)->isEnabled());
+}
+
+// The document data: both requirement bits read as the first, a day 31 in
+// a month of 30 days becomes 1, February has 29 days, the name keeps its
+// blanks while the addresses are trimmed, Delete empties a street type, and
+// a year that is no number keeps the dialog open.
+TEST_F(ETZoneFormTest, TheDocumentDataGoInAndOut)
+{
+    unit.Flags |= TETZone::LimitLevel1 | TETZone::LimitLevel2;
+    unit.Doc.Date = {2024, 4, 31};
+    unit.Doc.Construction.StreetType = 1;
+    auto form = Open();
+    EXPECT_TRUE(RadioItem(*form, "LimitType", 1)->isChecked());
+    EXPECT_EQ(Named<QComboBox>(*form, "Day")->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(Named<QComboBox>(*form, "Day")->count(), 30);
+    Named<QComboBox>(*form, "Month")->setCurrentIndex(1);
+    form->MonthChange();
+    EXPECT_EQ(Named<QComboBox>(*form, "Day")->count(), 29);
+    EXPECT_FALSE(Named<QComboBox>(*form, "ConstructionStreetType")->currentText().isEmpty());
+    // The lists come from the language file, every entry with its text.
+    for (const auto &[name, count] : {std::pair{"SubjectOfCalculation", 3}, std::pair{"Symbol", 14},
+                                      std::pair{"Month", 12}, std::pair{"ConstructionStreetType", 22}}) {
+        QComboBox *box = Named<QComboBox>(*form, name);
+        EXPECT_EQ(box->count(), count) << name;
+        for (int n = 0; n < box->count(); ++n)
+            EXPECT_FALSE(box->itemText(n).isEmpty() || ShowsKey(box->itemText(n))) << name << n;
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(RadioItem(*form, "LimitType", i)->text().isEmpty());
+    auto *street = Named<QComboBox>(*form, "ConstructionStreetType");
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(street, &del);
+    EXPECT_EQ(street->currentIndex(), -1);
+    Named<QLineEdit>(*form, "ZoneName")->setText(QStringLiteral("  Ház  "));
+    Named<QLineEdit>(*form, "ConstructionCity")->setText(QStringLiteral("  Pécs "));
+    Named<QLineEdit>(*form, "Year")->setText(QStringLiteral("2o24"));
+    Named<QPushButton>(*form, "OkButton")->click();
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    Named<QLineEdit>(*form, "Year")->setText(QStringLiteral("2024"));
+    Named<QPushButton>(*form, "OkButton")->click();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(unit.Flags & (TETZone::LimitLevel1 | TETZone::LimitLevel2), TETZone::LimitLevel1);
+    EXPECT_EQ(unit.Name, QStringLiteral("  Ház  "));
+    EXPECT_EQ(unit.Doc.Construction.City, QStringLiteral("Pécs"));
+    EXPECT_EQ(unit.Doc.Construction.StreetType, -1);
+    EXPECT_EQ(unit.Doc.Date, (std::array<qint16, 3>{2024, 2, 1}));
+}
