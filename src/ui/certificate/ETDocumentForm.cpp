@@ -6,6 +6,7 @@
 #include "VATIAdminForm.h"
 #include "ui_ETDocumentForm.h"
 
+#include "app/dialogs/AboutForm.h"
 #include "app/dialogs/Hierarchy.h"
 #include "app/dialogs/ModalRunner.h"
 #include "core/CalculationPump.h"
@@ -26,6 +27,7 @@
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/registry/UnitUploadFile.h"
 #include "energy/reports/CertificateReports.h"
+#include "energy/reports/OlderRegistryFile.h"
 #include "energy/zones/ZoneInfo.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingCategory.h"
@@ -738,7 +740,7 @@ bool TETDocumentForm::ConfirmCalculation()
     return ShowMessageBox(this, text, MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-std::unique_ptr<TBReport> TETDocumentForm::CreateDocument()
+CertificateReportRequest TETDocumentForm::DocumentRequest()
 {
     CertificateReportRequest request;
     request.WorkBuilding = m_building.get();
@@ -748,7 +750,12 @@ std::unique_ptr<TBReport> TETDocumentForm::CreateDocument()
     request.Margins = WizardMargins(m_context.ProgramOptions);
     request.Unit = m_rules2023 ? CurrentUnit() : nullptr;
     request.ProjektData = m_projektData;
-    return CreateCertificateReport(this, request);
+    return request;
+}
+
+std::unique_ptr<TBReport> TETDocumentForm::CreateDocument()
+{
+    return CreateCertificateReport(this, DocumentRequest());
 }
 
 void TETDocumentForm::SetupClick()
@@ -853,10 +860,18 @@ void TETDocumentForm::VATIExportButtonClick()
     if (!m_rules2023) {
         if (!RunVATIAdminForm(owner, *m_building, m_projektData))
             return;
+        // The confirmed administrative data are kept even when the export stops.
         WriteBackBuilding();
-        // The older registry sheet's writer belongs to the buildings, which
-        // do not carry it yet.
-        ShowMessageBox(this, WizardText(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
+        const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter, QStringLiteral("xml"), true);
+        if (name.isEmpty() || !CheckNotProjectFileName(name))
+            return;
+        // The sheet's writer calculates the building again, so the file
+        // holds the current data; the file appears whole or not at all.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CertificateReportRequest request = DocumentRequest();
+        request.Unit = nullptr;
+        WriteOlderRegistryFile(name, request, GetProgramVersionShort());
+        QApplication::restoreOverrideCursor();
         return;
     }
     TETZone *unit = CurrentUnit();

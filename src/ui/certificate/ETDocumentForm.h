@@ -11,6 +11,7 @@
 
 class Building;
 class BuildingsTable;
+struct CertificateReportRequest;
 class QTreeWidgetItem;
 class TBReport;
 class TETZone;
@@ -106,6 +107,9 @@ private:
     // The document of the certificate reports for the work building; null,
     // after telling the user, when there is none or the calculation left
     // the figures incomplete and the user does not want it anyway.
+    // What the certificate document is made of: the work building, the
+    // chosen structures, the unit under the 2023 rules.
+    CertificateReportRequest DocumentRequest();
     std::unique_ptr<TBReport> CreateDocument();
     // Whether the outputs may go on with the last calculation's figures:
     // without calculation zones they may not; with other problems the user

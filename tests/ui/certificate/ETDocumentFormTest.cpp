@@ -17,6 +17,7 @@
 #include "ui/certificate/CertificateDialogs.h"
 #include "ui/certificate/ETDocumentForm.h"
 #include "ui/certificate/LechnerAdminForm.h"
+#include "ui/certificate/VATIAdminForm.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -531,4 +532,90 @@ TEST_F(ETDocumentFormTest, TheOlderRulesPagesOfACertificateBuilding)
     EXPECT_TRUE(QFile::exists(saveAs));
     Click(form, "Prev");
     EXPECT_EQ(Page(form), Named<QWidget>(form, "PhotosTabSheet"));
+}
+
+// Under the older rules the registry export confirms the administrative
+// data and writes the older sheet: "adatlap" of type ET in version 2.0 for
+// the norms 5 to 7, with the building's certificate document embedded; the
+// confirmed data stay with the building even though the file is written
+// afterwards.
+TEST_F(ETDocumentFormTest, TheOlderRulesRegistryExportWritesTheOlderSheet)
+{
+    options.Energetic.EPBDCalculationNorm = 6;
+    house->CalcMode = 1;
+    house->HCalcMode = 1;
+    project->BeginSession(QStringLiteral("older"));
+    ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
+    ASSERT_TRUE(house->SaveToDB(*project));
+    project->EndSession();
+    TETDocumentForm form(nullptr, Context(), nullptr);
+    for (int i = 0; i < 6 && Page(form) != Named<QWidget>(form, "ActionTabSheet"); ++i) {
+        if (Page(form) == Named<QWidget>(form, "AdminTabSheet"))
+            Named<QLineEdit>(form, "NumOfHeatedFloors")->setText(QStringLiteral("2"));
+        Click(form, "Next");
+    }
+    ASSERT_EQ(Page(form), Named<QWidget>(form, "ActionTabSheet"));
+    saveAs = FilePath("adatlap.xml");
+    bool adminShown = false;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto *admin = dynamic_cast<TVATIAdminForm *>(&dialog);
+            if (!admin)
+                return int(IDCANCEL);
+            adminShown = true;
+            const auto set = [&](const char *name, const char *text) {
+                Named<QLineEdit>(*admin, name)->setText(QString::fromUtf8(text));
+            };
+            set("ConstructionName", "Családi ház");
+            set("ConstructionLotNr", "1234/5");
+            set("ConstructionZipCode", "7621");
+            set("ConstructionCity", "Pécs");
+            set("ConstructionStreet", "Király");
+            Named<QComboBox>(*admin, "ConstructionStreetType")->setCurrentIndex(0);
+            set("ConstructionHousNr", "12");
+            set("OrderName", "Kiss Anna");
+            set("OrderZipCode", "7621");
+            set("OrderCity", "Pécs");
+            set("OrderAddress", "Király u. 12.");
+            set("AuditorName", "Nagy Béla");
+            set("AuditorRegNr", "TÉ-01-12345");
+            set("Year", "2025");
+            Named<QComboBox>(*admin, "SubjectOfCalculation")->setCurrentIndex(0);
+            Named<QPushButton>(*admin, "OKButton")->click();
+            return admin->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+        });
+        prompts.Messages.clear();
+        Click(form, "VATIExportButton");
+    }
+    ASSERT_TRUE(adminShown);
+    // The sheet's remarks (the suggestions the registry asks for, what the
+    // document cannot draw) may come; a refusal to write would name the file.
+    for (const auto &shown : prompts.Messages) {
+        EXPECT_FALSE(shown.Text.contains(QStringLiteral("adatlap.xml"))) << qPrintable(shown.Text);
+        EXPECT_FALSE(ShowsKey(shown.Text)) << qPrintable(shown.Text);
+    }
+    QFile file(saveAs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd() && !reader.isStartElement())
+        reader.readNext();
+    ASSERT_EQ(reader.name().toString(), QStringLiteral("adatlap"));
+    EXPECT_EQ(reader.attributes().value(QStringLiteral("tipus")).toString(), QStringLiteral("ET"));
+    EXPECT_EQ(reader.attributes().value(QStringLiteral("verzio")).toString(), QStringLiteral("2.0"));
+    while (!reader.atEnd())
+        reader.readNext();
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    const QString text = QString::fromUtf8(xml);
+    const int at = text.indexOf(QStringLiteral("<pdf_tanusitvany"));
+    ASSERT_GE(at, 0) << "the sheet carries the building's certificate document";
+    const int start = text.indexOf(QLatin1Char('>'), at) + 1;
+    const QString body = text.mid(start, text.indexOf(QStringLiteral("</pdf_tanusitvany>"), start) - start);
+    const QString payload = body.contains(QStringLiteral("CDATA[")) ? body.section(QStringLiteral("CDATA["), 1).section(QStringLiteral("]]>"), 0, 0) : body;
+    EXPECT_TRUE(QByteArray::fromBase64(payload.trimmed().toLatin1()).startsWith("%PDF"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kiss Anna")));
+    Building stored(&options);
+    ASSERT_TRUE(project->FindItem(ItemCode::Building, houseRef.GroupID, houseRef.Name));
+    stored.LoadFromRecord(*project);
+    EXPECT_EQ(stored.EQAdmin.Order.Name, QStringLiteral("Kiss Anna"));
 }
