@@ -41,6 +41,16 @@ bool RunUnitCalculation(TETZone &unit, Building &building, const ProjectContext 
     return run.Complete && run.HasCalcZones;
 }
 
+QStringList UnitReferenceGapLines(const TETZone &unit)
+{
+    QStringList lines;
+    for (const TETZoneVariant &variant : unit.Variants)
+        for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps)
+            lines << SafeFormat(RunText("IDS_REFERENCETABLEMISSING"), {gap.System, gap.Tables});
+    lines.removeDuplicates();
+    return lines;
+}
+
 QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building, const ProjectContext &context,
                                         const TUnitCalculationRun &run)
 {

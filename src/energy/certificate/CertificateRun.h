@@ -35,5 +35,8 @@ bool RunUnitCalculation(TETZone &unit, Building &building, const ProjectContext 
 // calculation zone, missing climate data, calculation zones outside every
 // heat-balance zone or without room data, usage-condition and heat-balance
 // zones that cover no room, and the rooms' zone problems.
+// The systems graded against a reference system that misses a published
+// loss table: what the unit's figures lack, without stopping its outputs.
+QStringList UnitReferenceGapLines(const TETZone &unit);
 QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building, const ProjectContext &context,
                                         const TUnitCalculationRun &run);

@@ -543,6 +543,7 @@ TETZone &TETZone::operator=(const TETZone &other)
         Variants[v].CalcZones = other.Variants[v].CalcZones;
         Variants[v].Consumption = other.Variants[v].Consumption;
         Variants[v].RefConsumption = other.Variants[v].RefConsumption;
+        Variants[v].ReferenceGaps = other.Variants[v].ReferenceGaps;
     }
     return *this;
 }

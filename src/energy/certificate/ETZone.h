@@ -133,6 +133,15 @@ struct TETZoneVariant {
     // primary energy, 2 CO2 emission).
     TEnergyConsumption Consumption;
     TEnergyConsumption RefConsumption;
+    // The systems whose reference system needs a loss table that no
+    // published source gives (it evaluates to 0), with those tables: they
+    // are not graded against it, and a requirement built of reference
+    // systems lacks their part.
+    struct ReferenceGap {
+        QString System;
+        QString Tables;
+    };
+    std::vector<ReferenceGap> ReferenceGaps;
 };
 
 // What the unit's report sections take from the program around them: the

@@ -142,6 +142,7 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
     result.SystemIndices.clear();
     result.Consumption.Clear();
     result.RefConsumption.Clear();
+    result.ReferenceGaps.clear();
     const ZoneInfoClass *info = ZoneInfoOf(building, inputs.Project);
     if (!info)
         return false;
@@ -432,6 +433,17 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
         SumTable.Add(variant, system.Kind, system.EnergyConsumptions, servedArea, options);
     };
     const auto addReference = [&](TETZoneVariant &target) { target.RefConsumption.Add(system.RefEnergyConsumptions); };
+    // A reference system whose chosen loss table no published source gives
+    // evaluates that part to 0: comparing the system with it would grade it
+    // against a figure far too small, so its base is not given and the
+    // calculation says which table is missing.
+    const auto referenceComplete = [&](const QStringList &missing) {
+        if (missing.isEmpty())
+            return true;
+        system.BaseEnergyConsumptions.Clear();
+        result.ReferenceGaps.push_back({system.Name, missing.join(QStringLiteral("; "))});
+        return false;
+    };
 
     switch (system.Kind) {
     case EnergyKind::Heating: {
@@ -447,6 +459,7 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
         if (auto base = UnitCalcReference(*heating, view, context)) {
             base->CalculateForZone(need[2] / servedArea, systemArea, servedArea, options);
             system.BaseEnergyConsumptions = base->EnergyConsumptions;
+            referenceComplete(base->MissingLossTables());
         }
         if (auto reference = UnitCalcReference(*heating, view, context)) {
             reference->CalculateForZone(need[1] / servedArea, systemArea, servedArea, options);
@@ -533,6 +546,7 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
         if (auto base = UnitCalcReference(*airing, view, context)) {
             calculate(*base, 0, 0);
             system.BaseEnergyConsumptions = base->EnergyConsumptions;
+            referenceComplete(base->MissingLossTables());
         }
         if (variant == 0)
             if (auto reference = UnitCalcReference(*airing, view, context)) {
@@ -555,6 +569,7 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
                 system.RefEnergyConsumptions = base->EnergyConsumptions;
                 addReference(Variants[0]);
             }
+            referenceComplete(base->MissingLossTables());
         }
         break;
     }

@@ -137,14 +137,30 @@ void TETZoneReport::Open()
     inputs.Calculator = &climate.Sun();
     TZoneCalcContext context;
     std::vector<TUnitCalcProblem> problems;
-    if (!m_unit->Calculate(b, inputs, context, &problems)) {
-        for (const TUnitCalcProblem &problem : problems) {
-            if (problem.Why == TUnitCalcProblem::MissingClimate)
-                AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+2")));
-            else
-                AddGap(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+3")), {problem.Zone}));
+    const bool calculated = m_unit->Calculate(b, inputs, context, &problems);
+    QStringList shown;
+    for (const TUnitCalcProblem &problem : problems) {
+        QString gap;
+        if (calculated)
+            continue;
+        if (problem.Why == TUnitCalcProblem::MissingClimate)
+            gap = Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+2"));
+        else
+            gap = SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+3")), {problem.Zone});
+        if (!shown.contains(gap)) {
+            shown << gap;
+            AddGap(gap);
         }
     }
+    for (const TETZoneVariant &variant : m_unit->Variants)
+        for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps) {
+            const QString text =
+                SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_REFERENCETABLEMISSING")), {gap.System, gap.Tables});
+            if (!shown.contains(text)) {
+                shown << text;
+                AddGap(text);
+            }
+        }
     m_energetic.clear();
     m_heatMass.clear();
     if (Container) {

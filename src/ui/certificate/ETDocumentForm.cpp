@@ -505,6 +505,7 @@ bool TETDocumentForm::StorePage()
 void TETDocumentForm::CalculateAndCheck()
 {
     m_problems.clear();
+    m_referenceGaps.clear();
     m_run = TUnitCalculationRun();
     QString html;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -515,6 +516,7 @@ void TETDocumentForm::CalculateAndCheck()
             if (TETZone *unit = CurrentUnit()) {
                 RunUnitCalculation(*unit, *m_building, m_context, m_run);
                 m_problems = UnitCalculationProblemLines(*unit, *m_building, m_context, m_run);
+                m_referenceGaps = UnitReferenceGapLines(*unit);
                 CertificateCheckContext checks;
                 checks.Project = m_context.Project;
                 checks.ProjektOptions = m_context.ProjektOptions;
@@ -532,6 +534,8 @@ void TETDocumentForm::CalculateAndCheck()
     QString problems;
     for (const QString &line : std::as_const(m_problems))
         problems += QStringLiteral("<p style=\"color:#c00000\"><b>") + line.toHtmlEscaped() + QStringLiteral("</b></p>");
+    for (const QString &line : std::as_const(m_referenceGaps))
+        problems += QStringLiteral("<p style=\"color:#a05a00\">") + line.toHtmlEscaped() + QStringLiteral("</p>");
     m_ui->WarningsRichEdit->setHtml(problems + html);
 }
 

@@ -147,6 +147,7 @@ private:
     bool m_ready = false;
     bool m_shiftDown = false;
     TUnitCalculationRun m_run;
+    QStringList m_referenceGaps;
     QStringList m_problems;
     QString m_previousCurrentDir;
 };

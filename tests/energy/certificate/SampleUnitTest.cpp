@@ -125,6 +125,23 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     ASSERT_TRUE(unit.Calculate(house, inputs, context, &problems));
     EXPECT_TRUE(problems.empty());
     EXPECT_TRUE(unit.Flags & TETZone::ResidentialFlag);
+    // The boiler's reference system, the reference gas boiler, needs loss
+    // tables no published source gives: the boiler keeps its own figures
+    // but gets no base to be graded against, in each variant, and the
+    // unit says which tables are missing.
+    for (int v = 0; v < 3; ++v) {
+        const auto &gaps = unit.Variants[size_t(v)].ReferenceGaps;
+        ASSERT_EQ(gaps.size(), 1u) << v;
+        EXPECT_EQ(gaps[0].System, QStringLiteral("Gázkazán"));
+        EXPECT_TRUE(gaps[0].Tables.contains(QStringLiteral("3/2"))) << gaps[0].Tables.toStdString();
+    }
+    for (int v = 0; v < 3; ++v) {
+        std::array<float, 6> actual{}, base{};
+        unit.SystemsQualification(house, v, actual, base);
+        // 53.98 kWh/m2a over 102 m2; the excellent level's boiler 51.45.
+        EXPECT_NEAR(actual[0], v == 2 ? 5247.9 : 5505.6, 1) << v;
+        EXPECT_EQ(base[0], 0.0f) << v << ": not graded against an incomplete reference";
+    }
 
     for (int v = 0; v < 3; ++v) {
         const QList<TCalcZone> &zones = unit.Variants[size_t(v)].CalcZones;

@@ -30,7 +30,11 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     auto *report = dynamic_cast<TETZoneReport *>(made.get());
     ASSERT_NE(report, nullptr);
     const QString text = PdfText(*report, QStringLiteral("zone.pdf"));
-    EXPECT_TRUE(report->Gaps().isEmpty()) << report->Gaps().join(QLatin1Char('\n')).toStdString();
+    // What the page says is missing: only that the boiler's reference
+    // system, a reference gas boiler, needs loss tables no published source
+    // gives, so the boiler is not graded against it.
+    ASSERT_EQ(report->Gaps().size(), 1) << report->Gaps().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(report->Gaps()[0].contains(QStringLiteral("\"Gázkazán\""))) << report->Gaps()[0].toStdString();
     EXPECT_EQ(report->PrimaryClass(), 2);
     EXPECT_NEAR(report->PrimaryPercent(), 71.1, 0.5);
     if (text.isEmpty())
@@ -64,6 +68,8 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     // 102 m2.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("fűtési rendszer\\s+5505\\.6"))))
         << text.toStdString();
+    // Its reference is not given: no percentage is worked out of it.
+    EXPECT_FALSE(text.contains(QStringLiteral("3008"))) << text.toStdString();
     EXPECT_TRUE(has(QStringLiteral("A referencia épület")));
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bIDS?_[A-Z]"))));
     EXPECT_FALSE(has(QStringLiteral("Hiányzik")));
