@@ -221,6 +221,14 @@ int TCertificateReportBase::PrintScale(TRect &rect, const TCategoryScale &scale,
     if (!FitsOnPage(rect, scale.Count * 10))
         return PageFull;
     x0 = rect.Left + MMToPixelsX(12);
+    if (PdfMode && scale.Count > 0) {
+        // On a PDF page the bars stand half a bar above their names: leave
+        // that half bar free, so the bars never run into the text above.
+        const qint64 start = RTF.Position();
+        const int namesHeight = MeasureRTF(rect, RTF);
+        RTF.SetPosition(start);
+        rect.Top += namesHeight / scale.Count / 2;
+    }
     y0 = rect.Top;
     if (PrintRest(rect) == PageFull)
         return PageFull;
