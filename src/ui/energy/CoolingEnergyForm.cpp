@@ -98,22 +98,7 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     m_ui->AirTemp->setText(QStringLiteral("16"));
     m_ui->OutsideTemp->setText(QStringLiteral("26"));
 
-    m_fanMenu = new QMenu(this);
-    const struct {
-        const char *name, *caption;
-    } fans[] = {{"BigFanSize", "Nagy ventilátorok (V > 10000 m3/h) 70 %"},
-                {"MediumFanSize", "Közepes ventilátorok (1000 < V < 10000 m3/h) 55 %"},
-                {"LittleFanSize", "Kis ventilátorok (V < 1000 m3/h) 40 %"}};
-    for (const auto &f : fans) {
-        QAction *a = m_fanMenu->addAction(QString::fromUtf8(f.caption));
-        a->setObjectName(QString::fromLatin1(f.name));
-        connect(a, &QAction::triggered, this, [this, a] {
-            // The word before the last blank: the efficiency in percent.
-            QString caption = a->text();
-            caption = caption.left(caption.lastIndexOf(QLatin1Char(' ')));
-            m_ui->VentEfficiency->setText(caption.mid(caption.lastIndexOf(QLatin1Char(' ')) + 1));
-        });
-    }
+    m_fanMenu = CreateFanEfficiencyMenu(this, m_ui->VentEfficiency);
     connect(m_ui->FanEfficiencySpeedButton, &QPushButton::clicked, this, [this] {
         m_fanMenu->popup(m_ui->FanEfficiencySpeedButton->mapToGlobal(QPoint(0, 0)));
     });

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -55,18 +56,42 @@ QString FieldCaption(QLineEdit *edit)
     return edit->objectName();
 }
 
+void RefuseField(QLineEdit *edit)
+{
+    edit->setFocus();
+    // The text leads a value elsewhere ("...: 12"); here it ends the message.
+    QString text = Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")).trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    throw Exception(FieldCaption(edit) + QStringLiteral(": ") + text);
+}
+
 float ReadField(QLineEdit *edit, int mode)
 {
     // An empty field is no value (the expression reader would take it as 0).
-    if (edit->text().trimmed().isEmpty()) {
-        edit->setFocus();
-        throw Exception(FieldCaption(edit) + QStringLiteral(": ") + Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")));
-    }
+    if (edit->text().trimmed().isEmpty())
+        RefuseField(edit);
     try {
         return ReadEditValue(edit, mode);
     } catch (const Exception &e) {
         throw Exception(FieldCaption(edit) + QStringLiteral(": ") + e.Message());
     }
+}
+
+QMenu *CreateFanEfficiencyMenu(QWidget *owner, QLineEdit *efficiency)
+{
+    auto *menu = new QMenu(owner);
+    static const char *const names[] = {"BigFanSize", "MediumFanSize", "LittleFanSize"};
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = menu->addAction(Languages().TextOrKey(QStringLiteral("IDS_FANEFFICIENCIES+%1").arg(i)));
+        a->setObjectName(QString::fromLatin1(names[i]));
+        QObject::connect(a, &QAction::triggered, efficiency, [a, efficiency] {
+            QString caption = a->text();
+            caption = caption.left(caption.lastIndexOf(QLatin1Char(' ')));
+            efficiency->setText(caption.mid(caption.lastIndexOf(QLatin1Char(' ')) + 1));
+        });
+    }
+    return menu;
 }
 
 void SetUpEnergyList(TListViewWithHeader *list, const char *headerName, const char *format, const char *registry)

@@ -12,6 +12,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
@@ -34,6 +35,14 @@ QString FieldCaption(QLineEdit *edit);
 // message is the field's caption, ": " and the reader's text. An empty field
 // is refused too.
 float ReadField(QLineEdit *edit, int mode);
+// Refuses the field's value by a range check: the focus goes into the field
+// and the error is its caption, ": " and IDS_WRONGVALUE.
+[[noreturn]] void RefuseField(QLineEdit *edit);
+
+// The popup menu of the typical fan efficiencies (IDS_FANEFFICIENCIES):
+// choosing an entry puts the word before its last blank, the percentage,
+// into the edit; the value is taken at the edit's next reading.
+QMenu *CreateFanEfficiencyMenu(QWidget *owner, QLineEdit *efficiency);
 
 // The list header of a list: its object name, layout and registry name, the
 // program's list font and the column order stored under the product key.
