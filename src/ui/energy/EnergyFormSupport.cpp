@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -76,6 +77,39 @@ float ReadField(QLineEdit *edit, int mode)
     } catch (const Exception &e) {
         throw Exception(FieldCaption(edit) + QStringLiteral(": ") + e.Message());
     }
+}
+
+TRequestProgress::~TRequestProgress()
+{
+    delete m_progress;
+}
+
+void TRequestProgress::Started(const QUrl &)
+{
+    delete m_progress;
+    m_progress = new QProgressDialog(Languages().TextOrKey(m_textKey),
+                                     Languages().TextOrKey(QStringLiteral("IDS_CANCEL")), 0, 0, m_owner);
+    m_progress->setObjectName(QStringLiteral("RequestProgress"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(0);
+    m_progress->show();
+}
+
+bool TRequestProgress::Progress(qint64 received, qint64 total)
+{
+    if (!m_progress)
+        return true;
+    if (total > 0) {
+        m_progress->setMaximum(int(std::min<qint64>(total, 1 << 30)));
+        m_progress->setValue(int(std::min<qint64>(received, 1 << 30)));
+    }
+    return !m_progress->wasCanceled();
+}
+
+void TRequestProgress::Finished()
+{
+    delete m_progress;
+    m_progress = nullptr;
 }
 
 QMenu *CreateFanEfficiencyMenu(QWidget *owner, QLineEdit *efficiency)

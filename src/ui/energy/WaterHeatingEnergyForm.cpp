@@ -1,6 +1,11 @@
 #include "WaterHeatingEnergyForm.h"
 
+#include "CollectorForm.h"
 #include "ui_WaterHeatingEnergyForm.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "app/startup/ProjectObjects.h"
+#include "storage/ProjektData.h"
 
 #include "core/Exception.h"
 #include "core/ParseValue.h"
@@ -199,9 +204,7 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
         m_ui->ZonesFrame->SetAreaMode(entry);
         ValueChanged();
     });
-    // The detailed collector's dialog is not in this program yet.
-    m_ui->CollectorCalcButton->setEnabled(false);
-    m_ui->CollectorCalcButton->setToolTip(Tr(QStringLiteral("IDS_NOTAVAILABLE")));
+    connect(m_ui->CollectorCalcButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::CollectorCalcButtonClick);
     connect(m_ui->OKButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::OKButtonClick);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
@@ -377,6 +380,21 @@ void TWaterHeatingEnergyForm::ShowResults()
         m_ui->CollectorElectricRequest->setText(EnergyNumber(m_item.Area > 0 ? col.ElectricRequest / m_item.Area : 0, 3));
         m_ui->CollectorWarning->setVisible(col.System.UnsatisfiedRequests > 0);
     }
+}
+
+void TWaterHeatingEnergyForm::CollectorCalcButtonClick()
+{
+    // The daily demand the collector covers is the system's, as the
+    // calculation has just set it; the site is the project's.
+    ValueChanged();
+    TCollector collector = m_item.Collector;
+    if (const TProjektData *data = CurrentProjektData())
+        collector.SetPosition(data->GetGPSPos());
+    TCollectorForm form(this, collector);
+    if (RunModalPlaced(form) != QDialog::Accepted)
+        return;
+    m_item.Collector = collector;
+    ShowResults();
 }
 
 void TWaterHeatingEnergyForm::OKButtonClick()

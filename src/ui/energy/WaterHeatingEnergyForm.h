@@ -29,6 +29,9 @@ public:
     void ValueChanged();
     void UpdateControls(bool checks = true);
     void ShowResults();
+    // The detailed collector's dialog on a copy of the collector placed at
+    // the project's position; OK takes the copy.
+    void CollectorCalcButtonClick();
     void OKButtonClick();
 
 private:
