@@ -5,6 +5,8 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/startup/ProjectObjects.h"
+#include "core/forms/TreeForComboForm.h"
+#include "energy/systems/HMVUsing.h"
 #include "storage/ProjektData.h"
 
 #include "core/Exception.h"
@@ -197,6 +199,14 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     });
     for (QLineEdit *edit : {m_ui->ConsumptionItemName, m_ui->ConsumptionItemDailyValue, m_ui->ConsumptionItemDailyQuantity})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->InsideSpeedButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::InsideSpeedButtonClick);
+    connect(m_ui->HMVConsumptionsList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) {
+        LoadUsing(m_ui->HMVConsumptionsList->indexOfTopLevelItem(row));
+    });
+    m_ui->HMVConsumptionsList->Header()->OnClick = [this] {
+        if (m_ui->HMVConsumptionsList->Header()->ChangeColumnsPropertis())
+            FillUsingsList();
+    };
     connect(m_ui->HMVConsumptionsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
 
     connect(m_ui->CalcMode, &QComboBox::currentIndexChanged, this, [this](int entry) {
@@ -380,6 +390,49 @@ void TWaterHeatingEnergyForm::ShowResults()
         m_ui->CollectorElectricRequest->setText(EnergyNumber(m_item.Area > 0 ? col.ElectricRequest / m_item.Area : 0, 3));
         m_ui->CollectorWarning->setVisible(col.System.UnsatisfiedRequests > 0);
     }
+}
+
+void TWaterHeatingEnergyForm::InsideSpeedButtonClick()
+{
+    const QList<TStdHMVType> &types = StdHMVTypes();
+    if (types.isEmpty()) {
+        // The table of the standard usages is missing: said where it is chosen.
+        m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_HMVTYPESMISSING")));
+        return;
+    }
+    QLineEdit *name = m_ui->ConsumptionItemName;
+    const QPoint at = name->mapToGlobal(QPoint(0, 0));
+    std::unique_ptr<TTreeForComboForm> picker = TTreeForComboForm::CreateAt(this, name->height(), at.y(), at.x());
+    picker->setObjectName(QStringLiteral("StdHMVTypePicker"));
+    for (int n = 0; n < types.size(); ++n)
+        TTreeForComboForm::SetNodeData(new QTreeWidgetItem(picker->TreeView, {GetStdHMVTypeText(n)}), 1);
+    if (RunModal(*picker) != QDialog::Accepted)
+        return;
+    const int n = picker->TreeView->indexOfTopLevelItem(picker->TreeView->currentItem());
+    const TStdHMVType *type = GetStdHMVType(n);
+    if (!type)
+        return;
+    name->setText(GetStdHMVTypeText(n));
+    m_ui->ConsumptionItemDailyValue->setText(EnergyNumber(type->DailyValue, 4));
+    m_ui->ConsumptionItemUnit->setCurrentIndex(type->Unit);
+    UpdateControls();
+}
+
+void TWaterHeatingEnergyForm::LoadUsing(int row)
+{
+    if (row < 0 || row >= m_item.HMVUsings.size())
+        return;
+    const THMVUsing &u = m_item.HMVUsings[row];
+    const bool ready = m_ready;
+    m_ready = false;
+    m_ui->ConsumptionItemName->setText(u.Type);
+    m_ui->ConsumptionItemDailyValue->setText(EnergyNumber(u.DailyValue));
+    m_ui->ConsumptionItemUnit->setCurrentIndex(u.Unit);
+    m_ui->ConsumptionItemDailyQuantity->setText(QString::number(u.Quantity));
+    m_ui->ConsumptionItemQuantityLabel->setText(QStringLiteral("= ") + EnergyNumber(u.DailyConsumption()) + QLatin1Char(' ') +
+                                                Tr(QStringLiteral("IDS_HMVDAILYUNIT")));
+    m_ready = ready;
+    UpdateControls();
 }
 
 void TWaterHeatingEnergyForm::CollectorCalcButtonClick()

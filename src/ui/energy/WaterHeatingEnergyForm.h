@@ -32,6 +32,11 @@ public:
     // The detailed collector's dialog on a copy of the collector placed at
     // the project's position; OK takes the copy.
     void CollectorCalcButtonClick();
+    // The standard usages in a picker at the item's name: the chosen one
+    // gives the name, the daily value and the unit.
+    void InsideSpeedButtonClick();
+    // A consumption item of the list into the editor.
+    void LoadUsing(int row);
     void OKButtonClick();
 
 private:

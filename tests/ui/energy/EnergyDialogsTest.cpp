@@ -32,6 +32,8 @@
 #include "ui/energy/SystemsFrame.h"
 #include "model/buildings/Building.h"
 #include "ui/energy/WaterHeatingEnergyForm.h"
+#include "core/forms/TreeForComboForm.h"
+#include "energy/systems/HMVUsing.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -425,6 +427,58 @@ TEST_F(SystemsFrameTest, ANewSystemGoesThroughItsDialogAndTheFileCarriesItToAnot
     ASSERT_EQ(prompts.Messages.size(), messages + 1);
     EXPECT_TRUE(prompts.Messages.last().Text.contains(QStringLiteral("systems.xml")));
     EXPECT_EQ(b.Systems[1].size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Under the 2023 rules the consumption items: a standard usage picked at the
+// name, added, then loaded back into the editor by a double click.
+TEST_F(EnergyDialogsTest, HotWaterTakesAStandardUsageAndLoadsAnItemByDoubleClick)
+{
+    options.Energetic.EPBDCalculationNorm = 8;
+    TWaterHeatingEnergyItem item(Context());
+    ASSERT_EQ(item.Mode, 1);
+    TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
+    QComboBox *category = Control<QComboBox>(form, "HMVBuildingCategory");
+    category->setCurrentIndex(2);
+    emit category->activated(2);
+    ASSERT_GE(StdHMVTypes().size(), 3);
+    const TStdHMVType *chosen = GetStdHMVType(2);
+    {
+        ScopedModalRunner runner([](QDialog &dialog) {
+            auto *picker = dynamic_cast<TTreeForComboForm *>(&dialog);
+            if (!picker)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(picker->TreeView->topLevelItemCount(), StdHMVTypes().size());
+            picker->TreeView->setCurrentItem(picker->TreeView->topLevelItem(2));
+            picker->ChooseSelected();
+            return picker->result();
+        });
+        Click(form, "InsideSpeedButton");
+    }
+    EXPECT_EQ(Control<QLineEdit>(form, "ConsumptionItemName")->text(), GetStdHMVTypeText(2));
+    EXPECT_EQ(Control<QLineEdit>(form, "ConsumptionItemDailyValue")->text(), QString::number(chosen->DailyValue, 'g', 4));
+    EXPECT_EQ(Control<QComboBox>(form, "ConsumptionItemUnit")->currentIndex(), chosen->Unit);
+    Type(form, "ConsumptionItemDailyQuantity", QStringLiteral("12"));
+    Click(form, "AddHMVConsumptionItemButton");
+    ASSERT_EQ(item.HMVUsings.size(), 1);
+    EXPECT_EQ(item.HMVUsings[0].Quantity, 12);
+    EXPECT_FLOAT_EQ(item.HMVUsings[0].DailyValue, chosen->DailyValue);
+
+    // Another item typed; the first loaded back by a double click.
+    Type(form, "ConsumptionItemName", QStringLiteral("Konyha"));
+    Type(form, "ConsumptionItemDailyValue", QStringLiteral("0.5"));
+    Type(form, "ConsumptionItemDailyQuantity", QStringLiteral("40"));
+    Click(form, "AddHMVConsumptionItemButton");
+    ASSERT_EQ(item.HMVUsings.size(), 2);
+    QTreeWidget *list = Control<QTreeWidget>(form, "HMVConsumptionsList");
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_EQ(Control<QLineEdit>(form, "ConsumptionItemName")->text(), GetStdHMVTypeText(2));
+    EXPECT_EQ(Control<QLineEdit>(form, "ConsumptionItemDailyQuantity")->text(), QStringLiteral("12"));
+    EXPECT_TRUE(Control<QLabel>(form, "ConsumptionItemQuantityLabel")->text().startsWith(
+        QStringLiteral("= ") + QString::number(12 * chosen->DailyValue, 'g', 5)));
 }
 
 } // namespace
