@@ -10,6 +10,7 @@
 #include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/SystemLossFit.h"
 #include "model/buildings/EnergyBuilding.h"
+#include "storage/ProgramOptions.h"
 #include "reports/listview/ListHeader.h"
 
 #include <QCheckBox>
@@ -26,7 +27,6 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     : TKVDialog(owner, HelpContext), m_ui(new Ui::TCoolingEnergyForm), m_building(building),
       m_defaultArea(defaultArea), m_nettoEnergy(nettoEnergy), m_item(item), m_context(context)
 {
-    (void)position;
     m_ui->setupUi(this);
     FinishForm();
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "CoolersTitle1");
@@ -39,7 +39,8 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
     m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;
@@ -384,4 +385,11 @@ void TCoolingEnergyForm::OKButtonClick()
         return;
     UpdateResults();
     accept();
+}
+
+void TCoolingEnergyForm::reject()
+{
+    // A cancelled dialog asks before its changes are discarded.
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
 }

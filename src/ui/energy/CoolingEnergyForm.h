@@ -33,6 +33,7 @@ public:
     void AirCanalInputRead();
     void AddAirCanalClick();
     void OKButtonClick();
+    void reject() override;
 
     TAirCanal EditedDuct;
 

@@ -10,6 +10,7 @@
 #include "core/forms/KeyedTextControls.h"
 #include "energy/systems/LightingEnergyItem.h"
 #include "model/buildings/EnergyBuilding.h"
+#include "storage/ProgramOptions.h"
 #include "reports/listview/ListHeader.h"
 
 #include <QCheckBox>
@@ -27,13 +28,13 @@ TLightingEnergyForm::TLightingEnergyForm(QWidget *owner, const EnergyBuilding &b
       m_defaultArea(defaultArea), m_lowestFactor(lowestFactor), m_specificEnergy(specificEnergy), m_item(item),
       m_context(context)
 {
-    (void)position;
     m_ui->setupUi(this);
     FinishForm();
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader2", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
     m_ui->ZonesFrame->HideTotalArea();
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
     m_ui->LightingFactor->setText(EnergyNumber(item.LightingFactor));
@@ -238,4 +239,11 @@ void TLightingEnergyForm::OKButtonClick()
     }
     ShowResults();
     accept();
+}
+
+void TLightingEnergyForm::reject()
+{
+    // A cancelled dialog asks before its changes are discarded.
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
 }

@@ -29,6 +29,7 @@ public:
     void UpdateControls();
     void ShowResults();
     void OKButtonClick();
+    void reject() override;
 
 private:
     // The values from the controls; raises naming the field.

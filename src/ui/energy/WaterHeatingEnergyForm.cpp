@@ -31,7 +31,6 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     : TKVDialog(owner, HelpContext), m_ui(new Ui::TWaterHeatingEnergyForm), m_building(building),
       m_defaultArea(defaultArea), m_q0(q0), m_item(item), m_context(context)
 {
-    (void)position;
     m_ui->setupUi(this);
     FinishForm();
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
@@ -42,7 +41,8 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     m_ui->CollCalcMode->setCurrentIndex(collectorEntry);
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;
@@ -478,4 +478,11 @@ void TWaterHeatingEnergyForm::OKButtonClick()
         return;
     ShowResults();
     accept();
+}
+
+void TWaterHeatingEnergyForm::reject()
+{
+    // A cancelled dialog asks before its changes are discarded.
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
 }

@@ -38,6 +38,7 @@ public:
     // A consumption item of the list into the editor.
     void LoadUsing(int row);
     void OKButtonClick();
+    void reject() override;
 
 private:
     void Read();
