@@ -14,6 +14,7 @@
 #include "reports/listview/ListHeader.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -34,8 +35,11 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader3", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     m_ui->CalculatedNettoEnergy->setText(EnergyTotalText(nettoEnergy) +
                                          (coolingDays > 0 ? QStringLiteral(" (") + QString::number(coolingDays, 'f', 2) +
-                                                                QStringLiteral(" nap)")
+                                                                QLatin1Char(' ') + Tr(QStringLiteral("IDS_COOLINGDAYSUNIT")) +
+                                                                QLatin1Char(')')
                                                           : QString()));
+    // A double click takes the building's estimate as the net need.
+    m_ui->CalculatedNettoEnergy->installEventFilter(this);
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
     m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
@@ -171,6 +175,20 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
         UpdateControls();
     });
     connect(m_ui->AirCanalsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->AirCanalsList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *row) { LoadAirCanal(m_ui->AirCanalsList->indexOfTopLevelItem(row)); });
+    m_ui->StokersList->Header()->OnClick = [this] {
+        if (m_ui->StokersList->Header()->ChangeColumnsPropertis())
+            m_coolers->FillList(true);
+    };
+    m_ui->AirCanalsList->Header()->OnClick = [this] {
+        if (m_ui->AirCanalsList->Header()->ChangeColumnsPropertis())
+            FillAirCanalsList();
+    };
+    m_ui->ConsumptionsList->Header()->OnClick = [this] {
+        if (m_ui->ConsumptionsList->Header()->ChangeColumnsPropertis())
+            UpdateResults();
+    };
     connect(m_ui->CalcMode, &QComboBox::currentIndexChanged, this, [this](int entry) {
         m_item.Mode = qint16(entry);
         m_ui->ZonesFrame->SetAreaMode(entry);
@@ -211,6 +229,43 @@ void TCoolingEnergyForm::FillAirCanalsList()
         cells << row.Caption << row.SubItems;
         list->SetRowTexts(new QTreeWidgetItem(list), cells);
     }
+}
+
+bool TCoolingEnergyForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->CalculatedNettoEnergy && event->type() == QEvent::MouseButtonDblClick) {
+        CalculatedNettoEnergyDblClick();
+        return true;
+    }
+    return TKVDialog::eventFilter(watched, event);
+}
+
+void TCoolingEnergyForm::CalculatedNettoEnergyDblClick()
+{
+    m_ui->NettoEnergy->setText(EnergyNumber(m_nettoEnergy));
+    ValueChanged();
+}
+
+void TCoolingEnergyForm::LoadAirCanal(int row)
+{
+    if (row < 0 || row >= m_item.AirCanals.size())
+        return;
+    EditedDuct = m_item.AirCanals[row];
+    const TAirCanal &d = EditedDuct;
+    m_ready = false;
+    (d.IsRound() ? m_ui->Circle : m_ui->Square)->setChecked(true);
+    m_ui->d->setText(EnergyNumber(d.d));
+    m_ui->A->setText(EnergyNumber(d.A));
+    m_ui->B->setText(EnergyNumber(d.B));
+    m_ui->Thickness->setText(EnergyNumber(d.Thickness));
+    m_ui->HeatingCond->setText(EnergyNumber(d.HeatingCond));
+    m_ui->Length->setText(EnergyNumber(d.Length));
+    m_ui->Speed->setText(EnergyNumber(d.Speed));
+    m_ui->AirTemp->setText(EnergyNumber(d.AirTempSummer));
+    m_ui->OutsideTemp->setText(EnergyNumber(d.OutsideTempSummer));
+    m_ui->Heated->setChecked(false);
+    m_ready = true;
+    AirCanalInputRead();
 }
 
 void TCoolingEnergyForm::AirCanalInputRead()

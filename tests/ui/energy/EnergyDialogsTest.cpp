@@ -482,3 +482,32 @@ TEST_F(EnergyDialogsTest, HotWaterTakesAStandardUsageAndLoadsAnItemByDoubleClick
 }
 
 } // namespace
+
+namespace {
+
+// A double click on a duct loads it into the editor (a round one enables its
+// diameter only); one on the building's estimate takes it as the net need.
+TEST_F(EnergyDialogsTest, CoolingLoadsADuctAndTheEstimateByDoubleClick)
+{
+    TCoolingEnergyItem item(Context());
+    TAirCanal duct;
+    duct.d = 160;
+    duct.Length = 7;
+    duct.AirTempSummer = 15;
+    duct.OutsideTempSummer = 28;
+    item.AirCanals.append(duct);
+    TCoolingEnergyForm form(nullptr, building, 100, 20, 2500, item, -1, Context());
+    Click(form, "Square");
+    QTreeWidget *list = Control<QTreeWidget>(form, "AirCanalsList");
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_EQ(Control<QLineEdit>(form, "d")->text(), QStringLiteral("160"));
+    EXPECT_EQ(Control<QLineEdit>(form, "AirTemp")->text(), QStringLiteral("15"));
+    EXPECT_TRUE(Control<QLineEdit>(form, "d")->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(form, "A")->isEnabled());
+    EXPECT_FLOAT_EQ(form.EditedDuct.Length, 7);
+    form.CalculatedNettoEnergyDblClick();
+    EXPECT_EQ(Control<QLineEdit>(form, "NettoEnergy")->text(), QStringLiteral("2500"));
+    EXPECT_FLOAT_EQ(item.NettoEnergy, 2500);
+}
+
+} // namespace
