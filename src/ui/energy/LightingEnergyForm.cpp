@@ -7,6 +7,7 @@
 #include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/forms/ControlHelpers.h"
+#include "core/forms/Help.h"
 #include "core/forms/KeyedTextControls.h"
 #include "energy/systems/LightingEnergyItem.h"
 #include "model/buildings/EnergyBuilding.h"
@@ -74,6 +75,12 @@ TLightingEnergyForm::TLightingEnergyForm(QWidget *owner, const EnergyBuilding &b
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
     m_ui->LightingFactorButton->setToolTip(Tr(QStringLiteral("IDS_LIGHTINGFACTORHINT")));
+    // The help page of the lighting correction factors.
+    connect(m_ui->LightingFactorButton, &QPushButton::clicked, this, [] { ShowHelp(LightingFactorHelpContext); });
+    m_ui->ConsumptionsList->Header()->OnClick = [this] {
+        if (m_ui->ConsumptionsList->Header()->ChangeColumnsPropertis())
+            ShowResults();
+    };
     m_ready = true;
     ShowResults();
     UpdateControls();

@@ -12,6 +12,7 @@
 #include "core/Exception.h"
 #include "core/ParseValue.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/forms/ControlHelpers.h"
 #include "energy/systems/SimpleCollector.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
@@ -119,6 +120,9 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
         connect(t, &QTreeWidget::itemSelectionChanged, this, &TWaterHeatingEnergyForm::ValueChanged);
     for (QComboBox *box : {m_ui->HMVBuildingCategory, m_ui->CollCalcMode, m_ui->CollType, m_ui->CollCompass, m_ui->CollGradient})
         connect(box, &QComboBox::activated, this, &TWaterHeatingEnergyForm::ValueChanged);
+    // The orientation and tilt also take a typed number.
+    for (QComboBox *box : {m_ui->CollCompass, m_ui->CollGradient})
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TWaterHeatingEnergyForm::ValueChanged);
     auto heaterRead = [this] {
         try {
             m_heaters->Read();
@@ -295,6 +299,7 @@ void TWaterHeatingEnergyForm::Read()
         s.Compass = qint16(ci >= 0 ? ci * 45 : ParseValue(m_ui->CollCompass->currentText(), PV_ANY));
         const int gi = m_ui->CollGradient->findText(m_ui->CollGradient->currentText());
         s.Gradient = qint16(gi >= 0 ? 90 - 15 * gi : ParseValue(m_ui->CollGradient->currentText(), PV_ANY));
+        CheckSimpleCollector();
         break;
     }
     case 2:
@@ -302,6 +307,36 @@ void TWaterHeatingEnergyForm::Read()
         break;
     default:
         break;
+    }
+}
+
+void TWaterHeatingEnergyForm::CheckSimpleCollector()
+{
+    // Values outside the tables are said and the controls moved to the
+    // range; the item takes the corrected values at the next reading.
+    TSimpleHMVCollector &s = m_item.SimpleHMVCollector;
+    const TSimpleCollector *tables = SimpleCollectorTables();
+    const int index = tables ? tables->FindCollectorType(s.Type) : -1;
+    const TSimpleCollectorType *type = tables && index >= 0 ? tables->GetCollectorType(index) : nullptr;
+    if (!type)
+        return;
+    float surface = s.Surface;
+    if (const QString range = type->CheckSurfaceRange(surface); !range.isEmpty()) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_SIMPLECOLLSURFACEERROR")) + range, MB_ICONEXCLAMATION | MB_OK);
+        m_ui->CollSurface->setText(EnergyNumber(surface));
+    }
+    float area = s.SystemArea;
+    if (const QString range = type->CheckAreaRange(area); !range.isEmpty()) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_SIMPLECOLLSYSTEMAREAERROR")) + range, MB_ICONEXCLAMATION | MB_OK);
+        m_ui->CollSystemArea->setText(EnergyNumber(area));
+    }
+    if (s.Compass < 90 || s.Compass > 270) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_SIMPLECOLLCOMPASSERROR")), MB_ICONEXCLAMATION | MB_OK);
+        m_ui->CollCompass->setCurrentIndex(s.Compass < 90 ? 2 : 6);
+    }
+    if (s.Gradient < 0 || s.Gradient > 90) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_SIMPLECOLLGRADIENTERROR")), MB_ICONEXCLAMATION | MB_OK);
+        m_ui->CollGradient->setCurrentIndex(s.Gradient < 0 ? 5 : 0);
     }
 }
 

@@ -42,6 +42,7 @@ public:
 
 private:
     void Read();
+    void CheckSimpleCollector();
     double LookupArea() const;
     void FillUsingsList();
     std::unique_ptr<Ui::TWaterHeatingEnergyForm> m_ui;

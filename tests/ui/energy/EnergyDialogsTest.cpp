@@ -34,6 +34,7 @@
 #include "ui/energy/WaterHeatingEnergyForm.h"
 #include "core/forms/TreeForComboForm.h"
 #include "energy/systems/HMVUsing.h"
+#include "energy/systems/SimpleCollector.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -508,6 +509,40 @@ TEST_F(EnergyDialogsTest, CoolingLoadsADuctAndTheEstimateByDoubleClick)
     form.CalculatedNettoEnergyDblClick();
     EXPECT_EQ(Control<QLineEdit>(form, "NettoEnergy")->text(), QStringLiteral("2500"));
     EXPECT_FLOAT_EQ(item.NettoEnergy, 2500);
+}
+
+} // namespace
+
+namespace {
+
+// The simple collector's tilt: 30 opens as its entry, 37 as the typed text;
+// -5 is said and the list moves to 15 degrees, which the next reading takes.
+TEST_F(EnergyDialogsTest, HotWaterMovesTheSimpleCollectorsTiltIntoItsRange)
+{
+    ASSERT_NE(SimpleCollectorTables(), nullptr);
+    TWaterHeatingEnergyItem item(Context());
+    item.UserFlags |= TWaterHeatingEnergyItem::UseCollector | TWaterHeatingEnergyItem::SimpleCollector;
+    item.SimpleHMVCollector.Gradient = 30;
+    item.SimpleHMVCollector.Compass = 100;
+    {
+        TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
+        EXPECT_EQ(Control<QComboBox>(form, "CollGradient")->currentIndex(), 4);
+        EXPECT_EQ(Control<QComboBox>(form, "CollCompass")->currentText(), QStringLiteral("100"));
+    }
+    item.SimpleHMVCollector.Gradient = 37;
+    TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
+    QComboBox *gradient = Control<QComboBox>(form, "CollGradient");
+    EXPECT_EQ(gradient->currentText(), QStringLiteral("37"));
+    prompts.Messages.clear();
+    gradient->setEditText(QStringLiteral("-5"));
+    emit gradient->lineEdit()->editingFinished();
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_EQ(prompts.Messages.last().Text, Tr(QStringLiteral("IDS_SIMPLECOLLGRADIENTERROR")));
+    EXPECT_EQ(gradient->currentIndex(), 5);
+    EXPECT_EQ(item.SimpleHMVCollector.Gradient, -5) << "taken at the next reading";
+    Type(form, "CollSurface", QStringLiteral("4"));
+    EXPECT_EQ(item.SimpleHMVCollector.Gradient, 15);
+    EXPECT_EQ(item.SimpleHMVCollector.Compass, 100);
 }
 
 } // namespace
