@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "energy/systems/EnergyItem.h"
 #include "energy/systems/EnergySourceTypes.h"
+#include "platform/Registry.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 #include "support/FakeEnergyBuilding.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWidget>
@@ -75,6 +77,10 @@ class EnergyDialogsTest : public ::testing::Test {
 protected:
     EnergyDialogsTest()
     {
+        // The settings the dialogs read and the tests write (the service's
+        // address) are the test's own, so tests running side by side do
+        // not meet.
+        TRegistry::SetBaseFolder(m_settings.path());
         LoadHungarian();
         RegisterEnergySystemKinds();
         Program().ProjektOptions = &options;
@@ -83,6 +89,7 @@ protected:
         building.HeatedArea = 100;
         building.SpecificValue = 80;
     }
+    ~EnergyDialogsTest() override { TRegistry::SetBaseFolder(QString()); }
     ProjectContext Context() { return {nullptr, &options, &programOptions}; }
 
     // A gas boiler typed by the user, share 1.
@@ -99,6 +106,7 @@ protected:
         Click(form, "AddStoker");
     }
 
+    QTemporaryDir m_settings;
     ScopedProgramState m_programState;
     ScriptedPrompts prompts;
     TProjektOptions options;
