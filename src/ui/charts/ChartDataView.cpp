@@ -226,7 +226,10 @@ QChartView *CreateChartDataView(QWidget *panel, const char *name)
     auto *view = new QChartView(panel);
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(200);
+    // Room for the axis titles and labels of a small chart.
+    view->setMinimumSize(320, 260);
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QLayout *layout = panel->layout();
     if (!layout) {
         layout = new QVBoxLayout(panel);
