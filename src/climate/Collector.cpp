@@ -87,12 +87,13 @@ void TCollectorSystem::ClearResults()
 QString TCollectorSystem::CheckInputs() const
 {
     if (!(WaterInTemp < HotEndLimit))
-        return QStringLiteral("the cold water must be below %1 C (it is %2 C)").arg(HotEndLimit).arg(WaterInTemp);
+        return Languages().TextOrKey(QStringLiteral("IDS_COLLECTORCHECK+0"))
+            .arg(QString::number(HotEndLimit), QString::number(WaterInTemp));
     if (NumOfBuffers < 1 || NumOfBuffers > 3)
-        return QStringLiteral("%1 tanks: 1 to 3 are possible").arg(NumOfBuffers);
+        return Languages().TextOrKey(QStringLiteral("IDS_COLLECTORCHECK+1")).arg(NumOfBuffers);
     for (int t = 0; t < NumOfBuffers; ++t)
         if (!(Buffers[size_t(t)].Volume > 0))
-            return QStringLiteral("tank %1 has no volume").arg(t + 1);
+            return Languages().TextOrKey(QStringLiteral("IDS_COLLECTORCHECK+2")).arg(t + 1);
     return QString();
 }
 

@@ -23,6 +23,7 @@ PVGISServiceSettings PVGISServiceSettings::FromRegistry()
     read("PVGISGridPath", s.GridPath);
     read("PVGISOffGridPath", s.OffGridPath);
     read("PVGISSeriesPath", s.SeriesPath);
+    read("PVGISWebPage", s.WebPage);
     return s;
 }
 

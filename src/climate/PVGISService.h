@@ -19,6 +19,8 @@ struct PVGISServiceSettings {
     QString GridPath = QStringLiteral("/api/v5_2/PVcalc");
     QString OffGridPath = QStringLiteral("/api/v5_2/SHScalc");
     QString SeriesPath = QStringLiteral("/api/v5_2/seriescalc");
+    // The service's web page that the dialogs' note names ("PVGISWebPage").
+    QString WebPage = QStringLiteral("https://re.jrc.ec.europa.eu/pvg_tools/");
     int TimeoutMs = HttpClient::DefaultTimeoutMs;
     qint64 MaxBytes = HttpClient::DefaultMaxBytes;
     // The window that shows each request's progress and lets it be

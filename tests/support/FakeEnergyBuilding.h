@@ -21,6 +21,10 @@ public:
     float Lighting = 0;
     int Flags = 0;
     qint16 RefSEERClass = 0;
+    float Volume = 0;
+    float RoomTemperature = 20;
+    float SeasonHours = 0;
+    float RemainingArea = -1; // below 0: the heated area
     // (building, zone name) -> (area, volume)
     QMap<std::pair<qint32, QString>, std::pair<float, float>> ZoneAreas;
     QMap<qint32, std::pair<float, float>> RoomAreas;
@@ -36,6 +40,10 @@ public:
     float LightingPower() const override { return Lighting; }
     bool HasReferenceFlag(ReferenceFlag flag) const override { return (Flags & flag) != 0; }
     qint16 CoolingRefSEER() const override { return RefSEERClass; }
+    float GetVolume() const override { return Volume; }
+    float GetRoomTemperature() const override { return RoomTemperature; }
+    float GetHeatingSeasonHours() const override { return SeasonHours; }
+    float SumPartSystemArea(qint16, int) const override { return RemainingArea < 0 ? HeatedArea : RemainingArea; }
     bool FindZone(qint32 buildingID, const QString &name, float &area, float &volume) const override
     {
         const auto found = ZoneAreas.find({buildingID, name});

@@ -3,10 +3,12 @@
 
 #include "EnergySourceTypes.h"
 
+#include "climate/ChartData.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
+#include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
@@ -160,6 +162,56 @@ bool TEnergyItem::HasDisallowedFuel(const EnergyBuilding &, TPrintfStringStream 
 bool TEnergyItem::HasDiagram() const
 {
     return false;
+}
+
+bool TEnergyItem::GetDiagram(ChartData &, const TDiagramContext &) const
+{
+    return false;
+}
+
+TDiagramTarget::~TDiagramTarget() = default;
+
+namespace {
+
+struct EnergyChartPainterSlot {
+    EnergyChartPainter Painter;
+};
+
+// The diagram as a picture; empty when there is none or no painter.
+QByteArray EnergyDiagramPng(const TEnergyItem &item, const TDiagramContext &context)
+{
+    const EnergyChartPainter &painter = Program().Slot<EnergyChartPainterSlot>().Painter;
+    if (!painter || !item.HasDiagram())
+        return {};
+    ChartData chart;
+    if (!item.GetDiagram(chart, context) || chart.IsEmpty())
+        return {};
+    return painter(chart, EnergyDiagramWidth, EnergyDiagramHeight);
+}
+
+} // namespace
+
+void RegisterEnergyChartPainter(EnergyChartPainter painter)
+{
+    Program().Slot<EnergyChartPainterSlot>().Painter = std::move(painter);
+}
+
+bool TEnergyItem::WriteDiagramToReport(TDiagramTarget &report, const QRect &rect, const TDiagramContext &context) const
+{
+    const QByteArray png = EnergyDiagramPng(*this, context);
+    if (png.isEmpty())
+        return false;
+    report.DrawPicture(rect, png);
+    return true;
+}
+
+bool TEnergyItem::AddDiagramToStream(TPrintfStringStream &stream, const TDiagramContext &context) const
+{
+    const QByteArray png = EnergyDiagramPng(*this, context);
+    if (png.isEmpty())
+        return false;
+    WriteRtfPicture(png, QStringLiteral("CollectorDiagram"), stream, QString());
+    return true;
 }
 
 bool TEnergyItem::ReadXML(XmlPullParser &)

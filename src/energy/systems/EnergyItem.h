@@ -7,14 +7,18 @@
 #include "platform/Xml.h"
 #include "storage/ProjectContext.h"
 
+#include <QByteArray>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class ENISO52010;
 class EnergyBuilding;
 class MyMemoryStream;
 class QObject;
+struct ChartData;
 class TPrintfStringStream;
 class XmlPullParser;
 struct TListHeaderFormatCol;
@@ -50,6 +54,31 @@ struct TEnergyReportOptions {
     const TProjektOptions *ProjektOptions = nullptr;
 };
 
+// What the diagram of a kind is drawn with: the building, and the climate
+// that a bivalence's load-duration chart reads its hours from.
+struct TDiagramContext {
+    const EnergyBuilding *Building = nullptr;
+    const ENISO52010 *Climate = nullptr;
+};
+
+// Where a report puts a diagram: a picture stretched into a rectangle of its
+// page (the printer's, the preview's or the PDF page: one page interface
+// serves them all).
+class TDiagramTarget {
+public:
+    virtual ~TDiagramTarget();
+    virtual void DrawPicture(const QRect &rect, const QByteArray &png) = 0;
+};
+
+// The window layer draws the charts: the data as a PNG picture of the size.
+// Without a painter no diagram is drawn.
+using EnergyChartPainter = std::function<QByteArray(const ChartData &chart, int width, int height)>;
+void RegisterEnergyChartPainter(EnergyChartPainter painter);
+// The size the diagrams are drawn at, in the proportion of the RTF
+// picture template "CollectorDiagram" (9000 x 5500 twips).
+constexpr int EnergyDiagramWidth = 900;
+constexpr int EnergyDiagramHeight = 550;
+
 // The common base of the building-service systems: the served part, kind,
 // name, areas, the two specific results, the auxiliary energy, the rule set
 // and three consumption records.
@@ -84,7 +113,15 @@ public:
     virtual void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const;
     virtual int GetStokerCount() const;
     virtual bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const;
+    // The kind's diagram: whether it has one; its chart data (false without
+    // one or when it cannot be drawn).
     virtual bool HasDiagram() const;
+    virtual bool GetDiagram(ChartData &chart, const TDiagramContext &context) const;
+    // The diagram into a report's page rectangle, and as a picture named
+    // "CollectorDiagram" into an RTF stream; false, with nothing drawn, when
+    // there is none or it could not be drawn.
+    bool WriteDiagramToReport(TDiagramTarget &report, const QRect &rect, const TDiagramContext &context) const;
+    bool AddDiagramToStream(TPrintfStringStream &stream, const TDiagramContext &context) const;
     // The kind's pull and document readers of its XML element.
     virtual bool ReadXML(XmlPullParser &parser);
     virtual bool ReadXMLNode(const XmlNode &node);

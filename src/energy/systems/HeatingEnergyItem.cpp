@@ -5,6 +5,7 @@
 #include "EnergySourceTypes.h"
 #include "SystemLossFit.h"
 
+#include "climate/ChartData.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
@@ -109,6 +110,20 @@ bool THeatingEnergyItem::HasDisallowedFuel(const EnergyBuilding &, TPrintfString
 bool THeatingEnergyItem::HasDiagram() const
 {
     return (BivalenceCalc.Flags & TBivalence::Print) != 0;
+}
+
+bool THeatingEnergyItem::GetDiagram(ChartData &chart, const TDiagramContext &context) const
+{
+    // The load-duration chart, from a calculation on a copy of the record:
+    // the item keeps its stored results.
+    if (!HasDiagram() || !context.Climate)
+        return false;
+    TBivalence record = BivalenceCalc;
+    BivalenceCharts charts;
+    if (!CalculateBivalence(record, charts, HourlyDegreeHours(*context.Climate)))
+        return false;
+    chart = BivalenceDurationChart(charts);
+    return true;
 }
 
 void THeatingEnergyItem::WriteEkmBlock(MyMemoryStream &stream, bool withWFinal) const

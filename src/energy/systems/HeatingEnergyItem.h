@@ -62,6 +62,7 @@ public:
     int GetStokerCount() const override;
     bool HasDisallowedFuel(const EnergyBuilding &building, TPrintfStringStream &warnings) const override;
     bool HasDiagram() const override;
+    bool GetDiagram(ChartData &chart, const TDiagramContext &context) const override;
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;

@@ -5,6 +5,7 @@
 #include "SimpleCollector.h"
 #include "StokerItem.h"
 
+#include "climate/ChartData.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
@@ -215,6 +216,15 @@ bool TSolarEnergyItem::HasData() const
 bool TSolarEnergyItem::HasDiagram() const
 {
     return (Flags & Photovoltaic) != 0 && (Flags & (SimplePVCalc | GivenYield)) == 0;
+}
+
+bool TSolarEnergyItem::GetDiagram(ChartData &chart, const TDiagramContext &) const
+{
+    // The PVGIS dialog's current chart: monthly yield, or the off-grid energy.
+    if (!HasDiagram() || !(PVGIS.EnergyProduction > 0))
+        return false;
+    chart = PVGISCurrentChart(PVGIS);
+    return true;
 }
 
 void TSolarEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const

@@ -59,6 +59,7 @@ public:
     bool HasData() const override;
     void WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options = nullptr) const override;
     bool HasDiagram() const override;
+    bool GetDiagram(ChartData &chart, const TDiagramContext &context) const override;
     bool ReadXML(XmlPullParser &parser) override;
     bool ReadXMLNode(const XmlNode &node) override;
     void Assign(const TEnergyItem &source) override;

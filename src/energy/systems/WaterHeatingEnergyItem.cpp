@@ -4,6 +4,7 @@
 #include "EnergySourceTypes.h"
 #include "SystemLossFit.h"
 
+#include "climate/ChartData.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
@@ -244,6 +245,15 @@ bool TWaterHeatingEnergyItem::HasDisallowedFuel(const EnergyBuilding &, TPrintfS
 bool TWaterHeatingEnergyItem::HasDiagram() const
 {
     return (UserFlags & UseCollector) != 0 && (UserFlags & SimpleCollector) == 0;
+}
+
+bool TWaterHeatingEnergyItem::GetDiagram(ChartData &chart, const TDiagramContext &) const
+{
+    // The monthly cover ratio of the last simulation.
+    if (!HasDiagram() || !(Collector.EnergyProduction > 0))
+        return false;
+    chart = CollectorCoverChart(Collector);
+    return true;
 }
 
 void TWaterHeatingEnergyItem::WriteXML(XmlNode parent, const QString &suffix, const TProjektOptions *options) const

@@ -73,3 +73,17 @@ bool BuildingEnergyView::CheckSystemLimit(float airChangeLT, float airChangeInf,
 {
     return ::CheckSystemLimit(NormOf(m_options), m_building.BuildingType, airChangeLT, airChangeInf, text);
 }
+
+float BuildingEnergyView::SumPartSystemArea(qint16 kind, int position) const
+{
+    if (m_project)
+        return m_building.SumPartSystemArea(*m_project, kind, position);
+    // Without the project the parts cannot be loaded: only the building's
+    // own systems of the kind count.
+    double sum = 0;
+    const BuildingSystemList &own = m_building.Systems[0];
+    for (qsizetype i = 0; i < own.size(); ++i)
+        if (i != position && own[i].Kind() == kind)
+            sum += own[i].GetSystemArea(m_building.GetHeatedArea());
+    return float(m_building.GetHeatedArea() - sum);
+}

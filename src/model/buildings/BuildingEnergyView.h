@@ -7,8 +7,10 @@
 // and the rooms of its last collection; the building must outlive it.
 class BuildingEnergyView : public EnergyBuilding {
 public:
-    BuildingEnergyView(const Building &building, const TProjektOptions *options)
-        : m_building(building), m_options(options)
+    // The project, when given, holds the parts whose systems the remaining
+    // area of a kind leaves out.
+    BuildingEnergyView(const Building &building, const TProjektOptions *options, TDataModuleForm *project = nullptr)
+        : m_building(building), m_options(options), m_project(project)
     {
     }
 
@@ -19,6 +21,10 @@ public:
     float CoolingNettoEnergy() const override { return m_building.CoolingNettoEnergy; }
     float GetCategoryLimitValue() const override;
     float LightingPower() const override { return m_building.LightingPower; }
+    float GetVolume() const override { return m_building.TotalVolume(); }
+    float GetRoomTemperature() const override { return m_building.tAverage; }
+    float GetHeatingSeasonHours() const override { return m_building.HeatingHours; }
+    float SumPartSystemArea(qint16 kind, int position) const override;
     bool HasReferenceFlag(ReferenceFlag flag) const override;
     qint16 CoolingRefSEER() const override { return m_building.RefBuilding2023.CoolingSEERType; }
     bool FindZone(qint32 buildingID, const QString &name, float &area, float &volume) const override;
@@ -38,4 +44,5 @@ public:
 private:
     const Building &m_building;
     const TProjektOptions *m_options;
+    TDataModuleForm *m_project;
 };

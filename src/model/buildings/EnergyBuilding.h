@@ -33,6 +33,23 @@ public:
     // list of reference coolers).
     virtual qint16 CoolingRefSEER() const = 0;
 
+    // Ventilation: the building's own volume (m3), its mean inside
+    // temperature (°C) and the hours of its heating season (h/a), as its
+    // last calculation left them; the building's air balance hands the same
+    // values to its ventilation systems.
+    virtual float GetVolume() const = 0;
+    virtual float GetRoomTemperature() const = 0;
+    virtual float GetHeatingSeasonHours() const = 0;
+    // The floor area a system of the kind at a position of the building's
+    // list (-1 a new one) may still serve: the heated area less what the
+    // other systems of the kind and those taken over from the parts serve.
+    virtual float SumPartSystemArea(qint16 kind, int position) const
+    {
+        (void)kind;
+        (void)position;
+        return GetHeatedArea();
+    }
+
     // The floor area and volume of a zone of the building or of one of its
     // parts (by building identifier and zone name); false when not found.
     virtual bool FindZone(qint32 buildingID, const QString &name, float &area, float &volume) const = 0;

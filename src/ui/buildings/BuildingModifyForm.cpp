@@ -363,7 +363,7 @@ void TBuildingModifyForm::SetUpControls()
         if (m_ui->RoomsList->Header()->ChangeColumnsPropertis())
             FillRoomsList(true);
     };
-    m_ui->SurfaceSumsListView->setHeaderLabels({QStringLiteral("Felület összesítő"), QStringLiteral("m²")});
+    m_ui->SurfaceSumsListView->setHeaderLabels({Tr(QStringLiteral("IDS_SURFACESUMSHEADER+0")), Tr(QStringLiteral("IDS_SURFACESUMSHEADER+1"))});
     m_ui->SurfaceSumsListView->setRootIsDecorated(false);
 
     // Zone actions, each list with its popup entries in the same order.

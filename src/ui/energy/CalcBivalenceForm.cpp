@@ -3,48 +3,25 @@
 #include "EnergyFormSupport.h"
 #include "ui_CalcBivalenceForm.h"
 
+#include "climate/ChartData.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "model/buildings/EnergyBuilding.h"
+#include "ui/charts/ChartDataView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 
 namespace {
 
 QString BivalenceFixed1(double v)
 {
     return QString::number(v, 'f', 1);
-}
-
-QChartView *BivalenceChart(QWidget *panel, const char *name, const QString &title)
-{
-    auto *view = new QChartView(panel);
-    view->setObjectName(QString::fromLatin1(name));
-    view->chart()->setTitle(title);
-    view->setMinimumHeight(220);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-    return view;
-}
-
-QLineSeries *BivalenceLine(const std::vector<BivalencePoint> &points, const QString &name)
-{
-    auto *series = new QLineSeries;
-    series->setName(name);
-    for (const BivalencePoint &p : points)
-        series->append(p.X, p.Y);
-    return series;
 }
 
 } // namespace
@@ -56,8 +33,8 @@ TCalcBivalenceForm::TCalcBivalenceForm(QWidget *owner, TBivalence &record, const
 {
     m_ui->setupUi(this);
     FinishForm();
-    m_chart1 = BivalenceChart(m_ui->Chart1Panel, "Chart1", Tr(QStringLiteral("IDS_BIVALENCECHART+0")));
-    m_chart2 = BivalenceChart(m_ui->Chart2Panel, "Chart2", Tr(QStringLiteral("IDS_BIVALENCECHART+1")));
+    m_chart1 = CreateChartDataView(m_ui->Chart1Panel, "Chart1");
+    m_chart2 = CreateChartDataView(m_ui->Chart2Panel, "Chart2");
     if (!(record.Flags & TBivalence::HasData)) {
         float inside = 0, start = 0, minPower = 0, maxPower = 0;
         if (building.GetBivalenceInput(inside, start, minPower, maxPower)) {
@@ -164,17 +141,10 @@ bool TCalcBivalenceForm::ReadInputs()
 void TCalcBivalenceForm::ShowResults()
 {
     BivalenceCharts charts;
+    // A failed calculation leaves the results and charts as they were.
     if (CalculateBivalence(m_record, charts, m_degreeHours)) {
-        QChart *power = m_chart1->chart();
-        power->removeAllSeries();
-        power->addSeries(BivalenceLine(charts.Load, Tr(QStringLiteral("IDS_BIVALENCECHART+2"))));
-        power->addSeries(BivalenceLine(charts.PrimaryPower, Tr(QStringLiteral("IDS_BIVALENCECHART+3"))));
-        power->createDefaultAxes();
-        QChart *duration = m_chart2->chart();
-        duration->removeAllSeries();
-        duration->addSeries(new QAreaSeries(BivalenceLine(charts.PrimaryArea, Tr(QStringLiteral("IDS_BIVALENCECHART+3")))));
-        duration->addSeries(new QAreaSeries(BivalenceLine(charts.SecondaryArea, Tr(QStringLiteral("IDS_BIVALENCECHART+4")))));
-        duration->createDefaultAxes();
+        ShowChartData(m_chart1->chart(), BivalencePowerChart(charts));
+        ShowChartData(m_chart2->chart(), BivalenceDurationChart(charts));
     }
     m_ui->BivalenceTemp->setText(BivalenceFixed1(m_record.BivalenceTemp));
     m_ui->Rate1->setText(QString::number(m_record.FirstHeaterRate * 100, 'f', 0));

@@ -10,9 +10,11 @@
 #include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/SystemLossFit.h"
 #include "model/buildings/EnergyBuilding.h"
+#include "storage/ProgramOptions.h"
 #include "reports/listview/ListHeader.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -26,7 +28,6 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     : TKVDialog(owner, HelpContext), m_ui(new Ui::TCoolingEnergyForm), m_building(building),
       m_defaultArea(defaultArea), m_nettoEnergy(nettoEnergy), m_item(item), m_context(context)
 {
-    (void)position;
     m_ui->setupUi(this);
     FinishForm();
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "CoolersTitle1");
@@ -34,12 +35,16 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader3", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     m_ui->CalculatedNettoEnergy->setText(EnergyTotalText(nettoEnergy) +
                                          (coolingDays > 0 ? QStringLiteral(" (") + QString::number(coolingDays, 'f', 2) +
-                                                                QStringLiteral(" nap)")
+                                                                QLatin1Char(' ') + Tr(QStringLiteral("IDS_COOLINGDAYSUNIT")) +
+                                                                QLatin1Char(')')
                                                           : QString()));
+    // A double click takes the building's estimate as the net need.
+    m_ui->CalculatedNettoEnergy->installEventFilter(this);
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
     m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;
@@ -98,22 +103,7 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     m_ui->AirTemp->setText(QStringLiteral("16"));
     m_ui->OutsideTemp->setText(QStringLiteral("26"));
 
-    m_fanMenu = new QMenu(this);
-    const struct {
-        const char *name, *caption;
-    } fans[] = {{"BigFanSize", "Nagy ventilátorok (V > 10000 m3/h) 70 %"},
-                {"MediumFanSize", "Közepes ventilátorok (1000 < V < 10000 m3/h) 55 %"},
-                {"LittleFanSize", "Kis ventilátorok (V < 1000 m3/h) 40 %"}};
-    for (const auto &f : fans) {
-        QAction *a = m_fanMenu->addAction(QString::fromUtf8(f.caption));
-        a->setObjectName(QString::fromLatin1(f.name));
-        connect(a, &QAction::triggered, this, [this, a] {
-            // The word before the last blank: the efficiency in percent.
-            QString caption = a->text();
-            caption = caption.left(caption.lastIndexOf(QLatin1Char(' ')));
-            m_ui->VentEfficiency->setText(caption.mid(caption.lastIndexOf(QLatin1Char(' ')) + 1));
-        });
-    }
+    m_fanMenu = CreateFanEfficiencyMenu(this, m_ui->VentEfficiency);
     connect(m_ui->FanEfficiencySpeedButton, &QPushButton::clicked, this, [this] {
         m_fanMenu->popup(m_ui->FanEfficiencySpeedButton->mapToGlobal(QPoint(0, 0)));
     });
@@ -185,6 +175,20 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
         UpdateControls();
     });
     connect(m_ui->AirCanalsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->AirCanalsList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *row) { LoadAirCanal(m_ui->AirCanalsList->indexOfTopLevelItem(row)); });
+    m_ui->StokersList->Header()->OnClick = [this] {
+        if (m_ui->StokersList->Header()->ChangeColumnsPropertis())
+            m_coolers->FillList(true);
+    };
+    m_ui->AirCanalsList->Header()->OnClick = [this] {
+        if (m_ui->AirCanalsList->Header()->ChangeColumnsPropertis())
+            FillAirCanalsList();
+    };
+    m_ui->ConsumptionsList->Header()->OnClick = [this] {
+        if (m_ui->ConsumptionsList->Header()->ChangeColumnsPropertis())
+            UpdateResults();
+    };
     connect(m_ui->CalcMode, &QComboBox::currentIndexChanged, this, [this](int entry) {
         m_item.Mode = qint16(entry);
         m_ui->ZonesFrame->SetAreaMode(entry);
@@ -225,6 +229,43 @@ void TCoolingEnergyForm::FillAirCanalsList()
         cells << row.Caption << row.SubItems;
         list->SetRowTexts(new QTreeWidgetItem(list), cells);
     }
+}
+
+bool TCoolingEnergyForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->CalculatedNettoEnergy && event->type() == QEvent::MouseButtonDblClick) {
+        CalculatedNettoEnergyDblClick();
+        return true;
+    }
+    return TKVDialog::eventFilter(watched, event);
+}
+
+void TCoolingEnergyForm::CalculatedNettoEnergyDblClick()
+{
+    m_ui->NettoEnergy->setText(EnergyNumber(m_nettoEnergy));
+    ValueChanged();
+}
+
+void TCoolingEnergyForm::LoadAirCanal(int row)
+{
+    if (row < 0 || row >= m_item.AirCanals.size())
+        return;
+    EditedDuct = m_item.AirCanals[row];
+    const TAirCanal &d = EditedDuct;
+    m_ready = false;
+    (d.IsRound() ? m_ui->Circle : m_ui->Square)->setChecked(true);
+    m_ui->d->setText(EnergyNumber(d.d));
+    m_ui->A->setText(EnergyNumber(d.A));
+    m_ui->B->setText(EnergyNumber(d.B));
+    m_ui->Thickness->setText(EnergyNumber(d.Thickness));
+    m_ui->HeatingCond->setText(EnergyNumber(d.HeatingCond));
+    m_ui->Length->setText(EnergyNumber(d.Length));
+    m_ui->Speed->setText(EnergyNumber(d.Speed));
+    m_ui->AirTemp->setText(EnergyNumber(d.AirTempSummer));
+    m_ui->OutsideTemp->setText(EnergyNumber(d.OutsideTempSummer));
+    m_ui->Heated->setChecked(false);
+    m_ready = true;
+    AirCanalInputRead();
 }
 
 void TCoolingEnergyForm::AirCanalInputRead()
@@ -399,4 +440,11 @@ void TCoolingEnergyForm::OKButtonClick()
         return;
     UpdateResults();
     accept();
+}
+
+void TCoolingEnergyForm::reject()
+{
+    // A cancelled dialog asks before its changes are discarded.
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
 }

@@ -32,9 +32,16 @@ public:
     void UpdateResults();
     void AirCanalInputRead();
     void AddAirCanalClick();
+    // A duct of the list into the editor.
+    void LoadAirCanal(int row);
+    void CalculatedNettoEnergyDblClick();
     void OKButtonClick();
+    void reject() override;
 
     TAirCanal EditedDuct;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Read();

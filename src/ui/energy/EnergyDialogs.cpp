@@ -1,5 +1,6 @@
 #include "EnergyDialogs.h"
 
+#include "AiringEnergyForm.h"
 #include "CoolingEnergyForm.h"
 #include "HeatingEnergyForm.h"
 #include "LightingEnergyForm.h"
@@ -7,6 +8,9 @@
 #include "WaterHeatingEnergyForm.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "climate/ChartData.h"
+#include "ui/charts/ChartDataView.h"
+#include "energy/systems/AiringEnergyItem.h"
 #include "energy/systems/EnergyItem.h"
 #include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/HeatingEnergyItem.h"
@@ -27,6 +31,10 @@ QWidget *EnergyDialogOwner(QObject *owner)
 
 void RegisterEnergyDialogs()
 {
+    // The reports' diagrams are drawn by the charts the dialogs show.
+    RegisterEnergyChartPainter([](const ChartData &chart, int width, int height) {
+        return ChartDataPng(chart, QSize(width, height));
+    });
     RegisterEnergyItemDialog(EnergyKind::Heating, [](TEnergyItem &copy, QObject *owner, const EnergyBuilding &building,
                                                      const TEnergyDialogValues &values, int position) {
         auto *item = dynamic_cast<THeatingEnergyItem *>(&copy);
@@ -44,6 +52,15 @@ void RegisterEnergyDialogs()
             return false;
         TWaterHeatingEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, values.SpecificValue,
                                      *item, position, CurrentProjectContext());
+        return RunModalPlaced(form) == QDialog::Accepted;
+    });
+    RegisterEnergyItemDialog(EnergyKind::Airing, [](TEnergyItem &copy, QObject *owner, const EnergyBuilding &building,
+                                                    const TEnergyDialogValues &values, int position) {
+        auto *item = dynamic_cast<TAiringEnergyItem *>(&copy);
+        if (!item)
+            return false;
+        TAiringEnergyForm form(EnergyDialogOwner(owner), building, values.HeatedArea, *item, position,
+                               CurrentProjectContext());
         return RunModalPlaced(form) == QDialog::Accepted;
     });
     RegisterEnergyItemDialog(EnergyKind::Cooling, [](TEnergyItem &copy, QObject *owner, const EnergyBuilding &building,

@@ -1,6 +1,6 @@
 #pragma once
 
-// Registers the energy-system dialogs with the energy items' edit hook:
-// heating, hot water, cooling, lighting and energy production (the
-// ventilation systems say that their dialog is not available).
+// Registers the energy-system dialogs with the energy items' edit hook
+// (heating, hot water, ventilation, cooling, lighting and energy
+// production) and the painter of the items' report diagrams.
 void RegisterEnergyDialogs();

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -55,18 +57,75 @@ QString FieldCaption(QLineEdit *edit)
     return edit->objectName();
 }
 
+void RefuseField(QLineEdit *edit)
+{
+    edit->setFocus();
+    // The text leads a value elsewhere ("...: 12"); here it ends the message.
+    QString text = Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")).trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    throw Exception(FieldCaption(edit) + QStringLiteral(": ") + text);
+}
+
 float ReadField(QLineEdit *edit, int mode)
 {
     // An empty field is no value (the expression reader would take it as 0).
-    if (edit->text().trimmed().isEmpty()) {
-        edit->setFocus();
-        throw Exception(FieldCaption(edit) + QStringLiteral(": ") + Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")));
-    }
+    if (edit->text().trimmed().isEmpty())
+        RefuseField(edit);
     try {
         return ReadEditValue(edit, mode);
     } catch (const Exception &e) {
         throw Exception(FieldCaption(edit) + QStringLiteral(": ") + e.Message());
     }
+}
+
+TRequestProgress::~TRequestProgress()
+{
+    delete m_progress;
+}
+
+void TRequestProgress::Started(const QUrl &)
+{
+    delete m_progress;
+    m_progress = new QProgressDialog(Languages().TextOrKey(m_textKey),
+                                     Languages().TextOrKey(QStringLiteral("IDS_CANCEL")), 0, 0, m_owner);
+    m_progress->setObjectName(QStringLiteral("RequestProgress"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(0);
+    m_progress->show();
+}
+
+bool TRequestProgress::Progress(qint64 received, qint64 total)
+{
+    if (!m_progress)
+        return true;
+    if (total > 0) {
+        m_progress->setMaximum(int(std::min<qint64>(total, 1 << 30)));
+        m_progress->setValue(int(std::min<qint64>(received, 1 << 30)));
+    }
+    return !m_progress->wasCanceled();
+}
+
+void TRequestProgress::Finished()
+{
+    delete m_progress;
+    m_progress = nullptr;
+}
+
+QMenu *CreateFanEfficiencyMenu(QWidget *owner, QLineEdit *efficiency)
+{
+    auto *menu = new QMenu(owner);
+    static const char *const names[] = {"BigFanSize", "MediumFanSize", "LittleFanSize"};
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = menu->addAction(Languages().TextOrKey(QStringLiteral("IDS_FANEFFICIENCIES+%1").arg(i)));
+        a->setObjectName(QString::fromLatin1(names[i]));
+        QObject::connect(a, &QAction::triggered, efficiency, [a, efficiency] {
+            QString caption = a->text();
+            caption = caption.left(caption.lastIndexOf(QLatin1Char(' ')));
+            efficiency->setText(caption.mid(caption.lastIndexOf(QLatin1Char(' ')) + 1));
+        });
+    }
+    return menu;
 }
 
 void SetUpEnergyList(TListViewWithHeader *list, const char *headerName, const char *format, const char *registry)

@@ -2,6 +2,7 @@
 
 #include "energy/systems/EnergyConsumption.h"
 #include "energy/systems/StokerItem.h"
+#include "platform/HttpClient.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,8 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QProgressDialog;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
@@ -34,6 +37,30 @@ QString FieldCaption(QLineEdit *edit);
 // message is the field's caption, ": " and the reader's text. An empty field
 // is refused too.
 float ReadField(QLineEdit *edit, int mode);
+// Refuses the field's value by a range check: the focus goes into the field
+// and the error is its caption, ": " and IDS_WRONGVALUE.
+[[noreturn]] void RefuseField(QLineEdit *edit);
+
+// The popup menu of the typical fan efficiencies (IDS_FANEFFICIENCIES):
+// choosing an entry puts the word before its last blank, the percentage,
+// into the edit; the value is taken at the edit's next reading.
+QMenu *CreateFanEfficiencyMenu(QWidget *owner, QLineEdit *efficiency);
+
+// A web request's progress over a dialog: a window-modal progress box that
+// lets the user cancel the request.
+class TRequestProgress : public HttpProgress {
+public:
+    TRequestProgress(QWidget *owner, const QString &textKey) : m_owner(owner), m_textKey(textKey) {}
+    ~TRequestProgress() override;
+    void Started(const QUrl &url) override;
+    bool Progress(qint64 received, qint64 total) override;
+    void Finished() override;
+
+private:
+    QWidget *m_owner;
+    QString m_textKey;
+    QProgressDialog *m_progress = nullptr;
+};
 
 // The list header of a list: its object name, layout and registry name, the
 // program's list font and the column order stored under the product key.

@@ -36,7 +36,6 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
     : TKVDialog(owner, HelpContext), m_ui(new Ui::THeatingEnergyForm), m_building(building),
       m_defaultArea(defaultArea), m_qf(qf), m_item(item), m_context(context)
 {
-    (void)position;
     m_ui->setupUi(this);
     FinishForm();
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
@@ -44,7 +43,8 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
 
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;
@@ -383,4 +383,11 @@ void THeatingEnergyForm::OKButtonClick()
         return;
     UpdateResults();
     accept();
+}
+
+void THeatingEnergyForm::reject()
+{
+    // A cancelled dialog asks before its changes are discarded.
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
 }

@@ -33,6 +33,7 @@ public:
     void UpdateResults();
     void FillRegulationPages(bool fromItem);
     void OKButtonClick();
+    void reject() override;
 
 private:
     void Read();

@@ -7,9 +7,11 @@
 #include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/forms/ControlHelpers.h"
+#include "core/forms/Help.h"
 #include "core/forms/KeyedTextControls.h"
 #include "energy/systems/LightingEnergyItem.h"
 #include "model/buildings/EnergyBuilding.h"
+#include "storage/ProgramOptions.h"
 #include "reports/listview/ListHeader.h"
 
 #include <QCheckBox>
@@ -27,13 +29,13 @@ TLightingEnergyForm::TLightingEnergyForm(QWidget *owner, const EnergyBuilding &b
       m_defaultArea(defaultArea), m_lowestFactor(lowestFactor), m_specificEnergy(specificEnergy), m_item(item),
       m_context(context)
 {
-    (void)position;
     m_ui->setupUi(this);
     FinishForm();
     SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader2", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
     m_ui->ZonesFrame->HideTotalArea();
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
     m_ui->LightingFactor->setText(EnergyNumber(item.LightingFactor));
@@ -73,6 +75,12 @@ TLightingEnergyForm::TLightingEnergyForm(QWidget *owner, const EnergyBuilding &b
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
     m_ui->LightingFactorButton->setToolTip(Tr(QStringLiteral("IDS_LIGHTINGFACTORHINT")));
+    // The help page of the lighting correction factors.
+    connect(m_ui->LightingFactorButton, &QPushButton::clicked, this, [] { ShowHelp(LightingFactorHelpContext); });
+    m_ui->ConsumptionsList->Header()->OnClick = [this] {
+        if (m_ui->ConsumptionsList->Header()->ChangeColumnsPropertis())
+            ShowResults();
+    };
     m_ready = true;
     ShowResults();
     UpdateControls();
@@ -238,4 +246,11 @@ void TLightingEnergyForm::OKButtonClick()
     }
     ShowResults();
     accept();
+}
+
+void TLightingEnergyForm::reject()
+{
+    // A cancelled dialog asks before its changes are discarded.
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
 }

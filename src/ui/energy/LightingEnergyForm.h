@@ -19,6 +19,7 @@ class TLightingEnergyForm : public TKVDialog {
     Q_OBJECT
 public:
     static constexpr qint32 HelpContext = 254;
+    static constexpr qint32 LightingFactorHelpContext = 259;
 
     TLightingEnergyForm(QWidget *owner, const EnergyBuilding &building, float defaultArea, float lowestFactor,
                         float specificEnergy, TLightingEnergyItem &item, int position, const ProjectContext &context);
@@ -29,6 +30,7 @@ public:
     void UpdateControls();
     void ShowResults();
     void OKButtonClick();
+    void reject() override;
 
 private:
     // The values from the controls; raises naming the field.

@@ -4,6 +4,7 @@
 #include "ui_PVGISForm.h"
 
 #include "app/startup/ProjectObjects.h"
+#include "climate/ChartData.h"
 #include "climate/ClimateContext.h"
 #include "climate/PVGIS.h"
 #include "core/Exception.h"
@@ -14,8 +15,9 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektData.h"
-#include "ui/projekt/ProjektDataForm.h"
 #include "storage/WebServices.h"
+#include "ui/charts/ChartDataView.h"
+#include "ui/projekt/ProjektDataForm.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QtCharts/QChartView>
 
 namespace {
 
@@ -53,6 +56,15 @@ TPVGISForm::TPVGISForm(QWidget *owner, TPVGIS &record)
     FinishForm();
     m_ui->InputPages->tabBar()->hide();
     m_ui->ResultPages->tabBar()->hide();
+    m_charts[0] = CreateChartDataView(m_ui->Chart1Panel, "Chart1");
+    m_charts[1] = CreateChartDataView(m_ui->Chart2Panel, "Chart2");
+    m_charts[2] = CreateChartDataView(m_ui->Chart3Panel, "Chart3");
+    m_charts[3] = CreateChartDataView(m_ui->Chart4Panel, "Chart4");
+    // The note names the service and links its web page (a setting).
+    const QString page = PVGISServiceSettings::FromRegistry().WebPage;
+    m_ui->PVGISNote->setTextFormat(Qt::RichText);
+    m_ui->PVGISNote->setText(QStringLiteral("<i>%1 <a href=\"%2\">%3</a></i>")
+                                 .arg(m_ui->PVGISNote->text().toHtmlEscaped(), page.toHtmlEscaped(), page.toHtmlEscaped()));
     ShowInputs();
     ShowResults();
     for (QComboBox *c : {m_ui->SystemType, m_ui->BuildingMode, m_ui->Mechanism})
@@ -177,11 +189,24 @@ void TPVGISForm::ShowResults()
         m_ui->CalcedAzimut->setVisible(azimuth);
         m_ui->CalcedAzimutLabel->setVisible(azimuth);
         m_ui->CalcedAzimut->setText(PVGISNumber(r.CalcedAzimut, 4) + QChar(0x00B0));
+        // Without a yield the charts keep what they showed.
+        if (r.EnergyProduction > 0)
+            ShowChartData(m_charts[0]->chart(), PVGISGridChart(r));
     } else {
         m_ui->EnergyProduction2->setText(PVGISNumber(r.EnergyProduction, 5) + QStringLiteral(" kWh"));
         m_ui->NotCapturedEnergy->setText(PVGISNumber(r.NotCapturedEnergy, 5) + QStringLiteral(" kWh"));
         m_ui->EnergyDeficit->setText(PVGISNumber(r.EnergyDeficit, 5) + QStringLiteral(" kWh"));
+        if (r.EnergyProduction > 0) {
+            ShowChartData(m_charts[1]->chart(), PVGISOffGridEnergyChart(r));
+            ShowChartData(m_charts[2]->chart(), PVGISBatteryChart(r));
+            ShowChartData(m_charts[3]->chart(), PVGISChargeStateChart(r));
+        }
     }
+}
+
+QChart *TPVGISForm::Chart(int n) const
+{
+    return n >= 1 && n <= 4 ? m_charts[n - 1]->chart() : nullptr;
 }
 
 void TPVGISForm::UpdateControls()

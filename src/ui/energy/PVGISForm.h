@@ -7,6 +7,10 @@
 
 class QProgressDialog;
 class TPVGIS;
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+QT_END_NAMESPACE
 namespace Ui {
 class TPVGISForm;
 }
@@ -32,6 +36,9 @@ public:
     void OkButtonClick();
     // The project data dialog; after OK the position is the project's new one.
     void ModifyGPSPosButtonClick();
+    // Chart1 the grid-connected yield; Chart2 to Chart4 the off-grid
+    // energy, battery and charge-state charts.
+    QChart *Chart(int n) const;
 
 private:
     // Asks the service (or the run's cache).
@@ -43,5 +50,6 @@ private:
     std::unique_ptr<Ui::TPVGISForm> m_ui;
     TPVGIS &m_record;
     QProgressDialog *m_progress = nullptr;
+    QChartView *m_charts[4] = {};
     bool m_ready = false;
 };

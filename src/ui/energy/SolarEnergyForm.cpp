@@ -14,7 +14,9 @@
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/SimpleCollector.h"
 #include "energy/systems/SolarEnergyItem.h"
+#include "model/buildings/EnergyBuilding.h"
 #include "energy/systems/StokerItem.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjektData.h"
 
 #include <QLineEdit>
@@ -45,7 +47,6 @@ TSolarEnergyForm::TSolarEnergyForm(QWidget *owner, const EnergyBuilding &buildin
     : TKVDialog(owner, HelpContext), m_ui(new Ui::TSolarEnergyForm), m_building(building), m_defaultArea(defaultArea),
       m_item(item), m_context(context)
 {
-    (void)position;
     m_ui->setupUi(this);
     FinishForm();
     using S = TSolarEnergyItem;
@@ -59,7 +60,8 @@ TSolarEnergyForm::TSolarEnergyForm(QWidget *owner, const EnergyBuilding &buildin
         m_ui->PVCalcPVGIS->setChecked(true);
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
     (item.Flags & S::Loss ? m_ui->TypeLoss : m_ui->TypeProfit)->setChecked(true);
     if (item.Flags & S::Photovoltaic)
@@ -316,4 +318,11 @@ void TSolarEnergyForm::OKButtonClick()
     if ((m_item.Flags & S::Calculated) && !(m_item.Flags & S::Loss) && m_item.EnergySourceType == EnergySource::Regenerative)
         ShowMessageBox(this, Tr(QStringLiteral("IDS_PROFITCANNOTREGENERATIVE")), MB_ICONEXCLAMATION | MB_OK);
     accept();
+}
+
+void TSolarEnergyForm::reject()
+{
+    // A cancelled dialog asks before its changes are discarded.
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
 }

@@ -32,6 +32,7 @@ public:
     void EnergySourceTypeChange(bool fromControl);
     void PVGISCalcButtonClick();
     void OKButtonClick();
+    void reject() override;
 
 private:
     void Read();

@@ -1,10 +1,18 @@
 #include "WaterHeatingEnergyForm.h"
 
+#include "CollectorForm.h"
 #include "ui_WaterHeatingEnergyForm.h"
+
+#include "app/dialogs/ModalRunner.h"
+#include "app/startup/ProjectObjects.h"
+#include "core/forms/TreeForComboForm.h"
+#include "energy/systems/HMVUsing.h"
+#include "storage/ProjektData.h"
 
 #include "core/Exception.h"
 #include "core/ParseValue.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/forms/ControlHelpers.h"
 #include "energy/systems/SimpleCollector.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
@@ -24,7 +32,6 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     : TKVDialog(owner, HelpContext), m_ui(new Ui::TWaterHeatingEnergyForm), m_building(building),
       m_defaultArea(defaultArea), m_q0(q0), m_item(item), m_context(context)
 {
-    (void)position;
     m_ui->setupUi(this);
     FinishForm();
     SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
@@ -35,7 +42,8 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     m_ui->CollCalcMode->setCurrentIndex(collectorEntry);
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, 0, item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;
@@ -112,6 +120,9 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
         connect(t, &QTreeWidget::itemSelectionChanged, this, &TWaterHeatingEnergyForm::ValueChanged);
     for (QComboBox *box : {m_ui->HMVBuildingCategory, m_ui->CollCalcMode, m_ui->CollType, m_ui->CollCompass, m_ui->CollGradient})
         connect(box, &QComboBox::activated, this, &TWaterHeatingEnergyForm::ValueChanged);
+    // The orientation and tilt also take a typed number.
+    for (QComboBox *box : {m_ui->CollCompass, m_ui->CollGradient})
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TWaterHeatingEnergyForm::ValueChanged);
     auto heaterRead = [this] {
         try {
             m_heaters->Read();
@@ -192,6 +203,14 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     });
     for (QLineEdit *edit : {m_ui->ConsumptionItemName, m_ui->ConsumptionItemDailyValue, m_ui->ConsumptionItemDailyQuantity})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->InsideSpeedButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::InsideSpeedButtonClick);
+    connect(m_ui->HMVConsumptionsList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) {
+        LoadUsing(m_ui->HMVConsumptionsList->indexOfTopLevelItem(row));
+    });
+    m_ui->HMVConsumptionsList->Header()->OnClick = [this] {
+        if (m_ui->HMVConsumptionsList->Header()->ChangeColumnsPropertis())
+            FillUsingsList();
+    };
     connect(m_ui->HMVConsumptionsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
 
     connect(m_ui->CalcMode, &QComboBox::currentIndexChanged, this, [this](int entry) {
@@ -199,9 +218,7 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
         m_ui->ZonesFrame->SetAreaMode(entry);
         ValueChanged();
     });
-    // The detailed collector's dialog is not in this program yet.
-    m_ui->CollectorCalcButton->setEnabled(false);
-    m_ui->CollectorCalcButton->setToolTip(Tr(QStringLiteral("IDS_NOTAVAILABLE")));
+    connect(m_ui->CollectorCalcButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::CollectorCalcButtonClick);
     connect(m_ui->OKButton, &QPushButton::clicked, this, &TWaterHeatingEnergyForm::OKButtonClick);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
@@ -282,6 +299,7 @@ void TWaterHeatingEnergyForm::Read()
         s.Compass = qint16(ci >= 0 ? ci * 45 : ParseValue(m_ui->CollCompass->currentText(), PV_ANY));
         const int gi = m_ui->CollGradient->findText(m_ui->CollGradient->currentText());
         s.Gradient = qint16(gi >= 0 ? 90 - 15 * gi : ParseValue(m_ui->CollGradient->currentText(), PV_ANY));
+        CheckSimpleCollector();
         break;
     }
     case 2:
@@ -289,6 +307,36 @@ void TWaterHeatingEnergyForm::Read()
         break;
     default:
         break;
+    }
+}
+
+void TWaterHeatingEnergyForm::CheckSimpleCollector()
+{
+    // Values outside the tables are said and the controls moved to the
+    // range; the item takes the corrected values at the next reading.
+    TSimpleHMVCollector &s = m_item.SimpleHMVCollector;
+    const TSimpleCollector *tables = SimpleCollectorTables();
+    const int index = tables ? tables->FindCollectorType(s.Type) : -1;
+    const TSimpleCollectorType *type = tables && index >= 0 ? tables->GetCollectorType(index) : nullptr;
+    if (!type)
+        return;
+    float surface = s.Surface;
+    if (const QString range = type->CheckSurfaceRange(surface); !range.isEmpty()) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_SIMPLECOLLSURFACEERROR")) + range, MB_ICONEXCLAMATION | MB_OK);
+        m_ui->CollSurface->setText(EnergyNumber(surface));
+    }
+    float area = s.SystemArea;
+    if (const QString range = type->CheckAreaRange(area); !range.isEmpty()) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_SIMPLECOLLSYSTEMAREAERROR")) + range, MB_ICONEXCLAMATION | MB_OK);
+        m_ui->CollSystemArea->setText(EnergyNumber(area));
+    }
+    if (s.Compass < 90 || s.Compass > 270) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_SIMPLECOLLCOMPASSERROR")), MB_ICONEXCLAMATION | MB_OK);
+        m_ui->CollCompass->setCurrentIndex(s.Compass < 90 ? 2 : 6);
+    }
+    if (s.Gradient < 0 || s.Gradient > 90) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_SIMPLECOLLGRADIENTERROR")), MB_ICONEXCLAMATION | MB_OK);
+        m_ui->CollGradient->setCurrentIndex(s.Gradient < 0 ? 5 : 0);
     }
 }
 
@@ -379,6 +427,64 @@ void TWaterHeatingEnergyForm::ShowResults()
     }
 }
 
+void TWaterHeatingEnergyForm::InsideSpeedButtonClick()
+{
+    const QList<TStdHMVType> &types = StdHMVTypes();
+    if (types.isEmpty()) {
+        // The table of the standard usages is missing: said where it is chosen.
+        m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_HMVTYPESMISSING")));
+        return;
+    }
+    QLineEdit *name = m_ui->ConsumptionItemName;
+    const QPoint at = name->mapToGlobal(QPoint(0, 0));
+    std::unique_ptr<TTreeForComboForm> picker = TTreeForComboForm::CreateAt(this, name->height(), at.y(), at.x());
+    picker->setObjectName(QStringLiteral("StdHMVTypePicker"));
+    for (int n = 0; n < types.size(); ++n)
+        TTreeForComboForm::SetNodeData(new QTreeWidgetItem(picker->TreeView, {GetStdHMVTypeText(n)}), 1);
+    if (RunModal(*picker) != QDialog::Accepted)
+        return;
+    const int n = picker->TreeView->indexOfTopLevelItem(picker->TreeView->currentItem());
+    const TStdHMVType *type = GetStdHMVType(n);
+    if (!type)
+        return;
+    name->setText(GetStdHMVTypeText(n));
+    m_ui->ConsumptionItemDailyValue->setText(EnergyNumber(type->DailyValue, 4));
+    m_ui->ConsumptionItemUnit->setCurrentIndex(type->Unit);
+    UpdateControls();
+}
+
+void TWaterHeatingEnergyForm::LoadUsing(int row)
+{
+    if (row < 0 || row >= m_item.HMVUsings.size())
+        return;
+    const THMVUsing &u = m_item.HMVUsings[row];
+    const bool ready = m_ready;
+    m_ready = false;
+    m_ui->ConsumptionItemName->setText(u.Type);
+    m_ui->ConsumptionItemDailyValue->setText(EnergyNumber(u.DailyValue));
+    m_ui->ConsumptionItemUnit->setCurrentIndex(u.Unit);
+    m_ui->ConsumptionItemDailyQuantity->setText(QString::number(u.Quantity));
+    m_ui->ConsumptionItemQuantityLabel->setText(QStringLiteral("= ") + EnergyNumber(u.DailyConsumption()) + QLatin1Char(' ') +
+                                                Tr(QStringLiteral("IDS_HMVDAILYUNIT")));
+    m_ready = ready;
+    UpdateControls();
+}
+
+void TWaterHeatingEnergyForm::CollectorCalcButtonClick()
+{
+    // The daily demand the collector covers is the system's, as the
+    // calculation has just set it; the site is the project's.
+    ValueChanged();
+    TCollector collector = m_item.Collector;
+    if (const TProjektData *data = CurrentProjektData())
+        collector.SetPosition(data->GetGPSPos());
+    TCollectorForm form(this, collector);
+    if (RunModalPlaced(form) != QDialog::Accepted)
+        return;
+    m_item.Collector = collector;
+    ShowResults();
+}
+
 void TWaterHeatingEnergyForm::OKButtonClick()
 {
     m_item.Name = m_ui->SystemName->text();
@@ -407,4 +513,11 @@ void TWaterHeatingEnergyForm::OKButtonClick()
         return;
     ShowResults();
     accept();
+}
+
+void TWaterHeatingEnergyForm::reject()
+{
+    // A cancelled dialog asks before its changes are discarded.
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
 }

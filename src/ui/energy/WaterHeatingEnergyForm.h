@@ -29,10 +29,20 @@ public:
     void ValueChanged();
     void UpdateControls(bool checks = true);
     void ShowResults();
+    // The detailed collector's dialog on a copy of the collector placed at
+    // the project's position; OK takes the copy.
+    void CollectorCalcButtonClick();
+    // The standard usages in a picker at the item's name: the chosen one
+    // gives the name, the daily value and the unit.
+    void InsideSpeedButtonClick();
+    // A consumption item of the list into the editor.
+    void LoadUsing(int row);
     void OKButtonClick();
+    void reject() override;
 
 private:
     void Read();
+    void CheckSimpleCollector();
     double LookupArea() const;
     void FillUsingsList();
     std::unique_ptr<Ui::TWaterHeatingEnergyForm> m_ui;

@@ -16,6 +16,7 @@
 #include "platform/Registry.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
+#include "EnergyDialogsTesting.h"
 #include "support/FakeEnergyBuilding.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
@@ -31,6 +32,9 @@
 #include "ui/energy/SystemsFrame.h"
 #include "model/buildings/Building.h"
 #include "ui/energy/WaterHeatingEnergyForm.h"
+#include "core/forms/TreeForComboForm.h"
+#include "energy/systems/HMVUsing.h"
+#include "energy/systems/SimpleCollector.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -48,87 +52,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class T>
-T *Control(QWidget &form, const char *name)
-{
-    T *c = form.findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void Type(QWidget &form, const char *name, const QString &text)
-{
-    QLineEdit *e = Control<QLineEdit>(form, name);
-    e->setText(text);
-    emit e->editingFinished();
-}
-
-void Click(QWidget &form, const char *name)
-{
-    Control<QAbstractButton>(form, name)->click();
-}
-
-// Selects the tree's leaf of a row.
-void ChooseRow(QWidget &form, const char *tree, int row)
-{
-    QTreeWidget *t = Control<QTreeWidget>(form, tree);
-    for (QTreeWidgetItemIterator it(t); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == row && (*it)->childCount() == 0) {
-            t->setCurrentItem(*it);
-            (*it)->setSelected(true);
-            return;
-        }
-    ADD_FAILURE() << tree << " has no row " << row << " of " << t->topLevelItemCount() << " " << (t->topLevelItemCount() ? t->topLevelItem(0)->text(0).toStdString() : std::string());
-}
-
-// The program's base language, so that the trees hold their rows.
-void LoadHungarian()
-{
-    XmlDocument document;
-    bool compressed = false;
-    ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/Magyar.xml"), compressed));
-    TLanguage hungarian;
-    ASSERT_TRUE(hungarian.ReadXML(document.DocumentElement()));
-    hungarian.UserInterface = true;
-    Languages().AddLanguage(hungarian);
-    Languages().SelectLanguage(QStringLiteral("Magyar"));
-}
-
-class EnergyDialogsTest : public ::testing::Test {
-protected:
-    EnergyDialogsTest()
-    {
-        LoadHungarian();
-        RegisterEnergySystemKinds();
-        Program().ProjektOptions = &options;
-        Program().ProgramOptions = &programOptions;
-        options.Energetic.EPBDCalculationNorm = 0;
-        building.HeatedArea = 100;
-        building.SpecificValue = 80;
-    }
-    ProjectContext Context() { return {nullptr, &options, &programOptions}; }
-
-    // A gas boiler typed by the user, share 1.
-    static void AddUserBoiler(QWidget &form, const char *ck)
-    {
-        Click(form, "CkFromUser");
-        Type(form, "CkDescription", QStringLiteral("Kondenzációs gázkazán"));
-        Type(form, "Ck", QString::fromLatin1(ck));
-        Type(form, "qkv", QStringLiteral("0.1"));
-        QComboBox *source = Control<QComboBox>(form, "EnergySourceType");
-        source->setCurrentIndex(EnergySourceListPosition(2, 0)); // Gas
-        Type(form, "alfak", QStringLiteral("1"));
-        EXPECT_TRUE(Control<QPushButton>(form, "AddStoker")->isEnabled()) << Control<QLabel>(form, "StatusBar")->text().toStdString();
-        Click(form, "AddStoker");
-    }
-
-    ScopedProgramState m_programState;
-    ScriptedPrompts prompts;
-    TProjektOptions options;
-    TProgramOptions programOptions;
-    FakeEnergyBuilding building;
-};
 
 TEST_F(EnergyDialogsTest, HeatingTakesAGeneratorAndItsLossesAndRefusesABadValue)
 {
@@ -505,6 +428,121 @@ TEST_F(SystemsFrameTest, ANewSystemGoesThroughItsDialogAndTheFileCarriesItToAnot
     ASSERT_EQ(prompts.Messages.size(), messages + 1);
     EXPECT_TRUE(prompts.Messages.last().Text.contains(QStringLiteral("systems.xml")));
     EXPECT_EQ(b.Systems[1].size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Under the 2023 rules the consumption items: a standard usage picked at the
+// name, added, then loaded back into the editor by a double click.
+TEST_F(EnergyDialogsTest, HotWaterTakesAStandardUsageAndLoadsAnItemByDoubleClick)
+{
+    options.Energetic.EPBDCalculationNorm = 8;
+    TWaterHeatingEnergyItem item(Context());
+    ASSERT_EQ(item.Mode, 1);
+    TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
+    QComboBox *category = Control<QComboBox>(form, "HMVBuildingCategory");
+    category->setCurrentIndex(2);
+    emit category->activated(2);
+    ASSERT_GE(StdHMVTypes().size(), 3);
+    const TStdHMVType *chosen = GetStdHMVType(2);
+    {
+        ScopedModalRunner runner([](QDialog &dialog) {
+            auto *picker = dynamic_cast<TTreeForComboForm *>(&dialog);
+            if (!picker)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(picker->TreeView->topLevelItemCount(), StdHMVTypes().size());
+            picker->TreeView->setCurrentItem(picker->TreeView->topLevelItem(2));
+            picker->ChooseSelected();
+            return picker->result();
+        });
+        Click(form, "InsideSpeedButton");
+    }
+    EXPECT_EQ(Control<QLineEdit>(form, "ConsumptionItemName")->text(), GetStdHMVTypeText(2));
+    EXPECT_EQ(Control<QLineEdit>(form, "ConsumptionItemDailyValue")->text(), QString::number(chosen->DailyValue, 'g', 4));
+    EXPECT_EQ(Control<QComboBox>(form, "ConsumptionItemUnit")->currentIndex(), chosen->Unit);
+    Type(form, "ConsumptionItemDailyQuantity", QStringLiteral("12"));
+    Click(form, "AddHMVConsumptionItemButton");
+    ASSERT_EQ(item.HMVUsings.size(), 1);
+    EXPECT_EQ(item.HMVUsings[0].Quantity, 12);
+    EXPECT_FLOAT_EQ(item.HMVUsings[0].DailyValue, chosen->DailyValue);
+
+    // Another item typed; the first loaded back by a double click.
+    Type(form, "ConsumptionItemName", QStringLiteral("Konyha"));
+    Type(form, "ConsumptionItemDailyValue", QStringLiteral("0.5"));
+    Type(form, "ConsumptionItemDailyQuantity", QStringLiteral("40"));
+    Click(form, "AddHMVConsumptionItemButton");
+    ASSERT_EQ(item.HMVUsings.size(), 2);
+    QTreeWidget *list = Control<QTreeWidget>(form, "HMVConsumptionsList");
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_EQ(Control<QLineEdit>(form, "ConsumptionItemName")->text(), GetStdHMVTypeText(2));
+    EXPECT_EQ(Control<QLineEdit>(form, "ConsumptionItemDailyQuantity")->text(), QStringLiteral("12"));
+    EXPECT_TRUE(Control<QLabel>(form, "ConsumptionItemQuantityLabel")->text().startsWith(
+        QStringLiteral("= ") + QString::number(12 * chosen->DailyValue, 'g', 5)));
+}
+
+} // namespace
+
+namespace {
+
+// A double click on a duct loads it into the editor (a round one enables its
+// diameter only); one on the building's estimate takes it as the net need.
+TEST_F(EnergyDialogsTest, CoolingLoadsADuctAndTheEstimateByDoubleClick)
+{
+    TCoolingEnergyItem item(Context());
+    TAirCanal duct;
+    duct.d = 160;
+    duct.Length = 7;
+    duct.AirTempSummer = 15;
+    duct.OutsideTempSummer = 28;
+    item.AirCanals.append(duct);
+    TCoolingEnergyForm form(nullptr, building, 100, 20, 2500, item, -1, Context());
+    Click(form, "Square");
+    QTreeWidget *list = Control<QTreeWidget>(form, "AirCanalsList");
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_EQ(Control<QLineEdit>(form, "d")->text(), QStringLiteral("160"));
+    EXPECT_EQ(Control<QLineEdit>(form, "AirTemp")->text(), QStringLiteral("15"));
+    EXPECT_TRUE(Control<QLineEdit>(form, "d")->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(form, "A")->isEnabled());
+    EXPECT_FLOAT_EQ(form.EditedDuct.Length, 7);
+    form.CalculatedNettoEnergyDblClick();
+    EXPECT_EQ(Control<QLineEdit>(form, "NettoEnergy")->text(), QStringLiteral("2500"));
+    EXPECT_FLOAT_EQ(item.NettoEnergy, 2500);
+}
+
+} // namespace
+
+namespace {
+
+// The simple collector's tilt: 30 opens as its entry, 37 as the typed text;
+// -5 is said and the list moves to 15 degrees, which the next reading takes.
+TEST_F(EnergyDialogsTest, HotWaterMovesTheSimpleCollectorsTiltIntoItsRange)
+{
+    ASSERT_NE(SimpleCollectorTables(), nullptr);
+    TWaterHeatingEnergyItem item(Context());
+    item.UserFlags |= TWaterHeatingEnergyItem::UseCollector | TWaterHeatingEnergyItem::SimpleCollector;
+    item.SimpleHMVCollector.Gradient = 30;
+    item.SimpleHMVCollector.Compass = 100;
+    {
+        TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
+        EXPECT_EQ(Control<QComboBox>(form, "CollGradient")->currentIndex(), 4);
+        EXPECT_EQ(Control<QComboBox>(form, "CollCompass")->currentText(), QStringLiteral("100"));
+    }
+    item.SimpleHMVCollector.Gradient = 37;
+    TWaterHeatingEnergyForm form(nullptr, building, 100, 30, item, -1, Context());
+    QComboBox *gradient = Control<QComboBox>(form, "CollGradient");
+    EXPECT_EQ(gradient->currentText(), QStringLiteral("37"));
+    prompts.Messages.clear();
+    gradient->setEditText(QStringLiteral("-5"));
+    emit gradient->lineEdit()->editingFinished();
+    ASSERT_FALSE(prompts.Messages.isEmpty());
+    EXPECT_EQ(prompts.Messages.last().Text, Tr(QStringLiteral("IDS_SIMPLECOLLGRADIENTERROR")));
+    EXPECT_EQ(gradient->currentIndex(), 5);
+    EXPECT_EQ(item.SimpleHMVCollector.Gradient, -5) << "taken at the next reading";
+    Type(form, "CollSurface", QStringLiteral("4"));
+    EXPECT_EQ(item.SimpleHMVCollector.Gradient, 15);
+    EXPECT_EQ(item.SimpleHMVCollector.Compass, 100);
 }
 
 } // namespace

@@ -4,9 +4,20 @@
 #include "reports/PrintingOptions.h"
 
 #include "core/ClipboardStream.h"
+#include "reports/ReportPage.h"
 
-TEnergySystemsReport::TEnergySystemsReport(std::vector<const TEnergyItem *> items, const TMarginsMM &marginsMM)
-    : TBReport(nullptr, nullptr, marginsMM), m_items(std::move(items))
+#include <QImage>
+
+void TPageDiagramTarget::DrawPicture(const QRect &rect, const QByteArray &png)
+{
+    QImage image;
+    if (image.loadFromData(png, "PNG"))
+        m_page.DrawPicture(rect, image, QByteArray());
+}
+
+TEnergySystemsReport::TEnergySystemsReport(std::vector<const TEnergyItem *> items, const TMarginsMM &marginsMM,
+                                           const TDiagramContext &diagrams)
+    : TBReport(nullptr, nullptr, marginsMM), m_items(std::move(items)), m_diagrams(diagrams)
 {
 }
 
@@ -39,8 +50,20 @@ int TEnergySystemsReport::PrintSection(int kind, TRect &rect)
         RTF.SetPosition(0);
         ItemState = 2;
     }
-    if (RTF.Position() + 1 < RTF.Size())
-        return PrintRTF(rect, RTF, false);
+    if (ItemState == 2) {
+        if (RTF.Position() + 1 < RTF.Size())
+            return PrintRTF(rect, RTF, false);
+        ItemState = 3;
+    }
+    const TEnergyItem &item = *m_items[size_t(ItemIndex)];
+    if (ItemState == 3 && item.HasDiagram()) {
+        if (!FitsOnPage(rect, DiagramHeightMM + 5))
+            return PageFull;
+        const QRect box(rect.Left, rect.Top + MMToPixelsY(2), MMToPixelsX(DiagramWidthMM), MMToPixelsY(DiagramHeightMM));
+        TPageDiagramTarget target(Page());
+        if (item.WriteDiagramToReport(target, box, m_diagrams))
+            rect.Top = box.bottom() + MMToPixelsY(3);
+    }
     ItemState = 0;
     return Done;
 }
@@ -51,7 +74,9 @@ int TEnergySystemsReport::WriteRTFSection(int kind, TClipboardStream &target)
         return TBReport::WriteRTFSection(kind, target);
     if (ItemIndex < 0 || size_t(ItemIndex) >= m_items.size())
         return NothingMore;
-    WriteItemBlock(*m_items[size_t(ItemIndex)], target.RtfPart);
+    const TEnergyItem &item = *m_items[size_t(ItemIndex)];
+    WriteItemBlock(item, target.RtfPart);
+    item.AddDiagramToStream(target.RtfPart, m_diagrams);
     ItemState = 0;
     return Done;
 }

@@ -1,18 +1,35 @@
 #pragma once
 
+#include "energy/systems/EnergyItem.h"
 #include "reports/Report.h"
 
 #include <vector>
 
-class TEnergyItem;
+class TBPage;
+
+// A report page as the place of an energy item's diagram.
+class TPageDiagramTarget : public TDiagramTarget {
+public:
+    explicit TPageDiagramTarget(TBPage &page) : m_page(page) {}
+    void DrawPicture(const QRect &rect, const QByteArray &png) override;
+
+private:
+    TBPage &m_page;
+};
 
 // The report of energy systems: each item's report block one after the other
-// (title, input data, the calculation), on the printer, the preview, RTF or
-// PDF through the report frame. The items are not owned and must outlive
-// the report.
+// (title, input data, the calculation) and, for a kind with a diagram, the
+// diagram below it, on the printer, the preview, RTF or PDF through the
+// report frame. The items are not owned and must outlive the report; so must
+// the building and climate of the diagrams.
 class TEnergySystemsReport : public TBReport {
 public:
-    TEnergySystemsReport(std::vector<const TEnergyItem *> items, const TMarginsMM &marginsMM);
+    // The diagram's width and height on paper.
+    static constexpr int DiagramWidthMM = 150;
+    static constexpr int DiagramHeightMM = 92;
+
+    TEnergySystemsReport(std::vector<const TEnergyItem *> items, const TMarginsMM &marginsMM,
+                         const TDiagramContext &diagrams = {});
     ~TEnergySystemsReport() override;
 
     bool NextItem() override;
@@ -25,4 +42,5 @@ public:
 
 private:
     std::vector<const TEnergyItem *> m_items;
+    TDiagramContext m_diagrams;
 };

@@ -1,0 +1,751 @@
+#include "AiringEnergyForm.h"
+
+#include "ui_AiringEnergyForm.h"
+
+#include "climate/ClimateContext.h"
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ParseValue.h"
+#include "core/ProgramState.h"
+#include "core/forms/ControlHelpers.h"
+#include "energy/systems/AiringEnergyItem.h"
+#include "model/buildings/EnergyBuilding.h"
+#include "reports/listview/ListHeader.h"
+#include "storage/ProgramOptions.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+using A = TAiringEnergyItem;
+
+// The check boxes of a list: one per entry, ticked by bits (entry n bit n).
+void AiringCheckList(QListWidget *list, int bits)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *entry = list->item(i);
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState((bits & (1 << i)) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+int AiringCheckedBits(const QListWidget *list)
+{
+    int bits = 0;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            bits |= 1 << i;
+    return bits;
+}
+
+} // namespace
+
+TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &building, float defaultArea,
+                                     TAiringEnergyItem &item, int position, const ProjectContext &context)
+    : TKVDialog(owner, HelpContext), m_ui(new Ui::TAiringEnergyForm), m_building(building),
+      m_defaultArea(defaultArea), m_item(item), m_context(context)
+{
+    m_ui->setupUi(this);
+    FinishForm();
+    SetUpEnergyList(m_ui->StokersList, "ListHeader1", "HeatersTitle", "HeatersTitle1");
+    SetUpEnergyList(m_ui->AirCanalsList, "ListHeader2", "AirCanalTitle", "AirCanalTitle");
+    SetUpEnergyList(m_ui->ConsumptionsList, "ListHeader3", "BuildingConsumptionTitle", "BuildingConsumptionTitle");
+    SetUpEnergyList(m_ui->CoolersList, "ListHeader4", "HeatersTitle", "CoolersTitle1");
+
+    m_ui->SystemName->setText(item.Name);
+    m_ui->Description->setPlainText(item.Description);
+    m_ui->CalcMode->setCurrentIndex(item.Mode > 0 ? 1 : 0);
+    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
+                           item.Mode, [this] { ValueChanged(); });
+    m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
+
+    // The air flows of both rule sets: the given member of the pair.
+    const bool volumeGiven = item.AirVolumeLTBaseGived != 0;
+    m_ui->AirVolumeGived->setChecked(volumeGiven);
+    m_ui->AirChangeFactGived->setChecked(!volumeGiven);
+    m_ui->AirVolumeGived2023->setChecked(volumeGiven);
+    m_ui->AirChangeFactGived2023->setChecked(!volumeGiven);
+    for (QLineEdit *e : {m_ui->AirVolumeLTBase, m_ui->AirVolumeLTBase2023})
+        e->setText(EnergyNumber(item.AirVolumeLTBase, 6));
+    for (QLineEdit *e : {m_ui->AirChangeFactLT, m_ui->AirChangeFactLT2023})
+        e->setText(EnergyNumber(item.AirChangeFactLT));
+    m_ui->AirChangeFactInf->setText(EnergyNumber(item.AirChangeFactInf));
+    m_ui->HasRecupering->setChecked(item.RecuperationFlags & A::HeatRecovery);
+    m_ui->RecuperEfficiency->setText(EnergyNumber(item.RecuperEfficiency));
+    m_ui->RecuperUsingRate->setText(EnergyNumber(item.RecuperUsingRate));
+    m_ui->HasAirHeating->setChecked(item.RecuperationFlags & A::AirHeating);
+    m_ui->HeatedAirTemp->setText(EnergyNumber(item.HeatedAirTemp));
+    m_ui->AirHeatingUsingRate->setText(EnergyNumber(item.AirHeatingUsingRate));
+
+    TStokerEditorControls h;
+    h.Share = m_ui->alfak;
+    h.Source = m_ui->EnergySourceType;
+    h.Tree = m_ui->CkTreeView;
+    h.FromTable = m_ui->CkFromTable;
+    h.FromUser = m_ui->CkFromUser;
+    h.DescriptionLabel = m_ui->CkLabel;
+    h.Description = m_ui->CkDescription;
+    h.Ck = m_ui->Ck;
+    h.qkv = m_ui->qkv;
+    h.ePanel = m_ui->ePanel;
+    h.e = m_ui->e;
+    h.EsusLabel = m_ui->EsusLabel;
+    h.Esus = m_ui->Esus;
+    h.NoAux = m_ui->Notqkv;
+    h.CogenerativePanel = m_ui->CogenerativePanel;
+    h.Cogenerative = m_ui->Cogenerative;
+    h.Efficiency = m_ui->Efficiency;
+    h.Missing = m_ui->CkMissing;
+    h.List = m_ui->StokersList;
+    h.Add = m_ui->AddStoker;
+    h.Modify = m_ui->ModifyStoker;
+    h.Delete = m_ui->DeleteStoker;
+    const int norm = EnergyCalculationNorm(context.ProjektOptions);
+    m_heaters = std::make_unique<TStokerEditor>(h, item.Heaters, 0, 1, TStokerItem::AiringHeater,
+                                                TStokerItem::AiringHeaterNoAux, QStringLiteral("IDS_CK+"), norm);
+    TStokerEditorControls c;
+    c.Share = m_ui->Cooleralfak;
+    c.Source = m_ui->CoolerEnergySourceType;
+    c.Tree = m_ui->CoolerCkTreeView;
+    c.FromTable = m_ui->CoolerCkFromTable;
+    c.FromUser = m_ui->CoolerCkFromUser;
+    c.DescriptionLabel = m_ui->CoolerCkLabel;
+    c.Description = m_ui->CoolerCkDescription;
+    c.Ck = m_ui->CoolerCk;
+    c.qkv = m_ui->Coolerqkv;
+    c.ePanel = m_ui->CoolerePanel;
+    c.e = m_ui->Coolere;
+    c.EsusLabel = m_ui->CoolerEsusLabel;
+    c.Esus = m_ui->CoolerEsus;
+    c.NoAux = m_ui->CoolerNotqkv;
+    c.Missing = m_ui->CoolerCkMissing;
+    c.List = m_ui->CoolersList;
+    c.Add = m_ui->AddCooler;
+    c.Modify = m_ui->ModifyCooler;
+    c.Delete = m_ui->DeleteCooler;
+    m_coolers = std::make_unique<TStokerEditor>(c, item.Coolers, 14, 15, TStokerItem::Cooler, TStokerItem::CoolerNoAux,
+                                                QStringLiteral("IDS_COOLINGEER+"), norm);
+    for (TStokerEditor *editor : {m_heaters.get(), m_coolers.get()}) {
+        editor->Area = [this] { return LookupArea(); };
+        editor->Mode = [this] { return int(m_item.Mode); };
+        editor->Changed = [this] { UpdateResults(); UpdateControls(); };
+    }
+
+    m_fsz = {m_ui->fszTreeView, m_ui->fszFromTable, m_ui->fszFromUser, m_ui->fszPanel, m_ui->fszDescription,
+             {m_ui->fsz}, {A::FszFamily}, m_ui->fszMissing};
+    m_fsz.Show(QStringLiteral("IDS_AIRINGFSZ+"), item.fszType, item.UserFlags & A::UserFsz, item.fszDescription,
+               {item.fsz});
+    m_ui->fsz->setText(EnergyNumber(item.fsz));
+    m_heaters->FillList(true);
+    m_coolers->FillList(true);
+    m_ui->dpVent->setText(EnergyNumber(item.dpVent));
+    m_ui->VentEfficiency->setText(EnergyNumber(item.VentEfficiency));
+    if (item.VentWorkingMode != 0) {
+        m_ui->VentilWorkingAllYear->setChecked(true);
+        m_ui->VentWorkingTimeValue->setText(EnergyNumber(item.VentWorkingTimeValue));
+        m_ui->VentWorkingTimeDim->setCurrentIndex(std::clamp(item.VentWorkingMode - 1, 0, 2));
+    } else {
+        m_ui->VentilWorkingOnlyWinter->setChecked(true);
+        m_ui->VentWorkingTimeValue->setText(QStringLiteral("0"));
+    }
+    m_ui->OtherEnergy->setText(EnergyNumber(item.OtherEnergy));
+    FillAirCanalsList();
+    ShowDuct();
+
+    // The 2023 rules.
+    m_ui->RecircledAirVolume->setText(EnergyNumber(item.RecircledAirVolume));
+    AiringCheckList(m_ui->WorkingSeasons, item.WorkingSeasons);
+    m_ui->HasRecupering2023->setChecked(item.RecuperationFlags & A::HeatRecovery);
+    m_ui->RecuperEfficiency2023->setText(EnergyNumber(item.RecuperEfficiency));
+    m_ui->HasAirHeating2023->setChecked(item.RecuperationFlags & A::AirHeating);
+    m_ui->HeatedAirTemp2023->setText(EnergyNumber(item.HeatedAirTemp));
+    m_ui->HasAirCooling2023->setChecked(item.RecuperationFlags & A::AirCooling);
+    m_ui->CooledAirTemp2023->setText(EnergyNumber(item.CooledAirTemp));
+    m_ui->PreheatingType->setCurrentIndex((item.RecuperationFlags & A::FrostPreheating)           ? 1
+                                          : (item.RecuperationFlags & A::SoilCollectorPreheating) ? 2
+                                                                                                  : 0);
+    m_ui->ElectricAntifreezeHeating->setChecked((item.RecuperationFlags & (A::FrostPreheating | A::ElectricFrostPreheating)) ==
+                                                (A::FrostPreheating | A::ElectricFrostPreheating));
+    const TSoilCollector &soil = item.SoilCollector;
+    m_ui->SoilType->setCurrentIndex(std::clamp(int(soil.SoilType), 0, TSoilCollector::SoilTypeCount - 1));
+    m_ui->SoilCollectorz->setText(EnergyNumber(soil.z));
+    m_ui->SoilCollectorLength->setText(EnergyNumber(soil.TubeL));
+    m_ui->SoilCollectorD->setText(EnergyNumber(soil.TubeD * 1000));
+    m_ui->SoilCollectorv->setText(EnergyNumber(soil.Tubev * 1000));
+    m_ui->SoilCollectorLambda->setText(EnergyNumber(soil.TubeThermalCond));
+    AiringCheckList(m_ui->SoilCollectorUsedMonth, soil.UsedMonths);
+    // The result rows exist from the start, one a month, captioned as the
+    // month list names them.
+    for (int m = 0; m < m_ui->SoilCollectorUsedMonth->count(); ++m)
+        new QTreeWidgetItem(m_ui->SoilCollectorResults, {m_ui->SoilCollectorUsedMonth->item(m)->text()});
+    m_ui->SoilCollectorResults->setRootIsDecorated(false);
+
+    m_fanMenu = CreateFanEfficiencyMenu(this, m_ui->VentEfficiency);
+    connect(m_ui->FanEfficiencySpeedButton, &QPushButton::clicked, this, [this] {
+        m_fanMenu->popup(m_ui->FanEfficiencySpeedButton->mapToGlobal(QPoint(0, m_ui->FanEfficiencySpeedButton->height())));
+    });
+
+    for (QLineEdit *e : {m_ui->AirChangeFactLT, m_ui->AirVolumeLTBase, m_ui->AirChangeFactInf, m_ui->RecuperEfficiency,
+                         m_ui->RecuperUsingRate, m_ui->HeatedAirTemp, m_ui->AirHeatingUsingRate, m_ui->AirChangeFactLT2023,
+                         m_ui->AirVolumeLTBase2023, m_ui->RecircledAirVolume, m_ui->RecuperEfficiency2023,
+                         m_ui->HeatedAirTemp2023, m_ui->CooledAirTemp2023, m_ui->SoilCollectorz,
+                         m_ui->SoilCollectorLength, m_ui->SoilCollectorD, m_ui->SoilCollectorv, m_ui->SoilCollectorLambda,
+                         m_ui->fsz, m_ui->fszDescription, m_ui->dpVent, m_ui->VentEfficiency, m_ui->VentWorkingTimeValue,
+                         m_ui->OtherEnergy, m_ui->SystemName})
+        connect(e, &QLineEdit::editingFinished, this, &TAiringEnergyForm::ValueChanged);
+    for (QAbstractButton *b :
+         std::initializer_list<QAbstractButton *>{m_ui->AirChangeFactGived, m_ui->AirVolumeGived, m_ui->HasRecupering,
+                                                  m_ui->HasAirHeating, m_ui->AirChangeFactGived2023, m_ui->AirVolumeGived2023,
+                                                  m_ui->HasRecupering2023, m_ui->HasAirHeating2023, m_ui->HasAirCooling2023,
+                                                  m_ui->ElectricAntifreezeHeating, m_ui->fszFromUser,
+                                                  m_ui->VentilWorkingOnlyWinter, m_ui->UsingFlag})
+        connect(b, &QAbstractButton::toggled, this, &TAiringEnergyForm::ValueChanged);
+    for (QComboBox *box : {m_ui->PreheatingType, m_ui->SoilType, m_ui->VentWorkingTimeDim})
+        connect(box, &QComboBox::activated, this, &TAiringEnergyForm::ValueChanged);
+    connect(m_ui->SoilCollectorUsedMonth, &QListWidget::itemChanged, this, &TAiringEnergyForm::ValueChanged);
+    connect(m_ui->fszTreeView, &QTreeWidget::itemSelectionChanged, this, &TAiringEnergyForm::ValueChanged);
+
+    const auto editorRead = [this](TStokerEditor *editor) {
+        try {
+            editor->Read();
+            m_ui->StatusBar->clear();
+        } catch (const Exception &e) {
+            m_ui->StatusBar->setText(e.Message());
+        }
+        UpdateControls();
+    };
+    const auto sourceChanged = [this](TStokerEditor *editor) {
+        try {
+            editor->SourceChanged(true);
+        } catch (const Exception &e) {
+            m_ui->StatusBar->setText(e.Message());
+        }
+        UpdateControls();
+    };
+    struct EditorControls {
+        TStokerEditor *Editor;
+        std::initializer_list<QLineEdit *> Edits;
+        std::initializer_list<QAbstractButton *> Boxes;
+        QTreeWidget *Tree;
+        QComboBox *Source;
+        QLineEdit *e, *Esus;
+        QPushButton *Add, *Modify, *Delete;
+        TListViewWithHeader *List;
+    };
+    const EditorControls editors[] = {
+        {m_heaters.get(), {m_ui->alfak, m_ui->CkDescription, m_ui->Ck, m_ui->qkv, m_ui->Efficiency},
+         {m_ui->CkFromUser, m_ui->Notqkv, m_ui->Cogenerative}, m_ui->CkTreeView, m_ui->EnergySourceType, m_ui->e,
+         m_ui->Esus, m_ui->AddStoker, m_ui->ModifyStoker, m_ui->DeleteStoker, m_ui->StokersList},
+        {m_coolers.get(), {m_ui->Cooleralfak, m_ui->CoolerCkDescription, m_ui->CoolerCk, m_ui->Coolerqkv},
+         {m_ui->CoolerCkFromUser, m_ui->CoolerNotqkv}, m_ui->CoolerCkTreeView, m_ui->CoolerEnergySourceType,
+         m_ui->Coolere, m_ui->CoolerEsus, m_ui->AddCooler, m_ui->ModifyCooler, m_ui->DeleteCooler, m_ui->CoolersList},
+    };
+    for (const EditorControls &x : editors) {
+        TStokerEditor *editor = x.Editor;
+        for (QLineEdit *e : x.Edits)
+            connect(e, &QLineEdit::editingFinished, this, [editorRead, editor] { editorRead(editor); });
+        for (QAbstractButton *b : x.Boxes)
+            connect(b, &QAbstractButton::toggled, this, [editorRead, editor] { editorRead(editor); });
+        connect(x.Tree, &QTreeWidget::itemSelectionChanged, this, [editorRead, editor] { editorRead(editor); });
+        connect(x.Source, &QComboBox::currentIndexChanged, this, [sourceChanged, editor] { sourceChanged(editor); });
+        connect(x.e, &QLineEdit::editingFinished, this, [sourceChanged, editor] { sourceChanged(editor); });
+        connect(x.Esus, &QLineEdit::editingFinished, this, [sourceChanged, editor] { sourceChanged(editor); });
+        connect(x.Add, &QPushButton::clicked, this, [editor] { editor->Add(); });
+        connect(x.Modify, &QPushButton::clicked, this, [editor] { editor->ModifySelected(); });
+        connect(x.Delete, &QPushButton::clicked, this, [editor] { editor->DeleteSelected(); });
+        TListViewWithHeader *list = x.List;
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, editor, list](QTreeWidgetItem *row) {
+            editor->Load(list->indexOfTopLevelItem(row));
+            UpdateControls();
+        });
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+        list->Header()->OnClick = [editor, list] {
+            if (list->Header()->ChangeColumnsPropertis())
+                editor->FillList(true);
+        };
+    }
+    m_ui->ConsumptionsList->Header()->OnClick = [this] {
+        if (m_ui->ConsumptionsList->Header()->ChangeColumnsPropertis())
+            UpdateResults();
+    };
+    m_ui->AirCanalsList->Header()->OnClick = [this] {
+        if (m_ui->AirCanalsList->Header()->ChangeColumnsPropertis())
+            FillAirCanalsList();
+    };
+
+    for (QLineEdit *e : {m_ui->d, m_ui->A, m_ui->B, m_ui->Thickness, m_ui->HeatingCond, m_ui->Length, m_ui->Speed,
+                         m_ui->AirTempWinter, m_ui->OutsideTempWinter, m_ui->AirTempSummer, m_ui->OutsideTempSummer})
+        connect(e, &QLineEdit::editingFinished, this, &TAiringEnergyForm::AirCanalInputRead);
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{m_ui->Circle, m_ui->Square,
+                                                                      m_ui->CalcHeatingPowerLoss, m_ui->CalcCoolingPowerLoss})
+        connect(b, &QAbstractButton::toggled, this, &TAiringEnergyForm::AirCanalInputRead);
+    connect(m_ui->AddAirCanal, &QPushButton::clicked, this, &TAiringEnergyForm::AddAirCanalClick);
+    connect(m_ui->ModifyAirCanal, &QPushButton::clicked, this, [this] {
+        const int row = m_ui->AirCanalsList->indexOfTopLevelItem(m_ui->AirCanalsList->currentItem());
+        if (row < 0 || row >= m_item.AirCanals.size())
+            return;
+        m_item.AirCanals[row] = EditedDuct;
+        FillAirCanalsList();
+        UpdateResults();
+        UpdateControls();
+    });
+    connect(m_ui->DeleteAirCanal, &QPushButton::clicked, this, [this] {
+        const int row = m_ui->AirCanalsList->indexOfTopLevelItem(m_ui->AirCanalsList->currentItem());
+        if (row < 0 || row >= m_item.AirCanals.size())
+            return;
+        m_item.AirCanals.removeAt(row);
+        FillAirCanalsList();
+        const int next = std::min(row, int(m_item.AirCanals.size()) - 1);
+        if (next >= 0) {
+            m_ui->AirCanalsList->setCurrentItem(m_ui->AirCanalsList->topLevelItem(next));
+            m_ui->AirCanalsList->topLevelItem(next)->setSelected(true);
+        }
+        m_ui->AirCanalsList->setFocus();
+        UpdateResults();
+        UpdateControls();
+    });
+    connect(m_ui->AirCanalsList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *row) { LoadAirCanal(m_ui->AirCanalsList->indexOfTopLevelItem(row)); });
+    connect(m_ui->AirCanalsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    connect(m_ui->CalcMode, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        m_item.Mode = qint16(entry);
+        m_ui->ZonesFrame->SetAreaMode(entry);
+        ValueChanged();
+    });
+    connect(m_ui->OKButton, &QPushButton::clicked, this, &TAiringEnergyForm::OKButtonClick);
+    connect(m_ui->CancelButton, &QPushButton::clicked, this, &TAiringEnergyForm::reject);
+    connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
+    m_ui->OKButton->setDefault(true);
+
+    m_ready = true;
+    m_heaters->Ready = true;
+    m_coolers->Ready = true;
+    ValueChanged();
+    AirCanalInputRead();
+    m_heaters->SourceChanged(false);
+    m_coolers->SourceChanged(false);
+    UpdateControls();
+    UpdateResults();
+    m_ui->CogenerativePanel->setVisible(context.ProgramOptions && context.ProgramOptions->EnabledCogenerative);
+}
+
+TAiringEnergyForm::~TAiringEnergyForm() = default;
+
+double TAiringEnergyForm::LookupArea() const
+{
+    if (m_item.TotalArea > 0)
+        return m_item.TotalArea;
+    if (m_item.SystemArea > 0)
+        return m_item.SystemArea;
+    return m_defaultArea;
+}
+
+bool TAiringEnergyForm::AirHeatingUsed() const
+{
+    // Under the 2023 rules the heating box alone makes the system heat (the
+    // time share is a figure of the 2006 rules).
+    return (m_item.RecuperationFlags & A::AirHeating) && (m_item.Mode == 1 || m_item.AirHeatingUsingRate > 0);
+}
+
+void TAiringEnergyForm::FillAirCanalsList()
+{
+    TListViewWithHeader *list = m_ui->AirCanalsList;
+    list->clear();
+    for (const TAirCanal &duct : m_item.AirCanals) {
+        TListItem row;
+        duct.FillListItem(row, list->Header()->Format);
+        QStringList cells;
+        cells << row.Caption << row.SubItems;
+        list->SetRowTexts(new QTreeWidgetItem(list), cells);
+    }
+}
+
+void TAiringEnergyForm::ShowDuct()
+{
+    const TAirCanal &d = EditedDuct;
+    const bool ready = m_ready;
+    m_ready = false;
+    (d.IsRound() ? m_ui->Circle : m_ui->Square)->setChecked(true);
+    m_ui->d->setText(EnergyNumber(d.d));
+    m_ui->A->setText(EnergyNumber(d.A));
+    m_ui->B->setText(EnergyNumber(d.B));
+    m_ui->Thickness->setText(EnergyNumber(d.Thickness));
+    m_ui->HeatingCond->setText(EnergyNumber(d.HeatingCond));
+    m_ui->Length->setText(EnergyNumber(d.Length));
+    m_ui->Speed->setText(EnergyNumber(d.Speed));
+    m_ui->AirTempWinter->setText(EnergyNumber(d.AirTemp));
+    m_ui->OutsideTempWinter->setText(EnergyNumber(d.OutsideTemp));
+    m_ui->AirTempSummer->setText(EnergyNumber(d.AirTempSummer));
+    m_ui->OutsideTempSummer->setText(EnergyNumber(d.OutsideTempSummer));
+    m_ui->CalcHeatingPowerLoss->setChecked(d.Heated & TAirCanal::HeatingLoss);
+    m_ui->CalcCoolingPowerLoss->setChecked(d.Heated & TAirCanal::CoolingGain);
+    m_ready = ready;
+}
+
+void TAiringEnergyForm::LoadAirCanal(int row)
+{
+    if (row < 0 || row >= m_item.AirCanals.size())
+        return;
+    EditedDuct = m_item.AirCanals[row];
+    ShowDuct();
+    AirCanalInputRead();
+}
+
+void TAiringEnergyForm::AirCanalInputRead()
+{
+    if (!m_ready)
+        return;
+    const bool round = m_ui->Circle->isChecked();
+    m_ui->d->setEnabled(round);
+    m_ui->A->setEnabled(!round);
+    m_ui->B->setEnabled(!round);
+    try {
+        TAirCanal &d = EditedDuct;
+        d.Type = round ? 0 : 1;
+        if (round)
+            d.d = ReadField(m_ui->d, PV_NONNEGATIVE);
+        else {
+            d.A = ReadField(m_ui->A, PV_NONNEGATIVE);
+            d.B = ReadField(m_ui->B, PV_NONNEGATIVE);
+        }
+        d.Thickness = ReadField(m_ui->Thickness, PV_NONNEGATIVE);
+        d.HeatingCond = ReadField(m_ui->HeatingCond, PV_POSITIVE);
+        d.Length = ReadField(m_ui->Length, PV_NONNEGATIVE);
+        d.Speed = ReadField(m_ui->Speed, PV_POSITIVE);
+        d.AirTemp = ReadField(m_ui->AirTempWinter, PV_ANY);
+        d.OutsideTemp = ReadField(m_ui->OutsideTempWinter, PV_ANY);
+        d.AirTempSummer = ReadField(m_ui->AirTempSummer, PV_ANY);
+        d.OutsideTempSummer = ReadField(m_ui->OutsideTempSummer, PV_ANY);
+        d.Heated = 0;
+        if (m_ui->CalcHeatingPowerLoss->isChecked())
+            d.Heated |= TAirCanal::HeatingLoss;
+        if (m_ui->CalcCoolingPowerLoss->isChecked())
+            d.Heated |= TAirCanal::CoolingGain;
+    } catch (const Exception &e) {
+        m_ui->StatusBar->setText(e.Message());
+    }
+    UpdateControls();
+}
+
+void TAiringEnergyForm::AddAirCanalClick()
+{
+    const TAirCanal &d = EditedDuct;
+    if ((d.Heated & TAirCanal::HeatingLoss) && !(d.AirTemp > d.OutsideTemp)) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_AIRINGCANALTEMPWARNING")), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    if ((d.Heated & TAirCanal::CoolingGain) && !(d.AirTempSummer < d.OutsideTempSummer)) {
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_COOLINGCANALTEMPWARNING")), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    m_item.AirCanals.append(d);
+    FillAirCanalsList();
+    UpdateResults();
+    UpdateControls();
+}
+
+void TAiringEnergyForm::ReadAirData2006()
+{
+    A &a = m_item;
+    a.AirVolumeLTBaseGived = m_ui->AirVolumeGived->isChecked() ? 1 : 0;
+    if (a.AirVolumeLTBaseGived)
+        a.AirVolumeLTBase = ReadField(m_ui->AirVolumeLTBase, PV_NONNEGATIVE);
+    else
+        a.AirChangeFactLT = ReadField(m_ui->AirChangeFactLT, PV_NONNEGATIVE);
+    a.AirChangeFactInf = ReadField(m_ui->AirChangeFactInf, PV_NONNEGATIVE);
+    a.RecuperationFlags = 0;
+    if (m_ui->HasRecupering->isChecked()) {
+        a.RecuperationFlags |= A::HeatRecovery;
+        a.RecuperEfficiency = ReadField(m_ui->RecuperEfficiency, PV_NONNEGATIVE);
+        if (a.RecuperEfficiency >= 100)
+            RefuseField(m_ui->RecuperEfficiency);
+        a.RecuperUsingRate = ReadField(m_ui->RecuperUsingRate, PV_NONNEGATIVE);
+        if (a.RecuperUsingRate > 1)
+            RefuseField(m_ui->RecuperUsingRate);
+    }
+    if (m_ui->HasAirHeating->isChecked()) {
+        a.RecuperationFlags |= A::AirHeating;
+        a.HeatedAirTemp = ReadField(m_ui->HeatedAirTemp, PV_NONNEGATIVE);
+        a.AirHeatingUsingRate = ReadField(m_ui->AirHeatingUsingRate, PV_NONNEGATIVE);
+        if (a.AirHeatingUsingRate > 1)
+            RefuseField(m_ui->AirHeatingUsingRate);
+    }
+}
+
+void TAiringEnergyForm::ReadAirData2023()
+{
+    A &a = m_item;
+    a.AirVolumeLTBaseGived = m_ui->AirVolumeGived2023->isChecked() ? 1 : 0;
+    if (a.AirVolumeLTBaseGived)
+        a.AirVolumeLTBase = ReadField(m_ui->AirVolumeLTBase2023, PV_NONNEGATIVE);
+    else
+        a.AirChangeFactLT = ReadField(m_ui->AirChangeFactLT2023, PV_NONNEGATIVE);
+    a.RecircledAirVolume = ReadField(m_ui->RecircledAirVolume, PV_NONNEGATIVE);
+    // 1 heating, 2 cooling, 4 transition season, in the list's order.
+    a.WorkingSeasons = qint16(AiringCheckedBits(m_ui->WorkingSeasons));
+    a.RecuperationFlags = 0;
+    if (m_ui->HasRecupering2023->isChecked()) {
+        a.RecuperationFlags |= A::HeatRecovery;
+        a.RecuperEfficiency = ReadField(m_ui->RecuperEfficiency2023, PV_NONNEGATIVE);
+        if (a.RecuperEfficiency >= 100)
+            RefuseField(m_ui->RecuperEfficiency2023);
+    }
+    if (m_ui->HasAirHeating2023->isChecked()) {
+        a.RecuperationFlags |= A::AirHeating;
+        a.HeatedAirTemp = ReadField(m_ui->HeatedAirTemp2023, PV_NONNEGATIVE);
+    }
+    if (m_ui->HasAirCooling2023->isChecked()) {
+        a.RecuperationFlags |= A::AirCooling;
+        a.CooledAirTemp = ReadField(m_ui->CooledAirTemp2023, PV_ANY);
+    }
+    switch (m_ui->PreheatingType->currentIndex()) {
+    case 1:
+        a.RecuperationFlags |= A::FrostPreheating;
+        if (m_ui->ElectricAntifreezeHeating->isChecked())
+            a.RecuperationFlags |= A::ElectricFrostPreheating;
+        break;
+    case 2: {
+        a.RecuperationFlags |= A::SoilCollectorPreheating;
+        TSoilCollector &s = a.SoilCollector;
+        s.SoilType = qint16(std::max(0, m_ui->SoilType->currentIndex()));
+        s.z = ReadField(m_ui->SoilCollectorz, PV_NONNEGATIVE);
+        s.TubeL = ReadField(m_ui->SoilCollectorLength, PV_NONNEGATIVE);
+        s.TubeD = ReadField(m_ui->SoilCollectorD, PV_NONNEGATIVE) * 0.001f;
+        s.Tubev = ReadField(m_ui->SoilCollectorv, PV_NONNEGATIVE) * 0.001f;
+        s.TubeThermalCond = ReadField(m_ui->SoilCollectorLambda, PV_NONNEGATIVE);
+        s.UsedMonths = qint16(AiringCheckedBits(m_ui->SoilCollectorUsedMonth));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TAiringEnergyForm::Read()
+{
+    A &a = m_item;
+    m_ui->ZonesFrame->ReadAreas(a.SystemArea, a.TotalArea);
+    a.UsingFlag = m_ui->UsingFlag->isChecked() ? 1 : 0;
+    a.Mode = qint16(m_ui->CalcMode->currentIndex());
+    if (a.Mode == 1)
+        ReadAirData2023();
+    else
+        ReadAirData2006();
+    // The two time shares are figures of the 2006 rules, where they are on
+    // screen; together they cannot exceed the whole season.
+    if (a.Mode == 0 && (a.RecuperationFlags & A::HeatRecovery) && (a.RecuperationFlags & A::AirHeating) &&
+        a.AirHeatingUsingRate + a.RecuperUsingRate > 1.0001f)
+        ShowMessageBox(this, Tr(QStringLiteral("IDS_USINGRATEERROR")), MB_ICONEXCLAMATION | MB_OK);
+    a.UserFlags = 0;
+    m_heaters->Read();
+    m_coolers->Read();
+    AirCanalInputRead();
+    bool user = false;
+    m_fsz.Read(a.Mode, LookupArea(), a.fszType, user, a.fszDescription, {&a.fsz});
+    if (user)
+        a.UserFlags |= A::UserFsz;
+    a.dpVent = ReadField(m_ui->dpVent, PV_NONNEGATIVE);
+    a.VentEfficiency = ReadField(m_ui->VentEfficiency, PV_POSITIVE);
+    if (m_ui->VentilWorkingOnlyWinter->isChecked()) {
+        a.VentWorkingMode = 0;
+    } else {
+        a.VentWorkingMode = qint16(std::max(0, m_ui->VentWorkingTimeDim->currentIndex()) + 1);
+        a.VentWorkingTimeValue = ReadField(m_ui->VentWorkingTimeValue, PV_NONNEGATIVE);
+    }
+    a.OtherEnergy = ReadField(m_ui->OtherEnergy, PV_NONNEGATIVE);
+}
+
+void TAiringEnergyForm::ValueChanged()
+{
+    // A message box shown while reading lets other edits end; one reading
+    // at a time.
+    if (!m_ready || m_reading)
+        return;
+    m_reading = true;
+    m_ui->StatusBar->clear();
+    bool read = true;
+    try {
+        Read();
+    } catch (const Exception &e) {
+        m_ui->StatusBar->setText(e.Message());
+        read = false;
+    }
+    m_reading = false;
+    UpdateControls(read);
+    if (read)
+        UpdateResults();
+}
+
+void TAiringEnergyForm::UpdateControls(bool checks)
+{
+    const bool tnm = m_ui->CalcMode->currentIndex() == 0;
+    QTabWidget *pages = m_ui->PageControl1;
+    for (QWidget *page : {m_ui->OriginalTabSheet, m_ui->EnergyTabSheet})
+        pages->setTabVisible(pages->indexOf(page), tnm);
+    for (QWidget *page : {m_ui->TabSheet2022, m_ui->CoolerSheet})
+        pages->setTabVisible(pages->indexOf(page), !tnm);
+    m_ui->ResultPanel->setVisible(tnm);
+    const bool volume = m_item.AirVolumeLTBaseGived != 0;
+    SetEditReadOnlyLook(m_ui->AirChangeFactLT, volume);
+    SetEditReadOnlyLook(m_ui->AirChangeFactLT2023, volume);
+    SetEditReadOnlyLook(m_ui->AirVolumeLTBase, !volume);
+    SetEditReadOnlyLook(m_ui->AirVolumeLTBase2023, !volume);
+    const bool allYear = m_ui->VentilWorkingAllYear->isChecked();
+    m_ui->VentWorkingTimeValue->setEnabled(allYear);
+    m_ui->VentWorkingTimeDim->setEnabled(allYear);
+    m_heaters->UpdateButtons();
+    m_coolers->UpdateButtons();
+    const bool ductSelected = m_ui->AirCanalsList->currentItem() && m_ui->AirCanalsList->currentItem()->isSelected();
+    const TAirCanal &d = EditedDuct;
+    const bool sized = d.IsRound() ? d.d > 0 : d.A > 0 && d.B > 0;
+    const bool ductOk = sized && d.Speed > 0 && !(d.Thickness > 0 && !(d.HeatingCond > 0));
+    m_ui->DeleteAirCanal->setEnabled(ductSelected);
+    m_ui->AddAirCanal->setEnabled(ductOk);
+    m_ui->ModifyAirCanal->setEnabled(ductSelected && ductOk);
+    m_ui->ePanel->setVisible(m_ui->Esus->isVisibleTo(m_ui->ePanel) || tnm);
+    m_ui->CoolerePanel->setVisible(m_ui->CoolerEsus->isVisibleTo(m_ui->CoolerePanel) || tnm);
+    m_ui->ElectricAntifreezeHeating->setVisible(m_ui->PreheatingType->currentIndex() == 1);
+    m_ui->SoilCollectorGroupBox->setVisible(m_ui->PreheatingType->currentIndex() == 2);
+    if (!checks) {
+        m_ui->OKButton->setEnabled(false);
+        return;
+    }
+    const float heaters = m_heaters->ShareSum();
+    const float coolers = m_coolers->ShareSum();
+    const bool heating = AirHeatingUsed();
+    QString error;
+    if (m_ui->SystemName->text().isEmpty())
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+0"));
+    else if (heating && heaters > 0 && std::abs(1 - heaters) > 0.0001f)
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2"));
+    else if ((m_item.RecuperationFlags & A::AirCooling) && coolers > 0 && std::abs(1 - coolers) > 0.0001f)
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+4"));
+    else if (heating && !(m_item.UserFlags & A::UserFsz) && m_item.fszType < 0)
+        error = Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+3"));
+    if (!error.isEmpty())
+        m_ui->StatusBar->setText(error);
+    m_ui->OKButton->setEnabled(error.isEmpty());
+}
+
+void TAiringEnergyForm::UpdateResults()
+{
+    A &a = m_item;
+    const float hours = m_building.GetHeatingSeasonHours();
+    ClimateContext &climate = ProgramClimate();
+    // The climate the program loaded at start-up serves the soil collector
+    // and the frost protection; the dialog does not load it.
+    const ENISO52010 *sun = climate.SunLoaded() ? &climate.Sun() : nullptr;
+    a.PrepareAirVolume(m_defaultArea, m_building.GetVolume(), m_building.GetRoomTemperature(), m_building);
+    if (a.PrepareOperation(hours, m_defaultArea, m_building, m_context.ProjektOptions, sun)) {
+        const bool volume = a.AirVolumeLTBaseGived != 0;
+        QLineEdit *computed[2] = {volume ? m_ui->AirChangeFactLT : m_ui->AirVolumeLTBase,
+                                  volume ? m_ui->AirChangeFactLT2023 : m_ui->AirVolumeLTBase2023};
+        for (QLineEdit *e : computed)
+            e->setText(volume ? EnergyNumber(a.AirChangeFactLT, 3) : EnergyNumber(a.AirVolumeLTBase, 6));
+        const float share = a.GetMechanicalShare();
+        m_ui->AirVolumeInf->setText(EnergyNumber(a.AirVolumeInf, 6));
+        m_ui->InfUsingRate->setText(EnergyNumber(1 - share, 3));
+        m_ui->CalcedVentWorkingTimeWinter->setText(QString::number(hours, 'f', 0) + QStringLiteral("*") +
+                                                   EnergyNumber(share));
+        m_ui->CalcedVentWorkingTime->setText(QString::number(a.GetFanHours(hours), 'f', 0));
+        m_ui->SpecificPrimerEnergy->setText(EnergyNumber(a.SpecificPrimerEnergy) + QStringLiteral(" kWh/m2a"));
+        m_ui->Sus->setText(EnergyNumber(a.Sus) + QStringLiteral(" kWh/m2a"));
+        m_ui->PrimerEnergy->setText(EnergyTotalText(a.GetAreaScaledValue(m_defaultArea)));
+        const float power = a.GetFanPower();
+        m_ui->VentPower->setText(power >= 1000 ? EnergyNumber(power / 1000, 4) + QStringLiteral(" kW")
+                                               : EnergyNumber(power, 3) + QStringLiteral(" W"));
+        m_ui->VentEnergy->setText(QString::number(a.VentEnergy, 'f', 3));
+        m_ui->AirCanalHeatingLosses->setText(QString::number(a.AirCanalHeatingLosses, 'f', 3));
+        if (sun) {
+            std::vector<TListItem> rows;
+            a.SoilCollector.FillResultList(rows, *sun, m_context.ProjektOptions);
+            for (size_t m = 0; m < rows.size(); ++m)
+                if (QTreeWidgetItem *line = m_ui->SoilCollectorResults->topLevelItem(int(m)))
+                    for (int c = 0; c < 4; ++c)
+                        line->setText(c + 1, rows[m].SubItems.value(c));
+        }
+    } else {
+        for (QLabel *l : {m_ui->SpecificPrimerEnergy, m_ui->PrimerEnergy, m_ui->VentEnergy, m_ui->AirCanalHeatingLosses})
+            l->clear();
+    }
+    m_heaters->FillList(false);
+    m_coolers->FillList(false);
+    FillAirCanalsList();
+    FillConsumptionList(m_ui->ConsumptionsList, a.EnergyConsumptions, m_context.ProjektOptions, a.Area);
+}
+
+void TAiringEnergyForm::OKButtonClick()
+{
+    A &a = m_item;
+    a.Name = m_ui->SystemName->text();
+    a.Description = m_ui->Description->toPlainText();
+    a.Mode = qint16(m_ui->CalcMode->currentIndex());
+    // A single heater or cooler may stand in its editor: it becomes the
+    // system's only one when it is complete and takes the whole share.
+    struct Single {
+        TStokerEditor *Editor;
+        bool Wanted;
+        const char *Error;
+    };
+    const Single singles[] = {
+        {m_heaters.get(), a.Heaters.isEmpty() && AirHeatingUsed(), "IDS_HEATINGENERGYERRORS+2"},
+        {m_coolers.get(), a.Coolers.isEmpty() && (a.RecuperationFlags & A::AirCooling), "IDS_HEATINGENERGYERRORS+4"},
+    };
+    for (const Single &s : singles) {
+        if (!s.Wanted)
+            continue;
+        try {
+            s.Editor->Read();
+        } catch (const Exception &e) {
+            m_ui->StatusBar->setText(e.Message());
+            return;
+        }
+        if (!s.Editor->TakeEditedAsOnly()) {
+            m_ui->StatusBar->setText(Tr(QString::fromLatin1(s.Error)));
+            return;
+        }
+    }
+    m_ui->StatusBar->clear();
+    try {
+        Read();
+    } catch (const Exception &e) {
+        m_ui->StatusBar->setText(e.Message());
+        UpdateControls(false);
+        return;
+    }
+    UpdateControls();
+    if (!m_ui->OKButton->isEnabled())
+        return;
+    UpdateResults();
+    const QString limit = Tr(QStringLiteral("IDS_AIRCHANGEMINIMIMERROR"));
+    for (const QString &warning : a.CheckOperation(m_building)) {
+        if (!warning.startsWith(limit)) {
+            ShowMessageBox(this, warning, MB_ICONEXCLAMATION | MB_OK);
+            continue;
+        }
+        // The air-change warning may be turned off for good.
+        if (ShowComplexMessage(warning, 0).TurnOff) {
+            if (TProgramOptions *options = Program().ProgramOptions) {
+                options->NoAirchangefactorWarning = true;
+                options->SaveToRegistry();
+            }
+        }
+    }
+    accept();
+}
+
+void TAiringEnergyForm::reject()
+{
+    if (ConfirmDialogCancel())
+        TKVDialog::reject();
+}
