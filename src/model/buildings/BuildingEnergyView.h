@@ -25,6 +25,10 @@ public:
     float GetRoomTemperature() const override { return m_building.tAverage; }
     float GetHeatingSeasonHours() const override { return m_building.HeatingHours; }
     float SumPartSystemArea(qint16 kind, int position) const override;
+    // The energy dialogs' area picker edits the links against this building
+    // (the building dialog's working copy).
+    void SetZoneSource(Building *building) { m_zoneSource = building; }
+    Building *ZoneSource() const override { return m_zoneSource; }
     bool HasReferenceFlag(ReferenceFlag flag) const override;
     qint16 CoolingRefSEER() const override { return m_building.RefBuilding2023.CoolingSEERType; }
     bool FindZone(qint32 buildingID, const QString &name, float &area, float &volume) const override;
@@ -44,5 +48,6 @@ public:
 private:
     const Building &m_building;
     const TProjektOptions *m_options;
+    Building *m_zoneSource = nullptr;
     TDataModuleForm *m_project;
 };

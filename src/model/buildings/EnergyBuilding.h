@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Building;
+
 // What the energy systems read of a building. The building implements it;
 // the systems never see more of it, and tests hand them a small fake.
 class EnergyBuilding {
@@ -43,6 +45,9 @@ public:
     // The floor area a system of the kind at a position of the building's
     // list (-1 a new one) may still serve: the heated area less what the
     // other systems of the kind and those taken over from the parts serve.
+    // The building whose zones and rooms a system's area picker offers;
+    // null where a dialog is handed no real building.
+    virtual Building *ZoneSource() const { return nullptr; }
     virtual float SumPartSystemArea(qint16 kind, int position) const
     {
         (void)kind;

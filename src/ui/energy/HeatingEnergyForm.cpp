@@ -43,8 +43,9 @@ THeatingEnergyForm::THeatingEnergyForm(QWidget *owner, const EnergyBuilding &bui
 
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
-                           item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
+                           true, item.Mode, [this](quint32) { ValueChanged(); });
+    m_ui->ZonesFrame->FillTrees(position);
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;

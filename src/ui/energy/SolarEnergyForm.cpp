@@ -60,8 +60,9 @@ TSolarEnergyForm::TSolarEnergyForm(QWidget *owner, const EnergyBuilding &buildin
         m_ui->PVCalcPVGIS->setChecked(true);
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
-                           item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
+                           true, item.Mode, [this](quint32) { ValueChanged(); });
+    m_ui->ZonesFrame->FillTrees(position);
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
     (item.Flags & S::Loss ? m_ui->TypeLoss : m_ui->TypeProfit)->setChecked(true);
     if (item.Flags & S::Photovoltaic)

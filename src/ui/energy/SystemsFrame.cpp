@@ -158,7 +158,8 @@ void TSystemsFrame::NewSystem(qint16 kind)
     TEnergyItem *item = ItemOf(system.get());
     if (!item)
         return;
-    const BuildingEnergyView view(*m_building, m_context.ProjektOptions, m_context.Project);
+    BuildingEnergyView view(*m_building, m_context.ProjektOptions, m_context.Project);
+    view.SetZoneSource(m_building);
     if (!EditEnergyItem(*item, this, view, -1, m_context))
         return;
     const int at = m_building->InsertSystem(*system, m_list);
@@ -175,7 +176,8 @@ void TSystemsFrame::ModifyActionExecute()
     TEnergyItem *item = ItemOf(m_building->Systems[size_t(m_list)].at(i));
     if (!item)
         return;
-    const BuildingEnergyView view(*m_building, m_context.ProjektOptions, m_context.Project);
+    BuildingEnergyView view(*m_building, m_context.ProjektOptions, m_context.Project);
+    view.SetZoneSource(m_building);
     if (!EditEnergyItem(*item, this, view, i, m_context))
         return;
     m_ui->SystemsList->item(i)->setText(item->Name);

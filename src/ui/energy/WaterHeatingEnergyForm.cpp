@@ -42,8 +42,9 @@ TWaterHeatingEnergyForm::TWaterHeatingEnergyForm(QWidget *owner, const EnergyBui
     m_ui->CollCalcMode->setCurrentIndex(collectorEntry);
     m_ui->SystemName->setText(item.Name);
     m_ui->Description->setPlainText(item.Description);
-    m_ui->ZonesFrame->Init(item, item.SystemArea, item.TotalArea, building.SumPartSystemArea(item.Kind, position),
-                           item.Mode, [this] { ValueChanged(); });
+    m_ui->ZonesFrame->Init(building.ZoneSource(), context.Project, &item, building.SumPartSystemArea(item.Kind, position),
+                           true, item.Mode, [this](quint32) { ValueChanged(); });
+    m_ui->ZonesFrame->FillTrees(position);
     m_ui->UsingFlag->setChecked(item.UsingFlag != 0);
 
     TStokerEditorControls c;

@@ -16,6 +16,8 @@
 #include "energy/zones/ZoneTrees.h"
 #include "model/buildings/Building.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -97,6 +99,39 @@ void TSelectZonesFrame::SetAreaMode(qint16 calcMode)
         items[0]->setText(Languages().TextOrKey(calcMode != 0 ? QStringLiteral("IDS_AREAMODE_EKM")
                                                            : QStringLiteral("IDS_AREAMODE_TNM")));
     UpdateControls();
+}
+
+void TSelectZonesFrame::HideTotalArea()
+{
+    m_ui->TotalAreaPanel->hide();
+}
+
+namespace {
+
+// An area edit as a number; the error starts with the field's label, and an
+// empty field is refused (the expression reader would take it as 0).
+float ReadAreaField(QLineEdit *edit, const QLabel *label)
+{
+    QString caption = label->text().trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    try {
+        if (edit->text().trimmed().isEmpty())
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")));
+        return ReadEditValue(edit, PV_ANY);
+    } catch (const Exception &e) {
+        edit->setFocus();
+        throw Exception(caption + QStringLiteral(": ") + e.Message());
+    }
+}
+
+} // namespace
+
+void TSelectZonesFrame::ReadAreas(float &systemArea, float &totalArea) const
+{
+    systemArea = ReadAreaField(m_ui->SystemArea, m_ui->Label52);
+    if (!m_ui->TotalAreaPanel->isHidden())
+        totalArea = ReadAreaField(m_ui->TotalArea, m_ui->Label56);
 }
 
 void TSelectZonesFrame::UpdateControls()

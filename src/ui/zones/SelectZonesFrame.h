@@ -44,6 +44,12 @@ public:
     // The system's rule set changed in the dialog: rewords the first area
     // mode and sets what may be typed.
     void SetAreaMode(qint16 calcMode);
+    // The lighting dialog keeps no characteristic area.
+    void HideTotalArea();
+    // The two area edits as numbers (any sign) for the dialog's value-changed
+    // handler; the total area is left as it is while its panel is hidden.
+    // Raises naming the field, with the focus in it.
+    void ReadAreas(float &systemArea, float &totalArea) const;
 
     void ZonesTreeClick();
     void ZonesTreeDblClick();
