@@ -7,7 +7,11 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "climate/ClimateContext.h"
+#include "energy/systems/EnergyItem.h"
+#include "energy/systems/reports/EnergySystemsReport.h"
 #include "model/buildings/Building.h"
+#include "model/buildings/BuildingEnergyView.h"
 #include "model/buildings/BuildingsTable.h"
 #include "reports/MultiPicture.h"
 #include "reports/PrintingOptions.h"
@@ -213,6 +217,29 @@ int TCertificateReportBase::PrintAlbumPhoto(TRect &rect, const Building &buildin
     // The next photo goes into its cell of the same page: the page is only
     // full when the grid is.
     return m_photoPageBreak ? PageFull : Done;
+}
+
+void TCertificateReportBase::DrawSystemDiagram(const TRect &rect, const TEnergyItem &item, const Building &building)
+{
+    if (!item.HasDiagram())
+        return;
+    const int above = MMToPixelsY(item.Kind == EnergyKind::Heating ? 60 : 70);
+    const int width = MMToPixelsX(95);
+    const int height = MMToPixelsY(60);
+    const int firstLine = Rect.Bottom - FreshBodyHeight();
+    const QRect box(rect.Right - width, std::max(firstLine, rect.Top - above), width, height);
+    const BuildingEnergyView view(building, m_context.ProjektOptions, m_context.Project);
+    TPageDiagramTarget target(Page());
+    item.WriteDiagramToReport(target, box, TDiagramContext{&view, &ProgramClimate().Sun()});
+}
+
+void TCertificateReportBase::AddSystemDiagram(TClipboardStream &target, const TEnergyItem &item,
+                                              const Building &building)
+{
+    if (!item.HasDiagram())
+        return;
+    const BuildingEnergyView view(building, m_context.ProjektOptions, m_context.Project);
+    item.AddDiagramToStream(target.RtfPart, TDiagramContext{&view, &ProgramClimate().Sun()});
 }
 
 int TCertificateReportBase::PrintScale(TRect &rect, const TCategoryScale &scale, float divisor, int &x0, int &y0,

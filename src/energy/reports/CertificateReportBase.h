@@ -12,6 +12,7 @@
 #include <memory>
 
 class Building;
+class TEnergyItem;
 class BuildingsTable;
 class TPhotoAlbumItem;
 struct TCategoryScale;
@@ -79,6 +80,14 @@ protected:
     // layout), each with its caption. False until the last photo is out.
     int PrintAlbumPhoto(TRect &rect, const Building &building);
     bool AlbumDone(const Building &building) const;
+
+    // A heating, hot-water or production system's diagram beside the text
+    // just printed: a box 95 mm wide and 60 mm high at the right margin, its
+    // top 60 mm (heating) or 70 mm (the others) above the current top, never
+    // above the page's first line. In RTF the picture follows the text.
+    // Nothing is drawn for a system without a diagram.
+    void DrawSystemDiagram(const TRect &rect, const TEnergyItem &item, const Building &building);
+    void AddSystemDiagram(TClipboardStream &target, const TEnergyItem &item, const Building &building);
 
     // The legend of the scale (one line a class name) and the bars beside
     // it: the page must hold 10 mm a class. The origin and the bar height

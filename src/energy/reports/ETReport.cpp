@@ -395,7 +395,7 @@ void TETReport::PrepareSystem()
     Prepare([&](TPrintfStringStream &rtf) {
         if (item)
             item->WriteReport(rtf, ownerName, m_systemPart,
-                              TEnergyReportOptions{PrintingOptions().BuildingRenewable, m_context.ProjektOptions});
+                              TEnergyReportOptions{PrintingOptions().BuildingRenewable, m_context.ProjektOptions, m_building.tAverage});
     });
 }
 
@@ -569,6 +569,9 @@ int TETReport::PrintClosing(TRect &rect)
     case Systems: {
         if (PrintRest(rect) == PageFull)
             return PageFull;
+        // The diagram stands beside the part that leaves the counter at 2.
+        if (const TEnergyItem *item = UnitSystemAt(m_building, m_systemIndex, 0); item && m_systemPart == 2)
+            DrawSystemDiagram(rect, *item, m_building);
         SystemWritten();
         return Done;
     }
@@ -708,6 +711,8 @@ void TETReport::WriteClosing(TClipboardStream &target)
     case Systems:
         PrepareSystem();
         CopyRest(target);
+        if (const TEnergyItem *item = UnitSystemAt(m_building, m_systemIndex, 0); item && m_systemPart == 1)
+            AddSystemDiagram(target, *item, m_building);
         SystemWritten();
         return;
     default: {

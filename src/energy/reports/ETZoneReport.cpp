@@ -599,7 +599,7 @@ void TETZoneReport::PrepareSystem()
     Prepare([&](TPrintfStringStream &rtf) {
         if (item)
             item->WriteReport(rtf, QString(), m_systemPart,
-                              TEnergyReportOptions{PrintingOptions().BuildingRenewable, m_context.ProjektOptions});
+                              TEnergyReportOptions{PrintingOptions().BuildingRenewable, m_context.ProjektOptions, m_building.tAverage});
     });
 }
 
@@ -699,6 +699,9 @@ int TETZoneReport::PrintClosing(TRect &rect)
     case ZSystems:
         if (PrintRest(rect) == PageFull)
             return PageFull;
+        // The diagram stands beside the part that leaves the counter at 2.
+        if (const TEnergyItem *item = CurrentSystem(); item && m_systemPart == 2)
+            DrawSystemDiagram(rect, *item, m_building);
         SystemWritten();
         return Done;
     case ZPhotos: {
@@ -759,6 +762,8 @@ void TETZoneReport::WriteClosing(TClipboardStream &target)
     }
     CopyRest(target);
     if (step == ZSystems) {
+        if (const TEnergyItem *item = CurrentSystem(); item && m_systemPart == 1)
+            AddSystemDiagram(target, *item, m_building);
         SystemWritten();
         return;
     }

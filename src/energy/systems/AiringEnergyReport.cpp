@@ -148,7 +148,7 @@ void RegisterAiringReportTemplates()
 void TAiringEnergyItem::WriteReport(TPrintfStringStream &stream, const QString &heading, qint16 &,
                                     const TEnergyReportOptions &options) const
 {
-    WriteAiringReport(stream, heading, 20, TAiringReportSettings{options.Renewable, options.ProjektOptions});
+    WriteAiringReport(stream, heading, options.InsideTemperature, TAiringReportSettings{options.Renewable, options.ProjektOptions});
 }
 
 void TAiringEnergyItem::WriteAiringReport(TPrintfStringStream &stream, const QString &subtitle, float ti,

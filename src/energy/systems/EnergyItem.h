@@ -52,6 +52,9 @@ TConsumptionTags EnergyConsumptionTags(int kind);
 struct TEnergyReportOptions {
     bool Renewable = true; // document the renewable-energy calculation (BuildingRenewable)
     const TProjektOptions *ProjektOptions = nullptr;
+    // The building's mean inside temperature, which the ventilation report
+    // writes its heating loads against (°C).
+    float InsideTemperature = 20;
 };
 
 // What the diagram of a kind is drawn with: the building, and the climate

@@ -11,6 +11,13 @@
 #include "reports/PrintKinds.h"
 #include "energy/certificate/EnergyClass.h"
 
+#include "climate/Bivalence.h"
+#include "climate/ChartData.h"
+#include "energy/certificate/UnitSystems.h"
+#include "energy/systems/HeatingEnergyItem.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -180,4 +187,53 @@ TEST_F(ZoneCertificateTest, TheRegisteredMakerAnswersTheWizard)
     RegisterCertificateReports();
     EXPECT_NE(dynamic_cast<TETZoneReport *>(CreateCertificateReport(nullptr, Request(true)).get()), nullptr);
     EXPECT_EQ(prompts.Messages.size(), 1);
+}
+
+// A heating system whose bivalence is printed carries its load-duration
+// diagram: a picture beside the bivalence text on the page, and one more
+// picture in the RTF document. Without the print flag neither appears.
+TEST_F(ZoneCertificateTest, APrintedBivalenceBringsItsDiagramIntoTheCertificate)
+{
+    int painted = 0;
+    RegisterEnergyChartPainter([&](const ChartData &, int width, int height) {
+        ++painted;
+        QImage image(std::max(width, 8), std::max(height, 8), QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    });
+    const auto pictures = [&](bool print, int &onPages) {
+        EXPECT_TRUE(OpenHouse());
+        auto *heating = dynamic_cast<THeatingEnergyItem *>(UnitSystemAt(*house, 0, 0));
+        EXPECT_NE(heating, nullptr);
+        if (!heating)
+            return -1;
+        // A heat pump of 3.5 kW against the house's load of 5.5 kW at -13 °C
+        // falling to 0 at 15 °C.
+        TBivalence &b = heating->BivalenceCalc;
+        b.HeatingStartTemp = 15;
+        b.MinHeatingPower = 0;
+        b.MaxHeatingPowerTemp = -13;
+        b.MaxHeatingPower = 5.5f;
+        b.HeaterMaxPower = 3.5f;
+        b.Flags = print ? qint16(TBivalence::HasData | TBivalence::Print) : qint16(TBivalence::HasData);
+        std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
+        EXPECT_NE(report, nullptr);
+        painted = 0;
+        PdfText(*report, QStringLiteral("bivalence.pdf"));
+        onPages = painted;
+        std::unique_ptr<TBReport> again = MakeCertificateReport(Request(true));
+        return int(Rtf(*again).count(QStringLiteral("\\pngblip")));
+    };
+    int withoutOnPages = 0;
+    int withOnPages = 0;
+    const int without = pictures(false, withoutOnPages);
+    const int with = pictures(true, withOnPages);
+    EXPECT_EQ(withoutOnPages, 0);
+    EXPECT_EQ(withOnPages, 1) << "one diagram on the pages";
+    EXPECT_EQ(with, without + 1) << "one more picture in the RTF document";
+    RegisterEnergyChartPainter({});
 }
