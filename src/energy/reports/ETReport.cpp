@@ -104,14 +104,19 @@ void TETReport::Open()
             b.FillHeatMassTable(*Container, m_heatMass);
     }
     float ratio = 0;
-    m_class = b.GetEnergyCategory(options, Container, ratio);
+    QString noClass;
+    m_class = b.GetEnergyCategory(options, Container, ratio, &noClass);
     m_value = m_class >= 0 ? GetCategoryLimit(b.GetCategoryInput(options, Container), ratio) : ratio;
     // What the figures lack is said on the first page.
     if (b.GetRoomCount() == 0)
         AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+4")));
     if (b.GetSystemCount(0) == 0)
         AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+0")));
-    if (m_class < 0 && b.CalcMode == 1)
+    // Why no class: the systems gave nothing (the reason the category
+    // says), else a requirement that is not positive.
+    if (m_class < 0 && b.GetSystemCount(0) > 0 && !noClass.isEmpty())
+        AddGap(noClass);
+    else if (m_class < 0 && b.CalcMode == 1 && noClass.isEmpty())
         AddGap(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+5")));
     for (const QString &message : std::as_const(b.CalcMessages))
         AddGap(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_CERTIFICATEGAP+6")), {message}));

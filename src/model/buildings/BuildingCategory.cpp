@@ -113,6 +113,13 @@ int GetEnergyCategory(const EnergyCategoryInput &in, float &ratio, QString *comm
             *comment = Languages().TextOrKey(QStringLiteral("IDS_CATEGORYNOSYSTEM"));
         return -1;
     }
+    // Under the older rules the building's own figures are its certificate's;
+    // from rule set 8 on they come from its certification units.
+    if (in.Norm < 8 && !in.SystemsGavePrimaryEnergy && in.CalculatedPrimerEnergy <= 0) {
+        if (comment)
+            *comment = Languages().TextOrKey(QStringLiteral("IDS_CATEGORYNOSYSTEMRESULT"));
+        return -1;
+    }
     ratio = float(std::floor(double(in.CalculatedPrimerEnergy) / double(limit) * 1000.0 + 0.5) / 10.0);
     const int c = GetCategoryOfRatio(in.Norm, ratio);
     if (in.Norm >= 5) {

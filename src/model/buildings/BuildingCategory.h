@@ -49,6 +49,12 @@ struct EnergyCategoryInput {
     // False for a building with no energy system of its own or taken over
     // from its parts: a primary energy of 0 was then never calculated.
     bool HasEnergySystems = true;
+    // False when the building has systems but none of them gave any primary
+    // energy in the last calculation (each is set up for the other rule set,
+    // or its data are incomplete): the 0 was not calculated either. Read
+    // under the older rules only, whose building figures are the
+    // certificate's.
+    bool SystemsGavePrimaryEnergy = true;
     TopBuildingValues Top;
 };
 

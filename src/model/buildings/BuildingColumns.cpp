@@ -133,6 +133,10 @@ EnergyCategoryInput Building::GetCategoryInput(const TProjektOptions &options, T
     in.MERMode = MERMode;
     in.AAConditionsIsMet = AAConditionsIsMet;
     in.HasEnergySystems = GetSystemCount(0) > 0;
+    in.SystemsGavePrimaryEnergy = false;
+    for (int i = 0; i < GetSystemCount(0) && !in.SystemsGavePrimaryEnergy; ++i)
+        if (const BuildingSystem *system = GetSystem(qint16(i), 0))
+            in.SystemsGavePrimaryEnergy = system->GetAreaScaledValue(GetHeatedArea()) != 0;
     const std::unique_ptr<Building> top = project ? LoadTopBuildingOf(ParentBuildingID, *project) : nullptr;
     in.Top = top ? BuildingTopValues(*top, true) : BuildingTopValues(*this, false);
     return in;

@@ -383,7 +383,10 @@ TEST_F(StarterFilesTest, TheSampleHouseBuildingSumsItsRooms)
     EXPECT_EQ(layout.GetColumn(energyAt)->Lines[1].Text, QStringLiteral("[kWh/m\\u2\\pa]"));
     const ProjectContext context{&project, &before2023, nullptr};
     EXPECT_EQ(again.GetColumnText(*layout.GetColumn(energyAt), context), FormatValue(*layout.GetColumn(energyAt), again.PrimerEnergy[0]));
-    EXPECT_TRUE(again.GetColumnText(*layout.GetColumn(classAt), context).contains(QLatin1Char('%')));
+    // The sample's boiler is set up for the 2023 rules and gives nothing
+    // under the older ones: no class is made of that 0.
+    EXPECT_EQ(again.PrimerEnergy[0], 0);
+    EXPECT_EQ(again.GetColumnText(*layout.GetColumn(classAt), context), QStringLiteral("-"));
     Program().Project = nullptr;
 }
 

@@ -24,9 +24,9 @@ protected:
 
 // The house of 102 m2 and 275.4 m3 (A = 314.7 m2, q = 0.301 W/m3K, a net
 // heating need of 6.723 MWh/a, 65.91 kWh/m2a) through every section of the
-// document. Its boiler follows the 2023 rules, so under the older ones the
-// primary energy stays 0 and the house has the best class but one of the
-// 2016 scale, limited by its specific loss.
+// document. Its boiler is set up for the 2023 rules, so under the older ones
+// it gives no primary energy: the document gives no class made of that 0
+// and says why among the missing data.
 TEST_F(BuildingCertificateTest, TheSampleHousesCertificateHoldsItsSections)
 {
     ASSERT_TRUE(OpenHouse());
@@ -34,11 +34,13 @@ TEST_F(BuildingCertificateTest, TheSampleHousesCertificateHoldsItsSections)
     auto *report = dynamic_cast<TETReport *>(made.get());
     ASSERT_NE(report, nullptr);
     const QString text = PdfText(*report, QStringLiteral("building.pdf"));
-    EXPECT_GE(report->Class(), 0);
+    EXPECT_EQ(report->Class(), -1);
     if (text.isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
-    // The title block with the class, and the scale's legend of 12 classes.
-    EXPECT_TRUE(Line(text, QStringLiteral("Energetikai minőség szerinti besorolás:\\s+\\S+ \\(\\S+"))) << text.toStdString();
+    // The title block says why there is no class, and the scale's legend of
+    // 12 classes stands without a marker.
+    EXPECT_TRUE(text.contains(QStringLiteral("nem adnak primer energiát"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("követelményértéke nem pozitív")));
     for (const char *name : {"AA\\+\\+", "BB", "FF", "JJ"})
         EXPECT_TRUE(Line(text, QStringLiteral("\\n") + QString::fromLatin1(name) + QStringLiteral("\\n"))) << name;
     // The structures, the envelope and heat-mass tables.

@@ -99,6 +99,7 @@ protected:
                    {"IDS_ROOMSOLARSUMSMIGRATION", "Napnyereség pótlása"},
                    {"ID_ETCATEGORY2006+1", "A"},
                    {"IDS_CATEGORYNOSYSTEM", "nincs rendszer"},
+                   {"IDS_CATEGORYNOSYSTEMRESULT", "nincs eredmény"},
                    {"ID_ETCATEGORY2016+3", "BB"}});
         langs.Install();
         BuildingSystemHooks().Read = ReadFake;
@@ -683,4 +684,19 @@ TEST_F(BuildingCalculateTest, WithoutEnergySystemsThereIsNoClass)
     ASSERT_TRUE(calc2.Calculate(Context(p), true, true));
     EXPECT_GE(calc2.GetEnergyCategory(options, &p.project, ratio, &comment), 0);
     EXPECT_GT(ratio, 0);
+
+    // A system that gives no primary energy (set up for the other rule set,
+    // or incomplete) leaves the 0 as uncalculated as no system at all.
+    Building idle;
+    idle.HCalcMode = 0;
+    idle.ISRG = idle.ISRGSum = idle.ISRGSummer = 1;
+    idle.Systems[0].append(std::make_unique<FakeSystem>(BuildingSystemKind::Heating, QStringLiteral("Kazán"), 0.0f));
+    const qint32 third = p.AddBuilding(QStringLiteral("Ház3"), idle);
+    Room r3 = HeatedRoom(third, 50, 135, 120, 60, 20, 8000, 2e6f, 30000);
+    p.AddRoom(QStringLiteral("Szoba3"), r3);
+    Building calc3 = p.Load(QStringLiteral("Ház3"));
+    ASSERT_TRUE(calc3.Calculate(Context(p), true, true));
+    EXPECT_EQ(calc3.PrimerEnergy[0], 0);
+    EXPECT_EQ(calc3.GetEnergyCategory(options, &p.project, ratio, &comment), -1);
+    EXPECT_EQ(comment, QStringLiteral("nincs eredmény"));
 }
