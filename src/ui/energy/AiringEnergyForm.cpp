@@ -292,8 +292,8 @@ TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &build
         connect(b, &QAbstractButton::toggled, this, &TAiringEnergyForm::AirCanalInputRead);
     connect(m_ui->AddAirCanal, &QPushButton::clicked, this, &TAiringEnergyForm::AddAirCanalClick);
     connect(m_ui->ModifyAirCanal, &QPushButton::clicked, this, [this] {
-        const int row = m_ui->AirCanalsList->indexOfTopLevelItem(m_ui->AirCanalsList->currentItem());
-        if (row < 0 || row >= m_item.AirCanals.size())
+        const int row = SelectedDuct(m_ui->AirCanalsList, m_item.AirCanals);
+        if (row < 0)
             return;
         m_item.AirCanals[row] = EditedDuct;
         FillAirCanalsList();
@@ -301,8 +301,8 @@ TAiringEnergyForm::TAiringEnergyForm(QWidget *owner, const EnergyBuilding &build
         UpdateControls();
     });
     connect(m_ui->DeleteAirCanal, &QPushButton::clicked, this, [this] {
-        const int row = m_ui->AirCanalsList->indexOfTopLevelItem(m_ui->AirCanalsList->currentItem());
-        if (row < 0 || row >= m_item.AirCanals.size())
+        const int row = SelectedDuct(m_ui->AirCanalsList, m_item.AirCanals);
+        if (row < 0)
             return;
         m_item.AirCanals.removeAt(row);
         FillAirCanalsList();
@@ -344,11 +344,7 @@ TAiringEnergyForm::~TAiringEnergyForm() = default;
 
 double TAiringEnergyForm::LookupArea() const
 {
-    if (m_item.TotalArea > 0)
-        return m_item.TotalArea;
-    if (m_item.SystemArea > 0)
-        return m_item.SystemArea;
-    return m_defaultArea;
+    return EnergyLookupArea(m_item.TotalArea, m_item.SystemArea, m_defaultArea);
 }
 
 bool TAiringEnergyForm::AirHeatingUsed() const
@@ -360,15 +356,7 @@ bool TAiringEnergyForm::AirHeatingUsed() const
 
 void TAiringEnergyForm::FillAirCanalsList()
 {
-    TListViewWithHeader *list = m_ui->AirCanalsList;
-    list->clear();
-    for (const TAirCanal &duct : m_item.AirCanals) {
-        TListItem row;
-        duct.FillListItem(row, list->Header()->Format);
-        QStringList cells;
-        cells << row.Caption << row.SubItems;
-        list->SetRowTexts(new QTreeWidgetItem(list), cells);
-    }
+    FillDuctList(m_ui->AirCanalsList, m_item.AirCanals);
 }
 
 void TAiringEnergyForm::ShowDuct()
@@ -702,20 +690,9 @@ void TAiringEnergyForm::OKButtonClick()
         {m_heaters.get(), a.Heaters.isEmpty() && AirHeatingUsed(), "IDS_HEATINGENERGYERRORS+2"},
         {m_coolers.get(), a.Coolers.isEmpty() && (a.RecuperationFlags & A::AirCooling), "IDS_HEATINGENERGYERRORS+4"},
     };
-    for (const Single &s : singles) {
-        if (!s.Wanted)
-            continue;
-        try {
-            s.Editor->Read();
-        } catch (const Exception &e) {
-            m_ui->StatusBar->setText(e.Message());
+    for (const Single &s : singles)
+        if (s.Wanted && !s.Editor->TakeEditedOnOk(m_ui->StatusBar, s.Error))
             return;
-        }
-        if (!s.Editor->TakeEditedAsOnly()) {
-            m_ui->StatusBar->setText(Tr(QString::fromLatin1(s.Error)));
-            return;
-        }
-    }
     m_ui->StatusBar->clear();
     try {
         Read();

@@ -91,13 +91,6 @@ QPixmap CollectorSystemPicture(qint16 type, const QSize &size)
     return picture;
 }
 
-// The azimuth of a preset ("45° DNy") or of a typed number.
-float CollectorAzimuthOf(const QString &text)
-{
-    const qsizetype degree = text.indexOf(QChar(0x00B0));
-    return ParseValue((degree >= 0 ? text.left(degree) : text).trimmed(), PV_ANY);
-}
-
 } // namespace
 
 TCollectorForm::TCollectorForm(QWidget *owner, TCollector &collector)
@@ -227,7 +220,7 @@ bool TCollectorForm::StoreControls()
         c.Slop = ReadField(m_ui->Slop, PV_ANY);
         if (c.Slop < 0 || c.Slop > 90)
             return CollectorInputError(this, 2);
-        c.Azimut = CollectorAzimuthOf(m_ui->Azimut->currentText());
+        c.Azimut = AzimuthOfText(m_ui->Azimut->currentText());
         if (c.Azimut < -180 || c.Azimut > 180)
             return CollectorInputError(this, 3);
         // Only the tanks the type uses are read; the others keep their values.

@@ -158,8 +158,8 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
         connect(r, &QRadioButton::toggled, this, &TCoolingEnergyForm::AirCanalInputRead);
     connect(m_ui->AddAirCanal, &QPushButton::clicked, this, &TCoolingEnergyForm::AddAirCanalClick);
     connect(m_ui->ModifyAirCanal, &QPushButton::clicked, this, [this] {
-        const int row = m_ui->AirCanalsList->indexOfTopLevelItem(m_ui->AirCanalsList->currentItem());
-        if (row < 0 || row >= m_item.AirCanals.size())
+        const int row = SelectedDuct(m_ui->AirCanalsList, m_item.AirCanals);
+        if (row < 0)
             return;
         m_item.AirCanals[row] = EditedDuct;
         FillAirCanalsList();
@@ -167,8 +167,8 @@ TCoolingEnergyForm::TCoolingEnergyForm(QWidget *owner, const EnergyBuilding &bui
         UpdateControls();
     });
     connect(m_ui->DeleteAirCanal, &QPushButton::clicked, this, [this] {
-        const int row = m_ui->AirCanalsList->indexOfTopLevelItem(m_ui->AirCanalsList->currentItem());
-        if (row < 0 || row >= m_item.AirCanals.size())
+        const int row = SelectedDuct(m_ui->AirCanalsList, m_item.AirCanals);
+        if (row < 0)
             return;
         m_item.AirCanals.removeAt(row);
         FillAirCanalsList();
@@ -212,24 +212,12 @@ TCoolingEnergyForm::~TCoolingEnergyForm() = default;
 
 double TCoolingEnergyForm::LookupArea() const
 {
-    if (m_item.TotalArea > 0)
-        return m_item.TotalArea;
-    if (m_item.SystemArea > 0)
-        return m_item.SystemArea;
-    return m_defaultArea;
+    return EnergyLookupArea(m_item.TotalArea, m_item.SystemArea, m_defaultArea);
 }
 
 void TCoolingEnergyForm::FillAirCanalsList()
 {
-    TListViewWithHeader *list = m_ui->AirCanalsList;
-    list->clear();
-    for (const TAirCanal &duct : m_item.AirCanals) {
-        TListItem row;
-        duct.FillListItem(row, list->Header()->Format);
-        QStringList cells;
-        cells << row.Caption << row.SubItems;
-        list->SetRowTexts(new QTreeWidgetItem(list), cells);
-    }
+    FillDuctList(m_ui->AirCanalsList, m_item.AirCanals);
 }
 
 bool TCoolingEnergyForm::eventFilter(QObject *watched, QEvent *event)
@@ -417,25 +405,11 @@ void TCoolingEnergyForm::OKButtonClick()
     m_item.Name = m_ui->SystemName->text();
     m_item.Description = m_ui->Description->toPlainText();
     m_item.Mode = qint16(m_ui->CalcMode->currentIndex());
-    if (m_item.Stokers.isEmpty()) {
-        try {
-            m_coolers->Read();
-        } catch (const Exception &e) {
-            m_ui->StatusBar->setText(e.Message());
-            return;
-        }
-        if (!m_coolers->TakeEditedAsOnly()) {
-            m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2")));
-            return;
-        }
-    }
-    m_ui->StatusBar->clear();
-    try {
-        Read();
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
+    if (!m_coolers->TakeEditedOnOk(m_ui->StatusBar))
         return;
-    }
+    m_ui->StatusBar->clear();
+    if (!ReadIntoStatus(m_ui->StatusBar, [this] { Read(); }))
+        return;
     UpdateControls();
     if (!m_ui->OKButton->isEnabled())
         return;

@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
+#include "core/ParseValue.h"
 #include "core/forms/ControlHelpers.h"
 #include "core/forms/KeyedTextControls.h"
 #include "core/forms/ReadControlValue.h"
@@ -467,4 +468,60 @@ bool TStokerEditor::TakeEditedAsOnly()
     m_list.append(s);
     FillList(true);
     return true;
+}
+
+bool TStokerEditor::TakeEditedOnOk(QLabel *status, const char *refusal)
+{
+    if (!m_list.isEmpty())
+        return true;
+    if (!ReadIntoStatus(status, [this] { Read(); }))
+        return false;
+    if (TakeEditedAsOnly())
+        return true;
+    status->setText(Languages().TextOrKey(QString::fromLatin1(refusal)));
+    return false;
+}
+
+double EnergyLookupArea(float totalArea, float systemArea, double defaultArea)
+{
+    if (totalArea > 0)
+        return totalArea;
+    if (systemArea > 0)
+        return systemArea;
+    return defaultArea;
+}
+
+bool ReadIntoStatus(QLabel *status, const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const Exception &e) {
+        status->setText(e.Message());
+        return false;
+    }
+    return true;
+}
+
+void FillDuctList(TListViewWithHeader *list, const QList<TAirCanal> &ducts)
+{
+    list->clear();
+    for (const TAirCanal &duct : ducts) {
+        TListItem row;
+        duct.FillListItem(row, list->Header()->Format);
+        QStringList cells;
+        cells << row.Caption << row.SubItems;
+        list->SetRowTexts(new QTreeWidgetItem(list), cells);
+    }
+}
+
+int SelectedDuct(const QTreeWidget *list, const QList<TAirCanal> &ducts)
+{
+    const int row = list->indexOfTopLevelItem(list->currentItem());
+    return row >= 0 && row < ducts.size() ? row : -1;
+}
+
+float AzimuthOfText(const QString &text)
+{
+    const qsizetype degree = text.indexOf(QChar(0x00B0));
+    return ParseValue((degree >= 0 ? text.left(degree) : text).trimmed(), PV_ANY);
 }

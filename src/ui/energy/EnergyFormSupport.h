@@ -1,5 +1,6 @@
 #pragma once
 
+#include "energy/systems/AirCanal.h"
 #include "energy/systems/EnergyConsumption.h"
 #include "energy/systems/StokerItem.h"
 #include "platform/HttpClient.h"
@@ -167,6 +168,11 @@ public:
     // OK on an empty list: the editor's generator becomes the only one when
     // it is complete and its share is exactly 1; false otherwise.
     bool TakeEditedAsOnly();
+    // OK's first step in a dialog of generators: an empty list takes the
+    // editor's generator as its only one. False, with the reason in the
+    // status line (refusal: the text of that key), when the dialog must stay
+    // open.
+    bool TakeEditedOnOk(QLabel *status, const char *refusal = "IDS_HEATINGENERGYERRORS+2");
     bool Ready = false;
 
 private:
@@ -177,3 +183,20 @@ private:
     qint16 m_type, m_noAuxType;
     int m_norm;
 };
+
+// The area the dialogs look their tables up at: the system's characteristic
+// area, else its own, else the building's.
+double EnergyLookupArea(float totalArea, float systemArea, double defaultArea);
+
+// Runs a reader of the dialog's fields; false, with the error in the status
+// line, when a field does not read.
+bool ReadIntoStatus(QLabel *status, const std::function<void()> &read);
+
+// The duct list of the ventilation and cooling dialogs: one row a duct, and
+// the position of the selected one (-1 without a selection).
+void FillDuctList(TListViewWithHeader *list, const QList<TAirCanal> &ducts);
+int SelectedDuct(const QTreeWidget *list, const QList<TAirCanal> &ducts);
+
+// The azimuth of a preset of the orientation lists ("45° DNy") or of a typed
+// number (degrees); raises IDS_WRONGVALUE for a text that does not read.
+float AzimuthOfText(const QString &text);

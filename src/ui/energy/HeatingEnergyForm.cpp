@@ -186,11 +186,7 @@ THeatingEnergyForm::~THeatingEnergyForm() = default;
 
 double THeatingEnergyForm::LookupArea() const
 {
-    if (m_item.TotalArea > 0)
-        return m_item.TotalArea;
-    if (m_item.SystemArea > 0)
-        return m_item.SystemArea;
-    return m_defaultArea;
+    return EnergyLookupArea(m_item.TotalArea, m_item.SystemArea, m_defaultArea);
 }
 
 void THeatingEnergyForm::Read()
@@ -360,25 +356,11 @@ void THeatingEnergyForm::OKButtonClick()
     m_item.Name = m_ui->SystemName->text();
     m_item.Description = m_ui->Description->toPlainText();
     m_item.Mode = qint16(m_ui->CalcMode->currentIndex());
-    if (m_item.Stokers.isEmpty()) {
-        try {
-            m_stokers->Read();
-        } catch (const Exception &e) {
-            m_ui->StatusBar->setText(e.Message());
-            return;
-        }
-        if (!m_stokers->TakeEditedAsOnly()) {
-            m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2")));
-            return;
-        }
-    }
-    m_ui->StatusBar->clear();
-    try {
-        Read();
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
+    if (!m_stokers->TakeEditedOnOk(m_ui->StatusBar))
         return;
-    }
+    m_ui->StatusBar->clear();
+    if (!ReadIntoStatus(m_ui->StatusBar, [this] { Read(); }))
+        return;
     UpdateControls();
     if (!m_ui->OKButton->isEnabled())
         return;

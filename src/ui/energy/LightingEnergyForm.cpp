@@ -239,12 +239,8 @@ void TLightingEnergyForm::OKButtonClick()
     m_item.Name = m_ui->SystemName->text();
     m_item.Description = m_ui->Description->toPlainText();
     m_item.Mode = qint16(m_ui->CalcMode->currentIndex());
-    try {
-        Read(m_item.Mode == 0);
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
+    if (!ReadIntoStatus(m_ui->StatusBar, [this] { Read(m_item.Mode == 0); }))
         return;
-    }
     ShowResults();
     accept();
 }

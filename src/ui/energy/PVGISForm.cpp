@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -29,28 +28,17 @@
 
 namespace {
 
-QString PVGISNumber(double v, int digits)
-{
-    return QString::number(v, 'g', digits);
-}
-
 bool PVGISInputError(QWidget *owner, int index)
 {
     ShowMessageBox(owner, Tr(QStringLiteral("IDS_PVGISINPUTERROR+%1").arg(index)), MB_ICONEXCLAMATION | MB_OK);
     return false;
 }
 
-// The azimuth of a preset ("45° DNy") or of a typed number.
-float AzimuthOf(const QString &text)
-{
-    const qsizetype degree = text.indexOf(QChar(0x00B0));
-    return ParseValue((degree >= 0 ? text.left(degree) : text).trimmed(), PV_ANY);
-}
-
 } // namespace
 
 TPVGISForm::TPVGISForm(QWidget *owner, TPVGIS &record)
-    : TKVDialog(owner, HelpContext), m_ui(new Ui::TPVGISForm), m_record(record)
+    : TKVDialog(owner, HelpContext), m_ui(new Ui::TPVGISForm), m_record(record),
+      m_progress(this, QStringLiteral("IDS_PVGISREQUEST"))
 {
     m_ui->setupUi(this);
     FinishForm();
@@ -87,24 +75,24 @@ TPVGISForm::~TPVGISForm() = default;
 void TPVGISForm::ShowInputs()
 {
     const TPVGIS &r = m_record;
-    m_ui->GPSPos->setText(PVGISNumber(r.Latitude, 8) + QStringLiteral("; ") + PVGISNumber(r.Longitude, 8));
+    m_ui->GPSPos->setText(EnergyNumber(r.Latitude, 8) + QStringLiteral("; ") + EnergyNumber(r.Longitude, 8));
     m_ui->Database->setCurrentIndex(r.DatabaseIndex);
     m_ui->SystemType->setCurrentIndex(r.SystemMode == TPVGIS::OffGrid ? 1 : 0);
     m_ui->PVTechnology->setCurrentIndex(r.PVTechnologyIndex);
-    m_ui->PeakPower->setText(PVGISNumber(r.PeakPower, 5));
-    m_ui->SystemLoss->setText(PVGISNumber(r.SystemLoss, 4));
+    m_ui->PeakPower->setText(EnergyNumber(r.PeakPower, 5));
+    m_ui->SystemLoss->setText(EnergyNumber(r.SystemLoss, 4));
     m_ui->BuildingMode->setCurrentIndex(!(r.Flags & TPVGIS::Fixed) ? 0 : (r.Flags & TPVGIS::BuildingIntegrated) ? 2 : 1);
     m_ui->Mechanism->setCurrentIndex((r.Flags & TPVGIS::InclinedAxis) ? 1 : (r.Flags & TPVGIS::TwoAxis) ? 2 : 0);
     (r.Flags & TPVGIS::OptimiseSlope ? m_ui->OptimalSlop : m_ui->GivedSlop)->setChecked(true);
-    m_ui->Slop->setText(PVGISNumber(r.Slop, 4));
+    m_ui->Slop->setText(EnergyNumber(r.Slop, 4));
     (r.Flags & TPVGIS::OptimiseAngles ? m_ui->OptimalAzimut : m_ui->GivedAzimut)->setChecked(true);
-    m_ui->Azimut->setEditText(PVGISNumber(r.Azimut, 4));
-    m_ui->PeakPower2->setText(PVGISNumber(r.OffGridPeakPower, 5));
-    m_ui->Slop2->setText(PVGISNumber(r.OffGridSlop, 4));
-    m_ui->Azimut2->setEditText(PVGISNumber(r.OffGridAzimut, 4));
-    m_ui->BatterySize->setText(PVGISNumber(r.BatterySize, 5));
-    m_ui->CutOff->setText(PVGISNumber(r.CutOff, 5));
-    m_ui->ConsumptionDay->setText(PVGISNumber(r.ConsumptionDay, 5));
+    m_ui->Azimut->setEditText(EnergyNumber(r.Azimut, 4));
+    m_ui->PeakPower2->setText(EnergyNumber(r.OffGridPeakPower, 5));
+    m_ui->Slop2->setText(EnergyNumber(r.OffGridSlop, 4));
+    m_ui->Azimut2->setEditText(EnergyNumber(r.OffGridAzimut, 4));
+    m_ui->BatterySize->setText(EnergyNumber(r.BatterySize, 5));
+    m_ui->CutOff->setText(EnergyNumber(r.CutOff, 5));
+    m_ui->ConsumptionDay->setText(EnergyNumber(r.ConsumptionDay, 5));
 }
 
 bool TPVGISForm::ReadInputs()
@@ -140,7 +128,7 @@ bool TPVGISForm::ReadInputs()
             if (m_ui->OptimalAzimut->isChecked())
                 r.Flags |= TPVGIS::OptimiseAngles;
             else {
-                r.Azimut = AzimuthOf(m_ui->Azimut->currentText());
+                r.Azimut = AzimuthOfText(m_ui->Azimut->currentText());
                 if (r.Azimut < -180 || r.Azimut > 180)
                     return PVGISInputError(this, 3);
             }
@@ -160,7 +148,7 @@ bool TPVGISForm::ReadInputs()
             r.OffGridSlop = ReadField(m_ui->Slop2, PV_ANY);
             if (r.OffGridSlop < 0 || r.OffGridSlop > 90)
                 return PVGISInputError(this, 2);
-            r.OffGridAzimut = AzimuthOf(m_ui->Azimut2->currentText());
+            r.OffGridAzimut = AzimuthOfText(m_ui->Azimut2->currentText());
             if (r.OffGridAzimut < -180 || r.OffGridAzimut > 180)
                 return PVGISInputError(this, 3);
         }
@@ -177,25 +165,25 @@ void TPVGISForm::ShowResults()
 {
     const TPVGIS &r = m_record;
     if (r.SystemMode == TPVGIS::Grid) {
-        m_ui->EnergyProduction->setText(PVGISNumber(r.EnergyProduction, 5) + QStringLiteral(" kWh"));
-        m_ui->Variability->setText(PVGISNumber(r.Variability, 4) + QStringLiteral(" kWh"));
-        m_ui->TotalLoss->setText(PVGISNumber(r.TotalLoss, 4) + QStringLiteral(" %"));
-        m_ui->Irradiation->setText(PVGISNumber(r.Irradiation, 5) + QStringLiteral(" kWh/m2"));
+        m_ui->EnergyProduction->setText(EnergyNumber(r.EnergyProduction, 5) + QStringLiteral(" kWh"));
+        m_ui->Variability->setText(EnergyNumber(r.Variability, 4) + QStringLiteral(" kWh"));
+        m_ui->TotalLoss->setText(EnergyNumber(r.TotalLoss, 4) + QStringLiteral(" %"));
+        m_ui->Irradiation->setText(EnergyNumber(r.Irradiation, 5) + QStringLiteral(" kWh/m2"));
         const bool slope = r.Flags & (TPVGIS::OptimiseSlope | TPVGIS::OptimiseAngles);
         const bool azimuth = r.Flags & TPVGIS::OptimiseAngles;
         m_ui->CalcedSlop->setVisible(slope);
         m_ui->CalcedSlopLabel->setVisible(slope);
-        m_ui->CalcedSlop->setText(PVGISNumber(r.CalcedSlop, 4) + QChar(0x00B0));
+        m_ui->CalcedSlop->setText(EnergyNumber(r.CalcedSlop, 4) + QChar(0x00B0));
         m_ui->CalcedAzimut->setVisible(azimuth);
         m_ui->CalcedAzimutLabel->setVisible(azimuth);
-        m_ui->CalcedAzimut->setText(PVGISNumber(r.CalcedAzimut, 4) + QChar(0x00B0));
+        m_ui->CalcedAzimut->setText(EnergyNumber(r.CalcedAzimut, 4) + QChar(0x00B0));
         // Without a yield the charts keep what they showed.
         if (r.EnergyProduction > 0)
             ShowChartData(m_charts[0]->chart(), PVGISGridChart(r));
     } else {
-        m_ui->EnergyProduction2->setText(PVGISNumber(r.EnergyProduction, 5) + QStringLiteral(" kWh"));
-        m_ui->NotCapturedEnergy->setText(PVGISNumber(r.NotCapturedEnergy, 5) + QStringLiteral(" kWh"));
-        m_ui->EnergyDeficit->setText(PVGISNumber(r.EnergyDeficit, 5) + QStringLiteral(" kWh"));
+        m_ui->EnergyProduction2->setText(EnergyNumber(r.EnergyProduction, 5) + QStringLiteral(" kWh"));
+        m_ui->NotCapturedEnergy->setText(EnergyNumber(r.NotCapturedEnergy, 5) + QStringLiteral(" kWh"));
+        m_ui->EnergyDeficit->setText(EnergyNumber(r.EnergyDeficit, 5) + QStringLiteral(" kWh"));
         if (r.EnergyProduction > 0) {
             ShowChartData(m_charts[1]->chart(), PVGISOffGridEnergyChart(r));
             ShowChartData(m_charts[2]->chart(), PVGISBatteryChart(r));
@@ -228,7 +216,7 @@ void TPVGISForm::UpdateControls()
 void TPVGISForm::Query()
 {
     PVGISServiceSettings service = PVGISServiceSettings::FromRegistry();
-    service.Watch = this;
+    service.Watch = &m_progress;
     const TProgramOptions *options = Program().ProgramOptions;
     m_record.Query(ProgramClimate().PVGISResults, service, ProxyFromOptions(options));
 }
@@ -244,7 +232,7 @@ void TPVGISForm::ModifyGPSPosButtonClick()
     *data = edited;
     data->SaveToProject(*Program().Project, true);
     m_record.SetPosition(data->GetGPSPos());
-    m_ui->GPSPos->setText(PVGISNumber(m_record.Latitude, 8) + QStringLiteral("; ") + PVGISNumber(m_record.Longitude, 8));
+    m_ui->GPSPos->setText(EnergyNumber(m_record.Latitude, 8) + QStringLiteral("; ") + EnergyNumber(m_record.Longitude, 8));
 }
 
 void TPVGISForm::CalculateButtonClick()
@@ -263,28 +251,3 @@ void TPVGISForm::OkButtonClick()
     accept();
 }
 
-void TPVGISForm::Started(const QUrl &)
-{
-    m_progress = new QProgressDialog(Tr(QStringLiteral("IDS_PVGISREQUEST")), Tr(QStringLiteral("IDS_CANCEL")), 0, 0, this);
-    m_progress->setObjectName(QStringLiteral("PVGISProgress"));
-    m_progress->setWindowModality(Qt::WindowModal);
-    m_progress->setMinimumDuration(0);
-    m_progress->show();
-}
-
-bool TPVGISForm::Progress(qint64 received, qint64 total)
-{
-    if (!m_progress)
-        return true;
-    if (total > 0) {
-        m_progress->setMaximum(int(std::min<qint64>(total, 1 << 30)));
-        m_progress->setValue(int(std::min<qint64>(received, 1 << 30)));
-    }
-    return !m_progress->wasCanceled();
-}
-
-void TPVGISForm::Finished()
-{
-    delete m_progress;
-    m_progress = nullptr;
-}

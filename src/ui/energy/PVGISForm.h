@@ -1,11 +1,12 @@
 #pragma once
 
+#include "EnergyFormSupport.h"
+
 #include "app/dialogs/KVDialog.h"
 #include "platform/HttpClient.h"
 
 #include <memory>
 
-class QProgressDialog;
 class TPVGIS;
 QT_BEGIN_NAMESPACE
 class QChart;
@@ -19,7 +20,7 @@ class TPVGISForm;
 // request to the service through the program's HTTP client (its progress
 // shown, the user may cancel it) and the yearly results. It edits the record
 // it is given; a failed request keeps the record's earlier results.
-class TPVGISForm : public TKVDialog, private HttpProgress {
+class TPVGISForm : public TKVDialog {
     Q_OBJECT
 public:
     static constexpr qint32 HelpContext = 285;
@@ -43,13 +44,10 @@ public:
 private:
     // Asks the service (or the run's cache).
     void Query();
-    void Started(const QUrl &url) override;
-    bool Progress(qint64 received, qint64 total) override;
-    void Finished() override;
 
     std::unique_ptr<Ui::TPVGISForm> m_ui;
     TPVGIS &m_record;
-    QProgressDialog *m_progress = nullptr;
+    TRequestProgress m_progress;
     QChartView *m_charts[4] = {};
     bool m_ready = false;
 };

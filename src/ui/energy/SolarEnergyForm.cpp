@@ -305,12 +305,8 @@ void TSolarEnergyForm::OKButtonClick()
     m_item.Description = m_ui->Description->toPlainText();
     m_item.UsingFlag = m_ui->UsingFlag->isChecked() ? 1 : 0;
     m_ui->StatusBar->clear();
-    try {
-        Read();
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
+    if (!ReadIntoStatus(m_ui->StatusBar, [this] { Read(); }))
         return;
-    }
     UpdateControls();
     if (!m_ui->OKButton->isEnabled())
         return;

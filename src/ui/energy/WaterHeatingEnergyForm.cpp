@@ -238,11 +238,7 @@ TWaterHeatingEnergyForm::~TWaterHeatingEnergyForm() = default;
 
 double TWaterHeatingEnergyForm::LookupArea() const
 {
-    if (m_item.TotalArea > 0)
-        return m_item.TotalArea;
-    if (m_item.SystemArea > 0)
-        return m_item.SystemArea;
-    return m_defaultArea;
+    return EnergyLookupArea(m_item.TotalArea, m_item.SystemArea, m_defaultArea);
 }
 
 void TWaterHeatingEnergyForm::FillUsingsList()
@@ -490,25 +486,11 @@ void TWaterHeatingEnergyForm::OKButtonClick()
 {
     m_item.Name = m_ui->SystemName->text();
     m_item.Description = m_ui->Description->toPlainText();
-    if (m_item.Generators.isEmpty()) {
-        try {
-            m_heaters->Read();
-        } catch (const Exception &e) {
-            m_ui->StatusBar->setText(e.Message());
-            return;
-        }
-        if (!m_heaters->TakeEditedAsOnly()) {
-            m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_HEATINGENERGYERRORS+2")));
-            return;
-        }
-    }
-    m_ui->StatusBar->clear();
-    try {
-        Read();
-    } catch (const Exception &e) {
-        m_ui->StatusBar->setText(e.Message());
+    if (!m_heaters->TakeEditedOnOk(m_ui->StatusBar))
         return;
-    }
+    m_ui->StatusBar->clear();
+    if (!ReadIntoStatus(m_ui->StatusBar, [this] { Read(); }))
+        return;
     UpdateControls();
     if (!m_ui->OKButton->isEnabled())
         return;
