@@ -21,28 +21,10 @@ TSelectOnlyZonesFrame::TSelectOnlyZonesFrame(QWidget *owner)
     : QWidget(owner), m_ui(std::make_unique<Ui::TSelectOnlyZonesFrame>())
 {
     m_ui->setupUi(this);
-    ZonePickerLabels labels;
-    labels.ZoneName = m_ui->ZoneName;
-    labels.ZoneArea = m_ui->ZoneArea;
-    labels.ZoneVolume = m_ui->ZoneVolume;
-    labels.ZoneTemp = m_ui->ZoneTemp;
-    labels.RoomName = m_ui->RoomName;
-    labels.RoomArea = m_ui->RoomArea;
-    labels.RoomVolume = m_ui->RoomVolume;
-    labels.RoomTemp = m_ui->RoomTemp;
-    labels.RoomFunction = m_ui->RoomFunction;
-    m_picker = new TZoneTreePicker(m_ui->ZonesTree, m_ui->RoomsTree, labels, this);
+    m_picker = CreateZoneTreePicker(*m_ui, this);
     m_ui->RemaindedAreaButton->hide();
     TranslateForm(Languages(), this, QString());
 
-    for (QTreeWidget *tree : {m_ui->ZonesTree, m_ui->RoomsTree}) {
-        tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &at) {
-            QMenu menu(this);
-            menu.addAction(m_ui->ReverseSelectionItem);
-            menu.exec(tree->viewport()->mapToGlobal(at));
-        });
-    }
     connect(m_ui->ZonesTree, &QTreeWidget::currentItemChanged, this, [this] { ZonesTreeClick(); });
     connect(m_ui->ZonesTree, &QTreeWidget::itemDoubleClicked, this, [this] { ZonesTreeDblClick(); });
     connect(m_ui->RoomsTree, &QTreeWidget::currentItemChanged, this, [this] { RoomsTreeClick(); });

@@ -7,6 +7,7 @@
 #include "model/buildings/Building.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -259,4 +260,16 @@ QTreeWidgetItem *TZoneTreePicker::FindRoomNode(int room) const
         if ((*it)->childCount() == 0 && (*it)->data(0, Qt::UserRole).toInt() == room)
             return *it;
     return nullptr;
+}
+
+void AddTreesPopupAction(QWidget *frame, QAction *action, std::initializer_list<QTreeWidget *> trees)
+{
+    for (QTreeWidget *tree : trees) {
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(tree, &QWidget::customContextMenuRequested, frame, [frame, action, tree](const QPoint &at) {
+            QMenu menu(frame);
+            menu.addAction(action);
+            menu.exec(tree->viewport()->mapToGlobal(at));
+        });
+    }
 }

@@ -4,7 +4,11 @@
 
 #include <QObject>
 
+#include <initializer_list>
+
 class Building;
+class QAction;
+class QWidget;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -30,6 +34,13 @@ struct ZonePickerLabels {
     QLabel *RoomName = nullptr, *RoomArea = nullptr, *RoomVolume = nullptr, *RoomTemp = nullptr,
            *RoomFunction = nullptr;
 };
+
+// The picker of a frame whose form names its trees and labels as both zone
+// frames do, with the inverted-selection action as both trees' popup menu.
+template <class FrameUi>
+TZoneTreePicker *CreateZoneTreePicker(FrameUi &ui, QWidget *frame);
+// The action as the popup menu of the trees.
+void AddTreesPopupAction(QWidget *frame, QAction *action, std::initializer_list<QTreeWidget *> trees);
 
 // What the two zone pickers (the systems' and the zones') share: the zone
 // tree (buildings with their zones) and the room tree (rooms under their
@@ -96,3 +107,20 @@ private:
     TZoneAreaClass *m_links = nullptr;
     const ZoneInfoClass *m_info = nullptr;
 };
+
+template <class FrameUi>
+TZoneTreePicker *CreateZoneTreePicker(FrameUi &ui, QWidget *frame)
+{
+    ZonePickerLabels labels;
+    labels.ZoneName = ui.ZoneName;
+    labels.ZoneArea = ui.ZoneArea;
+    labels.ZoneVolume = ui.ZoneVolume;
+    labels.ZoneTemp = ui.ZoneTemp;
+    labels.RoomName = ui.RoomName;
+    labels.RoomArea = ui.RoomArea;
+    labels.RoomVolume = ui.RoomVolume;
+    labels.RoomTemp = ui.RoomTemp;
+    labels.RoomFunction = ui.RoomFunction;
+    AddTreesPopupAction(frame, ui.ReverseSelectionItem, {ui.ZonesTree, ui.RoomsTree});
+    return new TZoneTreePicker(ui.ZonesTree, ui.RoomsTree, labels, frame);
+}
