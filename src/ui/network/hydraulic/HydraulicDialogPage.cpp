@@ -24,6 +24,7 @@
 #include "devicedb/items/ValveDBItem.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "hydraulics/network/HydraulicValves.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
 #include "platform/Registry.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DeviceDBStore.h"
@@ -137,6 +138,10 @@ void RegisterHydraulicMakro()
 
 THydraulicDialogPage::THydraulicDialogPage(THydraulic &hydraulic, QObject *parent) : QObject(parent), m_h(&hydraulic)
 {
+    // Whether the main window holds a network calculation: every element
+    // dialog's page then shows the calculated elements and locks names.
+    NetworkOpen = ProgramHydraulicContext().NetworkOpen;
+    NetworkStreamIndex = ProgramHydraulicContext().StreamIndex;
     CalcContext = [] {
         HydraulicCalcContext context;
         context.Options = CurrentProjectContext().ProjektOptions;

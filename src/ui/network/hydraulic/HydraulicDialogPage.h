@@ -32,7 +32,8 @@ public:
     ~THydraulicDialogPage() override;
 
     // Whether a network calculation is open in the main window, and in which
-    // mode: the page then shows the calculated elements and locks names.
+    // mode: the page then shows the calculated elements and locks names. By
+    // default the program's state when the page is made.
     bool NetworkOpen = false;
     int NetworkStreamIndex = 0;
     // The context of the element's own calculation; by default the open
