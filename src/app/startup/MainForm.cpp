@@ -1133,16 +1133,18 @@ void TMainForm::CalculateActionExecute()
         return;
     const ShellServices &services = CurrentShellServices();
     if (NetworkMode) {
+        // The calculation's own windows close with it; the list windows stay
+        // and show what it stored.
         LeaveNetworkMode();
-        CloseChildWindows();
         project->EndSession();
+        RefreshChildWindows();
     } else if (!services.SetupNetwork) {
         ShowNotAvailable();
     } else {
         project->BeginSession(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
         std::unique_ptr<NetworkCalculation> network = services.SetupNetwork(this);
         if (network) {
-            CloseChildWindows();
+            // The list windows stay open beside the calculation's windows.
             Network = std::move(network);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             try {
@@ -1151,6 +1153,8 @@ void TMainForm::CalculateActionExecute()
                     // Results that could not be stored (the reason is shown)
                     // are not shown as if they were the project's.
                     if (Network->Calculate() && Network->StoreResults()) {
+                        // The list windows left open show the stored results.
+                        RefreshChildWindows();
                         Network->OpenViews(*this);
                         if (QAction *recalc = Action(QStringLiteral("RecalcEnabled"))) {
                             const QSignalBlocker block(recalc);
