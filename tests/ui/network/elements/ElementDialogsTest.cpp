@@ -21,6 +21,7 @@
 #include "ui/network/elements/PressureDifferenceModifyForm.h"
 #include "ui/network/elements/PressureLimiterModifyForm.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -361,3 +362,56 @@ TEST_F(ElementDialogsTest, ModifyEditsACopyThatOnlyOKKeeps)
 }
 
 } // namespace
+
+namespace {
+
+// Every caption, label, button, tab and list entry of the dialog: none may be
+// a language key.
+QStringList KeysShown(QWidget &form)
+{
+    QStringList keys;
+    const auto check = [&](const QString &where, const QString &text) {
+        if (text.contains(QStringLiteral("IDS_")))
+            keys << where + QStringLiteral(": ") + text;
+    };
+    check(form.objectName(), form.windowTitle());
+    for (const QLabel *w : form.findChildren<QLabel *>())
+        check(w->objectName(), w->text());
+    for (const QAbstractButton *w : form.findChildren<QAbstractButton *>())
+        check(w->objectName(), w->text());
+    for (const QGroupBox *w : form.findChildren<QGroupBox *>())
+        check(w->objectName(), w->title());
+    for (const QComboBox *w : form.findChildren<QComboBox *>())
+        for (int i = 0; i < w->count(); ++i)
+            check(w->objectName(), w->itemText(i));
+    for (const QTabWidget *w : form.findChildren<QTabWidget *>())
+        for (int i = 0; i < w->count(); ++i)
+            check(w->objectName(), w->tabText(i));
+    return keys;
+}
+
+} // namespace
+
+// The dialogs in the program's English: translated captions, and no key
+// on screen.
+TEST_F(ElementDialogsTest, TheDialogsInEnglishShowNoKey)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    TNormalPoint point;
+    point.Type = QStringLiteral("Osztó");
+    TPointModifyForm pointForm(nullptr, &point);
+    EXPECT_TRUE(pointForm.windowTitle().startsWith(QStringLiteral("Network point")));
+    EXPECT_EQ(Find<QPushButton>(pointForm, "Cancel")->text(), QStringLiteral("Cancel"));
+    TPressureDifference regulator;
+    TPressureDifferenceModifyForm regulatorForm(nullptr, &regulator);
+    EXPECT_EQ(Find<QLabel>(regulatorForm, "Label9")->text(), QStringLiteral("Reference point:"));
+    TPressureLimiter limiter;
+    TPressureLimiterModifyForm limiterForm(nullptr, &limiter);
+    EXPECT_EQ(Find<QComboBox>(limiterForm, "CalculationMode")->itemText(1), QStringLiteral("the maximum flow to pass"));
+    THeatChanger changer(&options);
+    THeatChangerModifyForm changerForm(nullptr, &changer);
+    EXPECT_TRUE(Find<QToolButton>(changerForm, "Type4Button")->text().startsWith(QStringLiteral("Heating cartridge\nElectric")))
+        << qPrintable(Find<QToolButton>(changerForm, "Type4Button")->text());
+    for (QWidget *form : std::initializer_list<QWidget *>{&pointForm, &regulatorForm, &limiterForm, &changerForm})
+        EXPECT_TRUE(KeysShown(*form).isEmpty()) << qPrintable(KeysShown(*form).join(QLatin1Char('\n')));
+}
