@@ -57,23 +57,11 @@ void SetTankText(QWidget *w, const QString &text)
         edit->setText(text);
 }
 
-// The tank lines of the device database whose usage mask holds the build
+// The tank lines of the selection set whose usage mask holds the build
 // type's bit.
 QStringList TankTypeNames(qint16 buildType)
 {
-    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
-    if (!store)
-        return {};
-    DeviceDBHierarchy hierarchy;
-    hierarchy.SetType(DeviceDBType::Tank);
-    try {
-        hierarchy.Load(*store);
-    } catch (const std::exception &) {
-        return {};
-    }
-    QStringList names = hierarchy.ComboNamesByUsage(quint16(1u << (buildType & 15)), false, false);
-    names.sort(Qt::CaseInsensitive);
-    return names;
+    return emitterforms::SelectionSetNames(DeviceDBType::Tank, true, quint16(1u << (buildType & 15)));
 }
 
 } // namespace

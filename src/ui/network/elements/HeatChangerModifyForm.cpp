@@ -95,7 +95,7 @@ void ShowMediaProperties(const THydraulic &side, QLineEdit *const properties[6])
 void FillMediumCombo(QComboBox *box, const QString &medium)
 {
     box->clear();
-    box->addItems(emitterforms::CatalogueNames(DeviceDBType::Medium));
+    box->addItems(emitterforms::SelectionSetNames(DeviceDBType::Medium, false, 0));
     box->addItem(UserDefinedText());
     const int index = medium.isEmpty() ? -1 : box->findText(medium);
     box->setCurrentIndex(index >= 0 && index < box->count() - 1 ? index : box->count() - 1);

@@ -149,7 +149,7 @@ int TPressureDifferenceModifyForm::Flags() const
 void TPressureDifferenceModifyForm::FillTypes()
 {
     Type->clear();
-    Type->addItems(emitterforms::CatalogueNames(DeviceDBType::DiffPressController));
+    Type->addItems(emitterforms::SelectionSetNames(DeviceDBType::DiffPressController, false, 0));
     Type->model()->sort(0);
 }
 

@@ -120,7 +120,7 @@ TPressureLimiterModifyForm::~TPressureLimiterModifyForm() = default;
 void TPressureLimiterModifyForm::FillTypes()
 {
     Type->clear();
-    Type->addItems(emitterforms::CatalogueNames(DeviceDBType::OverflowValve));
+    Type->addItems(emitterforms::SelectionSetNames(DeviceDBType::OverflowValve, false, 0));
     Type->model()->sort(0);
 }
 

@@ -16,6 +16,8 @@
 #include "hydraulics/network/PressureLimiter.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
 #include "ui/network/elements/ElementDialogs.h"
+#include "ui/network/hydraulic/HydraulicDialogPage.h"
+#include "ui/network/hydraulic/HydraulicPage.h"
 #include "ui/network/elements/HeatChangerModifyForm.h"
 #include "ui/network/elements/PointModifyForm.h"
 #include "ui/network/elements/PressureDifferenceModifyForm.h"
@@ -414,4 +416,53 @@ TEST_F(ElementDialogsTest, TheDialogsInEnglishShowNoKey)
         << qPrintable(Find<QToolButton>(changerForm, "Type4Button")->text());
     for (QWidget *form : std::initializer_list<QWidget *>{&pointForm, &regulatorForm, &limiterForm, &changerForm})
         EXPECT_TRUE(KeysShown(*form).isEmpty()) << qPrintable(KeysShown(*form).join(QLatin1Char('\n')));
+}
+
+// The hydraulic page of every element dialog: its selection button edits
+// the selection set and refills the type lists from it, the element keeping
+// its types; while a cooling calculation is open the page shows it and
+// locks the connection names.
+TEST_F(ElementDialogsTest, TheHydraulicPageFollowsTheSelectionSetAndAnOpenCalculation)
+{
+    bool narrowed = false;
+    int edits = 0;
+    HydraulicPageCatalogue catalogue;
+    catalogue.Names = [&](qint16 type, bool, quint16) {
+        if (type != DeviceDBType::Tube)
+            return QStringList();
+        return narrowed ? QStringList{QStringLiteral("Cső")} : QStringList{QStringLiteral("Cső"), QStringLiteral("Másik")};
+    };
+    catalogue.EditSelectionSet = [&](QWidget *) {
+        ++edits;
+        narrowed = true;
+        return true;
+    };
+    SetHydraulicPageCatalogue(catalogue);
+    QWidget host;
+    auto *status = new QLabel(&host);
+    status->setProperty("Tag", 34);
+    new THydraulicPage(&host);
+    THydraulic h;
+    h.Kind = KindConsumer;
+    h.Tube.Type = QStringLiteral("Másik");
+    h.ConnectionPoint[0].SetName(QStringLiteral("E"));
+    THydraulicDialogPage page(h);
+    page.FillDialogPage(&host);
+    auto *tubes = host.findChild<QComboBox *>(QStringLiteral("TubeType"));
+    ASSERT_EQ(tubes->count(), 2);
+    auto *selection = host.findChild<QPushButton *>(QStringLiteral("Button7"));
+    ASSERT_NE(selection, nullptr);
+    selection->click();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(tubes->count(), 1);
+    EXPECT_EQ(tubes->currentText(), QStringLiteral("Másik"));
+    EXPECT_EQ(h.Tube.Type, QStringLiteral("Másik"));
+
+    ProgramHydraulicContext().NetworkOpen = true;
+    ProgramHydraulicContext().StreamIndex = 1;
+    THydraulicDialogPage calculated(h);
+    calculated.FillDialogPage(&host);
+    EXPECT_FALSE(host.findChild<QLineEdit *>(QStringLiteral("NodeName1"))->isEnabled());
+    EXPECT_FALSE(host.findChild<QRadioButton *>(QStringLiteral("ByHeating"))->isEnabled());
+    EXPECT_TRUE(host.findChild<QRadioButton *>(QStringLiteral("ByCooling"))->isChecked());
 }
