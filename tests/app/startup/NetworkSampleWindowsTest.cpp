@@ -1,6 +1,6 @@
 // The sample project's windows around a network calculation: the list
-// windows stay open while network mode is switched on and off and show what
-// the calculation stored, a double click in the graph opens the element's
+// windows wait hidden while network mode is on and come back as they were,
+// showing what the calculation stored, a double click in the graph opens the element's
 // own dialog, and the valves table is readable at its default size.
 
 #include "support/SampleFiles.h"
@@ -106,9 +106,12 @@ TEST_F(NetworkSampleWindowsTest, ListWindowsStayOpenAndShowTheStoredResults)
     const QPointer<TChildWinForm> watched(list);
     ASSERT_GT(list->ItemsView->topLevelItemCount(), 0);
 
+    const QString group = list->CurrentGroupName;
     m_form->Action(QStringLiteral("CalculateAction"))->trigger();
     ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(watched.isNull()) << "entering network mode closed the list window";
+    // No edit in it can race the calculation's own copies of the elements.
+    EXPECT_TRUE(list->parentWidget()->isHidden());
     EXPECT_EQ(Windows<TNetworkTreeViewForm>().size(), 2);
 
     // Every hydraulic cell of the section list is the section's stored
@@ -124,35 +127,50 @@ TEST_F(NetworkSampleWindowsTest, ListWindowsStayOpenAndShowTheStoredResults)
         {8, &ModeData::TubePressureLoss}, {9, &ModeData::Pdin},          {11, &ModeData::TotalPressureLoss},
         {13, &ModeData::AvailablePressure}, {17, &ModeData::Speed},      {38, &ModeData::PressureLossFromPoint},
     };
-    int checked = 0;
-    for (int r = 0; r < list->ItemsView->topLevelItemCount(); ++r) {
-        QTreeWidgetItem *row = list->ItemsView->topLevelItem(r);
-        std::unique_ptr<DBItem> item = list->LoadRowItem(row);
-        auto *section = dynamic_cast<TNormalSection *>(item.get());
-        ASSERT_NE(section, nullptr) << r;
-        const ModeData &stored = section->Hydraulic.Modes[0];
-        for (int c = 0; c < shown.size() && c < row->columnCount(); ++c) {
-            const auto field = fields.find(shown[c]->ID);
-            if (field == fields.end())
+    // In network mode a cell is the calculated mode's value; outside it the
+    // heating value, then "/" and the cooling one.
+    const auto checkCells = [&](bool networkMode) {
+        int checked = 0;
+        for (int r = 0; r < list->ItemsView->topLevelItemCount(); ++r) {
+            QTreeWidgetItem *row = list->ItemsView->topLevelItem(r);
+            std::unique_ptr<DBItem> item = list->LoadRowItem(row);
+            auto *section = dynamic_cast<TNormalSection *>(item.get());
+            if (!section) {
+                ADD_FAILURE() << "row " << r << " holds no section";
                 continue;
-            const float value = stored.*(field->second);
-            QString cell = row->text(c);
-            cell.remove(QStringLiteral("\\red"));
-            EXPECT_EQ(cell, FormatValue(*shown[c], value))
-                << qPrintable(section->GetName()) << " column " << shown[c]->ID;
-            if (std::fabs(value) > 1e-6f)
-                EXPECT_NE(cell.toDouble(), 0.0) << qPrintable(section->GetName()) << " column " << shown[c]->ID
-                                                << " holds " << value << " and shows " << qPrintable(cell);
-            ++checked;
+            }
+            const ModeData &stored = section->Hydraulic.Modes[0];
+            for (int c = 0; c < shown.size() && c < row->columnCount(); ++c) {
+                const auto field = fields.find(shown[c]->ID);
+                if (field == fields.end())
+                    continue;
+                const float value = stored.*(field->second);
+                QString cell = row->text(c);
+                cell.remove(QStringLiteral("\\red"));
+                if (!networkMode)
+                    cell = cell.section(QLatin1Char('/'), 0, 0);
+                EXPECT_EQ(cell, FormatValue(*shown[c], value))
+                    << qPrintable(section->GetName()) << " column " << shown[c]->ID << (networkMode ? " in" : " after")
+                    << " network mode";
+                if (std::fabs(value) > 1e-6f)
+                    EXPECT_NE(cell.toDouble(), 0.0) << qPrintable(section->GetName()) << " column " << shown[c]->ID
+                                                    << " holds " << value << " and shows " << qPrintable(cell);
+                ++checked;
+            }
+            EXPECT_GT(stored.Volume, 0) << qPrintable(section->GetName());
         }
-        EXPECT_GT(stored.Volume, 0) << qPrintable(section->GetName());
-    }
-    EXPECT_GT(checked, 0) << "the section list shows no hydraulic column";
+        return checked;
+    };
+    EXPECT_GT(checkCells(true), 0) << "the section list shows no hydraulic column";
 
-    // Leaving network mode closes the calculation's windows only.
+    // Leaving network mode closes the calculation's windows only; the list
+    // comes back on the group it showed.
     m_form->Action(QStringLiteral("CalculateAction"))->trigger();
     EXPECT_FALSE(m_form->NetworkMode);
-    EXPECT_FALSE(watched.isNull()) << "leaving network mode closed the list window";
+    ASSERT_FALSE(watched.isNull()) << "leaving network mode closed the list window";
+    EXPECT_FALSE(list->parentWidget()->isHidden());
+    EXPECT_EQ(list->CurrentGroupName, group);
+    EXPECT_GT(checkCells(false), 0);
     EXPECT_TRUE(Windows<TNetworkTreeViewForm>().isEmpty());
 }
 
