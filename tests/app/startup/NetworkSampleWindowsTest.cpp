@@ -9,6 +9,7 @@
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
 #include "core/ProductConstants.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "hydraulics/network/NormalSection.h"
@@ -152,9 +153,10 @@ TEST_F(NetworkSampleWindowsTest, ListWindowsStayOpenAndShowTheStoredResults)
                 EXPECT_EQ(cell, FormatValue(*shown[c], value))
                     << qPrintable(section->GetName()) << " column " << shown[c]->ID << (networkMode ? " in" : " after")
                     << " network mode";
-                if (std::fabs(value) > 1e-6f)
+                if (std::fabs(value) > 1e-6f) {
                     EXPECT_NE(cell.toDouble(), 0.0) << qPrintable(section->GetName()) << " column " << shown[c]->ID
                                                     << " holds " << value << " and shows " << qPrintable(cell);
+                }
                 ++checked;
             }
             EXPECT_GT(stored.Volume, 0) << qPrintable(section->GetName());
@@ -236,12 +238,18 @@ TEST_F(NetworkSampleWindowsTest, TheValvesTableIsReadableAtItsDefaultSize)
         }
         // Every column in view without scrolling, where the screen is wide
         // enough for them.
-        if (total > grid->viewport()->width())
+        if (total > grid->viewport()->width()) {
             EXPECT_GE(form->width(), form->screen()->availableGeometry().width())
                 << total << " pixels of columns in " << grid->viewport()->width();
+        }
         // The sample's network has no regulating valve; the table says so.
-        if (form->ConsumerRows() + form->ValveRows() == 0)
-            EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("Label1"))->text().startsWith(QStringLiteral("IDS_")));
+        if (form->ConsumerRows() + form->ValveRows() == 0) {
+            const QString note = form->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            const QString none = Tr(QStringLiteral("IDS_NOREGULATINGVALVES"));
+            EXPECT_FALSE(none.isEmpty());
+            EXPECT_TRUE(note.startsWith(none)) << qPrintable(note);
+            EXPECT_FALSE(note.startsWith(QStringLiteral("IDS_"))) << qPrintable(note);
+        }
         return int(IDOK);
     };
     ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
