@@ -26,6 +26,7 @@
 #include "ui/certificate/ETZoneForm.h"
 #include "ui/zones/ThermicZoneForm.h"
 #include "ui/zones/ZoneTypeModifyForm.h"
+#include "ui/network/elements/ElementDialogs.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
@@ -251,6 +252,7 @@ void InstallProgramHooks()
     RegisterHydraulicNetwork();
     RegisterEmitters();
     RegisterEmitterDialogs();
+    RegisterNetworkElementDialogs();
     SetOneTubeRoomTemperatures([](qint32 roomID) {
         GlobalMessages().CollectMissing();
         return GlobalMessages().RoomTemperature(roomID);

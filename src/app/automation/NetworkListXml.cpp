@@ -28,8 +28,9 @@ public:
                 throw Exception(Tr(QStringLiteral("IDS_NETWORKLISTUNREADABLE")));
             list.push_back(std::move(network));
         }
-        if (!TNetwork::SaveList(project, list))
-            throw Exception(Tr(QStringLiteral("IDS_NETWORKLISTUNWRITABLE")));
+        QString reason;
+        if (!TNetwork::SaveList(project, list, &reason))
+            throw Exception(Tr(QStringLiteral("IDS_NETWORKLISTUNWRITABLE")) + QLatin1Char(' ') + reason);
     }
 };
 

@@ -1031,6 +1031,13 @@ void TMainForm::AddChildWindow(QWidget *window)
     MDIClient->setActiveSubWindow(sub);
 }
 
+void TMainForm::ShowCatalogueWindows(bool shown)
+{
+    for (QMdiSubWindow *sub : MDIClient->subWindowList(QMdiArea::CreationOrder))
+        if (qobject_cast<TChildWinForm *>(sub->widget()))
+            sub->setVisible(shown);
+}
+
 void TMainForm::CloseChildWindows()
 {
     const QList<QMdiSubWindow *> windows = MDIClient->subWindowList(QMdiArea::CreationOrder);
@@ -1133,16 +1140,22 @@ void TMainForm::CalculateActionExecute()
         return;
     const ShellServices &services = CurrentShellServices();
     if (NetworkMode) {
+        // The calculation's own windows close with it; the list windows come
+        // back as they were and show what it stored.
         LeaveNetworkMode();
-        CloseChildWindows();
         project->EndSession();
+        RefreshChildWindows();
+        ShowCatalogueWindows(true);
     } else if (!services.SetupNetwork) {
         ShowNotAvailable();
     } else {
         project->BeginSession(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
         std::unique_ptr<NetworkCalculation> network = services.SetupNetwork(this);
         if (network) {
-            CloseChildWindows();
+            // The list windows wait, hidden, as they are: an edit in them
+            // while the calculation holds its own copies of the elements
+            // would be overwritten by the calculation's next store.
+            ShowCatalogueWindows(false);
             Network = std::move(network);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             try {
@@ -1151,6 +1164,8 @@ void TMainForm::CalculateActionExecute()
                     // Results that could not be stored (the reason is shown)
                     // are not shown as if they were the project's.
                     if (Network->Calculate() && Network->StoreResults()) {
+                        // The list windows left open show the stored results.
+                        RefreshChildWindows();
                         Network->OpenViews(*this);
                         if (QAction *recalc = Action(QStringLiteral("RecalcEnabled"))) {
                             const QSignalBlocker block(recalc);
@@ -1164,6 +1179,7 @@ void TMainForm::CalculateActionExecute()
                 // The network is dropped; the window stays in normal mode.
                 Network->ClearGraph();
                 Network.reset();
+                ShowCatalogueWindows(true);
             }
             QApplication::restoreOverrideCursor();
         }

@@ -127,6 +127,8 @@ public:
     QWidget *FrameWidget() override { return this; }
     // Closes every child window, the last one first.
     void CloseChildWindows();
+    // Hides the list windows, or shows them again as they were.
+    void ShowCatalogueWindows(bool shown);
     // The list window of a kind and container, when one is open.
     TChildWinForm *FindCatalogueWindow(int kind, TDataModuleForm *container) const;
 

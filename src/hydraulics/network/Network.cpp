@@ -270,20 +270,28 @@ bool TNetwork::LoadList(TDataModuleForm &container, std::vector<TNetwork> &list)
     return true;
 }
 
-bool TNetwork::SaveList(TDataModuleForm &container, std::vector<TNetwork> &list)
+bool TNetwork::SaveList(TDataModuleForm &container, std::vector<TNetwork> &list, QString *reason)
 {
     try {
+        // The whole record is made before anything is written, so a network
+        // too large for its record leaves the stored list as it was.
         MyMemoryStream stream;
         StreamWriteShort(stream, CurrentVersion);
         qint16 index = 0;
         for (TNetwork &network : list) {
             if (!network.IsPrimary())
                 continue;
-            network.ListIndex = index++;
-            const qint64 chunk = StreamBeginChunk(stream, ListNetwork);
-            network.WriteToStream(stream);
-            StreamEndChunk(stream, chunk);
+            try {
+                const qint64 chunk = StreamBeginChunk(stream, ListNetwork);
+                network.WriteToStream(stream);
+                StreamEndChunk(stream, chunk);
+            } catch (const Exception &e) {
+                throw Exception(network.Name + QStringLiteral(": ") + e.Message());
+            }
         }
+        for (TNetwork &network : list)
+            if (network.IsPrimary())
+                network.ListIndex = index++;
         StreamWriteShort(stream, ListEnd);
         if (!container.FindFirstInGroup(NetworkListItemCode, ProjectRootGroup))
             container.CreateItem(NetworkListItemCode, ProjectRootGroup, NetworkListName);
@@ -292,7 +300,13 @@ bool TNetwork::SaveList(TDataModuleForm &container, std::vector<TNetwork> &list)
         container.BeforeModify();
         container.WriteCurrentItem(stream);
         container.MarkCurrentChanged();
-    } catch (const std::exception &) {
+    } catch (const Exception &e) {
+        if (reason)
+            *reason = e.Message();
+        return false;
+    } catch (const std::exception &e) {
+        if (reason)
+            *reason = QString::fromUtf8(e.what());
         return false;
     }
     return true;
@@ -678,8 +692,9 @@ bool TNetwork::StoreResults(HydraulicCalcContext &context)
                     stored.Parent = nullptr;
                     break;
                 }
-            if (!SaveList(project, list))
-                throw Exception(Tr(QStringLiteral("IDS_NETWORKLISTUNWRITABLE")));
+            QString reason;
+            if (!SaveList(project, list, &reason))
+                throw Exception(Tr(QStringLiteral("IDS_NETWORKLISTUNWRITABLE")) + QLatin1Char('\n') + reason);
         }
         for (const TNetwork &sub : SubNetworks)
             if (THeatChanger *changer = TNetworkGraf::FindHeatChanger(items, sub.HeatChangerGroup, sub.HeatChangerName))

@@ -98,8 +98,9 @@ public:
     // Unchanged when the project holds no list; false after a read error.
     static bool LoadList(TDataModuleForm &container, std::vector<TNetwork> &list);
     // The primary networks of the list, numbered anew; false when it cannot
-    // be written (the record then stays as it was).
-    static bool SaveList(TDataModuleForm &container, std::vector<TNetwork> &list);
+    // be written (the record then stays as it was), with the reason naming
+    // the network that could not be written when one is asked for.
+    static bool SaveList(TDataModuleForm &container, std::vector<TNetwork> &list, QString *reason = nullptr);
     void WriteXML(XmlNode parent) const;
     bool ReadXML(const XmlNode &node);
 

@@ -72,8 +72,13 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<std::array<QString, 2>> keys(edges.size());
     std::unordered_map<QString, std::vector<size_t>> byName;
     for (size_t e = 0; e < edges.size(); ++e) {
-        for (int end = 0; end < 2; ++end) {
+        for (int end = 0; end < 2; ++end)
             keys[e][size_t(end)] = NormalizeName(edges[e].EndNames[size_t(end)], fold);
+        // An end without a name names no point: such a section joins no
+        // tree and is reported, by its name, as unconnected.
+        if (keys[e][0].isEmpty() || keys[e][1].isEmpty())
+            continue;
+        for (int end = 0; end < 2; ++end) {
             std::vector<size_t> &list = byName[keys[e][size_t(end)]];
             if (list.empty() || list.back() != e)
                 list.push_back(e);

@@ -338,3 +338,31 @@ TEST_F(NetworkCalcTest, TwoRunsAgreeAndUndoRestoresTheStoredResults)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_FLOAT_EQ(list[0].PressureRequest, 0);
 }
+
+// Sections whose ends name no point (a name without the separator, or with
+// one end left empty) belong to no tree: each is reported by its own name and
+// the network is calculated without it.
+TEST_F(NetworkCalcTest, ASectionWhoseEndsNameNoPointIsReportedByName)
+{
+    const QString names[] = {QStringLiteral("Rossz"), QStringLiteral("A") + QChar(0x2014)};
+    ExpectStructuralError(
+        [&] {
+            for (const QString &name : names) {
+                TNormalSection s;
+                s.Hydraulic.Tube.Type = QStringLiteral("Cső");
+                s.Hydraulic.Tube.Length = 3;
+                s.Hydraulic.Modes[0].Active = 1;
+                Store(GraphNormalSection, name, s);
+            }
+        },
+        MsgUnconnectedSection, true);
+    for (const QString &name : names) {
+        const auto named = std::count_if(context.OwnMessages.Entries.begin(), context.OwnMessages.Entries.end(),
+                                         [&](const NetworkMessage &m) {
+                                             return m.Kind == MsgUnconnectedSection && m.Name == name;
+                                         });
+        EXPECT_EQ(named, 1) << qPrintable(name);
+    }
+    EXPECT_EQ(context.OwnMessages.Count(MsgLoop), 0);
+    EXPECT_EQ(context.OwnMessages.Count(MsgDeadEnd), 0);
+}

@@ -200,7 +200,10 @@ TEST_F(NetworkModifyFormTest, AListThatCannotBeWrittenKeepsTheDialogOpenAndSaysS
     prompts.Messages.clear();
     Control<QPushButton>(form, "OK")->click();
     EXPECT_NE(form.result(), IDOK);
-    EXPECT_EQ(Control<QLabel>(form, "StatusBar")->text(), QStringLiteral("the network list cannot be written"));
+    // The message, then why the list could not be written.
+    const QString shown = Control<QLabel>(form, "StatusBar")->text();
+    const QString message = QStringLiteral("the network list cannot be written ");
+    EXPECT_TRUE(shown.startsWith(message) && shown.size() > message.size()) << qPrintable(shown);
     std::vector<TNetwork> list;
     ASSERT_TRUE(TNetwork::LoadList(project, list));
     EXPECT_TRUE(list.empty());

@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
@@ -68,7 +69,13 @@ public:
     bool Prepare() override
     {
         CalculationPumpScope pump(Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
-        return m_network.Prepare(m_context, nullptr);
+        const bool prepared = m_network.Prepare(m_context, nullptr);
+        // The element dialogs, list rows and copies the shell opens meanwhile
+        // show the calculated elements in the calculation's mode.
+        HydraulicCalcContext &program = ProgramHydraulicContext();
+        program.NetworkOpen = m_context.NetworkOpen;
+        program.StreamIndex = m_context.StreamIndex;
+        return prepared;
     }
     bool Calculate() override
     {
@@ -138,6 +145,8 @@ public:
     {
         TNetworkGraf::Clear(m_context);
         m_context.NetworkOpen = false;
+        ProgramHydraulicContext().NetworkOpen = false;
+        ProgramHydraulicContext().StreamIndex = 0;
     }
 
 private:

@@ -361,9 +361,9 @@ void TNetworkModifyForm::UpdateSecondaryNetworks()
     });
 }
 
-bool TNetworkModifyForm::SaveNetworks()
+bool TNetworkModifyForm::SaveNetworks(QString &reason)
 {
-    if (!TNetwork::SaveList(m_project, m_networks))
+    if (!TNetwork::SaveList(m_project, m_networks, &reason))
         return false;
     for (const TNetwork &n : m_networks) {
         if (n.IsPrimary())
@@ -390,8 +390,9 @@ void TNetworkModifyForm::OKClick()
     }
     // A list that cannot be written would be lost with the dialog: it stays
     // open and says so.
-    if (!SaveNetworks()) {
-        m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_NETWORKLISTUNWRITABLE")));
+    QString reason;
+    if (!SaveNetworks(reason)) {
+        m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_NETWORKLISTUNWRITABLE")) + QLatin1Char(' ') + reason);
         return;
     }
     done(IDOK);

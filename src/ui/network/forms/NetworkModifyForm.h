@@ -30,7 +30,8 @@ public:
     const std::vector<TNetwork> &Networks() const { return m_networks; }
 
     void LoadNetworks();
-    bool SaveNetworks();
+    // False, with the reason, when the list cannot be written.
+    bool SaveNetworks(QString &reason);
     void ShowNetwork(int i);
     bool StoreNetwork();
     void UpdateButtons();

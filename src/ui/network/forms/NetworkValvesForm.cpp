@@ -10,8 +10,27 @@
 #include "hydraulics/network/Network.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
+
+// A title wider than a plain column breaks into two lines at the blank
+// nearest its middle.
+QString TwoLineTitle(const QString &title)
+{
+    if (title.size() <= 18 || title.contains(QLatin1Char('\n')))
+        return title;
+    int best = -1;
+    for (int i = 0; i < title.size(); ++i)
+        if (title[i] == QLatin1Char(' ') && (best < 0 || std::abs(i - title.size() / 2) < std::abs(best - title.size() / 2)))
+            best = i;
+    return best < 0 ? title : title.left(best) + QLatin1Char('\n') + title.mid(best + 1);
+}
 
 // Row codes of section valves: (tree + 1) x 16384 + the valve's index.
 constexpr qint32 ValveTreeFactor = 16384;
@@ -34,11 +53,45 @@ TNetworkValvesForm::TNetworkValvesForm(QWidget *owner, TNetwork &network, Hydrau
     grid->setColumnWidth(2, 50 * charWidth);
     QStringList titles;
     for (int n = 0; n < 8; ++n)
-        titles << Tr(QStringLiteral("IDS_VALVESTABLETITLE+") + QString::number(n));
+        titles << TwoLineTitle(Tr(QStringLiteral("IDS_VALVESTABLETITLE+") + QString::number(n)));
     grid->setHorizontalHeaderLabels(titles);
     connect(grid, &QTableWidget::cellDoubleClicked, this, &TNetworkValvesForm::ValvesStringGridDblClick);
     connect(m_ui->Button1, &QPushButton::clicked, this, [this] { done(IDOK); });
     FillGrid();
+    FitColumns(18 * charWidth, 50 * charWidth);
+}
+
+void TNetworkValvesForm::FitColumns(int defaultWidth, int typeWidth)
+{
+    QTableWidget *grid = m_ui->ValvesStringGrid;
+    QHeaderView *header = grid->horizontalHeader();
+    const QFontMetrics titleMetrics(header->font());
+    const int margin = 2 * titleMetrics.averageCharWidth();
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        // Every column at least as wide as its title's longest line and its
+        // widest cell, so that nothing is cut at the default size.
+        int width = c == 2 ? typeWidth : defaultWidth;
+        if (const QTableWidgetItem *title = grid->horizontalHeaderItem(c))
+            for (const QString &line : title->text().split(QLatin1Char('\n')))
+                width = std::max(width, titleMetrics.horizontalAdvance(line) + margin);
+        grid->resizeColumnToContents(c);
+        width = std::max(width, grid->columnWidth(c));
+        grid->setColumnWidth(c, width);
+        total += width;
+    }
+    grid->setMinimumWidth(std::max(grid->minimumWidth(), std::min(total, 730)));
+    // The dialog opens wide enough for every column where the screen allows.
+    const int frame = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    int wanted = total + frame + margins.left() + margins.right();
+    if (const QScreen *screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    if (wanted > width())
+        resize(wanted, height());
+    // A network without regulating valves says so above the empty table.
+    if (m_consumerRows + m_valveRows == 0)
+        m_ui->Label1->setText(Tr(QStringLiteral("IDS_NOREGULATINGVALVES")) + QLatin1Char('\n') + m_ui->Label1->text());
 }
 
 TNetworkValvesForm::~TNetworkValvesForm() = default;

@@ -32,6 +32,9 @@ public:
 
 private:
     THydraulic *RowHydraulic(int r) const;
+    // Widens the columns to their titles and cells and the dialog to its
+    // columns; a network without valves is named in the note below.
+    void FitColumns(int defaultWidth, int typeWidth);
     void WriteRow(int row, const std::array<QString, 8> &cells);
 
     std::unique_ptr<Ui::TNetworkValvesForm> m_ui;

@@ -24,6 +24,7 @@
 #include "devicedb/items/ValveDBItem.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "hydraulics/network/HydraulicValves.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
 #include "platform/Registry.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DeviceDBStore.h"
@@ -105,6 +106,10 @@ QStringList PageCatalogueNames(qint16 deviceType, bool byUsage, quint16 usageMas
     return names;
 }
 
+struct HydraulicPageCatalogueSlot {
+    HydraulicPageCatalogue Value;
+};
+
 // A catalogue item of the cache, null when it is missing or does not load.
 template <class Cache>
 auto PageCatalogueItem(Cache &cache, const QString &name) -> decltype(cache.Get(name))
@@ -125,6 +130,11 @@ bool PageHasBit(qint32 errors, int bit)
 
 } // namespace
 
+void SetHydraulicPageCatalogue(HydraulicPageCatalogue catalogue)
+{
+    Program().Slot<HydraulicPageCatalogueSlot>().Value = std::move(catalogue);
+}
+
 QString AutoSizeText()
 {
     return PageText("IDS_AUTO");
@@ -137,6 +147,10 @@ void RegisterHydraulicMakro()
 
 THydraulicDialogPage::THydraulicDialogPage(THydraulic &hydraulic, QObject *parent) : QObject(parent), m_h(&hydraulic)
 {
+    // Whether the main window holds a network calculation: every element
+    // dialog's page then shows the calculated elements and locks names.
+    NetworkOpen = ProgramHydraulicContext().NetworkOpen;
+    NetworkStreamIndex = ProgramHydraulicContext().StreamIndex;
     CalcContext = [] {
         HydraulicCalcContext context;
         context.Options = CurrentProjectContext().ProjektOptions;
@@ -276,6 +290,7 @@ void THydraulicDialogPage::WireEvents()
         onClick(59 + v, [this, v] { StructuredTypeClick(59 + v); });
     }
     onClick(29, [this] { MakroButtonClick(); });
+    onClick(30, [this] { SelectionButtonClick(); });
     onClick(31, [this] { ResistAddClick(); });
     onClick(32, [this] { ResistModifyClick(); });
     onClick(33, [this] { ResistDeleteClick(); });
@@ -340,8 +355,10 @@ bool THydraulicDialogPage::eventFilter(QObject *watched, QEvent *event)
 void THydraulicDialogPage::FillTypeCombo(QComboBox *box, qint16 deviceType, const QString &type, quint16 usageMask,
                                          bool byUsage)
 {
+    const HydraulicPageCatalogue &catalogue = Program().Slot<HydraulicPageCatalogueSlot>().Value;
     box->clear();
-    box->addItems(PageCatalogueNames(deviceType, byUsage, usageMask));
+    box->addItems(catalogue.Names ? catalogue.Names(deviceType, byUsage, usageMask)
+                                  : PageCatalogueNames(deviceType, byUsage, usageMask));
     PageSetComboText(box, type);
 }
 
@@ -854,6 +871,29 @@ void THydraulicDialogPage::StructuredTypeClick(int tag)
     else
         FillValveControls(tag == 59 ? 0 : 1, true);
     PageValueChanged();
+}
+
+void THydraulicDialogPage::SelectionButtonClick()
+{
+    const HydraulicPageCatalogue &catalogue = Program().Slot<HydraulicPageCatalogueSlot>().Value;
+    if (!catalogue.EditSelectionSet || !catalogue.EditSelectionSet(m_form))
+        return;
+    THydraulic &h = *m_h;
+    // The lists refilled from the set; the element keeps its types even when
+    // the set no longer offers them.
+    if (auto *tube = C<QComboBox>(5)) {
+        FillTypeCombo(tube, DeviceDBType::Tube, h.Tube.Type, 0, false);
+        FillTubeSizes(false);
+    }
+    if (auto *isolation = C<QComboBox>(50)) {
+        FillTypeCombo(isolation, DeviceDBType::Isolation, h.Isolation.Type, 0, false);
+        FillIsolationSizes(false);
+    }
+    for (int v = 0; v < ValveCount(); ++v)
+        if (auto *valve = C<QComboBox>(8 + 6 * v)) {
+            FillTypeCombo(valve, DeviceDBType::Valve, h.Valve[size_t(v)].Type, GetValveUsageMask(h, false), true);
+            FillValveControls(v, false);
+        }
 }
 
 void THydraulicDialogPage::HintDblClick(QWidget *sender)

@@ -32,7 +32,8 @@ public:
     ~THydraulicDialogPage() override;
 
     // Whether a network calculation is open in the main window, and in which
-    // mode: the page then shows the calculated elements and locks names.
+    // mode: the page then shows the calculated elements and locks names. By
+    // default the program's state when the page is made.
     bool NetworkOpen = false;
     int NetworkStreamIndex = 0;
     // The context of the element's own calculation; by default the open
@@ -80,6 +81,9 @@ public:
     // The element's settings through the macro manager: stored as a macro,
     // or taken from the chosen one on OK.
     void MakroButtonClick();
+    // The device selection set in its dialog; after OK the type lists offer
+    // what it selects, the element's types kept. Nothing is recalculated.
+    void SelectionButtonClick();
     // Opens the home page in the button's hint; false when nothing opened.
     bool CataloguePageClick(QWidget *sender);
     // The tree picker for the type list of the button's tag (57 to 60).
@@ -115,6 +119,18 @@ private:
 
 // The current-language text of the automatic size entry.
 QString AutoSizeText();
+
+// What the type lists of the page offer and the dialog behind its selection
+// button: the program installs its device selection set's. Without them the
+// lists offer the device database's whole lists and the button does nothing.
+struct HydraulicPageCatalogue {
+    // The sorted names of a device type; byUsage: only those whose usage
+    // mask shares a bit with usageMask.
+    std::function<QStringList(qint16 deviceType, bool byUsage, quint16 usageMask)> Names;
+    // Edits the selection set; true after OK.
+    std::function<bool(QWidget *owner)> EditSelectionSet;
+};
+void SetHydraulicPageCatalogue(HydraulicPageCatalogue catalogue);
 
 // Makes the macro manager's hydraulic macros (kind 0) hydraulic data sets.
 void RegisterHydraulicMakro();

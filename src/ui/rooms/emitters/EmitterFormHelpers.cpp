@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 #include <QColor>
 #include <QBrush>
 
@@ -159,6 +161,26 @@ QList<QPair<QString, QString>> CatalogueEntries(qint16 deviceType)
         if (shown.contains(hierarchy.Names().at(i)))
             entries.append({hierarchy.Names().at(i), hierarchy.Paths().value(i)});
     return entries;
+}
+
+QStringList SelectionSetNames(qint16 deviceType, bool byUsage, quint16 usageMask)
+{
+    DeviceDBHierarchy hierarchy;
+    if (!LoadHierarchy(deviceType, hierarchy))
+        return {};
+    QStringList names = byUsage ? hierarchy.ComboNamesByUsage(usageMask, false, false) : hierarchy.ComboNames(false, false);
+    if (const DeviceDBSet *set = ChooserDeviceSet(); set && !set->IsEnabled())
+        if (const DeviceDBHierarchy *limited = set->GetHierarchy(deviceType); limited && limited->Count() > 0) {
+            const QStringList selected = limited->ComboNames(false, false);
+            QStringList kept;
+            for (const QString &name : names)
+                if (selected.contains(name))
+                    kept << name;
+            names = kept;
+        }
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
 }
 
 void FillCatalogueTree(QTreeWidget *tree, qint16 deviceType, const QString &select)

@@ -33,6 +33,10 @@ QString ErrorText(const std::exception &error);
 // boxes offer (the selection set's when one is switched on); empty without
 // a device database.
 QStringList CatalogueNames(qint16 deviceType);
+// The names the current selection set offers of the type, sorted: all of
+// the database's while the set does not limit the choice; byUsage keeps
+// those whose usage mask shares a bit with usageMask.
+QStringList SelectionSetNames(qint16 deviceType, bool byUsage, quint16 usageMask);
 // The same names with their group paths (groups joined by "\\"), in the
 // device database's order.
 QList<QPair<QString, QString>> CatalogueEntries(qint16 deviceType);

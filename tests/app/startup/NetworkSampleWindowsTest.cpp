@@ -1,0 +1,260 @@
+// The sample project's windows around a network calculation: the list
+// windows wait hidden while network mode is on and come back as they were,
+// showing what the calculation stored, a double click in the graph opens the element's
+// own dialog, and the valves table is readable at its default size.
+
+#include "support/SampleFiles.h"
+#include "ShellTestSupport.h"
+
+#include "app/catalogue/ChildWinForm.h"
+#include "app/startup/MainForm.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/ProductConstants.h"
+#include "hydraulics/network/Hydraulic.h"
+#include "hydraulics/network/NormalSection.h"
+#include "main/ProgramHooks.h"
+#include "reports/columns/CellFormat.h"
+#include "ui/network/elements/HeatChangerModifyForm.h"
+#include "ui/network/forms/NetworkModifyForm.h"
+#include "ui/network/forms/NetworkValvesForm.h"
+#include "ui/network/graph/NetworkViewInfo.h"
+#include "ui/network/graphview/NetworkTreeViewForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+class NetworkSampleWindowsTest : public ShellTest {
+protected:
+    ~NetworkSampleWindowsTest() override { m_form.reset(); }
+
+    void OpenSample()
+    {
+        InstallProgramHooks();
+        const QString databases = PrepareDatabases();
+        const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+        ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
+        m_form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(m_form->FormCreate({}));
+        m_form->show();
+        m_form->OpenProjectFile(sample, false);
+        ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    }
+
+    template <class T>
+    QList<T *> Windows() const
+    {
+        QList<T *> found;
+        for (QMdiSubWindow *sub : m_form->MDIClient->subWindowList())
+            if (auto *window = qobject_cast<T *>(sub->widget()))
+                found << window;
+        return found;
+    }
+
+    // The section list, showing the group the sample keeps its network in.
+    TChildWinForm *SectionList()
+    {
+        m_form->OpenCatalogueWindow(FactoryType::NormalSection, -1, nullptr, QString());
+        TChildWinForm *list = m_form->FindCatalogueWindow(FactoryType::NormalSection, Program().Project);
+        if (!list)
+            return nullptr;
+        for (QTreeWidgetItemIterator it(list->TreeView); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("Fűtés"))
+                list->SelectNode(*it);
+        return list;
+    }
+
+    std::unique_ptr<TMainForm> m_form;
+};
+
+// The setup dialog confirmed as it stands; every other dialog is counted
+// by its class and cancelled.
+struct DialogAnswers {
+    QStringList Seen;
+    std::function<int(QDialog &)> Other;
+    int operator()(QDialog &dialog)
+    {
+        Seen << QString::fromLatin1(dialog.metaObject()->className());
+        if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
+            setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result();
+        }
+        return Other ? Other(dialog) : int(IDCANCEL);
+    }
+};
+
+} // namespace
+
+TEST_F(NetworkSampleWindowsTest, ListWindowsStayOpenAndShowTheStoredResults)
+{
+    OpenSample();
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    TChildWinForm *list = SectionList();
+    ASSERT_NE(list, nullptr);
+    const QPointer<TChildWinForm> watched(list);
+    ASSERT_GT(list->ItemsView->topLevelItemCount(), 0);
+
+    const QString group = list->CurrentGroupName;
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(watched.isNull()) << "entering network mode closed the list window";
+    // No edit in it can race the calculation's own copies of the elements.
+    EXPECT_TRUE(list->parentWidget()->isHidden());
+    EXPECT_EQ(Windows<TNetworkTreeViewForm>().size(), 2);
+
+    // Every hydraulic cell of the section list is the section's stored
+    // result in the calculated mode: a value the section holds never shows
+    // as nothing or as 0.
+    const TListHeaderFormat &format = list->ColumnFormat();
+    QList<const TListHeaderFormatCol *> shown;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (format.GetColumn(p)->Visible)
+            shown << format.GetColumn(p);
+    const std::map<qint16, float ModeData::*> fields{
+        {1, &ModeData::Power},        {2, &ModeData::Volume},           {7, &ModeData::dpProMeter},
+        {8, &ModeData::TubePressureLoss}, {9, &ModeData::Pdin},          {11, &ModeData::TotalPressureLoss},
+        {13, &ModeData::AvailablePressure}, {17, &ModeData::Speed},      {38, &ModeData::PressureLossFromPoint},
+    };
+    // In network mode a cell is the calculated mode's value; outside it the
+    // heating value, then "/" and the cooling one.
+    const auto checkCells = [&](bool networkMode) {
+        int checked = 0;
+        for (int r = 0; r < list->ItemsView->topLevelItemCount(); ++r) {
+            QTreeWidgetItem *row = list->ItemsView->topLevelItem(r);
+            std::unique_ptr<DBItem> item = list->LoadRowItem(row);
+            auto *section = dynamic_cast<TNormalSection *>(item.get());
+            if (!section) {
+                ADD_FAILURE() << "row " << r << " holds no section";
+                continue;
+            }
+            const ModeData &stored = section->Hydraulic.Modes[0];
+            for (int c = 0; c < shown.size() && c < row->columnCount(); ++c) {
+                const auto field = fields.find(shown[c]->ID);
+                if (field == fields.end())
+                    continue;
+                const float value = stored.*(field->second);
+                QString cell = row->text(c);
+                cell.remove(QStringLiteral("\\red"));
+                if (!networkMode)
+                    cell = cell.section(QLatin1Char('/'), 0, 0);
+                EXPECT_EQ(cell, FormatValue(*shown[c], value))
+                    << qPrintable(section->GetName()) << " column " << shown[c]->ID << (networkMode ? " in" : " after")
+                    << " network mode";
+                if (std::fabs(value) > 1e-6f) {
+                    EXPECT_NE(cell.toDouble(), 0.0) << qPrintable(section->GetName()) << " column " << shown[c]->ID
+                                                    << " holds " << value << " and shows " << qPrintable(cell);
+                }
+                ++checked;
+            }
+            EXPECT_GT(stored.Volume, 0) << qPrintable(section->GetName());
+        }
+        return checked;
+    };
+    EXPECT_GT(checkCells(true), 0) << "the section list shows no hydraulic column";
+
+    // Leaving network mode closes the calculation's windows only; the list
+    // comes back on the group it showed.
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    EXPECT_FALSE(m_form->NetworkMode);
+    ASSERT_FALSE(watched.isNull()) << "leaving network mode closed the list window";
+    EXPECT_FALSE(list->parentWidget()->isHidden());
+    EXPECT_EQ(list->CurrentGroupName, group);
+    EXPECT_GT(checkCells(false), 0);
+    EXPECT_TRUE(Windows<TNetworkTreeViewForm>().isEmpty());
+}
+
+TEST_F(NetworkSampleWindowsTest, DoubleClickInTheGraphOpensTheElementsDialog)
+{
+    OpenSample();
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    const QList<TNetworkTreeViewForm *> graphs = Windows<TNetworkTreeViewForm>();
+    ASSERT_FALSE(graphs.isEmpty());
+    TNetworkTreeViewForm *graph = graphs.front();
+    // The sample's heat changer is a consumer of the network: its cell
+    // opens the heat changer's dialog, in the calculation's mode.
+    int opened = 0;
+    answers.Other = [&](QDialog &dialog) {
+        if (auto *changer = qobject_cast<THeatChangerModifyForm *>(&dialog)) {
+            ++opened;
+            EXPECT_FALSE(changer->findChild<QWidget *>(QStringLiteral("SecunderNodeName1"))->isEnabled());
+        }
+        return int(IDCANCEL);
+    };
+    bool found = false;
+    TNetworkViewInfo &layout = graph->Layout();
+    const TGraphMetrics &m = layout.ScreenMetrics();
+    ASSERT_TRUE(m.IsUsable());
+    for (int cell = 0; cell < layout.GetCellCount() && !found; ++cell) {
+        const TNetworkTreeViewItem &item = layout.GetCell(cell);
+        const THydraulic *h = item.GetHydraulic(layout);
+        if (!item.IsConsumer() || !h || h->Kind != KindHeatChangerPrimary)
+            continue;
+        found = true;
+        graph->TreeImageMouseDown(QPoint(item.GetLeft(m) + m.W / 2, item.GetTop(m) + m.H / 2), Qt::LeftButton);
+        ASSERT_EQ(graph->SelectedCell(), cell);
+        graph->TreeImageDblClick();
+    }
+    ASSERT_TRUE(found) << "no heat changer cell in the graph";
+    EXPECT_EQ(opened, 1) << qPrintable(answers.Seen.join(QLatin1Char(' ')));
+}
+
+TEST_F(NetworkSampleWindowsTest, TheValvesTableIsReadableAtItsDefaultSize)
+{
+    OpenSample();
+    DialogAnswers answers;
+    int tables = 0;
+    answers.Other = [&](QDialog &dialog) {
+        auto *form = qobject_cast<TNetworkValvesForm *>(&dialog);
+        if (!form)
+            return int(IDCANCEL);
+        ++tables;
+        form->show();
+        auto *grid = form->findChild<QTableWidget *>(QStringLiteral("ValvesStringGrid"));
+        QHeaderView *header = grid->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QString title = grid->horizontalHeaderItem(c)->text();
+            EXPECT_FALSE(title.startsWith(QStringLiteral("IDS_"))) << qPrintable(title);
+            for (const QString &line : title.split(QLatin1Char('\n')))
+                EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(line)) << qPrintable(line);
+            total += header->sectionSize(c);
+        }
+        // Every column in view without scrolling, where the screen is wide
+        // enough for them.
+        if (total > grid->viewport()->width()) {
+            EXPECT_GE(form->width(), form->screen()->availableGeometry().width())
+                << total << " pixels of columns in " << grid->viewport()->width();
+        }
+        // The sample's network has no regulating valve; the table says so.
+        if (form->ConsumerRows() + form->ValveRows() == 0) {
+            const QString note = form->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            const QString none = Tr(QStringLiteral("IDS_NOREGULATINGVALVES"));
+            EXPECT_FALSE(none.isEmpty());
+            EXPECT_TRUE(note.startsWith(none)) << qPrintable(note);
+            EXPECT_FALSE(note.startsWith(QStringLiteral("IDS_"))) << qPrintable(note);
+        }
+        return int(IDOK);
+    };
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    m_form->Action(QStringLiteral("NetworkValvesAction"))->trigger();
+    EXPECT_EQ(tables, 1);
+}
