@@ -1,0 +1,149 @@
+#include "SectionDialogs.h"
+
+#include "ConsumerModifyForm.h"
+#include "DpDispForm.h"
+#include "ExpansionTankModifyForm.h"
+#include "NewSectionItemForm.h"
+#include "SectionModifyForm.h"
+#include "SelectPointRulesForm.h"
+
+#include "app/catalogue/CatalogueServices.h"
+#include "app/catalogue/SelectionTree.h"
+#include "app/dialogs/ModalRunner.h"
+#include "app/dialogs/NewGroupForm.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/ShellServices.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "hydraulics/network/Consumer.h"
+#include "hydraulics/network/Network.h"
+#include "hydraulics/network/NormalSection.h"
+#include "storage/ProjektOptions.h"
+#include "ui/network/forms/NetworkCalculationService.h"
+#include "ui/options/ProjektOptionsForm.h"
+
+#include <QWidget>
+
+bool ModifySectionItem(DBItem &item, QObject *owner)
+{
+    auto *section = dynamic_cast<TNormalSection *>(&item);
+    if (!section)
+        return false;
+    TSectionModifyForm form(qobject_cast<QWidget *>(owner), *section);
+    return form.RunPlaced() == IDOK;
+}
+
+bool ModifyConsumerItem(DBItem &item, QObject *owner)
+{
+    auto *consumer = dynamic_cast<TConsumer *>(&item);
+    if (!consumer)
+        return false;
+    TConsumerModifyForm form(qobject_cast<QWidget *>(owner), *consumer);
+    return form.RunPlaced() == IDOK;
+}
+
+bool EditPointRules(QWidget *owner, std::vector<TPointTypeRuleItem> &rules)
+{
+    TSelectPointRulesForm form(owner, rules);
+    form.RunPlaced();
+    // Every change acted on the list at once, whichever way it closed.
+    return true;
+}
+
+void OpenPressureDifferenceCommand(TMainForm &mainForm)
+{
+    const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm);
+    if (!calculated.Network)
+        return;
+    TDpDispForm form(&mainForm, *calculated.Network, *calculated.Context);
+    form.RunPlaced();
+}
+
+void OpenExpansionTanksCommand(TMainForm &mainForm)
+{
+    const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm);
+    if (!calculated.Network)
+        return;
+    TNetwork &network = *calculated.Network;
+    const GraphItemList &items = calculated.Context->GraphItems;
+    // The networks with a vessel, the calculated one first, each with a copy
+    // of its vessel and of the medium it is sized with.
+    std::vector<TNetwork *> owners;
+    std::vector<ExpansionTankEntry> vessels;
+    const auto collect = [&](TNetwork &n) {
+        if (TExpansionTank *tank = n.GetExpansionTank(items)) {
+            owners.push_back(&n);
+            ExpansionTankEntry entry;
+            entry.NetworkName = n.Name;
+            entry.Tank.Assign(*tank);
+            entry.Medium = n.Medium;
+            vessels.push_back(std::move(entry));
+        }
+    };
+    collect(network);
+    for (qint32 i = 0; i < network.GetSubNetworkCount(); ++i)
+        collect(network.GetSubNetwork(i));
+    if (vessels.empty()) {
+        ShowMessageBox(&mainForm, Languages().TextOrKey(QStringLiteral("IDS_NOTANKS")), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    TExpansionTankModifyForm form(vessels, &mainForm);
+    if (form.RunPlaced() != IDOK)
+        return;
+    for (size_t i = 0; i < owners.size(); ++i)
+        if (TExpansionTank *tank = owners[i]->GetExpansionTank(items))
+            tank->Assign(vessels[i].Tank);
+    calculated.Calculation->StoreResults();
+    mainForm.RefreshChildWindows();
+}
+
+namespace {
+
+std::optional<NamePromptResult> AskSectionName(const NamePromptRequest &request)
+{
+    TNewSectionItemForm form(request.Owner, request.InitialName, !request.Rename, request.GroupID, request.Type,
+                             request.Container);
+    if (form.RunPlaced() != IDOK)
+        return std::nullopt;
+    return NamePromptResult{form.FinishedName, request.Rename ? NoID : form.CreatedID};
+}
+
+} // namespace
+
+void RegisterSectionDialogs()
+{
+    RegisterItemDialog(ItemCode::NormalSection, ModifySectionItem);
+    RegisterItemDialog(ItemCode::Consumer, ModifyConsumerItem);
+
+    // The elements between two nodes take their two-part name; every other
+    // kind keeps the prompt it had.
+    CatalogueServices services = CurrentCatalogueServices();
+    services.NewName = [previous = services.NewName](const NamePromptRequest &request)
+        -> std::optional<NamePromptResult> {
+        if (request.SectionName && !request.Group)
+            return AskSectionName(request);
+        if (previous)
+            return previous(request);
+        std::unique_ptr<TNewGroupForm> form(TNewGroupForm::CreateWithName(
+            request.Owner, request.InitialName, request.Group, request.GroupID, request.Type, request.Container));
+        if (RunModalPlaced(*form) != IDOK)
+            return std::nullopt;
+        return NamePromptResult{form->NewName, form->CreatedItem};
+    };
+    SetCatalogueServices(std::move(services));
+    SetSectionNamePrompt([](QWidget *owner, QString &name) {
+        TNewSectionItemForm form(owner, name, false, NoID, 0, nullptr);
+        if (form.RunPlaced() != IDOK)
+            return false;
+        name = form.FinishedName;
+        return true;
+    });
+
+    ProjektOptionsFormHooks hooks = SetProjektOptionsFormHooks({});
+    hooks.EditPointRules = EditPointRules;
+    SetProjektOptionsFormHooks(std::move(hooks));
+
+    RegisterShellCommand(QStringLiteral("dpAction"), OpenPressureDifferenceCommand);
+    RegisterShellCommand(QStringLiteral("Tanks"), OpenExpansionTanksCommand);
+}
