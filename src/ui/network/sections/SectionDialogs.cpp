@@ -3,9 +3,13 @@
 #include "ConsumerModifyForm.h"
 #include "DpDispForm.h"
 #include "ExpansionTankModifyForm.h"
+#include "FieldAreaModifyForm.h"
+#include "FieldPanelModifyForm.h"
 #include "NewSectionItemForm.h"
 #include "SectionModifyForm.h"
 #include "SelectPointRulesForm.h"
+#include "SelectRadiatorTypeForm.h"
+#include "TemperaturePressurelossDiagramForm.h"
 
 #include "app/catalogue/CatalogueServices.h"
 #include "app/catalogue/SelectionTree.h"
@@ -16,6 +20,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/Consumer.h"
 #include "hydraulics/network/Network.h"
 #include "hydraulics/network/NormalSection.h"
@@ -96,6 +101,43 @@ void OpenExpansionTanksCommand(TMainForm &mainForm)
             tank->Assign(vessels[i].Tank);
     calculated.Calculation->StoreResults();
     mainForm.RefreshChildWindows();
+}
+
+bool ModifyFieldArea(QWidget *owner, double maxArea, FloorHeatingRoundField &field)
+{
+    FloorHeatingRoundField copy(field);
+    TFieldAreaModifyForm form(owner, maxArea, copy);
+    if (form.RunPlaced() != IDOK)
+        return false;
+    field = copy;
+    return true;
+}
+
+bool ModifyFieldPanels(QWidget *owner, qint16 maxTables, FloorHeatingRoundField &field)
+{
+    FloorHeatingRoundField copy(field);
+    TFieldPanelModifyForm form(owner, maxTables, copy);
+    if (form.RunPlaced() != IDOK)
+        return false;
+    field = copy;
+    return true;
+}
+
+bool SelectRadiatorType(QWidget *owner, bool flag, QString &type, QString &family)
+{
+    TSelectRadiatorTypeForm form(owner, flag, type, family);
+    return form.RunPlaced() == IDOK;
+}
+
+bool FindCircuitReturnTemperature(QWidget *owner, int mode, const FloorHeatingRound &circuit, float &returnTemperature)
+{
+    // The sweep recalculates the circuit at every point: it runs on a copy.
+    FloorHeatingRound copy(circuit);
+    TTemperaturePressurelossDiagramForm form(owner, mode, copy);
+    if (form.RunPlaced() != IDOK)
+        return false;
+    returnTemperature = form.FoundReturnTemperature;
+    return true;
 }
 
 namespace {
