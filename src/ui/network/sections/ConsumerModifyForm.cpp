@@ -166,23 +166,33 @@ bool TConsumerModifyForm::StoreFields(bool fullCheck)
     try {
         const bool volumeGiven = DefinedVolume->isChecked();
         read.Flags = qint16((read.Flags & ~TConsumer::VolumeGiven) | (volumeGiven ? TConsumer::VolumeGiven : 0));
+        // Each value's message names its field, and the cooling column's its
+        // mode.
+        const auto caption = [this](const char *label, int m) {
+            QString text = FieldName(findChild<QWidget *>(QString::fromLatin1(label))->property("text").toString());
+            if (m == 1)
+                text += QStringLiteral(" (") + m_ui->CoolingHead->text() + QLatin1Char(')');
+            return text;
+        };
         for (int m = 0; m < 2; ++m) {
             ModeData &d = read.Hydraulic.Modes[size_t(m)];
-            d.Medium.ForwardTemperature = ReadEditValue(ForwardTemperature[m], PV_ANY);
-            d.Medium.BackwardTemperature = ReadEditValue(BackwardTemperature[m], PV_ANY);
+            d.Medium.ForwardTemperature =
+                ReadNamedValue(ForwardTemperature[m], PV_ANY, caption("ForwardTemperatureLabel", m));
+            d.Medium.BackwardTemperature =
+                ReadNamedValue(BackwardTemperature[m], PV_ANY, caption("BackwardTemperatureLabel", m));
             if (volumeGiven)
-                d.Volume = ReadEditValue(Volume[m], PV_ANY);
+                d.Volume = ReadNamedValue(Volume[m], PV_ANY, caption("DefinedVolume", m));
             else
-                d.Power = ReadEditValue(Power[m], PV_ANY);
-            d.PressureRequest = ReadEditValue(PressureRequest[m], PV_ANY);
+                d.Power = ReadNamedValue(Power[m], PV_ANY, caption("DefinedPower", m));
+            d.PressureRequest = ReadNamedValue(PressureRequest[m], PV_ANY, caption("PressureRequestLabel", m));
         }
         QString name;
         if (UserDefinedMedium()) {
             for (int m = 0; m < 2; ++m) {
                 TMedium &medium = read.Hydraulic.Modes[size_t(m)].Medium;
-                medium.Ro = ReadEditValue(Ro[m], PV_POSITIVE);
-                medium.Nu = ReadEditValue(Nu[m], PV_POSITIVE);
-                medium.SpecificHeat = ReadEditValue(SpecificHeat[m], PV_POSITIVE);
+                medium.Ro = ReadNamedValue(Ro[m], PV_POSITIVE, caption("RoLabel", m));
+                medium.Nu = ReadNamedValue(Nu[m], PV_POSITIVE, caption("NuLabel", m));
+                medium.SpecificHeat = ReadNamedValue(SpecificHeat[m], PV_POSITIVE, caption("SpecificHeatLabel", m));
             }
         } else {
             name = MediumType->currentText();
