@@ -399,6 +399,18 @@ void InstallProgramHooks()
     // rules and the calculated network's pressure-difference and vessel
     // commands (after the catalogue services and the options hooks above).
     RegisterSectionDialogs();
+    RegisterShellCommand(QStringLiteral("dpAction"), [](TMainForm &mainForm) {
+        if (const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm); calculated.Network)
+            RunPressureDifferenceDialog(&mainForm, *calculated.Network, *calculated.Context);
+    });
+    RegisterShellCommand(QStringLiteral("Tanks"), [](TMainForm &mainForm) {
+        const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm);
+        if (!calculated.Network ||
+            !RunExpansionTanksDialog(&mainForm, *calculated.Network, calculated.Context->GraphItems))
+            return;
+        calculated.Calculation->StoreResults();
+        mainForm.RefreshChildWindows();
+    });
     UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     RoomEmitterHooks().UsedFieldArea = [](qint32 roomID, qint16 field) {

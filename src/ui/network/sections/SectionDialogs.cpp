@@ -15,8 +15,6 @@
 #include "app/catalogue/SelectionTree.h"
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewGroupForm.h"
-#include "app/startup/MainForm.h"
-#include "app/startup/ShellServices.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -25,7 +23,6 @@
 #include "hydraulics/network/Network.h"
 #include "hydraulics/network/NormalSection.h"
 #include "storage/ProjektOptions.h"
-#include "ui/network/forms/NetworkCalculationService.h"
 #include "ui/options/ProjektOptionsForm.h"
 
 #include <QWidget>
@@ -56,22 +53,14 @@ bool EditPointRules(QWidget *owner, std::vector<TPointTypeRuleItem> &rules)
     return true;
 }
 
-void OpenPressureDifferenceCommand(TMainForm &mainForm)
+void RunPressureDifferenceDialog(QWidget *owner, TNetwork &network, HydraulicCalcContext &context)
 {
-    const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm);
-    if (!calculated.Network)
-        return;
-    TDpDispForm form(&mainForm, *calculated.Network, *calculated.Context);
+    TDpDispForm form(owner, network, context);
     form.RunPlaced();
 }
 
-void OpenExpansionTanksCommand(TMainForm &mainForm)
+bool RunExpansionTanksDialog(QWidget *owner, TNetwork &network, const GraphItemList &items)
 {
-    const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm);
-    if (!calculated.Network)
-        return;
-    TNetwork &network = *calculated.Network;
-    const GraphItemList &items = calculated.Context->GraphItems;
     // The networks with a vessel, the calculated one first, each with a copy
     // of its vessel and of the medium it is sized with.
     std::vector<TNetwork *> owners;
@@ -90,17 +79,16 @@ void OpenExpansionTanksCommand(TMainForm &mainForm)
     for (qint32 i = 0; i < network.GetSubNetworkCount(); ++i)
         collect(network.GetSubNetwork(i));
     if (vessels.empty()) {
-        ShowMessageBox(&mainForm, Languages().TextOrKey(QStringLiteral("IDS_NOTANKS")), MB_ICONEXCLAMATION | MB_OK);
-        return;
+        ShowMessageBox(owner, Languages().TextOrKey(QStringLiteral("IDS_NOTANKS")), MB_ICONEXCLAMATION | MB_OK);
+        return false;
     }
-    TExpansionTankModifyForm form(vessels, &mainForm);
+    TExpansionTankModifyForm form(vessels, owner);
     if (form.RunPlaced() != IDOK)
-        return;
+        return false;
     for (size_t i = 0; i < owners.size(); ++i)
         if (TExpansionTank *tank = owners[i]->GetExpansionTank(items))
             tank->Assign(vessels[i].Tank);
-    calculated.Calculation->StoreResults();
-    mainForm.RefreshChildWindows();
+    return true;
 }
 
 bool ModifyFieldArea(QWidget *owner, double maxArea, FloorHeatingRoundField &field)
@@ -185,7 +173,4 @@ void RegisterSectionDialogs()
     ProjektOptionsFormHooks hooks = SetProjektOptionsFormHooks({});
     hooks.EditPointRules = EditPointRules;
     SetProjektOptionsFormHooks(std::move(hooks));
-
-    RegisterShellCommand(QStringLiteral("dpAction"), OpenPressureDifferenceCommand);
-    RegisterShellCommand(QStringLiteral("Tanks"), OpenExpansionTanksCommand);
 }

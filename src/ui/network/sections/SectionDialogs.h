@@ -9,21 +9,27 @@ class FloorHeatingRound;
 class FloorHeatingRoundField;
 class QObject;
 class QWidget;
-class TMainForm;
+class TNetwork;
+class GraphItemList;
+struct HydraulicCalcContext;
 class TPointTypeRuleItem;
 
 // The dialogs of pipe sections and consumers (edited on a copy through
 // their items' Modify), the two-part name prompt of the elements between two
 // nodes, the node-element rules of the project options, and the calculated
-// network's pressure-difference and expansion-vessel commands.
+// network's pressure-difference and expansion-vessel dialogs.
 void RegisterSectionDialogs();
 
 bool ModifySectionItem(DBItem &item, QObject *owner);
 bool ModifyConsumerItem(DBItem &item, QObject *owner);
 bool EditPointRules(QWidget *owner, std::vector<TPointTypeRuleItem> &rules);
-// "dpAction" and "Tanks" of the main window.
-void OpenPressureDifferenceCommand(TMainForm &mainForm);
-void OpenExpansionTanksCommand(TMainForm &mainForm);
+// The calculated network's dialogs of the main window's "dpAction" and
+// "Tanks": the pressure difference between two points, and the expansion
+// vessels of the network and of its secondary networks, edited on copies;
+// true when the vessels were taken back into the networks after OK (the
+// caller then stores the results). Without a vessel the user is told so.
+void RunPressureDifferenceDialog(QWidget *owner, TNetwork &network, HydraulicCalcContext &context);
+bool RunExpansionTanksDialog(QWidget *owner, TNetwork &network, const GraphItemList &items);
 
 // The dialogs the floor-heating and one-pipe circuit dialogs open, each on a
 // copy that the caller's object takes over only after OK: the built-in area

@@ -6,6 +6,8 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/ItemKinds.h"
+#include "core/LanguageFiles.h"
+#include "platform/Xml.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/ItemCaches.h"
@@ -35,7 +37,10 @@
 #include "ui/network/sections/SelectRadiatorTypeForm.h"
 #include "ui/network/sections/TemperaturePressurelossDiagramForm.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -595,3 +600,87 @@ TEST_F(SectionDialogsTest, CircuitChartSweepsTheRangeInHalfDegreesAndRefusesAMee
 }
 
 } // namespace
+
+// --- the language files ------------------------------------------------------
+
+namespace {
+
+// Every text a window shows: captions, labels, buttons, group and tab
+// titles, list columns and entries, the status lines.
+QStringList ShownTexts(QWidget &form)
+{
+    QStringList texts{form.windowTitle()};
+    for (QLabel *label : form.findChildren<QLabel *>())
+        texts << label->text();
+    for (QAbstractButton *button : form.findChildren<QAbstractButton *>())
+        texts << button->text();
+    for (QGroupBox *group : form.findChildren<QGroupBox *>())
+        texts << group->title();
+    for (QTabWidget *tabs : form.findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    for (QComboBox *box : form.findChildren<QComboBox *>())
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+    for (QTreeWidget *tree : form.findChildren<QTreeWidget *>())
+        for (int c = 0; c < tree->columnCount(); ++c)
+            texts << tree->headerItem()->text(c);
+    return texts;
+}
+
+bool SelectLanguageFile(const QString &file, const QString &name)
+{
+    XmlDocument document;
+    bool compressed = false;
+    if (!LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + file, compressed))
+        return false;
+    TLanguage language;
+    if (!language.ReadXML(document.DocumentElement()))
+        return false;
+    language.UserInterface = true;
+    Languages().ClearLanguages();
+    Languages().AddLanguage(language);
+    Languages().SelectLanguage(name);
+    return Languages().GetLanguageName() == name;
+}
+
+} // namespace
+
+TEST_F(SectionDialogsTest, NoDialogShowsAKeyInEitherLanguage)
+{
+    const struct {
+        const char *File, *Name, *ConsumerPage;
+    } languagesToShow[] = {{"Magyar.xml", "Magyar", "Fogyasztó adatok"}, {"English.xml", "English", "Consumer data"}};
+    for (const auto &l : languagesToShow) {
+        SCOPED_TRACE(l.Name);
+        ASSERT_TRUE(SelectLanguageFile(QString::fromLatin1(l.File), QString::fromLatin1(l.Name)));
+        TNormalSection section = Section(QStringLiteral("AB"));
+        TConsumer consumer = Consumer(QStringLiteral("Glikol 30%"));
+        std::vector<TPointTypeRuleItem> rules;
+        std::vector<ExpansionTankEntry> vessels(1);
+        TNetwork network;
+        HydraulicCalcContext context;
+        FloorHeatingRoundField missingRoom;
+        FloorHeatingRound circuit;
+        circuit.Hydraulic.Modes[0].Medium.ForwardTemperature = 40;
+        QString type, family;
+        TConsumerModifyForm consumerForm(nullptr, consumer);
+        EXPECT_EQ(consumerForm.PageControl1->tabText(0), QString::fromUtf8(l.ConsumerPage));
+        TSectionModifyForm sectionForm(nullptr, section);
+        sectionForm.OKClick();
+        TFieldAreaModifyForm areaForm(nullptr, 10, missingRoom);
+        TFieldPanelModifyForm panelForm(nullptr, 10, missingRoom);
+        TExpansionTankModifyForm tankForm(vessels, nullptr);
+        TNewSectionItemForm nameForm(nullptr, QString(), false, NoID, ItemCode::NormalSection, nullptr);
+        TSelectPointRulesForm rulesForm(nullptr, rules);
+        TDpDispForm dpForm(nullptr, network, context);
+        TSelectRadiatorTypeForm radiatorForm(nullptr, false, type, family);
+        TTemperaturePressurelossDiagramForm chartForm(nullptr, 0, circuit);
+        for (QWidget *form : std::initializer_list<QWidget *>{&consumerForm, &sectionForm, &areaForm, &panelForm,
+                                                              &tankForm, &nameForm, &rulesForm, &dpForm, &radiatorForm,
+                                                              &chartForm})
+            for (const QString &text : ShownTexts(*form))
+                EXPECT_FALSE(text.contains(QStringLiteral("IDS_"))) << qPrintable(form->objectName()) << ": "
+                                                                    << qPrintable(text);
+    }
+}
