@@ -87,6 +87,7 @@ TSelectPointRulesForm::TSelectPointRulesForm(QWidget *owner, std::vector<TPointT
     connect(DeleteTubeDefinition, &QAction::triggered, this, [this] { DeleteTubeDefinitionExecute(); });
     connect(m_ui->SetButton, &QPushButton::clicked, this, [this] { SetButtonClick(); });
     connect(m_ui->OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(m_ui->HelpButton, &QPushButton::clicked, this, [this] { HelpClick(); });
     m_setListener = emitterforms::AddChooserSetListener([this] { FillTrees(); });
 }
 

@@ -77,11 +77,12 @@ T *Control(QWidget &form, const char *name)
 // One room, 7, with one floor-heating field, 1, of the starter system.
 class OneRoomField : public FloorHeatingRoomSource {
 public:
+    QString System = FloorSystem;
     bool FieldOfRoom(qint32 roomID, qint16 fieldID, FloorHeatingField &field, QString &roomName) override
     {
         if (roomID != 7 || fieldID != 1)
             return false;
-        field.Type = FloorSystem;
+        field.Type = System;
         field.Distance = 150;
         field.A = 20;
         field.FieldID = 1;
@@ -543,6 +544,60 @@ TEST_F(SectionDialogsTest, FieldPanelsAreAcceptedOnlyInWholeRegistersWithinTheMa
     form.NumOfTables->setText(QStringLiteral("vier"));
     EXPECT_FALSE(form.ReadValues());
     EXPECT_TRUE(form.StatusBar->text().contains(QStringLiteral("not a whole number: vier")));
+}
+
+TEST_F(SectionDialogsTest, WallHeatingRegistersAreCountedAndTheAreaFollowsThem)
+{
+    const CatalogueLoadResult loaded = LoadCatalogueSources(
+        *Program().DeviceDatabase, {QStringLiteral(KV_TEST_DATA "/hydraulic/WallHeatingCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+    const struct {
+        const char *System;
+        const char *Area, *X, *Y;
+        bool RoundUp;
+        const char *Registers, *Actual;
+        bool Ok;
+        float StoredArea;
+    } cases[] = {
+        // Freely shaped 2 m x 1 m registers.
+        {"Falfűtés szabad regiszter", "10", "2", "1", false, "5", "10", true, 10},
+        {"Falfűtés szabad regiszter", "10.5", "2", "1", false, "5", "10", true, 10},
+        {"Falfűtés szabad regiszter", "10.5", "2", "1", true, "6", "12", true, 12},
+        {"Falfűtés szabad regiszter", "11.999", "2", "1", false, "6", "12", true, 12},
+        {"Falfűtés szabad regiszter", "10", "0", "1", false, "", "", false, 4},
+        // 0.6 m x 1.2 m panels, three in series: 7 panels make no register count.
+        {"Falfűtés tábla", "5.04", "3", "", false, "2", "4.32", false, 4},
+        {"Falfűtés tábla", "4.32", "3", "", false, "2", "4.32", true, 4.32f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.System) + " " + c.Area + (c.RoundUp ? " up" : ""));
+        rooms.System = QString::fromUtf8(c.System);
+        FloorHeatingRoundField field;
+        field.RoomID = 7;
+        field.FieldID = 1;
+        field.Area = 4;
+        LastFieldAreaRegister() = {};
+        TFieldAreaModifyForm form(nullptr, 10, field);
+        EXPECT_TRUE(field.IsWall());
+        const bool tables = form.TableSizes->isVisibleTo(&form);
+        EXPECT_EQ(tables, QString::fromUtf8(c.System) == QString::fromUtf8("Falfűtés tábla"));
+        form.RoundUp->setChecked(c.RoundUp);
+        form.Area->setText(QString::fromLatin1(c.Area));
+        form.x->setText(QString::fromLatin1(c.X));
+        if (!tables)
+            form.y->setText(QString::fromLatin1(c.Y));
+        form.TableSizesChange();
+        EXPECT_EQ(form.NumOfRegisters->text(), QString::fromLatin1(c.Registers));
+        EXPECT_EQ(form.RegisterArea->text(), QString::fromLatin1(c.Actual));
+        form.OKButtonClick();
+        EXPECT_EQ(form.result() == IDOK, c.Ok);
+        if (c.Ok) {
+            EXPECT_NEAR(field.Area, c.StoredArea, 1e-4);
+            EXPECT_FLOAT_EQ(LastFieldAreaRegister().X, field.x);
+            if (tables)
+                EXPECT_FLOAT_EQ(field.RegisterOriginalLength, 24); // three 8 m panels
+        }
+    }
 }
 
 // --- radiator type chooser -------------------------------------------------------
