@@ -130,6 +130,13 @@ void TNewSectionItemForm::OKClick()
         return;
     const QString prefix =
         WithPath->isEnabled() && mode != 0 ? (mode == 1 ? WithPath->text() : WithPartialPath->text()) : QString();
+    // A separator inside a node name would move the split of the finished
+    // name: the element would join other nodes than the ones typed.
+    if (first.contains(SectionNameSeparator) || second.contains(SectionNameSeparator)) {
+        (first.contains(SectionNameSeparator) ? Name1 : Name2)->setFocus();
+        StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_NODENAMESEPARATOR")));
+        return;
+    }
     const QString name = prefix + first + QString(SectionNameSeparator) + prefix + second;
     // The item names' rule: a backslash would split the name in a group path.
     if (name.contains(QLatin1Char('\\'))) {

@@ -115,6 +115,7 @@ protected:
                        {"IDS_PATHMACRONAME", "útvonalnév"},
                        {"IDS_PARTPATHMACRONAME", "részleges útvonal"},
                        {"IDS_ITEMNAMEEXIST", "name exists"},
+                       {"IDS_NODENAMESEPARATOR", "separator in a node name"},
                        {"IDS_SECTIONWITHOUTPOINTS", "section %s joins no points"},
                        {"IDS_CONSUMERMEDIUMMISSING", "medium %1 of %2 missing"},
                        {"IDS_ROUNDFIELDROOMMISSING", "room field of %s missing"},
@@ -337,6 +338,10 @@ TEST_F(SectionDialogsTest, NewSectionPromptAppendsADroppedIdentifierAndRefusesAD
     ASSERT_FALSE(prompts.Messages.isEmpty());
     EXPECT_EQ(prompts.Messages.back().Text, QStringLiteral("name exists"));
 
+    form.Name2->setText(QString::fromUtf8("1—3"));
+    form.OKClick();
+    EXPECT_NE(form.result(), IDOK);
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("separator in a node name"));
     form.Name2->setText(QStringLiteral("13"));
     form.OKClick();
     EXPECT_EQ(form.result(), IDOK);
