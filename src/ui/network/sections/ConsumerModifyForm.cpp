@@ -55,7 +55,7 @@ TConsumerModifyForm::TConsumerModifyForm(QWidget *owner, TConsumer &consumer)
     Ro = {m_ui->Ro, m_ui->CoolingRo};
     Nu = {m_ui->Nu, m_ui->CoolingNu};
     SpecificHeat = {m_ui->SpecificHeat, m_ui->CoolingSpecificHeat};
-    // The page's status line is the dialog's own.
+    // A consumer has no radiators whose loss the page could show.
     HydraulicControls->RemoveControls({48});
     FinishForm();
 

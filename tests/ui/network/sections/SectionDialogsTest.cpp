@@ -4,6 +4,7 @@
 // the element's stored fields, a bad value is refused with a message naming
 // the field or the element and leaves the element as it was.
 
+#include "app/catalogue/CatalogueServices.h"
 #include "app/dialogs/ModalRunner.h"
 #include "core/ItemKinds.h"
 #include "core/LanguageFiles.h"
@@ -18,6 +19,7 @@
 #include "hydraulics/network/Consumer.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
 #include "hydraulics/network/NormalSection.h"
 #include "model/rooms/FloorHeatingField.h"
 #include "storage/ContainerFormat.h"
@@ -36,6 +38,7 @@
 #include "ui/network/sections/SelectPointRulesForm.h"
 #include "ui/network/sections/SelectRadiatorTypeForm.h"
 #include "ui/network/sections/TemperaturePressurelossDiagramForm.h"
+#include "ui/options/ProjektOptionsForm.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -286,6 +289,20 @@ TEST_F(SectionDialogsTest, ConsumerDialogRefusesANonPositivePropertyNamingItAndS
     EXPECT_FLOAT_EQ(consumer.Hydraulic.Modes[0].Medium.Ro, 990);
 }
 
+TEST_F(SectionDialogsTest, ConsumerOfACalculatedNetworkKeepsItsMediumLockedAndItsCaption)
+{
+    TConsumer consumer = Consumer(Water);
+    {
+        TConsumerModifyForm form(nullptr, consumer);
+        EXPECT_TRUE(form.GroupBox3->isEnabled());
+        EXPECT_TRUE(form.windowTitle().endsWith(QString::fromUtf8(" - A—B")));
+    }
+    ProgramHydraulicContext().NetworkOpen = true;
+    TConsumerModifyForm form(nullptr, consumer);
+    EXPECT_FALSE(form.GroupBox3->isEnabled());
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Ismert teljesítményű fogyasztó"));
+}
+
 // --- new section prompt ----------------------------------------------------
 
 TEST_F(SectionDialogsTest, NewSectionPromptSplitsTheNameAndGivesItBack)
@@ -348,6 +365,34 @@ TEST_F(SectionDialogsTest, NewSectionPromptAppendsADroppedIdentifierAndRefusesAD
     EXPECT_EQ(form.FinishedName, QString::fromUtf8("A—13"));
     EXPECT_TRUE(project.FindItem(ItemCode::NormalSection, 0, QString::fromUtf8("A—13")));
     EXPECT_EQ(project.CurrentItemID(), form.CreatedID);
+}
+
+TEST_F(SectionDialogsTest, TheListWindowsAskTwoPartNamesOnlyForTheElementsBetweenTwoNodes)
+{
+    QStringList shown;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        shown << dialog.objectName();
+        if (auto *prompt = dynamic_cast<TNewSectionItemForm *>(&dialog)) {
+            prompt->Name1->setText(QStringLiteral("K1"));
+            prompt->Name2->setText(QStringLiteral("K2"));
+            prompt->OKClick();
+            return prompt->result();
+        }
+        return int(IDCANCEL);
+    });
+    NamePromptRequest request;
+    request.Type = ItemCode::PressureLimiter;
+    request.SectionName = true;
+    request.Rename = true;
+    request.InitialName = QString::fromUtf8("A—B");
+    const std::optional<NamePromptResult> name = CurrentCatalogueServices().NewName(request);
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(name->Name, QString::fromUtf8("K1—K2"));
+    request.SectionName = false;
+    request.Type = ItemCode::Room;
+    EXPECT_FALSE(CurrentCatalogueServices().NewName(request).has_value());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("TNewSectionItemForm"), QStringLiteral("TNewGroupForm")}));
+    ASSERT_TRUE(SetProjektOptionsFormHooks({}).EditPointRules);
 }
 
 // --- node-element rules ------------------------------------------------------
