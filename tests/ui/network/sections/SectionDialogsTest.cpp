@@ -644,8 +644,9 @@ TEST_F(SectionDialogsTest, WallHeatingRegistersAreCountedAndTheAreaFollowsThem)
         if (c.Ok) {
             EXPECT_NEAR(field.Area, c.StoredArea, 1e-4);
             EXPECT_FLOAT_EQ(LastFieldAreaRegister().X, field.x);
-            if (tables)
+            if (tables) {
                 EXPECT_FLOAT_EQ(field.RegisterOriginalLength, 24); // three 8 m panels
+            }
         }
     }
 }
