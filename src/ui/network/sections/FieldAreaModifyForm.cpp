@@ -6,6 +6,7 @@
 
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"

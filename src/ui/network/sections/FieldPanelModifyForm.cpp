@@ -8,6 +8,7 @@
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ParseValue.h"
 #include "core/forms/TreeForComboForm.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"

@@ -41,6 +41,7 @@
 #include "ui/options/ProjektOptionsForm.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>
