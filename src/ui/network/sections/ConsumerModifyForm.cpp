@@ -221,7 +221,11 @@ bool TConsumerModifyForm::StoreFields(bool fullCheck)
         d.Volume = r.Volume;
         d.PressureRequest = r.PressureRequest;
     }
-    return Hydraulics->ReadDialogPage(fullCheck);
+    if (!Hydraulics->ReadDialogPage(fullCheck)) {
+        NamePageFieldInStatus(this, StatusBar);
+        return false;
+    }
+    return true;
 }
 
 void TConsumerModifyForm::ValueChanged()

@@ -3,9 +3,13 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/forms/ReadControlValue.h"
+#include "core/forms/TagBinding.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
 #include "storage/ProjectContext.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 namespace sectionforms {
 
@@ -55,6 +59,33 @@ QString FieldName(const QString &caption)
     while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('*')))
         name.chop(1);
     return name.trimmed();
+}
+
+void NamePageFieldInStatus(const QWidget *form, QLabel *status)
+{
+    // The page's number fields in its reading order: length (or added
+    // length), available pressures and known throttlings of both modes.
+    for (const int tag : {21, 23, 25, 26, 61, 62}) {
+        auto *edit = qobject_cast<QLineEdit *>(ControlsByTag(form, tag, 1).front());
+        if (!edit)
+            continue;
+        try {
+            ParseValue(edit->text(), PV_ANY);
+            continue;
+        } catch (const std::exception &) {
+        }
+        QString name = edit->objectName();
+        const bool cooling = name.startsWith(QLatin1String("Cooling"));
+        if (cooling)
+            name.remove(0, 7);
+        const auto *label = form->findChild<QLabel *>(name + QStringLiteral("Label"));
+        QString caption = FieldName(label ? label->text() : name);
+        if (cooling)
+            caption = TextNaming("IDS_COOLINGFIELD", caption);
+        if (!status->text().startsWith(caption))
+            status->setText(caption + QStringLiteral(": ") + status->text());
+        return;
+    }
 }
 
 } // namespace sectionforms

@@ -4,7 +4,9 @@
 
 #include <exception>
 
+class QLabel;
 class QLineEdit;
+class QWidget;
 struct HydraulicCalcContext;
 
 namespace sectionforms {
@@ -25,5 +27,10 @@ QString TextNaming(const char *key, const QString &name);
 float ReadNamedValue(QLineEdit *edit, int mode, const QString &field);
 // A caption without its trailing colon and accelerator.
 QString FieldName(const QString &caption);
+
+// After the hydraulic page refused its values: the caption of the first of
+// its number fields that does not read goes in front of the status line, so
+// that the message names the field. Nothing changes when every field reads.
+void NamePageFieldInStatus(const QWidget *form, QLabel *status);
 
 } // namespace sectionforms

@@ -71,8 +71,10 @@ void TSectionModifyForm::OKClick()
         StatusBar->setText(TextNaming("IDS_SECTIONWITHOUTPOINTS", m_section.GetName()));
         return;
     }
-    if (!Hydraulics->ReadDialogPage(true))
+    if (!Hydraulics->ReadDialogPage(true)) {
+        NamePageFieldInStatus(this, StatusBar);
         return;
+    }
     try {
         HydraulicCalcContext context = ElementCalcContext();
         m_section.Calculate(context);

@@ -188,7 +188,7 @@ TEST_F(SectionDialogsTest, SectionDialogStoresTheTypedLengthOnOKAndRefusesWhatIt
         const char *Status; // part of the status line after OK
     } cases[] = {
         {"A—B", "12.5", true, ""},
-        {"A—B", "abc", false, ""},
+        {"A—B", "abc", false, "Hossz: "},
         {"AB", "12.5", false, "section AB joins no points"},
         {"A—", "12.5", false, "section A— joins no points"},
     };
@@ -212,7 +212,7 @@ TEST_F(SectionDialogsTest, SectionDialogStoresTheTypedLengthOnOKAndRefusesWhatIt
             EXPECT_EQ(section.Hydraulic.ConnectionPoint[1].Name, QStringLiteral("B"));
         } else {
             EXPECT_FALSE(status.isEmpty());
-            EXPECT_TRUE(status.contains(QString::fromUtf8(c.Status))) << qPrintable(status);
+            EXPECT_TRUE(status.startsWith(QString::fromUtf8(c.Status))) << qPrintable(status);
             EXPECT_FLOAT_EQ(section.Hydraulic.Tube.Length, before.Hydraulic.Tube.Length);
         }
     }
