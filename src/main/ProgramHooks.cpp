@@ -101,6 +101,7 @@
 #include "storage/DeviceDBStore.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/macros/MakroForm.h"
+#include "ui/network/sections/SectionDialogs.h"
 
 namespace {
 
@@ -396,6 +397,22 @@ void InstallProgramHooks()
     RegisterShellCommand(QStringLiteral("NetworkGraf"), OpenNetworkGraphCommand);
     RegisterShellCommand(QStringLiteral("NetworkValvesAction"), OpenNetworkValvesCommand);
     RegisterShellCommand(QStringLiteral("OptimiseNetworkAction"), OpenNetworkOptimiseCommand);
+    // The section and consumer dialogs, the two-part name prompt, the node
+    // rules and the calculated network's pressure-difference and vessel
+    // commands (after the catalogue services and the options hooks above).
+    RegisterSectionDialogs();
+    RegisterShellCommand(QStringLiteral("dpAction"), [](TMainForm &mainForm) {
+        if (const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm); calculated.Network)
+            RunPressureDifferenceDialog(&mainForm, *calculated.Network, *calculated.Context);
+    });
+    RegisterShellCommand(QStringLiteral("Tanks"), [](TMainForm &mainForm) {
+        const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm);
+        if (!calculated.Network ||
+            !RunExpansionTanksDialog(&mainForm, *calculated.Network, calculated.Context->GraphItems))
+            return;
+        calculated.Calculation->StoreResults();
+        mainForm.RefreshChildWindows();
+    });
     UseProgramClimateForRoomSolarSums();
     RoomColumnHooks().OneTubePower = [](qint32 roomID) { return GlobalMessages().RoomSum(roomID); };
     RoomEmitterHooks().UsedFieldArea = [](qint32 roomID, qint16 field) {

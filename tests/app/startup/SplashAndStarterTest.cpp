@@ -37,6 +37,8 @@
 #include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
 #include "ui/network/forms/NetworkValvesForm.h"
+#include "ui/network/sections/DpDispForm.h"
+#include "ui/network/sections/ExpansionTankModifyForm.h"
 #include "app/dialogs/ModalRunner.h"
 
 #include <QComboBox>
@@ -54,6 +56,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -619,5 +622,68 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     QString undo;
     EXPECT_TRUE(project.UndoCaption(undo));
     EXPECT_EQ(undo, Tr(QStringLiteral("IDS_SSNETWORKCALCULATION")));
+    form.reset();
+}
+
+// The calculated sample's pressure difference between two points and its
+// expansion vessel, from the main window's commands: the vessel edited in
+// its dialog is stored with the network when the user leaves network mode.
+TEST_F(StarterFilesTest, ThePressureDifferenceAndVesselCommandsServeTheCalculatedSample)
+{
+    InstallProgramHooks();
+    const QString folder = PrepareDatabases();
+    const StarterBuildResult d = BuildDeviceDatabase(folder + QStringLiteral("Kalvend32.kxd"),
+                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
+                                                       ContainerKind::Project, PrepareStarterItem);
+    ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->FormCreate({}));
+    ASSERT_TRUE(form->OpenProjectFile(sample, false));
+    QStringList differences;
+    int vesselDialogs = 0;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
+            setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return setup->result();
+        }
+        if (auto *dp = qobject_cast<TDpDispForm *>(&dialog)) {
+            EXPECT_GT(dp->PointName1->count(), 1);
+            dp->PointName1->setCurrentIndex(0);
+            dp->PointName2->setCurrentIndex(0);
+            differences << dp->Pressure->text();
+            dp->PointName2->setCurrentIndex(1);
+            differences << dp->Pressure->text();
+            return int(IDOK);
+        }
+        if (auto *tanks = qobject_cast<TExpansionTankModifyForm *>(&dialog)) {
+            ++vesselDialogs;
+            EXPECT_EQ(tanks->NetworkName->itemText(0), QStringLiteral("Kazánkör"));
+            tanks->InitialFilling->setText(QStringLiteral("25"));
+            emit tanks->InitialFilling->editingFinished();
+            tanks->OKClick();
+            return tanks->result();
+        }
+        return int(IDCANCEL);
+    });
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(form->NetworkMode);
+    form->Action(QStringLiteral("dpAction"))->trigger();
+    ASSERT_EQ(differences.size(), 2);
+    EXPECT_EQ(differences[0], QStringLiteral("0"));
+    bool number = false;
+    EXPECT_GE(differences[1].toDouble(&number), 0);
+    EXPECT_TRUE(number) << differences[1].toStdString();
+    form->Action(QStringLiteral("Tanks"))->trigger();
+    EXPECT_EQ(vesselDialogs, 1);
+    form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_FALSE(form->NetworkMode);
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(*Program().Project, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].ExpansionTank.InitialFilling, 25);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
     form.reset();
 }

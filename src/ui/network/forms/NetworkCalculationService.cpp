@@ -237,3 +237,12 @@ void OpenNetworkOptimiseCommand(TMainForm &mainForm)
     mainForm.UpdateActions();
     mainForm.RefreshChildWindows();
 }
+
+CalculatedNetworkAccess CalculatedNetworkOf(TMainForm &mainForm)
+{
+    auto *calculation = dynamic_cast<ProjectNetworkCalculation *>(mainForm.Network.get());
+    if (!calculation)
+        return {};
+    calculation->SetMainForm(mainForm);
+    return {&calculation->Network(), &calculation->ViewContext(), calculation};
+}

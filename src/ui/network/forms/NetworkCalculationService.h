@@ -7,6 +7,8 @@
 class QWidget;
 class TDataModuleForm;
 class TMainForm;
+class TNetwork;
+struct HydraulicCalcContext;
 
 // The network calculation the main window runs: the first network of the
 // project's network list with its stored settings (until the network setup
@@ -30,3 +32,12 @@ void OpenNetworkValvesCommand(TMainForm &mainForm);
 // network's results are stored; the actions and every child window are
 // brought up to date either way.
 void OpenNetworkOptimiseCommand(TMainForm &mainForm);
+
+// The main window's calculated network with its calculation's context, and
+// the calculation that stores its results; all null when none is open.
+struct CalculatedNetworkAccess {
+    TNetwork *Network = nullptr;
+    HydraulicCalcContext *Context = nullptr;
+    NetworkCalculation *Calculation = nullptr;
+};
+CalculatedNetworkAccess CalculatedNetworkOf(TMainForm &mainForm);
