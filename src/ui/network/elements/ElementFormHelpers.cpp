@@ -1,5 +1,7 @@
 #include "ElementFormHelpers.h"
 
+#include "hydraulics/network/ConnectionPoint.h"
+
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 
 #include "core/Exception.h"
@@ -118,6 +120,24 @@ void OpenHomePageOf(const QWidget *button)
 QString ItemCaption(const QString &prefix, const QString &name)
 {
     return prefix.isEmpty() ? name : prefix + QStringLiteral(" - ") + name;
+}
+
+void FillValveConnectionSize(QComboBox *box, TConnectionPoint &point)
+{
+    ConnectionSizeCombo entries;
+    point.FillSizeCombo(entries, TConnectionPoint::OfferValve);
+    box->clear();
+    box->addItems(entries.Items);
+    SetComboText(box, entries.Text);
+}
+
+void ReadValveConnectionSize(const QComboBox *box, TConnectionPoint &point)
+{
+    ConnectionSizeCombo entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries.Items << box->itemText(i);
+    entries.Text = box->currentText();
+    point.ReadSizeCombo(entries);
 }
 
 } // namespace elementforms

@@ -5,6 +5,7 @@
 #include <exception>
 
 class QComboBox;
+class TConnectionPoint;
 class QLineEdit;
 class QWidget;
 
@@ -45,5 +46,10 @@ void OpenHomePageOf(const QWidget *button);
 // prefix (the form's caption or the item's group path), " - " and the
 // item's name; the name alone without a prefix.
 QString ItemCaption(const QString &prefix, const QString &name);
+
+// A regulator's or limiter's connection size: the point's sizes offered for
+// a valve into the list, and the list's choice back into the point.
+void FillValveConnectionSize(QComboBox *box, TConnectionPoint &point);
+void ReadValveConnectionSize(const QComboBox *box, TConnectionPoint &point);
 
 } // namespace elementforms

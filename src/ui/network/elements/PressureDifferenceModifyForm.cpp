@@ -37,24 +37,6 @@ const DiffPressControllerDBItem *Controller(const QString &type)
     }
 }
 
-void FillConnectionSize(QComboBox *box, TConnectionPoint &point)
-{
-    ConnectionSizeCombo entries;
-    point.FillSizeCombo(entries, TConnectionPoint::OfferValve);
-    box->clear();
-    box->addItems(entries.Items);
-    SetComboText(box, entries.Text);
-}
-
-void ReadConnectionSize(const QComboBox *box, TConnectionPoint &point)
-{
-    ConnectionSizeCombo entries;
-    for (int i = 0; i < box->count(); ++i)
-        entries.Items << box->itemText(i);
-    entries.Text = box->currentText();
-    point.ReadSizeCombo(entries);
-}
-
 } // namespace
 
 TPressureDifferenceModifyForm::TPressureDifferenceModifyForm(QWidget *owner, TPressureDifference *regulator)
@@ -115,8 +97,8 @@ TPressureDifferenceModifyForm::TPressureDifferenceModifyForm(QWidget *owner, TPr
         PointName->setText(h.ConnectionPoint[0].GetName());
         PointName2->setText(h.ConnectionPoint[1].GetName());
         ReferencePointName->setText(m_regulator->ReferencePoint.GetName());
-        FillConnectionSize(ConnectionSize, h.ConnectionPoint[0]);
-        FillConnectionSize(ConnectionSize2, h.ConnectionPoint[1]);
+        FillValveConnectionSize(ConnectionSize, h.ConnectionPoint[0]);
+        FillValveConnectionSize(ConnectionSize2, h.ConnectionPoint[1]);
         Type->setCurrentIndex(Type->findText(h.Valve[0].Type));
         FillSizes(false);
         ReferencePressure->setText(General(m_regulator->ReferencePressure, 5));
@@ -191,8 +173,8 @@ bool TPressureDifferenceModifyForm::ReadControls()
     THydraulic &h = m_regulator->Hydraulic;
     try {
         m_regulator->ReferencePoint.SetName(ReferencePointName->text());
-        ReadConnectionSize(ConnectionSize, h.ConnectionPoint[0]);
-        ReadConnectionSize(ConnectionSize2, h.ConnectionPoint[1]);
+        ReadValveConnectionSize(ConnectionSize, h.ConnectionPoint[0]);
+        ReadValveConnectionSize(ConnectionSize2, h.ConnectionPoint[1]);
         h.Valve[0].Type = Type->currentIndex() >= 0 ? Type->currentText() : QString();
         h.Valve[0].Size = SizeOf(Size);
         m_regulator->ReferencePressure = ReadField(ReferencePressure, PV_ANY);

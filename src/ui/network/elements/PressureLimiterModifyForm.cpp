@@ -35,24 +35,6 @@ const OverflowValveDBItem *OverflowValve(const QString &type)
     }
 }
 
-void FillLimiterConnectionSize(QComboBox *box, TConnectionPoint &point)
-{
-    ConnectionSizeCombo entries;
-    point.FillSizeCombo(entries, TConnectionPoint::OfferValve);
-    box->clear();
-    box->addItems(entries.Items);
-    SetComboText(box, entries.Text);
-}
-
-void ReadLimiterConnectionSize(const QComboBox *box, TConnectionPoint &point)
-{
-    ConnectionSizeCombo entries;
-    for (int i = 0; i < box->count(); ++i)
-        entries.Items << box->itemText(i);
-    entries.Text = box->currentText();
-    point.ReadSizeCombo(entries);
-}
-
 } // namespace
 
 TPressureLimiterModifyForm::TPressureLimiterModifyForm(QWidget *owner, TPressureLimiter *limiter)
@@ -90,8 +72,8 @@ TPressureLimiterModifyForm::TPressureLimiterModifyForm(QWidget *owner, TPressure
         THydraulic &h = m_limiter->Hydraulic;
         PointName->setText(h.ConnectionPoint[0].GetName());
         PointName2->setText(h.ConnectionPoint[1].GetName());
-        FillLimiterConnectionSize(ConnectionSize, h.ConnectionPoint[0]);
-        FillLimiterConnectionSize(ConnectionSize2, h.ConnectionPoint[1]);
+        FillValveConnectionSize(ConnectionSize, h.ConnectionPoint[0]);
+        FillValveConnectionSize(ConnectionSize2, h.ConnectionPoint[1]);
         Type->setCurrentIndex(Type->findText(h.Valve[0].Type));
         FillSizes(false);
         OpenPressure->setText(General(m_limiter->OpenPressure, 5));
@@ -160,8 +142,8 @@ bool TPressureLimiterModifyForm::ReadControls()
     StatusBar->clear();
     THydraulic &h = m_limiter->Hydraulic;
     try {
-        ReadLimiterConnectionSize(ConnectionSize, h.ConnectionPoint[0]);
-        ReadLimiterConnectionSize(ConnectionSize2, h.ConnectionPoint[1]);
+        ReadValveConnectionSize(ConnectionSize, h.ConnectionPoint[0]);
+        ReadValveConnectionSize(ConnectionSize2, h.ConnectionPoint[1]);
         h.Valve[0].Type = Type->currentIndex() >= 0 ? Type->currentText() : QString();
         h.Valve[0].Size = Size->currentText();
         m_limiter->CalculationMode = qint16(std::max(0, CalculationMode->currentIndex()));
