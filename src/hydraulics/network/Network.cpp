@@ -625,6 +625,10 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
         context.Checker().AddError(GraphItemMessage(context, MediumErrorCheckerKind, Reference(), fault));
         return CalculationState::MediumUnusable;
     }
+    // A medium the catalogue lacks keeps the properties it was stored with:
+    // the network is calculated, and the list says so.
+    if (const QString missing = MediumMissingFromCatalogue(Medium, Name); !missing.isEmpty())
+        context.Checker().AddError(GraphItemMessage(context, MediumErrorCheckerKind, Reference(), missing));
     Graf.CheckMedia(context, Medium, mode);
     Medium.Calculate();
     Graf.SumFlows(context, TotalVolume, TotalPower, mode);

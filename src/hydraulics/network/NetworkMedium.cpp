@@ -65,6 +65,15 @@ QString CalculatedMediumFault(TMedium &medium)
     return MediumFault(medium);
 }
 
+QString MediumMissingFromCatalogue(const TMedium &medium, const QString &owner)
+{
+    if (!Program().DeviceDatabase || medium.MediumType.isEmpty())
+        return {};
+    if (Program().DeviceDatabase->FindItem(DeviceDBType::Medium, medium.MediumType))
+        return {};
+    return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_MEDIUMNOTINCATALOGUE")), {owner, medium.MediumType});
+}
+
 void WriteMediumRTFReport(const TMedium &medium, TPrintfStringStream &stream, bool tabbed)
 {
     const int base = tabbed ? MediumReportTabbed : MediumReportPlain;

@@ -27,6 +27,10 @@ QString MediumFault(const TMedium &medium);
 // catalogue at its mean temperature; a catalogue medium that cannot give
 // them answers with its consistency error.
 QString CalculatedMediumFault(TMedium &medium);
+// With a device database open: the message that it holds no medium of the
+// medium's name (the calculation then goes on with the medium's stored
+// properties); empty when it holds one, or when no database is open.
+QString MediumMissingFromCatalogue(const TMedium &medium, const QString &owner);
 
 // Six report lines (density, viscosity in 10^-6 m²/s ...) through the string
 // table: entries 3450 to 3455, or 3460 to 3465 in the tabbed RTF layout.

@@ -64,7 +64,10 @@ TEST_F(NetworkCalcTest, TheTwoBranchNetworkGivesTheHandWorkedFlowsLossesRequestA
     StoreAsListed(n);
     ASSERT_TRUE(n.Prepare(context, nullptr));
     ASSERT_TRUE(n.Calculate(context));
-    EXPECT_TRUE(context.OwnMessages.Entries.empty());
+    // The test catalogue holds valves but no "Víz": the network goes on with
+    // the medium's stored properties, and the list says so once.
+    ASSERT_EQ(context.OwnMessages.Entries.size(), 1u);
+    EXPECT_EQ(context.OwnMessages.Count(MediumErrorCheckerKind), 1);
 
     // Flows from power / (c·ΔT): 214.286 and 128.571 kg/h.
     const double m1 = 5000.0 / (4200 * 20) * 3600, m2 = 3000.0 / (4200 * 20) * 3600;
@@ -149,7 +152,9 @@ TEST_F(NetworkCalcTest, ASecondaryNetworkIsCalculatedFirstAndFeedsItsHeatChanger
     ASSERT_TRUE(n.Prepare(context, nullptr));
     ASSERT_EQ(n.GetSubNetworkCount(), 1);
     ASSERT_TRUE(n.Calculate(context));
-    EXPECT_TRUE(context.OwnMessages.Entries.empty());
+    // The medium lacking from the test catalogue, said for each network.
+    EXPECT_FALSE(context.OwnMessages.Entries.empty());
+    EXPECT_EQ(context.OwnMessages.Count(MediumErrorCheckerKind), int(context.OwnMessages.Entries.size()));
 
     // Secondary: 2000 W at 50/40 °C is 171.43 kg/h.
     const TNetwork &s = n.GetSubNetwork(0);
