@@ -225,6 +225,32 @@ std::vector<VariationCodeToken> ParseVariationCode(const QString &code, const st
 
 // ---- the calculation ---------------------------------------------------------------
 
+float PaybackTime(float investment, float saving, const float *rates, int rateCount)
+{
+    if (!(investment > 0) || !(saving > 0))
+        return 0;
+    if (!rates || rateCount <= 0)
+        return investment / saving;
+    float payback = 0;
+    float remaining = investment;
+    float s = saving;
+    int k = 0;
+    do {
+        // The first year's saving is already discounted; the last rate
+        // holds for every later year.
+        s = s * (1 - rates[k] / 100);
+        if (k < rateCount - 1)
+            ++k;
+        if (remaining < s) {
+            payback += remaining / s;
+            break;
+        }
+        payback += 1;
+        remaining -= s;
+    } while (remaining > 0 && s > 0 && payback < 500);
+    return payback;
+}
+
 qint16 OptimiserCalcEnvironment::Norm() const
 {
     return Context.ProjektOptions ? Context.ProjektOptions->Energetic.EPBDCalculationNorm : qint16(0);
@@ -247,6 +273,7 @@ void TBuildingVariation::Calculate(const OptimiserCalcEnvironment &env, const st
                                                     QStringLiteral("\n"), partSystems);
     } else if (TETZone *unit = FirstUnit(WorkBuilding)) {
         unit->SumTable.Clear();
+        unit->ClearRefValues();
         TZoneVariationSettings settings;
         settings.Infiltration = ZoneValues.AirChange;
         settings.RegulationBits = ZoneValues.Regulated;
@@ -280,27 +307,7 @@ void TBuildingVariation::CalculateSavings(const OptimiserCalcEnvironment &env, c
             EnergySaving.Difference(baseUnit->Variants[0].Consumption, own->Variants[0].Consumption);
     }
     AnnualSaving = EnergySaving.GetCost(options);
-    Payback = 0;
-    if (Investment > 0 && AnnualSaving > 0) {
-        if (!rates || rateCount <= 0) {
-            Payback = Investment / AnnualSaving;
-        } else {
-            float remaining = Investment;
-            float s = AnnualSaving;
-            int k = 0;
-            do {
-                s = s * (1 - rates[k] / 100);
-                if (k < rateCount - 1)
-                    ++k;
-                if (remaining < s) {
-                    Payback += remaining / s;
-                    break;
-                }
-                Payback += 1;
-                remaining -= s;
-            } while (remaining > 0 && s > 0 && Payback < 500);
-        }
-    }
+    Payback = PaybackTime(Investment, AnnualSaving, rates, rateCount);
     CO2Reduction = EnergySaving.GetCO2Emission(options);
 }
 

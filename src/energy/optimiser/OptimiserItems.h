@@ -31,7 +31,8 @@ void AddVariationCorrection(TBuildingVariationCorrection &correction, float powe
 void AddRowCorrection(const OptimiserPanelItem &row, int n, TBuildingVariationCorrection &correction);
 
 // What a variant changes of the certification unit's zones: the air change
-// (negative: unchanged) and whether an applied system variant regulates.
+// (negative: unchanged) and the regulation bits of the applied system
+// variants (1 heating control, 2 cooling turned down).
 struct TETZoneOptimiserValues {
     float AirChange = -1.0f;
     qint16 Regulated = 0;
@@ -107,6 +108,11 @@ struct VariationCodeToken {
 // they are given) with Valid false.
 std::vector<VariationCodeToken> ParseVariationCode(const QString &code, const std::vector<OptimiserPanelItem> *rows,
                                                    const std::vector<OptimiserSystemItem> *systems);
+
+// The years in which the saving pays the investment back; the rates (per
+// cent, may be null) discount each year's saving, the last one every later
+// year; at most about 500 years; 0 without an investment or a saving.
+float PaybackTime(float investment, float saving, const float *rates, int rateCount);
 
 // What the variants' calculation needs besides the building: the project
 // and options, and under the 2023 rules the unit's climate.

@@ -346,6 +346,8 @@ bool OptimiserSearch::MayContinue() const
 bool OptimiserSearch::StepDone(int examined)
 {
     Examined += examined;
+    if (m_stop)
+        return false;
     if (Progress.Step && !Progress.Step(Examined, int(Results.size()))) {
         m_stop = true;
         Cancelled = true;
@@ -561,8 +563,10 @@ void OptimiserSearch::SearchSystems(ClusterList &clusters, const TBuildingVariat
                     }
                     w.Investment += systemRow.Prices[size_t(alt)];
                     w.AddMark(systemRow.GroupMarks[size_t(alt)]);
-                    w.ZoneValues.Regulated =
-                        (w.ZoneValues.Regulated != 0 || systemRow.RegulationModes[size_t(alt)] != 0) ? 1 : 0;
+                    // The mode's bits are the zone's (1 heating control,
+                    // 2 cooling turned down): a cooling variant must not
+                    // come out as heating control.
+                    w.ZoneValues.Regulated = qint16(w.ZoneValues.Regulated | (systemRow.RegulationModes[size_t(alt)] & 3));
                 }
             Calculate(w, parts, &w.WorkBuilding.PartSystems[0]);
             if (PassesLimits(w))
