@@ -272,6 +272,7 @@ void TBuildingVariation::Calculate(const OptimiserCalcEnvironment &env, const st
                 WorkBuilding.GetPrimaryEnergyByKind(qint16(5 + i), env.Context, nullptr, nullptr, nullptr,
                                                     QStringLiteral("\n"), partSystems);
     } else if (TETZone *unit = FirstUnit(WorkBuilding)) {
+        WorkBuilding.EnsureZoneInfo(env.Context.Project, env.Buildings);
         unit->SumTable.Clear();
         unit->ClearRefValues();
         TZoneVariationSettings settings;

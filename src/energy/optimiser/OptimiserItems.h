@@ -120,6 +120,9 @@ struct OptimiserCalcEnvironment {
     ProjectContext Context;
     const TZoneClimate *Climate = nullptr;
     const ENISO52010 *Calculator = nullptr;
+    // The project's buildings, read once for the zone information of every
+    // variant (null: each reads them).
+    const BuildingTree *Buildings = nullptr;
     // The building is calculated through its first certification unit.
     bool ZoneMode(const Building &building) const;
     qint16 Norm() const;

@@ -376,6 +376,12 @@ void OptimiserSearch::Calculate(TBuildingVariation &v, const std::vector<Buildin
                 Discounting ? int(Rates.size()) : 0);
 }
 
+void OptimiserSearch::PrepareCopy(Building &copy) const
+{
+    if (m_env.Buildings)
+        copy.EnsureZoneInfo(m_env.Context.Project, m_env.Buildings);
+}
+
 namespace {
 
 // Works out the sums of a structure variant over the building's boundaries.
@@ -413,11 +419,14 @@ bool OptimiserSearch::Run()
     TDataModuleForm *project = m_env.Context.Project;
     const TProjektOptions *options = m_env.Context.ProjektOptions;
     const bool zoneRules = m_env.Norm() >= SearchZoneRules;
+    m_buildings = project && zoneRules ? LoadBuildingTree(*project) : BuildingTree();
+    m_env.Buildings = project && zoneRules ? &m_buildings : nullptr;
 
     // The savings are counted against the unchanged building, worked out
     // here on a copy the same way as every variant.
     Base = TBuildingVariation();
     Base.WorkBuilding = m_building;
+    PrepareCopy(Base.WorkBuilding);
     if (zoneRules && project)
         Base.WorkBuilding.CalcEPBD2023RoomItemsForOptimiser(*project, m_rows, {}, options);
     Base.Calculate(m_env, nullptr, &Base.WorkBuilding.PartSystems[0], Base.WorkBuilding, nullptr, 0);
@@ -434,9 +443,13 @@ bool OptimiserSearch::Run()
         while (position < count) {
             if (!MayContinue())
                 break;
-            TBuildingVariation v;
+            TBuildingVariation v = unchanged;
             v.Code = ClustersCodeText(QStringLiteral("P"), structures);
-            v.WorkBuilding = unchanged.WorkBuilding;
+            v.Investment = 0;
+            v.Corrections.clear();
+            v.ZoneValues = TETZoneOptimiserValues();
+            v.AppliedMarks.clear();
+            PrepareCopy(v.WorkBuilding);
             TBuildingVariationCorrection c;
             parts.clear();
             partRows.clear();
@@ -511,6 +524,7 @@ bool OptimiserSearch::Run()
         TBuildingVariation v = unchanged;
         v.Code.clear();
         v.Investment = 0;
+        PrepareCopy(v.WorkBuilding);
         v.WorkBuilding.ApplyVariationCorrection(TBuildingVariationCorrection());
         Calculate(v, nullptr, &v.WorkBuilding.PartSystems[0]);
         if (PassesLimits(v))
@@ -544,6 +558,7 @@ void OptimiserSearch::SearchSystems(ClusterList &clusters, const TBuildingVariat
                 applied = applied || row.Choice > 0;
         if (applied) {
             TBuildingVariation w = v;
+            PrepareCopy(w.WorkBuilding);
             if (!text.isEmpty())
                 w.Code += (w.Code.isEmpty() ? QString() : QStringLiteral(";")) + text;
             for (const ComplexVarItemStruct &cluster : clusters)

@@ -120,10 +120,14 @@ private:
     bool StepDone(int examined);
     void SearchSystems(ClusterList &clusters, const TBuildingVariation &v, const std::vector<Building> *parts);
     void Calculate(TBuildingVariation &v, const std::vector<Building> *parts, PartSystemList *partSystems);
+    // A variant's copy of the building builds its zone information from the
+    // buildings read once.
+    void PrepareCopy(Building &copy) const;
 
     const Building &m_building;
     OptimiserCalcEnvironment m_env;
     const std::vector<OptimiserPanelItem> &m_rows;
     const std::vector<OptimiserSystemItem> &m_systems;
+    BuildingTree m_buildings;
     bool m_stop = false;
 };
