@@ -122,6 +122,71 @@ bool WriteRoomChanges(const Building &building, TDataModuleForm &project, const 
 
 } // namespace
 
+namespace {
+
+bool WriteVariation(const TBuildingVariation &variation, const std::vector<OptimiserPanelItem> &rows,
+                    const std::vector<OptimiserSystemItem> &systems, Building &building, TDataModuleForm &project,
+                    const TProjektOptions *options, QString *failure)
+{
+    const ProjectContext context{&project, options, nullptr};
+    for (const VariationCodeToken &t : ParseVariationCode(variation.Code, &rows, &systems)) {
+        if (!t.Valid)
+            continue;
+        if (t.Structure) {
+            const OptimiserPanelItem &row = rows[size_t(t.Row)];
+            if (!WriteRoomChanges(building, project, row, row.Variations[size_t(t.Variant)].Structure, options,
+                                  failure))
+                return false;
+            continue;
+        }
+        const OptimiserSystemItem &row = systems[size_t(t.Row)];
+        const TEnergyItem *variant = row.GetVariation(t.Variant);
+        if (!variant)
+            continue;
+        const EnergyBuildingSystem settings(CloneEnergyItem(*variant, context), context);
+        if (row.OwnerIndex < 0) {
+            if (BuildingSystem *own = building.GetSystem(qint16(t.Row), 0))
+                own->AssignSystemData(settings);
+            continue;
+        }
+        // A system taken over from a part is changed in the part.
+        if (!project.FindItem(ItemCode::Building, row.OwnerRef.GroupID, row.OwnerRef.Name))
+            continue;
+        Building owner(options);
+        owner.SetNameAndID(row.OwnerRef.Name, project.CurrentItemID());
+        if (!owner.LoadFromRecord(project))
+            continue;
+        if (BuildingSystem *target = owner.GetSystem(row.OwnerIndex, 0))
+            target->AssignSystemData(settings);
+        if (!project.FindItem(ItemCode::Building, row.OwnerRef.GroupID, row.OwnerRef.Name) ||
+            !owner.SaveToDB(project)) {
+            if (failure)
+                *failure = row.OwnerRef.Name;
+            return false;
+        }
+    }
+    if (options && options->Energetic.EPBDCalculationNorm >= SetupZoneRules && !building.ETZones.isEmpty()) {
+        for (qsizetype i = 0; i < building.ThermicZones.size(); ++i) {
+            TTermicZone *zone = ThermicZoneAt(building, i);
+            if (!zone)
+                continue;
+            if (variation.ZoneValues.AirChange >= 0)
+                zone->Infiltration = variation.ZoneValues.AirChange;
+            zone->Options |= variation.ZoneValues.Regulated;
+        }
+    }
+    building.Calculate(context, true, false);
+    if (!project.FindItem(ItemCode::Building, building.GetGroup(), building.GetName()) ||
+        !building.SaveToDB(project)) {
+        if (failure)
+            *failure = building.GetName();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ApplyVariationToProject(const TBuildingVariation &variation, const std::vector<OptimiserPanelItem> &rows,
                              const std::vector<OptimiserSystemItem> &systems, Building &building,
                              TDataModuleForm &project, const TProjektOptions *options, QString *failure)
@@ -131,73 +196,25 @@ bool ApplyVariationToProject(const TBuildingVariation &variation, const std::vec
             *failure = project.GetFileName(true);
         return false;
     }
-    const ProjectContext context{&project, options, nullptr};
+    // Inside the caller's session (the building dialog's) the variant still
+    // becomes a step of its own; the caller's session goes on after it.
+    const bool outer = project.SessionOpen();
+    const QString outerName = project.CurrentSession().Name;
     project.BeginSession(Languages().TextOrKey(QStringLiteral("IDS_OPTIMISERAPPLYSESSION")) + QLatin1Char(' ') +
                          (variation.Name.isEmpty() ? variation.Code : variation.Name));
+    bool written = false;
     try {
-        for (const VariationCodeToken &t : ParseVariationCode(variation.Code, &rows, &systems)) {
-            if (!t.Valid)
-                continue;
-            if (t.Structure) {
-                const OptimiserPanelItem &row = rows[size_t(t.Row)];
-                if (!WriteRoomChanges(building, project, row, row.Variations[size_t(t.Variant)].Structure, options,
-                                      failure)) {
-                    project.AbortSession();
-                    return false;
-                }
-                continue;
-            }
-            const OptimiserSystemItem &row = systems[size_t(t.Row)];
-            const TEnergyItem *variant = row.GetVariation(t.Variant);
-            if (!variant)
-                continue;
-            const EnergyBuildingSystem settings(CloneEnergyItem(*variant, context), context);
-            if (row.OwnerIndex < 0) {
-                if (BuildingSystem *own = building.GetSystem(qint16(t.Row), 0))
-                    own->AssignSystemData(settings);
-                continue;
-            }
-            // A system taken over from a part is changed in the part.
-            if (!project.FindItem(ItemCode::Building, row.OwnerRef.GroupID, row.OwnerRef.Name))
-                continue;
-            Building owner(options);
-            owner.SetNameAndID(row.OwnerRef.Name, project.CurrentItemID());
-            if (!owner.LoadFromRecord(project))
-                continue;
-            if (BuildingSystem *target = owner.GetSystem(row.OwnerIndex, 0))
-                target->AssignSystemData(settings);
-            if (!project.FindItem(ItemCode::Building, row.OwnerRef.GroupID, row.OwnerRef.Name) ||
-                !owner.SaveToDB(project)) {
-                if (failure)
-                    *failure = row.OwnerRef.Name;
-                project.AbortSession();
-                return false;
-            }
-        }
-        if (options && options->Energetic.EPBDCalculationNorm >= SetupZoneRules && !building.ETZones.isEmpty()) {
-            for (qsizetype i = 0; i < building.ThermicZones.size(); ++i) {
-                TTermicZone *zone = ThermicZoneAt(building, i);
-                if (!zone)
-                    continue;
-                if (variation.ZoneValues.AirChange >= 0)
-                    zone->Infiltration = variation.ZoneValues.AirChange;
-                zone->Options |= variation.ZoneValues.Regulated;
-            }
-        }
-        building.Calculate(context, true, false);
-        if (!project.FindItem(ItemCode::Building, building.GetGroup(), building.GetName()) ||
-            !building.SaveToDB(project)) {
-            if (failure)
-                *failure = building.GetName();
-            project.AbortSession();
-            return false;
-        }
+        written = WriteVariation(variation, rows, systems, building, project, options, failure);
     } catch (const Exception &e) {
         if (failure)
             *failure = e.Text();
-        project.AbortSession();
-        return false;
+        written = false;
     }
-    project.EndSession();
-    return true;
+    if (written)
+        project.EndSession();
+    else
+        project.AbortSession();
+    if (outer)
+        project.BeginSession(outerName);
+    return written;
 }

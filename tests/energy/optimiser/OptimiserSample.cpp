@@ -44,6 +44,7 @@ OptimiserSampleProject::OptimiserSampleProject(qint16 norm) : Options(CurrentPro
         return;
     House = Building(&Options);
     House.SetNameAndID(buildings[0].Name, buildings[0].ID);
+    House.SetPath(House.GetPath(), buildings[0].GroupID);
     if (!House.LoadFromRecord(*project) || !House.Calculate({project.get(), &Options, nullptr}, true, true))
         return;
     m_climate = std::make_unique<TENISO52010ZoneClimate>(ProgramClimate().Sun(), &Options);

@@ -8,6 +8,7 @@
 #include "energy/optimiser/OptimiserSetup.h"
 
 #include "core/Stream.h"
+#include "model/rooms/Room.h"
 #include "energy/systems/EnergySourceTypes.h"
 
 #include <QSet>
@@ -227,4 +228,36 @@ TEST(OptimiserPayback, DiscountedAndPlainPaybackTimes)
     for (const Case &c : cases)
         EXPECT_NEAR(PaybackTime(c.investment, c.saving, c.rates, c.rates ? 20 : 0), c.expected, 1e-3)
             << c.investment << " / " << c.saving;
+}
+
+TEST_F(OptimiserSearchTest, AChosenVariantIsWrittenIntoTheProjectAsOneUndoStep)
+{
+    AddFixtureVariants();
+    OptimiserSearch search = MakeSearch();
+    ASSERT_TRUE(search.Run());
+    ASSERT_EQ(search.Results[1].Code, QStringLiteral("P(5,1)"));
+    TDataModuleForm &project = m_sample.Project();
+    const auto wallUs = [&] {
+        std::vector<float> us;
+        m_sample.House.ForEachLoadedRoom(project, [&](Room &room) {
+            for (const Boundary &b : room.Boundaries)
+                if (b.Name == Wall || b.Name == QStringLiteral("Fal U0.18"))
+                    us.push_back(b.U);
+        });
+        return us;
+    };
+    const std::vector<float> before = wallUs();
+    ASSERT_FALSE(before.empty());
+    for (float u : before)
+        EXPECT_NEAR(u, 0.238, 1e-3);
+    const qsizetype steps = project.UndoList().size();
+    QString failure;
+    ASSERT_TRUE(ApplyVariationToProject(search.Results[1], m_rows, m_systems, m_sample.House, project,
+                                        &m_sample.Options, &failure))
+        << failure.toStdString();
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    for (float u : wallUs())
+        EXPECT_FLOAT_EQ(u, 0.18f);
+    ASSERT_TRUE(project.Undo());
+    EXPECT_EQ(wallUs(), before);
 }
