@@ -1,0 +1,307 @@
+// The optimiser window driven through its named controls on the sample
+// house: an alternative for the wall from the catalogue, the boiler copied
+// into the library and proposed again, the search with its status window,
+// the variants found, their order, the cancel, going back, and a variant
+// applied to the building as one undo step.
+
+#include "../../energy/optimiser/OptimiserSample.h"
+
+#include "core/BuiltinLanguage.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "energy/systems/EnergySourceTypes.h"
+#include "model/rooms/Room.h"
+#include "support/TestSupport.h"
+#include "ui/buildings/CalcStatusForm.h"
+#include "ui/certificate/VariationPriceForm.h"
+#include "ui/optimiser/EPBDOptimiserForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+T *Named(QWidget &form, const char *name)
+{
+    T *control = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+void Press(QWidget &form, const char *name)
+{
+    if (auto *button = Named<QPushButton>(form, name))
+        button->click();
+}
+
+void SelectRow(QWidget &form, const char *list, int row)
+{
+    auto *tree = Named<QTreeWidget>(form, list);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_LT(row, tree->topLevelItemCount()) << list;
+    tree->clearSelection();
+    tree->setCurrentItem(tree->topLevelItem(row));
+    tree->topLevelItem(row)->setSelected(true);
+}
+
+int Rows(QWidget &form, const char *list)
+{
+    auto *tree = Named<QTreeWidget>(form, list);
+    return tree ? tree->topLevelItemCount() : -1;
+}
+
+QTreeWidgetItem *FindNode(QTreeWidgetItem *node, const QString &text)
+{
+    if (node->text(0) == text)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QTreeWidgetItem *found = FindNode(node->child(i), text))
+            return found;
+    return nullptr;
+}
+
+class EPBDOptimiserFormTest : public ::testing::Test {
+protected:
+    EPBDOptimiserFormTest()
+    {
+        Languages().AddLanguage(BuiltinLanguage());
+        Languages().SelectLanguage(QStringLiteral("Magyar"));
+        if (m_sample.Ok())
+            AddBetterWall();
+        m_sample.Options.SetEnergySourcePrice(EnergySource::Gas, 20);
+        m_sample.Options.SetEnergySourcePrice(EnergySource::Electric, 70);
+        // The price dialog answers with its price and the OK.
+        m_previousRunner = TEPBDOptimiserForm::SetPriceDialogRunner([this](TVariationPriceForm &dialog) {
+            ++m_priceDialogs;
+            if (auto *price = dialog.findChild<QLineEdit *>(QStringLiteral("Price")))
+                price->setText(m_price);
+            return int(QDialog::Accepted);
+        });
+    }
+    ~EPBDOptimiserFormTest() override { TEPBDOptimiserForm::SetPriceDialogRunner(std::move(m_previousRunner)); }
+
+    // A wall of U 0.18 in the group of the sample's wall.
+    void AddBetterWall()
+    {
+        TDataModuleForm &project = m_sample.Project();
+        Panel wall = m_sample.LoadPanel(QStringLiteral("Vázkerámia 30 + 10 cm EPS"));
+        project.BeginSession(QStringLiteral("wall"));
+        const qint32 id = project.CreateItem(ItemCode::Panel, wall.GetGroup(), BetterWall);
+        ASSERT_NE(id, NoID);
+        wall.SetNameAndID(BetterWall, id);
+        wall.k = 0.18f;
+        ASSERT_TRUE(project.FindItem(ItemCode::Panel, wall.GetGroup(), BetterWall));
+        ASSERT_TRUE(wall.SaveToDB(project));
+        project.EndSession();
+    }
+
+    const QString BetterWall = QStringLiteral("Vázkerámia 30 + 20 cm EPS");
+
+    ProjectContext Context() { return ProjectContext{&m_sample.Project(), &m_sample.Options, nullptr}; }
+
+    // The wall row (5th by name) takes the catalogue's wall structure; the
+    // boiler goes into the library and back as its alternative.
+    void ProposeWallAndBoiler(TEPBDOptimiserForm &form)
+    {
+        ASSERT_EQ(Rows(form, "BoundariesList"), 5);
+        SelectRow(form, "BoundariesList", 4);
+        auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+        ASSERT_GT(groups->topLevelItemCount(), 0);
+        QTreeWidgetItem *walls = FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak"));
+        ASSERT_NE(walls, nullptr);
+        groups->setCurrentItem(walls);
+        // The sample's wall and the better one the test put beside it.
+        ASSERT_EQ(Rows(form, "PanelsList"), 2);
+        auto *panels = Named<QTreeWidget>(form, "PanelsList");
+        int better = -1;
+        for (int i = 0; i < panels->topLevelItemCount(); ++i)
+            if (panels->topLevelItem(i)->text(0) == BetterWall)
+                better = i;
+        ASSERT_GE(better, 0);
+        SelectRow(form, "PanelsList", better);
+        m_price = QStringLiteral("10000");
+        Press(form, "AddPanelVariationButton");
+        EXPECT_EQ(m_priceDialogs, 1);
+        ASSERT_EQ(Rows(form, "PanelVariations"), 1);
+        // 10 000 Ft per m2 of 90.6 m2.
+        EXPECT_NEAR(form.StructureRows()[4].Variations[0].Investment, 906000, 1);
+
+        Press(form, "NextButton");
+        EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::SystemsPage);
+        ASSERT_EQ(Rows(form, "SystemsList"), 1);
+        SelectRow(form, "SystemsList", 0);
+        Press(form, "CopyToLibraryButton");
+        EXPECT_EQ(Named<QListWidget>(form, "SystemsGroup")->currentRow(), 0);
+        ASSERT_EQ(Rows(form, "SystemsDBList"), 1);
+        SelectRow(form, "SystemsDBList", 0);
+        m_price = QStringLiteral("500000");
+        Press(form, "AddSystemVariationButton");
+        ASSERT_EQ(Rows(form, "SystemVariations"), 1);
+        EXPECT_EQ(form.SystemRows()[0].Prices, std::vector<float>{500000});
+        Press(form, "NextButton");
+        EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::EnergyPage);
+        EXPECT_FALSE(Named<QCheckBox>(form, "OnlyPreExistingItems")->isVisible());
+    }
+
+    OptimiserSampleProject m_sample;
+    ScriptedPrompts m_prompts;
+    TEPBDOptimiserForm::PriceDialogRunner m_previousRunner;
+    QString m_price;
+    int m_priceDialogs = 0;
+};
+
+} // namespace
+
+TEST_F(EPBDOptimiserFormTest, TheWizardFindsEveryVariantAndShowsThemSorted)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    form.show();
+    EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::StructuresPage);
+    EXPECT_FALSE(Named<QPushButton>(form, "BackButton")->isEnabled());
+    ProposeWallAndBoiler(form);
+    Named<QLineEdit>(form, "PriceMax")->setText(QStringLiteral("0"));
+    Named<QLineEdit>(form, "TimeMax")->setText(QStringLiteral("0"));
+    Named<QLineEdit>(form, "EPMax")->setText(QStringLiteral("0"));
+    // The status window is up while the search runs.
+    bool statusShown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCalcStatusForm *>(w) && w->isVisible())
+                statusShown = true;
+    });
+    Press(form, "NextButton");
+    EXPECT_TRUE(statusShown);
+    ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+    // 2 x 2 combinations less the unchanged building.
+    ASSERT_EQ(Rows(form, "BuildingVariations"), 3);
+    EXPECT_EQ(Named<QLabel>(form, "NumOfVariationsLabel")->text(), QStringLiteral("Variációk [3]:"));
+    EXPECT_FALSE(Named<QPushButton>(form, "NextButton")->isVisible());
+    EXPECT_TRUE(Named<QPushButton>(form, "DiagramButton")->isVisible());
+
+    auto *sort = Named<QComboBox>(form, "VariationsSort");
+    sort->setCurrentIndex(TBuildingVariation::ByInvestment);
+    QStringList codes;
+    for (const TBuildingVariation &v : form.Results())
+        codes << v.Code;
+    EXPECT_EQ(codes, (QStringList{"G(1,1)", "P(5,1)", "P(5,1);G(1,1)"}));
+    EXPECT_EQ(Named<QTreeWidget>(form, "BuildingVariations")->topLevelItem(0)->text(0), QStringLiteral("G(1,1)"));
+    // The first row's details: its code and its figures, in words.
+    const QString details = Named<QTextBrowser>(form, "VariationDetails")->toPlainText();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("G(1,1)"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(Languages().GetLanguageText(QStringLiteral("IDS_OPTIMISERPAYBACK"))));
+    EXPECT_FALSE(details.contains(QStringLiteral("IDS_")));
+
+    // Back to the energy page: the previous results may be kept alone.
+    Press(form, "BackButton");
+    EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::EnergyPage);
+    EXPECT_TRUE(Named<QCheckBox>(form, "OnlyPreExistingItems")->isVisible());
+    // An investment over half a million Ft is now refused, and of the
+    // variants kept only those shown before remain.
+    Named<QLineEdit>(form, "PriceMax")->setText(QStringLiteral("0.6"));
+    Named<QCheckBox>(form, "OnlyPreExistingItems")->setChecked(true);
+    Press(form, "NextButton");
+    ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+    ASSERT_EQ(form.Results().size(), 1u);
+    EXPECT_EQ(form.Results()[0].Code, QStringLiteral("G(1,1)"));
+
+    // A limit that is not a number is refused with its message.
+    Press(form, "BackButton");
+    Named<QLineEdit>(form, "TimeMax")->setText(QStringLiteral("x"));
+    m_prompts.Messages.clear();
+    Press(form, "NextButton");
+    EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::EnergyPage);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+}
+
+TEST_F(EPBDOptimiserFormTest, TheStopButtonEndsTheSearchAndTheBuildingStaysAsItWas)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    MyMemoryStream before;
+    m_sample.House.Save(before, true);
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    form.show();
+    ProposeWallAndBoiler(form);
+    // The stop button pressed as soon as the window first lets events run.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *status = qobject_cast<TCalcStatusForm *>(w))
+                if (auto *stop = status->findChild<QPushButton *>(QStringLiteral("Button1")))
+                    stop->click();
+    });
+    Press(form, "NextButton");
+    // The first check after the base: only the base was kept, and it is
+    // left out, so nothing is found and the energy page stays.
+    EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::EnergyPage);
+    EXPECT_TRUE(form.Results().empty());
+    ASSERT_FALSE(m_prompts.Messages.isEmpty());
+    EXPECT_EQ(m_prompts.Messages.last().Text, Languages().GetLanguageText(QStringLiteral("IDS_NOVARIATION")));
+    MyMemoryStream after;
+    m_sample.House.Save(after, true);
+    EXPECT_EQ(after.Data(), before.Data());
+}
+
+TEST_F(EPBDOptimiserFormTest, AnAppliedVariantChangesTheProjectAsOneUndoStep)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    form.show();
+    ProposeWallAndBoiler(form);
+    Press(form, "NextButton");
+    ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+    Named<QComboBox>(form, "VariationsSort")->setCurrentIndex(TBuildingVariation::ByInvestment);
+    SelectRow(form, "BuildingVariations", 1);
+    ASSERT_EQ(form.Results()[1].Code, QStringLiteral("P(5,1)"));
+    const qsizetype steps = project.UndoList().size();
+    const auto wallUs = [&] {
+        std::vector<float> us;
+        m_sample.House.ForEachLoadedRoom(project, [&](Room &room) {
+            for (const Boundary &b : room.Boundaries)
+                if (b.Type.GetType() == 0)
+                    us.push_back(b.U);
+        });
+        return us;
+    };
+    const std::vector<float> before = wallUs();
+    ASSERT_FALSE(before.empty());
+    m_prompts.Answer(IDYES);
+    Press(form, "ApplyButton");
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    // The wall's boundaries carry the better wall; undone, the old one.
+    for (float u : wallUs())
+        EXPECT_FLOAT_EQ(u, 0.18f);
+    ASSERT_FALSE(m_prompts.Messages.isEmpty());
+    EXPECT_TRUE(m_prompts.Messages.last().Flags & MB_ICONINFORMATION);
+    EXPECT_TRUE(project.Undo());
+    EXPECT_EQ(wallUs(), before);
+}
+
+TEST_F(EPBDOptimiserFormTest, ClosingStoresTheRulesAndTheLibraryThatTheNextWindowOffers)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    {
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        ProposeWallAndBoiler(form);
+    }
+    TEPBDOptimiserForm again(nullptr, m_sample.House, Context());
+    again.show();
+    ASSERT_EQ(again.StoredRules().size(), 2u);
+    EXPECT_EQ(again.StoredRules()[0].Price, 10000);
+    EXPECT_EQ(again.StoredRules()[1].Price, 500000);
+    ASSERT_EQ(again.Library().size(), 1u);
+    // The structures page offers the stored rule again.
+    EXPECT_TRUE(Named<QPushButton>(again, "StoredRulesButton")->isVisible());
+}
