@@ -7,6 +7,7 @@
 #include "energy/certificate/ETZone.h"
 #include "energy/systems/BuildingSystemBridge.h"
 
+#include "core/DebugFlags.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "model/rooms/BoundarySun.h"
@@ -540,6 +541,16 @@ bool OptimiserSearch::Run()
     }
     if (Progress.Finish)
         Progress.Finish();
+    if (IsDebugFlagSet(QStringLiteral("Optimum"))) {
+        const QString category = QStringLiteral("Optimum");
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            WriteDebugLog(QString::number(i) + QStringLiteral(" OptimiserPanelItem: ") + m_rows[i].Name, category);
+            for (size_t j = 0; j < m_rows[i].Variations.size(); ++j)
+                WriteDebugLog(QStringLiteral(" ") + QString::number(j) + QStringLiteral(" PanelVariation: ") +
+                                  m_rows[i].Variations[j].Structure.GetName(),
+                              category);
+        }
+    }
     return !Results.empty();
 }
 

@@ -10,7 +10,9 @@
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
+#include "core/DebugFlags.h"
 #include "core/ProgramState.h"
+#include "platform/Registry.h"
 #include "core/TextHelpers.h"
 #include "core/forms/FormPlacement.h"
 #include "core/forms/ReadControlValue.h"
@@ -42,6 +44,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QSplitter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -338,7 +342,129 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
     connect(m_ui->AllExportButton, &QPushButton::clicked, this, [this] { AllExportClick(); });
     connect(m_ui->ApplyButton, &QPushButton::clicked, this, [this] { ApplyClick(); });
 
+    // Dragging: structures from the catalogue onto the envelope rows,
+    // library systems onto the building's systems and back into the library.
+    m_ui->PanelsList->setDragEnabled(true);
+    m_ui->SystemsDBList->setDragEnabled(true);
+    m_ui->SystemsList->setDragEnabled(true);
+    for (QWidget *target : {m_ui->BoundariesList->viewport(), m_ui->SystemsList->viewport(),
+                            m_ui->SystemsDBList->viewport(), static_cast<QWidget *>(m_ui->SystemsGroup->viewport())}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
+
+    RestoreLayout();
     ShowPage(StructuresPage);
+}
+
+bool TEPBDOptimiserForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return TKVDialog::eventFilter(watched, event);
+    auto *drop = static_cast<QDropEvent *>(event);
+    QObject *source = drop->source();
+    const auto rowAt = [&](QTreeWidget *list) {
+        QTreeWidgetItem *item = list->itemAt(drop->position().toPoint());
+        return item ? list->indexOfTopLevelItem(item) : -1;
+    };
+    bool accepted = false;
+    if (watched == m_ui->BoundariesList->viewport() && source == m_ui->PanelsList) {
+        const int row = rowAt(m_ui->BoundariesList);
+        accepted = type == QEvent::DragEnter || AcceptsStructureDrop(row);
+        if (type == QEvent::Drop && accepted)
+            DropStructure(row);
+    } else if (watched == m_ui->SystemsList->viewport() && source == m_ui->SystemsDBList) {
+        const int row = rowAt(m_ui->SystemsList);
+        accepted = type == QEvent::DragEnter || AcceptsSystemDrop(row);
+        if (type == QEvent::Drop && accepted)
+            DropSystem(row);
+    } else if ((watched == m_ui->SystemsDBList->viewport() || watched == m_ui->SystemsGroup->viewport()) &&
+               source == m_ui->SystemsList) {
+        accepted = SelectedRow(m_ui->SystemsList) >= 0;
+        if (type == QEvent::Drop && accepted)
+            CopyToLibrary();
+    }
+    if (accepted) {
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+    } else {
+        drop->ignore();
+    }
+    return true;
+}
+
+bool TEPBDOptimiserForm::AcceptsStructureDrop(int row) const
+{
+    if (row < 0 || size_t(row) >= m_rows.size())
+        return false;
+    const std::unique_ptr<Panel> panel = LoadSelectedStructure();
+    return panel && m_rows[size_t(row)].Type.IsCompatibleWith(panel->Type);
+}
+
+void TEPBDOptimiserForm::DropStructure(int row)
+{
+    SelectRowIndex(m_ui->BoundariesList, row);
+    AddStructureVariation();
+}
+
+bool TEPBDOptimiserForm::AcceptsSystemDrop(int row) const
+{
+    const int l = LibraryIndexOfRow(SelectedRow(m_ui->SystemsDBList));
+    return row >= 0 && size_t(row) < m_systems.size() && l >= 0 && m_systems[size_t(row)].System &&
+           m_systems[size_t(row)].System->Kind == m_library[size_t(l)]->Kind;
+}
+
+void TEPBDOptimiserForm::DropSystem(int row)
+{
+    SelectRowIndex(m_ui->SystemsList, row);
+    AddSystemVariation();
+}
+
+namespace {
+const QString SplitPositionsKey = QStringLiteral("SplitPositions");
+} // namespace
+
+// The panes whose sizes the registry keeps: the upper panes' heights and the
+// left panes' widths (the catalogue's and the library's widths as the
+// second panes of their pages).
+struct OptimiserPane {
+    QSplitter *Splitter;
+    int Index;
+    const char *Name;
+};
+
+void TEPBDOptimiserForm::RestoreLayout()
+{
+    TRegistry registry;
+    if (!OpenProductRegistryKey(registry) || !registry.OpenKey(SplitPositionsKey, true))
+        return;
+    const OptimiserPane panes[] = {{m_ui->Panel2, 0, "OptimiserPanel2"},          {m_ui->PanelsSplitter, 0, "OptimiserPanel4"},
+                                   {m_ui->PanelsSplitter, 1, "OptimiserPanel6"},  {m_ui->Panel8, 0, "OptimiserPanel8"},
+                                   {m_ui->Panel12, 0, "OptimiserPanel12"},        {m_ui->SystemsSplitter, 0, "OptimiserPanel14"},
+                                   {m_ui->SystemsSplitter, 1, "OptimiserPanel16"}};
+    for (const OptimiserPane &pane : panes) {
+        // A value not stored leaves the designed size.
+        const std::optional<qint32> size = registry.ReadInteger(QString::fromLatin1(pane.Name));
+        QList<int> sizes = pane.Splitter->sizes();
+        if (!size || *size <= 0 || sizes.size() <= pane.Index)
+            continue;
+        sizes[pane.Index] = *size;
+        pane.Splitter->setSizes(sizes);
+    }
+}
+
+void TEPBDOptimiserForm::StoreLayout() const
+{
+    TRegistry registry;
+    if (!OpenProductRegistryKey(registry) || !registry.OpenKey(SplitPositionsKey, true))
+        return;
+    const OptimiserPane panes[] = {{m_ui->Panel2, 0, "OptimiserPanel2"},          {m_ui->PanelsSplitter, 0, "OptimiserPanel4"},
+                                   {m_ui->PanelsSplitter, 1, "OptimiserPanel6"},  {m_ui->Panel8, 0, "OptimiserPanel8"},
+                                   {m_ui->Panel12, 0, "OptimiserPanel12"},        {m_ui->SystemsSplitter, 0, "OptimiserPanel14"},
+                                   {m_ui->SystemsSplitter, 1, "OptimiserPanel16"}};
+    for (const OptimiserPane &pane : panes)
+        registry.WriteInteger(QString::fromLatin1(pane.Name), pane.Splitter->sizes().value(pane.Index));
 }
 
 TEPBDOptimiserForm::~TEPBDOptimiserForm()
@@ -357,6 +483,7 @@ TEPBDOptimiserForm::~TEPBDOptimiserForm()
         if (const QTableWidgetItem *cell = m_ui->DiscountRates->item(1, y))
             cells[size_t(y - 1)] = cell->text();
     SaveDiscountRatesText(DiscountRatesText(cells));
+    StoreLayout();
 }
 
 int TEPBDOptimiserForm::CurrentPage() const

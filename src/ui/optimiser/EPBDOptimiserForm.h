@@ -107,11 +107,24 @@ public:
     // Writes the selected variant into the project and the building.
     void ApplyClick();
 
+    // Drag and drop: a structure of the catalogue onto a compatible envelope
+    // row, a library system onto a building system of its kind, a building
+    // system into the library. The drag's source is the list itself.
+    bool AcceptsStructureDrop(int row) const;
+    void DropStructure(int row);
+    bool AcceptsSystemDrop(int row) const;
+    void DropSystem(int row);
+
     // The price dialog runs through this; tests answer it.
     using PriceDialogRunner = std::function<int(TVariationPriceForm &)>;
     static PriceDialogRunner SetPriceDialogRunner(PriceDialogRunner runner);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void RestoreLayout();
+    void StoreLayout() const;
     int SelectedRow(const QTreeWidget *list) const;
     int LibraryIndexOfRow(int row) const;
     qint16 SelectedKind() const;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -304,4 +305,73 @@ TEST_F(EPBDOptimiserFormTest, ClosingStoresTheRulesAndTheLibraryThatTheNextWindo
     ASSERT_EQ(again.Library().size(), 1u);
     // The structures page offers the stored rule again.
     EXPECT_TRUE(Named<QPushButton>(again, "StoredRulesButton")->isVisible());
+}
+
+TEST_F(EPBDOptimiserFormTest, DropsGoOnlyWhereTheKindFits)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    groups->setCurrentItem(FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak")));
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    for (int i = 0; i < panels->topLevelItemCount(); ++i)
+        if (panels->topLevelItem(i)->text(0) == BetterWall)
+            SelectRow(form, "PanelsList", i);
+    // Rows by name: the window first, the wall last.
+    EXPECT_FALSE(form.AcceptsStructureDrop(0));
+    EXPECT_TRUE(form.AcceptsStructureDrop(4));
+    EXPECT_FALSE(form.AcceptsStructureDrop(5));
+    m_price = QStringLiteral("1000");
+    form.DropStructure(4);
+    ASSERT_EQ(form.StructureRows()[4].Variations.size(), 1u);
+    EXPECT_EQ(form.StructureRows()[4].Variations[0].Structure.GetName(), BetterWall);
+
+    // The boiler into the library, then back onto the heating row; a
+    // library system is refused where no system stands.
+    SelectRow(form, "SystemsList", 0);
+    form.CopyToLibrary();
+    SelectRow(form, "SystemsDBList", 0);
+    EXPECT_TRUE(form.AcceptsSystemDrop(0));
+    EXPECT_FALSE(form.AcceptsSystemDrop(1));
+    form.DropSystem(0);
+    EXPECT_EQ(form.SystemRows()[0].GetVariationCount(), 1);
+}
+
+TEST_F(EPBDOptimiserFormTest, PricesAndRatesAreShownAndReadBackAsStored)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    // Gas is priced per MJ: 36 Ft per kWh shows as 10.
+    m_sample.Options.SetEnergySourcePrice(EnergySource::Gas, 36);
+    {
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        auto *grid = Named<QTableWidget>(form, "PricesGrid");
+        int gas = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text().startsWith(Languages().GetLanguageText(QStringLiteral("IDS_ENERGYSOURCETYPES+2"))))
+                gas = r;
+        ASSERT_GE(gas, 0);
+        EXPECT_EQ(grid->item(gas, 1)->text(), QStringLiteral("10"));
+        EXPECT_FALSE(grid->item(gas, 0)->text().contains(QStringLiteral("IDS_")));
+        grid->item(gas, 1)->setText(QStringLiteral("12.5"));
+        EXPECT_TRUE(form.ApplyPricesGrid());
+        EXPECT_FLOAT_EQ(m_sample.Options.EnergySourcePrice(EnergySource::Gas), 45);
+        // A cell that is not a number stops the walk.
+        grid->item(gas, 1)->setText(QStringLiteral("x"));
+        EXPECT_FALSE(form.ApplyPricesGrid());
+
+        auto *rates = Named<QTableWidget>(form, "DiscountRates");
+        EXPECT_EQ(rates->item(0, 0)->text(), Languages().GetLanguageText(QStringLiteral("IDS_DISCOUNTRATETABLEROW0")));
+        rates->item(1, 1)->setText(QStringLiteral("3"));
+        rates->item(1, 4)->setText(QStringLiteral("5"));
+        EXPECT_EQ(ProgramOptimiserSettings().Rates[2], 3);
+        EXPECT_EQ(ProgramOptimiserSettings().Rates[3], 5);
+        EXPECT_EQ(ProgramOptimiserSettings().Rates[19], 5);
+    }
+    // The next window shows the cells as they were left.
+    TEPBDOptimiserForm again(nullptr, m_sample.House, Context());
+    auto *rates = Named<QTableWidget>(again, "DiscountRates");
+    EXPECT_EQ(rates->item(1, 1)->text(), QStringLiteral("3"));
+    EXPECT_TRUE(rates->item(1, 2)->text().isEmpty());
+    EXPECT_EQ(rates->item(1, 4)->text(), QStringLiteral("5"));
+    EXPECT_TRUE(rates->item(1, 20)->text().isEmpty());
 }
