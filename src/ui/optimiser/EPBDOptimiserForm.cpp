@@ -12,6 +12,7 @@
 #include "core/ParseValue.h"
 #include "core/DebugFlags.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "platform/Registry.h"
 #include "core/TextHelpers.h"
 #include "core/forms/FormPlacement.h"
@@ -284,6 +285,7 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
         m_groupCaption = node ? node->text(0) : QString();
         m_group = node ? m_groupView->Data(TTreeWidgetView::Handle(node)) : -1;
         FillStructuresList();
+        UpdateCatalogueActions();
     });
     connect(m_ui->AddPanelVariationButton, &QPushButton::clicked, this, [this] { AddStructureVariation(); });
     connect(m_ui->PanelsList, &QTreeWidget::itemDoubleClicked, this, [this] { AddStructureVariation(); });
@@ -341,6 +343,21 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
     connect(m_ui->ExportButton, &QPushButton::clicked, this, [this] { ExportClick(); });
     connect(m_ui->AllExportButton, &QPushButton::clicked, this, [this] { AllExportClick(); });
     connect(m_ui->ApplyButton, &QPushButton::clicked, this, [this] { ApplyClick(); });
+
+    // The catalogue's menus.
+    m_ui->PanelGroups->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_ui->PanelGroups->addActions({m_ui->CreateGroupAction, m_ui->DeleteGroupAction, m_ui->CreateItemAction});
+    m_ui->PanelsList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_ui->PanelsList->addActions(
+        {m_ui->CreateItemAction, m_ui->CopyItemAction, m_ui->ModifyItemAction, m_ui->DeleteItemAction});
+    connect(m_ui->CreateGroupAction, &QAction::triggered, this, [this] { CreateGroup(); });
+    connect(m_ui->DeleteGroupAction, &QAction::triggered, this, [this] { DeleteGroup(); });
+    connect(m_ui->CreateItemAction, &QAction::triggered, this, [this] { CreateItem(); });
+    connect(m_ui->CopyItemAction, &QAction::triggered, this, [this] { CopyItem(); });
+    connect(m_ui->ModifyItemAction, &QAction::triggered, this, [this] { ModifyItem(); });
+    connect(m_ui->DeleteItemAction, &QAction::triggered, this, [this] { DeleteItem(); });
+    connect(m_ui->PanelsList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateCatalogueActions(); });
+    UpdateCatalogueActions();
 
     // Dragging: structures from the catalogue onto the envelope rows,
     // library systems onto the building's systems and back into the library.
@@ -875,6 +892,173 @@ void TEPBDOptimiserForm::StoredRulesButtonClick()
         FillSystemsList(false);
         FillSystemVariations();
     }
+}
+
+// ---- the structure catalogue -------------------------------------------------------
+
+namespace {
+
+// A change of the catalogue is a session of its own; inside the building
+// dialog's session that session goes on afterwards.
+class CatalogueSession {
+public:
+    CatalogueSession(TDataModuleForm &project, const QString &name)
+        : m_project(project), m_outer(project.SessionOpen()), m_outerName(project.CurrentSession().Name)
+    {
+        m_project.BeginSession(name);
+    }
+    ~CatalogueSession()
+    {
+        m_project.EndSession();
+        if (m_outer)
+            m_project.BeginSession(m_outerName);
+    }
+    CatalogueSession(const CatalogueSession &) = delete;
+    CatalogueSession &operator=(const CatalogueSession &) = delete;
+
+private:
+    TDataModuleForm &m_project;
+    bool m_outer;
+    QString m_outerName;
+};
+
+} // namespace
+
+void TEPBDOptimiserForm::UpdateCatalogueActions()
+{
+    const bool node = m_ui->PanelGroups->currentItem() != nullptr;
+    const bool row = SelectedRow(m_ui->PanelsList) >= 0;
+    m_ui->CreateGroupAction->setEnabled(node);
+    m_ui->DeleteGroupAction->setEnabled(node);
+    m_ui->CreateItemAction->setEnabled(node && m_group != -1);
+    for (QAction *a : {m_ui->CopyItemAction, m_ui->ModifyItemAction, m_ui->DeleteItemAction})
+        a->setEnabled(row);
+}
+
+void TEPBDOptimiserForm::CreateGroup()
+{
+    QTreeWidgetItem *node = m_ui->PanelGroups->currentItem();
+    TDataModuleForm *project = m_context.Project;
+    if (!node || !project)
+        return;
+    const qint32 parent = m_groupView->Data(TTreeWidgetView::Handle(node));
+    std::unique_ptr<TNewGroupForm> dialog(
+        TNewGroupForm::CreateWithName(this, QString(), true, parent, ItemCode::PanelGroup, project));
+    if (!dialog || RunModalPlaced(*dialog) != QDialog::Accepted)
+        return;
+    TreeNodeHandle child = m_groupView->AddNode(TTreeWidgetView::Handle(node), dialog->NewName, dialog->CreatedItem);
+    m_ui->PanelGroups->sortItems(0, Qt::AscendingOrder);
+    m_ui->PanelGroups->setCurrentItem(TTreeWidgetView::Item(child));
+}
+
+void TEPBDOptimiserForm::DeleteGroup()
+{
+    QTreeWidgetItem *node = m_ui->PanelGroups->currentItem();
+    TDataModuleForm *project = m_context.Project;
+    if (!node || !project)
+        return;
+    if (!node->parent()) {
+        ShowMessageBox(this, OptText("IDS_ROOTCANNOTDELETE"), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    if (ShowMessageBox(this, SafeFormat(OptText("IDS_WANTGROUPDELETE"), {node->text(0)}),
+                       MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+        return;
+    bool deleted = false;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSMODIFY") + node->text(0));
+        deleted = project->DeleteGroup(ItemCode::PanelGroup, ItemCode::Panel, *m_groupView,
+                                       TTreeWidgetView::Handle(node));
+    }
+    if (!deleted) {
+        ShowMessageBox(this, OptText("IDS_OPTIMISERPANELINUSE"), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    // The tree again from the project: what a refusal left stays in it.
+    const QSignalBlocker block(m_ui->PanelGroups);
+    project->FillGroupTree(OptText("IDS_PRINTCATEGORY+2"), ItemCode::PanelGroup, *m_groupView, true);
+    m_ui->PanelGroups->expandAll();
+    m_ui->PanelGroups->setCurrentItem(nullptr);
+    m_groupCaption.clear();
+    m_group = -1;
+    FillStructuresList();
+    UpdateCatalogueActions();
+}
+
+void TEPBDOptimiserForm::CreateItem()
+{
+    TDataModuleForm *project = m_context.Project;
+    if (!project || m_group == -1)
+        return;
+    std::unique_ptr<TNewGroupForm> dialog(
+        TNewGroupForm::CreateWithName(this, QString(), false, m_group, ItemCode::Panel, project));
+    if (!dialog || RunModalPlaced(*dialog) != QDialog::Accepted)
+        return;
+    FillStructuresList();
+    for (int i = 0; i < m_ui->PanelsList->topLevelItemCount(); ++i)
+        if (m_ui->PanelsList->topLevelItem(i)->data(0, OptimiserNameRole).toString() == dialog->NewName)
+            SelectRowIndex(m_ui->PanelsList, i);
+    ModifyItem();
+}
+
+void TEPBDOptimiserForm::CopyItem()
+{
+    TDataModuleForm *project = m_context.Project;
+    std::unique_ptr<Panel> panel = LoadSelectedStructure();
+    if (!project || !panel)
+        return;
+    std::unique_ptr<TNewGroupForm> dialog(
+        TNewGroupForm::CreateWithName(this, panel->GetName(), false, m_group, ItemCode::Panel, project));
+    if (!dialog || RunModalPlaced(*dialog) != QDialog::Accepted)
+        return;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSMODIFY") + dialog->NewName);
+        panel->SetNameAndID(dialog->NewName, dialog->CreatedItem);
+        if (project->FindItem(ItemCode::Panel, m_group, dialog->NewName))
+            panel->SaveToDB(*project);
+    }
+    FillStructuresList();
+    for (int i = 0; i < m_ui->PanelsList->topLevelItemCount(); ++i)
+        if (m_ui->PanelsList->topLevelItem(i)->data(0, OptimiserNameRole).toString() == dialog->NewName)
+            SelectRowIndex(m_ui->PanelsList, i);
+    ModifyItem();
+}
+
+void TEPBDOptimiserForm::ModifyItem()
+{
+    TDataModuleForm *project = m_context.Project;
+    std::unique_ptr<Panel> panel = LoadSelectedStructure();
+    if (!project || !panel)
+        return;
+    const int row = SelectedRow(m_ui->PanelsList);
+    {
+        CatalogueSession session(*project, OptText("IDS_SSMODIFY") + panel->GetName());
+        if (panel->Modify(this) && project->FindItem(ItemCode::Panel, panel->GetGroup(), panel->GetName()))
+            panel->SaveToDB(*project);
+    }
+    FillStructuresList();
+    SelectRowIndex(m_ui->PanelsList, row);
+}
+
+void TEPBDOptimiserForm::DeleteItem()
+{
+    TDataModuleForm *project = m_context.Project;
+    const int row = SelectedRow(m_ui->PanelsList);
+    if (!project || row < 0)
+        return;
+    const QString name = m_ui->PanelsList->topLevelItem(row)->data(0, OptimiserNameRole).toString();
+    if (ShowMessageBox(this, SafeFormat(OptText("IDS_WANTITEMDELETE"), {name}),
+                       MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+        return;
+    bool deleted = false;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSMODIFY") + name);
+        deleted = project->DeleteItem(ItemCode::Panel, m_group, name);
+    }
+    if (!deleted)
+        ShowMessageBox(this, OptText("IDS_OPTIMISERPANELINUSE"), MB_ICONEXCLAMATION | MB_OK);
+    FillStructuresList();
+    UpdateCatalogueActions();
 }
 
 // ---- systems ------------------------------------------------------------------------

@@ -63,6 +63,14 @@ public:
     void ModifyPanelVariationPrice();
     void ModifyPanelVariation();
     void DeletePanelVariation();
+    // The catalogue: groups and structures of the project.
+    void UpdateCatalogueActions();
+    void CreateGroup();
+    void DeleteGroup();
+    void CreateItem();
+    void CopyItem();
+    void ModifyItem();
+    void DeleteItem();
     void StoredRulesButtonClick();
 
     // Systems.

@@ -18,6 +18,7 @@
 #include "ui/optimiser/EPBDOptimiserForm.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -374,4 +375,39 @@ TEST_F(EPBDOptimiserFormTest, PricesAndRatesAreShownAndReadBackAsStored)
     EXPECT_TRUE(rates->item(1, 2)->text().isEmpty());
     EXPECT_EQ(rates->item(1, 4)->text(), QStringLiteral("5"));
     EXPECT_TRUE(rates->item(1, 20)->text().isEmpty());
+}
+
+TEST_F(EPBDOptimiserFormTest, TheCatalogueDeletesAStructureAfterAskingAndKeepsItsRoot)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    auto *deleteItem = form.findChild<QAction *>(QStringLiteral("DeleteItemAction"));
+    ASSERT_NE(deleteItem, nullptr);
+    EXPECT_FALSE(deleteItem->isEnabled());
+    // The root cannot go.
+    groups->setCurrentItem(groups->topLevelItem(0));
+    form.DeleteGroup();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().GetLanguageText(QStringLiteral("IDS_ROOTCANNOTDELETE")));
+
+    groups->setCurrentItem(FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak")));
+    ASSERT_EQ(Rows(form, "PanelsList"), 2);
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    for (int i = 0; i < panels->topLevelItemCount(); ++i)
+        if (panels->topLevelItem(i)->text(0) == BetterWall)
+            SelectRow(form, "PanelsList", i);
+    EXPECT_TRUE(deleteItem->isEnabled());
+    // No: nothing goes; yes: the structure leaves the project.
+    m_prompts.Answer(IDNO);
+    deleteItem->trigger();
+    EXPECT_EQ(Rows(form, "PanelsList"), 2);
+    m_prompts.Answer(IDYES);
+    deleteItem->trigger();
+    EXPECT_EQ(Rows(form, "PanelsList"), 1);
+    QList<Reference> left;
+    m_sample.Project().ListItems(ItemCode::Panel, left);
+    for (const Reference &r : left)
+        EXPECT_NE(r.Name, BetterWall);
+    EXPECT_TRUE(m_prompts.Messages.last().Text.contains(BetterWall));
 }
