@@ -8,6 +8,8 @@
 #include "energy/optimiser/OptimiserSetup.h"
 
 #include "core/Stream.h"
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/certificate/ETZone.h"
 #include "model/rooms/Room.h"
 #include "energy/systems/EnergySourceTypes.h"
 
@@ -260,4 +262,40 @@ TEST_F(OptimiserSearchTest, AChosenVariantIsWrittenIntoTheProjectAsOneUndoStep)
         EXPECT_FLOAT_EQ(u, 0.18f);
     ASSERT_TRUE(project.Undo());
     EXPECT_EQ(wallUs(), before);
+}
+
+TEST_F(OptimiserSearchTest, TheLimitsPassAVariantOnlyWithinEachOfThem)
+{
+    // The unit's ratio: 80 / (0.8 x 100) = 100 % of the requirement.
+    TBuildingVariation v;
+    v.WorkBuilding = m_sample.House;
+    TETZone *unit = ETZoneRecord(v.WorkBuilding, 0);
+    ASSERT_NE(unit, nullptr);
+    unit->PrimerEnergyLimit = 100;
+    unit->Variants[0].Consumption.Totals[0] = 80;
+    v.Investment = 2000000;
+    v.Payback = 12;
+    struct Case {
+        OptimiserLimits limits;
+        bool passes;
+    } cases[] = {
+        {{}, true},
+        {{2.0f, 0, 0}, true},
+        {{1.9f, 0, 0}, false},
+        {{0, 12, 0}, true},
+        {{0, 11.9f, 0}, false},
+        {{0, 0, 100.5f}, true},
+        {{0, 0, 99.5f}, false},
+        {{-1, -1, -1}, true},
+    };
+    OptimiserSearch search = MakeSearch();
+    // With an empty list anything passes: the base is always kept.
+    search.Limits = cases[2].limits;
+    EXPECT_TRUE(search.PassesLimits(v));
+    search.Results.push_back(TBuildingVariation());
+    for (const Case &c : cases) {
+        search.Limits = c.limits;
+        EXPECT_EQ(search.PassesLimits(v), c.passes)
+            << c.limits.MaxInvestment << " " << c.limits.MaxPayback << " " << c.limits.MaxIndicator;
+    }
 }
