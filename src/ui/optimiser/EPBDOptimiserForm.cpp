@@ -46,6 +46,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QSplitter>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -343,6 +344,7 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
     connect(m_ui->ExportButton, &QPushButton::clicked, this, [this] { ExportClick(); });
     connect(m_ui->AllExportButton, &QPushButton::clicked, this, [this] { AllExportClick(); });
     connect(m_ui->ApplyButton, &QPushButton::clicked, this, [this] { ApplyClick(); });
+    connect(m_ui->SaveButton, &QPushButton::clicked, this, [this] { SaveAsProjectClick(); });
 
     // The catalogue's menus.
     m_ui->PanelGroups->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -1655,6 +1657,45 @@ void TEPBDOptimiserForm::ApplyClick()
         return;
     }
     ShowMessageBox(this, OptText("IDS_OPTIMISERAPPLIED"), MB_ICONINFORMATION | MB_OK);
+}
+
+void TEPBDOptimiserForm::SaveAsProjectClick()
+{
+    const int index = SelectedRow(m_ui->BuildingVariations);
+    if (index < 0 || size_t(index) >= m_results.size() || !m_context.Project)
+        return;
+    const QString file =
+        ChooseCertificateSaveFile(this, OptText("IDS_OPTIMISERPROJECTFILTER"), QStringLiteral("kxp"), true);
+    if (!file.isEmpty())
+        SaveVariationAsProject(index, file);
+}
+
+bool TEPBDOptimiserForm::SaveVariationAsProject(int index, const QString &fileName)
+{
+    TDataModuleForm *project = m_context.Project;
+    if (index < 0 || size_t(index) >= m_results.size() || !project)
+        return false;
+    const TBuildingVariation &v = m_results[size_t(index)];
+    QString failure;
+    const QString own = QFileInfo(project->GetFileName(false)).absoluteFilePath();
+    if (QFileInfo(fileName).absoluteFilePath().compare(own, Qt::CaseInsensitive) == 0) {
+        if (ApplyVariationToProject(v, m_rows, m_systems, m_building, *project, m_context.ProjektOptions, &failure))
+            return true;
+    } else {
+        // The copy gets the variant; the open project and the building
+        // dialog's building stay as they are.
+        std::unique_ptr<TDataModuleForm> copy = project->CopyTo(fileName);
+        if (copy && !copy->IsReadOnly()) {
+            Building building(m_building);
+            if (ApplyVariationToProject(v, m_rows, m_systems, building, *copy, m_context.ProjektOptions, &failure) &&
+                copy->Save(true))
+                return true;
+        } else {
+            failure = fileName;
+        }
+    }
+    ShowMessageBox(this, OptText("IDS_OPTIMISERAPPLYFAILED").arg(failure), MB_ICONEXCLAMATION | MB_OK);
+    return false;
 }
 
 void InstallOptimiserDialog()

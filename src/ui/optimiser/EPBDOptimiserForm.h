@@ -114,6 +114,11 @@ public:
     void AllExportClick();
     // Writes the selected variant into the project and the building.
     void ApplyClick();
+    // The project with the selected variant applied under another file
+    // name (the open project stays as it is); under the open project's own
+    // name the variant is applied to it.
+    void SaveAsProjectClick();
+    bool SaveVariationAsProject(int index, const QString &fileName);
 
     // Drag and drop: a structure of the catalogue onto a compatible envelope
     // row, a library system onto a building system of its kind, a building

@@ -411,3 +411,38 @@ TEST_F(EPBDOptimiserFormTest, TheCatalogueDeletesAStructureAfterAskingAndKeepsIt
         EXPECT_NE(r.Name, BetterWall);
     EXPECT_TRUE(m_prompts.Messages.last().Text.contains(BetterWall));
 }
+
+TEST_F(EPBDOptimiserFormTest, AVariantSavedAsANewProjectLeavesTheOpenOneAsItWas)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    form.show();
+    ProposeWallAndBoiler(form);
+    Press(form, "NextButton");
+    ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+    Named<QComboBox>(form, "VariationsSort")->setCurrentIndex(TBuildingVariation::ByInvestment);
+    ASSERT_EQ(form.Results()[1].Code, QStringLiteral("P(5,1)"));
+    const qsizetype steps = project.UndoList().size();
+    QTemporaryDir target;
+    const QString file = target.filePath(QStringLiteral("Variáció.kxp"));
+    ASSERT_TRUE(form.SaveVariationAsProject(1, file));
+    EXPECT_EQ(project.UndoList().size(), steps);
+    const auto wallUs = [&](TDataModuleForm &p) {
+        std::vector<float> us;
+        m_sample.House.ForEachLoadedRoom(p, [&](Room &room) {
+            for (const Boundary &b : room.Boundaries)
+                if (b.Type.GetType() == 0)
+                    us.push_back(b.U);
+        });
+        return us;
+    };
+    for (float u : wallUs(project))
+        EXPECT_NEAR(u, 0.238, 1e-3);
+    TDataModuleForm saved(target.path() + QLatin1Char('/'), QStringLiteral("Variáció.kxp"), false,
+                          ContainerKind::Project);
+    const std::vector<float> us = wallUs(saved);
+    ASSERT_FALSE(us.empty());
+    for (float u : us)
+        EXPECT_FLOAT_EQ(u, 0.18f);
+}
