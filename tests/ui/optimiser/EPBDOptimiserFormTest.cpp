@@ -14,6 +14,8 @@
 #include "model/rooms/Room.h"
 #include "support/TestSupport.h"
 #include "ui/buildings/CalcStatusForm.h"
+#include "app/dialogs/ModalRunner.h"
+#include "ui/certificate/SelectStoredRulesForm.h"
 #include "ui/certificate/VariationPriceForm.h"
 #include "ui/optimiser/EPBDOptimiserForm.h"
 
@@ -304,8 +306,38 @@ TEST_F(EPBDOptimiserFormTest, ClosingStoresTheRulesAndTheLibraryThatTheNextWindo
     EXPECT_EQ(again.StoredRules()[0].Price, 10000);
     EXPECT_EQ(again.StoredRules()[1].Price, 500000);
     ASSERT_EQ(again.Library().size(), 1u);
-    // The structures page offers the stored rule again.
+    // The structures page offers the stored rule again; applied, it gives
+    // the wall its alternative at the stored price.
     EXPECT_TRUE(Named<QPushButton>(again, "StoredRulesButton")->isVisible());
+    int lines = -1;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto *rules = qobject_cast<TSelectStoredRulesForm *>(&dialog);
+            if (!rules)
+                return int(QDialog::Rejected);
+            lines = rules->RulesListBox()->count();
+            rules->AllButtonClick();
+            return int(QDialog::Accepted);
+        });
+        Press(again, "StoredRulesButton");
+    }
+    EXPECT_EQ(lines, 1);
+    ASSERT_EQ(again.StructureRows()[4].Variations.size(), 1u);
+    EXPECT_EQ(again.StructureRows()[4].Variations[0].Structure.GetName(), BetterWall);
+    EXPECT_NEAR(again.StructureRows()[4].Variations[0].Investment, 906000, 1);
+    // The systems page the system rule: the library's boiler once more.
+    Press(again, "NextButton");
+    EXPECT_TRUE(Named<QPushButton>(again, "StoredRulesButton")->isVisible());
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            if (auto *rules = qobject_cast<TSelectStoredRulesForm *>(&dialog))
+                rules->AllButtonClick();
+            return int(QDialog::Accepted);
+        });
+        Press(again, "StoredRulesButton");
+    }
+    ASSERT_EQ(again.SystemRows()[0].GetVariationCount(), 1);
+    EXPECT_EQ(again.SystemRows()[0].Prices[0], 500000);
 }
 
 TEST_F(EPBDOptimiserFormTest, DropsGoOnlyWhereTheKindFits)
