@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -477,4 +478,39 @@ TEST_F(EPBDOptimiserFormTest, AVariantSavedAsANewProjectLeavesTheOpenOneAsItWas)
     ASSERT_FALSE(us.empty());
     for (float u : us)
         EXPECT_FLOAT_EQ(u, 0.18f);
+}
+
+TEST_F(EPBDOptimiserFormTest, NoKeyShowsInEitherLanguage)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    for (bool english : {false, true}) {
+        if (english)
+            ASSERT_TRUE(SelectEnglishUserInterface());
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        QStringList texts{form.windowTitle()};
+        for (QLabel *l : form.findChildren<QLabel *>())
+            texts << l->text();
+        for (QAbstractButton *b : form.findChildren<QAbstractButton *>())
+            texts << b->text();
+        for (QGroupBox *g : form.findChildren<QGroupBox *>())
+            texts << g->title();
+        for (QAction *a : form.findChildren<QAction *>())
+            texts << a->text();
+        for (QComboBox *c : form.findChildren<QComboBox *>())
+            for (int i = 0; i < c->count(); ++i)
+                texts << c->itemText(i);
+        for (QListWidget *l : form.findChildren<QListWidget *>())
+            for (int i = 0; i < l->count(); ++i)
+                texts << l->item(i)->text();
+        for (QTableWidget *t : form.findChildren<QTableWidget *>())
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (t->item(r, 0))
+                    texts << t->item(r, 0)->text();
+        for (const QString &t : texts)
+            EXPECT_FALSE(t.contains(QStringLiteral("IDS_"))) << english << ": " << t.toStdString();
+        if (english) {
+            EXPECT_EQ(Named<QPushButton>(form, "NextButton")->text(), QStringLiteral("Next"));
+            EXPECT_EQ(Named<QComboBox>(form, "VariationsSort")->itemText(4), QStringLiteral("Payback time"));
+        }
+    }
 }
