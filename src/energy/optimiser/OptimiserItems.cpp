@@ -4,7 +4,9 @@
 #include "OptimiserItems.h"
 
 #include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/certificate/CategoryScale.h"
 #include "energy/certificate/ETZone.h"
+#include "energy/certificate/EnergyClass.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergySourceTypes.h"
 
@@ -372,6 +374,28 @@ QString TBuildingVariation::GetColumnText(const TListHeaderFormatCol &column, co
     case 2: return FormatValue(column, AnnualSaving * 0.001f);
     case 3: return Payback == 0 ? QString() : FormatValue(column, Payback);
     case 4: return FormatValue(column, CO2Reduction * 0.000001f);
+    case 5:
+    case 17: {
+        const TProjektOptions *options = env.Context.ProjektOptions;
+        if (!options)
+            return {};
+        int index = -1;
+        if (unit)
+            index = GetEnergyClassIndex(unit->GetRequirementRatio(0, column.ID == 5));
+        else if (column.ID == 5) {
+            float ratio = 0;
+            index = WorkBuilding.GetEnergyCategory(*options, env.Context.Project, ratio);
+        }
+        return index < 0 ? QString()
+                         : Languages().GetLanguageText(GetETCategoryIDPrefix(*options) + QString::number(index));
+    }
+    case 8:
+    case 9: {
+        float heating = WorkBuilding.HeatingEnergy, airing = WorkBuilding.AiringNettoEnergy;
+        if (unit)
+            heating = unit->GetHeatedSeasonSums(airing);
+        return FormatValue(column, (column.ID == 8 ? heating : airing) * 0.001f);
+    }
     case 6: {
         float percent = 0;
         return IndicatorPercent(env, percent) ? FormatValue(column, percent) : QStringLiteral("-");

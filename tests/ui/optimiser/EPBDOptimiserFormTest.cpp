@@ -17,6 +17,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "ui/certificate/SelectStoredRulesForm.h"
 #include "ui/certificate/VariationPriceForm.h"
+#include "reports/listview/ListHeader.h"
 #include "ui/optimiser/EPBDOptimiserForm.h"
 
 #include <QApplication>
@@ -203,6 +204,22 @@ TEST_F(EPBDOptimiserFormTest, TheWizardFindsEveryVariantAndShowsThemSorted)
         codes << v.Code;
     EXPECT_EQ(codes, (QStringList{"G(1,1)", "P(5,1)", "P(5,1);G(1,1)"}));
     EXPECT_EQ(Named<QTreeWidget>(form, "BuildingVariations")->topLevelItem(0)->text(0), QStringLiteral("G(1,1)"));
+    // The class of each variant in words, and its net heating need.
+    auto *results = Named<TListViewWithHeader>(form, "BuildingVariations");
+    int classColumn = -1, heatingColumn = -1;
+    for (int c = 0; c < results->columnCount(); ++c)
+        if (const TListHeaderFormatCol *col = results->Header()->ColumnOfSection(c)) {
+            if (col->ID == 5)
+                classColumn = c;
+            if (col->ID == 8)
+                heatingColumn = c;
+        }
+    ASSERT_GE(classColumn, 0);
+    ASSERT_GE(heatingColumn, 0);
+    const QString classText = results->topLevelItem(0)->text(classColumn);
+    EXPECT_FALSE(classText.isEmpty());
+    EXPECT_FALSE(classText.contains(QStringLiteral("IDS_"))) << classText.toStdString();
+    EXPECT_GT(results->topLevelItem(0)->text(heatingColumn).toDouble(), 0);
     // The first row's details: its code and its figures, in words.
     const QString details = Named<QTextBrowser>(form, "VariationDetails")->toPlainText();
     EXPECT_TRUE(details.startsWith(QStringLiteral("G(1,1)"))) << details.toStdString();
