@@ -150,6 +150,22 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
     SetUpList(m_ui->BuildingVariations, "VariationResults", "VariationResults", true);
     ApplyListFont({m_ui->PanelGroups});
 
+    // A click on a list's header opens its column settings; after OK the
+    // list is filled again.
+    const std::pair<TListViewWithHeader *, std::function<void()>> refills[] = {
+        {m_ui->BoundariesList, [this] { FillBoundariesList(true); }},
+        {m_ui->PanelVariations, [this] { FillStructureVariations(); }},
+        {m_ui->PanelsList, [this] { FillStructuresList(); }},
+        {m_ui->SystemsList, [this] { FillSystemsList(true); }},
+        {m_ui->SystemVariations, [this] { FillSystemVariations(); }},
+        {m_ui->SystemsDBList, [this] { FillLibraryList(); }},
+        {m_ui->BuildingVariations, [this] { FillResultsList(); }}};
+    for (const auto &[list, refill] : refills)
+        list->Header()->OnClick = [list = list, refill = refill] {
+            if (list->Header()->ChangeColumnsPropertis())
+                refill();
+        };
+
     // Context menus of the lists.
     m_ui->PanelVariations->addActions({m_ui->ModifyPanelVariationPriceAction, m_ui->ModifyPanelVariationAction,
                                        m_ui->DeletePanelVariationAction});
