@@ -299,3 +299,35 @@ TEST_F(OptimiserSearchTest, TheLimitsPassAVariantOnlyWithinEachOfThem)
             << c.limits.MaxInvestment << " " << c.limits.MaxPayback << " " << c.limits.MaxIndicator;
     }
 }
+
+// Under the earlier rules a variant is the building calculation with the
+// structure's correction: a better wall lowers the specific heat loss
+// coefficient by its loss over the heated volume.
+TEST(OptimiserSearchEarlierRules, AStructureVariantCorrectsTheBuildingsLoss)
+{
+    OptimiserSampleProject sample(7);
+    ASSERT_TRUE(sample.Ok());
+    float total = 0;
+    std::vector<OptimiserPanelItem> rows = CollectStructureRows(sample.House, sample.Project(), &sample.Options, total);
+    const std::vector<OptimiserSystemItem> systems;
+    ASSERT_EQ(rows.size(), 5u);
+    OptimiserPanelItem &wall = rows[4];
+    Panel panel = sample.LoadPanel(wall.Name);
+    panel.SetNameAndID(QStringLiteral("Fal U0.18"), NoID);
+    panel.k = 0.18f;
+    wall.AddVariation(panel);
+    ApplyStructureVariation(sample.House, sample.Project(), wall, 0, &sample.Options);
+    // 90.6 m2 x (0.238 - 0.18) less.
+    EXPECT_NEAR(wall.Htr - wall.Variations[0].Htr, 90.6 * 0.058, 0.05);
+    wall.Variations[0].SetPrice(wall.Htr, total, 100000, PanelVariation::LumpSum, false, {}, wall.Area, wall.Length, {});
+    OptimiserSearch search(sample.House, sample.Environment(), rows, systems);
+    search.KeepOriginal = true;
+    ASSERT_TRUE(search.Run());
+    ASSERT_EQ(search.Results.size(), 2u);
+    const Building &base = search.Results[0].WorkBuilding;
+    const Building &better = search.Results[1].WorkBuilding;
+    EXPECT_EQ(search.Results[1].Code, QStringLiteral("P(5,1)"));
+    ASSERT_GT(base.SpecificLoss[0], 0);
+    EXPECT_NEAR(base.EnergeticPower - better.EnergeticPower, wall.Htr - wall.Variations[0].Htr, 1e-3);
+    EXPECT_LT(better.SpecificLoss[0], base.SpecificLoss[0]);
+}
