@@ -80,7 +80,7 @@ struct SampleSearch {
             return false;
         climate = std::make_unique<TENISO52010ZoneClimate>(ProgramClimate().Sun(), &options);
         rows = CollectStructureRows(house, *project, &options, total);
-        systems = CollectSystemRows(house, project.get());
+        systems = CollectSystemRows(house);
         if (rows.size() != 5 || systems.size() != 1 || !systems[0].System)
             return false;
         // 5, 3, 4, 3 and 4 alternatives with better U values, all free;

@@ -47,7 +47,7 @@ const TEnergyItem *EnergyItemOf(const BuildingSystem *system)
     return energy ? &energy->Item() : nullptr;
 }
 
-std::vector<OptimiserSystemItem> CollectSystemRows(const Building &building, TDataModuleForm *project)
+std::vector<OptimiserSystemItem> CollectSystemRows(const Building &building)
 {
     std::vector<OptimiserSystemItem> rows;
     const int count = building.GetSystemCount(0);
@@ -65,7 +65,6 @@ std::vector<OptimiserSystemItem> CollectSystemRows(const Building &building, TDa
                 break;
             }
         }
-        (void)project;
         rows.push_back(std::move(row));
     }
     return rows;

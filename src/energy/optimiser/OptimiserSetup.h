@@ -16,7 +16,7 @@ std::vector<OptimiserPanelItem> CollectStructureRows(Building &building, TDataMo
 // One row per system of the building's present state, in the building's
 // numbering (its own systems, then those taken over from parts, whose owner
 // is found among the building's parts by its ID).
-std::vector<OptimiserSystemItem> CollectSystemRows(const Building &building, TDataModuleForm *project);
+std::vector<OptimiserSystemItem> CollectSystemRows(const Building &building);
 // The energy item behind a building's system; null for a system the
 // program keeps only as its stored chunk.
 const TEnergyItem *EnergyItemOf(const BuildingSystem *system);

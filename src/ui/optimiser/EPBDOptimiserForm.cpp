@@ -190,7 +190,7 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
     }
 
     // Systems: the building's and the library.
-    m_systems = CollectSystemRows(m_building, project);
+    m_systems = CollectSystemRows(m_building);
     FillSystemsList(true);
     if (project)
         m_library = LoadSystemsLibrary(*project, m_context);

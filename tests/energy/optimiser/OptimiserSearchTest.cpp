@@ -29,7 +29,7 @@ protected:
         m_sample.Options.SetEnergySourcePrice(EnergySource::Gas, 20);
         m_sample.Options.SetEnergySourcePrice(EnergySource::Electric, 70);
         m_rows = CollectStructureRows(m_sample.House, m_sample.Project(), &m_sample.Options, m_total);
-        m_systems = CollectSystemRows(m_sample.House, &m_sample.Project());
+        m_systems = CollectSystemRows(m_sample.House);
         ASSERT_EQ(m_rows.size(), 5u);
         ASSERT_EQ(m_systems.size(), 1u);
         ASSERT_NE(m_systems[0].System, nullptr);
