@@ -26,6 +26,8 @@
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingEnergyView.h"
 #include "model/fabric/Panel.h"
+#include "model/fabric/UValue.h"
+#include "platform/Xml.h"
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "reports/RtfHtml.h"
 #include "reports/columns/ColumnRows.h"
@@ -366,8 +368,14 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
     m_ui->PanelGroups->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_ui->PanelGroups->addActions({m_ui->CreateGroupAction, m_ui->DeleteGroupAction, m_ui->CreateItemAction});
     m_ui->PanelsList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_ui->PanelsList->addActions(
-        {m_ui->CreateItemAction, m_ui->CopyItemAction, m_ui->ModifyItemAction, m_ui->DeleteItemAction});
+    m_ui->PanelsList->addActions({m_ui->CreateItemAction, m_ui->CopyItemAction, m_ui->ModifyItemAction,
+                                  m_ui->DeleteItemAction, m_ui->ImportFromFileAction});
+    m_ui->PanelGroups->addAction(m_ui->ImportFromFileAction);
+    connect(m_ui->ImportFromFileAction, &QAction::triggered, this, [this] {
+        const QStringList files = ChooseCertificateOpenFiles(this, OptText("IDS_XML"), QStringLiteral("xml"), false);
+        if (!files.isEmpty())
+            ImportStructuresXml(files.first());
+    });
     connect(m_ui->CreateGroupAction, &QAction::triggered, this, [this] { CreateGroup(); });
     connect(m_ui->DeleteGroupAction, &QAction::triggered, this, [this] { DeleteGroup(); });
     connect(m_ui->CreateItemAction, &QAction::triggered, this, [this] { CreateItem(); });
@@ -1077,6 +1085,60 @@ void TEPBDOptimiserForm::DeleteItem()
         ShowMessageBox(this, OptText("IDS_OPTIMISERPANELINUSE"), MB_ICONEXCLAMATION | MB_OK);
     FillStructuresList();
     UpdateCatalogueActions();
+}
+
+int TEPBDOptimiserForm::ImportStructuresXml(const QString &fileName)
+{
+    TDataModuleForm *project = m_context.Project;
+    if (!project)
+        return 0;
+    XmlDocument document;
+    QString error;
+    if (!document.LoadFile(fileName, &error)) {
+        ShowMessageBox(this, error, MB_ICONEXCLAMATION | MB_OK);
+        return 0;
+    }
+    int stored = 0;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSIMPORT"));
+        for (XmlNode node = document.DocumentElement().FirstChildElement(); node; node = node.NextSiblingElement()) {
+            if (node.Name() != QLatin1String("Kalvend32Panel"))
+                continue;
+            Panel panel(m_context.ProjektOptions);
+            QString path;
+            try {
+                if (!panel.ReadXML(node, path))
+                    continue;
+            } catch (const Exception &e) {
+                ShowMessageBox(this, e.Text(), MB_ICONEXCLAMATION | MB_OK);
+                continue;
+            }
+            CalculateU(panel, m_context);
+            const qint32 group = project->GetOrCreateGroupPath(ItemCode::PanelGroup, path, QLatin1Char('\\'));
+            qint32 id = NoID;
+            if (project->FindItem(ItemCode::Panel, group, panel.GetName())) {
+                if (ShowMessageBox(this, SafeFormat(OptText("IDS_OVERWRITEITEM"), {path, panel.GetName()}),
+                                   MB_ICONQUESTION | MB_YESNO) != IDYES)
+                    continue;
+                id = project->CurrentItemID();
+            } else {
+                id = project->CreateItem(ItemCode::Panel, group, panel.GetName());
+            }
+            panel.SetNameAndID(panel.GetName(), id);
+            panel.SetPath(path, group);
+            if (id != NoID && project->FindItem(ItemCode::Panel, group, panel.GetName()) && panel.SaveToDB(*project))
+                ++stored;
+        }
+    }
+    const QSignalBlocker block(m_ui->PanelGroups);
+    project->FillGroupTree(OptText("IDS_PRINTCATEGORY+2"), ItemCode::PanelGroup, *m_groupView, true);
+    m_ui->PanelGroups->expandAll();
+    m_ui->PanelGroups->setCurrentItem(nullptr);
+    m_groupCaption.clear();
+    m_group = -1;
+    FillStructuresList();
+    UpdateCatalogueActions();
+    return stored;
 }
 
 // ---- systems ------------------------------------------------------------------------

@@ -71,6 +71,10 @@ public:
     void CopyItem();
     void ModifyItem();
     void DeleteItem();
+    // The structures of an XML file (its Kalvend32Panel elements) into the
+    // catalogue under their own group paths; a name already there is
+    // overwritten only when the user says so. The number stored.
+    int ImportStructuresXml(const QString &fileName);
     void StoredRulesButtonClick();
 
     // Systems.

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -530,4 +531,42 @@ TEST_F(EPBDOptimiserFormTest, NoKeyShowsInEitherLanguage)
             EXPECT_EQ(Named<QComboBox>(form, "VariationsSort")->itemText(4), QStringLiteral("Payback time"));
         }
     }
+}
+
+TEST_F(EPBDOptimiserFormTest, StructuresComeFromAnXmlFileIntoTheirGroupsAndOverwriteOnlyWhenAsked)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    // The sample's first structure under another name and path, beside an
+    // element of another kind that is passed over.
+    QFile sample(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(sample.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("<Kalvend32Panel "));
+    const qsizetype to = text.indexOf(QStringLiteral("</Kalvend32Panel>"), from) + 17;
+    QString element = text.mid(from, to - from);
+    element.replace(QStringLiteral("<ItemName>Vázkerámia 30 + 10 cm EPS</ItemName>"),
+                    QStringLiteral("<ItemName>Importált fal</ItemName>"));
+    element.replace(QStringLiteral("<ItemPath>Családi ház\\Külső falak</ItemPath>"),
+                    QStringLiteral("<ItemPath>Import\\Falak</ItemPath>"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("panels.xml"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Structures><Other/>") + element +
+               QStringLiteral("</Structures>"))
+                  .toUtf8());
+    out.close();
+
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    EXPECT_EQ(form.ImportStructuresXml(file), 1);
+    TDataModuleForm &project = m_sample.Project();
+    const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Import\\Falak"), QLatin1Char('\\'));
+    ASSERT_TRUE(project.FindItem(ItemCode::Panel, group, QStringLiteral("Importált fal")));
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    EXPECT_NE(FindNode(groups->topLevelItem(0), QStringLiteral("Falak")), nullptr);
+    // Again: the name is there; No keeps it, nothing is stored.
+    m_prompts.Answer(IDNO);
+    EXPECT_EQ(form.ImportStructuresXml(file), 0);
+    ASSERT_FALSE(m_prompts.Messages.isEmpty());
+    EXPECT_TRUE(m_prompts.Messages.last().Text.contains(QStringLiteral("Importált fal")));
 }
