@@ -366,7 +366,30 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
 
     // The catalogue's menus.
     m_ui->PanelGroups->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_ui->PanelGroups->addActions({m_ui->CreateGroupAction, m_ui->DeleteGroupAction, m_ui->CreateItemAction});
+    m_ui->PanelGroups->addActions(
+        {m_ui->CreateGroupAction, m_ui->RenameGroupAction, m_ui->DeleteGroupAction, m_ui->CreateItemAction});
+    m_ui->PanelsList->addAction(m_ui->RenameItemAction);
+    connect(m_ui->RenameGroupAction, &QAction::triggered, this, [this] {
+        if (QTreeWidgetItem *node = m_ui->PanelGroups->currentItem()) {
+            node->setFlags(node->flags() | Qt::ItemIsEditable);
+            m_ui->PanelGroups->editItem(node, 0);
+        }
+    });
+    connect(m_ui->RenameItemAction, &QAction::triggered, this, [this] {
+        const int row = SelectedRow(m_ui->PanelsList);
+        if (QTreeWidgetItem *item = m_ui->PanelsList->topLevelItem(row)) {
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            m_ui->PanelsList->editItem(item, 0);
+        }
+    });
+    connect(m_ui->PanelGroups, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *node, int column) {
+        if (column == 0)
+            GroupRenamed(node);
+    });
+    connect(m_ui->PanelsList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row, int column) {
+        if (column == 0)
+            ItemRenamed(row);
+    });
     m_ui->PanelsList->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_ui->PanelsList->addActions({m_ui->CreateItemAction, m_ui->CopyItemAction, m_ui->ModifyItemAction,
                                   m_ui->DeleteItemAction, m_ui->ImportFromFileAction});
@@ -631,6 +654,8 @@ void TEPBDOptimiserForm::FillStructureVariations()
 
 void TEPBDOptimiserForm::FillStructuresList()
 {
+    // Filling changes the rows' texts: that is no rename.
+    const QSignalBlocker block(m_ui->PanelsList);
     m_ui->PanelsList->clear();
     if (m_groupCaption.isEmpty() || !m_context.Project)
         return;
@@ -955,6 +980,8 @@ void TEPBDOptimiserForm::UpdateCatalogueActions()
     const bool node = m_ui->PanelGroups->currentItem() != nullptr;
     const bool row = SelectedRow(m_ui->PanelsList) >= 0;
     m_ui->CreateGroupAction->setEnabled(node);
+    m_ui->RenameGroupAction->setEnabled(node);
+    m_ui->RenameItemAction->setEnabled(row);
     m_ui->DeleteGroupAction->setEnabled(node);
     m_ui->CreateItemAction->setEnabled(node && m_group != -1);
     for (QAction *a : {m_ui->CopyItemAction, m_ui->ModifyItemAction, m_ui->DeleteItemAction})
@@ -972,6 +999,7 @@ void TEPBDOptimiserForm::CreateGroup()
         TNewGroupForm::CreateWithName(this, QString(), true, parent, ItemCode::PanelGroup, project));
     if (!dialog || RunModalPlaced(*dialog) != QDialog::Accepted)
         return;
+    const QSignalBlocker block(m_ui->PanelGroups);
     TreeNodeHandle child = m_groupView->AddNode(TTreeWidgetView::Handle(node), dialog->NewName, dialog->CreatedItem);
     m_ui->PanelGroups->sortItems(0, Qt::AscendingOrder);
     m_ui->PanelGroups->setCurrentItem(TTreeWidgetView::Item(child));
@@ -1085,6 +1113,96 @@ void TEPBDOptimiserForm::DeleteItem()
         ShowMessageBox(this, OptText("IDS_OPTIMISERPANELINUSE"), MB_ICONEXCLAMATION | MB_OK);
     FillStructuresList();
     UpdateCatalogueActions();
+}
+
+namespace {
+
+QString CutTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+void TEPBDOptimiserForm::GroupRenamed(QTreeWidgetItem *node)
+{
+    TDataModuleForm *project = m_context.Project;
+    if (!node || !project)
+        return;
+    // The group's stored name: the tree keeps captions only as the node's
+    // text, so the old one comes from the project.
+    const qint32 group = m_groupView->Data(TTreeWidgetView::Handle(node));
+    const QString oldName =
+        node->parent() ? project->NameOfID(ItemCode::PanelGroup, group) : OptText("IDS_PRINTCATEGORY+2");
+    const QString newName = CutTrailingBlanks(node->text(0));
+    const auto restore = [&] {
+        const QSignalBlocker block(m_ui->PanelGroups);
+        node->setText(0, oldName);
+    };
+    if (newName == oldName || newName.isEmpty()) {
+        restore();
+        return;
+    }
+    if (!node->parent()) {
+        restore();
+        ShowMessageBox(this, OptText("IDS_ROOTNAMECANNOTCHANGE"), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    const qint32 parent = m_groupView->Data(TTreeWidgetView::Handle(node->parent()));
+    if (project->FindItem(ItemCode::PanelGroup, parent, newName)) {
+        restore();
+        ShowMessageBox(this, OptText("IDS_GROUPNAMEEXIST"), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    bool renamed = false;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSMODIFY") + oldName);
+        renamed = project->RenameItem(ItemCode::PanelGroup, parent, oldName, newName);
+    }
+    if (!renamed) {
+        restore();
+        return;
+    }
+    const QSignalBlocker block(m_ui->PanelGroups);
+    node->setText(0, newName);
+    if (node == m_ui->PanelGroups->currentItem()) {
+        m_groupCaption = newName;
+        FillStructuresList();
+    }
+}
+
+void TEPBDOptimiserForm::ItemRenamed(QTreeWidgetItem *row)
+{
+    TDataModuleForm *project = m_context.Project;
+    if (!row || !project)
+        return;
+    const QString oldName = row->data(0, OptimiserNameRole).toString();
+    const QString newName = CutTrailingBlanks(row->text(0));
+    const auto restore = [&] {
+        const QSignalBlocker block(m_ui->PanelsList);
+        row->setText(0, oldName);
+    };
+    if (newName == oldName || newName.isEmpty()) {
+        restore();
+        return;
+    }
+    if (project->FindItem(ItemCode::Panel, m_group, newName)) {
+        restore();
+        ShowMessageBox(this, OptText("IDS_ITEMNAMEEXIST"), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    bool renamed = false;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSMODIFY") + oldName);
+        renamed = project->RenameItem(ItemCode::Panel, m_group, oldName, newName);
+    }
+    if (!renamed) {
+        restore();
+        return;
+    }
+    FillStructuresList();
 }
 
 int TEPBDOptimiserForm::ImportStructuresXml(const QString &fileName)

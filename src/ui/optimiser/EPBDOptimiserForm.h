@@ -71,6 +71,11 @@ public:
     void CopyItem();
     void ModifyItem();
     void DeleteItem();
+    // In-place renames: the edited caption (trailing blanks cut) becomes the
+    // group's or structure's name when it is free; otherwise the old caption
+    // comes back.
+    void GroupRenamed(QTreeWidgetItem *node);
+    void ItemRenamed(QTreeWidgetItem *row);
     // The structures of an XML file (its Kalvend32Panel elements) into the
     // catalogue under their own group paths; a name already there is
     // overwritten only when the user says so. The number stored.

@@ -570,3 +570,45 @@ TEST_F(EPBDOptimiserFormTest, StructuresComeFromAnXmlFileIntoTheirGroupsAndOverw
     ASSERT_FALSE(m_prompts.Messages.isEmpty());
     EXPECT_TRUE(m_prompts.Messages.last().Text.contains(QStringLiteral("Importált fal")));
 }
+
+TEST_F(EPBDOptimiserFormTest, RenamesInPlaceTakeAFreeNameAndGiveBackATakenOne)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    QTreeWidgetItem *walls = FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak"));
+    ASSERT_NE(walls, nullptr);
+    groups->setCurrentItem(walls);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << "filling the lists renames nothing";
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    QTreeWidgetItem *better = nullptr;
+    for (int i = 0; i < panels->topLevelItemCount(); ++i)
+        if (panels->topLevelItem(i)->text(0) == BetterWall)
+            better = panels->topLevelItem(i);
+    ASSERT_NE(better, nullptr);
+    // Taken: the sample's wall of the same group.
+    better->setText(0, QStringLiteral("Vázkerámia 30 + 10 cm EPS"));
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().GetLanguageText(QStringLiteral("IDS_ITEMNAMEEXIST")));
+    EXPECT_EQ(better->text(0), BetterWall);
+    // Trailing blanks alone change nothing and say nothing.
+    better->setText(0, BetterWall + QStringLiteral("  "));
+    EXPECT_EQ(m_prompts.Messages.size(), 1);
+    // A free name is taken.
+    better->setText(0, QStringLiteral("Fal 20 cm EPS  "));
+    QList<Reference> panelsLeft;
+    project.ListItems(ItemCode::Panel, panelsLeft);
+    bool found = false;
+    for (const Reference &r : panelsLeft)
+        found = found || r.Name == QStringLiteral("Fal 20 cm EPS");
+    EXPECT_TRUE(found);
+
+    // The root keeps its name; a group takes a free one.
+    groups->topLevelItem(0)->setText(0, QStringLiteral("Gyökér"));
+    EXPECT_EQ(m_prompts.Messages.last().Text, Languages().GetLanguageText(QStringLiteral("IDS_ROOTNAMECANNOTCHANGE")));
+    EXPECT_EQ(groups->topLevelItem(0)->text(0), Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+2")));
+    walls->setText(0, QStringLiteral("Falak"));
+    EXPECT_EQ(walls->text(0), QStringLiteral("Falak"));
+    EXPECT_EQ(project.NameOfID(ItemCode::PanelGroup, walls->data(0, Qt::UserRole).toInt()), QStringLiteral("Falak"));
+}
