@@ -263,10 +263,11 @@ bool OptimiserCalcEnvironment::ZoneMode(const Building &building) const
     return Norm() >= OptimiserZoneRules && FirstUnit(building) != nullptr;
 }
 
-void TBuildingVariation::Calculate(const OptimiserCalcEnvironment &env, const std::vector<Building> *parts,
+bool TBuildingVariation::Calculate(const OptimiserCalcEnvironment &env, const std::vector<Building> *parts,
                                    PartSystemList *partSystems, const Building &base, const float *rates,
                                    int rateCount)
 {
+    bool complete = true;
     if (env.Norm() < OptimiserZoneRules) {
         WorkBuilding.Calculate(env.Context, false, false, parts, partSystems);
         for (int i = 0; i < 6; ++i)
@@ -289,11 +290,12 @@ void TBuildingVariation::Calculate(const OptimiserCalcEnvironment &env, const st
         TZoneCalcContext context;
         if (env.Context.ProjektOptions)
             context.SimpleCalcFlags = env.Context.ProjektOptions->Energetic.EPBDSimpleCalcFlags;
-        unit->SetUpCalcZones(WorkBuilding, 0, inputs, context);
+        complete = unit->SetUpCalcZones(WorkBuilding, 0, inputs, context);
         for (size_t i = 0; i < 6; ++i)
             Indicators[i] = unit->SumTable.Cell(0, UnitKindRows[i], UnitSumColumn);
     }
     CalculateSavings(env, base, rates, rateCount);
+    return complete;
 }
 
 void TBuildingVariation::CalculateSavings(const OptimiserCalcEnvironment &env, const Building &base,

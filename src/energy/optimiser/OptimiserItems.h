@@ -156,7 +156,9 @@ public:
     // Recalculates the variant: the building (or, under the 2023 rules with
     // a unit, its first unit's present state), the six kind indicators, then
     // the savings against the base. rates may be null.
-    void Calculate(const OptimiserCalcEnvironment &env, const std::vector<Building> *parts,
+    // False when a calculation zone of the unit could not be calculated
+    // (the figures are then incomplete).
+    bool Calculate(const OptimiserCalcEnvironment &env, const std::vector<Building> *parts,
                    PartSystemList *partSystems, const Building &base, const float *rates, int rateCount);
     void CalculateSavings(const OptimiserCalcEnvironment &env, const Building &base, const float *rates,
                           int rateCount);

@@ -373,8 +373,9 @@ bool OptimiserSearch::PassesLimits(const TBuildingVariation &v) const
 void OptimiserSearch::Calculate(TBuildingVariation &v, const std::vector<Building> *parts,
                                 PartSystemList *partSystems)
 {
-    v.Calculate(m_env, parts, partSystems, Base.WorkBuilding, Discounting ? Rates.data() : nullptr,
-                Discounting ? int(Rates.size()) : 0);
+    if (!v.Calculate(m_env, parts, partSystems, Base.WorkBuilding, Discounting ? Rates.data() : nullptr,
+                     Discounting ? int(Rates.size()) : 0))
+        Incomplete = true;
 }
 
 void OptimiserSearch::PrepareCopy(Building &copy) const
@@ -403,6 +404,7 @@ bool OptimiserSearch::Run()
     Problem.clear();
     Examined = 0;
     Cancelled = false;
+    Incomplete = false;
     m_stop = false;
 
     ClusterList structures, systems;
@@ -430,7 +432,8 @@ bool OptimiserSearch::Run()
     PrepareCopy(Base.WorkBuilding);
     if (zoneRules && project)
         Base.WorkBuilding.CalcEPBD2023RoomItemsForOptimiser(*project, m_rows, {}, options);
-    Base.Calculate(m_env, nullptr, &Base.WorkBuilding.PartSystems[0], Base.WorkBuilding, nullptr, 0);
+    if (!Base.Calculate(m_env, nullptr, &Base.WorkBuilding.PartSystems[0], Base.WorkBuilding, nullptr, 0))
+        Incomplete = true;
     const TBuildingVariation unchanged = Base;
 
     if (Progress.Start)

@@ -105,6 +105,9 @@ public:
     // Combinations examined by the last run; set on a cancel.
     int Examined = 0;
     bool Cancelled = false;
+    // Some variant's unit could not be calculated in full (climate or room
+    // data missing): its figures are incomplete.
+    bool Incomplete = false;
 
     // Sets the rates and whether discounting is used (any non-zero rate).
     void SetRates(const std::array<float, 20> &rates);

@@ -1602,6 +1602,8 @@ bool TEPBDOptimiserForm::Search()
         ShowMessageBox(this, search.Problem, MB_ICONEXCLAMATION | MB_OK);
         return false;
     }
+    if (search.Incomplete)
+        ShowMessageBox(this, OptText("IDS_OPTIMISERINCOMPLETE"), MB_ICONEXCLAMATION | MB_OK);
     if (!found) {
         ShowMessageBox(this, OptText("IDS_NOVARIATION"), MB_OK);
         return false;

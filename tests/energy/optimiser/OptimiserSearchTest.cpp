@@ -331,3 +331,18 @@ TEST(OptimiserSearchEarlierRules, AStructureVariantCorrectsTheBuildingsLoss)
     EXPECT_NEAR(base.EnergeticPower - better.EnergeticPower, wall.Htr - wall.Variations[0].Htr, 1e-3);
     EXPECT_LT(better.SpecificLoss[0], base.SpecificLoss[0]);
 }
+
+TEST_F(OptimiserSearchTest, WithoutTheClimateTheSearchSaysItsFiguresAreIncomplete)
+{
+    AddFixtureVariants();
+    {
+        OptimiserSearch search = MakeSearch();
+        search.Run();
+        EXPECT_FALSE(search.Incomplete);
+    }
+    OptimiserCalcEnvironment env = m_sample.Environment();
+    env.Climate = nullptr;
+    OptimiserSearch search(m_sample.House, env, m_rows, m_systems);
+    search.Run();
+    EXPECT_TRUE(search.Incomplete);
+}

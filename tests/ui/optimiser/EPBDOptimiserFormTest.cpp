@@ -502,8 +502,9 @@ TEST_F(EPBDOptimiserFormTest, NoKeyShowsInEitherLanguage)
 {
     ASSERT_TRUE(m_sample.Ok());
     for (bool english : {false, true}) {
-        if (english)
+        if (english) {
             ASSERT_TRUE(SelectEnglishUserInterface());
+        }
         TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
         QStringList texts{form.windowTitle()};
         for (QLabel *l : form.findChildren<QLabel *>())
