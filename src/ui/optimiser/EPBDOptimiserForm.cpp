@@ -413,7 +413,8 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
     m_ui->PanelsList->setDragEnabled(true);
     m_ui->SystemsDBList->setDragEnabled(true);
     m_ui->SystemsList->setDragEnabled(true);
-    for (QWidget *target : {m_ui->BoundariesList->viewport(), m_ui->SystemsList->viewport(),
+    m_ui->PanelGroups->setDragEnabled(true);
+    for (QWidget *target : {m_ui->BoundariesList->viewport(), m_ui->PanelGroups->viewport(), m_ui->SystemsList->viewport(),
                             m_ui->SystemsDBList->viewport(), static_cast<QWidget *>(m_ui->SystemsGroup->viewport())}) {
         target->setAcceptDrops(true);
         target->installEventFilter(this);
@@ -440,6 +441,18 @@ bool TEPBDOptimiserForm::eventFilter(QObject *watched, QEvent *event)
         accepted = type == QEvent::DragEnter || AcceptsStructureDrop(row);
         if (type == QEvent::Drop && accepted)
             DropStructure(row);
+    } else if (watched == m_ui->PanelGroups->viewport() &&
+               (source == m_ui->PanelsList || source == m_ui->PanelGroups)) {
+        QTreeWidgetItem *target = m_ui->PanelGroups->itemAt(drop->position().toPoint());
+        QTreeWidgetItem *dragged = source == m_ui->PanelGroups ? m_ui->PanelGroups->currentItem() : nullptr;
+        accepted = type == QEvent::DragEnter ||
+                   (source == m_ui->PanelsList ? target != nullptr : AcceptsGroupDrop(dragged, target));
+        if (type == QEvent::Drop && accepted && target) {
+            if (source == m_ui->PanelsList)
+                MoveStructureToGroup(target);
+            else
+                MoveGroup(dragged, target);
+        }
     } else if (watched == m_ui->SystemsList->viewport() && source == m_ui->SystemsDBList) {
         const int row = rowAt(m_ui->SystemsList);
         accepted = type == QEvent::DragEnter || AcceptsSystemDrop(row);
@@ -1203,6 +1216,62 @@ void TEPBDOptimiserForm::ItemRenamed(QTreeWidgetItem *row)
         return;
     }
     FillStructuresList();
+}
+
+bool TEPBDOptimiserForm::AcceptsGroupDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target) const
+{
+    if (!dragged || !target || !dragged->parent())
+        return false;
+    for (QTreeWidgetItem *n = target; n; n = n->parent())
+        if (n == dragged)
+            return false;
+    return true;
+}
+
+bool TEPBDOptimiserForm::MoveStructureToGroup(QTreeWidgetItem *target)
+{
+    TDataModuleForm *project = m_context.Project;
+    const int row = SelectedRow(m_ui->PanelsList);
+    if (!project || !target || row < 0 || m_group == -1)
+        return false;
+    const QString name = m_ui->PanelsList->topLevelItem(row)->data(0, OptimiserNameRole).toString();
+    const qint32 group = m_groupView->Data(TTreeWidgetView::Handle(target));
+    bool moved = false;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSMODIFY") + name);
+        moved = project->MoveItem(ItemCode::Panel, m_group, name, group);
+    }
+    if (!moved) {
+        ShowMessageBox(this, OptText("IDS_CONFLICTEXISTEDNAMES"), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    FillStructuresList();
+    UpdateCatalogueActions();
+    return true;
+}
+
+bool TEPBDOptimiserForm::MoveGroup(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
+{
+    TDataModuleForm *project = m_context.Project;
+    if (!project || !AcceptsGroupDrop(dragged, target))
+        return false;
+    const qint32 parent = m_groupView->Data(TTreeWidgetView::Handle(dragged->parent()));
+    const qint32 group = m_groupView->Data(TTreeWidgetView::Handle(target));
+    const QString name = project->NameOfID(ItemCode::PanelGroup, m_groupView->Data(TTreeWidgetView::Handle(dragged)));
+    bool moved = false;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSMODIFY") + name);
+        moved = project->MoveItem(ItemCode::PanelGroup, parent, name, group);
+    }
+    if (!moved) {
+        ShowMessageBox(this, OptText("IDS_CONFLICTEXISTEDNAMES"), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    const QSignalBlocker block(m_ui->PanelGroups);
+    dragged->parent()->removeChild(dragged);
+    target->addChild(dragged);
+    m_ui->PanelGroups->sortItems(0, Qt::AscendingOrder);
+    return true;
 }
 
 int TEPBDOptimiserForm::ImportStructuresXml(const QString &fileName)

@@ -75,6 +75,13 @@ public:
     // group's or structure's name when it is free; otherwise the old caption
     // comes back.
     void GroupRenamed(QTreeWidgetItem *node);
+    // Moves in the catalogue: the selected structure into the node's group,
+    // a group node with its subtree under another node (never under itself
+    // or its own descendants). False, after IDS_CONFLICTEXISTEDNAMES when
+    // the project refused, when nothing moved.
+    bool AcceptsGroupDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target) const;
+    bool MoveStructureToGroup(QTreeWidgetItem *target);
+    bool MoveGroup(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
     void ItemRenamed(QTreeWidgetItem *row);
     // The structures of an XML file (its Kalvend32Panel elements) into the
     // catalogue under their own group paths; a name already there is

@@ -613,3 +613,40 @@ TEST_F(EPBDOptimiserFormTest, RenamesInPlaceTakeAFreeNameAndGiveBackATakenOne)
     EXPECT_EQ(walls->text(0), QStringLiteral("Falak"));
     EXPECT_EQ(project.NameOfID(ItemCode::PanelGroup, walls->data(0, Qt::UserRole).toInt()), QStringLiteral("Falak"));
 }
+
+TEST_F(EPBDOptimiserFormTest, StructuresAndGroupsMoveInTheCatalogueButNeverUnderThemselves)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    QTreeWidgetItem *root = groups->topLevelItem(0);
+    QTreeWidgetItem *walls = FindNode(root, QStringLiteral("Külső falak"));
+    QTreeWidgetItem *floors = FindNode(root, QStringLiteral("Padlók"));
+    ASSERT_TRUE(walls && floors);
+    QTreeWidgetItem *house = walls->parent();
+    // A group not onto itself nor under its own descendants; the root never.
+    EXPECT_FALSE(form.AcceptsGroupDrop(walls, walls));
+    EXPECT_FALSE(form.AcceptsGroupDrop(house, walls));
+    EXPECT_FALSE(form.AcceptsGroupDrop(root, walls));
+    EXPECT_TRUE(form.AcceptsGroupDrop(walls, floors));
+
+    // The better wall into the floors' group.
+    groups->setCurrentItem(walls);
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    for (int i = 0; i < panels->topLevelItemCount(); ++i)
+        if (panels->topLevelItem(i)->text(0) == BetterWall)
+            SelectRow(form, "PanelsList", i);
+    ASSERT_TRUE(form.MoveStructureToGroup(floors));
+    EXPECT_EQ(Rows(form, "PanelsList"), 1);
+    EXPECT_TRUE(project.FindItem(ItemCode::Panel, floors->data(0, Qt::UserRole).toInt(), BetterWall));
+
+    // The walls' group under the floors' group, with its structure.
+    ASSERT_TRUE(form.MoveGroup(walls, floors));
+    EXPECT_EQ(walls->parent(), floors);
+    const qint32 wallGroup = walls->data(0, Qt::UserRole).toInt();
+    EXPECT_TRUE(project.FindItem(ItemCode::Panel, wallGroup, QStringLiteral("Vázkerámia 30 + 10 cm EPS")));
+    const QString path = project.GetGroupPath(ItemCode::PanelGroup, wallGroup, QStringLiteral("\\"), false);
+    // The path ends with its separator.
+    EXPECT_EQ(path, QStringLiteral("Családi ház\\Padlók\\Külső falak\\")) << path.toStdString();
+}
