@@ -346,3 +346,25 @@ TEST_F(OptimiserSearchTest, WithoutTheClimateTheSearchSaysItsFiguresAreIncomplet
     search.Run();
     EXPECT_TRUE(search.Incomplete);
 }
+
+TEST_F(OptimiserSearchTest, TheSearchStopsWhenItKeeps5000Variants)
+{
+    // 6 x 4 x 5 x 4 x 5 structure combinations, the boiler's two more:
+    // 7 200, all within the (absent) limits.
+    const int counts[5] = {5, 3, 4, 3, 4};
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const QString name = m_rows[r].Name;
+        for (int a = 0; a < counts[r]; ++a)
+            AddVariant(name, name + QStringLiteral(" %1").arg(a), 0.1f + 0.01f * float(a), 1000, PanelVariation::LumpSum,
+                       QString());
+    }
+    m_systems[0].AddVariation(*m_systems[0].System, 1000, QString(), 0);
+    m_systems[0].AddVariation(*m_systems[0].System, 2000, QString(), 0);
+    OptimiserSearch search(m_sample.House, m_sample.Environment(), m_rows, m_systems);
+    ASSERT_EQ(search.CountCombinations(), 7200);
+    ASSERT_TRUE(search.Run());
+    // 5 000 kept, the base among them left out; the rest never examined.
+    EXPECT_EQ(search.Results.size(), 4999u);
+    EXPECT_LT(search.Examined, 7200);
+    EXPECT_FALSE(search.Cancelled);
+}
