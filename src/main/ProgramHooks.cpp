@@ -21,6 +21,7 @@
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
 #include "ui/buildings/BuildingModifyForm.h"
+#include "ui/optimiser/EPBDOptimiserForm.h"
 #include "ui/energy/EnergyDialogs.h"
 #include "ui/certificate/ETDocumentForm.h"
 #include "ui/certificate/ETZoneForm.h"
@@ -234,6 +235,8 @@ void InstallProgramHooks()
     RegisterBuildingItems();
     RegisterBuildingDialogs();
     RegisterEnergyDialogs();
+    // The building dialog's optimiser button opens the cost-optimal search.
+    InstallOptimiserDialog();
     // The building dialog's zones page edits its entries in the zones' own
     // dialogs, on the project the building dialog works on.
     BuildingZoneDialogHooks().ZoneType = [](QWidget *owner, TZoneType &zone, Building &building, int position) {

@@ -18,8 +18,12 @@ int GetSpecificLossLimitIndex(const TProjektOptions &options)
 
 Building::Building(const TProjektOptions *projectOptions, const TProgramOptions *programOptions)
 {
-    const TProjektOptions defaults;
-    const TProjektOptions &project = projectOptions ? *projectOptions : defaults;
+    // The defaults read the user's stored settings: only when no options
+    // are given (the cost-optimal search makes thousands of buildings).
+    std::optional<TProjektOptions> defaults;
+    if (!projectOptions)
+        defaults.emplace();
+    const TProjektOptions &project = projectOptions ? *projectOptions : *defaults;
     Pollution = project.Building.Pollution;
     WallMassMode = project.Building.WallMassMode;
     UsingMode = project.Building.UsingMode;

@@ -113,6 +113,19 @@ struct OptimiserPanelItem {
     void AddToList(std::vector<OptimiserPanelItem> &rows) const;
     // Empties the sums of variation index (nothing for an index outside).
     void ClearVariation(int index);
+
+    // The row's share of the total loss of all rows, %.
+    float Share = 0;
+    // Variation n; null outside the list.
+    PanelVariation *GetVariation(int n);
+    const PanelVariation *GetVariation(int n) const;
+    // A new variant of the structure, unpriced and without sums.
+    PanelVariation &AddVariation(const Panel &panel);
+    // A copy of another row's variant for a part building: price and sums
+    // start at 0, the mark, the air change and the efficiency stay.
+    PanelVariation &AppendVariationCopy(const PanelVariation &variation);
+    // The row's cell of the structure list (layout OPTIMISERPANELS).
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
 };
 
 // Adds a boundary's row to the table: into the same row, else at the end.

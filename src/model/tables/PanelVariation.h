@@ -13,15 +13,39 @@
 class MyMemoryStream;
 class XmlNode;
 struct RegistryCodeTable;
+struct TListHeaderFormatCol;
 
 // A structure variant of the cost-optimal search and the sums the search
 // collects for it over the boundaries it would replace.
 struct PanelVariation {
+    // How UnitPrice is counted.
+    enum : qint16 { PricePerArea = 0, PricePerLength = 1, LumpSum = 2 };
+
     Panel Structure;
     float Htr = 0;
     float FISRG = 0;
     float FISRGSum = 0;
     float FISRGSummer = 0;
+    // What the user entered for it and what that costs on the whole row.
+    float UnitPrice = 0;
+    qint16 PriceType = PricePerArea;
+    float Investment = 0; // Ft
+    float Efficiency = 0; // share of the total loss saved per million Ft, %/mFt
+    // Variants of one non-empty mark are applied only together.
+    QString GroupMark;
+    bool ChangesAirChange = false;
+    // Average, in-use and out-of-use air change of the heating season; with
+    // the single leakage field only the first is set.
+    std::array<float, 3> AirChangeFactors{};
+
+    // Stores the price and works out the investment on the row (area or
+    // length as the type says, or the sum itself) and the efficiency
+    // against the row's and the total loss. A price type outside 0 to 2 is
+    // counted as a lump sum.
+    void SetPrice(float rowH, float totalH, float price, qint16 priceType, bool changesAirChange,
+                  const std::array<float, 3> &factors, float area, float length, const QString &groupMark);
+    // The variant's row of the variation list (layout PANELVARIATION).
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
 };
 
 // One row of the building's renovation proposals: the boundaries of one

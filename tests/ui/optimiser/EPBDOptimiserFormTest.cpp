@@ -1,0 +1,652 @@
+// The optimiser window driven through its named controls on the sample
+// house: an alternative for the wall from the catalogue, the boiler copied
+// into the library and proposed again, the search with its status window,
+// the variants found, their order, the cancel, going back, and a variant
+// applied to the building as one undo step.
+
+#include "../../energy/optimiser/OptimiserSample.h"
+
+#include "core/BuiltinLanguage.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "energy/systems/EnergySourceTypes.h"
+#include "model/rooms/Room.h"
+#include "support/TestSupport.h"
+#include "ui/buildings/CalcStatusForm.h"
+#include "app/dialogs/ModalRunner.h"
+#include "ui/certificate/SelectStoredRulesForm.h"
+#include "ui/certificate/VariationPriceForm.h"
+#include "reports/listview/ListHeader.h"
+#include "ui/optimiser/EPBDOptimiserForm.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+T *Named(QWidget &form, const char *name)
+{
+    T *control = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+void Press(QWidget &form, const char *name)
+{
+    if (auto *button = Named<QPushButton>(form, name))
+        button->click();
+}
+
+void SelectRow(QWidget &form, const char *list, int row)
+{
+    auto *tree = Named<QTreeWidget>(form, list);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_LT(row, tree->topLevelItemCount()) << list;
+    tree->clearSelection();
+    tree->setCurrentItem(tree->topLevelItem(row));
+    tree->topLevelItem(row)->setSelected(true);
+}
+
+int Rows(QWidget &form, const char *list)
+{
+    auto *tree = Named<QTreeWidget>(form, list);
+    return tree ? tree->topLevelItemCount() : -1;
+}
+
+QTreeWidgetItem *FindNode(QTreeWidgetItem *node, const QString &text)
+{
+    if (node->text(0) == text)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QTreeWidgetItem *found = FindNode(node->child(i), text))
+            return found;
+    return nullptr;
+}
+
+class EPBDOptimiserFormTest : public ::testing::Test {
+protected:
+    EPBDOptimiserFormTest()
+    {
+        Languages().AddLanguage(BuiltinLanguage());
+        Languages().SelectLanguage(QStringLiteral("Magyar"));
+        if (m_sample.Ok())
+            AddBetterWall();
+        m_sample.Options.SetEnergySourcePrice(EnergySource::Gas, 20);
+        m_sample.Options.SetEnergySourcePrice(EnergySource::Electric, 70);
+        // The price dialog answers with its price and the OK.
+        m_previousRunner = TEPBDOptimiserForm::SetPriceDialogRunner([this](TVariationPriceForm &dialog) {
+            ++m_priceDialogs;
+            if (auto *price = dialog.findChild<QLineEdit *>(QStringLiteral("Price")))
+                price->setText(m_price);
+            return int(QDialog::Accepted);
+        });
+    }
+    ~EPBDOptimiserFormTest() override { TEPBDOptimiserForm::SetPriceDialogRunner(std::move(m_previousRunner)); }
+
+    // A wall of U 0.18 in the group of the sample's wall.
+    void AddBetterWall()
+    {
+        TDataModuleForm &project = m_sample.Project();
+        Panel wall = m_sample.LoadPanel(QStringLiteral("Vázkerámia 30 + 10 cm EPS"));
+        project.BeginSession(QStringLiteral("wall"));
+        const qint32 id = project.CreateItem(ItemCode::Panel, wall.GetGroup(), BetterWall);
+        ASSERT_NE(id, NoID);
+        wall.SetNameAndID(BetterWall, id);
+        wall.k = 0.18f;
+        ASSERT_TRUE(project.FindItem(ItemCode::Panel, wall.GetGroup(), BetterWall));
+        ASSERT_TRUE(wall.SaveToDB(project));
+        project.EndSession();
+    }
+
+    const QString BetterWall = QStringLiteral("Vázkerámia 30 + 20 cm EPS");
+
+    ProjectContext Context() { return ProjectContext{&m_sample.Project(), &m_sample.Options, nullptr}; }
+
+    // The wall row (5th by name) takes the catalogue's wall structure; the
+    // boiler goes into the library and back as its alternative.
+    void ProposeWallAndBoiler(TEPBDOptimiserForm &form)
+    {
+        ASSERT_EQ(Rows(form, "BoundariesList"), 5);
+        SelectRow(form, "BoundariesList", 4);
+        auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+        ASSERT_GT(groups->topLevelItemCount(), 0);
+        QTreeWidgetItem *walls = FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak"));
+        ASSERT_NE(walls, nullptr);
+        groups->setCurrentItem(walls);
+        // The sample's wall and the better one the test put beside it.
+        ASSERT_EQ(Rows(form, "PanelsList"), 2);
+        auto *panels = Named<QTreeWidget>(form, "PanelsList");
+        int better = -1;
+        for (int i = 0; i < panels->topLevelItemCount(); ++i)
+            if (panels->topLevelItem(i)->text(0) == BetterWall)
+                better = i;
+        ASSERT_GE(better, 0);
+        SelectRow(form, "PanelsList", better);
+        m_price = QStringLiteral("10000");
+        Press(form, "AddPanelVariationButton");
+        EXPECT_EQ(m_priceDialogs, 1);
+        ASSERT_EQ(Rows(form, "PanelVariations"), 1);
+        // 10 000 Ft per m2 of 90.6 m2.
+        EXPECT_NEAR(form.StructureRows()[4].Variations[0].Investment, 906000, 1);
+
+        Press(form, "NextButton");
+        EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::SystemsPage);
+        ASSERT_EQ(Rows(form, "SystemsList"), 1);
+        SelectRow(form, "SystemsList", 0);
+        Press(form, "CopyToLibraryButton");
+        EXPECT_EQ(Named<QListWidget>(form, "SystemsGroup")->currentRow(), 0);
+        ASSERT_EQ(Rows(form, "SystemsDBList"), 1);
+        SelectRow(form, "SystemsDBList", 0);
+        m_price = QStringLiteral("500000");
+        Press(form, "AddSystemVariationButton");
+        ASSERT_EQ(Rows(form, "SystemVariations"), 1);
+        EXPECT_EQ(form.SystemRows()[0].Prices, std::vector<float>{500000});
+        Press(form, "NextButton");
+        EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::EnergyPage);
+        EXPECT_FALSE(Named<QCheckBox>(form, "OnlyPreExistingItems")->isVisible());
+    }
+
+    OptimiserSampleProject m_sample;
+    ScriptedPrompts m_prompts;
+    TEPBDOptimiserForm::PriceDialogRunner m_previousRunner;
+    QString m_price;
+    int m_priceDialogs = 0;
+};
+
+} // namespace
+
+TEST_F(EPBDOptimiserFormTest, TheWizardFindsEveryVariantAndShowsThemSorted)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    form.show();
+    EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::StructuresPage);
+    EXPECT_FALSE(Named<QPushButton>(form, "BackButton")->isEnabled());
+    ProposeWallAndBoiler(form);
+    Named<QLineEdit>(form, "PriceMax")->setText(QStringLiteral("0"));
+    Named<QLineEdit>(form, "TimeMax")->setText(QStringLiteral("0"));
+    Named<QLineEdit>(form, "EPMax")->setText(QStringLiteral("0"));
+    // The status window is up while the search runs.
+    bool statusShown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCalcStatusForm *>(w) && w->isVisible())
+                statusShown = true;
+    });
+    Press(form, "NextButton");
+    EXPECT_TRUE(statusShown);
+    ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+    // 2 x 2 combinations less the unchanged building.
+    ASSERT_EQ(Rows(form, "BuildingVariations"), 3);
+    EXPECT_EQ(Named<QLabel>(form, "NumOfVariationsLabel")->text(), QStringLiteral("Variációk [3]:"));
+    EXPECT_FALSE(Named<QPushButton>(form, "NextButton")->isVisible());
+    EXPECT_TRUE(Named<QPushButton>(form, "DiagramButton")->isVisible());
+
+    auto *sort = Named<QComboBox>(form, "VariationsSort");
+    sort->setCurrentIndex(TBuildingVariation::ByInvestment);
+    QStringList codes;
+    for (const TBuildingVariation &v : form.Results())
+        codes << v.Code;
+    EXPECT_EQ(codes, (QStringList{"G(1,1)", "P(5,1)", "P(5,1);G(1,1)"}));
+    EXPECT_EQ(Named<QTreeWidget>(form, "BuildingVariations")->topLevelItem(0)->text(0), QStringLiteral("G(1,1)"));
+    // The class of each variant in words, and its net heating need.
+    auto *results = Named<TListViewWithHeader>(form, "BuildingVariations");
+    int classColumn = -1, heatingColumn = -1;
+    for (int c = 0; c < results->columnCount(); ++c)
+        if (const TListHeaderFormatCol *col = results->Header()->ColumnOfSection(c)) {
+            if (col->ID == 5)
+                classColumn = c;
+            if (col->ID == 8)
+                heatingColumn = c;
+        }
+    ASSERT_GE(classColumn, 0);
+    ASSERT_GE(heatingColumn, 0);
+    const QString classText = results->topLevelItem(0)->text(classColumn);
+    EXPECT_FALSE(classText.isEmpty());
+    EXPECT_FALSE(classText.contains(QStringLiteral("IDS_"))) << classText.toStdString();
+    EXPECT_GT(results->topLevelItem(0)->text(heatingColumn).toDouble(), 0);
+    // The first row's details: its code and its figures, in words.
+    const QString details = Named<QTextBrowser>(form, "VariationDetails")->toPlainText();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("G(1,1)"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(Languages().GetLanguageText(QStringLiteral("IDS_OPTIMISERPAYBACK"))));
+    EXPECT_FALSE(details.contains(QStringLiteral("IDS_")));
+
+    // Back to the energy page: the previous results may be kept alone.
+    Press(form, "BackButton");
+    EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::EnergyPage);
+    EXPECT_TRUE(Named<QCheckBox>(form, "OnlyPreExistingItems")->isVisible());
+    // An investment over half a million Ft is now refused, and of the
+    // variants kept only those shown before remain.
+    Named<QLineEdit>(form, "PriceMax")->setText(QStringLiteral("0.6"));
+    Named<QCheckBox>(form, "OnlyPreExistingItems")->setChecked(true);
+    Press(form, "NextButton");
+    ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+    ASSERT_EQ(form.Results().size(), 1u);
+    EXPECT_EQ(form.Results()[0].Code, QStringLiteral("G(1,1)"));
+
+    // A limit that is not a number is refused with its message.
+    Press(form, "BackButton");
+    Named<QLineEdit>(form, "TimeMax")->setText(QStringLiteral("x"));
+    m_prompts.Messages.clear();
+    Press(form, "NextButton");
+    EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::EnergyPage);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+}
+
+TEST_F(EPBDOptimiserFormTest, TheStopButtonEndsTheSearchAndTheBuildingStaysAsItWas)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    MyMemoryStream before;
+    m_sample.House.Save(before, true);
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    form.show();
+    ProposeWallAndBoiler(form);
+    // The stop button pressed as soon as the window first lets events run.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *status = qobject_cast<TCalcStatusForm *>(w))
+                if (auto *stop = status->findChild<QPushButton *>(QStringLiteral("Button1")))
+                    stop->click();
+    });
+    Press(form, "NextButton");
+    // The first check after the base: only the base was kept, and it is
+    // left out, so nothing is found and the energy page stays.
+    EXPECT_EQ(form.CurrentPage(), TEPBDOptimiserForm::EnergyPage);
+    EXPECT_TRUE(form.Results().empty());
+    ASSERT_FALSE(m_prompts.Messages.isEmpty());
+    EXPECT_EQ(m_prompts.Messages.last().Text, Languages().GetLanguageText(QStringLiteral("IDS_NOVARIATION")));
+    MyMemoryStream after;
+    m_sample.House.Save(after, true);
+    EXPECT_EQ(after.Data(), before.Data());
+}
+
+TEST_F(EPBDOptimiserFormTest, AnAppliedVariantChangesTheProjectAsOneUndoStep)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    form.show();
+    ProposeWallAndBoiler(form);
+    Press(form, "NextButton");
+    ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+    Named<QComboBox>(form, "VariationsSort")->setCurrentIndex(TBuildingVariation::ByInvestment);
+    SelectRow(form, "BuildingVariations", 1);
+    ASSERT_EQ(form.Results()[1].Code, QStringLiteral("P(5,1)"));
+    const qsizetype steps = project.UndoList().size();
+    const auto wallUs = [&] {
+        std::vector<float> us;
+        m_sample.House.ForEachLoadedRoom(project, [&](Room &room) {
+            for (const Boundary &b : room.Boundaries)
+                if (b.Type.GetType() == 0)
+                    us.push_back(b.U);
+        });
+        return us;
+    };
+    const std::vector<float> before = wallUs();
+    ASSERT_FALSE(before.empty());
+    m_prompts.Answer(IDYES);
+    Press(form, "ApplyButton");
+    EXPECT_EQ(project.UndoList().size(), steps + 1);
+    // The wall's boundaries carry the better wall; undone, the old one.
+    for (float u : wallUs())
+        EXPECT_FLOAT_EQ(u, 0.18f);
+    ASSERT_FALSE(m_prompts.Messages.isEmpty());
+    EXPECT_TRUE(m_prompts.Messages.last().Flags & MB_ICONINFORMATION);
+    EXPECT_TRUE(project.Undo());
+    EXPECT_EQ(wallUs(), before);
+}
+
+TEST_F(EPBDOptimiserFormTest, ClosingStoresTheRulesAndTheLibraryThatTheNextWindowOffers)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    {
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        ProposeWallAndBoiler(form);
+    }
+    TEPBDOptimiserForm again(nullptr, m_sample.House, Context());
+    again.show();
+    ASSERT_EQ(again.StoredRules().size(), 2u);
+    EXPECT_EQ(again.StoredRules()[0].Price, 10000);
+    EXPECT_EQ(again.StoredRules()[1].Price, 500000);
+    ASSERT_EQ(again.Library().size(), 1u);
+    // The structures page offers the stored rule again; applied, it gives
+    // the wall its alternative at the stored price.
+    EXPECT_TRUE(Named<QPushButton>(again, "StoredRulesButton")->isVisible());
+    int lines = -1;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto *rules = qobject_cast<TSelectStoredRulesForm *>(&dialog);
+            if (!rules)
+                return int(QDialog::Rejected);
+            lines = rules->RulesListBox()->count();
+            rules->AllButtonClick();
+            return int(QDialog::Accepted);
+        });
+        Press(again, "StoredRulesButton");
+    }
+    EXPECT_EQ(lines, 1);
+    ASSERT_EQ(again.StructureRows()[4].Variations.size(), 1u);
+    EXPECT_EQ(again.StructureRows()[4].Variations[0].Structure.GetName(), BetterWall);
+    EXPECT_NEAR(again.StructureRows()[4].Variations[0].Investment, 906000, 1);
+    // The systems page the system rule: the library's boiler once more.
+    Press(again, "NextButton");
+    EXPECT_TRUE(Named<QPushButton>(again, "StoredRulesButton")->isVisible());
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            if (auto *rules = qobject_cast<TSelectStoredRulesForm *>(&dialog))
+                rules->AllButtonClick();
+            return int(QDialog::Accepted);
+        });
+        Press(again, "StoredRulesButton");
+    }
+    ASSERT_EQ(again.SystemRows()[0].GetVariationCount(), 1);
+    EXPECT_EQ(again.SystemRows()[0].Prices[0], 500000);
+}
+
+TEST_F(EPBDOptimiserFormTest, DropsGoOnlyWhereTheKindFits)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    groups->setCurrentItem(FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak")));
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    for (int i = 0; i < panels->topLevelItemCount(); ++i)
+        if (panels->topLevelItem(i)->text(0) == BetterWall)
+            SelectRow(form, "PanelsList", i);
+    // Rows by name: the window first, the wall last.
+    EXPECT_FALSE(form.AcceptsStructureDrop(0));
+    EXPECT_TRUE(form.AcceptsStructureDrop(4));
+    EXPECT_FALSE(form.AcceptsStructureDrop(5));
+    m_price = QStringLiteral("1000");
+    form.DropStructure(4);
+    ASSERT_EQ(form.StructureRows()[4].Variations.size(), 1u);
+    EXPECT_EQ(form.StructureRows()[4].Variations[0].Structure.GetName(), BetterWall);
+
+    // The boiler into the library, then back onto the heating row; a
+    // library system is refused where no system stands.
+    SelectRow(form, "SystemsList", 0);
+    form.CopyToLibrary();
+    SelectRow(form, "SystemsDBList", 0);
+    EXPECT_TRUE(form.AcceptsSystemDrop(0));
+    EXPECT_FALSE(form.AcceptsSystemDrop(1));
+    form.DropSystem(0);
+    EXPECT_EQ(form.SystemRows()[0].GetVariationCount(), 1);
+}
+
+TEST_F(EPBDOptimiserFormTest, PricesAndRatesAreShownAndReadBackAsStored)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    // Gas is priced per MJ: 36 Ft per kWh shows as 10.
+    m_sample.Options.SetEnergySourcePrice(EnergySource::Gas, 36);
+    {
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        auto *grid = Named<QTableWidget>(form, "PricesGrid");
+        int gas = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text().startsWith(Languages().GetLanguageText(QStringLiteral("IDS_ENERGYSOURCETYPES+2"))))
+                gas = r;
+        ASSERT_GE(gas, 0);
+        EXPECT_EQ(grid->item(gas, 1)->text(), QStringLiteral("10"));
+        EXPECT_FALSE(grid->item(gas, 0)->text().contains(QStringLiteral("IDS_")));
+        grid->item(gas, 1)->setText(QStringLiteral("12.5"));
+        EXPECT_TRUE(form.ApplyPricesGrid());
+        EXPECT_FLOAT_EQ(m_sample.Options.EnergySourcePrice(EnergySource::Gas), 45);
+        // A cell that is not a number stops the walk.
+        grid->item(gas, 1)->setText(QStringLiteral("x"));
+        EXPECT_FALSE(form.ApplyPricesGrid());
+
+        auto *rates = Named<QTableWidget>(form, "DiscountRates");
+        EXPECT_EQ(rates->item(0, 0)->text(), Languages().GetLanguageText(QStringLiteral("IDS_DISCOUNTRATETABLEROW0")));
+        rates->item(1, 1)->setText(QStringLiteral("3"));
+        rates->item(1, 4)->setText(QStringLiteral("5"));
+        EXPECT_EQ(ProgramOptimiserSettings().Rates[2], 3);
+        EXPECT_EQ(ProgramOptimiserSettings().Rates[3], 5);
+        EXPECT_EQ(ProgramOptimiserSettings().Rates[19], 5);
+    }
+    // The next window shows the cells as they were left.
+    TEPBDOptimiserForm again(nullptr, m_sample.House, Context());
+    auto *rates = Named<QTableWidget>(again, "DiscountRates");
+    EXPECT_EQ(rates->item(1, 1)->text(), QStringLiteral("3"));
+    EXPECT_TRUE(rates->item(1, 2)->text().isEmpty());
+    EXPECT_EQ(rates->item(1, 4)->text(), QStringLiteral("5"));
+    EXPECT_TRUE(rates->item(1, 20)->text().isEmpty());
+}
+
+TEST_F(EPBDOptimiserFormTest, TheCatalogueDeletesAStructureAfterAskingAndKeepsItsRoot)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    auto *deleteItem = form.findChild<QAction *>(QStringLiteral("DeleteItemAction"));
+    ASSERT_NE(deleteItem, nullptr);
+    EXPECT_FALSE(deleteItem->isEnabled());
+    // The root cannot go.
+    groups->setCurrentItem(groups->topLevelItem(0));
+    form.DeleteGroup();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().GetLanguageText(QStringLiteral("IDS_ROOTCANNOTDELETE")));
+
+    groups->setCurrentItem(FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak")));
+    ASSERT_EQ(Rows(form, "PanelsList"), 2);
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    for (int i = 0; i < panels->topLevelItemCount(); ++i)
+        if (panels->topLevelItem(i)->text(0) == BetterWall)
+            SelectRow(form, "PanelsList", i);
+    EXPECT_TRUE(deleteItem->isEnabled());
+    // No: nothing goes; yes: the structure leaves the project.
+    m_prompts.Answer(IDNO);
+    deleteItem->trigger();
+    EXPECT_EQ(Rows(form, "PanelsList"), 2);
+    m_prompts.Answer(IDYES);
+    deleteItem->trigger();
+    EXPECT_EQ(Rows(form, "PanelsList"), 1);
+    QList<Reference> left;
+    m_sample.Project().ListItems(ItemCode::Panel, left);
+    for (const Reference &r : left)
+        EXPECT_NE(r.Name, BetterWall);
+    EXPECT_TRUE(m_prompts.Messages.last().Text.contains(BetterWall));
+}
+
+TEST_F(EPBDOptimiserFormTest, AVariantSavedAsANewProjectLeavesTheOpenOneAsItWas)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    form.show();
+    ProposeWallAndBoiler(form);
+    Press(form, "NextButton");
+    ASSERT_EQ(form.CurrentPage(), TEPBDOptimiserForm::ResultsPage);
+    Named<QComboBox>(form, "VariationsSort")->setCurrentIndex(TBuildingVariation::ByInvestment);
+    ASSERT_EQ(form.Results()[1].Code, QStringLiteral("P(5,1)"));
+    const qsizetype steps = project.UndoList().size();
+    QTemporaryDir target;
+    const QString file = target.filePath(QStringLiteral("Variáció.kxp"));
+    ASSERT_TRUE(form.SaveVariationAsProject(1, file));
+    EXPECT_EQ(project.UndoList().size(), steps);
+    const auto wallUs = [&](TDataModuleForm &p) {
+        std::vector<float> us;
+        m_sample.House.ForEachLoadedRoom(p, [&](Room &room) {
+            for (const Boundary &b : room.Boundaries)
+                if (b.Type.GetType() == 0)
+                    us.push_back(b.U);
+        });
+        return us;
+    };
+    for (float u : wallUs(project))
+        EXPECT_NEAR(u, 0.238, 1e-3);
+    TDataModuleForm saved(target.path() + QLatin1Char('/'), QStringLiteral("Variáció.kxp"), false,
+                          ContainerKind::Project);
+    const std::vector<float> us = wallUs(saved);
+    ASSERT_FALSE(us.empty());
+    for (float u : us)
+        EXPECT_FLOAT_EQ(u, 0.18f);
+}
+
+TEST_F(EPBDOptimiserFormTest, NoKeyShowsInEitherLanguage)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    for (bool english : {false, true}) {
+        if (english) {
+            ASSERT_TRUE(SelectEnglishUserInterface());
+        }
+        TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+        QStringList texts{form.windowTitle()};
+        for (QLabel *l : form.findChildren<QLabel *>())
+            texts << l->text();
+        for (QAbstractButton *b : form.findChildren<QAbstractButton *>())
+            texts << b->text();
+        for (QGroupBox *g : form.findChildren<QGroupBox *>())
+            texts << g->title();
+        for (QAction *a : form.findChildren<QAction *>())
+            texts << a->text();
+        for (QComboBox *c : form.findChildren<QComboBox *>())
+            for (int i = 0; i < c->count(); ++i)
+                texts << c->itemText(i);
+        for (QListWidget *l : form.findChildren<QListWidget *>())
+            for (int i = 0; i < l->count(); ++i)
+                texts << l->item(i)->text();
+        for (QTableWidget *t : form.findChildren<QTableWidget *>())
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (t->item(r, 0))
+                    texts << t->item(r, 0)->text();
+        for (const QString &t : texts)
+            EXPECT_FALSE(t.contains(QStringLiteral("IDS_"))) << english << ": " << t.toStdString();
+        if (english) {
+            EXPECT_EQ(Named<QPushButton>(form, "NextButton")->text(), QStringLiteral("Next"));
+            EXPECT_EQ(Named<QComboBox>(form, "VariationsSort")->itemText(4), QStringLiteral("Payback time"));
+        }
+    }
+}
+
+TEST_F(EPBDOptimiserFormTest, StructuresComeFromAnXmlFileIntoTheirGroupsAndOverwriteOnlyWhenAsked)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    // The sample's first structure under another name and path, beside an
+    // element of another kind that is passed over.
+    QFile sample(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(sample.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("<Kalvend32Panel "));
+    const qsizetype to = text.indexOf(QStringLiteral("</Kalvend32Panel>"), from) + 17;
+    QString element = text.mid(from, to - from);
+    element.replace(QStringLiteral("<ItemName>Vázkerámia 30 + 10 cm EPS</ItemName>"),
+                    QStringLiteral("<ItemName>Importált fal</ItemName>"));
+    element.replace(QStringLiteral("<ItemPath>Családi ház\\Külső falak</ItemPath>"),
+                    QStringLiteral("<ItemPath>Import\\Falak</ItemPath>"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("panels.xml"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Structures><Other/>") + element +
+               QStringLiteral("</Structures>"))
+                  .toUtf8());
+    out.close();
+
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    EXPECT_EQ(form.ImportStructuresXml(file), 1);
+    TDataModuleForm &project = m_sample.Project();
+    const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Import\\Falak"), QLatin1Char('\\'));
+    ASSERT_TRUE(project.FindItem(ItemCode::Panel, group, QStringLiteral("Importált fal")));
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    EXPECT_NE(FindNode(groups->topLevelItem(0), QStringLiteral("Falak")), nullptr);
+    // Again: the name is there; No keeps it, nothing is stored.
+    m_prompts.Answer(IDNO);
+    EXPECT_EQ(form.ImportStructuresXml(file), 0);
+    ASSERT_FALSE(m_prompts.Messages.isEmpty());
+    EXPECT_TRUE(m_prompts.Messages.last().Text.contains(QStringLiteral("Importált fal")));
+}
+
+TEST_F(EPBDOptimiserFormTest, RenamesInPlaceTakeAFreeNameAndGiveBackATakenOne)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    QTreeWidgetItem *walls = FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak"));
+    ASSERT_NE(walls, nullptr);
+    groups->setCurrentItem(walls);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << "filling the lists renames nothing";
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    QTreeWidgetItem *better = nullptr;
+    for (int i = 0; i < panels->topLevelItemCount(); ++i)
+        if (panels->topLevelItem(i)->text(0) == BetterWall)
+            better = panels->topLevelItem(i);
+    ASSERT_NE(better, nullptr);
+    // Taken: the sample's wall of the same group.
+    better->setText(0, QStringLiteral("Vázkerámia 30 + 10 cm EPS"));
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().GetLanguageText(QStringLiteral("IDS_ITEMNAMEEXIST")));
+    EXPECT_EQ(better->text(0), BetterWall);
+    // Trailing blanks alone change nothing and say nothing.
+    better->setText(0, BetterWall + QStringLiteral("  "));
+    EXPECT_EQ(m_prompts.Messages.size(), 1);
+    // A free name is taken.
+    better->setText(0, QStringLiteral("Fal 20 cm EPS  "));
+    QList<Reference> panelsLeft;
+    project.ListItems(ItemCode::Panel, panelsLeft);
+    bool found = false;
+    for (const Reference &r : panelsLeft)
+        found = found || r.Name == QStringLiteral("Fal 20 cm EPS");
+    EXPECT_TRUE(found);
+
+    // The root keeps its name; a group takes a free one.
+    groups->topLevelItem(0)->setText(0, QStringLiteral("Gyökér"));
+    EXPECT_EQ(m_prompts.Messages.last().Text, Languages().GetLanguageText(QStringLiteral("IDS_ROOTNAMECANNOTCHANGE")));
+    EXPECT_EQ(groups->topLevelItem(0)->text(0), Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+2")));
+    walls->setText(0, QStringLiteral("Falak"));
+    EXPECT_EQ(walls->text(0), QStringLiteral("Falak"));
+    EXPECT_EQ(project.NameOfID(ItemCode::PanelGroup, walls->data(0, Qt::UserRole).toInt()), QStringLiteral("Falak"));
+}
+
+TEST_F(EPBDOptimiserFormTest, StructuresAndGroupsMoveInTheCatalogueButNeverUnderThemselves)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    QTreeWidgetItem *root = groups->topLevelItem(0);
+    QTreeWidgetItem *walls = FindNode(root, QStringLiteral("Külső falak"));
+    QTreeWidgetItem *floors = FindNode(root, QStringLiteral("Padlók"));
+    ASSERT_TRUE(walls && floors);
+    QTreeWidgetItem *house = walls->parent();
+    // A group not onto itself nor under its own descendants; the root never.
+    EXPECT_FALSE(form.AcceptsGroupDrop(walls, walls));
+    EXPECT_FALSE(form.AcceptsGroupDrop(house, walls));
+    EXPECT_FALSE(form.AcceptsGroupDrop(root, walls));
+    EXPECT_TRUE(form.AcceptsGroupDrop(walls, floors));
+
+    // The better wall into the floors' group.
+    groups->setCurrentItem(walls);
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    for (int i = 0; i < panels->topLevelItemCount(); ++i)
+        if (panels->topLevelItem(i)->text(0) == BetterWall)
+            SelectRow(form, "PanelsList", i);
+    ASSERT_TRUE(form.MoveStructureToGroup(floors));
+    EXPECT_EQ(Rows(form, "PanelsList"), 1);
+    EXPECT_TRUE(project.FindItem(ItemCode::Panel, floors->data(0, Qt::UserRole).toInt(), BetterWall));
+
+    // The walls' group under the floors' group, with its structure.
+    ASSERT_TRUE(form.MoveGroup(walls, floors));
+    EXPECT_EQ(walls->parent(), floors);
+    const qint32 wallGroup = walls->data(0, Qt::UserRole).toInt();
+    EXPECT_TRUE(project.FindItem(ItemCode::Panel, wallGroup, QStringLiteral("Vázkerámia 30 + 10 cm EPS")));
+    const QString path = project.GetGroupPath(ItemCode::PanelGroup, wallGroup, QStringLiteral("\\"), false);
+    // The path ends with its separator.
+    EXPECT_EQ(path, QStringLiteral("Családi ház\\Padlók\\Külső falak\\")) << path.toStdString();
+}
