@@ -84,6 +84,12 @@ struct AreaVectorItem {
 // The project item that groups rooms and part buildings, carries the building
 // inputs of the heat-loss and energy calculation and stores their results.
 // It never owns rooms or parts: they are loaded from the container on demand.
+// Each row takes the U and the correction of the project's structure of its
+// name and kind (the first that loads), as LayerU, Modifier and
+// ModifierMode; a row without one keeps 0.
+void ApplyProjectPanelsToRenovationItems(std::vector<PanelRenovationItem> &rows, TDataModuleForm &project,
+                                         const TProjektOptions *options);
+
 class Building : public DBItem {
 public:
     // The version Save writes; Load reads 50 to this one (0 stands for it).
@@ -375,6 +381,16 @@ public:
     // Resets the rows, sums the boundaries into them and drops the rows no
     // boundary reached.
     void FillRenovationItems(TDataModuleForm &project, std::vector<PanelRenovationItem> &rows);
+    // The stored rows with the rooms' boundaries summed into them, matched
+    // to the project's structures, sorted and merged, each with its levels'
+    // target values worked out from the reference building's wall and
+    // ceiling types: what the renovated variants are calculated with.
+    std::vector<PanelRenovationItem> WorkOutRenovationRows(TDataModuleForm &project, const TProjektOptions *options);
+    // Rebuilds the stored rows so (rows no boundary reaches any more go, new
+    // ones come with their defaults).
+    void UpdateRenovationItems(TDataModuleForm &project, const TProjektOptions *options);
+    // Stores the rows (the user's choices and the band of each).
+    void SetRenovationRows(const std::vector<PanelRenovationItem> &rows);
     // Every room's rows before the 2023 rules; under them the rows of the
     // rooms the first certification unit covers (none without one).
     void CollectOptimiserPanels(TDataModuleForm &project, std::vector<OptimiserPanelItem> &table,

@@ -137,7 +137,8 @@ void Building::UpdateEPBD2023RoomItems(TDataModuleForm *project)
 
 bool Building::CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOptions *options)
 {
-    const std::vector<PanelRenovationItem> rows = GetRenovationRows();
+    // The renovated variants take the target values of the proposals.
+    const std::vector<PanelRenovationItem> rows = WorkOutRenovationRows(project, options);
     const RenovationRowList renovation(rows);
     std::unique_ptr<BoundaryMonthlyIrradiation> irradiation;
     if (const auto &make = RoomCalculationHooks().MonthlyIrradiation)

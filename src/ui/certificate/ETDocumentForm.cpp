@@ -513,6 +513,9 @@ void TETDocumentForm::CalculateAndCheck()
         CalculationPumpScope progress(WizardText(QStringLiteral("IDS_ETZONECALCULATING")));
         m_building->Calculate(m_context, true, true);
         if (m_rules2023) {
+            // The proposals' rows follow the rooms as they are now.
+            if (m_context.Project)
+                m_building->UpdateRenovationItems(*m_context.Project, m_context.ProjektOptions);
             if (TETZone *unit = CurrentUnit()) {
                 RunUnitCalculation(*unit, *m_building, m_context, m_run);
                 m_problems = UnitCalculationProblemLines(*unit, *m_building, m_context, m_run);

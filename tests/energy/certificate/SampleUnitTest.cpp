@@ -97,8 +97,12 @@ protected:
 //   every month (a dwelling is in use all year);
 // - a dwelling's requirement is 95 kWh/m2a and 25 kgCO2/m2a, its ratio
 //   E / (0.8 x 95); the "good" level keeps the fabric and the boiler, so it
-//   gives the present state's figures; the "excellent" one has the boiler of
-//   performance factor 1.0 instead of 1.05 on the same need.
+//   takes the proposals' targets where the structure does not meet them
+//   yet: the windows 1.39 -> 1.1 (the door of 1.4 already meets the good
+//   limit), walls, ceilings and door keep theirs; the "excellent" one has
+//   walls 0.16, windows 0.8, door 1.0, ceilings 0.12 and the boiler of
+//   performance factor 1.0 instead of 1.05. The floors on the ground get
+//   no proposal.
 TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
 {
     ASSERT_TRUE(m_folder.isValid());
@@ -138,8 +142,8 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     for (int v = 0; v < 3; ++v) {
         std::array<float, 6> actual{}, base{};
         unit.SystemsQualification(house, v, actual, base);
-        // 53.98 kWh/m2a over 102 m2; the excellent level's boiler 51.45.
-        EXPECT_NEAR(actual[0], v == 2 ? 5247.9 : 5505.6, 1) << v;
+        // The variant's primary energy over 102 m2.
+        EXPECT_NEAR(actual[0], unit.Variants[size_t(v)].Consumption.GetTotal(0) * 102, 1) << v;
         EXPECT_EQ(base[0], 0.0f) << v << ": not graded against an incomplete reference";
     }
 
@@ -156,9 +160,12 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
         EXPECT_FLOAT_EQ(r.Temp, 20);
         EXPECT_NEAR(r.Qb, 510, 1e-2);
         EXPECT_FLOAT_EQ(r.cmEff, 280);
-        EXPECT_NEAR(r.HWinter[0], 49.52, 0.1) << v;
+        // Walls, windows and door: 90.6 x 0.238 + 18 x 1.1 + 2.1 x 1.4 in
+        // the good variant, 90.6 x 0.16 + 18 x 0.8 + 2.1 x 1.0 in the
+        // excellent one; ceilings 102 x 0.12 x 0.9 there.
+        EXPECT_NEAR(r.HWinter[0], v == 0 ? 49.52 : v == 1 ? 44.30 : 31.0, 0.1) << v;
         EXPECT_NEAR(r.HWinter[2], 34.85, 0.05) << v;
-        EXPECT_NEAR(r.HWinter[1], 13.68, 0.05) << v;
+        EXPECT_NEAR(r.HWinter[1], v == 2 ? 11.02 : 13.68, 0.05) << v;
         EXPECT_NEAR(r.Month[0].HFilt, 53.98, 0.01) << v;
         // January: the sun gives some gains, the boiler serves the zone.
         EXPECT_GT(r.Month[0].SolarWinning, 0);
@@ -184,13 +191,20 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     const float e2 = unit.Variants[2].Consumption.GetTotal(0);
     EXPECT_FLOAT_EQ(unit.PrimerEnergyLimit, 95);
     EXPECT_FLOAT_EQ(unit.CO2EmissionLimit, 25);
-    EXPECT_NEAR(e1, e0, 1e-4 * e0);
+    // Each level needs less than the one before.
+    EXPECT_LT(e1, e0);
+    EXPECT_LT(e2, e1);
+    const float need1 = unit.Variants[1].CalcZones[0].Results[0].SeasonQ / 102;
+    const float need2 = unit.Variants[2].CalcZones[0].Results[0].SeasonQ / 102;
+    EXPECT_LT(need1, need);
+    EXPECT_LT(need2, need1);
+    EXPECT_NEAR(e1, 0.99f * 1.05f * need1 + 0.92f, 1e-3);
     // The boiler burns q x Ck of gas per m2 (upper heating value x 0.9,
     // non-renewable factor 1.1, CO2 0.297 kg/kWh) and 0.4 kWh/m2 of
     // electricity for its auxiliaries (factors 2.3, renewable 0.3, CO2
     // 0.455): E = 0.99 Ck q + 0.92, E_ren = 0.12, CO2 = 0.2673 Ck q + 0.182.
     EXPECT_NEAR(e0, 0.99f * 1.05f * need + 0.92f, 1e-3);
-    EXPECT_NEAR(e2, 0.99f * need + 0.92f, 1e-3);
+    EXPECT_NEAR(e2, 0.99f * need2 + 0.92f, 1e-3);
     EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(1), 0.12, 1e-4);
     EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(2), 0.2673f * 1.05f * need + 0.182f, 1e-3);
     for (int v = 0; v < 3; ++v) {
@@ -198,9 +212,10 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
         EXPECT_FLOAT_EQ(unit.GetRequirementRatio(v, true), e / (0.8f * 95)) << v;
     }
     // With q = 51.0 kWh/m2a (what the climate gives this house): E = 54.0
-    // and 51.4 kWh/m2a, ratios 0.71 and 0.68, both "A+" (0.5 < r <= 0.9).
+    // kWh/m2a, ratio 0.71, "A+" (0.5 < r <= 0.9); the excellent level's
+    // envelope brings q to some 37 and E under 0.5 x 0.8 x 95 = 38, "A++".
     EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("A+"));
-    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(2, true)), QStringLiteral("A+"));
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(2, true)), QStringLiteral("A++"));
     // The sum table per m2: the season heating need in cell 22.
     EXPECT_NEAR(unit.GetResultCell(0, 0, 22), need, 1e-3);
     // The envelope of the whole building: walls 90.6, windows 18, door 2.1,
