@@ -232,8 +232,8 @@ public:
     // position and past the end; buildingID gets the part's ID for a copy
     // (-1 otherwise) and systemIndex its index in the part's list.
     BuildingSystem *GetSystem(qint16 position, int variant, qint32 *buildingID = nullptr,
-                              qint32 *systemIndex = nullptr, const TAlterSystemItem *alternative = nullptr) const;
-    int GetSystemCount(int variant, const TAlterSystemItem *alternative = nullptr) const;
+                              qint32 *systemIndex = nullptr, const AlterSystemChoice *alternative = nullptr) const;
+    int GetSystemCount(int variant, const AlterSystemChoice *alternative = nullptr) const;
     // Inserts a copy before the first system of a greater kind; the names,
     // when given, get the name at the same place. Returns the place.
     int InsertSystem(const BuildingSystem &item, int variant, QStringList *names = nullptr);

@@ -1,6 +1,7 @@
 // The bundled sample project's certification unit, calculated as the
 // certificate does it with the built-in climate.
 
+#include "energy/certificate/AlterSystems.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
@@ -12,6 +13,8 @@
 #include "climate/ClimateContext.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
+#include "energy/systems/EnergySourceTypes.h"
+#include "core/Stream.h"
 #include "energy/systems/HeatingEnergyItem.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/Building.h"
@@ -328,4 +331,92 @@ TEST_F(SampleUnitTest, TheSampleBuildingsClassFollowsTheThirdLossLimit)
     house.WriteXML(root, QString(), options);
     const XmlNode epbd = root.ChildElement(QStringLiteral("Kalvend32Building")).ChildElement(QStringLiteral("EPBD"));
     EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(), QStringLiteral("B"));
+}
+
+// The alternative-systems study on the sample house: the gas boiler of
+// performance factor 1.05 (index 0) replaced by one of 1.0 gives, by the
+// figures above, E = 0.99 q + 0.92 instead of 0.99 x 1.05 q + 0.92 with the
+// same need q; every figure of the alternative follows from the unit's
+// calculation with it.
+TEST_F(SampleUnitTest, AnAlternativeBoilerIsEvaluatedOnACopyOfTheUnit)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    options.SetEnergySourcePrice(EnergySource::Gas, 20);
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    ClimateContext &climate = ProgramClimate();
+    const TENISO52010ZoneClimate zoneClimate(climate.Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = opened.get();
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    inputs.Calculator = &climate.Sun();
+    TZoneCalcContext context;
+    ASSERT_TRUE(unit.Calculate(house, inputs, context));
+    const float need = unit.Variants[0].CalcZones[0].Results[0].SeasonQ / 102;
+    const float e0 = unit.Variants[0].Consumption.GetTotal(0);
+    const float column20 = unit.SumTable.SumColumn(0, 20);
+
+    const ProjectContext projectContext{opened.get(), &options, nullptr};
+    const TEnergyItem &boiler = static_cast<EnergyBuildingSystem &>(house.Systems[0][0]).Item();
+    std::unique_ptr<TEnergyItem> better = CloneEnergyItem(boiler, projectContext);
+    auto *heating = dynamic_cast<THeatingEnergyItem *>(better.get());
+    ASSERT_NE(heating, nullptr);
+    ASSERT_EQ(heating->Stokers.size(), 1);
+    heating->Stokers[0].Ck = 1.0f;
+    TAlterSystemItem item;
+    item.Title = QStringLiteral("Kondenzációs kazán");
+    item.ReplacedSystemsPrice = 100;
+    item.NewSystemsPrice = 1300;
+    item.ReplacedSystems.push_back({EnergyKind::Heating, 0, -1});
+    item.NewSystems.append(std::make_unique<EnergyBuildingSystem>(std::move(better), projectContext));
+    item.Evaluate(house, unit, inputs, context);
+
+    EXPECT_EQ(item.EnrenRef, 95);
+    EXPECT_EQ(item.ECO2Ref, 25);
+    EXPECT_NEAR(item.Enren, 0.99f * need + 0.92f, 1e-3);
+    EXPECT_NEAR(item.EnergySavings, column20 - item.Enren, 1e-4);
+    EXPECT_NEAR(column20, e0, 1e-3);
+    EXPECT_GT(item.EnergySavings, 0);
+    EXPECT_GT(item.CO2Savings, 0);
+    EXPECT_NEAR(item.CO2Savings,
+                (item.CurrentConsumption.GetCO2Emission(&options) - item.NewConsumption.GetCO2Emission(&options)) * 1e-6,
+                1e-6);
+    // Less gas at 20 Ft/kWh: a saving, and the extra investment of 1200
+    // thousand Ft pays back over it.
+    ASSERT_GT(item.EnergyPriceSavings, 0);
+    EXPECT_NEAR(item.EnergyPriceSavings,
+                (item.CurrentConsumption.GetCost(&options) - item.NewConsumption.GetCost(&options)) * 0.001f, 1e-3);
+    EXPECT_NEAR(item.PaybackTime, 1200 / item.EnergyPriceSavings, 1e-3);
+    // The unit itself and the building's systems are as they were.
+    EXPECT_FLOAT_EQ(unit.Variants[0].Consumption.GetTotal(0), e0);
+    EXPECT_EQ(house.GetSystemCount(0), 1);
+
+    // The study goes into the unit's record and back, with the new system.
+    TAlterSystems study;
+    study.Flags = 0x7;
+    study.Evaluation = QStringLiteral("A napenergia hasznosítása javasolt.");
+    study.Items.push_back(item);
+    study.StoreTo(unit);
+    TAlterSystems back;
+    back.LoadFrom(unit, projectContext);
+    EXPECT_EQ(back.Flags, 0x7);
+    EXPECT_EQ(back.Evaluation, study.Evaluation);
+    ASSERT_EQ(back.Items.size(), 1u);
+    EXPECT_EQ(back.Items[0].Title, item.Title);
+    EXPECT_EQ(back.Items[0].ReplacedSystems, item.ReplacedSystems);
+    EXPECT_FLOAT_EQ(back.Items[0].Enren, item.Enren);
+    EXPECT_FLOAT_EQ(back.Items[0].PaybackTime, item.PaybackTime);
+    EXPECT_FLOAT_EQ(back.Items[0].NewConsumption.GetTotal(0), item.NewConsumption.GetTotal(0));
+    ASSERT_EQ(back.Items[0].NewSystems.size(), 1);
+    EXPECT_EQ(back.Items[0].NewSystems[0].Kind(), EnergyKind::Heating);
+    EXPECT_EQ(back.Items[0].NewSystems[0].Stored(), item.NewSystems[0].Stored());
+    // The unit's stored record is byte for byte what the study writes.
+    MyMemoryStream again;
+    back.WriteToStream(again);
+    EXPECT_EQ(again.Data(), *unit.AlterSystems);
 }
