@@ -332,10 +332,15 @@ void TAlterSystems::ReadFromStream(MyMemoryStream &stream, qint16 version, const
 
 void TAlterSystems::ReadXML(const XmlNode &node, const ProjectContext &context)
 {
-    qint32 flags = 0;
-    if (!TryStrToInt(node.Attribute(QStringLiteral("Flags")).trimmed(), flags))
-        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")) + QStringLiteral(" AlterSystems/Flags"));
-    Flags = flags;
+    // An element without the attribute is an empty study, as every element
+    // of the unit without attributes gives its defaults.
+    if (const std::optional<QString> text = node.AttributeValue(QStringLiteral("Flags"))) {
+        qint32 flags = 0;
+        if (!TryStrToInt(text->trimmed(), flags))
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")) + QStringLiteral(": AlterSystems Flags \"") +
+                            *text + QStringLiteral("\""));
+        Flags = flags;
+    }
     ReadXmlAttrText(node, QStringLiteral("Evaluations"), Evaluation);
     for (const XmlNode &child : node.ChildElements()) {
         if (child.Name() != QLatin1String("AlterSystemItem"))

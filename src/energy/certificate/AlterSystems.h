@@ -84,7 +84,7 @@ public:
     void WriteToStream(MyMemoryStream &stream) const;
     void ReadFromStream(MyMemoryStream &stream, qint16 version, const ProjectContext &context);
     // The study under the unit's element AlterSystems; a Flags value that is
-    // no number raises the conversion error.
+    // no number raises the conversion error, a missing one leaves the flags.
     void ReadXML(const XmlNode &node, const ProjectContext &context);
     void WriteReport(TPrintfStringStream &stream, bool withPrices) const;
 

@@ -154,6 +154,12 @@ TEST(AlterSystems, TheXmlFormNeedsANumericFlagsValue)
     ASSERT_TRUE(doc.Parse("<AlterSystems Flags=\"x\" Evaluations=\"e\"/>"));
     TAlterSystems study;
     EXPECT_THROW(study.ReadXML(doc.DocumentElement(), {}), std::exception);
+    // Without the attribute the flags stay, as elements without attributes
+    // keep their defaults.
+    ASSERT_TRUE(doc.Parse("<AlterSystems/>"));
+    study.Flags = 5;
+    study.ReadXML(doc.DocumentElement(), {});
+    EXPECT_EQ(study.Flags, 5);
 
     ASSERT_TRUE(doc.Parse("<AlterSystems Flags=\"8199\" Evaluations=\"jó\"><Other/>"
                           "<AlterSystemItem Title=\"A\" NewSystemsPrice=\"12.5\">"
