@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class BoundaryMonthlyIrradiation;
 class BuildingNameTable;
 struct BoundaryCalcContext;
 struct EnergeticTableItem;
@@ -359,6 +360,11 @@ public:
     // renovation levels of the building's proposals, result 3 the reference
     // building. False when the monthly solar gains were asked for and the
     // climate data were missing.
+    // The reference-building row (3) of every room item, with the glazing
+    // limits of glassRate when given and the 2023 reference building's wall
+    // and ceiling types; false when a room could not be calculated.
+    bool CalcEPBD2023ReferenceRows(TDataModuleForm &project, const EPBD2023GlassRate *glassRate,
+                                   const TProjektOptions *options, BoundaryMonthlyIrradiation *irradiation = nullptr);
     bool CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOptions *options);
     // Result 0 of every item under the cost-optimal search's chosen variants.
     bool CalcEPBD2023RoomItemsForOptimiser(TDataModuleForm &project, const std::vector<OptimiserPanelItem> &optimiser,

@@ -1,13 +1,15 @@
 // The alternative-systems study's own rules: the recommended kinds of
 // supply, the economics of one alternative, its classification columns and
-// report lines, and what its readers refuse.
+// report lines, and what its readers refuse; the building's registry check.
 
 #include "energy/certificate/AlterSystems.h"
+#include "energy/certificate/BuildingChecks.h"
 
 #include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
+#include "model/buildings/Building.h"
 #include "platform/Xml.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
@@ -183,4 +185,35 @@ TEST(AlterSystems, TheXmlFormNeedsANumericFlagsValue)
     MyMemoryStream shortStream(cut);
     TAlterSystems back;
     EXPECT_THROW(back.ReadFromStream(shortStream, 67, {}), std::exception);
+}
+
+// The registry check's list, one key after the other as plain text: the
+// wall-mass line lies at 400 kg/m2 on the light side there.
+TEST(BuildingChecks, TheRegistryCheckListsWhatIsMissingInItsOrder)
+{
+    ScopedProgramState state;
+    TestLanguages languages;
+    languages.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_WALLMASSWARNING", "\\pard {\\b T\\u246?meg} %.0f: %s\\par "},
+                   {"IDS_PURPOSEOFMAKINGEMPTYWARNING", "\\pard Cel\\par "},
+                   {"IDS_NOPICTUREWARNING", "\\pard Kep\\par "},
+                   {"IDS_NOOTHERPICTUREWARNING", "\\pard Album\\par "},
+                   {"IDS_VATISUGGESTIONSWARNING", "\\pard Javaslat\\par "},
+                   {"IDS_YEAROFBUILDINGWARNING", "\\pard Ev\\par "}});
+    languages.Install();
+    const TProjektOptions options;
+    const ProjectContext context{nullptr, &options, nullptr};
+    Building b(&options);
+    b.SpecificHeatingMass = 400;
+    b.WallMassMode = 1;
+    EXPECT_EQ(CheckBeforeRegistryExport(b, context), QStringLiteral("Tömeg 400: >400\nCel\nKep\nAlbum\nJavaslat\nEv"));
+    b.WallMassMode = 0;
+    b.EQAdmin.PurposeOfMaking = QStringLiteral("eladás");
+    b.PictureFileName = QStringLiteral("a.jpg");
+    b.PhotoAlbum.append(TPhotoAlbumItem());
+    b.Documentation.ShortSuggestions = QStringLiteral("x");
+    b.EQAdmin.YearOfBuilding = QStringLiteral("1975");
+    EXPECT_EQ(CheckBeforeRegistryExport(b, context), QString());
+    b.SpecificHeatingMass = 450;
+    EXPECT_EQ(CheckBeforeRegistryExport(b, context), QStringLiteral("Tömeg 450: <=400"));
 }

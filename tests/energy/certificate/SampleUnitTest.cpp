@@ -2,6 +2,7 @@
 // certificate does it with the built-in climate.
 
 #include "energy/certificate/AlterSystems.h"
+#include "energy/certificate/BuildingChecks.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
@@ -419,4 +420,35 @@ TEST_F(SampleUnitTest, AnAlternativeBoilerIsEvaluatedOnACopyOfTheUnit)
     MyMemoryStream again;
     back.WriteToStream(again);
     EXPECT_EQ(again.Data(), *unit.AlterSystems);
+}
+
+// The warnings page of the older rules on the sample house (a dwelling of
+// 102 m2 without a reduced hot-water area): the hot-water line, and at 400
+// kg/m2 the wall-mass line of a light building only.
+TEST_F(SampleUnitTest, TheWarningsPageNamesWhatTheBuildingLacks)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TestLanguages languages;
+    languages.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_HMVREDUCEDAREAWARNING", "\\pard HMV\\par "}, {"IDS_WALLMASSWARNING", "\\pard Mass %.0f %s\\par "}});
+    languages.Install();
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    const ProjectContext context{opened.get(), &options, nullptr};
+    ASSERT_EQ(house.BuildingType, 0);
+    house.ReducedHMVArea = 0;
+    house.SpecificHeatingMass = 400;
+    house.WallMassMode = 1;
+    QString rtf = WriteBuildingWarnings(house, {}, context);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("HMV"))) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Mass")));
+    EXPECT_TRUE(rtf.endsWith(QLatin1Char('}')));
+    house.WallMassMode = 0;
+    house.ReducedHMVArea = 40;
+    rtf = WriteBuildingWarnings(house, {}, context);
+    EXPECT_FALSE(rtf.contains(QStringLiteral("HMV")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Mass 400 <400"))) << rtf.toStdString();
 }
