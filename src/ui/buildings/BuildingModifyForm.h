@@ -25,6 +25,8 @@ class TClipboardStream;
 class TPrintfStringStream;
 class TTermicZone;
 class TSystemsFrame;
+class TBuildingPhotoPage;
+class TBuildingPDFPage;
 class TZoneType;
 class TETZone;
 class ZoneInfoClass;
@@ -151,7 +153,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public:
+    TBuildingPhotoPage *PhotoPage() const { return m_photoPage; }
+    TBuildingPDFPage *PDFPage() const { return m_pdfPage; }
+
 private:
+    TBuildingPhotoPage *m_photoPage = nullptr;
+    TBuildingPDFPage *m_pdfPage = nullptr;
     void Build();
     void SetUpControls();
     void SetUpSystemsFrames();

@@ -5,6 +5,7 @@
 // zones page, the summer chart and its outputs.
 
 #include "../../model/buildings/BuildingProject.h"
+#include "ui/buildings/BuildingDocumentPages.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"
@@ -25,6 +26,11 @@
 #include "ui/buildings/BuildingModifyForm.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -558,3 +564,122 @@ TEST_F(BuildingChartTest, LegendShowsThePeakHourLoads)
 }
 
 } // namespace
+
+namespace {
+
+// The photo album and PDF pages of the 2023 rules, on files in the
+// project's folder.
+class BuildingDocumentPagesTest : public BuildingZonesPageTest {
+protected:
+    BuildingDocumentPagesTest()
+    {
+        QDir(p.dir.path()).mkdir(QStringLiteral("sub"));
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "sub/x.pdf", "y.pdf"}) {
+            QFile file(p.dir.filePath(QString::fromLatin1(name)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        pages.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_PHOTOCATEGORY+0", "Borító"}, {"IDS_PHOTOCATEGORY+1", "Homlokzat"},
+                   {"IDS_PHOTOCATEGORY+2", "Hőcserélő"}, {"IDS_DOCUMENTFILENOTFOUND", "Nincs ilyen fájl: %s"}});
+        pages.Install();
+    }
+    QString File(const char *name) const { return p.dir.filePath(QString::fromLatin1(name)); }
+    TestLanguages pages;
+};
+
+} // namespace
+
+// A photo typed in from the project's folder is kept by its bare name; a
+// name that is no file is refused with a message; four chosen at once are
+// four entries with the category chosen and no note.
+TEST_F(BuildingDocumentPagesTest, PhotosAreKeptRelativeToTheProjectAndANameThatIsNoFileIsRefused)
+{
+    programOptions.WriteUseFullPath(false);
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TBuildingPhotoPage *page = form.PhotoPage();
+    ASSERT_NE(page, nullptr);
+    auto *name = Named<QLineEdit>(*page, "NewPictureFileName");
+    auto *add = Named<QPushButton>(*page, "AddPhotoAlbumItemButton");
+    EXPECT_FALSE(add->isEnabled());
+    name->setText(File("a.jpg"));
+    Named<QPlainTextEdit>(*page, "PhotoAlbumItemMemo")->setPlainText(QStringLiteral("Kert felől"));
+    Named<QComboBox>(*page, "PhotoCategory")->setCurrentIndex(1);
+    add->click();
+    ASSERT_EQ(building.PhotoAlbum.size(), 1);
+    EXPECT_EQ(building.PhotoAlbum[0].FileName, QStringLiteral("a.jpg"));
+    EXPECT_EQ(building.PhotoAlbum[0].Note, QStringLiteral("Kert felől"));
+    EXPECT_EQ(building.PhotoAlbum[0].Category, 1);
+    EXPECT_TRUE(name->text().isEmpty());
+
+    prompts.Messages.clear();
+    name->setText(File("nincs.jpg"));
+    add->click();
+    EXPECT_EQ(building.PhotoAlbum.size(), 1);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("nincs.jpg")));
+    name->setText(p.dir.path());
+    add->click();
+    EXPECT_EQ(building.PhotoAlbum.size(), 1) << "a folder is no picture";
+
+    name->setText(QStringLiteral("kept"));
+    page->ChooseFiles = [&](QWidget *, const QString &, const QString &, bool multiple) {
+        EXPECT_TRUE(multiple);
+        return QStringList{File("b.jpg"), File("c.jpg"), File("d.jpg"), File("e.jpg")};
+    };
+    Named<QComboBox>(*page, "PhotoCategory")->setCurrentIndex(2);
+    Named<QPushButton>(*page, "NewPictureLoadButton")->click();
+    ASSERT_EQ(building.PhotoAlbum.size(), 5);
+    EXPECT_EQ(building.PhotoAlbum[4].FileName, QStringLiteral("e.jpg"));
+    EXPECT_TRUE(building.PhotoAlbum[4].Note.isEmpty());
+    EXPECT_EQ(building.PhotoAlbum[4].Category, 2);
+    EXPECT_EQ(name->text(), QStringLiteral("kept"));
+
+    // Deleting the last selects the new last; the only one leaves none.
+    auto *album = Named<QTreeWidget>(*page, "PhotoAlbum");
+    ASSERT_EQ(album->topLevelItemCount(), 5);
+    EXPECT_EQ(album->topLevelItem(0)->text(2), QStringLiteral("Kert felől"));
+    album->setCurrentItem(album->topLevelItem(4));
+    Named<QPushButton>(*page, "DeletePhotoAlbumItemButton")->click();
+    EXPECT_EQ(album->indexOfTopLevelItem(album->currentItem()), 3);
+    EXPECT_FALSE(Named<QPushButton>(*page, "MoveDownPhotoAlbumItemButton")->isEnabled());
+    Named<QPushButton>(*page, "MoveUpPhotoAlbumItemButton")->click();
+    EXPECT_EQ(building.PhotoAlbum[2].FileName, QStringLiteral("d.jpg"));
+    while (!building.PhotoAlbum.isEmpty()) {
+        album->setCurrentItem(album->topLevelItem(0));
+        Named<QPushButton>(*page, "DeletePhotoAlbumItemButton")->click();
+    }
+    EXPECT_FALSE(Named<QPushButton>(*page, "DeletePhotoAlbumItemButton")->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(*page, "ModifyPhotoAlbumItemButton")->isEnabled());
+}
+
+// PDF files: one in a folder under the project's gets ".\", full paths on
+// keep the whole name; the first cannot move up.
+TEST_F(BuildingDocumentPagesTest, FurtherPdfFilesAreListedInTheirOrder)
+{
+    programOptions.WriteUseFullPath(false);
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TBuildingPDFPage *page = form.PDFPage();
+    ASSERT_NE(page, nullptr);
+    QStringList chosen{File("sub/x.pdf"), File("nincs.pdf")};
+    page->ChooseFiles = [&](QWidget *, const QString &, const QString &extension, bool) {
+        EXPECT_EQ(extension, QStringLiteral("pdf"));
+        return chosen;
+    };
+    prompts.Messages.clear();
+    Named<QPushButton>(*page, "AddPDFButton")->click();
+    EXPECT_EQ(building.OtherPDFFiles, QStringList{QStringLiteral(".\\sub\\x.pdf")});
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    Named<QCheckBox>(*page, "PDFUseFullPath")->setChecked(true);
+    chosen = {File("y.pdf")};
+    Named<QPushButton>(*page, "AddPDFButton")->click();
+    ASSERT_EQ(building.OtherPDFFiles.size(), 2);
+    EXPECT_EQ(building.OtherPDFFiles[1], QDir::toNativeSeparators(File("y.pdf")));
+    auto *list = Named<QTreeWidget>(*page, "OtherPDFFiles");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("x.pdf"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral(".\\sub\\"));
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_FALSE(Named<QPushButton>(*page, "MoveUpPDFButton")->isEnabled());
+    Named<QPushButton>(*page, "MoveDownPDFButton")->click();
+    EXPECT_EQ(building.OtherPDFFiles[1], QStringLiteral(".\\sub\\x.pdf"));
+}

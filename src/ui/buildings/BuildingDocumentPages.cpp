@@ -1,0 +1,382 @@
+#include "BuildingDocumentPages.h"
+
+#include "ui_BuildingPDFPage.h"
+#include "ui_BuildingPhotoPage.h"
+
+#include "app/startup/FileDialogs.h"
+#include "core/KeyedTexts.h"
+#include "core/Languages.h"
+#include "core/ListHeaderFormat.h"
+#include "core/Messages.h"
+#include "core/SafeFormat.h"
+#include "model/buildings/Building.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPixmap>
+
+namespace {
+
+QString DocumentPagesText(const char *key)
+{
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
+QStringList DocumentPagesChoose(QWidget *owner, const QString &filter, const QString &defaultExtension, bool multiple)
+{
+    if (!multiple) {
+        TFileDialog dialog(TFileDialog::Open);
+        dialog.Filter = filter;
+        dialog.DefaultExt = defaultExtension;
+        dialog.FileMustExist = true;
+        return dialog.Execute(owner) ? QStringList{dialog.FileName} : QStringList();
+    }
+    return QFileDialog::getOpenFileNames(owner, QString(), QString(), QtFileFilter(filter));
+}
+
+// Selects a row of a list by its position; none past the end.
+void DocumentPagesSelect(QTreeWidget *list, int row)
+{
+    if (row >= 0 && row < list->topLevelItemCount())
+        list->setCurrentItem(list->topLevelItem(row));
+    else
+        list->setCurrentItem(nullptr);
+}
+
+int DocumentPagesSelected(const QTreeWidget *list)
+{
+    QTreeWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? list->indexOfTopLevelItem(item) : -1;
+}
+
+void DocumentPagesRefused(QWidget *owner, const QString &name)
+{
+    ShowMessageBox(owner, SafeFormat(DocumentPagesText("IDS_DOCUMENTFILENOTFOUND"), {name}), MB_ICONEXCLAMATION | MB_OK);
+}
+
+} // namespace
+
+QString BuildingDocumentFileName(const QString &chosen, const QString &projectFolder, bool fullPath)
+{
+    if (chosen.trimmed().isEmpty())
+        return QString();
+    const QString path = ResolveProjectFilePath(chosen.trimmed(), projectFolder);
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return QString();
+    const QString absolute = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (fullPath || projectFolder.isEmpty())
+        return absolute;
+    const QString relative = QDir(projectFolder).relativeFilePath(file.absoluteFilePath());
+    // Another drive gives no relative path: the name stays whole.
+    if (QFileInfo(relative).isAbsolute())
+        return absolute;
+    QString stored = relative;
+    stored.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (!stored.contains(QLatin1Char('\\')))
+        return stored;
+    return stored.startsWith(QStringLiteral("..\\")) ? stored : QStringLiteral(".\\") + stored;
+}
+
+// --- photos ---------------------------------------------------------------------
+
+TBuildingPhotoPage::TBuildingPhotoPage(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::TBuildingPhotoPage>())
+{
+    m_ui->setupUi(this);
+    ChooseFiles = DocumentPagesChoose;
+    for (int c = 0;; ++c) {
+        const QString text = Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_PHOTOCATEGORY+"), c));
+        if (text.isEmpty())
+            break;
+        m_ui->PhotoCategory->addItem(text);
+    }
+    m_ui->PhotoCategory->setCurrentIndex(0);
+    m_ui->PhotoAlbum->setHeaderLabels({DocumentPagesText("IDS_PHOTOALBUMFILE"), DocumentPagesText("IDS_PHOTOALBUMFOLDER"),
+                                       DocumentPagesText("IDS_PHOTOALBUMNOTE"), DocumentPagesText("IDS_PHOTOALBUMCATEGORY")});
+    connect(m_ui->NewPictureLoadButton, &QPushButton::clicked, this, [this] { NewPictureLoadButtonClick(); });
+    connect(m_ui->NewPictureFileName, &QLineEdit::textChanged, this, [this] { NewPictureFileNameChange(); });
+    connect(m_ui->AddPhotoAlbumItemButton, &QPushButton::clicked, this, [this] { AddPhotoAlbumItemButtonClick(); });
+    connect(m_ui->ModifyPhotoAlbumItemButton, &QPushButton::clicked, this, [this] { ModifyPhotoAlbumItemButtonClick(); });
+    connect(m_ui->DeletePhotoAlbumItemButton, &QPushButton::clicked, this, [this] { DeletePhotoAlbumItemButtonClick(); });
+    connect(m_ui->MoveUpPhotoAlbumItemButton, &QPushButton::clicked, this, [this] { MoveUpPhotoAlbumItemButtonClick(); });
+    connect(m_ui->MoveDownPhotoAlbumItemButton, &QPushButton::clicked, this,
+            [this] { MoveDownPhotoAlbumItemButtonClick(); });
+    connect(m_ui->PhotoAlbum, &QTreeWidget::itemDoubleClicked, this, [this] { PhotoAlbumDblClick(); });
+    connect(m_ui->PhotoAlbum, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_ready)
+            UpdatePhotoButtons();
+    });
+    connect(m_ui->PhotoAlbumMode, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_ready && m_building && index >= 0)
+            m_building->PhotoAlbumMode = qint16(index);
+    });
+    UpdatePhotoButtons();
+}
+
+TBuildingPhotoPage::~TBuildingPhotoPage() = default;
+
+void TBuildingPhotoPage::Init(Building &building, const QString &projectFolder, bool useFullPath)
+{
+    m_ready = false;
+    m_building = &building;
+    m_folder = projectFolder;
+    m_ui->UseFullPath->setChecked(useFullPath);
+    m_ui->PhotoAlbumMode->setCurrentIndex(std::clamp(int(building.PhotoAlbumMode), 0, 2));
+    FillList(-1);
+    m_ready = true;
+    UpdatePhotoButtons();
+}
+
+bool TBuildingPhotoPage::UseFullPath() const
+{
+    return m_ui->UseFullPath->isChecked();
+}
+
+int TBuildingPhotoPage::SelectedRow() const
+{
+    return DocumentPagesSelected(m_ui->PhotoAlbum);
+}
+
+void TBuildingPhotoPage::FillList(int select)
+{
+    const bool ready = m_ready;
+    m_ready = false;
+    m_ui->PhotoAlbum->clear();
+    if (m_building)
+        for (const TPhotoAlbumItem &entry : m_building->PhotoAlbum) {
+            TListItem row;
+            entry.FillListItem(row);
+            new QTreeWidgetItem(m_ui->PhotoAlbum, QStringList{row.Caption} + row.SubItems);
+        }
+    DocumentPagesSelect(m_ui->PhotoAlbum, select);
+    m_ready = ready;
+    UpdatePhotoButtons();
+}
+
+void TBuildingPhotoPage::UpdatePhotoButtons()
+{
+    const int row = SelectedRow();
+    const int count = m_building ? int(m_building->PhotoAlbum.size()) : 0;
+    const bool named = !m_ui->NewPictureFileName->text().trimmed().isEmpty();
+    m_ui->AddPhotoAlbumItemButton->setEnabled(named && m_building);
+    m_ui->ModifyPhotoAlbumItemButton->setEnabled(named && row >= 0);
+    m_ui->DeletePhotoAlbumItemButton->setEnabled(row >= 0);
+    m_ui->MoveUpPhotoAlbumItemButton->setEnabled(row > 0);
+    m_ui->MoveDownPhotoAlbumItemButton->setEnabled(row >= 0 && row < count - 1);
+}
+
+QString TBuildingPhotoPage::CheckedFileName()
+{
+    const QString typed = m_ui->NewPictureFileName->text().trimmed();
+    const QString stored = BuildingDocumentFileName(typed, m_folder, UseFullPath());
+    if (stored.isEmpty())
+        DocumentPagesRefused(this, typed);
+    return stored;
+}
+
+void TBuildingPhotoPage::NewPictureLoadButtonClick()
+{
+    if (!m_building)
+        return;
+    const QStringList names = ChooseFiles(this, DocumentPagesText("IDS_JPG"), QStringLiteral("jpg"), true);
+    if (names.size() == 1) {
+        const QString stored = BuildingDocumentFileName(names[0], m_folder, UseFullPath());
+        if (stored.isEmpty())
+            DocumentPagesRefused(this, names[0]);
+        else
+            m_ui->NewPictureFileName->setText(stored);
+        return;
+    }
+    for (const QString &name : names) {
+        const QString stored = BuildingDocumentFileName(name, m_folder, UseFullPath());
+        if (stored.isEmpty()) {
+            DocumentPagesRefused(this, name);
+            continue;
+        }
+        TPhotoAlbumItem entry;
+        entry.FileName = stored;
+        entry.Category = qint16(m_ui->PhotoCategory->currentIndex());
+        m_building->PhotoAlbum.append(entry);
+    }
+    FillList(SelectedRow());
+}
+
+void TBuildingPhotoPage::NewPictureFileNameChange()
+{
+    UpdatePhotoButtons();
+    m_ui->PhotoImage->clear();
+    const QString name = m_ui->NewPictureFileName->text().trimmed();
+    if (name.isEmpty())
+        return;
+    // The preview finds a relative name where the stored names are resolved.
+    QImageReader reader(ResolveProjectFilePath(name, m_folder));
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return;
+    m_ui->PhotoImage->setPixmap(QPixmap::fromImage(image.scaled(m_ui->PhotoImage->size(), Qt::KeepAspectRatio)));
+}
+
+void TBuildingPhotoPage::AddPhotoAlbumItemButtonClick()
+{
+    if (!m_building || !m_ui->AddPhotoAlbumItemButton->isEnabled())
+        return;
+    const QString stored = CheckedFileName();
+    if (stored.isEmpty())
+        return;
+    TPhotoAlbumItem entry;
+    entry.FileName = stored;
+    entry.Note = m_ui->PhotoAlbumItemMemo->toPlainText();
+    entry.Category = qint16(m_ui->PhotoCategory->currentIndex());
+    m_building->PhotoAlbum.append(entry);
+    m_ui->NewPictureFileName->clear();
+    m_ui->PhotoAlbumItemMemo->clear();
+    FillList(SelectedRow());
+}
+
+void TBuildingPhotoPage::ModifyPhotoAlbumItemButtonClick()
+{
+    const int row = SelectedRow();
+    if (!m_building || row < 0 || !m_ui->ModifyPhotoAlbumItemButton->isEnabled())
+        return;
+    const QString stored = CheckedFileName();
+    if (stored.isEmpty())
+        return;
+    TPhotoAlbumItem &entry = m_building->PhotoAlbum[row];
+    entry.FileName = stored;
+    entry.Note = m_ui->PhotoAlbumItemMemo->toPlainText();
+    entry.Category = qint16(m_ui->PhotoCategory->currentIndex());
+    m_ui->NewPictureFileName->clear();
+    m_ui->PhotoAlbumItemMemo->clear();
+    FillList(row);
+}
+
+void TBuildingPhotoPage::PhotoAlbumDblClick()
+{
+    const int row = SelectedRow();
+    if (!m_building || row < 0)
+        return;
+    const TPhotoAlbumItem &entry = m_building->PhotoAlbum[row];
+    m_ui->NewPictureFileName->setText(entry.FileName);
+    m_ui->PhotoAlbumItemMemo->setPlainText(entry.Note);
+    m_ui->PhotoCategory->setCurrentIndex(entry.Category);
+    UpdatePhotoButtons();
+}
+
+void TBuildingPhotoPage::DeletePhotoAlbumItemButtonClick()
+{
+    const int row = SelectedRow();
+    if (!m_building || row < 0)
+        return;
+    m_building->PhotoAlbum.removeAt(row);
+    FillList(std::min(row, int(m_building->PhotoAlbum.size()) - 1));
+}
+
+void TBuildingPhotoPage::MoveUpPhotoAlbumItemButtonClick()
+{
+    const int row = SelectedRow();
+    if (!m_building || row <= 0)
+        return;
+    m_building->PhotoAlbum.swapItemsAt(row, row - 1);
+    FillList(row - 1);
+}
+
+void TBuildingPhotoPage::MoveDownPhotoAlbumItemButtonClick()
+{
+    const int row = SelectedRow();
+    if (!m_building || row < 0 || row >= m_building->PhotoAlbum.size() - 1)
+        return;
+    m_building->PhotoAlbum.swapItemsAt(row, row + 1);
+    FillList(row + 1);
+}
+
+// --- further PDF files -----------------------------------------------------------
+
+TBuildingPDFPage::TBuildingPDFPage(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::TBuildingPDFPage>())
+{
+    m_ui->setupUi(this);
+    ChooseFiles = DocumentPagesChoose;
+    m_ui->OtherPDFFiles->setHeaderLabels(
+        {DocumentPagesText("IDS_PHOTOALBUMFILE"), DocumentPagesText("IDS_PHOTOALBUMFOLDER")});
+    connect(m_ui->OtherPDFFiles, &QTreeWidget::itemSelectionChanged, this, [this] { UpdatePDFButtons(); });
+    connect(m_ui->AddPDFButton, &QPushButton::clicked, this, [this] { AddPDFButtonClick(); });
+    connect(m_ui->DeletePDFButton, &QPushButton::clicked, this, [this] { DeletePDFButtonClick(); });
+    connect(m_ui->MoveUpPDFButton, &QPushButton::clicked, this, [this] { MovePDFButtonClick(-1); });
+    connect(m_ui->MoveDownPDFButton, &QPushButton::clicked, this, [this] { MovePDFButtonClick(1); });
+    UpdatePDFButtons();
+}
+
+TBuildingPDFPage::~TBuildingPDFPage() = default;
+
+void TBuildingPDFPage::Init(Building &building, const QString &projectFolder, bool useFullPath)
+{
+    m_building = &building;
+    m_folder = projectFolder;
+    m_ui->PDFUseFullPath->setChecked(useFullPath);
+    FillPDFList();
+}
+
+int TBuildingPDFPage::SelectedRow() const
+{
+    return DocumentPagesSelected(m_ui->OtherPDFFiles);
+}
+
+void TBuildingPDFPage::FillPDFList(int select)
+{
+    m_ui->OtherPDFFiles->clear();
+    if (m_building)
+        for (const QString &path : std::as_const(m_building->OtherPDFFiles)) {
+            QString normal = path;
+            normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const int cut = int(normal.lastIndexOf(QLatin1Char('/'))) + 1;
+            new QTreeWidgetItem(m_ui->OtherPDFFiles, {path.mid(cut), path.left(cut)});
+        }
+    DocumentPagesSelect(m_ui->OtherPDFFiles, select);
+    UpdatePDFButtons();
+}
+
+void TBuildingPDFPage::UpdatePDFButtons()
+{
+    const int row = SelectedRow();
+    const int count = m_building ? int(m_building->OtherPDFFiles.size()) : 0;
+    m_ui->DeletePDFButton->setEnabled(row >= 0);
+    m_ui->MoveUpPDFButton->setEnabled(row > 0);
+    m_ui->MoveDownPDFButton->setEnabled(row >= 0 && row < count - 1);
+}
+
+void TBuildingPDFPage::AddPDFButtonClick()
+{
+    if (!m_building)
+        return;
+    const QStringList names = ChooseFiles(this, DocumentPagesText("IDS_PDF"), QStringLiteral("pdf"), true);
+    for (const QString &name : names) {
+        const QString stored = BuildingDocumentFileName(name, m_folder, m_ui->PDFUseFullPath->isChecked());
+        if (stored.isEmpty()) {
+            DocumentPagesRefused(this, name);
+            continue;
+        }
+        m_building->OtherPDFFiles.append(stored);
+    }
+    FillPDFList(SelectedRow());
+}
+
+void TBuildingPDFPage::DeletePDFButtonClick()
+{
+    const int row = SelectedRow();
+    if (!m_building || row < 0)
+        return;
+    m_building->OtherPDFFiles.removeAt(row);
+    FillPDFList(std::min(row, int(m_building->OtherPDFFiles.size()) - 1));
+}
+
+void TBuildingPDFPage::MovePDFButtonClick(int step)
+{
+    const int row = SelectedRow();
+    const int other = row + step;
+    if (!m_building || row < 0 || other < 0 || other >= m_building->OtherPDFFiles.size())
+        return;
+    m_building->OtherPDFFiles.swapItemsAt(row, other);
+    FillPDFList(other);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class Building;
+
+namespace Ui {
+class TBuildingPhotoPage;
+class TBuildingPDFPage;
+}
+
+// What the photo and PDF pages ask the user for: the files to add (several
+// when multiple). A test installs its own answer.
+using BuildingFileChooser =
+    std::function<QStringList(QWidget *owner, const QString &filter, const QString &defaultExtension, bool multiple)>;
+
+// The name a chosen file is stored under: relative to the project file's
+// folder (a bare name in that folder, ".\" or "..\" before the rest) unless
+// full paths are asked for or the file lies on another drive; empty when the
+// name is not that of an existing file.
+QString BuildingDocumentFileName(const QString &chosen, const QString &projectFolder, bool fullPath);
+
+// The building dialog's photo album page: the editing group, the album list
+// and its buttons. Every change goes into the building at once.
+class TBuildingPhotoPage : public QWidget {
+public:
+    explicit TBuildingPhotoPage(QWidget *parent = nullptr);
+    ~TBuildingPhotoPage() override;
+
+    // projectFolder: the folder of the open project's file.
+    void Init(Building &building, const QString &projectFolder, bool useFullPath);
+    bool UseFullPath() const;
+    BuildingFileChooser ChooseFiles;
+
+    void NewPictureLoadButtonClick();
+    void NewPictureFileNameChange();
+    void AddPhotoAlbumItemButtonClick();
+    void ModifyPhotoAlbumItemButtonClick();
+    void DeletePhotoAlbumItemButtonClick();
+    void MoveUpPhotoAlbumItemButtonClick();
+    void MoveDownPhotoAlbumItemButtonClick();
+    void PhotoAlbumDblClick();
+    void UpdatePhotoButtons();
+
+private:
+    int SelectedRow() const;
+    void FillList(int select);
+    // The editing group's file name checked and made the stored form; empty,
+    // after telling the user, when it names no file.
+    QString CheckedFileName();
+    std::unique_ptr<Ui::TBuildingPhotoPage> m_ui;
+    Building *m_building = nullptr;
+    QString m_folder;
+    bool m_ready = false;
+};
+
+// The building dialog's page of further PDF files appended to the
+// certificate's PDF.
+class TBuildingPDFPage : public QWidget {
+public:
+    explicit TBuildingPDFPage(QWidget *parent = nullptr);
+    ~TBuildingPDFPage() override;
+
+    void Init(Building &building, const QString &projectFolder, bool useFullPath);
+    BuildingFileChooser ChooseFiles;
+
+    void FillPDFList(int select = -1);
+    void AddPDFButtonClick();
+    void DeletePDFButtonClick();
+    void MovePDFButtonClick(int step);
+    void UpdatePDFButtons();
+
+private:
+    int SelectedRow() const;
+    std::unique_ptr<Ui::TBuildingPDFPage> m_ui;
+    Building *m_building = nullptr;
+    QString m_folder;
+};
