@@ -2,19 +2,27 @@
 
 #include "ui_BuildingPDFPage.h"
 #include "ui_BuildingPhotoPage.h"
+#include "ui_BuildingRenoDocsPanel.h"
 
+#include "app/dialogs/ModalRunner.h"
 #include "app/startup/FileDialogs.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
+#include "core/TextHelpers.h"
 #include "model/buildings/Building.h"
+#include "model/buildings/forms/RenoDocForm.h"
+#include "model/buildings/forms/RenoPassportForm.h"
+#include "platform/Xml.h"
+#include "ui/energy/SystemsFrame.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMenu>
 #include <QPixmap>
 
 namespace {
@@ -379,4 +387,211 @@ void TBuildingPDFPage::MovePDFButtonClick(int step)
         return;
     m_building->OtherPDFFiles.swapItemsAt(row, other);
     FillPDFList(other);
+}
+
+// --- renovation documents ----------------------------------------------------------
+
+namespace {
+
+QString RenoDocsFile(QWidget *owner, bool save)
+{
+    TFileDialog dialog(save ? TFileDialog::Save : TFileDialog::Open);
+    dialog.Filter = DocumentPagesText("IDS_RENODOCFILTER");
+    dialog.DefaultExt = QStringLiteral("xml");
+    dialog.OverwritePrompt = save;
+    dialog.FileMustExist = !save;
+    return dialog.Execute(owner) ? dialog.FileName : QString();
+}
+
+} // namespace
+
+TBuildingRenoDocsPanel::TBuildingRenoDocsPanel(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TBuildingRenoDocsPanel>())
+{
+    m_ui->setupUi(this);
+    ChooseFile = RenoDocsFile;
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("RenoDocPopupMenu"));
+    const struct {
+        QAction *&action;
+        const char *name;
+        const char *key;
+    } actions[] = {
+        {NewRenoDocAction, "NewRenoDocAction", "IDS_NEWRENODOCACTION"},
+        {ModifyRenoDocAction, "ModifyRenoDocAction", "IDS_MODIFYRENODOCACTION"},
+        {MoveUpRenoDocAction, "MoveUpRenoDocAction", "IDS_MOVEUPRENODOCACTION"},
+        {MoveDownRenoDocAction, "MoveDownRenoDocAction", "IDS_MOVEDOWNRENODOCACTION"},
+        {DeleteRenoDocAction, "DeleteRenoDocAction", "IDS_DELETERENODOCACTION"},
+    };
+    for (const auto &a : actions) {
+        a.action = m_popup->addAction(DocumentPagesText(a.key));
+        a.action->setObjectName(QString::fromLatin1(a.name));
+    }
+    connect(NewRenoDocAction, &QAction::triggered, this, [this] { NewRenoDocActionExecute(); });
+    connect(ModifyRenoDocAction, &QAction::triggered, this, [this] { ModifyRenoDocActionExecute(); });
+    connect(MoveUpRenoDocAction, &QAction::triggered, this, [this] { MoveRenoDocActionExecute(-1); });
+    connect(MoveDownRenoDocAction, &QAction::triggered, this, [this] { MoveRenoDocActionExecute(1); });
+    connect(DeleteRenoDocAction, &QAction::triggered, this, [this] { DeleteRenoDocActionExecute(); });
+    connect(m_ui->NewRenoDocButton, &QPushButton::clicked, this, [this] { NewRenoDocActionExecute(); });
+    connect(m_ui->ExportRenoDocs, &QPushButton::clicked, this, [this] { ExportRenoDocsClick(); });
+    connect(m_ui->ImportRenoDocs, &QPushButton::clicked, this, [this] { ImportRenoDocsClick(); });
+    connect(m_ui->RenoPassportButton, &QPushButton::clicked, this, [this] { RenoPassportButtonClick(); });
+    connect(m_ui->RenoDocList, &QListWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+    connect(m_ui->RenoDocList, &QListWidget::itemDoubleClicked, this, [this] { ModifyRenoDocActionExecute(); });
+    connect(m_ui->RenoDocList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        UpdateActions();
+        m_popup->popup(m_ui->RenoDocList->viewport()->mapToGlobal(at));
+    });
+    UpdateActions();
+}
+
+TBuildingRenoDocsPanel::~TBuildingRenoDocsPanel() = default;
+
+void TBuildingRenoDocsPanel::Init(Building &building)
+{
+    m_building = &building;
+    FillList(-1);
+}
+
+int TBuildingRenoDocsPanel::SelectedRow() const
+{
+    QListWidgetItem *item = m_ui->RenoDocList->currentItem();
+    return item && item->isSelected() ? m_ui->RenoDocList->row(item) : -1;
+}
+
+void TBuildingRenoDocsPanel::FillList(int select)
+{
+    m_ui->RenoDocList->clear();
+    if (m_building)
+        for (const TRenoDoc &doc : m_building->RenoDocs)
+            m_ui->RenoDocList->addItem(doc.GetTitle());
+    if (select >= 0 && select < m_ui->RenoDocList->count())
+        m_ui->RenoDocList->setCurrentRow(select);
+    UpdateActions();
+}
+
+void TBuildingRenoDocsPanel::UpdateActions()
+{
+    const int row = SelectedRow();
+    const int count = m_ui->RenoDocList->count();
+    NewRenoDocAction->setEnabled(m_building);
+    ModifyRenoDocAction->setEnabled(row >= 0);
+    DeleteRenoDocAction->setEnabled(row >= 0);
+    MoveUpRenoDocAction->setEnabled(row > 0);
+    MoveDownRenoDocAction->setEnabled(row >= 0 && row < count - 1);
+}
+
+void TBuildingRenoDocsPanel::NewRenoDocActionExecute()
+{
+    if (!m_building)
+        return;
+    TRenoDoc doc;
+    TRenoDocForm editor(this, doc);
+    if (RunModalPlaced(editor) != QDialog::Accepted)
+        return;
+    m_building->RenoDocs.append(doc);
+    FillList(int(m_building->RenoDocs.size()) - 1);
+}
+
+void TBuildingRenoDocsPanel::ModifyRenoDocActionExecute()
+{
+    const int row = SelectedRow();
+    if (!m_building || row < 0)
+        return;
+    TRenoDoc doc = m_building->RenoDocs[row];
+    TRenoDocForm editor(this, doc);
+    if (RunModalPlaced(editor) != QDialog::Accepted)
+        return;
+    m_building->RenoDocs[row] = doc;
+    FillList(row);
+}
+
+void TBuildingRenoDocsPanel::DeleteRenoDocActionExecute()
+{
+    const int row = SelectedRow();
+    if (!m_building || row < 0)
+        return;
+    m_building->RenoDocs.removeAt(row);
+    FillList(std::min(row, int(m_building->RenoDocs.size()) - 1));
+}
+
+void TBuildingRenoDocsPanel::MoveRenoDocActionExecute(int step)
+{
+    const int row = SelectedRow();
+    const int other = row + step;
+    if (!m_building || row < 0 || other < 0 || other >= m_building->RenoDocs.size())
+        return;
+    m_building->RenoDocs.swapItemsAt(row, other);
+    FillList(other);
+}
+
+void TBuildingRenoDocsPanel::ExportRenoDocsClick()
+{
+    if (!m_building || m_building->RenoDocs.isEmpty())
+        return;
+    QStringList titles;
+    for (const TRenoDoc &doc : m_building->RenoDocs)
+        titles << doc.GetTitle();
+    TSystemsExportImportForm choice(this, titles);
+    if (RunModalPlaced(choice) != QDialog::Accepted)
+        return;
+    const QList<bool> ticked = choice.Checked();
+    if (!ticked.contains(true))
+        return;
+    const QString name = ChooseFile(this, true);
+    if (name.isEmpty() || !CheckNotProjectFileName(name))
+        return;
+    XmlDocument document;
+    document.Create(QStringLiteral("Kalvend32Project"));
+    XmlNode root = document.DocumentElement();
+    for (qsizetype i = 0; i < m_building->RenoDocs.size() && i < ticked.size(); ++i)
+        if (ticked[i])
+            m_building->RenoDocs[i].WriteXML(root);
+    QString error;
+    if (!document.SaveFile(name, "UTF-8", true, &error))
+        ShowMessageBox(this, SafeFormat(DocumentPagesText("IDS_RENODOCFILEWRITEERROR"), {name, error}),
+                       MB_ICONEXCLAMATION | MB_OK);
+}
+
+void TBuildingRenoDocsPanel::ImportRenoDocsClick()
+{
+    if (!m_building)
+        return;
+    const QString name = ChooseFile(this, false);
+    if (name.isEmpty())
+        return;
+    QList<TRenoDoc> found;
+    XmlDocument document;
+    // A file that does not load or holds no documents adds nothing.
+    try {
+        if (document.LoadFile(name) && document.DocumentElement().Name() == QLatin1String("Kalvend32Project"))
+            for (const XmlNode &child : document.DocumentElement().ChildElements())
+                if (child.Name() == QLatin1String("RenoDoc")) {
+                    TRenoDoc doc;
+                    doc.ReadXML(child);
+                    found.append(doc);
+                }
+    } catch (const std::exception &) {
+    }
+    if (found.isEmpty())
+        return;
+    QStringList titles;
+    for (const TRenoDoc &doc : found)
+        titles << doc.GetTitle();
+    TSystemsExportImportForm choice(this, titles);
+    if (RunModalPlaced(choice) != QDialog::Accepted)
+        return;
+    const QList<bool> ticked = choice.Checked();
+    for (qsizetype i = 0; i < found.size() && i < ticked.size(); ++i)
+        if (ticked[i])
+            m_building->RenoDocs.append(found[i]);
+    FillList(SelectedRow());
+}
+
+void TBuildingRenoDocsPanel::RenoPassportButtonClick()
+{
+    if (!m_building)
+        return;
+    TRenoPassportForm editor(this, m_building->RenoPassport);
+    RunModalPlaced(editor);
 }

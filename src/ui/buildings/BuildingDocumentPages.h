@@ -81,3 +81,44 @@ private:
     Building *m_building = nullptr;
     QString m_folder;
 };
+
+namespace Ui {
+class TBuildingRenoDocsPanel;
+}
+class QAction;
+class QMenu;
+
+// The renovation documents of the building on the systems page of the 2023
+// rules: the list with its popup, the exchange files and the renovation
+// passport.
+class TBuildingRenoDocsPanel : public QWidget {
+public:
+    explicit TBuildingRenoDocsPanel(QWidget *parent = nullptr);
+    ~TBuildingRenoDocsPanel() override;
+
+    void Init(Building &building);
+    // The exchange file to write (save) or read; empty: cancelled.
+    std::function<QString(QWidget *owner, bool save)> ChooseFile;
+
+    QAction *NewRenoDocAction = nullptr;
+    QAction *ModifyRenoDocAction = nullptr;
+    QAction *MoveUpRenoDocAction = nullptr;
+    QAction *MoveDownRenoDocAction = nullptr;
+    QAction *DeleteRenoDocAction = nullptr;
+
+    void NewRenoDocActionExecute();
+    void ModifyRenoDocActionExecute();
+    void DeleteRenoDocActionExecute();
+    void MoveRenoDocActionExecute(int step);
+    void ExportRenoDocsClick();
+    void ImportRenoDocsClick();
+    void RenoPassportButtonClick();
+    void UpdateActions();
+
+private:
+    int SelectedRow() const;
+    void FillList(int select);
+    std::unique_ptr<Ui::TBuildingRenoDocsPanel> m_ui;
+    QMenu *m_popup = nullptr;
+    Building *m_building = nullptr;
+};

@@ -271,6 +271,7 @@ TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContex
         const bool fullPath = ProgramOptionsOf(m_context).ReadUseFullPath();
         m_photoPage->Init(building, folder, fullPath);
         m_pdfPage->Init(building, folder, fullPath);
+        m_renoDocsPanel->Init(building);
     }
     ShowValues(true);
     BuildingTypeChange();
@@ -340,6 +341,10 @@ void TBuildingModifyForm::SetUpSystemsFrames()
         row->addWidget(group);
     }
     replace(m_ui->Systems2023Later, variants);
+    // The renovation documents under the variants' systems.
+    m_renoDocsPanel = new TBuildingRenoDocsPanel(m_ui->Systems2023TabSheetContents);
+    m_renoDocsPanel->setObjectName(QStringLiteral("RenoDocsPanel"));
+    m_ui->Systems2023TabSheetContents->layout()->addWidget(m_renoDocsPanel);
 }
 
 void TBuildingModifyForm::InitSystemsFrames()

@@ -27,6 +27,7 @@ class TTermicZone;
 class TSystemsFrame;
 class TBuildingPhotoPage;
 class TBuildingPDFPage;
+class TBuildingRenoDocsPanel;
 class TZoneType;
 class TETZone;
 class ZoneInfoClass;
@@ -156,10 +157,12 @@ protected:
 public:
     TBuildingPhotoPage *PhotoPage() const { return m_photoPage; }
     TBuildingPDFPage *PDFPage() const { return m_pdfPage; }
+    TBuildingRenoDocsPanel *RenoDocsPanel() const { return m_renoDocsPanel; }
 
 private:
     TBuildingPhotoPage *m_photoPage = nullptr;
     TBuildingPDFPage *m_pdfPage = nullptr;
+    TBuildingRenoDocsPanel *m_renoDocsPanel = nullptr;
     void Build();
     void SetUpControls();
     void SetUpSystemsFrames();

@@ -6,6 +6,8 @@
 
 #include "../../model/buildings/BuildingProject.h"
 #include "ui/buildings/BuildingDocumentPages.h"
+#include "app/dialogs/ModalRunner.h"
+#include "model/buildings/forms/RenoDocForm.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"
@@ -682,4 +684,63 @@ TEST_F(BuildingDocumentPagesTest, FurtherPdfFilesAreListedInTheirOrder)
     EXPECT_FALSE(Named<QPushButton>(*page, "MoveUpPDFButton")->isEnabled());
     Named<QPushButton>(*page, "MoveDownPDFButton")->click();
     EXPECT_EQ(building.OtherPDFFiles[1], QStringLiteral(".\\sub\\x.pdf"));
+}
+
+// The renovation documents of the 2023 rules: a new sheet through its
+// editor, the file export of the ticked sheets and their import back, and
+// the passport edited on the building itself.
+TEST_F(BuildingDocumentPagesTest, RenovationDocumentsAreMadeExchangedAndDeleted)
+{
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TBuildingRenoDocsPanel *panel = form.RenoDocsPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ModifyRenoDocAction->isEnabled());
+    QString id = QStringLiteral("F-1");
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            if (auto *editor = dynamic_cast<TRenoDocForm *>(&dialog)) {
+                editor->ID->setText(id);
+                editor->SystemType->setCurrentIndex(2);
+                editor->OkButton->click();
+                return dialog.result();
+            }
+            return int(QDialog::Accepted); // the check list of the exchange: all ticked
+        });
+        Named<QPushButton>(*panel, "NewRenoDocButton")->click();
+        ASSERT_EQ(building.RenoDocs.size(), 1);
+        EXPECT_EQ(building.RenoDocs[0].ID, QStringLiteral("F-1"));
+        EXPECT_EQ(building.RenoDocs[0].Type, 2);
+        auto *list = Named<QListWidget>(*panel, "RenoDocList");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), building.RenoDocs[0].GetTitle());
+
+        const QString file = p.dir.filePath(QStringLiteral("docs.xml"));
+        panel->ChooseFile = [&](QWidget *, bool) { return file; };
+        Named<QPushButton>(*panel, "ExportRenoDocs")->click();
+        ASSERT_TRUE(QFile::exists(file));
+        Named<QPushButton>(*panel, "ImportRenoDocs")->click();
+        ASSERT_EQ(building.RenoDocs.size(), 2);
+        EXPECT_EQ(building.RenoDocs[1], building.RenoDocs[0]);
+        // The project's own file is no exchange file.
+        panel->ChooseFile = [&](QWidget *, bool) { return p.dir.filePath(QStringLiteral("x.kxp")); };
+        prompts.Messages.clear();
+        Named<QPushButton>(*panel, "ExportRenoDocs")->click();
+        EXPECT_FALSE(QFile::exists(p.dir.filePath(QStringLiteral("x.kxp"))));
+        EXPECT_EQ(prompts.Messages.size(), 1);
+
+        list->setCurrentRow(1);
+        EXPECT_FALSE(panel->MoveDownRenoDocAction->isEnabled());
+        panel->DeleteRenoDocAction->trigger();
+        EXPECT_EQ(building.RenoDocs.size(), 1);
+        EXPECT_EQ(list->currentRow(), 0);
+    }
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            Named<QPlainTextEdit>(dialog, "AvoidingRisks")->setPlainText(QStringLiteral("Páratechnika"));
+            Named<QPushButton>(dialog, "OkButton")->click();
+            return dialog.result();
+        });
+        Named<QPushButton>(*panel, "RenoPassportButton")->click();
+    }
+    EXPECT_EQ(building.RenoPassport.AvoidingRisks, QStringLiteral("Páratechnika"));
 }
