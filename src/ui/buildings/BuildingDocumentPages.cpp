@@ -3,10 +3,14 @@
 #include "ui_BuildingPDFPage.h"
 #include "ui_BuildingPhotoPage.h"
 #include "ui_BuildingRenoDocsPanel.h"
+#include "ui_BuildingRenovationPage.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/startup/FileDialogs.h"
+#include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
+#include "core/ParseValue.h"
+#include "core/forms/ReadControlValue.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
@@ -15,7 +19,10 @@
 #include "model/buildings/Building.h"
 #include "model/buildings/forms/RenoDocForm.h"
 #include "model/buildings/forms/RenoPassportForm.h"
+#include "model/tables/PanelVariation.h"
 #include "platform/Xml.h"
+#include "reports/MultiPicture.h"
+#include "storage/ProjectContext.h"
 #include "ui/energy/SystemsFrame.h"
 
 #include <QDir>
@@ -23,6 +30,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -594,4 +602,226 @@ void TBuildingRenoDocsPanel::RenoPassportButtonClick()
         return;
     TRenoPassportForm editor(this, m_building->RenoPassport);
     RunModalPlaced(editor);
+}
+
+// --- renovation of structures ---------------------------------------------------------
+
+namespace {
+
+QString RenovationNumber(float value, TFloatFormat format, int precision, int digits)
+{
+    return FloatToStrF(value, format, precision, digits);
+}
+
+// A g or shading value: empty is none (0), otherwise a positive number.
+float RenovationOptionalValue(QLineEdit *edit)
+{
+    if (edit->text().trimmed().isEmpty())
+        return 0;
+    return ReadEditValue(edit, PV_POSITIVE);
+}
+
+} // namespace
+
+TBuildingRenovationPage::TBuildingRenovationPage(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TBuildingRenovationPage>())
+{
+    m_ui->setupUi(this);
+    for (int i = 0;; ++i) {
+        const QString text = Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_AIRTIGHTNESSTYPES+"), i));
+        if (text.isEmpty())
+            break;
+        m_ui->AirTightness->addItem(text);
+    }
+    for (int i = 0;; ++i) {
+        const QString text = Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_PANELTYPEPICTS+"), i));
+        if (text.isEmpty())
+            break;
+        m_ui->RenoPanelDocType->addItem(text);
+    }
+    connect(m_ui->RenoPanelList, &QListWidget::currentRowChanged, this, [this] { RenoPanelListClick(); });
+    connect(m_ui->RenoPanelDocType, &QComboBox::currentIndexChanged, this, [this] { RenoPanelDocTypeChange(); });
+    connect(m_ui->GoodLevel, &QCheckBox::clicked, this, [this] { RenoParamChange(); });
+    connect(m_ui->ExcellentLevel, &QCheckBox::clicked, this, [this] { RenoParamChange(); });
+    connect(m_ui->AirTightness, &QComboBox::currentIndexChanged, this, [this] { RenoParamChange(); });
+    for (QLineEdit *edit : {m_ui->RenoPanelComment, m_ui->GoodLevelg, m_ui->ExcellentLevelg, m_ui->GoodLevelShadowFactor,
+                            m_ui->ExcellentLevelShadowFactor})
+        connect(edit, &QLineEdit::editingFinished, this, [this] { RenoParamChange(); });
+}
+
+TBuildingRenovationPage::~TBuildingRenovationPage() = default;
+
+const std::vector<PanelRenovationItem> &TBuildingRenovationPage::Rows() const
+{
+    return m_rows;
+}
+
+void TBuildingRenovationPage::Init(Building &building, const ProjectContext &context)
+{
+    m_ready = false;
+    m_building = &building;
+    m_rows.clear();
+    if (context.Project) {
+        m_rows = building.WorkOutRenovationRows(*context.Project, context.ProjektOptions);
+        building.SetRenovationRows(m_rows);
+    }
+    m_ui->RenoPanelList->clear();
+    for (const PanelRenovationItem &row : m_rows)
+        m_ui->RenoPanelList->addItem(row.Name + QStringLiteral(" (") +
+                                     Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_PANELTYPES+"),
+                                                                              row.Type.GetType())) +
+                                     QStringLiteral(")"));
+    m_current = m_rows.empty() ? -1 : 0;
+    m_ui->RenoPanelGroup->setEnabled(m_current >= 0);
+    if (m_current >= 0) {
+        m_ui->RenoPanelList->setCurrentRow(0);
+        ShowInForm(m_rows[0]);
+    }
+    m_ready = true;
+}
+
+void TBuildingRenovationPage::RenoPanelListClick()
+{
+    const int selected = m_ui->RenoPanelList->currentRow();
+    if (!m_ready || selected == m_current || selected < 0 || selected >= int(m_rows.size()))
+        return;
+    m_ready = false;
+    if (m_current >= 0)
+        ReadFromForm(m_rows[size_t(m_current)]);
+    m_current = selected;
+    ShowInForm(m_rows[size_t(m_current)]);
+    if (m_building)
+        m_building->SetRenovationRows(m_rows);
+    m_ready = true;
+}
+
+void TBuildingRenovationPage::RenoPanelDocTypeChange()
+{
+    if (!m_ready)
+        return;
+    ShowSymbolPicture(m_ui->RenoPanelDocType->currentIndex());
+    RenoParamChange();
+}
+
+bool TBuildingRenovationPage::RenoParamChange()
+{
+    if (!m_ready || m_current < 0)
+        return true;
+    const bool read = ReadFromForm(m_rows[size_t(m_current)]);
+    if (m_building)
+        m_building->SetRenovationRows(m_rows);
+    return read;
+}
+
+void TBuildingRenovationPage::ShowSymbolPicture(int symbol)
+{
+    m_ui->PanelTypeImage->clear();
+    TMultiPicture picture;
+    if (symbol < 0 || !picture.LoadFromResource(QStringLiteral("PANELTYPEPICTS_%1").arg(symbol)))
+        return;
+    QPixmap pixmap(m_ui->PanelTypeImage->minimumSize());
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    picture.Draw(painter, pixmap.rect());
+    painter.end();
+    m_ui->PanelTypeImage->setPixmap(pixmap);
+}
+
+void TBuildingRenovationPage::ShowInForm(const PanelRenovationItem &row)
+{
+    const bool ready = m_ready;
+    m_ready = false;
+    using R = PanelRenovationItem;
+    m_ui->RenoPanelName->setText(row.Name);
+    m_ui->RenoPanelType->setText(
+        Languages().GetLanguageText(ListEntryKey(QStringLiteral("IDS_PANELTYPES+"), row.Type.GetType())));
+    QString u;
+    if (row.LayerU > 0) {
+        u = RenovationNumber(row.LayerU, ffFixed, 7, 3);
+    } else {
+        u = RenovationNumber(row.kSmallest, ffFixed, 7, 3);
+        if (row.kLargest != row.kSmallest)
+            u += QStringLiteral(" - ") + RenovationNumber(row.kLargest, ffFixed, 7, 3);
+        if (row.Area > 0)
+            u += QStringLiteral(" (") + RenovationNumber(row.GetMeanU(), ffGeneral, 4, 0) + QStringLiteral(")");
+    }
+    m_ui->RenoPanelU->setText(u + QStringLiteral(" W/m2K"));
+    m_ui->RenoPanelQuantity->setText(row.Area > 0 ? RenovationNumber(row.Area, ffGeneral, 5, 0) + QStringLiteral(" m2")
+                                                  : RenovationNumber(row.Length, ffGeneral, 5, 0) + QStringLiteral(" m"));
+    const struct {
+        QCheckBox *box;
+        QLabel *u;
+        QLabel *isolation;
+        QLineEdit *g;
+        QLineEdit *shading;
+        qint16 flag;
+        size_t level;
+    } levels[] = {
+        {m_ui->GoodLevel, m_ui->GoodLevelU, m_ui->GoodLevelIsolation, m_ui->GoodLevelg, m_ui->GoodLevelShadowFactor,
+         R::GoodLevelFlag, 0},
+        {m_ui->ExcellentLevel, m_ui->ExcellentLevelU, m_ui->ExcellentLevelIsolation, m_ui->ExcellentLevelg,
+         m_ui->ExcellentLevelShadowFactor, R::ExcellentLevelFlag, 1},
+    };
+    const bool opening = row.Type.IsOpening();
+    for (const auto &l : levels) {
+        const auto &values = row.Levels[l.level];
+        const bool proposed = values[R::RequiredU] > 0;
+        l.box->setEnabled(proposed);
+        l.box->setChecked(proposed && (row.Flags & l.flag));
+        l.u->setText(proposed ? RenovationNumber(values[R::RequiredU], ffFixed, 7, 3) : QString());
+        const auto optional = [](float v) { return v > 0 ? RenovationNumber(v, ffGeneral, 4, 0) : QString(); };
+        l.g->setText(optional(values[R::NewG]));
+        l.shading->setText(optional(values[R::NewShading]));
+        l.isolation->setText(!opening && proposed
+                                 ? RenovationNumber(values[R::Thickness] * 100, ffFixed, 7, 1) + QStringLiteral(" cm")
+                                 : QString());
+    }
+    m_ui->RenoWindowPanel->setVisible(opening);
+    m_ui->AirTightnessPanel->setVisible(!row.Type.IsMassive());
+    int tightness = 0;
+    if (row.Flags & R::AverageTightnessFlag)
+        tightness = 1;
+    else if (row.Flags & R::GoodTightnessFlag)
+        tightness = 2;
+    else if (row.Flags & R::ExcellentTightnessFlag)
+        tightness = 3;
+    m_ui->AirTightness->setCurrentIndex(tightness < m_ui->AirTightness->count() ? tightness : -1);
+    m_ui->RenoPanelDocType->setCurrentIndex(row.Symbol < m_ui->RenoPanelDocType->count() ? row.Symbol : -1);
+    ShowSymbolPicture(row.Symbol);
+    m_ui->RenoPanelComment->setText(row.Comment);
+    m_ready = ready;
+}
+
+bool TBuildingRenovationPage::ReadFromForm(PanelRenovationItem &row)
+{
+    using R = PanelRenovationItem;
+    row.Flags &= qint16(~(R::GoodLevelFlag | R::ExcellentLevelFlag));
+    if (m_ui->GoodLevel->isEnabled() && m_ui->GoodLevel->isChecked())
+        row.Flags |= R::GoodLevelFlag;
+    if (m_ui->ExcellentLevel->isEnabled() && m_ui->ExcellentLevel->isChecked())
+        row.Flags |= R::ExcellentLevelFlag;
+    row.Symbol = qint16(m_ui->RenoPanelDocType->currentIndex());
+    try {
+        if (row.Type.IsOpening()) {
+            row.Levels[0][R::NewG] = RenovationOptionalValue(m_ui->GoodLevelg);
+            row.Levels[1][R::NewG] = RenovationOptionalValue(m_ui->ExcellentLevelg);
+            row.Levels[0][R::NewShading] = RenovationOptionalValue(m_ui->GoodLevelShadowFactor);
+            row.Levels[1][R::NewShading] = RenovationOptionalValue(m_ui->ExcellentLevelShadowFactor);
+        }
+    } catch (const std::exception &e) {
+        ShowMessageBox(this, QString::fromUtf8(e.what()), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    if (!row.Type.IsMassive()) {
+        row.Flags &= qint16(~(R::AverageTightnessFlag | R::GoodTightnessFlag | R::ExcellentTightnessFlag));
+        const int index = m_ui->AirTightness->currentIndex();
+        if (index == 1)
+            row.Flags |= R::AverageTightnessFlag;
+        else if (index == 2)
+            row.Flags |= R::GoodTightnessFlag;
+        else if (index == 3)
+            row.Flags |= R::ExcellentTightnessFlag;
+    }
+    row.Comment = m_ui->RenoPanelComment->text();
+    return true;
 }

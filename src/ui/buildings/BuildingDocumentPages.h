@@ -122,3 +122,38 @@ private:
     QMenu *m_popup = nullptr;
     Building *m_building = nullptr;
 };
+
+namespace Ui {
+class TBuildingRenovationPage;
+}
+struct PanelRenovationItem;
+struct ProjectContext;
+
+// The renovation page for structures: the building's proposal rows, rebuilt
+// from its rooms when the page is bound, and the levels, the registry type,
+// the new g and shading values, the air tightness and the comment of the
+// one shown. Every change goes into the building's stored rows at once.
+class TBuildingRenovationPage : public QWidget {
+public:
+    explicit TBuildingRenovationPage(QWidget *parent = nullptr);
+    ~TBuildingRenovationPage() override;
+
+    void Init(Building &building, const ProjectContext &context);
+    const std::vector<PanelRenovationItem> &Rows() const;
+
+    void RenoPanelListClick();
+    void RenoPanelDocTypeChange();
+    // Takes the shown row's values from the page; false (the row keeps what
+    // was read before) when a value is refused.
+    bool RenoParamChange();
+    void ShowInForm(const PanelRenovationItem &row);
+    bool ReadFromForm(PanelRenovationItem &row);
+
+private:
+    void ShowSymbolPicture(int symbol);
+    std::unique_ptr<Ui::TBuildingRenovationPage> m_ui;
+    Building *m_building = nullptr;
+    std::vector<PanelRenovationItem> m_rows;
+    int m_current = -1;
+    bool m_ready = false;
+};

@@ -272,6 +272,9 @@ TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContex
         m_photoPage->Init(building, folder, fullPath);
         m_pdfPage->Init(building, folder, fullPath);
         m_renoDocsPanel->Init(building);
+        // The proposals follow the rooms as they are now (2023 rules only).
+        if (m_rules2023)
+            m_renovationPage->Init(building, m_context);
     }
     ShowValues(true);
     BuildingTypeChange();
@@ -294,15 +297,17 @@ void TBuildingModifyForm::Build()
     m_ui->setupUi(this);
     SetUpControls();
     FinishForm();
-    // Not translated: the later page says what it will hold by its key.
-    m_ui->BoundariesRenovationLater->setText(Tr("IDS_BUILDINGDOCSLATER"));
-    // The photo album and the further PDF files stand in their pages' places.
+    // The renovation of structures, the photo album and the further PDF
+    // files stand in their pages' places.
     const auto place = [](QLabel *label, QWidget *page) {
         QLayout *layout = label->parentWidget()->layout();
         if (QLayoutItem *item = layout->replaceWidget(label, page))
             delete item;
         label->hide();
     };
+    m_renovationPage = new TBuildingRenovationPage(m_ui->BoundariesRenovationTabSheetContents);
+    m_renovationPage->setObjectName(QStringLiteral("RenovationPage"));
+    place(m_ui->BoundariesRenovationLater, m_renovationPage);
     m_photoPage = new TBuildingPhotoPage(m_ui->PhotoTabSheetContents);
     m_photoPage->setObjectName(QStringLiteral("PhotoPage"));
     place(m_ui->PhotoLater, m_photoPage);

@@ -28,6 +28,7 @@ class TSystemsFrame;
 class TBuildingPhotoPage;
 class TBuildingPDFPage;
 class TBuildingRenoDocsPanel;
+class TBuildingRenovationPage;
 class TZoneType;
 class TETZone;
 class ZoneInfoClass;
@@ -158,11 +159,13 @@ public:
     TBuildingPhotoPage *PhotoPage() const { return m_photoPage; }
     TBuildingPDFPage *PDFPage() const { return m_pdfPage; }
     TBuildingRenoDocsPanel *RenoDocsPanel() const { return m_renoDocsPanel; }
+    TBuildingRenovationPage *RenovationPage() const { return m_renovationPage; }
 
 private:
     TBuildingPhotoPage *m_photoPage = nullptr;
     TBuildingPDFPage *m_pdfPage = nullptr;
     TBuildingRenoDocsPanel *m_renoDocsPanel = nullptr;
+    TBuildingRenovationPage *m_renovationPage = nullptr;
     void Build();
     void SetUpControls();
     void SetUpSystemsFrames();

@@ -6,6 +6,8 @@
 
 #include "../../model/buildings/BuildingProject.h"
 #include "ui/buildings/BuildingDocumentPages.h"
+#include "model/rooms/Room.h"
+#include "model/tables/PanelVariation.h"
 #include "app/dialogs/ModalRunner.h"
 #include "model/buildings/forms/RenoDocForm.h"
 
@@ -743,4 +745,67 @@ TEST_F(BuildingDocumentPagesTest, RenovationDocumentsAreMadeExchangedAndDeleted)
         Named<QPushButton>(*panel, "RenoPassportButton")->click();
     }
     EXPECT_EQ(building.RenoPassport.AvoidingRisks, QStringLiteral("Páratechnika"));
+}
+
+// The renovation page on a room of a wall of U 0.3 (between the limits 0.45
+// and 0.24) and a window of 1.39: each a proposal row, the wall's good level
+// asking for 0.24; a level switched off and a window's new g value go into
+// the building's rows at once, a g value that is no positive number is
+// refused.
+TEST_F(BuildingDocumentPagesTest, TheRenovationPageEditsTheProposalRows)
+{
+    Room room;
+    room.BuildingRefID = building.GetID();
+    Boundary wall;
+    wall.Type.Set(0);
+    wall.Name = QStringLiteral("Fal");
+    wall.NumOf = 1;
+    wall.x = 10;
+    wall.y = 1;
+    wall.A = 10;
+    wall.U = 0.3f;
+    Boundary window = wall;
+    window.Type.Set(10);
+    window.Name = QStringLiteral("Ablak");
+    window.x = 2;
+    window.A = 2;
+    window.U = 1.39f;
+    room.Boundaries.push_back(wall);
+    room.Boundaries.push_back(window);
+    p.AddRoom(QStringLiteral("Szoba"), room);
+    building = p.Load(QStringLiteral("Ház"));
+    building.EnsureDefaultZones(&options);
+    building.CollectRooms(p.project);
+
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TBuildingRenovationPage *page = form.RenovationPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Rows().size(), 2u);
+    auto *list = Named<QListWidget>(*page, "RenoPanelList");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(Named<QLabel>(*page, "RenoPanelName")->text(), QStringLiteral("Fal"));
+    auto *good = Named<QCheckBox>(*page, "GoodLevel");
+    auto *excellent = Named<QCheckBox>(*page, "ExcellentLevel");
+    EXPECT_TRUE(good->isEnabled() && good->isChecked());
+    EXPECT_EQ(Named<QLabel>(*page, "GoodLevelU")->text(), QStringLiteral("0.240"));
+    EXPECT_EQ(Named<QLabel>(*page, "GoodLevelIsolation")->text(), QStringLiteral("3.3 cm"));
+    EXPECT_FALSE(Named<QWidget>(*page, "RenoWindowPanel")->isVisibleTo(page));
+    excellent->click();
+    std::vector<PanelRenovationItem> stored = building.GetRenovationRows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].Flags & 3, PanelRenovationItem::GoodLevelFlag);
+
+    list->setCurrentRow(1);
+    EXPECT_EQ(Named<QLabel>(*page, "RenoPanelName")->text(), QStringLiteral("Ablak"));
+    EXPECT_TRUE(Named<QWidget>(*page, "RenoWindowPanel")->isVisibleTo(page));
+    Enter(*page, "GoodLevelg", QStringLiteral("0,5"));
+    stored = building.GetRenovationRows();
+    EXPECT_FLOAT_EQ(stored[1].Levels[0][PanelRenovationItem::NewG], 0.5f);
+    prompts.Messages.clear();
+    Enter(*page, "GoodLevelg", QStringLiteral("-1"));
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    EXPECT_FLOAT_EQ(building.GetRenovationRows()[1].Levels[0][PanelRenovationItem::NewG], 0.5f);
+    // Back on the wall, the level stays off.
+    list->setCurrentRow(0);
+    EXPECT_FALSE(excellent->isChecked());
 }
