@@ -343,7 +343,9 @@ bool TAlterSystemsForm::ReadItem(TAlterSystemItem &item)
     inputs.Climate = &zoneClimate;
     inputs.Calculator = &climate.Sun();
     TZoneCalcContext context;
-    item.Evaluate(m_building, m_unit, inputs, context);
+    // The building's own systems keep the results of the unit's calculation.
+    Building work(m_building);
+    item.Evaluate(work, m_unit, inputs, context);
     return true;
 }
 
