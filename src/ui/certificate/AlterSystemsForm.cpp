@@ -35,6 +35,8 @@
 #include "ui/energy/SystemsFrame.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QHeaderView>
 #include <QListWidget>
@@ -195,6 +197,9 @@ TAlterSystemsForm::TAlterSystemsForm(QWidget *owner, TETZone &unit, Building &bu
 
     FillResultList();
     SystemsFrame1->Init(*m_buildingCopy, 0, 0, context, {});
+    // A replaced system's line can be dragged onto the new systems.
+    m_ui->ReplacedSystemsList->viewport()->installEventFilter(this);
+    m_dragReady = true;
     m_filling = false;
     UpdateActions();
 
@@ -222,6 +227,32 @@ TAlterSystemsForm::TAlterSystemsForm(QWidget *owner, TETZone &unit, Building &bu
 }
 
 TAlterSystemsForm::~TAlterSystemsForm() = default;
+
+bool TAlterSystemsForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_dragReady && watched == m_ui->ReplacedSystemsList->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_pressed = mouse->button() == Qt::LeftButton ? mouse->position().toPoint() : QPoint(-1, -1);
+        } else if (event->type() == QEvent::MouseMove && m_pressed.x() >= 0) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if ((mouse->buttons() & Qt::LeftButton) &&
+                (mouse->position().toPoint() - m_pressed).manhattanLength() >= QApplication::startDragDistance()) {
+                const QListWidgetItem *line = m_ui->ReplacedSystemsList->itemAt(m_pressed);
+                m_pressed = QPoint(-1, -1);
+                const int row = line ? m_ui->ReplacedSystemsList->row(line) : -1;
+                if (row >= 0 && row < int(m_replaceable.size())) {
+                    // The system the line shows: its position in the unit's
+                    // building.
+                    TSystemsFrame::DragForeignSystem(m_ui->ReplacedSystemsList, m_building, 0,
+                                                     m_replaceable[size_t(row)].Index);
+                    return true;
+                }
+            }
+        }
+    }
+    return TKVDialog::eventFilter(watched, event);
+}
 
 const TProjektOptions *TAlterSystemsForm::PriceOptions() const
 {

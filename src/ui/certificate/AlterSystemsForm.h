@@ -4,6 +4,8 @@
 #include "energy/certificate/AlterSystems.h"
 #include "storage/ProjectContext.h"
 
+#include <QPoint>
+
 #include <memory>
 #include <vector>
 
@@ -66,6 +68,9 @@ public:
     void PriceLoadButtonClick();
     void PriceSaveButtonClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     int SelectedRow() const;
     void SelectRow(int row);
@@ -82,6 +87,8 @@ private:
     // The energy-source type of each row of PricesGrid.
     std::vector<int> m_priceSources;
     bool m_filling = false;
+    bool m_dragReady = false;
+    QPoint m_pressed{-1, -1};
 };
 
 // Calculates the unit when it has not been calculated and runs the dialog on

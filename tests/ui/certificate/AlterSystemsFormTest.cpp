@@ -12,6 +12,10 @@
 #include "ui/energy/SystemsFrame.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -177,4 +181,24 @@ TEST_F(AlterSystemsFormTest, ABadPriceIsRefusedAndTheListKeepsItsOrder)
     const std::optional<QByteArray> before = unit->AlterSystems;
     Named<QPushButton>(*form, "CancelButton")->click();
     EXPECT_EQ(unit->AlterSystems, before);
+}
+
+// A replaced system's line dragged onto the new systems' frame brings a copy
+// of the building's system into the alternative.
+TEST_F(AlterSystemsFormTest, AReplacedSystemDroppedOnTheFrameBecomesANewSystem)
+{
+    auto form = Open();
+    ASSERT_EQ(form->BuildingCopy().GetSystemCount(0), 0);
+    TSystemsFrame::SetForeignDragSource(house.get(), 0, form->ReplaceableSystems()[0].Index);
+    QMimeData data;
+    data.setData(TSystemsFrame::DragMimeType(), QByteArray("0"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->SystemsFrame1, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->SystemsFrame1, &drop);
+    TSystemsFrame::SetForeignDragSource(nullptr, 0, 0);
+    ASSERT_EQ(form->BuildingCopy().GetSystemCount(0), 1);
+    EXPECT_EQ(form->BuildingCopy().Systems[0][0].Name(), QStringLiteral("Gázkazán"));
+    EXPECT_EQ(house->GetSystemCount(0), 1);
 }
