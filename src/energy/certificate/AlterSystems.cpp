@@ -16,6 +16,7 @@
 #include "platform/Xml.h"
 #include "reports/columns/CellFormat.h"
 
+#include <algorithm>
 #include <array>
 
 static_assert(Building::ClassVersion == 67, "a study read from XML is in the present form");

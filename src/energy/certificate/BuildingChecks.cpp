@@ -19,6 +19,7 @@
 #include "storage/GroupPathDictionary.h"
 #include "storage/ProjektOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 

@@ -25,6 +25,7 @@
 #include "storage/ProjectContext.h"
 #include "ui/energy/SystemsFrame.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>

@@ -34,6 +34,7 @@
 #include "storage/ProjektOptions.h"
 #include "ui/energy/SystemsFrame.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
