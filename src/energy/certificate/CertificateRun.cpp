@@ -7,6 +7,7 @@
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
 #include "model/buildings/Building.h"
+#include "storage/ProjektOptions.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "ETZone.h"
 
+#include "AlterSystems.h"
+
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "model/tables/RowTables.h"
@@ -437,6 +439,7 @@ void TETZone::ReadStream(MyMemoryStream &stream, qint16 version)
             if (!bytes.isEmpty())
                 stream.ReadBuffer(bytes.data(), bytes.size());
             AlterSystems = bytes;
+            AlterSystemsVersion = version;
             break;
         }
         default:
@@ -481,6 +484,12 @@ void TETZone::ReadXML(const XmlNode &node)
             if (!decoded)
                 throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
             AlterSystems = *decoded;
+            AlterSystemsVersion = Building::ClassVersion;
+        } else if (child.Name() == QLatin1String("AlterSystems")) {
+            // The study in the exchange form of other programs' files.
+            TAlterSystems study;
+            study.ReadXML(child, CurrentProjectContext());
+            study.StoreTo(*this);
         }
     }
 }
@@ -539,6 +548,7 @@ TETZone &TETZone::operator=(const TETZone &other)
     SumTable = other.SumTable;
     Doc = other.Doc;
     AlterSystems = other.AlterSystems;
+    AlterSystemsVersion = other.AlterSystemsVersion;
     for (size_t v = 0; v < Variants.size(); ++v) {
         Variants[v].CalcZones = other.Variants[v].CalcZones;
         Variants[v].Consumption = other.Variants[v].Consumption;

@@ -45,7 +45,7 @@ struct TUnitCalcInputs {
     // A building variation's settings and an alternative of the
     // alternative-systems study; both only for the present state.
     const TZoneVariationSettings *Variation = nullptr;
-    const TAlterSystemItem *Alternative = nullptr;
+    const AlterSystemChoice *Alternative = nullptr;
 };
 
 // A calculation zone that could not be calculated: its variant, name, kind
@@ -198,6 +198,9 @@ public:
     // The alternative-systems study's chunk content as read; none when the
     // record had none.
     std::optional<QByteArray> AlterSystems;
+    // The class version that record was written with (the systems and
+    // consumptions in it read by it).
+    qint16 AlterSystemsVersion = 67;
     // At most one entry per system, in the order of first insertion.
     std::vector<RefValueSaveClass> RefValues;
 

@@ -69,7 +69,7 @@ private:
 TUnitAiringSystems::~TUnitAiringSystems() = default;
 
 TZoneAiringSystem *TUnitAiringSystems::FindAiring(qint16 systemIndex, int variant,
-                                                   const TAlterSystemItem *alternative) const
+                                                   const AlterSystemChoice *alternative) const
 {
     auto *item = dynamic_cast<TAiringEnergyItem *>(UnitSystemAt(m_building, systemIndex, variant, nullptr, alternative));
     if (!item)

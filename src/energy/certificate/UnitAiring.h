@@ -23,7 +23,7 @@ public:
     ~TUnitAiringSystems() override;
 
     TZoneAiringSystem *FindAiring(qint16 systemIndex, int variant,
-                                  const TAlterSystemItem *alternative) const override;
+                                  const AlterSystemChoice *alternative) const override;
 
 private:
     const Building &m_building;

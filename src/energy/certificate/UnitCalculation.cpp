@@ -167,6 +167,13 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
             const BuildingsTable table(ProjectContext{inputs.Project, inputs.Options, nullptr});
             const bool over = (Flags & TotalBuilding) && building.GlassRate.ApplyLimits();
             building.CheckZones(table, over ? &building.GlassRate : nullptr);
+            // The reference building limits the glazing only for the whole
+            // building and only when the rooms gave the record any area.
+            float summer = 0;
+            const bool glazing = (Flags & TotalBuilding) && building.GlassRate.GetTotal(summer) > 0;
+            if (inputs.Project)
+                building.CalcEPBD2023ReferenceRows(*inputs.Project, glazing ? &building.GlassRate : nullptr,
+                                                   inputs.Options);
         }
         SummerGlazingRatio = 0;
         SummerGlazingShare = 0;

@@ -12,47 +12,6 @@
 #include <array>
 #include <tuple>
 
-void ApplyProjectPanelsToRenovationItems(std::vector<PanelRenovationItem> &rows, TDataModuleForm &project,
-                                         const TProjektOptions *options)
-{
-    QList<Reference> structures;
-    project.ListItems(ItemCode::Panel, structures);
-    for (PanelRenovationItem &row : rows) {
-        for (const Reference &ref : structures) {
-            if (ref.Name != row.Name || !project.FindItem(ItemCode::Panel, ref.GroupID, ref.Name))
-                continue;
-            Panel panel(options);
-            panel.SetNameAndID(project.CurrentItemName(), project.CurrentItemID());
-            if (!panel.LoadFromRecord(project) || panel.Type.GetType() != row.Type.GetType())
-                continue;
-            row.LayerU = panel.k;
-            row.Modifier = panel.IsLayered() ? panel.LayeredkModifier : panel.kModifier;
-            row.ModifierMode = panel.IsLayered() ? panel.LayeredkModifierMode : panel.kModifierMode;
-            break;
-        }
-    }
-}
-
-bool RenovationRowLess(const PanelRenovationItem &a, const PanelRenovationItem &b)
-{
-    return std::make_tuple(a.Type.GetType(), a.Name, a.kmin) < std::make_tuple(b.Type.GetType(), b.Name, b.kmin);
-}
-
-void MergePanelRenovationItems(std::vector<PanelRenovationItem> &rows)
-{
-    for (size_t i = 1; i < rows.size();) {
-        PanelRenovationItem &before = rows[i - 1];
-        const PanelRenovationItem &row = rows[i];
-        if (before.Type.GetType() != row.Type.GetType() || before.Name != row.Name || before.kmin != row.kmin ||
-            before.kmax != row.kmax || before.Flags != row.Flags) {
-            ++i;
-            continue;
-        }
-        before.AddSums(row);
-        rows.erase(rows.begin() + qsizetype(i));
-    }
-}
-
 void AddToLechnerPanelSum(const PanelRenovationItem &row, TZoneCalcContext &context)
 {
     const qint16 type = row.Type.GetType();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ListHeaderFormat.h"
+#include "model/buildings/Building.h"
 #include "model/tables/PanelVariation.h"
 
 #include <QList>
@@ -15,17 +16,6 @@ struct TZoneCalcContext;
 // The renovation rows of a certification unit after its boundaries were
 // summed into them.
 
-// Each row takes the U and the correction of the project's structure of its
-// name and kind (the first that loads), as LayerU, Modifier and
-// ModifierMode; a row without one keeps 0.
-void ApplyProjectPanelsToRenovationItems(std::vector<PanelRenovationItem> &rows, TDataModuleForm &project,
-                                         const TProjektOptions *options);
-// The rows' order: by structure kind, then name, then the band's lower
-// bound.
-bool RenovationRowLess(const PanelRenovationItem &a, const PanelRenovationItem &b);
-// Neighbouring rows of one kind, name, band and flags become one row: areas,
-// lengths and losses summed, the range of U widened.
-void MergePanelRenovationItems(std::vector<PanelRenovationItem> &rows);
 // Adds the row to the context's panel summary under its kind and the grade
 // of its mean U (a kind without limits adds nothing).
 void AddToLechnerPanelSum(const PanelRenovationItem &row, TZoneCalcContext &context);

@@ -4,7 +4,7 @@
 #include "model/buildings/Building.h"
 
 TEnergyItem *UnitSystemAt(const Building &building, int position, int variant, qint32 *ownerID,
-                          const TAlterSystemItem *alternative)
+                          const AlterSystemChoice *alternative)
 {
     qint32 owner = NoID;
     BuildingSystem *system = building.GetSystem(qint16(position), variant, &owner, nullptr, alternative);

@@ -4,7 +4,7 @@
 
 class Building;
 class TEnergyItem;
-struct TAlterSystemItem;
+struct AlterSystemChoice;
 
 // The energy item of the system at a position of the building's list of a
 // variant (own systems, then those taken over from parts, then an
@@ -13,4 +13,4 @@ struct TAlterSystemItem;
 // rooms the system's links name: the part's for a taken-over system, the
 // building's own otherwise.
 TEnergyItem *UnitSystemAt(const Building &building, int position, int variant, qint32 *ownerID = nullptr,
-                          const TAlterSystemItem *alternative = nullptr);
+                          const AlterSystemChoice *alternative = nullptr);

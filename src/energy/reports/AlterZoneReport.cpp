@@ -3,6 +3,7 @@
 #include "core/ClipboardStream.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
+#include "energy/certificate/AlterSystems.h"
 #include "energy/certificate/ETZone.h"
 #include "model/buildings/Building.h"
 #include "reports/PrintingOptions.h"
@@ -49,9 +50,9 @@ void TAlterZoneReport::PrepareText()
         settings.ProjektOptions = context.ProjektOptions;
         settings.ProgramOptions = context.ProgramOptions;
         m_unit.WriteReportSection(m_building, 12, 0, RTF, settings);
-        RTF.WriteText(QStringLiteral("\\pard\\plain \\s32\\sb180\\f4\\fs20\\lang1038 ") +
-                      RtfUserText(Languages().TextOrKey(QStringLiteral("IDS_ALTERSYSTEMSREPORTMISSING"))) +
-                      QStringLiteral("\\par\r\n"));
+        TAlterSystems study;
+        study.LoadFrom(m_unit, context);
+        study.WriteReport(RTF, PrintingOptions().AlterSystemsPrices);
     }
     RTF.SetPosition(0);
     ItemState = 2;

@@ -30,8 +30,8 @@ private:
 };
 
 // What the alternative-systems study writes as its report (with or without
-// its costs and payback times); installed by the study. Without it the
-// document has the study's head and says that its text cannot be made yet.
+// its costs and payback times), in place of the study's own text. Without
+// one the document has the unit's head and the study as stored in the unit.
 using AlterSystemsReportWriter =
     std::function<void(const TETZone &unit, const Building &building, bool withPrices, TPrintfStringStream &stream)>;
 void SetAlterSystemsReportWriter(AlterSystemsReportWriter writer);

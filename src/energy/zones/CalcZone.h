@@ -17,7 +17,7 @@ class ZoneInfoClass;
 struct TListHeaderFormatCol;
 struct TListItem;
 class TListHeaderFormat;
-class TAlterSystemItem;
+struct AlterSystemChoice;
 
 // The gain utilisation factor of a heated month: gain/loss ratio gamma and
 // the numerical parameter a. 1 for gamma above 2 (the month needs no
@@ -139,7 +139,7 @@ class TZoneSystemSource {
 public:
     virtual ~TZoneSystemSource() = default;
     virtual TZoneAiringSystem *FindAiring(qint16 systemIndex, int variant,
-                                          const TAlterSystemItem *alternative) const = 0;
+                                          const AlterSystemChoice *alternative) const = 0;
 };
 
 // The state one certification calculation keeps while it runs: the rest of
@@ -181,7 +181,7 @@ struct TZoneCalcInputs {
     const TZoneClimate *Climate = nullptr;
     const TZoneSystemSource *Systems = nullptr; // none: no ventilation systems
     const TZoneVariationSettings *Variation = nullptr;
-    const TAlterSystemItem *Alternative = nullptr;
+    const AlterSystemChoice *Alternative = nullptr;
 };
 
 // A calculation zone of a certification unit: rooms conditioned alike, of

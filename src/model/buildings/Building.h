@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class BoundaryMonthlyIrradiation;
 class BuildingNameTable;
 struct BoundaryCalcContext;
 struct EnergeticTableItem;
@@ -84,6 +85,12 @@ struct AreaVectorItem {
 // The project item that groups rooms and part buildings, carries the building
 // inputs of the heat-loss and energy calculation and stores their results.
 // It never owns rooms or parts: they are loaded from the container on demand.
+// Each row takes the U and the correction of the project's structure of its
+// name and kind (the first that loads), as LayerU, Modifier and
+// ModifierMode; a row without one keeps 0.
+void ApplyProjectPanelsToRenovationItems(std::vector<PanelRenovationItem> &rows, TDataModuleForm &project,
+                                         const TProjektOptions *options);
+
 class Building : public DBItem {
 public:
     // The version Save writes; Load reads 50 to this one (0 stands for it).
@@ -226,8 +233,8 @@ public:
     // position and past the end; buildingID gets the part's ID for a copy
     // (-1 otherwise) and systemIndex its index in the part's list.
     BuildingSystem *GetSystem(qint16 position, int variant, qint32 *buildingID = nullptr,
-                              qint32 *systemIndex = nullptr, const TAlterSystemItem *alternative = nullptr) const;
-    int GetSystemCount(int variant, const TAlterSystemItem *alternative = nullptr) const;
+                              qint32 *systemIndex = nullptr, const AlterSystemChoice *alternative = nullptr) const;
+    int GetSystemCount(int variant, const AlterSystemChoice *alternative = nullptr) const;
     // Inserts a copy before the first system of a greater kind; the names,
     // when given, get the name at the same place. Returns the place.
     int InsertSystem(const BuildingSystem &item, int variant, QStringList *names = nullptr);
@@ -353,6 +360,11 @@ public:
     // renovation levels of the building's proposals, result 3 the reference
     // building. False when the monthly solar gains were asked for and the
     // climate data were missing.
+    // The reference-building row (3) of every room item, with the glazing
+    // limits of glassRate when given and the 2023 reference building's wall
+    // and ceiling types; false when a room could not be calculated.
+    bool CalcEPBD2023ReferenceRows(TDataModuleForm &project, const EPBD2023GlassRate *glassRate,
+                                   const TProjektOptions *options, BoundaryMonthlyIrradiation *irradiation = nullptr);
     bool CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOptions *options);
     // Result 0 of every item under the cost-optimal search's chosen variants.
     bool CalcEPBD2023RoomItemsForOptimiser(TDataModuleForm &project, const std::vector<OptimiserPanelItem> &optimiser,
@@ -375,6 +387,16 @@ public:
     // Resets the rows, sums the boundaries into them and drops the rows no
     // boundary reached.
     void FillRenovationItems(TDataModuleForm &project, std::vector<PanelRenovationItem> &rows);
+    // The stored rows with the rooms' boundaries summed into them, matched
+    // to the project's structures, sorted and merged, each with its levels'
+    // target values worked out from the reference building's wall and
+    // ceiling types: what the renovated variants are calculated with.
+    std::vector<PanelRenovationItem> WorkOutRenovationRows(TDataModuleForm &project, const TProjektOptions *options);
+    // Rebuilds the stored rows so (rows no boundary reaches any more go, new
+    // ones come with their defaults).
+    void UpdateRenovationItems(TDataModuleForm &project, const TProjektOptions *options);
+    // Stores the rows (the user's choices and the band of each).
+    void SetRenovationRows(const std::vector<PanelRenovationItem> &rows);
     // Every room's rows before the 2023 rules; under them the rows of the
     // rooms the first certification unit covers (none without one).
     void CollectOptimiserPanels(TDataModuleForm &project, std::vector<OptimiserPanelItem> &table,

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
+#include "model/tables/PanelVariation.h"
 
 #include <initializer_list>
 
@@ -629,5 +630,15 @@ void Building::LoadChunks(MyMemoryStream &stream, qint16 version)
             // Tags 3 and 15 and those of newer versions: skipped by length.
             break;
         }
+    }
+}
+
+void Building::SetRenovationRows(const std::vector<PanelRenovationItem> &rows)
+{
+    RenovationItems.clear();
+    for (const PanelRenovationItem &row : rows) {
+        MyMemoryStream stream;
+        row.WriteToStream(stream);
+        RenovationItems.append({qint16(BldRenovationItem), stream.Data()});
     }
 }

@@ -3,7 +3,10 @@
 #include "Building.h"
 
 #include "core/ItemKinds.h"
+#include "core/Stream.h"
 #include "storage/DataModuleForm.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -97,16 +100,14 @@ BuildingSystem *FindPartSystem(const PartSystemList &list, qint32 buildingID, qi
 // --- the building's lists ---------------------------------------------------
 
 BuildingSystem *Building::GetSystem(qint16 position, int variant, qint32 *buildingID, qint32 *systemIndex,
-                                    const TAlterSystemItem *alternative) const
+                                    const AlterSystemChoice *alternative) const
 {
     if (buildingID)
         *buildingID = NoID;
     if (variant < 0 || variant > 2 || position < 0)
         return nullptr;
-    if (alternative)
-        for (qint16 replaced : alternative->ReplacedSystems)
-            if (replaced == position)
-                return nullptr;
+    if (alternative && alternative->ReplacesIndex(position))
+        return nullptr;
     const BuildingSystemList &own = Systems[size_t(variant)];
     const PartSystemList &taken = PartSystems[size_t(variant)];
     if (position < own.size())
@@ -126,7 +127,7 @@ BuildingSystem *Building::GetSystem(qint16 position, int variant, qint32 *buildi
     return nullptr;
 }
 
-int Building::GetSystemCount(int variant, const TAlterSystemItem *alternative) const
+int Building::GetSystemCount(int variant, const AlterSystemChoice *alternative) const
 {
     if (variant < 0 || variant > 2)
         return 0;
@@ -244,4 +245,24 @@ void Building::SetSystemFromOptimiser(int index, const BuildingSystem &settings)
     } else if (BuildingSystem *own = Systems[0].at(index - n)) {
         own->AssignSystemData(settings);
     }
+}
+
+bool AlterSystemChoice::ReplacesIndex(qint16 index) const
+{
+    return std::any_of(ReplacedSystems.begin(), ReplacedSystems.end(),
+                       [index](const TReplacedSystemItem &r) { return r.Index == index; });
+}
+
+void TReplacedSystemItem::WriteStream(MyMemoryStream &stream) const
+{
+    StreamWriteShort(stream, Type);
+    StreamWriteShort(stream, Index);
+    StreamWriteInt(stream, BuildingID);
+}
+
+void TReplacedSystemItem::ReadStream(MyMemoryStream &stream)
+{
+    StreamReadShort(stream, Type);
+    StreamReadShort(stream, Index);
+    StreamReadInt(stream, BuildingID);
 }

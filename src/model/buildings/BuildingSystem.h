@@ -293,9 +293,28 @@ using PartSystemList = std::vector<SubBuildingEnergySystem>;
 // The System of the first entry for that part and index, or null.
 BuildingSystem *FindPartSystem(const PartSystemList &list, qint32 buildingID, qint32 systemIndex);
 
-// An alternative of the alternative-systems study: the positions of the
-// building's systems it replaces and the new systems it brings.
-struct TAlterSystemItem {
-    std::vector<qint16> ReplacedSystems;
+class MyMemoryStream;
+
+// A system of the building that an alternative of the alternative-systems
+// study replaces: its kind (5 to 10), its position in the building's list
+// (own systems first, then those taken over from parts) and the building
+// that owns it (-1 the building itself).
+struct TReplacedSystemItem {
+    qint16 Type = 0;
+    qint16 Index = 0;
+    qint32 BuildingID = -1;
+    void WriteStream(MyMemoryStream &stream) const;
+    void ReadStream(MyMemoryStream &stream);
+    friend bool operator==(const TReplacedSystemItem &, const TReplacedSystemItem &) = default;
+};
+
+// What the calculation takes of an alternative of the alternative-systems
+// study: the building's systems it replaces and the new systems it brings
+// (listed after the building's own and taken-over ones).
+struct AlterSystemChoice {
+    std::vector<TReplacedSystemItem> ReplacedSystems;
     BuildingSystemList NewSystems;
+    // A system is left out by its position alone; the kind and the owner of
+    // the record play no part.
+    bool ReplacesIndex(qint16 index) const;
 };

@@ -5,6 +5,9 @@
 #include "model/rooms/BoundarySun.h"
 #include "model/rooms/Room.h"
 #include "storage/ProjektOptions.h"
+#include "core/ItemKinds.h"
+#include "model/fabric/Panel.h"
+#include "storage/DataModuleForm.h"
 
 #include <algorithm>
 
@@ -69,4 +72,43 @@ void Building::CalcOptimiserPanelVariation(TDataModuleForm &project, OptimiserPa
     row.ClearVariation(index);
     const bool simplified = TablesSimplified(*this);
     ForEachLoadedRoom(project, [&](Room &room) { room.AddOptimiserVariation(row, simplified, index, context); });
+}
+
+void ApplyProjectPanelsToRenovationItems(std::vector<PanelRenovationItem> &rows, TDataModuleForm &project,
+                                         const TProjektOptions *options)
+{
+    QList<Reference> structures;
+    project.ListItems(ItemCode::Panel, structures);
+    for (PanelRenovationItem &row : rows) {
+        for (const Reference &ref : structures) {
+            if (ref.Name != row.Name || !project.FindItem(ItemCode::Panel, ref.GroupID, ref.Name))
+                continue;
+            Panel panel(options);
+            panel.SetNameAndID(project.CurrentItemName(), project.CurrentItemID());
+            if (!panel.LoadFromRecord(project) || panel.Type.GetType() != row.Type.GetType())
+                continue;
+            row.LayerU = panel.k;
+            row.Modifier = panel.IsLayered() ? panel.LayeredkModifier : panel.kModifier;
+            row.ModifierMode = panel.IsLayered() ? panel.LayeredkModifierMode : panel.kModifierMode;
+            break;
+        }
+    }
+}
+
+
+std::vector<PanelRenovationItem> Building::WorkOutRenovationRows(TDataModuleForm &project, const TProjektOptions *options)
+{
+    std::vector<PanelRenovationItem> rows = GetRenovationRows();
+    FillRenovationItems(project, rows);
+    ApplyProjectPanelsToRenovationItems(rows, project, options);
+    std::stable_sort(rows.begin(), rows.end(), RenovationRowLess);
+    MergePanelRenovationItems(rows);
+    for (PanelRenovationItem &row : rows)
+        row.CalculateProposal(RefBuilding2023.WallType, RefBuilding2023.CeilType);
+    return rows;
+}
+
+void Building::UpdateRenovationItems(TDataModuleForm &project, const TProjektOptions *options)
+{
+    SetRenovationRows(WorkOutRenovationRows(project, options));
 }

@@ -137,7 +137,8 @@ void Building::UpdateEPBD2023RoomItems(TDataModuleForm *project)
 
 bool Building::CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOptions *options)
 {
-    const std::vector<PanelRenovationItem> rows = GetRenovationRows();
+    // The renovated variants take the target values of the proposals.
+    const std::vector<PanelRenovationItem> rows = WorkOutRenovationRows(project, options);
     const RenovationRowList renovation(rows);
     std::unique_ptr<BoundaryMonthlyIrradiation> irradiation;
     if (const auto &make = RoomCalculationHooks().MonthlyIrradiation)
@@ -157,11 +158,27 @@ bool Building::CalcEPBD2023RoomItems(TDataModuleForm &project, const TProjektOpt
     ForEachItemRoom(*this, project, [&](Room &room, EPBD2023RoomItem &item) {
         item.Results[1].Clear();
         item.Results[2].Clear();
-        item.Results[3].Clear();
         for (int level = 0; level <= 1; ++level)
             computed = room.CalcEPBD2023Items(item, nullptr, &renovation, level, irradiation.get()) && computed;
-        computed = room.CalcEPBD2023ReferenceItems(item, &GlassRate, RefBuilding2023.WallType, RefBuilding2023.CeilType,
-                                                   irradiation.get()) &&
+    });
+    return CalcEPBD2023ReferenceRows(project, &GlassRate, options, irradiation.get()) && computed;
+}
+
+bool Building::CalcEPBD2023ReferenceRows(TDataModuleForm &project, const EPBD2023GlassRate *glassRate,
+                                         const TProjektOptions *options, BoundaryMonthlyIrradiation *irradiation)
+{
+    std::unique_ptr<BoundaryMonthlyIrradiation> own;
+    if (!irradiation) {
+        if (const auto &make = RoomCalculationHooks().MonthlyIrradiation)
+            own = make(options);
+        irradiation = own.get();
+    }
+    for (EPBD2023RoomItem &item : EPBD2023RoomItems)
+        item.Results[3].Clear();
+    bool computed = true;
+    ForEachItemRoom(*this, project, [&](Room &room, EPBD2023RoomItem &item) {
+        computed = room.CalcEPBD2023ReferenceItems(item, glassRate, RefBuilding2023.WallType, RefBuilding2023.CeilType,
+                                                   irradiation) &&
                    computed;
     });
     return computed;

@@ -3,6 +3,7 @@
 #include "core/Stream.h"
 
 #include <algorithm>
+#include <tuple>
 #include <array>
 
 namespace {
@@ -60,6 +61,67 @@ float GetThresholdValue(qint16 type, qint16 index)
 {
     const StructureLimits *row = FindStructureLimits(type);
     return row && index >= 0 && index < 4 ? row->Limits[size_t(index)] : 0.0f;
+}
+
+qint16 PanelRenovationItem::DefaultSymbol(qint16 type, bool flatRoof)
+{
+    static constexpr std::array<qint16, 34> symbols{0,  -1, 19, 1,  3,  5,  4,  3,  5,  18, 21, -1, 13, -1, 13, 10, -1,
+                                                    -1, 15, 16, 22, 13, 15, 14, 11, 18, 19, 8,  6,  7,  9,  12, 20, 17};
+    if (type < 0 || type >= qint16(symbols.size()))
+        return -1;
+    if (type == RenovationRowsFlatRoofKind && !flatRoof)
+        return 2;
+    return symbols[size_t(type)];
+}
+
+void PanelRenovationItem::CalculateProposal(qint16 wallType, qint16 ceilType)
+{
+    const qint16 type = Type.GetType();
+    // The current U: the matched structure's, else the boundaries' mean, else
+    // the middle of the band.
+    float current = LayerU > 0 ? LayerU : Area > 0 ? LossSum / Area : (kmin + kmax) / 2;
+    const qint16 band = LookupThresholdClass(type, current);
+    auto &good = Levels[0];
+    auto &excellent = Levels[1];
+    good[RenovatedU] = excellent[RenovatedU] = 0;
+    good[Thickness] = excellent[Thickness] = 0;
+    if (band < 0) {
+        good[RequiredU] = excellent[RequiredU] = 0;
+    } else {
+        const float t2 = GetThresholdValue(type, 2);
+        const float t3 = GetThresholdValue(type, 3);
+        good[RequiredU] = t2;
+        excellent[RequiredU] = t3;
+        // 0.04 W/mK: the insulation the thickness is estimated with.
+        if (band >= 3 || t2 == 0)
+            Flags &= qint16(~GoodLevelFlag);
+        else if (t2 < current)
+            good[Thickness] = (1 / t2 - 1 / current) * 0.04f;
+        if (band == 4 || t3 == 0)
+            Flags &= qint16(~ExcellentLevelFlag);
+        else if (t3 < current)
+            excellent[Thickness] = (1 / t3 - 1 / current) * 0.04f;
+        if (LayerU > 0) {
+            if (ModifierMode == 0) {
+                good[RenovatedU] = t2 + Modifier;
+                excellent[RenovatedU] = t3 + Modifier;
+            } else {
+                good[RenovatedU] = t2 * (1 + Modifier / 100);
+                excellent[RenovatedU] = t3 * (1 + Modifier / 100);
+            }
+        } else if (Type.IsOpening() || Type.IsEarthContact() || Type.IsLinearBridge()) {
+            good[RenovatedU] = t2;
+            excellent[RenovatedU] = t3;
+        } else {
+            const float m = Type.GetTargetU(type == 0 ? wallType : ceilType);
+            if (t2 > 0 && t2 <= m) {
+                good[RenovatedU] = m;
+                excellent[RenovatedU] = m * t3 / t2;
+            }
+        }
+    }
+    if (Symbol == -1 && type >= 0 && type <= 33)
+        Symbol = DefaultSymbol(type, Flags & HorizontalRoofFlag);
 }
 
 void PanelRenovationItem::SetKRange()
@@ -209,3 +271,24 @@ float FindRenovationTarget(const std::vector<PanelRenovationItem> &rows, int lev
     }
     return k;
 }
+
+bool RenovationRowLess(const PanelRenovationItem &a, const PanelRenovationItem &b)
+{
+    return std::make_tuple(a.Type.GetType(), a.Name, a.kmin) < std::make_tuple(b.Type.GetType(), b.Name, b.kmin);
+}
+
+void MergePanelRenovationItems(std::vector<PanelRenovationItem> &rows)
+{
+    for (size_t i = 1; i < rows.size();) {
+        PanelRenovationItem &before = rows[i - 1];
+        const PanelRenovationItem &row = rows[i];
+        if (before.Type.GetType() != row.Type.GetType() || before.Name != row.Name || before.kmin != row.kmin ||
+            before.kmax != row.kmax || before.Flags != row.Flags) {
+            ++i;
+            continue;
+        }
+        before.AddSums(row);
+        rows.erase(rows.begin() + qsizetype(i));
+    }
+}
+

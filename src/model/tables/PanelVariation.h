@@ -100,6 +100,15 @@ struct PanelRenovationItem {
     // No boundary of the building gave it an area or a length.
     bool HasNoTargetValue() const { return !(Area > 0) && !(Length > 0); }
     float GetMeanU() const;
+    // The two levels' required and renovated U and the added insulation,
+    // from the row's current U and the certificate's limits of its kind; the
+    // wall type (outer walls) or the ceiling type (every other kind) chooses
+    // the column of the kinds' target U. A level whose limit the structure
+    // already meets loses its flag; a flag is never set here, so a level the
+    // user switched off stays off. A row without a symbol gets its kind's.
+    void CalculateProposal(qint16 wallType, qint16 ceilType);
+    // The registry structure type a kind is reported as by default; -1 none.
+    static qint16 DefaultSymbol(qint16 type, bool flatRoof);
 
     void WriteToStream(MyMemoryStream &stream) const;
     void ReadFromStream(MyMemoryStream &stream);
@@ -140,6 +149,13 @@ struct CompactPanelRenoItem {
 // is the good, 1 the excellent one.
 float FindRenovationTarget(const std::vector<PanelRenovationItem> &rows, int level, PanelType type,
                            const QString &name, qint16 gradient, float k, float &g, float &s);
+
+// The rows' order: by structure kind, then name, then the band's lower
+// bound.
+bool RenovationRowLess(const PanelRenovationItem &a, const PanelRenovationItem &b);
+// Neighbouring rows of one kind, name, band and flags become one row: areas,
+// lengths and losses summed, the range of U widened.
+void MergePanelRenovationItems(std::vector<PanelRenovationItem> &rows);
 
 // The structure limits of the certificate by panel kind, four descending U
 // values t0 > t1 > t2 > t3: the band of a U is the number of limits not

@@ -1,4 +1,6 @@
 #include "BuildingModifyForm.h"
+
+#include "BuildingDocumentPages.h"
 #include "ui_BuildingModifyForm.h"
 
 #include "app/dialogs/AirChangeTableForms.h"
@@ -13,6 +15,9 @@
 #include "core/Messages.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
+#include "storage/DataModuleForm.h"
+
+#include <QFileInfo>
 #include "core/SafeFormat.h"
 #include "core/forms/ControlHelpers.h"
 #include "core/forms/FormPlacement.h"
@@ -259,6 +264,18 @@ TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContex
 
     FillInputs();
     InitSystemsFrames();
+    {
+        // Names of photos and PDF files are kept relative to the project file.
+        const QString folder =
+            m_context.Project ? QFileInfo(m_context.Project->GetFileName(false)).absolutePath() : QString();
+        const bool fullPath = ProgramOptionsOf(m_context).ReadUseFullPath();
+        m_photoPage->Init(building, folder, fullPath);
+        m_pdfPage->Init(building, folder, fullPath);
+        m_renoDocsPanel->Init(building);
+        // The proposals follow the rooms as they are now (2023 rules only).
+        if (m_rules2023)
+            m_renovationPage->Init(building, m_context);
+    }
     ShowValues(true);
     BuildingTypeChange();
     UpdateActions();
@@ -268,6 +285,9 @@ TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContex
 
 TBuildingModifyForm::~TBuildingModifyForm()
 {
+    // The photo page's choice of full paths holds for the next dialogs.
+    if (m_building && Program().ProgramOptions && Program().ProgramOptions == m_context.ProgramOptions)
+        Program().ProgramOptions->WriteUseFullPath(m_photoPage->UseFullPath());
     UpperPageIndex() = m_ui->PageControl->currentIndex();
     LowerPageIndex() = m_ui->PageControl2->currentIndex();
 }
@@ -277,9 +297,23 @@ void TBuildingModifyForm::Build()
     m_ui->setupUi(this);
     SetUpControls();
     FinishForm();
-    // Not translated: the later pages say what they will hold by their key.
-    for (QLabel *later : {m_ui->BoundariesRenovationLater, m_ui->PhotoLater, m_ui->PDFLater})
-        later->setText(Tr("IDS_BUILDINGDOCSLATER"));
+    // The renovation of structures, the photo album and the further PDF
+    // files stand in their pages' places.
+    const auto place = [](QLabel *label, QWidget *page) {
+        QLayout *layout = label->parentWidget()->layout();
+        if (QLayoutItem *item = layout->replaceWidget(label, page))
+            delete item;
+        label->hide();
+    };
+    m_renovationPage = new TBuildingRenovationPage(m_ui->BoundariesRenovationTabSheetContents);
+    m_renovationPage->setObjectName(QStringLiteral("RenovationPage"));
+    place(m_ui->BoundariesRenovationLater, m_renovationPage);
+    m_photoPage = new TBuildingPhotoPage(m_ui->PhotoTabSheetContents);
+    m_photoPage->setObjectName(QStringLiteral("PhotoPage"));
+    place(m_ui->PhotoLater, m_photoPage);
+    m_pdfPage = new TBuildingPDFPage(m_ui->PDFTabSheetContents);
+    m_pdfPage->setObjectName(QStringLiteral("PDFPage"));
+    place(m_ui->PDFLater, m_pdfPage);
     SetUpSystemsFrames();
 }
 
@@ -312,6 +346,10 @@ void TBuildingModifyForm::SetUpSystemsFrames()
         row->addWidget(group);
     }
     replace(m_ui->Systems2023Later, variants);
+    // The renovation documents under the variants' systems.
+    m_renoDocsPanel = new TBuildingRenoDocsPanel(m_ui->Systems2023TabSheetContents);
+    m_renoDocsPanel->setObjectName(QStringLiteral("RenoDocsPanel"));
+    m_ui->Systems2023TabSheetContents->layout()->addWidget(m_renoDocsPanel);
 }
 
 void TBuildingModifyForm::InitSystemsFrames()

@@ -25,6 +25,10 @@ class TClipboardStream;
 class TPrintfStringStream;
 class TTermicZone;
 class TSystemsFrame;
+class TBuildingPhotoPage;
+class TBuildingPDFPage;
+class TBuildingRenoDocsPanel;
+class TBuildingRenovationPage;
 class TZoneType;
 class TETZone;
 class ZoneInfoClass;
@@ -151,7 +155,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public:
+    TBuildingPhotoPage *PhotoPage() const { return m_photoPage; }
+    TBuildingPDFPage *PDFPage() const { return m_pdfPage; }
+    TBuildingRenoDocsPanel *RenoDocsPanel() const { return m_renoDocsPanel; }
+    TBuildingRenovationPage *RenovationPage() const { return m_renovationPage; }
+
 private:
+    TBuildingPhotoPage *m_photoPage = nullptr;
+    TBuildingPDFPage *m_pdfPage = nullptr;
+    TBuildingRenoDocsPanel *m_renoDocsPanel = nullptr;
+    TBuildingRenovationPage *m_renovationPage = nullptr;
     void Build();
     void SetUpControls();
     void SetUpSystemsFrames();

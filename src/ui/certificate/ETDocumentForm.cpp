@@ -25,6 +25,7 @@
 #include "energy/certificate/CertificateChecks.h"
 #include "energy/certificate/CertificateWizardSteps.h"
 #include "energy/certificate/ETZone.h"
+#include "energy/certificate/BuildingChecks.h"
 #include "energy/certificate/registry/UnitUploadFile.h"
 #include "energy/reports/CertificateReports.h"
 #include "energy/reports/OlderRegistryFile.h"
@@ -513,6 +514,9 @@ void TETDocumentForm::CalculateAndCheck()
         CalculationPumpScope progress(WizardText(QStringLiteral("IDS_ETZONECALCULATING")));
         m_building->Calculate(m_context, true, true);
         if (m_rules2023) {
+            // The proposals' rows follow the rooms as they are now.
+            if (m_context.Project)
+                m_building->UpdateRenovationItems(*m_context.Project, m_context.ProjektOptions);
             if (TETZone *unit = CurrentUnit()) {
                 RunUnitCalculation(*unit, *m_building, m_context, m_run);
                 m_problems = UnitCalculationProblemLines(*unit, *m_building, m_context, m_run);
@@ -525,6 +529,11 @@ void TETDocumentForm::CalculateAndCheck()
                 if (RtfHasText(rtf))
                     html = RtfToHtml(rtf);
             }
+        } else {
+            const QString rtf = WriteBuildingWarnings(
+                *m_building, QList<Reference>(m_structures.begin(), m_structures.end()), m_context);
+            if (RtfHasText(rtf))
+                html = RtfToHtml(rtf);
         }
     } catch (const std::exception &) {
         // A failed check leaves what the page holds so far; the figures say
@@ -866,6 +875,11 @@ void TETDocumentForm::VATIExportButtonClick()
             return;
         // The confirmed administrative data are kept even when the export stops.
         WriteBackBuilding();
+        const QString warnings = CheckBeforeRegistryExport(*m_building, m_context);
+        if (!warnings.isEmpty() &&
+            ShowMessageBox(this, warnings + QStringLiteral("\n\n") + WizardText(QStringLiteral("IDS_VATICHECKCONTINUE")),
+                           MB_ICONEXCLAMATION | MB_YESNO, WizardText(QStringLiteral("IDS_VATICHECKWARNINGTITLE"))) != IDYES)
+            return;
         const QString name = ChooseCertificateSaveFile(this, WizardXmlFilter, QStringLiteral("xml"), true);
         if (name.isEmpty() || !CheckNotProjectFileName(name))
             return;

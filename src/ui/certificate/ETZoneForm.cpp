@@ -1,5 +1,7 @@
 #include "ETZoneForm.h"
 
+#include "AlterSystemsForm.h"
+
 #include "CertificateDialogs.h"
 #include "CertificateFormSupport.h"
 #include "ui_ETZoneForm.h"
@@ -390,11 +392,10 @@ void TETZoneForm::AlterSystemsButtonClick()
     if (ComputedVariants == 0)
         CalcButtonClick();
     const CertificateDialogServices &services = CertificateDialogHooks();
-    if (!services.AlterSystems) {
-        ShowMessageBox(this, UnitText(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
-        return;
-    }
-    services.AlterSystems(parentWidget(), *Unit, *SourceBuilding);
+    if (services.AlterSystems)
+        services.AlterSystems(parentWidget(), *Unit, *SourceBuilding);
+    else
+        RunAlterSystemsForm(parentWidget(), *Unit, *SourceBuilding, m_context);
 }
 
 void TETZoneForm::showEvent(QShowEvent *event)

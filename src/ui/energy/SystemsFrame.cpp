@@ -35,6 +35,10 @@ struct SystemsDragSource {
     Building *Source = nullptr;
     int List = -1;
     int Row = -1;
+    // A system of another building (the alternative-systems study offers the
+    // unit's building's): Row is its position over the list's own and
+    // taken-over systems, and any frame takes a copy.
+    const Building *Foreign = nullptr;
 };
 SystemsDragSource &DragSourceRecord()
 {
@@ -326,14 +330,23 @@ bool TSystemsFrame::eventFilter(QObject *watched, QEvent *event)
 void TSystemsFrame::dragEnterEvent(QDragEnterEvent *event)
 {
     const SystemsDragSource &source = DragSourceRecord();
-    if (event->mimeData()->hasFormat(QString::fromLatin1(SystemsDragMime)) && source.Source == m_building &&
-        source.List != m_list)
+    if (event->mimeData()->hasFormat(QString::fromLatin1(SystemsDragMime)) && m_building &&
+        ((source.Foreign && source.Foreign != m_building) || (source.Source == m_building && source.List != m_list)))
         event->acceptProposedAction();
 }
 
 void TSystemsFrame::dropEvent(QDropEvent *event)
 {
     const SystemsDragSource &source = DragSourceRecord();
+    if (m_building && source.Foreign && source.Foreign != m_building) {
+        if (const BuildingSystem *system = source.Foreign->GetSystem(qint16(source.Row), source.List)) {
+            m_building->InsertSystem(*system, m_list);
+            FillList();
+            Changed();
+            event->acceptProposedAction();
+        }
+        return;
+    }
     if (!m_building || source.Source != m_building || source.List == m_list)
         return;
     const BuildingSystem *system = m_building->Systems[size_t(source.List)].at(source.Row);
@@ -372,4 +385,25 @@ QList<bool> TSystemsExportImportForm::Checked() const
     for (int i = 0; i < m_ui->SystemsList->count(); ++i)
         checked << (m_ui->SystemsList->item(i)->checkState() == Qt::Checked);
     return checked;
+}
+
+void TSystemsFrame::DragForeignSystem(QWidget *from, const Building &building, int list, int position)
+{
+    DragSourceRecord() = {nullptr, list, position, &building};
+    auto *drag = new QDrag(from);
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(SystemsDragMime), QByteArray::number(list));
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    DragSourceRecord() = {};
+}
+
+void TSystemsFrame::SetForeignDragSource(const Building *building, int list, int position)
+{
+    DragSourceRecord() = building ? SystemsDragSource{nullptr, list, position, building} : SystemsDragSource{};
+}
+
+QString TSystemsFrame::DragMimeType()
+{
+    return QString::fromLatin1(SystemsDragMime);
 }

@@ -48,6 +48,14 @@ public:
     void FillList();
     void UpdateActions();
 
+    // Drags a system of another building (position over its list's own and
+    // taken-over systems) onto any frame, which inserts a copy. The source
+    // record alone, for a drop that does not come from a real drag; null
+    // clears it.
+    static void DragForeignSystem(QWidget *from, const Building &building, int list, int position);
+    static void SetForeignDragSource(const Building *building, int list, int position);
+    static QString DragMimeType();
+
     // The file the exchange buttons use; the file dialog when empty.
     std::function<QString(bool save)> ChooseFile;
 

@@ -425,7 +425,8 @@ TEST_F(BuildingZonesTest, TheRenovationCasesStartFromTheRoomsBoundaries)
     const qint32 roomA = p.AddRoom(QStringLiteral("A"), a);
     Building b = p.Load(QStringLiteral("Ház"));
     b.CollectRooms(p.project);
-    // A proposal for the wall whose targets are not worked out yet.
+    // A proposal for the wall of 0.3 (between the limits 0.45 and 0.24):
+    // its targets are worked out for the calculation.
     PanelRenovationItem row;
     row.Type.Set(0);
     row.Name = QStringLiteral("Fal");
@@ -440,9 +441,20 @@ TEST_F(BuildingZonesTest, TheRenovationCasesStartFromTheRoomsBoundaries)
     EXPECT_GT(present[0][0], 0);
     item->Results[1].Transmission[0][0] = 1234;
     ASSERT_TRUE(b.CalcEPBD2023RoomItems(p.project, nullptr));
-    EXPECT_EQ(item->Results[1].Transmission, present);
-    EXPECT_EQ(item->Results[2].Transmission, present);
     EXPECT_EQ(item->Results[0].Transmission, present);
+    // No stored structure of the name: the outer wall's target U of the
+    // default wall type (0.312) for the good level, 0.312 x 0.16 / 0.24 for
+    // the excellent one, over the wall's 10 m2.
+    EXPECT_NEAR(item->Results[1].Transmission[0][0], 3.12, 1e-4);
+    EXPECT_NEAR(item->Results[2].Transmission[0][0], 2.08, 1e-4);
+    // A level the user switched off keeps the present U.
+    row.Flags = PanelRenovationItem::GoodLevelFlag;
+    MyMemoryStream s2;
+    row.WriteToStream(s2);
+    b.RenovationItems = {{59, s2.Data()}};
+    ASSERT_TRUE(b.CalcEPBD2023RoomItems(p.project, nullptr));
+    EXPECT_NEAR(item->Results[1].Transmission[0][0], 3.12, 1e-4);
+    EXPECT_EQ(item->Results[2].Transmission, present);
 
     // The optimiser's pass recomputes the present state.
     item->Results[0].Transmission[0][0] = 99;

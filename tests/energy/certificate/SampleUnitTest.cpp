@@ -1,6 +1,8 @@
 // The bundled sample project's certification unit, calculated as the
 // certificate does it with the built-in climate.
 
+#include "energy/certificate/AlterSystems.h"
+#include "energy/certificate/BuildingChecks.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
@@ -12,6 +14,8 @@
 #include "climate/ClimateContext.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
+#include "energy/systems/EnergySourceTypes.h"
+#include "core/Stream.h"
 #include "energy/systems/HeatingEnergyItem.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/Building.h"
@@ -97,8 +101,12 @@ protected:
 //   every month (a dwelling is in use all year);
 // - a dwelling's requirement is 95 kWh/m2a and 25 kgCO2/m2a, its ratio
 //   E / (0.8 x 95); the "good" level keeps the fabric and the boiler, so it
-//   gives the present state's figures; the "excellent" one has the boiler of
-//   performance factor 1.0 instead of 1.05 on the same need.
+//   takes the proposals' targets where the structure does not meet them
+//   yet: the windows 1.39 -> 1.1 (the door of 1.4 already meets the good
+//   limit), walls, ceilings and door keep theirs; the "excellent" one has
+//   walls 0.16, windows 0.8, door 1.0, ceilings 0.12 and the boiler of
+//   performance factor 1.0 instead of 1.05. The floors on the ground get
+//   no proposal.
 TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
 {
     ASSERT_TRUE(m_folder.isValid());
@@ -138,8 +146,8 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     for (int v = 0; v < 3; ++v) {
         std::array<float, 6> actual{}, base{};
         unit.SystemsQualification(house, v, actual, base);
-        // 53.98 kWh/m2a over 102 m2; the excellent level's boiler 51.45.
-        EXPECT_NEAR(actual[0], v == 2 ? 5247.9 : 5505.6, 1) << v;
+        // The variant's primary energy over 102 m2.
+        EXPECT_NEAR(actual[0], unit.Variants[size_t(v)].Consumption.GetTotal(0) * 102, 1) << v;
         EXPECT_EQ(base[0], 0.0f) << v << ": not graded against an incomplete reference";
     }
 
@@ -156,9 +164,12 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
         EXPECT_FLOAT_EQ(r.Temp, 20);
         EXPECT_NEAR(r.Qb, 510, 1e-2);
         EXPECT_FLOAT_EQ(r.cmEff, 280);
-        EXPECT_NEAR(r.HWinter[0], 49.52, 0.1) << v;
+        // Walls, windows and door: 90.6 x 0.238 + 18 x 1.1 + 2.1 x 1.4 in
+        // the good variant, 90.6 x 0.16 + 18 x 0.8 + 2.1 x 1.0 in the
+        // excellent one; ceilings 102 x 0.12 x 0.9 there.
+        EXPECT_NEAR(r.HWinter[0], v == 0 ? 49.52 : v == 1 ? 44.30 : 31.0, 0.1) << v;
         EXPECT_NEAR(r.HWinter[2], 34.85, 0.05) << v;
-        EXPECT_NEAR(r.HWinter[1], 13.68, 0.05) << v;
+        EXPECT_NEAR(r.HWinter[1], v == 2 ? 11.02 : 13.68, 0.05) << v;
         EXPECT_NEAR(r.Month[0].HFilt, 53.98, 0.01) << v;
         // January: the sun gives some gains, the boiler serves the zone.
         EXPECT_GT(r.Month[0].SolarWinning, 0);
@@ -184,13 +195,20 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
     const float e2 = unit.Variants[2].Consumption.GetTotal(0);
     EXPECT_FLOAT_EQ(unit.PrimerEnergyLimit, 95);
     EXPECT_FLOAT_EQ(unit.CO2EmissionLimit, 25);
-    EXPECT_NEAR(e1, e0, 1e-4 * e0);
+    // Each level needs less than the one before.
+    EXPECT_LT(e1, e0);
+    EXPECT_LT(e2, e1);
+    const float need1 = unit.Variants[1].CalcZones[0].Results[0].SeasonQ / 102;
+    const float need2 = unit.Variants[2].CalcZones[0].Results[0].SeasonQ / 102;
+    EXPECT_LT(need1, need);
+    EXPECT_LT(need2, need1);
+    EXPECT_NEAR(e1, 0.99f * 1.05f * need1 + 0.92f, 1e-3);
     // The boiler burns q x Ck of gas per m2 (upper heating value x 0.9,
     // non-renewable factor 1.1, CO2 0.297 kg/kWh) and 0.4 kWh/m2 of
     // electricity for its auxiliaries (factors 2.3, renewable 0.3, CO2
     // 0.455): E = 0.99 Ck q + 0.92, E_ren = 0.12, CO2 = 0.2673 Ck q + 0.182.
     EXPECT_NEAR(e0, 0.99f * 1.05f * need + 0.92f, 1e-3);
-    EXPECT_NEAR(e2, 0.99f * need + 0.92f, 1e-3);
+    EXPECT_NEAR(e2, 0.99f * need2 + 0.92f, 1e-3);
     EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(1), 0.12, 1e-4);
     EXPECT_NEAR(unit.Variants[0].Consumption.GetTotal(2), 0.2673f * 1.05f * need + 0.182f, 1e-3);
     for (int v = 0; v < 3; ++v) {
@@ -198,9 +216,10 @@ TEST_F(SampleUnitTest, TheSampleUnitComputesItsThreeVariantsClassAndRatio)
         EXPECT_FLOAT_EQ(unit.GetRequirementRatio(v, true), e / (0.8f * 95)) << v;
     }
     // With q = 51.0 kWh/m2a (what the climate gives this house): E = 54.0
-    // and 51.4 kWh/m2a, ratios 0.71 and 0.68, both "A+" (0.5 < r <= 0.9).
+    // kWh/m2a, ratio 0.71, "A+" (0.5 < r <= 0.9); the excellent level's
+    // envelope brings q to some 37 and E under 0.5 x 0.8 x 95 = 38, "A++".
     EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(0, true)), QStringLiteral("A+"));
-    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(2, true)), QStringLiteral("A+"));
+    EXPECT_EQ(GetEnergyClassText(unit.GetRequirementRatio(2, true)), QStringLiteral("A++"));
     // The sum table per m2: the season heating need in cell 22.
     EXPECT_NEAR(unit.GetResultCell(0, 0, 22), need, 1e-3);
     // The envelope of the whole building: walls 90.6, windows 18, door 2.1,
@@ -313,4 +332,123 @@ TEST_F(SampleUnitTest, TheSampleBuildingsClassFollowsTheThirdLossLimit)
     house.WriteXML(root, QString(), options);
     const XmlNode epbd = root.ChildElement(QStringLiteral("Kalvend32Building")).ChildElement(QStringLiteral("EPBD"));
     EXPECT_EQ(epbd.ChildElement(QStringLiteral("CategoryLetter")).Text(), QStringLiteral("B"));
+}
+
+// The alternative-systems study on the sample house: the gas boiler of
+// performance factor 1.05 (index 0) replaced by one of 1.0 gives, by the
+// figures above, E = 0.99 q + 0.92 instead of 0.99 x 1.05 q + 0.92 with the
+// same need q; every figure of the alternative follows from the unit's
+// calculation with it.
+TEST_F(SampleUnitTest, AnAlternativeBoilerIsEvaluatedOnACopyOfTheUnit)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    options.SetEnergySourcePrice(EnergySource::Gas, 20);
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    ClimateContext &climate = ProgramClimate();
+    const TENISO52010ZoneClimate zoneClimate(climate.Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = opened.get();
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    inputs.Calculator = &climate.Sun();
+    TZoneCalcContext context;
+    ASSERT_TRUE(unit.Calculate(house, inputs, context));
+    const float need = unit.Variants[0].CalcZones[0].Results[0].SeasonQ / 102;
+    const float e0 = unit.Variants[0].Consumption.GetTotal(0);
+    const float column20 = unit.SumTable.SumColumn(0, 20);
+
+    const ProjectContext projectContext{opened.get(), &options, nullptr};
+    const TEnergyItem &boiler = static_cast<EnergyBuildingSystem &>(house.Systems[0][0]).Item();
+    std::unique_ptr<TEnergyItem> better = CloneEnergyItem(boiler, projectContext);
+    auto *heating = dynamic_cast<THeatingEnergyItem *>(better.get());
+    ASSERT_NE(heating, nullptr);
+    ASSERT_EQ(heating->Stokers.size(), 1);
+    heating->Stokers[0].Ck = 1.0f;
+    TAlterSystemItem item;
+    item.Title = QStringLiteral("Kondenzációs kazán");
+    item.ReplacedSystemsPrice = 100;
+    item.NewSystemsPrice = 1300;
+    item.ReplacedSystems.push_back({EnergyKind::Heating, 0, -1});
+    item.NewSystems.append(std::make_unique<EnergyBuildingSystem>(std::move(better), projectContext));
+    item.Evaluate(house, unit, inputs, context);
+
+    EXPECT_EQ(item.EnrenRef, 95);
+    EXPECT_EQ(item.ECO2Ref, 25);
+    EXPECT_NEAR(item.Enren, 0.99f * need + 0.92f, 1e-3);
+    EXPECT_NEAR(item.EnergySavings, column20 - item.Enren, 1e-4);
+    EXPECT_NEAR(column20, e0, 1e-3);
+    EXPECT_GT(item.EnergySavings, 0);
+    EXPECT_GT(item.CO2Savings, 0);
+    EXPECT_NEAR(item.CO2Savings,
+                (item.CurrentConsumption.GetCO2Emission(&options) - item.NewConsumption.GetCO2Emission(&options)) * 1e-6,
+                1e-6);
+    // Less gas at 20 Ft/kWh: a saving, and the extra investment of 1200
+    // thousand Ft pays back over it.
+    ASSERT_GT(item.EnergyPriceSavings, 0);
+    EXPECT_NEAR(item.EnergyPriceSavings,
+                (item.CurrentConsumption.GetCost(&options) - item.NewConsumption.GetCost(&options)) * 0.001f, 1e-3);
+    EXPECT_NEAR(item.PaybackTime, 1200 / item.EnergyPriceSavings, 1e-3);
+    // The unit itself and the building's systems are as they were.
+    EXPECT_FLOAT_EQ(unit.Variants[0].Consumption.GetTotal(0), e0);
+    EXPECT_EQ(house.GetSystemCount(0), 1);
+
+    // The study goes into the unit's record and back, with the new system.
+    TAlterSystems study;
+    study.Flags = 0x7;
+    study.Evaluation = QStringLiteral("A napenergia hasznosítása javasolt.");
+    study.Items.push_back(item);
+    study.StoreTo(unit);
+    TAlterSystems back;
+    back.LoadFrom(unit, projectContext);
+    EXPECT_EQ(back.Flags, 0x7);
+    EXPECT_EQ(back.Evaluation, study.Evaluation);
+    ASSERT_EQ(back.Items.size(), 1u);
+    EXPECT_EQ(back.Items[0].Title, item.Title);
+    EXPECT_EQ(back.Items[0].ReplacedSystems, item.ReplacedSystems);
+    EXPECT_FLOAT_EQ(back.Items[0].Enren, item.Enren);
+    EXPECT_FLOAT_EQ(back.Items[0].PaybackTime, item.PaybackTime);
+    EXPECT_FLOAT_EQ(back.Items[0].NewConsumption.GetTotal(0), item.NewConsumption.GetTotal(0));
+    ASSERT_EQ(back.Items[0].NewSystems.size(), 1);
+    EXPECT_EQ(back.Items[0].NewSystems[0].Kind(), EnergyKind::Heating);
+    EXPECT_EQ(back.Items[0].NewSystems[0].Stored(), item.NewSystems[0].Stored());
+    // The unit's stored record is byte for byte what the study writes.
+    MyMemoryStream again;
+    back.WriteToStream(again);
+    EXPECT_EQ(again.Data(), *unit.AlterSystems);
+}
+
+// The warnings page of the older rules on the sample house (a dwelling of
+// 102 m2 without a reduced hot-water area): the hot-water line, and at 400
+// kg/m2 the wall-mass line of a light building only.
+TEST_F(SampleUnitTest, TheWarningsPageNamesWhatTheBuildingLacks)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TestLanguages languages;
+    languages.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_HMVREDUCEDAREAWARNING", "\\pard HMV\\par "}, {"IDS_WALLMASSWARNING", "\\pard Mass %.0f %s\\par "}});
+    languages.Install();
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    const ProjectContext context{opened.get(), &options, nullptr};
+    ASSERT_EQ(house.BuildingType, 0);
+    house.ReducedHMVArea = 0;
+    house.SpecificHeatingMass = 400;
+    house.WallMassMode = 1;
+    QString rtf = WriteBuildingWarnings(house, {}, context);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("HMV"))) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Mass")));
+    EXPECT_TRUE(rtf.endsWith(QLatin1Char('}')));
+    house.WallMassMode = 0;
+    house.ReducedHMVArea = 40;
+    rtf = WriteBuildingWarnings(house, {}, context);
+    EXPECT_FALSE(rtf.contains(QStringLiteral("HMV")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Mass 400 <400"))) << rtf.toStdString();
 }

@@ -5,6 +5,7 @@
 #include "CertificateFixture.h"
 
 #include "energy/reports/AlterZoneReport.h"
+#include "energy/certificate/AlterSystems.h"
 
 #include "core/PrintfStringStream.h"
 
@@ -20,13 +21,24 @@ TEST_F(AlterZoneReportTest, TheDocumentHoldsTheStudysHeadAndText)
     TETZone *unit = ETZoneRecord(*house, 0);
     ASSERT_NE(unit, nullptr);
     {
+        // The study as the unit keeps it: the criteria by group and the
+        // alternative examined.
+        TAlterSystems study;
+        study.Flags = 0x2000;
+        TAlterSystemItem item;
+        item.Title = QStringLiteral("Napkollektoros változat");
+        study.Items.push_back(item);
+        study.StoreTo(*unit);
         TAlterZoneReport report(*unit, *house, {20, 20, 15, 20}, &projektData);
         const QString text = PdfText(report, QStringLiteral("alter.pdf"));
         if (text.isEmpty())
             GTEST_SKIP() << "poppler-utils are not installed";
         EXPECT_TRUE(text.contains(QStringLiteral("Alternatív energiaellátási rendszerek vizsgálata"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Családi ház")));
-        EXPECT_TRUE(text.contains(QStringLiteral("nem készíthető el")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Hőszivattyús energiaellátás")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Teljesül: A működéshez szükséges forrásoldal biztosított.")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Napkollektoros változat")));
+        EXPECT_FALSE(text.contains(QStringLiteral("nem készíthető el")));
     }
     bool prices = false;
     SetAlterSystemsReportWriter([&](const TETZone &, const Building &, bool withPrices, TPrintfStringStream &stream) {

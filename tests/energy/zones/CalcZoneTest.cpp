@@ -77,7 +77,7 @@ public:
 class FakeSystems : public TZoneSystemSource {
 public:
     FakeAiring *Airing = nullptr;
-    TZoneAiringSystem *FindAiring(qint16 index, int, const TAlterSystemItem *) const override
+    TZoneAiringSystem *FindAiring(qint16 index, int, const AlterSystemChoice *) const override
     {
         return index == 0 ? Airing : nullptr;
     }

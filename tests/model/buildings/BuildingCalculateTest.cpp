@@ -346,8 +346,8 @@ TEST_F(BuildingCalculateTest, SystemListOperations)
     c.InsertSystem(FakeSystem(5, QStringLiteral("h")), 0);
     c.InsertSystem(FakeSystem(6, QStringLiteral("w")), 0);
     c.PartSystems[0].emplace_back(77, 3, std::make_unique<FakeSystem>(9, QStringLiteral("copy")));
-    TAlterSystemItem alt;
-    alt.ReplacedSystems = {1};
+    AlterSystemChoice alt;
+    alt.ReplacedSystems = {{5, 1, -1}};
     alt.NewSystems.append(std::make_unique<FakeSystem>(5, QStringLiteral("n1")));
     alt.NewSystems.append(std::make_unique<FakeSystem>(7, QStringLiteral("n2")));
     EXPECT_EQ(c.GetSystemCount(0, &alt), 5);

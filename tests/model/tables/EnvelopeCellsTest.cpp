@@ -106,8 +106,11 @@ TEST_F(EnvelopeCellsTest, TheHeatMassTotalsRowShowsOnlyItsTotals)
     row.Area = 10;
     row.HeatMass = 250;
     row.HeatCapacity = 200;
+    row.Mass = 400;
     const std::map<int, QString> c = Cells(QStringLiteral("HeatMassTitle"), row);
     EXPECT_EQ(c.at(4), QStringLiteral("10.0"));
+    EXPECT_EQ(c.at(13), QStringLiteral("400"));
+    EXPECT_EQ(c.at(15), QStringLiteral("4.00"));
     EXPECT_EQ(c.at(14), QStringLiteral("250"));
     EXPECT_EQ(c.at(16), QStringLiteral("2.50"));
     EXPECT_EQ(c.at(18), QStringLiteral("2.00"));

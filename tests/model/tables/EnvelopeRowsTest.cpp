@@ -204,3 +204,54 @@ TEST(EnvelopeRows, RenovationRowsKeepTheUsersChoicesInTheirStream)
     EXPECT_EQ(read.Comment, row.Comment);
     EXPECT_FLOAT_EQ(read.Area, 0); // summed anew from the boundaries
 }
+
+// The levels' targets from the current U and the limits of the kind: an
+// outer wall's limits are 0.9, 0.45, 0.24 and 0.16, a window's 3.0, 1.6,
+// 1.1 and 0.8; 0.04 W/mK of insulation estimates the thickness.
+TEST(EnvelopeRows, RenovationProposalsFollowTheBandOfTheCurrentU)
+{
+    struct Case {
+        qint16 type;
+        float u, layerU;
+        qint16 flags;     // after the proposal
+        float good, excellent; // renovated U
+        float goodThickness;
+    };
+    const Case cases[] = {
+        // band 2 without a stored structure: the wall type's target 0.312
+        {0, 0.3f, 0, 3, 0.312f, 0.312f * 0.16f / 0.24f, (1 / 0.24f - 1 / 0.3f) * 0.04f},
+        // band 3: the good level is met already
+        {0, 0.2f, 0, 2, 0.312f, 0.208f, 0},
+        // band 4: nothing to propose
+        {0, 0.15f, 0, 0, 0.312f, 0.208f, 0},
+        // a stored structure: its modifier (0) on the limits
+        {0, 0.5f, 0.5f, 3, 0.24f, 0.16f, (1 / 0.24f - 1 / 0.5f) * 0.04f},
+        // an opening takes the limits
+        {10, 1.39f, 0, 3, 1.1f, 0.8f, (1 / 1.1f - 1 / 1.39f) * 0.04f},
+        // an inside wall has no limits: nothing proposed, flags stay
+        {1, 1.2f, 0, 3, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        PanelRenovationItem row = RenovationRow(c.type, "Elem", c.u, 10);
+        row.LayerU = c.layerU;
+        row.LossSum = c.u * 10;
+        row.CalculateProposal(2, 2);
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.u);
+        EXPECT_EQ(row.Flags, c.flags);
+        EXPECT_NEAR(row.Levels[0][PanelRenovationItem::RenovatedU], c.good, 1e-5);
+        EXPECT_NEAR(row.Levels[1][PanelRenovationItem::RenovatedU], c.excellent, 1e-5);
+        EXPECT_NEAR(row.Levels[0][PanelRenovationItem::Thickness], c.goodThickness, 1e-5);
+    }
+    // A level the user switched off is never switched on again; a row
+    // without a symbol takes its kind's, a pitched roof's ceiling 2.
+    PanelRenovationItem roof = RenovationRow(3, "Födém", 0.5f, 10);
+    roof.LossSum = 5;
+    roof.Flags = PanelRenovationItem::ExcellentLevelFlag;
+    roof.CalculateProposal(2, 2);
+    EXPECT_EQ(roof.Flags, PanelRenovationItem::ExcellentLevelFlag);
+    EXPECT_EQ(roof.Symbol, 2);
+    roof.Flags |= PanelRenovationItem::HorizontalRoofFlag;
+    roof.Symbol = -1;
+    roof.CalculateProposal(2, 2);
+    EXPECT_EQ(roof.Symbol, 1);
+}

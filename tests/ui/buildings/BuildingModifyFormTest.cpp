@@ -5,6 +5,11 @@
 // zones page, the summer chart and its outputs.
 
 #include "../../model/buildings/BuildingProject.h"
+#include "ui/buildings/BuildingDocumentPages.h"
+#include "model/rooms/Room.h"
+#include "model/tables/PanelVariation.h"
+#include "app/dialogs/ModalRunner.h"
+#include "model/buildings/forms/RenoDocForm.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"
@@ -25,6 +30,11 @@
 #include "ui/buildings/BuildingModifyForm.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -558,3 +568,244 @@ TEST_F(BuildingChartTest, LegendShowsThePeakHourLoads)
 }
 
 } // namespace
+
+namespace {
+
+// The photo album and PDF pages of the 2023 rules, on files in the
+// project's folder.
+class BuildingDocumentPagesTest : public BuildingZonesPageTest {
+protected:
+    BuildingDocumentPagesTest()
+    {
+        QDir(p.dir.path()).mkdir(QStringLiteral("sub"));
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "sub/x.pdf", "y.pdf"}) {
+            QFile file(p.dir.filePath(QString::fromLatin1(name)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        pages.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_PHOTOCATEGORY+0", "Borító"}, {"IDS_PHOTOCATEGORY+1", "Homlokzat"},
+                   {"IDS_PHOTOCATEGORY+2", "Hőcserélő"}, {"IDS_DOCUMENTFILENOTFOUND", "Nincs ilyen fájl: %s"}});
+        pages.Install();
+    }
+    QString File(const char *name) const { return p.dir.filePath(QString::fromLatin1(name)); }
+    TestLanguages pages;
+};
+
+} // namespace
+
+// A photo typed in from the project's folder is kept by its bare name; a
+// name that is no file is refused with a message; four chosen at once are
+// four entries with the category chosen and no note.
+TEST_F(BuildingDocumentPagesTest, PhotosAreKeptRelativeToTheProjectAndANameThatIsNoFileIsRefused)
+{
+    programOptions.WriteUseFullPath(false);
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TBuildingPhotoPage *page = form.PhotoPage();
+    ASSERT_NE(page, nullptr);
+    auto *name = Named<QLineEdit>(*page, "NewPictureFileName");
+    auto *add = Named<QPushButton>(*page, "AddPhotoAlbumItemButton");
+    EXPECT_FALSE(add->isEnabled());
+    name->setText(File("a.jpg"));
+    Named<QPlainTextEdit>(*page, "PhotoAlbumItemMemo")->setPlainText(QStringLiteral("Kert felől"));
+    Named<QComboBox>(*page, "PhotoCategory")->setCurrentIndex(1);
+    add->click();
+    ASSERT_EQ(building.PhotoAlbum.size(), 1);
+    EXPECT_EQ(building.PhotoAlbum[0].FileName, QStringLiteral("a.jpg"));
+    EXPECT_EQ(building.PhotoAlbum[0].Note, QStringLiteral("Kert felől"));
+    EXPECT_EQ(building.PhotoAlbum[0].Category, 1);
+    EXPECT_TRUE(name->text().isEmpty());
+
+    prompts.Messages.clear();
+    name->setText(File("nincs.jpg"));
+    add->click();
+    EXPECT_EQ(building.PhotoAlbum.size(), 1);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("nincs.jpg")));
+    name->setText(p.dir.path());
+    add->click();
+    EXPECT_EQ(building.PhotoAlbum.size(), 1) << "a folder is no picture";
+
+    name->setText(QStringLiteral("kept"));
+    page->ChooseFiles = [&](QWidget *, const QString &, const QString &, bool multiple) {
+        EXPECT_TRUE(multiple);
+        return QStringList{File("b.jpg"), File("c.jpg"), File("d.jpg"), File("e.jpg")};
+    };
+    Named<QComboBox>(*page, "PhotoCategory")->setCurrentIndex(2);
+    Named<QPushButton>(*page, "NewPictureLoadButton")->click();
+    ASSERT_EQ(building.PhotoAlbum.size(), 5);
+    EXPECT_EQ(building.PhotoAlbum[4].FileName, QStringLiteral("e.jpg"));
+    EXPECT_TRUE(building.PhotoAlbum[4].Note.isEmpty());
+    EXPECT_EQ(building.PhotoAlbum[4].Category, 2);
+    EXPECT_EQ(name->text(), QStringLiteral("kept"));
+
+    // Deleting the last selects the new last; the only one leaves none.
+    auto *album = Named<QTreeWidget>(*page, "PhotoAlbum");
+    ASSERT_EQ(album->topLevelItemCount(), 5);
+    EXPECT_EQ(album->topLevelItem(0)->text(2), QStringLiteral("Kert felől"));
+    album->setCurrentItem(album->topLevelItem(4));
+    Named<QPushButton>(*page, "DeletePhotoAlbumItemButton")->click();
+    EXPECT_EQ(album->indexOfTopLevelItem(album->currentItem()), 3);
+    EXPECT_FALSE(Named<QPushButton>(*page, "MoveDownPhotoAlbumItemButton")->isEnabled());
+    Named<QPushButton>(*page, "MoveUpPhotoAlbumItemButton")->click();
+    EXPECT_EQ(building.PhotoAlbum[2].FileName, QStringLiteral("d.jpg"));
+    while (!building.PhotoAlbum.isEmpty()) {
+        album->setCurrentItem(album->topLevelItem(0));
+        Named<QPushButton>(*page, "DeletePhotoAlbumItemButton")->click();
+    }
+    EXPECT_FALSE(Named<QPushButton>(*page, "DeletePhotoAlbumItemButton")->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(*page, "ModifyPhotoAlbumItemButton")->isEnabled());
+}
+
+// PDF files: one in a folder under the project's gets ".\", full paths on
+// keep the whole name; the first cannot move up.
+TEST_F(BuildingDocumentPagesTest, FurtherPdfFilesAreListedInTheirOrder)
+{
+    programOptions.WriteUseFullPath(false);
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TBuildingPDFPage *page = form.PDFPage();
+    ASSERT_NE(page, nullptr);
+    QStringList chosen{File("sub/x.pdf"), File("nincs.pdf")};
+    page->ChooseFiles = [&](QWidget *, const QString &, const QString &extension, bool) {
+        EXPECT_EQ(extension, QStringLiteral("pdf"));
+        return chosen;
+    };
+    prompts.Messages.clear();
+    Named<QPushButton>(*page, "AddPDFButton")->click();
+    EXPECT_EQ(building.OtherPDFFiles, QStringList{QStringLiteral(".\\sub\\x.pdf")});
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    Named<QCheckBox>(*page, "PDFUseFullPath")->setChecked(true);
+    chosen = {File("y.pdf")};
+    Named<QPushButton>(*page, "AddPDFButton")->click();
+    ASSERT_EQ(building.OtherPDFFiles.size(), 2);
+    EXPECT_EQ(building.OtherPDFFiles[1], QDir::toNativeSeparators(File("y.pdf")));
+    auto *list = Named<QTreeWidget>(*page, "OtherPDFFiles");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("x.pdf"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral(".\\sub\\"));
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_FALSE(Named<QPushButton>(*page, "MoveUpPDFButton")->isEnabled());
+    Named<QPushButton>(*page, "MoveDownPDFButton")->click();
+    EXPECT_EQ(building.OtherPDFFiles[1], QStringLiteral(".\\sub\\x.pdf"));
+}
+
+// The renovation documents of the 2023 rules: a new sheet through its
+// editor, the file export of the ticked sheets and their import back, and
+// the passport edited on the building itself.
+TEST_F(BuildingDocumentPagesTest, RenovationDocumentsAreMadeExchangedAndDeleted)
+{
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TBuildingRenoDocsPanel *panel = form.RenoDocsPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ModifyRenoDocAction->isEnabled());
+    QString id = QStringLiteral("F-1");
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            if (auto *editor = dynamic_cast<TRenoDocForm *>(&dialog)) {
+                editor->ID->setText(id);
+                editor->SystemType->setCurrentIndex(2);
+                editor->OkButton->click();
+                return dialog.result();
+            }
+            return int(QDialog::Accepted); // the check list of the exchange: all ticked
+        });
+        Named<QPushButton>(*panel, "NewRenoDocButton")->click();
+        ASSERT_EQ(building.RenoDocs.size(), 1);
+        EXPECT_EQ(building.RenoDocs[0].ID, QStringLiteral("F-1"));
+        EXPECT_EQ(building.RenoDocs[0].Type, 2);
+        auto *list = Named<QListWidget>(*panel, "RenoDocList");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), building.RenoDocs[0].GetTitle());
+
+        const QString file = p.dir.filePath(QStringLiteral("docs.xml"));
+        panel->ChooseFile = [&](QWidget *, bool) { return file; };
+        Named<QPushButton>(*panel, "ExportRenoDocs")->click();
+        ASSERT_TRUE(QFile::exists(file));
+        Named<QPushButton>(*panel, "ImportRenoDocs")->click();
+        ASSERT_EQ(building.RenoDocs.size(), 2);
+        EXPECT_EQ(building.RenoDocs[1], building.RenoDocs[0]);
+        // The project's own file is no exchange file.
+        panel->ChooseFile = [&](QWidget *, bool) { return p.dir.filePath(QStringLiteral("x.kxp")); };
+        prompts.Messages.clear();
+        Named<QPushButton>(*panel, "ExportRenoDocs")->click();
+        EXPECT_FALSE(QFile::exists(p.dir.filePath(QStringLiteral("x.kxp"))));
+        EXPECT_EQ(prompts.Messages.size(), 1);
+
+        list->setCurrentRow(1);
+        EXPECT_FALSE(panel->MoveDownRenoDocAction->isEnabled());
+        panel->DeleteRenoDocAction->trigger();
+        EXPECT_EQ(building.RenoDocs.size(), 1);
+        EXPECT_EQ(list->currentRow(), 0);
+    }
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            Named<QPlainTextEdit>(dialog, "AvoidingRisks")->setPlainText(QStringLiteral("Páratechnika"));
+            Named<QPushButton>(dialog, "OkButton")->click();
+            return dialog.result();
+        });
+        Named<QPushButton>(*panel, "RenoPassportButton")->click();
+    }
+    EXPECT_EQ(building.RenoPassport.AvoidingRisks, QStringLiteral("Páratechnika"));
+}
+
+// The renovation page on a room of a wall of U 0.3 (between the limits 0.45
+// and 0.24) and a window of 1.39: each a proposal row, the wall's good level
+// asking for 0.24; a level switched off and a window's new g value go into
+// the building's rows at once, a g value that is no positive number is
+// refused.
+TEST_F(BuildingDocumentPagesTest, TheRenovationPageEditsTheProposalRows)
+{
+    Room room;
+    room.BuildingRefID = building.GetID();
+    Boundary wall;
+    wall.Type.Set(0);
+    wall.Name = QStringLiteral("Fal");
+    wall.NumOf = 1;
+    wall.x = 10;
+    wall.y = 1;
+    wall.A = 10;
+    wall.U = 0.3f;
+    Boundary window = wall;
+    window.Type.Set(10);
+    window.Name = QStringLiteral("Ablak");
+    window.x = 2;
+    window.A = 2;
+    window.U = 1.39f;
+    room.Boundaries.push_back(wall);
+    room.Boundaries.push_back(window);
+    p.AddRoom(QStringLiteral("Szoba"), room);
+    building = p.Load(QStringLiteral("Ház"));
+    building.EnsureDefaultZones(&options);
+    building.CollectRooms(p.project);
+
+    TBuildingModifyForm form(building, Context(), nullptr);
+    TBuildingRenovationPage *page = form.RenovationPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Rows().size(), 2u);
+    auto *list = Named<QListWidget>(*page, "RenoPanelList");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(Named<QLabel>(*page, "RenoPanelName")->text(), QStringLiteral("Fal"));
+    auto *good = Named<QCheckBox>(*page, "GoodLevel");
+    auto *excellent = Named<QCheckBox>(*page, "ExcellentLevel");
+    EXPECT_TRUE(good->isEnabled() && good->isChecked());
+    EXPECT_EQ(Named<QLabel>(*page, "GoodLevelU")->text(), QStringLiteral("0.240"));
+    EXPECT_EQ(Named<QLabel>(*page, "GoodLevelIsolation")->text(), QStringLiteral("3.3 cm"));
+    EXPECT_FALSE(Named<QWidget>(*page, "RenoWindowPanel")->isVisibleTo(page));
+    excellent->click();
+    std::vector<PanelRenovationItem> stored = building.GetRenovationRows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].Flags & 3, PanelRenovationItem::GoodLevelFlag);
+
+    list->setCurrentRow(1);
+    EXPECT_EQ(Named<QLabel>(*page, "RenoPanelName")->text(), QStringLiteral("Ablak"));
+    EXPECT_TRUE(Named<QWidget>(*page, "RenoWindowPanel")->isVisibleTo(page));
+    Enter(*page, "GoodLevelg", QStringLiteral("0,5"));
+    stored = building.GetRenovationRows();
+    EXPECT_FLOAT_EQ(stored[1].Levels[0][PanelRenovationItem::NewG], 0.5f);
+    prompts.Messages.clear();
+    Enter(*page, "GoodLevelg", QStringLiteral("-1"));
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    EXPECT_FLOAT_EQ(building.GetRenovationRows()[1].Levels[0][PanelRenovationItem::NewG], 0.5f);
+    // Back on the wall, the level stays off.
+    list->setCurrentRow(0);
+    EXPECT_FALSE(excellent->isChecked());
+}

@@ -584,7 +584,21 @@ TEST_F(ETDocumentFormTest, TheOlderRulesRegistryExportWritesTheOlderSheet)
             Named<QPushButton>(*admin, "OKButton")->click();
             return admin->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
         });
+        // The building's warnings are asked about first: No writes nothing.
         prompts.Messages.clear();
+        prompts.Answer(IDNO);
+        Click(form, "VATIExportButton");
+        ASSERT_FALSE(prompts.Messages.isEmpty());
+        EXPECT_TRUE(prompts.Messages[0].Flags & MB_YESNO);
+        EXPECT_EQ(prompts.Messages[0].Caption, Languages().GetLanguageText(QStringLiteral("IDS_VATICHECKWARNINGTITLE")));
+        // Rules 6 are not the ones in force today.
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(
+            Languages().GetLanguageText(QStringLiteral("IDS_EPBDCALCNORMS+6")).left(10)))
+            << qPrintable(prompts.Messages[0].Text);
+        EXPECT_FALSE(prompts.Messages[0].Text.contains(QLatin1Char('\\'))) << qPrintable(prompts.Messages[0].Text);
+        EXPECT_FALSE(QFile::exists(saveAs));
+        prompts.Messages.clear();
+        prompts.Answer(IDYES);
         Click(form, "VATIExportButton");
     }
     ASSERT_TRUE(adminShown);
