@@ -260,6 +260,11 @@ void THydraulicDialogPage::WireEvents()
                 else
                     onExit(1 + 2 * i, changed);
             }
+        } else if (auto *name = qobject_cast<QLineEdit *>(Control(1 + 2 * i))) {
+            // A section's ends come from its name, renamed in its list: the
+            // page only shows them.
+            name->setReadOnly(true);
+            name->setFrame(false);
         }
     }
     if (Control(5)) {

@@ -200,6 +200,9 @@ TEST_F(SectionDialogsTest, SectionDialogStoresTheTypedLengthOnOKAndRefusesWhatIt
         ScopedModalRunner runner([&](QDialog &dialog) {
             auto &form = dynamic_cast<TSectionModifyForm &>(dialog);
             EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral(" - ")));
+            // The ends come from the section's name and are only shown.
+            for (const char *end : {"NodeName1", "NodeName2"})
+                EXPECT_TRUE(Control<QLineEdit>(form, end)->isReadOnly()) << end;
             Control<QLineEdit>(form, "Length")->setText(QString::fromLatin1(c.Length));
             form.OKClick();
             status = form.StatusBar->text();
