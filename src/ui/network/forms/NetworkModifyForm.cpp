@@ -183,6 +183,9 @@ void TNetworkModifyForm::ShowNetwork(int i)
         m_ui->DisabledPointNames->clear();
         m_ui->DisabledPointNames->addItems(n->DisabledConnectionName);
         m_ui->AvailablePressure->setText(NetworkGeneralText(n->AvailablePressure, 6));
+        // A catalogue medium shows its properties at the network's own
+        // temperatures, as the calculation will take them.
+        n->Medium.Calculate();
         ShowMedium(*n);
     }
     UpdateButtons();
