@@ -1,4 +1,5 @@
 #include "AlterSystemsForm.h"
+#include "AlterSystemsDocForm.h"
 
 #include "ui_AlterSystemsForm.h"
 
@@ -397,15 +398,8 @@ void TAlterSystemsForm::OkButtonClick()
 void TAlterSystemsForm::PrintButtonClick()
 {
     StoreStudy();
-    TMarginsMM margins;
-    if (const TProgramOptions *options = m_context.ProgramOptions)
-        margins = {options->Margins.Left, options->Margins.Top, options->Margins.Right, options->Margins.Bottom};
-    TAlterZoneReport report(m_unit, m_building, margins);
-    report.Preview(this, &CurrentPrinter());
-    if (report.PageCount() > 0) {
-        TPrintPreviewForm preview(this, &report);
-        RunModalPlaced(preview);
-    }
+    TAlterSystemsDocForm document(this, m_unit, m_building, m_context);
+    RunModalPlaced(document);
 }
 
 void TAlterSystemsForm::SelectItemActionExecute()

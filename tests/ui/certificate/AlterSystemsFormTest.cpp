@@ -8,10 +8,17 @@
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/HeatingEnergyItem.h"
 #include "storage/EnergySources.h"
+#include "reports/PrintingOptions.h"
+#include "ui/certificate/AlterSystemsDocForm.h"
 #include "ui/certificate/AlterSystemsForm.h"
+#include "ui/certificate/CertificateDialogs.h"
 #include "ui/energy/SystemsFrame.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -201,4 +208,41 @@ TEST_F(AlterSystemsFormTest, AReplacedSystemDroppedOnTheFrameBecomesANewSystem)
     ASSERT_EQ(form->BuildingCopy().GetSystemCount(0), 1);
     EXPECT_EQ(form->BuildingCopy().Systems[0][0].Name(), QStringLiteral("Gázkazán"));
     EXPECT_EQ(house->GetSystemCount(0), 1);
+}
+
+// The study's document dialog: the costs switch kept in the printing
+// options, a PDF written to the chosen file, and nothing written for a
+// cancelled choice or a project file's name.
+TEST_F(AlterSystemsFormTest, TheDocumentDialogWritesThePdfAndKeepsItsOptions)
+{
+    QString chosen;
+    CertificateFileDialogHooks().Save = [&](QWidget *, const QString &, const QString &, bool) { return chosen; };
+    PrintingOptions().AlterSystemsPrices = true;
+    const QString pdf = settingsFolder.filePath(QStringLiteral("tanulmany.pdf"));
+    {
+        TAlterSystemsDocForm document(nullptr, *unit, *house, Context());
+        EXPECT_EQ(Named<QLineEdit>(document, "Title")->text(),
+                  QStringLiteral("Alternatív energiaellátási rendszerek alkalmazhatóságának vizsgálata"));
+        auto *prices = Named<QCheckBox>(document, "WithPrices");
+        EXPECT_TRUE(prices->isChecked());
+        prices->setChecked(false);
+
+        chosen.clear(); // the save dialog cancelled
+        Named<QPushButton>(document, "ExportToPDFFileButton")->click();
+        EXPECT_FALSE(QFile::exists(pdf));
+        chosen = settingsFolder.filePath(QStringLiteral("projekt.kxp"));
+        Named<QPushButton>(document, "ExportToPDFFileButton")->click();
+        EXPECT_FALSE(QFile::exists(chosen)) << "a project file's name is refused";
+
+        chosen = pdf;
+        Named<QPushButton>(document, "ExportToPDFFileButton")->click();
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+        EXPECT_FALSE(PrintingOptions().AlterSystemsPrices) << "kept before the output";
+        Named<QPushButton>(document, "Cancel")->click();
+    }
+    EXPECT_FALSE(PrintingOptions().AlterSystemsPrices);
+    CertificateFileDialogHooks() = {};
+    PrintingOptions().AlterSystemsPrices = true;
 }
