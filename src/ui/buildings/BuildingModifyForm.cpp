@@ -968,6 +968,15 @@ void TBuildingModifyForm::OptimiserButtonClick()
         return;
     }
     optimiser(this, *m_building);
+    // A variant applied there changed the building, its rooms and systems in
+    // the project: the pages show what they hold now.
+    if (Program().Project != m_context.Project)
+        return;
+    Recalculate();
+    ShowValues(true);
+    for (TSystemsFrame *frame : m_systemsFrames)
+        if (frame)
+            frame->FillList();
 }
 
 // ---- Results ---------------------------------------------------------------------

@@ -1,4 +1,6 @@
 #include "EPBDOptimiserForm.h"
+
+#include "core/forms/ControlHelpers.h"
 #include "ui_EPBDOptimiserForm.h"
 
 #include "app/dialogs/ModalRunner.h"
@@ -95,6 +97,8 @@ void SetUpList(TListViewWithHeader *list, const char *format, const char *regist
     list->setRootIsDecorated(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    // Cells that start with a colour mark ("\green" ...) are drawn in it.
+    list->setItemDelegate(new TColoredSubItemDelegate(list));
 }
 
 // One row of a list from the cells a column function gives.

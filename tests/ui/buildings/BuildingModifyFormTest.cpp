@@ -347,6 +347,21 @@ TEST_F(BuildingModifyFormTest, OkAfterTheOptimiserOpenedAnotherProjectStoresNoth
     EXPECT_EQ(prompts.Messages.last().Text, QStringLiteral("másik projekt"));
 }
 
+// A variant applied in the optimiser changes the building's rooms in the
+// project: back in the dialog its pages show them.
+TEST_F(BuildingModifyFormTest, ThePagesFollowWhatTheOptimiserApplied)
+{
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), NoID);
+    BuildingOptimiserHook() = [&](QWidget *, Building &) { p.AddRoom(QStringLiteral("Szoba"), id); };
+    Building b = p.Load(QStringLiteral("Ház"));
+    TBuildingModifyForm form(b, Context(), nullptr);
+    auto *rooms = Named<QTreeWidget>(form, "RoomsList");
+    EXPECT_EQ(rooms->topLevelItemCount(), 0);
+    Press(form, "OptimiserButton");
+    EXPECT_EQ(rooms->topLevelItemCount(), 1);
+    BuildingOptimiserHook() = {};
+}
+
 class BuildingZonesPageTest : public BuildingModifyFormTest {
 protected:
     BuildingZonesPageTest()
