@@ -3,6 +3,7 @@
 #include "ContainerFileIO.h"
 #include "ContainerHooks.h"
 
+#include "core/DBItem.h"
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
@@ -143,6 +144,7 @@ TDataModuleForm::TDataModuleForm(const QString &folder, const QString &fileName,
 void TDataModuleForm::Open(bool create)
 {
     m_onceMarks.clear();
+    ForgetUnreadDataNotices();
     const LockResult lock = TryLock(m_fileName, m_lock);
     const bool heldElsewhere = lock == LockResult::HeldElsewhere;
     // Never create over a file that another instance has open.

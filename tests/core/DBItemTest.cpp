@@ -178,7 +178,8 @@ TEST_F(DBItemTest, DamagedRecordReportsWithItemName)
     item.SetName("Külső fal");
     EXPECT_FALSE(item.LoadFromRecord(c));
     ASSERT_EQ(prompts.Messages.size(), 1);
-    EXPECT_EQ(prompts.Messages[0].Text, QString::fromUtf8("Olvasási hiba"));
+    // The box names the record and the offset where it broke off.
+    EXPECT_EQ(prompts.Messages[0].Text, QString::fromUtf8("Olvasási hiba\nrecord \"Külső fal\" / chunk 1, offset 2"));
     EXPECT_EQ(prompts.Messages[0].Caption, QString::fromUtf8("Külső fal"));
     EXPECT_EQ(prompts.Messages[0].Flags, MB_ICONEXCLAMATION);
 }

@@ -760,7 +760,9 @@ TEST_F(CheckerTest, LoadErrorItemLoadsTheNamedItemThroughTheItemFactory)
     m_prompts.Messages.clear();
     EXPECT_EQ(C.LoadErrorItem(int(C.Errors.size()) - 1, type), nullptr);
     ASSERT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))));
+    EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QStringLiteral("record \"FH-1\", offset 3")))
+        << m_prompts.Messages[0].Text.toStdString();
 
     for (int index : {-1, int(C.Errors.size())}) {
         type = -1;
