@@ -271,6 +271,7 @@ bool ChunkReader::Next()
         // A body nobody read is a chunk of a tag the caller does not know.
         if (m_length > 0 && m_stream.Position() == m_body)
             NoteSkippedChunk(m_stream, m_body - 4, m_end);
+
         m_stream.SetPosition(m_end);
     }
     const qint64 start = m_stream.Position();
@@ -279,6 +280,10 @@ bool ChunkReader::Next()
         m_end = -1;
         m_body = -1;
         m_length = 0;
+        // A record that is the body of an enclosing chunk fills it: an end
+        // tag before the chunk's end would leave the rest of it unread.
+        if (m_enclosingEnd >= 0 && m_stream.Position() != m_enclosingEnd)
+            RaiseChunkError(m_tag, start);
         return false;
     }
     qint16 length = 0;
@@ -289,6 +294,32 @@ bool ChunkReader::Next()
     m_body = m_stream.Position();
     m_end = m_body + length;
     return true;
+}
+
+namespace {
+
+thread_local ChunkReader *InnermostChunkReader = nullptr;
+
+} // namespace
+
+ChunkReader::ChunkReader(TStream &stream) : m_stream(stream), m_outer(InnermostChunkReader)
+{
+    // A record that starts where an enclosing reader's chunk body starts is
+    // that chunk's body.
+    if (m_outer && &m_outer->m_stream == &stream && m_outer->m_end >= 0 && m_outer->m_body == stream.Position())
+        m_enclosingEnd = m_outer->m_end;
+    InnermostChunkReader = this;
+}
+
+ChunkReader::~ChunkReader()
+{
+    InnermostChunkReader = m_outer;
+}
+
+void ChunkReader::Unknown()
+{
+    if (m_end >= 0 && m_length == 0)
+        RaiseChunkError(m_tag, m_body - 4);
 }
 
 void RequireRecordEnd(const TStream &stream)
@@ -311,6 +342,12 @@ SkippedChunks::SkippedChunks() : m_previous(CurrentSkippedChunks)
 SkippedChunks::~SkippedChunks()
 {
     CurrentSkippedChunks = m_previous;
+}
+
+void RefuseSkippedChunks(const SkippedChunks &skipped)
+{
+    if (!skipped.Chunks.empty())
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_UNREADNESTEDDATA"))).SetOffset(skipped.Chunks.front().Start);
 }
 
 void NoteSkippedChunk(TStream &stream, qint64 start, qint64 end)

@@ -225,7 +225,10 @@ inline void StreamEndRecord(TMemoryStream &stream)
 // offset of the tag or of the overrun.
 class ChunkReader {
 public:
-    explicit ChunkReader(TStream &stream) : m_stream(stream) {}
+    explicit ChunkReader(TStream &stream);
+    ~ChunkReader();
+    ChunkReader(const ChunkReader &) = delete;
+    ChunkReader &operator=(const ChunkReader &) = delete;
 
     bool Next();
     qint16 Tag() const { return m_tag; }
@@ -238,6 +241,11 @@ public:
     // block written after a length of 0): the caller reads the body, and the
     // next chunk starts where the caller stopped.
     void BodyFollows() { m_end = -1; }
+    // The caller does not know the current chunk's tag. A body is handed to
+    // the installed SkippedChunks by the next Next(); an empty chunk is
+    // refused, since in records where an empty chunk announces a block that
+    // follows it, a damaged tag would have that block read as chunks.
+    void Unknown();
 
 private:
     TStream &m_stream;
@@ -247,6 +255,10 @@ private:
     // Where the current chunk's body starts: a chunk the caller left
     // untouched is one it does not know.
     qint64 m_body = -1;
+    // The reader whose chunk this one's record may be the body of, and that
+    // chunk's end when it is.
+    ChunkReader *m_outer = nullptr;
+    qint64 m_enclosingEnd = -1;
 };
 
 // A record is read to its end: the reader must stand exactly where the
@@ -276,6 +288,11 @@ public:
 private:
     SkippedChunks *m_previous;
 };
+
+// For a record read from bytes held apart from its item's stream (a copy of
+// a chunk, parsed as it is used): there is no place to keep a chunk its
+// reader does not know, so one raises the read error naming its offset.
+void RefuseSkippedChunks(const SkippedChunks &skipped);
 
 // Hands the bytes [start, end) of the stream (a whole chunk) to the installed
 // SkippedChunks; nothing when none is installed. The position is kept.
