@@ -283,7 +283,7 @@ bool ChunkReader::Next()
         // A record that is the body of an enclosing chunk fills it: an end
         // tag before the chunk's end would leave the rest of it unread.
         if (m_enclosingEnd >= 0 && m_stream.Position() != m_enclosingEnd)
-            RaiseChunkError(m_tag, start);
+            RaiseChunkError(m_outer->m_tag, start);
         return false;
     }
     qint16 length = 0;
