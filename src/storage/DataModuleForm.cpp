@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Stream.h"
 #include "platform/CodePage.h"
+#include "platform/SafeFile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -151,13 +152,11 @@ void TDataModuleForm::Open(bool create)
     if (create && !heldElsewhere)
         CreateNewFile();
 
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + file.errorString());
-    file.close();
+    // A name that is no regular file is refused at once, and a file is read
+    // only up to the cap.
+    QByteArray bytes;
+    if (QString reason; !ReadRegularFile(m_fileName, bytes, &reason))
+        throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + reason);
 
     // Only the instance that holds the file can tell the working copies of
     // ended sessions: any other one running has opened it read-only, and

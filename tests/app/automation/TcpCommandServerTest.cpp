@@ -12,6 +12,7 @@
 #include "app/startup/ShellServices.h"
 #include "core/DebugFlags.h"
 #include "platform/DdeServer.h"
+#include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 #include "storage/ProgramOptions.h"
 
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -1412,3 +1415,73 @@ TEST_F(TcpCommandServerTest, DeviceDatabaseCommandsAnswerFromTheStarterCatalogue
 }
 
 } // namespace
+
+// A FIFO (directly or through a link), a device and a folder named in a
+// command are refused at once with their name, and the next client is
+// served: nothing the server opens can block it or be read without end.
+TEST_F(TcpCommandServerTest, NamesThatAreNoRegularFilesAreRefusedAtOnce)
+{
+    const QString fifo = Path(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = Path(QStringLiteral("pipe-link.xml"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    const QString folder = Path(QStringLiteral("folder.xml"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names = {fifo, link, QStringLiteral("/dev/zero"), folder};
+
+    m_host.Create(QStringLiteral("open.kxp"));
+    for (const char *command : {"ReadgbXML", "ReadDefaults", "ReadProjectOptions", "OpenProject"}) {
+        for (const QString &name : names) {
+            SCOPED_TRACE(std::string(command) + " " + name.toStdString());
+            if (!m_host.Project())
+                m_host.Create(QStringLiteral("open.kxp"));
+            QElapsedTimer clock;
+            clock.start();
+            const QList<Answer> answers =
+                Run(QStringLiteral("<Command ID=\"%1\" Data=\"%2\"/>").arg(QLatin1String(command), name));
+            EXPECT_LT(clock.elapsed(), 1000);
+            ASSERT_EQ(answers.size(), 1);
+            EXPECT_EQ(answers[0].Status, "Error");
+            ASSERT_EQ(answers[0].Errors.size(), 1) << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(answers[0].Errors[0].startsWith(QStringLiteral("IDS_FILEOPENERROR") + name))
+                << answers[0].Errors[0].toStdString();
+
+            Client next;
+            ASSERT_TRUE(next.Connect(m_server.ListenPort()));
+            XmlDocument other;
+            ASSERT_TRUE(other.Parse(Exchange({Request(QStringLiteral("<Command ID=\"Nope\"/>"))}, 1, &next)));
+            EXPECT_EQ(Read(Commands(other)[0]).Status, "Error");
+        }
+    }
+    // Nor is a result written into a FIFO, a device or a folder.
+    m_host.Create(QStringLiteral("results.kxp"));
+    for (const QString &name : {fifo, QStringLiteral("/dev/zero"), folder}) {
+        SCOPED_TRACE(name.toStdString());
+        const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(name));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].Status, "Error");
+        EXPECT_EQ(answers[0].Errors, QStringList({TcpCommandServer::NotResultsFile() + name}));
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+// A file larger than the cap is not read, and the reply says why.
+TEST_F(TcpCommandServerTest, AFileLargerThanTheCapIsRefusedWithTheReason)
+{
+    const QString big = Path(QStringLiteral("big.xml"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, ' ') + "<KXDefaults/>");
+    }
+    SetFileSizeCap(1024);
+    const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"ReadDefaults\" Data=\"%1\"/>").arg(big));
+    SetFileSizeCap(0);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_EQ(answers[0].Errors.size(), 1);
+    EXPECT_TRUE(answers[0].Errors[0].startsWith(QStringLiteral("IDS_FILEOPENERROR") + big));
+    EXPECT_TRUE(answers[0].Errors[0].contains(QStringLiteral("larger than 1 MB")));
+    EXPECT_EQ(FileSizeCap(), DefaultFileSizeCap);
+}
