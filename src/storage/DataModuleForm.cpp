@@ -142,9 +142,41 @@ TDataModuleForm::TDataModuleForm(const QString &folder, const QString &fileName,
     Open(create);
 }
 
+namespace {
+
+struct EndedSessionState {
+    EndedSessionChoice Current = EndedSessionChoice::Ask;
+    EndedSessionOutcome Last;
+};
+
+EndedSessionState &EndedSessionChoices()
+{
+    static EndedSessionState state;
+    return state;
+}
+
+} // namespace
+
+ScopedEndedSessionChoice::ScopedEndedSessionChoice(EndedSessionChoice choice)
+    : m_previous(EndedSessionChoices().Current)
+{
+    EndedSessionChoices().Current = choice;
+}
+
+ScopedEndedSessionChoice::~ScopedEndedSessionChoice()
+{
+    EndedSessionChoices().Current = m_previous;
+}
+
+const EndedSessionOutcome &LastEndedSessionOutcome()
+{
+    return EndedSessionChoices().Last;
+}
+
 void TDataModuleForm::Open(bool create)
 {
     m_onceMarks.clear();
+    EndedSessionChoices().Last = EndedSessionOutcome();
     ForgetUnreadDataNotices();
     const LockResult lock = TryLock(m_fileName, m_lock);
     const bool heldElsewhere = lock == LockResult::HeldElsewhere;
@@ -267,15 +299,28 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
         RemoveWorkingCopy(withChanges[i].Name);
     }
     Ended &newest = withChanges.front();
-    const int answer = ShowMessageBox(nullptr, ErrorText("IDS_RECOVERWORKINGCOPY") + newest.Name,
-                                      MB_YESNOCANCEL | MB_ICONQUESTION, QString());
+    // Where a request said what to do, nobody is asked.
+    const EndedSessionChoice choice = EndedSessionChoices().Current;
+    const int answer = choice == EndedSessionChoice::Recover ? IDYES
+                       : choice == EndedSessionChoice::Discard ? IDNO
+                       : choice == EndedSessionChoice::Keep
+                           ? IDCANCEL
+                           : ShowMessageBox(nullptr, ErrorText("IDS_RECOVERWORKINGCOPY") + newest.Name,
+                                            MB_YESNOCANCEL | MB_ICONQUESTION, QString());
+    EndedSessionOutcome &outcome = EndedSessionChoices().Last;
+    outcome.WorkingCopy = newest.Name;
     if (answer == IDYES) {
+        outcome.Done = EndedSessionChoice::Recover;
         bytes = std::move(newest.Bytes);
         return newest.Name; // it goes on as this session's working copy
     }
-    if (answer == IDNO)
+    if (answer == IDNO) {
+        outcome.Done = EndedSessionChoice::Discard;
         RemoveWorkingCopy(newest.Name);
-    // Otherwise (nobody to answer) it stays for a later opening.
+    } else {
+        // Otherwise (nobody to answer) it stays for a later opening.
+        outcome.Done = EndedSessionChoice::Keep;
+    }
     return QString();
 }
 

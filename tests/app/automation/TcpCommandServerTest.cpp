@@ -1485,3 +1485,66 @@ TEST_F(TcpCommandServerTest, AFileLargerThanTheCapIsRefusedWithTheReason)
     EXPECT_TRUE(answers[0].Errors[0].contains(QStringLiteral("larger than 1 MB")));
     EXPECT_EQ(FileSizeCap(), DefaultFileSizeCap);
 }
+
+// A working copy that a killed session left never blocks automation: the
+// request's WorkingCopy attribute says what becomes of it, and without one
+// the saved file opens, "OK", with the copy named and kept for later.
+TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingCopy)
+{
+    struct Case {
+        const char *Attribute; // null: none
+        const char *Status;
+        bool Recovered;
+        bool CopyKept;
+        bool Noted;
+    };
+    const Case cases[] = {
+        {nullptr, "OK", false, true, true},
+        {"Recover", "OK", true, false, false},
+        {"Discard", "OK", false, false, false},
+        {"Keep", "OK", false, true, false},
+        {"Maybe", "Error", false, true, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Attribute ? c.Attribute : "none");
+        const QString name = QStringLiteral("ended%1.kxp").arg(++n);
+        const QString file = StoredProject(name);
+        const QString copy = file + QStringLiteral(".tmp5");
+        {
+            // A session with a change the file lacks, ended without a word.
+            TDataModuleForm ended(m_dir.path() + QLatin1Char('/'), name, false, ContainerKind::Project);
+            ended.CreateItem(2, 0, QStringLiteral("unsaved"));
+            ASSERT_TRUE(QFile::copy(ended.WorkingCopyName(), copy));
+            ended.DiscardChanges();
+        }
+        const QByteArray saved = FileBytes(file);
+        const QString attribute =
+            c.Attribute ? QStringLiteral(" WorkingCopy=\"%1\"").arg(QLatin1String(c.Attribute)) : QString();
+        const QList<Answer> answers =
+            Run(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"%2/>").arg(file, attribute));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].Status, c.Status);
+        EXPECT_TRUE(m_prompts.Messages.isEmpty()); // nobody was asked
+        if (c.Noted) {
+            EXPECT_EQ(answers[0].Errors, QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYKEPT") + copy}));
+        } else if (QLatin1String(c.Status) == QLatin1String("OK")) {
+            EXPECT_TRUE(answers[0].Errors.isEmpty()) << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(answers[0].Errors, QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYCHOICE") + c.Attribute}));
+        }
+        if (QLatin1String(c.Status) == QLatin1String("OK")) {
+            ASSERT_TRUE(m_host.Project());
+            EXPECT_EQ(m_host.Project()->FindItem(2, 0, QStringLiteral("unsaved")), c.Recovered);
+            // Recovered changes wait for the user's save; the file is as saved.
+            EXPECT_EQ(m_host.Project()->IsModified(), c.Recovered);
+            m_host.Project()->DiscardChanges();
+        }
+        EXPECT_EQ(FileBytes(file), saved);
+        // A recovered copy goes on as the session's own, until it closes.
+        EXPECT_EQ(QFileInfo::exists(copy), c.CopyKept || c.Recovered);
+        m_host.Close();
+        EXPECT_EQ(QFileInfo::exists(copy), c.CopyKept);
+        QFile::remove(copy);
+    }
+}
