@@ -383,6 +383,30 @@ void RegisterImportedItemCompletion(qint16 factoryType, ImportedItemCompletion c
         kinds.erase(factoryType);
 }
 
+namespace {
+
+struct ImportedItemChecks {
+    std::map<qint16, ImportedItemCheck> Kinds;
+};
+
+} // namespace
+
+void RegisterImportedItemCheck(qint16 factoryType, ImportedItemCheck check)
+{
+    auto &kinds = Program().Slot<ImportedItemChecks>().Kinds;
+    if (check)
+        kinds[factoryType] = std::move(check);
+    else
+        kinds.erase(factoryType);
+}
+
+QString CheckImportedItem(qint16 factoryType, const DBItem &item)
+{
+    const auto &kinds = Program().Slot<ImportedItemChecks>().Kinds;
+    const auto it = kinds.find(factoryType);
+    return it == kinds.end() ? QString() : it->second(item);
+}
+
 void CompleteImportedItem(qint16 factoryType, DBItem &item)
 {
     const auto &kinds = Program().Slot<ImportedItemCompletions>().Kinds;

@@ -178,6 +178,14 @@ using ImportedItemCompletion = std::function<void(DBItem &item)>;
 void RegisterImportedItemCompletion(qint16 factoryType, ImportedItemCompletion completion);
 void CompleteImportedItem(qint16 factoryType, DBItem &item);
 
+// What a kind refuses of an item read from an exchange file: the values its
+// dialog would not take and the results that come out as no number. The
+// check answers the problem, naming the item and the field, or an empty text;
+// the kind's module registers it, an import calls CheckImportedItem.
+using ImportedItemCheck = std::function<QString(const DBItem &item)>;
+void RegisterImportedItemCheck(qint16 factoryType, ImportedItemCheck check);
+QString CheckImportedItem(qint16 factoryType, const DBItem &item);
+
 // Item dialogs belong to the windows layer: the application registers one per
 // item code, and a kind's Modify runs it. False when none is registered.
 using ItemDialog = std::function<bool(DBItem &item, QObject *owner)>;
