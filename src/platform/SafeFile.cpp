@@ -159,12 +159,10 @@ bool IsRegularOrAbsent(const QString &fileName, QString *reason)
 {
     const QByteArray path = QFile::encodeName(fileName);
     struct stat st {};
-    if (::stat(path.constData(), &st) != 0) {
-        if (errno == ENOENT)
-            return true;
-        SetReason(reason, ErrnoText(errno));
-        return false;
-    }
+    // Nothing that stands there (or a name that cannot hold a file at all,
+    // which the writer will report): nothing to block on.
+    if (::stat(path.constData(), &st) != 0)
+        return true;
     if (S_ISREG(st.st_mode))
         return true;
     SetReason(reason, KindText(st.st_mode));

@@ -29,5 +29,7 @@ bool OpenRegularFile(QFile &file, const QString &fileName, QString *reason);
 bool ReadRegularFile(const QString &fileName, QByteArray &bytes, QString *reason, qint64 cap = -1);
 
 // True when nothing stands at the name, or a regular file does (after
-// links); otherwise false with the reason. For names about to be written.
+// links); otherwise (a FIFO, a device, a folder) false with the reason. For
+// names about to be written; a name that cannot hold a file is left to the
+// writer to report.
 bool IsRegularOrAbsent(const QString &fileName, QString *reason);

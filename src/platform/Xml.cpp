@@ -295,6 +295,13 @@ QByteArray XmlDocument::Save(const char *encoding, bool format) const
 
 bool XmlDocument::SaveFile(const QString &fileName, const char *encoding, bool format, QString *error) const
 {
+    // Only a regular file is written over: opening a FIFO to write would
+    // wait for a reader, a device would take the bytes.
+    if (QString reason; !IsRegularOrAbsent(fileName, &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
     const QByteArray bytes = Save(encoding, format);
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {

@@ -530,6 +530,13 @@ bool TDataModuleForm::SaveAs(const QString &fileName)
         ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERREADONLY") + m_fileName, MB_ICONEXCLAMATION, QString());
         return false;
     }
+    // Only a regular file is written over (after links): never a FIFO, a
+    // device or a folder.
+    if (QString reason; !IsRegularOrAbsent(fileName, &reason)) {
+        ShowMessageBox(nullptr, ErrorText("IDS_FILECREATEERROR") + fileName + QStringLiteral(": ") + reason,
+                       MB_ICONEXCLAMATION, QString());
+        return false;
+    }
     std::unique_ptr<QLockFile> newLock;
     const bool sameFile = SameFile(fileName, m_fileName);
     if (!sameFile && TryLock(fileName, newLock) == LockResult::HeldElsewhere) {
