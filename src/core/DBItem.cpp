@@ -217,7 +217,25 @@ namespace {
 // does not read; the storage layer clears the list when a project opens.
 struct UnreadDataNotices {
     QStringList Told;
+    std::vector<UnreadableRecord> Unreadable;
 };
+
+void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message)
+{
+    UnreadableRecord record;
+    record.File = container.SourceFileName();
+    record.Name = name;
+    record.Message = message;
+    if (!container.CurrentEntryPlace(record.Type, record.GroupID, record.ID))
+        return;
+    auto &list = Program().Slot<UnreadDataNotices>().Unreadable;
+    for (UnreadableRecord &known : list)
+        if (known.File == record.File && known.Type == record.Type && known.ID == record.ID) {
+            known = record;
+            return;
+        }
+    list.push_back(std::move(record));
+}
 
 void TellUnreadData(const QString &file, const QString &item)
 {
@@ -234,6 +252,12 @@ void TellUnreadData(const QString &file, const QString &item)
 void ForgetUnreadDataNotices()
 {
     Program().Slot<UnreadDataNotices>().Told.clear();
+    Program().Slot<UnreadDataNotices>().Unreadable.clear();
+}
+
+const std::vector<UnreadableRecord> &UnreadableRecords()
+{
+    return Program().Slot<UnreadDataNotices>().Unreadable;
 }
 
 bool DBItem::LoadFromRecord(ItemContainer &container)
@@ -278,6 +302,7 @@ bool DBItem::LoadFromRecord(ItemContainer &container)
             text += QLatin1Char('\n') + e.Message();
         if (e.HasPlace())
             text += QLatin1Char('\n') + e.Place();
+        NoteUnreadableRecord(container, m_name, text);
         ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION | MB_OK, m_name);
         return false;
     } catch (...) {

@@ -166,8 +166,20 @@ using DBItemMaker = std::function<DBItem *()>;
 bool RegisterDBItemKind(qint16 factoryType, DBItemMaker maker);
 
 // A new opening of a file: the note that it holds data this version does not
-// read is given again, once.
+// read is given again, once, and the list of unreadable records starts anew.
 void ForgetUnreadDataNotices();
+
+// The stored items whose records could not be read since the file was
+// opened, for the error list: their bytes stay as stored.
+struct UnreadableRecord {
+    QString File;
+    qint16 Type = 0;
+    qint32 GroupID = -1;
+    qint32 ID = -1;
+    QString Name;
+    QString Message;
+};
+const std::vector<UnreadableRecord> &UnreadableRecords();
 void UnregisterDBItemKind(qint16 factoryType);
 
 // What a kind works out once an item of it has been read from an exchange

@@ -871,6 +871,17 @@ void TDataModuleForm::SetCurrentItemGroup(qint32 group)
     ResortCurrent();
 }
 
+bool TDataModuleForm::CurrentEntryPlace(qint16 &type, qint32 &group, qint32 &id) const
+{
+    const TProjektDBTableItem *entry = CurrentEntry();
+    if (!entry)
+        return false;
+    type = entry->Type;
+    group = entry->GroupID;
+    id = entry->ID;
+    return true;
+}
+
 void TDataModuleForm::ReadCurrentItem(TStream &stream)
 {
     const TProjektDBTableItem *e = CurrentEntry();

@@ -96,6 +96,7 @@ public:
 
     // The current entry. Without one the names are empty and the numbers 0.
     QString CurrentItemName() const;
+    bool CurrentEntryPlace(qint16 &type, qint32 &group, qint32 &id) const override;
     qint32 CurrentItemID() const;
     void GetCurrentItemID(qint32 &id) const { id = CurrentItemID(); }
     qint32 CurrentItemGroup() const;
