@@ -4,13 +4,16 @@
 
 class QSocketNotifier;
 
-// Ends the program as a normal exit does when the system asks it to stop
-// (SIGTERM, as at logout or shutdown) or the user presses Ctrl+C (SIGINT):
-// the event loops return, and the windows and containers close the way they
-// always do, saving what they hold and removing their working copies and
-// locks. The signal handler itself only writes a byte into a pipe; the rest
-// runs in the event loop. Only one instance at a time; the former handlers
-// come back when it is destroyed.
+// Ends the program within a second when the system asks it to stop
+// (SIGTERM, as at logout or shutdown) or the user presses Ctrl+C (SIGINT),
+// whatever stands open: the splash wait, a question, a modal dialog. Nothing
+// is saved into a project without the user's word: the working copies,
+// which hold every committed change, stay behind as after a crash, and the
+// next start offers them for recovery. The exit status is 128 + the signal.
+// The signal handler itself only writes a byte into a pipe and arms a timer;
+// the event loop ends the program, or the timer's signal does when no event
+// loop runs. Only one instance at a time; the former handlers come back when
+// it is destroyed.
 class ExitSignals : public QObject {
 public:
     explicit ExitSignals(QObject *parent = nullptr);

@@ -1,4 +1,5 @@
 #include "BDSMemoryStream.h"
+#include "platform/SafeFile.h"
 
 #include "Exception.h"
 #include "Languages.h"
@@ -110,18 +111,10 @@ void BDSMemoryStream::SkipChunk(qint32 length)
 
 bool BDSMemoryStream::LoadFromFile(const QString &fileName, QString *error)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    // Only a regular file, opened without blocking, and only up to the cap.
+    QByteArray bytes;
+    if (!ReadRegularFile(fileName, bytes, error))
         return false;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
     SetData(std::move(bytes));
     return true;
 }

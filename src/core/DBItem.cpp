@@ -14,6 +14,9 @@
 #include "XmlNodeHelpers.h"
 
 #include <QDebug>
+#include <QtEndian>
+
+#include <algorithm>
 
 DBItem::DBItem() = default;
 
@@ -33,6 +36,7 @@ DBItem &DBItem::Assign(const DBItem &other)
     m_flags = other.m_flags;
     m_spareText = other.m_spareText;
     m_plid = other.m_plid;
+    m_keptChunks = other.m_keptChunks;
     return *this;
 }
 
@@ -207,37 +211,139 @@ bool DBItem::CopySettings(const DBItem &, const TStringOptionsClass &)
     return false;
 }
 
+namespace {
+
+// The user learns once per opening of a file that it holds data this version
+// does not read; the storage layer clears the list when a project opens.
+struct UnreadDataNotices {
+    QStringList Told;
+    std::vector<UnreadableRecord> Unreadable;
+};
+
+void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message)
+{
+    UnreadableRecord record;
+    record.File = container.SourceFileName();
+    record.Name = name;
+    record.Message = message;
+    if (!container.CurrentEntryPlace(record.Type, record.GroupID, record.ID))
+        return;
+    auto &list = Program().Slot<UnreadDataNotices>().Unreadable;
+    for (UnreadableRecord &known : list)
+        if (known.File == record.File && known.Type == record.Type && known.ID == record.ID) {
+            known = record;
+            return;
+        }
+    list.push_back(std::move(record));
+}
+
+void TellUnreadData(const QString &file, const QString &item)
+{
+    QStringList &told = Program().Slot<UnreadDataNotices>().Told;
+    if (told.contains(file))
+        return;
+    told.append(file);
+    ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item,
+                   MB_ICONINFORMATION | MB_OK);
+}
+
+} // namespace
+
+void ForgetUnreadDataNotices()
+{
+    Program().Slot<UnreadDataNotices>().Told.clear();
+    Program().Slot<UnreadDataNotices>().Unreadable.clear();
+}
+
+const std::vector<UnreadableRecord> &UnreadableRecords()
+{
+    return Program().Slot<UnreadDataNotices>().Unreadable;
+}
+
 bool DBItem::LoadFromRecord(ItemContainer &container)
 {
     MyMemoryStream stream;
     container.ReadCurrentItem(stream);
     stream.Seek(0);
+    m_keptChunks.clear();
     if (stream.Size() == 0)
         return true;
+    const QString record = QStringLiteral("\"%1\"").arg(m_name);
     try {
-        return ReadRecord(container.SourceFileName(), QStringLiteral("\"%1\"").arg(m_name), [&] {
+        SkippedChunks skipped;
+        const bool read = ReadRecord(container.SourceFileName(), record, [&] {
             qint16 version = 0;
             StreamReadShort(stream, version);
-            return Load(stream, version);
+            if (!Load(stream, version))
+                return false;
+            RequireRecordEnd(stream);
+            // Chunks of the item's own record are kept and written back; one
+            // inside a nested record has no place to go back to, so the item
+            // is not taken as whole.
+            std::vector<qint64> top;
+            TopLevelChunkStarts(stream.Data(), 2, top);
+            for (const SkippedChunk &chunk : skipped.Chunks) {
+                if (std::find(top.begin(), top.end(), chunk.Start) == top.end())
+                    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_UNREADNESTEDDATA"))).SetOffset(chunk.Start);
+                m_keptChunks.push_back(chunk.Bytes);
+            }
+            return true;
         });
+        if (read && !m_keptChunks.empty())
+            TellUnreadData(container.SourceFileName(), m_name);
+        return read;
     } catch (const Exception &e) {
-        // The message box says only that the item could not be read; the log
-        // says where.
+        m_keptChunks.clear();
+        // The message says that the item could not be read, why when the
+        // reader said more, and where its record broke off.
         qWarning().noquote() << e.Text();
-        ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
-                       MB_ICONEXCLAMATION | MB_OK, m_name);
+        QString text = Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"));
+        if (e.Message() != text)
+            text += QLatin1Char('\n') + e.Message();
+        if (e.HasPlace())
+            text += QLatin1Char('\n') + e.Place();
+        NoteUnreadableRecord(container, m_name, text);
+        ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION | MB_OK, m_name);
         return false;
     } catch (...) {
+        m_keptChunks.clear();
         ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")),
                        MB_ICONEXCLAMATION | MB_OK, m_name);
         return false;
     }
 }
 
+QByteArray DBItem::WithKeptChunks(const QByteArray &written) const
+{
+    if (m_keptChunks.empty())
+        return written;
+    std::vector<qint64> top;
+    if (!TopLevelChunkStarts(written, 2, top))
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_UNREADDATANOTWRITTEN"))).AddRecord(QStringLiteral("\"%1\"").arg(m_name));
+    // A tag the writer wrote itself is one this version knows after all (a
+    // chunk its reader passes over on purpose): it is not written twice.
+    std::vector<qint16> tags;
+    for (qint64 at : top)
+        tags.push_back(qFromLittleEndian<qint16>(reinterpret_cast<const uchar *>(written.constData()) + at));
+    QByteArray kept;
+    for (const QByteArray &chunk : m_keptChunks) {
+        const qint16 tag = qFromLittleEndian<qint16>(reinterpret_cast<const uchar *>(chunk.constData()));
+        if (std::find(tags.begin(), tags.end(), tag) == tags.end())
+            kept += chunk;
+    }
+    QByteArray result = written;
+    result.insert(result.size() - 2, kept);
+    return result;
+}
+
 bool DBItem::WriteToRecord(ItemContainer &container)
 {
     MyMemoryStream stream;
     Save(stream, true);
+    if (!m_keptChunks.empty()) {
+        const QByteArray whole = WithKeptChunks(stream.Data());
+        stream.SetData(whole);
+    }
     stream.Seek(0);
     container.WriteCurrentItem(stream);
     return true;
@@ -300,6 +406,30 @@ void RegisterImportedItemCompletion(qint16 factoryType, ImportedItemCompletion c
         kinds[factoryType] = std::move(completion);
     else
         kinds.erase(factoryType);
+}
+
+namespace {
+
+struct ImportedItemChecks {
+    std::map<qint16, ImportedItemCheck> Kinds;
+};
+
+} // namespace
+
+void RegisterImportedItemCheck(qint16 factoryType, ImportedItemCheck check)
+{
+    auto &kinds = Program().Slot<ImportedItemChecks>().Kinds;
+    if (check)
+        kinds[factoryType] = std::move(check);
+    else
+        kinds.erase(factoryType);
+}
+
+QString CheckImportedItem(qint16 factoryType, const DBItem &item)
+{
+    const auto &kinds = Program().Slot<ImportedItemChecks>().Kinds;
+    const auto it = kinds.find(factoryType);
+    return it == kinds.end() ? QString() : it->second(item);
 }
 
 void CompleteImportedItem(qint16 factoryType, DBItem &item)

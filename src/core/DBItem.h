@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Xml.h"
 
 #include <QByteArray>
@@ -117,6 +119,14 @@ public:
     bool SaveToDB(ItemContainer &container);
     bool WriteToRecord(ItemContainer &container);
 
+    // The chunks of the item's stored record that this version does not read,
+    // each as stored (tag, length, body): written back before the record's
+    // end tag, so that a save loses nothing of a newer program's data.
+    const std::vector<QByteArray> &KeptChunks() const { return m_keptChunks; }
+    // The record as written, with the kept chunks put back before its end tag;
+    // raises when they cannot be placed, rather than drop them.
+    QByteArray WithKeptChunks(const QByteArray &written) const;
+
     // XML item header readers for the kinds' ReadXML.
     static void ReadXMLHeader(DBItem &item, XmlNode header, QString &path);
     static void ReadXMLHeaderOld(DBItem &item, XmlNode header, QString &path);
@@ -133,6 +143,7 @@ private:
     qint16 m_flags = 0;
     QString m_spareText;
     QString m_plid;
+    std::vector<QByteArray> m_keptChunks;
 };
 
 // A typed reference to a stored item.
@@ -153,6 +164,22 @@ DBItem *CreateDBItem(qint16 factoryType);
 using DBItemMaker = std::function<DBItem *()>;
 // False when the factory type names no kind of the table.
 bool RegisterDBItemKind(qint16 factoryType, DBItemMaker maker);
+
+// A new opening of a file: the note that it holds data this version does not
+// read is given again, once, and the list of unreadable records starts anew.
+void ForgetUnreadDataNotices();
+
+// The stored items whose records could not be read since the file was
+// opened, for the error list: their bytes stay as stored.
+struct UnreadableRecord {
+    QString File;
+    qint16 Type = 0;
+    qint32 GroupID = -1;
+    qint32 ID = -1;
+    QString Name;
+    QString Message;
+};
+const std::vector<UnreadableRecord> &UnreadableRecords();
 void UnregisterDBItemKind(qint16 factoryType);
 
 // What a kind works out once an item of it has been read from an exchange
@@ -162,6 +189,14 @@ void UnregisterDBItemKind(qint16 factoryType);
 using ImportedItemCompletion = std::function<void(DBItem &item)>;
 void RegisterImportedItemCompletion(qint16 factoryType, ImportedItemCompletion completion);
 void CompleteImportedItem(qint16 factoryType, DBItem &item);
+
+// What a kind refuses of an item read from an exchange file: the values its
+// dialog would not take and the results that come out as no number. The
+// check answers the problem, naming the item and the field, or an empty text;
+// the kind's module registers it, an import calls CheckImportedItem.
+using ImportedItemCheck = std::function<QString(const DBItem &item)>;
+void RegisterImportedItemCheck(qint16 factoryType, ImportedItemCheck check);
+QString CheckImportedItem(qint16 factoryType, const DBItem &item);
 
 // Item dialogs belong to the windows layer: the application registers one per
 // item code, and a kind's Modify runs it. False when none is registered.

@@ -1,4 +1,5 @@
 #include "ParserStream.h"
+#include "platform/SafeFile.h"
 
 #include "Exception.h"
 #include "FloatFormat.h"
@@ -56,11 +57,12 @@ TParserStream::TParserStream(const QString &fileName) : TParserStream(fileName, 
 
 TParserStream::TParserStream(const QString &fileName, int depth) : m_fileName(fileName), m_depth(depth)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without blocking, and only up to the cap.
+    QByteArray bytes;
+    if (QString reason; !ReadRegularFile(fileName, bytes, &reason))
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_FILEOPENERROR")) + fileName + QStringLiteral(": ")
-                        + file.errorString());
-    QString text = DecodeFile(file.readAll());
+                        + reason);
+    QString text = DecodeFile(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_lines = text.split(QLatin1Char('\n'));

@@ -268,13 +268,22 @@ bool ChunkReader::Next()
     if (m_end >= 0) {
         if (m_stream.Position() > m_end)
             RaiseChunkError(m_tag, m_stream.Position());
+        // A body nobody read is a chunk of a tag the caller does not know.
+        if (m_length > 0 && m_stream.Position() == m_body)
+            NoteSkippedChunk(m_stream, m_body - 4, m_end);
+
         m_stream.SetPosition(m_end);
     }
     const qint64 start = m_stream.Position();
     StreamReadShort(m_stream, m_tag);
     if (m_tag == 0) {
         m_end = -1;
+        m_body = -1;
         m_length = 0;
+        // A record that is the body of an enclosing chunk fills it: an end
+        // tag before the chunk's end would leave the rest of it unread.
+        if (m_enclosingEnd >= 0 && m_stream.Position() != m_enclosingEnd)
+            RaiseChunkError(m_outer->m_tag, start);
         return false;
     }
     qint16 length = 0;
@@ -282,8 +291,99 @@ bool ChunkReader::Next()
     if (length < 0 || m_stream.Position() + length > m_stream.Size())
         RaiseChunkError(m_tag, start);
     m_length = length;
-    m_end = m_stream.Position() + length;
+    m_body = m_stream.Position();
+    m_end = m_body + length;
     return true;
+}
+
+namespace {
+
+thread_local ChunkReader *InnermostChunkReader = nullptr;
+
+} // namespace
+
+ChunkReader::ChunkReader(TStream &stream) : m_stream(stream), m_outer(InnermostChunkReader)
+{
+    // A record that starts where an enclosing reader's chunk body starts is
+    // that chunk's body.
+    if (m_outer && &m_outer->m_stream == &stream && m_outer->m_end >= 0 && m_outer->m_body == stream.Position())
+        m_enclosingEnd = m_outer->m_end;
+    InnermostChunkReader = this;
+}
+
+ChunkReader::~ChunkReader()
+{
+    InnermostChunkReader = m_outer;
+}
+
+void ChunkReader::Unknown()
+{
+    if (m_end >= 0 && m_length == 0)
+        RaiseChunkError(m_tag, m_body - 4);
+}
+
+void RequireRecordEnd(const TStream &stream)
+{
+    if (stream.Position() != stream.Size())
+        RaiseReadError(stream);
+}
+
+namespace {
+
+thread_local SkippedChunks *CurrentSkippedChunks = nullptr;
+
+} // namespace
+
+SkippedChunks::SkippedChunks() : m_previous(CurrentSkippedChunks)
+{
+    CurrentSkippedChunks = this;
+}
+
+SkippedChunks::~SkippedChunks()
+{
+    CurrentSkippedChunks = m_previous;
+}
+
+void RefuseSkippedChunks(const SkippedChunks &skipped)
+{
+    if (!skipped.Chunks.empty())
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_UNREADNESTEDDATA"))).SetOffset(skipped.Chunks.front().Start);
+}
+
+void NoteSkippedChunk(TStream &stream, qint64 start, qint64 end)
+{
+    if (!CurrentSkippedChunks || start < 0 || end <= start || end > stream.Size())
+        return;
+    const qint64 at = stream.Position();
+    SkippedChunk chunk;
+    chunk.Start = start;
+    chunk.Bytes.resize(end - start);
+    stream.SetPosition(start);
+    const qint64 got = stream.Read(chunk.Bytes.data(), end - start);
+    stream.SetPosition(at);
+    if (got == end - start)
+        CurrentSkippedChunks->Chunks.push_back(std::move(chunk));
+}
+
+bool TopLevelChunkStarts(const QByteArray &bytes, qint64 from, std::vector<qint64> &starts)
+{
+    starts.clear();
+    const auto shortAt = [&](qint64 at) {
+        return qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(bytes.constData()) + at);
+    };
+    qint64 at = from;
+    while (at + 2 <= bytes.size()) {
+        if (shortAt(at) == 0)
+            return at + 2 == bytes.size();
+        if (at + 4 > bytes.size())
+            break;
+        const qint64 end = at + 4 + shortAt(at + 2);
+        if (end > bytes.size())
+            break;
+        starts.push_back(at);
+        at = end;
+    }
+    return false;
 }
 
 QByteArray MyMemoryStream::ReadStringBytes()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 class TMultiLanguageStringItem;
 
@@ -224,7 +225,10 @@ inline void StreamEndRecord(TMemoryStream &stream)
 // offset of the tag or of the overrun.
 class ChunkReader {
 public:
-    explicit ChunkReader(TStream &stream) : m_stream(stream) {}
+    explicit ChunkReader(TStream &stream);
+    ~ChunkReader();
+    ChunkReader(const ChunkReader &) = delete;
+    ChunkReader &operator=(const ChunkReader &) = delete;
 
     bool Next();
     qint16 Tag() const { return m_tag; }
@@ -237,13 +241,67 @@ public:
     // block written after a length of 0): the caller reads the body, and the
     // next chunk starts where the caller stopped.
     void BodyFollows() { m_end = -1; }
+    // The caller does not know the current chunk's tag. A body is handed to
+    // the installed SkippedChunks by the next Next(); an empty chunk is
+    // refused, since in records where an empty chunk announces a block that
+    // follows it, a damaged tag would have that block read as chunks.
+    void Unknown();
 
 private:
     TStream &m_stream;
     qint16 m_tag = 0;
     qint32 m_length = 0;
     qint64 m_end = -1;
+    // Where the current chunk's body starts: a chunk the caller left
+    // untouched is one it does not know.
+    qint64 m_body = -1;
+    // The reader whose chunk this one's record may be the body of, and that
+    // chunk's end when it is.
+    ChunkReader *m_outer = nullptr;
+    qint64 m_enclosingEnd = -1;
 };
+
+// A record is read to its end: the reader must stand exactly where the
+// container says the record ends. Bytes left over mean that an end tag came
+// early (a damaged record), and the item would lose what follows; that raises
+// the read error naming the offset where reading stopped.
+void RequireRecordEnd(const TStream &stream);
+
+// The chunks of one stored item that its readers did not know. While a
+// SkippedChunks is installed (the item base installs one around an item's
+// loader), the readers of records of chunks hand it every chunk they skip;
+// the item keeps those of its own top-level record and writes them back.
+struct SkippedChunk {
+    qint64 Start = 0;   // offset of the tag in the item's stream
+    QByteArray Bytes;   // tag, length and body as stored
+};
+
+class SkippedChunks {
+public:
+    SkippedChunks();
+    ~SkippedChunks();
+    SkippedChunks(const SkippedChunks &) = delete;
+    SkippedChunks &operator=(const SkippedChunks &) = delete;
+
+    std::vector<SkippedChunk> Chunks;
+
+private:
+    SkippedChunks *m_previous;
+};
+
+// For a record read from bytes held apart from its item's stream (a copy of
+// a chunk, parsed as it is used): there is no place to keep a chunk its
+// reader does not know, so one raises the read error naming its offset.
+void RefuseSkippedChunks(const SkippedChunks &skipped);
+
+// Hands the bytes [start, end) of the stream (a whole chunk) to the installed
+// SkippedChunks; nothing when none is installed. The position is kept.
+void NoteSkippedChunk(TStream &stream, qint64 start, qint64 end);
+
+// The starts of the chunks of the record that begins at the offset: true when
+// the bytes from there are exactly one record of chunks up to their end.
+// Lengths are read unsigned.
+bool TopLevelChunkStarts(const QByteArray &bytes, qint64 from, std::vector<qint64> &starts);
 
 // The text of IDS_VERSIONERR with its first "%i" replaced by the version.
 QString VersionErrorText(qint32 version);

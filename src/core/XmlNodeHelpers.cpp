@@ -1,11 +1,15 @@
 #include "XmlNodeHelpers.h"
 
 #include "Codecs.h"
+#include "Languages.h"
+#include "Exception.h"
 #include "Messages.h"
 #include "ParseValue.h"
 #include "Stream.h"
 #include "platform/CodePage.h"
 #include "platform/XmlPullParser.h"
+
+#include <cmath>
 
 namespace {
 
@@ -97,8 +101,17 @@ QString XmlFloatText(float value, TFloatFormat format, int precision, int digits
     return FloatToStrF(double(value), format, precision, digits);
 }
 
+void RequireFiniteXmlValue(const QString &name, double value)
+{
+    // A calculation that gave no number leaves it out of every export: a
+    // "NAN" in a signed result is worse than no result.
+    if (!std::isfinite(value))
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_NOTFINITEVALUE")) + name);
+}
+
 void WriteXmlAttrFloat(XmlNode node, const QString &name, float value, TFloatFormat format, int precision, int digits)
 {
+    RequireFiniteXmlValue(name, value);
     node.SetAttribute(name, XmlFloatText(value, format, precision, digits));
 }
 
@@ -128,6 +141,7 @@ XmlNode AddXmlTextChild(XmlNode parent, const QString &name, const QString &text
 XmlNode AddXmlFloatChild(XmlNode parent, const QString &name, float value, TFloatFormat format, int precision,
                          int digits)
 {
+    RequireFiniteXmlValue(name, value);
     return AddXmlTextChild(parent, name, XmlFloatText(value, format, precision, digits), true);
 }
 

@@ -34,6 +34,9 @@ void ReadXmlNodeText(const XmlNode &node, QString &target);
 // The XML text of a float: FloatToStrF with "." as the separator. Nearly all
 // callers pass ffGeneral, 5, 1.
 QString XmlFloatText(float value, TFloatFormat format, int precision, int digits);
+// Raises, naming the element or attribute, for a value that is no number
+// (NAN) or infinite: the float writers below check every value they write.
+void RequireFiniteXmlValue(const QString &name, double value);
 
 void WriteXmlAttrFloat(XmlNode node, const QString &name, float value, TFloatFormat format = ffGeneral,
                        int precision = 5, int digits = 1);

@@ -1,4 +1,5 @@
 #include "XmlWriter.h"
+#include "XmlNodeHelpers.h"
 
 #include "Exception.h"
 #include "FloatFormat.h"
@@ -338,6 +339,7 @@ QString XmlShortAttributeText(const QString &name, qint16 value)
 
 QString XmlFloatAttributeText(const QString &name, double value, int precision, int digits)
 {
+    RequireFiniteXmlValue(name, value);
     return name + QStringLiteral("=\"") + FloatToStrF(value, ffGeneral, precision, digits) +
            QStringLiteral("\" ");
 }

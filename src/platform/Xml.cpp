@@ -1,4 +1,6 @@
 #include "Xml.h"
+
+#include "SafeFile.h"
 #include "XmlEntities.h"
 
 #include <QFile>
@@ -255,14 +257,14 @@ bool XmlDocument::Parse(const QByteArray &bytes, QString *error)
 
 bool XmlDocument::LoadFile(const QString &fileName, QString *error)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    // A name that is no regular file (a FIFO, a device) is refused before it
+    // is read; a file is read only up to the cap.
+    QByteArray bytes;
+    if (!ReadRegularFile(fileName, bytes, error)) {
         Clear();
         return false;
     }
-    return Parse(f.readAll(), error);
+    return Parse(bytes, error);
 }
 
 void XmlDocument::Create(const QString &rootName)
@@ -293,6 +295,13 @@ QByteArray XmlDocument::Save(const char *encoding, bool format) const
 
 bool XmlDocument::SaveFile(const QString &fileName, const char *encoding, bool format, QString *error) const
 {
+    // Only a regular file is written over: opening a FIFO to write would
+    // wait for a reader, a device would take the bytes.
+    if (QString reason; !IsRegularOrAbsent(fileName, &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
     const QByteArray bytes = Save(encoding, format);
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {

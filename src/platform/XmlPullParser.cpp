@@ -1,4 +1,5 @@
 #include "XmlPullParser.h"
+#include "SafeFile.h"
 #include "XmlEntities.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@
 
 namespace {
 
-QString FromXml(const xmlChar *s)
+QString PullFromXml(const xmlChar *s)
 {
     return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
 }
@@ -93,12 +94,13 @@ bool XmlPullParser::LoadFromBuffer(const QByteArray &bytes)
 
 bool XmlPullParser::LoadFromFile(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Only a regular file, opened without blocking, and only up to the cap.
+    QByteArray bytes;
+    if (QString reason; !ReadRegularFile(fileName, bytes, &reason)) {
         Clear();
-        return Fail(fileName + QStringLiteral(": ") + f.errorString());
+        return Fail(fileName + QStringLiteral(": ") + reason);
     }
-    return LoadFromBuffer(f.readAll());
+    return LoadFromBuffer(bytes);
 }
 
 bool XmlPullParser::Fail(const QString &message)
@@ -121,7 +123,7 @@ bool XmlPullParser::Scan()
         const int r = xmlTextReaderRead(m_reader->reader);
         if (m_encoding.isEmpty()) {
             const xmlChar *enc = xmlTextReaderConstEncoding(m_reader->reader);
-            m_encoding = enc ? FromXml(enc) : QStringLiteral("UTF-8");
+            m_encoding = enc ? PullFromXml(enc) : QStringLiteral("UTF-8");
         }
         if (r == 0) {
             m_type = ptNone;
@@ -147,23 +149,23 @@ bool XmlPullParser::TakeNode()
     switch (xmlTextReaderNodeType(r)) {
     case XML_READER_TYPE_ELEMENT:
         m_type = xmlTextReaderIsEmptyElement(r) ? ptEmptyTag : ptStartTag;
-        m_name = FromXml(xmlTextReaderConstName(r));
+        m_name = PullFromXml(xmlTextReaderConstName(r));
         m_content.clear();
         m_attributes.clear();
         while (xmlTextReaderMoveToNextAttribute(r) == 1)
-            m_attributes.append({FromXml(xmlTextReaderConstName(r)), FromXml(xmlTextReaderConstValue(r))});
+            m_attributes.append({PullFromXml(xmlTextReaderConstName(r)), PullFromXml(xmlTextReaderConstValue(r))});
         xmlTextReaderMoveToElement(r);
         return true;
     case XML_READER_TYPE_END_ELEMENT:
         m_type = ptEndTag;
-        m_name = FromXml(xmlTextReaderConstName(r));
+        m_name = PullFromXml(xmlTextReaderConstName(r));
         m_content.clear();
         m_attributes.clear();
         return true;
     case XML_READER_TYPE_TEXT:
     case XML_READER_TYPE_WHITESPACE:
     case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: {
-        QString text = FromXml(xmlTextReaderConstValue(r));
+        QString text = PullFromXml(xmlTextReaderConstValue(r));
         if (Normalize) {
             text = TrimXmlSpace(text);
             if (text.isEmpty())
@@ -175,16 +177,16 @@ bool XmlPullParser::TakeNode()
     }
     case XML_READER_TYPE_CDATA:
         m_type = ptCData;
-        m_content = FromXml(xmlTextReaderConstValue(r));
+        m_content = PullFromXml(xmlTextReaderConstValue(r));
         return true;
     case XML_READER_TYPE_COMMENT:
         m_type = ptComment;
-        m_content = FromXml(xmlTextReaderConstValue(r));
+        m_content = PullFromXml(xmlTextReaderConstValue(r));
         return true;
     case XML_READER_TYPE_PROCESSING_INSTRUCTION:
         m_type = ptPI;
-        m_name = FromXml(xmlTextReaderConstName(r));
-        m_content = FromXml(xmlTextReaderConstValue(r));
+        m_name = PullFromXml(xmlTextReaderConstName(r));
+        m_content = PullFromXml(xmlTextReaderConstValue(r));
         return true;
     case XML_READER_TYPE_DOCUMENT_TYPE:
     {
@@ -194,7 +196,7 @@ bool XmlPullParser::TakeNode()
         if (XmlDeclaresEntities(node ? node->doc : nullptr))
             return Fail(QStringLiteral("entity declarations are not accepted"));
         m_type = ptDtdc;
-        m_name = FromXml(xmlTextReaderConstName(r));
+        m_name = PullFromXml(xmlTextReaderConstName(r));
         m_content.clear();
         return true;
     }

@@ -3,6 +3,7 @@
 #include "ContainerFileIO.h"
 #include "ContainerHooks.h"
 
+#include "core/DBItem.h"
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
@@ -10,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Stream.h"
 #include "platform/CodePage.h"
+#include "platform/SafeFile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -140,22 +142,53 @@ TDataModuleForm::TDataModuleForm(const QString &folder, const QString &fileName,
     Open(create);
 }
 
+namespace {
+
+struct EndedSessionState {
+    EndedSessionChoice Current = EndedSessionChoice::Ask;
+    EndedSessionOutcome Last;
+};
+
+EndedSessionState &EndedSessionChoices()
+{
+    static EndedSessionState state;
+    return state;
+}
+
+} // namespace
+
+ScopedEndedSessionChoice::ScopedEndedSessionChoice(EndedSessionChoice choice)
+    : m_previous(EndedSessionChoices().Current)
+{
+    EndedSessionChoices().Current = choice;
+}
+
+ScopedEndedSessionChoice::~ScopedEndedSessionChoice()
+{
+    EndedSessionChoices().Current = m_previous;
+}
+
+const EndedSessionOutcome &LastEndedSessionOutcome()
+{
+    return EndedSessionChoices().Last;
+}
+
 void TDataModuleForm::Open(bool create)
 {
     m_onceMarks.clear();
+    EndedSessionChoices().Last = EndedSessionOutcome();
+    ForgetUnreadDataNotices();
     const LockResult lock = TryLock(m_fileName, m_lock);
     const bool heldElsewhere = lock == LockResult::HeldElsewhere;
     // Never create over a file that another instance has open.
     if (create && !heldElsewhere)
         CreateNewFile();
 
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + file.errorString());
-    file.close();
+    // A name that is no regular file is refused at once, and a file is read
+    // only up to the cap.
+    QByteArray bytes;
+    if (QString reason; !ReadRegularFile(m_fileName, bytes, &reason))
+        throw Exception(ErrorText("IDS_FILEOPENERROR") + m_fileName + QStringLiteral(": ") + reason);
 
     // Only the instance that holds the file can tell the working copies of
     // ended sessions: any other one running has opened it read-only, and
@@ -266,15 +299,28 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
         RemoveWorkingCopy(withChanges[i].Name);
     }
     Ended &newest = withChanges.front();
-    const int answer = ShowMessageBox(nullptr, ErrorText("IDS_RECOVERWORKINGCOPY") + newest.Name,
-                                      MB_YESNOCANCEL | MB_ICONQUESTION, QString());
+    // Where a request said what to do, nobody is asked.
+    const EndedSessionChoice choice = EndedSessionChoices().Current;
+    const int answer = choice == EndedSessionChoice::Recover ? IDYES
+                       : choice == EndedSessionChoice::Discard ? IDNO
+                       : choice == EndedSessionChoice::Keep
+                           ? IDCANCEL
+                           : ShowMessageBox(nullptr, ErrorText("IDS_RECOVERWORKINGCOPY") + newest.Name,
+                                            MB_YESNOCANCEL | MB_ICONQUESTION, QString());
+    EndedSessionOutcome &outcome = EndedSessionChoices().Last;
+    outcome.WorkingCopy = newest.Name;
     if (answer == IDYES) {
+        outcome.Done = EndedSessionChoice::Recover;
         bytes = std::move(newest.Bytes);
         return newest.Name; // it goes on as this session's working copy
     }
-    if (answer == IDNO)
+    if (answer == IDNO) {
+        outcome.Done = EndedSessionChoice::Discard;
         RemoveWorkingCopy(newest.Name);
-    // Otherwise (nobody to answer) it stays for a later opening.
+    } else {
+        // Otherwise (nobody to answer) it stays for a later opening.
+        outcome.Done = EndedSessionChoice::Keep;
+    }
     return QString();
 }
 
@@ -482,6 +528,13 @@ bool TDataModuleForm::SaveAs(const QString &fileName)
 {
     if (m_readOnly) {
         ShowMessageBox(nullptr, ErrorText("IDS_CONTAINERREADONLY") + m_fileName, MB_ICONEXCLAMATION, QString());
+        return false;
+    }
+    // Only a regular file is written over (after links): never a FIFO, a
+    // device or a folder.
+    if (QString reason; !IsRegularOrAbsent(fileName, &reason)) {
+        ShowMessageBox(nullptr, ErrorText("IDS_FILECREATEERROR") + fileName + QStringLiteral(": ") + reason,
+                       MB_ICONEXCLAMATION, QString());
         return false;
     }
     std::unique_ptr<QLockFile> newLock;
@@ -816,6 +869,17 @@ void TDataModuleForm::SetCurrentItemGroup(qint32 group)
         return;
     m_table[size_t(m_current)].GroupID = group;
     ResortCurrent();
+}
+
+bool TDataModuleForm::CurrentEntryPlace(qint16 &type, qint32 &group, qint32 &id) const
+{
+    const TProjektDBTableItem *entry = CurrentEntry();
+    if (!entry)
+        return false;
+    type = entry->Type;
+    group = entry->GroupID;
+    id = entry->ID;
+    return true;
 }
 
 void TDataModuleForm::ReadCurrentItem(TStream &stream)

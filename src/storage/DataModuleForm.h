@@ -16,6 +16,36 @@
 class JournalFile;
 class QLockFile;
 
+// What an opening does with the working copy that an ended session (a
+// killed or crashed one) left with changes the file lacks: ask the user, or,
+// where nobody can answer (automation), what the request said.
+enum class EndedSessionChoice {
+    Ask,     // the recovery question
+    Recover, // go on from the working copy's state
+    Discard, // remove it, open the saved file
+    Keep,    // open the saved file, leave the working copy for a later opening
+};
+
+// Sets the choice for the openings made while it lives.
+class ScopedEndedSessionChoice {
+public:
+    explicit ScopedEndedSessionChoice(EndedSessionChoice choice);
+    ~ScopedEndedSessionChoice();
+    ScopedEndedSessionChoice(const ScopedEndedSessionChoice &) = delete;
+    ScopedEndedSessionChoice &operator=(const ScopedEndedSessionChoice &) = delete;
+
+private:
+    EndedSessionChoice m_previous;
+};
+
+// The working copy of an ended session that the last opening met, and what
+// became of it; an empty name when it met none.
+struct EndedSessionOutcome {
+    QString WorkingCopy;
+    EndedSessionChoice Done = EndedSessionChoice::Ask;
+};
+const EndedSessionOutcome &LastEndedSessionOutcome();
+
 // The open item container: a project, the material database or the structure
 // database. The whole file is held in memory (the image) and only ever grows
 // at its end between saves: new data and a complete new item table per
@@ -66,6 +96,7 @@ public:
 
     // The current entry. Without one the names are empty and the numbers 0.
     QString CurrentItemName() const;
+    bool CurrentEntryPlace(qint16 &type, qint32 &group, qint32 &id) const override;
     qint32 CurrentItemID() const;
     void GetCurrentItemID(qint32 &id) const { id = CurrentItemID(); }
     qint32 CurrentItemGroup() const;

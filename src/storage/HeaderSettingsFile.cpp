@@ -1,4 +1,5 @@
 #include "HeaderSettingsFile.h"
+#include "platform/SafeFile.h"
 
 #include "core/Languages.h"
 #include "platform/Registry.h"
@@ -55,13 +56,13 @@ QString HdrFileError(const char *key, const QString &fileName, const QString &re
 // lines before the first section are passed over.
 bool ReadHdrFile(const QString &fileName, std::vector<HdrSection> &sections, QString *error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (QString reason; !ReadRegularFile(fileName, bytes, &reason)) {
         if (error)
-            *error = HdrFileError("IDS_FILEOPENERROR", fileName, file.errorString());
+            *error = HdrFileError("IDS_FILEOPENERROR", fileName, reason);
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(bytes);
     HdrSection *current = nullptr;
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))

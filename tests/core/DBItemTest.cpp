@@ -53,6 +53,29 @@ public:
     bool CopyToClipboard(TClipboardStream &clip, QObject *) override { return WriteNativeForm(clip.Native); }
 };
 
+// A kind whose chunk 3 holds a nested record of chunks.
+class NestedTestItem : public DBItem {
+public:
+    qint32 Count = 0;
+    qint32 Inner = 0;
+
+    bool Load(MyMemoryStream &s, qint16 version) override
+    {
+        ChunkReader rd(s);
+        while (rd.Next()) {
+            if (rd.Tag() == 1) {
+                StreamReadInt(s, Count);
+            } else if (rd.Tag() == 3) {
+                ChunkReader inner(s);
+                while (inner.Next())
+                    if (inner.Tag() == 1)
+                        StreamReadInt(s, Inner);
+            }
+        }
+        return true;
+    }
+};
+
 // The current entry of a container, as the item base sees it.
 class FakeContainer : public ItemContainer {
 public:
@@ -178,7 +201,8 @@ TEST_F(DBItemTest, DamagedRecordReportsWithItemName)
     item.SetName("Külső fal");
     EXPECT_FALSE(item.LoadFromRecord(c));
     ASSERT_EQ(prompts.Messages.size(), 1);
-    EXPECT_EQ(prompts.Messages[0].Text, QString::fromUtf8("Olvasási hiba"));
+    // The box names the record and the offset where it broke off.
+    EXPECT_EQ(prompts.Messages[0].Text, QString::fromUtf8("Olvasási hiba\nrecord \"Külső fal\" / chunk 1, offset 2"));
     EXPECT_EQ(prompts.Messages[0].Caption, QString::fromUtf8("Külső fal"));
     EXPECT_EQ(prompts.Messages[0].Flags, MB_ICONEXCLAMATION);
 }
@@ -378,4 +402,101 @@ TEST_F(DBItemTest, ItemDialogsAreInstalledByTheApplication)
     EXPECT_EQ(item.GetName(), "edited");
     RegisterItemDialog(ItemCode::Room, nullptr);
     EXPECT_FALSE(RunItemDialog(ItemCode::Room, item, nullptr));
+}
+
+// A record must end where the container says: an end tag that comes early
+// (in the record or in a nested one), a chunk that runs past the record or a
+// missing end tag make the item unreadable, name the place, and leave the
+// stored bytes as they are.
+TEST_F(DBItemTest, ARecordThatDoesNotEndWhereItsEntryEndsIsUnreadableAndKept)
+{
+    struct Case {
+        const char *Name;
+        bool Nested;
+        const char *Bytes;
+        const char *Place;
+    };
+    const Case cases[] = {
+        {"end tag before the last chunk", false, "3400 0100 0400 07000000 0000 0200 0400 0200 6100 0000",
+         "record \"Fal\", offset 12"},
+        {"chunk longer than the record", false, "3400 0100 0800 07000000 0000", "chunk 1, offset 2"},
+        {"no end tag", false, "3400 0100 0400 07000000", "offset 10"},
+        {"nested record ends early in its chunk", true, "3400 0300 0C00 0100 0400 07000000 0000 0500 0000",
+         "chunk 3, offset 14"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScriptedPrompts prompts;
+        FakeContainer container;
+        container.Entry = Hex(c.Bytes);
+        const QByteArray stored = container.Entry;
+        TestItem plain;
+        NestedTestItem nested;
+        DBItem &item = c.Nested ? static_cast<DBItem &>(nested) : plain;
+        item.SetName("Fal");
+        EXPECT_FALSE(item.LoadFromRecord(container));
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_TRUE(prompts.Messages[0].Text.startsWith(QString::fromUtf8("Olvasási hiba\n")));
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(QLatin1String(c.Place))) << prompts.Messages[0].Text.toStdString();
+        EXPECT_EQ(container.Calls, QStringList{"read"});
+        EXPECT_EQ(container.Entry, stored);
+    }
+}
+
+// A chunk of the item's own record that this version does not read is kept
+// and written back unchanged before the end tag; the user hears of it once
+// per opening.
+TEST_F(DBItemTest, AnUnknownChunkSurvivesASaveByteForByte)
+{
+    ScriptedPrompts prompts;
+    FakeContainer c;
+    c.Entry = Hex("3400 0100 0400 07000000 0900 0300 414243 0200 0400 0200 6100 0000");
+    TestItem item;
+    item.SetName("Fal");
+    ASSERT_TRUE(item.LoadFromRecord(c));
+    EXPECT_EQ(item.Count, 7);
+    EXPECT_EQ(item.Note, "a");
+    ASSERT_EQ(item.KeptChunks().size(), 1u);
+    EXPECT_EQ(item.KeptChunks()[0], Hex("0900 0300 414243"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.startsWith("IDS_UNREADDATAKEPT"));
+    EXPECT_TRUE(prompts.Messages[0].Text.endsWith("Fal"));
+
+    TestItem again;
+    ASSERT_TRUE(again.LoadFromRecord(c));
+    EXPECT_EQ(prompts.Messages.size(), 1); // told once
+
+    item.Count = 8;
+    ASSERT_TRUE(item.SaveToDB(c));
+    EXPECT_EQ(c.Entry, Hex("3400 0100 0400 08000000 0200 0400 0200 6100 0900 0300 414243 0000"));
+    TestItem back;
+    ASSERT_TRUE(back.LoadFromRecord(c));
+    EXPECT_EQ(back.Count, 8);
+    ASSERT_EQ(back.KeptChunks().size(), 1u);
+    back.WriteToRecord(c);
+    EXPECT_EQ(c.Entry, Hex("3400 0100 0400 08000000 0200 0400 0200 6100 0900 0300 414243 0000"));
+
+    // A new opening tells again.
+    ForgetUnreadDataNotices();
+    TestItem reopened;
+    ASSERT_TRUE(reopened.LoadFromRecord(c));
+    EXPECT_EQ(prompts.Messages.size(), 2);
+}
+
+// An unknown chunk inside a nested record has no place to go back to: the
+// item is not opened, and its bytes stay.
+TEST_F(DBItemTest, AnUnknownChunkInANestedRecordMakesTheItemUnreadable)
+{
+    ScriptedPrompts prompts;
+    FakeContainer c;
+    c.Entry = Hex("3400 0300 0700 0900 0100 41 0000 0000");
+    const QByteArray stored = c.Entry;
+    NestedTestItem item;
+    item.SetName("Fal");
+    EXPECT_FALSE(item.LoadFromRecord(c));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains("IDS_UNREADNESTEDDATA"));
+    EXPECT_TRUE(prompts.Messages[0].Text.contains("offset 6")) << prompts.Messages[0].Text.toStdString();
+    EXPECT_TRUE(item.KeptChunks().empty());
+    EXPECT_EQ(c.Entry, stored);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A document parsed from a text, its root at hand.
@@ -265,4 +267,28 @@ TEST(XmlNodeHelpers, ParserContentOfEveryEncoding)
         ASSERT_TRUE(parser.Scan());
         EXPECT_EQ(GetParserContent(parser), QString::fromUtf8("Őrülő Ű")) << enc;
     }
+}
+
+// No number (NAN) and infinity never reach an export: the float writers
+// refuse them, naming the field, and write nothing.
+TEST(XmlNodeHelpers, FloatWritersRefuseValuesThatAreNoNumber)
+{
+    XmlDocument document;
+    document.Create(QStringLiteral("Panel"));
+    XmlNode root = document.DocumentElement();
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        try {
+            AddXmlFloatChild(root, QStringLiteral("DampFactor"), bad);
+            ADD_FAILURE() << "written";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("DampFactor"))) << e.Message().toStdString();
+        }
+        EXPECT_THROW(WriteXmlAttrFloat(root, QStringLiteral("Delay"), bad), Exception);
+    }
+    EXPECT_FALSE(root.FirstChildElement());
+    EXPECT_FALSE(root.AttributeValue(QStringLiteral("Delay")));
+    AddXmlFloatChild(root, QStringLiteral("DampFactor"), 12.5f);
+    EXPECT_EQ(root.FirstChildElement().Name(), "DampFactor");
 }

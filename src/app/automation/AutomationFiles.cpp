@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "platform/SafeFile.h"
 #include "storage/ContainerFormat.h"
 
 #include <QDir>
@@ -41,10 +42,11 @@ QString RequestedFileName(const QString &data)
 
 void CheckProjectFileKind(const QString &fileName)
 {
-    QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
-        throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") +
-                        (file.error() == QFileDevice::NoError ? QStringLiteral("Is a directory") : file.errorString()));
+    // Opened without blocking: a FIFO or a device is refused, not waited on.
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, fileName, &reason))
+        throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + reason);
     const QByteArray header = file.read(ContainerMagicSize);
     if (!HasContainerMagic(header, ContainerKind::Project))
         throw Exception(Text("IDS_PROJEKTTYPEERROR") + QLatin1Char(' ') + fileName);
@@ -52,10 +54,14 @@ void CheckProjectFileKind(const QString &fileName)
 
 bool IsProjectXmlFile(const QString &fileName)
 {
+    // Only a regular file, opened without blocking, is looked into.
+    QFile file;
+    if (!OpenRegularFile(file, fileName, nullptr))
+        return false;
     const QByteArray path = QFile::encodeName(fileName);
     // Only as far as the document element; no network, no entities.
-    xmlTextReaderPtr reader = xmlReaderForFile(path.constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                                              XML_PARSE_NOWARNING);
+    xmlTextReaderPtr reader = xmlReaderForFd(file.handle(), path.constData(), nullptr,
+                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!reader)
         return false;
     bool result = false;

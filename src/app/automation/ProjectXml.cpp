@@ -348,6 +348,14 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
                     report.Problems << Text("IDS_XMLITEMSKIPPED", {item->GetName()});
                     continue;
                 }
+                // A value the item's dialog would refuse, or one that gives no
+                // number, keeps the item out; the problem names item and field.
+                if (const DBItemKind *itemKind = FindKindByItemCode(kind->ItemType)) {
+                    if (const QString problem = CheckImportedItem(itemKind->FactoryType, *item); !problem.isEmpty()) {
+                        report.Problems << problem;
+                        continue;
+                    }
+                }
                 record.Item = std::move(item);
                 items.push_back(std::move(record));
             } else if (name == QLatin1String("Kalvend32Network")) {

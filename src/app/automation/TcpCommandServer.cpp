@@ -138,6 +138,16 @@ bool HasErrorItems(const XmlNode &command)
     return false;
 }
 
+// Whether the command holds error items besides the one it added last.
+bool HasOtherErrorItems(const XmlNode &command)
+{
+    int count = 0;
+    for (XmlNode child = command.FirstChildElement(); child; child = child.NextSiblingElement())
+        if (HasName(child, "ErrorItem"))
+            ++count;
+    return count > 1;
+}
+
 void SetStatus(XmlNode command, bool ok)
 {
     WriteXmlAttrText(command, QStringLiteral("Status"), ok ? QStringLiteral("OK") : QStringLiteral("Error"));
@@ -747,9 +757,30 @@ TcpCommandServer::Outcome TcpCommandServer::CreateProject(XmlNode, const QString
     return OpenOrCreate(data, true);
 }
 
-TcpCommandServer::Outcome TcpCommandServer::OpenProject(XmlNode, const QString &data)
+TcpCommandServer::Outcome TcpCommandServer::OpenProject(XmlNode command, const QString &data)
 {
-    return OpenOrCreate(data, false);
+    // Nobody answers the recovery question here: the request says what
+    // becomes of an ended session's working copy, and without a word the
+    // saved file opens and the client learns of the copy, kept for later.
+    const std::optional<QString> said = command.AttributeValue(QStringLiteral("WorkingCopy"));
+    EndedSessionChoice choice = EndedSessionChoice::Keep;
+    if (said) {
+        if (said->compare(QLatin1String("Recover"), Qt::CaseInsensitive) == 0)
+            choice = EndedSessionChoice::Recover;
+        else if (said->compare(QLatin1String("Discard"), Qt::CaseInsensitive) == 0)
+            choice = EndedSessionChoice::Discard;
+        else if (said->compare(QLatin1String("Keep"), Qt::CaseInsensitive) != 0)
+            throw Exception(Text("IDS_SERVERWORKINGCOPYCHOICE") + *said);
+    }
+    const ScopedEndedSessionChoice scope(choice);
+    const Outcome outcome = OpenOrCreate(data, false);
+    const EndedSessionOutcome &met = LastEndedSessionOutcome();
+    if (outcome != Outcome::Ok || said || met.WorkingCopy.isEmpty())
+        return outcome;
+    // The file opened: the note on the working copy leaves the status "OK".
+    AddErrorItem(command, Text("IDS_SERVERWORKINGCOPYKEPT") + met.WorkingCopy);
+    SetStatus(command, !HasOtherErrorItems(command));
+    return Outcome::Answered;
 }
 
 TcpCommandServer::Outcome TcpCommandServer::ReadDefaults(XmlNode, const QString &data)

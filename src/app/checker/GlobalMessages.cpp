@@ -297,6 +297,12 @@ void TGlobalMessages::CrossCheck()
         for (const CheckerCalcFailure &f : CalcFailures().Entries())
             if (project->FindItem(f.ItemType, f.GroupID, f.Name) && project->CurrentItemID() == f.ID)
                 AddError(CalcFailedKind, f.ItemType, f.GroupID, f.Name, f.Path, f.Message);
+    if (TDataModuleForm *project = Program().Project)
+        for (const UnreadableRecord &r : UnreadableRecords())
+            if (r.File == project->SourceFileName() && project->FindItem(r.Type, r.GroupID, r.Name) &&
+                project->CurrentItemID() == r.ID)
+                AddError(UnreadableKind, r.Type, r.GroupID, r.Name,
+                         project->GetGroupPath(qint16(r.Type - 1), r.GroupID, PathSeparator, false), r.Message);
     DoneFlags |= CrossChecked;
 }
 
@@ -660,7 +666,8 @@ const std::vector<qint32> &TGlobalMessages::KindTreeOrder()
     static const std::vector<qint32> order = {1,  2,  3,  4,  9,  10, 5,  8,  11, 17, 18, 19, 20,
                                               23, 24, 6,  7,  33, 34, 25, 38, 35, 27, 29, 31, 32,
                                               12, 13, 14, 26, 36, 37, 39, NetworkMediumKind, 28, 30, 15,
-                                              16, 21, 22, NetworkNotConvergedKind, CalcFailedKind};
+                                              16, 21, 22, NetworkNotConvergedKind, CalcFailedKind,
+                                              UnreadableKind};
     return order;
 }
 

@@ -222,6 +222,9 @@ public:
     static constexpr qint32 ErrorKindCount = 39;
     // An item whose calculation failed (CalcFailures); it keeps its results.
     static constexpr qint32 CalcFailedKind = 40;
+    // A stored item whose record cannot be read (UnreadableRecords); its
+    // bytes stay as stored.
+    static constexpr qint32 UnreadableKind = 43;
     // A network element whose medium cannot be calculated with.
     static constexpr qint32 NetworkMediumKind = 41;
     // A network calculation that came to no end stores nothing.

@@ -31,6 +31,7 @@
 #include "core/TextHelpers.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
+#include "platform/SafeFile.h"
 #include "platform/Registry.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
@@ -396,6 +397,9 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     // The partner's web host of the toolbar's last button is a setting.
     if (TRegistry reg; OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("ProgramOptions"), true)) {
         const QString host = reg.ReadString(QStringLiteral("PartnerSite")).value_or(QString());
+        // The largest file read whole, so that no file or device named to the
+        // program can hold it.
+        SetFileSizeCap(qint64(reg.ReadInteger(QStringLiteral("MaxFileSizeMB")).value_or(0)) * 1024 * 1024);
         Action(QStringLiteral("PartnerSiteAction"))->setText(host);
         Action(QStringLiteral("PartnerSiteAction"))->setToolTip(host);
     }

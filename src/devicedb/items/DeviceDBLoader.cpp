@@ -1,4 +1,5 @@
 #include "DeviceDBLoader.h"
+#include "platform/SafeFile.h"
 
 #include "DeviceDBCatalogue.h"
 #include "PointResistDBItem.h"
@@ -285,10 +286,11 @@ void TDeviceDBLoader::LoadTextSource(const QString &file)
 
 void TDeviceDBLoader::LoadZipSource(const QString &file)
 {
-    QFile in(file);
+    QFile in;
     // A file that cannot be read ends this source without a message; so does
-    // one far larger than any catalogue archive, which is not read at all.
-    if (in.open(QIODevice::ReadOnly) && in.size() <= MaxArchiveBytes) {
+    // one far larger than any catalogue archive, which is not read at all,
+    // and a name that is no regular file, which is not waited on.
+    if (OpenRegularFile(in, file, nullptr) && in.size() <= MaxArchiveBytes) {
         const QByteArray bytes = in.readAll();
         if (in.error() == QFileDevice::NoError && Prompts.ChooseArchive) {
             try {

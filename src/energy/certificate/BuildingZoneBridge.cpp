@@ -22,8 +22,13 @@ Record BridgeRead(const BuildingStoredChunk &chunk, qint16 version, bool oldForm
 {
     MyMemoryStream stream(chunk.Data);
     stream.SetOldFormat(oldFormat);
+    SkippedChunks skipped;
     Record record;
     record.ReadStream(stream, version);
+    // The zone's record fills its chunk of the building, and the building
+    // writes it anew: nothing of it may go unread.
+    RequireRecordEnd(stream);
+    RefuseSkippedChunks(skipped);
     return record;
 }
 

@@ -116,7 +116,12 @@ TEnergyConsumption BuildingConsumptionOf(const BuildingStoredChunk &sum)
     if (sum.Data.isEmpty())
         return consumption;
     MyMemoryStream stream(sum.Data);
+    SkippedChunks skipped;
     consumption.ReadStream(stream, Building::ClassVersion, true);
+    // The sum's record fills its chunk: one that ends early is damaged, and
+    // a shorter sum would be shown as if whole.
+    RequireRecordEnd(stream);
+    RefuseSkippedChunks(skipped);
     return consumption;
 }
 
@@ -195,9 +200,14 @@ void InstallBuildingSystemBridge()
         MyMemoryStream stream(chunk.Data);
         if (version < 65)
             stream.SetOldFormat(true);
+        SkippedChunks skipped;
         std::unique_ptr<TEnergyItem> item = CreateEnergyItemFromStream(kind, stream, version, form, context);
         if (!item)
             return nullptr; // a kind without a class stays the chunk it was
+        // The system's record fills its chunk of the building, and the
+        // building writes it anew: nothing of it may go unread.
+        RequireRecordEnd(stream);
+        RefuseSkippedChunks(skipped);
         return std::make_unique<EnergyBuildingSystem>(std::move(item), context);
     };
     hooks.Create = [](qint16 kind) -> std::unique_ptr<BuildingSystem> {

@@ -343,6 +343,7 @@ bool FloorHeatingRound::Load(MyMemoryStream &stream, qint16 version)
             ReadZeziChunk(*this, stream);
             break;
         default:
+            chunks.Unknown();
             break;
         }
     }

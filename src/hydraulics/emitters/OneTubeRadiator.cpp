@@ -194,6 +194,7 @@ bool OneTubeRadiator::ReadFromStream(MyMemoryStream &stream, qint16 version)
             stream.ReadBuffer(TubeCoolingBytes.data(), chunks.Length());
             break;
         default:
+            chunks.Unknown();
             break;
         }
     }

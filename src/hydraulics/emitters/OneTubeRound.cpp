@@ -275,6 +275,7 @@ bool OneTubeRound::Load(MyMemoryStream &stream, qint16 version)
             break;
         }
         default:
+            chunks.Unknown();
             break;
         }
     }

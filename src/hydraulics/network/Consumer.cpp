@@ -210,6 +210,7 @@ bool TConsumer::Load(MyMemoryStream &stream, qint16 version)
             ReadZeziChunk(*this, stream);
             break;
         default:
+            chunks.Unknown();
             break;
         }
     }

@@ -223,6 +223,7 @@ bool THeatChanger::Load(MyMemoryStream &stream, qint16 version)
             StreamReadFloat(stream, Modes[1].NetworkPressureRequest);
             break;
         default:
+            chunks.Unknown();
             break;
         }
     }

@@ -49,6 +49,14 @@ bool NextChunk(MyMemoryStream &stream, qint16 end, qint16 &tag, qint64 &chunkEnd
     return true;
 }
 
+// A chunk of the network list that this version does not read.
+[[noreturn]] void RaiseUnreadNetworkChunk(qint16 tag, qint64 start)
+{
+    throw Exception(Tr(QStringLiteral("IDS_UNREADNESTEDDATA")))
+        .AddRecord(QStringLiteral("chunk ") + QString::number(tag))
+        .SetOffset(start);
+}
+
 // The connection points' record code inside a network record version.
 qint16 ConnectionPointCode(qint16 version)
 {
@@ -191,8 +199,12 @@ bool TNetwork::ReadFromStream(MyMemoryStream &stream, qint16 version)
             stream.ReadString(ZEZI);
             break;
         default:
-            break;
+            // The list is written anew from what was read: a chunk this
+            // version does not read would be lost with the next save.
+            RaiseUnreadNetworkChunk(tag, stream.Position() - 4);
         }
+        if (stream.Position() > end)
+            RaiseReadError(stream);
         stream.Seek(end);
     }
     for (TConnectionPoint &point : ConnectionPoint)
@@ -253,18 +265,27 @@ bool TNetwork::LoadList(TDataModuleForm &container, std::vector<TNetwork> &list)
         qint16 tag = 0;
         qint64 end = 0;
         while (NextChunk(stream, ListEnd, tag, end)) {
-            if (tag == ListNetwork) {
-                TNetwork network;
-                const bool oldFormat = stream.OldFormat();
-                if (!network.ReadFromStream(stream, version))
-                    return false;
-                stream.SetOldFormat(oldFormat);
-                network.ListIndex = index++;
-                list.push_back(std::move(network));
-            }
-            stream.Seek(end);
+            if (tag != ListNetwork)
+                RaiseUnreadNetworkChunk(tag, stream.Position() - 4);
+            TNetwork network;
+            const bool oldFormat = stream.OldFormat();
+            if (!network.ReadFromStream(stream, version))
+                return false;
+            // A network's record fills its chunk: an end tag that came early
+            // would leave the rest of the network unread.
+            if (stream.Position() != end)
+                RaiseReadError(stream);
+            stream.SetOldFormat(oldFormat);
+            network.ListIndex = index++;
+            list.push_back(std::move(network));
         }
-    } catch (const Exception &) {
+        RequireRecordEnd(stream);
+    } catch (Exception &e) {
+        // Nothing of a list read in part is taken: the caller refuses to go
+        // on, and the user learns where the record broke off.
+        list.clear();
+        e.AddRecord(NetworkClassName).SetFile(container.GetFileName(false));
+        ShowMessageBox(nullptr, e.Text(), MB_ICONEXCLAMATION | MB_OK);
         return false;
     }
     return true;

@@ -129,6 +129,7 @@ bool THydraulicElement::Load(MyMemoryStream &stream, qint16 version)
             ReadZeziChunk(*this, stream);
             break;
         default:
+            chunks.Unknown();
             break;
         }
     }

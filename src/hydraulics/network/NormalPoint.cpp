@@ -72,6 +72,7 @@ bool TNormalPoint::Load(MyMemoryStream &stream, qint16 version)
             ReadZeziChunk(*this, stream);
             break;
         default:
+            chunks.Unknown();
             break;
         }
     }

@@ -2,6 +2,7 @@
 // choices and room preview the wizard's first page shows.
 
 #include "CADImport.h"
+#include "platform/SafeFile.h"
 
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
@@ -227,12 +228,12 @@ bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CA
     bool failed = false;
     QString guid;
     try {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowCADFileError(services, fileName, file.errorString());
+        // Only a regular file, opened without blocking, and only up to the cap.
+        QByteArray bytes;
+        if (QString reason; !ReadRegularFile(fileName, bytes, &reason)) {
+            ShowCADFileError(services, fileName, reason);
             return false;
         }
-        const QByteArray bytes = file.readAll();
         // The whole document is checked first, so that a file that is not
         // well formed leaves no structure of its first part in the project.
         {

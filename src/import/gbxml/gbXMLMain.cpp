@@ -1,4 +1,5 @@
 #include "gbXMLMain.h"
+#include "platform/SafeFile.h"
 
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
@@ -461,11 +462,11 @@ void gbXMLMain::ReadDocument(const QByteArray &bytes, const QString &fileName)
 
 void gbXMLMain::ReadFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("gbXML: the file cannot be opened: %1").arg(file.errorString()))
-            .SetFile(fileName);
-    ReadDocument(file.readAll(), fileName);
+    // Only a regular file, opened without blocking, and only up to the cap.
+    QByteArray bytes;
+    if (QString reason; !ReadRegularFile(fileName, bytes, &reason))
+        throw Exception(QStringLiteral("gbXML: the file cannot be opened: %1").arg(reason)).SetFile(fileName);
+    ReadDocument(bytes, fileName);
 }
 
 void gbXMLMain::ResolveReferences()

@@ -491,6 +491,7 @@ bool Boundary::ReadChunks(MyMemoryStream &stream, qint64 chunkEnd)
             StreamReadFloat(stream, Floorz);
             break;
         default:
+            NoteSkippedChunk(stream, chunkStop - length - 4, chunkStop);
             break;
         }
         // Every chunk ends where its length says, whatever its reader took.

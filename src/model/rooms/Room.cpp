@@ -470,8 +470,11 @@ bool Room::LoadChunks(MyMemoryStream &stream, qint16 version)
             RecordReadFloats(stream, {&CalculatedHeatCapacity, &PlusHeatCapacity, &TotalHeatCapacity});
             break;
         case TagBoundary: {
+            // A boundary's record fills its chunk: one that runs past it or
+            // ends early is a damaged room, not a shorter boundary.
             Boundary b;
-            b.ReadStream(stream, version, end);
+            if (!b.ReadStream(stream, version, end) || (version >= 64 && stream.Position() != end))
+                RaiseReadError(stream);
             Boundaries.push_back(std::move(b));
             break;
         }
@@ -524,6 +527,7 @@ bool Room::LoadChunks(MyMemoryStream &stream, qint16 version)
             break;
         }
         default:
+            NoteSkippedChunk(stream, end - length - 4, end);
             break;
         }
         if (stream.Position() > end)

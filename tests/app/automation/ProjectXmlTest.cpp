@@ -528,3 +528,52 @@ TEST_F(ProjectXmlTest, FileMenuCommandsAskForTheFile)
     XMLImportActionExecute(m_host);
     EXPECT_EQ(asked.size(), 4);
 }
+
+// The import takes only values the item's dialog would take, and none that
+// give no number: a layer 99999 cm thin or 10^20 kg/m3 dense keeps its
+// structure out, with the item and the field named; a sound one comes in.
+TEST_F(ProjectXmlTest, ImpossibleLayerValuesKeepTheStructureOut)
+{
+    const QByteArray panel = R"(<Kalvend32Project Type="NativeExport">
+  <Kalvend32Panel Type="OutsideWall" Layered="Yes">
+    <ItemHeader><ItemName>Wall</ItemName><ItemPath></ItemPath></ItemHeader>
+    <x>0</x><y>0</y><k>0</k><LayeredPanel Ordering="Normal"/>
+    <OutSideTemp>-2</OutSideTemp><InSideTemp>20</InSideTemp><Rse>0.04</Rse><Rsi>0.13</Rsi>
+    <PanelLayer DataMode="Thick"><LayerName>Brick</LayerName><Thickness>THICKNESS</Thickness><Density>DENSITY</Density><ThermalCond>0.21</ThermalCond><ThermalRes>0</ThermalRes><HeatCapacity>0.88</HeatCapacity><SteamDiffCond>0</SteamDiffCond><SteamDiffRes>0</SteamDiffRes><SteamDiffResNum>8</SteamDiffResNum><SteamSDValue>0</SteamSDValue><ThermalCondFactor>0</ThermalCondFactor></PanelLayer>
+  </Kalvend32Panel>
+</Kalvend32Project>)";
+    struct Case {
+        const char *Thickness;
+        const char *Density;
+        const char *Problem; // empty: imported
+        const char *Place;
+    };
+    const Case cases[] = {
+        {"30", "800", "", ""},
+        {"-99999", "800", "IDS_XMLVALUEOUTOFRANGE", "Wall / Brick, Thickness = -99999"},
+        {"30", "1e20", "IDS_XMLVALUENOTNUMBER", "Wall, "},
+        {"30", "-1", "IDS_XMLVALUEOUTOFRANGE", "Wall / Brick, Density = -1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Thickness) + " " + c.Density);
+        m_host.Create(QStringLiteral("values.kxp"));
+        QByteArray text = panel;
+        text.replace("THICKNESS", c.Thickness).replace("DENSITY", c.Density);
+        const ProjectXmlReport report = ImportProjectXML(Target(m_host), Parse(text), ProjectXmlMode::Automation);
+        QList<Reference> panels;
+        m_host.Project()->ListItems(ItemCode::Panel, panels);
+        if (QByteArray(c.Problem).isEmpty()) {
+            EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(panels.size(), 1);
+        } else {
+            EXPECT_TRUE(panels.isEmpty());
+            ASSERT_EQ(report.Problems.size(), 1);
+            // The key's text stands for the message; the item and field follow.
+            EXPECT_TRUE(report.Problems[0].startsWith(QLatin1String(c.Problem))) << report.Problems[0].toStdString();
+            EXPECT_TRUE(report.Problems[0].contains(QLatin1String(c.Place))) << report.Problems[0].toStdString();
+        }
+        m_host.Project()->DiscardChanges();
+        m_host.Close();
+        QFile::remove(Path(QStringLiteral("values.kxp")));
+    }
+}

@@ -12,6 +12,7 @@
 #include "app/startup/ShellServices.h"
 #include "core/DebugFlags.h"
 #include "platform/DdeServer.h"
+#include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 #include "storage/ProgramOptions.h"
 
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -1412,3 +1415,136 @@ TEST_F(TcpCommandServerTest, DeviceDatabaseCommandsAnswerFromTheStarterCatalogue
 }
 
 } // namespace
+
+// A FIFO (directly or through a link), a device and a folder named in a
+// command are refused at once with their name, and the next client is
+// served: nothing the server opens can block it or be read without end.
+TEST_F(TcpCommandServerTest, NamesThatAreNoRegularFilesAreRefusedAtOnce)
+{
+    const QString fifo = Path(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = Path(QStringLiteral("pipe-link.xml"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    const QString folder = Path(QStringLiteral("folder.xml"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names = {fifo, link, QStringLiteral("/dev/zero"), folder};
+
+    m_host.Create(QStringLiteral("open.kxp"));
+    for (const char *command : {"ReadgbXML", "ReadDefaults", "ReadProjectOptions", "OpenProject"}) {
+        for (const QString &name : names) {
+            SCOPED_TRACE(std::string(command) + " " + name.toStdString());
+            if (!m_host.Project())
+                m_host.Create(QStringLiteral("open.kxp"));
+            QElapsedTimer clock;
+            clock.start();
+            const QList<Answer> answers =
+                Run(QStringLiteral("<Command ID=\"%1\" Data=\"%2\"/>").arg(QLatin1String(command), name));
+            EXPECT_LT(clock.elapsed(), 1000);
+            ASSERT_EQ(answers.size(), 1);
+            EXPECT_EQ(answers[0].Status, "Error");
+            ASSERT_EQ(answers[0].Errors.size(), 1) << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(answers[0].Errors[0].startsWith(QStringLiteral("IDS_FILEOPENERROR") + name))
+                << answers[0].Errors[0].toStdString();
+
+            Client next;
+            ASSERT_TRUE(next.Connect(m_server.ListenPort()));
+            XmlDocument other;
+            ASSERT_TRUE(other.Parse(Exchange({Request(QStringLiteral("<Command ID=\"Nope\"/>"))}, 1, &next)));
+            EXPECT_EQ(Read(Commands(other)[0]).Status, "Error");
+        }
+    }
+    // Nor is a result written into a FIFO, a device or a folder.
+    m_host.Create(QStringLiteral("results.kxp"));
+    for (const QString &name : {fifo, QStringLiteral("/dev/zero"), folder}) {
+        SCOPED_TRACE(name.toStdString());
+        const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(name));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].Status, "Error");
+        EXPECT_EQ(answers[0].Errors, QStringList({TcpCommandServer::NotResultsFile() + name}));
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+// A file larger than the cap is not read, and the reply says why.
+TEST_F(TcpCommandServerTest, AFileLargerThanTheCapIsRefusedWithTheReason)
+{
+    const QString big = Path(QStringLiteral("big.xml"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, ' ') + "<KXDefaults/>");
+    }
+    SetFileSizeCap(1024);
+    const QList<Answer> answers = Run(QStringLiteral("<Command ID=\"ReadDefaults\" Data=\"%1\"/>").arg(big));
+    SetFileSizeCap(0);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_EQ(answers[0].Errors.size(), 1);
+    EXPECT_TRUE(answers[0].Errors[0].startsWith(QStringLiteral("IDS_FILEOPENERROR") + big));
+    EXPECT_TRUE(answers[0].Errors[0].contains(QStringLiteral("larger than 1 MB")));
+    EXPECT_EQ(FileSizeCap(), DefaultFileSizeCap);
+}
+
+// A working copy that a killed session left never blocks automation: the
+// request's WorkingCopy attribute says what becomes of it, and without one
+// the saved file opens, "OK", with the copy named and kept for later.
+TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingCopy)
+{
+    struct Case {
+        const char *Attribute; // null: none
+        const char *Status;
+        bool Recovered;
+        bool CopyKept;
+        bool Noted;
+    };
+    const Case cases[] = {
+        {nullptr, "OK", false, true, true},
+        {"Recover", "OK", true, false, false},
+        {"Discard", "OK", false, false, false},
+        {"Keep", "OK", false, true, false},
+        {"Maybe", "Error", false, true, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Attribute ? c.Attribute : "none");
+        const QString name = QStringLiteral("ended%1.kxp").arg(++n);
+        const QString file = StoredProject(name);
+        const QString copy = file + QStringLiteral(".tmp5");
+        {
+            // A session with a change the file lacks, ended without a word.
+            TDataModuleForm ended(m_dir.path() + QLatin1Char('/'), name, false, ContainerKind::Project);
+            ended.CreateItem(2, 0, QStringLiteral("unsaved"));
+            ASSERT_TRUE(QFile::copy(ended.WorkingCopyName(), copy));
+            ended.DiscardChanges();
+        }
+        const QByteArray saved = FileBytes(file);
+        const QString attribute =
+            c.Attribute ? QStringLiteral(" WorkingCopy=\"%1\"").arg(QLatin1String(c.Attribute)) : QString();
+        const QList<Answer> answers =
+            Run(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"%2/>").arg(file, attribute));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].Status, c.Status);
+        EXPECT_TRUE(m_prompts.Messages.isEmpty()); // nobody was asked
+        if (c.Noted) {
+            EXPECT_EQ(answers[0].Errors, QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYKEPT") + copy}));
+        } else if (QLatin1String(c.Status) == QLatin1String("OK")) {
+            EXPECT_TRUE(answers[0].Errors.isEmpty()) << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(answers[0].Errors, QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYCHOICE") + c.Attribute}));
+        }
+        if (QLatin1String(c.Status) == QLatin1String("OK")) {
+            ASSERT_TRUE(m_host.Project());
+            EXPECT_EQ(m_host.Project()->FindItem(2, 0, QStringLiteral("unsaved")), c.Recovered);
+            // Recovered changes wait for the user's save; the file is as saved.
+            EXPECT_EQ(m_host.Project()->IsModified(), c.Recovered);
+            m_host.Project()->DiscardChanges();
+        }
+        EXPECT_EQ(FileBytes(file), saved);
+        // A recovered copy goes on as the session's own, until it closes.
+        EXPECT_EQ(QFileInfo::exists(copy), c.CopyKept || c.Recovered);
+        m_host.Close();
+        EXPECT_EQ(QFileInfo::exists(copy), c.CopyKept);
+        QFile::remove(copy);
+    }
+}

@@ -223,7 +223,10 @@ TEST_F(ErrorWindowTest, TheTreeCountsTheProjectsErrorsUnderTheirCategories)
         EXPECT_NE(KindNode(kind), nullptr) << kind;
 
     // The fixture: kinds 1 and 2 twice each, 3 and 4 once each.
-    ASSERT_EQ(window.TreeView->topLevelItemCount(), 2);
+    // The project's own node holds the items whose records cannot be read.
+    ASSERT_EQ(window.TreeView->topLevelItemCount(), 3);
+    EXPECT_EQ(Node(QStringLiteral("Projekt"))->text(0), QStringLiteral("Projekt [0]"));
+    EXPECT_NE(KindNode(TGlobalMessages::UnreadableKind), nullptr);
     QTreeWidgetItem *rooms = Node(QStringLiteral("Helyiségkapcsolatok"));
     QTreeWidgetItem *floor = Node(QStringLiteral("Padlófűtési körök"));
     QTreeWidgetItem *oneTube = Node(QStringLiteral("Egycsöves körök"));

@@ -760,7 +760,9 @@ TEST_F(CheckerTest, LoadErrorItemLoadsTheNamedItemThroughTheItemFactory)
     m_prompts.Messages.clear();
     EXPECT_EQ(C.LoadErrorItem(int(C.Errors.size()) - 1, type), nullptr);
     ASSERT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR")));
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))));
+    EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QStringLiteral("record \"FH-1\", offset 3")))
+        << m_prompts.Messages[0].Text.toStdString();
 
     for (int index : {-1, int(C.Errors.size())}) {
         type = -1;
@@ -799,3 +801,31 @@ TEST_F(CheckerTest, ModifyGraphObjectOpensTheDialogOfTheEntrysGraphObject)
 }
 
 } // namespace
+
+// A stored item whose record cannot be read is listed in the error list with
+// the reader's message; its bytes stay as they are.
+TEST_F(CheckerTest, AnUnreadableRecordIsListedAndKeptAsStored)
+{
+    const qint32 circuits = FindGroupOf(ItemCode::FloorHeatingRound, "FH-1");
+    ASSERT_TRUE(m_project->FindItem(ItemCode::FloorHeatingRound, circuits, QStringLiteral("FH-1")));
+    MyMemoryStream damaged;
+    StreamWriteShort(damaged, 1);
+    StreamWriteByte(damaged, 0); // the rest of the round is missing
+    damaged.Seek(0);
+    m_project->WriteCurrentItem(damaged);
+    const QByteArray stored = damaged.Data();
+    C.ResetAll();
+    C.CollectMissing();
+    const auto listed = std::find_if(C.Errors.begin(), C.Errors.end(), [](const TGlobalErrorItem &e) {
+        return e.Kind == TGlobalMessages::UnreadableKind;
+    });
+    ASSERT_NE(listed, C.Errors.end());
+    EXPECT_EQ(listed->Name, QStringLiteral("FH-1"));
+    EXPECT_EQ(listed->ItemType, ItemCode::FloorHeatingRound);
+    EXPECT_EQ(listed->GroupID, circuits);
+    EXPECT_TRUE(listed->Text.contains(QStringLiteral("record \"FH-1\", offset 3"))) << listed->Text.toStdString();
+    ASSERT_TRUE(m_project->FindItem(ItemCode::FloorHeatingRound, circuits, QStringLiteral("FH-1")));
+    MyMemoryStream now;
+    m_project->ReadCurrentItem(now);
+    EXPECT_EQ(now.Data(), stored);
+}

@@ -125,3 +125,18 @@ TEST_F(BuildingReportTest, TheBuildingKindNamesItsItemsAndMakesTheReport)
     const std::unique_ptr<TBReport> report = kind.CreateReport(&sample.Buildings, sample.Project.get(), {});
     EXPECT_NE(dynamic_cast<TBuildingReport *>(report.get()), nullptr);
 }
+
+// Printing a building changes none of its stored data, so it leaves the
+// project as it was: nothing to save, nothing written without the user.
+TEST_F(BuildingReportTest, PrintingTheBuildingLeavesTheProjectUnchanged)
+{
+    ASSERT_TRUE(sample.Open());
+    ASSERT_FALSE(sample.Project->IsModified());
+    const QString rtf = Rtf();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Nappali")));
+    EXPECT_FALSE(sample.Project->IsModified());
+    const QString file = sample.Folder.filePath(QStringLiteral("building.pdf"));
+    TBuildingReport report(&sample.Buildings, sample.Project.get(), {20, 20, 15, 20});
+    EXPECT_TRUE(report.ExportPDFToFile(nullptr, file)) << report.PdfError().toStdString();
+    EXPECT_FALSE(sample.Project->IsModified());
+}
