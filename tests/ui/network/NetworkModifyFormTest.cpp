@@ -29,6 +29,7 @@ protected:
             {"IDS_USERDEFINED", "Felhasználói"},
             {"IDS_NETWORKNAMEERROR", "no connection name"},
             {"IDS_NETWORKLISTUNWRITABLE", "the network list cannot be written"},
+            {"IDS_NETWORKLISTUNREAD", "the network list does not read"},
         });
         m_previousPrompt = TNetworkModifyForm::SetNamePrompt([this](QWidget *, const QString &, QString &text) {
             if (Names.isEmpty())
@@ -207,4 +208,29 @@ TEST_F(NetworkModifyFormTest, AListThatCannotBeWrittenKeepsTheDialogOpenAndSaysS
     std::vector<TNetwork> list;
     ASSERT_TRUE(TNetwork::LoadList(project, list));
     EXPECT_TRUE(list.empty());
+}
+
+// A stored list that does not read is never overwritten by OK: its bytes
+// stay, and the dialog says why it stays open.
+TEST_F(NetworkModifyFormTest, AListThatDoesNotReadIsNotOverwritten)
+{
+    // The list's record in the project's root group (group 0).
+    project.CreateItem(NetworkListItemCode, 0, QStringLiteral("Network"));
+    ASSERT_TRUE(project.FindFirstInGroup(NetworkListItemCode, 0));
+    MyMemoryStream damaged;
+    StreamWriteShort(damaged, qint16(99)); // a version this program does not read
+    StreamWriteShort(damaged, qint16(7));
+    project.WriteCurrentItem(damaged);
+    const QByteArray before = damaged.Data();
+
+    TNetworkModifyForm form(nullptr, project);
+    Control<QLineEdit>(form, "PointName")->setText(QStringLiteral("E"));
+    Control<QLineEdit>(form, "PointName2")->setText(QStringLiteral("V"));
+    Control<QPushButton>(form, "OK")->click();
+    EXPECT_NE(form.result(), IDOK);
+    EXPECT_EQ(Control<QLabel>(form, "StatusBar")->text(), QStringLiteral("the network list does not read"));
+    ASSERT_TRUE(project.FindFirstInGroup(NetworkListItemCode, 0));
+    MyMemoryStream stored;
+    project.ReadCurrentItem(stored);
+    EXPECT_EQ(stored.Data().left(before.size()), before);
 }

@@ -158,6 +158,7 @@ void TNetworkModifyForm::LoadNetworks()
 {
     if (!TNetwork::LoadList(m_project, m_networks)) {
         m_networks.clear();
+        m_listUnread = true;
         return;
     }
     ForEachHeatChanger([this](THeatChanger &changer, qint32 group, const QString &name) {
@@ -389,6 +390,12 @@ void TNetworkModifyForm::OKClick()
     UpdateSecondaryNetworks();
     if (m_ui->PointName->text().trimmed().isEmpty() || m_ui->PointName2->text().trimmed().isEmpty()) {
         ShowMessageBox(parentWidget(), Tr(QStringLiteral("IDS_NETWORKNAMEERROR")), MB_ICONSTOP | MB_OK);
+        return;
+    }
+    // A stored list that did not read keeps its bytes: a fresh list written
+    // over it would lose the networks for good.
+    if (m_listUnread) {
+        m_ui->StatusBar->setText(Tr(QStringLiteral("IDS_NETWORKLISTUNREAD")));
         return;
     }
     // A list that cannot be written would be lost with the dialog: it stays

@@ -65,4 +65,6 @@ private:
     std::vector<TNetwork> m_networks;
     int m_current = -1;
     bool m_updating = false;
+    // The stored list did not read: OK must not write a fresh one over it.
+    bool m_listUnread = false;
 };
