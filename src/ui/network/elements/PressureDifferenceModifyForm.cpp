@@ -7,7 +7,6 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/Languages.h"
 #include "core/forms/ReadControlValue.h"
-#include "core/forms/TreeForComboForm.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
 #include "devicedb/items/ItemCaches.h"
@@ -40,7 +39,7 @@ const DiffPressControllerDBItem *Controller(const QString &type)
 } // namespace
 
 TPressureDifferenceModifyForm::TPressureDifferenceModifyForm(QWidget *owner, TPressureDifference *regulator)
-    : TKVDialog(owner, HelpContext), m_ui(std::make_unique<Ui::TPressureDifferenceModifyForm>()),
+    : TValveElementForm(owner, HelpContext), m_ui(std::make_unique<Ui::TPressureDifferenceModifyForm>()),
       m_regulator(regulator)
 {
     m_ui->setupUi(this);
@@ -113,15 +112,21 @@ TPressureDifferenceModifyForm::TPressureDifferenceModifyForm(QWidget *owner, TPr
     connect(Size, &QComboBox::activated, this, [this] { ValueChanged(); });
     connect(ByHeating, &QRadioButton::clicked, this, [this] { ValueChanged(); });
     connect(ByCooling, &QRadioButton::clicked, this, [this] { ValueChanged(); });
-    connect(Type, &QComboBox::activated, this, [this] { TypeChange(); });
-    connect(SetSelection, &QPushButton::clicked, this, [this] { SetSelectionClick(); });
-    connect(HTMLButton, &QToolButton::clicked, this, [this] { OpenHomePageOf(HTMLButton); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    ConnectValveControls();
 }
 
 TPressureDifferenceModifyForm::~TPressureDifferenceModifyForm() = default;
+
+bool TPressureDifferenceModifyForm::HasElement() const
+{
+    return m_regulator != nullptr;
+}
+
+QString TPressureDifferenceModifyForm::ValveType() const
+{
+    return m_regulator ? m_regulator->Hydraulic.Valve[0].Type : QString();
+}
 
 int TPressureDifferenceModifyForm::Flags() const
 {
@@ -210,22 +215,6 @@ void TPressureDifferenceModifyForm::ShowResults()
     Volume->setText(General(d.Volume, 4));
 }
 
-void TPressureDifferenceModifyForm::ValueChanged()
-{
-    if (!m_ready || !ReadControls())
-        return;
-    Calculate();
-    ShowResults();
-}
-
-void TPressureDifferenceModifyForm::TypeChange()
-{
-    if (!m_ready)
-        return;
-    FillSizes(true);
-    ValueChanged();
-}
-
 void TPressureDifferenceModifyForm::OKClick()
 {
     if (!m_regulator || !ReadControls())
@@ -237,30 +226,6 @@ void TPressureDifferenceModifyForm::OKClick()
         return;
     }
     done(IDOK);
-}
-
-void TPressureDifferenceModifyForm::SetSelectionClick()
-{
-    if (!emitterforms::EditChooserDeviceSet(this) || !m_regulator)
-        return;
-    FillTypes();
-    Type->setCurrentIndex(Type->findText(m_regulator->Hydraulic.Valve[0].Type));
-    FillSizes(false);
-}
-
-void TPressureDifferenceModifyForm::SpeedButton1Click()
-{
-    if (Type->count() == 0)
-        return;
-    std::unique_ptr<TTreeForComboForm> picker = TTreeForComboForm::CreateFromItems(this, Type);
-    if (RunModal(*picker) == IDOK)
-        TypeChange();
-}
-
-void TPressureDifferenceModifyForm::reject()
-{
-    if (ConfirmDialogCancel())
-        TKVDialog::reject();
 }
 
 bool RunPressureDifferenceModifyForm(QWidget *owner, TPressureDifference &regulator)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs/KVDialog.h"
+#include "ValveElementForm.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ class TPressureDifferenceModifyForm;
 // While a network calculation is open the reference point is locked, the
 // mode follows the calculated network and the formula starts from the inlet
 // pressure the calculation set.
-class TPressureDifferenceModifyForm : public TKVDialog {
+class TPressureDifferenceModifyForm : public TValveElementForm {
     Q_OBJECT
 public:
     static constexpr qint32 HelpContext = 184;
@@ -31,21 +31,11 @@ public:
     ~TPressureDifferenceModifyForm() override;
 
     void OKClick();
-    void TypeChange();
-    void ValueChanged();
-    void SetSelectionClick();
-    void SpeedButton1Click();
 
-    bool ReadControls();
-    void ShowResults();
-    void FillSizes(bool takeSize);
+    bool ReadControls() override;
+    void ShowResults() override;
+    void FillSizes(bool takeSize) override;
 
-    QLabel *PointName = nullptr;
-    QLabel *PointName2 = nullptr;
-    QLabel *CreatedPointName = nullptr;
-    QLabel *CreatedPointName2 = nullptr;
-    QComboBox *ConnectionSize = nullptr;
-    QComboBox *ConnectionSize2 = nullptr;
     QLineEdit *ReferencePointName = nullptr;
     QLabel *CreatedReferencePointName = nullptr;
     QLineEdit *ReferencePressure = nullptr;
@@ -54,33 +44,24 @@ public:
     QLabel *ProportionBand = nullptr;
     QLineEdit *MinimalPressureLoss = nullptr;
     QLabel *PressureLoss = nullptr;
-    QComboBox *Type = nullptr;
-    QComboBox *Size = nullptr;
     QLabel *RecommendedSize = nullptr;
     QLabel *Volume = nullptr;
     QLabel *InPressure = nullptr;
     QLabel *PointsPressureLoss = nullptr;
     QRadioButton *ByHeating = nullptr;
     QRadioButton *ByCooling = nullptr;
-    QToolButton *HTMLButton = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QLabel *StatusBar = nullptr;
-    QPushButton *OK = nullptr;
-    QPushButton *Cancel = nullptr;
-    QPushButton *SetSelection = nullptr;
-
-    void reject() override;
 
 private:
     // 11 inside a network calculation (from the inlet pressure it set),
     // 15 outside one (the design point from the set value first).
     int Flags() const;
-    void FillTypes();
-    void Calculate();
+    void FillTypes() override;
+    void Calculate() override;
+    bool HasElement() const override;
+    QString ValveType() const override;
 
     std::unique_ptr<Ui::TPressureDifferenceModifyForm> m_ui;
     TPressureDifference *m_regulator;
-    bool m_ready = false;
 };
 
 // The regulator's dialog on the item (the caller's copy); true after OK.

@@ -6,7 +6,6 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/forms/ReadControlValue.h"
-#include "core/forms/TreeForComboForm.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/OverflowValveDBItem.h"
@@ -38,7 +37,7 @@ const OverflowValveDBItem *OverflowValve(const QString &type)
 } // namespace
 
 TPressureLimiterModifyForm::TPressureLimiterModifyForm(QWidget *owner, TPressureLimiter *limiter)
-    : TKVDialog(owner, HelpContext), m_ui(std::make_unique<Ui::TPressureLimiterModifyForm>()), m_limiter(limiter)
+    : TValveElementForm(owner, HelpContext), m_ui(std::make_unique<Ui::TPressureLimiterModifyForm>()), m_limiter(limiter)
 {
     m_ui->setupUi(this);
     PointName = m_ui->PointName;
@@ -89,15 +88,21 @@ TPressureLimiterModifyForm::TPressureLimiterModifyForm(QWidget *owner, TPressure
         connect(edit, &QLineEdit::editingFinished, this, [this] { ValueChanged(); });
     connect(Size, &QComboBox::activated, this, [this] { ValueChanged(); });
     connect(CalculationMode, &QComboBox::activated, this, [this] { ValueChanged(); });
-    connect(Type, &QComboBox::activated, this, [this] { TypeChange(); });
-    connect(SetSelection, &QPushButton::clicked, this, [this] { SetSelectionClick(); });
-    connect(HTMLButton, &QToolButton::clicked, this, [this] { OpenHomePageOf(HTMLButton); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    ConnectValveControls();
 }
 
 TPressureLimiterModifyForm::~TPressureLimiterModifyForm() = default;
+
+bool TPressureLimiterModifyForm::HasElement() const
+{
+    return m_limiter != nullptr;
+}
+
+QString TPressureLimiterModifyForm::ValveType() const
+{
+    return m_limiter ? m_limiter->Hydraulic.Valve[0].Type : QString();
+}
 
 void TPressureLimiterModifyForm::FillTypes()
 {
@@ -180,52 +185,12 @@ void TPressureLimiterModifyForm::ShowResults()
     Pressure->setEnabled(mode != TPressureLimiter::ComputeMaxPressure);
 }
 
-void TPressureLimiterModifyForm::ValueChanged()
-{
-    if (!m_ready || !ReadControls())
-        return;
-    Calculate();
-    ShowResults();
-}
-
-void TPressureLimiterModifyForm::TypeChange()
-{
-    if (!m_ready)
-        return;
-    FillSizes(true);
-    ValueChanged();
-}
-
 void TPressureLimiterModifyForm::OKClick()
 {
     if (!m_limiter || !ReadControls())
         return;
     Calculate();
     done(IDOK);
-}
-
-void TPressureLimiterModifyForm::SetSelectionClick()
-{
-    if (!emitterforms::EditChooserDeviceSet(this) || !m_limiter)
-        return;
-    FillTypes();
-    Type->setCurrentIndex(Type->findText(m_limiter->Hydraulic.Valve[0].Type));
-    FillSizes(false);
-}
-
-void TPressureLimiterModifyForm::SpeedButton1Click()
-{
-    if (Type->count() == 0)
-        return;
-    std::unique_ptr<TTreeForComboForm> picker = TTreeForComboForm::CreateFromItems(this, Type);
-    if (RunModal(*picker) == IDOK)
-        TypeChange();
-}
-
-void TPressureLimiterModifyForm::reject()
-{
-    if (ConfirmDialogCancel())
-        TKVDialog::reject();
 }
 
 bool RunPressureLimiterModifyForm(QWidget *owner, TPressureLimiter &limiter)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs/KVDialog.h"
+#include "ValveElementForm.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ class TPressureLimiterModifyForm;
 // opening pressure, the volume to pass and the pressure at that volume is
 // computed, and the other two as inputs; the computed one is shown at once.
 // The dialog writes into the limiter it is given.
-class TPressureLimiterModifyForm : public TKVDialog {
+class TPressureLimiterModifyForm : public TValveElementForm {
     Q_OBJECT
 public:
     static constexpr qint32 HelpContext = 185;
@@ -27,44 +27,25 @@ public:
     ~TPressureLimiterModifyForm() override;
 
     void OKClick();
-    void TypeChange();
-    void ValueChanged();
-    void SetSelectionClick();
-    void SpeedButton1Click();
 
-    bool ReadControls();
-    void ShowResults();
-    void FillSizes(bool takeSize);
+    bool ReadControls() override;
+    void ShowResults() override;
+    void FillSizes(bool takeSize) override;
 
-    QLabel *PointName = nullptr;
-    QLabel *PointName2 = nullptr;
-    QLabel *CreatedPointName = nullptr;
-    QLabel *CreatedPointName2 = nullptr;
-    QComboBox *ConnectionSize = nullptr;
-    QComboBox *ConnectionSize2 = nullptr;
     QLineEdit *OpenPressure = nullptr;
     QLabel *OpenPressureInterval = nullptr;
     QLineEdit *Volume = nullptr;
     QLineEdit *Pressure = nullptr;
     QComboBox *CalculationMode = nullptr;
-    QComboBox *Type = nullptr;
-    QComboBox *Size = nullptr;
-    QToolButton *HTMLButton = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QLabel *StatusBar = nullptr;
-    QPushButton *OK = nullptr;
-    QPushButton *Cancel = nullptr;
-    QPushButton *SetSelection = nullptr;
-
-    void reject() override;
 
 private:
-    void FillTypes();
-    void Calculate();
+    void FillTypes() override;
+    void Calculate() override;
+    bool HasElement() const override;
+    QString ValveType() const override;
 
     std::unique_ptr<Ui::TPressureLimiterModifyForm> m_ui;
     TPressureLimiter *m_limiter;
-    bool m_ready = false;
 };
 
 // The limiter's dialog on the item (the caller's copy); true after OK.
