@@ -14,11 +14,17 @@
 
 void AddToLechnerPanelSum(const PanelRenovationItem &row, TZoneCalcContext &context)
 {
+    // The summary counts by the registry's structure class, the band by the
+    // panel kind's limits.
     const qint16 type = row.Type.GetType();
-    const qint16 grade = LookupThresholdClass(type, row.GetMeanU());
+    const qint16 registryClass =
+        PanelRenovationItem::RegistryClass(type, (row.Flags & PanelRenovationItem::HorizontalRoofFlag) != 0);
+    if (registryClass < 0)
+        return;
+    const qint16 grade = LookupThresholdClass(type, row.LayerU > 0 ? row.LayerU : row.k);
     if (grade < 0)
         return;
-    context.AddToPanelSummary(type, grade, row.Area, row.Length, row.LossSum);
+    context.AddToPanelSummary(registryClass, grade, row.Area, row.Length, row.LossSum);
 }
 
 bool FillStructureSummaryRow(TListItem &item, const TListHeaderFormat &format,

@@ -63,6 +63,16 @@ float GetThresholdValue(qint16 type, qint16 index)
     return row && index >= 0 && index < 4 ? row->Limits[size_t(index)] : 0.0f;
 }
 
+qint16 PanelRenovationItem::RegistryClass(qint16 type, bool flatRoof)
+{
+    static constexpr std::array<qint16, 34> classes{0,  -1, 21, 1,  3,  5,  4,  3,  5,  20, 8,  -1, 15, -1, 8,  12, -1,
+                                                    -1, 17, 18, 9,  15, 9,  16, 13, 20, 21, 10, 6,  7,  11, 14, 22, 19};
+    if (type < 0 || type >= qint16(classes.size()))
+        return -1;
+    const qint16 c = classes[size_t(type)];
+    return c == 1 && !flatRoof ? qint16(2) : c;
+}
+
 qint16 PanelRenovationItem::DefaultSymbol(qint16 type, bool flatRoof)
 {
     static constexpr std::array<qint16, 34> symbols{0,  -1, 19, 1,  3,  5,  4,  3,  5,  18, 21, -1, 13, -1, 13, 10, -1,

@@ -109,6 +109,11 @@ struct PanelRenovationItem {
     void CalculateProposal(qint16 wallType, qint16 ceilType);
     // The registry structure type a kind is reported as by default; -1 none.
     static qint16 DefaultSymbol(qint16 type, bool flatRoof);
+    // The registry's structure class of a panel kind (the index of the
+    // upload file's TypeOfStructure list), -1 for a kind the registry does
+    // not count; a roof kind without the flat-roof mark is a heated attic's
+    // enclosure.
+    static qint16 RegistryClass(qint16 type, bool flatRoof);
 
     void WriteToStream(MyMemoryStream &stream) const;
     void ReadFromStream(MyMemoryStream &stream);

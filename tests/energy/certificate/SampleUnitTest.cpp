@@ -302,6 +302,12 @@ TEST_F(SampleUnitTest, TheSampleUnitsUploadFileCarriesItsResults)
     EXPECT_TRUE(text.contains(QStringLiteral("<CalculatedEnergyConsumption>%1</CalculatedEnergyConsumption>")
                                   .arg(fixed2(unit.Variants[2].Consumption.GetTotal(0)))));
     EXPECT_TRUE(text.contains(QStringLiteral("<BoundaryAndOpeningStructure>")));
+    // The house's envelope by the registry's classes: its external walls
+    // and its floor on the ground, never a class of another kind.
+    EXPECT_TRUE(text.contains(QStringLiteral("<TypeOfStructure>FacadeWall</TypeOfStructure>"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("<TypeOfStructure>GroundLevelFloorInNewBuildings</TypeOfStructure>")))
+        << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("<TypeOfStructure>StructuresEnclosingHeatedAtticSpace</TypeOfStructure>")));
 }
 
 // The sample house under the default rules (set 8): its heat loss q is

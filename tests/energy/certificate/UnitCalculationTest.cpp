@@ -364,14 +364,21 @@ TEST(UnitRenovation, TheStructureSummaryRowShowsEachGradeOfItsKind)
     PanelRenovationItem wall;
     wall.Type.Set(0);
     wall.Name = QStringLiteral("Fal");
+    // The band follows the row's U (its stored structure's layer U when it
+    // has one).
     wall.Area = 50;
+    wall.k = 0.3f;
     wall.LossSum = 50 * 0.3f; // U 0.3: within 0.45, above 0.24, grade 2
     AddToLechnerPanelSum(wall, context);
     wall.Area = 10;
+    wall.k = 0.2f;
     wall.LossSum = 10 * 0.2f; // grade 3
     AddToLechnerPanelSum(wall, context);
-    wall.LossSum = 10 * 0.3f; // grade 2 again: added to its row
+    wall.k = 0.9f;
+    wall.LayerU = 0.3f; // the layer U rules: grade 2 again, added to its row
+    wall.LossSum = 10 * 0.3f;
     AddToLechnerPanelSum(wall, context);
+    wall.LayerU = 0;
     ASSERT_EQ(context.PanelSummary.size(), 2);
     EXPECT_EQ(context.PanelSummary[0].Class, 2);
     EXPECT_FLOAT_EQ(context.PanelSummary[0].Area, 60);
@@ -402,6 +409,35 @@ TEST(UnitRenovation, TheStructureSummaryRowShowsEachGradeOfItsKind)
     TListItem none;
     EXPECT_FALSE(FillStructureSummaryRow(none, format, context.PanelSummary, 3));
     EXPECT_TRUE(none.Caption.isEmpty());
+
+    // The summary counts by the registry's structure class, not by the panel
+    // kind: a floor on the ground (kind 26) is class 21, a roof (kind 3) a
+    // flat roof (1) only with its mark, else a heated attic's enclosure (2);
+    // an internal wall (kind 1) is not counted.
+    const struct {
+        qint16 Kind;
+        bool FlatRoof;
+        qint16 Class;
+    } classes[] = {{26, false, 21}, {3, true, 1}, {3, false, 2}, {12, false, 15}, {10, false, 8}, {1, false, -1}};
+    for (const auto &c : classes) {
+        SCOPED_TRACE(c.Kind);
+        EXPECT_EQ(PanelRenovationItem::RegistryClass(c.Kind, c.FlatRoof), c.Class);
+    }
+    TZoneCalcContext floors;
+    PanelRenovationItem floor;
+    floor.Type.Set(26);
+    floor.Area = 102;
+    floor.k = 0.85f;
+    floor.LossSum = 102 * 0.85f;
+    AddToLechnerPanelSum(floor, floors);
+    ASSERT_EQ(floors.PanelSummary.size(), 1);
+    EXPECT_EQ(floors.PanelSummary[0].Type, 21);
+    PanelRenovationItem inner;
+    inner.Type.Set(1);
+    inner.Area = 10;
+    inner.k = 1.5f;
+    AddToLechnerPanelSum(inner, floors);
+    EXPECT_EQ(floors.PanelSummary.size(), 1);
 }
 
 // Rows of one structure, band and flags that meet after the sort are one.
