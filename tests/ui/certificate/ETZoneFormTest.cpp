@@ -68,6 +68,9 @@ TEST_F(ETZoneFormTest, TheCalculationFillsTheResultPages)
 
     const QStringList systems = Rows(*form, "SystemsList");
     ASSERT_EQ(systems.size(), 1);
+    // The boiler's row carries its primary energy, the unit's only one.
+    EXPECT_TRUE(systems[0].contains(QString::number(double(e), 'f', 2).replace(QLatin1Char('.'), QLocale().decimalPoint())))
+        << qPrintable(systems[0]);
     QTreeWidget *systemList = Named<QTreeWidget>(*form, "SystemsList");
     systemList->setCurrentItem(systemList->topLevelItem(0));
     EXPECT_FALSE(Rows(*form, "ConsumptionsList").isEmpty());
