@@ -3,6 +3,7 @@
 // of references, the automation's settings list, networks, rollback on
 // failure and the file commands.
 
+#include "model/rooms/RoomRegistration.h"
 #include "AutomationTestSupport.h"
 
 #include "app/automation/ProjectItemKinds.h"
@@ -575,5 +576,49 @@ TEST_F(ProjectXmlTest, ImpossibleLayerValuesKeepTheStructureOut)
         m_host.Project()->DiscardChanges();
         m_host.Close();
         QFile::remove(Path(QStringLiteral("values.kxp")));
+    }
+}
+
+// A room whose values the room dialog would not take stays out, named with
+// its field; a sound one comes in.
+TEST_F(ProjectXmlTest, ImpossibleRoomValuesKeepTheRoomOut)
+{
+    RegisterRoomItems();
+    const QByteArray room = R"(<Kalvend32Project Type="NativeExport">
+  <Kalvend32Room><ItemHeader><ItemName>Szoba</ItemName><ItemPath></ItemPath></ItemHeader>
+    <Area>AREA</Area><Height>2.7</Height>
+    <Heating Calculated="yes"><Temp>20</Temp><TransFactor>FACTOR</TransFactor></Heating>
+  </Kalvend32Room>
+</Kalvend32Project>)";
+    struct Case {
+        const char *Area;
+        const char *Factor;
+        const char *Place; // empty: imported
+    };
+    const Case cases[] = {
+        {"15", "1", ""},
+        {"-5", "1", "Szoba, Area = -5"},
+        {"15", "0", "Szoba, TransFactor = 0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Area) + " " + c.Factor);
+        m_host.Create(QStringLiteral("rooms.kxp"));
+        QByteArray text = room;
+        text.replace("AREA", c.Area).replace("FACTOR", c.Factor);
+        const ProjectXmlReport report = ImportProjectXML(Target(m_host), Parse(text), ProjectXmlMode::Automation);
+        QList<Reference> rooms;
+        m_host.Project()->ListItems(ItemCode::Room, rooms);
+        if (QByteArray(c.Place).isEmpty()) {
+            EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(rooms.size(), 1);
+        } else {
+            EXPECT_TRUE(rooms.isEmpty());
+            ASSERT_EQ(report.Problems.size(), 1);
+            EXPECT_TRUE(report.Problems[0].startsWith(QLatin1String("IDS_XMLVALUEOUTOFRANGE"))) << report.Problems[0].toStdString();
+            EXPECT_TRUE(report.Problems[0].contains(QLatin1String(c.Place))) << report.Problems[0].toStdString();
+        }
+        m_host.Project()->DiscardChanges();
+        m_host.Close();
+        QFile::remove(Path(QStringLiteral("rooms.kxp")));
     }
 }
