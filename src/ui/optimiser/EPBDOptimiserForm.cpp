@@ -1725,8 +1725,11 @@ void TEPBDOptimiserForm::FillResultsList()
 
 QString TEPBDOptimiserForm::DetailsRtfOf(int index) const
 {
-    return QStringLiteral("{\\rtf1\\ansi ") +
-           m_results[size_t(index)].DetailsRtf(m_rows, m_systems, m_base, Environment()) + QLatin1Char('}');
+    TPrintfStringStream rtf;
+    WriteRtfTemplate(rtf, QStringLiteral("GeneralRTFHeader"), QString());
+    m_results[size_t(index)].WriteRTF(rtf, m_rows, m_systems, m_base, Environment(), false);
+    rtf.WriteText(QStringLiteral("}"));
+    return rtf.Text();
 }
 
 void TEPBDOptimiserForm::ShowDetails()
@@ -1885,11 +1888,14 @@ void TEPBDOptimiserForm::ExportClick()
     const int index = SelectedRow(m_ui->BuildingVariations);
     if (index < 0 || size_t(index) >= m_results.size())
         return;
-    auto *data = new QMimeData();
-    const QString rtf = DetailsRtfOf(index);
-    data->setData(QStringLiteral("text/rtf"), rtf.toUtf8());
-    data->setText(RtfToPlainText(rtf));
-    QApplication::clipboard()->setMimeData(data);
+    {
+        TClipboardStream writer;
+        TBuildingVariation::ClearUsedEnergySources();
+        const TBuildingVariation &v = m_results[size_t(index)];
+        v.AddUsedEnergySources();
+        if (v.WriteReport(writer, m_rows, m_systems, m_base, Environment(), 0))
+            writer.Flush(0);
+    }
 }
 
 void TEPBDOptimiserForm::AllExportClick()
@@ -1902,14 +1908,19 @@ void TEPBDOptimiserForm::AllExportClick()
         for (int i = 0; i < int(m_results.size()); ++i)
             taken.push_back(i);
     }
-    QString body = m_base.DetailsRtf(m_rows, m_systems, m_base, Environment());
-    for (int i : taken)
-        body += QStringLiteral("\\page ") + m_results[size_t(i)].DetailsRtf(m_rows, m_systems, m_base, Environment());
-    const QString rtf = QStringLiteral("{\\rtf1\\ansi ") + body + QLatin1Char('}');
-    auto *data = new QMimeData();
-    data->setData(QStringLiteral("text/rtf"), rtf.toUtf8());
-    data->setText(RtfToPlainText(rtf));
-    QApplication::clipboard()->setMimeData(data);
+    {
+        TClipboardStream writer;
+        TBuildingVariation::ClearUsedEnergySources();
+        m_base.AddUsedEnergySources();
+        for (int i : taken)
+            m_results[size_t(i)].AddUsedEnergySources();
+        const OptimiserCalcEnvironment env = Environment();
+        m_base.WriteReport(writer, m_rows, m_systems, m_base, env, 0);
+        int n = 1;
+        for (int i : taken)
+            m_results[size_t(i)].WriteReport(writer, m_rows, m_systems, m_base, env, n++);
+        writer.Flush(0);
+    }
 }
 
 void TEPBDOptimiserForm::ApplyClick()

@@ -7,6 +7,7 @@
 #include "../../energy/optimiser/OptimiserSample.h"
 
 #include "core/BuiltinLanguage.h"
+#include "core/ClipboardFormats.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -221,11 +222,31 @@ TEST_F(EPBDOptimiserFormTest, TheWizardFindsEveryVariantAndShowsThemSorted)
     EXPECT_FALSE(classText.isEmpty());
     EXPECT_FALSE(classText.contains(QStringLiteral("IDS_"))) << classText.toStdString();
     EXPECT_GT(results->topLevelItem(0)->text(heatingColumn).toDouble(), 0);
-    // The first row's details: its code and its figures, in words.
+    // The first row's details: its change and its figures, in words.
     const QString details = Named<QTextBrowser>(form, "VariationDetails")->toPlainText();
-    EXPECT_TRUE(details.startsWith(QStringLiteral("G(1,1)"))) << details.toStdString();
-    EXPECT_TRUE(details.contains(Languages().GetLanguageText(QStringLiteral("IDS_OPTIMISERPAYBACK"))));
+    EXPECT_TRUE(details.startsWith(Languages().GetLanguageText(QStringLiteral("ID_VARIATION21")) + QStringLiteral(": ")))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(Languages().GetLanguageText(QStringLiteral("ID_VARIATION14"))));
+    EXPECT_TRUE(details.contains(Languages().GetLanguageText(QStringLiteral("ID_VARIATION16"))));
     EXPECT_FALSE(details.contains(QStringLiteral("IDS_")));
+
+    // The export puts the variant's description and its spreadsheet block;
+    // the group export one more page for the reference.
+    {
+        MemoryClipboard clipboard;
+        ScopedClipboardSink sink(&clipboard);
+        Press(form, "ExportButton");
+        const std::optional<QByteArray> rtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+        ASSERT_TRUE(rtf.has_value());
+        EXPECT_TRUE(rtf->contains("{\\b G(1,1)}"));
+        EXPECT_FALSE(rtf->contains("\\page "));
+        ASSERT_TRUE(clipboard.Content.Has(QStringLiteral("XML Spreadsheet")));
+        EXPECT_TRUE(clipboard.Content.Get(QStringLiteral("XML Spreadsheet"))->contains("G(1,1)"));
+        Press(form, "AllExportButton");
+        const std::optional<QByteArray> all = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+        ASSERT_TRUE(all.has_value());
+        EXPECT_EQ(all->count("\\page "), qsizetype(form.Results().size()));
+    }
 
     // Back to the energy page: the previous results may be kept alone.
     Press(form, "BackButton");
