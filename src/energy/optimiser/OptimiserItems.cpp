@@ -11,6 +11,7 @@
 #include "energy/systems/EnergySourceTypes.h"
 
 #include "core/Languages.h"
+#include "core/ClipboardStream.h"
 #include "core/ListHeaderFormat.h"
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
@@ -18,6 +19,7 @@
 #include "reports/columns/CellFormat.h"
 #include "storage/ProjektOptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -376,21 +378,8 @@ QString TBuildingVariation::GetColumnText(const TListHeaderFormatCol &column, co
     case 2: return FormatValue(column, AnnualSaving * 0.001f);
     case 3: return Payback == 0 ? QString() : FormatValue(column, Payback);
     case 4: return FormatValue(column, CO2Reduction * 0.000001f);
-    case 5:
-    case 17: {
-        const TProjektOptions *options = env.Context.ProjektOptions;
-        if (!options)
-            return {};
-        int index = -1;
-        if (unit)
-            index = GetEnergyClassIndex(unit->GetRequirementRatio(0, column.ID == 5));
-        else if (column.ID == 5) {
-            float ratio = 0;
-            index = WorkBuilding.GetEnergyCategory(*options, env.Context.Project, ratio);
-        }
-        return index < 0 ? QString()
-                         : Languages().GetLanguageText(GetETCategoryIDPrefix(*options) + QString::number(index));
-    }
+    case 5: return ClassText(env, true);
+    case 17: return unit ? ClassText(env, false) : QString();
     case 8:
     case 9: {
         float heating = WorkBuilding.HeatingEnergy, airing = WorkBuilding.AiringNettoEnergy;
@@ -442,37 +431,324 @@ QString TBuildingVariation::DescriptionText(const std::vector<OptimiserPanelItem
     return text;
 }
 
-QString TBuildingVariation::DetailsRtf(const std::vector<OptimiserPanelItem> &rows,
-                                       const std::vector<OptimiserSystemItem> &systems,
-                                       const TBuildingVariation &base, const OptimiserCalcEnvironment &env) const
+QString TBuildingVariation::ClassText(const OptimiserCalcEnvironment &env, bool energy) const
 {
-    const auto text = [](const char *key) { return EscapeRTF(Languages().TextOrKey(QString::fromLatin1(key))); };
-    const auto number = [](double v) { return QString::number(v, 'g', 5); };
-    const auto change = [&](float value, float baseValue) {
-        return baseValue > 0 ? QStringLiteral(" (%1 %)").arg(number((value - baseValue) / baseValue * 100)) : QString();
-    };
-    QString rtf;
-    rtf += QStringLiteral("\\pard {\\b ") + EscapeRTF(Name.isEmpty() ? Code : Name) + QStringLiteral("}\\par ");
-    for (const QString &line : DescriptionText(rows, systems).split(QLatin1Char('\n')).mid(1))
-        if (!line.isEmpty())
-            rtf += EscapeRTF(line) + QStringLiteral("\\par ");
-    rtf += QStringLiteral("\\par ");
-    rtf += text("IDS_OPTIMISERINVESTMENT") + QStringLiteral(": ") + number(Investment * 0.001) + QStringLiteral(" eFt\\par ");
-    rtf += text("IDS_OPTIMISERSAVING") + QStringLiteral(": ") + number(AnnualSaving * 0.001) + QStringLiteral(" eFt/a\\par ");
-    rtf += text("IDS_OPTIMISERPAYBACK") + QStringLiteral(": ") + (Payback > 0 ? number(Payback) : QStringLiteral("-")) +
-           QStringLiteral(" a\\par ");
-    rtf += text("IDS_OPTIMISERCO2") + QStringLiteral(": ") + number(CO2Reduction * 0.000001) + QStringLiteral(" t/a\\par ");
-    float percent = 0, basePercent = 0;
-    if (IndicatorPercent(env, percent)) {
-        rtf += text("IDS_OPTIMISERINDICATOR") + QStringLiteral(": ") + number(percent) + QStringLiteral(" %");
-        if (base.IndicatorPercent(env, basePercent))
-            rtf += change(percent, basePercent);
-        rtf += QStringLiteral("\\par ");
+    const TProjektOptions *options = env.Context.ProjektOptions;
+    if (!options)
+        return {};
+    const TETZone *unit = env.ZoneMode(WorkBuilding) ? FirstUnit(WorkBuilding) : nullptr;
+    int index = -1;
+    if (unit)
+        index = GetEnergyClassIndex(unit->GetRequirementRatio(0, energy));
+    else if (energy) {
+        float ratio = 0;
+        index = WorkBuilding.GetEnergyCategory(*options, env.Context.Project, ratio);
     }
-    static const char *const kinds[6] = {"IDS_OPTIMISERKIND+0", "IDS_OPTIMISERKIND+1", "IDS_OPTIMISERKIND+2",
-                                         "IDS_OPTIMISERKIND+3", "IDS_OPTIMISERKIND+4", "IDS_OPTIMISERKIND+5"};
-    for (size_t i = 0; i < 6; ++i)
-        rtf += text(kinds[i]) + QStringLiteral(": ") + number(Indicators[i]) + QStringLiteral(" kWh/m\\super 2\\nosupersub a") +
-               change(Indicators[i], base.Indicators[i]) + QStringLiteral("\\par ");
-    return rtf;
+    return index < 0 ? QString()
+                     : Languages().GetLanguageText(GetETCategoryIDPrefix(*options) + QString::number(index));
+}
+
+namespace {
+
+// The figures a variant's description and export compare, of one side:
+// under the unit those of its first unit (all 0 when that side has none),
+// else the building's own.
+struct VariationFigures {
+    bool HasUnit = false;
+    float SpecificLoss = 0;
+    float Heating = 0;
+    float Airing = 0;
+    float Total = 0;
+    TEnergyConsumption Consumption;
+};
+
+VariationFigures FiguresOf(const Building &building, bool zoneMode)
+{
+    VariationFigures f;
+    if (!zoneMode) {
+        f.SpecificLoss = building.SpecificLoss[0];
+        f.Heating = building.HeatingEnergy;
+        f.Airing = building.AiringNettoEnergy;
+        f.Total = building.PrimerEnergy[0];
+        f.Consumption = BuildingConsumptionOf(building.EnergyConsumptions);
+        return f;
+    }
+    const TETZone *unit = FirstUnit(building);
+    if (!unit)
+        return f;
+    f.HasUnit = true;
+    f.SpecificLoss = unit->SpecificLoss;
+    f.Heating = unit->GetHeatedSeasonSums(f.Airing);
+    for (int row = 0; row < 6; ++row)
+        f.Total += unit->SumTable.Cell(0, row, UnitSumColumn);
+    f.Consumption = unit->Variants[0].Consumption;
+    return f;
+}
+
+float ChangePercent(float value, float baseValue)
+{
+    return (value - baseValue) / baseValue * 100;
+}
+
+QString SourceText(int type)
+{
+    return Languages().GetLanguageText(QStringLiteral("IDS_ENERGYSOURCETYPES+") + QString::number(type));
+}
+
+QString UniqueItemText(const TUniqueConsumptionItem &item)
+{
+    return SourceText(item.ID) + QStringLiteral(" e=") + QString::number(double(item.EnergySourceFactor), 'g', 4);
+}
+
+QString BiffTitle(int n)
+{
+    return Languages().GetLanguageText(QStringLiteral("IDS_VARIATIONBIFFTITLE+") + QString::number(n));
+}
+
+// A yearly amount in MWh/a with as many decimals as its size deserves.
+void WriteAmount(TPrintfStringStream &s, float kWh)
+{
+    const float w = kWh * 0.001f;
+    s.WriteResourceFloat(w >= 1000 ? 5022 : w >= 100 ? 5021 : 5020, true, w);
+}
+
+std::vector<int> &UsedEnergySources()
+{
+    static std::vector<int> sources;
+    return sources;
+}
+
+} // namespace
+
+void TBuildingVariation::WriteRTF(TPrintfStringStream &s, const std::vector<OptimiserPanelItem> &rows,
+                                  const std::vector<OptimiserSystemItem> &systems, const TBuildingVariation &base,
+                                  const OptimiserCalcEnvironment &env, bool withTitle) const
+{
+    // The change against the base, or the bare end of the line when the base
+    // gives nothing to compare with.
+    const auto change = [&s](bool comparable, float value, float baseValue) {
+        if (comparable)
+            s.WriteResourceFloat(5003, true, ChangePercent(value, baseValue));
+        else
+            s.WriteText(QStringLiteral("\\par "));
+    };
+    if (withTitle)
+        s.WriteResourceText(5025, Name.isEmpty() ? Code : Name + QStringLiteral(" (") + Code + QStringLiteral(")"));
+    for (const VariationCodeToken &t : ParseVariationCode(Code, &rows, &systems)) {
+        if (!t.Valid)
+            continue;
+        if (t.Structure) {
+            const OptimiserPanelItem &row = rows[size_t(t.Row)];
+            s.WriteResourceText(5000, row.Name);
+            s.WriteResourceText(5001, row.Variations[size_t(t.Variant)].Structure.GetName());
+        } else {
+            const OptimiserSystemItem &row = systems[size_t(t.Row)];
+            const TEnergyItem *v = row.GetVariation(t.Variant);
+            s.WriteResourceText(5023, row.System ? row.System->Name : QString());
+            s.WriteResourceText(5024, v ? v->Name : QString());
+        }
+    }
+    const bool zoneMode = UsesZoneMode(env);
+    const VariationFigures own = FiguresOf(WorkBuilding, zoneMode);
+    const VariationFigures other = FiguresOf(base.WorkBuilding, zoneMode);
+    if (zoneMode ? (own.SpecificLoss != 0 && other.HasUnit && other.SpecificLoss != 0) : other.SpecificLoss != 0) {
+        s.WriteResourceFloat(5002, true, own.SpecificLoss);
+        change(true, own.SpecificLoss, other.SpecificLoss);
+    }
+    s.WriteResourceFloat(5004, true, own.Heating * 0.001f);
+    change(other.Heating > 0, own.Heating, other.Heating);
+    if (own.Airing > 0) {
+        s.WriteResourceFloat(5005, true, own.Airing * 0.001f);
+        change(other.Airing > 0, own.Airing, other.Airing);
+    }
+    for (size_t k = 0; k < 6; ++k)
+        if (Indicators[k] > 0) {
+            s.WriteResourceFloat(5006 + int(k), true, Indicators[k]);
+            change(base.Indicators[k] > 0, Indicators[k], base.Indicators[k]);
+        }
+    s.WriteResourceFloat(5012, true, own.Total);
+    change(other.Total > 0, own.Total, other.Total);
+    s.WriteResourceText(5013, ClassText(env, true));
+    s.WriteResourceFloat(5014, true, Investment * 0.001f);
+    s.WriteResourceFloat(5015, true, AnnualSaving * 0.001f);
+    s.WriteResourceFloat(5016, Payback > 0, Payback);
+    s.WriteResourceFloat(5017, true, CO2Reduction * 0.000001f);
+    s.WriteResource(5018);
+    for (int n = 0; n < TEnergyConsumption::SourceCount; ++n) {
+        const float value = own.Consumption.Values[size_t(n)];
+        if (!(value > 0))
+            continue;
+        const float baseValue = other.Consumption.Values[size_t(n)];
+        s.WriteResourceText(5019, SourceText(n));
+        WriteAmount(s, value);
+        change(baseValue > 0, value, baseValue);
+    }
+    for (const TUniqueConsumptionItem &item : own.Consumption.UniqueItems) {
+        s.WriteResourceText(5019, UniqueItemText(item));
+        WriteAmount(s, item.Consumption);
+        bool compared = false;
+        for (const TUniqueConsumptionItem &b : other.Consumption.UniqueItems)
+            if (b.ID == item.ID && b.EnergySourceFactor == item.EnergySourceFactor && b.Consumption > 0) {
+                change(true, item.Consumption, b.Consumption);
+                compared = true;
+            }
+        if (!compared)
+            change(false, 0, 0);
+    }
+}
+
+bool TBuildingVariation::WriteReport(TClipboardStream &stream, const std::vector<OptimiserPanelItem> &rows,
+                                     const std::vector<OptimiserSystemItem> &systems, const TBuildingVariation &base,
+                                     const OptimiserCalcEnvironment &env, int index) const
+{
+    if (stream.RtfHeaderPending)
+        stream.WriteRtfTemplate(QStringLiteral("GeneralRTFHeader"), QString());
+    else
+        stream.RtfPart.WriteText(QStringLiteral("\\page "));
+    WriteRTF(stream.RtfPart, rows, systems, base, env, true);
+
+    const bool zoneMode = UsesZoneMode(env);
+    const VariationFigures own = FiguresOf(WorkBuilding, zoneMode);
+    const VariationFigures other = FiguresOf(base.WorkBuilding, zoneMode);
+    const auto at = [&stream](int row, int column) {
+        stream.SetExcelRow(qint16(row));
+        stream.SetExcelColumn(qint16(column));
+    };
+    const int V = 4 * index + 1;
+    const auto number = [&](int row, float value) {
+        at(row, V);
+        stream.AddExcelNumber(value);
+    };
+    const auto change = [&](int row, bool comparable, float value, float baseValue) {
+        if (!comparable)
+            return;
+        at(row, V + 1);
+        stream.AddExcelNumber(ChangePercent(value, baseValue));
+    };
+
+    int row = 0;
+    if (index == 0) {
+        stream.ClearExcelCells();
+        for (int n = 0; n <= 20; ++n) {
+            at(row++, 0);
+            stream.AddExcelText(BiffTitle(n));
+        }
+        for (int n = 0; n < TEnergyConsumption::SourceCount; ++n)
+            if (IsUsedEnergySource(n)) {
+                at(row++, 0);
+                stream.AddExcelText(SourceText(n));
+            }
+        for (const TUniqueConsumptionItem &item : BuildingConsumptionOf(WorkBuilding.EnergyConsumptions).UniqueItems) {
+            at(row++, 0);
+            stream.AddExcelText(UniqueItemText(item));
+        }
+        ++row;
+        at(row, 0);
+        stream.AddExcelText(BiffTitle(21));
+    }
+
+    at(0, V);
+    if (Name.isEmpty())
+        stream.AddExcelText(Code);
+    else {
+        stream.AddExcelText(Name);
+        stream.AddExcelText(Code);
+    }
+    at(1, V + 1);
+    stream.AddExcelText(BiffTitle(30));
+    number(2, own.SpecificLoss);
+    change(2, zoneMode ? (other.HasUnit && other.SpecificLoss != 0 && own.SpecificLoss != 0) : other.SpecificLoss != 0,
+           own.SpecificLoss, other.SpecificLoss);
+    number(3, own.Heating * 0.001f);
+    change(3, other.Heating > 0, own.Heating, other.Heating);
+    number(4, own.Airing * 0.001f);
+    change(4, other.Airing > 0, own.Airing, other.Airing);
+    for (size_t k = 0; k < 6; ++k) {
+        number(6 + int(k), Indicators[k]);
+        change(6 + int(k), base.Indicators[k] > 0, Indicators[k], base.Indicators[k]);
+    }
+    number(12, own.Total);
+    change(12, other.Total > 0, own.Total, other.Total);
+    at(14, V);
+    stream.AddExcelText(ClassText(env, true));
+    number(15, Investment * 0.001f);
+    number(16, AnnualSaving * 0.001f);
+    if (Payback > 0)
+        number(17, Payback);
+    number(18, CO2Reduction * 0.000001f);
+
+    row = 21;
+    for (int n = 0; n < TEnergyConsumption::SourceCount; ++n) {
+        if (!IsUsedEnergySource(n))
+            continue;
+        const float value = own.Consumption.Values[size_t(n)];
+        const float baseValue = other.Consumption.Values[size_t(n)];
+        number(row, value * 0.001f);
+        change(row, value > 0 && baseValue > 0, value, baseValue);
+        ++row;
+    }
+    for (const TUniqueConsumptionItem &item : own.Consumption.UniqueItems) {
+        number(row, item.Consumption * 0.001f);
+        at(row, V + 1);
+        for (const TUniqueConsumptionItem &b : other.Consumption.UniqueItems)
+            if (b.ID == item.ID && b.EnergySourceFactor == item.EnergySourceFactor && b.Consumption > 0)
+                stream.AddExcelNumber(ChangePercent(item.Consumption, b.Consumption));
+        ++row;
+    }
+    ++row;
+    at(row++, V);
+    for (int n = 25; n <= 27; ++n)
+        stream.AddExcelText(BiffTitle(n));
+
+    TEnergyReportOptions reportOptions;
+    reportOptions.ProjektOptions = env.Context.ProjektOptions;
+    reportOptions.InsideTemperature = WorkBuilding.tAverage;
+    for (const VariationCodeToken &t : ParseVariationCode(Code, &rows, &systems)) {
+        if (t.Valid) {
+            at(row, V);
+            if (t.Structure) {
+                const OptimiserPanelItem &item = rows[size_t(t.Row)];
+                const PanelVariation &variant = item.Variations[size_t(t.Variant)];
+                stream.AddExcelText(item.Name);
+                stream.AddExcelText(variant.Structure.GetName());
+                stream.AddExcelText(QString::number(double(variant.Investment * 0.001f), 'g', 7));
+                Panel structure = variant.Structure;
+                structure.WriteRTFWithLayers(stream, env.Context);
+            } else {
+                const OptimiserSystemItem &item = systems[size_t(t.Row)];
+                const TEnergyItem *variant = item.GetVariation(t.Variant);
+                const float price = size_t(t.Variant) < item.Prices.size() ? item.Prices[size_t(t.Variant)] : 0.0f;
+                stream.AddExcelText(item.System ? item.System->Name : QString());
+                stream.AddExcelText(variant ? variant->Name : QString());
+                stream.AddExcelText(QString::number(double(price * 0.001f), 'g', 7));
+                if (variant) {
+                    qint16 section = -1;
+                    variant->WriteReport(stream.RtfPart, QString(), section, reportOptions);
+                }
+            }
+        }
+        ++row;
+    }
+    stream.SetExcelRow(qint16(row));
+    stream.SetExcelColumn(0);
+    return true;
+}
+
+void TBuildingVariation::ClearUsedEnergySources()
+{
+    UsedEnergySources().clear();
+}
+
+void TBuildingVariation::AddUsedEnergySources() const
+{
+    const TEnergyConsumption record = BuildingConsumptionOf(WorkBuilding.EnergyConsumptions);
+    for (int n = 0; n < TEnergyConsumption::SourceCount; ++n)
+        if (std::fabs(record.Values[size_t(n)]) > 0.000001f && !IsUsedEnergySource(n))
+            UsedEnergySources().push_back(n);
+}
+
+bool TBuildingVariation::IsUsedEnergySource(int type)
+{
+    const std::vector<int> &sources = UsedEnergySources();
+    return std::find(sources.begin(), sources.end(), type) != sources.end();
 }

@@ -15,6 +15,8 @@
 #include <vector>
 
 class MyMemoryStream;
+class TClipboardStream;
+class TPrintfStringStream;
 class TMemoryStream;
 struct TListHeaderFormatCol;
 class TZoneClimate;
@@ -178,8 +180,29 @@ public:
     // The short readable list of the changes (the chart's hint).
     QString DescriptionText(const std::vector<OptimiserPanelItem> &rows,
                             const std::vector<OptimiserSystemItem> &systems) const;
-    // The description of the variant against the base as plain RTF
-    // paragraphs (the details pane).
-    QString DetailsRtf(const std::vector<OptimiserPanelItem> &rows, const std::vector<OptimiserSystemItem> &systems,
-                       const TBuildingVariation &base, const OptimiserCalcEnvironment &env) const;
+    // The description of the variant against the base as RTF paragraphs of
+    // the string table's templates 5000 to 5025; with the title it begins
+    // with the variant's name and code (the export), without it (the details
+    // pane) with the changes.
+    void WriteRTF(TPrintfStringStream &stream, const std::vector<OptimiserPanelItem> &rows,
+                  const std::vector<OptimiserSystemItem> &systems, const TBuildingVariation &base,
+                  const OptimiserCalcEnvironment &env, bool withTitle) const;
+    // One variant into the clipboard writer: its description (a page of its
+    // own after the first) with the reports of the changed structures and
+    // systems, and its block of spreadsheet cells in columns 4 x index + 1
+    // on; index 0 also writes the title column.
+    bool WriteReport(TClipboardStream &stream, const std::vector<OptimiserPanelItem> &rows,
+                     const std::vector<OptimiserSystemItem> &systems, const TBuildingVariation &base,
+                     const OptimiserCalcEnvironment &env, int index) const;
+
+    // The energy sources the exported variants use, shared by all of them so
+    // that every exported block has the same rows; emptied before each
+    // export.
+    static void ClearUsedEnergySources();
+    void AddUsedEnergySources() const;
+    static bool IsUsedEnergySource(int type);
+
+private:
+    // The category text of the class by energy use (or by CO2 emission).
+    QString ClassText(const OptimiserCalcEnvironment &env, bool energy) const;
 };

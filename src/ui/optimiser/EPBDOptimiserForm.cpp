@@ -4,8 +4,12 @@
 #include "ui_EPBDOptimiserForm.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "app/catalogue/ChildWinHelpers.h"
+#include "app/catalogue/SelectionTree.h"
 #include "app/dialogs/NewGroupForm.h"
+#include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
+#include "core/StringResources.h"
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
@@ -56,6 +60,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -396,8 +401,12 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
     });
     m_ui->PanelsList->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_ui->PanelsList->addActions({m_ui->CreateItemAction, m_ui->CopyItemAction, m_ui->ModifyItemAction,
-                                  m_ui->DeleteItemAction, m_ui->ImportFromFileAction});
-    m_ui->PanelGroups->addAction(m_ui->ImportFromFileAction);
+                                  m_ui->DeleteItemAction, m_ui->EditPaste, m_ui->Import, m_ui->ImportFromFileAction});
+    m_ui->PanelGroups->addActions({m_ui->EditPaste, m_ui->Import, m_ui->ImportFromFileAction});
+    connect(m_ui->EditPaste, &QAction::triggered, this, [this] { PasteStructure(); });
+    connect(m_ui->Import, &QAction::triggered, this, [this] { ImportStructures(); });
+    // What the clipboard holds decides the paste and the import.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCatalogueActions(); });
     connect(m_ui->ImportFromFileAction, &QAction::triggered, this, [this] {
         const QStringList files = ChooseCertificateOpenFiles(this, OptText("IDS_XML"), QStringLiteral("xml"), false);
         if (!files.isEmpty())
@@ -423,6 +432,7 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
         target->setAcceptDrops(true);
         target->installEventFilter(this);
     }
+    m_ui->PanelsList->viewport()->installEventFilter(this);
 
     RestoreLayout();
     ShowPage(StructuresPage);
@@ -431,6 +441,17 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
 bool TEPBDOptimiserForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress &&
+        (watched == m_ui->PanelGroups->viewport() || watched == m_ui->PanelsList->viewport())) {
+        // The press that follows the window's opening or an in-place rename
+        // only arms the guard, so a click that ends an edit moves nothing.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_ui->PanelGroups->setDragEnabled(m_dragGuard);
+            m_ui->PanelsList->setDragEnabled(m_dragGuard);
+            m_dragGuard = true;
+        }
+        return TKVDialog::eventFilter(watched, event);
+    }
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return TKVDialog::eventFilter(watched, event);
     auto *drop = static_cast<QDropEvent *>(event);
@@ -1003,6 +1024,103 @@ void TEPBDOptimiserForm::UpdateCatalogueActions()
     m_ui->CreateItemAction->setEnabled(node && m_group != -1);
     for (QAction *a : {m_ui->CopyItemAction, m_ui->ModifyItemAction, m_ui->DeleteItemAction})
         a->setEnabled(row);
+    ClipboardSink &clipboard = CurrentClipboardSink();
+    m_ui->EditPaste->setEnabled(m_group != -1 && clipboard.Read(StringResource(484)).has_value());
+    m_ui->Import->setEnabled(clipboard.Read(StringResource(485)).has_value());
+}
+
+void TEPBDOptimiserForm::PasteStructure()
+{
+    TDataModuleForm *project = m_context.Project;
+    if (!project || m_group == -1)
+        return;
+    Panel panel;
+    auto stream = std::make_unique<TClipboardStream>();
+    if (!stream->ReadFromClipboard(RegisterClipboardFormat(StringResource(484))))
+        return;
+    QString name;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSPASTE"));
+        const bool pasted = panel.PasteFromClipboard(*stream);
+        // While a clipboard writer lives texts come from the document
+        // language; the question below is the user's.
+        stream.reset();
+        if (!pasted)
+            return;
+        name = catalogue_detail::ContainerItemName(panel.GetName());
+        qint32 id = -1;
+        if (name.isEmpty() || project->FindItem(ItemCode::Panel, m_group, name)) {
+            if (ShowMessageBox(this, OptText("IDS_PASTEITEMNAMEEXIST"), MB_ICONQUESTION | MB_YESNO) != IDYES)
+                return;
+            std::unique_ptr<TNewGroupForm> dialog(
+                TNewGroupForm::CreateWithName(this, name, false, m_group, ItemCode::Panel, project));
+            if (!dialog || RunModalPlaced(*dialog) != QDialog::Accepted)
+                return;
+            name = dialog->NewName;
+            id = dialog->CreatedItem;
+        } else {
+            id = project->CreateItem(ItemCode::Panel, m_group, name);
+        }
+        panel.SetNameAndID(name, id);
+        panel.SetPath(m_groupCaption, m_group);
+        if (project->FindItem(ItemCode::Panel, m_group, name))
+            panel.SaveToDB(*project);
+    }
+    FillStructuresList();
+    for (int i = 0; i < m_ui->PanelsList->topLevelItemCount(); ++i)
+        if (m_ui->PanelsList->topLevelItem(i)->data(0, OptimiserNameRole).toString() == name)
+            SelectRowIndex(m_ui->PanelsList, i);
+    UpdateCatalogueActions();
+}
+
+void TEPBDOptimiserForm::ImportStructures()
+{
+    TDataModuleForm *project = m_context.Project;
+    if (!project)
+        return;
+    TClipboardStream stream(true);
+    if (!stream.ReadFromClipboard(RegisterClipboardFormat(StringResource(485))))
+        return;
+    const QString root = OptText("IDS_PRINTCATEGORY+2");
+    std::unique_ptr<TExportForm> chooser(
+        TExportForm::CreateForImport(this, stream, root, ItemCode::Panel, ItemCode::PanelGroup, project));
+    chooser->GraphicsPanel->hide();
+    chooser->DetailedPanel->hide();
+    if (RunModalPlaced(*chooser) != IDOK)
+        return;
+    {
+        CatalogueSession session(*project, OptText("IDS_SSIMPORT"));
+        QString path;
+        QString name;
+        qint32 position = 0;
+        while (chooser->NextCheckedItemPosition(path, name, position)) {
+            stream.SeekNative(position);
+            Panel panel;
+            if (!panel.PasteFromClipboard(stream))
+                continue;
+            const QString groupPath = catalogue_detail::ContainerGroupPath(path, QLatin1Char('\n'));
+            const qint32 group = project->GetOrCreateGroupPath(ItemCode::PanelGroup, groupPath, QLatin1Char('\n'));
+            name = catalogue_detail::ContainerItemName(name);
+            // An import never replaces a stored structure.
+            if (name.isEmpty() || project->FindItem(ItemCode::Panel, group, name))
+                continue;
+            const qint32 id = project->CreateItem(ItemCode::Panel, group, name);
+            panel.SetNameAndID(name, id);
+            panel.SetPath(groupPath.section(QLatin1Char('\n'), -1), group);
+            if (project->FindItem(ItemCode::Panel, group, name))
+                panel.SaveToDB(*project);
+        }
+    }
+    {
+        const QSignalBlocker block(m_ui->PanelGroups);
+        project->FillGroupTree(root, ItemCode::PanelGroup, *m_groupView, true);
+        m_ui->PanelGroups->expandAll();
+        m_ui->PanelGroups->setCurrentItem(nullptr);
+    }
+    m_groupCaption.clear();
+    m_group = -1;
+    FillStructuresList();
+    UpdateCatalogueActions();
 }
 
 void TEPBDOptimiserForm::CreateGroup()
@@ -1153,6 +1271,9 @@ void TEPBDOptimiserForm::GroupRenamed(QTreeWidgetItem *node)
     const qint32 group = m_groupView->Data(TTreeWidgetView::Handle(node));
     const QString oldName =
         node->parent() ? project->NameOfID(ItemCode::PanelGroup, group) : OptText("IDS_PRINTCATEGORY+2");
+    // An edit that changed the text leaves the next press without a drag.
+    if (node->text(0) != oldName)
+        m_dragGuard = false;
     const QString newName = CutTrailingBlanks(node->text(0));
     const auto restore = [&] {
         const QSignalBlocker block(m_ui->PanelGroups);
@@ -1196,6 +1317,8 @@ void TEPBDOptimiserForm::ItemRenamed(QTreeWidgetItem *row)
     if (!row || !project)
         return;
     const QString oldName = row->data(0, OptimiserNameRole).toString();
+    if (row->text(0) != oldName)
+        m_dragGuard = false;
     const QString newName = CutTrailingBlanks(row->text(0));
     const auto restore = [&] {
         const QSignalBlocker block(m_ui->PanelsList);
@@ -1725,8 +1848,11 @@ void TEPBDOptimiserForm::FillResultsList()
 
 QString TEPBDOptimiserForm::DetailsRtfOf(int index) const
 {
-    return QStringLiteral("{\\rtf1\\ansi ") +
-           m_results[size_t(index)].DetailsRtf(m_rows, m_systems, m_base, Environment()) + QLatin1Char('}');
+    TPrintfStringStream rtf;
+    WriteRtfTemplate(rtf, QStringLiteral("GeneralRTFHeader"), QString());
+    m_results[size_t(index)].WriteRTF(rtf, m_rows, m_systems, m_base, Environment(), false);
+    rtf.WriteText(QStringLiteral("}"));
+    return rtf.Text();
 }
 
 void TEPBDOptimiserForm::ShowDetails()
@@ -1885,11 +2011,14 @@ void TEPBDOptimiserForm::ExportClick()
     const int index = SelectedRow(m_ui->BuildingVariations);
     if (index < 0 || size_t(index) >= m_results.size())
         return;
-    auto *data = new QMimeData();
-    const QString rtf = DetailsRtfOf(index);
-    data->setData(QStringLiteral("text/rtf"), rtf.toUtf8());
-    data->setText(RtfToPlainText(rtf));
-    QApplication::clipboard()->setMimeData(data);
+    {
+        TClipboardStream writer;
+        TBuildingVariation::ClearUsedEnergySources();
+        const TBuildingVariation &v = m_results[size_t(index)];
+        v.AddUsedEnergySources();
+        if (v.WriteReport(writer, m_rows, m_systems, m_base, Environment(), 0))
+            writer.Flush(0);
+    }
 }
 
 void TEPBDOptimiserForm::AllExportClick()
@@ -1902,14 +2031,19 @@ void TEPBDOptimiserForm::AllExportClick()
         for (int i = 0; i < int(m_results.size()); ++i)
             taken.push_back(i);
     }
-    QString body = m_base.DetailsRtf(m_rows, m_systems, m_base, Environment());
-    for (int i : taken)
-        body += QStringLiteral("\\page ") + m_results[size_t(i)].DetailsRtf(m_rows, m_systems, m_base, Environment());
-    const QString rtf = QStringLiteral("{\\rtf1\\ansi ") + body + QLatin1Char('}');
-    auto *data = new QMimeData();
-    data->setData(QStringLiteral("text/rtf"), rtf.toUtf8());
-    data->setText(RtfToPlainText(rtf));
-    QApplication::clipboard()->setMimeData(data);
+    {
+        TClipboardStream writer;
+        TBuildingVariation::ClearUsedEnergySources();
+        m_base.AddUsedEnergySources();
+        for (int i : taken)
+            m_results[size_t(i)].AddUsedEnergySources();
+        const OptimiserCalcEnvironment env = Environment();
+        m_base.WriteReport(writer, m_rows, m_systems, m_base, env, 0);
+        int n = 1;
+        for (int i : taken)
+            m_results[size_t(i)].WriteReport(writer, m_rows, m_systems, m_base, env, n++);
+        writer.Flush(0);
+    }
 }
 
 void TEPBDOptimiserForm::ApplyClick()

@@ -71,6 +71,12 @@ public:
     void CopyItem();
     void ModifyItem();
     void DeleteItem();
+    // A structure of the clipboard into the current group; a taken name is
+    // replaced by one the user gives, or nothing is stored.
+    void PasteStructure();
+    // The ticked structures of a clipboard export into the catalogue under
+    // their own group paths; a stored one of the same name stays.
+    void ImportStructures();
     // In-place renames: the edited caption (trailing blanks cut) becomes the
     // group's or structure's name when it is free; otherwise the old caption
     // comes back.
@@ -185,6 +191,9 @@ private:
     std::unique_ptr<TTreeWidgetView> m_groupView;
     QString m_groupCaption;
     qint32 m_group = -1;
+    // A press on the catalogue starts a drag only while this is set: the
+    // first press after the window opened or after a rename only sets it.
+    bool m_dragGuard = false;
     float m_totalH = 0;
     bool m_discounting = false;
     bool m_searching = false;

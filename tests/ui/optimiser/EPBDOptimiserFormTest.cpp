@@ -7,6 +7,9 @@
 #include "../../energy/optimiser/OptimiserSample.h"
 
 #include "core/BuiltinLanguage.h"
+#include "core/ClipboardFormats.h"
+#include "core/ClipboardStream.h"
+#include "core/StringResources.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -15,6 +18,8 @@
 #include "support/TestSupport.h"
 #include "ui/buildings/CalcStatusForm.h"
 #include "app/dialogs/ModalRunner.h"
+#include "app/catalogue/SelectionTree.h"
+#include "app/dialogs/Hierarchy.h"
 #include "ui/certificate/SelectStoredRulesForm.h"
 #include "ui/certificate/VariationPriceForm.h"
 #include "reports/listview/ListHeader.h"
@@ -28,6 +33,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -221,11 +227,31 @@ TEST_F(EPBDOptimiserFormTest, TheWizardFindsEveryVariantAndShowsThemSorted)
     EXPECT_FALSE(classText.isEmpty());
     EXPECT_FALSE(classText.contains(QStringLiteral("IDS_"))) << classText.toStdString();
     EXPECT_GT(results->topLevelItem(0)->text(heatingColumn).toDouble(), 0);
-    // The first row's details: its code and its figures, in words.
+    // The first row's details: its change and its figures, in words.
     const QString details = Named<QTextBrowser>(form, "VariationDetails")->toPlainText();
-    EXPECT_TRUE(details.startsWith(QStringLiteral("G(1,1)"))) << details.toStdString();
-    EXPECT_TRUE(details.contains(Languages().GetLanguageText(QStringLiteral("IDS_OPTIMISERPAYBACK"))));
+    EXPECT_TRUE(details.startsWith(Languages().GetLanguageText(QStringLiteral("ID_VARIATION21")) + QStringLiteral(": ")))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(Languages().GetLanguageText(QStringLiteral("ID_VARIATION14"))));
+    EXPECT_TRUE(details.contains(Languages().GetLanguageText(QStringLiteral("ID_VARIATION16"))));
     EXPECT_FALSE(details.contains(QStringLiteral("IDS_")));
+
+    // The export puts the variant's description and its spreadsheet block;
+    // the group export one more page for the reference.
+    {
+        MemoryClipboard clipboard;
+        ScopedClipboardSink sink(&clipboard);
+        Press(form, "ExportButton");
+        const std::optional<QByteArray> rtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+        ASSERT_TRUE(rtf.has_value());
+        EXPECT_TRUE(rtf->contains("{\\b G(1,1)}"));
+        EXPECT_FALSE(rtf->contains("\\page "));
+        ASSERT_TRUE(clipboard.Content.Has(QStringLiteral("XML Spreadsheet")));
+        EXPECT_TRUE(clipboard.Content.Get(QStringLiteral("XML Spreadsheet"))->contains("G(1,1)"));
+        Press(form, "AllExportButton");
+        const std::optional<QByteArray> all = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+        ASSERT_TRUE(all.has_value());
+        EXPECT_EQ(all->count("\\page "), qsizetype(form.Results().size()));
+    }
 
     // Back to the energy page: the previous results may be kept alone.
     Press(form, "BackButton");
@@ -649,4 +675,184 @@ TEST_F(EPBDOptimiserFormTest, StructuresAndGroupsMoveInTheCatalogueButNeverUnder
     const QString path = project.GetGroupPath(ItemCode::PanelGroup, wallGroup, QStringLiteral("\\"), false);
     // The path ends with its separator.
     EXPECT_EQ(path, QStringLiteral("Családi ház\\Padlók\\Külső falak\\")) << path.toStdString();
+}
+
+namespace {
+
+// The structure as the catalogue's copy puts it on the clipboard.
+void PutStructureOnClipboard(Panel &panel)
+{
+    TClipboardStream writer;
+    ASSERT_TRUE(panel.CopyToClipboard(writer, nullptr));
+    writer.Flush(RegisterClipboardFormat(StringResource(484)));
+}
+
+bool StoredIn(TDataModuleForm &project, qint32 group, const QString &name)
+{
+    return project.FindItem(ItemCode::Panel, group, name);
+}
+
+} // namespace
+
+TEST_F(EPBDOptimiserFormTest, APastedStructureGoesIntoTheCurrentGroupUnderAFreeName)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    MemoryClipboard clipboard;
+    ScopedClipboardSink sink(&clipboard);
+    TDataModuleForm &project = m_sample.Project();
+    Panel wall = m_sample.LoadPanel(QStringLiteral("Vázkerámia 30 + 10 cm EPS"));
+    const qint32 group = wall.GetGroup();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *paste = form.findChild<QAction *>(QStringLiteral("EditPaste"));
+    ASSERT_NE(paste, nullptr);
+    PutStructureOnClipboard(wall);
+    form.UpdateCatalogueActions();
+    EXPECT_FALSE(paste->isEnabled()) << "no group chosen yet";
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    groups->setCurrentItem(FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak")));
+    EXPECT_TRUE(paste->isEnabled());
+    ASSERT_EQ(Rows(form, "PanelsList"), 2);
+
+    // Taken: No stores nothing.
+    m_prompts.Answer(IDNO);
+    paste->trigger();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().GetLanguageText(QStringLiteral("IDS_PASTEITEMNAMEEXIST")));
+    EXPECT_EQ(Rows(form, "PanelsList"), 2);
+    // Yes: the name given in the dialog.
+    m_prompts.Answer(IDYES);
+    {
+        ScopedModalRunner runner([](QDialog &dialog) {
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("Name"));
+            auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"));
+            if (!name || !ok)
+                return int(QDialog::Rejected);
+            name->setText(QStringLiteral("Beillesztett fal"));
+            ok->click();
+            return dialog.result();
+        });
+        paste->trigger();
+    }
+    EXPECT_EQ(Rows(form, "PanelsList"), 3);
+    ASSERT_TRUE(StoredIn(project, group, QStringLiteral("Beillesztett fal")));
+    Panel pasted;
+    ASSERT_TRUE(pasted.LoadFromRecord(project));
+    EXPECT_FLOAT_EQ(pasted.k, wall.k);
+
+    // A free name is stored as it came.
+    wall.SetNameAndID(QStringLiteral("Másik fal"), NoID);
+    PutStructureOnClipboard(wall);
+    const qsizetype asked = m_prompts.Messages.size();
+    paste->trigger();
+    EXPECT_EQ(m_prompts.Messages.size(), asked);
+    EXPECT_EQ(Rows(form, "PanelsList"), 4);
+    EXPECT_TRUE(StoredIn(project, group, QStringLiteral("Másik fal")));
+}
+
+TEST_F(EPBDOptimiserFormTest, TheFirstPressAfterOpeningOrARenameStartsNoDrag)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    auto *panels = Named<QTreeWidget>(form, "PanelsList");
+    form.show();
+    const auto click = [](QTreeWidget *view, Qt::MouseButton button) {
+        const QPointF at(5, 5);
+        QMouseEvent down(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), button, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &up);
+    };
+    const auto press = [&](QTreeWidget *view) { click(view, Qt::LeftButton); };
+    press(groups);
+    EXPECT_FALSE(groups->dragEnabled());
+    EXPECT_FALSE(panels->dragEnabled());
+    press(panels);
+    EXPECT_TRUE(panels->dragEnabled());
+    EXPECT_TRUE(groups->dragEnabled());
+    // A rename that changed the text: the next press arms the guard again.
+    QTreeWidgetItem *walls = FindNode(groups->topLevelItem(0), QStringLiteral("Külső falak"));
+    ASSERT_NE(walls, nullptr);
+    walls->setText(0, QStringLiteral("Falak"));
+    press(groups);
+    EXPECT_FALSE(groups->dragEnabled());
+    press(groups);
+    EXPECT_TRUE(groups->dragEnabled());
+    // The right button never arms it.
+    walls->setText(0, QStringLiteral("Falak 2"));
+    click(groups, Qt::RightButton);
+    press(groups);
+    EXPECT_FALSE(groups->dragEnabled());
+}
+
+TEST_F(EPBDOptimiserFormTest, AClipboardExportIsImportedIntoItsGroupsWithoutReplacingAStoredOne)
+{
+    ASSERT_TRUE(m_sample.Ok());
+    MemoryClipboard clipboard;
+    ScopedClipboardSink sink(&clipboard);
+    TDataModuleForm &project = m_sample.Project();
+    TEPBDOptimiserForm form(nullptr, m_sample.House, Context());
+    auto *import = form.findChild<QAction *>(QStringLiteral("Import"));
+    ASSERT_NE(import, nullptr);
+    EXPECT_FALSE(import->isEnabled());
+    // Two structures as the catalogue's export writes them: a new one in a
+    // new group and one of a name the project holds in that group already.
+    Panel wall = m_sample.LoadPanel(QStringLiteral("Vázkerámia 30 + 10 cm EPS"));
+    {
+        TClipboardStream writer(true);
+        const auto add = [&](const QString &path, const QString &name, float u) {
+            Panel p = wall;
+            p.SetNameAndID(name, NoID);
+            p.k = u;
+            writer.Native.WriteString(path);
+            writer.Native.WriteString(name);
+            writer.BeginBlock(false);
+            writer.GroupPath = path;
+            ASSERT_TRUE(p.CopyToClipboard(writer, nullptr));
+            writer.EndBlock(false);
+        };
+        add(QStringLiteral("Importált"), QStringLiteral("Import fal"), 0.2f);
+        // The wall's own group path, as the export names it (without the root).
+        auto *tree = Named<QTreeWidget>(form, "PanelGroups");
+        QTreeWidgetItem *wallsNode = FindNode(tree->topLevelItem(0), QStringLiteral("Külső falak"));
+        ASSERT_NE(wallsNode, nullptr);
+        QString wallsPath = THierarchy::GroupPath(wallsNode, QLatin1Char('\n'));
+        wallsPath += (wallsPath.isEmpty() ? QString() : QStringLiteral("\n")) + wallsNode->text(0);
+        add(wallsPath, QStringLiteral("Vázkerámia 30 + 10 cm EPS"), 0.1f);
+        writer.WriteBlockTerminator(false);
+        writer.WriteBlockTerminator(true);
+        writer.Flush(RegisterClipboardFormat(StringResource(485)));
+    }
+    form.UpdateCatalogueActions();
+    EXPECT_TRUE(import->isEnabled());
+    int chooserItems = 0;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) {
+            auto *chooser = qobject_cast<TExportForm *>(&dialog);
+            if (!chooser)
+                return int(QDialog::Rejected);
+            for (QTreeWidgetItemIterator it(chooser->ItemView); *it; ++it)
+                chooserItems += (*it)->childCount() == 0 ? 1 : 0;
+            THierarchy::SetAllStates(chooser->ItemView, THierarchy::Checked);
+            return int(IDOK);
+        });
+        import->trigger();
+    }
+    EXPECT_EQ(chooserItems, 2);
+    const qint32 imported = project.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Importált"), QLatin1Char('\n'));
+    ASSERT_TRUE(StoredIn(project, imported, QStringLiteral("Import fal")));
+    Panel loaded;
+    ASSERT_TRUE(loaded.LoadFromRecord(project));
+    // The stored wall of the same name stays the only one, as it was.
+    QList<Reference> panels;
+    project.ListItems(ItemCode::Panel, panels);
+    int walls = 0;
+    for (const Reference &r : panels)
+        walls += r.Name == QStringLiteral("Vázkerámia 30 + 10 cm EPS") ? 1 : 0;
+    EXPECT_EQ(walls, 1);
+    EXPECT_EQ(m_sample.LoadPanel(QStringLiteral("Vázkerámia 30 + 10 cm EPS")).GetID(), wall.GetID());
+    // The tree shows the new group.
+    auto *groups = Named<QTreeWidget>(form, "PanelGroups");
+    EXPECT_NE(FindNode(groups->topLevelItem(0), QStringLiteral("Importált")), nullptr);
 }
