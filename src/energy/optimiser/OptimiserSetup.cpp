@@ -164,6 +164,29 @@ bool WriteVariation(const TBuildingVariation &variation, const std::vector<Optim
             return false;
         }
     }
+    // The parts take the corrections the variant made to their sums; a part
+    // that cannot be written stops the variant, which is then dropped whole.
+    if (!variation.Corrections.empty()) {
+        for (qsizetype i = 0; i < building.PartRefs.size() && size_t(i) < variation.Corrections.size(); ++i) {
+            const Reference &ref = building.PartRefs[i];
+            if (!project.FindItem(ItemCode::Building, ref.GroupID, ref.Name))
+                continue;
+            Building part(options);
+            part.SetNameAndID(ref.Name, project.CurrentItemID());
+            if (!part.LoadFromRecord(project))
+                continue;
+            part.ClearResults();
+            part.ApplyVariationCorrection(variation.Corrections[size_t(i)]);
+            part.Calculate(context, true, true);
+            if (!project.FindItem(ItemCode::Building, ref.GroupID, ref.Name))
+                continue;
+            if (!part.SaveToDB(project)) {
+                if (failure)
+                    *failure = ref.Name;
+                return false;
+            }
+        }
+    }
     if (options && options->Energetic.EPBDCalculationNorm >= SetupZoneRules && !building.ETZones.isEmpty()) {
         for (qsizetype i = 0; i < building.ThermicZones.size(); ++i) {
             TTermicZone *zone = ThermicZoneAt(building, i);

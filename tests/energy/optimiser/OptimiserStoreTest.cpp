@@ -3,6 +3,9 @@
 // was written, a damaged record refused with a message.
 
 #include "OptimiserSample.h"
+#include "../../model/buildings/BuildingProject.h"
+#include "core/ProgramState.h"
+#include "storage/ProjektOptions.h"
 
 #include "energy/optimiser/OptimiserSetup.h"
 #include "energy/optimiser/OptimiserStore.h"
@@ -172,4 +175,35 @@ TEST_F(OptimiserProjectRecords, ADamagedRecordIsRefusedWithAMessageAndTheListSta
     p.EndSession();
     EXPECT_TRUE(LoadStoredRules(p).empty());
     EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// A variant whose structures change the sums of a part building writes the
+// part with its correction when it is applied.
+TEST(OptimiserApplyTest, APartBuildingTakesItsCorrection)
+{
+    ScopedProgramState state;
+    TProjektOptions options;
+    options.Energetic.EPBDCalculationNorm = 6;
+    Program().ProjektOptions = &options;
+    BuildingProject p;
+    const qint32 top = p.AddBuilding(QStringLiteral("Ház"), NoID);
+    p.AddBuilding(QStringLiteral("Szárny"), top);
+    Building house = p.Load(QStringLiteral("Ház"));
+    const ProjectContext context{&p.project, &options, nullptr};
+    ASSERT_TRUE(house.Calculate(context, true, true));
+    ASSERT_EQ(house.PartRefs.size(), 1);
+
+    TBuildingVariation variation;
+    variation.Code = QString(); // no structure or system change of its own
+    TBuildingVariationCorrection correction;
+    correction.Values[4] = 0.7f; // the part's new air change
+    variation.Corrections.push_back(correction);
+    QString failure;
+    ASSERT_TRUE(ApplyVariationToProject(variation, {}, {}, house, p.project, &options, &failure))
+        << failure.toStdString();
+    EXPECT_FLOAT_EQ(p.Load(QStringLiteral("Szárny")).AirChangeFact, 0.7f);
+    // One undo step takes it back.
+    ASSERT_TRUE(p.project.Undo());
+    EXPECT_NE(p.Load(QStringLiteral("Szárny")).AirChangeFact, 0.7f);
+    Program().ProjektOptions = nullptr;
 }
