@@ -1,59 +1,7 @@
-#include "app/ClipboardSink.h"
-#include "app/ExitSignals.h"
-#include "app/QtPromptService.h"
-
-#include "app/automation/AutomationInstall.h"
-#include "app/startup/LogoPictureForm.h"
-#include "app/startup/MainForm.h"
+#include "app/run/ProgramRun.h"
 #include "main/ProgramHooks.h"
-#include "app/startup/StartupPaths.h"
-#include "core/Exception.h"
-#include "core/Messages.h"
-#include "core/ProgramState.h"
-#include "climate/ClimateContext.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tervoka"));
-    QApplication::setApplicationName(QStringLiteral("Kalvend ruvel"));
-    // SIGTERM and SIGINT end the program through its normal close.
-    ExitSignals exitSignals;
-
-    // The program's state lives here, not in the main window, so that it is
-    // there before the window and outlives it.
-    ProgramState state;
-    ProgramStateScope installState(state);
-
-    QtPromptService prompts;
-    ScopedPromptService installPrompts(&prompts);
-    InstallQtClipboardSink();
-    InstallProgramHooks();
-    InstallAutomation();
-
-    LogoPictureForm() = new TLogoPictureForm();
-    LogoPictureForm()->show();
-    LogoPictureForm()->repaint();
-    QApplication::processEvents();
-
-    try {
-        TMainForm form;
-        if (!form.FormCreate(QApplication::arguments().mid(1)))
-            return 1;
-        // The built-in climate year, built beside the program from
-        // resources/climate; a failure is reported here once.
-        InstallBuiltinClimate(ProgramFolder() + QStringLiteral("climate"));
-        form.show();
-        return app.exec();
-    } catch (const Exception &e) {
-        delete LogoPictureForm().data();
-        ShowMessageBox(nullptr, e.Text(), MB_ICONSTOP | MB_OK);
-        return 1;
-    } catch (const std::exception &e) {
-        delete LogoPictureForm().data();
-        ShowMessageBox(nullptr, QString::fromLocal8Bit(e.what()), MB_ICONSTOP | MB_OK);
-        return 1;
-    }
+    return RunProgram(argc, argv, InstallProgramHooks);
 }

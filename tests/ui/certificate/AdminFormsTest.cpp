@@ -1,6 +1,6 @@
 // The administrative data dialogs driven through their named controls: the
-// registry's (Part 8.172) with its checks, its data and its own data file,
-// and the older registry sheet's (Part 8.171) with the first missing field
+// registry's with its checks, its data and its own data file,
+// and the older registry sheet's with the first missing field
 // named.
 
 #include "SampleProjectFixture.h"

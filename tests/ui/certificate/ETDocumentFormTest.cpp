@@ -135,9 +135,9 @@ protected:
     QStringList openFiles;
 };
 
-// The registry's order of the upload file's sections (Part 8.141, step 8
-// and 9; the optional alternative-energy section left out, the sample's unit
-// has its renovation variants).
+// The registry's order of the upload file's sections (the optional
+// alternative-energy section left out, the sample's unit has its renovation
+// variants).
 const QStringList RegistrySections = {
     QStringLiteral("Header"),
     QStringLiteral("BuildingData"),

@@ -1,6 +1,6 @@
 // The cost-optimal search's two small dialogs of the certificate's
-// subsystem: the stored proposals (Part 8.133) and the modernisation cost
-// (Part 8.134), driven through their named controls.
+// subsystem: the stored proposals and the modernisation cost,
+// driven through their named controls.
 
 #include "core/Exception.h"
 #include "core/Languages.h"

@@ -1,4 +1,4 @@
-// The energy systems' area picker (Part 8.103) on the fixture's house,
+// The energy systems' area picker on the fixture's house,
 // driven through its named controls: the area modes of both rule sets, the
 // partial coverage of a zone and a room, the double clicks and the
 // inverted selection, and the remaining area the other systems of the kind

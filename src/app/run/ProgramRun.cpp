@@ -1,0 +1,60 @@
+#include "ProgramRun.h"
+
+#include "app/ClipboardSink.h"
+#include "app/ExitSignals.h"
+#include "app/QtPromptService.h"
+#include "app/automation/AutomationInstall.h"
+#include "app/startup/LogoPictureForm.h"
+#include "app/startup/MainForm.h"
+#include "app/startup/StartupPaths.h"
+#include "climate/ClimateContext.h"
+#include "core/Exception.h"
+#include "core/Messages.h"
+#include "core/ProgramState.h"
+
+#include <QApplication>
+
+int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tervoka"));
+    QApplication::setApplicationName(QStringLiteral("Kalvend ruvel"));
+    // SIGTERM and SIGINT end the program at once; the working copy keeps
+    // what was not saved.
+    ExitSignals exitSignals;
+
+    // The program's state lives here, not in the main window, so that it is
+    // there before the window and outlives it.
+    ProgramState state;
+    ProgramStateScope installState(state);
+
+    QtPromptService prompts;
+    ScopedPromptService installPrompts(&prompts);
+    InstallQtClipboardSink();
+    installHooks();
+    InstallAutomation();
+
+    LogoPictureForm() = new TLogoPictureForm();
+    LogoPictureForm()->show();
+    LogoPictureForm()->repaint();
+    QApplication::processEvents();
+
+    try {
+        TMainForm form;
+        if (!form.FormCreate(QApplication::arguments().mid(1)))
+            return 1;
+        // The built-in climate year, built beside the program from
+        // resources/climate; a failure is reported here once.
+        InstallBuiltinClimate(ProgramFolder() + QStringLiteral("climate"));
+        form.show();
+        return app.exec();
+    } catch (const Exception &e) {
+        delete LogoPictureForm().data();
+        ShowMessageBox(nullptr, e.Text(), MB_ICONSTOP | MB_OK);
+        return 1;
+    } catch (const std::exception &e) {
+        delete LogoPictureForm().data();
+        ShowMessageBox(nullptr, QString::fromLocal8Bit(e.what()), MB_ICONSTOP | MB_OK);
+        return 1;
+    }
+}
