@@ -34,3 +34,44 @@ void SetLabelColour(QLabel *label, const QColor &colour);
 // chosen address's settlement goes into the city edit. A code that is not
 // four characters long does nothing.
 void LookupCity(QWidget *owner, QLineEdit *zipCode, QLineEdit *city, const class TProgramOptions *options);
+
+// The project data's construction address, client and years, and its
+// certifier's address and registration, into a certificate form that names
+// its edits as the unit and registry dialogs do.
+template <class FormUi, class ProjektData>
+void ShowProjectConstruction(FormUi &ui, const ProjektData &p)
+{
+    ui.OrderName->setText(p.OrderName);
+    ui.ConstructionZipCode->setText(p.ConstructionZipCode);
+    ui.ConstructionCity->setText(p.ConstructionCity);
+    ui.ConstructionStreet->setText(p.ConstructionStreet);
+    ui.ConstructionStreetType->setCurrentIndex(
+        p.ConstructionStreetType.isEmpty() ? -1 : ui.ConstructionStreetType->findText(p.ConstructionStreetType));
+    ui.ConstructionHousNr->setText(p.ConstructionHousNr);
+    ui.ConstructionBuilding->setText(p.ConstructionBuilding);
+    ui.ConstructionStairCase->setText(p.ConstructionStairCase);
+    ui.ConstructionFloor->setText(p.ConstructionFloor);
+    ui.ConstructionDoor->setText(p.ConstructionDoor);
+    ui.ConstructionLotNr->setText(p.ConstructionLotNr);
+    ui.YearOfBuilding->setText(p.YearOfBuilding);
+    ui.YearOfModernization->setText(p.YearOfModernization);
+}
+
+template <class FormUi, class ProjektData>
+void ShowProjectAuditor(FormUi &ui, const ProjektData &p)
+{
+    ui.AuditorName->setText(p.AuditorName);
+    ui.AuditorZipCode->setText(p.AuditorZipCode);
+    ui.AuditorCity->setText(p.AuditorCity);
+    ui.AuditorStreet->setText(p.AuditorStreet);
+    ui.AuditorStreetType->setCurrentIndex(p.AuditorStreetType < ui.AuditorStreetType->count() ? p.AuditorStreetType
+                                                                                               : -1);
+    ui.AuditorHousNr->setText(p.AuditorHousNr);
+    ui.AuditorBuilding->setText(p.AuditorBuilding);
+    ui.AuditorStairCase->setText(p.AuditorStairCase);
+    ui.AuditorFloor->setText(p.AuditorFloor);
+    ui.AuditorDoor->setText(p.AuditorDoor);
+    ui.AuditorPhone->setText(p.AuditorPhone);
+    ui.AuditorEmail->setText(p.AuditorEmail);
+    ui.AuditorRegNr->setText(p.AuditorRegNr);
+}

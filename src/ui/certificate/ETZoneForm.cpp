@@ -340,45 +340,14 @@ void TETZoneForm::Button1Click(int tag)
 
 void TETZoneForm::FillConstructionButtonClick()
 {
-    if (!m_projektData)
-        return;
-    const TProjektData &p = *m_projektData;
-    m_ui->OrderName->setText(p.OrderName);
-    m_ui->ConstructionZipCode->setText(p.ConstructionZipCode);
-    m_ui->ConstructionCity->setText(p.ConstructionCity);
-    m_ui->ConstructionStreet->setText(p.ConstructionStreet);
-    m_ui->ConstructionStreetType->setCurrentIndex(
-        p.ConstructionStreetType.isEmpty() ? -1 : m_ui->ConstructionStreetType->findText(p.ConstructionStreetType));
-    m_ui->ConstructionHousNr->setText(p.ConstructionHousNr);
-    m_ui->ConstructionBuilding->setText(p.ConstructionBuilding);
-    m_ui->ConstructionStairCase->setText(p.ConstructionStairCase);
-    m_ui->ConstructionFloor->setText(p.ConstructionFloor);
-    m_ui->ConstructionDoor->setText(p.ConstructionDoor);
-    m_ui->ConstructionLotNr->setText(p.ConstructionLotNr);
-    m_ui->YearOfBuilding->setText(p.YearOfBuilding);
-    m_ui->YearOfModernization->setText(p.YearOfModernization);
+    if (m_projektData)
+        ShowProjectConstruction(*m_ui, *m_projektData);
 }
 
 void TETZoneForm::FillAuditorButtonClick()
 {
-    if (!m_projektData)
-        return;
-    const TProjektData &p = *m_projektData;
-    m_ui->AuditorName->setText(p.AuditorName);
-    m_ui->AuditorZipCode->setText(p.AuditorZipCode);
-    m_ui->AuditorCity->setText(p.AuditorCity);
-    m_ui->AuditorStreet->setText(p.AuditorStreet);
-    m_ui->AuditorStreetType->setCurrentIndex(p.AuditorStreetType < m_ui->AuditorStreetType->count()
-                                                 ? p.AuditorStreetType
-                                                 : -1);
-    m_ui->AuditorHousNr->setText(p.AuditorHousNr);
-    m_ui->AuditorBuilding->setText(p.AuditorBuilding);
-    m_ui->AuditorStairCase->setText(p.AuditorStairCase);
-    m_ui->AuditorFloor->setText(p.AuditorFloor);
-    m_ui->AuditorDoor->setText(p.AuditorDoor);
-    m_ui->AuditorPhone->setText(p.AuditorPhone);
-    m_ui->AuditorEmail->setText(p.AuditorEmail);
-    m_ui->AuditorRegNr->setText(p.AuditorRegNr);
+    if (m_projektData)
+        ShowProjectAuditor(*m_ui, *m_projektData);
 }
 
 void TETZoneForm::OkButtonClick()
