@@ -1,6 +1,7 @@
 #include "DBItem.h"
 
 #include "Exception.h"
+#include "FloatFormat.h"
 #include "HydraulicData.h"
 #include "ItemContainer.h"
 #include "ItemKinds.h"
@@ -17,6 +18,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 
 DBItem::DBItem() = default;
 
@@ -430,6 +432,28 @@ QString CheckImportedItem(qint16 factoryType, const DBItem &item)
     const auto &kinds = Program().Slot<ImportedItemChecks>().Kinds;
     const auto it = kinds.find(factoryType);
     return it == kinds.end() ? QString() : it->second(item);
+}
+
+QString ImportedValueProblem(const char *key, const QString &item, const QString &field, float value)
+{
+    return Languages().TextOrKey(QString::fromLatin1(key)) + QLatin1Char(' ') + item + QStringLiteral(", ") + field +
+           QStringLiteral(" = ") + FloatToStrF(double(value), ffGeneral, 7, 0);
+}
+
+QString CheckImportedValues(const QString &item, std::initializer_list<ImportedValue> values)
+{
+    for (const ImportedValue &v : values) {
+        bool held = std::isfinite(v.Value);
+        switch (v.Range) {
+        case ImportedRange::Any: break;
+        case ImportedRange::NonNegative: held = held && v.Value >= 0; break;
+        case ImportedRange::Positive: held = held && v.Value > 0; break;
+        case ImportedRange::Negative: held = held && v.Value < 0; break;
+        }
+        if (!held)
+            return ImportedValueProblem("IDS_XMLVALUEOUTOFRANGE", item, QString::fromLatin1(v.Field), v.Value);
+    }
+    return {};
 }
 
 void CompleteImportedItem(qint16 factoryType, DBItem &item)

@@ -198,6 +198,20 @@ using ImportedItemCheck = std::function<QString(const DBItem &item)>;
 void RegisterImportedItemCheck(qint16 factoryType, ImportedItemCheck check);
 QString CheckImportedItem(qint16 factoryType, const DBItem &item);
 
+// The range a dialog reads a value with; any value must still be a number.
+enum class ImportedRange { Any, NonNegative, Positive, Negative };
+struct ImportedValue {
+    const char *Field;
+    float Value;
+    ImportedRange Range = ImportedRange::Any;
+};
+// The problem text of one value: the key's text, the item, the field and
+// the value ("<text> Szoba, Area = -5").
+QString ImportedValueProblem(const char *key, const QString &item, const QString &field, float value);
+// The first value out of its range, as its problem under
+// IDS_XMLVALUEOUTOFRANGE; empty when every value holds.
+QString CheckImportedValues(const QString &item, std::initializer_list<ImportedValue> values);
+
 // Item dialogs belong to the windows layer: the application registers one per
 // item code, and a kind's Modify runs it. False when none is registered.
 using ItemDialog = std::function<bool(DBItem &item, QObject *owner)>;

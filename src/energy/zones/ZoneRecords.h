@@ -53,6 +53,12 @@ public:
             return Item.CoolingTemp;
         return 0;
     }
+    QString CheckImportedValues(const QString &owner) const override
+    {
+        if constexpr (requires(const Record &r) { r.CheckImportedValues(owner); })
+            return Item.CheckImportedValues(owner);
+        return {};
+    }
     bool HasXmlElement() const override { return requires(const Record &r, XmlNode p) { r.WriteXML(p); }; }
     void WriteXML(XmlNode &parent) const override
     {

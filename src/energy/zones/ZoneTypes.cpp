@@ -1,5 +1,6 @@
 #include "ZoneTypes.h"
 
+#include "core/DBItem.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
@@ -244,6 +245,21 @@ void TZoneType::ReadXML(const XmlNode &node)
     ReadXMLLinksOfMode(node);
 }
 
+QString TZoneType::CheckImportedValues(const QString &owner) const
+{
+    using R = ImportedRange;
+    return ::CheckImportedValues(owner + QStringLiteral(" / ") + GetDisplayName(),
+                                 {
+                                     {"HeatingTemp", HeatingTemp},
+                                     {"CoolingTemp", CoolingTemp},
+                                     {"InternalHeatGain", InternalHeatGain},
+                                     {"Illumination", Illumination, R::NonNegative},
+                                     {"AirRequest", AirRequest, R::NonNegative},
+                                     {"AirChangeFactor", AirChangeFactor, R::NonNegative},
+                                     {"DailyUseTime", DailyUseTime, R::Positive},
+                                 });
+}
+
 void TZoneType::WriteXML(XmlNode parent) const
 {
     XmlNode e = parent.AddChild(QStringLiteral("ZoneUsingType"));
@@ -403,6 +419,18 @@ QString TZoneType::GetColumnText(const TListHeaderFormatCol &column, float area)
     default:
         return {};
     }
+}
+
+QString TTermicZone::CheckImportedValues(const QString &owner) const
+{
+    using R = ImportedRange;
+    return ::CheckImportedValues(owner + QStringLiteral(" / ") + Name,
+                                 {
+                                     {"Infiltration", Infiltration, R::NonNegative},
+                                     {"InfiltrationReno1", InfiltrationReno1, R::NonNegative},
+                                     {"InfiltrationReno2", InfiltrationReno2, R::NonNegative},
+                                     {"SummerFiltration", SummerFiltration, R::NonNegative},
+                                 });
 }
 
 void TTermicZone::WriteXML(XmlNode parent) const

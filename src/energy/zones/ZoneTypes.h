@@ -85,6 +85,8 @@ public:
     void ReadXML(const XmlNode &node);
     // A ZoneUsingType element under parent.
     void WriteXML(XmlNode parent) const;
+    // The values the zone-type dialog would not take, named under owner.
+    QString CheckImportedValues(const QString &owner) const;
 
     // Name, flags, use time (when the row has one) and the conditions of a
     // standard row; the options, the start hour and the covered part stay.
@@ -138,6 +140,8 @@ public:
     // A ThermicZone element under parent with the attributes ReadXML takes
     // and, when the mode is not the whole building, the links.
     void WriteXML(XmlNode parent) const;
+    // The values the zone dialog would not take, named under owner.
+    QString CheckImportedValues(const QString &owner) const;
 
     // The infiltration of variant 0 (present state), 1 or 2 (renovation
     // levels); 0 for another.

@@ -414,8 +414,10 @@ bool THydraulic::ReadXML(const XmlNode &node)
                 } else if (field == QLatin1String("Medium")) {
                     for (XmlNode m = value.FirstChildElement(); m; m = m.NextSiblingElement()) {
                         const QString mn = m.Name();
+                        // An empty type is the user's own medium, not the
+                        // element's default one.
                         if (mn == QLatin1String("Type"))
-                            ReadXmlNodeText(m, d.Medium.MediumType);
+                            d.Medium.MediumType = m.Value().value_or(QString());
                         else if (mn == QLatin1String("ForwardTemperature"))
                             ReadXmlNodeFloat(m, d.Medium.ForwardTemperature);
                         else if (mn == QLatin1String("BackwardTemperature"))

@@ -6,6 +6,7 @@
 #include "RoomMakroApply.h"
 
 #include "core/BuildingNameTable.h"
+#include "core/DBItem.h"
 #include "core/ItemKinds.h"
 #include "model/rooms/Room.h"
 #include "storage/DataModuleForm.h"
@@ -54,6 +55,46 @@ private:
     QList<Reference> m_rows;
 };
 
+// What the building dialog reads as 0 or more (the reduction factor no more
+// than 1), the additions it takes with any sign, and the zone records' own
+// ranges.
+QString CheckImportedBuildingValues(const Building &b)
+{
+    using R = ImportedRange;
+    const QString name = b.GetName();
+    QString problem = CheckImportedValues(name, {
+                                                    {"OutsideSurface", b.OutsideSurface[1]},
+                                                    {"Volume", b.Volume[1]},
+                                                    {"QSIDSum", b.QSIDSum},
+                                                    {"QSID", b.QSID},
+                                                    {"n50", b.n50, R::NonNegative},
+                                                    {"Earthfg1", b.Earthfg1, R::NonNegative},
+                                                    {"EarthGw", b.EarthGw, R::NonNegative},
+                                                    {"BuildingSurface", b.BuildingSurface, R::NonNegative},
+                                                    {"BuildingVolume", b.BuildingVolume, R::NonNegative},
+                                                    {"MER", b.MER, R::NonNegative},
+                                                    {"GivedArea", b.GivedArea, R::NonNegative},
+                                                    {"AirChangeFact", b.AirChangeFact, R::NonNegative},
+                                                    {"AirChangeFactSummer", b.AirChangeFactSummer, R::NonNegative},
+                                                    {"WaterHeatingPower", b.WaterHeatingPower, R::NonNegative},
+                                                    {"InsidePower", b.InsidePower, R::NonNegative},
+                                                    {"LightingPower", b.LightingPower, R::NonNegative},
+                                                    {"ReduceFactor", b.ReduceFactor, R::NonNegative},
+                                                    {"ReducedHMVArea", b.ReducedHMVArea, R::NonNegative},
+                                                    {"RefAirHeatingUsingRate", b.RefBuilding.AirHeatingUsingRate, R::NonNegative},
+                                                    {"RefHeatingArea", b.RefBuilding.HeatingArea, R::NonNegative},
+                                                    {"RefAirChangeFact", b.RefBuilding.AirChangeFact, R::NonNegative},
+                                                    {"RefWaterHeatingArea", b.RefBuilding.WaterHeatingArea, R::NonNegative},
+                                                });
+    if (problem.isEmpty() && b.ReduceFactor > 1)
+        problem = ImportedValueProblem("IDS_XMLVALUEOUTOFRANGE", name, QStringLiteral("ReduceFactor"), b.ReduceFactor);
+    for (const BuildingZoneList *list : {&b.ZoneTypes, &b.ThermicZones, &b.ETZones})
+        for (const auto &record : *list)
+            if (problem.isEmpty())
+                problem = record->CheckImportedValues(name);
+    return problem;
+}
+
 } // namespace
 
 void RegisterBuildingItems()
@@ -68,5 +109,9 @@ void RegisterBuildingItems()
     RegisterDBItemKind(FactoryType::Building, [] {
         const auto &context = CurrentProjectContext();
         return new Building(context.ProjektOptions, context.ProgramOptions);
+    });
+    RegisterImportedItemCheck(FactoryType::Building, [](const DBItem &item) {
+        const auto *building = dynamic_cast<const Building *>(&item);
+        return building ? CheckImportedBuildingValues(*building) : QString();
     });
 }

@@ -46,6 +46,14 @@ public:
     }
     virtual float HeatingTemp() const { return 0; }
     virtual float CoolingTemp() const { return 0; }
+    // A record read from an exchange file: the first value its dialog would
+    // not take, as the problem naming owner (the building), record and field;
+    // empty when all hold.
+    virtual QString CheckImportedValues(const QString &owner) const
+    {
+        (void)owner;
+        return {};
+    }
     // Whether the record has an XML element of its own; the building
     // carries the others as stored data in its XML.
     virtual bool HasXmlElement() const { return false; }

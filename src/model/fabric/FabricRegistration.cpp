@@ -4,9 +4,8 @@
 #include "Panel.h"
 #include "UValue.h"
 
-#include "core/FloatFormat.h"
+#include "core/DBItem.h"
 #include "core/ItemKinds.h"
-#include "core/Languages.h"
 #include "storage/ProjectContext.h"
 
 #include <cmath>
@@ -14,27 +13,23 @@
 
 namespace {
 
-QString FabricCheckText(const char *key, const QString &item, const QString &field, float value)
-{
-    return Languages().TextOrKey(QString::fromLatin1(key)) + QLatin1Char(' ') + item + QStringLiteral(", ") + field +
-           QStringLiteral(" = ") + FloatToStrF(double(value), ffGeneral, 7, 0);
-}
-
 // The values the material dialog reads as 0 or more, each a number.
 QString FabricCheckMaterialValues(const QString &item, const Material &m)
 {
-    const std::pair<const char *, float> values[] = {
-        {"Thickness", m.Thickness},         {"Density", m.Density},
-        {"ThermalCond", m.ThermalCond},     {"ThermalRes", m.ThermalRes},
-        {"HeatCapacity", m.HeatCapacity},   {"SteamDiffCond", m.SteamDiffCond},
-        {"SteamDiffRes", m.SteamDiffRes},   {"SteamDiffResNum", m.SteamDiffResNum},
-        {"SteamSDValue", m.SteamSDValue},   {"InitialHumidity", m.InitialHumidity},
-        {"PermitHumidity", m.PermitHumidity},
-    };
-    for (const auto &[field, value] : values)
-        if (!std::isfinite(value) || value < 0)
-            return FabricCheckText("IDS_XMLVALUEOUTOFRANGE", item, QString::fromLatin1(field), value);
-    return {};
+    using R = ImportedRange;
+    return CheckImportedValues(item, {
+                                         {"Thickness", m.Thickness, R::NonNegative},
+                                         {"Density", m.Density, R::NonNegative},
+                                         {"ThermalCond", m.ThermalCond, R::NonNegative},
+                                         {"ThermalRes", m.ThermalRes, R::NonNegative},
+                                         {"HeatCapacity", m.HeatCapacity, R::NonNegative},
+                                         {"SteamDiffCond", m.SteamDiffCond, R::NonNegative},
+                                         {"SteamDiffRes", m.SteamDiffRes, R::NonNegative},
+                                         {"SteamDiffResNum", m.SteamDiffResNum, R::NonNegative},
+                                         {"SteamSDValue", m.SteamSDValue, R::NonNegative},
+                                         {"InitialHumidity", m.InitialHumidity, R::NonNegative},
+                                         {"PermitHumidity", m.PermitHumidity, R::NonNegative},
+                                     });
 }
 
 QString FabricCheckPanel(const Panel &source)
@@ -55,7 +50,7 @@ QString FabricCheckPanel(const Panel &source)
     };
     for (const auto &[field, value] : results)
         if (!std::isfinite(value))
-            return FabricCheckText("IDS_XMLVALUENOTNUMBER", source.GetName(), QString::fromLatin1(field), value);
+            return ImportedValueProblem("IDS_XMLVALUENOTNUMBER", source.GetName(), QString::fromLatin1(field), value);
     return {};
 }
 

@@ -2,58 +2,91 @@
 
 #include "Room.h"
 
-#include "core/FloatFormat.h"
+#include "core/DBItem.h"
 #include "core/ItemKinds.h"
-#include "core/Languages.h"
 #include "storage/ProjectContext.h"
-
-#include <cmath>
 
 namespace {
 
-QString OutOfRange(const Room &room, const char *field, float value)
+// The ranges the boundary dialog reads its fields with, for the fields it
+// shows for the boundary's structure type; every other field must still be
+// a number.
+QString CheckImportedBoundaryValues(const Room &room, const Boundary &b, size_t index)
 {
-    return Languages().TextOrKey(QStringLiteral("IDS_XMLVALUEOUTOFRANGE")) + QLatin1Char(' ') + room.GetName() +
-           QStringLiteral(", ") + QString::fromLatin1(field) + QStringLiteral(" = ") +
-           FloatToStrF(double(value), ffGeneral, 7, 0);
+    using R = ImportedRange;
+    const PanelType type = b.Type;
+    const qint16 code = type.GetType();
+    const bool earth = code == 26;
+    const bool massive = type.IsMassive();
+    const bool opaqueOutside = type.IsOriented() && !type.IsGlazed() && !type.IsLinearBridge();
+    const bool glazedOutside = type.IsOriented() && type.IsGlazed();
+    const auto nonNegativeIf = [](bool shown) { return shown ? R::NonNegative : R::Any; };
+    return CheckImportedValues(
+        room.GetName() + QStringLiteral(" / ") + QString::number(index + 1) + QStringLiteral(". ") + b.Name,
+        {
+            {"x", b.x},
+            {"y", b.y},
+            {"MinA", b.MinA},
+            {"A", b.A},
+            {"U", b.U, nonNegativeIf(!earth && !type.IsLinearBridge())},
+            {"dUtb", b.dUtb},
+            {"FEarthLambda", b.FEarthLambda, earth ? R::Positive : R::Any},
+            {"Fdt", b.Fdt, earth ? R::Positive : R::Any},
+            {"FPszi", b.FPszi},
+            {"WallFloorPszi", b.WallFloorPszi},
+            {"Floorz", b.Floorz, code == 25 ? R::Negative : R::Any},
+            {"PlinthWallU", b.PlinthWallU, nonNegativeIf(earth)},
+            {"DampFactor", b.DampFactor, nonNegativeIf(massive)},
+            {"Delay", b.Delay, nonNegativeIf(massive)},
+            {"Rsi", b.Rsi, nonNegativeIf(massive)},
+            {"Mass", b.Mass, nonNegativeIf(massive)},
+            {"HeatMass", b.HeatMass, nonNegativeIf(massive)},
+            {"HeatCapacity", b.HeatCapacity},
+            {"Absorption", b.Absorption, nonNegativeIf(opaqueOutside)},
+            {"Emission", b.Emission, nonNegativeIf(opaqueOutside)},
+            {"GlassRatio", b.GlassRatio, nonNegativeIf(glazedOutside)},
+            {"FNightPlusR", b.FNightPlusR, nonNegativeIf(glazedOutside)},
+            {"FShadowFactorWinter", b.FShadowFactorWinter, nonNegativeIf(glazedOutside)},
+            {"GlassFactor", b.GlassFactor, nonNegativeIf(glazedOutside)},
+            {"GlassgValue", b.GlassgValue, nonNegativeIf(glazedOutside)},
+            {"ShadowFactor", b.ShadowFactor, nonNegativeIf(glazedOutside)},
+            {"IDiffFactor", b.IDiffFactor, nonNegativeIf(glazedOutside)},
+            {"InfiltrationFactor", b.InfiltrationFactor},
+            {"InfiltrationLength", b.InfiltrationLength},
+        });
 }
 
 } // namespace
 
 QString CheckImportedRoomValues(const Room &room)
 {
+    using R = ImportedRange;
     const RoomHeatingData &h = room.Heating;
     // What the room dialog reads as 0 or more, and its transmission factor,
-    // which it takes only above 0.
-    const struct {
-        const char *Field;
-        float Value;
-        bool Positive;
-    } values[] = {
-        {"Area", room.Area, false},
-        {"Height", room.Height, false},
-        {"CeilingHeight", room.CeilingHeight, false},
-        {"GivedVolume", room.GivedVolume, false},
-        {"GivedCeilingVolume", room.GivedCeilingVolume, false},
-        {"PlusMass", room.PlusMass, false},
-        {"PlusHeatMass", room.PlusHeatMass, false},
-        {"PlusHeatCapacity", room.PlusHeatCapacity, false},
-        {"TransFactor", h.TransFactor, true},
-        {"AirChangeFact", h.Filtration.AirChangeFact, false},
-        {"Portion", h.Filtration.Portion, false},
-        {"AirVolume", h.Filtration.AirVolume, false},
-        {"PlusAirChangeFact", h.PlusAirChangeFact, false},
-    };
-    for (const auto &v : values)
-        if (!std::isfinite(v.Value) || v.Value < 0 || (v.Positive && v.Value <= 0))
-            return OutOfRange(room, v.Field, v.Value);
-    // The temperatures and sources the dialog takes with any sign must still
-    // be numbers.
-    for (const auto &[field, value] : {std::pair{"Temp", h.Temp}, {"OutSideTemp", h.OutSideTemp},
-                                        {"InternalSource", h.InternalSource}, {"AirTemp", h.Filtration.AirTemp}})
-        if (!std::isfinite(value))
-            return OutOfRange(room, field, value);
-    return {};
+    // which it takes only above 0; the temperatures and sources it takes
+    // with any sign.
+    QString problem = CheckImportedValues(room.GetName(), {
+                                                              {"Area", room.Area, R::NonNegative},
+                                                              {"Height", room.Height, R::NonNegative},
+                                                              {"CeilingHeight", room.CeilingHeight, R::NonNegative},
+                                                              {"GivedVolume", room.GivedVolume, R::NonNegative},
+                                                              {"GivedCeilingVolume", room.GivedCeilingVolume, R::NonNegative},
+                                                              {"PlusMass", room.PlusMass, R::NonNegative},
+                                                              {"PlusHeatMass", room.PlusHeatMass, R::NonNegative},
+                                                              {"PlusHeatCapacity", room.PlusHeatCapacity, R::NonNegative},
+                                                              {"TransFactor", h.TransFactor, R::Positive},
+                                                              {"AirChangeFact", h.Filtration.AirChangeFact, R::NonNegative},
+                                                              {"Portion", h.Filtration.Portion, R::NonNegative},
+                                                              {"AirVolume", h.Filtration.AirVolume, R::NonNegative},
+                                                              {"PlusAirChangeFact", h.PlusAirChangeFact, R::NonNegative},
+                                                              {"Temp", h.Temp},
+                                                              {"OutSideTemp", h.OutSideTemp},
+                                                              {"InternalSource", h.InternalSource},
+                                                              {"AirTemp", h.Filtration.AirTemp},
+                                                          });
+    for (size_t i = 0; problem.isEmpty() && i < room.Boundaries.size(); ++i)
+        problem = CheckImportedBoundaryValues(room, room.Boundaries[i], i);
+    return problem;
 }
 
 void RegisterRoomItems()

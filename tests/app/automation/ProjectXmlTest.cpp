@@ -14,6 +14,10 @@
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/ElementSamples.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/zones/ZoneRecords.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
 #include "model/fabric/CalcTestSupport.h"
 #include "model/fabric/UValue.h"
 #include "storage/ProjectContext.h"
@@ -579,8 +583,8 @@ TEST_F(ProjectXmlTest, ImpossibleLayerValuesKeepTheStructureOut)
     }
 }
 
-// A room whose values the room dialog would not take stays out, named with
-// its field; a sound one comes in.
+// A room whose values, or whose boundaries' values, the room and boundary
+// dialogs would not take stays out, named with its field; a sound one comes in.
 TEST_F(ProjectXmlTest, ImpossibleRoomValuesKeepTheRoomOut)
 {
     RegisterRoomItems();
@@ -588,23 +592,33 @@ TEST_F(ProjectXmlTest, ImpossibleRoomValuesKeepTheRoomOut)
   <Kalvend32Room><ItemHeader><ItemName>Szoba</ItemName><ItemPath></ItemPath></ItemHeader>
     <Area>AREA</Area><Height>2.7</Height>
     <Heating Calculated="yes"><Temp>20</Temp><TransFactor>FACTOR</TransFactor></Heating>
+    <Boundary><Name>Fal</Name><Type>TYPE</Type><NumOf>1</NumOf><x>4</x><y>2.7</y><U>UVALUE</U>
+      <Fdt>DT</Fdt></Boundary>
   </Kalvend32Room>
 </Kalvend32Project>)";
     struct Case {
         const char *Area;
         const char *Factor;
+        const char *Type; // 0 outside wall, 16 outside thermal bridge, 26 floor on the ground
+        const char *U;
+        const char *Dt;
         const char *Place; // empty: imported
     };
     const Case cases[] = {
-        {"15", "1", ""},
-        {"-5", "1", "Szoba, Area = -5"},
-        {"15", "0", "Szoba, TransFactor = 0"},
+        {"15", "1", "0", "0.5", "0", ""},
+        {"-5", "1", "0", "0.5", "0", "Szoba, Area = -5"},
+        {"15", "0", "0", "0.5", "0", "Szoba, TransFactor = 0"},
+        {"15", "1", "0", "-1", "0", "Szoba / 1. Fal, U = -1"},
+        // A linear bridge's psi may be negative.
+        {"15", "1", "16", "-0.1", "0", ""},
+        {"15", "1", "26", "0", "5", ""},
+        {"15", "1", "26", "0", "0", "Szoba / 1. Fal, Fdt = 0"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.Area) + " " + c.Factor);
+        SCOPED_TRACE(std::string(c.Area) + " " + c.Factor + " " + c.Type + " " + c.U + " " + c.Dt);
         m_host.Create(QStringLiteral("rooms.kxp"));
         QByteArray text = room;
-        text.replace("AREA", c.Area).replace("FACTOR", c.Factor);
+        text.replace("AREA", c.Area).replace("FACTOR", c.Factor).replace("TYPE", c.Type).replace("UVALUE", c.U).replace("DT", c.Dt);
         const ProjectXmlReport report = ImportProjectXML(Target(m_host), Parse(text), ProjectXmlMode::Automation);
         QList<Reference> rooms;
         m_host.Project()->ListItems(ItemCode::Room, rooms);
@@ -620,5 +634,114 @@ TEST_F(ProjectXmlTest, ImpossibleRoomValuesKeepTheRoomOut)
         m_host.Project()->DiscardChanges();
         m_host.Close();
         QFile::remove(Path(QStringLiteral("rooms.kxp")));
+    }
+}
+
+// A building, a zone of it, or a network element whose values its dialog
+// would not take stays out, named with its field; the same items with sound
+// values come in.
+TEST_F(ProjectXmlTest, ImpossibleBuildingZoneAndElementValuesKeepTheItemOut)
+{
+    RegisterBuildingItems();
+    InstallBuildingZoneBridge();
+    ASSERT_FALSE(StdZoneTypes().isEmpty());
+    using namespace networktest;
+    const auto building = [](const std::function<void(Building &)> &spoil) {
+        auto b = std::make_unique<Building>(nullptr, nullptr);
+        b->SetName(QStringLiteral("Ház"));
+        TZoneType type(StdZoneTypes()[0]);
+        TTermicZone zone(TTermicZone::HeatBalanceZone);
+        zone.Name = QStringLiteral("Fűtött");
+        b->ZoneTypes.append(std::make_unique<TZoneTypeHandle>(type));
+        b->ThermicZones.append(std::make_unique<TThermicZoneHandle>(zone));
+        spoil(*b);
+        return std::unique_ptr<DBItem>(std::move(b));
+    };
+    struct Case {
+        const char *Name;
+        std::function<std::unique_ptr<DBItem>(bool spoil)> Make;
+        qint16 Kind;
+        const char *Place;
+    };
+    const Case cases[] = {
+        {"building",
+         [&](bool spoil) { return building([spoil](Building &b) { if (spoil) b.n50 = -1; }); },
+         ItemCode::Building, "Ház, n50 = -1"},
+        {"reduction factor",
+         [&](bool spoil) { return building([spoil](Building &b) { if (spoil) b.ReduceFactor = 1.5f; }); },
+         ItemCode::Building, "Ház, ReduceFactor = 1.5"},
+        {"zone type",
+         [&](bool spoil) {
+             return building([spoil](Building &b) {
+                 if (spoil)
+                     ZoneTypeAt(b, 0)->DailyUseTime = 0;
+             });
+         },
+         ItemCode::Building, ", DailyUseTime = 0"},
+        {"heat-balance zone",
+         [&](bool spoil) {
+             return building([spoil](Building &b) {
+                 if (spoil)
+                     ThermicZoneAt(b, 0)->Infiltration = -0.5f;
+             });
+         },
+         ItemCode::Building, "Ház / Fűtött, Infiltration = -0.5"},
+        {"limiter",
+         [](bool spoil) {
+             auto l = std::make_unique<TPressureLimiter>(SampleLimiter());
+             l->SetName(QStringLiteral("Túlfolyó"));
+             if (spoil)
+                 l->OpenPressure = -5;
+             return std::unique_ptr<DBItem>(std::move(l));
+         },
+         ItemCode::PressureLimiter, "Túlfolyó, OpenPressure = -5"},
+        {"section medium",
+         [](bool spoil) {
+             auto s = std::make_unique<TNormalSection>(SampleSection());
+             s->SetName(QStringLiteral("Cső"));
+             s->Hydraulic.Modes[0].Active = 1;
+             s->Hydraulic.Modes[0].Medium.MediumType.clear();
+             s->Hydraulic.Modes[0].Medium.Ro = spoil ? 0.0f : 998.0f;
+             return std::unique_ptr<DBItem>(std::move(s));
+         },
+         ItemCode::NormalSection, "Cső / 0, Ro = 0"},
+        {"section available pressure",
+         [](bool spoil) {
+             auto s = std::make_unique<TNormalSection>(SampleSection());
+             s->SetName(QStringLiteral("Cső"));
+             s->Hydraulic.Modes[0].Active = 1;
+             if (spoil)
+                 s->Hydraulic.Modes[0].AvailablePressure = -100;
+             return std::unique_ptr<DBItem>(std::move(s));
+         },
+         ItemCode::NormalSection, "Cső / 0, AvailablePressure = -100"},
+    };
+    for (const Case &c : cases) {
+        for (const bool spoil : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (spoil ? " spoilt" : " sound"));
+            m_host.Create(QStringLiteral("items.kxp"));
+            XmlDocument document;
+            document.Create(QStringLiteral("Kalvend32Project"));
+            XmlNode root = document.DocumentElement();
+            root.SetAttribute(QStringLiteral("Type"), QStringLiteral("NativeExport"));
+            c.Make(spoil)->WriteXML(root, QString());
+            const ProjectXmlReport report = ImportProjectXML(Target(m_host), Parse(document.Save()),
+                                                             ProjectXmlMode::Automation);
+            QList<Reference> items;
+            m_host.Project()->ListItems(c.Kind, items);
+            if (!spoil) {
+                EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(items.size(), 1);
+            } else {
+                EXPECT_TRUE(items.isEmpty());
+                ASSERT_EQ(report.Problems.size(), 1);
+                EXPECT_TRUE(report.Problems[0].startsWith(QLatin1String("IDS_XMLVALUEOUTOFRANGE")))
+                    << report.Problems[0].toStdString();
+                EXPECT_TRUE(report.Problems[0].contains(QString::fromUtf8(c.Place))) << report.Problems[0].toStdString();
+            }
+            m_host.Project()->DiscardChanges();
+            m_host.Close();
+            QFile::remove(Path(QStringLiteral("items.kxp")));
+        }
     }
 }
