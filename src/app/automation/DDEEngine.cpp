@@ -153,7 +153,7 @@ DdeAck TDDEEngine::Execute(const QString &topic, const QByteArray &command)
             if (Status == StatusOk)
                 Status = StatusExecuteError;
             TClipboardStream stream;
-            for (const QString &text : prompts.Messages)
+            for (const QString &text : prompts.Texts())
                 stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), text);
             TakeResult(stream);
         }

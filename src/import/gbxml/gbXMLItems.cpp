@@ -524,8 +524,10 @@ bool gbXMLSpace::CreateBoundariesFromModel(gbXMLMain &model, gbXMLStructureCache
                 } else if (kind != 9) {
                     // An air surface is no boundary; anything else the client
                     // must know about.
-                    model.AddErrorItem(SafeFormat(gbXMLItemText("IDS_GBXMLNOSURFACESTRUCTURE"),
-                                                  {RoomName, surface.ID, SurfaceTypeText(kind)}));
+                    model.AddProblem(QStringLiteral("IDS_GBXMLNOSURFACESTRUCTURE"), SurfaceTypeText(kind),
+                                     SafeFormat(gbXMLItemText("IDS_GBXMLNOSURFACESTRUCTURE"),
+                                                {RoomName, surface.ID, SurfaceTypeText(kind)}),
+                                     QStringLiteral("IDS_GBXMLMORESURFACESNOSTRUCTURE"));
                 }
                 const int openingKind = gbXMLOpeningKind(surface);
                 const int openingType = gbXMLPanelTypeOfKind(openingKind);
@@ -552,9 +554,12 @@ bool gbXMLSpace::CreateBoundariesFromModel(gbXMLMain &model, gbXMLStructureCache
                     if (!gbXMLUsableStructure(openingStructure))
                         openingStructure = gbXMLDefaultStructure(model, openingType, cache);
                     if (!gbXMLUsableStructure(openingStructure)) {
-                        model.AddErrorItem(SafeFormat(gbXMLItemText("IDS_GBXMLNOOPENINGSTRUCTURE"),
-                                                      {RoomName, gbXMLOpeningLabel(opening),
-                                                       OpeningTypeText(opening.openingType)}));
+                        model.AddProblem(QStringLiteral("IDS_GBXMLNOOPENINGSTRUCTURE"),
+                                         OpeningTypeText(opening.openingType),
+                                         SafeFormat(gbXMLItemText("IDS_GBXMLNOOPENINGSTRUCTURE"),
+                                                    {RoomName, gbXMLOpeningLabel(opening),
+                                                     OpeningTypeText(opening.openingType)}),
+                                         QStringLiteral("IDS_GBXMLMOREOPENINGSNOSTRUCTURE"));
                         continue;
                     }
                     Boundary boundary(model.Context.ProjektOptions);
@@ -572,7 +577,9 @@ bool gbXMLSpace::CreateBoundariesFromModel(gbXMLMain &model, gbXMLStructureCache
         ok = false;
     }
     if (!ok)
-        model.AddErrorItem(SafeFormat(gbXMLItemText("IDS_ROOMCREATIONERROR"), {Name.isEmpty() ? RoomName : Name}));
+        model.AddProblem(QStringLiteral("IDS_ROOMCREATIONERROR"), QString(),
+                         SafeFormat(gbXMLItemText("IDS_ROOMCREATIONERROR"), {Name.isEmpty() ? RoomName : Name}),
+                         QStringLiteral("IDS_GBXMLMOREROOMS"));
     return ok;
 }
 
@@ -589,6 +596,11 @@ bool gbXMLMain::ImportIntoProject()
     ForgetItemIndex();
     // Whatever happens below ends as one step of the project's history.
     SessionScope session(*Context.Project, Languages().TextOrKey(QStringLiteral("IDS_SSGBXMLIMPORT")));
+    // However the import ends, the reported problems get their counts.
+    struct ProblemsFinish {
+        gbXMLMain &Model;
+        ~ProblemsFinish() { Model.FinishProblems(); }
+    } finish{*this};
 
     int storeys = 1;
     bool allNamed = true;
@@ -612,13 +624,16 @@ bool gbXMLMain::ImportIntoProject()
     }
     {
         gbXMLStructureCache cache;
+        const gbXMLCampus::WallIndexScope walls(Campus);
         for (const gbXMLBuilding &building : Campus.Buildings)
             for (const gbXMLSpace &space : building.Spaces)
                 space.CreateBoundariesFromModel(*this, cache);
     }
     for (size_t i = 0; i < Campus.Surfaces.size(); ++i)
         if (ItemIndex().Repeated[i])
-            AddErrorItem(SafeFormat(gbXMLItemText("IDS_GBXMLSURFACEREPEATED"), {Campus.Surfaces[i].ID}));
+            AddProblem(QStringLiteral("IDS_GBXMLSURFACEREPEATED"), Campus.Surfaces[i].ID,
+                       SafeFormat(gbXMLItemText("IDS_GBXMLSURFACEREPEATED"), {Campus.Surfaces[i].ID}),
+                       QStringLiteral("IDS_GBXMLMORESAMEID"));
     RecalculateBuildings(Context);
     return true;
 }
