@@ -5,29 +5,33 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 ProblemTally::ProblemTally(int entriesPerKey) : m_entriesPerKey(entriesPerKey < 1 ? 1 : entriesPerKey) {}
 
-int ProblemTally::Add(const QString &key, const QString &kind, const QString &text, const QString &moreKey)
+int ProblemTally::Add(const QString &key, const QString &kind, const QString &text, const QString &moreKey,
+                      qint64 times)
 {
+    times = std::max<qint64>(times, 1);
     // The key goes in front with a separator no message key holds.
     const QString id = key + QChar(0x1F) + kind;
     if (const auto it = m_kinds.constFind(id); it != m_kinds.constEnd()) {
-        ++m_entries[size_t(*it)].Count;
+        m_entries[size_t(*it)].Count += times;
         return -1;
     }
     KeyState &state = m_keys[key];
     if (state.Entries >= m_entriesPerKey) {
         if (state.Overflow >= 0) {
-            ++m_entries[size_t(state.Overflow)].Count;
+            m_entries[size_t(state.Overflow)].Count += times;
             return -1;
         }
         state.Overflow = int(m_entries.size());
-        m_entries.push_back({QString(), QStringLiteral("IDS_PROBLEMSOFOTHERKINDS"), 1, true});
+        m_entries.push_back({QString(), QStringLiteral("IDS_PROBLEMSOFOTHERKINDS"), times, true});
         return state.Overflow;
     }
     ++state.Entries;
     const int entry = int(m_entries.size());
-    m_entries.push_back({text, moreKey, 1, false});
+    m_entries.push_back({text, moreKey, times, false});
     m_kinds.insert(id, entry);
     return entry;
 }

@@ -26,8 +26,9 @@ public:
     // one %s for the number of repeats after the first. Returns the index of
     // the entry when the problem opened a new one (whose text is to be shown
     // now and may be updated later), -1 when it was counted into an entry.
+    // times counts that many problems of the kind at once.
     int Add(const QString &key, const QString &kind, const QString &text,
-            const QString &moreKey = QStringLiteral("IDS_PROBLEMREPEATED"));
+            const QString &moreKey = QStringLiteral("IDS_PROBLEMREPEATED"), qint64 times = 1);
 
     int EntryCount() const { return int(m_entries.size()); }
     // The entry's text with its count; the first text alone when it did not

@@ -82,6 +82,18 @@ void gbXMLCampus::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &mo
     } else if (name == QLatin1String("Surface")) {
         gbXMLSurface s;
         s.Read(c, model);
+        if (!s.ID.isEmpty()) {
+            const auto it = m_surfaceIds.find(s.ID);
+            if (it != m_surfaceIds.end()) {
+                if (*it < 0) {
+                    *it = int(RepeatedSurfaces.size());
+                    RepeatedSurfaces.push_back({s.ID, 0, Surfaces.size()});
+                }
+                ++RepeatedSurfaces[size_t(*it)].Count;
+                return;
+            }
+            m_surfaceIds.insert(s.ID, -1);
+        }
         s.CalcGeometry();
         Surfaces.push_back(std::move(s));
     } else if (name == QLatin1String("Building")) {

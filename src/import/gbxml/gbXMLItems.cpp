@@ -629,11 +629,21 @@ bool gbXMLMain::ImportIntoProject()
             for (const gbXMLSpace &space : building.Spaces)
                 space.CreateBoundariesFromModel(*this, cache);
     }
-    for (size_t i = 0; i < Campus.Surfaces.size(); ++i)
-        if (ItemIndex().Repeated[i])
-            AddProblem(QStringLiteral("IDS_GBXMLSURFACEREPEATED"), Campus.Surfaces[i].ID,
-                       SafeFormat(gbXMLItemText("IDS_GBXMLSURFACEREPEATED"), {Campus.Surfaces[i].ID}),
-                       QStringLiteral("IDS_GBXMLMORESAMEID"));
+    // The repeats in the order of the file: those the reading left out (by
+    // where they stood) and those the index found.
+    const auto reportRepeat = [this](const QString &id, qint64 times) {
+        AddProblem(QStringLiteral("IDS_GBXMLSURFACEREPEATED"), id,
+                   SafeFormat(gbXMLItemText("IDS_GBXMLSURFACEREPEATED"), {id}), QStringLiteral("IDS_GBXMLMORESAMEID"),
+                   times);
+    };
+    const std::vector<gbXMLCampus::RepeatedSurface> &leftOut = Campus.RepeatedSurfaces;
+    size_t next = 0;
+    for (size_t i = 0; i <= Campus.Surfaces.size(); ++i) {
+        for (; next < leftOut.size() && leftOut[next].Before <= i; ++next)
+            reportRepeat(leftOut[next].ID, leftOut[next].Count);
+        if (i < Campus.Surfaces.size() && ItemIndex().Repeated[i])
+            reportRepeat(Campus.Surfaces[i].ID, 1);
+    }
     RecalculateBuildings(Context);
     return true;
 }

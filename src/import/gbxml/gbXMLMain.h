@@ -6,6 +6,7 @@
 #include "platform/XmlPullParser.h"
 #include "storage/ProjectContext.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -173,6 +174,17 @@ struct gbXMLCampus {
     float CADModelAzimuth = 0;
     std::vector<gbXMLBuilding> Buildings;
     std::vector<gbXMLSurface> Surfaces;
+    // A surface whose id an earlier one of the file has is read (an error in
+    // it still fails the file) but not kept: the first is taken, the repeats
+    // only counted, each id once with the number of its repeats and where
+    // the first repeat stood (the number of surfaces kept before it). A
+    // damaged file of many repeats thus takes no more memory than one.
+    struct RepeatedSurface {
+        QString ID;
+        qint64 Count = 0;
+        size_t Before = 0;
+    };
+    std::vector<RepeatedSurface> RepeatedSurfaces;
 
     void Read(const XmlNode &node, gbXMLMain &model);
     // The same from the parser standing on the element's start tag, one
@@ -229,6 +241,8 @@ private:
         }
     };
     mutable WallIndexSlot m_wallIndex;
+    // The ids of the surfaces read: -1, or the id's entry in RepeatedSurfaces.
+    QHash<QString, int> m_surfaceIds;
 };
 
 // The in-memory model of one gbXML file.
@@ -338,7 +352,8 @@ public:
     // message key and what the repeats share) is reported as AddErrorItem
     // does, the later ones only counted (see ProblemTally); FinishProblems
     // writes the counts into the reported texts.
-    void AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey);
+    void AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey,
+                    qint64 times = 1);
     void FinishProblems();
     // The texts of the errors added since the model was made, each kind once.
     QStringList Errors;

@@ -245,9 +245,10 @@ void gbXMLMain::AddErrorItem(const QString &text)
     AddProblem(QString(), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
 }
 
-void gbXMLMain::AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey)
+void gbXMLMain::AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey,
+                           qint64 times)
 {
-    const int entry = m_problems.Add(key, kind, text, moreKey);
+    const int entry = m_problems.Add(key, kind, text, moreKey, times);
     if (entry < 0)
         return;
     const QString shown = m_problems.Text(entry);
