@@ -1,7 +1,11 @@
-// The largest shipped gbXML export imported through the automation server
-// ("ReadDefaults", then "ReadgbXML" into a new project), against only
-// parsing the same file with libxml2. The import should take a few times
-// the bare parse at most.
+// A real gbXML export imported through the automation server ("ReadDefaults",
+// then "ReadgbXML" into a new project), against only parsing the same file
+// with libxml2, in the same run. The sizes are the export itself (87 rooms)
+// and files of 500 and 2,000 rooms that make_gbxml_campus.py writes by
+// repeating its building; they are made when the bench starts, in a
+// temporary folder, or taken from KV_GBXML_BENCH_DIR when that names a
+// folder that holds them (campus500.xml, campus2000.xml). The import should
+// stay within twice the bare parse and grow linearly with the rooms.
 
 #include "app/automation/TcpCommandServer.h"
 #include "app/automation/gbXMLServerImport.h"
@@ -16,10 +20,13 @@
 #include "storage/ProjektOptions.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -30,6 +37,28 @@ QString DataFile(const char *name)
 }
 
 const char *const LargestExport = "bristol-clifton-downs-fixed.xml";
+
+// The file of the size: the export itself, or a repeated campus made once
+// for the run.
+QString CampusFile(int rooms)
+{
+    if (rooms <= 87)
+        return DataFile(LargestExport);
+    const QString name = QStringLiteral("campus%1.xml").arg(rooms);
+    const QString given = qEnvironmentVariable("KV_GBXML_BENCH_DIR");
+    if (!given.isEmpty() && QFileInfo::exists(given + QLatin1Char('/') + name))
+        return given + QLatin1Char('/') + name;
+    static QTemporaryDir made;
+    const QString file = made.path() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(file)) {
+        const int rc = QProcess::execute(QStringLiteral("python3"),
+                                         {QStringLiteral(KV_GBXML_SCRIPT), DataFile(LargestExport),
+                                          QString::number(rooms), file});
+        if (rc != 0)
+            std::fprintf(stderr, "make_gbxml_campus.py failed (%d)\n", rc);
+    }
+    return file;
+}
 
 class BenchHost : public TcpServerHost {
 public:
@@ -59,26 +88,31 @@ public:
     TProjektOptions options;
 };
 
+// The floor: libxml2 reading the file into its tree, as a fresh process
+// would (the file is read from disk in each iteration, as the import does).
 void BM_gbXMLParseOnly(benchmark::State &state)
 {
-    QFile file(DataFile(LargestExport));
+    const QString fileName = CampusFile(int(state.range(0)));
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("fixture missing");
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const qint64 size = file.size();
+    file.close();
     for (auto _ : state) {
         XmlDocument document;
         QString error;
-        benchmark::DoNotOptimize(document.Parse(bytes, &error));
+        benchmark::DoNotOptimize(document.LoadFile(fileName, &error));
         benchmark::DoNotOptimize(document.DocumentElement());
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
+    state.SetBytesProcessed(qint64(state.iterations()) * size);
 }
-BENCHMARK(BM_gbXMLParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gbXMLParseOnly)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_gbXMLServerImport(benchmark::State &state)
 {
+    const QString fileName = CampusFile(int(state.range(0)));
     RegisterFabricItems();
     RegisterRoomItems();
     RegisterBuildingItems();
@@ -90,9 +124,10 @@ void BM_gbXMLServerImport(benchmark::State &state)
         QStringLiteral("<?xml version=\"1.0\"?><KXServerCommands>"
                        "<Command ID=\"ReadDefaults\" Data=\"%1\"/><Command ID=\"ReadgbXML\" Data=\"%2\"/>"
                        "</KXServerCommands>")
-            .arg(DataFile("server-defaults.xml"), DataFile(LargestExport));
+            .arg(DataFile("server-defaults.xml"), fileName);
     int n = 0;
     qint64 rooms = 0;
+    qint64 replyBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         host.NewProject(dir.path(), n++);
@@ -103,15 +138,17 @@ void BM_gbXMLServerImport(benchmark::State &state)
         QList<Reference> list;
         host.project->ListItems(ItemCode::Room, list);
         rooms = list.size();
+        replyBytes = reply ? reply->size() : 0;
         if (!reply || !reply->contains("ReadgbXML"))
             state.SkipWithError("no reply");
         state.ResumeTiming();
     }
     state.counters["rooms"] = double(rooms);
+    state.counters["reply_bytes"] = double(replyBytes);
     Program().Project = nullptr;
     Program().ProjektOptions = nullptr;
 }
-BENCHMARK(BM_gbXMLServerImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gbXMLServerImport)->Arg(87)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -119,8 +119,12 @@ bool XmlPullParser::Scan()
         m_type = ptNone;
         return false;
     }
-    for (;;) {
-        const int r = xmlTextReaderRead(m_reader->reader);
+    return Deliver(xmlTextReaderRead(m_reader->reader));
+}
+
+bool XmlPullParser::Deliver(int r)
+{
+    for (;; r = xmlTextReaderRead(m_reader->reader)) {
         if (m_encoding.isEmpty()) {
             const xmlChar *enc = xmlTextReaderConstEncoding(m_reader->reader);
             m_encoding = enc ? PullFromXml(enc) : QStringLiteral("UTF-8");
@@ -221,4 +225,48 @@ bool XmlPullParser::HasAttribute(const QString &name) const
         if (a.first == name)
             return true;
     return false;
+}
+
+XmlNode XmlPullParser::CurrentElement() const
+{
+    if (!m_reader || m_reader->done || (m_type != ptStartTag && m_type != ptEmptyTag))
+        return XmlNode();
+    return XmlNode(xmlTextReaderCurrentNode(m_reader->reader));
+}
+
+XmlNode XmlPullParser::ExpandElement()
+{
+    if (!m_reader || m_reader->done || (m_type != ptStartTag && m_type != ptEmptyTag))
+        return XmlNode();
+    xmlNodePtr node = xmlTextReaderExpand(m_reader->reader);
+    if (!node) {
+        Fail(m_reader->firstError.isEmpty() ? QStringLiteral("the document is not well formed") : m_reader->firstError);
+        return XmlNode();
+    }
+    // What the element holds is checked as the scan checks it.
+    for (xmlNodePtr n = node; n;) {
+        if (n->type == XML_ENTITY_REF_NODE) {
+            Fail(QStringLiteral("entity references are not accepted"));
+            return XmlNode();
+        }
+        if (n->type == XML_ELEMENT_NODE && n->children) {
+            n = n->children;
+            continue;
+        }
+        while (n != node && !n->next)
+            n = n->parent;
+        n = n == node ? nullptr : n->next;
+    }
+    return XmlNode(node);
+}
+
+bool XmlPullParser::ScanPastElement()
+{
+    if (!m_reader || m_reader->done) {
+        m_type = ptNone;
+        return false;
+    }
+    if (m_type != ptStartTag)
+        return Scan();
+    return Deliver(xmlTextReaderNext(m_reader->reader));
 }

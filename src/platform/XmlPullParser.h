@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Xml.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -49,6 +51,19 @@ public:
     // HasError() tells the two apart.
     bool Scan();
 
+    // Reading a large document one element at a time: at a start tag,
+    // CurrentElement is the element with its attributes (its children come
+    // as the scan goes on; it stays valid until the scan leaves it), and
+    // ExpandElement reads the whole element into a tree of its own, valid
+    // until the next Scan or ScanPastElement. The parser keeps only the
+    // elements it stands in, so a document of any size is read in little
+    // memory. Null after an error or where the scan is not on a start tag.
+    XmlNode CurrentElement() const;
+    XmlNode ExpandElement();
+    // Moves past the current element and everything in it to the part that
+    // follows, as Scan does; on another part it is Scan.
+    bool ScanPastElement();
+
     PartType CurPartType() const { return m_type; }
     // The name of the last tag; it stays current for the content, CDATA and
     // comments that follow it. For a processing instruction its target.
@@ -75,6 +90,8 @@ private:
     struct Reader;
     bool Fail(const QString &message);
     bool TakeNode();
+    // Reads on from the reader's answer r until a part is delivered.
+    bool Deliver(int r);
 
     std::unique_ptr<Reader> m_reader;
     QByteArray m_bytes; // the reader parses from this buffer

@@ -205,3 +205,46 @@ TEST(XmlPullParser, ScansOnAfterAReaderStops)
     }
     EXPECT_EQ(names, QStringList({"1:a", "2:-"}));
 }
+
+// Element by element: a start tag's element carries its attributes, an
+// expanded element holds its whole content, and scanning past it delivers
+// what follows; an element that breaks inside fails the expansion.
+TEST(XmlPullParser, ReadsADocumentOneElementAtATime)
+{
+    XmlPullParser parser;
+    parser.Normalize = true;
+    ASSERT_TRUE(parser.LoadFromBuffer("<r a=\"1\"><s id=\"x\"><t>one</t><t>two</t></s><u/>tail<s id=\"y\"/></r>"));
+    ASSERT_TRUE(parser.Scan());
+    EXPECT_EQ(parser.CurrentElement().Attribute("a"), "1");
+    ASSERT_TRUE(parser.Scan());
+    ASSERT_EQ(parser.CurName(), "s");
+    const XmlNode s = parser.ExpandElement();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s.Attribute("id"), "x");
+    QStringList texts;
+    for (const XmlNode &t : s.ChildElements())
+        texts << t.Text();
+    EXPECT_EQ(texts, QStringList({"one", "two"}));
+    ASSERT_TRUE(parser.ScanPastElement());
+    EXPECT_EQ(parser.CurPartType(), P::ptEmptyTag);
+    EXPECT_EQ(parser.CurName(), "u");
+    EXPECT_EQ(parser.ExpandElement().Name(), "u");
+    ASSERT_TRUE(parser.ScanPastElement());
+    EXPECT_EQ(parser.CurPartType(), P::ptContent);
+    EXPECT_FALSE(parser.ExpandElement());
+    ASSERT_TRUE(parser.ScanPastElement());
+    EXPECT_EQ(parser.CurrentElement().Attribute("id"), "y");
+    ASSERT_TRUE(parser.ScanPastElement());
+    EXPECT_EQ(parser.CurPartType(), P::ptEndTag);
+    EXPECT_FALSE(parser.Scan());
+    EXPECT_FALSE(parser.HasError());
+
+    // The break lies far enough inside the element that the reader reaches
+    // it only while expanding.
+    ASSERT_TRUE(parser.LoadFromBuffer("<r><s><t>" + QByteArray(200000, 'x') + "</s></r>"));
+    ASSERT_TRUE(parser.Scan());
+    ASSERT_TRUE(parser.Scan());
+    EXPECT_FALSE(parser.ExpandElement());
+    EXPECT_TRUE(parser.HasError());
+    EXPECT_FALSE(parser.ScanPastElement());
+}

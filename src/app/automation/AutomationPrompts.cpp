@@ -24,10 +24,17 @@ int CollectingPromptService::UnattendedAnswer(int flags)
 
 int CollectingPromptService::MessageBox(QObject *, const QString &text, int flags, const QString &caption)
 {
-    Messages << text;
+    if (m_tally.Add(QString(), text, text) >= 0)
+        Messages << text;
     const int answer = UnattendedAnswer(flags);
     WriteDebugLog(QStringLiteral("Message (answered %1): ").arg(answer) +
                       (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) + text,
                   m_category);
     return answer;
+}
+
+void CollectingPromptService::Clear()
+{
+    Messages.clear();
+    m_tally.Clear();
 }

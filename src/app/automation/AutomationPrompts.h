@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Messages.h"
+#include "core/ProblemTally.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,10 +24,15 @@ public:
     // The answer a box of the style gets when nobody can be asked.
     static int UnattendedAnswer(int flags);
 
-    // The texts shown meanwhile, in order.
+    // The texts shown meanwhile, in order, each once: a box that says again
+    // what one said before is only counted.
     QStringList Messages;
+    // The same with the counts of the repeats, for the reply.
+    QStringList Texts() const { return m_tally.Texts(); }
+    void Clear();
 
 private:
+    ProblemTally m_tally;
     QString m_category;
     PromptService *m_previous;
 };

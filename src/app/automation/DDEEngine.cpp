@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/ProblemTally.h"
 #include "core/Stream.h"
 #include "platform/XmlPullParser.h"
 #include "storage/DataModuleForm.h"
@@ -153,7 +154,7 @@ DdeAck TDDEEngine::Execute(const QString &topic, const QByteArray &command)
             if (Status == StatusOk)
                 Status = StatusExecuteError;
             TClipboardStream stream;
-            for (const QString &text : prompts.Messages)
+            for (const QString &text : prompts.Texts())
                 stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), text);
             TakeResult(stream);
         }
@@ -378,9 +379,13 @@ int TDDEEngine::SetProjectItems()
         m_host.ProjectItemsChanged();
         // What the import left out goes back as the result.
         if (!report.Problems.isEmpty()) {
-            TClipboardStream stream;
+            // Each kind of problem once, however many items share it.
+            ProblemTally problems;
             for (const QString &problem : report.Problems)
-                stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), problem);
+                problems.Add(QString(), problem, problem);
+            TClipboardStream stream;
+            for (const QString &text : problems.Texts())
+                stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), text);
             TakeResult(stream);
         }
         return StatusOk;

@@ -9,10 +9,12 @@
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/ProblemTally.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/XmlNodeHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/SafeFile.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
 
@@ -122,6 +124,23 @@ XmlNode LoadNamedFile(XmlDocument &document, const QString &data)
     if (!document.LoadFile(fileName, &error))
         throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
     return document.DocumentElement();
+}
+
+// Opens the named file for reading element by element and moves to its
+// document element; a file that cannot be read, or breaks before its
+// document element, raises with the reason.
+void OpenDocumentElement(XmlPullParser &parser, const QString &fileName)
+{
+    QByteArray bytes;
+    QString error;
+    if (!ReadRegularFile(fileName, bytes, &error))
+        throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
+    if (parser.LoadFromBuffer(bytes))
+        while (parser.Scan())
+            if (parser.CurPartType() == XmlPullParser::ptStartTag || parser.CurPartType() == XmlPullParser::ptEmptyTag)
+                return;
+    throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") +
+                    (parser.HasError() ? parser.Error() : QStringLiteral("no document element")));
 }
 
 void AddErrorItem(XmlNode command, const QString &text)
@@ -697,11 +716,11 @@ void TcpCommandServer::RunCommand(XmlNode command)
     // What a box would have told the user is the client's to know, and a
     // command that had to tell something did not simply succeed.
     const auto addPrompts = [&] {
-        for (const QString &text : prompts.Messages)
+        for (const QString &text : prompts.Texts())
             AddErrorItem(command, text);
         if (!prompts.Messages.isEmpty())
             SetStatus(command, false);
-        prompts.Messages.clear();
+        prompts.Clear();
     };
     try {
         const CommandRow *row = nullptr;
@@ -800,9 +819,13 @@ TcpCommandServer::Outcome TcpCommandServer::ReadgbXML(XmlNode command, const QSt
     // The import creates its items in the open project.
     if (!m_host.Project())
         throw Exception(NotOpenedProject());
-    XmlDocument document;
-    const XmlNode root = LoadNamedFile(document, data);
-    if (root.Name() != QLatin1String("gbXML"))
+    // Only the start of the file is read here: the model reads the rest one
+    // element at a time, so that a large file's tree is never held whole.
+    const QString fileName = NamedFileName(data);
+    XmlPullParser parser;
+    OpenDocumentElement(parser, fileName);
+    const QString rootName = parser.CurName();
+    if (rootName.mid(rootName.indexOf(QLatin1Char(':')) + 1) != QLatin1String("gbXML"))
         throw Exception(NotValidgbXMLFile());
     const auto &make = CurrentTcpServerServices().MakegbXMLModel;
     std::unique_ptr<gbXMLImportModel> model = make ? make() : nullptr;
@@ -810,8 +833,10 @@ TcpCommandServer::Outcome TcpCommandServer::ReadgbXML(XmlNode command, const QSt
         throw Exception(Text("IDS_SERVERGBXMLMISSING"));
     model->SetReplyNode(command);
     // A model that could not be read creates nothing.
-    if (!model->ReadRoot(root))
+    if (!model->ReadDocument(parser, fileName))
         return Outcome::Failed;
+    // The file's bytes are not needed for creating the items.
+    parser.Clear();
     bool ok = false;
     try {
         ok = model->CreateProjectItems();
@@ -822,6 +847,15 @@ TcpCommandServer::Outcome TcpCommandServer::ReadgbXML(XmlNode command, const QSt
     // What was created before a failure stays in the project.
     m_host.ProjectItemsChanged();
     return ok ? Outcome::Ok : Outcome::Failed;
+}
+
+bool gbXMLImportModel::ReadDocument(XmlPullParser &, const QString &fileName)
+{
+    XmlDocument document;
+    QString error;
+    if (!document.LoadFile(fileName, &error))
+        throw Exception(Text("IDS_FILEOPENERROR") + fileName + QStringLiteral(": ") + error);
+    return ReadRoot(document.DocumentElement());
 }
 
 TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const QString &data)
@@ -845,8 +879,12 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
     ReplaceFileWith(fileName, document.Save("UTF-8", true));
     // A file that lacks part of the project is not a result to sign: the
     // client learns what is missing.
+    // Each kind of problem once, however many items share it.
+    ProblemTally problems;
     for (const QString &problem : report.Problems)
-        AddErrorItem(command, problem);
+        problems.Add(QString(), problem, problem);
+    for (const QString &text : problems.Texts())
+        AddErrorItem(command, text);
     return report.Problems.isEmpty() ? Outcome::Ok : Outcome::Failed;
 }
 

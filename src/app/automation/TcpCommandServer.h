@@ -3,6 +3,7 @@
 #include "AutomationHost.h"
 
 #include "platform/Xml.h"
+#include "platform/XmlPullParser.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -65,6 +66,12 @@ public:
     virtual void SetReplyNode(XmlNode reply) = 0;
     // Reads the gbXML document element; false when it cannot be read.
     virtual bool ReadRoot(XmlNode root) = 0;
+    // Reads the named gbXML file, whose document element's start tag the
+    // parser stands on; false when it cannot be read. A model that reads the
+    // file element by element takes it from the parser; by default the file
+    // is loaded whole and its document element handed to ReadRoot. Raises
+    // for a file that is not well-formed.
+    virtual bool ReadDocument(XmlPullParser &parser, const QString &fileName);
     // Creates the buildings, rooms and structures of the model in the open
     // project without dialogs; false on the first failure.
     virtual bool CreateProjectItems() = 0;

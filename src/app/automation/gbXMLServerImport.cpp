@@ -27,6 +27,17 @@ public:
         return true;
     }
 
+    bool ReadDocument(XmlPullParser &parser, const QString &) override
+    {
+        // Element by element: the file's tree is never held whole.
+        gbXMLMain read;
+        read.ReplyNode = m_reply;
+        if (!read.ReadStream(parser))
+            return false;
+        m_model = std::move(read);
+        return true;
+    }
+
     bool CreateProjectItems() override
     {
         m_model.ReplyNode = m_reply;

@@ -5,6 +5,8 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,49 +72,96 @@ gbXMLCartesianPoint gbXMLNewell(const gbXMLPlanarGeometry &g)
 
 } // namespace
 
+void gbXMLCampus::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &model)
+{
+    if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
+        return;
+    if (name == QLatin1String("CADModelAzimuth")) {
+        if (const auto v = Number(c))
+            CADModelAzimuth = *v;
+    } else if (name == QLatin1String("Surface")) {
+        gbXMLSurface s;
+        s.Read(c, model);
+        if (!s.ID.isEmpty()) {
+            const auto it = m_surfaceIds.find(s.ID);
+            if (it != m_surfaceIds.end()) {
+                if (*it < 0) {
+                    *it = int(RepeatedSurfaces.size());
+                    RepeatedSurfaces.push_back({s.ID, 0, Surfaces.size()});
+                }
+                ++RepeatedSurfaces[size_t(*it)].Count;
+                return;
+            }
+            m_surfaceIds.insert(s.ID, -1);
+        }
+        s.CalcGeometry();
+        Surfaces.push_back(std::move(s));
+    } else if (name == QLatin1String("Building")) {
+        gbXMLBuilding b;
+        b.Read(c, model);
+        Buildings.push_back(std::move(b));
+    }
+}
+
 void gbXMLCampus::Read(const XmlNode &node, gbXMLMain &model)
 {
     id = Required(node, "id");
-    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
-        const QString name = c.Name();
-        if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
-            continue;
-        if (name == QLatin1String("CADModelAzimuth")) {
-            if (const auto v = Number(c))
-                CADModelAzimuth = *v;
-        } else if (name == QLatin1String("Surface")) {
-            gbXMLSurface s;
-            s.Read(c, model);
-            s.CalcGeometry();
-            Surfaces.push_back(std::move(s));
-        } else if (name == QLatin1String("Building")) {
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement())
+        ReadChild(c, c.Name(), model);
+}
+
+void gbXMLCampus::ReadStream(XmlPullParser &parser, gbXMLMain &model)
+{
+    id = Required(parser.CurrentElement(), "id");
+    StreamChildren(parser, [&](const QString &name) {
+        if (name == QLatin1String("Building")) {
+            // A building holds most of the file: its spaces one at a time.
             gbXMLBuilding b;
-            b.Read(c, model);
+            b.ReadStream(parser, model);
             Buildings.push_back(std::move(b));
+            return parser.Scan();
         }
+        if (name == QLatin1String("Surface") || name == QLatin1String("Name") || name == QLatin1String("Description") ||
+            name == QLatin1String("CADModelAzimuth"))
+            ReadChild(Expand(parser), name, model);
+        return parser.ScanPastElement();
+    });
+}
+
+void gbXMLBuilding::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &model)
+{
+    if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
+        return;
+    if (name == QLatin1String("Area")) {
+        if (const auto v = Number(c))
+            Area = model.ConvertArea(*v, QString());
+    } else if (name == QLatin1String("BuildingStorey")) {
+        gbXMLBuildingStorey s;
+        s.Read(c, model);
+        Storeys.push_back(std::move(s));
+    } else if (name == QLatin1String("Space")) {
+        gbXMLSpace s;
+        s.Read(c, model);
+        Spaces.push_back(std::move(s));
     }
 }
 
 void gbXMLBuilding::Read(const XmlNode &node, gbXMLMain &model)
 {
     id = Required(node, "id");
-    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement()) {
-        const QString name = c.Name();
-        if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
-            continue;
-        if (name == QLatin1String("Area")) {
-            if (const auto v = Number(c))
-                Area = model.ConvertArea(*v, QString());
-        } else if (name == QLatin1String("BuildingStorey")) {
-            gbXMLBuildingStorey s;
-            s.Read(c, model);
-            Storeys.push_back(std::move(s));
-        } else if (name == QLatin1String("Space")) {
-            gbXMLSpace s;
-            s.Read(c, model);
-            Spaces.push_back(std::move(s));
-        }
-    }
+    for (XmlNode c = node.FirstChildElement(); c; c = c.NextSiblingElement())
+        ReadChild(c, c.Name(), model);
+}
+
+void gbXMLBuilding::ReadStream(XmlPullParser &parser, gbXMLMain &model)
+{
+    id = Required(parser.CurrentElement(), "id");
+    StreamChildren(parser, [&](const QString &name) {
+        if (name == QLatin1String("Name") || name == QLatin1String("Description") || name == QLatin1String("Area") ||
+            name == QLatin1String("BuildingStorey") || name == QLatin1String("Space"))
+            ReadChild(Expand(parser), name, model);
+        return parser.ScanPastElement();
+    });
 }
 
 namespace {
@@ -312,7 +361,12 @@ bool gbXMLOpening::GetPolygonSize(float &width, float &height) const
 
 float gbXMLOpening::GetLineLength(const gbXMLSurface &wall) const
 {
-    return InsideHost ? 0 : PlanarGeometry.CalcLineLength(wall.PlanarGeometry);
+    return GetLineLength(wall, LogOn("CalcLineLength"));
+}
+
+float gbXMLOpening::GetLineLength(const gbXMLSurface &wall, bool log) const
+{
+    return InsideHost ? 0 : PlanarGeometry.CalcLineLength(wall.PlanarGeometry, log);
 }
 
 void gbXMLSurface::CalcGeometry()
@@ -398,15 +452,20 @@ void gbXMLClipByShell(const gbXMLSurface &surface, const gbXMLClosedShell &shell
 
 void gbXMLSurface::CalcInsideSurfaceOfSpaces(const gbXMLMain &model)
 {
+    CalcInsideSurfaceOfSpaces([&model](const QString &id) { return model.FindSpace(id); });
+}
+
+void gbXMLSurface::CalcInsideSurfaceOfSpaces(const std::function<const gbXMLSpace *(const QString &)> &find)
+{
     int n = GetAdjacentSpaceCount();
     if (n == 2 && AdjacentSpaceIds[0] == AdjacentSpaceIds[1])
         n = 1;
     if (n == 0)
         return;
-    const gbXMLSpace *s1 = model.FindSpace(AdjacentSpaceIds[0]);
+    const gbXMLSpace *s1 = find(AdjacentSpaceIds[0]);
     if (!s1)
         return;
-    const gbXMLSpace *s2 = n == 2 ? model.FindSpace(AdjacentSpaceIds[1]) : nullptr;
+    const gbXMLSpace *s2 = n == 2 ? find(AdjacentSpaceIds[1]) : nullptr;
     CalcInsideSurface(s1->Shell.ClosedShell, s2 ? &s2->Shell.ClosedShell : nullptr);
 }
 
@@ -461,14 +520,144 @@ void gbXMLSurface::CalcWallLineLength()
 
 void gbXMLSurface::AddFloorLineLength(const gbXMLSurface &wall)
 {
-    Log("CalcLineLength", [&] {
-        return QStringLiteral("CalcLineLength Floor surface: ") + ID + QStringLiteral(" Wall Surface: ") + wall.ID;
-    });
-    float a = PlanarGeometry.CalcLineLength(wall.PlanarGeometry);
+    AddFloorLineLength(wall, LogOn("CalcLineLength"));
+}
+
+void gbXMLSurface::AddFloorLineLength(const gbXMLSurface &wall, bool log)
+{
+    if (log)
+        WriteLine(QStringLiteral("CalcLineLength Floor surface: ") + ID + QStringLiteral(" Wall Surface: ") + wall.ID,
+                  "CalcLineLength");
+    float a = PlanarGeometry.CalcLineLength(wall.PlanarGeometry, log);
     a = std::min(a, wall.Width);
     Length += a;
     for (const gbXMLOpening &o : Openings)
-        Length += o.GetLineLength(wall);
+        Length += o.GetLineLength(wall, log);
+}
+
+// --- where the walls stand
+
+namespace {
+
+struct gbXMLBox {
+    float Lo[3] = {0, 0, 0};
+    float Hi[3] = {0, 0, 0};
+    bool Any = false;
+
+    void Add(const gbXMLPlanarGeometry &g)
+    {
+        for (const gbXMLCartesianPoint &p : g.Points)
+            for (int axis = 0; axis < 3; ++axis) {
+                const float v = p.Coordinate(axis);
+                Lo[axis] = Any ? std::min(Lo[axis], v) : v;
+                Hi[axis] = Any ? std::max(Hi[axis], v) : v;
+                if (axis == 2)
+                    Any = true;
+            }
+    }
+    double Diagonal() const
+    {
+        double d = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            d += (double(Hi[axis]) - Lo[axis]) * (double(Hi[axis]) - Lo[axis]);
+        return std::sqrt(d);
+    }
+    double Magnitude() const
+    {
+        double m = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            m = std::max({m, std::fabs(double(Lo[axis])), std::fabs(double(Hi[axis]))});
+        return m;
+    }
+    // Whether the boxes come closer than the margin in every axis.
+    bool Near(const gbXMLBox &o, double margin) const
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            if (double(Lo[axis]) > double(o.Hi[axis]) + margin || double(o.Lo[axis]) > double(Hi[axis]) + margin)
+                return false;
+        return true;
+    }
+};
+
+// The outline a floor's line length is taken of: the floor and the openings
+// that do not lie inside it (those inside add nothing).
+gbXMLBox gbXMLFloorBox(const gbXMLSurface &floor)
+{
+    gbXMLBox box;
+    box.Add(floor.PlanarGeometry);
+    for (const gbXMLOpening &o : floor.Openings)
+        if (!o.InsideHost)
+            box.Add(o.PlanarGeometry);
+    return box;
+}
+
+// Two edges have a common length only when they lie on one line within the
+// comparison's tolerance (directions equal to 1e-5 per component), so a wall
+// that adds to a floor comes within about 2e-5 x (the two outlines' sizes) of
+// it, plus the rounding of coordinates of that magnitude. The margin is five
+// times that with a centimetre to spare.
+double gbXMLNearMargin(double floorSize, double wallSize, double magnitude)
+{
+    return 1e-4 * (floorSize + wallSize + magnitude) + 0.01;
+}
+
+constexpr double gbXMLCellSize = 4.0; // m, the index's squares in plan
+
+} // namespace
+
+// The exterior and underground walls of the campus in their order, with
+// their boxes, and for each square of the plan the walls that reach it.
+struct gbXMLWallIndex {
+    const gbXMLSurface *Data = nullptr;
+    size_t Count = 0;
+    std::vector<int> Walls; // surface indices
+    std::vector<gbXMLBox> Boxes;
+    std::vector<double> Sizes;
+    double MaxSize = 0;
+    double Magnitude = 0;
+    QHash<qint64, std::vector<int>> Cells; // square -> positions in Walls
+
+    static qint64 Cell(long long x, long long y) { return (qint64(x) << 32) ^ qint64(quint32(y)); }
+    static long long Square(double v) { return (long long)std::floor(v / gbXMLCellSize); }
+};
+
+gbXMLCampus::WallIndexScope::WallIndexScope(const gbXMLCampus &campus) : m_campus(campus)
+{
+    auto index = std::make_shared<gbXMLWallIndex>();
+    index->Data = campus.Surfaces.data();
+    index->Count = campus.Surfaces.size();
+    for (size_t i = 0; i < campus.Surfaces.size(); ++i) {
+        const gbXMLSurface &s = campus.Surfaces[i];
+        gbXMLBox box;
+        box.Add(s.PlanarGeometry);
+        index->Magnitude = std::max(index->Magnitude, box.Magnitude());
+        if (s.surfaceType != 1 && s.surfaceType != 6)
+            continue;
+        index->Walls.push_back(int(i));
+        index->Boxes.push_back(box);
+        index->Sizes.push_back(box.Diagonal());
+        index->MaxSize = std::max(index->MaxSize, index->Sizes.back());
+    }
+    for (const gbXMLSurface &s : campus.Surfaces)
+        for (const gbXMLOpening &o : s.Openings) {
+            gbXMLBox box;
+            box.Add(o.PlanarGeometry);
+            index->Magnitude = std::max(index->Magnitude, box.Magnitude());
+        }
+    for (size_t k = 0; k < index->Walls.size(); ++k) {
+        const gbXMLBox &box = index->Boxes[k];
+        if (!box.Any)
+            continue;
+        for (long long x = gbXMLWallIndex::Square(box.Lo[0]); x <= gbXMLWallIndex::Square(box.Hi[0]); ++x)
+            for (long long y = gbXMLWallIndex::Square(box.Lo[1]); y <= gbXMLWallIndex::Square(box.Hi[1]); ++y)
+                index->Cells[gbXMLWallIndex::Cell(x, y)].push_back(int(k));
+    }
+    campus.m_wallIndex.Index = std::move(index);
+}
+
+gbXMLCampus::WallIndexScope::~WallIndexScope()
+{
+    m_campus.m_wallIndex.Index.reset();
 }
 
 void gbXMLCampus::CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthContact, bool isFloor) const
@@ -480,9 +669,42 @@ void gbXMLCampus::CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthConta
         return;
     }
     surface.Length = 0;
-    for (const gbXMLSurface &wall : Surfaces)
-        if (&wall != &surface && (wall.surfaceType == 1 || wall.surfaceType == 6))
-            surface.AddFloorLineLength(wall);
+    // The flag is looked up once; with it on, every pair is written out.
+    const bool log = LogOn("CalcLineLength");
+    const gbXMLWallIndex *index = m_wallIndex.Index.get();
+    if (log || !index || index->Data != Surfaces.data() || index->Count != Surfaces.size()) {
+        for (const gbXMLSurface &wall : Surfaces)
+            if (&wall != &surface && (wall.surfaceType == 1 || wall.surfaceType == 6))
+                surface.AddFloorLineLength(wall, log);
+        return;
+    }
+    // A wall that adds nothing adds 0: leaving out the walls that cannot
+    // touch the floor, in their order, gives the sum of all.
+    const gbXMLBox floor = gbXMLFloorBox(surface);
+    if (!floor.Any)
+        return;
+    const double floorSize = floor.Diagonal();
+    const double margin = gbXMLNearMargin(floorSize, index->MaxSize, index->Magnitude);
+    std::vector<int> near;
+    const long long x0 = gbXMLWallIndex::Square(floor.Lo[0] - margin), x1 = gbXMLWallIndex::Square(floor.Hi[0] + margin);
+    const long long y0 = gbXMLWallIndex::Square(floor.Lo[1] - margin), y1 = gbXMLWallIndex::Square(floor.Hi[1] + margin);
+    for (long long x = x0; x <= x1; ++x)
+        for (long long y = y0; y <= y1; ++y) {
+            const auto it = index->Cells.constFind(gbXMLWallIndex::Cell(x, y));
+            if (it == index->Cells.constEnd())
+                continue;
+            for (int k : *it)
+                if (index->Boxes[size_t(k)].Near(
+                        floor, gbXMLNearMargin(floorSize, index->Sizes[size_t(k)], index->Magnitude)))
+                    near.push_back(k);
+        }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (int k : near) {
+        const gbXMLSurface &wall = Surfaces[size_t(index->Walls[size_t(k)])];
+        if (&wall != &surface)
+            surface.AddFloorLineLength(wall, false);
+    }
 }
 
 void gbXMLCampus::CalcSurfaceLineLength(const Panel *structure, gbXMLSurface &surface) const

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -43,6 +44,7 @@ struct gbXMLOpening : gbXMLOpeningRecord {
     // The outline's sides when it is a rectangle (its extents match its area).
     bool GetPolygonSize(float &width, float &height) const;
     float GetLineLength(const gbXMLSurface &wall) const;
+    float GetLineLength(const gbXMLSurface &wall, bool log) const;
     float GetWidth() const { return Width; }
     float GetHeight() const { return Height; }
 
@@ -85,9 +87,13 @@ struct gbXMLSurface : gbXMLSurfaceRecord {
     void Read(const XmlNode &node, gbXMLMain &model);
     void CalcGeometry();
     void CalcInsideSurfaceOfSpaces(const gbXMLMain &model);
+    // The same with the spaces found by id through find.
+    void CalcInsideSurfaceOfSpaces(const std::function<const gbXMLSpace *(const QString &)> &find);
     void CalcInsideSurface(const gbXMLClosedShell &shell1, const gbXMLClosedShell *shell2);
     void CalcWallLineLength();
     void AddFloorLineLength(const gbXMLSurface &wall);
+    // The same with the debug flag of the line lengths already looked up.
+    void AddFloorLineLength(const gbXMLSurface &wall, bool log);
 
     // The surface's boundary in a room (gbXMLItems.cpp); false, leaving the
     // boundary alone, for a structure of the unset type. otherSpace is the

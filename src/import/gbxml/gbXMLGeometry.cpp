@@ -262,12 +262,17 @@ float gbXMLPlanarGeometry::GetCommonLength(const gbXMLCartesianPoint &a0, const 
 
 float gbXMLPlanarGeometry::CalcLineLength(const gbXMLPlanarGeometry &other) const
 {
+    return CalcLineLength(other, IsDebugFlagSet(QStringLiteral("CalcLineLength")));
+}
+
+float gbXMLPlanarGeometry::CalcLineLength(const gbXMLPlanarGeometry &other, bool log) const
+{
     float sum = 0;
     const size_t n = Points.size(), m = other.Points.size();
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < m; ++j)
             sum += GetCommonLength(Points[i], Points[(i + 1) % n], other.Points[j], other.Points[(j + 1) % m]);
-    if (IsDebugFlagSet(QStringLiteral("CalcLineLength"))) {
+    if (log) {
         WriteLine(QStringLiteral("  Floor: ") + PointsText(), "CalcLineLength");
         WriteLine(QStringLiteral("  Wall: ") + other.PointsText(), "CalcLineLength");
         WriteLine(QStringLiteral("  Length: ") + gbXMLFixed3(sum), "CalcLineLength");

@@ -71,6 +71,8 @@ public:
     bool HasSameNormal(const gbXMLPlanarGeometry &other) const;
     // Sum of the horizontal common lengths of all pairs of edges.
     float CalcLineLength(const gbXMLPlanarGeometry &other) const;
+    // The same with the debug flag of the line lengths already looked up.
+    float CalcLineLength(const gbXMLPlanarGeometry &other, bool log) const;
 
     static void NormalizeDirection(gbXMLCartesianPoint &v);
     static void GetDirection(const gbXMLCartesianPoint &p, const gbXMLCartesianPoint &q, gbXMLCartesianPoint &out);

@@ -524,8 +524,10 @@ bool gbXMLSpace::CreateBoundariesFromModel(gbXMLMain &model, gbXMLStructureCache
                 } else if (kind != 9) {
                     // An air surface is no boundary; anything else the client
                     // must know about.
-                    model.AddErrorItem(SafeFormat(gbXMLItemText("IDS_GBXMLNOSURFACESTRUCTURE"),
-                                                  {RoomName, surface.ID, SurfaceTypeText(kind)}));
+                    model.AddProblem(QStringLiteral("IDS_GBXMLNOSURFACESTRUCTURE"), SurfaceTypeText(kind),
+                                     SafeFormat(gbXMLItemText("IDS_GBXMLNOSURFACESTRUCTURE"),
+                                                {RoomName, surface.ID, SurfaceTypeText(kind)}),
+                                     QStringLiteral("IDS_GBXMLMORESURFACESNOSTRUCTURE"));
                 }
                 const int openingKind = gbXMLOpeningKind(surface);
                 const int openingType = gbXMLPanelTypeOfKind(openingKind);
@@ -552,9 +554,12 @@ bool gbXMLSpace::CreateBoundariesFromModel(gbXMLMain &model, gbXMLStructureCache
                     if (!gbXMLUsableStructure(openingStructure))
                         openingStructure = gbXMLDefaultStructure(model, openingType, cache);
                     if (!gbXMLUsableStructure(openingStructure)) {
-                        model.AddErrorItem(SafeFormat(gbXMLItemText("IDS_GBXMLNOOPENINGSTRUCTURE"),
-                                                      {RoomName, gbXMLOpeningLabel(opening),
-                                                       OpeningTypeText(opening.openingType)}));
+                        model.AddProblem(QStringLiteral("IDS_GBXMLNOOPENINGSTRUCTURE"),
+                                         OpeningTypeText(opening.openingType),
+                                         SafeFormat(gbXMLItemText("IDS_GBXMLNOOPENINGSTRUCTURE"),
+                                                    {RoomName, gbXMLOpeningLabel(opening),
+                                                     OpeningTypeText(opening.openingType)}),
+                                         QStringLiteral("IDS_GBXMLMOREOPENINGSNOSTRUCTURE"));
                         continue;
                     }
                     Boundary boundary(model.Context.ProjektOptions);
@@ -572,7 +577,9 @@ bool gbXMLSpace::CreateBoundariesFromModel(gbXMLMain &model, gbXMLStructureCache
         ok = false;
     }
     if (!ok)
-        model.AddErrorItem(SafeFormat(gbXMLItemText("IDS_ROOMCREATIONERROR"), {Name.isEmpty() ? RoomName : Name}));
+        model.AddProblem(QStringLiteral("IDS_ROOMCREATIONERROR"), QString(),
+                         SafeFormat(gbXMLItemText("IDS_ROOMCREATIONERROR"), {Name.isEmpty() ? RoomName : Name}),
+                         QStringLiteral("IDS_GBXMLMOREROOMS"));
     return ok;
 }
 
@@ -589,6 +596,11 @@ bool gbXMLMain::ImportIntoProject()
     ForgetItemIndex();
     // Whatever happens below ends as one step of the project's history.
     SessionScope session(*Context.Project, Languages().TextOrKey(QStringLiteral("IDS_SSGBXMLIMPORT")));
+    // However the import ends, the reported problems get their counts.
+    struct ProblemsFinish {
+        gbXMLMain &Model;
+        ~ProblemsFinish() { Model.FinishProblems(); }
+    } finish{*this};
 
     int storeys = 1;
     bool allNamed = true;
@@ -612,13 +624,26 @@ bool gbXMLMain::ImportIntoProject()
     }
     {
         gbXMLStructureCache cache;
+        const gbXMLCampus::WallIndexScope walls(Campus);
         for (const gbXMLBuilding &building : Campus.Buildings)
             for (const gbXMLSpace &space : building.Spaces)
                 space.CreateBoundariesFromModel(*this, cache);
     }
-    for (size_t i = 0; i < Campus.Surfaces.size(); ++i)
-        if (ItemIndex().Repeated[i])
-            AddErrorItem(SafeFormat(gbXMLItemText("IDS_GBXMLSURFACEREPEATED"), {Campus.Surfaces[i].ID}));
+    // The repeats in the order of the file: those the reading left out (by
+    // where they stood) and those the index found.
+    const auto reportRepeat = [this](const QString &id, qint64 times) {
+        AddProblem(QStringLiteral("IDS_GBXMLSURFACEREPEATED"), id,
+                   SafeFormat(gbXMLItemText("IDS_GBXMLSURFACEREPEATED"), {id}), QStringLiteral("IDS_GBXMLMORESAMEID"),
+                   times);
+    };
+    const std::vector<gbXMLCampus::RepeatedSurface> &leftOut = Campus.RepeatedSurfaces;
+    size_t next = 0;
+    for (size_t i = 0; i <= Campus.Surfaces.size(); ++i) {
+        for (; next < leftOut.size() && leftOut[next].Before <= i; ++next)
+            reportRepeat(leftOut[next].ID, leftOut[next].Count);
+        if (i < Campus.Surfaces.size() && ItemIndex().Repeated[i])
+            reportRepeat(Campus.Surfaces[i].ID, 1);
+    }
     RecalculateBuildings(Context);
     return true;
 }

@@ -6,9 +6,11 @@
 #include "core/ParseValue.h"
 
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -136,11 +138,76 @@ std::optional<QString> gbXMLRead::Text(const XmlNode &node)
     return value;
 }
 
+namespace {
+
+// A plain number as the expression evaluator reads one: an optional sign,
+// digits, an optional fraction after "." or "," and an optional exponent
+// with digits. The digits are read as ParseValue reads a plain number (the
+// nearest double, then the nearest float) and the sign applied as the
+// evaluator applies it (0 + x, 0 - x), so the value is the one ParseValue
+// gives. False for anything else (expressions, blanks inside, numbers out of
+// range), which goes through ParseValue.
+bool gbXMLPlainNumber(const QString &text, float &value)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 64)
+        return false;
+    char digits[72];
+    qsizetype i = 0;
+    int sign = 0;
+    if (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-')) {
+        sign = text[0] == QLatin1Char('-') ? -1 : 1;
+        ++i;
+    }
+    int k = 0;
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const qsizetype intStart = i;
+    while (i < n && isDigit(text[i]))
+        digits[k++] = char(text[i++].unicode());
+    if (i == intStart)
+        return false;
+    if (i < n && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(','))) {
+        digits[k++] = '.';
+        const qsizetype fracStart = ++i;
+        while (i < n && isDigit(text[i]))
+            digits[k++] = char(text[i++].unicode());
+        if (i == fracStart)
+            return false;
+    }
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        digits[k++] = 'e';
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            digits[k++] = char(text[i++].unicode());
+        const qsizetype expStart = i;
+        while (i < n && isDigit(text[i]))
+            digits[k++] = char(text[i++].unicode());
+        // Long exponents are left to ParseValue, which trims their zeros.
+        if (i == expStart || i - expStart > 3)
+            return false;
+    }
+    if (i != n)
+        return false;
+    double d = 0;
+    const auto r = std::from_chars(digits, digits + k, d, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != digits + k)
+        return false;
+    const float magnitude = float(d);
+    if (!std::isfinite(magnitude))
+        return false;
+    value = sign < 0 ? 0.0f - magnitude : sign > 0 ? 0.0f + magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
 std::optional<float> gbXMLRead::Number(const XmlNode &node)
 {
     const std::optional<QString> text = Text(node);
     if (!text)
         return std::nullopt;
+    if (float value; gbXMLPlainNumber(*text, value))
+        return value;
     return ParseValue(*text, PV_ANY, false);
 }
 
@@ -408,7 +475,49 @@ template <class T> void gbXMLReadInto(std::vector<T> &list, const XmlNode &node,
 }
 } // namespace
 
-bool gbXMLMain::ReadRoot(const XmlNode &root)
+namespace {
+
+[[noreturn]] void gbXMLRaiseNotWellFormed(const XmlPullParser &parser)
+{
+    const QString reason = parser.HasError() ? parser.Error() : QStringLiteral("no document element");
+    throw Exception(QStringLiteral("gbXML: the file is not well-formed XML: %1").arg(reason.trimmed()));
+}
+
+} // namespace
+
+QString gbXMLRead::LocalName(const QString &name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon < 0 ? name : name.mid(colon + 1);
+}
+
+XmlNode gbXMLRead::Expand(XmlPullParser &parser)
+{
+    const XmlNode element = parser.ExpandElement();
+    if (!element)
+        gbXMLRaiseNotWellFormed(parser);
+    return element;
+}
+
+bool gbXMLRead::StreamChildren(XmlPullParser &parser, const std::function<bool(const QString &)> &child)
+{
+    if (parser.CurPartType() == XmlPullParser::ptEmptyTag)
+        return true;
+    const int depth = parser.Depth();
+    bool more = parser.Scan();
+    while (more) {
+        const XmlPullParser::PartType type = parser.CurPartType();
+        if (type == XmlPullParser::ptEndTag && parser.Depth() == depth)
+            return true;
+        if (type == XmlPullParser::ptStartTag || type == XmlPullParser::ptEmptyTag)
+            more = child(LocalName(parser.CurName()));
+        else
+            more = parser.Scan();
+    }
+    gbXMLRaiseNotWellFormed(parser);
+}
+
+bool gbXMLMain::ReadRootAttributes(const XmlNode &root)
 {
     if (root.Name() != QLatin1String("gbXML"))
         return false;
@@ -418,31 +527,82 @@ bool gbXMLMain::ReadRoot(const XmlNode &root)
     TemperatureUnit = GetTemperatureUnit(Required(root, "temperatureUnit"));
     SIResults = Required(root, "useSIUnitsForResults") == QLatin1String("true");
     Version = Required(root, "version");
+    return true;
+}
+
+bool gbXMLMain::ReadRootChild(const XmlNode &c, const QString &name)
+{
+    if (name == QLatin1String("Zone"))
+        gbXMLReadInto(Zones, c, *this);
+    else if (name == QLatin1String("Construction"))
+        gbXMLReadInto(Constructions, c, *this);
+    else if (name == QLatin1String("Layer"))
+        gbXMLReadInto(Layers, c, *this);
+    else if (name == QLatin1String("Material"))
+        gbXMLReadInto(Materials, c, *this);
+    else if (name == QLatin1String("WindowType"))
+        gbXMLReadInto(WindowTypes, c, *this);
+    else
+        return false;
+    return true;
+}
+
+bool gbXMLMain::ReadRoot(const XmlNode &root)
+{
+    if (!ReadRootAttributes(root))
+        return false;
     for (XmlNode c = root.FirstChildElement(); c; c = c.NextSiblingElement()) {
         const QString name = c.Name();
-        if (name == QLatin1String("Zone"))
-            gbXMLReadInto(Zones, c, *this);
-        else if (name == QLatin1String("Construction"))
-            gbXMLReadInto(Constructions, c, *this);
-        else if (name == QLatin1String("Layer"))
-            gbXMLReadInto(Layers, c, *this);
-        else if (name == QLatin1String("Material"))
-            gbXMLReadInto(Materials, c, *this);
-        else if (name == QLatin1String("WindowType"))
-            gbXMLReadInto(WindowTypes, c, *this);
-        else if (name == QLatin1String("Campus"))
+        if (name == QLatin1String("Campus"))
             Campus.Read(c, *this);
+        else
+            ReadRootChild(c, name);
     }
+    return true;
+}
+
+bool gbXMLMain::ReadStream(XmlPullParser &parser)
+{
+    const XmlNode root = parser.CurrentElement();
+    if (!root)
+        gbXMLRaiseNotWellFormed(parser);
+    if (!ReadRootAttributes(root))
+        return false;
+    StreamChildren(parser, [&](const QString &name) {
+        if (name == QLatin1String("Campus")) {
+            Campus.ReadStream(parser, *this);
+            return parser.Scan();
+        }
+        if (name == QLatin1String("Zone") || name == QLatin1String("Construction") || name == QLatin1String("Layer") ||
+            name == QLatin1String("Material") || name == QLatin1String("WindowType"))
+            ReadRootChild(Expand(parser), name);
+        return parser.ScanPastElement();
+    });
+    // What follows the document element is checked as a whole-tree parse
+    // would check it.
+    while (parser.Scan()) {
+    }
+    if (parser.HasError())
+        gbXMLRaiseNotWellFormed(parser);
     return true;
 }
 
 void gbXMLMain::ReadDocument(const QByteArray &bytes, const QString &fileName)
 {
-    XmlDocument document;
-    QString error;
-    if (!document.Parse(bytes, &error))
-        throw Exception(QStringLiteral("gbXML: the file is not well-formed XML: %1").arg(error.trimmed()))
-            .SetFile(fileName);
+    // The file is read element by element: its tree is never held whole.
+    XmlPullParser parser;
+    try {
+        if (!parser.LoadFromBuffer(bytes))
+            gbXMLRaiseNotWellFormed(parser);
+        while (parser.Scan())
+            if (parser.CurPartType() == XmlPullParser::ptStartTag || parser.CurPartType() == XmlPullParser::ptEmptyTag)
+                break;
+        if (!parser.CurrentElement())
+            gbXMLRaiseNotWellFormed(parser);
+    } catch (Exception &e) {
+        e.SetFile(fileName);
+        throw;
+    }
     // Read into a model of its own, so that a file that fails half-way leaves
     // nothing of it behind.
     gbXMLMain read;
@@ -450,7 +610,7 @@ void gbXMLMain::ReadDocument(const QByteArray &bytes, const QString &fileName)
     read.Context = Context;
     read.AskOverwrite = AskOverwrite;
     try {
-        if (!read.ReadRoot(document.DocumentElement()))
+        if (!read.ReadStream(parser))
             throw Exception(QStringLiteral("Not valid gbXML file!"));
         read.AssignSurfacesToSpaces();
     } catch (Exception &e) {
@@ -495,8 +655,15 @@ void gbXMLMain::ResolveReferences()
 
 void gbXMLMain::AssignSurfacesToSpaces()
 {
+    // The first space of each id, as FindSpace finds it, once for all surfaces.
+    QHash<QString, const gbXMLSpace *> spaces;
+    for (const gbXMLBuilding &b : Campus.Buildings)
+        for (const gbXMLSpace &s : b.Spaces)
+            if (!spaces.contains(s.id))
+                spaces.insert(s.id, &s);
+    const auto find = [&spaces](const QString &id) { return spaces.value(id, nullptr); };
     for (gbXMLSurface &surface : Campus.Surfaces)
-        surface.CalcInsideSurfaceOfSpaces(*this);
+        surface.CalcInsideSurfaceOfSpaces(find);
 }
 
 gbXMLConstruction *gbXMLMain::FindConstruction(const QString &id)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/ProblemTally.h"
 #include "import/gbxml/gbXMLElements.h"
 #include "platform/Xml.h"
+#include "platform/XmlPullParser.h"
 #include "storage/ProjectContext.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -30,6 +33,7 @@ bool IsExteriorKind(int kind);
 class gbXMLMain;
 class Panel;
 struct gbXMLItemIndex;
+struct gbXMLWallIndex;
 
 // The gbXML names of a surface type and of an opening type; empty outside
 // the tables.
@@ -151,6 +155,10 @@ struct gbXMLBuilding {
     std::vector<gbXMLSpace> Spaces;
 
     void Read(const XmlNode &node, gbXMLMain &model);
+    // The same from the parser standing on the element's start tag, one
+    // child at a time; the parser is left on its end.
+    void ReadStream(XmlPullParser &parser, gbXMLMain &model);
+    void ReadChild(const XmlNode &child, const QString &name, gbXMLMain &model);
     QString GetLabel() const;
     int GetSpaceCount() const { return int(Spaces.size()); }
     const gbXMLSpace *GetSpace(int i) const { return i >= 0 && i < GetSpaceCount() ? &Spaces[size_t(i)] : nullptr; }
@@ -166,8 +174,23 @@ struct gbXMLCampus {
     float CADModelAzimuth = 0;
     std::vector<gbXMLBuilding> Buildings;
     std::vector<gbXMLSurface> Surfaces;
+    // A surface whose id an earlier one of the file has is read (an error in
+    // it still fails the file) but not kept: the first is taken, the repeats
+    // only counted, each id once with the number of its repeats and where
+    // the first repeat stood (the number of surfaces kept before it). A
+    // damaged file of many repeats thus takes no more memory than one.
+    struct RepeatedSurface {
+        QString ID;
+        qint64 Count = 0;
+        size_t Before = 0;
+    };
+    std::vector<RepeatedSurface> RepeatedSurfaces;
 
     void Read(const XmlNode &node, gbXMLMain &model);
+    // The same from the parser standing on the element's start tag, one
+    // child at a time; the parser is left on its end.
+    void ReadStream(XmlPullParser &parser, gbXMLMain &model);
+    void ReadChild(const XmlNode &child, const QString &name, gbXMLMain &model);
     int GetBuildingCount() const { return int(Buildings.size()); }
     const gbXMLBuilding *GetBuilding(int i) const
     {
@@ -187,9 +210,39 @@ struct gbXMLCampus {
     void CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthContact, bool isFloor) const;
     // The same by the structure the surface is mapped to; nothing without one.
     void CalcSurfaceLineLength(const Panel *structure, gbXMLSurface &surface) const;
+    // While one lives, the floors' line lengths look only at the walls that
+    // stand near each floor (found through an index of where the walls
+    // stand), with the same result as comparing every wall; the campus's
+    // surfaces must not change meanwhile.
+    class WallIndexScope {
+    public:
+        explicit WallIndexScope(const gbXMLCampus &campus);
+        ~WallIndexScope();
+        WallIndexScope(const WallIndexScope &) = delete;
+        WallIndexScope &operator=(const WallIndexScope &) = delete;
+
+    private:
+        const gbXMLCampus &m_campus;
+    };
     // Every surface's line length by the structure its construction maps to.
     void CalcLineLengths(gbXMLMain &model, const gbXMLStructureList &structures, const gbXMLStructureMapping &mapping,
                          gbXMLUsedList &used);
+
+private:
+    // The index of a WallIndexScope; a copied campus has none.
+    struct WallIndexSlot {
+        std::shared_ptr<const gbXMLWallIndex> Index;
+        WallIndexSlot() = default;
+        WallIndexSlot(const WallIndexSlot &) {}
+        WallIndexSlot &operator=(const WallIndexSlot &)
+        {
+            Index.reset();
+            return *this;
+        }
+    };
+    mutable WallIndexSlot m_wallIndex;
+    // The ids of the surfaces read: -1, or the id's entry in RepeatedSurfaces.
+    QHash<QString, int> m_surfaceIds;
 };
 
 // The in-memory model of one gbXML file.
@@ -220,6 +273,16 @@ public:
     // missing required attribute or a number that does not read raises
     // Exception.
     bool ReadRoot(const XmlNode &root);
+    // The document element's name and attributes; false when it is not
+    // "gbXML". A library element (zone, construction, layer, material,
+    // window type) into its list; false for any other name.
+    bool ReadRootAttributes(const XmlNode &root);
+    bool ReadRootChild(const XmlNode &child, const QString &name);
+    // The same from the parser standing on the document element's start tag,
+    // one element at a time, so that the file's tree is never held whole; the
+    // rest of the document is scanned to its end. A document that is not
+    // well-formed raises as well.
+    bool ReadStream(XmlPullParser &parser);
     // Reads a file into this model and links the surfaces to their spaces.
     // The model is changed only when the whole file was read; a file that is
     // not well-formed, not gbXML or fails to read raises Exception naming the
@@ -283,9 +346,16 @@ public:
     // ID and group. Errors of the project raise.
     void StoreStructure(Panel &structure);
     // An error of the import: an ErrorItem of the reply when there is one;
-    // kept in Errors in any case.
+    // kept in Errors in any case. The same text again is only counted.
     void AddErrorItem(const QString &text);
-    // The texts of the errors added since the model was made.
+    // An error that may repeat for many elements: the first of its kind (the
+    // message key and what the repeats share) is reported as AddErrorItem
+    // does, the later ones only counted (see ProblemTally); FinishProblems
+    // writes the counts into the reported texts.
+    void AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey,
+                    qint64 times = 1);
+    void FinishProblems();
+    // The texts of the errors added since the model was made, each kind once.
     QStringList Errors;
 
     // Item creation (gbXMLItems.cpp, see gbXMLItems.h).
@@ -318,6 +388,14 @@ private:
         }
     };
     IndexSlot m_itemIndex;
+    // The reported problems: their tally, and for each entry its item of the
+    // reply (null without one) and its line in Errors.
+    ProblemTally m_problems;
+    struct ProblemPlace {
+        XmlNode Item;
+        qsizetype Error = -1;
+    };
+    std::vector<ProblemPlace> m_problemPlaces;
 };
 
 // Reading helpers shared by the gbXML readers.
@@ -334,6 +412,16 @@ std::optional<float> Number(const XmlNode &node);
 // is built only then.
 template <class F> void Log(const char *category, F &&text);
 bool LogOn(const char *category);
+// Streaming: a tag's name without its namespace prefix; the element the
+// parser stands on as a tree (raising for one that is not well-formed); and
+// each child element of the element whose start tag the parser stands on,
+// handed to child with the parser on the child's start tag. child moves the
+// parser past the child element (ScanPastElement, or Scan from its end tag)
+// and answers what that answered. The parser is left on the element's end
+// tag; a document that ends or breaks before it raises.
+QString LocalName(const QString &name);
+XmlNode Expand(XmlPullParser &parser);
+bool StreamChildren(XmlPullParser &parser, const std::function<bool(const QString &)> &child);
 void WriteLine(const QString &line, const char *category);
 } // namespace gbXMLRead
 

@@ -242,9 +242,40 @@ void gbXMLMain::StoreStructure(Panel &structure)
 
 void gbXMLMain::AddErrorItem(const QString &text)
 {
-    Errors << text;
-    if (ReplyNode)
-        ReplyNode.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), text);
+    AddProblem(QString(), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+}
+
+void gbXMLMain::AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey,
+                           qint64 times)
+{
+    const int entry = m_problems.Add(key, kind, text, moreKey, times);
+    if (entry < 0)
+        return;
+    const QString shown = m_problems.Text(entry);
+    ProblemPlace place;
+    place.Error = Errors.size();
+    Errors << shown;
+    if (ReplyNode) {
+        place.Item = ReplyNode.AddChild(QStringLiteral("ErrorItem"));
+        place.Item.SetAttribute(QStringLiteral("Text"), shown);
+    }
+    m_problemPlaces.resize(size_t(entry) + 1);
+    m_problemPlaces[size_t(entry)] = place;
+}
+
+void gbXMLMain::FinishProblems()
+{
+    for (int i = 0; i < m_problems.EntryCount() && size_t(i) < m_problemPlaces.size(); ++i) {
+        const QString text = m_problems.Text(i);
+        ProblemPlace &place = m_problemPlaces[size_t(i)];
+        if (place.Item)
+            place.Item.SetAttribute(QStringLiteral("Text"), text);
+        if (place.Error >= 0 && place.Error < Errors.size())
+            Errors[place.Error] = text;
+    }
+    // What comes after starts counting anew.
+    m_problems.Clear();
+    m_problemPlaces.clear();
 }
 
 // --- look-ups
@@ -296,6 +327,7 @@ void gbXMLMain::AssignMappedStructures(const gbXMLStructureList &structures, con
 void gbXMLCampus::CalcLineLengths(gbXMLMain &model, const gbXMLStructureList &structures,
                                   const gbXMLStructureMapping &mapping, gbXMLUsedList &used)
 {
+    const WallIndexScope walls(*this);
     for (gbXMLSurface &surface : Surfaces)
         CalcSurfaceLineLength(
             model.FindMappedConstructionStructure(surface.constructionIdRef, surface.surfaceType, mapping, structures, used),

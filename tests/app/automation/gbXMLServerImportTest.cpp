@@ -5,6 +5,7 @@
 // heat, and the reply names what could not be mapped.
 
 #include "AutomationTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/automation/TcpCommandServer.h"
 #include "app/automation/gbXMLServerImport.h"
@@ -420,6 +421,37 @@ TEST_F(gbXMLServerImportTest, WithoutDefaultsTheReplyListsWhatCouldNotBeMapped)
     EXPECT_EQ(a->Boundaries.size(), 2u); // the wall and the interior wall
     // No room set: the space's own 20 degrees.
     EXPECT_FLOAT_EQ(a->Heating.Temp, 20.0f);
+}
+
+// A damaged export whose surfaces share one id: one problem with the count
+// of the repeats, whatever their number, in the program's own words.
+TEST_F(gbXMLServerImportTest, SurfacesSharingAnIdAreOneProblemWithTheirCount)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    QByteArray text = FileBytes(DataFile("two-rooms-traps.xml"));
+    const qsizetype from = text.indexOf("<Surface id=\"B-N\"");
+    const qsizetype to = text.indexOf("</Surface>", from) + qsizetype(sizeof("</Surface>") - 1);
+    ASSERT_GT(from, 0);
+    const QByteArray wall = text.mid(from, to - from);
+    QByteArray repeats;
+    for (int i = 0; i < 2000; ++i)
+        repeats += wall;
+    text.insert(to, repeats);
+    const QString file = Path("same-ids.xml");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+
+    const Answer answer = Import(file);
+    EXPECT_EQ(answer.Status, "Error");
+    EXPECT_EQ(answer.Errors,
+              QStringList({"The surface BA repeats an earlier one and is taken once",
+                           "The surface B-N repeats an earlier one and is taken once "
+                           "… and 1999 more surfaces with the same id"}));
+    std::vector<StoredRoom> rooms = Rooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(RoomOfSpace(rooms, "B")->Boundaries.size(), 3u);
 }
 
 // A second import of the same file reuses the building and the rooms and

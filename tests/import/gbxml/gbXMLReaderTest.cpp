@@ -1,12 +1,16 @@
 #include "import/gbxml/gbXMLMain.h"
 
 #include "core/Exception.h"
+#include "core/ParseValue.h"
 
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <optional>
 
 namespace {
 
@@ -281,5 +285,31 @@ TEST(gbXMLReader, DescriptionNumbersAreNotGrouped)
         EXPECT_TRUE(text.contains(QStringLiteral(" Density=1800 kg/m3"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral(" Conductivity=") + locale.toString(0.8) + QStringLiteral(" W/mK")))
             << text.toStdString();
+    }
+}
+
+// Plain numbers are read without the expression evaluator, to the same bits;
+// whatever is not a plain number still goes through it.
+TEST(gbXMLReader, NumbersReadAsTheEvaluatorReadsThem)
+{
+    const char *const texts[] = {"0", "-0", "+0", "496.8429", "-2.618841", "+7", "1,5", "007.50", "1e5", "1.5E+3",
+                                 "2.5e-3", "-1e-45", "1e-50", "3.4e38", "3.5e38", "1e400", "1e0005", ".5", "5.",
+                                 "2*3", "-(1)", "1 2", "1e", "x1", "--1", "1.2.3"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        XmlDocument d;
+        ASSERT_TRUE(d.Parse(QByteArray("<v>") + text + "</v>"));
+        std::optional<float> expected;
+        try {
+            expected = ParseValue(QString::fromLatin1(text), PV_ANY, false);
+        } catch (const Exception &) {
+        }
+        if (expected) {
+            const std::optional<float> got = gbXMLRead::Number(d.DocumentElement());
+            ASSERT_TRUE(got);
+            EXPECT_EQ(std::bit_cast<quint32>(*got), std::bit_cast<quint32>(*expected));
+        } else {
+            EXPECT_THROW(gbXMLRead::Number(d.DocumentElement()), Exception);
+        }
     }
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 
@@ -350,5 +352,27 @@ TEST(gbXMLSurface, AdjacentSpacesListedTwiceOrMissing)
         wall.CalcInsideSurfaceOfSpaces(m);
         EXPECT_NEAR(wall.Area, c.area, 1e-4) << c.ids.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(wall.GetAdjacentSpaceCount(), c.ids.size());
+    }
+}
+
+// The index of where the walls stand leaves out only walls that add nothing:
+// every surface of a real export taken as a floor on the ground gets, to the
+// bit, the line length of comparing it with every wall.
+TEST(gbXMLSurface, TheWallIndexGivesTheLineLengthsOfComparingEveryWall)
+{
+    gbXMLMain m;
+    ASSERT_NO_THROW(m.ReadFile(FixturePath(QStringLiteral("bristol-clifton-downs-fixed.xml"))));
+    std::vector<float> everyWall;
+    for (gbXMLSurface &s : m.Campus.Surfaces) {
+        m.Campus.CalcSurfaceLineLength(s, true, true);
+        everyWall.push_back(s.Length);
+    }
+    ASSERT_GT(std::count_if(everyWall.begin(), everyWall.end(), [](float v) { return v > 1; }), 100);
+    const gbXMLCampus::WallIndexScope walls(m.Campus);
+    for (size_t i = 0; i < m.Campus.Surfaces.size(); ++i) {
+        gbXMLSurface &s = m.Campus.Surfaces[i];
+        s.Length = -1;
+        m.Campus.CalcSurfaceLineLength(s, true, true);
+        EXPECT_EQ(std::bit_cast<quint32>(s.Length), std::bit_cast<quint32>(everyWall[i])) << s.ID.toStdString();
     }
 }
