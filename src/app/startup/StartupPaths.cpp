@@ -1,5 +1,6 @@
 #include "StartupPaths.h"
 
+#include "core/ProgramFilesFolder.h"
 #include "core/ProgramState.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ QString ProgramFolder()
 {
     if (!FolderOverride().isEmpty())
         return WithSeparator(FolderOverride());
-    return WithSeparator(QCoreApplication::applicationDirPath());
+    return ProgramFilesFolder();
 }
 
 void SetProgramFolderOverride(const QString &folder)

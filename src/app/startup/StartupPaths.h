@@ -5,8 +5,10 @@
 
 // The files beside the program and the database folder.
 
-// The program's folder, ending in "/". Tests may put another in its place;
-// an empty text restores the running program's.
+// The folder of the program's files, ending in "/": the program's own in a
+// build, <prefix>/share/kalvend32/ once installed (ProgramFilesFolder). Tests
+// may put another in its place; an empty text restores the running
+// program's.
 QString ProgramFolder();
 void SetProgramFolderOverride(const QString &folder);
 
