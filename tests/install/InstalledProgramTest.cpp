@@ -139,4 +139,7 @@ TEST(InstalledProgramTest, InstalledProgramOpensTheInstalledSampleAndAnswersOver
     // The starter databases came from the installed files into the user's
     // data folder.
     EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/.local/share/Tervoka/Kalvend rúvel/Kalvend32.kxd")));
+    // The new user's own copy of the sample, where a working copy may lie
+    // beside it.
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Documents/Kalvend32/Minta.kxp")));
 }

@@ -103,6 +103,17 @@ QStringList CommonDataFolders()
     return folders;
 }
 
+bool RunsInstalled()
+{
+    return ProgramFilesFolder() != WithSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString UserSamplesFolder()
+{
+    return WithSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) +
+           QStringLiteral("Kalvend32/");
+}
+
 QStringList InstallStarterDatabases(const QString &starterFolder, const QString &folder, const QStringList &fileNames)
 {
     QStringList copied;

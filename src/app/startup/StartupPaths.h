@@ -40,6 +40,15 @@ QString ChooseDatabaseFolder(const QString &registryValue, const QString &userFo
 QString UserDataFolder();
 QStringList CommonDataFolders();
 
+// Whether the running program is an installed one, its files in its
+// prefix's share/kalvend32/ rather than beside it (whatever a test put in the
+// place of the program's folder).
+bool RunsInstalled();
+// Where an installed program gives a new user its sample projects, beside
+// which the program may keep its working copy: "Kalvend32/" in the user's
+// documents, ending in "/".
+QString UserSamplesFolder();
+
 // Copies each of the files that the folder lacks from the starter folder;
 // creates the folder when needed. The names of the files copied.
 QStringList InstallStarterDatabases(const QString &starterFolder, const QString &folder,
