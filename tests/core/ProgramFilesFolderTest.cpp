@@ -4,6 +4,7 @@
 #include "core/ProgramFilesFolder.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
