@@ -3,6 +3,7 @@
 #include "BDSMemoryStream.h"
 #include "Exception.h"
 #include "Lzw.h"
+#include "ProgramFilesFolder.h"
 #include "platform/Xml.h"
 
 #include <QCoreApplication>
@@ -415,7 +416,7 @@ bool TLanguage::WriteBinary(BDSMemoryStream &stream) const
 
 QString LanguageFilePattern()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/languages/*.xm?");
+    return ProgramFilesFolder() + QStringLiteral("languages/*.xm?");
 }
 
 bool LoadBinaryLanguageFile(const QString &fileName, TLanguage &language)

@@ -13,12 +13,16 @@
 #include "core/ProgramState.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks)
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tervoka"));
     QApplication::setApplicationName(QStringLiteral("Kalvend ruvel"));
+    // The desktop's launcher entry and icon are this program's windows'.
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.tervoka.Kalvend32"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Kalvend32.svg")));
     // SIGTERM and SIGINT end the program at once; the working copy keeps
     // what was not saved.
     ExitSignals exitSignals;

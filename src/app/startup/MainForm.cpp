@@ -514,6 +514,15 @@ void TMainForm::SetupDatabaseFolder()
             {MaterialDatabaseFileName(), PanelDatabaseFileName(), DeviceDatabaseFileName()});
         for (const QString &name : copied)
             WriteDebugLog(QStringLiteral("Starter database installed: ") + DatabaseDir + name, StartCategory);
+        // Nobody may write beside an installed program's sample (where its
+        // working copy goes): a new user gets it among the documents.
+        if (!copied.isEmpty() && RunsInstalled()) {
+            const QString samples = ProgramFolder() + QStringLiteral("samples/");
+            const QString folder = UserSamplesFolder();
+            for (const QString &name : InstallStarterDatabases(
+                     samples, folder, QDir(samples).entryList({QStringLiteral("*.kxp")}, QDir::Files)))
+                WriteDebugLog(QStringLiteral("Sample project installed: ") + folder + name, StartCategory);
+        }
     }
     // The user's own copies of report templates ("<number>.rtf") lie beside
     // the databases and take the place of the program's.

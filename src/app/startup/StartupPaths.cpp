@@ -1,5 +1,6 @@
 #include "StartupPaths.h"
 
+#include "core/ProgramFilesFolder.h"
 #include "core/ProgramState.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ QString ProgramFolder()
 {
     if (!FolderOverride().isEmpty())
         return WithSeparator(FolderOverride());
-    return WithSeparator(QCoreApplication::applicationDirPath());
+    return ProgramFilesFolder();
 }
 
 void SetProgramFolderOverride(const QString &folder)
@@ -100,6 +101,17 @@ QStringList CommonDataFolders()
         if (QDir::cleanPath(folder) != QDir::cleanPath(user))
             folders.append(ProductDataFolder(folder));
     return folders;
+}
+
+bool RunsInstalled()
+{
+    return ProgramFilesFolder() != WithSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString UserSamplesFolder()
+{
+    return WithSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) +
+           QStringLiteral("Kalvend32/");
 }
 
 QStringList InstallStarterDatabases(const QString &starterFolder, const QString &folder, const QStringList &fileNames)

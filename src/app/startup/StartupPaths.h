@@ -5,8 +5,10 @@
 
 // The files beside the program and the database folder.
 
-// The program's folder, ending in "/". Tests may put another in its place;
-// an empty text restores the running program's.
+// The folder of the program's files, ending in "/": the program's own in a
+// build, <prefix>/share/kalvend32/ once installed (ProgramFilesFolder). Tests
+// may put another in its place; an empty text restores the running
+// program's.
 QString ProgramFolder();
 void SetProgramFolderOverride(const QString &folder);
 
@@ -37,6 +39,15 @@ QString ChooseDatabaseFolder(const QString &registryValue, const QString &userFo
 // standard places.
 QString UserDataFolder();
 QStringList CommonDataFolders();
+
+// Whether the running program is an installed one, its files in its
+// prefix's share/kalvend32/ rather than beside it (whatever a test put in the
+// place of the program's folder).
+bool RunsInstalled();
+// Where an installed program gives a new user its sample projects, beside
+// which the program may keep its working copy: "Kalvend32/" in the user's
+// documents, ending in "/".
+QString UserSamplesFolder();
 
 // Copies each of the files that the folder lacks from the starter folder;
 // creates the folder when needed. The names of the files copied.

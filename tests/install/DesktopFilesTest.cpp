@@ -1,0 +1,90 @@
+// The desktop's own checkers on the launcher entry, the AppStream metadata
+// and the file types, each where the checker is installed.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Checked {
+    bool Ran = false;
+    int ExitCode = -1;
+    QByteArray Output;
+};
+
+Checked RunChecker(const QString &program, const QStringList &arguments)
+{
+    Checked checked;
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return checked;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(path, arguments);
+    checked.Ran = process.waitForFinished(60000);
+    checked.ExitCode = process.exitCode();
+    checked.Output = process.readAll();
+    return checked;
+}
+
+QString DesktopFile(const char *suffix)
+{
+    return QStringLiteral(KV_DESKTOP_FILES "/" KV_APP_ID) + QLatin1String(suffix);
+}
+
+} // namespace
+
+TEST(DesktopFilesTest, LauncherEntryAndMetadataPassTheirValidators)
+{
+    struct Validator {
+        const char *Program;
+        QStringList Arguments;
+    };
+    const Validator validators[] = {
+        {"desktop-file-validate", {DesktopFile(".desktop")}},
+        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"), DesktopFile(".metainfo.xml")}},
+    };
+    int ran = 0;
+    for (const Validator &validator : validators) {
+        SCOPED_TRACE(validator.Program);
+        const Checked checked = RunChecker(QString::fromUtf8(validator.Program), validator.Arguments);
+        if (checked.ExitCode == -1 && !checked.Ran)
+            continue;
+        ++ran;
+        EXPECT_TRUE(checked.Ran);
+        EXPECT_EQ(checked.ExitCode, 0) << checked.Output.toStdString();
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "neither desktop-file-validate nor appstreamcli is installed";
+}
+
+// The file types as the desktop's MIME database reads them: projects and
+// databases by their extensions, and the launcher entry opens projects.
+TEST(DesktopFilesTest, ProjectAndDatabaseTypesAreKnownByTheirExtensions)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/mime/packages")));
+    ASSERT_TRUE(QFile::copy(DesktopFile(".mime.xml"),
+                            dir.path() + QStringLiteral("/mime/packages/" KV_APP_ID ".xml")));
+    const Checked checked = RunChecker(QStringLiteral("update-mime-database"), {dir.path() + QStringLiteral("/mime")});
+    if (!checked.Ran)
+        GTEST_SKIP() << "update-mime-database is not installed";
+    ASSERT_EQ(checked.ExitCode, 0) << checked.Output.toStdString();
+    QFile globs(dir.path() + QStringLiteral("/mime/globs2"));
+    ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
+    const QByteArray text = globs.readAll();
+    EXPECT_TRUE(text.contains(":application/x-kalvend32-project:*.kxp")) << text.toStdString();
+    EXPECT_TRUE(text.contains(":application/x-kalvend32-database:*.kxm")) << text.toStdString();
+
+    QFile desktop(DesktopFile(".desktop"));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    const QByteArray entry = desktop.readAll();
+    EXPECT_TRUE(entry.contains("\nMimeType=application/x-kalvend32-project;"));
+    EXPECT_TRUE(entry.contains("\nExec=Kalvend32 %f\n"));
+}
