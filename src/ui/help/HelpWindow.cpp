@@ -89,6 +89,21 @@ const THelpMap &MapOf(const QString &folder)
     return state.Map;
 }
 
+// Moves the help window under another owner (or none), where it stays as it
+// was shown, with its pages and history.
+void MoveHelpWindow(THelpWindow *window, QWidget *owner)
+{
+    if (window->parentWidget() == owner)
+        return;
+    const QRect where = window->geometry();
+    const bool wasShown = window->isVisible();
+    window->setParent(owner, Qt::Window);
+    if (wasShown) {
+        window->setGeometry(where);
+        window->show();
+    }
+}
+
 // The help window, made on first use; while a modal dialog runs it becomes
 // that dialog's own window, else the dialog would block it.
 THelpWindow *WindowFor(QWidget *caller)
@@ -97,15 +112,10 @@ THelpWindow *WindowFor(QWidget *caller)
     QWidget *owner = QApplication::activeModalWidget() ? caller : nullptr;
     if (owner && owner->window() == state.Window.data())
         owner = state.Window->parentWidget();
-    if (!state.Window) {
+    if (!state.Window)
         state.Window = new THelpWindow(owner);
-    } else if (state.Window->parentWidget() != owner) {
-        const QRect where = state.Window->geometry();
-        const bool wasShown = state.Window->isVisible();
-        state.Window->setParent(owner, Qt::Window);
-        if (wasShown)
-            state.Window->setGeometry(where);
-    }
+    else
+        MoveHelpWindow(state.Window, owner);
     return state.Window;
 }
 
@@ -137,6 +147,14 @@ void HelpForWidget(QWidget *widget)
 
 bool THelpKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Hide) {
+        // The dialog that holds the help window closes: the window stays
+        // open on its own rather than go with the dialog.
+        THelpWindow *window = CurrentHelpWindow();
+        if (window && watched == window->parentWidget())
+            MoveHelpWindow(window, nullptr);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);

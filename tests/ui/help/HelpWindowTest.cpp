@@ -106,13 +106,21 @@ TEST_F(HelpWindowTest, WithoutPagesTheWindowSaysWhereItLooked)
 
 TEST_F(HelpWindowTest, F1OpensThePageOfTheWindowItIsPressedIn)
 {
-    // A shell dialog carries its context.
+    // A shell dialog carries its context. Over a modal dialog the help is the
+    // dialog's own window, and it stays open when the dialog closes.
     {
         TNewGroupForm dialog(nullptr);
+        dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         PressF1(dialog.Name);
         EXPECT_EQ(Shown(), QStringLiteral("hu/lists.html"));
+        ASSERT_NE(CurrentHelpWindow(), nullptr);
+        EXPECT_EQ(CurrentHelpWindow()->parentWidget(), &dialog);
+        dialog.hide();
     }
+    ASSERT_NE(CurrentHelpWindow(), nullptr);
+    EXPECT_EQ(CurrentHelpWindow()->parentWidget(), nullptr);
+    EXPECT_EQ(Shown(), QStringLiteral("hu/lists.html"));
     CurrentHelpWindow()->hide();
     // A form without one: what its Súgó button opens.
     {
