@@ -149,10 +149,16 @@ bool THelpKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Hide) {
         // The dialog that holds the help window closes: the window stays
-        // open on its own rather than go with the dialog.
+        // open, under the modal dialog that opened that one, else on its own,
+        // rather than go with the dialog.
         THelpWindow *window = CurrentHelpWindow();
-        if (window && watched == window->parentWidget())
-            MoveHelpWindow(window, nullptr);
+        if (window && watched == window->parentWidget()) {
+            QWidget *closing = window->parentWidget();
+            QWidget *next = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+            if (next && !(next->isVisible() && next->isModal()))
+                next = nullptr;
+            MoveHelpWindow(window, next);
+        }
         return false;
     }
     if (event->type() != QEvent::KeyPress)

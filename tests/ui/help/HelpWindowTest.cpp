@@ -107,9 +107,13 @@ TEST_F(HelpWindowTest, WithoutPagesTheWindowSaysWhereItLooked)
 TEST_F(HelpWindowTest, F1OpensThePageOfTheWindowItIsPressedIn)
 {
     // A shell dialog carries its context. Over a modal dialog the help is the
-    // dialog's own window, and it stays open when the dialog closes.
+    // dialog's own window, and it stays open when the dialog closes: under
+    // the modal dialog that opened it, else on its own.
     {
-        TNewGroupForm dialog(nullptr);
+        QDialog outer;
+        outer.setWindowModality(Qt::ApplicationModal);
+        outer.show();
+        TNewGroupForm dialog(&outer);
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         PressF1(dialog.Name);
@@ -117,6 +121,8 @@ TEST_F(HelpWindowTest, F1OpensThePageOfTheWindowItIsPressedIn)
         ASSERT_NE(CurrentHelpWindow(), nullptr);
         EXPECT_EQ(CurrentHelpWindow()->parentWidget(), &dialog);
         dialog.hide();
+        EXPECT_EQ(CurrentHelpWindow()->parentWidget(), &outer);
+        outer.hide();
     }
     ASSERT_NE(CurrentHelpWindow(), nullptr);
     EXPECT_EQ(CurrentHelpWindow()->parentWidget(), nullptr);
