@@ -27,6 +27,7 @@
 #include "ui/certificate/ETZoneForm.h"
 #include "ui/zones/ThermicZoneForm.h"
 #include "ui/zones/ZoneTypeModifyForm.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/network/elements/ElementDialogs.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
@@ -213,6 +214,8 @@ TAboutInfo AboutInfo(QWidget *owner)
 void InstallProgramHooks()
 {
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
+    // Every Súgó button, Súgó > Tartalom and F1 open the program's help window.
+    InstallHelpWindow();
     RegisterFabricItems();
     RegisterFabricDialogs();
     RegisterBoundaryDialogs();

@@ -110,6 +110,7 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
 {
     setObjectName(QStringLiteral("TChildWinForm"));
     setAttribute(Qt::WA_DeleteOnClose);
+    SetFormHelpContext(this, kind);
     m_kind = FindCatalogueKind(kind);
     if (!m_kind || !container)
         throw Exception(Text("IDS_CATALOGUEKINDERROR") + QString::number(kind));

@@ -48,6 +48,7 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
 {
     setObjectName(QStringLiteral("TErrorMDIForm"));
     setAttribute(Qt::WA_DeleteOnClose);
+    SetFormHelpContext(this, HelpContext);
     setWindowTitle(QStringLiteral("MDI Child"));
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);

@@ -8,7 +8,16 @@
 
 #include <QPushButton>
 
-TKVDialog::TKVDialog(QWidget *owner, qint32 helpContext) : QDialog(owner), m_helpContext(helpContext) {}
+TKVDialog::TKVDialog(QWidget *owner, qint32 helpContext) : QDialog(owner), m_helpContext(helpContext)
+{
+    SetFormHelpContext(this, helpContext);
+}
+
+void TKVDialog::SetHelpContext(qint32 context)
+{
+    m_helpContext = context;
+    SetFormHelpContext(this, context);
+}
 
 void TKVDialog::FinishForm()
 {

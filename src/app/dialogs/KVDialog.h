@@ -18,7 +18,7 @@ public:
     explicit TKVDialog(QWidget *owner, qint32 helpContext = 0);
 
     // For a dialog whose help page depends on how it was opened.
-    void SetHelpContext(qint32 context) { m_helpContext = context; }
+    void SetHelpContext(qint32 context);
     void HelpClick();
     int RunPlaced();
 

@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QVariant>
+#include <QWidget>
 
 namespace {
+
+constexpr char FormHelpContextProperty[] = "kvHelpContext";
 
 struct HelpFileNameSlot {
     QString Value;
@@ -92,4 +96,19 @@ void ShowHelp(qint32 context)
         Launcher()(request);
     else
         Launch(request);
+}
+
+void SetFormHelpContext(QWidget *form, qint32 context)
+{
+    if (form)
+        form->setProperty(FormHelpContextProperty, context);
+}
+
+bool FormHelpContext(const QWidget *form, qint32 &context)
+{
+    const QVariant value = form ? form->property(FormHelpContextProperty) : QVariant();
+    if (!value.isValid())
+        return false;
+    context = value.toInt();
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // Every dialog's help button opens the page of its help context in the
 // program's help file; context 0 is the file's start page.
 
@@ -42,3 +44,10 @@ using HelpLauncher = std::function<void(const THelpRequest &request)>;
 HelpLauncher SetHelpLauncher(HelpLauncher launcher);
 
 void ShowHelp(qint32 context);
+
+// A window's own help context, for F1: the nearest window or page up from
+// the focus that carries one opens its page. TKVDialog sets it for its
+// dialogs; a form that shows its help otherwise may set it too.
+void SetFormHelpContext(QWidget *form, qint32 context);
+// The context a widget carries; false when it carries none.
+bool FormHelpContext(const QWidget *form, qint32 &context);

@@ -109,6 +109,8 @@ TAlterSystemsForm::TAlterSystemsForm(QWidget *owner, TETZone &unit, Building &bu
         a.button->setDefaultAction(a.action);
     }
     FinishForm();
+    // The base wires only a button named "Help"; this form's is HelpButton.
+    connect(m_ui->HelpButton, &QPushButton::clicked, this, &TKVDialog::HelpClick);
 
     // The result list under its header.
     TListViewWithHeader *list = m_ui->AlterSystemsResultList;

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
 #include "core/forms/FormTranslation.h"
+#include "core/forms/Help.h"
 #include "platform/Xml.h"
 
 #include <QFileDialog>
@@ -32,6 +33,8 @@ TRenoPassportForm::TRenoPassportForm(QWidget *owner, TRenoPassport &passport)
         connect(memo, &QPlainTextEdit::textChanged, this, [this] { SequenceOfModernisationMeasuresChange(); });
     connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The passport has no help page of its own: its button opens the contents.
+    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelp(0); });
     connect(ExportButton, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QLatin1String(FileFilter));
         if (!file.isEmpty())

@@ -78,6 +78,7 @@ TLayerLambdaModifierForm::TLayerLambdaModifierForm(QWidget *owner, TLayerLambdaM
       m_materials(materials ? materials : Program().MaterialDatabase.get())
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     OkButton = m_ui->OkButton;
     CancelButton = m_ui->CancelButton;
     Button3 = m_ui->Button3;

@@ -76,6 +76,7 @@ TThermalBridgeModifierForm::TThermalBridgeModifierForm(QWidget *owner, Panel &st
     : QDialog(owner), EditedPanel(structure), m_ui(new Ui::TThermalBridgeModifierForm)
 {
     m_ui->setupUi(this);
+    SetFormHelpContext(this, HelpContext);
     Type = m_ui->Type;
     NamePanel = m_ui->NamePanel;
     ChoosePanel = m_ui->ChoosePanel;

@@ -55,6 +55,7 @@ TNetworkTreeViewForm::TNetworkTreeViewForm(QWidget *owner, std::unique_ptr<TNetw
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    SetFormHelpContext(this, HelpContext);
     DataMode = m_ui->DataMode;
     PointNames = m_ui->PointNames;
     JumpButton = m_ui->JumpButton;

@@ -1,0 +1,202 @@
+// The help window: a context opens its page in the current language, an
+// unknown one the contents, F1 the page of the window it is pressed in, and
+// the shipped pages and their map hold together in both languages.
+
+#include "app/dialogs/NewGroupForm.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "core/forms/Help.h"
+#include "ui/help/HelpPages.h"
+#include "ui/help/HelpWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString HelpResources = QStringLiteral(KV_RESOURCES "/help");
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetHelpFolderOverride(HelpResources);
+        InstallHelpWindow();
+    }
+
+    // The page the help window shows, relative to the help folder.
+    static QString Shown()
+    {
+        THelpWindow *window = CurrentHelpWindow();
+        if (!window || !window->isVisible())
+            return QString();
+        return QDir(HelpResources).relativeFilePath(window->CurrentFile());
+    }
+
+    static void PressF1(QWidget *target)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+
+    ScopedProgramState m_programState;
+};
+
+TEST_F(HelpWindowTest, ContextsOpenTheirPageInTheCurrentLanguage)
+{
+    struct Case {
+        qint32 Context;
+        const char *Language; // Windows number of the selected language, "" for none
+        const char *Page;
+    };
+    const Case cases[] = {
+        {130, "", "hu/rooms.html"},        // the room dialog
+        {240, "1038", "hu/import.html"},   // the import wizards, Hungarian
+        {260, "1033", "en/certificate.html"},
+        {103, "1033", "en/structures.html"}, // shared context, outside the preview
+        {4711, "", "hu/index.html"},       // no page of its own: the contents
+        {0, "1033", "en/index.html"},      // Súgó > Tartalom
+        {13, "1029", "hu/lists.html"},     // a language without pages: Hungarian
+    };
+    for (const Case &c : cases) {
+        Languages().ClearLanguages();
+        if (*c.Language) {
+            TLanguage language;
+            language.Name = QStringLiteral("L") + QString::fromLatin1(c.Language);
+            language.Number = QString::fromLatin1(c.Language);
+            language.UserInterface = true;
+            Languages().AddLanguage(language);
+            Languages().SelectLanguage(language.Name);
+        }
+        ShowHelp(c.Context);
+        EXPECT_EQ(Shown(), QString::fromLatin1(c.Page)) << c.Context << " " << c.Language;
+    }
+    // Back returns to the page before, contents goes to the contents.
+    THelpWindow *window = CurrentHelpWindow();
+    ASSERT_NE(window, nullptr);
+    ShowHelp(130);
+    ASSERT_TRUE(window->BackButton->isEnabled());
+    window->BackButton->click();
+    EXPECT_EQ(Shown(), QStringLiteral("hu/lists.html"));
+    window->ContentsButton->click();
+    EXPECT_EQ(Shown(), QStringLiteral("hu/index.html"));
+}
+
+TEST_F(HelpWindowTest, WithoutPagesTheWindowSaysWhereItLooked)
+{
+    SetHelpFolderOverride(QStringLiteral("/nonexistent/help"));
+    ShowHelp(130);
+    THelpWindow *window = CurrentHelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->CurrentFile().isEmpty());
+    EXPECT_TRUE(window->Browser->toPlainText().contains(QStringLiteral("/nonexistent/help")));
+}
+
+TEST_F(HelpWindowTest, F1OpensThePageOfTheWindowItIsPressedIn)
+{
+    // A shell dialog carries its context. Over a modal dialog the help is the
+    // dialog's own window, and it stays open when the dialog closes: under
+    // the modal dialog that opened it, else on its own.
+    {
+        QDialog outer;
+        outer.setWindowModality(Qt::ApplicationModal);
+        outer.show();
+        TNewGroupForm dialog(&outer);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        PressF1(dialog.Name);
+        EXPECT_EQ(Shown(), QStringLiteral("hu/lists.html"));
+        ASSERT_NE(CurrentHelpWindow(), nullptr);
+        EXPECT_EQ(CurrentHelpWindow()->parentWidget(), &dialog);
+        dialog.hide();
+        EXPECT_EQ(CurrentHelpWindow()->parentWidget(), &outer);
+        outer.hide();
+    }
+    ASSERT_NE(CurrentHelpWindow(), nullptr);
+    EXPECT_EQ(CurrentHelpWindow()->parentWidget(), nullptr);
+    EXPECT_EQ(Shown(), QStringLiteral("hu/lists.html"));
+    CurrentHelpWindow()->hide();
+    // A form without one: what its Súgó button opens.
+    {
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *edit = new QLineEdit(&dialog);
+        auto *help = new QPushButton(QStringLiteral("Súgó"), &dialog);
+        help->setObjectName(QStringLiteral("Help"));
+        layout->addWidget(edit);
+        layout->addWidget(help);
+        QObject::connect(help, &QPushButton::clicked, [] { ShowHelp(250); });
+        dialog.show();
+        PressF1(edit);
+        EXPECT_EQ(Shown(), QStringLiteral("hu/buildings.html"));
+        CurrentHelpWindow()->hide();
+        // Neither: the contents.
+        help->hide();
+        PressF1(edit);
+        EXPECT_EQ(Shown(), QStringLiteral("hu/index.html"));
+    }
+}
+
+TEST(HelpPages, EveryMappedPageExistsInBothLanguagesAndItsLinksResolve)
+{
+    THelpMap map;
+    QString error;
+    ASSERT_TRUE(map.Load(HelpResources + QStringLiteral("/contexts.txt"), &error)) << error.toStdString();
+    ASSERT_FALSE(map.Entries().isEmpty());
+    // A context two families share picks its page by the window.
+    EXPECT_EQ(map.PageFor(103, {QStringLiteral("TPrintPreviewForm"), QStringLiteral("QDialog")}),
+              QStringLiteral("printing.html"));
+    EXPECT_EQ(map.PageFor(103, {QStringLiteral("TWindowMaterialModifyForm")}), QStringLiteral("structures.html"));
+    EXPECT_TRUE(map.PageFor(4711).isEmpty());
+
+    const QStringList languages = {QStringLiteral("hu"), QStringLiteral("en")};
+    for (const HelpMapEntry &entry : map.Entries())
+        for (const QString &language : languages)
+            EXPECT_TRUE(QFileInfo::exists(HelpResources + QLatin1Char('/') + language + QLatin1Char('/') + entry.Page))
+                << entry.Context << " " << language.toStdString() << "/" << entry.Page.toStdString();
+
+    // Both languages hold the same pages, and every link of a page reaches a
+    // page (and an anchor) that is there.
+    const QStringList hu = QDir(HelpResources + QStringLiteral("/hu")).entryList({QStringLiteral("*.html")}, QDir::Files);
+    const QStringList en = QDir(HelpResources + QStringLiteral("/en")).entryList({QStringLiteral("*.html")}, QDir::Files);
+    EXPECT_EQ(hu, en);
+    EXPECT_TRUE(hu.contains(QString::fromLatin1(HelpContentsPage)));
+    const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    for (const QString &language : languages)
+        for (const QString &page : hu) {
+            const QString folder = HelpResources + QLatin1Char('/') + language + QLatin1Char('/');
+            QFile file(folder + page);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = href.globalMatch(text); match.hasNext();) {
+                const QString link = match.next().captured(1);
+                if (link.startsWith(QLatin1String("http")))
+                    continue;
+                const QString target = link.section(QLatin1Char('#'), 0, 0);
+                const QString anchor = link.section(QLatin1Char('#'), 1);
+                const QString targetFile = folder + (target.isEmpty() ? page : target);
+                ASSERT_TRUE(QFileInfo::exists(targetFile))
+                    << language.toStdString() << "/" << page.toStdString() << ": " << link.toStdString();
+                if (!anchor.isEmpty()) {
+                    QFile linked(targetFile);
+                    ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+                    EXPECT_TRUE(QString::fromUtf8(linked.readAll()).contains(QStringLiteral("id=\"%1\"").arg(anchor)))
+                        << language.toStdString() << "/" << page.toStdString() << ": " << link.toStdString();
+                }
+            }
+        }
+}
+
+} // namespace
