@@ -1,9 +1,9 @@
 #include "HelpPages.h"
 
 #include "core/Languages.h"
+#include "core/ProgramFilesFolder.h"
 #include "core/ProgramState.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,9 +77,9 @@ QStringList HelpFolderCandidates()
     const QString &override = Program().Slot<HelpFolderOverrideSlot>().Value;
     if (!override.isEmpty())
         return {QDir::cleanPath(override)};
-    const QString programDir = QCoreApplication::applicationDirPath();
-    return {QDir::cleanPath(programDir + QStringLiteral("/help")),
-            QDir::cleanPath(programDir + QStringLiteral("/../share/kalvend32/help"))};
+    // Where the program's other installed files are: beside it in a build,
+    // in the prefix's share folder once installed.
+    return {QDir::cleanPath(ProgramFilesFolder() + QStringLiteral("help"))};
 }
 
 QString HelpFolder()
