@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QDebug>
 #include <QFileInfo>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +104,21 @@ void MoveHelpWindow(THelpWindow *window, QWidget *owner)
         window->setGeometry(where);
         window->show();
     }
+}
+
+// A window opened anew stands whole on the screen of its owner (or the
+// primary one), in the middle, however small the screen is.
+void PlaceOnScreen(QWidget *window)
+{
+    const QWidget *owner = window->parentWidget();
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Room for the window manager's frame and title bar.
+    const QRect room = screen->availableGeometry().adjusted(16, 48, -16, -16);
+    QRect frame(QPoint(), window->size().boundedTo(room.size()));
+    frame.moveCenter(room.center());
+    window->setGeometry(frame);
 }
 
 // The help window, made on first use; while a modal dialog runs it becomes
@@ -248,6 +265,8 @@ void ShowHelpPage(qint32 context, const QStringList &windowClasses)
     } else {
         window->ShowPage(file, contents);
     }
+    if (!window->isVisible())
+        PlaceOnScreen(window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -91,6 +92,21 @@ TEST_F(HelpWindowTest, ContextsOpenTheirPageInTheCurrentLanguage)
     EXPECT_EQ(Shown(), QStringLiteral("hu/lists.html"));
     window->ContentsButton->click();
     EXPECT_EQ(Shown(), QStringLiteral("hu/index.html"));
+}
+
+// Opened anew, the window stands whole on a screen smaller than its own size.
+TEST_F(HelpWindowTest, AWindowOpenedAnewStandsWholeOnTheScreen)
+{
+    ShowHelp(130);
+    THelpWindow *window = CurrentHelpWindow();
+    ASSERT_NE(window, nullptr);
+    window->close();
+    window->resize(5000, 5000);
+    ShowHelp(130);
+    ASSERT_TRUE(window->isVisible());
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().width() << "x"
+                                                     << window->geometry().height();
 }
 
 TEST_F(HelpWindowTest, WithoutPagesTheWindowSaysWhereItLooked)
