@@ -635,7 +635,12 @@ void TRoomModifyForm::FunctionChange(bool fromControl)
     QString path;
     if (m_context.Project)
         path = m_context.Project->GetGroupPath(ItemCode::Room, m_room->GetGroup(), QStringLiteral("\\"), true);
-    QString caption = path + QStringLiteral(" - ") + m_room->GetName();
+    // Parts that are not there leave no separator behind.
+    QStringList parts;
+    for (const QString &part : {path, m_room->GetName()})
+        if (!part.isEmpty())
+            parts.append(part);
+    QString caption = parts.join(QStringLiteral(" - "));
     if (!m_room->Function.isEmpty())
         caption += QStringLiteral(" (") + m_room->Function + QStringLiteral(")");
     setWindowTitle(caption);
