@@ -60,8 +60,10 @@ public:
         SawDocumentOutput = SawDocumentOutput && Languages().DocumentOutput();
         ++TextCalls;
     }
+    bool UsesClimate() const override { return Climate; }
     bool SawDocumentOutput = true;
     int TextCalls = 0;
+    bool Climate = false;
 
     QString StartBlock;
     int FixedBlockMM = 0;
@@ -184,6 +186,29 @@ TEST_F(ReportFrameTest, RtfFooterSignsOnlyWhenAskedAndTheFileEndsTheDocument)
     const QByteArray rtf = bare.RtfDocument(nullptr);
     EXPECT_FALSE(rtf.contains("{\\header"));
     EXPECT_FALSE(rtf.contains("{\\footer"));
+}
+
+// A report with climate-based figures names a foreign climate year in its
+// footer; other reports, or no such year, add nothing.
+TEST_F(ReportFrameTest, TheFooterNamesTheClimateYearOfClimateReports)
+{
+    PrintingOptions().PrintingFlagsDate = false;
+    CurrentPrintSettings().ReportTitle.clear();
+    programOptions.ProgramSign = false;
+    QString note = QStringLiteral("Klímaév: Berlin");
+    ReportHooks().ClimateNote = [&] { return note; };
+    for (bool climate : {false, true}) {
+        RowsReport report(1, {});
+        report.Climate = climate;
+        const QByteArray rtf = report.RtfDocument(nullptr);
+        EXPECT_EQ(rtf.contains("{\\footer"), climate);
+        EXPECT_EQ(rtf.contains("Kl\\u237?ma\\u233?v: Berlin"), climate) << rtf.constData();
+        EXPECT_EQ(report.ClimateNoteText(), climate ? note : QString());
+    }
+    note.clear();
+    RowsReport hungarian(1, {});
+    hungarian.Climate = true;
+    EXPECT_FALSE(hungarian.RtfDocument(nullptr).contains("{\\footer"));
 }
 
 TEST_F(ReportFrameTest, PdfWithoutItsFontsFailsWithAMessageAndLeavesNoFile)

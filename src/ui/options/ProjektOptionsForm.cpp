@@ -1,4 +1,6 @@
 #include "ProjektOptionsForm.h"
+
+#include "climate/ClimateOrigin.h"
 #include "ui_ProjektOptionsForm.h"
 
 #include "OptionsFileDialogs.h"
@@ -194,6 +196,10 @@ TProjektOptionsForm::TProjektOptionsForm(QWidget *owner, TProjektOptions &option
     delete u.Radiator;
     u.Radiator = nullptr;
     u.PageControl->setCurrentIndex(RememberedOptionsPage());
+    // Solar gains, summer loads and energy figures come from the climate
+    // year; one that is not Hungarian is named under every page.
+    u.ClimateOrigin->setText(BuiltinClimateOriginNote());
+    u.ClimateOrigin->setVisible(!u.ClimateOrigin->text().isEmpty());
 
     FillItemsFromTexts(u.WallMassMode, QStringLiteral("IDS_WALLMASSTYPES+"));
     for (int k = 0; k <= 8; ++k) {
