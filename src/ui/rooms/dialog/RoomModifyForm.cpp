@@ -688,6 +688,11 @@ QWidget *TRoomModifyForm::PlacePage(const QString &pageName, QWidget *content)
     page->layout()->addWidget(content);
     // A page taken out of a section's own tab widget was hidden there.
     content->setVisible(true);
+    // The lower pages' pickers are grids of fields: the page keeps the height
+    // they need instead of squashing them.
+    if (m_ui->PageControl2->indexOf(page) >= 0)
+        m_ui->PageControl2->setMinimumHeight(
+            std::max(m_ui->PageControl2->minimumHeight(), content->sizeHint().height() + 40));
     return page;
 }
 
