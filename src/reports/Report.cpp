@@ -170,6 +170,16 @@ const QPicture *TBReport::GetPage(int i) const
     return i >= 0 && i < PageCount() ? PreviewPages[size_t(i)].get() : nullptr;
 }
 
+namespace {
+
+// The climate line of a footer, a size smaller than the footer's text.
+QString ClimateNoteRTF(const QString &note)
+{
+    return QStringLiteral("\\sb120\\f4\\fs16 ") + RtfUserText(note) + QStringLiteral("\\par ");
+}
+
+} // namespace
+
 QString TBReport::ClimateNoteText() const
 {
     if (!UsesClimate() || !ReportHooks().ClimateNote)
@@ -384,6 +394,8 @@ int TBReport::MeasureFooter()
         h = MeasureRTFText(Rect, QStringLiteral("\\sb360\\f4\\fs20\\par "));
     if (ReportProgramOptions().ProgramSign)
         h += MeasureRTFText(Rect, ProgramSignatureRTF(QString()));
+    if (const QString note = ClimateNoteText(); !note.isEmpty())
+        h += MeasureRTFText(Rect, ClimateNoteRTF(note));
     return h;
 }
 
@@ -1037,7 +1049,7 @@ int TBReport::PrintSection(int kind, TRect &rect)
         if (ReportProgramOptions().ProgramSign)
             result = PrintRTFText(rect, ProgramSignatureRTF(RightTabRTF()));
         if (const QString note = ClimateNoteText(); !note.isEmpty())
-            result = PrintRTFText(rect, QStringLiteral("\sb120\f4\fs16 ") + RtfUserText(note) + QStringLiteral("\par "));
+            result = PrintRTFText(rect, ClimateNoteRTF(note));
         return result;
     }
     case Item: {
@@ -1093,7 +1105,7 @@ int TBReport::WriteRTFSection(int kind, TClipboardStream &target)
             if (sign)
                 foot += ProgramSignatureRTF(QString());
             if (!climateNote.isEmpty())
-                foot += QStringLiteral("\fs16 ") + RtfUserText(climateNote) + QStringLiteral("\par ");
+                foot += ClimateNoteRTF(climateNote);
             rtf.WriteText(foot + QLatin1Char('}'));
         }
     }

@@ -202,8 +202,19 @@ TEST_F(ReportFrameTest, TheFooterNamesTheClimateYearOfClimateReports)
         report.Climate = climate;
         const QByteArray rtf = report.RtfDocument(nullptr);
         EXPECT_EQ(rtf.contains("{\\footer"), climate);
-        EXPECT_EQ(rtf.contains("Kl\\u237?ma\\u233?v: Berlin"), climate) << rtf.constData();
+        EXPECT_EQ(rtf.contains("\\fs16 Kl\\u237?ma\\u233?v: Berlin\\par "), climate) << rtf.constData();
         EXPECT_EQ(report.ClimateNoteText(), climate ? note : QString());
+    }
+    // On the page too: the footer keeps room for it.
+    {
+        RowsReport report(3, {20, 20, 15, 20});
+        report.Climate = true;
+        const QString pdf = settings.filePath(QStringLiteral("climate.pdf"));
+        ASSERT_TRUE(report.ExportPDFToFile(nullptr, pdf)) << report.PdfError().toStdString();
+        QByteArray text;
+        if (Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text)) {
+            EXPECT_TRUE(QString::fromUtf8(text).contains(note)) << text.constData();
+        }
     }
     note.clear();
     RowsReport hungarian(1, {});
