@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/QtPromptService.h"
+#include "app/automation/AutomationInstall.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/DebugForm.h"
 #include "app/startup/MainForm.h"
@@ -285,6 +286,25 @@ TEST_F(MainFormTest, CtrlSSavesTheProject)
     EXPECT_TRUE(m_prompts.Messages.isEmpty()) << "nothing left to ask about";
     TDataModuleForm p(m_data.path() + QLatin1Char('/'), QStringLiteral("Gyors.kxp"), false, ContainerKind::Project);
     EXPECT_TRUE(p.FindItem(ItemCode::BuildingGroup, 0, QStringLiteral("Új csoport")));
+}
+
+// After an import the open lists show the groups and items it brought.
+TEST_F(MainFormTest, AnImportRefreshesTheOpenListsTrees)
+{
+    Start();
+    ASSERT_TRUE(Form().OpenProjectFile(MakeProject(QStringLiteral("Import.kxp")), false));
+    Form().OpenCatalogueWindow(4, -1, nullptr, QString());
+    auto *list = Form().findChild<TChildWinForm *>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->TreeView->topLevelItem(0)->childCount(), 0);
+    Program().Project->CreateItem(ItemCode::BuildingGroup, 0, QStringLiteral("Behozott"));
+    Program().Project->CreateItem(ItemCode::Building, 0, QStringLiteral("Új ház"));
+    MainFormAutomationHost(Form()).ProjectItemsChanged();
+    ASSERT_EQ(list->TreeView->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(list->TreeView->topLevelItem(0)->child(0)->text(0), QStringLiteral("Behozott"));
+    EXPECT_EQ(list->CurrentGroupID, 0) << "the root stays selected";
+    ASSERT_EQ(list->ItemsView->topLevelItemCount(), 1);
+    EXPECT_EQ(TChildWinForm::RowName(list->ItemsView->topLevelItem(0)), QStringLiteral("Új ház"));
 }
 
 TEST_F(MainFormTest, ANewProjectImportsItsMacroFilesAndHasNoUnsavedChanges)
