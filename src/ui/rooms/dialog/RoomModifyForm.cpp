@@ -632,9 +632,14 @@ void TRoomModifyForm::FunctionChange(bool fromControl)
 {
     if (fromControl && m_ready)
         m_room->Function = m_ui->Function->currentText();
-    QString path;
-    if (m_context.Project)
-        path = m_context.Project->GetGroupPath(ItemCode::Room, m_room->GetGroup(), QStringLiteral("\\"), true);
+    // The path of the room's header; a room loaded without one takes its
+    // group's path from the project (groups are stored under the group code).
+    QString path = m_room->GetPath();
+    if (path.isEmpty() && m_context.Project) {
+        path = m_context.Project->GetGroupPath(ItemCode::RoomGroup, m_room->GetGroup(), QStringLiteral("\\"), true);
+        if (path.endsWith(QLatin1Char('\\')))
+            path.chop(1);
+    }
     // Parts that are not there leave no separator behind.
     QStringList parts;
     for (const QString &part : {path, m_room->GetName()})

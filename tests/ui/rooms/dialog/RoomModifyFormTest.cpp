@@ -201,6 +201,15 @@ TEST_F(RoomModifyFormTest, TheCaptionAndTheVolumeFieldsSayWhatTheyAre)
         TRoomModifyForm form(room, Context(), nullptr);
         EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption)) << c.name << "/" << c.function;
     }
+    // The room's path leads; a room without one takes its group's path.
+    room.SetName(QStringLiteral("Nappali"));
+    room.SetPath(QStringLiteral("Földszint"), 0);
+    EXPECT_EQ(TRoomModifyForm(room, Context(), nullptr).windowTitle(), QStringLiteral("Földszint - Nappali"));
+    const qint32 home = p.project.CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("Családi ház"));
+    const qint32 floor = p.project.CreateItem(ItemCode::RoomGroup, home, QStringLiteral("Földszint"));
+    room.SetPath(QString(), floor);
+    EXPECT_EQ(TRoomModifyForm(room, Context(), nullptr).windowTitle(),
+              QStringLiteral("Családi ház\\Földszint - Nappali"));
     TRoomModifyForm form(room, Context(), nullptr);
     for (const char *label : {"Volume0Label", "Volume2Label"})
         EXPECT_FALSE(Named<QLabel>(form, label)->text().isEmpty()) << label;
