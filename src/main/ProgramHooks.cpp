@@ -97,6 +97,7 @@
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/ValveDBItem.h"
 #include "storage/HydraulicOptions.h"
+#include "climate/ClimateOrigin.h"
 #include "climate/PVGISService.h"
 #include "platform/HttpClient.h"
 #include "platform/Registry.h"
@@ -435,6 +436,7 @@ void InstallProgramHooks()
     };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();
+    reports.ClimateNote = [] { return BuiltinClimateOriginNote(); };
     reports.WriteProjectHeader = [](TPrintfStringStream &stream) {
         if (const TProjektData *data = CurrentProjektData())
             data->WriteReportHeader(stream);

@@ -170,6 +170,23 @@ const QPicture *TBReport::GetPage(int i) const
     return i >= 0 && i < PageCount() ? PreviewPages[size_t(i)].get() : nullptr;
 }
 
+namespace {
+
+// The climate line of a footer, a size smaller than the footer's text.
+QString ClimateNoteRTF(const QString &note)
+{
+    return QStringLiteral("\\sb120\\f4\\fs16 ") + RtfUserText(note) + QStringLiteral("\\par ");
+}
+
+} // namespace
+
+QString TBReport::ClimateNoteText() const
+{
+    if (!UsesClimate() || !ReportHooks().ClimateNote)
+        return {};
+    return ReportHooks().ClimateNote();
+}
+
 QString TBReport::RtfHeaderName() const
 {
     return QStringLiteral("ReportRTFHeader");
@@ -377,6 +394,8 @@ int TBReport::MeasureFooter()
         h = MeasureRTFText(Rect, QStringLiteral("\\sb360\\f4\\fs20\\par "));
     if (ReportProgramOptions().ProgramSign)
         h += MeasureRTFText(Rect, ProgramSignatureRTF(QString()));
+    if (const QString note = ClimateNoteText(); !note.isEmpty())
+        h += MeasureRTFText(Rect, ClimateNoteRTF(note));
     return h;
 }
 
@@ -1029,6 +1048,8 @@ int TBReport::PrintSection(int kind, TRect &rect)
         }
         if (ReportProgramOptions().ProgramSign)
             result = PrintRTFText(rect, ProgramSignatureRTF(RightTabRTF()));
+        if (const QString note = ClimateNoteText(); !note.isEmpty())
+            result = PrintRTFText(rect, ClimateNoteRTF(note));
         return result;
     }
     case Item: {
@@ -1072,7 +1093,8 @@ int TBReport::WriteRTFSection(int kind, TClipboardStream &target)
             rtf.WriteText(head + QStringLiteral("\\par }"));
         }
         const bool sign = ReportProgramOptions().ProgramSign;
-        if ((!NoProjectMode() && o.PrintingFlagsProjektName) || o.PrintingFlagsDate || sign) {
+        const QString climateNote = ClimateNoteText();
+        if ((!NoProjectMode() && o.PrintingFlagsProjektName) || o.PrintingFlagsDate || sign || !climateNote.isEmpty()) {
             QString foot = QStringLiteral("{\\footer \\pard\\plain \\ql \\li0\\ri0\\widctlpar\\tqr\\tx9072\\aspalpha\\aspnum"
                                           "\\faauto\\adjustright\\rin0\\lin0\\itap0 \\fs24\\lang1038 ") +
                            RtfUserText(ReportProjectFileName());
@@ -1082,6 +1104,8 @@ int TBReport::WriteRTFSection(int kind, TClipboardStream &target)
             // The signature only when the program's signature is asked for.
             if (sign)
                 foot += ProgramSignatureRTF(QString());
+            if (!climateNote.isEmpty())
+                foot += ClimateNoteRTF(climateNote);
             rtf.WriteText(foot + QLatin1Char('}'));
         }
     }

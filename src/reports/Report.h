@@ -43,6 +43,10 @@ struct TReportHooks {
     // its store.
     std::function<QString(qint16 kind, qint32 subKind, const QString &defaultText)> TitleText;
     std::function<void(qint16 kind, qint32 subKind, const QString &text)> SetTitleText;
+    // The line that names a climate year which is not a Hungarian one;
+    // empty for none. Reports with climate-based figures print it in their
+    // footer.
+    std::function<QString()> ClimateNote;
 };
 TReportHooks &ReportHooks();
 // The signature block: the installed one, else the program's line.
@@ -103,6 +107,11 @@ public:
     virtual void GetColumnText(const TListHeaderFormatCol &column, QString &text);
     // The RTFHEADER template that opens the report's RTF document.
     virtual QString RtfHeaderName() const;
+    // True for reports whose figures come from the climate year (solar
+    // gains, summer loads, energy figures): their footer names the year.
+    virtual bool UsesClimate() const { return false; }
+    // The climate line of this report's footer; empty when it has none.
+    QString ClimateNoteText() const;
 
     // Layout helpers.
     int PrintRTF(TRect &rect, TMemoryStream &stream, bool split);

@@ -335,7 +335,7 @@ void TProjektData::SetPlannerFromOptions(const TProgramOptions &options)
     AuditorEmail = options.AuditorEmail;
     AuditorPhone = options.AuditorPhone;
     if (options.InitDate)
-        Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        Date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
 QString TProjektData::ConstructionStreetText() const

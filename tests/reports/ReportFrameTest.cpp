@@ -60,8 +60,10 @@ public:
         SawDocumentOutput = SawDocumentOutput && Languages().DocumentOutput();
         ++TextCalls;
     }
+    bool UsesClimate() const override { return Climate; }
     bool SawDocumentOutput = true;
     int TextCalls = 0;
+    bool Climate = false;
 
     QString StartBlock;
     int FixedBlockMM = 0;
@@ -184,6 +186,40 @@ TEST_F(ReportFrameTest, RtfFooterSignsOnlyWhenAskedAndTheFileEndsTheDocument)
     const QByteArray rtf = bare.RtfDocument(nullptr);
     EXPECT_FALSE(rtf.contains("{\\header"));
     EXPECT_FALSE(rtf.contains("{\\footer"));
+}
+
+// A report with climate-based figures names a foreign climate year in its
+// footer; other reports, or no such year, add nothing.
+TEST_F(ReportFrameTest, TheFooterNamesTheClimateYearOfClimateReports)
+{
+    PrintingOptions().PrintingFlagsDate = false;
+    CurrentPrintSettings().ReportTitle.clear();
+    programOptions.ProgramSign = false;
+    QString note = QStringLiteral("Klímaév: Berlin");
+    ReportHooks().ClimateNote = [&] { return note; };
+    for (bool climate : {false, true}) {
+        RowsReport report(1, {});
+        report.Climate = climate;
+        const QByteArray rtf = report.RtfDocument(nullptr);
+        EXPECT_EQ(rtf.contains("{\\footer"), climate);
+        EXPECT_EQ(rtf.contains("\\fs16 Kl\\u237?ma\\u233?v: Berlin\\par "), climate) << rtf.constData();
+        EXPECT_EQ(report.ClimateNoteText(), climate ? note : QString());
+    }
+    // On the page too: the footer keeps room for it.
+    {
+        RowsReport report(3, {20, 20, 15, 20});
+        report.Climate = true;
+        const QString pdf = settings.filePath(QStringLiteral("climate.pdf"));
+        ASSERT_TRUE(report.ExportPDFToFile(nullptr, pdf)) << report.PdfError().toStdString();
+        QByteArray text;
+        if (Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text)) {
+            EXPECT_TRUE(QString::fromUtf8(text).contains(note)) << text.constData();
+        }
+    }
+    note.clear();
+    RowsReport hungarian(1, {});
+    hungarian.Climate = true;
+    EXPECT_FALSE(hungarian.RtfDocument(nullptr).contains("{\\footer"));
 }
 
 TEST_F(ReportFrameTest, PdfWithoutItsFontsFailsWithAMessageAndLeavesNoFile)

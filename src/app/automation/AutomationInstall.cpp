@@ -10,6 +10,7 @@
 #include "TcpServerInstall.h"
 #include "gbXMLServerImport.h"
 
+#include "app/catalogue/ChildWinForm.h"
 #include "app/checker/GlobalMessages.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ProjectObjects.h"
@@ -88,6 +89,11 @@ void MainFormAutomationHost::ProjectItemsChanged()
     for (int k = 0; k < count; ++k)
         if (kinds[k].FactoryType != FactoryType::None)
             GlobalMessages().InvalidateType(kinds[k].FactoryType);
+    // An import brings groups as well as items: the open lists' trees are
+    // filled anew, each keeping its group while it is there.
+    for (QWidget *w : m_form.ChildWindows())
+        if (auto *list = qobject_cast<TChildWinForm *>(w))
+            list->RefillTree();
     m_form.RefreshChildWindows();
 }
 

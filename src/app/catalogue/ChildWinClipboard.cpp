@@ -6,6 +6,7 @@
 // server.
 
 #include "ChildWinForm.h"
+#include "platform/FileFilter.h"
 
 #include "CatalogueDownload.h"
 #include "CatalogueServices.h"
@@ -171,11 +172,12 @@ std::unique_ptr<DBItem> TChildWinForm::LoadGroupItem(qint32 groupID, const QStri
 
 void TChildWinForm::EditCopyExecute()
 {
-    std::unique_ptr<DBItem> item = LoadRowItem(SelectedRow());
+    QTreeWidgetItem *row = SelectedRow();
+    std::unique_ptr<DBItem> item = LoadRowItem(row);
     if (!item)
         return;
     std::unique_ptr<TClipboardStream> stream = MakeClipboardStream(false);
-    stream->GroupPath = CopiedGroupPath(*Container, GroupType, CurrentGroupID);
+    stream->GroupPath = CopiedGroupPath(*Container, GroupType, RowGroup(row));
     if (item->CopyToClipboard(*stream, this))
         stream->Flush(NativeFormat);
 }
@@ -187,14 +189,14 @@ void TChildWinForm::EditCutExecute()
     if (!item)
         return;
     std::unique_ptr<TClipboardStream> stream = MakeClipboardStream(false);
-    stream->GroupPath = CopiedGroupPath(*Container, GroupType, CurrentGroupID);
+    stream->GroupPath = CopiedGroupPath(*Container, GroupType, RowGroup(row));
     // Only what is safely on the clipboard leaves the list.
     if (!item->CopyToClipboard(*stream, this))
         return;
     stream->Flush(NativeFormat);
     item.reset();
     stream.reset();
-    if (!Container->DeleteItem(ItemType, CurrentGroupID, RowName(row))) {
+    if (!Container->DeleteItem(ItemType, RowGroup(row), RowName(row))) {
         Warn(MessageOwner(this), "IDS_BUILDINGHASROOMREF");
         return;
     }
@@ -520,15 +522,7 @@ std::optional<QString> TChildWinForm::ChooseFile(bool save, const char *filterKe
         dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        QStringList filters;
-        const QStringList parts = request.Filter.split(QLatin1Char('|'));
-        for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-            QString description = parts[i].trimmed();
-            if (const qsizetype open = description.indexOf(QLatin1Char('(')); open >= 0)
-                description = description.left(open).trimmed();
-            filters << description + QStringLiteral(" (") + parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                           QLatin1Char(')');
-        }
+        const QStringList filters = NameFiltersFromToolkit(request.Filter);
         if (!filters.isEmpty())
             dialog.setNameFilters(filters);
         dialog.setDefaultSuffix(defaultExt);

@@ -77,6 +77,7 @@ constexpr ActionRow ActionRows[] = {
     {"ImportFromWeb", "Import a honlap adatbázisából", ""},
     {"ComplexDelete", "Csoportos törlés...", "Több elem egyidejű törlése"},
     {"CopyItemSpecial", "Lemásol ismert szerkezetként...", ""},
+    {"ShowSubgroupItems", "Az alcsoportok elemei is", "A lista a kijelölt csoport alcsoportjainak elemeit is mutatja"},
 };
 // clang-format on
 
@@ -203,6 +204,8 @@ TChildWinForm::TChildWinForm(QWidget *owner, const QString &caption, int iconInd
     ItemsView->installEventFilter(this);
     InstallNameHandlers();
     DragArmed = true;
+    // The window opens on its root, so that the top level is in view.
+    SelectRoot();
 }
 
 TChildWinForm::~TChildWinForm()
@@ -254,6 +257,9 @@ void TChildWinForm::CreateActions()
     bind("RenameItem", &TChildWinForm::RenameItemExecute);
     bind("SearchAction", &TChildWinForm::Keress1Click);
     connect(Action(QStringLiteral("ChangeColumn")), &QAction::triggered, this, [this] { ChangeColumnExecute(); });
+    Action(QStringLiteral("ShowSubgroupItems"))->setCheckable(true);
+    connect(Action(QStringLiteral("ShowSubgroupItems")), &QAction::toggled, this,
+            [this] { Guarded(MessageOwner(this), [&] { RefreshList(); }); });
     Action(QStringLiteral("DeleteItem"))->setShortcut(QKeySequence::Delete);
     Action(QStringLiteral("DeleteItem"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addActions(findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly));
@@ -279,7 +285,8 @@ void TChildWinForm::CreateMenus()
                       "Export", "Import", "ExportToFile", "ImportFromFile", "ImportFromWeb", nullptr, "SearchAction"});
     GroupGroup = menu("GroupGroup", QStringLiteral("&Csoport"), {"CreateGroup", "RenameGroup", "DeleteGroup"});
     ItemGroup = menu("ItemGroup", QStringLiteral("&Elem"),
-                     {"CreateItem", "ModifyItem", "CopyItem", "RenameItem", "DeleteItem", nullptr, "ChangeColumn"});
+                     {"CreateItem", "ModifyItem", "CopyItem", "RenameItem", "DeleteItem", nullptr, "ShowSubgroupItems",
+                      "ChangeColumn"});
     GroupMenu = menu("GroupMenu", QString(),
                      {"CreateGroup", "RenameGroup", "DeleteGroup", nullptr, "GroupExport", "Import",
                       "GroupExportToFile", "ImportFromFile"});
@@ -287,7 +294,8 @@ void TChildWinForm::CreateMenus()
     ItemMenu->setObjectName(QStringLiteral("ItemMenu"));
     for (const char *a : {"CreateItem", "ModifyItem", "CopyItem", "CopyItemSpecial", "RenameItem", "DeleteItem",
                           static_cast<const char *>(nullptr), "EditCut", "EditCopy", "EditPaste",
-                          static_cast<const char *>(nullptr), "Export", "Import", "ExportToFile", "ImportFromFile"}) {
+                          static_cast<const char *>(nullptr), "Export", "Import", "ExportToFile", "ImportFromFile",
+                          static_cast<const char *>(nullptr), "ShowSubgroupItems"}) {
         if (!a)
             ItemMenu->addSeparator();
         else
@@ -317,11 +325,40 @@ void TChildWinForm::ResetWindow()
     FillTree();
     ItemsView->clear();
     UpdateCaption(nullptr);
+    SelectRoot();
 }
 
 void TChildWinForm::SelectNode(QTreeWidgetItem *node)
 {
     TreeView->setCurrentItem(node);
+}
+
+void TChildWinForm::SelectRoot()
+{
+    if (QTreeWidgetItem *root = TreeView->topLevelItem(0))
+        SelectNode(root);
+}
+
+bool TChildWinForm::ShowsSubgroupItems() const
+{
+    return Action(QStringLiteral("ShowSubgroupItems"))->isChecked();
+}
+
+void TChildWinForm::SetShowSubgroupItems(bool on)
+{
+    Action(QStringLiteral("ShowSubgroupItems"))->setChecked(on);
+}
+
+qint32 TChildWinForm::RowGroup(const QTreeWidgetItem *row) const
+{
+    const QVariant group = row ? row->data(0, GroupRole) : QVariant();
+    return group.isValid() ? group.toInt() : CurrentGroupID;
+}
+
+QString TChildWinForm::RowGroupName(const QTreeWidgetItem *row) const
+{
+    const QVariant name = row ? row->data(0, GroupNameRole) : QVariant();
+    return name.isValid() ? name.toString() : CurrentGroupName;
 }
 
 // ---------------------------------------------------------------------------
@@ -402,23 +439,50 @@ void TChildWinForm::FillItemList(const QString &groupName, qint32 groupID)
     if (frame && frame->IsProjectOpen())
         GlobalMessages().CollectMissing();
     const TGroupPathDictionary dictionary(Container, GroupType);
-    QList<Reference> refs;
-    Container->ListItemsInGroup(ItemType, groupID, refs);
-    for (const Reference &ref : refs) {
-        if (!Container->FindItem(ItemType, ref.GroupID, ref.Name))
-            continue;
-        // A kind whose module is not there yet still lists its names.
-        std::unique_ptr<DBItem> item(CreateDBItem(qint16(Kind)));
-        if (!item)
-            item = std::make_unique<DBItem>();
-        item->SetPath(groupName, groupID);
-        item->SetNameAndID(Container->CurrentItemName(), Container->CurrentItemID());
-        item->LoadFromRecord(*Container);
-        if (const TPathDictionaryItem *entry = dictionary.FindByObject(groupID))
-            item->SetNetworkNames(entry->GetFullPath(), entry->Path);
-        else
-            item->SetNetworkNames(QString(), QString());
-        ShowRow(new QTreeWidgetItem(ItemsView), *item);
+    // The group itself, and with the subgroups' items shown its whole subtree
+    // in the tree's order.
+    std::vector<std::pair<qint32, QString>> groups{{groupID, groupName}};
+    const bool subgroups = ShowsSubgroupItems();
+    if (subgroups)
+        if (QTreeWidgetItem *node = FindNode(groupID)) {
+            std::vector<QTreeWidgetItem *> open{node};
+            while (!open.empty()) {
+                QTreeWidgetItem *n = open.back();
+                open.pop_back();
+                for (int c = n->childCount() - 1; c >= 0; --c) {
+                    QTreeWidgetItem *child = n->child(c);
+                    groups.emplace_back(m_treeView->Data(TTreeWidgetView::Handle(child)), child->text(0));
+                    open.push_back(child);
+                }
+            }
+        }
+    for (const auto &[group, name] : groups) {
+        QList<Reference> refs;
+        Container->ListItemsInGroup(ItemType, group, refs);
+        const TPathDictionaryItem *entry = dictionary.FindByObject(group);
+        for (const Reference &ref : refs) {
+            if (!Container->FindItem(ItemType, ref.GroupID, ref.Name))
+                continue;
+            // A kind whose module is not there yet still lists its names.
+            std::unique_ptr<DBItem> item(CreateDBItem(qint16(Kind)));
+            if (!item)
+                item = std::make_unique<DBItem>();
+            item->SetPath(name, group);
+            item->SetNameAndID(Container->CurrentItemName(), Container->CurrentItemID());
+            item->LoadFromRecord(*Container);
+            if (entry)
+                item->SetNetworkNames(entry->GetFullPath(), entry->Path);
+            else
+                item->SetNetworkNames(QString(), QString());
+            auto *row = new QTreeWidgetItem(ItemsView);
+            ShowRow(row, *item);
+            if (subgroups) {
+                row->setData(0, GroupRole, group);
+                row->setData(0, GroupNameRole, name);
+                if (entry)
+                    row->setToolTip(0, entry->GetFullPath());
+            }
+        }
     }
     ItemsView->setUpdatesEnabled(true);
 }
@@ -430,11 +494,12 @@ std::unique_ptr<DBItem> TChildWinForm::LoadRowItem(QTreeWidgetItem *row)
     std::unique_ptr<DBItem> item(CreateDBItem(qint16(Kind)));
     if (!item)
         return nullptr;
-    item->SetPath(CurrentGroupName, CurrentGroupID);
+    const qint32 group = RowGroup(row);
+    item->SetPath(RowGroupName(row), group);
     QString whole;
     QString upper;
-    Container->GetGroupPathParts(GroupType, CurrentGroupID, whole, upper);
-    if (!Container->FindItem(ItemType, CurrentGroupID, RowName(row)))
+    Container->GetGroupPathParts(GroupType, group, whole, upper);
+    if (!Container->FindItem(ItemType, group, RowName(row)))
         return nullptr;
     item->SetNameAndID(Container->CurrentItemName(), Container->CurrentItemID());
     item->LoadFromRecord(*Container);
@@ -631,7 +696,7 @@ void TChildWinForm::DeleteItemExecute()
     QWidget *owner = MessageOwner(this);
     if (!Ask(owner, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTITEMDELETE")), {name})))
         return;
-    if (!Container->DeleteItem(ItemType, CurrentGroupID, name)) {
+    if (!Container->DeleteItem(ItemType, RowGroup(row), name)) {
         Warn(owner, "IDS_BUILDINGHASROOMREF");
         return;
     }
@@ -726,6 +791,13 @@ void TChildWinForm::PrepareMenu()
     const bool row = SelectedRow() != nullptr;
     for (const char *name : {"CreateGroup", "RenameGroup", "DeleteGroup", "CreateItem"})
         Action(QString::fromLatin1(name))->setEnabled(node);
+    // A greyed command says why in its hint.
+    QAction *create = Action(QStringLiteral("CreateItem"));
+    if (!create->property("kvHint").isValid())
+        create->setProperty("kvHint", create->statusTip());
+    const QString createHint = node ? create->property("kvHint").toString() : Text("IDS_NEEDGROUPSELECTION");
+    create->setStatusTip(createHint);
+    create->setToolTip(createHint);
     for (const char *name :
          {"ModifyItem", "DeleteItem", "RenameItem", "CopyItem", "CopyItemSpecial", "EditCopy", "EditCut"})
         Action(QString::fromLatin1(name))->setEnabled(row);

@@ -72,14 +72,24 @@ public:
     std::unique_ptr<DBItem> LoadRowItem(QTreeWidgetItem *row);
     // The stored name of the item a row shows.
     static QString RowName(const QTreeWidgetItem *row);
+    // The group a row's item is stored in: the selected group, or the row's
+    // own while the subgroups' items are shown too.
+    qint32 RowGroup(const QTreeWidgetItem *row) const;
+    QString RowGroupName(const QTreeWidgetItem *row) const;
+    // The list shows the items of the selected group's subgroups as well
+    // (the "ShowSubgroupItems" action).
+    bool ShowsSubgroupItems() const;
+    void SetShowSubgroupItems(bool on);
     QTreeWidgetItem *SelectedRow() const;
     QTreeWidgetItem *SelectedNode() const;
 
     void FillItemList(const QString &groupName, qint32 groupID);
     // Refills the list with the current group.
     void RefreshList() { FillItemList(CurrentGroupName, CurrentGroupID); }
-    // No group selected, and the group tree filled anew.
+    // The group tree filled anew with its root selected.
     void ResetWindow();
+    // Selects the root node, so that the list shows the top level.
+    void SelectRoot();
     // Selects a tree node as the user would; null selects nothing.
     void SelectNode(QTreeWidgetItem *node);
 

@@ -18,6 +18,10 @@ namespace catalogue_detail {
 
 // The row's stored name, under the caption the item fills.
 inline constexpr int NameRole = Qt::UserRole + 1;
+// The group a row's item is stored in and its node's text, set while the
+// list shows the items of the subgroups too.
+inline constexpr int GroupRole = Qt::UserRole + 2;
+inline constexpr int GroupNameRole = Qt::UserRole + 3;
 
 inline QString Text(const char *key)
 {

@@ -317,6 +317,7 @@ void TChildWinForm::RefillTree()
     CurrentGroupID = -1;
     ItemsView->clear();
     UpdateCaption(nullptr);
+    SelectRoot();
 }
 
 // ---------------------------------------------------------------------------
@@ -420,11 +421,12 @@ void TChildWinForm::RenameRow(QTreeWidgetItem *row, const QString &typed)
         Warn(owner, "IDS_NAMEPROHIBITEDCHARS");
         return;
     }
-    if (Container->FindItem(ItemType, CurrentGroupID, name)) {
+    const qint32 group = RowGroup(row);
+    if (Container->FindItem(ItemType, group, name)) {
         Warn(owner, "IDS_ITEMNAMEEXIST");
         return;
     }
-    if (Container->RenameItem(ItemType, CurrentGroupID, OldName, name)) {
+    if (Container->RenameItem(ItemType, group, OldName, name)) {
         ShowRenamedRow(row, name);
         GlobalMessages().InvalidateType(qint16(Kind));
     }
@@ -576,7 +578,7 @@ void TChildWinForm::MoveListItem(QTreeWidgetItem *target)
     QTreeWidgetItem *row = LiveDraggedItem();
     if (!row || !target)
         return;
-    if (!Container->MoveItem(ItemType, CurrentGroupID, RowName(row), NodeGroup(target))) {
+    if (!Container->MoveItem(ItemType, RowGroup(row), RowName(row), NodeGroup(target))) {
         Warn(MessageOwner(this), "IDS_CONFLICTEXISTEDNAMES");
         return;
     }
@@ -793,10 +795,10 @@ void TChildWinForm::SearchAndReplace(int flags)
                         // A single replace first shows the match it would change.
                         stop = true;
                     } else if (newName != name) {
-                        if (Container->FindItem(ItemType, CurrentGroupID, newName)) {
+                        if (Container->FindItem(ItemType, RowGroup(row), newName)) {
                             Warn(owner, "IDS_ITEMNAMEEXIST");
                             stop = true;
-                        } else if (!Container->RenameItem(ItemType, CurrentGroupID, name, newName)) {
+                        } else if (!Container->RenameItem(ItemType, RowGroup(row), name, newName)) {
                             stop = true;
                         } else if (flags & ReplaceOne) {
                             ShowRenamedRow(row, newName);

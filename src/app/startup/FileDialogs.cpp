@@ -43,24 +43,6 @@ std::optional<QString> RunQtDialog(QWidget *owner, const TFileDialog &d)
 
 } // namespace
 
-QString QtFileFilter(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i].trimmed();
-        QString patterns = parts[i + 1].trimmed();
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (!description.contains(QLatin1Char('(')))
-            description += QStringLiteral(" (") + patterns + QLatin1Char(')');
-        else
-            description = description.left(description.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") +
-                          patterns + QLatin1Char(')');
-        out.append(description);
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
 bool TFileDialog::Execute(QWidget *owner)
 {
     const std::optional<QString> chosen = Runner() ? Runner()(owner, *this) : RunQtDialog(owner, *this);

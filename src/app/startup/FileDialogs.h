@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FileFilter.h"
+
 #include <functional>
 #include <optional>
 
@@ -31,8 +33,6 @@ public:
     bool Execute(QWidget *owner);
 };
 
-// The filter in Qt's form: "Projekt (*.kxp);;Minden fájl (*)".
-QString QtFileFilter(const QString &filter);
 
 // Runs a dialog; none when cancelled. The default shows Qt's file dialog.
 using FileDialogRunner = std::function<std::optional<QString>(QWidget *owner, const TFileDialog &dialog)>;

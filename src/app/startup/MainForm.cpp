@@ -9,6 +9,7 @@
 #include "ProjectObjects.h"
 #include "ProjectVersion.h"
 #include "ShellServices.h"
+#include "ToolkitLanguage.h"
 #include "StartupPaths.h"
 
 #include "app/QtPromptService.h"
@@ -404,6 +405,8 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         Action(QStringLiteral("PartnerSiteAction"))->setToolTip(host);
     }
     ApplyProxy();
+    if (!ApplyToolkitLanguage(Languages().Current()))
+        WriteDebugLog(QStringLiteral("Qt translations not found"), StartCategory);
     TranslateForm(Languages(), this);
     setWindowTitle(ProductTitle());
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));
@@ -821,21 +824,25 @@ bool TMainForm::OpenProjectFile(const QString &fileName, bool create)
 
 void TMainForm::NewProjektExecute()
 {
-    if (!QueryCloseProject())
-        return;
+    // The name comes first: a dialog cancelled or a name refused leaves the
+    // open project as it was.
     OpenDialog.FileMustExist = false;
     OpenDialog.Title = Tr(QStringLiteral("IDS_NEWPROJEKTTITLE"));
-    CreateNewProject = true;
     if (!OpenDialog.Execute(this))
         return;
-    if (IsProtectedFileName(OpenDialog.FileName)) {
+    const QString fileName = OpenDialog.FileName;
+    if (IsProtectedFileName(fileName)) {
         ShowMessageBox(Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")), MB_ICONEXCLAMATION);
         return;
     }
-    if (QFileInfo::exists(OpenDialog.FileName)) {
+    if (QFileInfo::exists(fileName)) {
         ShowMessageBox(Text("IDS_PROJEKTEXISTERROR"), MB_ICONEXCLAMATION);
         return;
     }
+    if (!QueryCloseProject())
+        return;
+    OpenDialog.FileName = fileName;
+    CreateNewProject = true;
     SetProjectOpen(true);
     // Without its dialog the project data are not asked for.
     if (ProjectOpen && TheProgramOptions && TheProgramOptions->ViewProjektData
@@ -845,17 +852,19 @@ void TMainForm::NewProjektExecute()
 
 void TMainForm::OpenProjektExecute()
 {
-    if (!QueryCloseProject())
-        return;
     OpenDialog.FileMustExist = true;
     OpenDialog.Title = Tr(QStringLiteral("IDS_OPENPROJEKTTITLE"));
-    CreateNewProject = false;
     if (!OpenDialog.Execute(this))
         return;
-    if (IsProtectedFileName(OpenDialog.FileName)) {
+    const QString fileName = OpenDialog.FileName;
+    if (IsProtectedFileName(fileName)) {
         ShowMessageBox(Tr(FileDialogKeyPrefix() + QStringLiteral("PROHIBITEDPROJEKTNAMES")), MB_ICONEXCLAMATION);
         return;
     }
+    if (!QueryCloseProject())
+        return;
+    OpenDialog.FileName = fileName;
+    CreateNewProject = false;
     SetProjectOpen(true);
 }
 
@@ -1236,6 +1245,7 @@ void TMainForm::ProgramOptionsExecute()
     }
     if (!dialog(this, *TheProgramOptions))
         return;
+    ApplyToolkitLanguage(Languages().Current());
     TranslateForm(Languages(), this);
     UpdateCaption();
     SetHelpFile(ProgramFolder() + Tr(QStringLiteral("IDS_HELPFILENAME")));

@@ -27,6 +27,7 @@ void RegisterProjectCommands()
     RegisterCommand(std::move(row));
 
     row = CommandRow("SaveProjekt", "Menté&s", "A projekt mentése", MainCommand::SaveIcon);
+    row.Shortcut = QKeySequence(QStringLiteral("Ctrl+S"));
     row.Execute = [](TMainForm &m) { m.SaveProjektExecute(); };
     row.Update = [](QAction &a, const CommandState &s) { a.setEnabled(s.ProjectOpen && s.ProjectModified); };
     RegisterCommand(std::move(row));

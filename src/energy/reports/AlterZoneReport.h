@@ -20,6 +20,8 @@ public:
     int PrintSection(int kind, TRect &rect) override;
     int WriteRTFSection(int kind, TClipboardStream &target) override;
     QString RtfHeaderName() const override;
+    // Solar gains, summer loads and energy figures come from the climate year.
+    bool UsesClimate() const override { return true; }
 
 private:
     void PrepareText();

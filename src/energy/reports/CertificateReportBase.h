@@ -29,6 +29,8 @@ public:
 
     DBItem *GetItem(bool renew) override;
     QString RtfHeaderName() const override;
+    // Solar gains, summer loads and energy figures come from the climate year.
+    bool UsesClimate() const override { return true; }
 
     // What the document could not compute, said on its page.
     const QStringList &Gaps() const { return m_gaps; }

@@ -344,29 +344,6 @@ bool SetFormProperty(QWidget *form, const QString &id, const QString &value)
     return false;
 }
 
-QStringList NameFiltersFromToolkit(const QString &filter)
-{
-    QStringList out;
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    static const QRegularExpression trailing(QStringLiteral("\\(([^()]*)\\)\\s*$"));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
-        QStringList masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &m : masks)
-            m = m.trimmed();
-        const QString patterns = masks.join(QLatin1Char(' '));
-        // Qt takes the patterns from the last brackets of the text, so a
-        // description that already shows them is used as it stands.
-        const QRegularExpressionMatch shown = trailing.match(description);
-        if (shown.hasMatch()
-            && shown.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts) == masks)
-            out.append(description);
-        else
-            out.append(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
-    }
-    return out;
-}
-
 QStringList ChartTitleLines(const QString &title)
 {
     return title.isEmpty() ? QStringList() : title.split(QStringLiteral("<br>"));

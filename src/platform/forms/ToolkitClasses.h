@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FileFilter.h"
+
 class QObject;
 class QWidget;
 
@@ -85,9 +87,6 @@ SetResult SetComponentProperty(QWidget *form, QObject *component, ToolkitTarget 
 // "HelpFile"; false for other ids.
 bool SetFormProperty(QWidget *form, const QString &id, const QString &value);
 
-// A toolkit file filter ("Projects (*.kxp)|*.kxp|All files|*.*") as Qt name
-// filters ("Projects (*.kxp)", "All files (*.*)").
-QStringList NameFiltersFromToolkit(const QString &filter);
 
 // A chart title holds its lines as rich text, one "<br>" between two lines.
 QStringList ChartTitleLines(const QString &title);

@@ -1,4 +1,5 @@
 #include "PrintingForm.h"
+#include "platform/FileFilter.h"
 
 #include "PrintPreviewForm.h"
 #include "ui_PrintingForm.h"
@@ -113,9 +114,9 @@ void TPrintingForm::ConnectButtons()
 
     ChooseFileName = [](QWidget *parent, bool pdf) {
         return pdf ? QFileDialog::getSaveFileName(parent, QString(), QString(),
-                                                  QStringLiteral("PDF fájlok (*.pdf);;Minden fájl (*.*)"))
+                                                  QtFileFilter(QStringLiteral("PDF fájlok (*.pdf)|*.pdf|Minden fájl (*.*)|*.*")))
                    : QFileDialog::getSaveFileName(parent, QString(), QString(),
-                                                  QStringLiteral("Rich Text fájlok (*.rtf);;Minden fájl (*.*)"));
+                                                  QtFileFilter(QStringLiteral("Rich Text fájlok (*.rtf)|*.rtf|Minden fájl (*.*)|*.*")));
     };
     ShowColumnSettings = [this](TListHeaderFormat &format, const QString &layoutName) {
         TChangeHeaderForm dialog(format, this, font(), layoutName, ProductKeyName());

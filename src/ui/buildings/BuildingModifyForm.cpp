@@ -17,6 +17,7 @@
 #include "core/ProgramState.h"
 #include "storage/DataModuleForm.h"
 
+#include <QHeaderView>
 #include <QFileInfo>
 #include "core/SafeFormat.h"
 #include "core/forms/ControlHelpers.h"
@@ -403,6 +404,12 @@ void TBuildingModifyForm::SetUpControls()
     };
     m_ui->SurfaceSumsListView->setHeaderLabels({Tr(QStringLiteral("IDS_SURFACESUMSHEADER+0")), Tr(QStringLiteral("IDS_SURFACESUMSHEADER+1"))});
     m_ui->SurfaceSumsListView->setRootIsDecorated(false);
+    // The first column takes its header's width, so that the title is read
+    // whole.
+    m_ui->SurfaceSumsListView->header()->setMinimumSectionSize(40);
+    m_ui->SurfaceSumsListView->setColumnWidth(
+        0, m_ui->SurfaceSumsListView->header()->fontMetrics().horizontalAdvance(
+               m_ui->SurfaceSumsListView->headerItem()->text(0)) + 24);
 
     // Zone actions, each list with its popup entries in the same order.
     const struct {
@@ -1137,6 +1144,9 @@ bool ShowLayoutMissing(TListViewWithHeader *list)
     auto *row = new QTreeWidgetItem(list);
     row->setText(0, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_LISTLAYOUTMISSING")),
                                {list->Header()->FormatName()}));
+    // The message is read whole, not cut at a column's width.
+    row->setToolTip(0, row->text(0));
+    list->resizeColumnToContents(0);
     return true;
 }
 

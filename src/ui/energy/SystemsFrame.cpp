@@ -1,4 +1,5 @@
 #include "SystemsFrame.h"
+#include "platform/FileFilter.h"
 
 #include "ui_SystemsExportImportForm.h"
 #include "ui_SystemsFrame.h"
@@ -250,7 +251,7 @@ void TSystemsFrame::ExportSystemsClick()
         return;
     const QString file = ChooseFile ? ChooseFile(true)
                                     : QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                                   Tr(QStringLiteral("IDS_SYSTEMSFILEFILTER")));
+                                                                   QtFileFilter(Tr(QStringLiteral("IDS_SYSTEMSFILEFILTER"))));
     if (file.isEmpty())
         return;
     try {
@@ -266,7 +267,7 @@ void TSystemsFrame::ImportSytemsClick()
         return;
     const QString file = ChooseFile ? ChooseFile(false)
                                     : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                   Tr(QStringLiteral("IDS_SYSTEMSFILEFILTER")));
+                                                                   QtFileFilter(Tr(QStringLiteral("IDS_SYSTEMSFILEFILTER"))));
     if (file.isEmpty())
         return;
     std::vector<std::unique_ptr<TEnergyItem>> items;

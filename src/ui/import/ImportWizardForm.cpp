@@ -2,6 +2,7 @@
 // structure defaults and line lengths.
 
 #include "ImportWizardForm.h"
+#include "platform/FileFilter.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewAnsiStringForm.h"
@@ -869,7 +870,7 @@ void TImportWizardForm::DeleteItemActionExecute()
 
 void TImportWizardForm::ImportFromFileActionExecute()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QString(), WizardText("IDS_XML"));
+    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QString(), QtFileFilter(WizardText("IDS_XML")));
     if (fileName.isEmpty())
         return;
     ImportStructuresFromFile(fileName);

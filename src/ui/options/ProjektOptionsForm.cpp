@@ -1,4 +1,6 @@
 #include "ProjektOptionsForm.h"
+
+#include "climate/ClimateOrigin.h"
 #include "ui_ProjektOptionsForm.h"
 
 #include "OptionsFileDialogs.h"
@@ -188,8 +190,16 @@ TProjektOptionsForm::TProjektOptionsForm(QWidget *owner, TProjektOptions &option
     m_ui->setupUi(this);
     FinishForm();
     Ui::TProjektOptionsForm &u = *m_ui;
+    // The old radiator page has nothing on it: a tab merely hidden is still
+    // reached with Ctrl+Tab, so it goes.
+    u.PageControl->removeTab(u.PageControl->indexOf(u.Radiator));
+    delete u.Radiator;
+    u.Radiator = nullptr;
     u.PageControl->setCurrentIndex(RememberedOptionsPage());
-    u.PageControl->setTabVisible(u.PageControl->indexOf(u.Radiator), false);
+    // Solar gains, summer loads and energy figures come from the climate
+    // year; one that is not Hungarian is named under every page.
+    u.ClimateOrigin->setText(BuiltinClimateOriginNote());
+    u.ClimateOrigin->setVisible(!u.ClimateOrigin->text().isEmpty());
 
     FillItemsFromTexts(u.WallMassMode, QStringLiteral("IDS_WALLMASSTYPES+"));
     for (int k = 0; k <= 8; ++k) {
@@ -610,6 +620,14 @@ void TProjektOptionsForm::ShowOptions()
     u.SummerMeteorologyName->setCurrentText(o.Meteorology.Name);
     SummerMeteorologyUserDefinedClick();
     TProjektOptions::MeteorologyStruct met = o.Meteorology;
+    // A project that never had a profile of its own stores zeros; the table
+    // then shows the built-in design day the calculation uses, not a day of
+    // 0 °C and no sun.
+    m_summerShownBuiltin = met.te == decltype(met.te){} && met.Sun == decltype(met.Sun){};
+    if (m_summerShownBuiltin) {
+        met.te = TProjektOptions::SummerTemperatureProfile();
+        met.Sun = TProjektOptions::StandardSunHours();
+    }
     for (int hour = 0; hour < 24; ++hour)
         for (int c = 1; c <= 8; ++c)
             PoSetCell(SummerTable(), hour + 1, c, PoNumber(PoHourValue(met, hour, c), 4));
@@ -767,9 +785,17 @@ bool TProjektOptionsForm::ApplyOptions()
         o.Cooling.InSideTemp = ReadEditValue(u.CoolingInSideTemp, PV_ANY);
         o.Meteorology.UserDefined = flag(u.SummerMeteorologyUserDefined);
         o.Meteorology.Name = u.SummerMeteorologyName->currentText();
+        const TProjektOptions::MeteorologyStruct stored = o.Meteorology;
         for (int hour = 0; hour < 24; ++hour)
             for (int c = 1; c <= 8; ++c)
                 PoHourValue(o.Meteorology, hour, c) = PoReadCell(SummerTable(), hour + 1, c, PV_ANY, false);
+        // The built-in day shown in place of an empty profile is not stored
+        // unless the user changed it.
+        if (m_summerShownBuiltin && o.Meteorology.te == TProjektOptions::SummerTemperatureProfile()
+            && o.Meteorology.Sun == TProjektOptions::StandardSunHours()) {
+            o.Meteorology.te = stored.te;
+            o.Meteorology.Sun = stored.Sun;
+        }
         o.UpdateMeteorologyTempOffset();
 
         o.Radiator.Nearest = qint16(u.RadiatorNearest->isChecked() ? 1 : 0);

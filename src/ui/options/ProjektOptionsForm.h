@@ -110,6 +110,9 @@ private:
     TProjektOptions::HeatingStruct m_heatingSnapshot;
     TProjektOptions::MeteorologyStruct m_meteorologySnapshot;
     TProjektOptions::EnergeticStruct m_energeticSnapshot;
+    // The summer table shows the built-in design day for a project without a
+    // profile of its own.
+    bool m_summerShownBuiltin = false;
     bool m_climateChanged = false;
     // The name macro of the label last pressed, until it is dropped.
     QString m_dragMacro;

@@ -381,7 +381,7 @@ TEST_F(ChildWinClipboardTest, PastedRoomsThatBringABuildingRefreshTheBuildingsWi
     rooms.EditPasteExecute();
     EXPECT_TRUE(p.FindItem(ItemCode::Room, 0, QStringLiteral("Konyha")));
     EXPECT_TRUE(p.FindItem(ItemCode::Building, 0, QStringLiteral("Új ház")));
-    EXPECT_EQ(buildings.CurrentGroupID, -1) << "the buildings window starts again";
+    EXPECT_EQ(buildings.CurrentGroupID, 0) << "the buildings window starts again on its root";
     EXPECT_EQ(recalculated, 1);
 
     // The same room again, under a new name: no building is added, the
@@ -506,7 +506,7 @@ TEST_F(ChildWinClipboardTest, AnXmlExportImportsBackIntoAnotherDatabase)
     ASSERT_TRUE(LoadMaterial(*other, trees, QStringLiteral("Tölgy")));
     EXPECT_FLOAT_EQ(LoadMaterial(*other, trees, QStringLiteral("Tölgy"))->Density, 700);
     EXPECT_FLOAT_EQ(LoadMaterial(*other, 0, QStringLiteral("Acél"))->Density, 7800);
-    EXPECT_EQ(target.CurrentGroupID, -1) << "the window starts again with no group";
+    EXPECT_EQ(target.CurrentGroupID, 0) << "the window starts again on its root";
     EXPECT_EQ(other->UndoList().first().Name, Tr(QStringLiteral("IDS_SSIMPORTFROMFILE")));
 
     // Again: the existing names are asked about, in file order; the steel is

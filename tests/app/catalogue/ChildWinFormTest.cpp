@@ -99,32 +99,74 @@ protected:
     float NewDensity = 1234;
 };
 
-TEST_F(ChildWinFormTest, ANewWindowHasNoGroupSelected)
+TEST_F(ChildWinFormTest, ANewWindowOpensOnItsRoot)
 {
     const qint32 group = m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Betonok"));
     AddMaterial(*m_materials, 0, QStringLiteral("Felső"), 100);
     AddMaterial(*m_materials, group, QStringLiteral("Beton"), 2400);
     TChildWinForm &w = Open(1, *m_materials);
-    EXPECT_EQ(w.windowTitle(), Tr(QStringLiteral("IDS_PRINTCATEGORY+1")));
-    EXPECT_EQ(w.ItemsView->topLevelItemCount(), 0);
-    EXPECT_EQ(w.CurrentGroupID, -1);
-    EXPECT_FALSE(Enabled(w, "CreateItem"));
-    EXPECT_FALSE(Enabled(w, "EditPaste"));
-    w.ItemMenuPopup();
-    ASSERT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_NEEDGROUPSELECTION")));
-
-    // The root node lists the top level.
-    w.SelectNode(Root(w));
+    // The root node is selected and lists the top level.
+    EXPECT_EQ(w.SelectedNode(), Root(w));
     EXPECT_EQ(w.CurrentGroupID, 0);
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Felső")});
-    EXPECT_TRUE(Enabled(w, "CreateItem"));
     EXPECT_EQ(w.windowTitle(), Tr(QStringLiteral("IDS_PRINTCATEGORY+1")));
+    w.PrepareMenu();
+    EXPECT_TRUE(Enabled(w, "CreateItem"));
+    w.ItemMenuPopup();
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
     ASSERT_EQ(Root(w)->childCount(), 1);
     w.SelectNode(Root(w)->child(0));
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Beton")});
     EXPECT_EQ(w.CurrentGroupName, QStringLiteral("Betonok"));
     EXPECT_EQ(w.windowTitle(), Tr(QStringLiteral("IDS_PRINTCATEGORY+1")) + QStringLiteral(" - Betonok"));
+
+    // With no node selected the greyed command says why, and so does the
+    // item menu.
+    w.SelectNode(nullptr);
+    EXPECT_TRUE(Rows(w).isEmpty());
+    w.ItemMenuPopup();
+    EXPECT_FALSE(Enabled(w, "CreateItem"));
+    EXPECT_EQ(w.Action(QStringLiteral("CreateItem"))->toolTip(), Tr(QStringLiteral("IDS_NEEDGROUPSELECTION")));
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Text, Tr(QStringLiteral("IDS_NEEDGROUPSELECTION")));
+    w.SelectNode(Root(w));
+    w.PrepareMenu();
+    EXPECT_NE(w.Action(QStringLiteral("CreateItem"))->toolTip(), Tr(QStringLiteral("IDS_NEEDGROUPSELECTION")));
+}
+
+// Every room at once: the root with its subgroups' items; the rows' commands
+// act on each row's own group.
+TEST_F(ChildWinFormTest, TheRoomListCanShowEveryRoom)
+{
+    TDataModuleForm &p = Project();
+    const qint32 floor = p.CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("Földszint"));
+    const qint32 wing = p.CreateItem(ItemCode::RoomGroup, floor, QStringLiteral("Keleti szárny"));
+    for (const auto &[group, name] : {std::pair{qint32(0), "Lépcsőház"}, std::pair{floor, "Nappali"},
+                                      std::pair{wing, "Konyha"}, std::pair{wing, "Nappali"}})
+        p.CreateItem(ItemCode::Room, group, QString::fromUtf8(name));
+    TChildWinForm &w = Open(3, p);
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Lépcsőház")});
+    w.SetShowSubgroupItems(true);
+    EXPECT_TRUE(w.ShowsSubgroupItems());
+    EXPECT_EQ(Rows(w), (QStringList{"Lépcsőház", "Nappali", "Konyha", "Nappali"}));
+    ASSERT_EQ(w.ItemsView->topLevelItemCount(), 4);
+    EXPECT_EQ(w.RowGroup(w.ItemsView->topLevelItem(1)), floor);
+    EXPECT_EQ(w.RowGroup(w.ItemsView->topLevelItem(3)), wing);
+    EXPECT_EQ(w.RowGroupName(w.ItemsView->topLevelItem(3)), QStringLiteral("Keleti szárny"));
+
+    // Deleting the wing's living room takes that one, not the floor's.
+    w.ItemsView->setCurrentItem(w.ItemsView->topLevelItem(3));
+    m_prompts.Answer(IDYES);
+    w.DeleteItemExecute();
+    EXPECT_FALSE(p.FindItem(ItemCode::Room, wing, QStringLiteral("Nappali")));
+    EXPECT_TRUE(p.FindItem(ItemCode::Room, floor, QStringLiteral("Nappali")));
+
+    // A subgroup shows its own subtree; switched off, the group alone.
+    w.SelectNode(Root(w)->child(0));
+    EXPECT_EQ(Rows(w), (QStringList{"Nappali", "Konyha"}));
+    w.SetShowSubgroupItems(false);
+    EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Nappali")});
+    EXPECT_EQ(w.RowGroup(w.ItemsView->topLevelItem(0)), floor);
 }
 
 TEST_F(ChildWinFormTest, CreateCopyModifyAndDeleteItemsWithUndoAndRedo)
@@ -355,7 +397,7 @@ TEST_F(ChildWinFormTest, GroupsAreCreatedAndDeletedWithTheirItems)
     EXPECT_TRUE(m_materials->FindItem(ItemCode::MaterialGroup, 0, QStringLiteral("Szigetelések")));
     EXPECT_TRUE(m_materials->FindItem(ItemCode::Material, subID, QStringLiteral("Lemez")));
     w.ResetWindow();
-    EXPECT_EQ(w.CurrentGroupID, -1);
+    EXPECT_EQ(w.CurrentGroupID, 0) << "the window starts again on its root";
     ASSERT_EQ(Root(w)->childCount(), 1);
     EXPECT_EQ(Root(w)->child(0)->childCount(), 1);
     m_materials->Redo();

@@ -495,9 +495,10 @@ TEST_F(ChildWinNamesTest, ARefilledTreeKeepsTheSelectedGroupWhileItIsThere)
     ASSERT_TRUE(m_materials->DeleteGroup(ItemCode::MaterialGroup, ItemCode::Material, b, QStringLiteral("B"), a));
     w.RefillTree();
     EXPECT_EQ(Node(w, QStringLiteral("B")), nullptr);
-    EXPECT_EQ(w.SelectedNode(), nullptr);
-    EXPECT_EQ(w.CurrentGroupID, -1);
-    EXPECT_TRUE(w.CurrentGroupName.isEmpty());
+    // The group gone, the root takes its place.
+    EXPECT_EQ(w.SelectedNode(), w.TreeView->topLevelItem(0));
+    EXPECT_EQ(w.CurrentGroupID, 0);
+    EXPECT_EQ(w.CurrentGroupName, w.TreeView->topLevelItem(0)->text(0));
     EXPECT_TRUE(Rows(w).isEmpty());
 }
 
@@ -879,7 +880,7 @@ TEST_F(ChildWinSearchTest, TheDialogServesTheActiveWindowAndHidesWhenOneCloses)
     dialog.FromBegining->setChecked(true);
     dialog.Search->click();
     EXPECT_EQ(Place(first), QStringLiteral("B/Tető"));
-    EXPECT_EQ(second.SelectedNode(), nullptr);
+    EXPECT_EQ(second.SelectedNode(), second.TreeView->topLevelItem(0)) << "the other window stays on its root";
 
     dialog.Close->click();
     EXPECT_FALSE(dialog.isVisible());

@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/QtPromptService.h"
+#include "app/automation/AutomationInstall.h"
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/DebugForm.h"
 #include "app/startup/MainForm.h"
@@ -18,6 +19,8 @@
 #include "storage/ProjektOptions.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QShortcutEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -216,6 +219,92 @@ TEST_F(MainFormTest, NewProjectsRefuseTheDatabasesNamesAndExistingFiles)
     TDataModuleForm(m_data.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxm"), true, ContainerKind::MaterialDB);
     Form().OpenProjektExecute();
     EXPECT_FALSE(Form().ProjectOpen);
+}
+
+// A new or another project is asked for before the open one is closed: a
+// cancelled dialog, a refused name or a cancelled save question keep it.
+TEST_F(MainFormTest, ANewOrOpenedProjectCancelledKeepsTheOpenOne)
+{
+    Start();
+    const QString file = MakeProject(QStringLiteral("Nyitott.kxp"));
+    const QString other = MakeProject(QStringLiteral("Másik.kxp"));
+    ASSERT_TRUE(Form().OpenProjectFile(file, false));
+    const QString fresh = DataPath(QStringLiteral("Friss.kxp"));
+    struct Case {
+        const char *what;
+        bool create;
+        QString answer;
+        bool changed;
+    };
+    for (const Case &c : {Case{"new, dialog cancelled", true, QString(), false},
+                          Case{"new, an existing name", true, other, false},
+                          Case{"open, dialog cancelled", false, QString(), false},
+                          Case{"new, save question cancelled", true, fresh, true},
+                          Case{"open, save question cancelled", false, other, true}}) {
+        if (c.changed) {
+            ChangeProject();
+            m_prompts.Answer(IDCANCEL);
+        }
+        FileAnswers << c.answer;
+        if (c.create)
+            Form().NewProjektExecute();
+        else
+            Form().OpenProjektExecute();
+        ASSERT_TRUE(Form().ProjectOpen) << c.what;
+        ASSERT_TRUE(Program().Project) << c.what;
+        EXPECT_EQ(Program().Project->GetFileName(false), file) << c.what;
+        EXPECT_EQ(Form().windowTitle(), ProductTitle() + QStringLiteral(" - ") + file) << c.what;
+        EXPECT_EQ(Program().Project->IsModified(), c.changed) << c.what;
+    }
+    EXPECT_FALSE(QFile::exists(fresh));
+
+    // Given a name, the open project is closed and the new one opens.
+    m_prompts.Answer(IDNO);
+    FileAnswers << fresh;
+    Form().NewProjektExecute();
+    ASSERT_TRUE(Form().ProjectOpen);
+    EXPECT_EQ(Program().Project->GetFileName(false), fresh);
+}
+
+// Ctrl+S is the save command's own key and no other command's.
+TEST_F(MainFormTest, CtrlSSavesTheProject)
+{
+    Start();
+    ASSERT_TRUE(Form().OpenProjectFile(MakeProject(QStringLiteral("Gyors.kxp")), false));
+    ChangeProject();
+    QAction *save = Form().findChild<QAction *>(QStringLiteral("SaveProjekt"));
+    ASSERT_TRUE(save);
+    const QKeySequence ctrlS(QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(save->shortcut(), ctrlS);
+    for (QAction *a : Form().findChildren<QAction *>())
+        if (a != save)
+            EXPECT_NE(a->shortcut(), ctrlS) << a->objectName().toStdString();
+    QShortcutEvent key(ctrlS, 0);
+    QApplication::sendEvent(save, &key);
+    EXPECT_FALSE(Program().Project->IsModified());
+    Form().CloseProjektExecute();
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << "nothing left to ask about";
+    TDataModuleForm p(m_data.path() + QLatin1Char('/'), QStringLiteral("Gyors.kxp"), false, ContainerKind::Project);
+    EXPECT_TRUE(p.FindItem(ItemCode::BuildingGroup, 0, QStringLiteral("Új csoport")));
+}
+
+// After an import the open lists show the groups and items it brought.
+TEST_F(MainFormTest, AnImportRefreshesTheOpenListsTrees)
+{
+    Start();
+    ASSERT_TRUE(Form().OpenProjectFile(MakeProject(QStringLiteral("Import.kxp")), false));
+    Form().OpenCatalogueWindow(4, -1, nullptr, QString());
+    auto *list = Form().findChild<TChildWinForm *>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->TreeView->topLevelItem(0)->childCount(), 0);
+    Program().Project->CreateItem(ItemCode::BuildingGroup, 0, QStringLiteral("Behozott"));
+    Program().Project->CreateItem(ItemCode::Building, 0, QStringLiteral("Új ház"));
+    MainFormAutomationHost(Form()).ProjectItemsChanged();
+    ASSERT_EQ(list->TreeView->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(list->TreeView->topLevelItem(0)->child(0)->text(0), QStringLiteral("Behozott"));
+    EXPECT_EQ(list->CurrentGroupID, 0) << "the root stays selected";
+    ASSERT_EQ(list->ItemsView->topLevelItemCount(), 1);
+    EXPECT_EQ(TChildWinForm::RowName(list->ItemsView->topLevelItem(0)), QStringLiteral("Új ház"));
 }
 
 TEST_F(MainFormTest, ANewProjectImportsItsMacroFilesAndHasNoUnsavedChanges)

@@ -21,6 +21,7 @@
 #include "ui/network/graph/NetworkViewInfo.h"
 #include "ui/network/graphview/NetworkTreeViewForm.h"
 
+#include <QLocale>
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
@@ -154,7 +155,7 @@ TEST_F(NetworkSampleWindowsTest, ListWindowsStayOpenAndShowTheStoredResults)
                     << qPrintable(section->GetName()) << " column " << shown[c]->ID << (networkMode ? " in" : " after")
                     << " network mode";
                 if (std::fabs(value) > 1e-6f) {
-                    EXPECT_NE(cell.toDouble(), 0.0) << qPrintable(section->GetName()) << " column " << shown[c]->ID
+                    EXPECT_NE(QLocale().toDouble(cell), 0.0) << qPrintable(section->GetName()) << " column " << shown[c]->ID
                                                     << " holds " << value << " and shows " << qPrintable(cell);
                 }
                 ++checked;

@@ -211,7 +211,7 @@ TEST_F(FormTranslation, TranslatesCaptionsHintsItemsColumnsAndCharts)
     EXPECT_EQ(form.fileMenu->title(), "File");
     EXPECT_EQ(form.saveItem->text(), "Save");
     EXPECT_EQ(form.openDialog->windowTitle(), "Open project");
-    EXPECT_EQ(form.openDialog->nameFilters(), QStringList({"Projects (*.kxp)", "All files (*.*)"}));
+    EXPECT_EQ(form.openDialog->nameFilters(), QStringList({"Projects (*.kxp)", "All files (*)"}));
 
     // The action's text reaches the button that shows it.
     EXPECT_EQ(form.deleteAction->text(), "Delete");

@@ -185,3 +185,31 @@ TEST_F(LayerRowsTest, TheVariableThicknessLineNamesTheShapeAndTheThicknesses)
 }
 
 } // namespace
+
+// A vapour barrier's μ of a million is written out in the material and layer
+// lists, not as "1E006"; a small one keeps its decimals.
+TEST_F(LayerRowsTest, TheVapourResistanceFactorIsAPlainNumberInTheLists)
+{
+    struct Case {
+        float mu;
+        const char *text;
+    };
+    for (const char *layout : {"MaterialItemsTitle", "PanelLayersTitle"}) {
+        TListHeaderFormat format;
+        LoadFromResource(format, QString::fromLatin1(layout));
+        const int position = format.PositionOf(10);
+        ASSERT_GE(position, 0) << layout;
+        const TListHeaderFormatCol &column = *format.GetColumn(position);
+        for (const Case c : {Case{1000000, "1000000"}, Case{50000, "50000"}, Case{1.5f, "1.5"}}) {
+            Material material;
+            material.Type = mtNormal;
+            material.SteamDiffResNum = c.mu;
+            Layer layer = Brick();
+            layer.SteamDiffResNum = c.mu;
+            const QString shown = QString::fromLatin1(layout) == QLatin1String("MaterialItemsTitle")
+                                      ? material.GetColumnText(column)
+                                      : layer.GetColumnText(column);
+            EXPECT_EQ(shown.trimmed(), QString::fromLatin1(c.text)) << layout << " " << c.mu;
+        }
+    }
+}

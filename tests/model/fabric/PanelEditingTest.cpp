@@ -4,6 +4,7 @@
 
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
+#include "reports/columns/ColumnFormat.h"
 
 namespace {
 
@@ -293,4 +294,32 @@ TEST_F(PanelEditingTest, WindowCalculationAndDialog)
     EXPECT_EQ(edited, &window);
     RegisterItemDialog(ItemCode::Panel, nullptr);
     EXPECT_FALSE(window.Modify(nullptr));
+}
+
+// The structure list's heat-storage columns: the header names the quantity the
+// cell holds, in the unit the value is stored in (a table copied from the list
+// must not carry a mass under a heat-capacity unit).
+TEST_F(PanelEditingTest, HeatStorageColumnsSayWhatTheyShow)
+{
+    TListHeaderFormat layout;
+    LoadFromResource(layout, QStringLiteral("PanelItemsTitle"));
+    Panel wall;
+    wall.Type.Set(0);
+    wall.HeatMass = 23;
+    wall.HeatCapacity = 20;
+    struct Case {
+        qint16 id;
+        const char *title;
+        const char *unit;
+        const char *value;
+    };
+    for (const Case c : {Case{7, "hőtároló tömeg", "[kg/m\\u2\\p]", "23"},
+                         Case{35, "hőkapacitás", "[kJ/m\\u2\\pK]", "20"}}) {
+        const int position = layout.PositionOf(c.id);
+        ASSERT_GE(position, 0) << c.id;
+        const TListHeaderFormatCol &column = *layout.GetColumn(position);
+        EXPECT_TRUE(column.TitleText(0).contains(QString::fromUtf8(c.title))) << c.id;
+        EXPECT_EQ(column.TitleText(1), QString::fromUtf8(c.unit)) << c.id;
+        EXPECT_EQ(wall.GetColumnText(column), QString::fromUtf8(c.value)) << c.id;
+    }
 }

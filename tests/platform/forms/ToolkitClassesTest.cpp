@@ -240,12 +240,3 @@ TEST(ToolkitClasses, IndexedTargetsReplaceExistingItemsOnly)
     EXPECT_EQ(SetComponentProperty(&form, &label, ToolkitTarget::TabCaption, 0, "x"), SetResult::NotApplicable);
 }
 
-TEST(ToolkitClasses, FileFiltersBecomeQtNameFilters)
-{
-    EXPECT_EQ(NameFiltersFromToolkit("Projects (*.kxp)|*.kxp|Pictures|*.bmp;*.jpg|All files (*.*)|*.*"),
-              QStringList({"Projects (*.kxp)", "Pictures (*.bmp *.jpg)", "All files (*.*)"}));
-    // A description that shows other patterns than the mask gets the mask.
-    EXPECT_EQ(NameFiltersFromToolkit("Text (*.txt)|*.csv"), QStringList({"Text (*.txt) (*.csv)"}));
-    EXPECT_TRUE(NameFiltersFromToolkit("").isEmpty());
-    EXPECT_EQ(NameFiltersFromToolkit("Odd|*.a|Left over"), QStringList({"Odd (*.a)"}));
-}

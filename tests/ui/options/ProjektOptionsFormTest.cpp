@@ -167,6 +167,26 @@ TEST_F(ProjektOptionsFormTest, OnlyClimateAndRuleValuesSetTheClimateChangedFlag)
     EXPECT_TRUE(Changed);
 }
 
+// A project without a summer profile of its own shows the built-in design
+// day the calculation uses, and keeps storing none until it is changed.
+TEST_F(ProjektOptionsFormTest, AnEmptySummerProfileShowsTheBuiltInDay)
+{
+    ASSERT_EQ(Options.Meteorology.te[15], 0.0f);
+    ASSERT_TRUE(Run([&](QDialog &d) {
+        EXPECT_EQ(Cell(Summer(d), 16, 1), QStringLiteral("30"));
+        EXPECT_EQ(Cell(Summer(d), 13, 4), QStringLiteral("786"));
+        Click(d, "OK");
+    }));
+    EXPECT_EQ(Options.Meteorology.te[15], 0.0f) << "nothing changed, nothing stored";
+    EXPECT_FALSE(Changed);
+    ASSERT_TRUE(Run([&](QDialog &d) {
+        Summer(d)->item(16, 1)->setText(QStringLiteral("31"));
+        Click(d, "OK");
+    }));
+    EXPECT_EQ(Options.Meteorology.te[15], 31.0f);
+    EXPECT_EQ(Options.Meteorology.te[0], 18.9f) << "the rest of the day as shown";
+}
+
 TEST_F(ProjektOptionsFormTest, ASummerDataSetIsRememberedAndChosenAgain)
 {
     EXPECT_FALSE(Run([&](QDialog &d) {
@@ -313,7 +333,12 @@ TEST_F(ProjektOptionsFormTest, TheDialogReopensOnThePageItWasClosedOn)
     int shown = -1;
     Run([&](QDialog &d) {
         shown = Control<QTabWidget>(d, "PageControl")->currentIndex();
-        EXPECT_FALSE(Control<QTabWidget>(d, "PageControl")->isTabVisible(6)) << "the old radiator page";
+        // The old, empty radiator page is no page of the dialog, not even
+        // one reached by Ctrl+Tab.
+        QTabWidget *pages = Control<QTabWidget>(d, "PageControl");
+        EXPECT_EQ(d.findChild<QWidget *>(QStringLiteral("Radiator")), nullptr);
+        for (int i = 0; i < pages->count(); ++i)
+            EXPECT_TRUE(pages->isTabVisible(i)) << pages->tabText(i).toStdString();
         Click(d, "Cancel");
     });
     EXPECT_EQ(shown, 5);

@@ -35,6 +35,8 @@ public:
     bool NextItem() override;
     int PrintSection(int kind, TRect &rect) override;
     int WriteRTFSection(int kind, TClipboardStream &target) override;
+    // The systems' yields and needs come from the climate year.
+    bool UsesClimate() const override { return true; }
 
     // The block of one item as the report writes it, the renewable-energy
     // documentation switched by the print selection (BuildingRenewable).

@@ -1,4 +1,5 @@
 #include "RenoPassportForm.h"
+#include "platform/FileFilter.h"
 #include "ui_RenoPassportForm.h"
 
 #include "core/Languages.h"
@@ -36,12 +37,12 @@ TRenoPassportForm::TRenoPassportForm(QWidget *owner, TRenoPassport &passport)
     // The passport has no help page of its own: its button opens the contents.
     connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelp(0); });
     connect(ExportButton, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QLatin1String(FileFilter));
+        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QtFileFilter(QString::fromUtf8(FileFilter)));
         if (!file.isEmpty())
             ExportToFile(file);
     });
     connect(ImportButton, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QLatin1String(FileFilter));
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QtFileFilter(QString::fromUtf8(FileFilter)));
         if (!file.isEmpty())
             ImportFromFile(file);
     });

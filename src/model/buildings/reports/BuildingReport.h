@@ -30,6 +30,8 @@ public:
     int WriteRTFSection(int kind, TClipboardStream &target) override;
     DBItem *GetItem(bool renew) override;
     QString RtfHeaderName() const override;
+    // Solar gains, summer loads and energy figures come from the climate year.
+    bool UsesClimate() const override { return true; }
     void NextStep(bool advance);
 
     std::unique_ptr<Building> CurrentBuilding;

@@ -517,7 +517,7 @@ void TPanelModifyForm::ShowResults(bool rebuild)
     const double inside = double(CalcSaturationPressure(p.InSideTemp)) * p.InSideRelHum / 100.0;
     const double outside = double(CalcSaturationPressure(p.OutSideTemp)) * p.OutSideRelHum / 100.0;
     const float vapourFlux = p.TotalVapourResistance > 0 ? float(std::fabs(inside - outside) / p.TotalVapourResistance) : 0.0f;
-    SteamCurrentDensity->setText(FabricNumberText(vapourFlux, 4) + QStringLiteral(" * 10-6 g/m2s"));
+    SteamCurrentDensity->setText(FabricNumberText(vapourFlux, 4) + QStringLiteral(" · 10⁻⁶ g/m²s"));
 
     FillLayerList(rebuild);
 

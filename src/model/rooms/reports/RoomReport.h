@@ -37,6 +37,8 @@ public:
     DBItem *GetItem(bool renew) override;
     void GetColumnText(const TListHeaderFormatCol &column, QString &text) override;
     QString RtfHeaderName() const override;
+    // Solar gains, summer loads and energy figures come from the climate year.
+    bool UsesClimate() const override { return true; }
     // The step selector of the detailed document.
     void NextStep(bool advance);
 

@@ -14,6 +14,7 @@
 #include "storage/ProjectContext.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
@@ -214,6 +217,69 @@ TFarCoveringFrame::TFarCoveringFrame(QWidget *parent) : QWidget(parent), m_ui(ne
     TranslateForm(Languages(), this, QStringLiteral("TFarCoveringFrame"));
     Covering = m_ui->Covering;
     Covering->installEventFilter(this);
+    // The scales are drawn at the grid lines of the picture: labels spread by
+    // a layout never meet them. The labels stay for their (translated) texts.
+    const QFontMetrics metrics(font());
+    for (QLabel *label : {m_ui->Scale90, m_ui->Scale60, m_ui->Scale30, m_ui->Scale0})
+        label->hide();
+    m_ui->RightScale->setFixedSize(metrics.horizontalAdvance(QStringLiteral("90°")) + 8,
+                                   Covering->minimumHeight() + metrics.height());
+    m_ui->RightScale->installEventFilter(this);
+    m_ui->hl20->setAlignment(Covering, Qt::AlignVCenter);
+    // Room for half an azimuth text left of the picture, so that the first
+    // one is centred on its line too.
+    m_ui->hl20->setContentsMargins((metrics.horizontalAdvance(QStringLiteral("90°")) + 1) / 2, 0, 0, 0);
+    m_ui->hl20->addStretch();
+    m_ui->BottomScale->setMinimumSize(Covering->minimumWidth() + metrics.horizontalAdvance(QStringLiteral("90°")),
+                                      metrics.height() + 2);
+    m_ui->BottomScale->installEventFilter(this);
+    m_ui->vl18->setSpacing(2);
+    m_ui->vl18->addStretch();
+}
+
+QList<TFarCoveringFrame::ScaleText> TFarCoveringFrame::ScaleTexts() const
+{
+    QList<ScaleText> texts;
+    const QRect picture(Covering->mapTo(this, QPoint(0, 0)), Covering->size());
+    const QLabel *right[] = {m_ui->Scale90, m_ui->Scale60, m_ui->Scale30, m_ui->Scale0};
+    for (int k = 0; k < 4; ++k)
+        texts.append({right[k]->text(), QPoint(picture.right() + 1, picture.top() + k * picture.height() / 3), true});
+    const QStringList bottom = m_ui->BottomScale->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < bottom.size(); ++i)
+        texts.append({bottom[i],
+                      QPoint(picture.left() + int(i) * picture.width() / int(std::max<qsizetype>(1, bottom.size() - 1)),
+                             picture.bottom() + 1),
+                      false});
+    return texts;
+}
+
+QRect TFarCoveringFrame::ScaleTextRect(const ScaleText &text) const
+{
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(text.Text);
+    const int height = metrics.height();
+    if (text.Right) {
+        const QRect scale(m_ui->RightScale->mapTo(this, QPoint(0, 0)), m_ui->RightScale->size());
+        return QRect(scale.left() + 2, text.Anchor.y() - height / 2, width, height);
+    }
+    // The bottom scale starts under the picture's edge, so its first and last
+    // texts stay whole.
+    const QRect bottom(m_ui->BottomScale->mapTo(this, QPoint(0, 0)), m_ui->BottomScale->size());
+    QRect rect(text.Anchor.x() - width / 2, bottom.top() + 1, width, height);
+    if (rect.left() < bottom.left())
+        rect.moveLeft(bottom.left());
+    return rect;
+}
+
+void TFarCoveringFrame::PaintScale(QWidget *scale, bool right)
+{
+    QPainter painter(scale);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QPoint origin = scale->mapTo(this, QPoint(0, 0));
+    for (const ScaleText &text : ScaleTexts())
+        if (text.Right == right)
+            painter.drawText(ScaleTextRect(text).translated(-origin), Qt::AlignCenter, text.Text);
 }
 
 TFarCoveringFrame::~TFarCoveringFrame() = default;
@@ -270,6 +336,10 @@ void TFarCoveringFrame::PaintCell(int x, int y)
 
 bool TFarCoveringFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && (watched == m_ui->RightScale || watched == m_ui->BottomScale)) {
+        PaintScale(static_cast<QWidget *>(watched), watched == m_ui->RightScale);
+        return true;
+    }
     if (watched == Covering) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -81,11 +84,24 @@ public:
     void CoveringMouseMove(int x, int y);
     void CoveringMouseUp();
 
+    // The scale texts and the points of the picture's grid lines they stand
+    // for, in the frame's coordinates: 90°, 60°, 30°, 0° of elevation at the
+    // right edge, the seven azimuths 90° ... 90° under the bottom edge.
+    struct ScaleText {
+        QString Text;
+        QPoint Anchor;
+        bool Right = false;
+    };
+    QList<ScaleText> ScaleTexts() const;
+    // Where a scale text is drawn, in the frame's coordinates.
+    QRect ScaleTextRect(const ScaleText &text) const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void PaintCell(int x, int y);
+    void PaintScale(QWidget *scale, bool right);
 
     std::unique_ptr<Ui::TFarCoveringFrame> m_ui;
     Boundary *m_boundary = nullptr;

@@ -632,10 +632,20 @@ void TRoomModifyForm::FunctionChange(bool fromControl)
 {
     if (fromControl && m_ready)
         m_room->Function = m_ui->Function->currentText();
-    QString path;
-    if (m_context.Project)
-        path = m_context.Project->GetGroupPath(ItemCode::Room, m_room->GetGroup(), QStringLiteral("\\"), true);
-    QString caption = path + QStringLiteral(" - ") + m_room->GetName();
+    // The path of the room's header; a room loaded without one takes its
+    // group's path from the project (groups are stored under the group code).
+    QString path = m_room->GetPath();
+    if (path.isEmpty() && m_context.Project) {
+        path = m_context.Project->GetGroupPath(ItemCode::RoomGroup, m_room->GetGroup(), QStringLiteral("\\"), true);
+        if (path.endsWith(QLatin1Char('\\')))
+            path.chop(1);
+    }
+    // Parts that are not there leave no separator behind.
+    QStringList parts;
+    for (const QString &part : {path, m_room->GetName()})
+        if (!part.isEmpty())
+            parts.append(part);
+    QString caption = parts.join(QStringLiteral(" - "));
     if (!m_room->Function.isEmpty())
         caption += QStringLiteral(" (") + m_room->Function + QStringLiteral(")");
     setWindowTitle(caption);
@@ -683,6 +693,11 @@ QWidget *TRoomModifyForm::PlacePage(const QString &pageName, QWidget *content)
     page->layout()->addWidget(content);
     // A page taken out of a section's own tab widget was hidden there.
     content->setVisible(true);
+    // The lower pages' pickers are grids of fields: the page keeps the height
+    // they need instead of squashing them.
+    if (m_ui->PageControl2->indexOf(page) >= 0)
+        m_ui->PageControl2->setMinimumHeight(
+            std::max(m_ui->PageControl2->minimumHeight(), content->sizeHint().height() + 40));
     return page;
 }
 

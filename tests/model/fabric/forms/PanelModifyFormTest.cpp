@@ -83,6 +83,8 @@ TEST_F(PanelModifyFormTest, LayersFromTheChooserUpdateUAtOnce)
     EXPECT_NEAR(panel.kFromLayers, BrickWallU, 1e-4);
     EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m2K"));
     EXPECT_EQ(form.ThicknessSum->text(), FabricNumberText(41.5f, 3) + QStringLiteral(" cm"));
+    EXPECT_TRUE(form.SteamCurrentDensity->text().endsWith(QStringLiteral(" · 10⁻⁶ g/m²s")))
+        << form.SteamCurrentDensity->text().toStdString();
     EXPECT_TRUE(form.DiagramButton->isEnabled());
     EXPECT_FLOAT_EQ(panel.InSideTemp, 21) << "the edit read before the chooser stays";
 

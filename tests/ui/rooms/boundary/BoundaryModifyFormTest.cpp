@@ -400,3 +400,37 @@ TEST_F(BoundaryModifyFormTest, EnglishTranslatesTheDialogItsFramesAndThePickers)
 }
 
 } // namespace
+
+// The far-shading grid's scales stand at its grid lines and are read whole:
+// the elevations at the right edge's 90°, 60°, 30° and 0° lines, the azimuths
+// under every second column line.
+TEST(FarCoveringScales, StandAtTheGridLinesAndAreNotCut)
+{
+    TFarCoveringFrame frame;
+    frame.show();
+    QCoreApplication::processEvents();
+    const QRect picture(frame.Covering->mapTo(&frame, QPoint(0, 0)), frame.Covering->size());
+    const QList<TFarCoveringFrame::ScaleText> texts = frame.ScaleTexts();
+    ASSERT_EQ(texts.size(), 11);
+    const QWidget *right = frame.findChild<QWidget *>(QStringLiteral("RightScale"));
+    const QWidget *bottom = frame.findChild<QWidget *>(QStringLiteral("BottomScale"));
+    const QRect rightArea(right->mapTo(&frame, QPoint(0, 0)), right->size());
+    const QRect bottomArea(bottom->mapTo(&frame, QPoint(0, 0)), bottom->size());
+    int r = 0, b = 0;
+    for (const TFarCoveringFrame::ScaleText &text : texts) {
+        const QRect rect = frame.ScaleTextRect(text);
+        if (text.Right) {
+            EXPECT_NEAR(rect.center().y(), picture.top() + r * picture.height() / 3, 1) << text.Text.toStdString();
+            EXPECT_TRUE(rightArea.contains(rect)) << text.Text.toStdString() << " is cut";
+            ++r;
+        } else {
+            EXPECT_NEAR(rect.center().x(), picture.left() + b * picture.width() / 6, 1) << b;
+            EXPECT_TRUE(bottomArea.contains(rect)) << "azimuth text " << b << " is cut";
+            EXPECT_GT(rect.top(), picture.bottom()) << "under the picture";
+            EXPECT_LT(rect.top() - picture.bottom(), rect.height()) << "right under it, not further down";
+            ++b;
+        }
+    }
+    EXPECT_EQ(r, 4);
+    EXPECT_EQ(b, 7);
+}

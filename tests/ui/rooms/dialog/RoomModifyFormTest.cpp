@@ -185,6 +185,36 @@ TEST_F(RoomModifyFormTest, LongResultsAreShownWhole)
     form.hide();
 }
 
+// The caption joins only what is there; every volume field has its label.
+TEST_F(RoomModifyFormTest, TheCaptionAndTheVolumeFieldsSayWhatTheyAre)
+{
+    Room room = WallRoom();
+    struct Case {
+        const char *name;
+        const char *function;
+        const char *caption;
+    };
+    for (const Case c : {Case{"Nappali", "", "Nappali"}, Case{"Nappali", "lakószoba", "Nappali (lakószoba)"},
+                         Case{"", "", ""}}) {
+        room.SetName(QString::fromUtf8(c.name));
+        room.Function = QString::fromUtf8(c.function);
+        TRoomModifyForm form(room, Context(), nullptr);
+        EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption)) << c.name << "/" << c.function;
+    }
+    // The room's path leads; a room without one takes its group's path.
+    room.SetName(QStringLiteral("Nappali"));
+    room.SetPath(QStringLiteral("Földszint"), 0);
+    EXPECT_EQ(TRoomModifyForm(room, Context(), nullptr).windowTitle(), QStringLiteral("Földszint - Nappali"));
+    const qint32 home = p.project.CreateItem(ItemCode::RoomGroup, 0, QStringLiteral("Családi ház"));
+    const qint32 floor = p.project.CreateItem(ItemCode::RoomGroup, home, QStringLiteral("Földszint"));
+    room.SetPath(QString(), floor);
+    EXPECT_EQ(TRoomModifyForm(room, Context(), nullptr).windowTitle(),
+              QStringLiteral("Családi ház\\Földszint - Nappali"));
+    TRoomModifyForm form(room, Context(), nullptr);
+    for (const char *label : {"Volume0Label", "Volume2Label"})
+        EXPECT_FALSE(Named<QLabel>(form, label)->text().isEmpty()) << label;
+}
+
 TEST_F(RoomModifyFormTest, PageControlsFollowEachOther)
 {
     Room room = WallRoom();
