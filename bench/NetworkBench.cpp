@@ -98,8 +98,17 @@ public:
         network.ListIndex = 0;
         context.Options = &options;
         context.Project = &project;
+        // As in the program, where a network is calculated in the open
+        // project: the items the graph makes take the project's options.
+        Program().Project = &project;
+        Program().ProjektOptions = &options;
     }
-    ~BenchNetwork() { Program().DeviceDatabase.reset(); }
+    ~BenchNetwork()
+    {
+        Program().Project = nullptr;
+        Program().ProjektOptions = nullptr;
+        Program().DeviceDatabase.reset();
+    }
 
     void Store(qint16 type, const QString &name, DBItem &item)
     {
