@@ -412,9 +412,25 @@ void MyMemoryStream::WriteStringBytes(const QByteArray &bytes)
     StreamWriteByte(*this, 0);
 }
 
+QByteArrayView MyMemoryStream::ReadStringView()
+{
+    if (DirectRemaining() == 0)
+        RaiseReadError(*this);
+    const qint64 at = DirectPosition();
+    qint16 n = 0;
+    StreamReadShort(*this, n);
+    if (n < 0 || n > DirectRemaining())
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
+    const char *bytes = DirectData();
+    SetDirectPosition(DirectPosition() + n);
+    const void *zero = std::memchr(bytes, 0, size_t(n));
+    return QByteArrayView(bytes, zero ? static_cast<const char *>(zero) - bytes : n);
+}
+
 MyMemoryStream &MyMemoryStream::ReadString(QString &text)
 {
-    const QByteArray bytes = ReadStringBytes();
+    // Decoded in place: most stored texts are empty or short.
+    const QByteArrayView bytes = ReadStringView();
     text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : QString::fromUtf8(bytes);
     return *this;
 }
