@@ -287,12 +287,14 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         const int C = node.BranchCount + 1;
         std::vector<TGrafPointBranch> b(static_cast<size_t>(C));
         std::vector<THydraulic *> element(static_cast<size_t>(C), nullptr);
+        const QString normalizedName = NormalizeName(node.Name, false);
         const auto fill = [&](size_t k, THydraulic *h) {
             element[k] = h;
             if (!h)
                 return;
-            b[k].BranchSize = GetConnectionDN(*h, node.Name);
-            b[k].TubeType = GetConnectionTubeType(*h, node.Name);
+            const int end = GetConnectionEnd(*h, normalizedName);
+            b[k].BranchSize = GetConnectionDNAt(*h, end);
+            b[k].TubeType = GetConnectionTubeTypeAt(*h, end);
         };
         if (i == 0) {
             b[0].BranchSize = connectionSize;
@@ -662,6 +664,18 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
                                   const std::vector<TGrafConsumer> &consumers) const
 {
     std::vector<char> listed(Nodes.size(), 0);
+    std::vector<char> passed(Nodes.size(), 0);
+    // Each section's inner diameter, looked up in the catalogue once.
+    std::vector<float> diameters(Nodes.size(), 0.0f);
+    std::vector<char> known(Nodes.size(), 0);
+    const auto diameter = [&](qint32 n) {
+        if (!known[size_t(n)]) {
+            const THydraulic *h = Nodes[size_t(n)].Edge.GetHydraulic(items);
+            diameters[size_t(n)] = h ? GetInnerDiameter(*h) : 0.0f;
+            known[size_t(n)] = 1;
+        }
+        return diameters[size_t(n)];
+    };
     for (const TSectionOpt &r : list)
         if (r.Tree == t && r.Index >= 0 && r.Index < GetNodeCount())
             listed[size_t(r.Index)] = 1;
@@ -677,8 +691,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         const THydraulic *own = c.GetHydraulic(items);
         float held = own ? GetInnerDiameter(*own) : 0.0f;
         while (n > 0) {
-            const THydraulic *h = Nodes[size_t(n)].Edge.GetHydraulic(items);
-            const float x = h ? GetInnerDiameter(*h) : 0.0f;
+            const float x = diameter(n);
             if (x > 0) {
                 if (x < held && !listed[size_t(n)]) {
                     TSectionOpt record;
@@ -688,6 +701,12 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
                     listed[size_t(n)] = 1;
                 }
                 held = x;
+                // Above a sized section an earlier walk through it went the
+                // same way with the same diameter held: it listed all there
+                // is to list, so the walks stay linear in the tree.
+                if (passed[size_t(n)])
+                    break;
+                passed[size_t(n)] = 1;
             }
             n = Nodes[size_t(n)].Parent;
         }
