@@ -69,8 +69,21 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // The unplaced edges by the ID texts of their ends, in list order: a node
     // then meets exactly the edges the list walk would, in the same order.
     std::vector<TGrafEdge> &edges = graph.Edges;
+    // Each edge adds at most one node: the nodes are not moved as they grow.
+    Nodes.reserve(edges.size() + 1);
     std::vector<std::array<QString, 2>> keys(edges.size());
-    std::unordered_map<QString, std::vector<size_t>> byName;
+    // Each name's edges as a chain through one list, not a list of its own.
+    constexpr size_t none = size_t(-1);
+    struct Chain {
+        size_t First = none;
+        size_t Last = none;
+    };
+    std::vector<size_t> chainEdge;
+    std::vector<size_t> chainNext;
+    chainEdge.reserve(2 * edges.size());
+    chainNext.reserve(2 * edges.size());
+    std::unordered_map<QString, Chain> byName;
+    byName.reserve(2 * edges.size());
     for (size_t e = 0; e < edges.size(); ++e) {
         for (int end = 0; end < 2; ++end)
             keys[e][size_t(end)] = NormalizeName(edges[e].EndNames[size_t(end)], fold);
@@ -79,9 +92,17 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         if (keys[e][0].isEmpty() || keys[e][1].isEmpty())
             continue;
         for (int end = 0; end < 2; ++end) {
-            std::vector<size_t> &list = byName[keys[e][size_t(end)]];
-            if (list.empty() || list.back() != e)
-                list.push_back(e);
+            Chain &chain = byName[keys[e][size_t(end)]];
+            if (chain.Last != none && chainEdge[chain.Last] == e)
+                continue;
+            chainEdge.push_back(e);
+            chainNext.push_back(none);
+            const size_t link = chainEdge.size() - 1;
+            if (chain.Last == none)
+                chain.First = link;
+            else
+                chainNext[chain.Last] = link;
+            chain.Last = link;
         }
     }
     std::vector<char> placed(edges.size(), 0);
@@ -90,7 +111,8 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         const auto found = byName.find(Nodes[size_t(i)].IDText);
         if (found == byName.end())
             continue;
-        for (size_t e : found->second) {
+        for (size_t link = found->second.First; link != none; link = chainNext[link]) {
+            const size_t e = chainEdge[link];
             if (placed[e])
                 continue;
             placed[e] = 1;
