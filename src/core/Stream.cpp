@@ -13,6 +13,7 @@
 #include <bit>
 
 #include <cstring>
+#include <typeinfo>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -129,9 +130,23 @@ void CheckStreamEnd(TStream &stream)
 
 namespace {
 
+// A memory stream behind a plain stream reference, found by its exact type
+// (a cast would cost more than the read).
+TMemoryStream *MemoryStreamOf(TStream &stream)
+{
+    const std::type_info &type = typeid(stream);
+    return type == typeid(MyMemoryStream) || type == typeid(TMemoryStream) ? static_cast<TMemoryStream *>(&stream)
+                                                                          : nullptr;
+}
+
 template <typename T>
 T ReadLE(TStream &stream)
 {
+    if (TMemoryStream *memory = MemoryStreamOf(stream)) {
+        T value;
+        if (memory->ReadLittleEndian(value))
+            return value;
+    }
     CheckStreamEnd(stream);
     unsigned char buf[sizeof(T)];
     // The whole width must be there: a value cut off by the end of the data is
