@@ -98,8 +98,17 @@ public:
         network.ListIndex = 0;
         context.Options = &options;
         context.Project = &project;
+        // As in the program, where a network is calculated in the open
+        // project: the items the graph makes take the project's options.
+        Program().Project = &project;
+        Program().ProjektOptions = &options;
     }
-    ~BenchNetwork() { Program().DeviceDatabase.reset(); }
+    ~BenchNetwork()
+    {
+        Program().Project = nullptr;
+        Program().ProjektOptions = nullptr;
+        Program().DeviceDatabase.reset();
+    }
 
     void Store(qint16 type, const QString &name, DBItem &item)
     {
@@ -143,10 +152,10 @@ void RunNetwork(benchmark::State &state, bool store)
 
 // Building the graph and calculating a tree network of that many sections.
 static void BM_NetworkPrepareCalculate(benchmark::State &state) { RunNetwork(state, false); }
-BENCHMARK(BM_NetworkPrepareCalculate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_NetworkPrepareCalculate)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The same with the results stored into the project in one change session.
 static void BM_NetworkPrepareCalculateStore(benchmark::State &state) { RunNetwork(state, true); }
-BENCHMARK(BM_NetworkPrepareCalculateStore)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_NetworkPrepareCalculateStore)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

@@ -7,7 +7,6 @@
 #include "ItemKinds.h"
 #include "Languages.h"
 #include "ListHeaderFormat.h"
-#include "RecordReading.h"
 #include "Messages.h"
 #include "ProgramState.h"
 #include "Stream.h"
@@ -270,10 +269,9 @@ bool DBItem::LoadFromRecord(ItemContainer &container)
     m_keptChunks.clear();
     if (stream.Size() == 0)
         return true;
-    const QString record = QStringLiteral("\"%1\"").arg(m_name);
     try {
         SkippedChunks skipped;
-        const bool read = ReadRecord(container.SourceFileName(), record, [&] {
+        const auto readBody = [&] {
             qint16 version = 0;
             StreamReadShort(stream, version);
             if (!Load(stream, version))
@@ -282,6 +280,8 @@ bool DBItem::LoadFromRecord(ItemContainer &container)
             // Chunks of the item's own record are kept and written back; one
             // inside a nested record has no place to go back to, so the item
             // is not taken as whole.
+            if (skipped.Chunks.empty())
+                return true;
             std::vector<qint64> top;
             TopLevelChunkStarts(stream.Data(), 2, top);
             for (const SkippedChunk &chunk : skipped.Chunks) {
@@ -290,7 +290,15 @@ bool DBItem::LoadFromRecord(ItemContainer &container)
                 m_keptChunks.push_back(chunk.Bytes);
             }
             return true;
-        });
+        };
+        // As ReadRecord does, with the record's name made only for an error.
+        bool read = false;
+        try {
+            read = readBody();
+        } catch (Exception &e) {
+            e.AddRecord(QStringLiteral("\"%1\"").arg(m_name)).SetFile(container.SourceFileName());
+            throw;
+        }
         if (read && !m_keptChunks.empty())
             TellUnreadData(container.SourceFileName(), m_name);
         return read;

@@ -1,5 +1,7 @@
 #include "ProgramState.h"
 
+#include <atomic>
+
 namespace {
 
 ProgramState *g_current = nullptr;
@@ -7,6 +9,12 @@ ProgramState *g_current = nullptr;
 } // namespace
 
 ProgramState::ProgramState() = default;
+
+std::size_t ProgramState::NewSlotIndex()
+{
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 ProgramState::~ProgramState() = default;
 
 ProgramState &Program()

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 class TDataModuleForm;
 class TDeviceDataModuleForm;
@@ -49,14 +48,30 @@ public:
     template <class T>
     T &Slot()
     {
-        std::shared_ptr<void> &held = m_slots[std::type_index(typeid(T))];
-        if (!held)
-            held = std::make_shared<T>();
-        return *static_cast<T *>(held.get());
+        // Each type's slot has a number of its own, so that a look-up is an
+        // index: the languages are asked for once per stored text.
+        const std::size_t index = SlotIndex<T>();
+        if (index < m_slots.size() && m_slots[index])
+            return *static_cast<T *>(m_slots[index].get());
+        // T's constructor may ask for other slots, which may grow the list.
+        std::shared_ptr<void> made = std::make_shared<T>();
+        if (index >= m_slots.size())
+            m_slots.resize(index + 1);
+        if (!m_slots[index])
+            m_slots[index] = std::move(made);
+        return *static_cast<T *>(m_slots[index].get());
     }
 
 private:
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_slots;
+    static std::size_t NewSlotIndex();
+    template <class T>
+    static std::size_t SlotIndex()
+    {
+        static const std::size_t index = NewSlotIndex();
+        return index;
+    }
+
+    std::vector<std::shared_ptr<void>> m_slots;
 };
 
 // The running program's state: the one made current by a ProgramStateScope,

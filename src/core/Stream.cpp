@@ -13,6 +13,7 @@
 #include <bit>
 
 #include <cstring>
+#include <typeinfo>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -129,9 +130,23 @@ void CheckStreamEnd(TStream &stream)
 
 namespace {
 
+// A memory stream behind a plain stream reference, found by its exact type
+// (a cast would cost more than the read).
+TMemoryStream *MemoryStreamOf(TStream &stream)
+{
+    const std::type_info &type = typeid(stream);
+    return type == typeid(MyMemoryStream) || type == typeid(TMemoryStream) ? static_cast<TMemoryStream *>(&stream)
+                                                                          : nullptr;
+}
+
 template <typename T>
 T ReadLE(TStream &stream)
 {
+    if (TMemoryStream *memory = MemoryStreamOf(stream)) {
+        T value;
+        if (memory->ReadLittleEndian(value))
+            return value;
+    }
     CheckStreamEnd(stream);
     unsigned char buf[sizeof(T)];
     // The whole width must be there: a value cut off by the end of the data is
@@ -412,9 +427,25 @@ void MyMemoryStream::WriteStringBytes(const QByteArray &bytes)
     StreamWriteByte(*this, 0);
 }
 
+QByteArrayView MyMemoryStream::ReadStringView()
+{
+    if (DirectRemaining() == 0)
+        RaiseReadError(*this);
+    const qint64 at = DirectPosition();
+    qint16 n = 0;
+    StreamReadShort(*this, n);
+    if (n < 0 || n > DirectRemaining())
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
+    const char *bytes = DirectData();
+    SetDirectPosition(DirectPosition() + n);
+    const void *zero = std::memchr(bytes, 0, size_t(n));
+    return QByteArrayView(bytes, zero ? static_cast<const char *>(zero) - bytes : n);
+}
+
 MyMemoryStream &MyMemoryStream::ReadString(QString &text)
 {
-    const QByteArray bytes = ReadStringBytes();
+    // Decoded in place: most stored texts are empty or short.
+    const QByteArrayView bytes = ReadStringView();
     text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : QString::fromUtf8(bytes);
     return *this;
 }

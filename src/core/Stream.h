@@ -71,6 +71,22 @@ public:
         qToLittleEndian<T>(value, buf);
         WriteDirect(buf, sizeof(T));
     }
+    // Reads a fixed-size value in little-endian order without the virtual
+    // calls; false, with nothing read, when fewer bytes remain (the caller
+    // then takes the checked path, which raises the read error).
+    template <typename T>
+    bool ReadLittleEndian(T &value)
+    {
+        if (m_pos < 0 || m_size - m_pos < qint64(sizeof(T)))
+            return false;
+        value = qFromLittleEndian<T>(m_data.constData() + m_pos);
+        m_pos += qint64(sizeof(T));
+        return true;
+    }
+    // The bytes from the position to the size, for readers that take them
+    // in place.
+    const char *DirectData() const { return m_data.constData() + m_pos; }
+    qint64 DirectRemaining() const { return m_size > m_pos ? m_size - m_pos : 0; }
     qint64 DirectPosition() const { return m_pos; }
     void SetDirectPosition(qint64 pos) { m_pos = pos < 0 ? 0 : pos; }
 
@@ -129,6 +145,8 @@ public:
 
 private:
     QByteArray ReadStringBytes();
+    // The same bytes in place, valid until the stream changes.
+    QByteArrayView ReadStringView();
     void WriteStringBytes(const QByteArray &bytes);
 
     bool m_oldFormat = false;
@@ -149,6 +167,48 @@ TStream &StreamWriteShort(TStream &stream, qint16 value);
 TStream &StreamWriteInt(TStream &stream, qint32 value);
 TStream &StreamWriteFloat(TStream &stream, float value);
 TStream &StreamWriteDouble(TStream &stream, double value);
+// The same readers for memory streams, inline; the end of the data takes the
+// checked path above.
+inline TStream &StreamReadByte(TMemoryStream &stream, quint8 &value)
+{
+    return stream.ReadLittleEndian(value) ? stream : StreamReadByte(static_cast<TStream &>(stream), value);
+}
+inline TStream &StreamReadBool(TMemoryStream &stream, bool &value)
+{
+    quint8 byte;
+    if (!stream.ReadLittleEndian(byte))
+        return StreamReadBool(static_cast<TStream &>(stream), value);
+    value = byte != 0;
+    return stream;
+}
+inline TStream &StreamReadShort(TMemoryStream &stream, qint16 &value)
+{
+    return stream.ReadLittleEndian(value) ? stream : StreamReadShort(static_cast<TStream &>(stream), value);
+}
+inline TStream &StreamReadUShort(TMemoryStream &stream, quint16 &value)
+{
+    return stream.ReadLittleEndian(value) ? stream : StreamReadUShort(static_cast<TStream &>(stream), value);
+}
+inline TStream &StreamReadInt(TMemoryStream &stream, qint32 &value)
+{
+    return stream.ReadLittleEndian(value) ? stream : StreamReadInt(static_cast<TStream &>(stream), value);
+}
+inline TStream &StreamReadFloat(TMemoryStream &stream, float &value)
+{
+    quint32 bits;
+    if (!stream.ReadLittleEndian(bits))
+        return StreamReadFloat(static_cast<TStream &>(stream), value);
+    std::memcpy(&value, &bits, 4);
+    return stream;
+}
+inline TStream &StreamReadDouble(TMemoryStream &stream, double &value)
+{
+    quint64 bits;
+    if (!stream.ReadLittleEndian(bits))
+        return StreamReadDouble(static_cast<TStream &>(stream), value);
+    std::memcpy(&value, &bits, 8);
+    return stream;
+}
 // The same writers for memory streams, inline.
 inline TStream &StreamWriteByte(TMemoryStream &stream, quint8 value)
 {

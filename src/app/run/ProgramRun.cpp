@@ -15,6 +15,28 @@
 #include <QApplication>
 #include <QIcon>
 
+namespace {
+
+// A message shown during start-up ends the splash first: the splash stays on
+// top of every window and would hide the message the program waits on.
+class SplashFreePrompts : public PromptService {
+public:
+    explicit SplashFreePrompts(PromptService *next) : m_next(next) {}
+    int MessageBox(QObject *owner, const QString &text, int flags, const QString &caption) override
+    {
+        if (TLogoPictureForm *splash = LogoPictureForm()) {
+            splash->Finished = true;
+            splash->hide();
+        }
+        return m_next->MessageBox(owner, text, flags, caption);
+    }
+
+private:
+    PromptService *m_next;
+};
+
+} // namespace
+
 int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks)
 {
     QApplication app(argc, argv);
@@ -45,11 +67,16 @@ int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks
 
     try {
         TMainForm form;
+        // The built-in climate year, built beside the program from
+        // resources/climate, loads while the splash is shown; a failure is
+        // reported once, with the splash out of its way.
+        form.WhileSplashShown = [] {
+            SplashFreePrompts prompts(CurrentPromptService());
+            ScopedPromptService installPrompts(&prompts);
+            InstallBuiltinClimate(ProgramFolder() + QStringLiteral("climate"));
+        };
         if (!form.FormCreate(QApplication::arguments().mid(1)))
             return 1;
-        // The built-in climate year, built beside the program from
-        // resources/climate; a failure is reported here once.
-        InstallBuiltinClimate(ProgramFolder() + QStringLiteral("climate"));
         form.show();
         return app.exec();
     } catch (const Exception &e) {

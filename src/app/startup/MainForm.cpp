@@ -444,6 +444,8 @@ bool TMainForm::FormCreate(const QStringList &arguments)
     SaveDialog.Filter = OpenDialog.Filter;
     if (!CommandLine.SkipOnlineServices && services.RunOnlineServices)
         services.RunOnlineServices(*this);
+    if (WhileSplashShown)
+        WhileSplashShown();
     SplashWait();
     TheProgramOptions->CheckEPBDNorm();
 

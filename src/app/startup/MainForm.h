@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class NetworkCalculation;
@@ -40,6 +41,10 @@ public:
     // name left out). False when the program must end at once: a database
     // that cannot be opened.
     bool FormCreate(const QStringList &arguments);
+    // Loading that FormCreate does while the splash is still shown, after
+    // the databases are open: the time it takes falls within the splash's
+    // own instead of after it.
+    std::function<void()> WhileSplashShown;
 
     // Program-wide state.
     QDateTime StartTime;

@@ -30,6 +30,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -287,8 +288,9 @@ QString FloorHeatingRoundField::GetColumnText(const TListHeaderFormatCol &column
 
 FloorHeatingRound::FloorHeatingRound(const TProjektOptions *options)
 {
-    const TProjektOptions defaults;
-    const TProjektOptions &o = options ? *options : defaults;
+    // The program's defaults read the settings file: only without options.
+    std::optional<TProjektOptions> defaults;
+    const TProjektOptions &o = options ? *options : defaults.emplace();
     OneRegisterVolume = o.FloorHeating.RegisterVolume;
     Hydraulic.SetKind(KindFloorHeatingRound, o);
 }

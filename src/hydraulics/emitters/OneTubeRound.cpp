@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -67,8 +68,9 @@ void SetOneTubeRoomTemperatures(OneTubeRoomTemperatures lookup)
 
 OneTubeRound::OneTubeRound(const TProjektOptions *options)
 {
-    const TProjektOptions defaults;
-    Hydraulic.SetKind(KindOneTubeRound, options ? *options : defaults);
+    // The program's defaults read the settings file: only without options.
+    std::optional<TProjektOptions> defaults;
+    Hydraulic.SetKind(KindOneTubeRound, options ? *options : defaults.emplace());
 }
 
 OneTubeRound &OneTubeRound::Assign(const OneTubeRound &other)

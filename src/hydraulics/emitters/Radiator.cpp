@@ -18,6 +18,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,8 +36,9 @@ const RadiatorDBItem *RadiatorFamily(const QString &family)
 
 RadiatorHydraulicHolder::RadiatorHydraulicHolder(const TProjektOptions *options)
 {
-    const TProjektOptions defaults;
-    Data.SetKind(KindRadiator, options ? *options : defaults);
+    // The program's defaults read the settings file: only without options.
+    std::optional<TProjektOptions> defaults;
+    Data.SetKind(KindRadiator, options ? *options : defaults.emplace());
 }
 
 std::unique_ptr<RadiatorHydraulicPart> RadiatorHydraulicHolder::Clone() const

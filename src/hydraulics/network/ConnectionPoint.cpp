@@ -144,6 +144,10 @@ QString ReplaceNameMacro(const QString &text, const QString &macro, const QStrin
 {
     if (macro.isEmpty())
         return text;
+    // Most names hold no macro: the text itself, as the loop below would
+    // copy it (an empty text gives the null string).
+    if (!text.contains(macro))
+        return text.isEmpty() ? QString() : text;
     QString result;
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(macro, from); at >= 0; at = text.indexOf(macro, from)) {

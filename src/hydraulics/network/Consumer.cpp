@@ -20,6 +20,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -75,8 +76,9 @@ QString ConsumerSheetTitle(int n)
 
 TConsumer::TConsumer(const TProjektOptions *options)
 {
-    const TProjektOptions defaults;
-    Hydraulic.SetKind(KindConsumer, options ? *options : defaults);
+    // The program's defaults read the settings file: only without options.
+    std::optional<TProjektOptions> defaults;
+    Hydraulic.SetKind(KindConsumer, options ? *options : defaults.emplace());
 }
 
 TConsumer &TConsumer::Assign(const TConsumer &other)

@@ -18,6 +18,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -61,8 +62,9 @@ void ReadChangerSideXml(const XmlNode &node, THydraulic &side)
 
 THeatChanger::THeatChanger(const TProjektOptions *options)
 {
-    const TProjektOptions defaults;
-    const TProjektOptions &o = options ? *options : defaults;
+    // The program's defaults read the settings file: only without options.
+    std::optional<TProjektOptions> defaults;
+    const TProjektOptions &o = options ? *options : defaults.emplace();
     Primer.SetKind(KindHeatChangerPrimary, o);
     Secunder.SetKind(KindHeatChangerSecondary, o);
 }

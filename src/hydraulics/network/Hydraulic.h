@@ -7,6 +7,7 @@
 #include "storage/HydraulicOptions.h"
 
 #include <array>
+#include <typeinfo>
 #include <functional>
 #include <vector>
 
@@ -177,3 +178,15 @@ public:
     // Every field but PageFilled.
     friend bool operator==(const THydraulic &a, const THydraulic &b);
 };
+
+// The element's hydraulic data as the network calculates with it; null for
+// none. The calculation asks for it many times per element: the exact type
+// is checked before the general cast.
+inline THydraulic *HydraulicOfData(HydraulicData *data)
+{
+    if (!data)
+        return nullptr;
+    if (typeid(*data) == typeid(THydraulic))
+        return static_cast<THydraulic *>(data);
+    return dynamic_cast<THydraulic *>(data);
+}

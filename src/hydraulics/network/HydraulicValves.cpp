@@ -191,9 +191,19 @@ bool HasConnectionNames(const THydraulic &h)
     return !h.ConnectionPoint[0].Name.isEmpty() && !h.ConnectionPoint[1].Name.isEmpty();
 }
 
+int GetConnectionEnd(THydraulic &h, const QString &normalizedName)
+{
+    return NormalizeName(h.GetFormedConnectionName(0), false) == normalizedName ? 0 : 1;
+}
+
 qint16 GetConnectionDN(THydraulic &h, const QString &name)
 {
-    const qint16 code = h.ConnectionPoint[size_t(EndOf(h, name))].Size;
+    return GetConnectionDNAt(h, EndOf(h, name));
+}
+
+qint16 GetConnectionDNAt(THydraulic &h, int end)
+{
+    const qint16 code = h.ConnectionPoint[size_t(end & 1)].Size;
     switch (code) {
     case TConnectionPoint::SizeWithTube: {
         const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
@@ -225,7 +235,12 @@ qint16 GetConnectionDN(THydraulic &h, const QString &name)
 
 QString GetConnectionTubeType(THydraulic &h, const QString &name)
 {
-    return h.ConnectionPoint[size_t(EndOf(h, name))].Size == TConnectionPoint::SizeWithTube ? h.Tube.Type : QString();
+    return GetConnectionTubeTypeAt(h, EndOf(h, name));
+}
+
+QString GetConnectionTubeTypeAt(const THydraulic &h, int end)
+{
+    return h.ConnectionPoint[size_t(end & 1)].Size == TConnectionPoint::SizeWithTube ? h.Tube.Type : QString();
 }
 
 bool SetConnections(THydraulic &h, const THydraulic &source, const TStringOptionsClass &options)

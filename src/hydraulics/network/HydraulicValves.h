@@ -37,6 +37,12 @@ bool HasConnectionNames(const THydraulic &h);
 // The nominal size at the end of that (formed) name.
 qint16 GetConnectionDN(THydraulic &h, const QString &name);
 QString GetConnectionTubeType(THydraulic &h, const QString &name);
+// The same by the end: 0 when the first formed name is the name given as
+// NormalizeName(name, false) makes it, else 1. A pass over many elements of
+// one point forms and compares each name once.
+int GetConnectionEnd(THydraulic &h, const QString &normalizedName);
+qint16 GetConnectionDNAt(THydraulic &h, int end);
+QString GetConnectionTubeTypeAt(const THydraulic &h, int end);
 // Copies both connection points from the source when the options ask for
 // connections ("SetConnections" or "SetRadiatorConnections").
 bool SetConnections(THydraulic &h, const THydraulic &source, const TStringOptionsClass &options);

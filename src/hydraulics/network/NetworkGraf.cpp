@@ -70,7 +70,7 @@ bool HasFormedConnectionNames(THydraulic &h)
 
 THydraulic *HydraulicOf(DBItem *item)
 {
-    return item ? dynamic_cast<THydraulic *>(item->GetHydraulic()) : nullptr;
+    return item ? HydraulicOfData(item->GetHydraulic()) : nullptr;
 }
 
 TPressureDifference *RegulatorAt(const GraphItemList &items, qint32 index)

@@ -1,5 +1,6 @@
 #include "NetworkGraph.h"
 
+#include "Consumer.h"
 #include "HydraulicSizing.h"
 #include "NetworkElement.h"
 #include "NetworkTree.h"
@@ -24,7 +25,12 @@ namespace {
 GraphConsumerItem *ConsumerItemOf(const GraphItemList &items, qint32 index)
 {
     const TGrafDBItem *entry = items.At(index);
-    return entry ? dynamic_cast<GraphConsumerItem *>(entry->Item) : nullptr;
+    if (!entry || !entry->Item)
+        return nullptr;
+    // The commonest consumer by its exact type before the general cast.
+    if (typeid(*entry->Item) == typeid(TConsumer))
+        return static_cast<TConsumer *>(entry->Item);
+    return dynamic_cast<GraphConsumerItem *>(entry->Item);
 }
 
 NetworkMessage MessageFromEntry(HydraulicCalcContext &context, const HydraulicErrorEntry &e,
@@ -121,7 +127,7 @@ THydraulic *TGrafEdge::GetHydraulic(const GraphItemList &items) const
     if (ItemRef.TypeCode != GraphNormalSection && ItemRef.TypeCode != GraphPressureDifference)
         return nullptr;
     DBItem *item = Item(items);
-    return item ? dynamic_cast<THydraulic *>(item->GetHydraulic()) : nullptr;
+    return item ? HydraulicOfData(item->GetHydraulic()) : nullptr;
 }
 
 void TGrafEdge::ResetHydraulic(HydraulicCalcContext &context, int mode) const

@@ -69,8 +69,21 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // The unplaced edges by the ID texts of their ends, in list order: a node
     // then meets exactly the edges the list walk would, in the same order.
     std::vector<TGrafEdge> &edges = graph.Edges;
+    // Each edge adds at most one node: the nodes are not moved as they grow.
+    Nodes.reserve(edges.size() + 1);
     std::vector<std::array<QString, 2>> keys(edges.size());
-    std::unordered_map<QString, std::vector<size_t>> byName;
+    // Each name's edges as a chain through one list, not a list of its own.
+    constexpr size_t none = size_t(-1);
+    struct Chain {
+        size_t First = none;
+        size_t Last = none;
+    };
+    std::vector<size_t> chainEdge;
+    std::vector<size_t> chainNext;
+    chainEdge.reserve(2 * edges.size());
+    chainNext.reserve(2 * edges.size());
+    std::unordered_map<QString, Chain> byName;
+    byName.reserve(2 * edges.size());
     for (size_t e = 0; e < edges.size(); ++e) {
         for (int end = 0; end < 2; ++end)
             keys[e][size_t(end)] = NormalizeName(edges[e].EndNames[size_t(end)], fold);
@@ -79,9 +92,17 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         if (keys[e][0].isEmpty() || keys[e][1].isEmpty())
             continue;
         for (int end = 0; end < 2; ++end) {
-            std::vector<size_t> &list = byName[keys[e][size_t(end)]];
-            if (list.empty() || list.back() != e)
-                list.push_back(e);
+            Chain &chain = byName[keys[e][size_t(end)]];
+            if (chain.Last != none && chainEdge[chain.Last] == e)
+                continue;
+            chainEdge.push_back(e);
+            chainNext.push_back(none);
+            const size_t link = chainEdge.size() - 1;
+            if (chain.Last == none)
+                chain.First = link;
+            else
+                chainNext[chain.Last] = link;
+            chain.Last = link;
         }
     }
     std::vector<char> placed(edges.size(), 0);
@@ -90,7 +111,8 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         const auto found = byName.find(Nodes[size_t(i)].IDText);
         if (found == byName.end())
             continue;
-        for (size_t e : found->second) {
+        for (size_t link = found->second.First; link != none; link = chainNext[link]) {
+            const size_t e = chainEdge[link];
             if (placed[e])
                 continue;
             placed[e] = 1;
@@ -287,12 +309,14 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         const int C = node.BranchCount + 1;
         std::vector<TGrafPointBranch> b(static_cast<size_t>(C));
         std::vector<THydraulic *> element(static_cast<size_t>(C), nullptr);
+        const QString normalizedName = NormalizeName(node.Name, false);
         const auto fill = [&](size_t k, THydraulic *h) {
             element[k] = h;
             if (!h)
                 return;
-            b[k].BranchSize = GetConnectionDN(*h, node.Name);
-            b[k].TubeType = GetConnectionTubeType(*h, node.Name);
+            const int end = GetConnectionEnd(*h, normalizedName);
+            b[k].BranchSize = GetConnectionDNAt(*h, end);
+            b[k].TubeType = GetConnectionTubeTypeAt(*h, end);
         };
         if (i == 0) {
             b[0].BranchSize = connectionSize;
@@ -662,6 +686,18 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
                                   const std::vector<TGrafConsumer> &consumers) const
 {
     std::vector<char> listed(Nodes.size(), 0);
+    std::vector<char> passed(Nodes.size(), 0);
+    // Each section's inner diameter, looked up in the catalogue once.
+    std::vector<float> diameters(Nodes.size(), 0.0f);
+    std::vector<char> known(Nodes.size(), 0);
+    const auto diameter = [&](qint32 n) {
+        if (!known[size_t(n)]) {
+            const THydraulic *h = Nodes[size_t(n)].Edge.GetHydraulic(items);
+            diameters[size_t(n)] = h ? GetInnerDiameter(*h) : 0.0f;
+            known[size_t(n)] = 1;
+        }
+        return diameters[size_t(n)];
+    };
     for (const TSectionOpt &r : list)
         if (r.Tree == t && r.Index >= 0 && r.Index < GetNodeCount())
             listed[size_t(r.Index)] = 1;
@@ -677,8 +713,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         const THydraulic *own = c.GetHydraulic(items);
         float held = own ? GetInnerDiameter(*own) : 0.0f;
         while (n > 0) {
-            const THydraulic *h = Nodes[size_t(n)].Edge.GetHydraulic(items);
-            const float x = h ? GetInnerDiameter(*h) : 0.0f;
+            const float x = diameter(n);
             if (x > 0) {
                 if (x < held && !listed[size_t(n)]) {
                     TSectionOpt record;
@@ -688,6 +723,12 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
                     listed[size_t(n)] = 1;
                 }
                 held = x;
+                // Above a sized section an earlier walk through it went the
+                // same way with the same diameter held: it listed all there
+                // is to list, so the walks stay linear in the tree.
+                if (passed[size_t(n)])
+                    break;
+                passed[size_t(n)] = 1;
             }
             n = Nodes[size_t(n)].Parent;
         }

@@ -124,6 +124,31 @@ TEST_F(SplashTest, SlidesCycleOnceUnlessTheCycleIsAskedFor)
     EXPECT_FALSE(cycling.Finished);
 }
 
+// The start-up's own loading (the climate year) runs while the splash is
+// still shown, with the databases open, and the splash closes after it.
+TEST_F(SplashTest, TheStartupLoadingRunsWhileTheSplashIsShown)
+{
+    InstallProgramHooks();
+    PrepareDatabases();
+    LogoPictureForm() = new TLogoPictureForm();
+    LogoPictureForm()->show();
+    TMainForm form;
+    int runs = 0;
+    bool splashShown = false;
+    bool databasesOpen = false;
+    form.WhileSplashShown = [&] {
+        ++runs;
+        splashShown = LogoPictureForm() && LogoPictureForm()->isVisible();
+        databasesOpen = Program().DeviceDatabase != nullptr;
+        LogoPictureForm()->Finished = true; // no wait for the splash's time
+    };
+    ASSERT_TRUE(form.FormCreate({}));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(splashShown);
+    EXPECT_TRUE(databasesOpen);
+    EXPECT_TRUE(LogoPictureForm().isNull()) << "the splash closes after the loading";
+}
+
 class StarterFilesTest : public SampleKindsShellTest {
 protected:
     static void ComputeU(DBItem &item)
