@@ -297,8 +297,11 @@ ProjectXmlReport WriteProjectContent(const ProjectXmlTarget &target, XmlNode roo
                     report.Problems << Text("IDS_XMLRECALCERROR", {ref.Name}) + e.Message();
                 }
             }
-            item->WriteXML(root, item->GetPath());
+            // The item before is written out (and its nodes freed) only now,
+            // after this item has been made: the memory freed is then what
+            // this item's nodes are made of.
             written();
+            item->WriteXML(root, item->GetPath());
         }
     }
 
