@@ -4,7 +4,6 @@
 #include <libxml/encoding.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
-#include <libxml/xmlsave.h>
 
 #include <algorithm>
 #include <cstring>
