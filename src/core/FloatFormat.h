@@ -19,3 +19,9 @@ enum TFloatFormat : int {
 // significant digits; a number with more digits before the point than the
 // precision falls back to the general form.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+
+// The same text written into a character buffer of at least
+// FloatTextCapacity bytes, without a terminating zero; returns its length.
+// The text is ASCII, so it is also its UTF-8 form.
+inline constexpr int FloatTextCapacity = 64;
+int FormatFloat(char *out, double value, TFloatFormat format, int precision, int digits);

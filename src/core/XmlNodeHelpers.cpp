@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/XmlPullParser.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -112,12 +113,16 @@ void RequireFiniteXmlValue(const QString &name, double value)
 void WriteXmlAttrFloat(XmlNode node, const QString &name, float value, TFloatFormat format, int precision, int digits)
 {
     RequireFiniteXmlValue(name, value);
-    node.SetAttribute(name, XmlFloatText(value, format, precision, digits));
+    // Formatted straight into UTF-8: the text is ASCII.
+    char text[FloatTextCapacity];
+    node.SetAttributeUtf8(name, QByteArrayView(text, FormatFloat(text, double(value), format, precision, digits)));
 }
 
 void WriteXmlAttrInt(XmlNode node, const QString &name, qint32 value)
 {
-    node.SetAttribute(name, QString::number(value));
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    node.SetAttributeUtf8(name, QByteArrayView(text, end - text));
 }
 
 void WriteXmlAttrText(XmlNode node, const QString &name, const QString &text)
@@ -142,7 +147,15 @@ XmlNode AddXmlFloatChild(XmlNode parent, const QString &name, float value, TFloa
                          int digits)
 {
     RequireFiniteXmlValue(name, value);
-    return AddXmlTextChild(parent, name, XmlFloatText(value, format, precision, digits), true);
+    char text[FloatTextCapacity];
+    const int size = FormatFloat(text, double(value), format, precision, digits);
+    XmlNode child = parent.AddChild(name);
+    if (child.IsNull()) {
+        ReportAddError(name, QString::fromLatin1(text, size));
+        return {};
+    }
+    child.SetTextUtf8(QByteArrayView(text, size));
+    return child;
 }
 
 XmlNode AddXmlBase64Child(XmlNode parent, const QString &name, TStream &stream, bool lineBreaks)

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -20,6 +22,39 @@ QString FromXml(const xmlChar *s)
 struct XmlString {
     xmlChar *p;
     ~XmlString() { xmlFree(p); }
+};
+
+// The UTF-8 form of a name or text, kept on the stack when it is short ASCII
+// (nearly every name and number), without a temporary on the heap.
+class Utf8 {
+public:
+    explicit Utf8(QStringView text)
+    {
+        const qsizetype n = text.size();
+        if (n < qsizetype(sizeof m_small)) {
+            const char16_t *s = text.utf16();
+            qsizetype i = 0;
+            for (; i < n && s[i] < 0x80; ++i)
+                m_small[i] = char(s[i]);
+            if (i == n) {
+                m_small[n] = '\0';
+                m_data = m_small;
+                m_size = n;
+                return;
+            }
+        }
+        m_big = text.toUtf8();
+        m_data = m_big.constData();
+        m_size = m_big.size();
+    }
+    const xmlChar *X() const { return reinterpret_cast<const xmlChar *>(m_data); }
+    int Size() const { return int(m_size); }
+
+private:
+    char m_small[256];
+    QByteArray m_big;
+    const char *m_data = nullptr;
+    qsizetype m_size = 0;
 };
 
 } // namespace
@@ -85,8 +120,8 @@ std::optional<QString> XmlNode::AttributeValue(const QString &name) const
 {
     if (!IsElement())
         return std::nullopt;
-    const QByteArray n = name.toUtf8();
-    xmlAttrPtr attr = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(n.constData()));
+    const Utf8 n(name);
+    xmlAttrPtr attr = xmlHasProp(m_node, n.X());
     if (!attr)
         return std::nullopt;
     XmlString v{xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr))};
@@ -97,11 +132,27 @@ void XmlNode::SetAttribute(const QString &name, const QString &value)
 {
     if (!IsElement())
         return;
-    const QByteArray n = name.toUtf8();
-    const QByteArray v = value.toUtf8();
-    // xmlSetProp escapes the value itself.
-    xmlSetProp(m_node, reinterpret_cast<const xmlChar *>(n.constData()),
-               reinterpret_cast<const xmlChar *>(v.constData()));
+    const Utf8 v(value);
+    SetAttributeUtf8(name, QByteArrayView(reinterpret_cast<const char *>(v.X()), v.Size()));
+}
+
+void XmlNode::SetAttributeUtf8(const QString &name, QByteArrayView value)
+{
+    if (!IsElement())
+        return;
+    const Utf8 n(name);
+    // xmlSetProp takes a terminated value and escapes it itself on output.
+    char small[128];
+    QByteArray big;
+    const char *v = small;
+    if (value.size() < qsizetype(sizeof small)) {
+        std::memcpy(small, value.data(), size_t(value.size()));
+        small[value.size()] = '\0';
+    } else {
+        big = value.toByteArray();
+        v = big.constData();
+    }
+    xmlSetProp(m_node, n.X(), reinterpret_cast<const xmlChar *>(v));
 }
 
 XmlNode XmlNode::FirstChildElement() const
@@ -151,15 +202,21 @@ XmlNode XmlNode::AddChild(const QString &name)
 {
     if (!m_node)
         return {};
-    const QByteArray n = name.toUtf8();
+    const Utf8 n(name);
     // libxml2 writes whatever name it is given; refuse one that would make
     // the document ill-formed.
-    if (xmlValidateName(reinterpret_cast<const xmlChar *>(n.constData()), 0) != 0)
+    if (xmlValidateName(n.X(), 0) != 0)
         return {};
-    return XmlNode(xmlNewChild(m_node, nullptr, reinterpret_cast<const xmlChar *>(n.constData()), nullptr));
+    return XmlNode(xmlNewChild(m_node, nullptr, n.X(), nullptr));
 }
 
 void XmlNode::SetText(const QString &text)
+{
+    const Utf8 t(text);
+    SetTextUtf8(QByteArrayView(reinterpret_cast<const char *>(t.X()), t.Size()));
+}
+
+void XmlNode::SetTextUtf8(QByteArrayView text)
 {
     if (!m_node)
         return;
@@ -173,9 +230,8 @@ void XmlNode::SetText(const QString &text)
         }
         c = next;
     }
-    const QByteArray t = text.toUtf8();
     // A text node holds its content unescaped; escaping happens on output.
-    xmlAddChild(m_node, xmlNewTextLen(reinterpret_cast<const xmlChar *>(t.constData()), int(t.size())));
+    xmlAddChild(m_node, xmlNewTextLen(reinterpret_cast<const xmlChar *>(text.data()), int(text.size())));
 }
 
 XmlNode XmlNode::AddCData(const QString &text)

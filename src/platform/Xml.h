@@ -34,6 +34,9 @@ public:
     QString Attribute(const QString &name) const;
     std::optional<QString> AttributeValue(const QString &name) const;
     void SetAttribute(const QString &name, const QString &value);
+    // The same with the value as UTF-8 bytes (a number written straight from
+    // a character buffer).
+    void SetAttributeUtf8(const QString &name, QByteArrayView value);
 
     // Element children in document order.
     XmlNode FirstChildElement() const;
@@ -44,6 +47,7 @@ public:
 
     XmlNode AddChild(const QString &name);
     void SetText(const QString &text);
+    void SetTextUtf8(QByteArrayView text);
     // Appends a CDATA section holding the text to the node's children.
     XmlNode AddCData(const QString &text);
 

@@ -73,6 +73,40 @@ TEST(FloatFormat, Cases)
     EXPECT_EQ(FloatToStrF(1234.5678, ffFixed, 6, 2), "1234.57");
 }
 
+// The stored files' digits: an exact half rounds away from zero (the
+// standard conversion would round it to even), a value just off a half
+// rounds as it lies.
+TEST(FloatFormat, ExactHalvesRoundAwayFromZero)
+{
+    const struct {
+        double value;
+        TFloatFormat format;
+        int precision;
+        int digits;
+        const char *text;
+    } cases[] = {
+        {1234.25, ffGeneral, 5, 1, "1234.3"},
+        {-1234.25, ffGeneral, 5, 1, "-1234.3"},
+        {1.03125, ffGeneral, 5, 1, "1.0313"},
+        {99999.5, ffGeneral, 5, 1, "1E5"},
+        {2.5, ffExponent, 1, 0, "3E+0"},
+        {9.5, ffExponent, 1, 2, "1E+01"},
+        {0.125, ffFixed, 6, 2, "0.13"},
+        {-0.125, ffFixed, 6, 2, "-0.13"},
+        {2.5, ffFixed, 6, 0, "3"},
+        {0.0625, ffFixed, 6, 3, "0.063"},
+        {0.15, ffFixed, 6, 1, "0.1"},
+        {1.00005, ffGeneral, 5, 1, "1.0001"},
+    };
+    for (const auto &c : cases) {
+        char text[FloatTextCapacity];
+        const int size = FormatFloat(text, c.value, c.format, c.precision, c.digits);
+        EXPECT_EQ(QByteArray(text, size), QByteArray(c.text))
+            << c.value << " format " << int(c.format) << "," << c.precision << "," << c.digits;
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), QString(c.text)) << c.value;
+    }
+}
+
 TEST(XmlNodeHelpers, ReadsAttributes)
 {
     Doc d("<r comma=\"2,5\" expr=\"5/2\" bad=\"x\" n=\"12\" big=\"40000\" frac=\"1.5\" t=\"szöveg\" e=\"\"/>");

@@ -81,6 +81,11 @@ bool IsProjectXmlFile(const QString &fileName)
 
 void ReplaceFileWith(const QString &fileName, const QByteArray &bytes)
 {
+    ReplaceFileWith(fileName, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
+
+void ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice &file)> &write)
+{
     const QFileInfo info(fileName);
     const auto fail = [&fileName](const QString &why) {
         throw Exception(Text("IDS_XMLFILEWRITEERROR") + QLatin1Char(' ') + fileName + QStringLiteral(": ") + why);
@@ -93,7 +98,7 @@ void ReplaceFileWith(const QString &fileName, const QByteArray &bytes)
     // As a file the program creates in the usual way would be.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!write(file) || !file.flush())
         fail(file.errorString());
     if (::fsync(file.handle()) != 0)
         fail(QString::fromLocal8Bit(std::strerror(errno)));

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // The files a client's request names. A client is another program, perhaps
 // on another machine, so a name it sends is taken only in its plain form and
 // the program writes only files of its own kind.
@@ -25,3 +29,6 @@ bool IsProjectXmlFile(const QString &fileName);
 // link of that name is replaced, never written through. Raises with the
 // reason when it cannot.
 void ReplaceFileWith(const QString &fileName, const QByteArray &bytes);
+// The same with the bytes written into the new file by write as they are
+// made; write returns false when the file did not take them.
+void ReplaceFileWith(const QString &fileName, const std::function<bool(QIODevice &file)> &write);

@@ -14,8 +14,12 @@
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
-#include <QGuiApplication>
+#include "platform/XmlStream.h"
 
+#include <QGuiApplication>
+#include <QIODevice>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -253,14 +257,18 @@ ProjectNetworkXml *SetProjectNetworkXml(ProjectNetworkXml *networks)
     return previous;
 }
 
-ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, XmlDocument &document)
+namespace {
+
+// The document's content under its root; written is called after each part,
+// when what is under the root so far may be written out.
+ProjectXmlReport WriteProjectContent(const ProjectXmlTarget &target, XmlNode root,
+                                     const std::function<void()> &written)
 {
     ProjectXmlReport report;
     TDataModuleForm &project = target.Project;
-    document.Create(QStringLiteral("Kalvend32Project"));
-    XmlNode root = document.DocumentElement();
     root.SetAttribute(QStringLiteral("Type"), QStringLiteral("NativeExport"));
     target.Data.WriteXML(root);
+    written();
 
     int count = 0;
     const ProjectItemKind *kinds = ProjectItemKinds(&count);
@@ -289,13 +297,38 @@ ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, XmlDocument &do
                     report.Problems << Text("IDS_XMLRECALCERROR", {ref.Name}) + e.Message();
                 }
             }
+            // The item before is written out (and its nodes freed) only now,
+            // after this item has been made: the memory freed is then what
+            // this item's nodes are made of.
+            written();
             item->WriteXML(root, item->GetPath());
         }
     }
 
-    if (ProjectNetworkXml *networks = Networks())
+    if (ProjectNetworkXml *networks = Networks()) {
         networks->WriteNetworks(project, root);
+        written();
+    }
     target.Options.WriteXML(root);
+    written();
+    return report;
+}
+
+} // namespace
+
+ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, XmlDocument &document)
+{
+    document.Create(QStringLiteral("Kalvend32Project"));
+    return WriteProjectContent(target, document.DocumentElement(), [] {});
+}
+
+ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, QIODevice &device, bool &written)
+{
+    XmlStreamWriter writer(QStringLiteral("Kalvend32Project"), [&device](const char *data, qsizetype size) {
+        return device.write(data, size) == size;
+    });
+    const ProjectXmlReport report = WriteProjectContent(target, writer.Root(), [&writer] { writer.Flush(); });
+    written = writer.Finish();
     return report;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class TDataModuleForm;
 class TProjektData;
 class TProjektOptions;
@@ -52,6 +53,10 @@ ProjectNetworkXml *SetProjectNetworkXml(ProjectNetworkXml *networks);
 
 // Builds the document of the open project.
 ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, XmlDocument &document);
+// Writes the same document to the device as a stream, each item as soon as it
+// is made, so that the whole document is never held; written is false when
+// the device did not take all of it.
+ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, QIODevice &device, bool &written);
 // Writes it to the file; raises when the file cannot be written.
 ProjectXmlReport ExportProjectXML(const ProjectXmlTarget &target, const QString &fileName);
 

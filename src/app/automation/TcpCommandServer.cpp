@@ -873,10 +873,14 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
     const QFileInfo target(fileName);
     if (!target.isSymLink() && (target.exists() || target.isDir()) && !IsProjectXmlFile(fileName))
         throw Exception(NotResultsFile() + fileName);
-    XmlDocument document;
-    const ProjectXmlReport report =
-        WriteProjectXML(ProjectXmlTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()}, document);
-    ReplaceFileWith(fileName, document.Save("UTF-8", true));
+    // Written as it is made: a large project is never held twice.
+    const ProjectXmlTarget projectTarget{*project, *m_host.ProjektData(), *m_host.ProjektOptions()};
+    ProjectXmlReport report;
+    ReplaceFileWith(fileName, [&](QIODevice &file) {
+        bool written = false;
+        report = WriteProjectXML(projectTarget, file, written);
+        return written;
+    });
     // A file that lacks part of the project is not a result to sign: the
     // client learns what is missing.
     // Each kind of problem once, however many items share it.
