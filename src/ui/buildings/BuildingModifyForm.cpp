@@ -5,6 +5,7 @@
 
 #include "app/dialogs/AirChangeTableForms.h"
 
+#include "core/forms/TreeViewHelpers.h"
 #include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
@@ -403,6 +404,7 @@ void TBuildingModifyForm::SetUpControls()
     };
     m_ui->SurfaceSumsListView->setHeaderLabels({Tr(QStringLiteral("IDS_SURFACESUMSHEADER+0")), Tr(QStringLiteral("IDS_SURFACESUMSHEADER+1"))});
     m_ui->SurfaceSumsListView->setRootIsDecorated(false);
+    FitColumnsToTitles(m_ui->SurfaceSumsListView);
 
     // Zone actions, each list with its popup entries in the same order.
     const struct {
