@@ -78,6 +78,13 @@ QString FormCensus::FormName(const QWidget &form)
     return form.objectName().isEmpty() ? QString::fromLatin1(form.metaObject()->className()) : form.objectName();
 }
 
+void FormCensus::NewPass(const QString &language, bool base)
+{
+    Language = language;
+    BasePass = base;
+    m_openings.clear();
+}
+
 void FormCensus::Add(const QString &formName, const QString &control, const QString &what)
 {
     const QString id = formName + QLatin1Char('\n') + control + QLatin1Char('\n') + what;
@@ -92,7 +99,9 @@ void FormCensus::CheckText(const QString &formName, const QString &control, cons
     Texts.insert(formName + QLatin1Char('/') + control);
     if (CensusHoldsKey(text))
         Add(formName, control, QStringLiteral("shows a key: \"%1\"").arg(text));
-    const QString id = formName + QLatin1Char('/') + control;
+    // The nth opening of a form is held against the nth of the base pass:
+    // one form may open on different items.
+    const QString id = formName + QLatin1Char('#') + QString::number(m_openings.value(formName)) + QLatin1Char('/') + control;
     if (BasePass) {
         if (!text.trimmed().isEmpty())
             m_baseTexts.insert(id, text);
@@ -105,6 +114,7 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
 {
     const QString formName = givenName.isEmpty() ? FormName(form) : givenName;
     Forms.insert(formName);
+    ++m_openings[formName];
     const bool wasVisible = form.isVisible();
     if (!wasVisible)
         form.show();
@@ -131,6 +141,9 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
 void FormCensus::Inspect(QWidget &form, const QString &formName)
 {
     CheckText(formName, QStringLiteral("(caption)"), form.windowTitle());
+    // A dialog's title bar is never blank.
+    if (form.isWindow() && form.windowTitle().trimmed().isEmpty())
+        Add(formName, QStringLiteral("(caption)"), QStringLiteral("is empty"));
     for (QAction *action : form.findChildren<QAction *>()) {
         if (action->isSeparator() || !action->isVisible() || action->objectName().isEmpty())
             continue;

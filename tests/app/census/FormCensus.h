@@ -30,6 +30,8 @@ public:
     QString Language;
     bool BasePass = true;
 
+    void NewPass(const QString &language, bool base);
+
     // Shows the form at its default size, reads every visible control, then
     // each page of its tab widgets; the form is hidden again afterwards.
     void Visit(QWidget &form, const QString &formName = QString());
@@ -51,4 +53,5 @@ private:
 
     QHash<QString, QString> m_baseTexts;
     QSet<QString> m_reported;
+    QHash<QString, int> m_openings;
 };

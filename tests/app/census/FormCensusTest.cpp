@@ -297,7 +297,7 @@ protected:
     void RunPass(const QString &language)
     {
         UseLanguage(language);
-        m_census.Language = language;
+        m_census.NewPass(language, m_passes++ == 0);
         m_guard->NewPass();
         m_form = std::make_unique<TMainForm>();
         ASSERT_TRUE(m_form->FormCreate({})) << Shown().join(QLatin1Char('\n')).toStdString();
@@ -344,7 +344,6 @@ protected:
         m_form->close();
         m_form.reset();
         Program().Project = nullptr;
-        m_census.BasePass = false;
     }
 
     FormCensus m_census;
@@ -352,6 +351,7 @@ protected:
     std::unique_ptr<TMainForm> m_form;
     QString m_sample = DataPath(QStringLiteral("Minta.kxp"));
     int m_projects = 0;
+    int m_passes = 0;
     int m_commands = 0;
     int m_itemDialogs = 0;
 };
