@@ -35,6 +35,8 @@ public:
     // Shows the form at its default size, reads every visible control, then
     // each page of its tab widgets; the form is hidden again afterwards.
     void Visit(QWidget &form, const QString &formName = QString());
+    // Reads a shown form again as it stands, after a click changed it.
+    void Reread(QWidget &form) { Inspect(form, FormName(form)); }
     // The name a form is reported under: its object name, or its class.
     static QString FormName(const QWidget &form);
 

@@ -1,12 +1,16 @@
-// The form census. The main window starts on a new project once in Hungarian
-// and once in English; every command of its menus that opens a dialog or a
-// list window is run (the registered rows: a caption ending in "..." asks
-// something, a "List" row opens a list window), each list window runs its
-// own dialog commands, and every registered item dialog opens on a new item
-// of its kind. Each dialog that comes up, through the modal runner or its
-// own exec(), is read control by control and cancelled. The census fails on
-// a key on screen, a text that is empty where the Hungarian form has one, a
-// label, header or button whose text does not fit, and a key of the
+// The form census. The main window starts on a copy of the sample project
+// once in Hungarian and once in English. Every command of its menus that
+// opens a dialog or a list window is run (the registered rows: a caption
+// ending in "..." asks something, a "List" row opens a list window); each
+// list window, on its first group with items, runs its own "..." commands;
+// every registered item dialog opens on a new item of its kind. Each dialog
+// that comes up, through the modal runner or its own exec(), is read control
+// by control on every tab page; the first time a form shows in a pass its
+// buttons, choices and "..." commands are pressed, so that the dialogs they
+// open are read too, and it is then cancelled (a chooser is answered OK, so
+// that the dialog it chooses for follows). The census fails on a key on
+// screen, a caption that is empty (or empty where the Hungarian pass shows
+// one), a label, header or button whose text does not fit, and a key of the
 // Hungarian language file that the English one lacks; it prints each by
 // language, form and control.
 
@@ -29,6 +33,7 @@
 #include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,6 +43,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -66,6 +72,13 @@ public:
     bool Visiting = false;
 
     void NewPass() { m_seen.clear(); }
+    void Reread(QDialog &dialog)
+    {
+        const bool was = Visiting;
+        Visiting = true;
+        m_census.Reread(dialog);
+        Visiting = was;
+    }
 
     // Reads the dialog and answers it; true when it was answered with OK.
     bool Handle(QDialog &dialog)
@@ -158,7 +171,9 @@ private:
         for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
             auto *push = qobject_cast<QPushButton *>(button);
             auto *tool = qobject_cast<QToolButton *>(button);
-            if ((!push && !tool) || (push && push->menu()) || (tool && tool->menu()) || CensusClosesTheForm(*button))
+            const bool choice = qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button);
+            if ((!push && !tool && !choice) || (push && push->menu()) || (tool && tool->menu())
+                || CensusClosesTheForm(*button))
                 continue;
             buttons << button;
         }
@@ -181,9 +196,28 @@ private:
                 if (!button || pressed.contains(button) || !button->isVisibleTo(&dialog) || !button->isEnabled())
                     continue;
                 pressed.insert(button);
+                // A choice shows the controls that belong to it: they are
+                // read in that state, and a check box is set back.
+                const bool check = qobject_cast<QCheckBox *>(button.data());
                 button->click();
                 QCoreApplication::sendPostedEvents();
+                if (button && dialog.isVisible() && (check || qobject_cast<QRadioButton *>(button.data()))) {
+                    Reread(dialog);
+                    if (check && button)
+                        button->click();
+                }
             }
+        }
+        // The form's own commands that ask something (a menu's "..."), the
+        // menus of its buttons included.
+        for (QAction *action : dialog.findChildren<QAction *>()) {
+            if (!dialog.isVisible())
+                break;
+            if (action->isSeparator() || !action->isEnabled() || action->menu()
+                || !action->text().trimmed().endsWith(QLatin1String("...")))
+                continue;
+            action->trigger();
+            QCoreApplication::sendPostedEvents();
         }
         dialog.hide();
     }
