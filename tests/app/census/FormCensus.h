@@ -7,6 +7,8 @@
 // button whose text does not fit at the form's default size.
 
 #include <QHash>
+#include <QObject>
+#include <QUrl>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -21,6 +23,16 @@ struct CensusFinding {
     QString Form;
     QString Control;
     QString What;
+};
+
+// What a form would open in the desktop's browser or file manager (a web
+// page, a help file, a folder) comes here instead while the census runs.
+class CensusUrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl &url) { Opened.append(url); }
 };
 
 class FormCensus {

@@ -1,8 +1,9 @@
 // The form census. The main window starts on a copy of the sample project
-// once in Hungarian and once in English. Every command of its menus that
-// opens a dialog or a list window is run (the registered rows: a caption
-// ending in "..." asks something, a "List" row opens a list window); each
-// list window, on its first group with items, runs its own "..." commands;
+// once in Hungarian and once in English. Every registered command of its
+// menus that the user can reach is run (a new main window follows one that
+// ended the run, a new copy of the sample one that closed the project), and
+// the list windows it opens are read; each list window, on its first group
+// with items, runs its own "..." commands;
 // every registered item dialog opens on a new item of its kind. Each dialog
 // that comes up, through the modal runner or its own exec(), is read control
 // by control on every tab page; the first time a form shows in a pass its
@@ -34,6 +35,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -227,6 +229,25 @@ private:
     int m_depth = 0;
 };
 
+// The desktop's browser and file manager stay closed for the census.
+class CensusDesktop {
+public:
+    CensusDesktop()
+    {
+        for (const char *scheme : Schemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &Sink, "Open");
+    }
+    ~CensusDesktop()
+    {
+        for (const char *scheme : Schemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    CensusUrlSink Sink;
+
+private:
+    static constexpr const char *Schemes[] = {"http", "https", "file", "mailto"};
+};
+
 // The language files the program ships.
 QString CensusLanguageFile(const char *name)
 {
@@ -244,12 +265,6 @@ QStringList CensusLanguageKeys(const QString &fileName)
     for (auto it = item.globalMatch(text); it.hasNext();)
         keys << it.next().captured(1);
     return keys;
-}
-
-// A command whose row asks something (the menu's "...") or opens a list.
-bool CensusOpensAWindow(const QString &name, const QString &caption)
-{
-    return caption.endsWith(QLatin1String("...")) || name.startsWith(QLatin1String("List"));
 }
 
 class FormCensusTest : public ShellTest {
@@ -328,14 +343,23 @@ protected:
         }
     }
 
+    void StartMainWindow()
+    {
+        if (m_form)
+            m_form->close();
+        m_form.reset();
+        Program().Project = nullptr;
+        m_form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(m_form->FormCreate({})) << Shown().join(QLatin1Char('\n')).toStdString();
+        m_form->show();
+    }
+
     void RunPass(const QString &language)
     {
         UseLanguage(language);
         m_census.NewPass(language, m_passes++ == 0);
         m_guard->NewPass();
-        m_form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(m_form->FormCreate({})) << Shown().join(QLatin1Char('\n')).toStdString();
-        m_form->show();
+        StartMainWindow();
         EnsureProject();
         m_guard->Visiting = true;
         m_census.Visit(*m_form);
@@ -346,12 +370,14 @@ protected:
             // toolkit's to translate; they are only closed.
             return m_guard->Handle(dialog) ? dialog.result() : int(IDCANCEL);
         });
-        // The commands of the menus, as registered.
+        // Every command of the menus, as registered, that the user can reach.
         QStringList names;
         for (const MainCommand &command : MainCommands())
-            if (CensusOpensAWindow(command.Name, command.Caption))
-                names << command.Name;
+            names << command.Name;
         for (const QString &name : names) {
+            // A command that ended the run (Exit) leaves a new main window.
+            if (!m_form->isVisible())
+                StartMainWindow();
             EnsureProject();
             QAction *action = m_form->Action(name);
             if (!action || !action->isVisible() || !action->isEnabled())
@@ -393,6 +419,7 @@ protected:
 TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
 {
     InstallProgramHooks();
+    CensusDesktop desktop;
     const QString databases = PrepareDatabases();
     ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), m_sample));
     // Whatever a form would fetch from the web goes to a closed local port.
