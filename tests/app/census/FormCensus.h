@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     bool BasePass = true;
 
     void NewPass(const QString &language, bool base);
+    // The forms read in this pass.
+    QStringList PassForms() const { return m_openings.keys(); }
 
     // Shows the form at its default size, reads every visible control, then
     // each page of its tab widgets; the form is hidden again afterwards.

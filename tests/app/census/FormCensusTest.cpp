@@ -55,6 +55,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -383,8 +384,19 @@ protected:
             if (!action || !action->isVisible() || !action->isEnabled())
                 continue;
             ++m_commands;
+            const QWidgetList before = QApplication::topLevelWidgets();
             action->trigger();
             QCoreApplication::sendPostedEvents();
+            // A window of its own that the command left open (not a dialog
+            // that waits) is read and closed.
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window == m_form.get() || before.contains(window) || !window->isVisible() || qobject_cast<QMenu *>(window))
+                    continue;
+                m_guard->Visiting = true;
+                m_census.Visit(*window);
+                m_guard->Visiting = false;
+                window->close();
+            }
             if (auto *area = m_form->findChild<QMdiArea *>())
                 for (QMdiSubWindow *sub : area->subWindowList())
                     VisitSubWindow(*sub);
@@ -401,6 +413,18 @@ protected:
             RunItemDialog(code, *item, m_form.get());
         }
         CloseSubWindows();
+        // Not a fault the census fails on, but what the language's file
+        // has still to give: the forms that show their Hungarian design.
+        if (const TLanguage *current = Languages().Current(); current && !current->Default) {
+            QStringList untranslated;
+            for (const QString &form : m_census.PassForms())
+                if (std::none_of(current->Forms.begin(), current->Forms.end(),
+                                 [&](const TLanguageForm &entry) { return entry.Name == form; }))
+                    untranslated << form;
+            untranslated.sort();
+            std::printf("forms without %s texts (%lld): %s\n", qPrintable(language), qint64(untranslated.size()),
+                        qPrintable(untranslated.join(QStringLiteral(", "))));
+        }
         m_form->close();
         m_form.reset();
         Program().Project = nullptr;
