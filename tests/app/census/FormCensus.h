@@ -7,6 +7,7 @@
 // button whose text does not fit at the form's default size.
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QUrl>
 #include <QPointer>

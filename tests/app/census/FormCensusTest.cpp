@@ -2,18 +2,17 @@
 // once in Hungarian and once in English. Every registered command of its
 // menus that the user can reach is run (a new main window follows one that
 // ended the run, a new copy of the sample one that closed the project), and
-// the list windows it opens are read; each list window, on its first group
-// with items, runs its own "..." commands;
-// every registered item dialog opens on a new item of its kind. Each dialog
-// that comes up, through the modal runner or its own exec(), is read control
-// by control on every tab page; the first time a form shows in a pass its
-// buttons, choices and "..." commands are pressed, so that the dialogs they
-// open are read too, and it is then cancelled (a chooser is answered OK, so
-// that the dialog it chooses for follows). The census fails on a key on
-// screen, a caption that is empty (or empty where the Hungarian pass shows
-// one), a label, header or button whose text does not fit, and a key of the
-// Hungarian language file that the English one lacks; it prints each by
-// language, form and control.
+// the windows it opens are read; each list window, on its first group with
+// items, runs its own "..." commands; every registered item dialog opens on
+// a new item of its kind. Each dialog that comes up, through the modal
+// runner or its own exec(), is read control by control on every tab page;
+// the first time a form shows in a pass its buttons, choices and "..."
+// commands are pressed, so that the dialogs they open are read too, and it
+// is then cancelled (a chooser is answered OK, so that the dialog it chooses
+// for follows). The census fails on a key on screen, a caption that is empty
+// (or empty where the Hungarian pass shows one), a label, header or button
+// whose text does not fit, and a key of the Hungarian language file that the
+// English one lacks; it prints each by language, form and control.
 
 #include "FormCensus.h"
 
@@ -56,6 +55,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
