@@ -31,6 +31,7 @@
 #include "main/ProgramHooks.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -181,6 +182,10 @@ private:
             buttons << button;
         }
         dialog.show();
+        // A list's first row is chosen, as the user would before "Modify".
+        for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+            if (view->model() && view->model()->rowCount() > 0 && !view->currentIndex().isValid())
+                view->setCurrentIndex(view->model()->index(0, 0));
         // The buttons of each tab page, as the user would reach them.
         QList<std::pair<QPointer<QTabWidget>, int>> pages{{nullptr, -1}};
         for (QTabWidget *tabs : dialog.findChildren<QTabWidget *>())
@@ -344,6 +349,38 @@ protected:
         }
     }
 
+    void RunCommand(const QString &name, bool withProject)
+    {
+        // A command that ended the run (Exit) leaves a new main window.
+        if (!m_form->isVisible())
+            StartMainWindow();
+        if (withProject)
+            EnsureProject();
+        else if (Program().Project)
+            return;
+        QAction *action = m_form->Action(name);
+        if (!action || !action->isVisible() || !action->isEnabled())
+            return;
+        ++m_commands;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        action->trigger();
+        QCoreApplication::sendPostedEvents();
+        // A window of its own that the command left open (not a dialog that
+        // waits) is read and closed.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window == m_form.get() || before.contains(window) || !window->isVisible() || qobject_cast<QMenu *>(window))
+                continue;
+            m_guard->Visiting = true;
+            m_census.Visit(*window);
+            m_guard->Visiting = false;
+            window->close();
+        }
+        if (auto *area = m_form->findChild<QMdiArea *>())
+            for (QMdiSubWindow *sub : area->subWindowList())
+                VisitSubWindow(*sub);
+        CloseSubWindows();
+    }
+
     void StartMainWindow()
     {
         if (m_form)
@@ -371,36 +408,17 @@ protected:
             // toolkit's to translate; they are only closed.
             return m_guard->Handle(dialog) ? dialog.result() : int(IDCANCEL);
         });
-        // Every command of the menus, as registered, that the user can reach.
+        // Every command of the menus, as registered, that the user can
+        // reach: first those of the window without a project, then those
+        // with the project open.
         QStringList names;
         for (const MainCommand &command : MainCommands())
             names << command.Name;
-        for (const QString &name : names) {
-            // A command that ended the run (Exit) leaves a new main window.
-            if (!m_form->isVisible())
-                StartMainWindow();
-            EnsureProject();
-            QAction *action = m_form->Action(name);
-            if (!action || !action->isVisible() || !action->isEnabled())
-                continue;
-            ++m_commands;
-            const QWidgetList before = QApplication::topLevelWidgets();
-            action->trigger();
-            QCoreApplication::sendPostedEvents();
-            // A window of its own that the command left open (not a dialog
-            // that waits) is read and closed.
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window == m_form.get() || before.contains(window) || !window->isVisible() || qobject_cast<QMenu *>(window))
-                    continue;
-                m_guard->Visiting = true;
-                m_census.Visit(*window);
-                m_guard->Visiting = false;
-                window->close();
-            }
-            if (auto *area = m_form->findChild<QMdiArea *>())
-                for (QMdiSubWindow *sub : area->subWindowList())
-                    VisitSubWindow(*sub);
-            CloseSubWindows();
+        for (const bool withProject : {false, true}) {
+            if (!withProject && Program().Project)
+                m_form->CloseProjektExecute();
+            for (const QString &name : names)
+                RunCommand(name, withProject);
         }
         // Every registered item dialog, on a new item of its kind.
         EnsureProject();
