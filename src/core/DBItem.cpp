@@ -485,6 +485,14 @@ void RegisterItemDialog(qint16 itemCode, ItemDialog dialog)
         Dialogs().erase(itemCode);
 }
 
+std::vector<qint16> RegisteredItemDialogCodes()
+{
+    std::vector<qint16> codes;
+    for (const auto &entry : Dialogs())
+        codes.push_back(entry.first);
+    return codes;
+}
+
 bool RunItemDialog(qint16 itemCode, DBItem &item, QObject *owner)
 {
     const auto it = Dialogs().find(itemCode);

@@ -217,3 +217,5 @@ QString CheckImportedValues(const QString &item, std::initializer_list<ImportedV
 using ItemDialog = std::function<bool(DBItem &item, QObject *owner)>;
 void RegisterItemDialog(qint16 itemCode, ItemDialog dialog);
 bool RunItemDialog(qint16 itemCode, DBItem &item, QObject *owner);
+// The item codes that have a dialog, in ascending order (the form census).
+std::vector<qint16> RegisteredItemDialogCodes();

@@ -1,6 +1,7 @@
 #include "ControlHelpers.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
@@ -104,4 +105,20 @@ void TColoredSubItemDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     opt.palette.setColor(QPalette::Text, color);
     QStyle *style = opt.widget ? opt.widget->style() : m_view->style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+}
+
+void WidenLabelColumn(QWidget *form, int minimumWidth)
+{
+    if (!form)
+        return;
+    QList<QLabel *> column;
+    int widest = minimumWidth;
+    for (QLabel *label : form->findChildren<QLabel *>()) {
+        if (label->minimumWidth() != minimumWidth || label->wordWrap())
+            continue;
+        column << label;
+        widest = qMax(widest, label->sizeHint().width());
+    }
+    for (QLabel *label : column)
+        label->setMinimumWidth(widest);
 }

@@ -8,6 +8,7 @@
 #include <Qt>
 
 class QLineEdit;
+class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -53,3 +54,9 @@ public:
 private:
     QTreeWidget *m_view;
 };
+
+// The labels of a form that line up a column by one minimum width given in
+// the form get, once the form is translated, the width of the widest text
+// among them, so that the column stays lined up and no text is cut off in
+// any language.
+void WidenLabelColumn(QWidget *form, int minimumWidth);

@@ -1,7 +1,9 @@
 #include "TreeViewHelpers.h"
 
 #include <QDataStream>
+#include <QHeaderView>
 #include <QIODevice>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -133,4 +135,21 @@ QTreeWidgetItem *GroupNodeOfPath(QTreeWidget *tree, const QString &path, int rol
         parent = found;
     }
     return parent;
+}
+
+void FitColumnsToTitles(QTreeWidget *tree)
+{
+    if (!tree || !tree->headerItem())
+        return;
+    QHeaderView *header = tree->header();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < tree->columnCount(); ++c) {
+        if (header->stretchLastSection() && c == tree->columnCount() - 1)
+            continue;
+        int title = 0;
+        for (const QString &line : tree->headerItem()->text(c).split(QLatin1Char('\n')))
+            title = qMax(title, header->fontMetrics().horizontalAdvance(line));
+        if (title > 0 && header->sectionSize(c) < title + 2 * margin)
+            tree->setColumnWidth(c, title + 2 * margin);
+    }
 }

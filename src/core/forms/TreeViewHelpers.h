@@ -12,6 +12,10 @@ class QTreeWidgetItem;
 // are made on the way. Null for an empty path (the tree's top level).
 QTreeWidgetItem *GroupNodeOfPath(QTreeWidget *tree, const QString &path, int role);
 
+// Widens each column narrower than its title, so that no title is cut off
+// at the list's default size (the last one too unless it stretches).
+void FitColumnsToTitles(QTreeWidget *tree);
+
 // The data of a tree node is what its first column holds under Qt::UserRole:
 // the object it shows, as a pointer, or a plain value such as an index.
 void *TreeNodeData(const QTreeWidgetItem *item);

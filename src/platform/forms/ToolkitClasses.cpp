@@ -127,9 +127,11 @@ SetResult SetHint(QObject *c, const QString &value)
         m->menuAction()->setToolTip(value);
     else if (auto *w = qobject_cast<QWidget *>(c))
         w->setToolTip(value);
-    else if (auto *a = qobject_cast<QAction *>(c))
+    else if (auto *a = qobject_cast<QAction *>(c)) {
+        // A command's hint is also what the status bar says of it.
         a->setToolTip(value);
-    else
+        a->setStatusTip(value);
+    } else
         return SetResult::NotApplicable;
     return SetResult::Set;
 }

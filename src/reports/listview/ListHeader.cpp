@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -135,7 +136,15 @@ void TListHeader::SetListColumns()
             continue;
         QString tagged;
         titles << GetTitleText(*column, 0, tagged);
-        widths << column->Width * CharWidth;
+        // A column is at least as wide as its titles, so that none is cut
+        // off on screen; the layout's width stays what prints.
+        int titleWidth = 0;
+        for (int r = 0; r < Format.TitleRows && r < 2; ++r) {
+            QString rowTagged;
+            titleWidth = qMax(titleWidth, fontMetrics().horizontalAdvance(GetTitleText(*column, r, rowTagged)));
+        }
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        widths << qMax(column->Width * CharWidth, titleWidth > 0 ? titleWidth + 2 * margin : 0);
     }
     list->setColumnCount(int(titles.size()));
     list->setHeaderLabels(titles);

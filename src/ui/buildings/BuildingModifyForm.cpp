@@ -5,6 +5,7 @@
 
 #include "app/dialogs/AirChangeTableForms.h"
 
+#include "core/forms/TreeViewHelpers.h"
 #include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
@@ -404,12 +405,7 @@ void TBuildingModifyForm::SetUpControls()
     };
     m_ui->SurfaceSumsListView->setHeaderLabels({Tr(QStringLiteral("IDS_SURFACESUMSHEADER+0")), Tr(QStringLiteral("IDS_SURFACESUMSHEADER+1"))});
     m_ui->SurfaceSumsListView->setRootIsDecorated(false);
-    // The first column takes its header's width, so that the title is read
-    // whole.
-    m_ui->SurfaceSumsListView->header()->setMinimumSectionSize(40);
-    m_ui->SurfaceSumsListView->setColumnWidth(
-        0, m_ui->SurfaceSumsListView->header()->fontMetrics().horizontalAdvance(
-               m_ui->SurfaceSumsListView->headerItem()->text(0)) + 24);
+    FitColumnsToTitles(m_ui->SurfaceSumsListView);
 
     // Zone actions, each list with its popup entries in the same order.
     const struct {

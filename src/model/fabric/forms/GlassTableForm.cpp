@@ -3,6 +3,7 @@
 
 #include "FabricFormSupport.h"
 
+#include "core/forms/TreeViewHelpers.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/forms/FormTranslation.h"
@@ -89,6 +90,7 @@ void ShowGlassTableFirstColumn(QTreeWidget *list)
     for (int i = 0; i < list->topLevelItemCount() && !any; ++i)
         any = !list->topLevelItem(i)->text(0).isEmpty();
     list->setColumnHidden(0, !any);
+    FitColumnsToTitles(list);
 }
 
 int SelectedGlassTableRow(const QTreeWidget *list)

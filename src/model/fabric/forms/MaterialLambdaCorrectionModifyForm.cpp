@@ -63,7 +63,9 @@ TMaterialLambdaCorrectionModifyForm::TMaterialLambdaCorrectionModifyForm(QWidget
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     TranslateForm(Languages(), this);
-    setWindowTitle(FabricItemCaption(material));
+    // An item without a name yet keeps the form's own caption.
+    if (const QString caption = FabricItemCaption(material); !caption.isEmpty())
+        setWindowTitle(caption);
 
     TempPanel->setVisible(material.Type == mtLambdaTempCorrection);
     HumidityPanel->setVisible(material.Type == mtLambdaHumidityCorrection);

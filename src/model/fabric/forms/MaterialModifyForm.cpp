@@ -96,7 +96,9 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
 
     TranslateForm(Languages(), this);
 
-    setWindowTitle(m_layer ? item.GetName() : FabricItemCaption(item));
+    // An item without a name yet keeps the form's own caption.
+    if (const QString caption = m_layer ? item.GetName() : FabricItemCaption(item); !caption.isEmpty())
+        setWindowTitle(caption);
     Thick->setText(FabricNumberText(item.Thickness));
     Density->setText(FabricNumberText(item.Density));
     HeatCapacity->setText(FabricNumberText(item.HeatCapacity));

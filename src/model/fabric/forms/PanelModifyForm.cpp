@@ -199,7 +199,9 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     MSZWall->hide();
 
     TranslateForm(Languages(), this);
-    setWindowTitle(FabricItemCaption(panel));
+    // An item without a name yet keeps the form's own caption.
+    if (const QString caption = FabricItemCaption(panel); !caption.isEmpty())
+        setWindowTitle(caption);
 
     CalculateU(panel, CurrentProjectContext());
 

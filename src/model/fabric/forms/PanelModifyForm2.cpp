@@ -130,7 +130,9 @@ TPanelModifyForm2::TPanelModifyForm2(Panel &panel, QWidget *owner)
 
     TranslateForm(Languages(), this);
     WindowCalcFrame->Setup(&panel, StatusBar, k, g, GlassRatio, GlassModeg);
-    setWindowTitle(FabricItemCaption(panel));
+    // An item without a name yet keeps the form's own caption.
+    if (const QString caption = FabricItemCaption(panel); !caption.isEmpty())
+        setWindowTitle(caption);
 
     FillPanelTypeCombo(PanelTypes, int(std::size(PanelTypeOrder)), panel.Type.GetType());
     const int defaultTilt = panel.Type.IsHorizontalSurface() ? 0 : 90;

@@ -33,7 +33,9 @@ TWindowMaterialModifyForm::TWindowMaterialModifyForm(QWidget *owner, Material &m
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     TranslateForm(Languages(), this);
-    setWindowTitle(FabricItemCaption(material));
+    // An item without a name yet keeps the form's own caption.
+    if (const QString caption = FabricItemCaption(material); !caption.isEmpty())
+        setWindowTitle(caption);
     StatusBar->clear();
     if (material.Type == mtGlass) {
         Ug->setText(FabricNumberText(material.PartValue));

@@ -156,7 +156,9 @@ THeatChangerModifyForm::THeatChangerModifyForm(QWidget *owner, THeatChanger *cha
         for (QToolButton *button : {Type1Button, Type2Button, Type3Button, Type4Button})
             button->setEnabled(false);
     } else if (m_changer) {
-        setWindowTitle(ItemCaption(m_changer->GetPath(), m_changer->GetName()));
+        // An item without a name yet keeps the form's own caption.
+        if (const QString caption = ItemCaption(m_changer->GetPath(), m_changer->GetName()); !caption.isEmpty())
+            setWindowTitle(caption);
     }
     PageControl1->setCurrentIndex(Program().Slot<HeatChangerLastPage>().Index);
     m_context.Options = CurrentProjectContext().ProjektOptions;

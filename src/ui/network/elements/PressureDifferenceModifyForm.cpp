@@ -78,7 +78,9 @@ TPressureDifferenceModifyForm::TPressureDifferenceModifyForm(QWidget *owner, TPr
     if (network)
         ReferencePointName->setEnabled(false);
     else if (m_regulator)
-        setWindowTitle(ItemCaption(m_regulator->GetPath(), m_regulator->GetName()));
+        // An item without a name yet keeps the form's own caption.
+        if (const QString caption = ItemCaption(m_regulator->GetPath(), m_regulator->GetName()); !caption.isEmpty())
+            setWindowTitle(caption);
     FillTypes();
     if (!network) {
         ByHeating->setChecked(true);

@@ -63,7 +63,9 @@ TPressureLimiterModifyForm::TPressureLimiterModifyForm(QWidget *owner, TPressure
     StatusBar->setStyleSheet(QStringLiteral("color: red;"));
 
     if (!NetworkCalculationOpen() && m_limiter)
-        setWindowTitle(ItemCaption(m_limiter->GetPath(), m_limiter->GetName()));
+        // An item without a name yet keeps the form's own caption.
+        if (const QString caption = ItemCaption(m_limiter->GetPath(), m_limiter->GetName()); !caption.isEmpty())
+            setWindowTitle(caption);
     FillTypes();
 
     if (m_limiter) {

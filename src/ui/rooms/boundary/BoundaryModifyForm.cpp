@@ -168,6 +168,9 @@ TBoundaryModifyForm::TBoundaryModifyForm(QWidget *owner, Boundary &boundary, qin
     // 1. The test button only under the debug flag; the texts.
     TestButton->setVisible(IsDebugFlagSet(QStringLiteral("TestMenuItem")));
     TranslateForm(Languages(), this);
+    // The captions and the units line up in columns of the form's widths.
+    WidenLabelColumn(this, 190);
+    WidenLabelColumn(this, 50);
 
     // 2. The window calculation edits the boundary's record and gives its
     // results to the boundary and to the U, g and glass-ratio edits.

@@ -1,4 +1,6 @@
 #include "BoundaryPickers.h"
+
+#include "core/forms/TreeViewHelpers.h"
 #include "ui_AbsorptionTableForm.h"
 #include "ui_AreaForm.h"
 #include "ui_BuTableForm.h"
@@ -87,11 +89,14 @@ void EnableOkWithSelection(QTreeWidget *list, QPushButton *ok)
     update();
 }
 
+// The note names the table by the picker's caption, which the user knows;
+// the key only where the form has no caption.
 void ShowMissing(QLabel *label, const QTreeWidget *list, const QString &key)
 {
     label->setVisible(list->topLevelItemCount() == 0);
+    const QString caption = label->window()->windowTitle().trimmed();
     if (list->topLevelItemCount() == 0)
-        label->setText(FabricTableMissingText({key}));
+        label->setText(FabricTableMissingText({caption.isEmpty() ? key : caption}));
 }
 
 // The list of a picker once filled: the missing-table note when it is empty,
@@ -99,6 +104,7 @@ void ShowMissing(QLabel *label, const QTreeWidget *list, const QString &key)
 void ShowPickerList(QTreeWidget *list, QLabel *missing, const QString &key, int remembered, QPushButton *ok)
 {
     ShowMissing(missing, list, key);
+    FitColumnsToTitles(list);
     SelectRemembered(list, remembered);
     EnableOkWithSelection(list, ok);
 }

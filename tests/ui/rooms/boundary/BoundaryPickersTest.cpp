@@ -60,7 +60,9 @@ TEST_F(BoundaryPickersTest, ATableTheLanguageLacksLeavesOkOff)
     EXPECT_EQ(picker.ItemList->topLevelItemCount(), 0);
     EXPECT_FALSE(picker.OK->isEnabled());
     EXPECT_FALSE(picker.TableMissing->isHidden());
-    EXPECT_EQ(picker.TableMissing->text(), QStringLiteral("hiányzik: IDS_SURFACETYPES"));
+    // The note names the table by the picker's caption, never by its key.
+    ASSERT_FALSE(picker.windowTitle().isEmpty());
+    EXPECT_EQ(picker.TableMissing->text(), QStringLiteral("hiányzik: ") + picker.windowTitle());
     picker.OKClick();
     EXPECT_NE(picker.result(), QDialog::Accepted);
     EXPECT_EQ(TAbsorptionTableForm::Remembered(), 3);

@@ -1,0 +1,252 @@
+#include "FormCensus.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A text that is, or holds, a language key.
+bool CensusHoldsKey(const QString &text)
+{
+    static const QRegularExpression key(QStringLiteral("(^|[^A-Za-z0-9_])IDS?_[A-Z0-9_]{2,}"));
+    return key.match(text).hasMatch();
+}
+
+// A caption as it is drawn: without its mnemonic marks.
+QString CensusDrawnText(const QString &text)
+{
+    QString drawn;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        drawn += text[i];
+    }
+    return drawn;
+}
+
+// The widest line of a text in a widget's font.
+int CensusTextWidth(const QWidget &widget, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : CensusDrawnText(text).split(QLatin1Char('\n')))
+        widest = std::max(widest, widget.fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+QString CensusControlName(const QWidget &form, const QWidget &widget)
+{
+    if (!widget.objectName().isEmpty() && !widget.objectName().startsWith(QLatin1String("qt_")))
+        return widget.objectName();
+    // An unnamed widget is named by its nearest named parent and its class.
+    const QWidget *parent = widget.parentWidget();
+    while (parent && parent != &form && (parent->objectName().isEmpty() || parent->objectName().startsWith(QLatin1String("qt_"))))
+        parent = parent->parentWidget();
+    const QString owner = parent && parent != &form ? parent->objectName() + QLatin1Char('/') : QString();
+    return owner + QString::fromLatin1(widget.metaObject()->className());
+}
+
+QString CensusFitText(int needed, int has)
+{
+    return QStringLiteral("does not fit: needs %1 px, has %2 px").arg(needed).arg(has);
+}
+
+} // namespace
+
+QString FormCensus::FormName(const QWidget &form)
+{
+    return form.objectName().isEmpty() ? QString::fromLatin1(form.metaObject()->className()) : form.objectName();
+}
+
+void FormCensus::NewPass(const QString &language, bool base)
+{
+    Language = language;
+    BasePass = base;
+    m_openings.clear();
+}
+
+void FormCensus::Add(const QString &formName, const QString &control, const QString &what)
+{
+    const QString id = formName + QLatin1Char('\n') + control + QLatin1Char('\n') + what;
+    if (m_reported.contains(id))
+        return;
+    m_reported.insert(id);
+    Findings.push_back({Language, formName, control, what});
+}
+
+void FormCensus::CheckText(const QString &formName, const QString &control, const QString &text, bool caption)
+{
+    Texts.insert(formName + QLatin1Char('/') + control);
+    if (CensusHoldsKey(text))
+        Add(formName, control, QStringLiteral("shows a key: \"%1\"").arg(text));
+    // The nth opening of a form is held against the nth of the base pass:
+    // one form may open on different items.
+    const QString id = formName + QLatin1Char('#') + QString::number(m_openings.value(formName)) + QLatin1Char('/') + control;
+    if (BasePass) {
+        if (!text.trimmed().isEmpty())
+            m_baseTexts.insert(id, text);
+    } else if (caption && text.trimmed().isEmpty() && m_baseTexts.contains(id)) {
+        Add(formName, control, QStringLiteral("is empty, the base language shows \"%1\"").arg(m_baseTexts.value(id)));
+    }
+}
+
+void FormCensus::Visit(QWidget &form, const QString &givenName)
+{
+    const QString formName = givenName.isEmpty() ? FormName(form) : givenName;
+    Forms.insert(formName);
+    ++m_openings[formName];
+    const bool wasVisible = form.isVisible();
+    if (!wasVisible)
+        form.show();
+    QCoreApplication::sendPostedEvents();
+    Inspect(form, formName);
+    // Each page of each tab widget, as the user would click through them.
+    for (QTabWidget *tabs : form.findChildren<QTabWidget *>()) {
+        if (tabs->window() != form.window())
+            continue;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || i == current)
+                continue;
+            tabs->setCurrentIndex(i);
+            QCoreApplication::sendPostedEvents();
+            Inspect(form, formName);
+        }
+        tabs->setCurrentIndex(current);
+    }
+    if (!wasVisible)
+        form.hide();
+}
+
+void FormCensus::Inspect(QWidget &form, const QString &formName)
+{
+    CheckText(formName, QStringLiteral("(caption)"), form.windowTitle());
+    // A dialog's title bar is never blank.
+    if (form.isWindow() && form.windowTitle().trimmed().isEmpty())
+        Add(formName, QStringLiteral("(caption)"), QStringLiteral("is empty"));
+    for (QAction *action : form.findChildren<QAction *>()) {
+        if (action->isSeparator() || !action->isVisible() || action->objectName().isEmpty())
+            continue;
+        CheckText(formName, action->objectName(), action->text());
+    }
+    for (QWidget *widget : form.findChildren<QWidget *>()) {
+        if (widget->window() != form.window() || !widget->isVisibleTo(&form))
+            continue;
+        const QString name = CensusControlName(form, *widget);
+        Controls.insert(formName + QLatin1Char('/') + name);
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            const QString text = label->text();
+            const bool rich = label->textFormat() == Qt::RichText
+                              || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+            if (rich) {
+                QTextDocument document;
+                document.setHtml(text);
+                CheckText(formName, name, document.toPlainText(), false);
+                continue;
+            }
+            CheckText(formName, name, text, false);
+            if (text.isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+                continue;
+            const int needed = CensusTextWidth(*label, text) + 2 * label->margin() + std::max(0, label->indent());
+            const int has = label->contentsRect().width();
+            if (has < needed)
+                Add(formName, name, CensusFitText(needed, has) + QStringLiteral(" for \"%1\"").arg(text));
+        } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+            CheckText(formName, name, check->text());
+            if (!check->text().isEmpty() && check->width() < check->sizeHint().width())
+                Add(formName, name, CensusFitText(check->sizeHint().width(), check->width()) + QStringLiteral(" for \"%1\"").arg(check->text()));
+        } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
+            CheckText(formName, name, radio->text());
+            if (!radio->text().isEmpty() && radio->width() < radio->sizeHint().width())
+                Add(formName, name, CensusFitText(radio->sizeHint().width(), radio->width()) + QStringLiteral(" for \"%1\"").arg(radio->text()));
+        } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+            CheckText(formName, name, button->text());
+            if (button->text().isEmpty())
+                continue;
+            // The text and the icon inside the button's frame and margin.
+            QStyle *style = button->style();
+            int needed = CensusTextWidth(*button, button->text()) + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                         + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+            if (!button->icon().isNull())
+                needed += button->iconSize().width() + 4;
+            if (button->menu())
+                needed += style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+            if (button->width() < needed)
+                Add(formName, name, CensusFitText(needed, button->width()) + QStringLiteral(" for \"%1\"").arg(button->text()));
+        } else if (auto *tool = qobject_cast<QToolButton *>(widget)) {
+            if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull())
+                CheckText(formName, name, tool->text());
+        } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+            CheckText(formName, name, group->title());
+            if (group->title().isEmpty())
+                continue;
+            int needed = CensusTextWidth(*group, group->title()) + 12;
+            if (group->isCheckable())
+                needed += group->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, group) + 4;
+            if (group->width() < needed)
+                Add(formName, name, CensusFitText(needed, group->width()) + QStringLiteral(" for \"%1\"").arg(group->title()));
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    CheckText(formName, name + QStringLiteral(".tab[%1]").arg(i), tabs->tabText(i));
+        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            for (int i = 0; i < std::min(combo->count(), 200); ++i)
+                CheckText(formName, name + QStringLiteral("[%1]").arg(i), combo->itemText(i), false);
+        } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
+            QAbstractItemModel *model = header->model();
+            if (!model)
+                continue;
+            const QString view = CensusControlName(form, *header->parentWidget());
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->isSectionHidden(i))
+                    continue;
+                const QString text = model->headerData(i, header->orientation(), Qt::DisplayRole).toString();
+                const QString column = view + QStringLiteral(".header[%1]").arg(i);
+                CheckText(formName, column, text);
+                if (header->orientation() != Qt::Horizontal || text.isEmpty() || header->sectionSize(i) == 0)
+                    continue;
+                // The last column reaches to the view's edge when it stretches.
+                if (header->stretchLastSection() && header->visualIndex(i) == header->count() - 1)
+                    continue;
+                const int needed = CensusTextWidth(*header, text)
+                                   + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                if (header->sectionSize(i) < needed)
+                    Add(formName, column, CensusFitText(needed, header->sectionSize(i)) + QStringLiteral(" for \"%1\"").arg(text));
+            }
+        } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+            for (int i = 0; i < std::min(tree->topLevelItemCount(), 200); ++i)
+                for (int c = 0; c < tree->columnCount(); ++c)
+                    CheckText(formName, name + QStringLiteral("[%1,%2]").arg(i).arg(c), tree->topLevelItem(i)->text(c), false);
+        } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+            for (int i = 0; i < std::min(list->count(), 200); ++i)
+                CheckText(formName, name + QStringLiteral("[%1]").arg(i), list->item(i)->text(), false);
+        } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
+            for (int r = 0; r < std::min(table->rowCount(), 200); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (QTableWidgetItem *item = table->item(r, c))
+                        CheckText(formName, name + QStringLiteral("[%1,%2]").arg(r).arg(c), item->text(), false);
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// The form census: every dialog, form and list window the program registers,
+// opened once per language and read control by control. What a user would
+// trip over is collected by form and control name: a key on screen, a text
+// that is empty where the base language has one, and a label, header or
+// button whose text does not fit at the form's default size.
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+struct CensusFinding {
+    QString Language;
+    QString Form;
+    QString Control;
+    QString What;
+};
+
+// What a form would open in the desktop's browser or file manager (a web
+// page, a help file, a folder) comes here instead while the census runs.
+class CensusUrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl &url) { Opened.append(url); }
+};
+
+class FormCensus {
+public:
+    // The language of the pass; texts of the first pass are the base the
+    // later passes are held against.
+    QString Language;
+    bool BasePass = true;
+
+    void NewPass(const QString &language, bool base);
+    // The forms read in this pass.
+    QStringList PassForms() const { return m_openings.keys(); }
+
+    // Shows the form at its default size, reads every visible control, then
+    // each page of its tab widgets; the form is hidden again afterwards.
+    void Visit(QWidget &form, const QString &formName = QString());
+    // Reads a shown form again as it stands, after a click changed it.
+    void Reread(QWidget &form) { Inspect(form, FormName(form)); }
+    // The name a form is reported under: its object name, or its class.
+    static QString FormName(const QWidget &form);
+
+    std::vector<CensusFinding> Findings;
+    QSet<QString> Forms;
+    // The widgets read, and the texts (a list's rows, a header's columns).
+    QSet<QString> Controls;
+    QSet<QString> Texts;
+
+private:
+    void Inspect(QWidget &form, const QString &formName);
+    // A caption (a form's, a button's, a group's, a tab's, a column's) is
+    // also held against the base pass; a label or a list cell may be data.
+    void CheckText(const QString &formName, const QString &control, const QString &text, bool caption = true);
+    void Add(const QString &formName, const QString &control, const QString &what);
+
+    QHash<QString, QString> m_baseTexts;
+    QSet<QString> m_reported;
+    QHash<QString, int> m_openings;
+};

@@ -1,0 +1,511 @@
+// The form census. The main window starts on a copy of the sample project
+// once in Hungarian and once in English. Every registered command of its
+// menus that the user can reach is run (a new main window follows one that
+// ended the run, a new copy of the sample one that closed the project), and
+// the windows it opens are read; each list window, on its first group with
+// items, runs its own "..." commands; every registered item dialog opens on
+// a new item of its kind. Each dialog that comes up, through the modal
+// runner or its own exec(), is read control by control on every tab page;
+// the first time a form shows in a pass its buttons, choices and "..."
+// commands are pressed, so that the dialogs they open are read too, and it
+// is then cancelled (a chooser is answered OK, so that the dialog it chooses
+// for follows). The census fails on a key on screen, a caption that is empty
+// (or empty where the Hungarian pass shows one), a label, header or button
+// whose text does not fit, and a key of the Hungarian language file that the
+// English one lacks; it prints each by language, form and control.
+
+#include "FormCensus.h"
+
+#include "app/startup/ShellTestSupport.h"
+#include "support/SampleFiles.h"
+
+#include "app/catalogue/ChildWinForm.h"
+#include "app/dialogs/ModalRunner.h"
+#include "app/startup/MainCommands.h"
+#include "app/startup/MainForm.h"
+#include "core/DBItem.h"
+#include "core/ProductConstants.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "main/ProgramHooks.h"
+
+#include <QAction>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The census meets every dialog here, whether it comes through the modal
+// runner or through its own exec() (read and answered as soon as its event
+// loop runs, so the census never waits on a window). The first time a form
+// shows in a pass its buttons that lead further are pressed, so that the
+// dialogs it opens come up too; a chooser (a form with nothing to type in)
+// is answered with its OK button so that the dialog it chooses for follows.
+class CensusDialogGuard : public QObject {
+public:
+    explicit CensusDialogGuard(FormCensus &census) : m_census(census) { qApp->installEventFilter(this); }
+    ~CensusDialogGuard() override { qApp->removeEventFilter(this); }
+
+    // While the census reads a form, its showing is the census's own.
+    bool Visiting = false;
+
+    void NewPass() { m_seen.clear(); }
+    void Reread(QDialog &dialog)
+    {
+        const bool was = Visiting;
+        Visiting = true;
+        m_census.Reread(dialog);
+        Visiting = was;
+    }
+
+    // Reads the dialog and answers it; true when it was answered with OK.
+    bool Handle(QDialog &dialog)
+    {
+        if (CensusIsToolkitDialog(dialog))
+            return false;
+        const bool was = Visiting;
+        Visiting = true;
+        m_census.Visit(dialog);
+        Visiting = was;
+        const int seen = ++m_seen[QString::fromLatin1(dialog.metaObject()->className())];
+        if (seen == 1 && m_depth < 4) {
+            ++m_depth;
+            Explore(dialog);
+            --m_depth;
+        }
+        if (seen <= 2 && CensusIsChooser(dialog))
+            if (QPushButton *ok = CensusOkButton(dialog)) {
+                dialog.show();
+                ok->click();
+                const bool accepted = !dialog.isVisible() && dialog.result() != QDialog::Rejected;
+                dialog.hide();
+                return accepted;
+            }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || Visiting)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (!dialog || !dialog->isWindow() || !dialog->isModal())
+            return false;
+        QPointer<QDialog> shown(dialog);
+        QTimer::singleShot(0, dialog, [this, shown] {
+            if (!shown || !shown->isVisible())
+                return;
+            if (!Handle(*shown) && shown)
+                shown->reject();
+        });
+        return false;
+    }
+
+private:
+    static bool CensusIsToolkitDialog(const QDialog &dialog)
+    {
+        const QString name = QString::fromLatin1(dialog.metaObject()->className());
+        return name.size() > 1 && name[0] == QLatin1Char('Q') && name[1].isUpper();
+    }
+    // The texts of the buttons that close a form, in both languages.
+    static bool CensusClosesTheForm(const QAbstractButton &button)
+    {
+        static const QStringList closing{QStringLiteral("ok"),    QStringLiteral("mégsem"), QStringLiteral("mégse"),
+                                         QStringLiteral("súgó"),  QStringLiteral("cancel"), QStringLiteral("help"),
+                                         QStringLiteral("bezár"), QStringLiteral("close"),  QStringLiteral("igen"),
+                                         QStringLiteral("nem"),   QStringLiteral("yes"),    QStringLiteral("no")};
+        QString text = button.text();
+        text.remove(QLatin1Char('&'));
+        return closing.contains(text.trimmed().toLower());
+    }
+    static QPushButton *CensusOkButton(QDialog &dialog)
+    {
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            QString text = button->text();
+            text.remove(QLatin1Char('&'));
+            if (button->isVisibleTo(&dialog) && button->isEnabled() && text.trimmed().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
+                return button;
+        }
+        return nullptr;
+    }
+    static bool CensusIsChooser(const QDialog &dialog)
+    {
+        for (QWidget *w : dialog.findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(&dialog))
+                continue;
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->isReadOnly())
+                return false;
+            if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+                return false;
+        }
+        return true;
+    }
+    // Presses the buttons that open something further: every enabled push
+    // or tool button that neither closes the form nor drops a menu.
+    void Explore(QDialog &dialog)
+    {
+        QList<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+            auto *push = qobject_cast<QPushButton *>(button);
+            auto *tool = qobject_cast<QToolButton *>(button);
+            const bool choice = qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button);
+            if ((!push && !tool && !choice) || (push && push->menu()) || (tool && tool->menu())
+                || CensusClosesTheForm(*button))
+                continue;
+            buttons << button;
+        }
+        dialog.show();
+        // A list's first row is chosen, as the user would before "Modify".
+        for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+            if (view->model() && view->model()->rowCount() > 0 && !view->currentIndex().isValid())
+                view->setCurrentIndex(view->model()->index(0, 0));
+        // The buttons of each tab page, as the user would reach them.
+        QList<std::pair<QPointer<QTabWidget>, int>> pages{{nullptr, -1}};
+        for (QTabWidget *tabs : dialog.findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i) && tabs->isTabEnabled(i))
+                    pages.append({tabs, i});
+        QSet<QAbstractButton *> pressed;
+        for (const auto &[tabs, index] : pages) {
+            if (!dialog.isVisible())
+                break;
+            if (tabs)
+                tabs->setCurrentIndex(index);
+            for (const QPointer<QAbstractButton> &button : buttons) {
+                if (!dialog.isVisible())
+                    break;
+                if (!button || pressed.contains(button) || !button->isVisibleTo(&dialog) || !button->isEnabled())
+                    continue;
+                pressed.insert(button);
+                // A choice shows the controls that belong to it: they are
+                // read in that state, and a check box is set back.
+                const bool check = qobject_cast<QCheckBox *>(button.data());
+                button->click();
+                QCoreApplication::sendPostedEvents();
+                if (button && dialog.isVisible() && (check || qobject_cast<QRadioButton *>(button.data()))) {
+                    Reread(dialog);
+                    if (check && button)
+                        button->click();
+                }
+            }
+        }
+        // The form's own commands that ask something (a menu's "..."), the
+        // menus of its buttons included.
+        for (QAction *action : dialog.findChildren<QAction *>()) {
+            if (!dialog.isVisible())
+                break;
+            if (action->isSeparator() || !action->isEnabled() || action->menu()
+                || !action->text().trimmed().endsWith(QLatin1String("...")))
+                continue;
+            action->trigger();
+            QCoreApplication::sendPostedEvents();
+        }
+        dialog.hide();
+    }
+
+    FormCensus &m_census;
+    QHash<QString, int> m_seen;
+    int m_depth = 0;
+};
+
+// The desktop's browser and file manager stay closed for the census.
+class CensusDesktop {
+public:
+    CensusDesktop()
+    {
+        for (const char *scheme : Schemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &Sink, "Open");
+    }
+    ~CensusDesktop()
+    {
+        for (const char *scheme : Schemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    CensusUrlSink Sink;
+
+private:
+    static constexpr const char *Schemes[] = {"http", "https", "file", "mailto"};
+};
+
+// The language files the program ships.
+QString CensusLanguageFile(const char *name)
+{
+    return QStringLiteral(KV_RESOURCES "/languages/") + QString::fromLatin1(name);
+}
+
+// The text keys of a language file, in file order.
+QStringList CensusLanguageKeys(const QString &fileName)
+{
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    static const QRegularExpression item(QStringLiteral("<item\\s+id=\"([^\"]+)\""));
+    QStringList keys;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto it = item.globalMatch(text); it.hasNext();)
+        keys << it.next().captured(1);
+    return keys;
+}
+
+class FormCensusTest : public ShellTest {
+protected:
+    ~FormCensusTest() override { m_form.reset(); }
+
+    // The shipped language files, the chosen one serving the user interface.
+    void UseLanguage(const QString &name)
+    {
+        TKVLanguages files;
+        files.RestrictPlainFiles = false;
+        files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+        ASSERT_FALSE(files.LanguageList().empty());
+        Languages().ClearLanguages();
+        for (TLanguage language : files.LanguageList()) {
+            if (language.Name == name)
+                language.UserInterface = true;
+            Languages().AddLanguage(language);
+        }
+        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("LanguageID"), name);
+        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("PrintingLanguageID"), name);
+        Languages().SelectLanguage(name);
+        Languages().SelectSecondLanguage(name);
+    }
+
+    // A fresh copy of the sample project, open in the main window: the
+    // dialogs open on real rooms, buildings and networks.
+    void EnsureProject()
+    {
+        if (Program().Project)
+            return;
+        const QString file = DataPath(QStringLiteral("Census%1.kxp").arg(++m_projects));
+        ASSERT_TRUE(QFile::copy(m_sample, file));
+        ASSERT_TRUE(m_form->OpenProjectFile(file, false)) << Shown().join(QLatin1Char('\n')).toStdString();
+    }
+
+    void CloseSubWindows()
+    {
+        if (auto *area = m_form->findChild<QMdiArea *>()) {
+            area->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // A list window and the dialogs of its own commands, with its root
+    // group selected as a user would select it.
+    void VisitSubWindow(QMdiSubWindow &sub)
+    {
+        QWidget *content = sub.widget();
+        if (!content)
+            return;
+        m_guard->Visiting = true;
+        m_census.Visit(*content);
+        m_guard->Visiting = false;
+        auto *list = qobject_cast<TChildWinForm *>(content);
+        if (!list)
+            return;
+        // The first group that holds items, and its first item.
+        for (QTreeWidgetItemIterator it(list->TreeView); *it; ++it) {
+            list->TreeView->setCurrentItem(*it);
+            if (list->ItemsView->topLevelItemCount() > 0)
+                break;
+        }
+        if (list->ItemsView->topLevelItemCount() > 0)
+            list->ItemsView->setCurrentItem(list->ItemsView->topLevelItem(0));
+        m_guard->Visiting = true;
+        m_census.Visit(*content);
+        m_guard->Visiting = false;
+        list->PrepareMenu();
+        for (QAction *action : list->findChildren<QAction *>()) {
+            if (action->objectName().isEmpty() || !action->isVisible() || !action->isEnabled()
+                || !action->text().endsWith(QLatin1String("...")))
+                continue;
+            action->trigger();
+            EnsureProject();
+        }
+    }
+
+    void RunCommand(const QString &name, bool withProject)
+    {
+        // A command that ended the run (Exit) leaves a new main window.
+        if (!m_form->isVisible())
+            StartMainWindow();
+        if (withProject)
+            EnsureProject();
+        else if (Program().Project)
+            return;
+        QAction *action = m_form->Action(name);
+        if (!action || !action->isVisible() || !action->isEnabled())
+            return;
+        ++m_commands;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        action->trigger();
+        QCoreApplication::sendPostedEvents();
+        // A window of its own that the command left open (not a dialog that
+        // waits) is read and closed.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window == m_form.get() || before.contains(window) || !window->isVisible() || qobject_cast<QMenu *>(window))
+                continue;
+            m_guard->Visiting = true;
+            m_census.Visit(*window);
+            m_guard->Visiting = false;
+            window->close();
+        }
+        if (auto *area = m_form->findChild<QMdiArea *>())
+            for (QMdiSubWindow *sub : area->subWindowList())
+                VisitSubWindow(*sub);
+        CloseSubWindows();
+    }
+
+    void StartMainWindow()
+    {
+        if (m_form)
+            m_form->close();
+        m_form.reset();
+        Program().Project = nullptr;
+        m_form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(m_form->FormCreate({})) << Shown().join(QLatin1Char('\n')).toStdString();
+        m_form->show();
+    }
+
+    void RunPass(const QString &language)
+    {
+        UseLanguage(language);
+        m_census.NewPass(language, m_passes++ == 0);
+        m_guard->NewPass();
+        StartMainWindow();
+        EnsureProject();
+        m_guard->Visiting = true;
+        m_census.Visit(*m_form);
+        m_guard->Visiting = false;
+
+        ScopedModalRunner runner([this](QDialog &dialog) {
+            // Qt's own dialogs (file, message and input boxes) are the
+            // toolkit's to translate; they are only closed.
+            return m_guard->Handle(dialog) ? dialog.result() : int(IDCANCEL);
+        });
+        // Every command of the menus, as registered, that the user can
+        // reach: first those of the window without a project, then those
+        // with the project open.
+        QStringList names;
+        for (const MainCommand &command : MainCommands())
+            names << command.Name;
+        for (const bool withProject : {false, true}) {
+            if (!withProject && Program().Project)
+                m_form->CloseProjektExecute();
+            for (const QString &name : names)
+                RunCommand(name, withProject);
+        }
+        // Every registered item dialog, on a new item of its kind.
+        EnsureProject();
+        for (const qint16 code : RegisteredItemDialogCodes()) {
+            const DBItemKind *kind = FindKindByItemCode(code);
+            ASSERT_NE(kind, nullptr) << "a dialog registered for item code " << code << " names no kind";
+            std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+            ASSERT_NE(item, nullptr) << kind->ClassName << " has a dialog but no constructor";
+            ++m_itemDialogs;
+            RunItemDialog(code, *item, m_form.get());
+        }
+        CloseSubWindows();
+        // Not a fault the census fails on, but what the language's file
+        // has still to give: the forms that show their Hungarian design.
+        if (const TLanguage *current = Languages().Current(); current && !current->Default) {
+            QStringList untranslated;
+            for (const QString &form : m_census.PassForms())
+                if (std::none_of(current->Forms.begin(), current->Forms.end(),
+                                 [&](const TLanguageForm &entry) { return entry.Name == form; }))
+                    untranslated << form;
+            untranslated.sort();
+            std::printf("forms without %s texts (%lld): %s\n", qPrintable(language), qint64(untranslated.size()),
+                        qPrintable(untranslated.join(QStringLiteral(", "))));
+        }
+        m_form->close();
+        m_form.reset();
+        Program().Project = nullptr;
+    }
+
+    FormCensus m_census;
+    std::unique_ptr<CensusDialogGuard> m_guard = std::make_unique<CensusDialogGuard>(m_census);
+    std::unique_ptr<TMainForm> m_form;
+    QString m_sample = DataPath(QStringLiteral("Minta.kxp"));
+    int m_projects = 0;
+    int m_passes = 0;
+    int m_commands = 0;
+    int m_itemDialogs = 0;
+};
+
+TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
+{
+    InstallProgramHooks();
+    CensusDesktop desktop;
+    const QString databases = PrepareDatabases();
+    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), m_sample));
+    // Whatever a form would fetch from the web goes to a closed local port.
+    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("NeedProxy"), 1);
+    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyServerName"), QStringLiteral("127.0.0.1"));
+    WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyPortNumber"), 9);
+    QElapsedTimer clock;
+    clock.start();
+    RunPass(QStringLiteral("Magyar"));
+    if (HasFatalFailure())
+        return;
+    RunPass(QStringLiteral("English"));
+    if (HasFatalFailure())
+        return;
+    // What the message boxes said on the way.
+    for (const ScriptedPrompts::Shown &shown : m_prompts.Messages)
+        if (QRegularExpression(QStringLiteral("(^|[^A-Za-z0-9_])IDS?_[A-Z0-9_]{2,}")).match(shown.Text).hasMatch())
+            m_census.Findings.push_back({QString(), QStringLiteral("(message box)"), shown.Caption, shown.Text});
+
+    QString report;
+    for (const CensusFinding &f : m_census.Findings)
+        report += QStringLiteral("%1 | %2 | %3 | %4\n").arg(f.Language, f.Form, f.Control, f.What);
+    std::printf("form census: %d commands, %d item dialogs, %lld forms, %lld controls, %lld texts, %lld findings, %lld ms\n",
+                m_commands, m_itemDialogs, qint64(m_census.Forms.size()), qint64(m_census.Controls.size()),
+                qint64(m_census.Texts.size()), qint64(m_census.Findings.size()), qint64(clock.elapsed()));
+    QStringList forms(m_census.Forms.begin(), m_census.Forms.end());
+    forms.sort();
+    std::printf("forms visited: %s\n", qPrintable(forms.join(QStringLiteral(", "))));
+    EXPECT_GT(m_census.Forms.size(), 10) << "the census reached the program's forms";
+    EXPECT_TRUE(m_census.Findings.empty()) << report.toStdString();
+}
+
+TEST(FormCensusLanguageFiles, EnglishHoldsEveryHungarianKey)
+{
+    const QStringList hungarian = CensusLanguageKeys(CensusLanguageFile("Magyar.xml"));
+    const QStringList englishList = CensusLanguageKeys(CensusLanguageFile("English.xml"));
+    const QSet<QString> english(englishList.begin(), englishList.end());
+    ASSERT_GT(hungarian.size(), 100);
+    QStringList missing;
+    for (const QString &key : hungarian)
+        if (!english.contains(key))
+            missing << key;
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " keys have no English text:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
