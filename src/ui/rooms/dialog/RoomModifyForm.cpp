@@ -648,6 +648,9 @@ void TRoomModifyForm::FunctionChange(bool fromControl)
     QString caption = parts.join(QStringLiteral(" - "));
     if (!m_room->Function.isEmpty())
         caption += QStringLiteral(" (") + m_room->Function + QStringLiteral(")");
+    // A new room with nothing to name it by is still called a room.
+    if (caption.isEmpty())
+        caption = Tr("IDS_ROOMDIALOGCAPTION");
     setWindowTitle(caption);
 }
 

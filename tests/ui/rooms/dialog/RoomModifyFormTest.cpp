@@ -185,7 +185,8 @@ TEST_F(RoomModifyFormTest, LongResultsAreShownWhole)
     form.hide();
 }
 
-// The caption joins only what is there; every volume field has its label.
+// The caption joins only what is there, and a room with nothing to name it by
+// is called a room; every volume field has its label.
 TEST_F(RoomModifyFormTest, TheCaptionAndTheVolumeFieldsSayWhatTheyAre)
 {
     Room room = WallRoom();
@@ -195,11 +196,13 @@ TEST_F(RoomModifyFormTest, TheCaptionAndTheVolumeFieldsSayWhatTheyAre)
         const char *caption;
     };
     for (const Case c : {Case{"Nappali", "", "Nappali"}, Case{"Nappali", "lakószoba", "Nappali (lakószoba)"},
-                         Case{"", "", ""}}) {
+                         Case{"", "", nullptr}}) {
         room.SetName(QString::fromUtf8(c.name));
         room.Function = QString::fromUtf8(c.function);
         TRoomModifyForm form(room, Context(), nullptr);
-        EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption)) << c.name << "/" << c.function;
+        const QString expected = c.caption ? QString::fromUtf8(c.caption)
+                                           : Languages().TextOrKey(QStringLiteral("IDS_ROOMDIALOGCAPTION"));
+        EXPECT_EQ(form.windowTitle(), expected) << c.name << "/" << c.function;
     }
     // The room's path leads; a room without one takes its group's path.
     room.SetName(QStringLiteral("Nappali"));
