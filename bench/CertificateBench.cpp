@@ -3,6 +3,8 @@
 // (the building and the unit calculated, every section, the structures'
 // sheets and the class scale) rendered into a PDF document in memory.
 
+#include "BenchSupport.h"
+
 #include "energy/reports/CertificateReportMaker.h"
 
 #include "app/starterdb/StarterDatabases.h"
@@ -41,16 +43,7 @@ namespace {
 void BM_SampleCertificateToPdf(benchmark::State &state)
 {
     ScopedProgramState programState;
-    RegisterFabricItems();
-    RegisterRoomItems();
-    RegisterBuildingItems();
-    RegisterEnergySystemKinds();
-    RegisterHydraulicNetwork();
-    InstallProjektDataWriter();
-    InstallProjektOptionsWriters();
-    InstallBuildingZoneBridge();
-    UseProgramClimateForRoomSolarSums();
-    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    bench::InstallSampleKinds();
     Languages().AddLanguage(BuiltinLanguage());
     Languages().SelectLanguage(QStringLiteral("Magyar"));
     Languages().SelectSecondLanguage(QStringLiteral("Magyar"));

@@ -4,6 +4,8 @@
 // boiler with four), the limit on the investment so tight that every
 // variant is evaluated and none is kept.
 
+#include "BenchSupport.h"
+
 #include "energy/optimiser/OptimiserSearch.h"
 #include "energy/optimiser/OptimiserSetup.h"
 
@@ -49,16 +51,7 @@ struct SampleSearch {
 
     bool Open()
     {
-        RegisterFabricItems();
-        RegisterRoomItems();
-        RegisterBuildingItems();
-        RegisterEnergySystemKinds();
-        RegisterHydraulicNetwork();
-        InstallProjektDataWriter();
-        InstallProjektOptionsWriters();
-        InstallBuildingZoneBridge();
-        UseProgramClimateForRoomSolarSums();
-        InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+        bench::InstallSampleKinds();
         options.SetEnergySourcePrice(EnergySource::Gas, 20);
         options.SetEnergySourcePrice(EnergySource::Electric, 70);
         Program().ProjektOptions = &options;

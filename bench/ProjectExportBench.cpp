@@ -8,6 +8,8 @@
 // many rooms (0: the sample as it is) to the file and stops, so that two
 // builds' files can be compared byte for byte.
 
+#include "BenchSupport.h"
+
 #include "app/automation/NetworkListXml.h"
 #include "app/automation/ProjectXml.h"
 #include "app/automation/TcpCommandServer.h"
@@ -51,16 +53,7 @@ void Install()
     if (done)
         return;
     done = true;
-    RegisterFabricItems();
-    RegisterRoomItems();
-    RegisterBuildingItems();
-    RegisterEnergySystemKinds();
-    RegisterHydraulicNetwork();
-    InstallProjektDataWriter();
-    InstallProjektOptionsWriters();
-    InstallBuildingZoneBridge();
-    UseProgramClimateForRoomSolarSums();
-    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    bench::InstallSampleKinds();
     SetProjectNetworkXml(&ProjectNetworkListXml());
     Languages().AddLanguage(BuiltinLanguage());
     Languages().SelectLanguage(QStringLiteral("Magyar"));
@@ -103,18 +96,9 @@ QByteArray SampleWithRooms(int rooms)
     return out.toUtf8();
 }
 
-class BenchHost : public TcpServerHost {
+class BenchHost : public bench::AutomationHost {
 public:
-    TDataModuleForm *Project() override { return project.get(); }
-    TProjektData *ProjektData() override { return &data; }
     TProjektOptions *ProjektOptions() override { return options.get(); }
-    bool OpenProjectFile(const QString &, bool) override { return false; }
-    bool QueryCloseProject() override { return true; }
-    bool IsMainWindowActive() override { return false; }
-    void ProjectItemsChanged() override {}
-    bool WriteDeviceItems(int, XmlNode) override { return false; }
-    QWidget *Window() override { return nullptr; }
-    void SaveProject() override {}
 
     // Builds the project of that many rooms in the folder; false when the
     // source cannot be built.
@@ -149,8 +133,6 @@ public:
         project.reset();
     }
 
-    std::unique_ptr<TDataModuleForm> project;
-    TProjektData data;
     std::unique_ptr<TProjektOptions> options;
 };
 

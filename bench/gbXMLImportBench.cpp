@@ -7,6 +7,8 @@
 // folder that holds them (campus500.xml, campus2000.xml). The import should
 // stay within twice the bare parse and grow linearly with the rooms.
 
+#include "BenchSupport.h"
+
 #include "app/automation/TcpCommandServer.h"
 #include "app/automation/gbXMLServerImport.h"
 #include "core/ItemKinds.h"
@@ -60,18 +62,9 @@ QString CampusFile(int rooms)
     return file;
 }
 
-class BenchHost : public TcpServerHost {
+class BenchHost : public bench::AutomationHost {
 public:
-    TDataModuleForm *Project() override { return project.get(); }
-    TProjektData *ProjektData() override { return &data; }
     TProjektOptions *ProjektOptions() override { return &options; }
-    bool OpenProjectFile(const QString &, bool) override { return false; }
-    bool QueryCloseProject() override { return true; }
-    bool IsMainWindowActive() override { return false; }
-    void ProjectItemsChanged() override {}
-    bool WriteDeviceItems(int, XmlNode) override { return false; }
-    QWidget *Window() override { return nullptr; }
-    void SaveProject() override {}
 
     void NewProject(const QString &folder, int n)
     {
@@ -83,8 +76,6 @@ public:
         Program().ProjektOptions = &options;
     }
 
-    std::unique_ptr<TDataModuleForm> project;
-    TProjektData data;
     TProjektOptions options;
 };
 

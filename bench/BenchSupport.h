@@ -1,0 +1,64 @@
+#pragma once
+
+// What the benches that work on the sample project share: the item kinds,
+// writers and climate the program installs at start-up, and an automation
+// host with nothing behind it but its project.
+
+#include "app/automation/TcpCommandServer.h"
+#include "climate/ClimateContext.h"
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/systems/EnergyItem.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/rooms/RoomItemCalculate.h"
+#include "model/rooms/RoomRegistration.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <memory>
+
+namespace bench {
+
+#ifdef KV_CLIMATE_ARCHIVE
+// The kinds, stored-data writers, zones and the built-in climate year, as the
+// program has them when it opens a project (for the benches given the climate
+// archive).
+inline void InstallSampleKinds()
+{
+    RegisterFabricItems();
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    RegisterEnergySystemKinds();
+    RegisterHydraulicNetwork();
+    InstallProjektDataWriter();
+    InstallProjektOptionsWriters();
+    InstallBuildingZoneBridge();
+    UseProgramClimateForRoomSolarSums();
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+}
+#endif
+
+// An automation host without a window: the project, its data and options,
+// and no answer to anything that would need the user.
+class AutomationHost : public TcpServerHost {
+public:
+    TDataModuleForm *Project() override { return project.get(); }
+    TProjektData *ProjektData() override { return &data; }
+    bool OpenProjectFile(const QString &, bool) override { return false; }
+    bool QueryCloseProject() override { return true; }
+    bool IsMainWindowActive() override { return false; }
+    void ProjectItemsChanged() override {}
+    bool WriteDeviceItems(int, XmlNode) override { return false; }
+    QWidget *Window() override { return nullptr; }
+    void SaveProject() override {}
+
+    std::unique_ptr<TDataModuleForm> project;
+    TProjektData data;
+};
+
+} // namespace bench
