@@ -9,9 +9,11 @@
 #include "app/starterdb/StarterDatabases.h"
 #include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"
+#include "core/ListHeaderFormat.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/EnergyItem.h"
 #include "hydraulics/network/GraphItemList.h"
+#include "hydraulics/network/HydraulicColumns.h"
 #include "hydraulics/network/Network.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
@@ -262,6 +264,13 @@ TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable
                 std::fabs(1e5 * std::pow(v / kv[best], 2) * d.Medium.Ro / 1000 - left))
                 best = p;
         EXPECT_EQ(h->CalcErrors, 0) << c.GetRadiatorName().toStdString();
+        // The result table's presetting column shows it.
+        TListHeaderFormatCol column;
+        column.ID = 16;
+        QString cell;
+        THydraulic shown = *h;
+        GetColumnText(shown, column, cell, context);
+        EXPECT_EQ(cell, QString::number(best + 1)) << c.GetRadiatorName().toStdString();
         EXPECT_EQ(d.ValvePosition[0], QString::number(best + 1)) << c.GetRadiatorName().toStdString();
     }
     EXPECT_EQ(radiators, 2);
