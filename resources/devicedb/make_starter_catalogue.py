@@ -10,6 +10,11 @@ Inputs (each with its source and licence in the data folder's README):
   pipes/aixlib_pipes_copper_pex.csv       EN 1057 copper, DIN 16893 PE-X (AixLib, BSD-3)
   pipes/fluids_roughness.csv              roughness (python3-fluids, MIT)
   radiators/panel_radiators.csv           steel panel radiators after EN 442 (AixLib, BSD-3)
+  glycol/glycol_water_properties.csv      glycol-water mixtures (Melinder 2010 fits of CoolProp, MIT)
+  pipes/multilayer_pipes.csv              multilayer composite pipe sizes (public projects, facts only)
+  pipes/max_water_velocity.csv            design-practice velocity limits in heating pipes
+  valves/trv_presetting_kv.csv, valves/lockshield_kv.csv, valves/balancing_valve_kv_per_turn.csv
+                                          kv per presetting of makers' data sheets (facts only)
 Everything else the file holds is named in a comment where it stands.
 """
 import csv
@@ -65,11 +70,57 @@ for name, column, factor in (("ro", "rho_IF97_kg_m3", None), ("nu", "nu_m2_s", N
         w(f"      <PointItem><Temperature>{t}</Temperature><PointValue>{value}</PointValue></PointItem>")
     w("    </Characteristic>")
 w("  </KalvendDBMedium>")
-w("  <!-- A 30 % glycol mixture is not included: no public table of its properties is at hand. -->")
+
+# --- Glycol mixtures ----------------------------------------------------------
+glycol = rows("glycol/glycol_water_properties.csv")
+for fluid, hu in (("MEG", "Etilénglikol"), ("MPG", "Propilénglikol")):
+    for x in sorted({r["mass_fraction"] for r in glycol if r["fluid"] == fluid}):
+        # Every 10 K of the table: the one polynomial through these points
+        # meets the 5 K rows between them within 0.1 %.
+        pts = [r for r in glycol if r["fluid"] == fluid and r["mass_fraction"] == x and float(r["T_C"]) % 10 == 0]
+        pct = round(float(x) * 100)
+        w(f"  <!-- {pct} % {pts[0]['glycol']} in water by mass, {pts[0]['T_C']} to 90 degC every 10 K"
+          f" (freezing point {pts[0]['freezing_point_C']} degC): density, kinematic viscosity (mm2/s of the table"
+          " as m2/s) and specific heat. Source: glycol/glycol_water_properties.csv, the Melinder (2010) fits"
+          " that CoolProp ships (MIT, LICENSE.CoolProp beside the table). -->")
+        w("  <KalvendDBMedium>")
+        header("Közegek\\Fagyálló keverékek", f"{hu}-víz {pct} %", 2025, 1, 1)
+        w(f"    <TempMin>{g(float(pts[0]['T_C']))}</TempMin>")
+        w("    <TempMax>90</TempMax>")
+        for name, column, factor in (("ro", "density_kg_m3", 1), ("nu", "kin_viscosity_mm2_s", 1e-6),
+                                     ("C", "cp_J_kgK", 1)):
+            w('    <Characteristic Mode="pointarray">')
+            w(f"      <Name>{name}</Name>")
+            for r in pts:
+                w(f"      <PointItem><Temperature>{g(float(r['T_C']))}</Temperature>"
+                  f"<PointValue>{g(float(r[column]) * factor, 7)}</PointValue></PointItem>")
+            w("    </Characteristic>")
+        w("  </KalvendDBMedium>")
 
 # --- Pipes ------------------------------------------------------------------
+# Velocity limits by DN: the heat-pump maker's planning table (V1 of
+# pipes/max_water_velocity.csv), the most complete of the three and the one
+# written for heating circuits; the tables disagree (DN15: 0.3 to 0.7 m/s), so
+# this is a default a project overrides with its own limit.
+speed_bands = [(float(r["size_min"]), float(r["size_max"]) if r["size_max"] else math.inf, float(r["v_max_m_s"]))
+               for r in rows("pipes/max_water_velocity.csv") if r["source"] == "V1"]
+
+
+def speed_limit(dn):
+    # A size below the table's first band (DN10) gets none: 0 leaves it to the project.
+    for low, high, v in speed_bands:
+        if low <= dn <= high:
+            return v
+    return 0
+
+
+SPEED_NOTE = (" Velocity limits after the heat-pump maker's planning table (pipes/max_water_velocity.csv, V1):"
+              " DN10 to DN65 0.7 m/s, DN80 to DN125 1.2 m/s, DN150 and up 2.0 m/s; a design default, the"
+              " project's own limit overrides it.")
+
+
 def tube(path, name, base, conductivity, sizes, comment):
-    w(f"  <!-- {comment} -->")
+    w(f"  <!-- {comment}{SPEED_NOTE} -->")
     w("  <KalvendDBTube>")
     header(path, name, 2025, 1, 1)
     w(f'    <NameBase>"{escape(base)}"</NameBase>')
@@ -78,7 +129,7 @@ def tube(path, name, base, conductivity, sizes, comment):
         w("    <TubeSubType>")
         w(f"      <SizeName>{escape(s['name'])}</SizeName><DN>{s['dn']}</DN>"
           f"<d1>{g(s['d'], 4)}</d1><d2>{g(s['dk'], 4)}</d2><ValveDN>{s['dn']}</ValveDN>"
-          f"<SpeedLimit>0</SpeedLimit><Roughness>{g(s['e'], 5)}</Roughness><EstimateCode></EstimateCode>")
+          f"<SpeedLimit>{g(speed_limit(s['dn']), 4)}</SpeedLimit><Roughness>{g(s['e'], 5)}</Roughness><EstimateCode></EstimateCode>")
         w("    </TubeSubType>")
     w("  </KalvendDBTube>")
 
@@ -91,8 +142,7 @@ tube("Csövek\\Acél", "Acélcső EN 10255 közepes", "Acélcső %s", 50,
      [dict(name=f"DN{dn}", dn=dn, d=od - 2 * wall, dk=od, e=0.2) for dn, od, wall in steel],
      "Steel tubes after EN 10255, medium series (outside diameter x wall). Roughness 0.2 mm: Idelchik,"
      " seamless steel tubes, 'Water heating system pipelines, any source' (pipes/fluids_roughness.csv)."
-     " Conductivity 50 W/(m K): steel after EN ISO 10456. Velocity limits are left 0 (no public table):"
-     " the project's limits decide.")
+     " Conductivity 50 W/(m K): steel after EN ISO 10456.")
 
 copper_rows = {r["record"]: r for r in rows("pipes/aixlib_pipes_copper_pex.csv")}
 # One wall per outside diameter, the heating-installation series; DN as
@@ -105,7 +155,8 @@ tube("Csövek\\Réz", "Rézcső EN 1057", "Rézcső %s", float(copper_rows["Copp
            e=0.01) for k, n, dn in copper],
      "Copper tubes after EN 1057 (pipes/aixlib_pipes_copper_pex.csv, AixLib records citing DIN EN 1057:2010-06),"
      " conductivity 393 W/(m K) from the same records. Roughness 0.01 mm: upper value of Idelchik's"
-     " 'seamless tubes made from brass, copper' (1.5e-6 to 1e-5 m, pipes/fluids_roughness.csv).")
+     " 'seamless tubes made from brass, copper' (1.5e-6 to 1e-5 m, pipes/fluids_roughness.csv)."
+     " 10x1 (DN8) lies below the velocity table's first band and carries no limit of its own.")
 
 pex = [("DIN_16893_SDR11_d25", "25x2,3", 20), ("DIN_16893_SDR11_d32", "32x2,9", 25),
        ("DIN_16893_SDR11_d40", "40x3,7", 32), ("DIN_16893_SDR11_d50", "50x4,6", 40),
@@ -115,14 +166,39 @@ tube("Csövek\\Műanyag", "PE-X cső SDR 11", "PE-X cső %s", float(copper_rows[
            e=0.005) for k, n, dn in pex],
      "PE-X pipes SDR 11 after DIN 16893 (pipes/aixlib_pipes_copper_pex.csv), conductivity 0.38 W/(m K) from the"
      " same records. Roughness 0.005 mm: Farshad and Rieke's mean for plastic-coated pipe (pipes/fluids_roughness.csv)."
-     " Multilayer pipes are not included: no public size table is at hand.")
+     "")
+
+# Multilayer composite pipes: inside diameters as the sources give them (OD - 2 s).
+# No source gives a nominal size; DN is the standard size nearest the inside
+# diameter (12 -> 10, 16 -> 15 ...), as the velocity table and the valve sizing
+# need one. No source gives the composite wall's conductivity: it stays 0.
+def dn_of(inner):
+    return min((10, 15, 20, 25, 32, 40, 50, 65, 80, 100), key=lambda dn: abs(dn - inner))
+
+
+multilayer = rows("pipes/multilayer_pipes.csv")
+ml_a = [r for r in multilayer if r["series_id"] == "ML-A"]
+ml_b_own = {float(r["od_mm"]): r for r in multilayer if r["series_id"] == "ML-B"}
+# The second wall series shares the 26 to 63 sizes of the first (multilayer_pipes.md).
+ml_b = sorted([r for r in ml_a if float(r["od_mm"]) not in ml_b_own] + list(ml_b_own.values()),
+              key=lambda r: float(r["od_mm"]))
+for series, name, base, sizes in (("ML-A", "Többrétegű cső PE-RT/Al/PE-RT", "Többrétegű cső %s", ml_a),
+                                  ("ML-B", "Többrétegű cső PE-RT/Al/PE-RT, vastagabb falú",
+                                   "Többrétegű cső, vastagabb falú %s", ml_b)):
+    tube("Csövek\\Műanyag", name, base, 0,
+         [dict(name=f"{g(float(r['od_mm']), 4)}x{g(float(r['wall_mm']), 4).replace('.', ',')}",
+               dn=dn_of(float(r["id_mm"])), d=float(r["id_mm"]), dk=float(r["od_mm"]),
+               e=float(r["roughness_mm"])) for r in sizes],
+         f"Multilayer composite pipes (PE-RT/Al/PE-RT, PE-X/Al/PE-X), series {series} of pipes/multilayer_pipes.csv:"
+         " outside diameter x wall and inside diameter as public projects quote makers' series (facts only,"
+         " multilayer_pipes.md). Roughness 0.007 mm (source P2; a second source gives 0.01 mm). DN: the standard"
+         " size nearest the inside diameter; no source gives one. Conductivity: no source gives it, left 0.")
 
 # --- Valves -----------------------------------------------------------------
 w("  <!-- Full-bore ball valves for shutting off: resistance coefficient K = 3 fT (Crane Technical Paper 410,"
   " ball valves with full port), fT being the friction factor of clean commercial steel pipe in complete"
   " turbulence of Crane's table (1/2in 0.027, 3/4in 0.025, 1in 0.023, 1 1/4in 0.022, 1 1/2in 0.021, 2in 0.019)."
-  " Thermostatic radiator valves and balancing valves with kv per presetting position are not included:"
-  " their kv values are makers' catalogue data, and no public table gives them. -->")
+  " -->")
 w('  <KalvendDBValve Type="TurnOffOnly" ResistMode="zeta">')
 header("Szelepek\\Elzárók", "Gömbcsap, teljes átömlésű", 2025, 1, 1)
 w('    <NameBase>"Gömbcsap %s"</NameBase>')
@@ -132,6 +208,58 @@ for dn, ft in ((15, 0.027), (20, 0.025), (25, 0.023), (32, 0.022), (40, 0.021), 
       f"<OpenedValue>{g(3 * ft, 5)}</OpenedValue><MinimalPressureRequest>0</MinimalPressureRequest>"
       f"<EstimateCode></EstimateCode></ValveSubType>")
 w("  </KalvendDBValve>")
+
+
+def presettable(kind, path, name, base, flags, sizes, comment):
+    """sizes: (DN, kvs, [(position text, kv)]) with the positions from the most
+    throttling to the most open, as the presetting search walks them."""
+    w(f"  <!-- {comment} -->")
+    w(f'  <KalvendDBValve Type="{kind}" ResistMode="kv">')
+    header(path, name, 2025, 1, 1)
+    w(f'    <NameBase>"{escape(base)}"</NameBase>')
+    w(f"    <UsingFlags>{flags}</UsingFlags>")
+    for dn, kvs, positions in sizes:
+        w(f"    <ValveSubType><SizeName>DN{dn}</SizeName><DN>{dn}</DN><NoiceLimit>0</NoiceLimit>"
+          f"<OpenedValue>{g(kvs, 5)}</OpenedValue><MinimalPressureRequest>0</MinimalPressureRequest>"
+          "<EstimateCode></EstimateCode>")
+        for text, kv in positions:
+            w(f"      <Position><PositionString>{escape(text)}</PositionString>"
+              f"<ResistValue>{g(kv, 6)}</ResistValue></Position>")
+        w("    </ValveSubType>")
+    w("  </KalvendDBValve>")
+
+
+def turns(t):
+    return g(t, 3).replace(".", ",")
+
+
+VALVE_SOURCE = (" Makers' published data-sheet values as two independent public projects quote them, agreeing at every"
+                " point (valves/*.md name the data sheets and the projects); the numbers only, under a generic name.")
+trv = [r for r in rows("valves/trv_presetting_kv.csv") if r["series_id"] == "TRV-A" and r["source"] == "S1"
+       and r["xp_K"] == "2"]
+trv_dns = [int(d) for d in trv[0]["dn"].split(";")]
+presettable("ThermostaticWithPresetting", "Szelepek\\Radiátorszelepek", "Termosztatikus szelep, előbeállítható",
+            "Termosztatikus szelep, előbeállítható %s", "1000000",
+            [(dn, float(trv[0]["kvs_m3h"]), [(r["setting"], float(r["kv_m3h"])) for r in trv]) for dn in trv_dns],
+            "Thermostatic radiator valve bodies with presetting, DN10/15/20 (one body for the three sizes): kv per"
+            " presetting 1 to 8 at a proportional band of 2 K, kvs 0.86 without the head"
+            " (valves/trv_presetting_kv.csv, series TRV-A)." + VALVE_SOURCE)
+ls = rows("valves/lockshield_kv.csv")
+presettable("Normal", "Szelepek\\Radiátorszelepek", "Visszatérő csavarzat, szabályozható",
+            "Visszatérő csavarzat %s", "1000000",
+            [(int(dn), float(ls[0]["kvs_m3h"]), [(turns(float(r["setting_turns"])), float(r["kv_m3h"])) for r in ls])
+             for dn in ls[0]["dn"].split(";")],
+            "Return lockshield valve of radiators, DN10/15/20: kv per turns open, 0 to 4, kvs 1.31"
+            " (valves/lockshield_kv.csv; one data sheet, setting 0 at kv 0.09 as it gives it)." + VALVE_SOURCE)
+bv = [r for r in rows("valves/balancing_valve_kv_per_turn.csv") if r["series_id"] == "BV-A"]
+presettable("Normal", "Szelepek\\Beszabályozó szelepek", "Beszabályozó szelep, kettős szabályozású",
+            "Beszabályozó szelep %s", "0000110",
+            [(dn, float(next(r for r in bv if int(r["dn"]) == dn)["kvs_m3h"]),
+              [(turns(float(r["turns_open"])), float(r["kv_m3h"])) for r in bv if int(r["dn"]) == dn])
+             for dn in sorted({int(r["dn"]) for r in bv})],
+            "Double-regulating balancing valves DN10 to DN50: kv per half turn of the handwheel from 0.5 to 4 turns"
+            " (DN10 from 1 turn), kvs the 4-turn value (valves/balancing_valve_kv_per_turn.csv, series BV-A)."
+            + VALVE_SOURCE)
 
 # --- Radiators --------------------------------------------------------------
 rad = {r["record"]: r for r in rows("radiators/panel_radiators.csv")}
@@ -191,6 +319,82 @@ for kind, h, t, record in types:
       "<EstimateCode></EstimateCode></RadiatorSubTypeMacro>")
     w("    </RadiatorMainType>")
 w("  </KalvendDBRadiator>")
+
+
+def radiator_records():
+    """Every record of the table as a radiator of its own length, grouped by
+    type and height; records of one size that agree are one radiator."""
+    wrong = "StandardMFD_WSchV1984_OneAppartment.Children"
+    sizes = {}
+    for name, r in rad.items():
+        if name == wrong:
+            continue
+        length = round(float(r["length_m"]) * 1000)
+        height = round(float(r["height_m"]) * 1000)
+        note = ""
+        if height == 3000:
+            # The record says 3.0 m, but its output per metre is the 300 mm
+            # type-12 family's (720 W/m at 75/65/20): a slip of the decimal point.
+            height, note = 300, " (recorded height 3.0 m, taken as 0.3 m: its output per metre is the 300 mm family's)"
+        phi, vol, n, kv = per_metre(name)
+        key = (r["panel_type"], height, length)
+        # A record stated per piece wins over a per-metre record of the same size.
+        per_piece = r["nominal_power_unit"] == "W"
+        entry = dict(record=name + note, phi=phi * length / 1000, vol=vol * length / 1000, n=n, kv=kv,
+                     per_piece=per_piece)
+        if key in sizes:
+            other = sizes[key]
+            keep, drop = (entry, other) if per_piece and not other["per_piece"] else (other, entry)
+            keep["also"] = keep.get("also", []) + [f"{drop['record']} {g(drop['phi'], 5)} W"]
+            keep["kv"] = keep["kv"] or drop["kv"]
+            # The per-piece records of the 1984 flat give the per-metre water
+            # content as if per piece (1.8 l for 1.6 m and 2.3 m alike; the 2009
+            # house's records scale with the length): the per-metre record's is taken.
+            keep["vol"] = (drop if drop is not keep and not drop["per_piece"] else keep)["vol"]
+            sizes[key] = keep
+        else:
+            sizes[key] = entry
+    kinds = ["11", "12", "22"]
+    heights = sorted({h for _, h, _ in sizes})
+    lengths_ = sorted({l for _, _, l in sizes})
+    w("  <!-- Every steel panel radiator record of radiators/panel_radiators.csv (AixLib records of a maker's 2010"
+      " booklet, BSD-3) as a generic radiator of the record's own length. Output at 75/65/20 degC (log-mean"
+      " difference 49.83 K) with the record's own exponent n after EN 442; water content of the record; kv from"
+      " the pressure-drop coefficient C (kv = sqrt(1.296e6 / C)) of the records of the type that give one, none"
+      " where no record of the type gives C. Records of one size that give the same radiator are one entry, the"
+      " others named beside it; where a per-metre record gives the size, its water content is taken (the per-piece"
+      " records of the 1984 flat repeat the per-metre content for any length). Left out: StandardMFD_WSchV1984_OneAppartment.Children, whose 882 W over 2.3 m"
+      " (383 W/m) disagrees with every other type-11 300 mm record (about 551 W/m; its sibling record is 1.6 m"
+      " long). Heating surfaces and depths: the records give none, so they stay 0. -->")
+    w('  <KalvendDBRadiator DTLog="Yes">')
+    header("Radiátorok\\Lapradiátorok", "Lapradiátor acél, egyedi méretek", 2025, 1, 1)
+    w(f"    <DTOrigin>{g(REF, 5)}</DTOrigin>")
+    w('    <DimensionArray Type="Height">' +
+      "".join(f'<DimensionString Value="{h}">{h}</DimensionString>' for h in heights) + "</DimensionArray>")
+    w("    <DimensionArray>" + "".join(f"<DimensionString>{k}</DimensionString>" for k in kinds) + "</DimensionArray>")
+    w('    <DimensionArray Type="Length">' +
+      "".join(f'<DimensionString Value="{l}">{l}</DimensionString>' for l in lengths_) + "</DimensionArray>")
+    for h in heights:
+        for k in kinds:
+            run = sorted((l, e) for (kk, hh, l), e in sizes.items() if kk == k and hh == h)
+            if not run:
+                continue
+            kv = next((e["kv"] for _, e in run if e["kv"]), 0)
+            w("    <RadiatorMainType>")
+            w(f"      <MainTypeName>{k}/{h}</MainTypeName><DimensionIndex>{heights.index(h)}</DimensionIndex>"
+              f"<DimensionIndex>{kinds.index(k)}</DimensionIndex><kvValue>{g(kv, 4)}</kvValue>")
+            for l, e in run:
+                also = "; also " + ", ".join(e["also"]) if e.get("also") else ""
+                w(f"      <!-- {k}/{h}/{l}: {e['record']}{also} -->")
+                w(f"      <RadiatorSubType><Name>{k}/{h}/{l}</Name><DimensionIndex>{lengths_.index(l)}</DimensionIndex>"
+                  f"<Power>{g(e['phi'], 5)}</Power><Surface>0</Surface><Volume>{g(e['vol'], 4)}</Volume>"
+                  f"<Exponent>{g(e['n'], 5)}</Exponent><Current>1</Current><Length>{l}</Length><Height>{h}</Height>"
+                  "<Width>0</Width><EstimateCode></EstimateCode></RadiatorSubType>")
+            w("    </RadiatorMainType>")
+    w("  </KalvendDBRadiator>")
+
+
+radiator_records()
 # --- Floor heating ----------------------------------------------------------
 def floor_heating():
     """A generic EN 1264 type A system (pipes in the screed): K_H = B a_B a_T^m_T a_u^m_u a_D^m_D

@@ -1392,8 +1392,13 @@ TEST_F(TcpCommandServerTest, DeviceDatabaseCommandsAnswerFromTheStarterCatalogue
     ASSERT_EQ(commands.size(), 7);
     EXPECT_EQ(names(Read(commands[0]).Result),
               (QStringList{QStringLiteral("Acélcső EN 10255 közepes"), QStringLiteral("Rézcső EN 1057"),
-                           QStringLiteral("PE-X cső SDR 11")}));
-    EXPECT_EQ(names(Read(commands[1]).Result), QStringList{QStringLiteral("Gömbcsap, teljes átömlésű")});
+                           QStringLiteral("PE-X cső SDR 11"), QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT"),
+                           QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT, vastagabb falú")}));
+    EXPECT_EQ(names(Read(commands[1]).Result),
+              (QStringList{QStringLiteral("Gömbcsap, teljes átömlésű"),
+                           QStringLiteral("Termosztatikus szelep, előbeállítható"),
+                           QStringLiteral("Visszatérő csavarzat, szabályozható"),
+                           QStringLiteral("Beszabályozó szelep, kettős szabályozású")}));
     EXPECT_EQ(Read(commands[2]).Status, QStringLiteral("Error"));
     XmlDocument tanks = Reply(Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tank\"/>")));
     ASSERT_EQ(tanks.DocumentElement().ChildElements().size(), 1);

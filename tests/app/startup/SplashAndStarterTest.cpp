@@ -254,7 +254,8 @@ TEST_F(StarterFilesTest, TheStarterDeviceDatabaseHoldsTheCatalogue)
     const StarterBuildResult r =
         BuildDeviceDatabase(out, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
     ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.Items, 11); // with the floor heating, the tank series, the fittings and the insulations
+    EXPECT_EQ(r.Items, 27); // with the floor heating, the tank series, the fittings, the insulations, the glycol
+    // mixtures, the multilayer pipes, the presettable valves and the radiator records
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".bak")));
     TDeviceDataModuleForm devices(nullptr, DataPath(QStringLiteral("dev/")), QStringLiteral("Kalvend32.kxd"));
     for (const auto &[type, name] : {std::pair{3, "Rézcső EN 1057"}, std::pair{10, "Víz"},

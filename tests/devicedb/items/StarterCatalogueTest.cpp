@@ -24,7 +24,8 @@ protected:
 
 TEST_F(StarterCatalogueTest, WaterFollowsIAPWSWithinItsInterpolation)
 {
-    EXPECT_EQ(items, 11); // with the floor heating, the tank series, the fittings and the insulations
+    EXPECT_EQ(items, 27); // with the floor heating, the tank series, the fittings, the insulations, ten glycol
+    // mixtures, two multilayer pipe series, three presettable valves and the radiator records
     MediumDBItem *water = MediumCache().Get(QString::fromUtf8("Víz"));
     ASSERT_NE(water, nullptr);
     // IAPWS-IF97 at atmospheric pressure (saturated liquid at 100 °C); the
@@ -87,6 +88,103 @@ TEST_F(StarterCatalogueTest, PipesValvesAndRadiatorsAreUsable)
     ASSERT_NE(m22, nullptr);
     const int chosen = m22->SelectSubTypeForPower(*panel, ratio, -1, 1500, 1.0, {false, false});
     EXPECT_EQ(panel->SubTypes[size_t(chosen)].Name.GetText(), QStringLiteral("22/300/1600"));
+}
+
+TEST_F(StarterCatalogueTest, PipesCarryTheirVelocityLimitAndMultilayerSizes)
+{
+    // The heating table of the catalogue: DN10 to DN65 0.7 m/s, DN80 to DN125
+    // 1.2 m/s, DN150 and up 2.0 m/s; a size below DN10 has none.
+    struct Limit {
+        const char *tube, *size;
+        float v;
+    };
+    for (const Limit &l : {Limit{"Acélcső EN 10255 közepes", "DN20", 0.7f}, Limit{"Acélcső EN 10255 közepes", "DN65", 0.7f},
+                           Limit{"Acélcső EN 10255 közepes", "DN80", 1.2f}, Limit{"PE-X cső SDR 11", "160x14,6", 2.0f},
+                           Limit{"Rézcső EN 1057", "12x1", 0.7f}, Limit{"Rézcső EN 1057", "10x1", 0.0f},
+                           Limit{"Többrétegű cső PE-RT/Al/PE-RT", "63x4,5", 0.7f}}) {
+        TubeDBItem *tube = TubeCache().Get(QString::fromUtf8(l.tube));
+        ASSERT_NE(tube, nullptr) << l.tube;
+        EXPECT_FLOAT_EQ(tube->GetSpeedLimit(QString::fromUtf8(l.size)), l.v) << l.tube << ' ' << l.size;
+    }
+    TubeDBItem *ml = TubeCache().Get(QString::fromUtf8("Többrétegű cső PE-RT/Al/PE-RT"));
+    ASSERT_NE(ml, nullptr);
+    ASSERT_EQ(ml->Sizes.size(), 7u);
+    const TubeSubType *s16 = ml->GetSubType(QStringLiteral("16x2"));
+    ASSERT_NE(s16, nullptr);
+    EXPECT_FLOAT_EQ(s16->d, 12);
+    EXPECT_EQ(ml->GetOuterDiameterMM(QStringLiteral("16x2")), 16);
+    EXPECT_FLOAT_EQ(s16->e, 0.007f);
+    // The thicker-walled series has its own 16 and 20 mm walls and the shared larger sizes.
+    TubeDBItem *mlb = TubeCache().Get(QString::fromUtf8("Többrétegű cső PE-RT/Al/PE-RT, vastagabb falú"));
+    ASSERT_NE(mlb, nullptr);
+    ASSERT_NE(mlb->GetSubType(QStringLiteral("16x2,25")), nullptr);
+    EXPECT_FLOAT_EQ(mlb->GetSubType(QStringLiteral("16x2,25"))->d, 11.5f);
+    EXPECT_NE(mlb->GetSubType(QStringLiteral("75x4,7")), nullptr);
+    EXPECT_EQ(mlb->GetSubType(QStringLiteral("16x2")), nullptr);
+}
+
+TEST_F(StarterCatalogueTest, PresettableValvesListTheirKvPerPosition)
+{
+    struct Case {
+        const char *valve, *size;
+        qint16 type;
+        size_t positions;
+        const char *first;
+        float firstKv;
+        const char *last;
+        float lastKv, kvs;
+    };
+    for (const Case &c : {Case{"Termosztatikus szelep, előbeállítható", "DN15", ValveThermostaticPreset, 8, "1",
+                               0.049f, "8", 0.67f, 0.86f},
+                          Case{"Visszatérő csavarzat, szabályozható", "DN20", ValveNormal, 6, "0", 0.09f, "4", 1.31f,
+                               1.31f},
+                          Case{"Beszabályozó szelep, kettős szabályozású", "DN10", ValveNormal, 7, "1", 0.09f, "4",
+                               1.47f, 1.47f},
+                          Case{"Beszabályozó szelep, kettős szabályozású", "DN50", ValveNormal, 8, "0,5", 2.56f, "4",
+                               33.0f, 33.0f}}) {
+        ValveDBItem *valve = ValveCache().Get(QString::fromUtf8(c.valve));
+        ASSERT_NE(valve, nullptr) << c.valve;
+        EXPECT_EQ(valve->Type_, c.type) << c.valve;
+        EXPECT_EQ(valve->ResistMode, ResistKv) << c.valve;
+        const int at = valve->FindSubType(QString::fromUtf8(c.size));
+        ASSERT_GE(at, 0) << c.valve << ' ' << c.size;
+        const ValveSubType *size = valve->GetSubType(at);
+        ASSERT_EQ(size->Positions.size(), c.positions) << c.valve << ' ' << c.size;
+        EXPECT_EQ(size->Positions.front().PositionString.GetText(), QString::fromUtf8(c.first));
+        EXPECT_FLOAT_EQ(size->Positions.front().Value, c.firstKv);
+        EXPECT_EQ(size->Positions.back().PositionString.GetText(), QString::fromUtf8(c.last));
+        EXPECT_FLOAT_EQ(size->Positions.back().Value, c.lastKv);
+        EXPECT_FLOAT_EQ(size->OpenedValue, c.kvs);
+        // The presetting search walks from the most throttling to the most open.
+        for (size_t i = 1; i < size->Positions.size(); ++i)
+            EXPECT_GT(size->Positions[i].Value, size->Positions[i - 1].Value) << c.valve << ' ' << i;
+    }
+}
+
+TEST_F(StarterCatalogueTest, EveryRadiatorRecordButTheWrongOneIsASize)
+{
+    RadiatorDBItem *records = RadiatorCache().Get(QString::fromUtf8("Lapradiátor acél, egyedi méretek"));
+    ASSERT_NE(records, nullptr);
+    // Sixteen records less the wrong one, and five of them repeat another record's size.
+    ASSERT_EQ(records->SubTypes.size(), 10u);
+    const float ratio = records->GetDT(75, 65, 20);
+    struct Size {
+        const char *name;
+        int power; // W at 75/65/20
+        qint16 length;
+    };
+    // 1276 W: the record given per piece (the per-metre one gives 1267 W);
+    // 603 W at 75/65/24 and 318 W at 55/45/18 brought to 75/65/20 with the
+    // records' own exponents; 979 W the 600 mm record.
+    for (const Size &s : {Size{"11/300/2300", 1276, 2300}, Size{"22/300/700", 671, 700},
+                          Size{"11/300/1000", 551, 1000}, Size{"11/600/1000", 979, 1000}}) {
+        const int at = records->FindSubType(QString::fromUtf8(s.name));
+        ASSERT_GE(at, 0) << s.name;
+        EXPECT_EQ(records->GetSubTypeValue(at, ratio, 1.0), s.power) << s.name;
+        qint16 length = 0, height = 0, width = 0;
+        records->GetSubTypeDimensions(at, length, height, width);
+        EXPECT_EQ(length, s.length) << s.name;
+    }
 }
 
 } // namespace

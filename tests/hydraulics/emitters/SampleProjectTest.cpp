@@ -9,9 +9,11 @@
 #include "app/starterdb/StarterDatabases.h"
 #include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"
+#include "core/ListHeaderFormat.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/EnergyItem.h"
 #include "hydraulics/network/GraphItemList.h"
+#include "hydraulics/network/HydraulicColumns.h"
 #include "hydraulics/network/Network.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
@@ -25,6 +27,8 @@
 #include "storage/ProjektOptions.h"
 
 #include <QDir>
+
+#include <cmath>
 
 namespace {
 
@@ -174,4 +178,100 @@ TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
     EXPECT_TRUE(roundConsumer);
     // The network carries the emitters' output besides its own consumers.
     EXPECT_GT(network.TotalPower, placed.GetPower() + rd.Power);
+}
+
+// Two rooms of the sample get a radiator with the starter catalogue's
+// presettable thermostatic valve; the network calculation presets each valve
+// to the position of the valve's kv table whose loss at the radiator's flow
+// comes nearest the pressure left to throttle.
+TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable)
+{
+    QDir().mkpath(DataPath(QStringLiteral("net")));
+    ASSERT_TRUE(BuildSampleFiles(DataPath(QStringLiteral("net/Kalvend32.kxd")), DataPath(QStringLiteral("net/Minta.kxp"))));
+    Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, DataPath(QStringLiteral("net/")),
+                                                                       QStringLiteral("Kalvend32.kxd"));
+    Program().DeviceDatabase->ClearCaches();
+    TDataModuleForm project(DataPath(QStringLiteral("net/")), QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    ASSERT_TRUE(options.LoadFromProject(project));
+    Program().Project = &project;
+    Program().ProjektOptions = &options;
+    const QString valveType = QString::fromUtf8("Termosztatikus szelep, előbeállítható");
+
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    ASSERT_GE(rooms.size(), 2);
+    const QString points[2][2] = {{QStringLiteral("F1"), QStringLiteral("F1V")},
+                                  {QStringLiteral("F2"), QStringLiteral("F2V")}};
+    const RadiatorDBItem *family = RadiatorCache().Get(SampleFamily);
+    ASSERT_NE(family, nullptr);
+    project.BeginSession(QStringLiteral("radiators"));
+    for (int i = 0; i < 2; ++i) {
+        Room room(&options);
+        ASSERT_TRUE(LoadProjectRoom(project, rooms[i], room));
+        ASSERT_TRUE(room.Calculate(&options)) << room.CalcFailure.toStdString();
+        const float load = room.Heating.Power;
+        const QString size = SizeForLoad(*family, load, room.Heating.Temp);
+        ASSERT_FALSE(size.isEmpty()) << load;
+        Radiator radiator;
+        radiator.Name = QStringLiteral("R%1").arg(i + 1);
+        radiator.SetData(SampleFamily, size, 1.0f, load, 70, 50, 0, 0, 0);
+        THydraulic &h = radiator.GetHydraulic();
+        h.Modes[0].Medium.MediumType = QStringLiteral("Víz");
+        h.ConnectionPoint[0].Name = points[i][0];
+        h.ConnectionPoint[1].Name = points[i][1];
+        h.Valve[0].Type = valveType;
+        h.Valve[0].Size = QStringLiteral("DN15");
+        h.Valve[0].Mode = 2; // thermostatic, presetting calculated
+        room.Radiators.push_back(radiator);
+        ASSERT_TRUE(room.Calculate(&options)) << room.CalcFailure.toStdString();
+        ASSERT_TRUE(project.FindItem(ItemCode::Room, rooms[i].GroupID, rooms[i].Name));
+        ASSERT_TRUE(room.SaveToDB(project));
+    }
+    project.EndSession();
+
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    TNetwork network = list[0];
+    HydraulicCalcContext context;
+    context.Project = &project;
+    context.Options = &options;
+    ASSERT_TRUE(network.Prepare(context, nullptr));
+    ASSERT_TRUE(network.Calculate(context));
+
+    // The valve's data sheet at a 2 K proportional band: presetting 1 to 8.
+    const double kv[8] = {0.049, 0.09, 0.15, 0.265, 0.33, 0.47, 0.59, 0.67};
+    int radiators = 0;
+    for (qint32 i = 0; i < network.Graf.GetConsumerCount(); ++i) {
+        const TGrafConsumer &c = network.Graf.GetConsumer(i);
+        if (c.Ref.TypeCode != GraphRoom)
+            continue;
+        const THydraulic *h = c.GetHydraulic(context.GraphItems);
+        ASSERT_NE(h, nullptr);
+        if (h->Valve[0].Type != valveType)
+            continue;
+        ++radiators;
+        const ModeData &d = h->Modes[0];
+        // By hand: the flow in m³/h (R1 of the sample about 0.018 m³/h with
+        // some 3.1 kPa to throttle: 3.9 kPa at kv 0.09, 1.4 kPa at 0.15, so 2), dp = 1e5 (V / kv)² ρ / 1000 per position,
+        // the position whose dp is nearest the pressure left to throttle.
+        const double left = double(d.AvailablePressure) - d.TotalPressureLoss;
+        const double v = double(d.Volume) / d.Medium.Ro;
+        int best = 0;
+        for (int p = 1; p < 8; ++p)
+            if (std::fabs(1e5 * std::pow(v / kv[p], 2) * d.Medium.Ro / 1000 - left) <
+                std::fabs(1e5 * std::pow(v / kv[best], 2) * d.Medium.Ro / 1000 - left))
+                best = p;
+        EXPECT_EQ(h->CalcErrors, 0) << c.GetRadiatorName().toStdString();
+        // The result table's presetting column shows it.
+        TListHeaderFormatCol column;
+        column.ID = 16;
+        QString cell;
+        THydraulic shown = *h;
+        GetColumnText(shown, column, cell, context);
+        EXPECT_EQ(cell, QString::number(best + 1)) << c.GetRadiatorName().toStdString();
+        EXPECT_EQ(d.ValvePosition[0], QString::number(best + 1)) << c.GetRadiatorName().toStdString();
+    }
+    EXPECT_EQ(radiators, 2);
 }

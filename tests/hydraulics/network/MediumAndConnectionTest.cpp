@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/PrintfStringStream.h"
 #include "core/Stream.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/MediumDBItem.h"
 #include "hydraulics/network/ConnectionPoint.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
@@ -55,6 +56,34 @@ TEST_F(MediumTest, CalculateTakesTheCatalogueCharacteristicsAtTheMeanTemperature
     EXPECT_FLOAT_EQ(medium.Ro, 970); // 1000 - 0.5 * 60
     EXPECT_FLOAT_EQ(medium.Nu, 4e-7f);
     EXPECT_FLOAT_EQ(medium.SpecificHeat, 4160);
+}
+
+TEST_F(MediumTest, AGlycolMixtureOfTheStarterCatalogueFollowsItsTableAtTheMeanTemperature)
+{
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+    InstallCatalogueMediumLookup();
+    // Rows of the glycol table between the catalogue's 10 K points (the mean of
+    // forward and return falls on 45 and 75 °C): density, specific heat and
+    // kinematic viscosity (mm²/s in the table).
+    struct Row {
+        const char *medium;
+        float forward, backward;
+        float rho, cp, nu;
+    };
+    for (const Row &r : {Row{"Etilénglikol-víz 30 %", 50, 40, 1026.15f, 3789.1f, 1.1231e-6f},
+                         Row{"Propilénglikol-víz 40 %", 80, 70, 995.36f, 3880.4f, 0.9590e-6f}}) {
+        TMedium medium;
+        medium.MediumType = QString::fromUtf8(r.medium);
+        medium.ForwardTemperature = r.forward;
+        medium.BackwardTemperature = r.backward;
+        ASSERT_TRUE(medium.Calculate()) << r.medium;
+        EXPECT_NEAR(medium.Ro, r.rho, r.rho * 2e-4f) << r.medium;
+        EXPECT_NEAR(medium.SpecificHeat, r.cp, r.cp * 5e-4f) << r.medium;
+        EXPECT_NEAR(medium.Nu, r.nu, r.nu * 1e-3f) << r.medium;
+        EXPECT_TRUE(MediumFault(medium).isEmpty()) << r.medium;
+    }
 }
 
 TEST_F(MediumTest, AnUnknownMediumKeepsItsProperties)
