@@ -30,6 +30,7 @@
 #include "ui/help/HelpWindow.h"
 #include "ui/network/elements/ElementDialogs.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
+#include "ui/rooms/emitters/EmitterFormHelpers.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
 #include "ui/rooms/bulk/RoomBulkDialogs.h"
@@ -140,6 +141,9 @@ void InstallDeviceDatabaseWindow()
         current.ServiceMode = ServiceMode();
         SetDeviceDatabaseFormServices(current);
         RunDeviceDatabaseForm(&mainForm, *mainForm.DeviceDatabase);
+        // What was loaded or deleted reaches the choosers' set, however the
+        // window was closed.
+        emitterforms::ReloadChooserDeviceSet();
     });
 }
 
@@ -434,6 +438,8 @@ void InstallProgramHooks()
         QWidget *owner = MainWindowOf(nullptr);
         Guarded(owner, [&] { TMakroForm::ImportMacros(fileName, 0, 0, owner); });
     };
+    shell.OpenDeviceSet = [] { emitterforms::ChooserDeviceSet(); };
+    shell.CloseDeviceSet = [] { emitterforms::CloseChooserDeviceSet(); };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();
     reports.ClimateNote = [] { return BuiltinClimateOriginNote(); };

@@ -191,6 +191,8 @@ TMainForm::~TMainForm()
     // The options are not written here.
     Program().ProgramOptions = nullptr;
     TheProgramOptions.reset();
+    if (DeviceDatabase && CurrentShellServices().CloseDeviceSet)
+        CurrentShellServices().CloseDeviceSet();
     DeviceDatabase.reset();
     MaterialDatabase.reset();
     PanelDatabase.reset();
@@ -584,6 +586,8 @@ bool TMainForm::OpenDatabases()
         return fail(devicePath + deviceFile, e.Text());
     }
     UpgradeDeviceDatabaseFromStarter();
+    if (CurrentShellServices().OpenDeviceSet)
+        CurrentShellServices().OpenDeviceSet();
     WriteDebugLog(QStringLiteral("After DeviceDB open"), StartCategory);
     return true;
 }
