@@ -395,8 +395,7 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         Languages().ScanLanguageFiles(LanguageFilePattern());
     EnsureBuiltinLanguage(Languages());
     // Catalogue names in documents follow the document language.
-    SetDeviceDBLanguage(Languages().Second() ? Languages().Second()->GetText(QStringLiteral("IDS_DEVICEDBLANGUAGE"))
-                                             : QString());
+    UpdateDeviceDBLanguage();
     TheProgramOptions = std::make_unique<TProgramOptions>();
     Program().ProgramOptions = TheProgramOptions.get();
     // The partner's web host of the toolbar's last button is a setting.
