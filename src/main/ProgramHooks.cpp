@@ -204,12 +204,9 @@ TAboutInfo AboutInfo(QWidget *owner)
     if (OpenProductRegistryKey(reg)) {
         info.WebAddress = reg.ReadString(QStringLiteral("AboutWebAddress")).value_or(QString()).trimmed();
         info.MailAddress = reg.ReadString(QStringLiteral("AboutMailAddress")).value_or(QString()).trimmed();
-        const QString sequence = reg.ReadString(QStringLiteral("ServiceModeSequence")).value_or(QString());
-        for (const QString &cell : sequence.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const int n = cell.trimmed().toInt(&ok);
-            info.ServiceSequence << (ok && n >= 0 && n < 9 ? n : -1);
-        }
+        info.ServiceSequence = ServiceModeSequenceSetting(reg.ReadString(QStringLiteral("ServiceModeSequence")));
+    } else {
+        info.ServiceSequence = ServiceModeSequenceSetting(std::nullopt);
     }
     return info;
 }

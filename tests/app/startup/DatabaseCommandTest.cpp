@@ -12,6 +12,7 @@
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "platform/Registry.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
+#include "app/dialogs/AboutForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +49,7 @@ TEST_F(DatabaseCommandTest, TheDatabaseMenuOpensTheDeviceDatabaseWindow)
         }
         path = window->DatabasePath->text();
         types = window->TreeView->topLevelItemCount();
+        EXPECT_TRUE(window->CodeChecking->isHidden()) << "no service mode";
         window->reject();
     });
     action->trigger();
@@ -75,6 +77,8 @@ TEST_F(DatabaseCommandTest, WithAProjectOpenTheWindowOpensAndTheChoosersSetFollo
     int refills = 0;
     const int listener = emitterforms::AddChooserSetListener([&] { ++refills; });
 
+    // Switched on in the About box before the window is opened.
+    ServiceMode() = true;
     bool opened = false;
     QTimer::singleShot(0, [&] {
         auto *window = qobject_cast<TDeviceDatabaseForm *>(QApplication::activeModalWidget());
@@ -83,6 +87,8 @@ TEST_F(DatabaseCommandTest, WithAProjectOpenTheWindowOpensAndTheChoosersSetFollo
             return;
         }
         opened = true;
+        EXPECT_FALSE(window->CodeChecking->isHidden()) << "service mode";
+        EXPECT_FALSE(window->SecurityCode->isHidden()) << "service mode";
         // What the window's load command does to the store.
         const CatalogueLoadResult loaded = LoadCatalogueSources(
             *Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
@@ -90,6 +96,7 @@ TEST_F(DatabaseCommandTest, WithAProjectOpenTheWindowOpensAndTheChoosersSetFollo
         window->reject();
     });
     action->trigger();
+    ServiceMode() = false;
     emitterforms::RemoveChooserSetListener(listener);
     EXPECT_TRUE(opened);
     // The same set, reloaded from the store, and the choosers told.
