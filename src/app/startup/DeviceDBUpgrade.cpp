@@ -40,7 +40,9 @@ DeviceDBUpgradeResult UpgradeDeviceDatabase(TDeviceDataModuleForm &store, const 
 {
     DeviceDBUpgradeResult result;
     const QFileInfo starter(starterFile);
-    if (!starter.isFile() || store.IsReadOnly() ||
+    // A database the user may not write (a shared one) is its keeper's to
+    // bring up to date.
+    if (!starter.isFile() || store.IsReadOnly() || !QFileInfo(store.GetFileName()).isWritable() ||
         starter.canonicalFilePath() == QFileInfo(store.GetFileName()).canonicalFilePath())
         return result;
     const QByteArray stamp = Fingerprint(starterFile);

@@ -24,6 +24,6 @@ struct DeviceDBUpgradeResult {
 QString DeviceDBStarterStampFile(const TDeviceDataModuleForm &store);
 
 // Adds the starter's missing items to the store and saves it. Nothing when the
-// starter file is missing, was taken in already, or the store refused its
-// file (it never writes that one).
+// starter file is missing, was taken in already, the store refused its file
+// (it never writes that one) or the file may not be written.
 DeviceDBUpgradeResult UpgradeDeviceDatabase(TDeviceDataModuleForm &store, const QString &starterFile);
