@@ -137,6 +137,12 @@ void SetDeviceDBLanguage(const QString &code)
     DeviceDBLanguage() = code.trimmed().isEmpty() ? BaseLanguageCode() : code.trimmed();
 }
 
+void UpdateDeviceDBLanguage()
+{
+    const TLanguage *second = Languages().Second();
+    SetDeviceDBLanguage(second ? second->GetText(QStringLiteral("IDS_DEVICEDBLANGUAGE")) : QString());
+}
+
 GlobalMacroHook SetGlobalMacroHook(GlobalMacroHook hook)
 {
     GlobalMacroHook previous = std::move(MacroHook());

@@ -74,6 +74,10 @@ private:
 QString GetDeviceDBLanguage();
 // Keeps the document language's code; an empty code stands for "hun".
 void SetDeviceDBLanguage(const QString &code);
+// The code of the document (second) language of the language service, taken
+// again whenever the languages are chosen: at start-up and after each change
+// of the language settings.
+void UpdateDeviceDBLanguage();
 
 // The device database applies its global text macros to language-neutral
 // texts read from catalogues; it installs that step here (none by default).

@@ -30,6 +30,7 @@
 #include "ui/help/HelpWindow.h"
 #include "ui/network/elements/ElementDialogs.h"
 #include "ui/rooms/emitters/EmitterDialogs.h"
+#include "ui/rooms/emitters/EmitterFormHelpers.h"
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
 #include "ui/rooms/bulk/RoomBulkDialogs.h"
@@ -140,6 +141,9 @@ void InstallDeviceDatabaseWindow()
         current.ServiceMode = ServiceMode();
         SetDeviceDatabaseFormServices(current);
         RunDeviceDatabaseForm(&mainForm, *mainForm.DeviceDatabase);
+        // What was loaded or deleted reaches the choosers' set, however the
+        // window was closed.
+        emitterforms::ReloadChooserDeviceSet();
     });
 }
 
@@ -200,12 +204,9 @@ TAboutInfo AboutInfo(QWidget *owner)
     if (OpenProductRegistryKey(reg)) {
         info.WebAddress = reg.ReadString(QStringLiteral("AboutWebAddress")).value_or(QString()).trimmed();
         info.MailAddress = reg.ReadString(QStringLiteral("AboutMailAddress")).value_or(QString()).trimmed();
-        const QString sequence = reg.ReadString(QStringLiteral("ServiceModeSequence")).value_or(QString());
-        for (const QString &cell : sequence.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const int n = cell.trimmed().toInt(&ok);
-            info.ServiceSequence << (ok && n >= 0 && n < 9 ? n : -1);
-        }
+        info.ServiceSequence = ServiceModeSequenceSetting(reg.ReadString(QStringLiteral("ServiceModeSequence")));
+    } else {
+        info.ServiceSequence = ServiceModeSequenceSetting(std::nullopt);
     }
     return info;
 }
@@ -434,6 +435,8 @@ void InstallProgramHooks()
         QWidget *owner = MainWindowOf(nullptr);
         Guarded(owner, [&] { TMakroForm::ImportMacros(fileName, 0, 0, owner); });
     };
+    shell.OpenDeviceSet = [] { emitterforms::ChooserDeviceSet(); };
+    shell.CloseDeviceSet = [] { emitterforms::CloseChooserDeviceSet(); };
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();
     reports.ClimateNote = [] { return BuiltinClimateOriginNote(); };

@@ -5,6 +5,7 @@
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/MultiLanguageString.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/StringList.h"
@@ -304,6 +305,8 @@ void TProgramOptions::LoadFromRegistry()
     }
     Languages().SelectLanguage(language.value_or(QStringLiteral("Magyar")));
     Languages().SelectSecondLanguage(printingLanguage.value_or(Languages().GetLanguageName()));
+    // Catalogue names in documents follow the document language chosen here.
+    UpdateDeviceDBLanguage();
     if (opened)
         ReadSecrets(registry);
     registry.CloseKey();

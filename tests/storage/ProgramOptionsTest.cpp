@@ -1,3 +1,4 @@
+#include "core/MultiLanguageString.h"
 #include "SettingsTestSupport.h"
 
 #include "core/Exception.h"
@@ -37,8 +38,10 @@ protected:
                          {"ID_ETDOC184", "E184"},
                          {"IDS_SETTINGSWRITEERROR", "settings not written:"},
                          {"IDS_SECRETSTOREERROR", "secret not stored:"}});
-        m_languages.Add(QStringLiteral("English"), true, false);
-        m_languages.Add(QStringLiteral("Deutsch"), false, false);
+        m_languages.Add(QStringLiteral("English"), true, false)
+            .SetText(QStringLiteral("IDS_DEVICEDBLANGUAGE"), QStringLiteral("eng"));
+        m_languages.Add(QStringLiteral("Deutsch"), false, false)
+            .SetText(QStringLiteral("IDS_DEVICEDBLANGUAGE"), QStringLiteral("deu"));
         m_languages.Install();
     }
 
@@ -211,6 +214,28 @@ TEST_F(ProgramOptionsTest, DerivedDefaultsFollowWhatWasStored)
     EXPECT_EQ(o.DialogsScaling, 100);
     EXPECT_EQ(Languages().GetLanguageName(), QStringLiteral("English"));
     EXPECT_EQ(Languages().GetSecondLanguageName(), QStringLiteral("English"));
+}
+
+TEST_F(ProgramOptionsTest, CatalogueNamesInDocumentsFollowTheDocumentLanguageRead)
+{
+    // The language the catalogue's names are printed in, for each document
+    // language an earlier start stored (none: the user interface's).
+    const struct {
+        const char *printing;
+        const char *code;
+    } cases[] = {{"Deutsch", "deu"}, {"English", "eng"}, {"Magyar", "hun"}, {nullptr, "eng"}};
+    for (const auto &c : cases) {
+        Store({{"LanguageID", QStringLiteral("English")}});
+        TRegistry reg;
+        ASSERT_TRUE(OpenKey(reg, QStringLiteral("ProgramOptions")));
+        reg.DeleteValue(QStringLiteral("PrintingLanguageID"));
+        if (c.printing)
+            reg.WriteString(QStringLiteral("PrintingLanguageID"), QString::fromLatin1(c.printing));
+        ASSERT_TRUE(reg.CloseKey());
+        TProgramOptions o;
+        DocumentOutputScope document;
+        EXPECT_EQ(GetDeviceDBLanguage(), QString::fromLatin1(c.code)) << (c.printing ? c.printing : "none");
+    }
 }
 
 TEST_F(ProgramOptionsTest, PlainPasswordOfEarlierVersionsMovesIntoTheSecretStore)

@@ -33,6 +33,21 @@ bool &ServiceMode()
     return Program().Slot<ServiceModeSlot>().Value;
 }
 
+QList<int> ServiceModeSequenceSetting(const std::optional<QString> &setting)
+{
+    if (!setting)
+        return {0, 4, 8, 2, 4, 6};
+    QList<int> cells;
+    for (const QString &cell : setting->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = cell.trimmed().toInt(&ok);
+        if (!ok || n < 0 || n > 8)
+            return {};
+        cells << n;
+    }
+    return cells.size() == 6 ? cells : QList<int>();
+}
+
 TProgramVersion CurrentProgramVersion()
 {
     TProgramVersion v;

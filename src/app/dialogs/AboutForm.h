@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+
+#include <optional>
 #include <QString>
 
 #include <memory>
@@ -41,9 +43,15 @@ struct TAboutInfo {
     QString MailAddress;
     // The six cells (0 to 8, row by row over the picture's 3 x 3 grid) of
     // the click sequence that switches the service mode on. It is a
-    // setting: with none configured the sequence cannot be matched.
+    // setting (ServiceModeSequenceSetting); an empty list cannot be matched.
     QList<int> ServiceSequence;
 };
+
+// The click sequence of the "ServiceModeSequence" setting: its comma-separated
+// cells; without the setting the program's own sequence (the two diagonals:
+// top left, centre, bottom right, top right, centre, bottom left). A setting
+// that does not name six cells 0 to 8 switches the service mode off for good.
+QList<int> ServiceModeSequenceSetting(const std::optional<QString> &setting);
 
 // The program-wide service mode, off at start; nothing switches it off.
 bool &ServiceMode();

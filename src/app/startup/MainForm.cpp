@@ -11,6 +11,7 @@
 #include "ShellServices.h"
 #include "ToolkitLanguage.h"
 #include "StartupPaths.h"
+#include "DeviceDBUpgrade.h"
 
 #include "app/QtPromptService.h"
 #include "app/catalogue/CatalogueServices.h"
@@ -30,6 +31,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "core/SafeFormat.h"
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "platform/SafeFile.h"
@@ -189,6 +191,8 @@ TMainForm::~TMainForm()
     // The options are not written here.
     Program().ProgramOptions = nullptr;
     TheProgramOptions.reset();
+    if (DeviceDatabase && CurrentShellServices().CloseDeviceSet)
+        CurrentShellServices().CloseDeviceSet();
     DeviceDatabase.reset();
     MaterialDatabase.reset();
     PanelDatabase.reset();
@@ -391,8 +395,7 @@ bool TMainForm::FormCreate(const QStringList &arguments)
         Languages().ScanLanguageFiles(LanguageFilePattern());
     EnsureBuiltinLanguage(Languages());
     // Catalogue names in documents follow the document language.
-    SetDeviceDBLanguage(Languages().Second() ? Languages().Second()->GetText(QStringLiteral("IDS_DEVICEDBLANGUAGE"))
-                                             : QString());
+    UpdateDeviceDBLanguage();
     TheProgramOptions = std::make_unique<TProgramOptions>();
     Program().ProgramOptions = TheProgramOptions.get();
     // The partner's web host of the toolbar's last button is a setting.
@@ -581,8 +584,28 @@ bool TMainForm::OpenDatabases()
     } catch (const Exception &e) {
         return fail(devicePath + deviceFile, e.Text());
     }
+    UpgradeDeviceDatabaseFromStarter();
+    if (CurrentShellServices().OpenDeviceSet)
+        CurrentShellServices().OpenDeviceSet();
     WriteDebugLog(QStringLiteral("After DeviceDB open"), StartCategory);
     return true;
+}
+
+void TMainForm::UpgradeDeviceDatabaseFromStarter()
+{
+    // An older or empty database in the data folder gets the build's starter
+    // items it lacks; the user's own items are left as they are.
+    const QString starter = StarterDatabaseFolder() + DeviceDatabaseFileName();
+    const DeviceDBUpgradeResult upgrade = UpgradeDeviceDatabase(*DeviceDatabase, starter);
+    if (upgrade.Added > 0)
+        WriteDebugLog(QStringLiteral("Device database upgraded: %1 items from ").arg(upgrade.Added) + starter,
+                      StartCategory);
+    if (!upgrade.Problems.isEmpty())
+        ::ShowMessageBox(this,
+                         SafeFormat(Text("IDS_DEVICEDBUPGRADEERROR"),
+                                    {DeviceDatabase->GetFileName(), upgrade.Problems.join(QLatin1Char('\n')),
+                                     QFileInfo(starter).absolutePath()}),
+                         MB_ICONEXCLAMATION | MB_OK);
 }
 
 QString TMainForm::FilterText() const

@@ -149,6 +149,7 @@ private:
     void LoadImageList();
     void ShowNotAvailable();
     bool OpenDatabases();
+    void UpgradeDeviceDatabaseFromStarter();
     void SetupDatabaseFolder();
     void SplashWait();
     void InstallHooks();

@@ -70,6 +70,11 @@ struct ShellServices {
     std::function<void(TMainForm &mainForm, quint16 port)> StartTcpServer;
     std::function<void(TMainForm &mainForm)> CreateDdeEngine;
     std::function<void(TMainForm &mainForm)> RunOnlineServices;
+    // The program-wide selection set of the device choosers: made (from the
+    // last set file) once the device database is open, and stored as the
+    // last set file and freed before the database at the end.
+    std::function<void()> OpenDeviceSet;
+    std::function<void()> CloseDeviceSet;
     // The CAD import wizard for a file: shown when it accepts the file.
     std::function<void(TMainForm &mainForm, const QString &fileName)> ImportCadProject;
 };

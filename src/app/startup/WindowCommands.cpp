@@ -12,7 +12,10 @@ void RegisterWindowCommands()
 {
     MainCommand row = CommandRow("DatabaseAction", "&Eszközadatbázis...", "A gyártói eszközadatbázis");
     row.Execute = ShellCommandHandler(row.Name);
-    row.Update = [](QAction &a, const CommandState &s) { a.setVisible(!s.ProjectOpen); };
+    // Offered with a project open too: a designer looks up and loads the
+    // catalogue while choosing its products. The window is modal and the
+    // caches are emptied when it closes, so no open view keeps an old item.
+    row.Update = [](QAction &a, const CommandState &) { a.setVisible(true); };
     RegisterCommand(std::move(row));
 
     row = CommandRow("ProgramOptions", "&Program beállítások...");

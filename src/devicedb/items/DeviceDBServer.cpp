@@ -6,7 +6,9 @@
 
 bool WriteDeviceDBItems(TDeviceDataModuleForm &store, int type, XmlNode parent, bool inResult)
 {
-    if (!store.FindItem(qint16(type | DeviceDBHierarchy::HierarchyBit), QStringLiteral("Hierarchy")))
+    // Every kind has its list, an empty one while it holds no item: a kind
+    // without items is empty, not unreadable.
+    if (type < 1 || type > 14)
         return false;
     DeviceDBHierarchy hierarchy;
     hierarchy.SetType(qint16(type));

@@ -10,8 +10,8 @@ class TDeviceDataModuleForm;
 
 // Appends one DBItem (ItemName, ItemPath) per item of the type that is not
 // extinct, inside a Result child when asked (the TCP reply) or directly (the
-// DDE result); false, appending nothing, when the store holds no list of
-// that type.
+// DDE result); a kind without items gives an empty list. False, appending
+// nothing, only for a number that is no item type.
 bool WriteDeviceDBItems(TDeviceDataModuleForm &store, int type, XmlNode parent, bool inResult);
 // The radiator of that name from the cache: its axes under a Result child;
 // false when there is no such radiator.

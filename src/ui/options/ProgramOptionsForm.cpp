@@ -374,8 +374,7 @@ void TProgramOptionsForm::OKClick()
 
     Languages().SelectLanguage(u.UseLanguage->currentText());
     Languages().SelectSecondLanguage(u.PrintLanguage->currentText());
-    SetDeviceDBLanguage(Languages().Second() ? Languages().Second()->GetText(QStringLiteral("IDS_DEVICEDBLANGUAGE"))
-                                             : QString());
+    UpdateDeviceDBLanguage();
 
     o.EstimateProgram = u.EstimateProgramName->text();
     o.EstimateProgramParameters = u.EstimateProgramParameters->text();

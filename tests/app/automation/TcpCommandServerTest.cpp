@@ -1399,7 +1399,9 @@ TEST_F(TcpCommandServerTest, DeviceDatabaseCommandsAnswerFromTheStarterCatalogue
                            QStringLiteral("Termosztatikus szelep, előbeállítható"),
                            QStringLiteral("Visszatérő csavarzat, szabályozható"),
                            QStringLiteral("Beszabályozó szelep, kettős szabályozású")}));
-    EXPECT_EQ(Read(commands[2]).Status, QStringLiteral("Error"));
+    // A kind the catalogue holds nothing of answers its list, not an error.
+    EXPECT_NE(Read(commands[2]).Status, QStringLiteral("Error"));
+    EXPECT_FALSE(Read(commands[2]).Result.IsNull());
     XmlDocument tanks = Reply(Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tank\"/>")));
     ASSERT_EQ(tanks.DocumentElement().ChildElements().size(), 1);
     EXPECT_EQ(names(Read(tanks.DocumentElement().ChildElements()[0]).Result),
@@ -1417,6 +1419,28 @@ TEST_F(TcpCommandServerTest, DeviceDatabaseCommandsAnswerFromTheStarterCatalogue
     EXPECT_TRUE(Read(commands[5]).Result.IsNull());
     EXPECT_NE(Read(commands[5]).Status, QStringLiteral("Error"));
     EXPECT_EQ(Read(commands[6]).Status, QStringLiteral("Error"));
+}
+
+TEST_F(TcpCommandServerTest, AnEmptyDeviceDatabaseAnswersEmptyListsNotReadErrors)
+{
+    QTemporaryDir folder;
+    Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(
+        nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
+    InstallDeviceDBServerServices();
+    XmlDocument reply = Reply(Request(QStringLiteral(
+        "<Command ID=\"GetDBItems\" Data=\"Tube\"/><Command ID=\"GetDBItems\" Data=\"Radiator\"/>"
+        "<Command ID=\"GetDBItems\" Data=\"Pipe\"/>")));
+    const QList<XmlNode> commands = reply.DocumentElement().ChildElements();
+    ASSERT_EQ(commands.size(), 3);
+    for (int i : {0, 1}) {
+        const Answer answer = Read(commands[i]);
+        EXPECT_NE(answer.Status, QStringLiteral("Error")) << i;
+        EXPECT_TRUE(answer.Errors.isEmpty()) << i;
+        ASSERT_FALSE(answer.Result.IsNull()) << i;
+        EXPECT_TRUE(answer.Result.ChildElements().isEmpty()) << i;
+    }
+    // A name that is no kind still is one.
+    EXPECT_EQ(Read(commands[2]).Errors, QStringList({"DB read error!"}));
 }
 
 } // namespace

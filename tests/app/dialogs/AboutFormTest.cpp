@@ -177,4 +177,22 @@ TEST_F(AboutFormTest, TheRemainderColumnNeverMatchesAndNoSequenceNeverSwitches)
     EXPECT_FALSE(ServiceMode());
 }
 
+TEST(AboutServiceSequenceTest, TheSettingGivesTheSequenceAndWithoutItTheProgramsOwn)
+{
+    const struct {
+        std::optional<QString> setting;
+        QList<int> cells;
+    } cases[] = {
+        {std::nullopt, {0, 4, 8, 2, 4, 6}},
+        {QStringLiteral("1, 2,3 ,4,5,8"), {1, 2, 3, 4, 5, 8}},
+        {QString(), {}},                        // set empty: switched off
+        {QStringLiteral("0,4,8,2,4"), {}},      // five cells
+        {QStringLiteral("0,4,9,2,4,6"), {}},    // no such cell
+        {QStringLiteral("0,4,x,2,4,6"), {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ServiceModeSequenceSetting(c.setting), c.cells)
+            << c.setting.value_or(QStringLiteral("<none>")).toStdString();
+}
+
 } // namespace

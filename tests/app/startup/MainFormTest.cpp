@@ -559,7 +559,7 @@ TEST_F(MainFormTest, ActionStatesFollowTheProjectAndTheNetworkMode)
 
     Form().OpenProjectFile(MakeProject(QStringLiteral("Állapot.kxp")), false);
     check("project", {{"ProjektData", true, true},    {"SaveAsProjekt", true, true}, {"DeleteProjekt", false, true},
-                      {"DatabaseAction", false, true}, {"CloseProjekt", true, true}, {"SaveProjekt", true, false},
+                      {"DatabaseAction", true, true}, {"CloseProjekt", true, true}, {"SaveProjekt", true, false},
                       {"ListRoom", true, true},        {"ListSection", true, true},  {"NetworkGraf", false, false},
                       {"ProjektOptions", true, true},  {"gbXMLAction", true, true},  {"ArchLineAction", true, true}});
     EXPECT_TRUE(Form().findChild<QAction *>(QStringLiteral("ToolsMenuGroupItem"))->isVisible());
@@ -582,7 +582,7 @@ TEST_F(MainFormTest, ActionStatesFollowTheProjectAndTheNetworkMode)
     ASSERT_TRUE(Form().NetworkMode);
     check("network", {{"ListRoom", false, false},    {"ListMaterial", false, true}, {"NetworkGraf", true, true},
                       {"Tanks", true, true},         {"ProjektOptions", true, false}, {"ProjektData", true, false},
-                      {"CalculateAction", true, true}});
+                      {"CalculateAction", true, true}, {"DatabaseAction", true, true}});
     EXPECT_TRUE(Form().Action(QStringLiteral("CalculateAction"))->isChecked());
     EXPECT_FALSE(Form().findChild<QAction *>(QStringLiteral("ToolsMenuGroupItem"))->isVisible());
     EXPECT_TRUE(Form().findChild<QAction *>(QStringLiteral("NetworkToolsMenuGroupItem"))->isVisible());

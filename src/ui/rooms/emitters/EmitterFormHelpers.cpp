@@ -106,6 +106,38 @@ DeviceDBSet *ChooserDeviceSet()
     return holder.Set.get();
 }
 
+namespace {
+
+void NotifyChooserSetListeners()
+{
+    // A copy: a listener may remove itself or add another while it runs.
+    const std::map<int, std::function<void()>> listeners = ChooserSets().Listeners;
+    for (const auto &[id, listener] : listeners)
+        listener();
+}
+
+} // namespace
+
+void ReloadChooserDeviceSet()
+{
+    ChooserSetHolder &holder = ChooserSets();
+    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+    if (holder.Set && holder.Store == store && store)
+        holder.Set->Reload(*store);
+    else
+        ChooserDeviceSet();
+    NotifyChooserSetListeners();
+}
+
+void CloseChooserDeviceSet()
+{
+    ChooserSetHolder &holder = ChooserSets();
+    if (holder.Set)
+        holder.Set->SaveLastSetFile();
+    holder.Set.reset();
+    holder.Store = nullptr;
+}
+
 void SetChooserSetEditor(ChooserSetEditor editor)
 {
     ChooserSets().Editor = std::move(editor);
@@ -119,10 +151,7 @@ bool EditChooserDeviceSet(QWidget *owner)
     const ChooserSetEditor &editor = ChooserSets().Editor;
     if (!(editor ? editor(owner, *set) : EditDeviceDBSet(owner, *set)))
         return false;
-    // A copy: a listener may remove itself or add another while it runs.
-    const std::map<int, std::function<void()>> listeners = ChooserSets().Listeners;
-    for (const auto &[id, listener] : listeners)
-        listener();
+    NotifyChooserSetListeners();
     return true;
 }
 

@@ -48,6 +48,13 @@ void FillCatalogueTree(QTreeWidget *tree, qint16 deviceType, const QString &sele
 // open device database on first use, from the last set file; null without
 // a device database.
 DeviceDBSet *ChooserDeviceSet();
+// The program-wide set after the device database changed (the device-database
+// window closed): each kind's list read again from the store, the selection
+// kept where its items remain; every chooser that listens fills its tree again.
+void ReloadChooserDeviceSet();
+// At the main window's end: the set's file becomes LastSetFile, and the set
+// is freed before its store.
+void CloseChooserDeviceSet();
 // Edits the set in the selection-set dialog; on OK every chooser that
 // listens fills its tree again. True on OK.
 bool EditChooserDeviceSet(QWidget *owner);
