@@ -29,6 +29,9 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "main/ProgramHooks.h"
+#include "reports/forms/PrintPreviewForm.h"
+#include "devicedb/forms/DeviceDatabaseForm.h"
+#include "ui/help/HelpWindow.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -50,6 +53,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QPointer>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
@@ -74,6 +78,9 @@ public:
 
     // While the census reads a form, its showing is the census's own.
     bool Visiting = false;
+    // The forms answered with OK after they were read (the network setup,
+    // so that the network is calculated and its windows can open).
+    QSet<QString> Accept;
 
     void NewPass() { m_seen.clear(); }
     void Reread(QDialog &dialog)
@@ -99,7 +106,8 @@ public:
             Explore(dialog);
             --m_depth;
         }
-        if (seen <= 2 && CensusIsChooser(dialog))
+        const bool accept = Accept.contains(QString::fromLatin1(dialog.metaObject()->className()));
+        if (accept || (seen <= 2 && CensusIsChooser(dialog)))
             if (QPushButton *ok = CensusOkButton(dialog)) {
                 dialog.show();
                 ok->click();
@@ -325,6 +333,14 @@ protected:
         m_guard->Visiting = true;
         m_census.Visit(*content);
         m_guard->Visiting = false;
+        // Its print dialog (and the preview of what it prints), as the main
+        // window's print command opens it for the active window.
+        m_form->MDIClient->setActiveSubWindow(&sub);
+        if (QPointer<QWidget> alive(content); alive) {
+            m_form->PrintingExecute();
+            if (!alive)
+                return;
+        }
         auto *list = qobject_cast<TChildWinForm *>(content);
         if (!list)
             return;
@@ -381,6 +397,73 @@ protected:
         CloseSubWindows();
     }
 
+    // A fresh copy of the sample, for a phase that changes the project.
+    void FreshProject()
+    {
+        if (Program().Project)
+            m_form->CloseProjektExecute();
+        EnsureProject();
+    }
+
+    // The device database window, as its (hidden) command opens it.
+    void RunDeviceDatabase()
+    {
+        if (!m_form->DeviceDatabase)
+            return;
+        if (const auto handler = ShellCommandHandler(QStringLiteral("DatabaseAction"))) {
+            ++m_commands;
+            handler(*m_form);
+        }
+        FreshProject();
+    }
+
+    // The help window, on its contents, as the help key opens it.
+    void RunHelp()
+    {
+        ShowHelpPage(0);
+        if (THelpWindow *help = CurrentHelpWindow()) {
+            m_guard->Visiting = true;
+            m_census.Visit(*help);
+            m_guard->Visiting = false;
+            help->close();
+        }
+    }
+
+    // The import wizards, each handed the repository's own sample file.
+    void RunImports()
+    {
+        const std::pair<const char *, const char *> imports[] = {
+            {"gbXMLAction", KV_TEST_DATA "/gbxml/OneRoom.xml"},
+            {"ArchLineAction", KV_TEST_DATA "/cad/archline-house.xml"},
+        };
+        for (const auto &[command, file] : imports) {
+            FreshProject();
+            const QString answer = QString::fromLatin1(file);
+            FileDialogRunner previous = SetFileDialogRunner(
+                [answer](QWidget *, const TFileDialog &) -> std::optional<QString> { return answer; });
+            RunCommand(QString::fromLatin1(command), true);
+            SetFileDialogRunner(std::move(previous));
+        }
+        FreshProject();
+    }
+
+    // The network calculated: its setup answered OK, then the windows and
+    // dialogs of the calculated network.
+    void RunCalculatedNetwork()
+    {
+        FreshProject();
+        m_guard->Accept = {QStringLiteral("TNetworkModifyForm")};
+        RunCommand(QStringLiteral("CalculateAction"), true);
+        m_guard->Accept.clear();
+        if (!m_form->Network)
+            return;
+        for (const char *command : {"NetworkTable", "NetworkGraf", "Tanks", "dpAction", "NetworkValvesAction", "OptimiseNetworkAction"})
+            RunCommand(QString::fromLatin1(command), true);
+        if (m_form->Network)
+            RunCommand(QStringLiteral("CalculateAction"), true);
+        FreshProject();
+    }
+
     void StartMainWindow()
     {
         if (m_form)
@@ -431,6 +514,10 @@ protected:
             RunItemDialog(code, *item, m_form.get());
         }
         CloseSubWindows();
+        RunDeviceDatabase();
+        RunHelp();
+        RunImports();
+        RunCalculatedNetwork();
         // Not a fault the census fails on, but what the language's file
         // has still to give: the forms that show their Hungarian design.
         if (const TLanguage *current = Languages().Current(); current && !current->Default) {
@@ -468,6 +555,9 @@ TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
     WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("NeedProxy"), 1);
     WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyServerName"), QStringLiteral("127.0.0.1"));
     WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyPortNumber"), 9);
+    // Printing goes to a PDF file: the test machine has no printer.
+    CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    CurrentPrinter().setOutputFileName(DataPath(QStringLiteral("Census.pdf")));
     QElapsedTimer clock;
     clock.start();
     RunPass(QStringLiteral("Magyar"));
