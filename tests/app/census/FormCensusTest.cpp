@@ -60,6 +60,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 
@@ -81,6 +82,9 @@ public:
     // The forms answered with OK after they were read (the network setup,
     // so that the network is calculated and its windows can open).
     QSet<QString> Accept;
+    // What the user would do first on a form of a class, before its buttons
+    // are pressed: choose what it prints, open an item's check view.
+    QHash<QString, std::function<void(QDialog &)>> Drive;
 
     void NewPass() { m_seen.clear(); }
     void Reread(QDialog &dialog)
@@ -103,7 +107,13 @@ public:
         const int seen = ++m_seen[QString::fromLatin1(dialog.metaObject()->className())];
         if (seen == 1 && m_depth < 4) {
             ++m_depth;
-            Explore(dialog);
+            const auto drive = Drive.value(QString::fromLatin1(dialog.metaObject()->className()));
+            if (drive) {
+                dialog.show();
+                drive(dialog);
+            }
+            if (!drive || dialog.isVisible())
+                Explore(dialog);
             --m_depth;
         }
         const bool accept = Accept.contains(QString::fromLatin1(dialog.metaObject()->className()));
@@ -535,6 +545,32 @@ protected:
         Program().Project = nullptr;
     }
 
+    // The print dialog prints every item (to the preview); the device
+    // database opens the check view of one item of each kind.
+    void InstallDrivers()
+    {
+        m_guard->Drive.insert(QStringLiteral("TPrintingForm"), [](QDialog &dialog) {
+            if (auto *all = dialog.findChild<QAction *>(QStringLiteral("ReverseSelectionItem")))
+                all->trigger();
+            if (auto *preview = dialog.findChild<QPushButton *>(QStringLiteral("Preview")); preview && preview->isEnabled())
+                preview->click();
+        });
+        m_guard->Drive.insert(QStringLiteral("TDeviceDatabaseForm"), [](QDialog &dialog) {
+            auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("TreeView"));
+            QPointer<QPushButton> check = dialog.findChild<QPushButton *>(QStringLiteral("Check"));
+            if (!tree || !check)
+                return;
+            for (int i = 0; i < tree->topLevelItemCount() && check && dialog.isVisible(); ++i) {
+                QTreeWidgetItem *leaf = tree->topLevelItem(i);
+                while (leaf->childCount() > 0)
+                    leaf = leaf->child(0);
+                tree->setCurrentItem(leaf);
+                if (check->isEnabled())
+                    check->click();
+            }
+        });
+    }
+
     FormCensus m_census;
     std::unique_ptr<CensusDialogGuard> m_guard = std::make_unique<CensusDialogGuard>(m_census);
     std::unique_ptr<TMainForm> m_form;
@@ -558,6 +594,7 @@ TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
     // Printing goes to a PDF file: the test machine has no printer.
     CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
     CurrentPrinter().setOutputFileName(DataPath(QStringLiteral("Census.pdf")));
+    InstallDrivers();
     QElapsedTimer clock;
     clock.start();
     RunPass(QStringLiteral("Magyar"));
