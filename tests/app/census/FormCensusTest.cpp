@@ -30,6 +30,7 @@
 #include "core/ProgramState.h"
 #include "main/ProgramHooks.h"
 #include "reports/forms/PrintPreviewForm.h"
+#include "reports/forms/PrintingForm.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
 #include "ui/help/HelpWindow.h"
 
@@ -105,15 +106,18 @@ public:
         m_census.Visit(dialog);
         Visiting = was;
         const int seen = ++m_seen[QString::fromLatin1(dialog.metaObject()->className())];
-        if (seen == 1 && m_depth < 4) {
+        // A driven form is driven at each opening (what it prints differs
+        // by list); its buttons are pressed the first time.
+        const auto drive = Drive.value(QString::fromLatin1(dialog.metaObject()->className()));
+        if ((seen == 1 || drive) && m_depth < 4) {
             ++m_depth;
-            const auto drive = Drive.value(QString::fromLatin1(dialog.metaObject()->className()));
             if (drive) {
                 dialog.show();
                 drive(dialog);
             }
-            if (!drive || dialog.isVisible())
+            if (seen == 1 && (!drive || dialog.isVisible()))
                 Explore(dialog);
+            dialog.hide();
             --m_depth;
         }
         const bool accept = Accept.contains(QString::fromLatin1(dialog.metaObject()->className()));
@@ -550,8 +554,18 @@ protected:
     void InstallDrivers()
     {
         m_guard->Drive.insert(QStringLiteral("TPrintingForm"), [](QDialog &dialog) {
-            if (auto *all = dialog.findChild<QAction *>(QStringLiteral("ReverseSelectionItem")))
-                all->trigger();
+            // The first item (not a group), chosen as a double click does.
+            auto *form = qobject_cast<TPrintingForm *>(&dialog);
+            auto *items = dialog.findChild<QTreeWidget *>(QStringLiteral("ItemView"));
+            if (!form || !items)
+                return;
+            for (QTreeWidgetItemIterator it(items); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toInt() < 0) {
+                    form->ItemDblClick(*it);
+                    break;
+                }
+            if (form->References.empty() && !form->CollectSelectedItems())
+                return;
             if (auto *preview = dialog.findChild<QPushButton *>(QStringLiteral("Preview")); preview && preview->isEnabled())
                 preview->click();
         });
