@@ -29,6 +29,16 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "main/ProgramHooks.h"
+#include "climate/Collector.h"
+#include "climate/PVGIS.h"
+#include "model/fabric/Panel.h"
+#include "model/rooms/Boundary.h"
+#include "model/rooms/BoundarySetup.h"
+#include "model/rooms/EmitterDialogHooks.h"
+#include "model/rooms/FloorHeatingField.h"
+#include "model/rooms/RoomEmitters.h"
+#include "ui/energy/CollectorForm.h"
+#include "ui/energy/PVGISForm.h"
 #include "reports/forms/PrintPreviewForm.h"
 #include "reports/forms/PrintingForm.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
@@ -431,6 +441,39 @@ protected:
         FreshProject();
     }
 
+    // The dialogs of an element that the sample's new items hold none of, as
+    // their forms open them: the sizes of a floor and of a wall boundary, a
+    // radiator, a floor-heating field, a solar collector and a PV system.
+    void RunElementDialogs()
+    {
+        BoundarySizeDialogs sizes = RegisterBoundarySizeDialogs({});
+        RegisterBoundarySizeDialogs(sizes);
+        if (sizes.Floor) {
+            Boundary floor;
+            sizes.Floor(m_form.get(), floor);
+        }
+        if (sizes.Wall) {
+            Boundary wall;
+            Panel panel;
+            sizes.Wall(m_form.get(), wall, panel, 0);
+        }
+        const EmitterDialogServices &emitters = EmitterDialogHooks();
+        if (emitters.ModifyRadiator) {
+            Radiator radiator;
+            emitters.ModifyRadiator(radiator, 20.0f, m_form.get());
+        }
+        if (emitters.ModifyField) {
+            FloorHeatingField field;
+            emitters.ModifyField(field, 20.0f, 26.0f, m_form.get());
+        }
+        TCollector collector;
+        TCollectorForm collectorForm(m_form.get(), collector);
+        collectorForm.exec();
+        TPVGIS pv;
+        TPVGISForm pvForm(m_form.get(), pv);
+        pvForm.exec();
+    }
+
     // The help window, on its contents, as the help key opens it.
     void RunHelp()
     {
@@ -529,6 +572,7 @@ protected:
         }
         CloseSubWindows();
         RunDeviceDatabase();
+        RunElementDialogs();
         RunHelp();
         RunImports();
         RunCalculatedNetwork();
