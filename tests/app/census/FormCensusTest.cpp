@@ -31,7 +31,10 @@
 #include "main/ProgramHooks.h"
 #include "climate/Collector.h"
 #include "climate/PVGIS.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
+#include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
+#include "model/fabric/forms/FabricDialogs.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/EmitterDialogHooks.h"
@@ -39,6 +42,7 @@
 #include "model/rooms/RoomEmitters.h"
 #include "ui/energy/CollectorForm.h"
 #include "ui/energy/PVGISForm.h"
+#include "ui/network/sections/SectionDialogs.h"
 #include "reports/forms/PrintPreviewForm.h"
 #include "reports/forms/PrintingForm.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
@@ -443,7 +447,8 @@ protected:
 
     // The dialogs of an element that the sample's new items hold none of, as
     // their forms open them: the sizes of a floor and of a wall boundary, a
-    // radiator, a floor-heating field, a solar collector and a PV system.
+    // radiator, a floor-heating field, a window's glass, a floor-heating
+    // circuit's field, a solar collector and a PV system.
     void RunElementDialogs()
     {
         BoundarySizeDialogs sizes = RegisterBoundarySizeDialogs({});
@@ -466,6 +471,16 @@ protected:
             FloorHeatingField field;
             emitters.ModifyField(field, 20.0f, 26.0f, m_form.get());
         }
+        // A window's glass.
+        Material glass;
+        glass.Type = mtGlass;
+        ModifyMaterialItem(glass, m_form.get());
+        // A floor-heating circuit's field and its radiator type.
+        FloorHeatingRoundField field;
+        ModifyFieldArea(m_form.get(), 20.0, field);
+        ModifyFieldPanels(m_form.get(), 4, field);
+        QString type, family;
+        SelectRadiatorType(m_form.get(), false, type, family);
         TCollector collector;
         TCollectorForm collectorForm(m_form.get(), collector);
         collectorForm.exec();
