@@ -31,7 +31,10 @@
 #include "main/ProgramHooks.h"
 #include "climate/Collector.h"
 #include "climate/PVGIS.h"
+#include "app/dialogs/AirChangeTableForms.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
+#include "hydraulics/network/Resist.h"
+#include "model/buildings/Building.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/forms/FabricDialogs.h"
@@ -43,6 +46,8 @@
 #include "ui/energy/CollectorForm.h"
 #include "ui/energy/PVGISForm.h"
 #include "ui/network/sections/SectionDialogs.h"
+#include "ui/certificate/VATIAdminForm.h"
+#include "ui/network/hydraulic/ResistModifyForm.h"
 #include "reports/forms/PrintPreviewForm.h"
 #include "reports/forms/PrintingForm.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
@@ -481,6 +486,16 @@ protected:
         ModifyFieldPanels(m_form.get(), 4, field);
         QString type, family;
         SelectRadiatorType(m_form.get(), false, type, family);
+        // A form resistance of a section.
+        TResist resist;
+        ModifyResist(m_form.get(), resist);
+        // The pickers of the air change and summer air change tables, and a
+        // building's administrative certificate data.
+        QString e, epsilon, airChange;
+        RunTn50OtherTable(m_form.get(), e, epsilon);
+        RunTnSummerTable(m_form.get(), 0, airChange);
+        Building building;
+        RunVATIAdminForm(m_form.get(), building, nullptr);
         TCollector collector;
         TCollectorForm collectorForm(m_form.get(), collector);
         collectorForm.exec();
