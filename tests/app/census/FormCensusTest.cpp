@@ -35,6 +35,7 @@
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/Resist.h"
 #include "model/buildings/Building.h"
+#include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/forms/FabricDialogs.h"
@@ -42,6 +43,7 @@
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/EmitterDialogHooks.h"
 #include "model/rooms/FloorHeatingField.h"
+#include "model/rooms/RoomMakro.h"
 #include "model/rooms/RoomEmitters.h"
 #include "ui/energy/CollectorForm.h"
 #include "ui/energy/PVGISForm.h"
@@ -476,10 +478,19 @@ protected:
             FloorHeatingField field;
             emitters.ModifyField(field, 20.0f, 26.0f, m_form.get());
         }
-        // A window's glass.
+        // A window's glass, a layer's thickness and a room macro.
         Material glass;
         glass.Type = mtGlass;
         ModifyMaterialItem(glass, m_form.get());
+        Layer layer;
+        layer.Type = mtNormal;
+        // Its dialog is captioned by the layer's name, as a stored layer has.
+        layer.SetName(QStringLiteral("Census"));
+        EditLayerThickness(layer, m_form.get());
+        if (RoomMakroDialogHooks().Modify) {
+            TRoomMakro makro;
+            RoomMakroDialogHooks().Modify(makro, false, m_form.get());
+        }
         // A floor-heating circuit's field and its radiator type.
         FloorHeatingRoundField field;
         ModifyFieldArea(m_form.get(), 20.0, field);
