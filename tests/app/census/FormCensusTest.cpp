@@ -376,6 +376,23 @@ protected:
             if (!alive)
                 return;
         }
+        // A network table opens the circuit table of a consumer's row on a
+        // double click: the first such row, and the window it opened.
+        if (auto *rows = content->findChild<QTreeWidget *>(QStringLiteral("ItemsView"));
+            rows && content->inherits("TNetworkTableViewForm")) {
+            const QList<QMdiSubWindow *> before = m_form->MDIClient->subWindowList();
+            int tried = 0;
+            for (QTreeWidgetItemIterator it(rows); *it && tried++ < 300; ++it) {
+                if (m_form->MDIClient->subWindowList().size() != before.size())
+                    break;
+                rows->setCurrentItem(*it);
+                emit rows->itemDoubleClicked(*it, 0);
+            }
+            for (QMdiSubWindow *opened : m_form->MDIClient->subWindowList())
+                if (!before.contains(opened))
+                    VisitSubWindow(*opened);
+            return;
+        }
         auto *list = qobject_cast<TChildWinForm *>(content);
         if (!list)
             return;
