@@ -38,8 +38,11 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QValueAxis>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +56,14 @@ void RightAlign(QTreeWidgetItem *row, int from, int to)
 {
     for (int c = from; c <= to; ++c)
         row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// A column narrower than its heading is widened to it: the headings are
+// translated and longer in some languages than the widths set for them.
+void FitHeadings(QTreeWidget *view)
+{
+    for (int c = 0; c < view->columnCount(); ++c)
+        view->setColumnWidth(c, std::max(view->columnWidth(c), view->header()->sectionSizeHint(c)));
 }
 
 template <class Form, class Item>
@@ -119,6 +130,7 @@ TTubeDBItemViewForm::TTubeDBItemViewForm(QWidget *owner, const TubeDBItem &item)
                                                 s.EstimateCode});
         RightAlign(row, 1, 6);
     }
+    FitHeadings(Items);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
     connect(Items, &QTreeWidget::currentItemChanged, this, [this] { DrawChart(); });
@@ -202,6 +214,8 @@ TValveDBItemViewForm::TValveDBItemViewForm(QWidget *owner, const ValveDBItem &it
     Types->setColumnWidth(3, 80);
     Types->setColumnWidth(4, 80);
     Positions->setColumnWidth(0, 100);
+    FitHeadings(Types);
+    FitHeadings(Positions);
     for (const ValveSubType &s : item.Sizes) {
         auto *row = new QTreeWidgetItem(Types, {s.GetSizeName(), QString::number(s.DN),
                                                 FloatToStrF(s.NoiceLimit, ffFixed, 7, 0),
@@ -296,6 +310,7 @@ TDiffPressControllerDBItemViewForm::TDiffPressControllerDBItemViewForm(QWidget *
     Types->setColumnWidth(2, 70);
     Types->setColumnWidth(3, 70);
     Types->setColumnWidth(13, 200);
+    FitHeadings(Types);
     for (const DiffPressControllerSubType &s : item.Sizes) {
         QStringList cells{s.GetSizeName(), QString::number(s.DN)};
         for (float kv : {s.kvMin, s.kvMax, s.kvLimitMin, s.kvLimitMax, s.kvOptimal})
@@ -355,6 +370,8 @@ TOneTubeValveDBItemViewForm::TOneTubeValveDBItemViewForm(QWidget *owner, const O
     Types->setColumnWidth(1, 60);
     Positions->setColumnWidth(0, 100);
     Positions->setColumnWidth(1, 60);
+    FitHeadings(Types);
+    FitHeadings(Positions);
     for (const OneTubeValveSubType &s : item.Sizes)
         RightAlign(new QTreeWidgetItem(Types, {s.GetSizeName(), QString::number(s.DN), s.EstimateCode}), 1, 1);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -592,6 +609,8 @@ TPointResistDBItemViewForm::TPointResistDBItemViewForm(QWidget *owner, const Poi
     Items->setColumnWidth(2, 75);
     Items->setColumnWidth(3, 70);
     Items->setColumnWidth(4, 130);
+    FitHeadings(Values);
+    FitHeadings(Items);
     for (const PointResistSubType &s : item.Sizes)
         RightAlign(new QTreeWidgetItem(Items, PointResistSizeRow(item, s)), 2, 3);
     if (Items->topLevelItemCount() > 0)

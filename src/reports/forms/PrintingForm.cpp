@@ -114,9 +114,9 @@ void TPrintingForm::ConnectButtons()
 
     ChooseFileName = [](QWidget *parent, bool pdf) {
         return pdf ? QFileDialog::getSaveFileName(parent, QString(), QString(),
-                                                  QtFileFilter(QStringLiteral("PDF fájlok (*.pdf)|*.pdf|Minden fájl (*.*)|*.*")))
+                                                  QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_PDF"))))
                    : QFileDialog::getSaveFileName(parent, QString(), QString(),
-                                                  QtFileFilter(QStringLiteral("Rich Text fájlok (*.rtf)|*.rtf|Minden fájl (*.*)|*.*")));
+                                                  QtFileFilter(Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER"))));
     };
     ShowColumnSettings = [this](TListHeaderFormat &format, const QString &layoutName) {
         TChangeHeaderForm dialog(format, this, font(), layoutName, ProductKeyName());

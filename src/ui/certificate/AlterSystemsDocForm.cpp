@@ -137,7 +137,7 @@ void TAlterSystemsDocForm::ExportToFileButtonClick()
         return;
     }
     const QString name = ChooseCertificateSaveFile(
-        this, QStringLiteral("Rich Text fájlok (*.rtf)|*.rtf|Minden fájl (*.*)|*.*"), QStringLiteral("rtf"), true);
+        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), true);
     if (name.isEmpty() || !CheckNotProjectFileName(name))
         return;
     DocumentOutputScope documentLanguage;

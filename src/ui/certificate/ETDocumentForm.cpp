@@ -825,7 +825,7 @@ void TETDocumentForm::ExportToFileButtonClick()
     if (!StoreDocumentSettings())
         return;
     const QString name = ChooseCertificateSaveFile(
-        this, QStringLiteral("Rich Text fájlok (*.rtf)|*.rtf|Minden fájl (*.*)|*.*"), QStringLiteral("rtf"), true);
+        this, Languages().TextOrKey(QStringLiteral("IDS_RTFFILTER")), QStringLiteral("rtf"), true);
     if (name.isEmpty() || !CheckNotProjectFileName(name) || !ConfirmCalculation())
         return;
     DocumentOutputScope documentLanguage;

@@ -29,6 +29,31 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "main/ProgramHooks.h"
+#include "climate/Collector.h"
+#include "climate/PVGIS.h"
+#include "app/dialogs/AirChangeTableForms.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
+#include "hydraulics/network/Resist.h"
+#include "model/buildings/Building.h"
+#include "model/fabric/Layer.h"
+#include "model/fabric/Material.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/forms/FabricDialogs.h"
+#include "model/rooms/Boundary.h"
+#include "model/rooms/BoundarySetup.h"
+#include "model/rooms/EmitterDialogHooks.h"
+#include "model/rooms/FloorHeatingField.h"
+#include "model/rooms/RoomMakro.h"
+#include "model/rooms/RoomEmitters.h"
+#include "ui/energy/CollectorForm.h"
+#include "ui/energy/PVGISForm.h"
+#include "ui/network/sections/SectionDialogs.h"
+#include "ui/certificate/VATIAdminForm.h"
+#include "ui/network/hydraulic/ResistModifyForm.h"
+#include "reports/forms/PrintPreviewForm.h"
+#include "reports/forms/PrintingForm.h"
+#include "devicedb/forms/DeviceDatabaseForm.h"
+#include "ui/help/HelpWindow.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -50,12 +75,14 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QPointer>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 
@@ -74,6 +101,12 @@ public:
 
     // While the census reads a form, its showing is the census's own.
     bool Visiting = false;
+    // The forms answered with OK after they were read (the network setup,
+    // so that the network is calculated and its windows can open).
+    QSet<QString> Accept;
+    // What the user would do first on a form of a class, before its buttons
+    // are pressed: choose what it prints, open an item's check view.
+    QHash<QString, std::function<void(QDialog &)>> Drive;
 
     void NewPass() { m_seen.clear(); }
     void Reread(QDialog &dialog)
@@ -94,12 +127,22 @@ public:
         m_census.Visit(dialog);
         Visiting = was;
         const int seen = ++m_seen[QString::fromLatin1(dialog.metaObject()->className())];
-        if (seen == 1 && m_depth < 4) {
+        // A driven form is driven at each opening (what it prints differs
+        // by list); its buttons are pressed the first time.
+        const auto drive = Drive.value(QString::fromLatin1(dialog.metaObject()->className()));
+        if ((seen == 1 || drive) && m_depth < 4) {
             ++m_depth;
-            Explore(dialog);
+            if (drive) {
+                dialog.show();
+                drive(dialog);
+            }
+            if (seen == 1 && (!drive || dialog.isVisible()))
+                Explore(dialog);
+            dialog.hide();
             --m_depth;
         }
-        if (seen <= 2 && CensusIsChooser(dialog))
+        const bool accept = Accept.contains(QString::fromLatin1(dialog.metaObject()->className()));
+        if (accept || (seen <= 2 && CensusIsChooser(dialog)))
             if (QPushButton *ok = CensusOkButton(dialog)) {
                 dialog.show();
                 ok->click();
@@ -325,6 +368,31 @@ protected:
         m_guard->Visiting = true;
         m_census.Visit(*content);
         m_guard->Visiting = false;
+        // Its print dialog (and the preview of what it prints), as the main
+        // window's print command opens it for the active window.
+        m_form->MDIClient->setActiveSubWindow(&sub);
+        if (QPointer<QWidget> alive(content); alive) {
+            m_form->PrintingExecute();
+            if (!alive)
+                return;
+        }
+        // A network table opens the circuit table of a consumer's row on a
+        // double click: the first such row, and the window it opened.
+        if (auto *rows = content->findChild<QTreeWidget *>(QStringLiteral("ItemsView"));
+            rows && content->inherits("TNetworkTableViewForm")) {
+            const QList<QMdiSubWindow *> before = m_form->MDIClient->subWindowList();
+            int tried = 0;
+            for (QTreeWidgetItemIterator it(rows); *it && tried++ < 300; ++it) {
+                if (m_form->MDIClient->subWindowList().size() != before.size())
+                    break;
+                rows->setCurrentItem(*it);
+                emit rows->itemDoubleClicked(*it, 0);
+            }
+            for (QMdiSubWindow *opened : m_form->MDIClient->subWindowList())
+                if (!before.contains(opened))
+                    VisitSubWindow(*opened);
+            return;
+        }
         auto *list = qobject_cast<TChildWinForm *>(content);
         if (!list)
             return;
@@ -381,6 +449,136 @@ protected:
         CloseSubWindows();
     }
 
+    // A fresh copy of the sample, for a phase that changes the project.
+    void FreshProject()
+    {
+        if (Program().Project)
+            m_form->CloseProjektExecute();
+        EnsureProject();
+    }
+
+    // The device database window, as its (hidden) command opens it.
+    void RunDeviceDatabase()
+    {
+        if (!m_form->DeviceDatabase)
+            return;
+        if (const auto handler = ShellCommandHandler(QStringLiteral("DatabaseAction"))) {
+            ++m_commands;
+            handler(*m_form);
+        }
+        FreshProject();
+    }
+
+    // The dialogs of an element that the sample's new items hold none of, as
+    // their forms open them: the sizes of a floor and of a wall boundary, a
+    // radiator, a floor-heating field, a window's glass, a floor-heating
+    // circuit's field, a solar collector and a PV system.
+    void RunElementDialogs()
+    {
+        BoundarySizeDialogs sizes = RegisterBoundarySizeDialogs({});
+        RegisterBoundarySizeDialogs(sizes);
+        if (sizes.Floor) {
+            Boundary floor;
+            sizes.Floor(m_form.get(), floor);
+        }
+        if (sizes.Wall) {
+            Boundary wall;
+            Panel panel;
+            sizes.Wall(m_form.get(), wall, panel, 0);
+        }
+        const EmitterDialogServices &emitters = EmitterDialogHooks();
+        if (emitters.ModifyRadiator) {
+            Radiator radiator;
+            emitters.ModifyRadiator(radiator, 20.0f, m_form.get());
+        }
+        if (emitters.ModifyField) {
+            FloorHeatingField field;
+            emitters.ModifyField(field, 20.0f, 26.0f, m_form.get());
+        }
+        // A window's glass, a layer's thickness and a room macro.
+        Material glass;
+        glass.Type = mtGlass;
+        ModifyMaterialItem(glass, m_form.get());
+        Layer layer;
+        layer.Type = mtNormal;
+        // Its dialog is captioned by the layer's name, as a stored layer has.
+        layer.SetName(QStringLiteral("Census"));
+        EditLayerThickness(layer, m_form.get());
+        if (RoomMakroDialogHooks().Modify) {
+            TRoomMakro makro;
+            RoomMakroDialogHooks().Modify(makro, false, m_form.get());
+        }
+        // A floor-heating circuit's field and its radiator type.
+        FloorHeatingRoundField field;
+        ModifyFieldArea(m_form.get(), 20.0, field);
+        ModifyFieldPanels(m_form.get(), 4, field);
+        QString type, family;
+        SelectRadiatorType(m_form.get(), false, type, family);
+        // A form resistance of a section.
+        TResist resist;
+        ModifyResist(m_form.get(), resist);
+        // The pickers of the air change and summer air change tables, and a
+        // building's administrative certificate data.
+        QString e, epsilon, airChange;
+        RunTn50OtherTable(m_form.get(), e, epsilon);
+        RunTnSummerTable(m_form.get(), 0, airChange);
+        Building building;
+        RunVATIAdminForm(m_form.get(), building, nullptr);
+        TCollector collector;
+        TCollectorForm collectorForm(m_form.get(), collector);
+        collectorForm.exec();
+        TPVGIS pv;
+        TPVGISForm pvForm(m_form.get(), pv);
+        pvForm.exec();
+    }
+
+    // The help window, on its contents, as the help key opens it.
+    void RunHelp()
+    {
+        ShowHelpPage(0);
+        if (THelpWindow *help = CurrentHelpWindow()) {
+            m_guard->Visiting = true;
+            m_census.Visit(*help);
+            m_guard->Visiting = false;
+            help->close();
+        }
+    }
+
+    // The import wizards, each handed the repository's own sample file.
+    void RunImports()
+    {
+        const std::pair<const char *, const char *> imports[] = {
+            {"gbXMLAction", KV_TEST_DATA "/gbxml/OneRoom.xml"},
+            {"ArchLineAction", KV_TEST_DATA "/cad/archline-house.xml"},
+        };
+        for (const auto &[command, file] : imports) {
+            FreshProject();
+            const QString answer = QString::fromLatin1(file);
+            FileDialogRunner previous = SetFileDialogRunner(
+                [answer](QWidget *, const TFileDialog &) -> std::optional<QString> { return answer; });
+            RunCommand(QString::fromLatin1(command), true);
+            SetFileDialogRunner(std::move(previous));
+        }
+        FreshProject();
+    }
+
+    // The network calculated: its setup answered OK, then the windows and
+    // dialogs of the calculated network.
+    void RunCalculatedNetwork()
+    {
+        FreshProject();
+        m_guard->Accept = {QStringLiteral("TNetworkModifyForm")};
+        RunCommand(QStringLiteral("CalculateAction"), true);
+        m_guard->Accept.clear();
+        if (!m_form->Network)
+            return;
+        for (const char *command : {"NetworkTable", "NetworkGraf", "Tanks", "dpAction", "NetworkValvesAction", "OptimiseNetworkAction"})
+            RunCommand(QString::fromLatin1(command), true);
+        if (m_form->Network)
+            RunCommand(QStringLiteral("CalculateAction"), true);
+        FreshProject();
+    }
+
     void StartMainWindow()
     {
         if (m_form)
@@ -431,6 +629,11 @@ protected:
             RunItemDialog(code, *item, m_form.get());
         }
         CloseSubWindows();
+        RunDeviceDatabase();
+        RunElementDialogs();
+        RunHelp();
+        RunImports();
+        RunCalculatedNetwork();
         // Not a fault the census fails on, but what the language's file
         // has still to give: the forms that show their Hungarian design.
         if (const TLanguage *current = Languages().Current(); current && !current->Default) {
@@ -446,6 +649,42 @@ protected:
         m_form->close();
         m_form.reset();
         Program().Project = nullptr;
+    }
+
+    // The print dialog prints every item (to the preview); the device
+    // database opens the check view of one item of each kind.
+    void InstallDrivers()
+    {
+        m_guard->Drive.insert(QStringLiteral("TPrintingForm"), [](QDialog &dialog) {
+            // The first item (not a group), chosen as a double click does.
+            auto *form = qobject_cast<TPrintingForm *>(&dialog);
+            auto *items = dialog.findChild<QTreeWidget *>(QStringLiteral("ItemView"));
+            if (!form || !items)
+                return;
+            for (QTreeWidgetItemIterator it(items); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toInt() < 0) {
+                    form->ItemDblClick(*it);
+                    break;
+                }
+            if (form->References.empty() && !form->CollectSelectedItems())
+                return;
+            if (auto *preview = dialog.findChild<QPushButton *>(QStringLiteral("Preview")); preview && preview->isEnabled())
+                preview->click();
+        });
+        m_guard->Drive.insert(QStringLiteral("TDeviceDatabaseForm"), [](QDialog &dialog) {
+            auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("TreeView"));
+            QPointer<QPushButton> check = dialog.findChild<QPushButton *>(QStringLiteral("Check"));
+            if (!tree || !check)
+                return;
+            for (int i = 0; i < tree->topLevelItemCount() && check && dialog.isVisible(); ++i) {
+                QTreeWidgetItem *leaf = tree->topLevelItem(i);
+                while (leaf->childCount() > 0)
+                    leaf = leaf->child(0);
+                tree->setCurrentItem(leaf);
+                if (check->isEnabled())
+                    check->click();
+            }
+        });
     }
 
     FormCensus m_census;
@@ -468,6 +707,10 @@ TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
     WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("NeedProxy"), 1);
     WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyServerName"), QStringLiteral("127.0.0.1"));
     WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("ProxyPortNumber"), 9);
+    // Printing goes to a PDF file: the test machine has no printer.
+    CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    CurrentPrinter().setOutputFileName(DataPath(QStringLiteral("Census.pdf")));
+    InstallDrivers();
     QElapsedTimer clock;
     clock.start();
     RunPass(QStringLiteral("Magyar"));

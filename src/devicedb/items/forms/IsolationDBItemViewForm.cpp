@@ -11,6 +11,8 @@
 #include "core/forms/Help.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -36,6 +38,9 @@ TIsolationDBItemViewForm::TIsolationDBItemViewForm(QWidget *owner, const Isolati
     Items->setColumnWidth(0, 80);
     Items->setColumnWidth(1, 70);
     Items->setColumnWidth(3, 200);
+    // The headings are translated: a column is never narrower than its own.
+    for (int c = 0; c < Items->columnCount(); ++c)
+        Items->setColumnWidth(c, std::max(Items->columnWidth(c), Items->header()->sectionSizeHint(c)));
     for (int c : {1, 2})
         Items->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (const IsolationSubType &s : item.Sizes) {
