@@ -76,6 +76,21 @@ QString SizeForLoad(const RadiatorDBItem &item, float load, float roomTemperatur
     return {};
 }
 
+// The sample's one network, prepared and calculated with the project's
+// options in the context, which keeps the graph's items.
+void CalculateTheNetwork(TDataModuleForm &project, TProjektOptions &options, TNetwork &network,
+                         HydraulicCalcContext &context)
+{
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(project, list));
+    ASSERT_EQ(list.size(), 1u);
+    network = list[0];
+    context.Project = &project;
+    context.Options = &options;
+    ASSERT_TRUE(network.Prepare(context, nullptr));
+    ASSERT_TRUE(network.Calculate(context));
+}
+
 } // namespace
 
 TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
@@ -158,15 +173,9 @@ TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
     ASSERT_TRUE(round.SaveToDB(project));
     project.EndSession();
 
-    std::vector<TNetwork> list;
-    ASSERT_TRUE(TNetwork::LoadList(project, list));
-    ASSERT_EQ(list.size(), 1u);
-    TNetwork network = list[0];
+    TNetwork network;
     HydraulicCalcContext context;
-    context.Project = &project;
-    context.Options = &options;
-    ASSERT_TRUE(network.Prepare(context, nullptr));
-    ASSERT_TRUE(network.Calculate(context));
+    ASSERT_NO_FATAL_FAILURE(CalculateTheNetwork(project, options, network, context));
     bool roomConsumer = false;
     bool roundConsumer = false;
     for (qint32 i = 0; i < network.Graf.GetConsumerCount(); ++i) {
@@ -230,15 +239,9 @@ TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable
     }
     project.EndSession();
 
-    std::vector<TNetwork> list;
-    ASSERT_TRUE(TNetwork::LoadList(project, list));
-    ASSERT_EQ(list.size(), 1u);
-    TNetwork network = list[0];
+    TNetwork network;
     HydraulicCalcContext context;
-    context.Project = &project;
-    context.Options = &options;
-    ASSERT_TRUE(network.Prepare(context, nullptr));
-    ASSERT_TRUE(network.Calculate(context));
+    ASSERT_NO_FATAL_FAILURE(CalculateTheNetwork(project, options, network, context));
 
     // The valve's data sheet at a 2 K proportional band: presetting 1 to 8.
     const double kv[8] = {0.049, 0.09, 0.15, 0.265, 0.33, 0.47, 0.59, 0.67};
