@@ -15,6 +15,7 @@
 #include "model/buildings/Building.h"
 #include "platform/Xml.h"
 #include "reports/columns/CellFormat.h"
+#include "reports/columns/ColumnRows.h"
 
 #include <algorithm>
 #include <array>
@@ -127,19 +128,11 @@ bool TAlterSystemItem::GetColumnText(const TListHeaderFormatCol &column, QString
 
 void TAlterSystemItem::FillListItem(TListItem &row, const TListHeaderFormat &format) const
 {
-    bool first = true;
-    for (int p = 0; p < format.ColumnCount(); ++p) {
-        const TListHeaderFormatCol *column = format.GetColumn(p);
-        if (!column || !column->Visible)
-            continue;
+    FillColumnRow(row, &format, [this](const TListHeaderFormatCol &column) {
         QString text;
-        GetColumnText(*column, text);
-        if (first)
-            row.Caption = text;
-        else
-            row.SubItems.append(text);
-        first = false;
-    }
+        GetColumnText(column, text);
+        return text;
+    });
 }
 
 void TAlterSystemItem::WriteReport(TPrintfStringStream &stream, bool withPrices) const

@@ -19,14 +19,18 @@ void FillColumnRow(TListItem &row, const TListHeaderFormat *format,
 {
     if (!format)
         return;
+    // The first shown column is the caption, also when the format hides
+    // its column 0, so that the texts stay under their headers.
+    bool first = true;
     for (int i = 0; i < format->ColumnCount(); ++i) {
         const TListHeaderFormatCol *column = format->GetColumn(i);
         if (!column || !column->Visible)
             continue;
         const QString text = columnText(*column);
-        if (i == 0)
+        if (first)
             row.Caption = text;
         else
             row.SubItems.append(text);
+        first = false;
     }
 }

@@ -13,7 +13,7 @@ class TListHeaderFormat;
 // for zero, otherwise the general form with four significant digits.
 QString FormatColumnValue(const TListHeaderFormatCol &column, double value);
 
-// Fills a list row from the shown columns of the format: the first column's
-// text is the caption, the texts of the others are the sub-items.
+// Fills a list row from the shown columns of the format: the first shown
+// column's text is the caption, the texts of the others are the sub-items.
 void FillColumnRow(TListItem &row, const TListHeaderFormat *format,
                    const std::function<QString(const TListHeaderFormatCol &)> &columnText);
