@@ -197,6 +197,15 @@ void CompleteImportedItem(qint16 factoryType, DBItem &item);
 using ImportedItemCheck = std::function<QString(const DBItem &item)>;
 void RegisterImportedItemCheck(qint16 factoryType, ImportedItemCheck check);
 QString CheckImportedItem(qint16 factoryType, const DBItem &item);
+// The same for a check of the kind's own class; another item passes.
+template <class Item>
+void RegisterImportedItemCheckOf(qint16 factoryType, QString (*check)(const Item &))
+{
+    RegisterImportedItemCheck(factoryType, [check](const DBItem &item) {
+        const auto *typed = dynamic_cast<const Item *>(&item);
+        return typed ? check(*typed) : QString();
+    });
+}
 
 // The range a dialog reads a value with; any value must still be a number.
 enum class ImportedRange { Any, NonNegative, Positive, Negative };

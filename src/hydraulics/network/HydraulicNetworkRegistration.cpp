@@ -95,15 +95,6 @@ QString CheckPressureDifferenceValues(const TPressureDifference &p)
     return problem.isEmpty() ? CheckHydraulicValues(p.GetName(), p.Hydraulic) : problem;
 }
 
-template <class Item>
-void RegisterCheck(qint16 factoryType, QString (*check)(const Item &))
-{
-    RegisterImportedItemCheck(factoryType, [check](const DBItem &item) {
-        const auto *typed = dynamic_cast<const Item *>(&item);
-        return typed ? check(*typed) : QString();
-    });
-}
-
 } // namespace
 
 void RegisterHydraulicNetwork()
@@ -140,13 +131,13 @@ void RegisterHydraulicNetwork()
     RegisterDBItemKind(FactoryType::PressureLimiter, [] { return new TPressureLimiter; });
     RegisterDBItemKind(FactoryType::PressureDifference, [] { return new TPressureDifference; });
 
-    RegisterCheck<TConsumer>(FactoryType::Consumer, [](const TConsumer &c) { return CheckHydraulicValues(c.GetName(), c.Hydraulic); });
-    RegisterCheck<THeatChanger>(FactoryType::HeatChanger, CheckHeatChangerValues);
-    RegisterCheck<TNormalSection>(FactoryType::NormalSection,
+    RegisterImportedItemCheckOf<TConsumer>(FactoryType::Consumer, [](const TConsumer &c) { return CheckHydraulicValues(c.GetName(), c.Hydraulic); });
+    RegisterImportedItemCheckOf<THeatChanger>(FactoryType::HeatChanger, CheckHeatChangerValues);
+    RegisterImportedItemCheckOf<TNormalSection>(FactoryType::NormalSection,
                                   [](const TNormalSection &s) { return CheckHydraulicValues(s.GetName(), s.Hydraulic); });
-    RegisterCheck<TNormalPoint>(FactoryType::NormalPoint, [](const TNormalPoint &p) {
+    RegisterImportedItemCheckOf<TNormalPoint>(FactoryType::NormalPoint, [](const TNormalPoint &p) {
         return CheckImportedValues(p.GetName(), {{"Pressure", p.Pressure}});
     });
-    RegisterCheck<TPressureLimiter>(FactoryType::PressureLimiter, CheckPressureLimiterValues);
-    RegisterCheck<TPressureDifference>(FactoryType::PressureDifference, CheckPressureDifferenceValues);
+    RegisterImportedItemCheckOf<TPressureLimiter>(FactoryType::PressureLimiter, CheckPressureLimiterValues);
+    RegisterImportedItemCheckOf<TPressureDifference>(FactoryType::PressureDifference, CheckPressureDifferenceValues);
 }

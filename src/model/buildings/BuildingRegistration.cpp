@@ -110,8 +110,5 @@ void RegisterBuildingItems()
         const auto &context = CurrentProjectContext();
         return new Building(context.ProjektOptions, context.ProgramOptions);
     });
-    RegisterImportedItemCheck(FactoryType::Building, [](const DBItem &item) {
-        const auto *building = dynamic_cast<const Building *>(&item);
-        return building ? CheckImportedBuildingValues(*building) : QString();
-    });
+    RegisterImportedItemCheckOf<Building>(FactoryType::Building, CheckImportedBuildingValues);
 }

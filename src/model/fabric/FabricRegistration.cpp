@@ -65,12 +65,8 @@ void RegisterFabricItems()
         if (auto *panel = dynamic_cast<Panel *>(&item))
             CalculateU(*panel, CurrentProjectContext());
     });
-    RegisterImportedItemCheck(FactoryType::Material, [](const DBItem &item) {
-        const auto *material = dynamic_cast<const Material *>(&item);
-        return material ? FabricCheckMaterialValues(material->GetName(), *material) : QString();
+    RegisterImportedItemCheckOf<Material>(FactoryType::Material, [](const Material &material) {
+        return FabricCheckMaterialValues(material.GetName(), material);
     });
-    RegisterImportedItemCheck(FactoryType::Panel, [](const DBItem &item) {
-        const auto *panel = dynamic_cast<const Panel *>(&item);
-        return panel ? FabricCheckPanel(*panel) : QString();
-    });
+    RegisterImportedItemCheckOf<Panel>(FactoryType::Panel, FabricCheckPanel);
 }

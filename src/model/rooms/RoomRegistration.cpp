@@ -92,8 +92,5 @@ QString CheckImportedRoomValues(const Room &room)
 void RegisterRoomItems()
 {
     RegisterDBItemKind(FactoryType::Room, [] { return new Room(CurrentProjectContext().ProjektOptions); });
-    RegisterImportedItemCheck(FactoryType::Room, [](const DBItem &item) {
-        const auto *room = dynamic_cast<const Room *>(&item);
-        return room ? CheckImportedRoomValues(*room) : QString();
-    });
+    RegisterImportedItemCheckOf<Room>(FactoryType::Room, CheckImportedRoomValues);
 }
