@@ -193,8 +193,9 @@ TDeviceDatabaseForm::TDeviceDatabaseForm(QWidget *owner, TDeviceDataModuleForm &
     ZipName->addItems({QStringLiteral("Radiator.zip"), QStringLiteral("Kalvend_vegyes.zip")});
     ZipName->setCurrentIndex(-1);
     // Until an archive is chosen the list says what it is for.
-    ZipName->setPlaceholderText(FormText("IDS_DBZIPNAMEPROMPT"));
-    ZipName->setToolTip(FormText("IDS_DBZIPNAMEHINT"));
+    ZipName->setPlaceholderText(CheckViewWord("IDS_DBZIPNAMEPROMPT", QString::fromUtf8("Letöltendő archívum...")));
+    ZipName->setToolTip(CheckViewWord("IDS_DBZIPNAMEHINT", QString::fromUtf8("A honlapról letölthető katalógus-archívum; "
+                                                                             "a választás után indítható a letöltés.")));
 
     connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { CheckClick(); });

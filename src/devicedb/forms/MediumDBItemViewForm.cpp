@@ -100,6 +100,7 @@ void TMediumDBItemViewForm::DrawChart()
     // A flat or single-point curve still needs a range to draw in.
     const double pad = yMax > yMin ? (yMax - yMin) * 0.05 : std::max(std::abs(yMax) * 0.05, 1.0);
     m_left->setRange(yMin - pad, yMax + pad);
+    m_left->applyNiceNumbers();
     m_bottom->setRange(m_item.TempMin, m_item.TempMax > m_item.TempMin ? m_item.TempMax : m_item.TempMin + 1);
 
     Points->headerItem()->setText(1, f.Name);
