@@ -246,14 +246,14 @@ presettable("ThermostaticWithPresetting", "Szelepek\\Radiátorszelepek", "Termos
             " (valves/trv_presetting_kv.csv, series TRV-A)." + VALVE_SOURCE)
 ls = rows("valves/lockshield_kv.csv")
 presettable("Normal", "Szelepek\\Radiátorszelepek", "Visszatérő csavarzat, szabályozható",
-            "Visszatérő csavarzat %s", "1000000",
+            "Visszatérő csavarzat, szabályozható %s", "1000000",
             [(int(dn), float(ls[0]["kvs_m3h"]), [(turns(float(r["setting_turns"])), float(r["kv_m3h"])) for r in ls])
              for dn in ls[0]["dn"].split(";")],
             "Return lockshield valve of radiators, DN10/15/20: kv per turns open, 0 to 4, kvs 1.31"
             " (valves/lockshield_kv.csv; one data sheet, setting 0 at kv 0.09 as it gives it)." + VALVE_SOURCE)
 bv = [r for r in rows("valves/balancing_valve_kv_per_turn.csv") if r["series_id"] == "BV-A"]
 presettable("Normal", "Szelepek\\Beszabályozó szelepek", "Beszabályozó szelep, kettős szabályozású",
-            "Beszabályozó szelep %s", "0000110",
+            "Beszabályozó szelep, kettős szabályozású %s", "0000110",
             [(dn, float(next(r for r in bv if int(r["dn"]) == dn)["kvs_m3h"]),
               [(turns(float(r["turns_open"])), float(r["kv_m3h"])) for r in bv if int(r["dn"]) == dn])
              for dn in sorted({int(r["dn"]) for r in bv})],

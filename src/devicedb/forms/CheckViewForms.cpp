@@ -7,6 +7,7 @@
 #include "ui_ValveDBItemViewForm.h"
 
 #include "CheckChartView.h"
+#include "devicedb/items/forms/CheckViewTexts.h"
 #include "RadiatorDBItemViewForm.h"
 #include "devicedb/items/forms/CatalogueAddress.h"
 
@@ -75,6 +76,16 @@ void ShowCheckView(QWidget *owner, const Item &item)
     WriteFormPlacement(&form);
 }
 
+// A list wide enough for all its columns: without it the last headings
+// hide behind a horizontal scroll bar at the dialog's first size.
+void FitListWidth(QTreeWidget *view)
+{
+    int width = 2 * view->frameWidth();
+    for (int c = 0; c < view->columnCount(); ++c)
+        width += view->columnWidth(c);
+    view->setMinimumWidth(std::min(width, 900));
+}
+
 // A value of a check view's edit: a number or expression of 0 or more; an
 // empty edit counts as wrong too. On an error the edit has the focus.
 bool ReadCheckViewValue(QLineEdit *edit, double &value)
@@ -109,6 +120,7 @@ TTubeDBItemViewForm::TTubeDBItemViewForm(QWidget *owner, const TubeDBItem &item)
     NameBase = m_ui->NameBase;
     Catalog = m_ui->Catalog;
     ThermalCond = m_ui->ThermalCond;
+    TranslateCheckViewHeadings(m_ui->Items, "IDS_DBCHECKTUBECOLUMNS");
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     Items = m_ui->Items;
@@ -118,11 +130,13 @@ TTubeDBItemViewForm::TTubeDBItemViewForm(QWidget *owner, const TubeDBItem &item)
     StatusBar = m_ui->StatusBar;
     TranslateForm(Languages(), this);
 
-    NameBase->setText(item.NameBase.GetText());
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     ShowCatalogueAddress(Catalog, item.GetHomePage());
-    ThermalCond->setText(FloatToStrF(item.ThermalCond, ffGeneral, 5, 0));
-    Chart1->SetAxisTitles(QString::fromUtf8("Térfogatáram") + QStringLiteral(" [m^3/h]"),
-                          QString::fromUtf8("Fajlagos nyomásesés"));
+    // No pipe conducts no heat at all: a 0 is a value no source gave.
+    ThermalCond->setText(item.ThermalCond > 0 ? FloatToStrF(item.ThermalCond, ffGeneral, 5, 0) : MissingCheckValue());
+    Chart1->SetAxisTitles(CheckViewWord("IDS_DBCHECKVOLUMEAXIS", QString::fromUtf8("Térfogatáram")) + QStringLiteral(" [m^3/h]"),
+                          CheckViewWord("IDS_DBCHECKGRADIENTAXIS", QString::fromUtf8("Fajlagos nyomásesés")) +
+                              QStringLiteral(" [Pa/m]"));
     for (const TubeSubType &s : item.Sizes) {
         auto *row = new QTreeWidgetItem(Items, {s.GetSizeName(), QString::number(s.DN), FloatToStrF(s.d, ffFixed, 15, 2),
                                                 FloatToStrF(s.dk, ffFixed, 15, 2), QString::number(s.dsz),
@@ -131,6 +145,7 @@ TTubeDBItemViewForm::TTubeDBItemViewForm(QWidget *owner, const TubeDBItem &item)
         RightAlign(row, 1, 6);
     }
     FitHeadings(Items);
+    FitListWidth(Items);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
     connect(Items, &QTreeWidget::currentItemChanged, this, [this] { DrawChart(); });
@@ -195,9 +210,11 @@ TValveDBItemViewForm::TValveDBItemViewForm(QWidget *owner, const ValveDBItem &it
     Chart1 = m_ui->Chart1;
     StatusBar = m_ui->StatusBar;
     TranslateForm(Languages(), this);
+    TranslateCheckViewHeadings(Types, "IDS_DBCHECKVALVECOLUMNS");
+    TranslateCheckViewHeadings(Positions, "IDS_DBCHECKPOSITIONCOLUMNS");
 
     ShowCatalogueAddress(Catalog, item.GetHomePage());
-    NameBase->setText(item.NameBase.GetText());
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     MainType->setText(ValveTypeCode(item.Type_));
     Using->setText(item.GetUsageText());
     const QStringList titles = item.ResistMode == ResistKv     ? QStringList{QStringLiteral("kv"), QStringLiteral("kvs"), QStringLiteral("kv 2K")}
@@ -206,8 +223,8 @@ TValveDBItemViewForm::TValveDBItemViewForm(QWidget *owner, const ValveDBItem &it
     Positions->headerItem()->setText(1, titles[0]);
     Types->headerItem()->setText(3, titles[1]);
     Types->headerItem()->setText(4, titles[2]);
-    Chart1->SetAxisTitles(QString::fromUtf8("Térfogatáram") + QStringLiteral(" [m^3/h]"),
-                          QString::fromUtf8("Nyomásesés [Pa]"));
+    Chart1->SetAxisTitles(CheckViewWord("IDS_DBCHECKVOLUMEAXIS", QString::fromUtf8("Térfogatáram")) + QStringLiteral(" [m^3/h]"),
+                          CheckViewWord("IDS_DBCHECKPRESSURELOSSAXIS", QString::fromUtf8("Nyomásesés [Pa]")));
     Types->setColumnWidth(0, 100);
     Types->setColumnWidth(1, 60);
     Types->setColumnWidth(2, 60);
@@ -216,13 +233,19 @@ TValveDBItemViewForm::TValveDBItemViewForm(QWidget *owner, const ValveDBItem &it
     Positions->setColumnWidth(0, 100);
     FitHeadings(Types);
     FitHeadings(Positions);
+    // Only thermostatic valves carry a value at 2 K; a kv of 0 is one no
+    // source gave (it would mean a valve that lets nothing through).
+    const bool carries2K = item.IsThermostaticType();
+    const auto value = [&](float v, bool carried) {
+        return !carried || (item.ResistMode == ResistKv && !(v > 0)) ? MissingCheckValue() : FloatToStrF(v, ffGeneral, 4, 0);
+    };
     for (const ValveSubType &s : item.Sizes) {
         auto *row = new QTreeWidgetItem(Types, {s.GetSizeName(), QString::number(s.DN),
-                                                FloatToStrF(s.NoiceLimit, ffFixed, 7, 0),
-                                                FloatToStrF(s.OpenedValue, ffGeneral, 4, 0),
-                                                FloatToStrF(s.ThermostaticValue, ffGeneral, 4, 0), s.EstimateCode});
+                                                FloatToStrF(s.NoiceLimit, ffFixed, 7, 0), value(s.OpenedValue, true),
+                                                value(s.ThermostaticValue, carries2K), s.EstimateCode});
         RightAlign(row, 1, 4);
     }
+    FitListWidth(Types);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
     connect(Types, &QTreeWidget::currentItemChanged, this, [this] { FillPositions(); });
@@ -300,9 +323,10 @@ TDiffPressControllerDBItemViewForm::TDiffPressControllerDBItemViewForm(QWidget *
     Help = m_ui->Help;
     Types = m_ui->Types;
     TranslateForm(Languages(), this);
+    TranslateCheckViewHeadings(Types, "IDS_DBCHECKCONTROLLERCOLUMNS");
 
     ShowCatalogueAddress(Catalog, item.GetHomePage());
-    NameBase->setText(item.NameBase.GetText());
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     pmin->setText(FloatToStrF(item.PressureMin, ffGeneral, 15, 0));
     pmax->setText(FloatToStrF(item.PressureMax, ffGeneral, 15, 0));
     Types->setColumnWidth(0, 100);
@@ -357,10 +381,12 @@ TOneTubeValveDBItemViewForm::TOneTubeValveDBItemViewForm(QWidget *owner, const O
     StatusBar = m_ui->StatusBar;
     TranslateForm(Languages(), this);
 
+    TranslateCheckViewHeadings(Types, "IDS_DBCHECKONETUBECOLUMNS");
+    TranslateCheckViewHeadings(Positions, "IDS_DBCHECKONETUBEPOSITIONCOLUMNS");
     ShowCatalogueAddress(Catalog, item.GetHomePage());
-    NameBase->setText(item.NameBase.GetText());
-    Chart1->SetAxisTitles(QString::fromUtf8("Térfogatáram") + QStringLiteral(" [m^3/h]"),
-                          QString::fromUtf8("Nyomásesés [Pa]"));
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
+    Chart1->SetAxisTitles(CheckViewWord("IDS_DBCHECKVOLUMEAXIS", QString::fromUtf8("Térfogatáram")) + QStringLiteral(" [m^3/h]"),
+                          CheckViewWord("IDS_DBCHECKPRESSURELOSSAXIS", QString::fromUtf8("Nyomásesés [Pa]")));
     for (int i = 0; i < TCheckChartView::SeriesCount; ++i) {
         QPen pen = Chart1->Series(i)->pen();
         pen.setWidth(2);
@@ -470,21 +496,22 @@ TOverflowValveDBItemViewForm::TOverflowValveDBItemViewForm(QWidget *owner, const
     Series3 = new QLineSeries;
     Series4 = new QLineSeries;
     auto *range = new QAreaSeries(Series2);
-    range->setName(QString::fromUtf8("Műk. tartomány"));
+    range->setName(CheckViewWord("IDS_DBCHECKOVERFLOWSERIES+0", QString::fromUtf8("Műk. tartomány")));
     range->setColor(QColor(0, 128, 0));
     auto *cover = new QAreaSeries(Series1);
     cover->setColor(QColor(192, 192, 192));
-    Series3->setName(QString::fromUtf8("Határvonal"));
+    Series3->setName(CheckViewWord("IDS_DBCHECKOVERFLOWSERIES+1", QString::fromUtf8("Határvonal")));
     QPen dotted(QColor(255, 0, 0));
     dotted.setStyle(Qt::DotLine);
     dotted.setWidth(2);
     Series3->setPen(dotted);
-    Series4->setName(QString::fromUtf8("Jelleggörbe"));
+    Series4->setName(CheckViewWord("IDS_DBCHECKOVERFLOWSERIES+2", QString::fromUtf8("Jelleggörbe")));
     Series4->setColor(QColor(0, 0, 255));
     m_bottom = new QValueAxis;
     m_left = new QValueAxis;
-    m_bottom->setTitleText(QString::fromUtf8("Térfogatáram") + QStringLiteral(" [m^3/h]"));
-    m_left->setTitleText(QString::fromUtf8("Nyomáskülönbség [Pa]"));
+    m_bottom->setTitleText(CheckViewWord("IDS_DBCHECKVOLUMEAXIS", QString::fromUtf8("Térfogatáram")) + QStringLiteral(" [m^3/h]"));
+    m_left->setTitleText(CheckViewWord("IDS_DBCHECKPRESSUREDIFFAXIS", QString::fromUtf8("Nyomáskülönbség [Pa]")));
+    TranslateCheckViewHeadings(Types, "IDS_DBCHECKOVERFLOWCOLUMNS");
     chart->addAxis(m_bottom, Qt::AlignBottom);
     chart->addAxis(m_left, Qt::AlignLeft);
     for (QAbstractSeries *s : std::initializer_list<QAbstractSeries *>{range, cover, Series3, Series4}) {
@@ -499,7 +526,7 @@ TOverflowValveDBItemViewForm::TOverflowValveDBItemViewForm(QWidget *owner, const
     Chart1->viewport()->installEventFilter(this);
 
     ShowCatalogueAddress(Catalog, item.GetHomePage());
-    NameBase->setText(item.NameBase.GetText());
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     pmin->setText(FloatToStrF(item.PressureMin, ffGeneral, 15, 0));
     pmax->setText(FloatToStrF(item.PressureMax, ffGeneral, 15, 0));
     pReference->setText(FloatToStrF(OverflowStartPressure(item.PressureMin, item.PressureMax), ffGeneral, 15, 0));
@@ -595,11 +622,14 @@ TPointResistDBItemViewForm::TPointResistDBItemViewForm(QWidget *owner, const Poi
     Items = m_ui->Items;
     TranslateForm(Languages(), this);
 
-    Type->addItems({QString::fromUtf8("Szűkítés, bővítés"), QString::fromUtf8("T elem"), QString::fromUtf8("Y elem"),
-                    QString::fromUtf8("Kereszt elem"), QString::fromUtf8("Osztó, gyűjtő")});
+    const char *const kinds[] = {"Szűkítés, bővítés", "T elem", "Y elem", "Kereszt elem", "Osztó, gyűjtő"};
+    for (int k = 0; k < 5; ++k)
+        Type->addItem(CheckViewWord(QStringLiteral("IDS_DBCHECKPOINTRESISTTYPES+%1").arg(k), QString::fromUtf8(kinds[k])));
+    TranslateCheckViewHeadings(Values, "IDS_DBCHECKZETACOLUMNS");
+    TranslateCheckViewHeadings(Items, "IDS_DBCHECKFITTINGCOLUMNS");
     Type->setCurrentIndex(item.GetType());
     ShowCatalogueAddress(Catalog, item.GetHomePage());
-    NameBase->setText(item.NameBase.GetText());
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     NeedList->setChecked(item.Listing != 0);
     Values->setColumnWidth(1, 300);
     for (const QStringList &row : PointResistZetaRows(item))

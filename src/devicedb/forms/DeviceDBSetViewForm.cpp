@@ -1,6 +1,7 @@
 #include "DeviceDBSetViewForm.h"
 #include "ui_DeviceDBSetViewForm.h"
 
+#include "devicedb/items/forms/CheckViewTexts.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
@@ -10,6 +11,8 @@
 #include "core/forms/Help.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/forms/CheckViewTexts.h"
+#include "platform/FileFilter.h"
 #include "storage/forms/TreeWidgetView.h"
 
 #include <QEvent>
@@ -25,7 +28,7 @@ namespace {
 
 QString SetFileFilter()
 {
-    return QStringLiteral("Halmazfájlok *.set (*.set)");
+    return QtFileFilter(CheckViewWord("IDS_DBSETFILTER", QString::fromUtf8("Halmazfájlok *.set|*.set")));
 }
 
 } // namespace
@@ -47,10 +50,10 @@ TDeviceDBSetViewForm::TDeviceDBSetViewForm(QWidget *owner, DeviceDBSet &set)
     TranslateForm(Languages(), this);
 
     ChooseSaveFile = [](QWidget *parent, const QString &start) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Halmaz mentése"), start, SetFileFilter());
+        return QFileDialog::getSaveFileName(parent, CheckViewWord("IDS_DBSETSAVETITLE", QString::fromUtf8("Halmaz mentése")), start, SetFileFilter());
     };
     ChooseLoadFile = [](QWidget *parent, const QString &start) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Halmaz betöltése"), start, SetFileFilter());
+        return QFileDialog::getOpenFileName(parent, CheckViewWord("IDS_DBSETLOADTITLE", QString::fromUtf8("Halmaz betöltése")), start, SetFileFilter());
     };
 
     if (m_set.IsEnabled())

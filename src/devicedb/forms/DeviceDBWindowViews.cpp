@@ -1,10 +1,12 @@
 #include "DeviceDBWindowViews.h"
 
 #include "CheckViewForms.h"
+#include "MediumDBItemViewForm.h"
 #include "RadiatorDBItemViewForm.h"
 
 #include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
+#include "devicedb/items/MediumDBItem.h"
 #include "devicedb/items/OneTubeValveDBItem.h"
 #include "devicedb/items/OverflowValveDBItem.h"
 #include "devicedb/items/PointResistDBItem.h"
@@ -40,4 +42,5 @@ void RegisterDeviceDBWindowViews()
     RegisterWindowView<OneTubeValveDBItem, TOneTubeValveDBItemViewForm>();
     RegisterWindowView<OverflowValveDBItem, TOverflowValveDBItemViewForm>();
     RegisterWindowView<PointResistDBItem, TPointResistDBItemViewForm>();
+    RegisterWindowView<MediumDBItem, TMediumDBItemViewForm>();
 }

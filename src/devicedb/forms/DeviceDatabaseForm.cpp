@@ -15,9 +15,11 @@
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "devicedb/core/DeviceDBItem.h"
+#include "devicedb/items/forms/CheckViewTexts.h"
 #include "devicedb/items/forms/SelectZipForm.h"
 #include "devicedb/items/forms/ZipArchive.h"
 #include "platform/CodePage.h"
+#include "platform/FileFilter.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/forms/TreeWidgetView.h"
 
@@ -59,19 +61,29 @@ public:
 DeviceDatabaseFormServices DefaultServices()
 {
     DeviceDatabaseFormServices s;
+    // Titles and filters from the language files; the Hungarian ones stand
+    // when a language has none.
     s.ChooseSourceFiles = [](QWidget *owner) {
-        return QFileDialog::getOpenFileNames(owner, QStringLiteral("Adatbázis forrásfájl megnyitása"), QString(),
-                                             QStringLiteral("Adatbázis forrásfájlok *.txt;*.xml (*.txt *.xml);;"
-                                                            "Tömörített adatbázis *.zip (*.zip)"));
+        return QFileDialog::getOpenFileNames(
+            owner, CheckViewWord("IDS_DBOPENSOURCETITLE", QString::fromUtf8("Adatbázis forrásfájl megnyitása")), QString(),
+            QtFileFilter(CheckViewWord("IDS_DBOPENSOURCEFILTER",
+                                       QString::fromUtf8("Adatbázis forrásfájlok *.txt;*.xml|*.txt;*.xml|"
+                                                         "Tömörített adatbázis *.zip|*.zip"))));
     };
     s.ChooseExportFile = [](QWidget *owner) {
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("Adatbázis export"), QString(),
-                                            QStringLiteral("Szövegfájlok *.txt (*.txt);;XML fájlok *.xml (*.xml)"));
+        return QFileDialog::getSaveFileName(
+            owner, CheckViewWord("IDS_DBEXPORTTITLE", QString::fromUtf8("Adatbázis export")), QString(),
+            QtFileFilter(CheckViewWord("IDS_DBEXPORTFILTER",
+                                       QString::fromUtf8("Szövegfájlok *.txt|*.txt|XML fájlok *.xml|*.xml"))));
     };
     s.ChooseLinkFile = [](QWidget *owner) {
-        return QFileDialog::getOpenFileName(owner,
-                                            QStringLiteral("Költségvetés készítő kapcsoló fájl frissítése az új elemekkel"),
-                                            QString(), QStringLiteral("Kapcsoló fájlok *.ocs (*.ocs);;Minden fájl *.* (*)"));
+        return QFileDialog::getOpenFileName(
+            owner,
+            CheckViewWord("IDS_DBLINKFILETITLE",
+                          QString::fromUtf8("Költségvetés készítő kapcsoló fájl frissítése az új elemekkel")),
+            QString(),
+            QtFileFilter(CheckViewWord("IDS_DBLINKFILEFILTER",
+                                       QString::fromUtf8("Kapcsoló fájlok *.ocs|*.ocs|Minden fájl *.*|*.*"))));
     };
     s.EditSet = [](QWidget *owner, DeviceDBSet &set) { return EditDeviceDBSet(owner, set); };
     s.RunChooser = [](TSelectZipForm &chooser) { return chooser.exec() == IDOK; };
@@ -180,6 +192,10 @@ TDeviceDatabaseForm::TDeviceDatabaseForm(QWidget *owner, TDeviceDataModuleForm &
     DatabasePath->installEventFilter(this);
     ZipName->addItems({QStringLiteral("Radiator.zip"), QStringLiteral("Kalvend_vegyes.zip")});
     ZipName->setCurrentIndex(-1);
+    // Until an archive is chosen the list says what it is for.
+    ZipName->setPlaceholderText(CheckViewWord("IDS_DBZIPNAMEPROMPT", QString::fromUtf8("Letöltendő archívum...")));
+    ZipName->setToolTip(CheckViewWord("IDS_DBZIPNAMEHINT", QString::fromUtf8("A honlapról letölthető katalógus-archívum; "
+                                                                             "a választás után indítható a letöltés.")));
 
     connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { CheckClick(); });
@@ -327,6 +343,12 @@ void TDeviceDatabaseForm::CheckClick()
     const int type = GetSelection(path, name);
     if (name.isEmpty() || !m_store.FindItem(qint16(type), name))
         return;
+    // A kind without a check view says so instead of doing nothing.
+    if (!HasDeviceDBItemView(qint16(type))) {
+        ShowMessageBox(this, SafeFormat(FormText("IDS_DBNOCHECKVIEW"), {FormatArg(GetDeviceDBTypeName(type)), FormatArg(name)}),
+                       MB_ICONINFORMATION | MB_OK);
+        return;
+    }
     Guarded(this, [&] {
         std::unique_ptr<DeviceDBItem> item = TDeviceDBLoader::CreateItemOfType(type, name, path);
         if (!item)

@@ -2,6 +2,7 @@
 #include "ui_RadiatorDBItemViewForm.h"
 
 #include "DeviceDatabaseForm.h"
+#include "devicedb/items/forms/CheckViewTexts.h"
 
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
@@ -36,6 +37,7 @@ TRadiatorDBItemViewForm::TRadiatorDBItemViewForm(QWidget *owner, RadiatorDBItem 
     Help = m_ui->Help;
     Items = m_ui->Items;
     TranslateForm(Languages(), this);
+    TranslateCheckViewHeadings(Items, "IDS_DBCHECKRADIATORCOLUMNS");
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + item.Name());
     ShowCatalogueAddress(Catalog, item.GetHomePage());
 
@@ -52,7 +54,7 @@ TRadiatorDBItemViewForm::TRadiatorDBItemViewForm(QWidget *owner, RadiatorDBItem 
 
     connect(Types, &QComboBox::currentIndexChanged, this, [this] { TypesChange(); });
     for (QLineEdit *edit : {ForwardTemperature, BackwardTemperature, RoomTemperature})
-        connect(edit, &QLineEdit::editingFinished, this, [this] { TypesChange(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this] { TemperatureEdited(); });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
     connect(GenerateMacro, &QPushButton::clicked, this, [this] { GenerateMacroClick(); });
@@ -61,8 +63,18 @@ TRadiatorDBItemViewForm::TRadiatorDBItemViewForm(QWidget *owner, RadiatorDBItem 
 
 TRadiatorDBItemViewForm::~TRadiatorDBItemViewForm() = default;
 
+void TRadiatorDBItemViewForm::TemperatureEdited()
+{
+    const QString now = ForwardTemperature->text() + QLatin1Char('/') + BackwardTemperature->text() + QLatin1Char('/') +
+                        RoomTemperature->text();
+    if (now != m_refreshedTemperatures)
+        Refresh();
+}
+
 bool TRadiatorDBItemViewForm::Refresh()
 {
+    m_refreshedTemperatures = ForwardTemperature->text() + QLatin1Char('/') + BackwardTemperature->text() +
+                              QLatin1Char('/') + RoomTemperature->text();
     Items->clear();
     const int chosen = Types->currentIndex();
     if (chosen < 0 || chosen >= int(m_item.MainTypes.size()))
@@ -79,9 +91,13 @@ bool TRadiatorDBItemViewForm::Refresh()
             const RadiatorSubType &s = m_item.SubTypes[size_t(i)];
             auto *row = new QTreeWidgetItem(
                 Items, {s.Name.GetText(), FloatToStrF(s.GetPower(ratio, 1.0), ffFixed, 15, 0),
-                        FloatToStrF(s.Surface, ffFixed, 15, 3), FloatToStrF(s.Volume, ffFixed, 15, 2),
+                        // No catalogue source gives some families' surface or
+                        // depth: a 0 there is shown as missing, not as a size.
+                        s.Surface > 0 ? FloatToStrF(s.Surface, ffFixed, 15, 3) : MissingCheckValue(),
+                        FloatToStrF(s.Volume, ffFixed, 15, 2),
                         FloatToStrF(s.Exponent, ffFixed, 15, 2), s.Current ? QStringLiteral("+") : QStringLiteral("-"),
-                        QString::number(s.Length), QString::number(s.Height), QString::number(s.Width), s.EstimateCode});
+                        QString::number(s.Length), QString::number(s.Height),
+                        s.Width > 0 ? QString::number(s.Width) : MissingCheckValue(), s.EstimateCode});
             for (int c = 1; c <= 8; ++c)
                 row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }

@@ -50,6 +50,10 @@ public:
     // Fills the list; true when it could. Input errors are shown.
     bool Refresh();
     void TypesChange() { Refresh(); }
+    // A temperature edit finished: the list is worked out again only when
+    // the temperatures differ from the last ones worked out, so that leaving
+    // an edit whose error was just shown does not show it again.
+    void TemperatureEdited();
     void HelpClick();
     void GenerateMacroClick();
 
@@ -57,5 +61,6 @@ private:
     std::unique_ptr<Ui::TRadiatorDBItemViewForm> m_ui;
     RadiatorDBItem &m_item;
     TDeviceDataModuleForm *m_store;
+    QString m_refreshedTemperatures;
 };
 

@@ -1,5 +1,6 @@
 #include "CheckViewCharts.h"
 
+#include "MediumDBItem.h"
 #include "OneTubeValveDBItem.h"
 #include "OverflowValveDBItem.h"
 #include "PointResistDBItem.h"
@@ -172,4 +173,50 @@ QStringList PointResistDealerModes(const PointResistDBItem &item, qint16 &mode, 
     if (mode < 0 || mode >= entries.size())
         mode = 0;
     return entries;
+}
+
+MediumCheckCurve MediumCheckSeries(const MediumFunction &f, double tMin, double tMax)
+{
+    MediumCheckCurve curve;
+    const double a = std::fabs(f.GetValue(tMin));
+    const double b = std::fabs(f.GetValue(tMax));
+    if (a < 0.01 && b < 0.01) {
+        if (a < 0.00001 && b < 0.00001) {
+            curve.Factor = 1000000;
+            curve.Suffix = QStringLiteral(" * 1.e-6");
+        } else {
+            curve.Factor = 1000;
+            curve.Suffix = QStringLiteral(" * 1.e-3");
+        }
+    }
+    const double step = (tMax - tMin) / 50;
+    try {
+        if (!(step > 0)) {
+            curve.Points.append(QPointF(tMin, f.GetValue(tMin) * curve.Factor));
+            return curve;
+        }
+        // Repeated addition: the last point may fall just short of tMax.
+        for (double t = tMin; t <= tMax; t += step)
+            curve.Points.append(QPointF(t, f.GetValue(t) * curve.Factor));
+    } catch (const Exception &) {
+    }
+    return curve;
+}
+
+QList<QPointF> MediumCheckTable(const MediumFunction &f, double tMin, double tMax)
+{
+    QList<QPointF> rows;
+    if (f.Mode == MediumFunction::PointArray) {
+        for (size_t i = 0; i < f.PointCount(); ++i)
+            rows.append(QPointF(f.Temperatures[i], f.Values[i]));
+        return rows;
+    }
+    const double step = (tMax - tMin) / 10;
+    for (int k = 0; k <= 10; ++k) {
+        const double t = tMin + k * step;
+        rows.append(QPointF(t, f.GetValue(t)));
+        if (!(step > 0))
+            break;
+    }
+    return rows;
 }

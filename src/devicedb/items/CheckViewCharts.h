@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class MediumDBItem;
+class MediumFunction;
 class OneTubeValveDBItem;
 class OverflowValveSubType;
 class PointResistDBItem;
@@ -74,3 +76,19 @@ QStringList PointResistSizeRow(const PointResistDBItem &item, const PointResistS
 // then untouched. With keep and a selection in the list (selectedIndex >= 0)
 // that selection becomes the mode.
 QStringList PointResistDealerModes(const PointResistDBItem &item, qint16 &mode, bool keep, int selectedIndex);
+
+// The curve of one medium characteristic over its validity range: 51 points
+// from TempMin in steps of a fiftieth of the range (one point for a range of
+// zero width), the values times Factor. Factor is 1, 1000 or 1000000 so that
+// small values (a viscosity in m²/s) read as plain numbers; Suffix is what
+// the axis title then carries (" * 1.e-3", " * 1.e-6").
+struct MediumCheckCurve {
+    double Factor = 1;
+    QString Suffix;
+    QList<QPointF> Points;
+};
+MediumCheckCurve MediumCheckSeries(const MediumFunction &f, double tMin, double tMax);
+// The rows of the medium view's value list (temperature, value), the values
+// unscaled: a point array's own table points, a polynomial's values at every
+// tenth of the range.
+QList<QPointF> MediumCheckTable(const MediumFunction &f, double tMin, double tMax);

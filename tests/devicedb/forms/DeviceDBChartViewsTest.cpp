@@ -3,10 +3,12 @@
 
 #include "devicedb/forms/CheckChartView.h"
 #include "devicedb/forms/CheckViewForms.h"
+#include "devicedb/forms/MediumDBItemViewForm.h"
 
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
+#include "devicedb/items/MediumDBItem.h"
 #include "devicedb/items/OneTubeValveDBItem.h"
 #include "devicedb/items/OverflowValveDBItem.h"
 #include "devicedb/items/PointResistDBItem.h"
@@ -23,6 +25,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +106,7 @@ TEST_F(DeviceDBChartViewsTest, ThePipeViewListsSizesAndDrawsFiveAroundTheSelecti
     EXPECT_EQ(row->text(6), QStringLiteral("0.0075"));
     EXPECT_EQ(row->text(7), QStringLiteral("E1"));
     EXPECT_EQ(view.Chart1->BottomTitle(), QString::fromUtf8("Térfogatáram [m^3/h]"));
-    EXPECT_EQ(view.Chart1->LeftTitle(), QString::fromUtf8("Fajlagos nyomásesés"));
+    EXPECT_EQ(view.Chart1->LeftTitle(), QString::fromUtf8("Fajlagos nyomásesés [Pa/m]"));
     EXPECT_EQ(VisibleSeries(view.Chart1), 5);
     EXPECT_EQ(view.Chart1->Series(0)->name(), QStringLiteral("S0"));
     EXPECT_EQ(view.Chart1->Series(0)->count(), 29);
@@ -305,3 +308,59 @@ TEST_F(DeviceDBChartViewsTest, TheFittingViewAndTheNodeLists)
 }
 
 } // namespace
+
+namespace {
+
+MediumFunction MediumPolynomial(const char *name, std::vector<float> coefficients)
+{
+    MediumFunction f;
+    f.Name = QString::fromLatin1(name);
+    f.Mode = MediumFunction::Polynomial;
+    f.Coefficients = std::move(coefficients);
+    return f;
+}
+
+} // namespace
+
+TEST_F(DeviceDBChartViewsTest, TheMediumViewScalesSmallValuesAndListsTheTable)
+{
+    MediumDBItem medium(QStringLiteral("Közeg"), QString());
+    medium.TempMin = 10;
+    medium.TempMax = 90;
+    MediumFunction ro;
+    ro.Name = QStringLiteral("ro");
+    ro.Mode = MediumFunction::PointArray;
+    ro.Temperatures = {10, 50, 90};
+    ro.Values = {999.7f, 988.0f, 965.3f};
+    medium.Characteristics = {ro, MediumPolynomial("nu", {0, 1.2e-6f}), MediumPolynomial("mu", {0, 0.002f}),
+                              MediumPolynomial("C", {1, 4100})};
+    TMediumDBItemViewForm view(nullptr, medium);
+    EXPECT_EQ(view.windowTitle(), QString::fromUtf8("Közeg adatok ellenőrzése"));
+    ASSERT_EQ(view.FunctionTypes->count(), 4);
+    struct Case {
+        int index;
+        const char *title;
+        double at10; // the first plotted value, scaled
+    };
+    // 51 points in steps of 1.6 °C; a value of about 1e-6 plotted times a
+    // million, one of about 0.002 times a thousand.
+    for (const Case &c : {Case{0, "ro", 999.7}, Case{1, "nu * 1.e-6", 1.2}, Case{2, "mu * 1.e-3", 2},
+                          Case{3, "C", 4110}}) {
+        view.FunctionTypes->setCurrentIndex(c.index);
+        EXPECT_EQ(view.LeftAxis()->titleText(), QString::fromLatin1(c.title));
+        ASSERT_EQ(view.Series1->count(), 51) << c.title;
+        EXPECT_NEAR(view.Series1->at(0).y(), c.at10, 1e-3) << c.title;
+        EXPECT_NEAR(view.Series1->at(1).x(), 11.6, 1e-9);
+    }
+    // The table of a point array is its own points, unscaled.
+    view.FunctionTypes->setCurrentIndex(0);
+    ASSERT_EQ(view.Points->topLevelItemCount(), 3);
+    EXPECT_EQ(view.Points->topLevelItem(1)->text(0), QStringLiteral("50"));
+    EXPECT_EQ(view.Points->topLevelItem(1)->text(1), QStringLiteral("988"));
+    // The curve passes through the table's points.
+    EXPECT_NEAR(view.Series1->at(25).y(), 988.0, 1e-3);
+    // A range of zero width draws the one point at TempMin.
+    medium.TempMax = medium.TempMin;
+    TMediumDBItemViewForm flat(nullptr, medium);
+    EXPECT_EQ(flat.Series1->count(), 1);
+}

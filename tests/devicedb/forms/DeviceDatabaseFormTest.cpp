@@ -4,9 +4,11 @@
 // downloads from a local server (sound, truncated, bad check sum) and the
 // store written with its backup when the window goes.
 
+#include "devicedb/forms/CheckViewForms.h"
 #include "devicedb/forms/DeviceDBSetViewForm.h"
 #include "devicedb/forms/DeviceDBWindowViews.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
+#include "devicedb/forms/MediumDBItemViewForm.h"
 #include "devicedb/forms/RadiatorDBItemViewForm.h"
 
 #include "core/Languages.h"
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -96,6 +99,7 @@ protected:
         lang.SetText(QStringLiteral("IDS_FILENAMEEXTERROR"), QStringLiteral("no project names"));
         lang.SetText(QStringLiteral("IDS_DTLOGERROR"), QStringLiteral("dt"));
         lang.SetText(QStringLiteral("IDS_ZIPOPENERROR"), QStringLiteral("no archive: "));
+        lang.SetText(QStringLiteral("IDS_DBNOCHECKVIEW"), QStringLiteral("no view for %s: %s"));
         m_languages.Install();
         Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, m_dir.path() + QLatin1Char('/'),
                                                                            QStringLiteral("Kalvend32.kxd"));
@@ -235,6 +239,141 @@ TEST_F(DeviceDatabaseFormTest, TheRadiatorViewListsTheOutputsOfAMainType)
     EXPECT_EQ(view.Items->topLevelItemCount(), 0);
     ASSERT_FALSE(m_prompts.Messages.isEmpty());
     EXPECT_TRUE(m_prompts.Messages.last().Text.startsWith(QStringLiteral("dt")));
+}
+
+// Runs the check command on an item of the loaded starter catalogue and
+// hands the view that opens to the check; false when no such view opened.
+template <class View>
+bool CheckStarterItem(TDeviceDatabaseForm &form, int type, const char *path, const char *name,
+                      const std::function<void(View &)> &check)
+{
+    QTreeWidgetItem *node = form.FindNode(type, QString::fromUtf8(path), QString::fromUtf8(name));
+    if (!node)
+        return false;
+    form.TreeView->setCurrentItem(node);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *view = qobject_cast<View *>(QApplication::activeModalWidget());
+        if (!view)
+            return;
+        opened = true;
+        check(*view);
+        view->reject();
+    });
+    form.Check->click();
+    return opened;
+}
+
+TEST_F(DeviceDatabaseFormTest, TheStarterCatalogueViewsShowMissingValuesAsMissing)
+{
+    auto form = Window();
+    m_sources = {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")};
+    form->Load->click();
+    ASSERT_TRUE(m_prompts.Messages.isEmpty()) << qPrintable(m_prompts.Messages.value(0).Text);
+    const QString missing = QString::fromUtf8("—");
+
+    // No source gives the panel radiators' surface and depth.
+    EXPECT_TRUE(CheckStarterItem<TRadiatorDBItemViewForm>(
+        *form, DeviceDBType::Radiator, "Radiátorok\\Lapradiátorok", "Lapradiátor acél", [&](TRadiatorDBItemViewForm &v) {
+            ASSERT_GT(v.Items->topLevelItemCount(), 0);
+            EXPECT_EQ(v.Items->topLevelItem(0)->text(2), missing);
+            EXPECT_EQ(v.Items->topLevelItem(0)->text(8), missing);
+            EXPECT_NE(v.Items->topLevelItem(0)->text(7), missing); // the height is given
+        }));
+    // Nor the multilayer pipe's conductivity; the chart's axes carry units.
+    EXPECT_TRUE(CheckStarterItem<TTubeDBItemViewForm>(
+        *form, DeviceDBType::Tube, "Csövek\\Műanyag", "Többrétegű cső PE-RT/Al/PE-RT", [&](TTubeDBItemViewForm &v) {
+            EXPECT_EQ(v.ThermalCond->text(), missing);
+            EXPECT_EQ(v.NameBase->text(), QString::fromUtf8("Többrétegű cső"));
+            EXPECT_EQ(v.Chart1->LeftTitle(), QString::fromUtf8("Fajlagos nyomásesés [Pa/m]"));
+        }));
+    // A presettable thermostatic valve carries no kv at 2 K of its own; the
+    // balancing valve's base name is its tree name.
+    struct ValveCase {
+        const char *path, *name, *base, *kvs, *kv2K;
+    };
+    for (const ValveCase &c :
+         {ValveCase{"Szelepek\\Radiátorszelepek", "Termosztatikus szelep, előbeállítható",
+                    "Termosztatikus szelep, előbeállítható", "0.86", "—"},
+          ValveCase{"Szelepek\\Beszabályozó szelepek", "Beszabályozó szelep, kettős szabályozású",
+                    "Beszabályozó szelep, kettős szabályozású", "1.47", "—"}}) {
+        EXPECT_TRUE(CheckStarterItem<TValveDBItemViewForm>(*form, DeviceDBType::Valve, c.path, c.name,
+                                                           [&](TValveDBItemViewForm &v) {
+                                                               EXPECT_EQ(v.NameBase->text(), QString::fromUtf8(c.base));
+                                                               ASSERT_GT(v.Types->topLevelItemCount(), 0);
+                                                               EXPECT_EQ(v.Types->topLevelItem(0)->text(3),
+                                                                         QString::fromUtf8(c.kvs));
+                                                               EXPECT_EQ(v.Types->topLevelItem(0)->text(4),
+                                                                         QString::fromUtf8(c.kv2K));
+                                                           }))
+            << c.name;
+    }
+}
+
+TEST_F(DeviceDatabaseFormTest, AMediumOpensItsViewAndAKindWithoutOneSaysSo)
+{
+    auto form = Window();
+    m_sources = {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")};
+    form->Load->click();
+    ASSERT_TRUE(m_prompts.Messages.isEmpty()) << qPrintable(m_prompts.Messages.value(0).Text);
+    // The 20 % ethylene glycol's tables, as the catalogue holds them.
+    struct Row {
+        int characteristic;
+        const char *name, *at0, *at90;
+    };
+    for (const Row &r : {Row{0, "ro", "1029.1", "986.77"}, Row{1, "nu", "3.0878E-6", "4.711E-7"},
+                         Row{2, "C", "3860.8", "4021.7"}}) {
+        EXPECT_TRUE(CheckStarterItem<TMediumDBItemViewForm>(
+            *form, DeviceDBType::Medium, "Közegek\\Fagyálló keverékek", "Etilénglikol-víz 20 %",
+            [&](TMediumDBItemViewForm &v) {
+                ASSERT_EQ(v.FunctionTypes->count(), 3);
+                v.FunctionTypes->setCurrentIndex(r.characteristic);
+                EXPECT_EQ(v.FunctionTypes->currentText(), QString::fromLatin1(r.name));
+                EXPECT_EQ(v.xMin->text(), QStringLiteral("0"));
+                EXPECT_EQ(v.xMax->text(), QStringLiteral("90"));
+                ASSERT_EQ(v.Points->topLevelItemCount(), 10);
+                EXPECT_EQ(v.Points->topLevelItem(0)->text(0), QStringLiteral("0"));
+                EXPECT_EQ(v.Points->topLevelItem(0)->text(1), QString::fromLatin1(r.at0));
+                EXPECT_EQ(v.Points->topLevelItem(9)->text(0), QStringLiteral("90"));
+                EXPECT_EQ(v.Points->topLevelItem(9)->text(1), QString::fromLatin1(r.at90));
+                EXPECT_EQ(v.Series1->count(), 51);
+            }))
+            << r.name;
+    }
+    // Floor heating has no check view: a message instead of nothing.
+    m_prompts.Messages.clear();
+    QTreeWidgetItem *floor = form->FindNode(DeviceDBType::FloorHeat, QString::fromUtf8("Felületfűtés\\Padlófűtés"),
+                                            QString::fromUtf8("Padlófűtés EN 1264 A típus"));
+    ASSERT_NE(floor, nullptr);
+    form->TreeView->setCurrentItem(floor);
+    form->Check->click();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QString::fromUtf8("Padlófűtés EN 1264 A típus")))
+        << qPrintable(m_prompts.Messages[0].Text);
+}
+
+TEST_F(DeviceDatabaseFormTest, ATemperatureErrorIsShownOnceUntilTheTemperaturesChange)
+{
+    auto form = Window();
+    m_sources = {WindowData("radiator.xml")};
+    form->Load->click();
+    RadiatorDBItem item(QString::fromUtf8("Próbaradiátor"), QString());
+    ASSERT_TRUE(item.Load());
+    TRadiatorDBItemViewForm view(nullptr, item, &Store());
+    ASSERT_EQ(view.Items->topLevelItemCount(), 2);
+    m_prompts.Messages.clear();
+    // 55 over a 65 return while typing; the edit is left twice (Tab, then
+    // the click into the next edit).
+    view.ForwardTemperature->setText(QStringLiteral("55"));
+    emit view.ForwardTemperature->editingFinished();
+    emit view.ForwardTemperature->editingFinished();
+    EXPECT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(view.Items->topLevelItemCount(), 0);
+    // The return lowered to 45: worked out again, without a message.
+    view.BackwardTemperature->setText(QStringLiteral("45"));
+    emit view.BackwardTemperature->editingFinished();
+    EXPECT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(view.Items->topLevelItemCount(), 2);
 }
 
 TEST_F(DeviceDatabaseFormTest, TheMacroToolSavesTheFamilyBackAfterYes)

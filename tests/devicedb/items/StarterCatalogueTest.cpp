@@ -161,6 +161,42 @@ TEST_F(StarterCatalogueTest, PresettableValvesListTheirKvPerPosition)
     }
 }
 
+// The presetting takes the position whose pressure loss lies nearest the
+// loss to take up, for the thermostatic and the balancing valve alike; it
+// is not the nearest kv. By hand, at 0.05 m³/h and 1000 kg/m³ the loss is
+// (0.05/kv)² 100000 Pa: the TRV's settings 3 and 4 (kv 0.15, 0.265) lose
+// 11111 and 3560 Pa, the balancing valve DN10's 1,5 and 2 turns (kv 0.137,
+// 0.26) 13320 and 3698 Pa.
+TEST_F(StarterCatalogueTest, PresettingTakesThePositionOfTheNearestLoss)
+{
+    struct Case {
+        const char *valve;
+        int mode;
+        double required; // Pa
+        const char *position;
+    };
+    // kv 0.19 needed: 6925 Pa, 3365 from setting 4 and 4186 from setting 3.
+    // kv 0.159 needed: 9889 Pa, nearer 13320 than 3698: the smaller kv.
+    // kv 0.18 needed: 7716 Pa, nearer 3698 than 13320: the larger kv,
+    // although 0.137 is the nearer kv.
+    for (const Case &c : {Case{"Termosztatikus szelep, előbeállítható", 2, 6925, "4"},
+                          Case{"Beszabályozó szelep, kettős szabályozású", 0, 9889, "1,5"},
+                          Case{"Beszabályozó szelep, kettős szabályozású", 0, 7716, "2"}}) {
+        ValveDBItem *valve = ValveCache().Get(QString::fromUtf8(c.valve));
+        ASSERT_NE(valve, nullptr) << c.valve;
+        double loss = -1;
+        int status = -1;
+        const QString size = valve->FindSubType(QStringLiteral("DN10")) >= 0 ? QStringLiteral("DN10") : QString();
+        ASSERT_FALSE(size.isEmpty()) << c.valve;
+        EXPECT_EQ(valve->GetPresetting(c.required, c.mode, size, 0.05 / 3600, 1000, loss, status),
+                  QString::fromUtf8(c.position))
+            << c.valve << ' ' << c.required;
+        // A position inside the range takes up the loss as it is.
+        EXPECT_EQ(loss, c.required) << c.valve;
+        EXPECT_EQ(status, PresetFound) << c.valve;
+    }
+}
+
 TEST_F(StarterCatalogueTest, EveryRadiatorRecordButTheWrongOneIsASize)
 {
     RadiatorDBItem *records = RadiatorCache().Get(QString::fromUtf8("Lapradiátor acél, egyedi méretek"));

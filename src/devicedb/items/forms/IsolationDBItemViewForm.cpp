@@ -1,4 +1,5 @@
 #include "IsolationDBItemViewForm.h"
+#include "CheckViewTexts.h"
 #include "ui_IsolationDBItemViewForm.h"
 
 #include "CatalogueAddress.h"
@@ -33,7 +34,7 @@ TIsolationDBItemViewForm::TIsolationDBItemViewForm(QWidget *owner, const Isolati
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 
     ShowCatalogueAddress(Catalog, item.GetHomePage());
-    NameBase->setText(item.NameBase.GetText());
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     ThermalCond->setText(FloatToStrF(item.ThermalCond, ffGeneral, 5, 3));
     Items->setColumnWidth(0, 80);
     Items->setColumnWidth(1, 70);

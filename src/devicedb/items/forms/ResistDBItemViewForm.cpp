@@ -1,4 +1,5 @@
 #include "ResistDBItemViewForm.h"
+#include "CheckViewTexts.h"
 #include "ui_ResistDBItemViewForm.h"
 
 #include "CatalogueAddress.h"
@@ -54,7 +55,7 @@ TResistDBItemViewForm::TResistDBItemViewForm(QWidget *owner, const ResistDBItem 
     Value->setText(value);
     UniqueValues->setText(
         Languages().TextOrKey(item.HasUniqueValues() ? QStringLiteral("IDS_YES") : QStringLiteral("IDS_NO")));
-    NameBase->setText(item.NameBase.GetText());
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     NeedList->setChecked(item.Listing != 0);
 
     const int widths[] = {80, 300, 60, 75, 130};

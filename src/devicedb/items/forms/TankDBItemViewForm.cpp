@@ -1,4 +1,5 @@
 #include "TankDBItemViewForm.h"
+#include "CheckViewTexts.h"
 #include "ui_TankDBItemViewForm.h"
 
 #include "CatalogueAddress.h"
@@ -30,7 +31,7 @@ TTankDBItemViewForm::TTankDBItemViewForm(QWidget *owner, const TankDBItem &item)
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 
-    NameBase->setText(item.NameBase.GetText());
+    NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     ShowCatalogueAddress(Catalog, item.GetHomePage());
     PressureMax->setText(FloatToStrF(item.PressureLimit, ffGeneral, 5, 3));
     Items->setColumnWidth(0, 120);

@@ -352,8 +352,10 @@ void TRadiatorModifyForm::ShowTypeLabels()
     Type->setText(m_radiator.Type);
     Type->setStyleSheet(m_radiator.IsCurrentType(item) ? QStringLiteral("color: green;")
                                                         : QStringLiteral("color: red;"));
-    Dimensions->setText(QString::number(m_radiator.Length) + QLatin1Char('x') + QString::number(m_radiator.Height) +
-                        QLatin1Char('x') + QString::number(m_radiator.Width) + QStringLiteral(" mm"));
+    // A dimension of 0 is one the catalogue does not give: shown as missing.
+    const auto dimension = [](qint16 mm) { return mm > 0 ? QString::number(mm) : QStringLiteral("—"); };
+    Dimensions->setText(dimension(m_radiator.Length) + QLatin1Char('x') + dimension(m_radiator.Height) +
+                        QLatin1Char('x') + dimension(m_radiator.Width) + QStringLiteral(" mm"));
     int minimum = 0, maximum = 0, position = 0;
     m_radiator.SetSizeUpDown(minimum, maximum, position);
     const QSignalBlocker block(SizeUpDown);

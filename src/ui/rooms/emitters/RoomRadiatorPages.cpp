@@ -81,6 +81,17 @@ QString PlainCellText(const QString &raw, QString &colour)
             first = c.isEmpty() ? first : c;
     }
     colour = first;
+    // The third line is the size, length x height x depth: a 0 there is a
+    // dimension the catalogue does not give, shown as missing.
+    if (lines.size() == 3) {
+        QStringList dims = lines[2].split(QLatin1Char('x'));
+        if (dims.size() == 3) {
+            for (QString &d : dims)
+                if (d.trimmed() == QLatin1String("0"))
+                    d = QStringLiteral("—");
+            lines[2] = dims.join(QLatin1Char('x'));
+        }
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

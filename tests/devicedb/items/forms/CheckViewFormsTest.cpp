@@ -86,7 +86,7 @@ TEST_F(CheckViewFormsTest, TheResistanceViewShowsTheValuesAndOneRowPerSize)
     // Five significant digits, an exponent of at least three.
     EXPECT_EQ(form.Value->text(), QStringLiteral("2.5/1.25E-005"));
     EXPECT_EQ(form.UniqueValues->text(), QStringLiteral("Igen"));
-    EXPECT_EQ(form.NameBase->text(), QString::fromUtf8("Szűrő %s"));
+    EXPECT_EQ(form.NameBase->text(), QString::fromUtf8("Szűrő"));
     EXPECT_TRUE(form.NeedList->isChecked());
     EXPECT_FALSE(form.NeedList->isEnabled());
     ASSERT_EQ(form.Items->topLevelItemCount(), 2);
@@ -127,7 +127,7 @@ TEST_F(CheckViewFormsTest, TheInsulationViewShowsTheConductivityAndTheSizesWithO
     }
     TIsolationDBItemViewForm form(nullptr, item);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Cső adatok ellenőrzése"));
-    EXPECT_EQ(form.NameBase->text(), QString::fromUtf8("Csőhéj %s"));
+    EXPECT_EQ(form.NameBase->text(), QString::fromUtf8("Csőhéj"));
     EXPECT_EQ(form.Catalog->text(), QStringLiteral("cat"));
     EXPECT_EQ(form.ThermalCond->text(), QStringLiteral("0.035"));
     ASSERT_EQ(form.Items->topLevelItemCount(), 2);

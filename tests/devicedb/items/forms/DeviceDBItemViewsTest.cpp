@@ -153,7 +153,7 @@ TEST_F(DeviceDBItemViewsTest, TheTankViewShowsThePressureAndOneRowPerSize)
     const TankDBItem tank = SampleTankForView();
     TTankDBItemViewForm form(nullptr, tank);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Tágulási tartály adatok ellenőrzése"));
-    EXPECT_EQ(form.NameBase->text(), QString::fromUtf8("Tartály %s"));
+    EXPECT_EQ(form.NameBase->text(), QString::fromUtf8("Tartály"));
     EXPECT_EQ(form.Catalog->text(), QStringLiteral("<a href=\"https://example.org/tank\">https://example.org/tank</a>"));
     EXPECT_EQ(form.Catalog->textFormat(), Qt::RichText);
     EXPECT_EQ(form.PressureMax->text(), QStringLiteral("6"));

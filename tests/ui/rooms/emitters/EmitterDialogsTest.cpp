@@ -137,6 +137,9 @@ protected:
         ASSERT_GT(row, 0);
         ASSERT_GT(column, 0);
         pages.RadiatorsStringGrid->setCurrentCell(row, column);
+        // The catalogue gives no depth: the cell shows it as missing.
+        EXPECT_TRUE(pages.RadiatorsStringGrid->item(row, column)->text().endsWith(QString::fromUtf8("x600x—")))
+            << qPrintable(pages.RadiatorsStringGrid->item(row, column)->text());
         ASSERT_TRUE(pages.AddRadiatorButton->isEnabled());
         pages.AddRadiatorButton->click();
     }
@@ -194,7 +197,7 @@ TEST_F(EmitterDialogsTest, TheRadiatorDialogGivesTheNominalOutputAtTheNominalTem
         EXPECT_EQ(form.Family->currentText(), Family);
         EXPECT_EQ(form.SubType->currentText(), QStringLiteral("11/600"));
         EXPECT_EQ(form.Type->text(), QStringLiteral("11/600/1800"));
-        EXPECT_EQ(form.Dimensions->text(), QStringLiteral("1800x600x0 mm"));
+        EXPECT_EQ(form.Dimensions->text(), QString::fromUtf8("1800x600x— mm"));
         EXPECT_FALSE(form.RadiatorSpeedButton->isEnabled());
         Type(form.ForwardTemperature, QStringLiteral("75"));
         Type(form.BackwardTemperature, QStringLiteral("65"));
