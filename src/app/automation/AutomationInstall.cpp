@@ -1,5 +1,7 @@
 #include "AutomationInstall.h"
 
+#include "CustomReportCommand.h"
+
 #include "AutomationFiles.h"
 #include "DDEEngine.h"
 #include "NetworkListXml.h"
@@ -140,4 +142,5 @@ void InstallAutomation()
         MainFormAutomationHost host(mainForm);
         XMLImportActionExecute(host);
     });
+    RegisterCustomReportCommand();
 }
