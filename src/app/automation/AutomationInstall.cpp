@@ -1,7 +1,5 @@
 #include "AutomationInstall.h"
 
-#include "CustomReportCommand.h"
-
 #include "AutomationFiles.h"
 #include "DDEEngine.h"
 #include "NetworkListXml.h"
@@ -142,5 +140,4 @@ void InstallAutomation()
         MainFormAutomationHost host(mainForm);
         XMLImportActionExecute(host);
     });
-    RegisterCustomReportCommand();
 }

@@ -179,7 +179,9 @@ protected:
     }
     static QString Decimal(double value, int decimals)
     {
-        return QLocale().toString(value, 'f', decimals);
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(value, 'f', decimals);
     }
 
     SampleProject sample;

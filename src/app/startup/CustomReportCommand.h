@@ -8,4 +8,4 @@ class TMainForm;
 void CreateReportActionExecute(TMainForm &mainForm);
 
 // Registers the command's work under its action name.
-void RegisterCustomReportCommand();
+void InstallCustomReportCommand();

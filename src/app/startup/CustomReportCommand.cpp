@@ -1,23 +1,23 @@
 #include "CustomReportCommand.h"
 
-#include "NetworkListXml.h"
-#include "ProjectXml.h"
-
 #include "app/catalogue/SelectionTree.h"
 #include "app/dialogs/ModalRunner.h"
 #include "app/startup/FileDialogs.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ProjectObjects.h"
 #include "app/startup/ShellServices.h"
+#include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "reports/custom/TextExport.h"
 #include "reports/custom/forms/TextExportSelectFileForm.h"
+#include "hydraulics/network/Network.h"
 #include "storage/DataModuleForm.h"
 
 #include <QCheckBox>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,7 +63,11 @@ public:
 
     void WriteNetworks(TDataModuleForm &project, XmlNode root) override
     {
-        ProjectNetworkListXml().WriteNetworks(project, root);
+        std::vector<TNetwork> list;
+        if (!TNetwork::LoadList(project, list))
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_NETWORKLISTUNREADABLE")));
+        for (const TNetwork &network : list)
+            network.WriteXML(root);
     }
 
     bool ChooseResultFile(QString &fileName) override
@@ -102,7 +106,7 @@ void CreateReportActionExecute(TMainForm &mainForm)
     TTextExport report(dialog.FileName, true, project, host);
 }
 
-void RegisterCustomReportCommand()
+void InstallCustomReportCommand()
 {
     RegisterShellCommand(QStringLiteral("CreateReportAction"), CreateReportActionExecute);
 }
