@@ -45,11 +45,6 @@ long LineOf(XmlNode node)
     return node ? xmlGetLineNo(node.Raw()) : 0;
 }
 
-QString TextExportWarning(const QString &message, const QString &rest)
-{
-    return message + rest;
-}
-
 // The lines of a text, split at CR LF, CR or LF; a final line break ends the
 // last line and adds none.
 QStringList TextExportLines(const QString &text)
@@ -416,20 +411,20 @@ QString TTextExport::ExpandTemplate(QString t, XmlNode context)
             const QString rest = t.mid(at + kind->Open.size());
             const qsizetype end = rest.indexOf(kind->Close);
             if (end < 0) {
-                WriteDebugLog(TextExportWarning(kind->Unclosed, rest), QStringLiteral("Warning"));
+                WriteDebugLog(kind->Unclosed + rest, QStringLiteral("Warning"));
                 return out;
             }
             const QString marker = rest.left(end);
             if (kind->Condition) {
                 if (!ParseCondition(marker)) {
-                    WriteDebugLog(TextExportWarning(kind->Malformed, rest), QStringLiteral("Warning"));
+                    WriteDebugLog(kind->Malformed + rest, QStringLiteral("Warning"));
                     return out;
                 }
                 if (EvaluateExpression(context, m_conditionExpression))
                     out += m_conditionText;
             } else {
                 if (!ParseValueSpec(marker)) {
-                    WriteDebugLog(TextExportWarning(kind->Malformed, rest), QStringLiteral("Warning"));
+                    WriteDebugLog(kind->Malformed + rest, QStringLiteral("Warning"));
                     return out;
                 }
                 m_numericMarker = kind->Number;
