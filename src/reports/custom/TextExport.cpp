@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/SafeFormat.h"
+#include "core/TextHelpers.h"
 #include "platform/CodePage.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektData.h"
@@ -525,7 +526,8 @@ bool TextExportDecimal(const QString &text, int &value)
     static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
     if (!digits.match(text).hasMatch())
         return false;
-    value = text.toInt();
+    // Beyond 18 digits a single-precision number has nothing more to show.
+    value = qMin(text.toInt(), 18);
     return true;
 }
 
@@ -686,6 +688,9 @@ void TTextExport::Save()
     }
     QString fileName;
     if (!m_host.ChooseResultFile(fileName) || fileName.isEmpty())
+        return;
+    // A text written over a project file would destroy the project.
+    if (!CheckNotProjectFileName(fileName))
         return;
     const QString text = JoinedWithCrLf(TextExportLines(m_output));
     const QByteArray bytes = m_utf8Result ? text.toUtf8() : CodePage::Encode(CodePage::Ansi, text);

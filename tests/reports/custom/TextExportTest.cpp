@@ -412,6 +412,13 @@ TEST_F(TextExportTest, RefusedControlFilesNameTheirLineAndWriteNothing)
         ASSERT_FALSE(prompts.Messages.isEmpty());
         EXPECT_EQ(prompts.Messages.last().Text, report.Error());
     }
+
+    // A result is never written over a project file.
+    host.ResultFile = dir.filePath(QStringLiteral("ctl/Minta.KXP"));
+    TTextExport report(Write(QStringLiteral("ctl/control.xml"), "<Report><Print text='a'/></Report>"), true,
+                       Project(), host);
+    EXPECT_FALSE(QFile::exists(host.ResultFile));
+    EXPECT_EQ(prompts.Messages.last().Text, Languages().TextOrKey(QStringLiteral("IDS_FILENAMEEXTERROR")));
 }
 
 TEST_F(TextExportTest, TheProjectExportIsAPrivateFileRemovedAfterwards)
