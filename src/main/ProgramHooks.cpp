@@ -2,6 +2,7 @@
 
 #include "app/startup/CADImportCommands.h"
 #include "app/startup/gbXMLImportCommands.h"
+#include "app/startup/CustomReportCommand.h"
 
 #include "ui/network/forms/NetworkCalculationService.h"
 
@@ -274,6 +275,7 @@ void InstallProgramHooks()
     InstallDeviceDatabaseWindow();
     InstallCADImportCommands();
     InstallgbXMLImportCommands();
+    InstallCustomReportCommand();
     InstallgbXMLWizardItems();
     InstallImportWizards([](QObject *owner) {
         const auto *mainForm = dynamic_cast<const TMainForm *>(owner);

@@ -96,7 +96,7 @@ void RegisterProjectCommands()
     };
     RegisterCommand(std::move(row));
 
-    row = CommandRow("CreateReportAction", "Egyedi jelentés...", "Egyedi jelentés vezérlőfájl alapján");
+    row = CommandRow("CreateReportAction", "Egyedi riportok...", "Egyedi riport vezérlőfájl alapján");
     row.Execute = ShellCommandHandler(row.Name);
     RegisterCommand(std::move(row));
 
