@@ -38,6 +38,16 @@ protected:
                    {"ID_PANEL22", "A számítás megjegyzései"},
                    {"ID_PANEL50", "Hőátbocsátási tényező a rétegekből"},
                    {"IDS_PANELTYPES+0", "Külső fal"},
+                   {"ID_PANEL60", "Az ablak hőátbocsátási tényezőjének számítása"},
+                   {"ID_PANEL61", "Üvegezés"},
+                   {"ID_PANEL62", "Keret"},
+                   {"ID_PANEL63", "minden oldalon"},
+                   {"ID_PANEL64", "felül"},
+                   {"ID_PANEL65", "alul"},
+                   {"ID_PANEL66", "jobb oldalon"},
+                   {"ID_PANEL67", "bal oldalon"},
+                   {"ID_PANEL68", "szélesség"},
+                   {"ID_PANEL69", "Távtartó"},
                    {"IDS_PANELNOTCOMPLETTEDFORDIAGRAM", "Nincs diagram: %s"}});
         langs.Install();
         RegisterFabricItems();
@@ -429,6 +439,63 @@ TEST_F(PanelReportTest, ALayeredStructuresDiagramIsPrintedBesideItsData)
     ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("Belső fal B2"))) << prompts.Messages[0].Text.toStdString();
+}
+
+// A window structure's calculation comes out in the RTF of the detailed
+// report with its inputs: glazing, frame sides and spacer in the frame
+// mode, each area and length in the composite mode.
+TEST_F(PanelReportTest, AWindowsCalculationIsWrittenWithItsValues)
+{
+    CurrentPrintSettings().PrintMode = 1;
+    struct Case {
+        const char *Name;
+        qint16 Mode;
+        bool DifferentFrames;
+        std::vector<const char *> Expected;
+    };
+    const Case cases[] = {
+        {"Ablak egy kerettel", WindowCalcClass::FrameAndGlazing, false,
+         {"Az ablak hőátbocsátási tényezőjének számítása", "Üvegezés:", "Háromrétegű üveg", "0.60", "0.500",
+          "Keret (minden oldalon):", "Fa keret", "1.30", "szélesség = 78 mm", "Távtartó:", "Műanyag távtartó",
+          "0.040"}},
+        {"Ablak négy kerettel", WindowCalcClass::FrameAndGlazing, true,
+         {"Keret (felül):", "Keret (alul):", "Keret (jobb oldalon):", "Keret (bal oldalon):", "szélesség = 90 mm"}},
+        {"Ablak felületekből", WindowCalcClass::Composite, false,
+         {"Az ablak hőátbocsátási tényezőjének számítása", "1.200", "0.700", "0.550", "Üvegmező", "0.350", "1.400",
+          "Tok", "4.500", "0.050", "Távtartó"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Panel window;
+        window.SetName(QString::fromUtf8(c.Name));
+        window.SetType(10);
+        window.simple = 1;
+        window.x = 1.23f;
+        window.y = 1.48f;
+        WindowCalcClass &w = window.WindowCalc;
+        w.CalculatedWindow = c.Mode;
+        w.GlassName = QStringLiteral("Háromrétegű üveg");
+        w.Ug = 0.6f;
+        w.g = 0.5f;
+        w.DifferentFrames = c.DifferentFrames ? 1 : 0;
+        w.FrameName = {QStringLiteral("Fa keret"), QStringLiteral("Küszöb"), QStringLiteral("Oldal"), QStringLiteral("Oldal")};
+        w.Uf = {1.3f, 1.4f, 1.3f, 1.3f};
+        w.Width = {78, 90, 78, 78};
+        w.DeviderName = QStringLiteral("Műanyag távtartó");
+        w.Pszi = 0.04f;
+        w.Areas = {WindowAreaClass(0, QStringLiteral("Üvegmező"), 0.7f, 1.2f, 0.55f),
+                   WindowAreaClass(1, QStringLiteral("Tok"), 1.4f, 0.35f, 0),
+                   WindowAreaClass(2, QStringLiteral("Távtartó"), 0.05f, 4.5f, 0)};
+        window.CalculateWindow();
+        ASSERT_GT(w.Uw, 0);
+        store->CreateItem(ItemCode::Panel, references.back().GroupID, window.GetName());
+        ASSERT_TRUE(window.SaveToDB(*store));
+        std::vector<Reference> refs{{ItemCode::Panel, window.GetName(), references.back().GroupID}};
+        TPanelReport report(&refs, store.get(), {20, 20, 15, 20});
+        const QString plain = RTFToPlainText(report.RtfDocument(nullptr));
+        for (const char *expected : c.Expected)
+            EXPECT_TRUE(plain.contains(QString::fromUtf8(expected))) << expected << "\n" << plain.toStdString();
+    }
 }
 
 TEST_F(PanelReportTest, MaterialsPrintAsATableWithoutTheProjectBlock)
