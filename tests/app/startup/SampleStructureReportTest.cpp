@@ -20,7 +20,11 @@
 #include "storage/ProjectContext.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -82,6 +86,7 @@ TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
         Program().ProgramOptions->ProgramSign = true;
         PrintingOptions().PanelLayers = true;
         CurrentPrintSettings().PrintMode = 1;
+        CurrentPrintSettings().PrintCategory = 2; // structures, as the print dialog sets it
 
         QList<Reference> panels;
         Program().Project->ListItems(ItemCode::Panel, panels);
@@ -105,11 +110,12 @@ TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
         QStringList expected;
         for (int p = 0; p < report.LayerColumns.ColumnCount(); ++p) {
             const TListHeaderFormatCol *column = report.LayerColumns.GetColumn(p);
-            if (!column || !column->Visible || column->ID < 14 || column->ID > 19)
+            if (!column || !column->Visible || column->ID < 14 || column->ID > 25)
                 continue;
             for (const Layer &layer : wall.Layers) {
                 const QString text = layer.GetColumnText(*column);
                 EXPECT_FALSE(text.trimmed().isEmpty()) << column->ID;
+                EXPECT_NE(text, QStringLiteral("-")) << "a number in column " << column->ID;
                 expected << text;
             }
         }
@@ -122,6 +128,33 @@ TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
                 EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
             EXPECT_TRUE(text.contains(ProductTitle())) << text.toStdString();
             EXPECT_TRUE(text.contains(GetProgramVersionText())) << text.toStdString();
+            // The data block beside the diagram keeps each value with its
+            // unit on its line: no unit begins a line.
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            const QString html = QString::fromUtf8(p.readAllStandardOutput());
+            const QRegularExpression wordTag(
+                QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+            struct Word {
+                double X0, Y, X1;
+                QString Text;
+            };
+            std::vector<Word> words;
+            for (auto it = wordTag.globalMatch(html); it.hasNext();) {
+                const QRegularExpressionMatch w = it.next();
+                words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(), w.captured(4)});
+            }
+            int units = 0;
+            for (const Word &unit : words) {
+                if (unit.Text != QStringLiteral("%") && unit.Text != QStringLiteral("°C"))
+                    continue;
+                ++units;
+                EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const Word &w) {
+                    return &w != &unit && std::abs(w.Y - unit.Y) < 1.5 && w.X1 <= unit.X0 + 0.5 && w.X0 < unit.X0;
+                })) << unit.Text.toStdString() << " begins a line at y " << unit.Y;
+            }
+            EXPECT_GT(units, 2);
         }
 
         // The RTF footer names the program too.

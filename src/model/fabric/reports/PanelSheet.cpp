@@ -13,6 +13,8 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : int { LayersNormal = 810, LayersReverse = 811, MessagesTitle = 812, BridgesTitle = 847 };
@@ -27,9 +29,14 @@ void RegisterPanelSheetTexts()
     (void)registered;
 }
 
-// The diagram's box on the page.
+// The diagram's box on the page: 95 mm wide at most, narrower where the
+// data block beside it would not keep its tab stops (the last at 4392
+// twips, 77.5 mm, and a unit after it).
 constexpr int DiagramWidthMM = 95;
+constexpr int DiagramMinWidthMM = 60;
 constexpr int DiagramHeightMM = 70;
+constexpr int DescriptionWidthMM = 82;
+constexpr int DescriptionGapMM = 2;
 // The RTF picture at the size its template ("PanelDiagram", 9000 x 6000
 // twips) shows it, at print resolution.
 constexpr double DiagramRtfWidthMM = 9000 * 25.4 / 1440;
@@ -242,7 +249,9 @@ int TPanelSheet::Print(TRect &rect)
         if (m_drawDiagram) {
             if (!m_host.FitsOnPage(rect, 75))
                 return TBReport::PageFull;
-            const int width = m_host.MMToPixelsX(DiagramWidthMM);
+            const int width =
+                std::clamp(rect.Width() - m_host.MMToPixelsX(DescriptionWidthMM + DescriptionGapMM),
+                           m_host.MMToPixelsX(DiagramMinWidthMM), m_host.MMToPixelsX(DiagramWidthMM));
             const QRect box(rect.Right - width, rect.Top + m_host.MMToPixelsY(5), width,
                             m_host.MMToPixelsY(DiagramHeightMM));
             if (panel.Type.IsLinearBridge()) {
@@ -260,7 +269,7 @@ int TPanelSheet::Print(TRect &rect)
                     ReportPanelDiagramFailure(panel);
             }
             y0 = box.y() + box.height();
-            text.Right = rect.Right - width - m_host.MMToPixelsX(3);
+            text.Right = rect.Right - width - m_host.MMToPixelsX(DescriptionGapMM);
             m_drawDiagram = false;
         }
         if (!panel.HasUnsetType()) {
