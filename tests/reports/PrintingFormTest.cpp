@@ -11,22 +11,24 @@
 
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "platform/Registry.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QGroupBox>
-#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {

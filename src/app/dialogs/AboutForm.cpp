@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStringList>
 
 #ifndef KV_VERSION_MAJOR
 #error "the build gives the program's version"

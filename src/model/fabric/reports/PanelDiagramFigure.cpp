@@ -8,6 +8,7 @@
 #include "core/Languages.h"
 
 #include <QImage>
+#include <QSize>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
