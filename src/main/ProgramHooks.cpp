@@ -442,6 +442,13 @@ void InstallProgramHooks()
     SetShellServices(std::move(shell));
     TReportHooks &reports = ReportHooks();
     reports.ClimateNote = [] { return BuiltinClimateOriginNote(); };
+    // The footers' signature block names the program as the About box
+    // does; the box is made for its texts alone and never shown.
+    reports.UserBlockRTF = [](const QString &tab) {
+        QWidget *owner = MainWindowOf(nullptr);
+        const TAboutForm about(owner, AboutInfo(owner));
+        return about.UserBlockRTF(tab, Program().ProgramOptions);
+    };
     reports.WriteProjectHeader = [](TPrintfStringStream &stream) {
         if (const TProjektData *data = CurrentProjektData())
             data->WriteReportHeader(stream);

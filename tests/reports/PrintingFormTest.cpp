@@ -10,20 +10,25 @@
 #include "reports/columns/ColumnFormat.h"
 
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "platform/Registry.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Panel.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
@@ -270,6 +275,60 @@ TEST_F(PrintingFormTest, PreviewShowsThePagesAndKeepsItsZoom)
     empty.Preview(nullptr);
     TPrintPreviewForm next(nullptr, &empty);
     EXPECT_EQ(Find<QComboBox>(next, "ZoomComboBox")->currentText(), QStringLiteral("120%"));
+}
+
+// With the English language file every text the print dialog, the preview
+// and its page prompt show is English: no caption, tool tip or action is
+// left in the Hungarian of the forms' design.
+TEST_F(PrintingFormTest, ThePrintDialogsSpeakEnglish)
+{
+    TKVLanguages files;
+    files.RestrictPlainFiles = false;
+    files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+    Languages().ClearLanguages();
+    for (TLanguage language : files.LanguageList()) {
+        language.UserInterface = language.Name == QStringLiteral("English");
+        Languages().AddLanguage(language);
+    }
+    // The program options, which the print dialog reads, choose English
+    // for the windows and the documents.
+    {
+        TRegistry registry;
+        ASSERT_TRUE(OpenProductRegistryKey(registry));
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("ProgramOptions"), true));
+        registry.WriteString(QStringLiteral("LanguageID"), QStringLiteral("English"));
+        registry.WriteString(QStringLiteral("PrintingLanguageID"), QStringLiteral("English"));
+    }
+    Languages().SelectLanguage(QStringLiteral("English"));
+    ASSERT_NE(Languages().Current(), nullptr);
+    ASSERT_EQ(Languages().Current()->Name, QStringLiteral("English"));
+    const QRegularExpression hungarian(QStringLiteral("[áéíóöőúüűÁÉÍÓÖŐÚÜŰ]|\\b(és|Mind|Nyomtat|Vissza|Elvet|Súgó)\\b"));
+    const auto texts = [](QWidget &form) {
+        QStringList all{form.windowTitle(), form.toolTip()};
+        for (QAction *a : form.findChildren<QAction *>())
+            all << a->text() << a->toolTip();
+        for (QWidget *w : form.findChildren<QWidget *>()) {
+            all << w->toolTip();
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                all << b->text();
+            if (auto *l = qobject_cast<QLabel *>(w))
+                all << l->text();
+            if (auto *g = qobject_cast<QGroupBox *>(w))
+                all << g->title();
+        }
+        return all;
+    };
+    std::vector<Reference> refs{{ItemCode::Panel, QStringLiteral("Fal 1"), store->CurrentItemGroup()}};
+    TPanelReport report(&refs, store.get(), {});
+    report.Preview(nullptr);
+    TPrintingForm printing(nullptr, store.get(), 2);
+    TPrintPreviewForm preview(nullptr, &report);
+    TGotoPageForm go(nullptr, 1, 1);
+    for (QWidget *form : std::initializer_list<QWidget *>{&printing, &preview, &go})
+        for (const QString &text : texts(*form))
+            EXPECT_FALSE(hungarian.match(text).hasMatch()) << form->objectName().toStdString() << ": " << text.toStdString();
+    EXPECT_EQ(Find<QAction>(preview, "First")->text(), QStringLiteral("First page"));
+    EXPECT_EQ(Find<QPushButton>(printing, "Cancel")->text(), QStringLiteral("Back"));
 }
 
 } // namespace

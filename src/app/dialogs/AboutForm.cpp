@@ -8,6 +8,7 @@
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "storage/GPSPos.h"
+#include "storage/ProgramOptions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStringList>
 
 #ifndef KV_VERSION_MAJOR
 #error "the build gives the program's version"
@@ -123,6 +125,21 @@ QString TAboutForm::ProgramLineRTF(const QString &prefix) const
     return QStringLiteral("\\sb180\\f4\\fs16 ") + prefix + RtfUserText(ProductName->text()) + QLatin1Char(' ') +
            RtfUserText(Version->text()) + QLatin1Char(' ') + RtfUserText(Copyright->text()) + QStringLiteral("\\tab ") +
            RtfUserText(www->text()) + QStringLiteral("\\par");
+}
+
+QString TAboutForm::UserBlockRTF(const QString &tab, const TProgramOptions *options) const
+{
+    QString block = ProgramLineRTF(tab);
+    if (!options || options->AuditorName.trimmed().isEmpty())
+        return block;
+    QStringList parts{options->AuditorName.trimmed()};
+    const QString town = (options->AuditorZipCode.trimmed() + QLatin1Char(' ') + options->AuditorCity.trimmed()).trimmed();
+    if (!town.isEmpty())
+        parts << town;
+    if (!options->AuditorAddress.trimmed().isEmpty())
+        parts << options->AuditorAddress.trimmed();
+    return block + QStringLiteral(" \\sb0\\f4\\fs16 ") + tab + RtfUserText(parts.join(QStringLiteral(", "))) +
+           QStringLiteral("\\par");
 }
 
 void TAboutForm::showEvent(QShowEvent *event)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class TProgramOptions;
 class QPushButton;
 namespace Ui {
 class TAboutForm;
@@ -64,6 +65,10 @@ public:
 
     // The RTF paragraph that names the program in report headers.
     QString ProgramLineRTF(const QString &prefix) const;
+    // The program's signature block of report footers: the program line,
+    // then a paragraph with the user's name and address when the options
+    // hold a name. tab is the tab text in front of both.
+    QString UserBlockRTF(const QString &tab, const TProgramOptions *options) const;
 
     // Loads the picture beside the program, named as the program with
     // ".jpg"; an error leaves the image as it was.

@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "platform/Registry.h"
 #include "storage/GPSPos.h"
+#include "storage/ProgramOptions.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,24 @@ TEST_F(AboutFormTest, ShowsTheProgramAndItsDatabases)
               QStringLiteral("\\sb180\\f4\\fs16 Page 1 ") + RtfUserText(QStringLiteral("Kalvend rúvel")) + QLatin1Char(' ') +
                   GetProgramVersionText() + QLatin1Char(' ') + RtfUserText(form.Copyright->text()) +
                   QStringLiteral("\\tab https://maker.example.org\\par"));
+}
+
+// The signature block of report footers: the program line, then the
+// user's name and address when the options hold a name.
+TEST_F(AboutFormTest, TheSignatureBlockIsTheProgramLineAndTheUser)
+{
+    TAboutForm form(nullptr, m_info);
+    const QString tab = QStringLiteral("\\tqr\\tx9000 ");
+    TProgramOptions options;
+    EXPECT_EQ(form.UserBlockRTF(tab, nullptr), form.ProgramLineRTF(tab));
+    EXPECT_EQ(form.UserBlockRTF(tab, &options), form.ProgramLineRTF(tab));
+    options.AuditorName = QStringLiteral("Kovács Éva");
+    options.AuditorZipCode = QStringLiteral("1111");
+    options.AuditorCity = QStringLiteral("Budapest");
+    options.AuditorAddress = QStringLiteral("Fő utca 1.");
+    EXPECT_EQ(form.UserBlockRTF(tab, &options),
+              form.ProgramLineRTF(tab) + QStringLiteral(" \\sb0\\f4\\fs16 ") + tab +
+                  RtfUserText(QStringLiteral("Kovács Éva, 1111 Budapest, Fő utca 1.")) + QStringLiteral("\\par"));
 }
 
 TEST_F(AboutFormTest, ThePictureKeepsItsProportionsAndAMissingOneIsNoError)

@@ -7,10 +7,13 @@
 #include "core/ProgramState.h"
 #include "core/StringResources.h"
 #include "model/fabric/PanelDiagram.h"
+#include "model/fabric/reports/PanelDiagramFigure.h"
 #include "model/fabric/UValue.h"
 #include "reports/MultiPicture.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,24 +29,34 @@ void RegisterPanelSheetTexts()
     (void)registered;
 }
 
-// The layered diagram's picture: the size of its box on the page at 144
-// dots per inch, so that the chart's texts keep to a printed size (the
-// painter draws twice as many pixels each way).
+// The diagram's box on the page: 95 mm wide at most, narrower where the
+// data block beside it would not keep its tab stops (the last at 4392
+// twips, 77.5 mm, and a unit after it).
 constexpr int DiagramWidthMM = 95;
+constexpr int DiagramMinWidthMM = 60;
 constexpr int DiagramHeightMM = 70;
-constexpr int DiagramLogicalWidth = DiagramWidthMM * 144 * 10 / 254;
-constexpr int DiagramLogicalHeight = DiagramHeightMM * 144 * 10 / 254;
+constexpr int DescriptionWidthMM = 82;
+constexpr int DescriptionGapMM = 2;
+// The RTF picture at the size its template ("PanelDiagram", 9000 x 6000
+// twips) shows it, at print resolution.
+constexpr double DiagramRtfWidthMM = 9000 * 25.4 / 1440;
+constexpr double DiagramRtfHeightMM = 6000 * 25.4 / 1440;
+constexpr int DiagramRtfDpi = 300;
+// The size of the diagram's texts on the page and in the picture.
+constexpr double DiagramFontPoints = 7;
+constexpr double DiagramRtfFontPoints = 8;
 
 bool ColourPrinting()
 {
     return Program().ProgramOptions && Program().ProgramOptions->ColorPrinting;
 }
 
-// The PNG of a layered structure's diagram; empty, with the warning shown,
-// when it cannot be drawn.
+// The PNG of a layered structure's diagram from its last calculation;
+// empty, with the warning shown, when it cannot be drawn.
 QByteArray LayeredDiagramPng(Panel &panel)
 {
-    QByteArray png = PanelDiagramPicture(panel, DiagramLogicalWidth, DiagramLogicalHeight, ColourPrinting());
+    QByteArray png = PanelDiagramPicturePng(CalcDiagram(panel, Program().ProgramOptions), DiagramRtfWidthMM,
+                                            DiagramRtfHeightMM, DiagramRtfDpi, ColourPrinting(), DiagramRtfFontPoints);
     if (png.isEmpty())
         ReportPanelDiagramFailure(panel);
     return png;
@@ -236,7 +249,9 @@ int TPanelSheet::Print(TRect &rect)
         if (m_drawDiagram) {
             if (!m_host.FitsOnPage(rect, 75))
                 return TBReport::PageFull;
-            const int width = m_host.MMToPixelsX(DiagramWidthMM);
+            const int width =
+                std::clamp(rect.Width() - m_host.MMToPixelsX(DescriptionWidthMM + DescriptionGapMM),
+                           m_host.MMToPixelsX(DiagramMinWidthMM), m_host.MMToPixelsX(DiagramWidthMM));
             const QRect box(rect.Right - width, rect.Top + m_host.MMToPixelsY(5), width,
                             m_host.MMToPixelsY(DiagramHeightMM));
             if (panel.Type.IsLinearBridge()) {
@@ -246,13 +261,15 @@ int TPanelSheet::Print(TRect &rect)
                     QSize size = QSize(picture.Width(), picture.Height()).scaled(box.size(), Qt::KeepAspectRatio);
                     picture.Paint(page, QRect(box.topLeft(), size));
                 }
-            } else if (const QByteArray png = LayeredDiagramPng(panel); !png.isEmpty()) {
-                QImage image;
-                if (image.loadFromData(png, "PNG"))
-                    page.DrawPicture(box, image, QByteArray());
+            } else {
+                // Drawn as lines and text on the page itself: vector paths
+                // in a PDF, the printer's own resolution on paper.
+                if (!PaintPanelDiagram(page, CalcDiagram(panel, Program().ProgramOptions), box, ColourPrinting(),
+                                       DiagramFontPoints))
+                    ReportPanelDiagramFailure(panel);
             }
             y0 = box.y() + box.height();
-            text.Right = rect.Right - width - m_host.MMToPixelsX(3);
+            text.Right = rect.Right - width - m_host.MMToPixelsX(DescriptionGapMM);
             m_drawDiagram = false;
         }
         if (!panel.HasUnsetType()) {

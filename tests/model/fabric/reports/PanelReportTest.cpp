@@ -38,6 +38,16 @@ protected:
                    {"ID_PANEL22", "A számítás megjegyzései"},
                    {"ID_PANEL50", "Hőátbocsátási tényező a rétegekből"},
                    {"IDS_PANELTYPES+0", "Külső fal"},
+                   {"ID_PANEL60", "Az ablak hőátbocsátási tényezőjének számítása"},
+                   {"ID_PANEL61", "Üvegezés"},
+                   {"ID_PANEL62", "Keret"},
+                   {"ID_PANEL63", "minden oldalon"},
+                   {"ID_PANEL64", "felül"},
+                   {"ID_PANEL65", "alul"},
+                   {"ID_PANEL66", "jobb oldalon"},
+                   {"ID_PANEL67", "bal oldalon"},
+                   {"ID_PANEL68", "szélesség"},
+                   {"ID_PANEL69", "Távtartó"},
                    {"IDS_PANELNOTCOMPLETTEDFORDIAGRAM", "Nincs diagram: %s"}});
         langs.Install();
         RegisterFabricItems();
@@ -353,41 +363,61 @@ TEST_F(PanelReportTest, AThermalBridgesPictureIsPrintedBesideItsData)
 }
 
 // The diagram of a layered structure stands beside its data in the detailed
-// report: a picture on the PDF page and in the RTF, for the structure types
-// chosen, while the structure wants its diagram.
+// report: drawn on the PDF page as lines and text in the right-hand box, as
+// a picture in the RTF, for the structure types chosen, while the structure
+// wants its diagram.
 TEST_F(PanelReportTest, ALayeredStructuresDiagramIsPrintedBesideItsData)
 {
     CurrentPrintSettings().PrintMode = 1;
     std::vector<Reference> wall{references.back()};
-    {
+    const QString legend = QStringLiteral("telítési gőznyomás");
+    const auto pdfWords = [&](const QString &name) {
         TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
-        QByteArray pdf;
-        ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
-        EXPECT_TRUE(pdf.contains("/Subtype /Image"));
-        // 95 x 70 mm at 144 dots per inch, in colour as the options say.
-        ASSERT_FALSE(DiagramRequests.isEmpty());
-        EXPECT_TRUE(DiagramRequests.last().endsWith(QStringLiteral("Külső fal A1 538x396 1"))) << DiagramRequests.last().toStdString();
-        EXPECT_TRUE(prompts.Messages.isEmpty());
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(report.ExportPDFToFile(nullptr, file)) << report.PdfError().toStdString();
+        QFile saved(file);
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(saved.readAll().contains("/Subtype /Image")) << "the diagram is no picture";
+        QByteArray out;
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &out);
+        return QString::fromUtf8(out);
+    };
+    const QString html = pdfWords(QStringLiteral("diagram.pdf"));
+    EXPECT_TRUE(DiagramRequests.isEmpty()) << "the report draws the diagram itself";
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    if (html.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // The diagram's texts lie in the 95 mm box at the right of the body.
+    const double mm = 72 / 25.4;
+    const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\""));
+    const double right = pageTag.match(html).captured(1).toDouble() - 15 * mm;
+    const QRegularExpression wordTag(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QStringList inBox;
+    for (auto it = wordTag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch w = it.next();
+        if (w.captured(5) == QStringLiteral("telítési") || w.captured(5) == QStringLiteral("vízgőznyomás") ||
+            w.captured(5) == QStringLiteral("lineáris")) {
+            EXPECT_GE(w.captured(1).toDouble(), right - 95 * mm - 1) << w.captured(5).toStdString();
+            EXPECT_LE(w.captured(3).toDouble(), right + 1) << w.captured(5).toStdString();
+            inBox << w.captured(5);
+        }
     }
+    EXPECT_TRUE(inBox.contains(QStringLiteral("telítési"))) << html.toStdString();
+    EXPECT_TRUE(inBox.contains(QStringLiteral("vízgőznyomás")));
+    EXPECT_TRUE(inBox.contains(QStringLiteral("lineáris")));
     {
-        DiagramRequests.clear();
         TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
         const QByteArray rtf = report.RtfDocument(nullptr);
         EXPECT_TRUE(rtf.contains("\\pngblip"));
         EXPECT_TRUE(rtf.contains("\\picwgoal9000\\pichgoal6000"));
-        EXPECT_EQ(DiagramRequests.size(), 1);
+        EXPECT_TRUE(DiagramRequests.isEmpty());
         EXPECT_TRUE(RTFToPlainText(rtf).contains(QStringLiteral("Tégla")));
     }
 
     // Not for a type left out of the chosen types, nor with the diagram
     // switched off.
-    const auto drawn = [&] {
-        DiagramRequests.clear();
-        TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
-        QByteArray pdf;
-        EXPECT_TRUE(report.ExportPDF(nullptr, pdf));
-        return !DiagramRequests.isEmpty() && pdf.contains("/Subtype /Image");
-    };
+    const auto drawn = [&] { return pdfWords(QStringLiteral("again.pdf")).contains(QStringLiteral(">telítési<")); };
     PrintingOptions().PanelTypes &= ~std::uint64_t(1);
     EXPECT_FALSE(drawn());
     PrintingOptions().PanelTypes |= 1;
@@ -396,15 +426,76 @@ TEST_F(PanelReportTest, ALayeredStructuresDiagramIsPrintedBesideItsData)
     PrintingOptions().PanelDiagram = true;
     EXPECT_TRUE(drawn());
 
-    // Without a painter the user hears that the diagram is missing, and the
-    // report goes on without it.
-    RegisterPanelDiagramPainter(nullptr);
-    TPanelReport report(&wall, store.get(), {20, 20, 15, 20});
+    // A structure whose two sides have one temperature has no diagram: the
+    // user hears so, and the report goes on without it.
+    Panel even = Wall();
+    even.SetName(QStringLiteral("Belső fal B2"));
+    even.InSideTemp = even.OutSideTemp = 20;
+    store->CreateItem(ItemCode::Panel, wall[0].GroupID, even.GetName());
+    ASSERT_TRUE(even.SaveToDB(*store));
+    std::vector<Reference> evenRefs{{ItemCode::Panel, even.GetName(), wall[0].GroupID}};
+    TPanelReport report(&evenRefs, store.get(), {20, 20, 15, 20});
     QByteArray pdf;
     ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
-    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
     ASSERT_EQ(prompts.Messages.size(), 1);
-    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("Külső fal A1"))) << prompts.Messages[0].Text.toStdString();
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("Belső fal B2"))) << prompts.Messages[0].Text.toStdString();
+}
+
+// A window structure's calculation comes out in the RTF of the detailed
+// report with its inputs: glazing, frame sides and spacer in the frame
+// mode, each area and length in the composite mode.
+TEST_F(PanelReportTest, AWindowsCalculationIsWrittenWithItsValues)
+{
+    CurrentPrintSettings().PrintMode = 1;
+    struct Case {
+        const char *Name;
+        qint16 Mode;
+        bool DifferentFrames;
+        std::vector<const char *> Expected;
+    };
+    const Case cases[] = {
+        {"Ablak egy kerettel", WindowCalcClass::FrameAndGlazing, false,
+         {"Az ablak hőátbocsátási tényezőjének számítása", "Üvegezés:", "Háromrétegű üveg", "0.60", "0.500",
+          "Keret (minden oldalon):", "Fa keret", "1.30", "szélesség = 78 mm", "Távtartó:", "Műanyag távtartó",
+          "0.040"}},
+        {"Ablak négy kerettel", WindowCalcClass::FrameAndGlazing, true,
+         {"Keret (felül):", "Keret (alul):", "Keret (jobb oldalon):", "Keret (bal oldalon):", "szélesség = 90 mm"}},
+        {"Ablak felületekből", WindowCalcClass::Composite, false,
+         {"Az ablak hőátbocsátási tényezőjének számítása", "1.200", "0.700", "0.550", "Üvegmező", "0.350", "1.400",
+          "Tok", "4.500", "0.050", "Távtartó"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Panel window;
+        window.SetName(QString::fromUtf8(c.Name));
+        window.SetType(10);
+        window.simple = 1;
+        window.x = 1.23f;
+        window.y = 1.48f;
+        WindowCalcClass &w = window.WindowCalc;
+        w.CalculatedWindow = c.Mode;
+        w.GlassName = QStringLiteral("Háromrétegű üveg");
+        w.Ug = 0.6f;
+        w.g = 0.5f;
+        w.DifferentFrames = c.DifferentFrames ? 1 : 0;
+        w.FrameName = {QStringLiteral("Fa keret"), QStringLiteral("Küszöb"), QStringLiteral("Oldal"), QStringLiteral("Oldal")};
+        w.Uf = {1.3f, 1.4f, 1.3f, 1.3f};
+        w.Width = {78, 90, 78, 78};
+        w.DeviderName = QStringLiteral("Műanyag távtartó");
+        w.Pszi = 0.04f;
+        w.Areas = {WindowAreaClass(0, QStringLiteral("Üvegmező"), 0.7f, 1.2f, 0.55f),
+                   WindowAreaClass(1, QStringLiteral("Tok"), 1.4f, 0.35f, 0),
+                   WindowAreaClass(2, QStringLiteral("Távtartó"), 0.05f, 4.5f, 0)};
+        window.CalculateWindow();
+        ASSERT_GT(w.Uw, 0);
+        store->CreateItem(ItemCode::Panel, references.back().GroupID, window.GetName());
+        ASSERT_TRUE(window.SaveToDB(*store));
+        std::vector<Reference> refs{{ItemCode::Panel, window.GetName(), references.back().GroupID}};
+        TPanelReport report(&refs, store.get(), {20, 20, 15, 20});
+        const QString plain = RTFToPlainText(report.RtfDocument(nullptr));
+        for (const char *expected : c.Expected)
+            EXPECT_TRUE(plain.contains(QString::fromUtf8(expected))) << expected << "\n" << plain.toStdString();
+    }
 }
 
 TEST_F(PanelReportTest, MaterialsPrintAsATableWithoutTheProjectBlock)
