@@ -14,6 +14,7 @@
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "model/buildings/Building.h"
 #include "storage/ProjectContext.h"
 #include "hydraulics/network/Network.h"
@@ -24,6 +25,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -120,6 +122,12 @@ void PrepareStarterItem(DBItem &item)
         for (Boundary &boundary : room->Boundaries)
             if (const auto it = structures.find(boundary.Name); it != structures.end())
                 boundary.SetPanel(it->second);
+        // The build has no device catalogue: a radiator keeps the output
+        // and flow its source gives, whether or not the emitters are there.
+        struct KeepRadiators {
+            std::function<QStringList(Room &)> Kept = std::exchange(RoomCalculationHooks().Radiators, nullptr);
+            ~KeepRadiators() { RoomCalculationHooks().Radiators = std::move(Kept); }
+        } keep;
         if (!room->Calculate(CurrentProjectContext().ProjektOptions))
             throw Exception(room->GetName() + QStringLiteral(": ") + room->CalcFailure);
     }

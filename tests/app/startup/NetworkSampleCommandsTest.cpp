@@ -2,7 +2,8 @@
 // calculation command opens the setup dialog on the sample's network, OK
 // calculates it and opens both graphs and the result table; File > Print on
 // the flow-side graph makes a PDF of the drawn network; the table's export
-// puts it on the clipboard in its three formats; the graph command opens the
+// puts it on the clipboard in its three formats, and its radiator rows show
+// their valves' presettings; the graph command opens the
 // return side of the network chosen.
 
 #include "support/SampleFiles.h"
@@ -13,7 +14,9 @@
 #include "core/ProductConstants.h"
 #include "main/ProgramHooks.h"
 #include "core/ClipboardFormats.h"
+#include "hydraulics/network/Hydraulic.h"
 #include "reports/PrintingOptions.h"
+#include "reports/listview/ListHeader.h"
 #include "reports/forms/PrintingForm.h"
 #include "support/PdfTestSupport.h"
 #include "ui/network/forms/NetworkChoosers.h"
@@ -134,6 +137,33 @@ TEST_F(NetworkSampleCommandsTest, SetupCalculateShowPrintTheGraphAndExportTheTab
     EXPECT_EQ(flow->Layout().Tree(), 0);
     EXPECT_TRUE(table->windowTitle().startsWith(table->Network().Name));
     EXPECT_GE(flow->Layout().GetRowCount(), 1);
+    // The sample's radiators stand on presettable thermostatic valves: each
+    // radiator's row shows the presetting the calculation chose.
+    auto *items = table->findChild<TListViewWithHeader *>(QStringLiteral("ItemsView"));
+    ASSERT_NE(items, nullptr);
+    const TListHeaderFormat &format = items->Header()->Format;
+    int presetAt = -1;
+    for (int p = 0, shown = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        if (column->ID == 16)
+            presetAt = shown;
+        ++shown;
+    }
+    ASSERT_GE(presetAt, 0);
+    ASSERT_EQ(int(table->Rows().size()), items->topLevelItemCount());
+    int preset = 0;
+    for (size_t r = 0; r < table->Rows().size(); ++r) {
+        const NetworkTableRow &row = table->Rows()[r];
+        if (!row.Hydraulic || row.Hydraulic->Kind != KindRadiator)
+            continue;
+        ++preset;
+        const QString cell = items->topLevelItem(int(r))->text(presetAt);
+        EXPECT_FALSE(cell.isEmpty()) << qPrintable(row.Caption);
+        EXPECT_EQ(cell, row.Hydraulic->Modes[0].ValvePosition[0]) << qPrintable(row.Caption);
+    }
+    EXPECT_EQ(preset, 4);
     // The windows carry the icons of the network commands.
     EXPECT_FALSE(flow->windowIcon().isNull());
     EXPECT_FALSE(table->windowIcon().isNull());

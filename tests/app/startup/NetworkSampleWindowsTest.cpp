@@ -1,7 +1,8 @@
 // The sample project's windows around a network calculation: the list
 // windows wait hidden while network mode is on and come back as they were,
 // showing what the calculation stored, a double click in the graph opens the element's
-// own dialog, and the valves table is readable at its default size.
+// own dialog, every element confirms its dialog as stored, and the valves
+// table is readable at its default size.
 
 #include "support/SampleFiles.h"
 #include "ShellTestSupport.h"
@@ -17,6 +18,8 @@
 #include "reports/columns/CellFormat.h"
 #include "ui/network/elements/HeatChangerModifyForm.h"
 #include "ui/network/forms/NetworkModifyForm.h"
+#include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/forms/NetworkViewHost.h"
 #include "ui/network/forms/NetworkValvesForm.h"
 #include "ui/network/graph/NetworkViewInfo.h"
 #include "ui/network/graphview/NetworkTreeViewForm.h"
@@ -213,6 +216,69 @@ TEST_F(NetworkSampleWindowsTest, DoubleClickInTheGraphOpensTheElementsDialog)
     }
     ASSERT_TRUE(found) << "no heat changer cell in the graph";
     EXPECT_EQ(opened, 1) << qPrintable(answers.Seen.join(QLatin1Char(' ')));
+}
+
+// Every element of the calculated sample network confirms its own dialog
+// as it is stored; the radiators' pages offer and show the presettable
+// thermostatic valve they stand on.
+TEST_F(NetworkSampleWindowsTest, EveryElementOfTheSampleNetworkConfirmsItsDialog)
+{
+    OpenSample();
+    DialogAnswers answers;
+    ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
+    m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    ASSERT_TRUE(m_form->NetworkMode);
+    const QList<TNetworkTableViewForm *> tables = Windows<TNetworkTableViewForm>();
+    ASSERT_EQ(tables.size(), 1);
+    const TNetwork &network = tables.front()->Network();
+    const GraphItemList &items = tables.front()->Host().ViewContext().GraphItems;
+    const QString valveType = QString::fromUtf8("Termosztatikus szelep, előbeállítható");
+    QString refused;
+    int radiators = 0;
+    answers.Other = [&](QDialog &dialog) {
+        if (auto *valve = dialog.findChild<QComboBox *>(QStringLiteral("ValveType"));
+            valve && dialog.findChild<QWidget *>(QStringLiteral("Family"))) {
+            ++radiators;
+            EXPECT_GE(valve->findText(valveType), 0) << qPrintable(dialog.windowTitle());
+            EXPECT_EQ(valve->currentText(), valveType) << qPrintable(dialog.windowTitle());
+        }
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"));
+        if (!ok) {
+            ADD_FAILURE() << "no OK in " << dialog.metaObject()->className();
+            return int(IDCANCEL);
+        }
+        ok->click();
+        if (dialog.result() != QDialog::Accepted) {
+            refused = dialog.windowTitle() + QStringLiteral(": ") + Shown().join(QLatin1Char(' '));
+            for (const QLabel *label : dialog.findChildren<QLabel *>())
+                if (label->isVisibleTo(&dialog) && label->styleSheet().contains(QStringLiteral("red")))
+                    refused += QLatin1Char(' ') + label->objectName() + QStringLiteral(": ") + label->text();
+        }
+        return dialog.result();
+    };
+    int confirmed = 0;
+    // The boiler circuit, then the floor heating's circuit behind the heat
+    // changer.
+    std::vector<const TNetwork *> networks{&network};
+    for (const TNetwork &secondary : network.SubNetworks)
+        networks.push_back(&secondary);
+    for (const TNetwork *n : networks) {
+        for (qint32 i = 0; i < n->Graf.GetConsumerCount(); ++i) {
+            refused.clear();
+            EXPECT_TRUE(n->Graf.GetConsumer(i).ModifyItem(items, m_form.get())) << qPrintable(refused);
+            ++confirmed;
+        }
+        for (const TNetworkTree &tree : n->Graf.Trees)
+            for (const TGrafNode &node : tree.Nodes)
+                if (node.Edge.ItemIndex >= 0) {
+                    refused.clear();
+                    EXPECT_TRUE(node.Edge.ModifyItem(items, m_form.get())) << qPrintable(node.Name + refused);
+                    ++confirmed;
+                }
+    }
+    EXPECT_EQ(radiators, 4) << qPrintable(answers.Seen.join(QLatin1Char(' ')));
+    // Four radiators, the heat changer and the floor heating, 18 sections.
+    EXPECT_EQ(confirmed, 4 + 1 + 1 + 18);
 }
 
 TEST_F(NetworkSampleWindowsTest, TheValvesTableIsReadableAtItsDefaultSize)

@@ -8,11 +8,13 @@
 
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/EnergyItem.h"
+#include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "model/rooms/RoomRegistration.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
@@ -26,6 +28,8 @@ protected:
         RegisterBuildingItems();
         RegisterEnergySystemKinds();
         RegisterHydraulicNetwork();
+        // The sample's rooms carry radiators on its network.
+        RegisterEmitters();
         InstallProjektDataWriter();
         InstallProjektOptionsWriters();
         InstallBuildingZoneBridge();
@@ -34,5 +38,6 @@ protected:
     {
         BuildingSystemHooks() = {};
         BuildingColumnHooks() = {};
+        RoomCalculationHooks().Radiators = nullptr;
     }
 };

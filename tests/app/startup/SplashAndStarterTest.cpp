@@ -207,8 +207,9 @@ TEST_F(StarterFilesTest, TheSampleProjectOpensAsACurrentProject)
                                                  ContainerKind::Project, ComputeU);
     ASSERT_TRUE(r.Ok) << r.Problems.join(QLatin1Char('\n')).toStdString();
     // The five structures, the house and its six rooms, and the heating
-    // network's 18 sections, 5 consumers and heat changer.
-    EXPECT_EQ(r.Items, 5 + 1 + 6 + 18 + 5 + 1);
+    // network's 18 sections, its consumer and heat changer (the radiators
+    // are the rooms').
+    EXPECT_EQ(r.Items, 5 + 1 + 6 + 18 + 1 + 1);
     EXPECT_TRUE(r.Notes.isEmpty());
     TDataModuleForm project(m_data.path() + QLatin1Char('/'), QStringLiteral("Minta.kxp"), false,
                             ContainerKind::Project);
@@ -268,6 +269,13 @@ TEST_F(StarterFilesTest, TheStarterDeviceDatabaseHoldsTheCatalogue)
 // heat loss is plausible and the room list shows it with its unit.
 TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
 {
+    // The rooms' radiators calculate from the starter catalogue.
+    const StarterBuildResult d = BuildDeviceDatabase(DataPath(QStringLiteral("house/Kalvend32.kxd")),
+                                                     {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(d.Ok) << d.Problems.join(QLatin1Char('\n')).toStdString();
+    Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, DataPath(QStringLiteral("house/")),
+                                                                       QStringLiteral("Kalvend32.kxd"));
+    Program().DeviceDatabase->ClearCaches();
     const QString sample = DataPath(QStringLiteral("house/Minta.kxp"));
     const StarterBuildResult r = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
                                                        ContainerKind::Project, PrepareStarterItem);
@@ -307,10 +315,16 @@ TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
             ASSERT_TRUE(structureU.count(b.Name)) << name << ": " << b.Name.toStdString();
             EXPECT_NEAR(b.U, structureU[b.Name], 0.0005) << name << ": " << b.Name.toStdString();
         }
-        // Stored with its results: calculating again changes nothing.
+        // Stored with its results: calculating again changes nothing, nor
+        // its radiators' output.
         const float stored = room.Heating.Power;
-        EXPECT_TRUE(room.Calculate(nullptr)) << name;
+        std::vector<float> radiators;
+        for (const Radiator &radiator : room.Radiators)
+            radiators.push_back(radiator.GetPower());
+        EXPECT_TRUE(room.Calculate(nullptr)) << name << ": " << room.CalcFailure.toStdString();
         EXPECT_EQ(room.Heating.Power, stored) << name;
+        for (size_t k = 0; k < radiators.size(); ++k)
+            EXPECT_EQ(room.Radiators[k].GetPower(), radiators[k]) << name;
         // A well insulated house: 30 to 120 W per m2 of floor at -15 C.
         EXPECT_GT(room.Heating.Power / room.Area, 30) << name;
         EXPECT_LT(room.Heating.Power / room.Area, 120) << name;
@@ -346,6 +360,8 @@ TEST_F(StarterFilesTest, TheSampleHouseRoomsComputeTheirHeatLoss)
     EXPECT_EQ(bedroom.Heating.FiltPower, 257); // 21.6 m3/h x 35 K x 1.224 / 3.6 = 257.0
     EXPECT_EQ(bedroom.Heating.Power, float(byHand) + 257);
     Program().Project = nullptr;
+    Program().DeviceDatabase->ClearCaches();
+    Program().DeviceDatabase = nullptr;
 }
 
 // The sample house's building sums its six rooms, heats with its boiler and
@@ -477,26 +493,26 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     EXPECT_TRUE(m_prompts.Messages.isEmpty()) << (m_prompts.Messages.isEmpty() ? std::string() : m_prompts.Messages[0].Text.toStdString());
     // Nothing in the sample is faulty: the error window has nothing to list.
     EXPECT_TRUE(GlobalMessages().Errors.empty());
-    // The network list keeps the totals (the five consumers' power here,
-    // the flow and pump head below).
+    // The network list keeps the totals (the four room radiators' and the
+    // floor heating's power here, the flow and pump head below).
     list.clear();
     ASSERT_TRUE(TNetwork::LoadList(project, list));
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_NEAR(list[0].TotalPower, 1500 + 1200 + 1800 + 1000 + 3000, 1e-2);
+    EXPECT_NEAR(list[0].TotalPower, 1409 + 1409 + 953 + 847 + 3000, 1e-2);
 
     // Each radiator takes P / (c·ΔT) at 70/50 °C with the water's c.
     const auto flowOf = [](const TMedium &m, float power) {
         return double(power) / (double(m.SpecificHeat) * (m.ForwardTemperature - m.BackwardTemperature)) * 3600;
     };
     const struct {
-        const char *Name;
+        const char *Room;
         float Power;
         const char *Supply;
         const char *Return;
-    } radiators[] = {{"Radiátor 1", 1500, "B—F1", "F1V—BV"},
-                     {"Radiátor 2", 1200, "B—F2", "F2V—BV"},
-                     {"Radiátor 3", 1800, "C—F3", "F3V—CV"},
-                     {"Radiátor 4", 1000, "C—F4", "F4V—CV"}};
+    } radiators[] = {{"Nappali", 1409, "B—F1", "F1V—BV"},
+                     {"Konyha", 1409, "B—F2", "F2V—BV"},
+                     {"Hálószoba", 953, "C—F3", "F3V—CV"},
+                     {"Gyerekszoba", 847, "C—F4", "F4V—CV"}};
     std::map<QString, double> flow;
     const auto section = [&](const char *name) {
         return LoadNetworkItem<TNormalSection>(project, GraphNormalSection, QString::fromUtf8(name));
@@ -505,9 +521,15 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     const TMedium water = section("KE—A").Hydraulic.Modes[0].Medium;
     EXPECT_NEAR(water.SpecificHeat, 4182, 2);
     for (const auto &rad : radiators) {
-        const TConsumer c = LoadNetworkItem<TConsumer>(project, GraphConsumer, QString::fromUtf8(rad.Name));
-        const double expected = flowOf(c.Hydraulic.Modes[0].Medium, rad.Power);
-        EXPECT_NEAR(c.Hydraulic.Modes[0].Volume, expected, 1e-2) << rad.Name;
+        const Room room = LoadNetworkItem<Room>(project, ItemCode::Room, QString::fromUtf8(rad.Room));
+        ASSERT_EQ(room.Radiators.size(), 1u) << rad.Room;
+        const THydraulic &h = room.Radiators[0].GetHydraulic();
+        EXPECT_EQ(h.Modes[0].Power, rad.Power) << rad.Room;
+        const double expected = flowOf(h.Modes[0].Medium, rad.Power);
+        EXPECT_NEAR(h.Modes[0].Volume, expected, 1e-2) << rad.Room;
+        // Its thermostatic valve got its presetting, and the room keeps it.
+        EXPECT_FALSE(h.Modes[0].ValvePosition[0].isEmpty()) << rad.Room;
+        EXPECT_EQ(h.CalcErrors, 0) << rad.Room;
         for (const char *s : {rad.Supply, rad.Return}) {
             EXPECT_NEAR(section(s).Hydraulic.Modes[0].Volume, expected, 1e-2) << s;
             flow[QString::fromUtf8(s)] = expected;
@@ -533,9 +555,11 @@ TEST_F(StarterFilesTest, TheSampleHeatingNetworkCalculates)
     EXPECT_NEAR(section("KE—A").Hydraulic.Modes[0].Volume, b + c + primary, 1e-1);
     EXPECT_NEAR(section("AV—KV").Hydraulic.Modes[0].Volume, b + c + primary, 1e-1);
     EXPECT_NEAR(list[0].TotalVolume, b + c + primary, 1e-1);
-    // The pump head covers at least a radiator's 3 kPa and the boiler's two
-    // mains, which every path passes.
-    EXPECT_GE(list[0].PressureRequest, 3000 + section("KE—A").Hydraulic.Modes[0].TubePressureLoss +
+    // The pump head covers at least a radiator's valve at its most open
+    // presetting (kv 0.67) and the boiler's two mains, which every path
+    // passes.
+    const double open = 1e5 * std::pow(flow[QStringLiteral("B—F1")] / water.Ro / 0.67, 2) * water.Ro / 1000;
+    EXPECT_GE(list[0].PressureRequest, open + section("KE—A").Hydraulic.Modes[0].TubePressureLoss +
                                            section("AV—KV").Hydraulic.Modes[0].TubePressureLoss);
 
     // Sizes from the catalogue tube: every section got one and a loss, and
@@ -641,7 +665,7 @@ TEST_F(StarterFilesTest, TheCalculateCommandCalculatesTheSampleNetwork)
     std::vector<TNetwork> list;
     ASSERT_TRUE(TNetwork::LoadList(project, list));
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_NEAR(list[0].TotalPower, 8500, 1e-2);
+    EXPECT_NEAR(list[0].TotalPower, 1409 + 1409 + 953 + 847 + 3000, 1e-2);
     const TNormalSection main = LoadNetworkItem<TNormalSection>(project, GraphNormalSection, QStringLiteral("KE—A"));
     EXPECT_NEAR(main.Hydraulic.Modes[0].Volume, list[0].TotalVolume, 1e-2);
     EXPECT_FALSE(main.Hydraulic.Tube.SizeInUse().isEmpty());

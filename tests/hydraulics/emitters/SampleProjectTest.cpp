@@ -29,6 +29,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -127,10 +128,11 @@ TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
     h.Modes[0].Medium.MediumType = QStringLiteral("Víz");
     h.ConnectionPoint[0].Name = QStringLiteral("F1");
     h.ConnectionPoint[1].Name = QStringLiteral("F1V");
+    const size_t sampleRadiators = room.Radiators.size();
     room.Radiators.push_back(radiator);
     // The room calculation calculates its radiators.
     ASSERT_TRUE(room.Calculate(&options)) << room.CalcFailure.toStdString();
-    const Radiator &placed = room.Radiators[0];
+    const Radiator &placed = room.Radiators.back();
     EXPECT_GE(placed.GetPower(), load);
     EXPECT_GT(placed.GetHydraulic().Modes[0].Volume, 0);
     EXPECT_GT(placed.Length, 0);
@@ -140,8 +142,8 @@ TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
     project.EndSession();
     Room stored(&options);
     ASSERT_TRUE(LoadProjectRoom(project, rooms[0], stored));
-    ASSERT_EQ(stored.Radiators.size(), 1u);
-    EXPECT_FLOAT_EQ(stored.Radiators[0].GetPower(), placed.GetPower());
+    ASSERT_EQ(stored.Radiators.size(), sampleRadiators + 1);
+    EXPECT_FLOAT_EQ(stored.Radiators.back().GetPower(), placed.GetPower());
 
     // A one-pipe round through four rooms.
     OneTubeRound round(&options);
@@ -189,10 +191,12 @@ TEST_F(SampleEmittersTest, ARoomsRadiatorAndAOneTubeRoundJoinTheSampleNetwork)
     EXPECT_GT(network.TotalPower, placed.GetPower() + rd.Power);
 }
 
-// Two rooms of the sample get a radiator with the starter catalogue's
-// presettable thermostatic valve; the network calculation presets each valve
-// to the position of the valve's kv table whose loss at the radiator's flow
-// comes nearest the pressure left to throttle.
+// The sample's four room radiators stand on the starter catalogue's
+// presettable thermostatic valve, their presettings left to the calculation;
+// as stored each gives its catalogue output at 70/50 °C. The network
+// calculation presets each valve to the position of the valve's kv table
+// whose loss at the radiator's flow comes nearest the pressure left to
+// throttle.
 TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable)
 {
     QDir().mkpath(DataPath(QStringLiteral("net")));
@@ -209,35 +213,27 @@ TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable
 
     QList<Reference> rooms;
     project.ListItems(ItemCode::Room, rooms);
-    ASSERT_GE(rooms.size(), 2);
-    const QString points[2][2] = {{QStringLiteral("F1"), QStringLiteral("F1V")},
-                                  {QStringLiteral("F2"), QStringLiteral("F2V")}};
-    const RadiatorDBItem *family = RadiatorCache().Get(SampleFamily);
-    ASSERT_NE(family, nullptr);
-    project.BeginSession(QStringLiteral("radiators"));
-    for (int i = 0; i < 2; ++i) {
+    int stored = 0;
+    for (const Reference &ref : rooms) {
         Room room(&options);
-        ASSERT_TRUE(LoadProjectRoom(project, rooms[i], room));
-        ASSERT_TRUE(room.Calculate(&options)) << room.CalcFailure.toStdString();
-        const float load = room.Heating.Power;
-        const QString size = SizeForLoad(*family, load, room.Heating.Temp);
-        ASSERT_FALSE(size.isEmpty()) << load;
-        Radiator radiator;
-        radiator.Name = QStringLiteral("R%1").arg(i + 1);
-        radiator.SetData(SampleFamily, size, 1.0f, load, 70, 50, 0, 0, 0);
-        THydraulic &h = radiator.GetHydraulic();
-        h.Modes[0].Medium.MediumType = QStringLiteral("Víz");
-        h.ConnectionPoint[0].Name = points[i][0];
-        h.ConnectionPoint[1].Name = points[i][1];
-        h.Valve[0].Type = valveType;
-        h.Valve[0].Size = QStringLiteral("DN15");
-        h.Valve[0].Mode = 2; // thermostatic, presetting calculated
-        room.Radiators.push_back(radiator);
-        ASSERT_TRUE(room.Calculate(&options)) << room.CalcFailure.toStdString();
-        ASSERT_TRUE(project.FindItem(ItemCode::Room, rooms[i].GroupID, rooms[i].Name));
-        ASSERT_TRUE(room.SaveToDB(project));
+        ASSERT_TRUE(LoadProjectRoom(project, ref, room));
+        for (const Radiator &r : room.Radiators) {
+            ++stored;
+            const THydraulic &h = r.GetHydraulic();
+            EXPECT_EQ(h.Valve[0].Type, valveType) << r.Name.toStdString();
+            EXPECT_EQ(h.Valve[0].Mode, 2) << r.Name.toStdString(); // thermostatic, presetting calculated
+            EXPECT_FALSE(h.Tube.Type.isEmpty()) << r.Name.toStdString();
+            Radiator again = r;
+            HydraulicCalcContext own;
+            own.Options = &options;
+            ASSERT_TRUE(again.Calculate(room.Heating.Temp, own)) << r.Name.toStdString();
+            EXPECT_NEAR(r.GetPower(), again.GetPower(), 0.5) << r.Name.toStdString();
+            EXPECT_NEAR(h.Modes[0].Volume, again.GetHydraulic().Modes[0].Volume, 0.01) << r.Name.toStdString();
+            EXPECT_FLOAT_EQ(h.Modes[0].Radiatorkv, again.GetHydraulic().Modes[0].Radiatorkv) << r.Name.toStdString();
+            EXPECT_GE(r.GetPower(), room.Heating.Power) << r.Name.toStdString();
+        }
     }
-    project.EndSession();
+    EXPECT_EQ(stored, 4);
 
     TNetwork network;
     HydraulicCalcContext context;
@@ -245,7 +241,17 @@ TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable
 
     // The valve's data sheet at a 2 K proportional band: presetting 1 to 8.
     const double kv[8] = {0.049, 0.09, 0.15, 0.265, 0.33, 0.47, 0.59, 0.67};
+    // Worked by hand for two of them, at ρ 983.3 kg/m³: the bedroom's
+    // 41.016 kg/h is 0.04171 m³/h, some 850 Pa left to throttle; 775 Pa at
+    // kv 0.47 is nearest (1571 Pa at 0.33, 492 Pa at 0.59), so 6. The child's
+    // room's 36.454 kg/h is 0.03707 m³/h, some 940 Pa left; 1241 Pa at 0.33
+    // is nearer than 612 Pa at 0.47, so 5, though the kv it needs (0.38) is
+    // nearer 0.33 than 0.47 only by the loss, not by the kv.
+    const std::map<QString, std::pair<QString, double>> byHand = {
+        {QString::fromUtf8("Radiátor 3"), {QStringLiteral("6"), 850}},
+        {QString::fromUtf8("Radiátor 4"), {QStringLiteral("5"), 938}}};
     int radiators = 0;
+    int handChecked = 0;
     for (qint32 i = 0; i < network.Graf.GetConsumerCount(); ++i) {
         const TGrafConsumer &c = network.Graf.GetConsumer(i);
         if (c.Ref.TypeCode != GraphRoom)
@@ -256,8 +262,7 @@ TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable
             continue;
         ++radiators;
         const ModeData &d = h->Modes[0];
-        // By hand: the flow in m³/h (R1 of the sample about 0.018 m³/h with
-        // some 3.1 kPa to throttle: 3.9 kPa at kv 0.09, 1.4 kPa at 0.15, so 2), dp = 1e5 (V / kv)² ρ / 1000 per position,
+        // By hand: dp = 1e5 (V / kv)² ρ / 1000 per position, V in m³/h,
         // the position whose dp is nearest the pressure left to throttle.
         const double left = double(d.AvailablePressure) - d.TotalPressureLoss;
         const double v = double(d.Volume) / d.Medium.Ro;
@@ -275,6 +280,12 @@ TEST_F(SampleEmittersTest, PresettableRadiatorValvesGetThePositionOfTheirKvTable
         GetColumnText(shown, column, cell, context);
         EXPECT_EQ(cell, QString::number(best + 1)) << c.GetRadiatorName().toStdString();
         EXPECT_EQ(d.ValvePosition[0], QString::number(best + 1)) << c.GetRadiatorName().toStdString();
+        if (const auto hand = byHand.find(c.GetRadiatorName()); hand != byHand.end()) {
+            ++handChecked;
+            EXPECT_EQ(d.ValvePosition[0], hand->second.first) << c.GetRadiatorName().toStdString();
+            EXPECT_NEAR(left, hand->second.second, 50) << c.GetRadiatorName().toStdString();
+        }
     }
-    EXPECT_EQ(radiators, 2);
+    EXPECT_EQ(radiators, 4);
+    EXPECT_EQ(handChecked, 2);
 }
