@@ -35,6 +35,8 @@ protected:
     UsedMaterialFormsTest()
     {
         EXPECT_TRUE(SelectEnglishUserInterface(true));
+        // The printed texts come in the document language.
+        Languages().SelectSecondLanguage(QStringLiteral("English"));
         // Two pipes of one catalogue item, a second pipe family and a valve
         // without a cost-estimate code.
         const auto add = [this](qint32 type, const char *name, const char *catalogue, float quantity,
@@ -203,7 +205,7 @@ TEST_F(UsedMaterialFormsTest, TheEstimateExportStartsTheProgramWithAnArgumentLis
     const QString file = dir.filePath(QStringLiteral("Anyag lista; $(x).csvep"));
     RecordPipe pipe(dir.filePath(QStringLiteral("record")));
     ASSERT_TRUE(pipe.Made());
-    TProgramOptions options;
+    TProgramOptions &options = programOptions;
     options.EstimateProgram = QStringLiteral(KV_ESTIMATE_STANDIN);
     options.EstimateProgramParameters = QStringLiteral("$FÁJLNÉV \"/opt/Költség vetés/Kalvend.ocs\" /e $FÁJLNÉV");
     options.EstimateProgramStartQuestion = true;
@@ -239,7 +241,7 @@ TEST_F(UsedMaterialFormsTest, AnsweringNoOrChoosingNothingStartsNothing)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.csvep"));
-    TProgramOptions options;
+    TProgramOptions &options = programOptions;
     options.EstimateProgram = QStringLiteral("/nonexistent/estimate");
     options.EstimateProgramStartQuestion = true;
     TUsedMaterialExportServices services;
