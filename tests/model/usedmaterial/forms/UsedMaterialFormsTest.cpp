@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -150,6 +152,24 @@ TEST_F(UsedMaterialFormsTest, ThePrintDialogsPdfHoldsTheChosenLinesWhole)
     // Only the chosen lines, in the bill's order.
     EXPECT_FALSE(page.contains(QStringLiteral("Rézcső")));
     EXPECT_LT(page.indexOf(QStringLiteral("Acélcső DN20")), page.indexOf(QStringLiteral("Termosztatikus")));
+
+    // No two words of the page overlap.
+    QByteArray boxes;
+    ASSERT_TRUE(Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &boxes));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<std::pair<QRectF, QString>> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(boxes)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      m.captured(5)});
+    }
+    ASSERT_GT(words.size(), 15);
+    for (int i = 0; i < words.size(); ++i)
+        for (int j = i + 1; j < words.size(); ++j)
+            EXPECT_FALSE(words[i].first.adjusted(0.5, 0.5, -0.5, -0.5).intersects(words[j].first))
+                << words[i].second.toStdString() << " / " << words[j].second.toStdString();
 }
 
 // A pipe the test reads what the stand-in writes into.
