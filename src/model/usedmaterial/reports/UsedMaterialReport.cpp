@@ -93,8 +93,8 @@ void TUsedMaterialReport::WidenColumnsOnPage()
 
 int TUsedMaterialReport::PrintSection(int kind, TRect &rect)
 {
-    // Measured once, on the first page, before any title is drawn.
-    if (kind == ReportStart && !m_widenedOnPage)
+    // Measured once, on the first page, before its header and titles.
+    if (!m_widenedOnPage)
         WidenColumnsOnPage();
     return TBReport::PrintSection(kind, rect);
 }

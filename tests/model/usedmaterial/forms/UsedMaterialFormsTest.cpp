@@ -166,6 +166,17 @@ TEST_F(UsedMaterialFormsTest, ThePrintDialogsPdfHoldsTheChosenLinesWhole)
                       m.captured(5)});
     }
     ASSERT_GT(words.size(), 15);
+    // A column's title stands over its cells: the code column's left edge,
+    // the quantity column's right edge.
+    const auto box = [&](const char *text) {
+        for (const auto &[rect, w] : words)
+            if (w == QString::fromUtf8(text))
+                return rect;
+        ADD_FAILURE() << text;
+        return QRectF();
+    };
+    EXPECT_NEAR(box("Cost-estimate").left(), box("C-20").left(), 1.0);
+    EXPECT_NEAR(box("Quantity").right(), box("m").right(), 1.0);
     for (int i = 0; i < words.size(); ++i)
         for (int j = i + 1; j < words.size(); ++j)
             EXPECT_FALSE(words[i].first.adjusted(0.5, 0.5, -0.5, -0.5).intersects(words[j].first))
