@@ -184,8 +184,13 @@ void TUsedMaterial::AddTube(const QString &type, const QString &size, float leng
 void TUsedMaterial::ExpandPieceLists(TDeviceDataModuleForm *store)
 {
     PieceListCycles.clear();
-    if (!store)
-        return;
+    if (store)
+        ExpandPieceLists([store](const QString &name) { return ItemListDBItem::Find(*store, name); });
+}
+
+void TUsedMaterial::ExpandPieceLists(const std::function<std::unique_ptr<ItemListDBItem>(const QString &name)> &find)
+{
+    PieceListCycles.clear();
     if (std::none_of(Items.begin(), Items.end(),
                      [](const TUsedMaterialItem &i) { return i.EstimateCode.startsWith(QLatin1Char('@')); }))
         return;
@@ -202,7 +207,7 @@ void TUsedMaterial::ExpandPieceLists(TDeviceDataModuleForm *store)
         line.EstimateCode = item.EstimateCode;
         lines.push_back(line);
     }
-    PieceListExpansion expanded = ::ExpandPieceLists(lines, *store);
+    const PieceListExpansion expanded = ::ExpandPieceLists(lines, find);
     Items.clear();
     for (const PieceListLine &line : expanded.Lines) {
         TUsedMaterialItem item(line.Type, line.Name, line.SizeText, line.Quantity, line.Unit);

@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class ItemListDBItem;
 class QIODevice;
 class TClipboardStream;
 class TDataModuleForm;
@@ -105,6 +107,8 @@ public:
     // list's entries (their quantities times the line's), entries that name
     // piece lists in turn included; a line whose list the store lacks stays.
     void ExpandPieceLists(TDeviceDataModuleForm *store);
+    // The same with the piece lists a finder gives by name.
+    void ExpandPieceLists(const std::function<std::unique_ptr<ItemListDBItem>(const QString &name)> &find);
     // What ends both collections: piece lists expanded, sorted, cursor reset.
     void Finish(TDeviceDataModuleForm *store);
 

@@ -5,6 +5,7 @@
 
 #include "core/ClipboardStream.h"
 #include "core/ListHeaderFormat.h"
+#include "devicedb/items/ItemListDBItem.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "platform/CodePage.h"
@@ -12,6 +13,9 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <tuple>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +81,71 @@ TEST_F(UsedMaterialBillTest, EqualLinesMergeAndTheBillSortsByTypeThenCodeUnits)
         EXPECT_EQ(line.Unit, QString::fromUtf8(expected[i].unit)) << i;
         EXPECT_EQ(line.EstimateCode, QString::fromUtf8(expected[i].code)) << i;
     }
+}
+
+// A piece list named by its "@" code, with its entries (type, name,
+// quantity, unit, code).
+std::unique_ptr<ItemListDBItem> BillPieceList(const char *name,
+                                              std::initializer_list<std::tuple<qint16, const char *, float, const char *, const char *>> entries)
+{
+    auto list = std::make_unique<ItemListDBItem>(QString::fromUtf8(name), QStringLiteral("Tétellisták"));
+    for (const auto &[type, entryName, quantity, unit, code] : entries) {
+        ItemListSubItem e;
+        e.Type = type;
+        e.Name.SetText(QStringLiteral("hun"), QString::fromUtf8(entryName));
+        e.Quantity = quantity;
+        e.DimensionString.SetText(QStringLiteral("hun"), QString::fromUtf8(unit));
+        e.EstimateCode = QString::fromUtf8(code);
+        list->Entries.push_back(e);
+    }
+    return list;
+}
+
+TEST_F(UsedMaterialBillTest, PieceListsGiveTheirEntriesTimesTheLinesQuantity)
+{
+    const auto find = [](const QString &name) -> std::unique_ptr<ItemListDBItem> {
+        if (name == QStringLiteral("@Szett"))
+            return BillPieceList("@Szett", {{4, "Szelep", 2, "", "SZ"}, {7, "", 1, "", "@Belső"}});
+        if (name == QStringLiteral("@Belső"))
+            return BillPieceList("@Belső", {{8, "Könyök", 4, "", "K"}});
+        if (name == QStringLiteral("@Kör"))
+            return BillPieceList("@Kör", {{4, "Kör", 1, "", "@Kör"}});
+        return nullptr;
+    };
+    TUsedMaterial bill;
+    bill.AddItem(BillLine(1, "22/600", 3, "db", "@Szett"));
+    bill.AddItem(BillLine(3, "Cső", 2, "m", "@Nincs"));
+    bill.ExpandPieceLists(find);
+    struct Expected {
+        qint32 type;
+        const char *name;
+        float quantity;
+        const char *code;
+    };
+    // The "@Szett" line gives way to its entries, the second list's in a
+    // further pass; a code that names no list stays; an entry without a
+    // name takes the line's.
+    const Expected expected[] = {{3, "Cső", 2, "@Nincs"}, {4, "Szelep", 6, "SZ"}, {8, "Könyök", 12, "K"}};
+    std::sort(bill.Items.begin(), bill.Items.end());
+    ASSERT_EQ(bill.Count(), qint32(std::size(expected)));
+    for (int i = 0; i < bill.Count(); ++i) {
+        EXPECT_EQ(bill.GetItem(i).Type, expected[i].type) << i;
+        EXPECT_EQ(bill.GetItem(i).Name, QString::fromUtf8(expected[i].name)) << i;
+        EXPECT_FLOAT_EQ(bill.GetItem(i).Quantity, expected[i].quantity) << i;
+        EXPECT_EQ(bill.GetItem(i).EstimateCode, QString::fromUtf8(expected[i].code)) << i;
+        EXPECT_EQ(bill.GetItem(i).CatalogueName, QStringLiteral("Katalógus")) << i;
+    }
+    EXPECT_EQ(bill.GetItem(1).Unit, QStringLiteral("pcs")) << "an entry without a unit counts pieces";
+    EXPECT_TRUE(bill.PieceListCycles.isEmpty());
+
+    // A list that names itself ends, with the line left and the chain said.
+    TUsedMaterial cycle;
+    cycle.AddItem(BillLine(1, "R", 1, "db", "@Kör"));
+    cycle.ExpandPieceLists(find);
+    ASSERT_EQ(cycle.Count(), 1);
+    EXPECT_EQ(cycle.GetItem(0).EstimateCode, QStringLiteral("@Kör"));
+    ASSERT_EQ(cycle.PieceListCycles.size(), 1);
+    EXPECT_TRUE(cycle.PieceListCycles[0].contains(QStringLiteral("@Kör > @Kör"))) << cycle.PieceListCycles[0].toStdString();
 }
 
 TEST_F(UsedMaterialBillTest, TheCursorVisitsTheChosenLinesAndStaysAtTheEnd)
