@@ -1,6 +1,7 @@
 #include "UsedMaterialCommands.h"
 
 #include "app/checker/GlobalMessages.h"
+#include "app/dialogs/ModalRunner.h"
 #include "app/startup/FileDialogs.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ShellServices.h"
@@ -11,6 +12,7 @@
 #include "hydraulics/network/Network.h"
 #include "model/usedmaterial/UsedMaterial.h"
 #include "model/usedmaterial/forms/UsedMaterialExports.h"
+#include "model/usedmaterial/forms/UsedMaterialsExportForm.h"
 #include "model/usedmaterial/forms/UsedMaterialsPrintingForm.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"
@@ -58,6 +60,9 @@ TUsedMaterialExportServices UsedMaterialServices(TMainForm &mainForm)
 {
     TUsedMaterialExportServices services;
     services.Caption = mainForm.windowTitle();
+    services.Choose = [](QWidget *owner, TUsedMaterial &bill) {
+        return RunUsedMaterialsExportForm(owner, bill, [](QDialog &dialog) { return RunModalPlaced(dialog); });
+    };
     services.ChooseFile = [](QWidget *owner) {
         TFileDialog dialog(TFileDialog::Save);
         dialog.DefaultExt = QStringLiteral("csvep");
@@ -74,7 +79,9 @@ TUsedMaterialExportServices UsedMaterialServices(TMainForm &mainForm)
 void RegisterUsedMaterialCommands()
 {
     RegisterShellCommand(QStringLiteral("UsedMaterialsPrintAction"), [](TMainForm &mainForm) {
-        RunUsedMaterialCommand(mainForm, [&](TUsedMaterial &bill) { PrintUsedMaterials(&mainForm, bill); });
+        RunUsedMaterialCommand(mainForm, [&](TUsedMaterial &bill) {
+            PrintUsedMaterials(&mainForm, bill, [](QDialog &dialog) { return RunModalPlaced(dialog); });
+        });
     });
     RegisterShellCommand(QStringLiteral("UsedMaterialsExportAction"), [](TMainForm &mainForm) {
         RunUsedMaterialCommand(mainForm, [&](TUsedMaterial &bill) {

@@ -37,9 +37,13 @@ void TUsedMaterialsExportForm::HelpClick()
     ShowHelp(HelpContext);
 }
 
-bool RunUsedMaterialsExportForm(QWidget *owner, TUsedMaterial &bill)
+bool RunUsedMaterialsExportForm(QWidget *owner, TUsedMaterial &bill, const std::function<int(QDialog &)> &run)
 {
     TUsedMaterialsExportForm form(owner, bill);
+    if (run) {
+        run(form);
+        return form.result() == QDialog::Accepted;
+    }
     ReadFormPlacement(&form);
     const bool ok = form.exec() == QDialog::Accepted;
     WriteFormPlacement(&form);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class TUsedMaterial;
@@ -31,5 +32,6 @@ private:
     TUsedMaterial &m_bill;
 };
 
-// Runs the chooser modally with its stored placement; true on OK.
-bool RunUsedMaterialsExportForm(QWidget *owner, TUsedMaterial &bill);
+// Runs the chooser modally with its stored placement (through the caller's
+// modal runner when one is given); true on OK.
+bool RunUsedMaterialsExportForm(QWidget *owner, TUsedMaterial &bill, const std::function<int(QDialog &)> &run = {});

@@ -214,9 +214,13 @@ void TUsedMaterialsPrintingForm::ExportToFileButtonClick()
     UsedMaterialOutput(this, [&] { CreateReport()->ExportToFile(this, name); });
 }
 
-void PrintUsedMaterials(QWidget *owner, TUsedMaterial &bill)
+void PrintUsedMaterials(QWidget *owner, TUsedMaterial &bill, const std::function<int(QDialog &)> &run)
 {
     TUsedMaterialsPrintingForm form(owner, bill);
+    if (run) {
+        run(form);
+        return;
+    }
     ReadFormPlacement(&form);
     form.exec();
     WriteFormPlacement(&form);

@@ -58,5 +58,5 @@ private:
 };
 
 // TUsedMaterial::Print: the print dialog for the bill, modal, with its
-// stored placement.
-void PrintUsedMaterials(QWidget *owner, TUsedMaterial &bill);
+// stored placement; run by the caller's modal runner when one is given.
+void PrintUsedMaterials(QWidget *owner, TUsedMaterial &bill, const std::function<int(QDialog &)> &run = {});
