@@ -1,4 +1,5 @@
 #include "ProgramHooks.h"
+#include "UsedMaterialCommands.h"
 
 #include "app/startup/CADImportCommands.h"
 #include "app/startup/gbXMLImportCommands.h"
@@ -231,6 +232,7 @@ void InstallProgramHooks()
     RegisterRoomItems();
     InstallRoomMakroDialog();
     RegisterHydraulicMakro();
+    RegisterUsedMaterialCommands();
     LightingFactorPickerHook() = [](QWidget *owner, float &factor) {
         Tv2TableForm table(owner);
         if (RunModalPlaced(table) != IDOK)

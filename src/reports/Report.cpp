@@ -37,7 +37,9 @@ namespace {
 
 const TProgramOptions &ReportProgramOptions()
 {
-    static const TProgramOptions defaults;
+    // Defaults only: reading the registry here would select the stored
+    // languages in the middle of a report.
+    static const TProgramOptions defaults{TProgramOptions::NoLoad{}};
     return Program().ProgramOptions ? *Program().ProgramOptions : defaults;
 }
 

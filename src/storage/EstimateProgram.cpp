@@ -13,9 +13,16 @@ QStringList EstimateProgramArguments(const QString &parameters, const QString &w
     QString current;
     bool inArgument = false;
     bool quoted = false;
+    bool replaced = false;
     const auto finish = [&] {
-        if (inArgument)
-            arguments << QString(current).replace(fileMarker, writtenFile);
+        if (!inArgument)
+            return;
+        // Only the first placeholder stands for the file; later ones stay.
+        if (const qsizetype at = replaced ? -1 : current.indexOf(fileMarker); at >= 0) {
+            current.replace(at, fileMarker.size(), writtenFile);
+            replaced = true;
+        }
+        arguments << current;
         current.clear();
         inArgument = false;
     };

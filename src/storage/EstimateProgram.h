@@ -8,7 +8,7 @@ class TProgramOptions;
 // The cost-estimate program is started with the file the bill of materials
 // was written to. Its parameters are a command line in the program options:
 // blanks separate arguments, double quotes keep blanks inside one (the quotes
-// are dropped), and "$FÁJLNÉV" stands for the written file. The program is
+// are dropped), and the first "$FÁJLNÉV" stands for the written file. The program is
 // started with an argument list, never through a shell, so a file or a path
 // with blanks stays one argument and no character of it is interpreted.
 

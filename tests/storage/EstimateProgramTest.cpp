@@ -19,6 +19,9 @@ TEST(EstimateProgramTest, ParametersBecomeOneArgumentPerWordWithTheFileWhole)
         {"/f=$FÁJLNÉV  -x", "/tmp/a;rm -rf ~ $(x).csv", {"/f=/tmp/a;rm -rf ~ $(x).csv", "-x"}},
         {"\"\" $FÁJLNÉV", "b.csv", {"", "b.csv"}},
         {"   ", "b.csv", {}},
+        // Only the first placeholder stands for the file.
+        {"$FÁJLNÉV /x=$FÁJLNÉV", "b.csv", {"b.csv", "/x=$FÁJLNÉV"}},
+        {"/e", "b.csv", {"/e"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(EstimateProgramArguments(QString::fromUtf8(c.parameters), QString::fromUtf8(c.file)), c.expected)

@@ -85,6 +85,7 @@ void RegisterProjectCommands()
                      "Anyagkimutatás a költségvetési programnak"}}) {
         row = CommandRow(name, caption, hint);
         row.Execute = ShellCommandHandler(row.Name);
+        row.Update = [](QAction &a, const CommandState &s) { a.setEnabled(s.ProjectOpen); };
         RegisterCommand(std::move(row));
     }
 

@@ -1,0 +1,100 @@
+#include "UsedMaterialReport.h"
+
+#include "model/usedmaterial/UsedMaterial.h"
+
+#include "core/ListHeaderFormat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A cell keeps this many characters of room beside its text.
+constexpr int UsedMaterialCellPadding = 2;
+
+} // namespace
+
+TUsedMaterialReport::TUsedMaterialReport(TUsedMaterial &bill, const TMarginsMM &marginsMM)
+    : TBReport(nullptr, nullptr, marginsMM), m_bill(bill)
+{
+    m_bill.Rewind();
+    LoadColumns(Columns, QString::fromLatin1(TitleName), QString::fromLatin1(LayoutName));
+    WidenColumnsByLength();
+}
+
+TUsedMaterialReport::~TUsedMaterialReport() = default;
+
+bool TUsedMaterialReport::NextItem()
+{
+    ItemState = 1;
+    return m_bill.NextSelected() != nullptr;
+}
+
+void TUsedMaterialReport::GetColumnText(const TListHeaderFormatCol &column, QString &text)
+{
+    if (const TUsedMaterialItem *line = m_bill.CurrentItem())
+        line->GetColumnText(column, text);
+}
+
+QStringList TUsedMaterialReport::ColumnTexts(const TListHeaderFormatCol &column) const
+{
+    QStringList texts;
+    for (int row = 0; row < Columns.HeaderLines(); ++row)
+        texts << column.TitleText(row);
+    for (const TUsedMaterialItem &line : m_bill.Items)
+        if (line.Selected) {
+            QString text;
+            line.GetColumnText(column, text);
+            texts << text;
+        }
+    return texts;
+}
+
+void TUsedMaterialReport::WidenColumnsByLength()
+{
+    for (int p = 0; p < Columns.ColumnCount(); ++p) {
+        TListHeaderFormatCol *column = Columns.GetColumn(p);
+        if (!column)
+            continue;
+        int longest = 0;
+        for (const QString &text : ColumnTexts(*column))
+            longest = std::max(longest, int(text.size()));
+        // A character of the table is 0.4 of the font size; the report
+        // font's letters average a little more.
+        const int chars = int(std::ceil(longest * 1.2)) + UsedMaterialCellPadding;
+        column->Width = qint16(std::max<int>(column->Width, chars));
+    }
+}
+
+void TUsedMaterialReport::WidenColumnsOnPage()
+{
+    m_widenedOnPage = true;
+    // The frame may step the table's font down to fit the page; the widths
+    // are measured again at the size it chose until they agree.
+    int size = TableFontSize();
+    for (int pass = 0; pass < 4; ++pass) {
+        const int charWidth = std::max(1, int(std::floor(size * 0.4f + 0.5f)));
+        Page().SelectFont(0, false, size * 72.0 / std::max(1, PixelsPerInch()));
+        for (int p = 0; p < Columns.ColumnCount(); ++p) {
+            TListHeaderFormatCol *column = Columns.GetColumn(p);
+            if (!column || !column->Visible)
+                continue;
+            int widest = 0;
+            for (const QString &text : ColumnTexts(*column))
+                widest = std::max(widest, Page().TextWidth(text));
+            column->Width = qint16((widest + charWidth - 1) / charWidth + UsedMaterialCellPadding);
+        }
+        const int fitted = FitTable(Columns);
+        if (fitted == size)
+            break;
+        size = fitted;
+    }
+}
+
+int TUsedMaterialReport::PrintSection(int kind, TRect &rect)
+{
+    // Measured once, on the first page, before its header and titles.
+    if (!m_widenedOnPage)
+        WidenColumnsOnPage();
+    return TBReport::PrintSection(kind, rect);
+}

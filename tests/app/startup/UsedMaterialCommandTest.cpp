@@ -1,0 +1,110 @@
+// The main window's bill-of-materials commands on the sample project: the
+// whole project's bill before the network is calculated, the calculated
+// network's in network mode, and the clipboard export through the chooser.
+
+#include "support/SampleFiles.h"
+#include "ShellTestSupport.h"
+
+#include "app/startup/MainForm.h"
+#include "core/ClipboardFormats.h"
+#include "core/ProductConstants.h"
+#include "main/ProgramHooks.h"
+#include "model/usedmaterial/forms/UsedMaterialsExportForm.h"
+#include "model/usedmaterial/forms/UsedMaterialsPrintingForm.h"
+#include "ui/network/forms/NetworkModifyForm.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class UsedMaterialCommandTest : public ShellTest {
+protected:
+    ~UsedMaterialCommandTest() override { m_form.reset(); }
+
+    // The lines the print dialog offers: the tree's leaves.
+    QStringList PrintedLines()
+    {
+        QStringList leaves;
+        bool shown = false;
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            auto *printing = qobject_cast<TUsedMaterialsPrintingForm *>(&dialog);
+            if (!printing) {
+                ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className();
+                return int(IDCANCEL);
+            }
+            shown = true;
+            auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("ItemView"));
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->childCount() == 0)
+                    leaves << (*it)->text(0);
+            return int(IDCANCEL);
+        });
+        m_form->Action(QStringLiteral("UsedMaterialsPrintAction"))->trigger();
+        EXPECT_TRUE(shown) << Shown().join(QLatin1Char('\n')).toStdString();
+        leaves.sort();
+        return leaves;
+    }
+
+    std::unique_ptr<TMainForm> m_form;
+};
+
+TEST_F(UsedMaterialCommandTest, TheBillComesFromTheProjectOrFromTheCalculatedNetwork)
+{
+    InstallProgramHooks();
+    const QString databases = PrepareDatabases();
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
+    m_form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(m_form->FormCreate({}));
+    m_form->show();
+    m_form->OpenProjectFile(sample, false);
+    ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(m_form->Action(QStringLiteral("UsedMaterialsPrintAction"))->isEnabled());
+
+    // Before the calculation the sections have no size: one pipe line.
+    const QStringList project = PrintedLines();
+    ASSERT_EQ(project.size(), 1) << project.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(project[0].startsWith(QStringLiteral("Acélcső"))) << project[0].toStdString();
+
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
+                setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+                return dialog.result();
+            }
+            return int(IDCANCEL);
+        });
+        m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+    }
+    ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+    // In network mode: the calculated network's sized pipes.
+    const QStringList network = PrintedLines();
+    EXPECT_GE(network.size(), 2) << network.join(QLatin1Char('|')).toStdString();
+    for (const QString &line : network)
+        EXPECT_NE(line, project[0]);
+
+    // The clipboard export of every line the chooser offers.
+    MemoryClipboard clipboard;
+    ScopedClipboardSink sink(&clipboard);
+    bool chosen = false;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            if (!qobject_cast<TUsedMaterialsExportForm *>(&dialog))
+                return int(IDCANCEL);
+            chosen = true;
+            dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result();
+        });
+        m_form->Action(QStringLiteral("UsedMaterialsExportAction"))->trigger();
+    }
+    ASSERT_TRUE(chosen);
+    const std::optional<QByteArray> rtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+    ASSERT_TRUE(rtf.has_value()) << clipboard.Content.Formats().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(rtf->count("\\row"), 1 + network.size());
+    EXPECT_TRUE(clipboard.Content.Has(QStringLiteral("XML Spreadsheet")));
+}
+
+} // namespace

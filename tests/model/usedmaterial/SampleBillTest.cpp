@@ -1,0 +1,210 @@
+// The bill of materials of the sample project: from the whole project, and
+// from its calculated network as the main window builds it in network mode,
+// held against the pipe lengths the sample's sections carry.
+
+#include "model/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/reports/UsedMaterialReport.h"
+
+#include "support/SampleFiles.h"
+#include "support/TestSupport.h"
+
+#include "core/BuiltinLanguage.h"
+#include "core/ItemKinds.h"
+#include "core/ListHeaderFormat.h"
+#include "core/ProgramState.h"
+#include "devicedb/items/ItemCaches.h"
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/systems/EnergyItem.h"
+#include "hydraulics/emitters/OneTubeRound.h"
+#include "hydraulics/network/GraphItemList.h"
+#include "hydraulics/network/HydraulicCalc.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "hydraulics/network/Network.h"
+#include "hydraulics/network/NormalSection.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/rooms/RoomRegistration.h"
+#include "storage/DataModuleForm.h"
+#include "storage/DeviceDBStore.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString SamplePipe = QStringLiteral("Acélcső EN 10255 közepes");
+
+// The pipe lengths of the sample's sections by pipe type, read from the
+// sample's source file.
+std::map<QString, double> SampleSectionLengths()
+{
+    std::map<QString, double> lengths;
+    QFile file(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    bool inSection = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Kalvend32NormalSection"))
+            inSection = true;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("Kalvend32NormalSection"))
+            inSection = false;
+        else if (inSection && xml.isStartElement() && xml.name() == QLatin1String("Tube"))
+            lengths[xml.attributes().value(QLatin1String("Type")).toString()] +=
+                xml.attributes().value(QLatin1String("Length")).toDouble();
+    }
+    return lengths;
+}
+
+class SampleBillTest : public ::testing::Test {
+protected:
+    SampleBillTest()
+    {
+        EnsureBuiltinLanguage(Languages());
+        EXPECT_TRUE(SelectEnglishUserInterface());
+        RegisterFabricItems();
+        RegisterRoomItems();
+        RegisterBuildingItems();
+        RegisterEnergySystemKinds();
+        RegisterHydraulicNetwork();
+        RegisterEmitters();
+        InstallProjektDataWriter();
+        InstallProjektOptionsWriters();
+        InstallBuildingZoneBridge();
+    }
+
+    void OpenSample()
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/net/");
+        QDir().mkpath(folder);
+        ASSERT_TRUE(BuildSampleFiles(folder + QStringLiteral("Kalvend32.kxd"), folder + QStringLiteral("Minta.kxp")));
+        Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, folder, QStringLiteral("Kalvend32.kxd"));
+        Program().DeviceDatabase->ClearCaches();
+        m_project = std::make_unique<TDataModuleForm>(folder, QStringLiteral("Minta.kxp"), false, ContainerKind::Project);
+        m_options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
+        ASSERT_TRUE(m_options->LoadFromProject(*m_project));
+        Program().Project = m_project.get();
+        Program().ProjektOptions = m_options.get();
+    }
+    ~SampleBillTest() override
+    {
+        Program().Project = nullptr;
+        Program().ProjektOptions = nullptr;
+    }
+
+    ScopedProgramState m_state;
+    ScriptedPrompts m_prompts;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDataModuleForm> m_project;
+    std::unique_ptr<TProjektOptions> m_options;
+};
+
+// Each pipe line's metres, by line name.
+std::map<QString, double> PipeLines(const TUsedMaterial &bill)
+{
+    std::map<QString, double> lines;
+    for (const TUsedMaterialItem &line : bill.Items)
+        if (line.Type == DeviceDBType::Tube) {
+            EXPECT_EQ(line.Unit, QStringLiteral("m"));
+            EXPECT_EQ(line.CatalogueName, SamplePipe);
+            lines[line.Name] += double(line.Quantity);
+        }
+    return lines;
+}
+
+double Total(const std::map<QString, double> &lengths)
+{
+    double sum = 0;
+    for (const auto &[name, metres] : lengths)
+        sum += metres;
+    return sum;
+}
+
+TEST_F(SampleBillTest, TheWholeProjectsBillHoldsTheSectionsPipesUnpricedButListed)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const std::map<QString, double> sections = SampleSectionLengths();
+    ASSERT_EQ(sections.size(), 1u);
+    ASSERT_EQ(sections.begin()->first, SamplePipe);
+    ASSERT_GT(sections.begin()->second, 50);
+
+    TUsedMaterial bill(*m_project, Program().DeviceDatabase.get());
+    // The sections are not sized before the calculation: one line of the
+    // pipe, as long as all of them together.
+    const std::map<QString, double> pipes = PipeLines(bill);
+    ASSERT_EQ(pipes.size(), 1u);
+    EXPECT_NEAR(Total(pipes), sections.begin()->second, 1e-3);
+    EXPECT_EQ(bill.Count(), 1) << "the sample holds no other product";
+    EXPECT_EQ(bill.Current, -1);
+
+    // The starter catalogue gives no cost-estimate codes: the line stays,
+    // marked in the report's code column, and its file line starts empty.
+    const TUsedMaterialItem &line = bill.GetItem(0);
+    EXPECT_TRUE(line.EstimateCode.isEmpty());
+    TListHeaderFormat format;
+    TBReport::LoadColumns(format, QString::fromLatin1(TUsedMaterialReport::TitleName),
+                          QString::fromLatin1(TUsedMaterialReport::LayoutName));
+    const TListHeaderFormatCol *code = nullptr;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (format.GetColumn(p)->ID == 1)
+            code = format.GetColumn(p);
+    ASSERT_NE(code, nullptr);
+    QString text;
+    line.GetColumnText(*code, text);
+    EXPECT_EQ(text, QStringLiteral("no cost-estimate code"));
+    bill.SelectAll();
+    const QByteArray file = bill.EstimateFileBytes(QLatin1Char(','));
+    EXPECT_TRUE(file.contains("\r\n;" + QByteArray::number(qRound(sections.begin()->second)) + ";m;\""));
+}
+
+TEST_F(SampleBillTest, TheCalculatedNetworksBillHoldsEachSizedPipeOfItsSections)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    std::vector<TNetwork> list;
+    ASSERT_TRUE(TNetwork::LoadList(*m_project, list));
+    ASSERT_EQ(list.size(), 1u);
+    TNetwork network = list[0];
+    HydraulicCalcContext context;
+    context.Project = m_project.get();
+    context.Options = m_options.get();
+    ASSERT_TRUE(network.Prepare(context, nullptr));
+    ASSERT_TRUE(network.Calculate(context));
+
+    // What the calculated sections hold: their sized pipes' lengths.
+    std::map<QString, double> expected;
+    for (qint32 i = 0; i < context.GraphItems.Count(); ++i) {
+        const TGrafDBItem *entry = context.GraphItems.At(i);
+        const auto *section = entry ? dynamic_cast<const TNormalSection *>(entry->Item) : nullptr;
+        if (!section)
+            continue;
+        const TubeData &tube = section->Hydraulic.Tube;
+        const TubeDBItem *pipe = TubeCache().Get(tube.Type);
+        ASSERT_NE(pipe, nullptr) << tube.Type.toStdString();
+        ASSERT_FALSE(tube.SizeInUse().isEmpty()) << "the calculation sized every section";
+        expected[pipe->GetFullName(tube.SizeInUse())] += double(tube.Length);
+    }
+    ASSERT_GE(expected.size(), 2u) << "the sections get different sizes";
+
+    const TUsedMaterial bill = TUsedMaterial::TUsedMaterialForNetwork(
+        [&](TUsedMaterial &b) { network.AddUsedMaterials(context.GraphItems, b); }, Program().DeviceDatabase.get());
+    const std::map<QString, double> pipes = PipeLines(bill);
+    ASSERT_EQ(pipes.size(), expected.size());
+    for (const auto &[name, metres] : expected) {
+        ASSERT_TRUE(pipes.count(name)) << name.toStdString();
+        EXPECT_NEAR(pipes.at(name), metres, 1e-3) << name.toStdString();
+    }
+    EXPECT_NEAR(Total(pipes), SampleSectionLengths().at(SamplePipe), 1e-3);
+    // The bill's order: by type, then by name in code units.
+    for (int i = 1; i < bill.Count(); ++i)
+        EXPECT_FALSE(bill.GetItem(i) < bill.GetItem(i - 1)) << i;
+}
+
+} // namespace
