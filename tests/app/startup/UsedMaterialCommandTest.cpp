@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -64,10 +65,14 @@ TEST_F(UsedMaterialCommandTest, TheBillComesFromTheProjectOrFromTheCalculatedNet
     ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(m_form->Action(QStringLiteral("UsedMaterialsPrintAction"))->isEnabled());
 
-    // Before the calculation the sections have no size: one pipe line.
+    // Before the calculation the sections have no size: one steel pipe line,
+    // without a size, beside the radiators, their valves and their pipes.
     const QStringList project = PrintedLines();
-    ASSERT_EQ(project.size(), 1) << project.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(project[0].startsWith(QStringLiteral("Acélcső"))) << project[0].toStdString();
+    const QStringList projectSteel = project.filter(QRegularExpression(QStringLiteral("^Acélcső")));
+    ASSERT_EQ(projectSteel.size(), 1) << project.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(projectSteel[0].contains(QStringLiteral("DN"))) << projectSteel[0].toStdString();
+    EXPECT_EQ(project.filter(QRegularExpression(QStringLiteral("^\\d+/300/\\d+ "))).size(), 3)
+        << project.join(QLatin1Char('|')).toStdString();
 
     {
         ScopedModalRunner runner([&](QDialog &dialog) -> int {
@@ -82,9 +87,10 @@ TEST_F(UsedMaterialCommandTest, TheBillComesFromTheProjectOrFromTheCalculatedNet
     ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
     // In network mode: the calculated network's sized pipes.
     const QStringList network = PrintedLines();
-    EXPECT_GE(network.size(), 2) << network.join(QLatin1Char('|')).toStdString();
-    for (const QString &line : network)
-        EXPECT_NE(line, project[0]);
+    const QStringList networkSteel = network.filter(QRegularExpression(QStringLiteral("^Acélcső")));
+    EXPECT_GE(networkSteel.size(), 2) << network.join(QLatin1Char('|')).toStdString();
+    for (const QString &line : networkSteel)
+        EXPECT_TRUE(line.contains(QStringLiteral("DN"))) << line.toStdString();
 
     // The clipboard export of every line the chooser offers.
     MemoryClipboard clipboard;

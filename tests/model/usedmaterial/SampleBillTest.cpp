@@ -1,6 +1,6 @@
 // The bill of materials of the sample project: from the whole project, and
 // from its calculated network as the main window builds it in network mode,
-// held against the pipe lengths the sample's sections carry.
+// held against the pipes, radiators and valves the sample carries.
 
 #include "model/usedmaterial/UsedMaterial.h"
 #include "model/usedmaterial/reports/UsedMaterialReport.h"
@@ -41,27 +41,49 @@
 namespace {
 
 const QString SamplePipe = QStringLiteral("Acélcső EN 10255 közepes");
+const QString ConnectionPipe = QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT");
 
-// The pipe lengths of the sample's sections by pipe type, read from the
-// sample's source file.
-std::map<QString, double> SampleSectionLengths()
+// The pipe lengths of the sample by pipe type, read from the sample's source
+// file: its sections, and the connections of its radiators and consumers.
+std::map<QString, double> SamplePipeLengths()
 {
     std::map<QString, double> lengths;
     QFile file(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
-    bool inSection = false;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("Kalvend32NormalSection"))
-            inSection = true;
-        else if (xml.isEndElement() && xml.name() == QLatin1String("Kalvend32NormalSection"))
-            inSection = false;
-        else if (inSection && xml.isStartElement() && xml.name() == QLatin1String("Tube"))
-            lengths[xml.attributes().value(QLatin1String("Type")).toString()] +=
-                xml.attributes().value(QLatin1String("Length")).toDouble();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Tube")) {
+            // A connection without a pipe (the heat exchanger's primary side).
+            const QString type = xml.attributes().value(QLatin1String("Type")).toString();
+            if (!type.isEmpty())
+                lengths[type] += xml.attributes().value(QLatin1String("Length")).toDouble();
+        }
     }
     return lengths;
+}
+
+// The sample's radiators by catalogue name, and how many of them.
+std::map<QString, int> SampleRadiators()
+{
+    std::map<QString, int> radiators;
+    QFile file(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int depth = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Radiator"))
+            depth = 0;
+        else if (depth >= 0 && xml.isStartElement()) {
+            if (depth++ == 0 && xml.name() == QLatin1String("Family"))
+                ++radiators[xml.readElementText()], --depth;
+        } else if (depth >= 0 && xml.isEndElement()) {
+            if (depth-- == 0)
+                depth = -1;
+        }
+    }
+    return radiators;
 }
 
 class SampleBillTest : public ::testing::Test {
@@ -107,17 +129,28 @@ protected:
     std::unique_ptr<TProjektOptions> m_options;
 };
 
-// Each pipe line's metres, by line name.
-std::map<QString, double> PipeLines(const TUsedMaterial &bill)
+// Each pipe line's metres, by line name, or by catalogue name.
+std::map<QString, double> PipeLines(const TUsedMaterial &bill, bool byCatalogue = false)
 {
     std::map<QString, double> lines;
     for (const TUsedMaterialItem &line : bill.Items)
         if (line.Type == DeviceDBType::Tube) {
             EXPECT_EQ(line.Unit, QStringLiteral("m"));
-            EXPECT_EQ(line.CatalogueName, SamplePipe);
-            lines[line.Name] += double(line.Quantity);
+            lines[byCatalogue ? line.CatalogueName : line.Name] += double(line.Quantity);
         }
     return lines;
+}
+
+// The pieces of one kind of product, by catalogue name.
+std::map<QString, int> Pieces(const TUsedMaterial &bill, qint32 type)
+{
+    std::map<QString, int> pieces;
+    for (const TUsedMaterialItem &line : bill.Items)
+        if (line.Type == type) {
+            EXPECT_EQ(line.Unit, QStringLiteral("pcs"));
+            pieces[line.CatalogueName] += qRound(line.Quantity);
+        }
+    return pieces;
 }
 
 double Total(const std::map<QString, double> &lengths)
@@ -128,21 +161,31 @@ double Total(const std::map<QString, double> &lengths)
     return sum;
 }
 
-TEST_F(SampleBillTest, TheWholeProjectsBillHoldsTheSectionsPipesUnpricedButListed)
+TEST_F(SampleBillTest, TheWholeProjectsBillHoldsItsPipesRadiatorsAndValvesUnpricedButListed)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
-    const std::map<QString, double> sections = SampleSectionLengths();
-    ASSERT_EQ(sections.size(), 1u);
-    ASSERT_EQ(sections.begin()->first, SamplePipe);
-    ASSERT_GT(sections.begin()->second, 50);
+    const std::map<QString, double> tubes = SamplePipeLengths();
+    ASSERT_EQ(tubes.size(), 2u);
+    ASSERT_GT(tubes.at(SamplePipe), 50);
+    ASSERT_GT(tubes.at(ConnectionPipe), 0);
+    const std::map<QString, int> radiators = SampleRadiators();
+    ASSERT_EQ(radiators.size(), 1u);
+    ASSERT_EQ(radiators.begin()->second, 4);
 
     TUsedMaterial bill(*m_project, Program().DeviceDatabase.get());
-    // The sections are not sized before the calculation: one line of the
-    // pipe, as long as all of them together.
+    // The pipes are not sized before the calculation: one line of each pipe
+    // type, as long as all of its pieces together.
     const std::map<QString, double> pipes = PipeLines(bill);
-    ASSERT_EQ(pipes.size(), 1u);
-    EXPECT_NEAR(Total(pipes), sections.begin()->second, 1e-3);
-    EXPECT_EQ(bill.Count(), 1) << "the sample holds no other product";
+    ASSERT_EQ(pipes.size(), 2u);
+    const std::map<QString, double> pipeTypes = PipeLines(bill, true);
+    ASSERT_EQ(pipeTypes.size(), tubes.size());
+    for (const auto &[type, metres] : tubes)
+        EXPECT_NEAR(pipeTypes.at(type), metres, 1e-3) << type.toStdString();
+    // Each radiator is a product of its own, and so is each radiator valve.
+    EXPECT_EQ(Pieces(bill, DeviceDBType::Radiator), radiators);
+    const std::map<QString, int> valves = Pieces(bill, DeviceDBType::Valve);
+    ASSERT_EQ(valves.size(), 1u);
+    EXPECT_EQ(valves.begin()->second, 4);
     EXPECT_EQ(bill.Current, -1);
 
     // The starter catalogue gives no cost-estimate codes: the line stays,
@@ -162,7 +205,7 @@ TEST_F(SampleBillTest, TheWholeProjectsBillHoldsTheSectionsPipesUnpricedButListe
     EXPECT_EQ(text, QStringLiteral("no cost-estimate code"));
     bill.SelectAll();
     const QByteArray file = bill.EstimateFileBytes(QLatin1Char(','));
-    EXPECT_TRUE(file.contains("\r\n;" + QByteArray::number(qRound(sections.begin()->second)) + ";m;\""));
+    EXPECT_TRUE(file.contains("\r\n;" + QByteArray::number(qRound(tubes.at(SamplePipe))) + ";m;\""));
 }
 
 TEST_F(SampleBillTest, TheCalculatedNetworksBillHoldsEachSizedPipeOfItsSections)
@@ -192,16 +235,22 @@ TEST_F(SampleBillTest, TheCalculatedNetworksBillHoldsEachSizedPipeOfItsSections)
         expected[pipe->GetFullName(tube.SizeInUse())] += double(tube.Length);
     }
     ASSERT_GE(expected.size(), 2u) << "the sections get different sizes";
+    const std::map<QString, double> tubes = SamplePipeLengths();
 
     const TUsedMaterial bill = TUsedMaterial::TUsedMaterialForNetwork(
         [&](TUsedMaterial &b) { network.AddUsedMaterials(context.GraphItems, b); }, Program().DeviceDatabase.get());
+    // The sections' pipes by size; the radiators' and consumers' connection
+    // pipes beside them, each pipe type as long as in the sample.
     const std::map<QString, double> pipes = PipeLines(bill);
-    ASSERT_EQ(pipes.size(), expected.size());
     for (const auto &[name, metres] : expected) {
         ASSERT_TRUE(pipes.count(name)) << name.toStdString();
         EXPECT_NEAR(pipes.at(name), metres, 1e-3) << name.toStdString();
     }
-    EXPECT_NEAR(Total(pipes), SampleSectionLengths().at(SamplePipe), 1e-3);
+    const std::map<QString, double> pipeTypes = PipeLines(bill, true);
+    ASSERT_EQ(pipeTypes.size(), tubes.size());
+    for (const auto &[type, metres] : tubes)
+        EXPECT_NEAR(pipeTypes.at(type), metres, 1e-3) << type.toStdString();
+    EXPECT_NEAR(Total(pipes), Total(tubes), 1e-3);
     // The bill's order: by type, then by name in code units.
     for (int i = 1; i < bill.Count(); ++i)
         EXPECT_FALSE(bill.GetItem(i) < bill.GetItem(i - 1)) << i;
