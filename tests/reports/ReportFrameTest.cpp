@@ -281,7 +281,8 @@ TEST_F(ReportFrameTest, JpegFromMemoryIsEmbeddedAsItIs)
     EXPECT_TRUE(prompts.Messages.isEmpty());
 }
 
-// A table wider than the page body is drawn smaller until it fits.
+// A table wider than the page body is drawn smaller until it fits, down to
+// 7 points; past that its columns are narrowed to the body.
 TEST_F(ReportFrameTest, AWideTableIsScaledToTheBody)
 {
     class WideReport : public RowsReport {
@@ -293,20 +294,27 @@ TEST_F(ReportFrameTest, AWideTableIsScaledToTheBody)
                 Size = FitTable(Columns);
                 Body = rect.Width();
                 Natural = TableFontSize();
+                Widths = 0;
+                for (int w : ColumnWidths(Columns))
+                    Widths += w;
             }
             return RowsReport::PrintSection(kind, rect);
         }
-        int Size = 0, Body = 0, Natural = 0;
+        int Size = 0, Body = 0, Natural = 0, Widths = 0;
     };
-    for (int columns : {2, 8}) {
+    // Columns of 25 characters: two fit at 10 points, five at 8; eight do
+    // not even at 7 and print in blocks of columns, each fitting.
+    for (int columns : {2, 5, 8}) {
         WideReport report(1, {20, 20, 20, 20});
         for (int i = 1; i < columns; ++i)
             report.Columns.AddColumn(qint16(i), {QStringLiteral("x")}).Width = 25;
         QByteArray pdf;
         ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
-        const int chars = 40 + 25 * (columns - 1);
-        EXPECT_LE(chars * int(report.Size * 0.4 + 0.5), report.Body) << columns;
-        EXPECT_EQ(report.Size < report.Natural, columns == 8) << columns;
+        EXPECT_LE(report.Widths, report.Body) << columns;
+        EXPECT_GE(report.Size, 7) << columns;
+        EXPECT_EQ(report.Size < report.Natural, columns > 2) << columns;
+        if (columns == 5)
+            EXPECT_EQ(report.Size, 8) << columns;
     }
 }
 
