@@ -257,6 +257,7 @@ void TBReport::UseItemTableBlock(const std::vector<TListHeaderFormat> &blocks, s
 void TBReport::Render()
 {
     MeasureTwin();
+    m_itemRowsDrawn = false;
     PageNumber = 0;
     m_stalls = 0;
     Stage = ReportStart;
@@ -279,7 +280,9 @@ void TBReport::Render()
     bool anyItem = false;
     for (size_t pass = 0; pass < passes; ++pass) {
         if (pass > 0) {
-            if (!anyItem)
+            // Only a table of rows goes round again for its next columns;
+            // a report whose items print in detail is printed once.
+            if (!anyItem || !m_itemRowsDrawn)
                 break;
             UseItemTableBlock(blocks, pass);
             ItemIndex = firstItem;
@@ -892,11 +895,11 @@ const TBReport::TTableFit &TBReport::TableFit(const TListHeaderFormat &format)
             if (learnt != m_cellNeeds.end()) {
                 if (const auto cell = learnt->second.find(column->ID); cell != learnt->second.end())
                     data = cell->second * ReferenceSize;
-            } else {
-                // Without the cells' texts the layout's width stands for them.
-                data = std::max(0, column->Width * int(std::floor(size * 0.4f + 0.5f)) - margins) / scale;
             }
             need[size_t(p)] = int(std::ceil(std::max(word, data) * scale * 1.02)) + margins;
+            // Without the cells' texts the layout's width stands for them.
+            if (learnt == m_cellNeeds.end())
+                need[size_t(p)] = std::max(need[size_t(p)], column->Width * int(std::floor(size * 0.4f + 0.5f)));
             oneLine[size_t(p)] = std::max(need[size_t(p)], int(std::ceil(line * scale * 1.02)) + margins);
             own[size_t(p)] = std::max(oneLine[size_t(p)], column->Width * int(std::floor(size * 0.4f + 0.5f)));
             total += need[size_t(p)];
@@ -1401,6 +1404,7 @@ int TBReport::PrintSection(int kind, TRect &rect)
         });
         if (!printed)
             return PageFull;
+        m_itemRowsDrawn = true;
         ItemState = 0;
         return Done;
     }

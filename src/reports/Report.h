@@ -298,6 +298,8 @@ private:
     void LearnCellWidths(const TListHeaderFormat &format, const TListHeaderFormatCol &column, const QString &text);
     void MeasureTwin();
     bool m_measuring = false;
+    // The item section drew rows of the item table in this rendering.
+    bool m_itemRowsDrawn = false;
     std::map<QString, std::map<qint16, double>> m_cellNeeds;
     std::map<QString, TTableFit> m_fits;
     // The text width of the RTF document in twips, once known.

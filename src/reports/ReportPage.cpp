@@ -171,8 +171,7 @@ int TPdfPage::TextWidth(const QString &text)
     const QByteArray bytes = Encoded(text);
     const HPDF_REAL width = HPDF_Page_TextWidth(m_page, bytes.constData());
     m_pdf.Check("HPDF_Page_TextWidth");
-    // Rounded up: a text placed after it never runs into it.
-    return int(std::ceil(double(width) - 1e-3));
+    return int(width);
 }
 
 void TPdfPage::DrawText(int x, int y, const QString &text)

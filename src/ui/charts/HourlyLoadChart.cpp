@@ -32,6 +32,8 @@ namespace {
 // into its place.
 const QSize PictureSize(1200, 700);
 const QSize RtfPictureSize(1800, 1000);
+// The width of the RTF frames the picture goes into (9000 twips).
+constexpr double RtfPictureInches = 6.25;
 
 } // namespace
 
@@ -306,5 +308,18 @@ void HourlyLoadChart::CopyToClipboard(TClipboardStream &clip)
 
 void HourlyLoadChart::WriteRTF(TPrintfStringStream &stream, const QString &name, bool hatched)
 {
-    WriteRtfPicture(PngBytes(Image(RtfPictureSize, hatched)), name, stream, QString());
+    // Drawn at the resolution the picture has in its frame (6.25 inches
+    // wide), so that the legend reads at the size of the text around it.
+    QImage image(RtfPictureSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dpi = int(RtfPictureSize.width() / RtfPictureInches);
+    image.setDotsPerMeterX(int(dpi / 0.0254));
+    image.setDotsPerMeterY(int(dpi / 0.0254));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        TPainterPage page(painter, TBPage::PrinterOutput, dpi, QStringLiteral("Liberation Serif"));
+        DrawReportChart(page, image.rect().adjusted(0, 0, -1, -1), ReportChart(), hatched);
+    }
+    WriteRtfPicture(PngBytes(image), name, stream, QString());
 }

@@ -151,9 +151,10 @@ QStringList PageLines(const PdfPage &page)
     return lines;
 }
 
-// Boxes overlap when they share more than a hair in both directions (the
-// glyph boxes of neighbouring lines may touch).
-constexpr double Hair = 0.6;
+// Boxes overlap when they share more than a point in both directions: pages
+// place texts on whole points, so a text after another (a superscript after
+// its letter) may touch it by less than that.
+constexpr double Hair = 1.0;
 
 class PrintedPagesTest : public ShellTest {
 protected:
