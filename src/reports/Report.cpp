@@ -840,7 +840,11 @@ void TBReport::MeasureTwin()
     twin->m_measuring = true;
     twin->Remake = nullptr;
     QByteArray scratch;
-    // A twin that fails leaves the layouts' own widths.
+    // Unseen: what it would tell the user goes to the log only (the real
+    // rendering tells it), and a twin that fails leaves the layouts' own
+    // widths.
+    HeadlessPromptService quiet;
+    const ScopedPromptService silence(&quiet);
     if (twin->ExportPDF(PrintingForm, scratch))
         m_cellNeeds = std::move(twin->m_cellNeeds);
     m_fits.clear();
