@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QDate>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -257,6 +258,8 @@ void TBReport::UseItemTableBlock(const std::vector<TListHeaderFormat> &blocks, s
 
 void TBReport::Render()
 {
+    MeasureTwin();
+    m_itemRowsDrawn = false;
     PageNumber = 0;
     m_stalls = 0;
     Stage = ReportStart;
@@ -279,7 +282,9 @@ void TBReport::Render()
     bool anyItem = false;
     for (size_t pass = 0; pass < passes; ++pass) {
         if (pass > 0) {
-            if (!anyItem)
+            // Only a table of rows goes round again for its next columns;
+            // a report whose items print in detail is printed once.
+            if (!anyItem || !m_itemRowsDrawn)
                 break;
             UseItemTableBlock(blocks, pass);
             ItemIndex = firstItem;
@@ -690,20 +695,288 @@ int TBReport::TableFontSize() const
 
 int TBReport::FitTable(const TListHeaderFormat &format)
 {
-    int size = TableFontSize();
+    m_tableSize = TableFit(format).Size;
+    return m_tableSize;
+}
+
+std::vector<int> TBReport::ColumnWidths(const TListHeaderFormat &format)
+{
+    return TableFit(format).Widths;
+}
+
+namespace {
+
+// Text widths for the table layout, from the body face at a reference size
+// (in output units: a size of s units makes a text s / Reference as wide).
+// PDF pages and painters use the same font files, so one measure serves
+// every output.
+constexpr double ReferenceSize = 100;
+
+class LayoutMeasure {
+public:
+    explicit LayoutMeasure(const QString &family)
+    {
+        QFont font(family);
+        font.setPixelSize(int(ReferenceSize));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(false);
+        m_metrics = std::make_unique<QFontMetricsF>(font);
+    }
+    double Plain(const QString &text) const { return m_metrics->horizontalAdvance(text); }
+    // A piece of title markup: superscripts and subscripts at 2/3 size, the
+    // Symbol font's letters as their Greek ones.
+    double Title(const QString &markup) const
+    {
+        double width = 0;
+        int script = 0;
+        bool symbol = false;
+        QString rest = markup;
+        while (!rest.isEmpty()) {
+            QString token;
+            const int code = NextTitleToken(rest, token);
+            if (!token.isEmpty())
+                width += Plain(symbol ? SymbolToUnicode(token) : token) * (script != 0 ? 2.0 / 3.0 : 1.0);
+            if (code == tmSuperscript || code == tmSubscript)
+                script = 1;
+            else if (code == tmSymbol)
+                symbol = true;
+            else if (code == tmPlain)
+                script = 0, symbol = false;
+            else if (code == tmExplanation)
+                break;
+        }
+        return width;
+    }
+
+private:
+    std::unique_ptr<QFontMetricsF> m_metrics;
+};
+
+const LayoutMeasure &Measure(const QString &family)
+{
+    static std::map<QString, std::unique_ptr<LayoutMeasure>> measures;
+    std::unique_ptr<LayoutMeasure> &m = measures[family];
+    if (!m)
+        m = std::make_unique<LayoutMeasure>(family);
+    return *m;
+}
+
+// The words of a title row up to its explanation, each with the markup in
+// force at its start, so that it can be drawn on a line of its own.
+QStringList TitleWords(const TListHeaderFormatCol &column, int row)
+{
+    QString title = column.TitleText(row);
+    const qsizetype explanation = title.indexOf(QStringLiteral("\\;"));
+    if (explanation >= 0)
+        title.truncate(explanation);
+    QStringList words;
+    QString word, state;
+    bool shows = false;
+    QString rest = title;
+    while (!rest.isEmpty()) {
+        QString token;
+        const int code = NextTitleToken(rest, token);
+        const QStringList parts = token.split(QLatin1Char(' '));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                if (shows)
+                    words << word;
+                word = state;
+                shows = false;
+            }
+            QString piece = parts[i];
+            piece.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            word += piece;
+            shows = shows || !piece.isEmpty();
+        }
+        switch (code) {
+        case tmSuperscript: state = QStringLiteral("\\u"); word += state; break;
+        case tmSubscript: state = QStringLiteral("\\d"); word += state; break;
+        case tmSymbol: state = QStringLiteral("\\f"); word += state; break;
+        case tmPlain: state.clear(); word += QStringLiteral("\\p"); break;
+        default: break;
+        }
+    }
+    // A word of markup alone shows nothing.
+    if (shows)
+        words << word;
+    return words;
+}
+
+// The layout's identity for its learnt widths: its name, and each column's
+// ID and titles (a block of columns is the same layout).
+QString LayoutKey(const TListHeaderFormat &format)
+{
+    QString key = format.Name();
+    for (const TListHeaderFormatCol &column : format.Columns)
+        key += QLatin1Char('|') + QString::number(column.ID) + QLatin1Char(':') + column.TitleText(0) +
+               QLatin1Char('/') + column.TitleText(1);
+    return key;
+}
+
+} // namespace
+
+void TBReport::LearnCellWidths(const TListHeaderFormat &format, const TListHeaderFormatCol &column,
+                               const QString &text)
+{
+    const double width = Measure(BodyFontFamily).Plain(StripColorPrefix(text)) / ReferenceSize;
+    double &need = m_cellNeeds[LayoutKey(format)][column.ID];
+    need = std::max(need, width);
+}
+
+std::unique_ptr<TBReport> TBReport::WithTwin(const std::function<std::unique_ptr<TBReport>()> &make)
+{
+    std::unique_ptr<TBReport> report = make ? make() : nullptr;
+    if (report)
+        report->Remake = make;
+    return report;
+}
+
+void TBReport::MeasureTwin()
+{
+    if (!Remake || m_measuring)
+        return;
+    std::unique_ptr<TBReport> twin = Remake();
+    if (!twin)
+        return;
+    twin->m_measuring = true;
+    twin->Remake = nullptr;
+    QByteArray scratch;
+    // Unseen: what it would tell the user goes to the log only (the real
+    // rendering tells it), and a twin that fails leaves the layouts' own
+    // widths.
+    HeadlessPromptService quiet;
+    const ScopedPromptService silence(&quiet);
+    if (twin->ExportPDF(PrintingForm, scratch))
+        m_cellNeeds = std::move(twin->m_cellNeeds);
+    m_fits.clear();
+}
+
+const TBReport::TTableFit &TBReport::TableFit(const TListHeaderFormat &format)
+{
+    const int body = std::max(1, Rect.Right - Rect.Left);
+    int top = TableFontSize();
     if (const auto cap = m_tableCaps.find(&format); cap != m_tableCaps.end())
-        size = std::min(size, cap->second);
-    int chars = 0;
+        top = std::min(top, cap->second);
+    const QString layout = LayoutKey(format);
+    QString key = layout + QStringLiteral("#%1#%2#").arg(body).arg(top);
     for (int p = 0; p < format.ColumnCount(); ++p)
-        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
-            chars += std::max<int>(0, column->Width);
-    const int body = Rect.Right - Rect.Left;
-    const int smallest = std::max(1, int(5 * PixelsPerInch() / 72.0 + 0.5));
-    // The character width is 0.4 of the size.
-    while (size > smallest && chars * std::floor(size * 0.4f + 0.5f) > body)
-        --size;
-    m_tableSize = size;
-    return size;
+        key += format.GetColumn(p)->Visible ? QLatin1Char('1') : QLatin1Char('0');
+    if (const auto found = m_fits.find(key); found != m_fits.end())
+        return found->second;
+
+    const LayoutMeasure &measure = Measure(BodyFontFamily);
+    const auto learnt = m_cellNeeds.find(layout);
+    const int n = format.ColumnCount();
+    std::vector<std::vector<QStringList>> words(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (column && column->Visible)
+            for (int r = 0; r < format.TitleRows && r < 2; ++r)
+                words[size_t(p)].push_back(TitleWords(*column, r));
+    }
+    const int floor = std::max(1, int(7 * PixelsPerInch() / 72.0 + 0.5));
+    const int step = std::max(1, int(0.5 * PixelsPerInch() / 72.0 + 0.5));
+    // The widths at a size: need (nothing cut, titles wrapped at words),
+    // titles on one line, and the layout's own width.
+    std::vector<int> need(static_cast<size_t>(n)), oneLine(static_cast<size_t>(n)), own(static_cast<size_t>(n));
+    const auto widthsAt = [&](int size) {
+        const double scale = size / ReferenceSize;
+        // The cell's margins (2 each side and the column's last unit) and a
+        // small gap between neighbouring texts.
+        const int margins = 5 + std::max(1, size / 5);
+        long total = 0;
+        for (int p = 0; p < n; ++p) {
+            const TListHeaderFormatCol *column = format.GetColumn(p);
+            need[size_t(p)] = oneLine[size_t(p)] = own[size_t(p)] = 0;
+            if (!column || !column->Visible)
+                continue;
+            double word = 0, line = 0;
+            for (const QStringList &row : words[size_t(p)]) {
+                for (const QString &w : row)
+                    word = std::max(word, measure.Title(w));
+                line = std::max(line, measure.Title(row.join(QLatin1Char(' '))));
+            }
+            double data = 0;
+            if (learnt != m_cellNeeds.end()) {
+                if (const auto cell = learnt->second.find(column->ID); cell != learnt->second.end())
+                    data = cell->second * ReferenceSize;
+            }
+            need[size_t(p)] = int(std::ceil(std::max(word, data) * scale * 1.02)) + margins;
+            // Without the cells' texts the layout's width stands for them.
+            if (learnt == m_cellNeeds.end())
+                need[size_t(p)] = std::max(need[size_t(p)], column->Width * int(std::floor(size * 0.4f + 0.5f)));
+            oneLine[size_t(p)] = std::max(need[size_t(p)], int(std::ceil(line * scale * 1.02)) + margins);
+            own[size_t(p)] = std::max(oneLine[size_t(p)], column->Width * int(std::floor(size * 0.4f + 0.5f)));
+            total += need[size_t(p)];
+        }
+        return total;
+    };
+    int size = std::max(top, floor);
+    while (widthsAt(size) > body && size > floor)
+        size = std::max(floor, size - step);
+
+    TTableFit fit;
+    fit.Size = size;
+    fit.Widths = need;
+    long used = 0;
+    for (int w : need)
+        used += w;
+    fit.Need = used;
+    // What is left goes to titles on one line, then towards the layout's
+    // widths, in proportion when it does not reach.
+    for (const std::vector<int> *wanted : {&oneLine, &own}) {
+        long growth = 0;
+        for (int p = 0; p < n; ++p)
+            growth += std::max(0, (*wanted)[size_t(p)] - fit.Widths[size_t(p)]);
+        const long room = body - used;
+        if (growth <= 0 || room <= 0)
+            continue;
+        for (int p = 0; p < n; ++p) {
+            const int more = std::max(0, (*wanted)[size_t(p)] - fit.Widths[size_t(p)]);
+            const int given = growth <= room ? more : int(qint64(more) * room / growth);
+            fit.Widths[size_t(p)] += given;
+            used += given;
+        }
+    }
+    // Columns that do not fit even at the smallest size are narrowed to the
+    // page (their texts step down further, and lose their ends only at last).
+    if (used > body) {
+        long squeezed = 0;
+        for (int p = 0; p < n; ++p) {
+            fit.Widths[size_t(p)] = int(qint64(fit.Widths[size_t(p)]) * body / used);
+            squeezed += fit.Widths[size_t(p)];
+        }
+        used = squeezed;
+    }
+    // The titles wrapped into their cells.
+    fit.TitleLines.resize(size_t(n));
+    fit.TitleLineCount = std::max<int>(1, format.TitleRows);
+    const double scale = size / ReferenceSize;
+    for (int p = 0; p < n; ++p) {
+        if (words[size_t(p)].empty())
+            continue;
+        const double room = (fit.Widths[size_t(p)] - 5) / (scale * 1.01);
+        int lines = 0;
+        for (const QStringList &row : words[size_t(p)]) {
+            QStringList shown;
+            QString line;
+            for (const QString &w : row) {
+                const QString longer = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+                if (!line.isEmpty() && measure.Title(longer) > room) {
+                    shown << line;
+                    line = w;
+                } else {
+                    line = longer;
+                }
+            }
+            shown << line;
+            lines += int(shown.size());
+            fit.TitleLines[size_t(p)].push_back(shown);
+        }
+        fit.TitleLineCount = std::max(fit.TitleLineCount, lines);
+    }
+    return m_fits.emplace(key, std::move(fit)).first->second;
 }
 
 std::vector<TListHeaderFormat> TBReport::SplitColumns(const TListHeaderFormat &format, int room)
@@ -743,20 +1016,56 @@ void TBReport::TableBlocks(const TListHeaderFormat &format, std::vector<TListHea
         m_tableCaps.erase(&old);
     blocks.clear();
     const int body = Rect.Right - Rect.Left;
-    const auto room = [&](int size) { return body / std::max(1, int(std::floor(size * 0.4f + 0.5f))); };
-    const int smallest = std::max(1, int(5 * PixelsPerInch() / 72.0 + 0.5));
-    const size_t fewest = SplitColumns(format, room(smallest)).size();
-    if (fewest <= 1) {
+    std::vector<int> visible;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
+            visible.push_back(p);
+    // What a block of the first column and a run of others needs at a size
+    // (more than the body when it needs a smaller one).
+    const auto needAt = [&](int size, const std::vector<int> &run) -> long {
+        TListHeaderFormat block(format);
+        for (int p : visible)
+            block.GetColumn(p)->Visible = p == visible[0] || std::find(run.begin(), run.end(), p) != run.end();
+        m_tableCaps[&block] = size;
+        const TTableFit &fit = TableFit(block);
+        m_tableCaps.erase(&block);
+        return fit.Size == size ? fit.Need : long(body) + 1;
+    };
+    const int floor = std::max(1, int(7 * PixelsPerInch() / 72.0 + 0.5));
+    if (visible.size() < 2 || needAt(floor, std::vector<int>(visible.begin() + 1, visible.end())) <= body) {
         blocks.push_back(format);
         return;
     }
-    int size = smallest;
-    for (int s = TableFontSize(); s > smallest; --s)
-        if (SplitColumns(format, room(s)).size() <= fewest) {
+    const auto runsAt = [&](int size) {
+        std::vector<std::vector<int>> runs(1);
+        for (size_t i = 1; i < visible.size(); ++i) {
+            std::vector<int> longer = runs.back();
+            longer.push_back(visible[i]);
+            if (!runs.back().empty() && needAt(size, longer) > body)
+                runs.push_back({visible[i]});
+            else
+                runs.back() = longer;
+        }
+        return runs;
+    };
+    const std::vector<std::vector<int>> fewest = runsAt(floor);
+    int size = floor;
+    std::vector<std::vector<int>> runs = fewest;
+    const int step = std::max(1, int(0.5 * PixelsPerInch() / 72.0 + 0.5));
+    for (int s = TableFontSize(); s > floor; s -= step) {
+        std::vector<std::vector<int>> at = runsAt(s);
+        if (at.size() <= fewest.size()) {
             size = s;
+            runs = std::move(at);
             break;
         }
-    blocks = SplitColumns(format, room(size));
+    }
+    for (const std::vector<int> &run : runs) {
+        TListHeaderFormat &block = blocks.emplace_back(format);
+        for (size_t i = 1; i < visible.size(); ++i)
+            if (std::find(run.begin(), run.end(), visible[i]) == run.end())
+                block.GetColumn(visible[i])->Visible = false;
+    }
     for (const TListHeaderFormat &block : blocks)
         m_tableCaps[&block] = size;
 }
@@ -824,29 +1133,61 @@ int TBReport::RowHeight(TListHeaderFormat &format)
 
 void TBReport::ColumnRect(const TListHeaderFormat &format, const TListHeaderFormatCol &column, TRect &cell, int &x)
 {
-    QRect q = cell.ToQRect();
-    ::ColumnRect(format, column, q, x);
-    cell = {q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+    const TTableFit &fit = TableFit(format);
+    int position = -1;
+    for (int p = 0; p < format.ColumnCount() && position < 0; ++p)
+        if (format.GetColumn(p) == &column)
+            position = p;
+    if (position < 0)
+        position = format.PositionOf(column.ID);
+    const int w = position >= 0 && size_t(position) < fit.Widths.size() ? fit.Widths[size_t(position)] : 0;
+    const int left = cell.Left + x;
+    cell.Left = left + 2;
+    cell.Right = left + w - 3 + 1;
+    cell.Bottom = cell.Top + format.LineHeight;
+    x += w;
 }
 
 int TBReport::ColumnTitleHeight(TListHeaderFormat &format, int extraLines)
 {
-    return GetTitleHeightScaled(format, FitTable(format), extraLines);
+    const TTableFit &fit = TableFit(format);
+    m_tableSize = fit.Size;
+    const int line = int(std::floor(float(fit.Size) * 1.185f + 0.5f));
+    return line * (extraLines + fit.TitleLineCount) + 4;
 }
 
 void TBReport::DrawColumnTitles(TListHeaderFormat &format, TRect &rect)
 {
     if (!m_page || format.ColumnCount() == 0)
         return;
+    const TTableFit &fit = TableFit(format);
+    const int size = fit.Size;
+    m_tableSize = size;
+    MeasureFormat(format, size);
     PageTitleTarget target(*m_page);
-    QRect q = rect.ToQRect();
-    DrawTitlesScaled(format, FitTable(format), target, q);
-    int width = 0;
-    for (int p = 0; p < format.ColumnCount(); ++p)
-        if (const TListHeaderFormatCol *column = format.GetColumn(p); column && column->Visible)
-            width += column->Width * format.CharWidth;
-    rect.Top = q.top();
-    m_page->DrawLine(rect.Left, rect.Top, rect.Left + width, rect.Top);
+    // Each title row's lines under each other in its own cell; the block is
+    // as high as the column with the most lines.
+    const int height = format.LineHeight * fit.TitleLineCount + format.Leading + 4;
+    int x = 0;
+    for (int p = 0; p < format.ColumnCount(); ++p) {
+        const TListHeaderFormatCol *column = format.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        const int w = fit.Widths[size_t(p)];
+        QRect cell(QPoint(rect.Left + x + 2, rect.Top + format.Leading + 2),
+                   QPoint(rect.Left + x + w - 3, rect.Top + height - 2));
+        for (const QStringList &row : fit.TitleLines[size_t(p)])
+            for (const QString &line : row) {
+                TListHeaderFormatCol shown = *column;
+                shown.UserDefined = false;
+                shown.Lines[0].Text = line;
+                DrawTitleLineScaled(shown, size, target, 0, cell, true, format.LineHeight, 0);
+                cell.setTop(cell.top() + format.LineHeight);
+            }
+        x += w;
+    }
+    rect.Top += height;
+    m_page->DrawLine(rect.Left, rect.Top, rect.Left + x, rect.Top);
     rect.Top += format.Leading + 1;
 }
 
@@ -855,10 +1196,14 @@ void TBReport::DrawText(const TListHeaderFormatCol &column, const QString &text,
     if (!m_page)
         return;
     QString shown = StripColorPrefix(text);
-    const int size = m_tableSize > 0 ? m_tableSize : TableFontSize();
+    int size = m_tableSize > 0 ? m_tableSize : TableFontSize();
     PageTitleTarget target(*m_page);
     const int room = cell.Width() - indent + 2;
-    // A text wider than its cell loses characters from its end; one stays.
+    // A text wider than its cell steps down to the smallest size, and only
+    // then loses characters from its end; one stays.
+    const int floor = std::max(1, int(7 * PixelsPerInch() / 72.0 + 0.5));
+    while (size > floor && target.Measure(0, size, 0, shown) > room)
+        --size;
     while (shown.size() > 1 && target.Measure(0, size, 0, shown) > room)
         shown.chop(1);
     DrawCellScaled(column, target, size, shown, cell.ToQRect(), qint16(indent));
@@ -874,7 +1219,10 @@ void TBReport::DrawRowCells(const TListHeaderFormat &format, const TRect &rect,
             continue;
         TRect cell = rect;
         ColumnRect(format, *column, cell, x);
-        DrawText(*column, text(*column), cell, 0);
+        const QString shown = text(*column);
+        if (m_measuring)
+            LearnCellWidths(format, *column, shown);
+        DrawText(*column, shown, cell, 0);
     }
 }
 
@@ -1062,6 +1410,7 @@ int TBReport::PrintSection(int kind, TRect &rect)
         });
         if (!printed)
             return PageFull;
+        m_itemRowsDrawn = true;
         ItemState = 0;
         return Done;
     }

@@ -144,11 +144,26 @@ public:
     // (sets the format's measures for it).
     int RowHeight(TListHeaderFormat &format);
     // The title and cell size of tables: the body font's size in output
-    // units, smaller for a table whose visible columns are wider than the
-    // page body, so that it fits (down to 5 points). DrawText uses the size
-    // of the format last measured.
+    // units, stepped down for a table whose columns do not fit the page
+    // body, to no less than 7 points. DrawText uses the size of the format
+    // last measured.
+    //
+    // Column widths follow their content: each column is as wide as its
+    // widest cell text and the longest word of its titles (the titles wrap
+    // inside their cells), and the room left over goes first to titles on
+    // one line, then towards the layout's own widths. The cell texts are
+    // known from a first, unseen rendering of a twin made by Remake; without
+    // one the layout's widths stand for them.
     int TableFontSize() const;
     int FitTable(const TListHeaderFormat &format);
+    // The width of each display position of the format at the size FitTable
+    // chose (0 for hidden columns), in output units.
+    std::vector<int> ColumnWidths(const TListHeaderFormat &format);
+    // Makes a report like this one for the first, unseen rendering that
+    // measures its cells; set by the report's creator.
+    std::function<std::unique_ptr<TBReport>()> Remake;
+    // A report from make, with make as its Remake; null when make gives none.
+    static std::unique_ptr<TBReport> WithTwin(const std::function<std::unique_ptr<TBReport>()> &make);
     // A table whose visible columns do not fit the page body even at the
     // smallest size is printed in blocks of columns, one below the other,
     // each repeating the first visible column (the row's name), so that no
@@ -268,6 +283,25 @@ private:
     int m_freshTop = 0;
     int m_stalls = 0;
     int m_tableSize = 0;
+    // The widths a format's columns need at the reference size, by layout
+    // and column ID, learnt from the twin's rendering.
+    struct TTableFit {
+        int Size = 0;
+        std::vector<int> Widths;
+        // Title lines of each display position, row by row.
+        std::vector<std::vector<QStringList>> TitleLines;
+        int TitleLineCount = 1;
+        // The widths the columns need, before the room left is shared out.
+        long Need = 0;
+    };
+    const TTableFit &TableFit(const TListHeaderFormat &format);
+    void LearnCellWidths(const TListHeaderFormat &format, const TListHeaderFormatCol &column, const QString &text);
+    void MeasureTwin();
+    bool m_measuring = false;
+    // The item section drew rows of the item table in this rendering.
+    bool m_itemRowsDrawn = false;
+    std::map<QString, std::map<qint16, double>> m_cellNeeds;
+    std::map<QString, TTableFit> m_fits;
     // The text width of the RTF document in twips, once known.
     int RtfRoom(const QByteArray &document) const;
     int RtfCellEdge(const TListHeaderFormat &format, TClipboardStream &target, int x) const;

@@ -77,6 +77,21 @@ void TBPage::FillPolygon(const QPolygon &points, const QColor &, bool)
     }
 }
 
+void TBPage::DrawPolyline(const QPolygon &points, const QColor &, double)
+{
+    for (qsizetype i = 1; i < points.size(); ++i)
+        DrawLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
+}
+
+void TPainterPage::DrawPolyline(const QPolygon &points, const QColor &colour, double width)
+{
+    m_painter.save();
+    m_painter.setPen(QPen(colour, width * m_dpi / 72.0));
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawPolyline(points);
+    m_painter.restore();
+}
+
 void TPainterPage::FillPolygon(const QPolygon &points, const QColor &fill, bool hatched)
 {
     m_painter.save();
@@ -164,7 +179,13 @@ void TPdfPage::DrawText(int x, int y, const QString &text)
     if (text.isEmpty())
         return;
     const QByteArray bytes = Encoded(text);
-    const double ascent = HPDF_Font_GetAscent(m_font) * m_size / 1000.0;
+    // The built-in Symbol face gives no ascent of its own: its letters sit
+    // on the baseline of the regular face, as the text around them.
+    double ascent = HPDF_Font_GetAscent(m_font);
+    if (m_symbol || ascent <= 0)
+        if (HPDF_Font regular = HPDF_GetFont(m_pdf.Handle(), m_fonts.Names[0].constData(), "UTF-8"))
+            ascent = HPDF_Font_GetAscent(regular);
+    ascent = ascent * m_size / 1000.0;
     m_pdf.Check(HPDF_Page_BeginText(m_page), "HPDF_Page_BeginText");
     m_pdf.Check(HPDF_Page_TextOut(m_page, HPDF_REAL(x), HPDF_REAL(m_pageHeight - y - ascent), bytes.constData()),
                 "HPDF_Page_TextOut");
@@ -198,6 +219,24 @@ void TPdfPage::FillPolygon(const QPolygon &points, const QColor &fill, bool hatc
     m_pdf.Check(HPDF_Page_ClosePathFillStroke(m_page), "HPDF_Page_ClosePathFillStroke");
     // The text after it is black again.
     m_pdf.Check(HPDF_Page_SetRGBFill(m_page, 0, 0, 0), "HPDF_Page_SetRGBFill");
+}
+
+void TPdfPage::DrawPolyline(const QPolygon &points, const QColor &colour, double width)
+{
+    if (points.size() < 2)
+        return;
+    m_pdf.Check(HPDF_Page_SetLineWidth(m_page, HPDF_REAL(width)), "HPDF_Page_SetLineWidth");
+    m_pdf.Check(HPDF_Page_SetRGBStroke(m_page, HPDF_REAL(colour.redF()), HPDF_REAL(colour.greenF()),
+                                       HPDF_REAL(colour.blueF())),
+                "HPDF_Page_SetRGBStroke");
+    m_pdf.Check(HPDF_Page_MoveTo(m_page, HPDF_REAL(points[0].x()), HPDF_REAL(m_pageHeight - points[0].y())),
+                "HPDF_Page_MoveTo");
+    for (qsizetype i = 1; i < points.size(); ++i)
+        m_pdf.Check(HPDF_Page_LineTo(m_page, HPDF_REAL(points[i].x()), HPDF_REAL(m_pageHeight - points[i].y())),
+                    "HPDF_Page_LineTo");
+    m_pdf.Check(HPDF_Page_Stroke(m_page), "HPDF_Page_Stroke");
+    // The lines after it are black again.
+    m_pdf.Check(HPDF_Page_SetRGBStroke(m_page, 0, 0, 0), "HPDF_Page_SetRGBStroke");
 }
 
 void TPdfPage::DrawLine(int x1, int y1, int x2, int y2)

@@ -57,6 +57,9 @@ public:
     // black-and-white printout).
     // A page without fills of its own draws the outline.
     virtual void FillPolygon(const QPolygon &points, const QColor &fill, bool hatched);
+    // An open line through the points, in a colour and a width in points.
+    // A page without colours of its own draws it in plain lines.
+    virtual void DrawPolyline(const QPolygon &points, const QColor &colour, double width);
 };
 
 // A page drawn with a painter: the printer's page or a preview picture.
@@ -74,6 +77,7 @@ public:
     void DrawPicture(const QRect &box, const QImage &image, const QByteArray &jpeg) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillPolygon(const QPolygon &points, const QColor &fill, bool hatched) override;
+    void DrawPolyline(const QPolygon &points, const QColor &colour, double width) override;
     // For reports that draw figures of their own on the page.
     QPainter &Painter() { return m_painter; }
 
@@ -109,6 +113,7 @@ public:
     void DrawPicture(const QRect &box, const QImage &image, const QByteArray &jpeg) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillPolygon(const QPolygon &points, const QColor &fill, bool hatched) override;
+    void DrawPolyline(const QPolygon &points, const QColor &colour, double width) override;
 
     HPDF_Page Handle() const { return m_page; }
 

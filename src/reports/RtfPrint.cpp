@@ -204,6 +204,8 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
     m_x = 0;
     m_lineHeight = 0;
     m_pendingRightTab = 0;
+    m_tabsInParagraph = 0;
+    m_fallbackStop = -1;
     while (NextToken(stream)) {
         RTFStyle &style = m_styles[size_t(m_depth)];
         switch (TokenKind) {
@@ -229,9 +231,20 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
             // on, and past the last stop its value follows after the gap, so
             // that label, value and unit never run into each other.
             const int from = m_x > 0 ? m_x + std::max(1, page.TextWidth(QStringLiteral(" "))) : m_x;
+            // Stops laid out for a wider text than the room there is (a block
+            // beside a picture) move in, in proportion, so that the last one
+            // still leaves room for a unit after it.
+            // A right stop ends its text; after a left one a unit follows.
+            const int room = m_width - s.RightIndent;
+            const int reserve = int(4 * std::max(1.0, s.Size > 0 ? s.Size : 10.0) * ppi / 72.0);
+            double squeeze = 1.0;
+            for (int i = 0; i < s.TabCount; ++i)
+                if (const int position = s.Tabs[size_t(i)].Position; position > 0)
+                    squeeze = std::min(squeeze, double(room - (s.Tabs[size_t(i)].Kind == 0 ? reserve : 0)) / position);
+            squeeze = std::max(0.3, squeeze);
             bool stop = false;
             for (int i = 0; i < s.TabCount; ++i) {
-                const int position = s.Tabs[size_t(i)].Position;
+                const int position = int(s.Tabs[size_t(i)].Position * squeeze);
                 if (position > m_x) {
                     if (s.Tabs[size_t(i)].Kind == 0)
                         m_x = std::max(position, from);
@@ -242,8 +255,14 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
                 }
             }
             m_tabFrom = from;
-            if (!stop)
+            if (!stop) {
                 m_x = from;
+                if (m_tabsInParagraph < s.TabCount) {
+                    m_fallbackStop = int(s.Tabs[size_t(m_tabsInParagraph)].Position * squeeze);
+                    m_fallbackKind = s.Tabs[size_t(m_tabsInParagraph)].Kind;
+                }
+            }
+            ++m_tabsInParagraph;
             break;
         }
         case Text: {
@@ -252,7 +271,25 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
             if (m_pendingRightTab) {
                 const int width = page.TextWidth(TokenText);
                 m_x = std::max(m_tabFrom, m_pendingRightTab - width);
+                // A value that its long label pushed past the room goes
+                // whole onto the next line, at its stop.
+                if (m_x + width > m_width - s.RightIndent && m_pendingRightTab - width >= s.LeftIndent &&
+                    m_x > m_pendingRightTab - width) {
+                    rect.Top += m_lineHeight;
+                    m_lineHeight = page.LineHeight();
+                    m_x = m_pendingRightTab - width;
+                }
                 m_pendingRightTab = 0;
+            }
+            if (m_fallbackStop >= 0) {
+                const int width = page.TextWidth(TokenText);
+                const int at = m_fallbackKind == 1 ? m_fallbackStop - width : m_fallbackStop;
+                if (m_x + width > m_width - s.RightIndent && at >= s.LeftIndent && m_lineHeight > 0) {
+                    rect.Top += m_lineHeight;
+                    m_lineHeight = page.LineHeight();
+                    m_x = at;
+                }
+                m_fallbackStop = -1;
             }
             const QString &text = TokenText;
             int i = 0;
@@ -294,6 +331,8 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
             m_x = 0;
             m_lineHeight = 0;
             m_pendingRightTab = 0;
+            m_tabsInParagraph = 0;
+            m_fallbackStop = -1;
             m_inParagraph = false;
             if (oneParagraph)
                 return;

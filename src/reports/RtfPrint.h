@@ -74,6 +74,12 @@ private:
     int m_pendingRightTab = 0;
     // Where the text after the last tab may start at the earliest.
     int m_tabFrom = 0;
+    // Tabs met in the paragraph so far, and the stop of a tab that found
+    // none beyond the text: what follows goes there on the next line when
+    // it does not fit after the text (position, kind; -1 none).
+    int m_tabsInParagraph = 0;
+    int m_fallbackStop = -1;
+    int m_fallbackKind = 0;
     bool m_inParagraph = false;
     double m_reportPoints;
 };

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 
 namespace {
@@ -281,7 +283,8 @@ TEST_F(ReportFrameTest, JpegFromMemoryIsEmbeddedAsItIs)
     EXPECT_TRUE(prompts.Messages.isEmpty());
 }
 
-// A table wider than the page body is drawn smaller until it fits.
+// A table wider than the page body is drawn smaller until it fits, down to
+// 7 points; past that its columns are narrowed to the body.
 TEST_F(ReportFrameTest, AWideTableIsScaledToTheBody)
 {
     class WideReport : public RowsReport {
@@ -293,21 +296,77 @@ TEST_F(ReportFrameTest, AWideTableIsScaledToTheBody)
                 Size = FitTable(Columns);
                 Body = rect.Width();
                 Natural = TableFontSize();
+                Widths = 0;
+                for (int w : ColumnWidths(Columns))
+                    Widths += w;
             }
             return RowsReport::PrintSection(kind, rect);
         }
-        int Size = 0, Body = 0, Natural = 0;
+        int Size = 0, Body = 0, Natural = 0, Widths = 0;
     };
-    for (int columns : {2, 8}) {
+    // Columns of 25 characters: two fit at 10 points, five at 8; eight do
+    // not even at 7 and print in blocks of columns, each fitting.
+    for (int columns : {2, 5, 8}) {
         WideReport report(1, {20, 20, 20, 20});
         for (int i = 1; i < columns; ++i)
             report.Columns.AddColumn(qint16(i), {QStringLiteral("x")}).Width = 25;
         QByteArray pdf;
         ASSERT_TRUE(report.ExportPDF(nullptr, pdf));
-        const int chars = 40 + 25 * (columns - 1);
-        EXPECT_LE(chars * int(report.Size * 0.4 + 0.5), report.Body) << columns;
-        EXPECT_EQ(report.Size < report.Natural, columns == 8) << columns;
+        EXPECT_LE(report.Widths, report.Body) << columns;
+        EXPECT_GE(report.Size, 7) << columns;
+        EXPECT_EQ(report.Size < report.Natural, columns > 2) << columns;
+        if (columns == 5)
+            EXPECT_EQ(report.Size, 8) << columns;
     }
+}
+
+// Column widths follow the cells: a report made with a twin learns its
+// cells' texts from the twin's unseen rendering, so that a text wider than
+// its layout's width widens its column and is not cut; without a twin the
+// layout's width stands.
+TEST_F(ReportFrameTest, ColumnsWidenToTheirCellsTextsLearntFromATwin)
+{
+    class LongCellReport : public RowsReport {
+    public:
+        using RowsReport::RowsReport;
+        int PrintSection(int kind, TRect &rect) override
+        {
+            if (kind == Item)
+                Widths = ColumnWidths(Columns);
+            return RowsReport::PrintSection(kind, rect);
+        }
+        void GetColumnText(const TListHeaderFormatCol &column, QString &text) override
+        {
+            RowsReport::GetColumnText(column, text);
+            if (column.ID == 1)
+                text = Long;
+        }
+        std::vector<int> Widths;
+        QString Long = QStringLiteral("Egy hosszú rétegnév, amely nem fér el tíz karakteren");
+    };
+    const auto make = [] {
+        auto report = std::make_unique<LongCellReport>(3, TMarginsMM{20, 20, 20, 20});
+        report->Columns.AddColumn(1, {QStringLiteral("Név")}).Width = 10;
+        return report;
+    };
+    const auto widthOfLong = [&](const LongCellReport &report) {
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(10);
+        return QFontMetricsF(font).horizontalAdvance(report.Long);
+    };
+    // Without a twin: the layout's 10 characters of 4 points.
+    std::unique_ptr<LongCellReport> alone = make();
+    QByteArray pdf;
+    ASSERT_TRUE(alone->ExportPDF(nullptr, pdf));
+    ASSERT_EQ(alone->Widths.size(), 2u);
+    EXPECT_EQ(alone->Widths[1], 40);
+    // With one: as wide as the text, and the row still fits the page.
+    std::unique_ptr<TBReport> twinned = TBReport::WithTwin([&] { return std::unique_ptr<TBReport>(make()); });
+    auto *report = static_cast<LongCellReport *>(twinned.get());
+    ASSERT_TRUE(report->ExportPDF(nullptr, pdf));
+    ASSERT_EQ(report->Widths.size(), 2u);
+    EXPECT_GT(report->Widths[1], widthOfLong(*report) + 4);
+    EXPECT_LE(report->Widths[0] + report->Widths[1], report->Rect.Width());
 }
 
 // Every output writes its texts in the document language, and leaves the

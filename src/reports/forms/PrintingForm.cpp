@@ -523,7 +523,8 @@ std::unique_ptr<TBReport> TPrintingForm::CreateReport()
     if (m_networkVariant) {
         if (!CollectSelectedItems() || !m_network.CreateReport)
             return nullptr;
-        return m_network.CreateReport(&References, ProgramMargins());
+        const TMarginsMM margins = ProgramMargins();
+        return TBReport::WithTwin([this, margins] { return m_network.CreateReport(&References, margins); });
     }
     // A list without a print form, or a print with nothing chosen, says so
     // rather than doing nothing.
@@ -538,7 +539,8 @@ std::unique_ptr<TBReport> TPrintingForm::CreateReport()
                            MB_ICONEXCLAMATION | MB_OK);
         return nullptr;
     }
-    return m_kind->CreateReport(&References, Container, ProgramMargins());
+    const TMarginsMM margins = ProgramMargins();
+    return TBReport::WithTwin([this, margins] { return m_kind->CreateReport(&References, Container, margins); });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "core/FloatFormat.h"
 #include "core/PrintfStringStream.h"
 #include "reports/Report.h"
+#include "reports/ReportChart.h"
 #include "reports/ReportPage.h"
 
 #include <QBuffer>
@@ -31,6 +32,8 @@ namespace {
 // into its place.
 const QSize PictureSize(1200, 700);
 const QSize RtfPictureSize(1800, 1000);
+// The width of the RTF frames the picture goes into (9000 twips).
+constexpr double RtfPictureInches = 6.25;
 
 } // namespace
 
@@ -195,8 +198,12 @@ void HourlyLoadChart::PrepareLegend(const std::array<QString, 7> &names, const s
         texts[i] = QStringLiteral("  ") + FloatToStrF(values[i], ffGeneral, 15, 0) + QStringLiteral(" W");
         longest = std::max(longest, int(names[i].size() + texts[i].size()));
     }
-    for (size_t i = 0; i < names.size(); ++i)
+    for (size_t i = 0; i < names.size(); ++i) {
         m_bars[i]->setLabel(names[i].leftJustified(longest - int(texts[i].size()), QLatin1Char(' ')) + texts[i]);
+        m_legendNames[i] = names[i].trimmed();
+        m_legendValues[i] = texts[i].trimmed();
+    }
+    m_legend = true;
     m_chart->legend()->setVisible(true);
     m_chart->legend()->setAlignment(Qt::AlignRight);
     for (QLegendMarker *marker : m_chart->legend()->markers(m_sum))
@@ -239,19 +246,44 @@ QImage HourlyLoadChart::Image(const QSize &size, bool hatched)
     return image;
 }
 
+TReportChart HourlyLoadChart::ReportChart() const
+{
+    TReportChart chart;
+    for (size_t i = 0; i < m_bars.size(); ++i) {
+        TReportChartBar bar;
+        // Without a legend prepared the picture has none.
+        if (m_legend)
+            bar.Name = m_legendNames[i];
+        if (m_legend)
+            bar.Value = m_legendValues[i];
+        bar.Colour = m_look.BarColours[i];
+        for (qsizetype h = 0; h < m_bars[i]->count(); ++h)
+            bar.Values.push_back(m_bars[i]->at(h));
+        chart.Bars.push_back(std::move(bar));
+    }
+    // The sum's points hold one more at the end of the day.
+    for (qsizetype h = 0; h + 1 < m_sumPoints.size(); ++h)
+        chart.Line.push_back(m_sumPoints[h].y());
+    chart.LineColour = m_look.SumPen.color();
+    chart.LineStairs = m_look.SumStairs;
+    chart.ValueTitle = m_loads->titleText();
+    chart.CategoryTitle = m_hours->titleText();
+    chart.FirstCategory = 0;
+    return chart;
+}
+
 void HourlyLoadChart::Draw(QPainter &painter, const QRect &rect, bool hatched)
 {
-    painter.drawImage(rect, Image(PictureSize, hatched));
+    const int dpi = painter.device() ? painter.device()->logicalDpiX() : 96;
+    painter.save();
+    TPainterPage page(painter, TBPage::PrinterOutput, dpi, QStringLiteral("Liberation Serif"));
+    DrawReportChart(page, rect, ReportChart(), hatched);
+    painter.restore();
 }
 
 void HourlyLoadChart::DrawOnPdfPage(TBPage &page, const QRect &rect, bool hatched)
 {
-    const QImage image = Image(PictureSize, hatched);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    page.DrawPicture(rect, image, jpeg);
+    DrawReportChart(page, rect, ReportChart(), hatched);
 }
 
 void HourlyLoadChart::CopyToClipboard(TClipboardStream &clip)
@@ -276,5 +308,18 @@ void HourlyLoadChart::CopyToClipboard(TClipboardStream &clip)
 
 void HourlyLoadChart::WriteRTF(TPrintfStringStream &stream, const QString &name, bool hatched)
 {
-    WriteRtfPicture(PngBytes(Image(RtfPictureSize, hatched)), name, stream, QString());
+    // Drawn at the resolution the picture has in its frame (6.25 inches
+    // wide), so that the legend reads at the size of the text around it.
+    QImage image(RtfPictureSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dpi = int(RtfPictureSize.width() / RtfPictureInches);
+    image.setDotsPerMeterX(int(dpi / 0.0254));
+    image.setDotsPerMeterY(int(dpi / 0.0254));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        TPainterPage page(painter, TBPage::PrinterOutput, dpi, QStringLiteral("Liberation Serif"));
+        DrawReportChart(page, image.rect().adjusted(0, 0, -1, -1), ReportChart(), hatched);
+    }
+    WriteRtfPicture(PngBytes(image), name, stream, QString());
 }

@@ -16,6 +16,7 @@ class QPainter;
 class QSize;
 class QWidget;
 class TBPage;
+struct TReportChart;
 class TClipboardStream;
 class TPrintfStringStream;
 QT_BEGIN_NAMESPACE
@@ -101,9 +102,10 @@ public:
     // The chart drawn at that size on white; hatched: black, with each
     // bar's hatch.
     QImage Image(const QSize &size, bool hatched);
-    // Into a painter's rectangle.
+    // Into a painter's rectangle, at the painter's resolution.
     void Draw(QPainter &painter, const QRect &rect, bool hatched);
-    // As a JPEG picture into a report page's rectangle.
+    // Into a report page's rectangle, drawn with the page's lines, fills and
+    // texts (a drawing on a PDF page).
     void DrawOnPdfPage(TBPage &page, const QRect &rect, bool hatched);
     // A PNG bitmap and an SVG drawing into the clipboard stream.
     void CopyToClipboard(TClipboardStream &clip);
@@ -123,4 +125,10 @@ private:
     QValueAxis *m_barHours = nullptr;
     QValueAxis *m_loads = nullptr;
     QList<QPointF> m_sumPoints;
+    // The legend of the pictures: each part's name and its value text.
+    std::array<QString, 7> m_legendNames;
+    std::array<QString, 7> m_legendValues;
+    bool m_legend = false;
+    // The chart as the report pages draw it.
+    TReportChart ReportChart() const;
 };

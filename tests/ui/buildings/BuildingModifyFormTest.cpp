@@ -525,26 +525,38 @@ struct RecordingPage : TBPage {
     int OutputMode() const override { return PdfOutput; }
     int PixelsPerInch() const override { return 72; }
     void SelectFont(int, bool, double) override {}
-    int TextWidth(const QString &) override { return 0; }
+    int TextWidth(const QString &text) override { return 5 * int(text.size()); }
     int LineHeight() override { return 10; }
-    void DrawText(int, int, const QString &) override {}
-    void DrawPicture(const QRect &b, const QImage &, const QByteArray &j) override
+    void DrawText(int x, int y, const QString &text) override
     {
-        box = b;
-        jpeg = j;
+        texts << text;
+        drawn |= QRect(x, y, 1, 1);
     }
-    void DrawLine(int, int, int, int) override {}
-    QRect box;
-    QByteArray jpeg;
+    void DrawPicture(const QRect &, const QImage &, const QByteArray &) override { ++pictures; }
+    void DrawLine(int x1, int y1, int x2, int y2) override { drawn |= QRect(QPoint(x1, y1), QPoint(x2, y2)); }
+    void FillPolygon(const QPolygon &points, const QColor &, bool) override
+    {
+        ++fills;
+        drawn |= points.boundingRect();
+    }
+    QRect drawn;
+    QStringList texts;
+    int fills = 0;
+    int pictures = 0;
 };
 } // namespace
 
+// On a PDF page the chart is a drawing of its own: bars as filled shapes,
+// the axes' numbers and the legend as text, all inside its rectangle.
 TEST_F(BuildingChartTest, ChartGoesToThePdfPageRtfAndClipboard)
 {
     RecordingPage page;
-    ASSERT_TRUE(building.PaintDiagramPDF(page, QRect(50, 60, 400, 250)));
-    EXPECT_EQ(page.box, QRect(50, 60, 400, 250));
-    EXPECT_TRUE(page.jpeg.startsWith("\xFF\xD8")) << "a JPEG picture";
+    const QRect box(50, 60, 400, 250);
+    ASSERT_TRUE(building.PaintDiagramPDF(page, box));
+    EXPECT_EQ(page.pictures, 0) << "no bitmap";
+    EXPECT_GT(page.fills, 24) << "the bars";
+    EXPECT_TRUE(box.contains(page.drawn)) << "drawn inside the rectangle";
+    EXPECT_FALSE(page.texts.isEmpty()) << "the numbers and the legend";
 
     TBuildingModifyForm form(building, Context(), nullptr);
     TPrintfStringStream rtf;

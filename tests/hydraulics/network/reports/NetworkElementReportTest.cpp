@@ -363,7 +363,8 @@ TEST_F(NetworkReportTest, TablesHoldOneCalculatedRowPerElement)
             EXPECT_TRUE(text.contains(cell)) << c.File << ": " << cell.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Hidraulika:"))) << c.File;
         if (c.Report == &sectionReport)
-            EXPECT_EQ(text.count(QString::fromUtf16(u"Felszálló 1 - K2\u2014K3")), 3) << "a row in each block";
+            // At no less than 7 points the columns take four blocks.
+            EXPECT_EQ(text.count(QString::fromUtf16(u"Felszálló 1 - K2\u2014K3")), 4) << "a row in each block";
     }
     // The RTF table: the title rows and one row per element.
     TSectionReport rtfReport(&sections, store.get(), {20, 20, 15, 20});

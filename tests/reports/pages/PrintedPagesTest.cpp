@@ -1,0 +1,286 @@
+// Every report the sample project can print, made as PDF and read back by
+// poppler's pdftotext, outside the painter: on no page do two words lie on
+// top of each other, no word stands outside its page, and every printed
+// item's name stands whole on one line (a cut or wrapped cell would break
+// it).
+
+#include "support/SampleFiles.h"
+#include "app/startup/ShellTestSupport.h"
+
+#include "app/startup/MainForm.h"
+#include "core/ItemKinds.h"
+#include "core/ProductConstants.h"
+#include "main/ProgramHooks.h"
+#include "reports/PrintKinds.h"
+#include "reports/PrintingOptions.h"
+#include "reports/forms/PrintingForm.h"
+#include "ui/network/forms/NetworkModifyForm.h"
+#include "ui/network/forms/NetworkTableViewForm.h"
+#include "ui/network/graphview/NetworkTreeViewForm.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// A report of the sample: the print kind and item type whose items it
+// prints (all of them), its print mode, or a network window's print request.
+struct PrintedReport {
+    const char *Name;
+    int Kind;
+    qint16 ItemType;
+    qint16 Mode;
+    // How the report names each item it prints: in a table cell, whole on
+    // one line; in a detailed document's heading, word by word in order (a
+    // heading may wrap); or not at all (the emitter and ventilation tables
+    // list radiators, fields and systems).
+    enum { InCell, InHeading, Unnamed } Names;
+    // For the network windows: the print request of the open window.
+    std::function<TNetworkPrintRequest(TMainForm &)> Network;
+};
+
+template <class T>
+T *FirstWindow(TMainForm &form)
+{
+    for (QMdiSubWindow *sub : form.MDIClient->subWindowList())
+        if (auto *window = qobject_cast<T *>(sub->widget()))
+            return window;
+    return nullptr;
+}
+
+template <class T>
+std::function<TNetworkPrintRequest(TMainForm &)> NetworkWindow()
+{
+    return [](TMainForm &form) {
+        T *window = FirstWindow<T>(form);
+        return window ? window->PrintRequest() : TNetworkPrintRequest{};
+    };
+}
+
+// The reports; a new report is one more row. (The sample holds no
+// materials of its own, they live in the material database, and no network
+// points, pressure limiters or regulators.)
+const PrintedReport Reports[] = {
+    {"structures table", FactoryType::Panel, ItemCode::Panel, 0, PrintedReport::InCell, {}},
+    {"structures in detail", FactoryType::Panel, ItemCode::Panel, 1, PrintedReport::InHeading, {}},
+    {"rooms table", FactoryType::Room, ItemCode::Room, 0, PrintedReport::InCell, {}},
+    {"rooms in detail", FactoryType::Room, ItemCode::Room, 1, PrintedReport::InHeading, {}},
+    {"radiators table", FactoryType::Room, ItemCode::Room, 2, PrintedReport::Unnamed, {}},
+    {"floor heating table", FactoryType::Room, ItemCode::Room, 3, PrintedReport::Unnamed, {}},
+    {"ventilation systems table", FactoryType::Room, ItemCode::Room, 4, PrintedReport::Unnamed, {}},
+    {"buildings", FactoryType::Building, ItemCode::Building, 0, PrintedReport::InCell, {}},
+    {"certificate", FactoryType::Building, ItemCode::Building, 5, PrintedReport::InHeading, {}},
+    {"pipe sections table", FactoryType::NormalSection, ItemCode::NormalSection, 0, PrintedReport::InCell, {}},
+    {"pipe sections in detail", FactoryType::NormalSection, ItemCode::NormalSection, 1, PrintedReport::InHeading, {}},
+    {"network table", 0, 0, 0, PrintedReport::InCell, NetworkWindow<TNetworkTableViewForm>()},
+    {"network graph", 0, 0, 0, PrintedReport::Unnamed, NetworkWindow<TNetworkTreeViewForm>()},
+};
+
+struct WordBox {
+    double Left, Top, Right, Bottom;
+    QString Text;
+};
+struct PdfPage {
+    double Width = 0, Height = 0;
+    std::vector<WordBox> Words;
+};
+
+// The word boxes of every page as pdftotext -bbox gives them.
+std::vector<PdfPage> ReadWordBoxes(const QString &program, const QString &pdf, QString &error)
+{
+    QProcess run;
+    run.start(program, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+        error = QString::fromUtf8(run.readAllStandardError());
+        return {};
+    }
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
+                       R"re(xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfPage> pages;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        } else if (!pages.empty()) {
+            QString text = m.captured(7);
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            pages.back().Words.push_back({m.captured(3).toDouble(), m.captured(4).toDouble(),
+                                          m.captured(5).toDouble(), m.captured(6).toDouble(), text});
+        }
+    }
+    return pages;
+}
+
+// The page's lines: words whose boxes share most of their height, left to
+// right, joined with blanks.
+QStringList PageLines(const PdfPage &page)
+{
+    std::vector<WordBox> words = page.Words;
+    std::sort(words.begin(), words.end(), [](const WordBox &a, const WordBox &b) {
+        return a.Bottom != b.Bottom ? a.Bottom < b.Bottom : a.Left < b.Left;
+    });
+    QStringList lines;
+    std::vector<std::vector<WordBox>> rows;
+    for (const WordBox &w : words) {
+        if (rows.empty() || std::abs(rows.back().front().Bottom - w.Bottom) > 1.5)
+            rows.emplace_back();
+        rows.back().push_back(w);
+    }
+    for (std::vector<WordBox> &row : rows) {
+        std::sort(row.begin(), row.end(), [](const WordBox &a, const WordBox &b) { return a.Left < b.Left; });
+        QStringList texts;
+        for (const WordBox &w : row)
+            texts << w.Text;
+        lines << texts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// Boxes overlap when they share more than a point in both directions: pages
+// place texts on whole points, so a text after another (a superscript after
+// its letter) may touch it by less than that.
+constexpr double Hair = 1.0;
+
+class PrintedPagesTest : public ShellTest {
+protected:
+    ~PrintedPagesTest() override { m_form.reset(); }
+    std::unique_ptr<TMainForm> m_form;
+};
+
+TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils (pdftotext) is not installed";
+    InstallProgramHooks();
+    const QString databases = PrepareDatabases();
+    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
+    m_form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(m_form->FormCreate({}));
+    m_form->OpenProjectFile(sample, false);
+    ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    const TMarginsMM margins;
+    bool networkMode = false;
+    // The network set-up that calculating opens is taken as it stands; no
+    // other dialog is expected.
+    QStringList dialogs;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        dialogs << QString::fromLatin1(dialog.metaObject()->className());
+        if (auto *setup = qobject_cast<TNetworkModifyForm *>(&dialog)) {
+            setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return dialog.result();
+        }
+        return int(IDCANCEL);
+    });
+
+    for (const PrintedReport &row : Reports) {
+        SCOPED_TRACE(row.Name);
+        TCurrentPrintSettings &settings = CurrentPrintSettings();
+        settings = {};
+        settings.PrintMode = row.Mode;
+        settings.PrintCategory = row.Kind;
+        std::vector<Reference> references;
+        std::unique_ptr<TBReport> report;
+        if (row.Network) {
+            if (!networkMode) {
+                m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+                networkMode = true;
+                ASSERT_TRUE(m_form->NetworkMode) << Shown().join(QLatin1Char('\n')).toStdString();
+            }
+            const TNetworkPrintRequest request = row.Network(*m_form);
+            ASSERT_TRUE(request.CreateReport) << "no window prints it";
+            settings.NetworkReportKind = request.Kind;
+            for (qsizetype i = 0; i < request.Lines.size(); ++i) {
+                Reference line;
+                line.Name = request.Lines[i];
+                line.Tag = qint32(i);
+                references.push_back(line);
+            }
+            // As the print dialog makes it.
+            report = TBReport::WithTwin([&] { return request.CreateReport(&references, margins); });
+        } else {
+            QList<Reference> items;
+            Program().Project->ListItems(row.ItemType, items);
+            if (items.isEmpty()) {
+                ADD_FAILURE() << "the sample has none";
+                continue;
+            }
+            references.assign(items.begin(), items.end());
+            // The certificate is made for one building.
+            if (row.Mode == 5)
+                references.resize(1);
+            const TPrintKind *kind = FindPrintKind(row.Kind);
+            ASSERT_NE(kind, nullptr);
+            report = TBReport::WithTwin([&] { return kind->CreateReport(&references, Program().Project, margins); });
+        }
+        ASSERT_NE(report, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+        QByteArray bytes;
+        ASSERT_TRUE(report->ExportPDF(nullptr, bytes)) << report->PdfError().toStdString();
+        const QString file = DataPath(QString::fromLatin1(row.Name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                                      QStringLiteral(".pdf"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        // For a look at the pages: KV_REPORT_PAGES names a folder to keep them in.
+        if (const QString keep = qEnvironmentVariable("KV_REPORT_PAGES"); !keep.isEmpty())
+            QFile::copy(file, QDir(keep).filePath(QFileInfo(file).fileName()));
+        QString error;
+        const std::vector<PdfPage> pages = ReadWordBoxes(pdftotext, file, error);
+        ASSERT_FALSE(pages.empty()) << error.toStdString();
+
+        QStringList lines;
+        int overlaps = 0;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const PdfPage &page = pages[p];
+            lines << PageLines(page);
+            for (size_t i = 0; i < page.Words.size(); ++i) {
+                const WordBox &a = page.Words[i];
+                EXPECT_TRUE(a.Left >= -Hair && a.Top >= -Hair && a.Right <= page.Width + Hair &&
+                            a.Bottom <= page.Height + Hair)
+                    << "page " << p + 1 << ": \"" << a.Text.toStdString() << "\" stands outside the page";
+                for (size_t j = i + 1; j < page.Words.size() && overlaps < 10; ++j) {
+                    const WordBox &b = page.Words[j];
+                    const double w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+                    const double h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+                    if (w > Hair && h > Hair) {
+                        ++overlaps;
+                        ADD_FAILURE() << "page " << p + 1 << ": \"" << a.Text.toStdString() << "\" (" << a.Left << ","
+                                      << a.Top << ") overlaps \"" << b.Text.toStdString() << "\" (" << b.Left << ","
+                                      << b.Top << ")";
+                    }
+                }
+            }
+        }
+        const QString text = lines.join(QLatin1Char('\n'));
+        const QString flowing = lines.join(QLatin1Char(' ')).simplified();
+        for (const Reference &reference : references) {
+            const QString name = reference.Name.simplified();
+            if (name.isEmpty() || row.Names == PrintedReport::Unnamed)
+                continue;
+            if (row.Names == PrintedReport::InCell)
+                EXPECT_TRUE(text.contains(name)) << "\"" << name.toStdString() << "\" is not printed whole on one line";
+            else
+                EXPECT_TRUE(flowing.contains(name)) << "\"" << name.toStdString() << "\" is not printed whole";
+        }
+    }
+    if (networkMode)
+        m_form->Action(QStringLiteral("CalculateAction"))->trigger();
+}
+
+} // namespace
