@@ -11,6 +11,8 @@
 #include "core/ItemKinds.h"
 #include "core/ProductConstants.h"
 #include "main/ProgramHooks.h"
+#include "model/usedmaterial/UsedMaterial.h"
+#include "model/usedmaterial/reports/UsedMaterialReport.h"
 #include "reports/PrintKinds.h"
 #include "reports/PrintingOptions.h"
 #include "reports/forms/PrintingForm.h"
@@ -47,6 +49,8 @@ struct PrintedReport {
     enum { InCell, InHeading, Unnamed } Names;
     // For the network windows: the print request of the open window.
     std::function<TNetworkPrintRequest(TMainForm &)> Network;
+    // The bill of materials of the whole project, every line chosen.
+    bool Bill = false;
 };
 
 template <class T>
@@ -82,6 +86,7 @@ const PrintedReport Reports[] = {
     {"certificate", FactoryType::Building, ItemCode::Building, 5, PrintedReport::InHeading, {}},
     {"pipe sections table", FactoryType::NormalSection, ItemCode::NormalSection, 0, PrintedReport::InCell, {}},
     {"pipe sections in detail", FactoryType::NormalSection, ItemCode::NormalSection, 1, PrintedReport::InHeading, {}},
+    {"bill of materials", 0, 0, 0, PrintedReport::InCell, {}, true},
     {"network table", 0, 0, 0, PrintedReport::InCell, NetworkWindow<TNetworkTableViewForm>()},
     {"network graph", 0, 0, 0, PrintedReport::Unnamed, NetworkWindow<TNetworkTreeViewForm>()},
 };
@@ -156,6 +161,33 @@ QStringList PageLines(const PdfPage &page)
 // its letter) may touch it by less than that.
 constexpr double Hair = 1.0;
 
+// A heading may wrap, and a picture beside it (the structure's diagram with
+// its axis titles) may put its own words between the heading's lines in
+// reading order: the name's words must all stand whole, in their order, with
+// no more than a picture's few words between two of them.
+bool InReadingOrder(const QStringList &words, const QString &name)
+{
+    constexpr int MostBetween = 8;
+    const QStringList wanted = name.split(QLatin1Char(' '));
+    for (qsizetype start = 0; start < words.size(); ++start) {
+        if (words[start] != wanted.front())
+            continue;
+        qsizetype at = start;
+        qsizetype found = 1;
+        for (; found < wanted.size(); ++found) {
+            qsizetype next = at + 1;
+            while (next < words.size() && next - at <= MostBetween + 1 && words[next] != wanted[found])
+                ++next;
+            if (next >= words.size() || words[next] != wanted[found])
+                break;
+            at = next;
+        }
+        if (found == wanted.size())
+            return true;
+    }
+    return false;
+}
+
 class PrintedPagesTest : public ShellTest {
 protected:
     ~PrintedPagesTest() override { m_form.reset(); }
@@ -196,7 +228,18 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
         settings.PrintCategory = row.Kind;
         std::vector<Reference> references;
         std::unique_ptr<TBReport> report;
-        if (row.Network) {
+        std::unique_ptr<TUsedMaterial> bill;
+        if (row.Bill) {
+            bill = std::make_unique<TUsedMaterial>(*Program().Project, Program().DeviceDatabase.get());
+            bill->SelectAll();
+            ASSERT_GT(bill->Count(), 0) << "the sample's bill is empty";
+            for (const TUsedMaterialItem &line : bill->Items) {
+                Reference named;
+                named.Name = line.Name;
+                references.push_back(named);
+            }
+            report = std::make_unique<TUsedMaterialReport>(*bill, margins);
+        } else if (row.Network) {
             if (!networkMode) {
                 m_form->Action(QStringLiteral("CalculateAction"))->trigger();
                 networkMode = true;
@@ -268,7 +311,7 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
             }
         }
         const QString text = lines.join(QLatin1Char('\n'));
-        const QString flowing = lines.join(QLatin1Char(' ')).simplified();
+        const QStringList flowingWords = lines.join(QLatin1Char(' ')).simplified().split(QLatin1Char(' '));
         for (const Reference &reference : references) {
             const QString name = reference.Name.simplified();
             if (name.isEmpty() || row.Names == PrintedReport::Unnamed)
@@ -276,7 +319,7 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
             if (row.Names == PrintedReport::InCell)
                 EXPECT_TRUE(text.contains(name)) << "\"" << name.toStdString() << "\" is not printed whole on one line";
             else
-                EXPECT_TRUE(flowing.contains(name)) << "\"" << name.toStdString() << "\" is not printed whole";
+                EXPECT_TRUE(InReadingOrder(flowingWords, name)) << "\"" << name.toStdString() << "\" is not printed whole";
         }
     }
     if (networkMode)
