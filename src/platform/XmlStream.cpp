@@ -375,7 +375,9 @@ bool XmlStreamWriter::Write(const std::function<void(XmlNode root)> &part)
         m_unsupported = false;
         part(Root());
     }
-    return Flush();
+    Flush();
+    Drain(kStreamChunk);
+    return !m_failed;
 }
 
 int XmlStreamWriter::Find(quint64 id) const

@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -378,4 +379,32 @@ TEST(XmlStream, APartThatRaisesLeavesNothingBehind)
     EXPECT_TRUE(writer.Finish());
     EXPECT_EQ(out.toStdString(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n  <Kept>1</Kept>\n  <Next/>\n</R>\n");
+}
+
+TEST(XmlStream, PartsReachTheSinkAsTheyAreWritten)
+{
+    // Sizes handed to the sink before Finish, and whether a refusing sink
+    // ends the writing.
+    for (const bool refuse : {false, true}) {
+        std::vector<qsizetype> chunks;
+        XmlStreamWriter writer(QStringLiteral("R"), [&chunks, refuse](const char *, qsizetype size) {
+            chunks.push_back(size);
+            return !refuse;
+        });
+        bool ok = true;
+        for (int i = 0; i < 40000 && ok; ++i)
+            ok = writer.Write([i](XmlNode r) {
+                r.AddChild("Item").SetText(QStringLiteral("a fairly long text to fill the buffer %1").arg(i));
+            });
+        if (refuse) {
+            EXPECT_FALSE(ok);
+            EXPECT_FALSE(writer.Finish());
+            EXPECT_EQ(chunks.size(), 1u);
+        } else {
+            EXPECT_TRUE(ok);
+            EXPECT_GE(chunks.size(), 2u);
+            EXPECT_LE(*std::max_element(chunks.begin(), chunks.end()), qsizetype(1) << 21);
+            EXPECT_TRUE(writer.Finish());
+        }
+    }
 }
