@@ -14,10 +14,12 @@
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
+#include "platform/SafeFile.h"
 #include "platform/XmlStream.h"
 
 #include <QGuiApplication>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <functional>
 #include <map>
@@ -333,12 +335,25 @@ ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, QIODevice &devi
 ProjectXmlReport ExportProjectXML(const ProjectXmlTarget &target, const QString &fileName)
 {
     WaitCursor wait;
-    XmlDocument document;
-    ProjectXmlReport report = WriteProjectXML(target, document);
-    QString error;
-    if (!document.SaveFile(fileName, "UTF-8", true, &error))
+    const auto fail = [&fileName](const QString &error) {
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_XMLFILEWRITEERROR")) + QLatin1Char(' ') + fileName +
                         QStringLiteral(": ") + error);
+    };
+    // Only a regular file is written over (a FIFO would wait for a reader, a
+    // device would take the bytes); the old file stays whole until the new
+    // one is complete.
+    if (QString reason; !IsRegularOrAbsent(fileName, &reason))
+        fail(reason);
+    QSaveFile file(fileName);
+    // A writable file in a folder the user may not create files in is still
+    // written.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    bool written = false;
+    ProjectXmlReport report = WriteProjectXML(target, file, written);
+    if (!written || !file.commit())
+        fail(file.errorString());
     return report;
 }
 
