@@ -191,7 +191,29 @@ void BM_WriteResults(benchmark::State &state)
 }
 BENCHMARK(BM_WriteResults)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Writes one export for comparison; 0 on success.
+// The process's peak resident memory in kB since the last ResetPeakMemory.
+long PeakMemoryKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// From here on the peak is that of what follows (the project's set-up before
+// the export is larger than the export itself).
+void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// Writes one export for comparison; 0 on success. The peak memory of the
+// export alone goes to stderr.
 int ExportTo(int rooms, const QString &fileName)
 {
     Install();
@@ -202,7 +224,11 @@ int ExportTo(int rooms, const QString &fileName)
         return 1;
     }
     TcpCommandServer server(host);
+    ResetPeakMemory();
+    const long before = PeakMemoryKB();
     const bool ok = WriteResults(server, QFileInfo(fileName).absoluteFilePath());
+    std::fprintf(stderr, "peak memory: %.1f MB before the export, %.1f MB during it\n", double(before) / 1024,
+                 double(PeakMemoryKB()) / 1024);
     host.Close();
     if (!ok)
         std::fprintf(stderr, "WriteResults failed\n");

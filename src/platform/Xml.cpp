@@ -2,6 +2,7 @@
 
 #include "SafeFile.h"
 #include "XmlEntities.h"
+#include "XmlStream.h"
 
 #include <QFile>
 
@@ -57,6 +58,24 @@ private:
     qsizetype m_size = 0;
 };
 
+// xmlValidateName(name, 0) without its call for the plain ASCII names nearly
+// every element has; anything else is left to libxml2.
+bool ValidName(const xmlChar *name)
+{
+    const auto letter = [](xmlChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (!letter(name[0]))
+        return xmlValidateName(name, 0) == 0;
+    for (const xmlChar *p = name + 1; *p; ++p)
+        if (!letter(*p) && !(*p >= '0' && *p <= '9') && *p != '.' && *p != '-')
+            return xmlValidateName(name, 0) == 0;
+    return true;
+}
+
+QByteArrayView View(const Utf8 &u)
+{
+    return QByteArrayView(reinterpret_cast<const char *>(u.X()), u.Size());
+}
+
 } // namespace
 
 bool XmlDeclaresEntities(const _xmlDoc *doc)
@@ -75,16 +94,20 @@ bool XmlDeclaresEntities(const _xmlDoc *doc)
 
 bool XmlNode::IsElement() const
 {
-    return m_node && m_node->type == XML_ELEMENT_NODE;
+    return m_stream || (m_node && m_node->type == XML_ELEMENT_NODE);
 }
 
 QString XmlNode::Name() const
 {
+    if (m_stream)
+        return m_stream->StreamName(m_id);
     return m_node ? FromXml(m_node->name) : QString();
 }
 
 QString XmlNode::Text() const
 {
+    if (m_stream)
+        m_stream->Unsupported();
     if (!m_node)
         return {};
     if (m_node->type == XML_TEXT_NODE || m_node->type == XML_CDATA_SECTION_NODE)
@@ -98,6 +121,8 @@ QString XmlNode::Text() const
 
 std::optional<QString> XmlNode::Value() const
 {
+    if (m_stream)
+        m_stream->Unsupported();
     if (!m_node)
         return std::nullopt;
     for (xmlNodePtr c = m_node->children; c; c = c->next)
@@ -118,7 +143,9 @@ QString XmlNode::Attribute(const QString &name) const
 
 std::optional<QString> XmlNode::AttributeValue(const QString &name) const
 {
-    if (!IsElement())
+    if (m_stream)
+        m_stream->Unsupported();
+    if (!m_node || m_node->type != XML_ELEMENT_NODE)
         return std::nullopt;
     const Utf8 n(name);
     xmlAttrPtr attr = xmlHasProp(m_node, n.X());
@@ -133,7 +160,7 @@ void XmlNode::SetAttribute(const QString &name, const QString &value)
     if (!IsElement())
         return;
     const Utf8 v(value);
-    SetAttributeUtf8(name, QByteArrayView(reinterpret_cast<const char *>(v.X()), v.Size()));
+    SetAttributeUtf8(name, View(v));
 }
 
 void XmlNode::SetAttributeUtf8(const QString &name, QByteArrayView value)
@@ -141,6 +168,10 @@ void XmlNode::SetAttributeUtf8(const QString &name, QByteArrayView value)
     if (!IsElement())
         return;
     const Utf8 n(name);
+    if (m_stream) {
+        m_stream->StreamSetAttribute(m_id, QByteArrayView(reinterpret_cast<const char *>(n.X())), value);
+        return;
+    }
     // xmlSetProp takes a terminated value and escapes it itself on output.
     char small[128];
     QByteArray big;
@@ -157,6 +188,8 @@ void XmlNode::SetAttributeUtf8(const QString &name, QByteArrayView value)
 
 XmlNode XmlNode::FirstChildElement() const
 {
+    if (m_stream)
+        m_stream->Unsupported();
     if (!m_node)
         return {};
     for (xmlNodePtr c = m_node->children; c; c = c->next)
@@ -167,6 +200,8 @@ XmlNode XmlNode::FirstChildElement() const
 
 XmlNode XmlNode::NextSiblingElement() const
 {
+    if (m_stream)
+        m_stream->Unsupported();
     if (!m_node)
         return {};
     for (xmlNodePtr c = m_node->next; c; c = c->next)
@@ -193,6 +228,8 @@ QList<XmlNode> XmlNode::ChildElements() const
 
 XmlNode XmlNode::Parent() const
 {
+    if (m_stream)
+        return m_stream->StreamParent(m_id);
     if (!m_node || !m_node->parent || m_node->parent->type != XML_ELEMENT_NODE)
         return {};
     return XmlNode(m_node->parent);
@@ -200,24 +237,30 @@ XmlNode XmlNode::Parent() const
 
 XmlNode XmlNode::AddChild(const QString &name)
 {
-    if (!m_node)
+    if (IsNull())
         return {};
     const Utf8 n(name);
     // libxml2 writes whatever name it is given; refuse one that would make
     // the document ill-formed.
-    if (xmlValidateName(n.X(), 0) != 0)
+    if (!ValidName(n.X()))
         return {};
+    if (m_stream)
+        return m_stream->StreamAddChild(m_id, QByteArrayView(reinterpret_cast<const char *>(n.X())));
     return XmlNode(xmlNewChild(m_node, nullptr, n.X(), nullptr));
 }
 
 void XmlNode::SetText(const QString &text)
 {
     const Utf8 t(text);
-    SetTextUtf8(QByteArrayView(reinterpret_cast<const char *>(t.X()), t.Size()));
+    SetTextUtf8(View(t));
 }
 
 void XmlNode::SetTextUtf8(QByteArrayView text)
 {
+    if (m_stream) {
+        m_stream->StreamSetText(m_id, text);
+        return;
+    }
     if (!m_node)
         return;
     // Remove the old text children, keep element children.
@@ -236,11 +279,27 @@ void XmlNode::SetTextUtf8(QByteArrayView text)
 
 XmlNode XmlNode::AddCData(const QString &text)
 {
-    if (!m_node)
+    if (IsNull())
         return {};
     const QByteArray t = text.toUtf8();
+    if (m_stream) {
+        m_stream->StreamAddCData(m_id, t);
+        return {};
+    }
     xmlNodePtr cdata = xmlNewCDataBlock(m_node->doc, reinterpret_cast<const xmlChar *>(t.constData()), int(t.size()));
     return XmlNode(xmlAddChild(m_node, cdata));
+}
+
+void XmlNode::AppendCopy(const XmlNode &element)
+{
+    if (IsNull() || !element.Raw())
+        return;
+    if (m_stream) {
+        m_stream->StreamAppendCopy(m_id, element.Raw());
+        return;
+    }
+    if (xmlNodePtr copy = xmlDocCopyNode(element.Raw(), m_node->doc, 1))
+        xmlAddChild(m_node, copy);
 }
 
 XmlDocument::XmlDocument() = default;

@@ -9,19 +9,28 @@
 
 struct _xmlNode;
 struct _xmlDoc;
+class XmlStreamWriter;
 
 // A small layer over the libxml2 tree: it stands where the toolkit's XML
 // document object was. Nodes are handles into a document and are valid while
 // the document lives.
+//
+// A node may also be an element XmlStreamWriter::Write writes as it is made,
+// without a tree (Raw() is null): it takes children, attributes, text and
+// copies in any order a tree would, and the stream gives the same bytes.
 class XmlNode {
 public:
     XmlNode() = default;
     explicit XmlNode(_xmlNode *node) : m_node(node) {}
+    XmlNode(XmlStreamWriter *stream, quint64 id) : m_stream(stream), m_id(id) {}
 
-    bool IsNull() const { return m_node == nullptr; }
+    bool IsNull() const { return m_node == nullptr && m_stream == nullptr; }
     bool IsElement() const;
     explicit operator bool() const { return !IsNull(); }
-    bool operator==(const XmlNode &o) const { return m_node == o.m_node; }
+    bool operator==(const XmlNode &o) const
+    {
+        return m_node == o.m_node && m_stream == o.m_stream && m_id == o.m_id;
+    }
 
     QString Name() const;
     // The concatenated text and CDATA of the node's direct children.
@@ -48,13 +57,19 @@ public:
     XmlNode AddChild(const QString &name);
     void SetText(const QString &text);
     void SetTextUtf8(QByteArrayView text);
-    // Appends a CDATA section holding the text to the node's children.
+    // Appends a CDATA section holding the text to the node's children (a
+    // null node when the node is written as a stream).
     XmlNode AddCData(const QString &text);
+    // Appends a deep copy of an element of another document to the node's
+    // children.
+    void AppendCopy(const XmlNode &element);
 
     _xmlNode *Raw() const { return m_node; }
 
 private:
     _xmlNode *m_node = nullptr;
+    XmlStreamWriter *m_stream = nullptr;
+    quint64 m_id = 0;
 };
 
 class XmlDocument {

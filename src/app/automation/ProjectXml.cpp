@@ -14,10 +14,12 @@
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
+#include "platform/SafeFile.h"
 #include "platform/XmlStream.h"
 
 #include <QGuiApplication>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <functional>
 #include <map>
@@ -259,16 +261,18 @@ ProjectNetworkXml *SetProjectNetworkXml(ProjectNetworkXml *networks)
 
 namespace {
 
-// The document's content under its root; written is called after each part,
-// when what is under the root so far may be written out.
-ProjectXmlReport WriteProjectContent(const ProjectXmlTarget &target, XmlNode root,
-                                     const std::function<void()> &written)
+// One part of the document under its root: put calls it with the root, once
+// or (a stream that must make it again as a tree) twice.
+using RootPart = std::function<void(XmlNode root)>;
+using PutPart = std::function<void(const RootPart &part)>;
+
+// The document's content under its root, part by part.
+ProjectXmlReport WriteProjectContent(const ProjectXmlTarget &target, XmlNode root, const PutPart &put)
 {
     ProjectXmlReport report;
     TDataModuleForm &project = target.Project;
     root.SetAttribute(QStringLiteral("Type"), QStringLiteral("NativeExport"));
-    target.Data.WriteXML(root);
-    written();
+    put([&](XmlNode r) { target.Data.WriteXML(r); });
 
     int count = 0;
     const ProjectItemKind *kinds = ProjectItemKinds(&count);
@@ -297,20 +301,14 @@ ProjectXmlReport WriteProjectContent(const ProjectXmlTarget &target, XmlNode roo
                     report.Problems << Text("IDS_XMLRECALCERROR", {ref.Name}) + e.Message();
                 }
             }
-            // The item before is written out (and its nodes freed) only now,
-            // after this item has been made: the memory freed is then what
-            // this item's nodes are made of.
-            written();
-            item->WriteXML(root, item->GetPath());
+            const QString path = item->GetPath();
+            put([&](XmlNode r) { item->WriteXML(r, path); });
         }
     }
 
-    if (ProjectNetworkXml *networks = Networks()) {
-        networks->WriteNetworks(project, root);
-        written();
-    }
-    target.Options.WriteXML(root);
-    written();
+    if (ProjectNetworkXml *networks = Networks())
+        put([&](XmlNode r) { networks->WriteNetworks(project, r); });
+    put([&](XmlNode r) { target.Options.WriteXML(r); });
     return report;
 }
 
@@ -319,7 +317,8 @@ ProjectXmlReport WriteProjectContent(const ProjectXmlTarget &target, XmlNode roo
 ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, XmlDocument &document)
 {
     document.Create(QStringLiteral("Kalvend32Project"));
-    return WriteProjectContent(target, document.DocumentElement(), [] {});
+    const XmlNode root = document.DocumentElement();
+    return WriteProjectContent(target, root, [&root](const RootPart &part) { part(root); });
 }
 
 ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, QIODevice &device, bool &written)
@@ -327,7 +326,8 @@ ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, QIODevice &devi
     XmlStreamWriter writer(QStringLiteral("Kalvend32Project"), [&device](const char *data, qsizetype size) {
         return device.write(data, size) == size;
     });
-    const ProjectXmlReport report = WriteProjectContent(target, writer.Root(), [&writer] { writer.Flush(); });
+    const ProjectXmlReport report =
+        WriteProjectContent(target, writer.Root(), [&writer](const RootPart &part) { writer.Write(part); });
     written = writer.Finish();
     return report;
 }
@@ -335,12 +335,25 @@ ProjectXmlReport WriteProjectXML(const ProjectXmlTarget &target, QIODevice &devi
 ProjectXmlReport ExportProjectXML(const ProjectXmlTarget &target, const QString &fileName)
 {
     WaitCursor wait;
-    XmlDocument document;
-    ProjectXmlReport report = WriteProjectXML(target, document);
-    QString error;
-    if (!document.SaveFile(fileName, "UTF-8", true, &error))
+    const auto fail = [&fileName](const QString &error) {
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_XMLFILEWRITEERROR")) + QLatin1Char(' ') + fileName +
                         QStringLiteral(": ") + error);
+    };
+    // Only a regular file is written over (a FIFO would wait for a reader, a
+    // device would take the bytes); the old file stays whole until the new
+    // one is complete.
+    if (QString reason; !IsRegularOrAbsent(fileName, &reason))
+        fail(reason);
+    QSaveFile file(fileName);
+    // A writable file in a folder the user may not create files in is still
+    // written.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    bool written = false;
+    ProjectXmlReport report = WriteProjectXML(target, file, written);
+    if (!written || !file.commit())
+        fail(file.errorString());
     return report;
 }
 

@@ -241,9 +241,7 @@ void OneTubeRadiator::WriteXML(XmlNode parent) const
     if (!TubeCoolingXml.isEmpty()) {
         XmlDocument kept;
         if (kept.Parse(TubeCoolingXml)) {
-            xmlNodePtr copy = xmlDocCopyNode(kept.DocumentElement().Raw(), e.Raw()->doc, 1);
-            if (copy)
-                xmlAddChild(e.Raw(), copy);
+            e.AppendCopy(kept.DocumentElement());
         }
     }
     // The radiator's own data (family, type, factor, sizes and hydraulic

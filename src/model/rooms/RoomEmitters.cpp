@@ -225,9 +225,7 @@ void Radiator::WriteXML(XmlNode parent) const
         // deep copy joins the target document.
         XmlDocument kept;
         if (kept.Parse(HydraulicXml)) {
-            xmlNodePtr copy = xmlDocCopyNode(kept.DocumentElement().Raw(), e.Raw()->doc, 1);
-            if (copy)
-                xmlAddChild(e.Raw(), copy);
+            e.AppendCopy(kept.DocumentElement());
         }
     }
 }

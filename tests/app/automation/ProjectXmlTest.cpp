@@ -22,6 +22,8 @@
 #include "model/fabric/UValue.h"
 #include "storage/ProjectContext.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 #include <set>
@@ -744,4 +746,45 @@ TEST_F(ProjectXmlTest, ImpossibleBuildingZoneAndElementValuesKeepTheItemOut)
             QFile::remove(Path(QStringLiteral("items.kxp")));
         }
     }
+}
+
+TEST_F(ProjectXmlTest, EveryKindIsStreamedAsItsTreeIsSaved)
+{
+    TDataModuleForm &source = m_host.Create(QStringLiteral("source.kxp"));
+    m_host.ProjektData()->ConstructionCity = QString::fromUtf8("Győr <&> \"1\"");
+    int count = 0;
+    const ProjectItemKind *kinds = ProjectItemKinds(&count);
+    for (int k = 0; k < count; ++k)
+        if (const auto sample = Samples().find(kinds[k].ItemType); sample != Samples().end())
+            sample->second(source);
+
+    XmlDocument tree;
+    WriteProjectXML(Target(m_host), tree);
+    const QByteArray saved = tree.Save("UTF-8", true);
+    QBuffer streamed;
+    ASSERT_TRUE(streamed.open(QIODevice::WriteOnly));
+    bool written = false;
+    WriteProjectXML(Target(m_host), streamed, written);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(streamed.data().toStdString(), saved.toStdString());
+
+    // The file command writes the same bytes.
+    const QString file = Path(QStringLiteral("export.xml"));
+    ExportProjectXML(Target(m_host), file);
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll().toStdString(), saved.toStdString());
+    exported.close();
+
+    // A file that cannot be made, or a name that is no regular file, is an
+    // error naming it, and nothing is left behind.
+    for (const QString &bad : {Path(QStringLiteral("missing/export.xml")), m_dir.path()}) {
+        try {
+            ExportProjectXML(Target(m_host), bad);
+            ADD_FAILURE() << bad.toStdString() << " was written";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith("IDS_XMLFILEWRITEERROR " + bad)) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).filter("export.xml").size(), 1);
 }
