@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include <cstring>
@@ -442,11 +443,42 @@ QByteArrayView MyMemoryStream::ReadStringView()
     return QByteArrayView(bytes, zero ? static_cast<const char *>(zero) - bytes : n);
 }
 
+namespace {
+
+// Short texts repeat from record to record (a pipe type, a size, a medium):
+// one decoded recently is shared instead of being decoded and allocated
+// again. The slots keep the bytes themselves, so a text seen once costs no
+// allocation beyond its own.
+QString DecodeSharedUtf8(QByteArrayView bytes)
+{
+    constexpr qsizetype longest = 30;
+    if (bytes.isEmpty() || bytes.size() > longest)
+        return QString::fromUtf8(bytes);
+    struct Slot {
+        char Bytes[longest];
+        qsizetype Size = 0;
+        QString Text;
+    };
+    thread_local std::array<Slot, 64> recent;
+    quint32 hash = quint32(bytes.size());
+    for (const char c : bytes)
+        hash = hash * 31 + quint8(c);
+    Slot &slot = recent[(hash ^ (hash >> 7)) & 63];
+    if (slot.Size == bytes.size() && std::memcmp(slot.Bytes, bytes.data(), size_t(bytes.size())) == 0)
+        return slot.Text;
+    slot.Text = QString::fromUtf8(bytes);
+    std::memcpy(slot.Bytes, bytes.data(), size_t(bytes.size()));
+    slot.Size = bytes.size();
+    return slot.Text;
+}
+
+} // namespace
+
 MyMemoryStream &MyMemoryStream::ReadString(QString &text)
 {
     // Decoded in place: most stored texts are empty or short.
     const QByteArrayView bytes = ReadStringView();
-    text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : QString::fromUtf8(bytes);
+    text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : DecodeSharedUtf8(bytes);
     return *this;
 }
 
