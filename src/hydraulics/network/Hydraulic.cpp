@@ -187,3 +187,15 @@ QString THydraulic::GetFormedConnectionName(int index)
         Kind != KindNormalSection && Kind != KindPressureLimiter && Kind != KindPressureDifference;
     return ExpandNameMacros(name, PathName, PartPathName, ItemName, withItemMacros);
 }
+
+QString THydraulic::GetFormedConnectionName(int index, const NameMacroTexts &macros)
+{
+    if (index < 0 || index > 1)
+        return {};
+    const QString name = ConnectionPoint[size_t(index)].GetName();
+    if (Kind == KindRadiator)
+        return ExpandRadiatorNameMacros(name, PathName, PartPathName, ItemName, RadiatorName, macros);
+    const bool withItemMacros =
+        Kind != KindNormalSection && Kind != KindPressureLimiter && Kind != KindPressureDifference;
+    return ExpandNameMacros(name, PathName, PartPathName, ItemName, withItemMacros, macros);
+}

@@ -63,9 +63,14 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     }
 }
 
+bool HasFormedConnectionNames(THydraulic &h, const NameMacroTexts &macros)
+{
+    return !h.GetFormedConnectionName(0, macros).isEmpty() && !h.GetFormedConnectionName(1, macros).isEmpty();
+}
+
 bool HasFormedConnectionNames(THydraulic &h)
 {
-    return !h.GetFormedConnectionName(0).isEmpty() && !h.GetFormedConnectionName(1).isEmpty();
+    return HasFormedConnectionNames(h, NameMacroTexts::Current());
 }
 
 THydraulic *HydraulicOf(DBItem *item)
@@ -123,12 +128,13 @@ bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem
 
 void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, const QStringList &disabledNames)
 {
+    const NameMacroTexts macros = NameMacroTexts::Current();
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
         THydraulic *h = HydraulicOf(item.get());
         if (!h)
             return;
-        const QString name0 = h->GetFormedConnectionName(0);
-        const QString name1 = h->GetFormedConnectionName(1);
+        const QString name0 = h->GetFormedConnectionName(0, macros);
+        const QString name1 = h->GetFormedConnectionName(1, macros);
         Reference r = ref;
         r.TypeCode = quint16(typeCode);
         AddEdge(context, std::move(item), name0, name1, r, disabledNames);
@@ -136,9 +142,10 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
 }
 
 bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
-                               const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName)
+                               const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
+                               const NameMacroTexts &macros)
 {
-    if (!HasFormedConnectionNames(h))
+    if (!HasFormedConnectionNames(h, macros))
         return false;
     TGrafConsumer consumer;
     consumer.Ref = ref;
@@ -153,6 +160,7 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
 
 void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCode, int mode)
 {
+    const NameMacroTexts macros = NameMacroTexts::Current();
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
         auto *consumer = dynamic_cast<GraphConsumerItem *>(item.get());
         if (!consumer)
@@ -166,7 +174,7 @@ void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCo
             if (!h)
                 continue;
             // Every record after the first that is added shares the item.
-            AddConsumer(context, item, shared, r, k, *h, consumer->GraphConsumerText(k));
+            AddConsumer(context, item, shared, r, k, *h, consumer->GraphConsumerText(k), macros);
         }
     });
 }
@@ -193,13 +201,15 @@ void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringLis
 // ---------------------------------------------------------------------------
 // The build
 
-bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c)
+bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c,
+                                   const NameMacroTexts &macros)
 {
     THydraulic *h = consumer.GetHydraulic(context.GraphItems);
     if (!h)
         return false;
-    const std::array<QString, 2> names = {NormalizeName(h->GetFormedConnectionName(0), context.ConvertPointNames),
-                                          NormalizeName(h->GetFormedConnectionName(1), context.ConvertPointNames)};
+    const std::array<QString, 2> names = {
+        NormalizeName(h->GetFormedConnectionName(0, macros), context.ConvertPointNames),
+        NormalizeName(h->GetFormedConnectionName(1, macros), context.ConvertPointNames)};
     int found = 0;
     for (int t = 0; t < 2 && found < 2; ++t) {
         // The matches of the tree in node order, name 0 before name 1 on one
@@ -378,8 +388,9 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
     {
         std::vector<TGrafConsumer> kept;
         kept.reserve(ConsumerRecords.size());
+        const NameMacroTexts macros = NameMacroTexts::Current();
         for (TGrafConsumer &c : ConsumerRecords) {
-            if (ConnectConsumer(context, c, qint32(kept.size())))
+            if (ConnectConsumer(context, c, qint32(kept.size()), macros))
                 kept.push_back(std::move(c));
             else
                 UnconnectedConsumers.push_back(std::move(c));

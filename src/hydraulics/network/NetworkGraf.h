@@ -93,8 +93,10 @@ private:
     bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, const QString &name0,
                  const QString &name1, const Reference &ref, const QStringList &disabledNames);
     bool AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
-                     const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName);
-    bool ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 index);
+                     const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
+                     const NameMacroTexts &macros);
+    bool ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 index,
+                         const NameMacroTexts &macros);
     // Every edge gets the group of the consumers below it.
     void AssignConsumerGroups(const GraphItemList &items);
     void CheckRegulators(HydraulicCalcContext &context);

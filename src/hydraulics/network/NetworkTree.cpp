@@ -294,6 +294,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     static const TProjektOptions::PointStruct defaultPoint;
     const TProjektOptions *options = context.Options;
     const std::array<float, 8> &zetas = options ? options->Point.PointZeta : defaultPoint.PointZeta;
+    const NameMacroTexts macros = NameMacroTexts::Current();
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
         TGrafNode &node = Nodes[size_t(i)];
@@ -314,7 +315,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             element[k] = h;
             if (!h)
                 return;
-            const int end = GetConnectionEnd(*h, normalizedName);
+            const int end = GetConnectionEnd(*h, normalizedName, macros);
             b[k].BranchSize = GetConnectionDNAt(*h, end);
             b[k].TubeType = GetConnectionTubeTypeAt(*h, end);
         };
