@@ -29,9 +29,12 @@ const HydraulicOptions *KindGroup(qint32 kind, const TProjektOptions &options)
 
 } // namespace
 
+// Every member starts as Reset leaves it but the heating mode, which is the
+// active one: resetting a fresh object would only build its media again.
 THydraulic::THydraulic()
 {
-    Reset();
+    Modes[0].Active = 1;
+    Modes[1].Active = 0;
 }
 
 void THydraulic::Reset()
