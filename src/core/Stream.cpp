@@ -279,35 +279,67 @@ void StreamEndRecord(TStream &stream)
     StreamWriteShort(stream, 0);
 }
 
+namespace {
+
+// A stream's position, size and shorts; for the memory streams without the
+// virtual calls, since records are read chunk by chunk from memory.
+class StreamPlace {
+public:
+    explicit StreamPlace(TStream &stream) : m_stream(stream), m_memory(MemoryStreamOf(stream)) {}
+    qint64 Position() const { return m_memory ? m_memory->TMemoryStream::Position() : m_stream.Position(); }
+    qint64 Size() const { return m_memory ? m_memory->TMemoryStream::Size() : m_stream.Size(); }
+    void SetPosition(qint64 pos)
+    {
+        if (m_memory)
+            m_memory->TMemoryStream::SetPosition(pos);
+        else
+            m_stream.SetPosition(pos);
+    }
+    void ReadShort(qint16 &value)
+    {
+        if (m_memory)
+            StreamReadShort(*m_memory, value);
+        else
+            StreamReadShort(m_stream, value);
+    }
+
+private:
+    TStream &m_stream;
+    TMemoryStream *m_memory;
+};
+
+} // namespace
+
 bool ChunkReader::Next()
 {
+    StreamPlace place(m_stream);
     if (m_end >= 0) {
-        if (m_stream.Position() > m_end)
-            RaiseChunkError(m_tag, m_stream.Position());
+        if (place.Position() > m_end)
+            RaiseChunkError(m_tag, place.Position());
         // A body nobody read is a chunk of a tag the caller does not know.
-        if (m_length > 0 && m_stream.Position() == m_body)
+        if (m_length > 0 && place.Position() == m_body)
             NoteSkippedChunk(m_stream, m_body - 4, m_end);
 
-        m_stream.SetPosition(m_end);
+        place.SetPosition(m_end);
     }
-    const qint64 start = m_stream.Position();
-    StreamReadShort(m_stream, m_tag);
+    const qint64 start = place.Position();
+    place.ReadShort(m_tag);
     if (m_tag == 0) {
         m_end = -1;
         m_body = -1;
         m_length = 0;
         // A record that is the body of an enclosing chunk fills it: an end
         // tag before the chunk's end would leave the rest of it unread.
-        if (m_enclosingEnd >= 0 && m_stream.Position() != m_enclosingEnd)
+        if (m_enclosingEnd >= 0 && place.Position() != m_enclosingEnd)
             RaiseChunkError(m_outer->m_tag, start);
         return false;
     }
     qint16 length = 0;
-    StreamReadShort(m_stream, length);
-    if (length < 0 || m_stream.Position() + length > m_stream.Size())
+    place.ReadShort(length);
+    if (length < 0 || place.Position() + length > place.Size())
         RaiseChunkError(m_tag, start);
     m_length = length;
-    m_body = m_stream.Position();
+    m_body = place.Position();
     m_end = m_body + length;
     return true;
 }
