@@ -295,6 +295,9 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     const TProjektOptions *options = context.Options;
     const std::array<float, 8> &zetas = options ? options->Point.PointZeta : defaultPoint.PointZeta;
     const NameMacroTexts macros = NameMacroTexts::Current();
+    // The branch lists are refilled node by node, not allocated anew.
+    std::vector<TGrafPointBranch> b;
+    std::vector<THydraulic *> element;
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
         TGrafNode &node = Nodes[size_t(i)];
@@ -308,8 +311,8 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
 
         // Step 1: the branches and the elements behind them.
         const int C = node.BranchCount + 1;
-        std::vector<TGrafPointBranch> b(static_cast<size_t>(C));
-        std::vector<THydraulic *> element(static_cast<size_t>(C), nullptr);
+        b.assign(static_cast<size_t>(C), TGrafPointBranch());
+        element.assign(static_cast<size_t>(C), nullptr);
         const QString normalizedName = NormalizeName(node.Name, false);
         const auto fill = [&](size_t k, THydraulic *h) {
             element[k] = h;
