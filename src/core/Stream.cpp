@@ -471,6 +471,9 @@ QByteArrayView MyMemoryStream::ReadStringView()
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
     const char *bytes = DirectData();
     SetDirectPosition(DirectPosition() + n);
+    // Most stored texts are empty: the zero byte alone.
+    if (n == 1 && bytes[0] == 0)
+        return QByteArrayView(bytes, 0);
     const void *zero = std::memchr(bytes, 0, size_t(n));
     return QByteArrayView(bytes, zero ? static_cast<const char *>(zero) - bytes : n);
 }
