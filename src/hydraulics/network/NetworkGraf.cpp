@@ -271,10 +271,12 @@ void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
             std::vector<qint32> &set = below[size_t(n)];
             if (set.empty())
                 continue;
-            auto [it, added] = groupOf.emplace(set, qint32(ConsumerGroups.size()));
+            // Every set below was merged into its parent's already: the set
+            // is moved into its key, and a new group copies it from there.
+            auto [it, added] = groupOf.emplace(std::move(set), qint32(ConsumerGroups.size()));
             if (added) {
                 TGrafConsumerGroup group;
-                group.Consumers = set;
+                group.Consumers = it->first;
                 ConsumerGroups.push_back(std::move(group));
             }
             tree.GetNode(n).Edge.ConsumerGroup = it->second;
