@@ -139,13 +139,15 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
                 context.SetNetworkErrorLevel(1);
                 continue;
             }
-            TGrafNode node;
+            // Made in place: a node is large, and the room is reserved.
+            const qint32 index = qint32(Nodes.size());
+            TGrafNode &node = Nodes.emplace_back();
             node.Name = otherName;
             node.IDText = keys[e][size_t(1 - end)];
             node.Depth = Nodes[size_t(i)].Depth + 1;
             node.Parent = i;
             node.Edge = edges[e];
-            const qint32 index = AppendNode(std::move(node));
+            m_index.insert(node.IDText, index);
             Nodes[size_t(i)].AddChild(index);
         }
     }
