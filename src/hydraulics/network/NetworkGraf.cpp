@@ -515,7 +515,7 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
         for (const TGrafConsumerEnd &end : c.Ends) {
             const TNetworkTree &tree = Trees[size_t(end.Tree)];
             for (qint32 n = end.Node; n > 0; n = tree.GetNode(n).Parent)
-                if (THydraulic *e = tree.GetNode(n).Edge.GetHydraulic(items))
+                if (THydraulic *e = tree.EdgeHydraulic(items, n))
                     AddPowerAndFlow(*e, power, flow, mode);
         }
     }

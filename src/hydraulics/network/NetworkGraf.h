@@ -63,6 +63,17 @@ public:
     // Pressures.
     void AddPressureDifferenceItem(qint32 id, qint16 tree, qint32 node, qint32 otherNode);
     void ResetPointLosses(const GraphItemList &items);
+    // The trees' elements in compact lists for a calculation's passes.
+    void HoldEdgeHydraulics(const GraphItemList &items)
+    {
+        for (TNetworkTree &tree : Trees)
+            tree.HoldEdgeHydraulics(items);
+    }
+    void DropEdgeHydraulics()
+    {
+        for (TNetworkTree &tree : Trees)
+            tree.DropEdgeHydraulics();
+    }
     void ResetElements(HydraulicCalcContext &context, int mode);
     void CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode);
     float CalculatePressureRequest(HydraulicCalcContext &context, int mode);

@@ -177,24 +177,31 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 // ---------------------------------------------------------------------------
 // Per-node passes
 
+void TNetworkTree::HoldEdgeHydraulics(const GraphItemList &items)
+{
+    m_edgeHydraulics.resize(Nodes.size());
+    for (size_t i = 0; i < Nodes.size(); ++i)
+        m_edgeHydraulics[i] = Nodes[i].Edge.GetHydraulic(items);
+}
+
 void TNetworkTree::ClearFlows(const GraphItemList &items, int mode)
 {
-    for (TGrafNode &node : Nodes)
-        if (THydraulic *h = node.Edge.GetHydraulic(items))
+    for (qint32 i = 0; i < GetNodeCount(); ++i)
+        if (THydraulic *h = EdgeHydraulic(items, i))
             ClearPowerAndFlow(*h, mode);
 }
 
 void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, int mode)
 {
-    for (TGrafNode &node : Nodes)
-        if (THydraulic *h = node.Edge.GetHydraulic(items))
+    for (qint32 i = 0; i < GetNodeCount(); ++i)
+        if (THydraulic *h = EdgeHydraulic(items, i))
             h->Modes[size_t(mode & 1)].Medium = medium;
 }
 
 void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode)
 {
-    for (size_t i = 1; i < Nodes.size(); ++i)
-        Nodes[i].Edge.ResetHydraulic(context, mode);
+    for (qint32 i = 1; i < GetNodeCount(); ++i)
+        Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, EdgeHydraulic(context.GraphItems, i));
 }
 
 void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
@@ -202,10 +209,10 @@ void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
     if (Nodes.empty())
         return;
     Nodes[0].Pressure = 0;
-    for (size_t i = 1; i < Nodes.size(); ++i) {
-        TGrafNode &node = Nodes[i];
-        node.Edge.CalculateOwnLoss(context);
-        const THydraulic *h = node.Edge.GetHydraulic(context.GraphItems);
+    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+        TGrafNode &node = Nodes[size_t(i)];
+        THydraulic *h = EdgeHydraulic(context.GraphItems, i);
+        node.Edge.CalculateOwnLossOf(context, h);
         node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
     }
 }
@@ -240,8 +247,8 @@ void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector
 
 void TNetworkTree::ResetPointLosses(const GraphItemList &items)
 {
-    for (size_t i = 1; i < Nodes.size(); ++i)
-        if (THydraulic *h = Nodes[i].Edge.GetHydraulic(items))
+    for (qint32 i = 1; i < GetNodeCount(); ++i)
+        if (THydraulic *h = EdgeHydraulic(items, i))
             for (ModeData &d : h->Modes)
                 d.PressureLossFromPoint = 0;
 }
@@ -268,8 +275,8 @@ void TNetworkTree::MarkCriticalPath(qint32 node)
 double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
-    for (size_t i = 1; i < Nodes.size(); ++i)
-        if (const THydraulic *h = Nodes[i].Edge.GetHydraulic(items))
+    for (qint32 i = 1; i < GetNodeCount(); ++i)
+        if (const THydraulic *h = EdgeHydraulic(items, i))
             sum += ::GetWaterContent(*h);
     return sum;
 }
@@ -329,14 +336,14 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             b[0].BranchIndex = -1;
         } else {
             b[0].BranchIndex = node.Parent;
-            fill(0, node.Edge.GetHydraulic(items));
+            fill(0, EdgeHydraulic(items, i));
         }
         size_t k = 1;
         for (qint32 child : node.Children) {
             if (k >= b.size())
                 break;
             b[k].BranchIndex = child;
-            fill(k, Nodes[size_t(child)].Edge.GetHydraulic(items));
+            fill(k, EdgeHydraulic(items, child));
             if (element[k])
                 b[k].BranchFlow = element[k]->Modes[size_t(mode & 1)].Volume;
             ++k;
@@ -552,7 +559,7 @@ void TNetworkTree::BuildRegulationValves(const GraphItemList &items, int t,
         valveAbove[size_t(i)] = inherited;
         if (i == 0 || node.Edge.ItemRef.TypeCode != GraphNormalSection)
             continue;
-        const THydraulic *h = node.Edge.GetHydraulic(items);
+        const THydraulic *h = EdgeHydraulic(items, i);
         if (!h || !HasRegulatingValve(*h))
             continue;
         TGrafRegulationValveItem item;
@@ -698,7 +705,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     std::vector<char> known(Nodes.size(), 0);
     const auto diameter = [&](qint32 n) {
         if (!known[size_t(n)]) {
-            const THydraulic *h = Nodes[size_t(n)].Edge.GetHydraulic(items);
+            const THydraulic *h = EdgeHydraulic(items, n);
             diameters[size_t(n)] = h ? GetInnerDiameter(*h) : 0.0f;
             known[size_t(n)] = 1;
         }
