@@ -82,8 +82,9 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<size_t> chainNext;
     chainEdge.reserve(2 * edges.size());
     chainNext.reserve(2 * edges.size());
-    std::unordered_map<QString, Chain> byName;
-    byName.reserve(2 * edges.size());
+    // Open addressing: no allocation per name.
+    QHash<QString, Chain> byName;
+    byName.reserve(qsizetype(2 * edges.size()));
     for (size_t e = 0; e < edges.size(); ++e) {
         for (int end = 0; end < 2; ++end)
             keys[e][size_t(end)] = NormalizeName(edges[e].EndNames[size_t(end)], fold);
@@ -108,10 +109,10 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<char> placed(edges.size(), 0);
 
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
-        const auto found = byName.find(Nodes[size_t(i)].IDText);
-        if (found == byName.end())
+        const auto found = byName.constFind(Nodes[size_t(i)].IDText);
+        if (found == byName.cend())
             continue;
-        for (size_t link = found->second.First; link != none; link = chainNext[link]) {
+        for (size_t link = found.value().First; link != none; link = chainNext[link]) {
             const size_t e = chainEdge[link];
             if (placed[e])
                 continue;
