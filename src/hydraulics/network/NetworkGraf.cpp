@@ -78,6 +78,17 @@ THydraulic *HydraulicOf(DBItem *item)
     return item ? HydraulicOfData(item->GetHydraulic()) : nullptr;
 }
 
+// A set of consumers (ascending) as a hash key.
+struct ConsumerSetKey {
+    std::vector<qint32> Consumers;
+    friend bool operator==(const ConsumerSetKey &a, const ConsumerSetKey &b) { return a.Consumers == b.Consumers; }
+};
+
+size_t qHash(const ConsumerSetKey &key, size_t seed = 0)
+{
+    return qHashRange(key.Consumers.begin(), key.Consumers.end(), seed);
+}
+
 TPressureDifference *RegulatorAt(const GraphItemList &items, qint32 index)
 {
     const TGrafDBItem *entry = items.At(index);
@@ -245,9 +256,13 @@ void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
     (void)items;
     // The consumers below every node, gathered bottom-up (children stand
     // after their parents); edges that feed the same set share one group.
-    std::map<std::vector<qint32>, qint32> groupOf;
-    for (qint32 g = 0; g < qint32(ConsumerGroups.size()); ++g)
-        groupOf.emplace(ConsumerGroups[size_t(g)].Consumers, g);
+    QHash<ConsumerSetKey, qint32> groupOf;
+    groupOf.reserve(qsizetype(ConsumerGroups.size() + Trees[0].Nodes.size() + Trees[1].Nodes.size()));
+    for (qint32 g = 0; g < qint32(ConsumerGroups.size()); ++g) {
+        ConsumerSetKey key{ConsumerGroups[size_t(g)].Consumers};
+        if (!groupOf.contains(key))
+            groupOf.insert(std::move(key), g);
+    }
     for (int t = 0; t < 2; ++t) {
         TNetworkTree &tree = Trees[size_t(t)];
         const qint32 count = tree.GetNodeCount();
@@ -273,13 +288,19 @@ void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
                 continue;
             // Every set below was merged into its parent's already: the set
             // is moved into its key, and a new group copies it from there.
-            auto [it, added] = groupOf.emplace(std::move(set), qint32(ConsumerGroups.size()));
-            if (added) {
+            ConsumerSetKey key{std::move(set)};
+            const auto it = groupOf.constFind(key);
+            qint32 g = 0;
+            if (it == groupOf.cend()) {
+                g = qint32(ConsumerGroups.size());
                 TGrafConsumerGroup group;
-                group.Consumers = it->first;
+                group.Consumers = key.Consumers;
                 ConsumerGroups.push_back(std::move(group));
+                groupOf.insert(std::move(key), g);
+            } else {
+                g = it.value();
             }
-            tree.GetNode(n).Edge.ConsumerGroup = it->second;
+            tree.GetNode(n).Edge.ConsumerGroup = g;
         }
     }
 }
