@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include <cstring>
@@ -278,35 +279,67 @@ void StreamEndRecord(TStream &stream)
     StreamWriteShort(stream, 0);
 }
 
+namespace {
+
+// A stream's position, size and shorts; for the memory streams without the
+// virtual calls, since records are read chunk by chunk from memory.
+class StreamPlace {
+public:
+    explicit StreamPlace(TStream &stream) : m_stream(stream), m_memory(MemoryStreamOf(stream)) {}
+    qint64 Position() const { return m_memory ? m_memory->TMemoryStream::Position() : m_stream.Position(); }
+    qint64 Size() const { return m_memory ? m_memory->TMemoryStream::Size() : m_stream.Size(); }
+    void SetPosition(qint64 pos)
+    {
+        if (m_memory)
+            m_memory->TMemoryStream::SetPosition(pos);
+        else
+            m_stream.SetPosition(pos);
+    }
+    void ReadShort(qint16 &value)
+    {
+        if (m_memory)
+            StreamReadShort(*m_memory, value);
+        else
+            StreamReadShort(m_stream, value);
+    }
+
+private:
+    TStream &m_stream;
+    TMemoryStream *m_memory;
+};
+
+} // namespace
+
 bool ChunkReader::Next()
 {
+    StreamPlace place(m_stream);
     if (m_end >= 0) {
-        if (m_stream.Position() > m_end)
-            RaiseChunkError(m_tag, m_stream.Position());
+        if (place.Position() > m_end)
+            RaiseChunkError(m_tag, place.Position());
         // A body nobody read is a chunk of a tag the caller does not know.
-        if (m_length > 0 && m_stream.Position() == m_body)
+        if (m_length > 0 && place.Position() == m_body)
             NoteSkippedChunk(m_stream, m_body - 4, m_end);
 
-        m_stream.SetPosition(m_end);
+        place.SetPosition(m_end);
     }
-    const qint64 start = m_stream.Position();
-    StreamReadShort(m_stream, m_tag);
+    const qint64 start = place.Position();
+    place.ReadShort(m_tag);
     if (m_tag == 0) {
         m_end = -1;
         m_body = -1;
         m_length = 0;
         // A record that is the body of an enclosing chunk fills it: an end
         // tag before the chunk's end would leave the rest of it unread.
-        if (m_enclosingEnd >= 0 && m_stream.Position() != m_enclosingEnd)
+        if (m_enclosingEnd >= 0 && place.Position() != m_enclosingEnd)
             RaiseChunkError(m_outer->m_tag, start);
         return false;
     }
     qint16 length = 0;
-    StreamReadShort(m_stream, length);
-    if (length < 0 || m_stream.Position() + length > m_stream.Size())
+    place.ReadShort(length);
+    if (length < 0 || place.Position() + length > place.Size())
         RaiseChunkError(m_tag, start);
     m_length = length;
-    m_body = m_stream.Position();
+    m_body = place.Position();
     m_end = m_body + length;
     return true;
 }
@@ -438,15 +471,49 @@ QByteArrayView MyMemoryStream::ReadStringView()
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DATAREADERROR"))).SetOffset(at);
     const char *bytes = DirectData();
     SetDirectPosition(DirectPosition() + n);
+    // Most stored texts are empty: the zero byte alone.
+    if (n == 1 && bytes[0] == 0)
+        return QByteArrayView(bytes, 0);
     const void *zero = std::memchr(bytes, 0, size_t(n));
     return QByteArrayView(bytes, zero ? static_cast<const char *>(zero) - bytes : n);
 }
+
+namespace {
+
+// Short texts repeat from record to record (a pipe type, a size, a medium):
+// one decoded recently is shared instead of being decoded and allocated
+// again. The slots keep the bytes themselves, so a text seen once costs no
+// allocation beyond its own.
+QString DecodeSharedUtf8(QByteArrayView bytes)
+{
+    constexpr qsizetype longest = 30;
+    if (bytes.isEmpty() || bytes.size() > longest)
+        return QString::fromUtf8(bytes);
+    struct Slot {
+        char Bytes[longest];
+        qsizetype Size = 0;
+        QString Text;
+    };
+    thread_local std::array<Slot, 64> recent;
+    quint32 hash = quint32(bytes.size());
+    for (const char c : bytes)
+        hash = hash * 31 + quint8(c);
+    Slot &slot = recent[(hash ^ (hash >> 7)) & 63];
+    if (slot.Size == bytes.size() && std::memcmp(slot.Bytes, bytes.data(), size_t(bytes.size())) == 0)
+        return slot.Text;
+    slot.Text = QString::fromUtf8(bytes);
+    std::memcpy(slot.Bytes, bytes.data(), size_t(bytes.size()));
+    slot.Size = bytes.size();
+    return slot.Text;
+}
+
+} // namespace
 
 MyMemoryStream &MyMemoryStream::ReadString(QString &text)
 {
     // Decoded in place: most stored texts are empty or short.
     const QByteArrayView bytes = ReadStringView();
-    text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : QString::fromUtf8(bytes);
+    text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : DecodeSharedUtf8(bytes);
     return *this;
 }
 

@@ -799,7 +799,22 @@ const TProjektDBTableItem *TDataModuleForm::CurrentEntry() const
 
 bool TDataModuleForm::FindItem(qint16 type, qint32 group, const QString &name)
 {
-    m_current = FindKey(type, TopLevel(group), QStringView(name).left(MaxEntryName));
+    const qint32 top = TopLevel(group);
+    const QStringView key = QStringView(name).left(MaxEntryName);
+    // Items are often read in table order: when the current entry sorts
+    // before the key and the next one is the key, the next one is where the
+    // search would end.
+    const qsizetype next = m_current + 1;
+    if (m_current >= 0 && next < qsizetype(m_table.size())) {
+        const TProjektDBTableItem &before = m_table[size_t(m_current)];
+        const TProjektDBTableItem &at = m_table[size_t(next)];
+        if (CompareKeys(before.Type, before.GroupID, before.Name, type, top, key) < 0 &&
+            CompareKeys(at.Type, at.GroupID, at.Name, type, top, key) == 0) {
+            m_current = next;
+            return !at.IsDeleted();
+        }
+    }
+    m_current = FindKey(type, top, key);
     return m_current >= 0 && !m_table[size_t(m_current)].IsDeleted();
 }
 

@@ -159,26 +159,56 @@ QString ReplaceNameMacro(const QString &text, const QString &macro, const QStrin
     return result;
 }
 
+NameMacroTexts NameMacroTexts::Current()
+{
+    NameMacroTexts m;
+    m.Path = PathMacroText();
+    m.PartPath = PartPathMacroText();
+    m.ItemName = Tr(QStringLiteral("IDS_ITEMNAMEMACROID"));
+    m.Room = Tr(QStringLiteral("IDS_ROOMMACROID"));
+    m.Radiator = Tr(QStringLiteral("IDS_RADIATORMACROID"));
+    return m;
+}
+
+QString ExpandNameMacros(const QString &text, const QString &path, const QString &partPath, const QString &itemName,
+                         bool withItemMacros, const NameMacroTexts &macros)
+{
+    QString result = ReplaceNameMacro(text, macros.Path, path);
+    result = ReplaceNameMacro(result, macros.PartPath, partPath);
+    if (withItemMacros) {
+        result = ReplaceNameMacro(result, macros.ItemName, itemName);
+        result = ReplaceNameMacro(result, macros.Room, itemName);
+    }
+    return result;
+}
+
 QString ExpandNameMacros(const QString &text, const QString &path, const QString &partPath, const QString &itemName,
                          bool withItemMacros)
 {
-    QString result = ReplaceNameMacro(text, PathMacroText(), path);
-    result = ReplaceNameMacro(result, PartPathMacroText(), partPath);
+    NameMacroTexts macros;
+    macros.Path = PathMacroText();
+    macros.PartPath = PartPathMacroText();
     if (withItemMacros) {
-        result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ITEMNAMEMACROID")), itemName);
-        result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ROOMMACROID")), itemName);
+        macros.ItemName = Tr(QStringLiteral("IDS_ITEMNAMEMACROID"));
+        macros.Room = Tr(QStringLiteral("IDS_ROOMMACROID"));
     }
-    return result;
+    return ExpandNameMacros(text, path, partPath, itemName, withItemMacros, macros);
+}
+
+QString ExpandRadiatorNameMacros(const QString &text, const QString &path, const QString &partPath,
+                                 const QString &roomName, const QString &radiatorName, const NameMacroTexts &macros)
+{
+    QString result = ReplaceNameMacro(text, macros.Path, path);
+    result = ReplaceNameMacro(result, macros.PartPath, partPath);
+    result = ReplaceNameMacro(result, macros.Room, roomName);
+    result = ReplaceNameMacro(result, macros.ItemName, roomName);
+    return ReplaceNameMacro(result, macros.Radiator, radiatorName);
 }
 
 QString ExpandRadiatorNameMacros(const QString &text, const QString &path, const QString &partPath,
                                  const QString &roomName, const QString &radiatorName)
 {
-    QString result = ReplaceNameMacro(text, PathMacroText(), path);
-    result = ReplaceNameMacro(result, PartPathMacroText(), partPath);
-    result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ROOMMACROID")), roomName);
-    result = ReplaceNameMacro(result, Tr(QStringLiteral("IDS_ITEMNAMEMACROID")), roomName);
-    return ReplaceNameMacro(result, Tr(QStringLiteral("IDS_RADIATORMACROID")), radiatorName);
+    return ExpandRadiatorNameMacros(text, path, partPath, roomName, radiatorName, NameMacroTexts::Current());
 }
 
 int IndexAttribute(const XmlNode &node)

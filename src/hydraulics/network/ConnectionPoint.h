@@ -82,3 +82,19 @@ QString ExpandNameMacros(const QString &text, const QString &path, const QString
 // name, the radiator macro the radiator's.
 QString ExpandRadiatorNameMacros(const QString &text, const QString &path, const QString &partPath,
                                  const QString &roomName, const QString &radiatorName);
+
+// Every name macro's text in the current language, looked up once for a pass
+// that forms the names of many elements.
+struct NameMacroTexts {
+    QString Path;
+    QString PartPath;
+    QString ItemName;
+    QString Room;
+    QString Radiator;
+
+    static NameMacroTexts Current();
+};
+QString ExpandNameMacros(const QString &text, const QString &path, const QString &partPath, const QString &itemName,
+                         bool withItemMacros, const NameMacroTexts &macros);
+QString ExpandRadiatorNameMacros(const QString &text, const QString &path, const QString &partPath,
+                                 const QString &roomName, const QString &radiatorName, const NameMacroTexts &macros);

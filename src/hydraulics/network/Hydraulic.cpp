@@ -29,9 +29,12 @@ const HydraulicOptions *KindGroup(qint32 kind, const TProjektOptions &options)
 
 } // namespace
 
+// Every member starts as Reset leaves it but the heating mode, which is the
+// active one: resetting a fresh object would only build its media again.
 THydraulic::THydraulic()
 {
-    Reset();
+    Modes[0].Active = 1;
+    Modes[1].Active = 0;
 }
 
 void THydraulic::Reset()
@@ -186,4 +189,16 @@ QString THydraulic::GetFormedConnectionName(int index)
     const bool withItemMacros =
         Kind != KindNormalSection && Kind != KindPressureLimiter && Kind != KindPressureDifference;
     return ExpandNameMacros(name, PathName, PartPathName, ItemName, withItemMacros);
+}
+
+QString THydraulic::GetFormedConnectionName(int index, const NameMacroTexts &macros)
+{
+    if (index < 0 || index > 1)
+        return {};
+    const QString name = ConnectionPoint[size_t(index)].GetName();
+    if (Kind == KindRadiator)
+        return ExpandRadiatorNameMacros(name, PathName, PartPathName, ItemName, RadiatorName, macros);
+    const bool withItemMacros =
+        Kind != KindNormalSection && Kind != KindPressureLimiter && Kind != KindPressureDifference;
+    return ExpandNameMacros(name, PathName, PartPathName, ItemName, withItemMacros, macros);
 }

@@ -153,6 +153,8 @@ public:
     void ReadMacroText(TParserStream &parser, qint16 version);
     // The name of connection point index with its name macros expanded.
     QString GetFormedConnectionName(int index);
+    // The same with the macro texts a pass looked up once.
+    QString GetFormedConnectionName(int index, const NameMacroTexts &macros);
 
     // The binary record (chunks 101 to 108, ended by 100); version 0 is the
     // current one. False after a version error (message shown, nothing read).

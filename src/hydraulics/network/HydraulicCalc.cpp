@@ -48,16 +48,18 @@ QString General4(double value)
 // Sizes in use, DN and the pipe values of each active mode.
 void PipeValues(THydraulic &h, const TubeDBItem &tube)
 {
-    const QString size = h.Tube.SizeInUse();
-    h.Tube.DN = tube.GetSizeDN(size);
-    h.Tube.ValveDN = tube.GetDszByName(size);
+    // The size is looked up once: each look-up compares the catalogue's
+    // size names one by one.
+    const TubeSubType *s = tube.GetSubType(h.Tube.SizeInUse());
+    h.Tube.DN = s ? s->DN : 0;
+    h.Tube.ValveDN = s ? s->dsz : 0;
     for (int m = 0; m < 2; ++m) {
         ModeData &d = h.Modes[size_t(m)];
         if (!d.Active)
             continue;
         const double q = ModeFlow(h, m);
-        d.dpProMeter = float(tube.GetPressureGradient(size, q, d.Medium.Ro, d.Medium.Nu));
-        d.Speed = float(tube.GetVelocity(size, q));
+        d.dpProMeter = float(s ? s->GetPressureGradient(s->GetVelocity(q), d.Medium.Ro, d.Medium.Nu) : 0);
+        d.Speed = float(s ? s->GetVelocity(q) : 0);
         d.Pdin = d.Speed * d.Speed * d.Medium.Ro / 2;
     }
 }

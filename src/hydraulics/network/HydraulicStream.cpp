@@ -163,9 +163,9 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             if (Kind == KindRadiator)
                 for (TConnectionPoint &point : ConnectionPoint)
                     point.ClearPrefix();
-            Tube.Type = ReadTextValue(stream);
-            Tube.Size = ReadTextValue(stream);
-            Tube.RecommendedSize = ReadTextValue(stream);
+            stream.ReadString(Tube.Type);
+            stream.ReadString(Tube.Size);
+            stream.ReadString(Tube.RecommendedSize);
             Tube.LengthOrigin = ReadFloatValue(stream);
             Tube.LengthPlus = ReadFloatValue(stream);
             Tube.LengthPlusMode = ReadShortValue(stream);
@@ -174,18 +174,18 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             Tube.SizeLimitMax = ReadShortValue(stream);
             h.TubePressureLoss = ReadFloatValue(stream);
             for (int k = 0; k < 2; ++k) {
-                Valve[k].Type = ReadTextValue(stream);
+                stream.ReadString(Valve[k].Type);
                 Valve[k].Mode = ReadShortValue(stream);
-                Valve[k].Size = ReadTextValue(stream);
-                Valve[k].RecommendedSize = ReadTextValue(stream);
-                h.ValvePosition[k] = ReadTextValue(stream);
+                stream.ReadString(Valve[k].Size);
+                stream.ReadString(Valve[k].RecommendedSize);
+                stream.ReadString(h.ValvePosition[k]);
                 h.TrottlePressure[k] = ReadFloatValue(stream);
             }
             for (float *v : {&h.Radiatorkv, &h.ResistsPressureLoss, &h.AvailablePressure, &h.Volume, &h.Power,
                              &h.Medium.ForwardTemperature, &h.Medium.BackwardTemperature, &h.KnowedPressure,
                              &h.Speed, &h.dpProMeter, &h.Pdin, &h.TotalPressureLoss})
                 *v = ReadFloatValue(stream);
-            h.Medium.MediumType = ReadTextValue(stream);
+            stream.ReadString(h.Medium.MediumType);
             h.Medium.Ro = ReadFloatValue(stream);
             h.Medium.Nu = ReadFloatValue(stream);
             h.Medium.SpecificHeat = ReadFloatValue(stream);
@@ -208,9 +208,9 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             break;
         }
         case ChunkIsolation:
-            Isolation.Type = ReadTextValue(stream);
-            Isolation.Size = ReadTextValue(stream);
-            Isolation.RecommendedSize = ReadTextValue(stream);
+            stream.ReadString(Isolation.Type);
+            stream.ReadString(Isolation.Size);
+            stream.ReadString(Isolation.RecommendedSize);
             break;
         case ChunkCooling:
             h.Active = ReadShortValue(stream);
@@ -218,13 +218,13 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             for (float *v : {&c.Power, &c.Volume, &c.KnowedPressure, &c.Speed, &c.dpProMeter, &c.Pdin,
                              &c.TotalPressureLoss, &c.AvailablePressure, &c.TubePressureLoss})
                 *v = ReadFloatValue(stream);
-            c.ValvePosition[0] = ReadTextValue(stream);
-            c.ValvePosition[1] = ReadTextValue(stream);
+            stream.ReadString(c.ValvePosition[0]);
+            stream.ReadString(c.ValvePosition[1]);
             for (float *v : {&c.TrottlePressure[0], &c.TrottlePressure[1], &c.Radiatorkv, &c.PressureLossFromkv,
                              &c.ResistsPressureLoss, &c.PressureLossFromPoint, &c.PressureRequest,
                              &c.Medium.ForwardTemperature, &c.Medium.BackwardTemperature})
                 *v = ReadFloatValue(stream);
-            c.Medium.MediumType = ReadTextValue(stream);
+            stream.ReadString(c.Medium.MediumType);
             c.Medium.Ro = ReadFloatValue(stream);
             c.Medium.Nu = ReadFloatValue(stream);
             c.Medium.SpecificHeat = ReadFloatValue(stream);
@@ -236,8 +236,8 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             Tube.NumOfRegisters = ReadShortValue(stream);
             break;
         case ChunkPositionNames:
-            Valve[0].PositionName = ReadTextValue(stream);
-            Valve[1].PositionName = ReadTextValue(stream);
+            stream.ReadString(Valve[0].PositionName);
+            stream.ReadString(Valve[1].PositionName);
             break;
         case ChunkErrors:
             StreamReadInt(stream, CalcErrors);

@@ -196,6 +196,11 @@ int GetConnectionEnd(THydraulic &h, const QString &normalizedName)
     return NormalizeName(h.GetFormedConnectionName(0), false) == normalizedName ? 0 : 1;
 }
 
+int GetConnectionEnd(THydraulic &h, const QString &normalizedName, const NameMacroTexts &macros)
+{
+    return NormalizeName(h.GetFormedConnectionName(0, macros), false) == normalizedName ? 0 : 1;
+}
+
 qint16 GetConnectionDN(THydraulic &h, const QString &name)
 {
     return GetConnectionDNAt(h, EndOf(h, name));

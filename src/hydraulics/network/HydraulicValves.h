@@ -41,6 +41,7 @@ QString GetConnectionTubeType(THydraulic &h, const QString &name);
 // NormalizeName(name, false) makes it, else 1. A pass over many elements of
 // one point forms and compares each name once.
 int GetConnectionEnd(THydraulic &h, const QString &normalizedName);
+int GetConnectionEnd(THydraulic &h, const QString &normalizedName, const NameMacroTexts &macros);
 qint16 GetConnectionDNAt(THydraulic &h, int end);
 QString GetConnectionTubeTypeAt(const THydraulic &h, int end);
 // Copies both connection points from the source when the options ask for

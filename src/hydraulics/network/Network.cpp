@@ -63,6 +63,22 @@ qint16 ConnectionPointCode(qint16 version)
     return version <= 51 ? 50 : version == 52 ? 51 : 52;
 }
 
+// The graph's elements held in compact lists while the passes of one
+// calculation run, and dropped however it ends.
+class HeldEdgeHydraulics {
+public:
+    HeldEdgeHydraulics(TNetworkGraf &graf, const GraphItemList &items) : m_graf(graf)
+    {
+        graf.HoldEdgeHydraulics(items);
+    }
+    ~HeldEdgeHydraulics() { m_graf.DropEdgeHydraulics(); }
+    HeldEdgeHydraulics(const HeldEdgeHydraulics &) = delete;
+    HeldEdgeHydraulics &operator=(const HeldEdgeHydraulics &) = delete;
+
+private:
+    TNetworkGraf &m_graf;
+};
+
 // What a store that went wrong tells the user, with the reason.
 void ShowStoreFailure(const QString &reason)
 {
@@ -641,6 +657,7 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
     }
 
     // Steps 4 to 7: media, flows and the return temperature.
+    const HeldEdgeHydraulics held(Graf, items);
     const QString fault = CalculatedMediumFault(Medium);
     if (!fault.isEmpty()) {
         context.Checker().AddError(GraphItemMessage(context, MediumErrorCheckerKind, Reference(), fault));

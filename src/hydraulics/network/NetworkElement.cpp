@@ -27,6 +27,15 @@ void SplitIntoConnectionNames(const QString &name, THydraulic &h)
     const qsizetype at = name.indexOf(QChar(SectionNameSeparator));
     if (at < 0)
         return;
+    // A record stores the names split already, and loading splits them once
+    // more: names that are already the two halves are not made again.
+    const QStringView first = QStringView(name).left(at);
+    const QStringView second = QStringView(name).mid(at + 1);
+    const TConnectionPoint &p0 = h.ConnectionPoint[0];
+    const TConnectionPoint &p1 = h.ConnectionPoint[1];
+    if (!first.isEmpty() && !second.isEmpty() && p0.PrefixMacro == 0 && p1.PrefixMacro == 0 && p0.Name == first &&
+        p1.Name == second)
+        return;
     h.ConnectionPoint[0].SetName(name.left(at));
     h.ConnectionPoint[1].SetName(name.mid(at + 1));
 }

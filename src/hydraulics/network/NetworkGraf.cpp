@@ -63,14 +63,30 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     }
 }
 
+bool HasFormedConnectionNames(THydraulic &h, const NameMacroTexts &macros)
+{
+    return !h.GetFormedConnectionName(0, macros).isEmpty() && !h.GetFormedConnectionName(1, macros).isEmpty();
+}
+
 bool HasFormedConnectionNames(THydraulic &h)
 {
-    return !h.GetFormedConnectionName(0).isEmpty() && !h.GetFormedConnectionName(1).isEmpty();
+    return HasFormedConnectionNames(h, NameMacroTexts::Current());
 }
 
 THydraulic *HydraulicOf(DBItem *item)
 {
     return item ? HydraulicOfData(item->GetHydraulic()) : nullptr;
+}
+
+// A set of consumers (ascending) as a hash key.
+struct ConsumerSetKey {
+    std::vector<qint32> Consumers;
+    friend bool operator==(const ConsumerSetKey &a, const ConsumerSetKey &b) { return a.Consumers == b.Consumers; }
+};
+
+size_t qHash(const ConsumerSetKey &key, size_t seed = 0)
+{
+    return qHashRange(key.Consumers.begin(), key.Consumers.end(), seed);
 }
 
 TPressureDifference *RegulatorAt(const GraphItemList &items, qint32 index)
@@ -123,12 +139,13 @@ bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem
 
 void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, const QStringList &disabledNames)
 {
+    const NameMacroTexts macros = NameMacroTexts::Current();
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
         THydraulic *h = HydraulicOf(item.get());
         if (!h)
             return;
-        const QString name0 = h->GetFormedConnectionName(0);
-        const QString name1 = h->GetFormedConnectionName(1);
+        const QString name0 = h->GetFormedConnectionName(0, macros);
+        const QString name1 = h->GetFormedConnectionName(1, macros);
         Reference r = ref;
         r.TypeCode = quint16(typeCode);
         AddEdge(context, std::move(item), name0, name1, r, disabledNames);
@@ -136,9 +153,10 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
 }
 
 bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
-                               const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName)
+                               const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
+                               const NameMacroTexts &macros)
 {
-    if (!HasFormedConnectionNames(h))
+    if (!HasFormedConnectionNames(h, macros))
         return false;
     TGrafConsumer consumer;
     consumer.Ref = ref;
@@ -153,6 +171,7 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
 
 void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCode, int mode)
 {
+    const NameMacroTexts macros = NameMacroTexts::Current();
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
         auto *consumer = dynamic_cast<GraphConsumerItem *>(item.get());
         if (!consumer)
@@ -166,7 +185,7 @@ void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCo
             if (!h)
                 continue;
             // Every record after the first that is added shares the item.
-            AddConsumer(context, item, shared, r, k, *h, consumer->GraphConsumerText(k));
+            AddConsumer(context, item, shared, r, k, *h, consumer->GraphConsumerText(k), macros);
         }
     });
 }
@@ -193,13 +212,15 @@ void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringLis
 // ---------------------------------------------------------------------------
 // The build
 
-bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c)
+bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c,
+                                   const NameMacroTexts &macros)
 {
     THydraulic *h = consumer.GetHydraulic(context.GraphItems);
     if (!h)
         return false;
-    const std::array<QString, 2> names = {NormalizeName(h->GetFormedConnectionName(0), context.ConvertPointNames),
-                                          NormalizeName(h->GetFormedConnectionName(1), context.ConvertPointNames)};
+    const std::array<QString, 2> names = {
+        NormalizeName(h->GetFormedConnectionName(0, macros), context.ConvertPointNames),
+        NormalizeName(h->GetFormedConnectionName(1, macros), context.ConvertPointNames)};
     int found = 0;
     for (int t = 0; t < 2 && found < 2; ++t) {
         // The matches of the tree in node order, name 0 before name 1 on one
@@ -235,9 +256,13 @@ void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
     (void)items;
     // The consumers below every node, gathered bottom-up (children stand
     // after their parents); edges that feed the same set share one group.
-    std::map<std::vector<qint32>, qint32> groupOf;
-    for (qint32 g = 0; g < qint32(ConsumerGroups.size()); ++g)
-        groupOf.emplace(ConsumerGroups[size_t(g)].Consumers, g);
+    QHash<ConsumerSetKey, qint32> groupOf;
+    groupOf.reserve(qsizetype(ConsumerGroups.size() + Trees[0].Nodes.size() + Trees[1].Nodes.size()));
+    for (qint32 g = 0; g < qint32(ConsumerGroups.size()); ++g) {
+        ConsumerSetKey key{ConsumerGroups[size_t(g)].Consumers};
+        if (!groupOf.contains(key))
+            groupOf.insert(std::move(key), g);
+    }
     for (int t = 0; t < 2; ++t) {
         TNetworkTree &tree = Trees[size_t(t)];
         const qint32 count = tree.GetNodeCount();
@@ -261,13 +286,21 @@ void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
             std::vector<qint32> &set = below[size_t(n)];
             if (set.empty())
                 continue;
-            auto [it, added] = groupOf.emplace(set, qint32(ConsumerGroups.size()));
-            if (added) {
+            // Every set below was merged into its parent's already: the set
+            // is moved into its key, and a new group copies it from there.
+            ConsumerSetKey key{std::move(set)};
+            const auto it = groupOf.constFind(key);
+            qint32 g = 0;
+            if (it == groupOf.cend()) {
+                g = qint32(ConsumerGroups.size());
                 TGrafConsumerGroup group;
-                group.Consumers = set;
+                group.Consumers = key.Consumers;
                 ConsumerGroups.push_back(std::move(group));
+                groupOf.insert(std::move(key), g);
+            } else {
+                g = it.value();
             }
-            tree.GetNode(n).Edge.ConsumerGroup = it->second;
+            tree.GetNode(n).Edge.ConsumerGroup = g;
         }
     }
 }
@@ -378,8 +411,9 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
     {
         std::vector<TGrafConsumer> kept;
         kept.reserve(ConsumerRecords.size());
+        const NameMacroTexts macros = NameMacroTexts::Current();
         for (TGrafConsumer &c : ConsumerRecords) {
-            if (ConnectConsumer(context, c, qint32(kept.size())))
+            if (ConnectConsumer(context, c, qint32(kept.size()), macros))
                 kept.push_back(std::move(c));
             else
                 UnconnectedConsumers.push_back(std::move(c));
@@ -502,7 +536,7 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
         for (const TGrafConsumerEnd &end : c.Ends) {
             const TNetworkTree &tree = Trees[size_t(end.Tree)];
             for (qint32 n = end.Node; n > 0; n = tree.GetNode(n).Parent)
-                if (THydraulic *e = tree.GetNode(n).Edge.GetHydraulic(items))
+                if (THydraulic *e = tree.EdgeHydraulic(items, n))
                     AddPowerAndFlow(*e, power, flow, mode);
         }
     }

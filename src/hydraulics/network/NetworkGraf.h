@@ -63,6 +63,17 @@ public:
     // Pressures.
     void AddPressureDifferenceItem(qint32 id, qint16 tree, qint32 node, qint32 otherNode);
     void ResetPointLosses(const GraphItemList &items);
+    // The trees' elements in compact lists for a calculation's passes.
+    void HoldEdgeHydraulics(const GraphItemList &items)
+    {
+        for (TNetworkTree &tree : Trees)
+            tree.HoldEdgeHydraulics(items);
+    }
+    void DropEdgeHydraulics()
+    {
+        for (TNetworkTree &tree : Trees)
+            tree.DropEdgeHydraulics();
+    }
     void ResetElements(HydraulicCalcContext &context, int mode);
     void CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode);
     float CalculatePressureRequest(HydraulicCalcContext &context, int mode);
@@ -93,8 +104,10 @@ private:
     bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, const QString &name0,
                  const QString &name1, const Reference &ref, const QStringList &disabledNames);
     bool AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
-                     const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName);
-    bool ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 index);
+                     const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
+                     const NameMacroTexts &macros);
+    bool ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 index,
+                         const NameMacroTexts &macros);
     // Every edge gets the group of the consumers below it.
     void AssignConsumerGroups(const GraphItemList &items);
     void CheckRegulators(HydraulicCalcContext &context);

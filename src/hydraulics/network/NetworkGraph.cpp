@@ -132,7 +132,11 @@ THydraulic *TGrafEdge::GetHydraulic(const GraphItemList &items) const
 
 void TGrafEdge::ResetHydraulic(HydraulicCalcContext &context, int mode) const
 {
-    THydraulic *h = GetHydraulic(context.GraphItems);
+    ResetHydraulicOf(context, mode, GetHydraulic(context.GraphItems));
+}
+
+void TGrafEdge::ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydraulic *h) const
+{
     if (!h)
         return;
     SetOnlyActiveMode(*h, mode);
@@ -146,7 +150,11 @@ void TGrafEdge::ResetHydraulic(HydraulicCalcContext &context, int mode) const
 
 void TGrafEdge::CalculateOwnLoss(HydraulicCalcContext &context) const
 {
-    THydraulic *h = GetHydraulic(context.GraphItems);
+    CalculateOwnLossOf(context, GetHydraulic(context.GraphItems));
+}
+
+void TGrafEdge::CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h) const
+{
     if (!h)
         return;
     if (ItemRef.TypeCode == GraphPressureDifference) {

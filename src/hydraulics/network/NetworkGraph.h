@@ -65,6 +65,9 @@ struct TGrafEdge {
     void ResetHydraulic(HydraulicCalcContext &context, int mode) const;
     // The element's losses.
     void CalculateOwnLoss(HydraulicCalcContext &context) const;
+    // The same for the edge's element h, which the caller looked up.
+    void ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydraulic *h) const;
+    void CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h) const;
     void ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const;
     QString GetValueText(const GraphItemList &items, int column, int mode, TStringOptionsClass &options,
                          const TProjektOptions *projectOptions) const;

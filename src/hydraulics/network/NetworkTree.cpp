@@ -82,8 +82,9 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<size_t> chainNext;
     chainEdge.reserve(2 * edges.size());
     chainNext.reserve(2 * edges.size());
-    std::unordered_map<QString, Chain> byName;
-    byName.reserve(2 * edges.size());
+    // Open addressing: no allocation per name.
+    QHash<QString, Chain> byName;
+    byName.reserve(qsizetype(2 * edges.size()));
     for (size_t e = 0; e < edges.size(); ++e) {
         for (int end = 0; end < 2; ++end)
             keys[e][size_t(end)] = NormalizeName(edges[e].EndNames[size_t(end)], fold);
@@ -108,10 +109,10 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<char> placed(edges.size(), 0);
 
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
-        const auto found = byName.find(Nodes[size_t(i)].IDText);
-        if (found == byName.end())
+        const auto found = byName.constFind(Nodes[size_t(i)].IDText);
+        if (found == byName.cend())
             continue;
-        for (size_t link = found->second.First; link != none; link = chainNext[link]) {
+        for (size_t link = found.value().First; link != none; link = chainNext[link]) {
             const size_t e = chainEdge[link];
             if (placed[e])
                 continue;
@@ -139,13 +140,15 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
                 context.SetNetworkErrorLevel(1);
                 continue;
             }
-            TGrafNode node;
+            // Made in place: a node is large, and the room is reserved.
+            const qint32 index = qint32(Nodes.size());
+            TGrafNode &node = Nodes.emplace_back();
             node.Name = otherName;
             node.IDText = keys[e][size_t(1 - end)];
             node.Depth = Nodes[size_t(i)].Depth + 1;
             node.Parent = i;
             node.Edge = edges[e];
-            const qint32 index = AppendNode(std::move(node));
+            m_index.insert(node.IDText, index);
             Nodes[size_t(i)].AddChild(index);
         }
     }
@@ -175,24 +178,31 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 // ---------------------------------------------------------------------------
 // Per-node passes
 
+void TNetworkTree::HoldEdgeHydraulics(const GraphItemList &items)
+{
+    m_edgeHydraulics.resize(Nodes.size());
+    for (size_t i = 0; i < Nodes.size(); ++i)
+        m_edgeHydraulics[i] = Nodes[i].Edge.GetHydraulic(items);
+}
+
 void TNetworkTree::ClearFlows(const GraphItemList &items, int mode)
 {
-    for (TGrafNode &node : Nodes)
-        if (THydraulic *h = node.Edge.GetHydraulic(items))
+    for (qint32 i = 0; i < GetNodeCount(); ++i)
+        if (THydraulic *h = EdgeHydraulic(items, i))
             ClearPowerAndFlow(*h, mode);
 }
 
 void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, int mode)
 {
-    for (TGrafNode &node : Nodes)
-        if (THydraulic *h = node.Edge.GetHydraulic(items))
+    for (qint32 i = 0; i < GetNodeCount(); ++i)
+        if (THydraulic *h = EdgeHydraulic(items, i))
             h->Modes[size_t(mode & 1)].Medium = medium;
 }
 
 void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode)
 {
-    for (size_t i = 1; i < Nodes.size(); ++i)
-        Nodes[i].Edge.ResetHydraulic(context, mode);
+    for (qint32 i = 1; i < GetNodeCount(); ++i)
+        Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, EdgeHydraulic(context.GraphItems, i));
 }
 
 void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
@@ -200,10 +210,10 @@ void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
     if (Nodes.empty())
         return;
     Nodes[0].Pressure = 0;
-    for (size_t i = 1; i < Nodes.size(); ++i) {
-        TGrafNode &node = Nodes[i];
-        node.Edge.CalculateOwnLoss(context);
-        const THydraulic *h = node.Edge.GetHydraulic(context.GraphItems);
+    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+        TGrafNode &node = Nodes[size_t(i)];
+        THydraulic *h = EdgeHydraulic(context.GraphItems, i);
+        node.Edge.CalculateOwnLossOf(context, h);
         node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
     }
 }
@@ -238,8 +248,8 @@ void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector
 
 void TNetworkTree::ResetPointLosses(const GraphItemList &items)
 {
-    for (size_t i = 1; i < Nodes.size(); ++i)
-        if (THydraulic *h = Nodes[i].Edge.GetHydraulic(items))
+    for (qint32 i = 1; i < GetNodeCount(); ++i)
+        if (THydraulic *h = EdgeHydraulic(items, i))
             for (ModeData &d : h->Modes)
                 d.PressureLossFromPoint = 0;
 }
@@ -266,8 +276,8 @@ void TNetworkTree::MarkCriticalPath(qint32 node)
 double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
-    for (size_t i = 1; i < Nodes.size(); ++i)
-        if (const THydraulic *h = Nodes[i].Edge.GetHydraulic(items))
+    for (qint32 i = 1; i < GetNodeCount(); ++i)
+        if (const THydraulic *h = EdgeHydraulic(items, i))
             sum += ::GetWaterContent(*h);
     return sum;
 }
@@ -294,6 +304,10 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     static const TProjektOptions::PointStruct defaultPoint;
     const TProjektOptions *options = context.Options;
     const std::array<float, 8> &zetas = options ? options->Point.PointZeta : defaultPoint.PointZeta;
+    const NameMacroTexts macros = NameMacroTexts::Current();
+    // The branch lists are refilled node by node, not allocated anew.
+    std::vector<TGrafPointBranch> b;
+    std::vector<THydraulic *> element;
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
         TGrafNode &node = Nodes[size_t(i)];
@@ -307,14 +321,14 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
 
         // Step 1: the branches and the elements behind them.
         const int C = node.BranchCount + 1;
-        std::vector<TGrafPointBranch> b(static_cast<size_t>(C));
-        std::vector<THydraulic *> element(static_cast<size_t>(C), nullptr);
+        b.assign(static_cast<size_t>(C), TGrafPointBranch());
+        element.assign(static_cast<size_t>(C), nullptr);
         const QString normalizedName = NormalizeName(node.Name, false);
         const auto fill = [&](size_t k, THydraulic *h) {
             element[k] = h;
             if (!h)
                 return;
-            const int end = GetConnectionEnd(*h, normalizedName);
+            const int end = GetConnectionEnd(*h, normalizedName, macros);
             b[k].BranchSize = GetConnectionDNAt(*h, end);
             b[k].TubeType = GetConnectionTubeTypeAt(*h, end);
         };
@@ -323,14 +337,14 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             b[0].BranchIndex = -1;
         } else {
             b[0].BranchIndex = node.Parent;
-            fill(0, node.Edge.GetHydraulic(items));
+            fill(0, EdgeHydraulic(items, i));
         }
         size_t k = 1;
         for (qint32 child : node.Children) {
             if (k >= b.size())
                 break;
             b[k].BranchIndex = child;
-            fill(k, Nodes[size_t(child)].Edge.GetHydraulic(items));
+            fill(k, EdgeHydraulic(items, child));
             if (element[k])
                 b[k].BranchFlow = element[k]->Modes[size_t(mode & 1)].Volume;
             ++k;
@@ -546,7 +560,7 @@ void TNetworkTree::BuildRegulationValves(const GraphItemList &items, int t,
         valveAbove[size_t(i)] = inherited;
         if (i == 0 || node.Edge.ItemRef.TypeCode != GraphNormalSection)
             continue;
-        const THydraulic *h = node.Edge.GetHydraulic(items);
+        const THydraulic *h = EdgeHydraulic(items, i);
         if (!h || !HasRegulatingValve(*h))
             continue;
         TGrafRegulationValveItem item;
@@ -692,7 +706,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     std::vector<char> known(Nodes.size(), 0);
     const auto diameter = [&](qint32 n) {
         if (!known[size_t(n)]) {
-            const THydraulic *h = Nodes[size_t(n)].Edge.GetHydraulic(items);
+            const THydraulic *h = EdgeHydraulic(items, n);
             diameters[size_t(n)] = h ? GetInnerDiameter(*h) : 0.0f;
             known[size_t(n)] = 1;
         }

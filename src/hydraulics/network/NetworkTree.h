@@ -24,6 +24,18 @@ public:
     const TGrafNode &GetNode(qint32 i) const { return Nodes[size_t(i)]; }
     TGrafNode &GetNode(qint32 i) { return Nodes[size_t(i)]; }
     qint32 GetNodeCount() const { return qint32(Nodes.size()); }
+    // The element of node i's edge, null for the root and for a node whose
+    // edge has none; while a calculation holds the elements, from there.
+    THydraulic *EdgeHydraulic(const GraphItemList &items, qint32 i) const
+    {
+        return size_t(i) < m_edgeHydraulics.size() ? m_edgeHydraulics[size_t(i)]
+                                                   : Nodes[size_t(i)].Edge.GetHydraulic(items);
+    }
+    // A calculation's passes reach the elements through one compact list
+    // instead of through each item, built before them and dropped after
+    // them; the items do not move while they live.
+    void HoldEdgeHydraulics(const GraphItemList &items);
+    void DropEdgeHydraulics() { m_edgeHydraulics.clear(); }
     // The node whose ID text is the key, -1 when none.
     qint32 FindNode(const QString &key) const { return m_index.value(key, -1); }
 
@@ -83,5 +95,6 @@ public:
 private:
     // Node of each ID text; names are unique within a tree.
     QHash<QString, qint32> m_index;
+    std::vector<THydraulic *> m_edgeHydraulics;
     qint32 AppendNode(TGrafNode node);
 };
