@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "platform/Xml.h"
+#include "platform/XmlPullParser.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,26 @@ TEST_F(AgrosPanelTest, WhenTheStructureStoresNoModel)
         ASSERT_TRUE(back.ReadXML(element, path));
         EXPECT_EQ(ModelBytes(back.AgrosModel), ModelBytes(p.AgrosModel));
     }
+}
+
+TEST_F(AgrosPanelTest, ScannedStructureKeepsTheModel)
+{
+    Panel p;
+    p.Type.Set(17);
+    p.OutSideTemp = -13; // written after the model
+    p.AgrosModel = JunctionModel(TAgrosModel::Window);
+    XmlDocument doc;
+    doc.Create(QStringLiteral("Root"));
+    p.WriteXML(doc.DocumentElement(), QStringLiteral("Hőhidak"));
+
+    XmlPullParser parser;
+    ASSERT_TRUE(parser.LoadFromBuffer(doc.Save()));
+    while (parser.Scan() && parser.CurName() != QLatin1String("Kalvend32Panel")) {
+    }
+    Panel back;
+    QString path;
+    ASSERT_TRUE(back.ParseXML(parser, path));
+    EXPECT_EQ(ModelBytes(back.AgrosModel), ModelBytes(p.AgrosModel));
+    EXPECT_EQ(back.OutSideTemp, -13.0f) << "the scan goes on after the model";
+    EXPECT_EQ(path, QStringLiteral("Hőhidak"));
 }
