@@ -9,6 +9,17 @@
 
 #include <array>
 
+// One rectangle of a layer as the layout lays it: the panel it belongs to
+// (0 to 2; the window frame and its insulation count as panel 1), its corners
+// in mm, the layer, and the side codes of its left, top, right and bottom
+// sides (0 outside, 1 inside, 2 adiabatic).
+struct TAgrosLayerRect {
+    int Panel = 0;
+    float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    TAgrosLayer Layer;
+    std::array<qint16, 4> Sides{};
+};
+
 class TAgrosModel {
 public:
     // The junction types.
@@ -88,9 +99,14 @@ public:
     // The equivalent conductivity of the window frame, W/mK.
     float GetFrameConductivity() const;
 
-    // The geometry pass and the script of the model go with the script
-    // records of the Agros2D script format, which are built beside the grid
-    // model; until then they are declared only.
+    // The layer rectangles of the model's 2-D geometry, in the order they
+    // are laid: model coordinates in mm, x to the right, y downwards.
+    std::vector<TAgrosLayerRect> LayOut() const;
+
+    // The geometry pass turns these rectangles into the materials, labels,
+    // boundaries and edges of the Agros2D script format, whose records are
+    // built beside the grid model; until then it and the script writer are
+    // declared only.
     bool WriteAgrosScript(const QString &fileName) const;
 };
 
