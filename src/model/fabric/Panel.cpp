@@ -86,11 +86,3 @@ void Panel::ClearResults()
         layer.ClearResults();
 }
 
-bool Panel::HasAgrosModel() const
-{
-    if (AgrosModelData.size() < 2)
-        return false;
-    const qint16 geometry =
-        qint16(quint8(AgrosModelData[0]) | (quint16(quint8(AgrosModelData[1])) << 8));
-    return geometry >= 0;
-}

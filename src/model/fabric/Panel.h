@@ -9,6 +9,7 @@
 
 #include "core/DBItem.h"
 #include "core/StringOptions.h"
+#include "model/fabric/thermalbridge/typed/AgrosModel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -138,9 +139,11 @@ public:
     QString SizesList; // entries separated by ";"
     TStringOptionsClass OptionsList;
     WindowCalcClass WindowCalc;
-    // The two 2-D models of a linear thermal bridge are kept as their stored
-    // bytes (the bodies of their chunks) and written back unchanged.
-    QByteArray AgrosModelData;
+    // The typed 2-D model of a linear thermal bridge; it counts while its
+    // type is 0 or more.
+    TAgrosModel AgrosModel;
+    // The grid model is kept as its stored bytes (the body of its chunk) and
+    // written back unchanged.
     QByteArray GridModelData;
     QByteArray Picture; // JPEG of a linear thermal bridge
 
@@ -158,9 +161,8 @@ public:
     float VentilationRLoss = 0;
     CalcMessageSet Messages;
 
-    // The typed model is present when its geometry type (its first field) is
-    // 0 or more.
-    bool HasAgrosModel() const;
+    // The typed model is present when its geometry type is 0 or more.
+    bool HasAgrosModel() const { return AgrosModel.IsDefined(); }
 
     // Stream body (PanelStream.cpp); version 0 is the current version.
     bool Load(MyMemoryStream &stream, qint16 version) override;

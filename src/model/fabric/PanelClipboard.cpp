@@ -301,6 +301,8 @@ void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief, 
             line(79, true, ShadowFactor);
         }
     }
+    if (Type.IsLinearBridge() && HasAgrosModel())
+        AgrosModel.WriteReport(s, rtf);
 }
 
 void Panel::WriteRTFWithLayers(TClipboardStream &clip, const ProjectContext &context)

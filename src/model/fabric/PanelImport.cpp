@@ -53,6 +53,17 @@ bool ParsePanelHeader(XmlPullParser &parser, DBItem &item, QString &path)
     return false;
 }
 
+// Scans to the end tag of the element whose start tag the scanner stands on;
+// false when the document ends first.
+bool PanelImportSkipToEndTag(XmlPullParser &parser, const QString &name)
+{
+    const int depth = parser.Depth();
+    while (parser.Scan())
+        if (parser.CurPartType() == XmlPullParser::ptEndTag && parser.Depth() == depth && parser.CurName() == name)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool Panel::ParseXML(XmlPullParser &parser, QString &path)
@@ -121,6 +132,17 @@ bool Panel::ParseXML(XmlPullParser &parser, QString &path)
                 return false;
         } else if (name == QLatin1String("WindowCalc")) {
             if (!WindowCalc.ParseXML(parser))
+                return false;
+        } else if (name == QLatin1String("AgrosModel")) {
+            // The typed model is read as a tree of its own, then the scan
+            // goes on after its end tag.
+            const XmlNode element = parser.ExpandElement();
+            if (!element)
+                return false;
+            TAgrosModel model;
+            model.ReadXML(element);
+            AgrosModel = model;
+            if (!empty && !PanelImportSkipToEndTag(parser, name))
                 return false;
         } else if (name == QLatin1String("OverSideTemp")) {
             OtherSide.ReadXMLAttributes(parser);

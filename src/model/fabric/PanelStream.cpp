@@ -181,8 +181,11 @@ bool Panel::Save(MyMemoryStream &stream, bool writeVersion)
     StreamEndChunk(stream, at);
 
     if (Type.IsLinearBridge()) {
-        if (HasAgrosModel())
-            WriteChunkBytes(stream, 15, AgrosModelData);
+        if (HasAgrosModel()) {
+            at = StreamBeginChunk(stream, 15);
+            AgrosModel.WriteToStream(stream);
+            StreamEndChunk(stream, at);
+        }
         // Without the stored bytes of a grid model there is no body to write.
         if (!GridModelData.isEmpty())
             WriteChunkBytes(stream, 20, GridModelData);
@@ -203,6 +206,9 @@ bool Panel::Load(MyMemoryStream &stream, qint16 version)
 {
     Layers.clear();
     ThermalBridgeModifiers.clear();
+    // The typed model's reader appends layers; a structure read again must
+    // not keep those of its earlier state.
+    AgrosModel = TAgrosModel();
     if (version == 0)
         version = StreamVersion;
     if (!AcceptStreamVersion(version, OldestStreamVersion, StreamVersion, QStringLiteral("Panel")))
@@ -405,7 +411,7 @@ bool Panel::Load(MyMemoryStream &stream, qint16 version)
             WindowCalc.Load(stream);
             break;
         case 15:
-            AgrosModelData = ReadChunkBytes(stream, chunk);
+            AgrosModel.ReadFromStream(stream, version);
             break;
         case 18:
             Picture = ReadChunkBytes(stream, chunk);

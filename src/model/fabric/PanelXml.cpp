@@ -98,6 +98,8 @@ void Panel::WriteXML(XmlNode parent, const QString &path)
         WriteXmlAttrFloat(iso, QStringLiteral("WallFloorPszi"), WallFloorPszi);
     }
     AddXmlTextChild(e, QStringLiteral("Description"), Description, true);
+    if (Type.IsLinearBridge() && HasAgrosModel())
+        AgrosModel.WriteXML(e);
     if (simple != 0)
         return;
 
@@ -270,6 +272,11 @@ bool Panel::ReadXML(XmlNode node, QString &path)
             Ordering = child.Attribute(QStringLiteral("Ordering")) == QLatin1String("Reverse") ? 1 : 0;
         } else if (name == QLatin1String("WindowCalc")) {
             WindowCalc.ReadXML(child);
+        } else if (name == QLatin1String("AgrosModel")) {
+            // Read afresh: the model's reader appends to the layers it holds.
+            TAgrosModel model;
+            model.ReadXML(child);
+            AgrosModel = model;
         } else if (name == QLatin1String("ItemHeader")) {
             DBItem::ReadXMLHeader(*this, child, path);
         } else if (name == QLatin1String("PanelLayer")) {

@@ -1,5 +1,7 @@
 #include "FabricTestSupport.h"
 
+#include "core/Stream.h"
+
 void ExpectSameMaterial(const Material &a, const Material &b)
 {
     EXPECT_EQ(a.GetName(), b.GetName());
@@ -183,7 +185,12 @@ void ExpectSamePanel(const Panel &a, const Panel &b)
     EXPECT_TRUE(a.WindowCalc.Equals(b.WindowCalc) || a.WindowCalc.CalculatedWindow == 0);
     EXPECT_EQ(a.WindowCalc.CalculatedWindow, b.WindowCalc.CalculatedWindow);
     EXPECT_EQ(a.WindowCalc.GlassName, b.WindowCalc.GlassName);
-    EXPECT_EQ(a.AgrosModelData, b.AgrosModelData);
+    {
+        MyMemoryStream ma, mb;
+        a.AgrosModel.WriteToStream(ma);
+        b.AgrosModel.WriteToStream(mb);
+        EXPECT_EQ(ma.Data(), mb.Data()) << "the typed models differ";
+    }
     EXPECT_EQ(a.GridModelData, b.GridModelData);
     EXPECT_EQ(a.Picture, b.Picture);
     ASSERT_EQ(a.Layers.size(), b.Layers.size());

@@ -60,7 +60,8 @@ TEST_F(PanelStreamTest, LayeredStructureRoundTrips)
         if (kind != 26)
             p.PlinthWallU = p.WallFloorPszi = 0;
         if (kind == 16) {
-            p.AgrosModelData = Hex("0200 0102 0304");
+            p.AgrosModel.Type = TAgrosModel::Balcony;
+            p.AgrosModel.Panels[2].Layers.push_back(TAgrosLayer(QStringLiteral("Beton"), 1.55f, AgrosRGB(1, 2, 3)));
             p.GridModelData = Hex("0a0b0c");
             p.Picture = QByteArray(70000, '\0');
             for (int i = 0; i < p.Picture.size(); ++i)
@@ -113,7 +114,7 @@ TEST_F(PanelStreamTest, ChunksInWritingOrder)
     Panel wall = SamplePanel(0);
     wall.SizesList.clear();
     wall.Picture = "jpeg";
-    wall.AgrosModelData = Hex("0000");
+    wall.AgrosModel.Type = TAgrosModel::WallSlab;
     const std::vector<int> wallTags = Tags(Body(wall));
     for (int absent : {9, 15, 18, 20, 30, 31})
         EXPECT_EQ(std::count(wallTags.begin(), wallTags.end(), absent), 0) << absent;
@@ -123,7 +124,7 @@ TEST_F(PanelStreamTest, ChunksInWritingOrder)
 
     // No typed model (geometry type -1), no grid bytes: neither chunk.
     Panel bridge = SamplePanel(17);
-    bridge.AgrosModelData = Hex("ffff 00");
+    bridge.AgrosModel.Panels[0].Layers.push_back(TAgrosLayer(QStringLiteral("Beton"), 1.55f, AgrosRGB(1, 2, 3)));
     const std::vector<int> bridgeTags = Tags(Body(bridge));
     EXPECT_EQ(std::count(bridgeTags.begin(), bridgeTags.end(), 15), 0);
     EXPECT_EQ(std::count(bridgeTags.begin(), bridgeTags.end(), 20), 0);

@@ -535,7 +535,7 @@ void TPanelModifyForm2::OKClick()
         if (m_picture->IsLoaded())
             m_picture->SaveToStream(p.Picture);
         if (ModelMainType->currentIndex() == 1)
-            p.AgrosModelData.clear();
+            p.AgrosModel.Reset();
         else
             p.GridModelData.clear();
     }

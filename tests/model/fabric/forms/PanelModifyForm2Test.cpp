@@ -327,7 +327,8 @@ TEST_F(PanelModifyForm2Test, SizesList)
 TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
 {
     Panel bridge = Known(17, 2, 0, 0.2f);
-    bridge.AgrosModelData = QByteArray("\x01\x00typed", 7);
+    bridge.AgrosModel.Type = TAgrosModel::WallSlabParapet;
+    bridge.AgrosModel.Panels[0].Layers.push_back(TAgrosLayer(QStringLiteral("Beton"), 1.55f, AgrosRGB(1, 2, 3)));
     bridge.GridModelData = QByteArray("grid");
     QImage picture(400, 200, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -353,11 +354,12 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
 
     form.OK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_TRUE(bridge.AgrosModelData.isEmpty()) << "the grid kind empties the typed model";
+    EXPECT_FALSE(bridge.AgrosModel.IsDefined()) << "the grid kind resets the typed model";
+    EXPECT_EQ(bridge.AgrosModel.Panels[0].Layers.size(), 1u) << "its layer sets stay";
     EXPECT_EQ(bridge.GridModelData, QByteArray("grid"));
     EXPECT_FALSE(bridge.Picture.isEmpty());
 
-    bridge.AgrosModelData = QByteArray("\x01\x00typed", 7);
+    bridge.AgrosModel.Type = TAgrosModel::WallSlabParapet;
     TPanelModifyForm2 typed(bridge, nullptr);
     typed.ModelMainType->setCurrentIndex(0);
     typed.DeleteImageButton->click();
@@ -366,7 +368,7 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
     EXPECT_EQ(typed.ThermalBridgePaintBox->height(), 10);
     typed.OK->click();
     EXPECT_TRUE(bridge.GridModelData.isEmpty()) << "the typed kind empties the grid model";
-    EXPECT_EQ(bridge.AgrosModelData.size(), 7);
+    EXPECT_EQ(bridge.AgrosModel.Type, TAgrosModel::WallSlabParapet);
     EXPECT_TRUE(bridge.Picture.isEmpty());
 }
 
