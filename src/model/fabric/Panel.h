@@ -6,6 +6,7 @@
 #include "StructureKinds.h"
 #include "ThermalBridgeModifier.h"
 #include "WindowCalc.h"
+#include "thermalbridge/GridModel.h"
 
 #include "core/DBItem.h"
 #include "core/StringOptions.h"
@@ -138,10 +139,12 @@ public:
     QString SizesList; // entries separated by ";"
     TStringOptionsClass OptionsList;
     WindowCalcClass WindowCalc;
-    // The two 2-D models of a linear thermal bridge are kept as their stored
-    // bytes (the bodies of their chunks) and written back unchanged.
+    // The typed 2-D model of a linear thermal bridge is kept as its stored
+    // bytes (the body of its chunk) and written back unchanged.
     QByteArray AgrosModelData;
-    QByteArray GridModelData;
+    // The grid 2-D model of a linear thermal bridge; a model without points
+    // is none.
+    TGridModel GridModel;
     QByteArray Picture; // JPEG of a linear thermal bridge
 
     // Run-time results, never stored.

@@ -98,6 +98,8 @@ void Panel::WriteXML(XmlNode parent, const QString &path)
         WriteXmlAttrFloat(iso, QStringLiteral("WallFloorPszi"), WallFloorPszi);
     }
     AddXmlTextChild(e, QStringLiteral("Description"), Description, true);
+    if (Type.IsLinearBridge())
+        GridModel.WriteXML(e.AddChild(QStringLiteral("GridModel")));
     if (simple != 0)
         return;
 
@@ -270,6 +272,9 @@ bool Panel::ReadXML(XmlNode node, QString &path)
             Ordering = child.Attribute(QStringLiteral("Ordering")) == QLatin1String("Reverse") ? 1 : 0;
         } else if (name == QLatin1String("WindowCalc")) {
             WindowCalc.ReadXML(child);
+        } else if (name == QLatin1String("GridModel")) {
+            GridModel = TGridModel();
+            GridModel.ReadXML(child);
         } else if (name == QLatin1String("ItemHeader")) {
             DBItem::ReadXMLHeader(*this, child, path);
         } else if (name == QLatin1String("PanelLayer")) {

@@ -328,7 +328,8 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
 {
     Panel bridge = Known(17, 2, 0, 0.2f);
     bridge.AgrosModelData = QByteArray("\x01\x00typed", 7);
-    bridge.GridModelData = QByteArray("grid");
+    bridge.GridModel.Name = QStringLiteral("grid");
+    bridge.GridModel.Points.emplace_back(qint16(1), qint16(2));
     QImage picture(400, 200, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QByteArray jpeg;
@@ -354,7 +355,7 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
     form.OK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_TRUE(bridge.AgrosModelData.isEmpty()) << "the grid kind empties the typed model";
-    EXPECT_EQ(bridge.GridModelData, QByteArray("grid"));
+    EXPECT_EQ(bridge.GridModel.Points.size(), 1u);
     EXPECT_FALSE(bridge.Picture.isEmpty());
 
     bridge.AgrosModelData = QByteArray("\x01\x00typed", 7);
@@ -365,7 +366,8 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
     EXPECT_EQ(typed.ThermalBridgePaintBox->width(), 10) << "never below 10 pixels";
     EXPECT_EQ(typed.ThermalBridgePaintBox->height(), 10);
     typed.OK->click();
-    EXPECT_TRUE(bridge.GridModelData.isEmpty()) << "the typed kind empties the grid model";
+    EXPECT_FALSE(bridge.GridModel.IsDefined()) << "the typed kind empties the grid model";
+    EXPECT_EQ(bridge.GridModel.Name, QStringLiteral("grid")) << "emptying keeps the name";
     EXPECT_EQ(bridge.AgrosModelData.size(), 7);
     EXPECT_TRUE(bridge.Picture.isEmpty());
 }
