@@ -3,6 +3,7 @@
 #include "platform/Xml.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -190,4 +191,37 @@ public:
 
     // The Agros2D script of the model into the file; Calculate() first.
     void WriteAgrosScript(const QString &fileName) const;
+
+    // Construction (GridBuild.cpp). Points, edges, polygons, outer border
+    // conditions and U sections from the areas' cells; false when the grid
+    // is too small or a step raised, whose message then goes to log.
+    bool BuildFromCells(QStringList *log = nullptr);
+    // Every edge of exactly one area gets the adiabatic condition (added
+    // when missing) and goes into outer, every other edge -1; then the
+    // outside and inside conditions are laid on their chains.
+    void AssignOuterEdges(std::vector<qint16> &outer);
+    // The U sections of the flanking elements from the outer edges, which
+    // are chained in place.
+    void GenerateUSections(std::vector<qint16> &outer);
+    // Points and edges anew from the areas' outlines and the conditions' end
+    // points; with removeUnusedLines, grid lines nothing uses are merged
+    // away. True when a line was removed.
+    bool Rebuild(bool removeUnusedLines);
+    // A new model's one 30 x 30 cm cell, when it has no columns yet.
+    void InitNew();
+    void InsertPointsOnAreaSides();
+    // From the grid points the user clicked (DrawnGridPoints()); false, and
+    // the model unchanged, for an incomplete drawing or a text that is no
+    // number.
+    bool AddAreaFromDrawnPoints(const QString &name, const QString &conductivityText, const QString &hatch);
+    bool AddBorderConditionFromDrawnPoints(const QString &name, qint16 kind, const QString &tText,
+                                           const QString &alphaText);
 };
+
+// The grid points clicked while drawing an area (mode 0) or a border
+// condition (mode 1) in the editor; one list for the running program.
+std::vector<TGMPoint> &DrawnGridPoints();
+// True when the drawing is complete: an area's polygon closed on its first
+// point, a border condition's second point. Clicking the last point again
+// takes it back.
+bool AddDrawnPoint(const TGMPoint &p, int mode);
