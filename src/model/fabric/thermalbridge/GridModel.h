@@ -11,6 +11,14 @@
 class MyMemoryStream;
 struct TGMEdge;
 
+// The mapping file of the KOBRA import (an INI file): a value by section and
+// key, or the default.
+class TGMMapFile {
+public:
+    virtual ~TGMMapFile() = default;
+    virtual QString ReadString(const QString &section, const QString &key, const QString &def) const = 0;
+};
+
 // The 2-D raster model of a structural junction: grid columns and rows (cm),
 // points on grid-line crossings, edges between points, material areas as
 // polygons of points, border conditions on the outer edges and the U
@@ -68,6 +76,14 @@ struct TGMBorderCondition {
     TGMBorderCondition(const QString &conditionName, qint16 kind, float temperature, float coefficient,
                        const std::vector<TGMPoint> &ends);
 
+    // From the temperature and coefficient texts of a KOBRA boundary through
+    // the mapping file's "BorderConditionMap"; unmapped or unreadable values
+    // are logged. A name that existing already holds gets "_" and its count
+    // plus 1.
+    static TGMBorderCondition FromKobra(const QString &tText, const QString &alphaText, const TGMMapFile &mapFile,
+                                        qint32 p1x, qint32 p1y, qint32 p2x, qint32 p2y,
+                                        const std::vector<TGMBorderCondition> &existing, QStringList *log);
+
     bool HasEndPoint(qint32 column, qint32 row) const;
     // Gives the condition (at position index) to the chain of outer edges
     // from its first end point to its second one, following the edges'
@@ -112,6 +128,10 @@ struct TGMArea {
     // appended to modelPoints. The polygon is stored clockwise on the screen.
     TGMArea(const QString &material, const QString &hatch, float conductivity, const std::vector<TGMPoint> &polygon,
             std::vector<TGMPoint> &modelPoints);
+
+    // Hatch, material and conductivity from a KOBRA colour and material
+    // number through the mapping file; raises when a value does not read.
+    void SetType(const QString &PictID, const QString &MaterialID, const TGMMapFile &mapFile, QStringList *log);
 
     bool CalculateLabelPoint(const std::vector<TGMPoint> &modelPoints);
     bool AddCells(qint32 x0, qint32 y0, qint32 x1, qint32 y1, float conductivity);
@@ -217,6 +237,10 @@ public:
     bool AddBorderConditionFromDrawnPoints(const QString &name, qint16 kind, const QString &tText,
                                            const QString &alphaText);
 };
+
+// The 65 hatch codes in the editor's order; each is drawn with the 8 x 8
+// bitmap "TB_" + code. "c1" is the default.
+const QStringList &GridHatchCodes();
 
 // The grid points clicked while drawing an area (mode 0) or a border
 // condition (mode 1) in the editor; one list for the running program.
