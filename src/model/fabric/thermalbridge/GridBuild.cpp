@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "core/Exception.h"
 #include "core/ParseValue.h"
 
+#include <utility>
+
 namespace {
 
 // Cuts the piece before the first ";" off the rest (both trimmed); without a

@@ -179,9 +179,11 @@ TEST_F(AgrosScriptTest, JunctionScriptByteForByteUnderAHungarianLocale)
     });
     EXPECT_EQ(bytes, head + middle + tail);
     EXPECT_TRUE(bytes.contains("k\xFCls\xF5")) << "names in code page 1250";
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\n')
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
             ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a bare line feed at " << i;
+        }
+    }
 }
 
 TEST_F(AgrosScriptTest, RecordsFromTheModel)
