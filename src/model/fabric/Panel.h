@@ -6,6 +6,7 @@
 #include "StructureKinds.h"
 #include "ThermalBridgeModifier.h"
 #include "WindowCalc.h"
+#include "thermalbridge/GridModel.h"
 
 #include "core/DBItem.h"
 #include "core/StringOptions.h"
@@ -142,9 +143,9 @@ public:
     // The typed 2-D model of a linear thermal bridge; it counts while its
     // type is 0 or more.
     TAgrosModel AgrosModel;
-    // The grid model is kept as its stored bytes (the body of its chunk) and
-    // written back unchanged.
-    QByteArray GridModelData;
+    // The grid 2-D model of a linear thermal bridge; a model without points
+    // is none.
+    TGridModel GridModel;
     QByteArray Picture; // JPEG of a linear thermal bridge
 
     // Run-time results, never stored.

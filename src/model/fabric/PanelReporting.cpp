@@ -52,7 +52,7 @@ bool Panel::IsCalcReportWanted() const
 
 bool Panel::HasGridModel() const
 {
-    return Type.IsLinearBridge() && !GridModelData.isEmpty();
+    return Type.IsLinearBridge() && GridModel.IsDefined();
 }
 
 bool Panel::HasAirLayer() const

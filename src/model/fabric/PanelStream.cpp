@@ -186,9 +186,11 @@ bool Panel::Save(MyMemoryStream &stream, bool writeVersion)
             AgrosModel.WriteToStream(stream);
             StreamEndChunk(stream, at);
         }
-        // Without the stored bytes of a grid model there is no body to write.
-        if (!GridModelData.isEmpty())
-            WriteChunkBytes(stream, 20, GridModelData);
+        // The grid model always: an empty one still holds its name and
+        // description.
+        const qint64 grid = StreamBeginChunk(stream, 20);
+        GridModel.WriteToStream(stream);
+        StreamEndChunk(stream, grid);
         for (qsizetype from = 0; from < Picture.size(); from += PictureChunkSize)
             WriteChunkBytes(stream, from == 0 ? 18 : 19, Picture.mid(from, PictureChunkSize));
     }
@@ -420,7 +422,8 @@ bool Panel::Load(MyMemoryStream &stream, qint16 version)
             Picture += ReadChunkBytes(stream, chunk);
             break;
         case 20:
-            GridModelData = ReadChunkBytes(stream, chunk);
+            GridModel = TGridModel();
+            GridModel.ReadFromStream(stream, version);
             break;
         case 21:
             StreamReadShort(stream, ISOCorrectionMode);

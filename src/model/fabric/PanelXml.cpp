@@ -100,6 +100,8 @@ void Panel::WriteXML(XmlNode parent, const QString &path)
     AddXmlTextChild(e, QStringLiteral("Description"), Description, true);
     if (Type.IsLinearBridge() && HasAgrosModel())
         AgrosModel.WriteXML(e);
+    if (Type.IsLinearBridge())
+        GridModel.WriteXML(e.AddChild(QStringLiteral("GridModel")));
     if (simple != 0)
         return;
 
@@ -277,6 +279,9 @@ bool Panel::ReadXML(XmlNode node, QString &path)
             TAgrosModel model;
             model.ReadXML(child);
             AgrosModel = model;
+        } else if (name == QLatin1String("GridModel")) {
+            GridModel = TGridModel();
+            GridModel.ReadXML(child);
         } else if (name == QLatin1String("ItemHeader")) {
             DBItem::ReadXMLHeader(*this, child, path);
         } else if (name == QLatin1String("PanelLayer")) {

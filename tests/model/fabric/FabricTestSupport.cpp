@@ -152,6 +152,13 @@ QByteArray XmlOf(const std::function<void(XmlNode root)> &write)
     return doc.Save("UTF-8", false);
 }
 
+QByteArray GridModelStreamBytes(const TGridModel &model)
+{
+    MyMemoryStream s;
+    model.WriteToStream(s);
+    return s.Data();
+}
+
 void ExpectSamePanel(const Panel &a, const Panel &b)
 {
     EXPECT_EQ(a.Type, b.Type);
@@ -191,7 +198,7 @@ void ExpectSamePanel(const Panel &a, const Panel &b)
         b.AgrosModel.WriteToStream(mb);
         EXPECT_EQ(ma.Data(), mb.Data()) << "the typed models differ";
     }
-    EXPECT_EQ(a.GridModelData, b.GridModelData);
+    EXPECT_EQ(GridModelStreamBytes(a.GridModel), GridModelStreamBytes(b.GridModel));
     EXPECT_EQ(a.Picture, b.Picture);
     ASSERT_EQ(a.Layers.size(), b.Layers.size());
     for (size_t i = 0; i < a.Layers.size(); ++i) {

@@ -62,7 +62,10 @@ TEST_F(PanelStreamTest, LayeredStructureRoundTrips)
         if (kind == 16) {
             p.AgrosModel.Type = TAgrosModel::Balcony;
             p.AgrosModel.Panels[2].Layers.push_back(TAgrosLayer(QStringLiteral("Beton"), 1.55f, AgrosRGB(1, 2, 3)));
-            p.GridModelData = Hex("0a0b0c");
+            p.GridModel.Name = QStringLiteral("Sarok");
+            p.GridModel.xDistances = {30, 12.5f};
+            p.GridModel.Points.emplace_back(qint16(2), qint16(0));
+            p.GridModel.Edges.emplace_back(qint16(0), qint16(0));
             p.Picture = QByteArray(70000, '\0');
             for (int i = 0; i < p.Picture.size(); ++i)
                 p.Picture[i] = char(i * 7);
@@ -93,13 +96,12 @@ TEST_F(PanelStreamTest, LayeredStructureRoundTrips)
 TEST_F(PanelStreamTest, ChunksInWritingOrder)
 {
     Panel p = SamplePanel(16);
-    p.GridModelData = Hex("01");
     p.Picture = QByteArray(70000, 'x');
     const auto chunks = Chunks(Body(p));
     const std::vector<std::pair<int, int>> expected = {
         {26, 4 + 9 * 4 + 8 * 4 + 2 + 8 + 2}, {3, 8}, {5, 0}, {21, 18}, {6, 20}, {28, 20}, {24, 10}, {25, 12},
         {9, 0}, {11, 4}, {2, 0}, {23, 0}, {23, 0}, {2, 0}, {27, 0}, {10, 0}, {10, 0}, {12, 6}, {13, 0}, {14, 0},
-        {20, 1}, {18, 32000}, {19, 32000}, {19, 6000}, {29, 8},
+        {20, 4 + 3 + 3 + 2}, {18, 32000}, {19, 32000}, {19, 6000}, {29, 8},
     };
     ASSERT_EQ(chunks.size(), expected.size());
     for (size_t i = 0; i < chunks.size(); ++i) {
@@ -122,12 +124,13 @@ TEST_F(PanelStreamTest, ChunksInWritingOrder)
     EXPECT_EQ(std::count(floorTags.begin(), floorTags.end(), 30), 1);
     EXPECT_EQ(std::count(floorTags.begin(), floorTags.end(), 31), 1);
 
-    // No typed model (geometry type -1), no grid bytes: neither chunk.
+    // No typed model (geometry type -1): no chunk 15; the grid model's
+    // chunk, empty as it is, is always there.
     Panel bridge = SamplePanel(17);
     bridge.AgrosModel.Panels[0].Layers.push_back(TAgrosLayer(QStringLiteral("Beton"), 1.55f, AgrosRGB(1, 2, 3)));
     const std::vector<int> bridgeTags = Tags(Body(bridge));
     EXPECT_EQ(std::count(bridgeTags.begin(), bridgeTags.end(), 15), 0);
-    EXPECT_EQ(std::count(bridgeTags.begin(), bridgeTags.end(), 20), 0);
+    EXPECT_EQ(std::count(bridgeTags.begin(), bridgeTags.end(), 20), 1);
 }
 
 TEST_F(PanelStreamTest, SimpleStructureStoresNoLayeredFields)

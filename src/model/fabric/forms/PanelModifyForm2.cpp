@@ -537,7 +537,7 @@ void TPanelModifyForm2::OKClick()
         if (ModelMainType->currentIndex() == 1)
             p.AgrosModel.Reset();
         else
-            p.GridModelData.clear();
+            p.GridModel.Clear();
     }
 
     if (p.Type.IsGlazed() && p.GlassRatio > 100) {

@@ -329,7 +329,8 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
     Panel bridge = Known(17, 2, 0, 0.2f);
     bridge.AgrosModel.Type = TAgrosModel::WallSlabParapet;
     bridge.AgrosModel.Panels[0].Layers.push_back(TAgrosLayer(QStringLiteral("Beton"), 1.55f, AgrosRGB(1, 2, 3)));
-    bridge.GridModelData = QByteArray("grid");
+    bridge.GridModel.Name = QStringLiteral("grid");
+    bridge.GridModel.Points.emplace_back(qint16(1), qint16(2));
     QImage picture(400, 200, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QByteArray jpeg;
@@ -356,7 +357,7 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(bridge.AgrosModel.IsDefined()) << "the grid kind resets the typed model";
     EXPECT_EQ(bridge.AgrosModel.Panels[0].Layers.size(), 1u) << "its layer sets stay";
-    EXPECT_EQ(bridge.GridModelData, QByteArray("grid"));
+    EXPECT_EQ(bridge.GridModel.Points.size(), 1u);
     EXPECT_FALSE(bridge.Picture.isEmpty());
 
     bridge.AgrosModel.Type = TAgrosModel::WallSlabParapet;
@@ -367,7 +368,8 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
     EXPECT_EQ(typed.ThermalBridgePaintBox->width(), 10) << "never below 10 pixels";
     EXPECT_EQ(typed.ThermalBridgePaintBox->height(), 10);
     typed.OK->click();
-    EXPECT_TRUE(bridge.GridModelData.isEmpty()) << "the typed kind empties the grid model";
+    EXPECT_FALSE(bridge.GridModel.IsDefined()) << "the typed kind empties the grid model";
+    EXPECT_EQ(bridge.GridModel.Name, QStringLiteral("grid")) << "emptying keeps the name";
     EXPECT_EQ(bridge.AgrosModel.Type, TAgrosModel::WallSlabParapet);
     EXPECT_TRUE(bridge.Picture.isEmpty());
 }
