@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "storage/ProgramOptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -181,6 +182,39 @@ TEST_F(UsedMaterialFormsTest, ThePrintDialogsPdfHoldsTheChosenLinesWhole)
         for (int j = i + 1; j < words.size(); ++j)
             EXPECT_FALSE(words[i].first.adjusted(0.5, 0.5, -0.5, -0.5).intersects(words[j].first))
                 << words[i].second.toStdString() << " / " << words[j].second.toStdString();
+}
+
+TEST_F(UsedMaterialFormsTest, ThePrintDialogShowsLongNamesWholeAndItsButtonsInTheirOrder)
+{
+    TUsedMaterial named;
+    named.AddItem(TUsedMaterialItem(3, QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT, oxigéndiffúzió-mentes 26x3"),
+                                    QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT, oxigéndiffúzió-mentes"), 2,
+                                    QStringLiteral("m")));
+    named.Finish(nullptr);
+    TUsedMaterialsPrintingForm form(nullptr, named);
+    form.show();
+    auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("ItemView"));
+    ASSERT_NE(tree, nullptr);
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    // The column is as wide as its widest line (a leaf two levels under the
+    // decorated root), not cut to the tree's width.
+    QTreeWidgetItem *leaf = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() == 0)
+            leaf = *it;
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_GE(tree->columnWidth(0), 3 * tree->indentation() + tree->fontMetrics().horizontalAdvance(leaf->text(0)))
+        << tree->width();
+
+    QList<QPushButton *> buttons;
+    for (const char *name : {"Preview", "OK", "Cancel", "Help", "PDFExportButton", "ExportButton", "ExportToFileButton"}) {
+        buttons << form.findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(buttons.last(), nullptr) << name;
+    }
+    for (int i = 1; i < buttons.size(); ++i)
+        EXPECT_LT(buttons[i - 1]->geometry().top(), buttons[i]->geometry().top())
+            << buttons[i - 1]->objectName().toStdString() << " / " << buttons[i]->objectName().toStdString();
 }
 
 // A pipe the test reads what the stand-in writes into.
