@@ -9,8 +9,9 @@
 
 namespace {
 
-// A cell keeps this many characters of room beside its text.
-constexpr int UsedMaterialCellPadding = 2;
+// A cell keeps this many characters of room beside its text, so that a long
+// name stands clearly apart from the next column.
+constexpr int UsedMaterialCellPadding = 4;
 
 } // namespace
 
