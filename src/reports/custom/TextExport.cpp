@@ -65,7 +65,7 @@ QString ControlParseFault(const QString &parserMessage)
          "AttValue|Specification mandates value for attribute|Attribute \\S+ redefined|"
          "Unescaped '<' not allowed)",
          "IDS_TEXTEXPORTXMLTAG"},
-        {"^(?:xmlParseEntityRef|EntityRef|Entity '[^']*' not defined|entity declarations)", "IDS_TEXTEXPORTXMLENTITY"},
+        {"^(?:xmlParseEntityRef|EntityRef|Entity '[^']*' not defined)", "IDS_TEXTEXPORTXMLENTITY"},
         {"^(?:Input is not proper UTF-8|Unsupported encoding|Document labelled|Char 0x|"
          "PCDATA invalid Char value|invalid character)",
          "IDS_TEXTEXPORTXMLENCODING"},

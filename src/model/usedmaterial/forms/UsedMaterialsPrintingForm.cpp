@@ -119,9 +119,11 @@ void TUsedMaterialsPrintingForm::ApplySettings()
     s.ReportTitle = m_ui->Title->text();
     // Only a changed title is stored: printing the title the project already
     // gives (its own, or the default it has none of) changes nothing in it.
-    if (Program().Project && ReportHooks().SetTitleText &&
-        (!ReportHooks().TitleText || ReportHooks().TitleText(UsedMaterialTitleKind, 0, m_defaultTitle) != m_ui->Title->text()))
-        ReportHooks().SetTitleText(UsedMaterialTitleKind, 0, m_ui->Title->text());
+    const QString title = m_ui->Title->text();
+    const bool changed =
+        !ReportHooks().TitleText || ReportHooks().TitleText(UsedMaterialTitleKind, 0, m_defaultTitle) != title;
+    if (Program().Project && ReportHooks().SetTitleText && changed)
+        ReportHooks().SetTitleText(UsedMaterialTitleKind, 0, title);
     s.PrintMode = 0;
     TPrintingOptions &o = PrintingOptions();
     o.PrintingFlagsProjektData = m_ui->ProjektDataCheckBox->isChecked();
