@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cmath>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -215,6 +216,50 @@ TEST_F(UsedMaterialFormsTest, ThePrintDialogShowsLongNamesWholeAndItsButtonsInTh
     for (int i = 1; i < buttons.size(); ++i)
         EXPECT_LT(buttons[i - 1]->geometry().top(), buttons[i]->geometry().top())
             << buttons[i - 1]->objectName().toStdString() << " / " << buttons[i]->objectName().toStdString();
+}
+
+TEST_F(UsedMaterialFormsTest, LongNamesStandClearOfTheNextColumnWhenTheTableStepsDown)
+{
+    // Names long enough that the four columns fit the page only at a smaller size.
+    TUsedMaterial named;
+    named.AddItem(TUsedMaterialItem(4, QStringLiteral("Termosztatikus szelep, előbeállítható DN10"),
+                                    QStringLiteral("Termosztatikus szelep, előbeállítható"), 4, QStringLiteral("db")));
+    named.AddItem(TUsedMaterialItem(3, QStringLiteral("Többrétegű cső 16x2"),
+                                    QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT"), 8, QStringLiteral("m")));
+    named.Finish(nullptr);
+    TUsedMaterialsPrintingForm form(nullptr, named);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("long.pdf"));
+    form.ChooseFileName = [&](QWidget *, bool isPdf) { return isPdf ? file : QString(); };
+    form.findChild<QPushButton *>(QStringLiteral("PDFExportButton"))->click();
+    ASSERT_TRUE(QFile::exists(file));
+    QByteArray boxes;
+    if (!Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &boxes))
+        GTEST_SKIP() << "pdftotext is not installed";
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    // The end of each name and the start of the next word on its line.
+    struct Box {
+        double Left, Top, Right;
+        QString Text;
+    };
+    QList<Box> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(boxes)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4)});
+    }
+    int rows = 0;
+    for (const Box &end : words) {
+        if (end.Text != QStringLiteral("DN10") && end.Text != QStringLiteral("16x2"))
+            continue;
+        double next = 1e9;
+        for (const Box &w : words)
+            if (std::abs(w.Top - end.Top) < 1 && w.Left > end.Right)
+                next = std::min(next, w.Left);
+        EXPECT_GE(next - end.Right, 8.0) << end.Text.toStdString();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2);
 }
 
 // A pipe the test reads what the stand-in writes into.
