@@ -255,6 +255,24 @@ qint32 DeviceDBItem::ComputeCheckCode(bool reloadFirst, TDeviceDataModuleForm *s
     }
 }
 
+namespace {
+
+// The size goes where the marker stands. Without a size the marker goes
+// together with the blank that parted it from the words ("Acélcső %s" gives
+// "Acélcső", not "Acélcső "), so a name without size ends where its words do.
+QString ReplaceSizeMarker(QString base, qsizetype at, const QString &size)
+{
+    if (!size.isEmpty())
+        return base.replace(at, 2, size);
+    if (at > 0 && base[at - 1] == QLatin1Char(' '))
+        return base.remove(at - 1, 3);
+    if (at + 2 < base.size() && base[at + 2] == QLatin1Char(' '))
+        return base.remove(at, 3);
+    return base.remove(at, 2);
+}
+
+} // namespace
+
 QString DeviceDBItem::GetFullName(const TMultiLanguageStringItem &nameBase, const QString &size, bool append)
 {
     WriteDebugLog(QStringLiteral("FullName1 NameBase: ") + nameBase.GetText(), QStringLiteral("Translate"));
@@ -262,7 +280,7 @@ QString DeviceDBItem::GetFullName(const TMultiLanguageStringItem &nameBase, cons
     const QString translated = TranslateText(size);
     const qsizetype at = base.indexOf(QLatin1String("%s"));
     if (at >= 0)
-        return base.replace(at, 2, translated);
+        return ReplaceSizeMarker(base, at, translated);
     return append ? base + translated : base;
 }
 
@@ -273,7 +291,7 @@ QString DeviceDBItem::GetFullNameFromBase(const QString &nameBase, const QString
     const QString translated = TranslateText(size);
     const qsizetype at = base.indexOf(QLatin1String("%s"));
     if (at >= 0)
-        return base.replace(at, 2, translated);
+        return ReplaceSizeMarker(base, at, translated);
     return base + translated;
 }
 

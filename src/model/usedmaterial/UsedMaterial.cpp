@@ -44,6 +44,9 @@ void TUsedMaterialItem::GetColumnText(const TListHeaderFormatCol &column, QStrin
     case 0: text = Name; break;
     case 1: text = ShownEstimateCode(); break;
     case 2: text = FormatValue(column, Quantity).trimmed() + QLatin1Char(' ') + Unit; break;
+    // The catalogue item the line belongs to: a radiator's name is its size
+    // alone, its family says what it is.
+    case 3: text = CatalogueName; break;
     default: break;
     }
 }

@@ -46,6 +46,44 @@ long LineOf(XmlNode node)
     return node ? xmlGetLineNo(node.Raw()) : 0;
 }
 
+// The parser's own message, in its own language, is no text for the user:
+// the common faults are told in the program's words (with the element names
+// the message gives), any other as a plain syntax error. The caller keeps
+// the message itself for the debug log.
+QString ControlParseFault(const QString &parserMessage)
+{
+    struct Fault {
+        const char *Pattern;
+        const char *Key;
+    };
+    static const Fault faults[] = {
+        {"^Opening and ending tag mismatch: (\\S+) line \\d+ and (\\S+)", "IDS_TEXTEXPORTXMLTAGMISMATCH"},
+        {"^Premature end of data in tag (\\S+)", "IDS_TEXTEXPORTXMLUNCLOSED"},
+        {"^(?:EndTag: '</' not found|Premature end of data)", "IDS_TEXTEXPORTXMLEND"},
+        {"^Extra content at the end", "IDS_TEXTEXPORTXMLEXTRA"},
+        {"^(?:Couldn't find end of Start Tag|StartTag: invalid element name|attributes construct error|"
+         "AttValue|Specification mandates value for attribute|Attribute \\S+ redefined|"
+         "Unescaped '<' not allowed)",
+         "IDS_TEXTEXPORTXMLTAG"},
+        {"^(?:xmlParseEntityRef|EntityRef|Entity '[^']*' not defined)", "IDS_TEXTEXPORTXMLENTITY"},
+        {"^(?:Input is not proper UTF-8|Unsupported encoding|Document labelled|Char 0x|"
+         "PCDATA invalid Char value|invalid character)",
+         "IDS_TEXTEXPORTXMLENCODING"},
+        {"^(?:Document is empty|Start tag expected|the document has no root element)", "IDS_TEXTEXPORTXMLEMPTY"},
+    };
+    for (const Fault &fault : faults) {
+        const QRegularExpression pattern(QString::fromLatin1(fault.Pattern));
+        const QRegularExpressionMatch m = pattern.match(parserMessage);
+        if (!m.hasMatch())
+            continue;
+        QList<FormatArg> args;
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            args << m.captured(i);
+        return SafeFormat(Languages().TextOrKey(QString::fromLatin1(fault.Key)), args);
+    }
+    return Languages().TextOrKey(QStringLiteral("IDS_TEXTEXPORTXMLSYNTAX"));
+}
+
 // The lines of a text, split at CR LF, CR or LF; a final line break ends the
 // last line and adds none.
 QStringList TextExportLines(const QString &text)
@@ -210,7 +248,9 @@ bool TTextExport::LoadControl(XmlDocument &control)
         const long line = m.hasMatch() ? m.captured(1).toLong() : 0;
         if (m.hasMatch())
             error = error.left(m.capturedStart()).trimmed();
-        throw Failure{line, QStringLiteral("IDS_TEXTEXPORTNOTXML"), {error}};
+        WriteDebugLog(QStringLiteral("XML: ") + m_controlFile + QStringLiteral(", line %1: ").arg(line) + error,
+                      QStringLiteral("Warning"));
+        throw Failure{line, QStringLiteral("IDS_TEXTEXPORTNOTXML"), {ControlParseFault(error)}};
     }
     return true;
 }

@@ -14,8 +14,10 @@
 #include "ui/network/forms/NetworkModifyForm.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -47,6 +49,19 @@ protected:
         EXPECT_TRUE(shown) << Shown().join(QLatin1Char('\n')).toStdString();
         leaves.sort();
         return leaves;
+    }
+
+    void OpenSample()
+    {
+        InstallProgramHooks();
+        const QString databases = PrepareDatabases();
+        const QString sample = DataPath(QStringLiteral("Minta.kxp"));
+        ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
+        m_form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(m_form->FormCreate({}));
+        m_form->show();
+        m_form->OpenProjectFile(sample, false);
+        ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
     }
 
     std::unique_ptr<TMainForm> m_form;
@@ -111,6 +126,34 @@ TEST_F(UsedMaterialCommandTest, TheBillComesFromTheProjectOrFromTheCalculatedNet
     ASSERT_TRUE(rtf.has_value()) << clipboard.Content.Formats().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(rtf->count("\\row"), 1 + network.size());
     EXPECT_TRUE(clipboard.Content.Has(QStringLiteral("XML Spreadsheet")));
+}
+
+TEST_F(UsedMaterialCommandTest, PrintingTheBillToPdfLeavesTheProjectUnmodified)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    ASSERT_FALSE(Program().Project->IsModified());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bill.pdf"));
+    bool exported = false;
+    {
+        ScopedModalRunner runner([&](QDialog &dialog) -> int {
+            auto *printing = qobject_cast<TUsedMaterialsPrintingForm *>(&dialog);
+            if (!printing)
+                return int(IDCANCEL);
+            // As a user does: open a group, then export with the title offered.
+            auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("ItemView"));
+            if (tree && tree->topLevelItemCount() > 0)
+                tree->expandItem(tree->topLevelItem(0));
+            printing->ChooseFileName = [&](QWidget *, bool pdf) { return pdf ? file : QString(); };
+            dialog.findChild<QPushButton *>(QStringLiteral("PDFExportButton"))->click();
+            exported = QFile::exists(file);
+            return int(IDCANCEL);
+        });
+        m_form->Action(QStringLiteral("UsedMaterialsPrintAction"))->trigger();
+    }
+    ASSERT_TRUE(exported) << Shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Program().Project->IsModified());
+    EXPECT_FALSE(m_form->Action(QStringLiteral("SaveProjekt"))->isEnabled());
 }
 
 } // namespace

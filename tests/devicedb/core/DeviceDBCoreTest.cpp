@@ -18,6 +18,8 @@
 #include "storage/DeviceDBStore.h"
 #include "support/TestSupport.h"
 
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,19 +118,31 @@ TEST_F(DeviceDBCoreTest, FullNamesPutTheSizeInPlaceOfTheFirstMarker)
 {
     struct Case {
         const char *base;
+        const char *size;
         bool append;
         const char *full;
     };
     const Case cases[] = {
-        {"Acélcső %s", false, "Acélcső DN20"},
-        {"Acélcső %s (%s)", true, "Acélcső DN20 (%s)"},
-        {"Acélcső ", true, "Acélcső DN20"},
-        {"Acélcső", false, "Acélcső"},
+        {"Acélcső %s", "DN20", false, "Acélcső DN20"},
+        {"Acélcső %s (%s)", "DN20", true, "Acélcső DN20 (%s)"},
+        {"Acélcső ", "DN20", true, "Acélcső DN20"},
+        {"Acélcső", "DN20", false, "Acélcső"},
+        // Without a size the marker leaves no blank behind.
+        {"Acélcső %s", "", true, "Acélcső"},
+        {"Termosztatikus szelep, előbeállítható %s", "", false, "Termosztatikus szelep, előbeállítható"},
+        {"%s cső", "", false, "cső"},
+        {"Szelep %s, egyenes", "", false, "Szelep, egyenes"},
+        {"%s", "", false, ""},
     };
     for (const Case &c : cases) {
         TMultiLanguageStringItem base;
         base.SetText(QStringLiteral("hun"), QString::fromUtf8(c.base));
-        EXPECT_EQ(DeviceDBItem::GetFullName(base, QStringLiteral("DN20"), c.append), QString::fromUtf8(c.full));
+        EXPECT_EQ(DeviceDBItem::GetFullName(base, QString::fromUtf8(c.size), c.append), QString::fromUtf8(c.full))
+            << c.base << " / " << c.size;
+        if (std::strstr(c.base, "%s"))
+            EXPECT_EQ(DeviceDBItem::GetFullNameFromBase(QString::fromUtf8(c.base), QString::fromUtf8(c.size)),
+                      QString::fromUtf8(c.full))
+                << c.base << " / " << c.size;
     }
     NumberItem empty{QString(), QString()};
     EXPECT_EQ(empty.ItemName.Count(), 0);

@@ -173,6 +173,10 @@ TEST_F(SampleBillTest, TheWholeProjectsBillHoldsItsPipesRadiatorsAndValvesUnpric
     ASSERT_EQ(radiators.begin()->second, 4);
 
     TUsedMaterial bill(*m_project, Program().DeviceDatabase.get());
+    // Products without a size yet end where their words do ("Acélcső", not
+    // "Acélcső "): the name goes quoted into the estimate file.
+    for (int i = 0; i < bill.Count(); ++i)
+        EXPECT_EQ(bill.GetItem(i).Name, bill.GetItem(i).Name.trimmed()) << bill.GetItem(i).Name.toStdString();
     // The pipes are not sized before the calculation: one line of each pipe
     // type, as long as all of its pieces together.
     const std::map<QString, double> pipes = PipeLines(bill);
@@ -203,6 +207,21 @@ TEST_F(SampleBillTest, TheWholeProjectsBillHoldsItsPipesRadiatorsAndValvesUnpric
     QString text;
     line.GetColumnText(*code, text);
     EXPECT_EQ(text, QStringLiteral("no cost-estimate code"));
+    // A radiator is named by its size alone; the report's family column,
+    // shown by default, says what it is.
+    const TListHeaderFormatCol *family = nullptr;
+    for (int p = 0; p < format.ColumnCount(); ++p)
+        if (format.GetColumn(p)->ID == 3)
+            family = format.GetColumn(p);
+    ASSERT_NE(family, nullptr);
+    EXPECT_TRUE(family->Visible);
+    for (int i = 0; i < bill.Count(); ++i)
+        if (const TUsedMaterialItem &radiator = bill.GetItem(i); radiator.Type == DeviceDBType::Radiator) {
+            QString shown;
+            radiator.GetColumnText(*family, shown);
+            EXPECT_EQ(shown, radiators.begin()->first);
+            EXPECT_NE(shown, radiator.Name);
+        }
     bill.SelectAll();
     const QByteArray file = bill.EstimateFileBytes(QLatin1Char(','));
     EXPECT_TRUE(file.contains("\r\n;" + QByteArray::number(qRound(tubes.at(SamplePipe))) + ";m;\""));

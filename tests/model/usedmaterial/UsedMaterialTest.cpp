@@ -229,15 +229,15 @@ TEST_F(UsedMaterialBillTest, ALineWithoutCodeIsMarkedInTheReportAndTheRtfButEmpt
 
     TListHeaderFormat format;
     ASSERT_TRUE(LoadFromResource(format, QStringLiteral("UsedMaterialsTableTitle")));
-    ASSERT_EQ(format.ColumnCount(), 3);
+    ASSERT_EQ(format.ColumnCount(), 4);
     QStringList cells;
     for (int p = 0; p < format.ColumnCount(); ++p) {
         QString text = QStringLiteral("unchanged");
         bill.GetItem(1).GetColumnText(*format.GetColumn(p), text);
         cells << text;
     }
-    EXPECT_EQ(cells, (QStringList{QStringLiteral("Cső DN20"), QStringLiteral("no cost-estimate code"),
-                                  QStringLiteral("12.5 m")}));
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("Cső DN20"), QStringLiteral("Katalógus"),
+                                  QStringLiteral("no cost-estimate code"), QStringLiteral("12.5 m")}));
 
     TClipboardStream stream(false, false);
     bill.WriteToClipboard(stream);

@@ -12,6 +12,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
 #include "model/buildings/Building.h"
@@ -419,6 +420,46 @@ TEST_F(TextExportTest, RefusedControlFilesNameTheirLineAndWriteNothing)
                        Project(), host);
     EXPECT_FALSE(QFile::exists(host.ResultFile));
     EXPECT_EQ(prompts.Messages.last().Text, Languages().TextOrKey(QStringLiteral("IDS_FILENAMEEXTERROR")));
+}
+
+TEST_F(TextExportTest, AMalformedControlFileIsToldInTheProgramsOwnWords)
+{
+    const auto text = [](const char *key, const QList<FormatArg> &args = {}) {
+        return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)), args);
+    };
+    struct Case {
+        const char *What;
+        QByteArray Control;
+        int Line;
+        QString Says;
+        const char *Parser; // the start of the parser's own message
+    };
+    const QList<Case> cases = {
+        {"a misspelt start tag",
+         "<Report>\n<Print text='a'/>\n<Enumeraton target='Kalvend32Room'>\n<Print text='b'/>\n</Enumeration>\n"
+         "</Report>\n",
+         5, text("IDS_TEXTEXPORTXMLTAGMISMATCH", {QStringLiteral("Enumeraton"), QStringLiteral("Enumeration")}),
+         "Opening and ending tag mismatch"},
+        {"a second root", "<Report/>\n\n<Report/>\n", 3, text("IDS_TEXTEXPORTXMLEXTRA"), "Extra content"},
+        {"a bare ampersand", "<Report>\n<Print text='a'/>\n<Print text='a &amp b'/>\n</Report>\n", 3,
+         text("IDS_TEXTEXPORTXMLENTITY"), "EntityRef"},
+        {"an attribute without quotes", "<Report>\n\n<Print text=a/>\n</Report>\n", 3, text("IDS_TEXTEXPORTXMLTAG"),
+         "Couldn't find end of Start Tag"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Logged.clear();
+        const QString control = Write(QStringLiteral("ctl/control.xml"), c.Control);
+        TTextExport report(control, true, Project(), host);
+        const QString error = report.Error();
+        EXPECT_TRUE(error.contains(QStringLiteral(", %1. sor: ").arg(c.Line))) << error.toStdString();
+        EXPECT_TRUE(error.contains(text("IDS_TEXTEXPORTNOTXML", {c.Says}))) << error.toStdString();
+        // The parser's English stays out of the message, in the debug log.
+        EXPECT_FALSE(error.contains(QString::fromLatin1(c.Parser))) << error.toStdString();
+        const QStringList parserLines = Logged.filter(QString::fromLatin1(c.Parser));
+        EXPECT_EQ(parserLines.size(), 1) << Logged.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(QFile::exists(host.ResultFile));
+    }
 }
 
 TEST_F(TextExportTest, TheProjectExportIsAPrivateFileRemovedAfterwards)

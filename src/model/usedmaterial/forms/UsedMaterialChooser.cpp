@@ -6,6 +6,7 @@
 #include "storage/ListFontAttributes.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QApplication>
 #include <QMenu>
 #include <QRadioButton>
@@ -67,6 +68,11 @@ void FillUsedMaterialTree(const TUsedMaterial &bill, QTreeWidget *tree)
     tree->sortItems(0, Qt::AscendingOrder);
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         SetUsedMaterialNodeState(*it, 3);
+    // Long product names are shown whole: the column takes the width of its
+    // widest line, and the tree scrolls sideways when that is wider.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree->setTextElideMode(Qt::ElideNone);
 }
 
 void ApplyUsedMaterialSelection(TUsedMaterial &bill, QTreeWidget *tree, bool all)

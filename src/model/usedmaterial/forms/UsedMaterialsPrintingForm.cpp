@@ -71,8 +71,9 @@ TUsedMaterialsPrintingForm::TUsedMaterialsPrintingForm(QWidget *owner, TUsedMate
     m_ui->ProjektNameCheckBox->setChecked(o.PrintingFlagsProjektName);
     m_ui->PageNumberCheckBox->setChecked(o.PrintingFlagsPageNumber);
     m_ui->DateCheckBox->setChecked(o.PrintingFlagsDate);
+    m_defaultTitle = m_ui->Title->text();
     if (Program().Project && ReportHooks().TitleText)
-        m_ui->Title->setText(ReportHooks().TitleText(UsedMaterialTitleKind, 0, m_ui->Title->text()));
+        m_ui->Title->setText(ReportHooks().TitleText(UsedMaterialTitleKind, 0, m_defaultTitle));
     // The frame's network-tree mode stays off for this print.
     m_previousReportKind = CurrentPrintSettings().NetworkReportKind;
     CurrentPrintSettings().NetworkReportKind = UsedMaterialReportKind;
@@ -116,8 +117,13 @@ void TUsedMaterialsPrintingForm::ApplySettings()
 {
     TCurrentPrintSettings &s = CurrentPrintSettings();
     s.ReportTitle = m_ui->Title->text();
-    if (Program().Project && ReportHooks().SetTitleText)
-        ReportHooks().SetTitleText(UsedMaterialTitleKind, 0, m_ui->Title->text());
+    // Only a changed title is stored: printing the title the project already
+    // gives (its own, or the default it has none of) changes nothing in it.
+    const QString title = m_ui->Title->text();
+    const bool changed =
+        !ReportHooks().TitleText || ReportHooks().TitleText(UsedMaterialTitleKind, 0, m_defaultTitle) != title;
+    if (Program().Project && ReportHooks().SetTitleText && changed)
+        ReportHooks().SetTitleText(UsedMaterialTitleKind, 0, title);
     s.PrintMode = 0;
     TPrintingOptions &o = PrintingOptions();
     o.PrintingFlagsProjektData = m_ui->ProjektDataCheckBox->isChecked();

@@ -55,6 +55,8 @@ private:
     TUsedMaterial &m_bill;
     // The network report kind the print job had before this dialog.
     qint32 m_previousReportKind = 0;
+    // The page header the dialog offers when the project keeps none.
+    QString m_defaultTitle;
 };
 
 // TUsedMaterial::Print: the print dialog for the bill, modal, with its

@@ -9,8 +9,9 @@
 
 namespace {
 
-// A cell keeps this many characters of room beside its text.
-constexpr int UsedMaterialCellPadding = 2;
+// A cell keeps this many characters of room beside its text, so that a long
+// name stands clearly apart from the next column.
+constexpr int UsedMaterialCellPadding = 4;
 
 } // namespace
 
@@ -69,26 +70,28 @@ void TUsedMaterialReport::WidenColumnsByLength()
 void TUsedMaterialReport::WidenColumnsOnPage()
 {
     m_widenedOnPage = true;
-    // The frame may step the table's font down to fit the page; the widths
-    // are measured again at the size it chose until they agree.
-    int size = TableFontSize();
-    for (int pass = 0; pass < 4; ++pass) {
-        const int charWidth = std::max(1, int(std::floor(size * 0.4f + 0.5f)));
-        Page().SelectFont(0, false, size * 72.0 / std::max(1, PixelsPerInch()));
-        for (int p = 0; p < Columns.ColumnCount(); ++p) {
-            TListHeaderFormatCol *column = Columns.GetColumn(p);
-            if (!column || !column->Visible)
-                continue;
-            int widest = 0;
-            for (const QString &text : ColumnTexts(*column))
-                widest = std::max(widest, Page().TextWidth(text));
-            column->Width = qint16((widest + charWidth - 1) / charWidth + UsedMaterialCellPadding);
-        }
-        const int fitted = FitTable(Columns);
-        if (fitted == size)
-            break;
-        size = fitted;
+    // A column's width counts in characters of the table's size, and the
+    // frame may step that size down to fit the page (and keeps the fit it
+    // made first). A character is 0.4 of the size rounded to whole units,
+    // so at some sizes it is narrower than the text shrinks: the widths are
+    // measured at the full size and made wide enough for every size the
+    // frame can step down to.
+    const int size = TableFontSize();
+    const int floor = std::max(1, int(7 * PixelsPerInch() / 72.0 + 0.5));
+    double unitsPerChar = 0;
+    for (int s = std::min(floor, size); s <= size; ++s)
+        unitsPerChar = std::max(unitsPerChar, double(s) / std::max(1, int(std::floor(s * 0.4f + 0.5f))));
+    Page().SelectFont(0, false, size * 72.0 / std::max(1, PixelsPerInch()));
+    for (int p = 0; p < Columns.ColumnCount(); ++p) {
+        TListHeaderFormatCol *column = Columns.GetColumn(p);
+        if (!column || !column->Visible)
+            continue;
+        int widest = 0;
+        for (const QString &text : ColumnTexts(*column))
+            widest = std::max(widest, Page().TextWidth(text));
+        column->Width = qint16(std::ceil(widest * unitsPerChar / size) + UsedMaterialCellPadding);
     }
+    FitTable(Columns);
 }
 
 int TUsedMaterialReport::PrintSection(int kind, TRect &rect)

@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "storage/ProgramOptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cmath>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -181,6 +183,83 @@ TEST_F(UsedMaterialFormsTest, ThePrintDialogsPdfHoldsTheChosenLinesWhole)
         for (int j = i + 1; j < words.size(); ++j)
             EXPECT_FALSE(words[i].first.adjusted(0.5, 0.5, -0.5, -0.5).intersects(words[j].first))
                 << words[i].second.toStdString() << " / " << words[j].second.toStdString();
+}
+
+TEST_F(UsedMaterialFormsTest, ThePrintDialogShowsLongNamesWholeAndItsButtonsInTheirOrder)
+{
+    TUsedMaterial named;
+    named.AddItem(TUsedMaterialItem(3, QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT, oxigéndiffúzió-mentes 26x3"),
+                                    QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT, oxigéndiffúzió-mentes"), 2,
+                                    QStringLiteral("m")));
+    named.Finish(nullptr);
+    TUsedMaterialsPrintingForm form(nullptr, named);
+    form.show();
+    auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("ItemView"));
+    ASSERT_NE(tree, nullptr);
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    // The column is as wide as its widest line (a leaf two levels under the
+    // decorated root), not cut to the tree's width.
+    QTreeWidgetItem *leaf = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() == 0)
+            leaf = *it;
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_GE(tree->columnWidth(0), 3 * tree->indentation() + tree->fontMetrics().horizontalAdvance(leaf->text(0)))
+        << tree->width();
+
+    QList<QPushButton *> buttons;
+    for (const char *name : {"Preview", "OK", "Cancel", "Help", "PDFExportButton", "ExportButton", "ExportToFileButton"}) {
+        buttons << form.findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(buttons.last(), nullptr) << name;
+    }
+    for (int i = 1; i < buttons.size(); ++i)
+        EXPECT_LT(buttons[i - 1]->geometry().top(), buttons[i]->geometry().top())
+            << buttons[i - 1]->objectName().toStdString() << " / " << buttons[i]->objectName().toStdString();
+}
+
+TEST_F(UsedMaterialFormsTest, LongNamesStandClearOfTheNextColumnWhenTheTableStepsDown)
+{
+    // Names long enough that the four columns fit the page only at a smaller size.
+    TUsedMaterial named;
+    named.AddItem(TUsedMaterialItem(4, QStringLiteral("Termosztatikus szelep, előbeállítható DN10"),
+                                    QStringLiteral("Termosztatikus szelep, előbeállítható"), 4, QStringLiteral("db")));
+    named.AddItem(TUsedMaterialItem(3, QStringLiteral("Többrétegű cső 16x2"),
+                                    QStringLiteral("Többrétegű cső PE-RT/Al/PE-RT"), 8, QStringLiteral("m")));
+    named.Finish(nullptr);
+    TUsedMaterialsPrintingForm form(nullptr, named);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("long.pdf"));
+    form.ChooseFileName = [&](QWidget *, bool isPdf) { return isPdf ? file : QString(); };
+    form.findChild<QPushButton *>(QStringLiteral("PDFExportButton"))->click();
+    ASSERT_TRUE(QFile::exists(file));
+    QByteArray boxes;
+    if (!Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &boxes))
+        GTEST_SKIP() << "pdftotext is not installed";
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    // The end of each name and the start of the next word on its line.
+    struct Box {
+        double Left, Top, Right;
+        QString Text;
+    };
+    QList<Box> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(boxes)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4)});
+    }
+    int rows = 0;
+    for (const Box &end : words) {
+        if (end.Text != QStringLiteral("DN10") && end.Text != QStringLiteral("16x2"))
+            continue;
+        double next = 1e9;
+        for (const Box &w : words)
+            if (std::abs(w.Top - end.Top) < 1 && w.Left > end.Right)
+                next = std::min(next, w.Left);
+        EXPECT_GE(next - end.Right, 8.0) << end.Text.toStdString();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2);
 }
 
 // A pipe the test reads what the stand-in writes into.
