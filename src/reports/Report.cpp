@@ -228,23 +228,29 @@ std::vector<TListHeaderFormat> TBReport::ItemTableBlocks()
     const TCurrentPrintSettings &s = CurrentPrintSettings();
     if (!(s.PrintMode == 0 || s.PrintCategory == 0) || Columns.ColumnCount() == 0)
         return {};
-    // Measured on the body the pages will have, in the units of the screen
-    // or of the PDF: the number of characters that fit is the same on paper.
+    // Chosen in points on the body of the page, for every output alike: the
+    // screen's whole pixels would round the font and its smallest size
+    // differently, and the preview would split the columns otherwise than
+    // the printer and the PDF do.
     const TRect saved = Rect;
-    if (PdfMode)
-        Rect = {int(MarginsMM.Left * 72 / 25.4), int(MarginsMM.Top * 72 / 25.4),
-                int(PaperSizeMM.x() * 72 / 25.4) - int(MarginsMM.Right * 72 / 25.4),
-                int(PaperSizeMM.y() * 72 / 25.4) - int(MarginsMM.Bottom * 72 / 25.4)};
-    else
-        Rect = ScreenPrintRect;
+    Rect = {int(MarginsMM.Left * 72 / 25.4), int(MarginsMM.Top * 72 / 25.4),
+            int(PaperSizeMM.x() * 72 / 25.4) - int(MarginsMM.Right * 72 / 25.4),
+            int(PaperSizeMM.y() * 72 / 25.4) - int(MarginsMM.Bottom * 72 / 25.4)};
+    m_pointUnits = true;
     std::vector<TListHeaderFormat> blocks;
     TableBlocks(Columns, blocks);
+    m_pointUnits = false;
     Rect = saved;
     if (blocks.size() < 2) {
         for (const TListHeaderFormat &old : blocks)
             m_tableCaps.erase(&old);
         return {};
     }
+    // The blocks' font size in the output's own units.
+    const double scale = PixelsPerInch() / 72.0;
+    for (const TListHeaderFormat &block : blocks)
+        if (const auto cap = m_tableCaps.find(&block); cap != m_tableCaps.end())
+            cap->second = std::max(1, int(cap->second * scale + 0.5));
     return blocks;
 }
 
@@ -493,6 +499,8 @@ bool TBReport::NextItem()
 
 int TBReport::PixelsPerInch() const
 {
+    if (m_pointUnits)
+        return 72;
     if (m_page)
         return m_page->PixelsPerInch();
     return PdfMode ? 72 : m_screenDpi;

@@ -298,6 +298,9 @@ private:
     void LearnCellWidths(const TListHeaderFormat &format, const TListHeaderFormatCol &column, const QString &text);
     void MeasureTwin();
     bool m_measuring = false;
+    // While the item table's blocks of columns are chosen: lengths in
+    // points on the PDF's body, whatever the output.
+    bool m_pointUnits = false;
     // The item section drew rows of the item table in this rendering.
     bool m_itemRowsDrawn = false;
     std::map<QString, std::map<qint16, double>> m_cellNeeds;

@@ -62,30 +62,46 @@ void DrawReportChart(TBPage &page, const QRect &box, const TReportChart &chart, 
     const double axisLow = std::floor(low / step - 1e-9) * step;
     const double axisHigh = std::ceil(high / step - 1e-9) * step;
 
-    // The legend on the right: a swatch, the name, and the value right
-    // aligned in a column of its own.
+    // The legend on the right: a swatch (a stroke for the line), the name,
+    // and the value right aligned in a column of its own. It ends as the
+    // report's right-aligned texts do, 180 twips inside the body.
+    struct Entry {
+        const QString *Name, *Value;
+        QColor Colour;
+        bool Line;
+    };
+    std::vector<Entry> entries;
+    for (const TReportChartBar &bar : chart.Bars)
+        entries.push_back({&bar.Name, &bar.Value, bar.Colour, false});
+    if (!chart.LineName.isEmpty() && !chart.Line.empty())
+        entries.push_back({&chart.LineName, &chart.LineValue, hatched ? QColor(Qt::black) : chart.LineColour, true});
     page.SelectFont(0, false, ChartLegendPoints);
     const int legendLine = std::max(page.LineHeight(), pt(ChartLegendPoints * 1.25));
     int nameWidth = 0, valueWidth = 0;
-    for (const TReportChartBar &bar : chart.Bars) {
-        nameWidth = std::max(nameWidth, page.TextWidth(bar.Name));
-        valueWidth = std::max(valueWidth, page.TextWidth(bar.Value));
+    for (const Entry &entry : entries) {
+        nameWidth = std::max(nameWidth, page.TextWidth(*entry.Name));
+        valueWidth = std::max(valueWidth, page.TextWidth(*entry.Value));
     }
     const int swatch = pt(8);
     const bool legend = nameWidth > 0;
-    const int legendWidth = legend ? swatch + pt(3) + nameWidth + (valueWidth > 0 ? pt(6) + valueWidth : 0) : 0;
-    const int legendLeft = box.right() - legendWidth;
-    int y = box.top() + std::max(0, (box.height() - legendLine * int(chart.Bars.size())) / 2);
-    for (const TReportChartBar &bar : chart.Bars) {
+    const int legendRight = box.right() - pt(9);
+    const int legendWidth = legend ? swatch + pt(3) + nameWidth + (valueWidth > 0 ? pt(8) + valueWidth : 0) : 0;
+    const int legendLeft = legendRight - legendWidth;
+    int y = box.top() + std::max(0, (box.height() - legendLine * int(entries.size())) / 2);
+    for (const Entry &entry : entries) {
         if (!legend)
             break;
         const int middle = y + legendLine / 2;
-        page.FillPolygon(QPolygon(QRect(legendLeft, middle - swatch / 2, swatch, swatch)), bar.Colour, hatched);
+        if (entry.Line)
+            page.DrawPolyline(QPolygon({QPoint(legendLeft, middle), QPoint(legendLeft + swatch, middle)}), entry.Colour,
+                              1.5);
+        else
+            page.FillPolygon(QPolygon(QRect(legendLeft, middle - swatch / 2, swatch, swatch)), entry.Colour, hatched);
         page.SelectFont(0, false, ChartLegendPoints);
         const int textTop = middle - page.LineHeight() / 2;
-        page.DrawText(legendLeft + swatch + pt(3), textTop, bar.Name);
-        if (!bar.Value.isEmpty())
-            page.DrawText(box.right() - page.TextWidth(bar.Value), textTop, bar.Value);
+        page.DrawText(legendLeft + swatch + pt(3), textTop, *entry.Name);
+        if (!entry.Value->isEmpty())
+            page.DrawText(legendRight - page.TextWidth(*entry.Value), textTop, *entry.Value);
         y += legendLine;
     }
 

@@ -26,6 +26,10 @@ struct TReportChart {
     // One value a category; empty: no line.
     std::vector<double> Line;
     QColor LineColour = Qt::black;
+    // The line's legend entry (drawn as a stroke of the line); no entry
+    // without a name.
+    QString LineName;
+    QString LineValue;
     // The line holds each category's value across its bar's slot.
     bool LineStairs = false;
     // The titles of the value axis (above its numbers) and of the categories
@@ -41,8 +45,9 @@ constexpr double ChartLabelPoints = 7;
 constexpr double ChartLegendPoints = 8;
 
 // The chart in the box: the value axis on the left with round steps, the
-// categories below, the legend on the right. Black and white (hatched) fills
-// the bars with hatching instead of colour.
+// categories below, the legend on the right, ending where a report's
+// right-aligned texts end (9 points inside the box). Black and white
+// (hatched) fills the bars with hatching instead of colour.
 void DrawReportChart(TBPage &page, const QRect &box, const TReportChart &chart, bool hatched);
 
 // Round steps of an axis from low to high: about `count` of them.

@@ -151,6 +151,8 @@ void TPdfPage::SelectFont(int face, bool symbol, double points)
     m_pdf.Check("HPDF_GetFont");
     if (!m_font)
         m_pdf.Check(HPDF_GetError(m_pdf.Handle()), "HPDF_GetFont");
+    if (!symbol)
+        m_pdf.MendToUnicode(m_font);
     m_pdf.Check(HPDF_Page_SetFontAndSize(m_page, m_font, HPDF_REAL(size)), "HPDF_Page_SetFontAndSize");
     m_lineHeight = int(1.2 * size);
 }
@@ -171,7 +173,10 @@ int TPdfPage::TextWidth(const QString &text)
     const QByteArray bytes = Encoded(text);
     const HPDF_REAL width = HPDF_Page_TextWidth(m_page, bytes.constData());
     m_pdf.Check("HPDF_Page_TextWidth");
-    return int(width);
+    // Texts are placed on whole points: a width rounded down would put what
+    // follows (the letter after a superscript, the value after its label)
+    // into the text's last fraction of a point.
+    return int(std::ceil(double(width) - 1e-3));
 }
 
 void TPdfPage::DrawText(int x, int y, const QString &text)

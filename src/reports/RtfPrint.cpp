@@ -206,6 +206,7 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
     m_pendingRightTab = 0;
     m_tabsInParagraph = 0;
     m_fallbackStop = -1;
+    m_lastStop = -1;
     while (NextToken(stream)) {
         RTFStyle &style = m_styles[size_t(m_depth)];
         switch (TokenKind) {
@@ -230,7 +231,8 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
             // before it: a label that reaches a stop pushes what follows it
             // on, and past the last stop its value follows after the gap, so
             // that label, value and unit never run into each other.
-            const int from = m_x > 0 ? m_x + std::max(1, page.TextWidth(QStringLiteral(" "))) : m_x;
+            const int space = m_x > 0 ? std::max(1, page.TextWidth(QStringLiteral(" "))) : 0;
+            const int from = m_x + space;
             // Stops laid out for a wider text than the room there is (a block
             // beside a picture) move in, in proportion, so that the last one
             // still leaves room for a unit after it.
@@ -243,9 +245,14 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
                     squeeze = std::min(squeeze, double(room - (s.Tabs[size_t(i)].Kind == 0 ? reserve : 0)) / position);
             squeeze = std::max(0.3, squeeze);
             bool stop = false;
+            // A stop the text has passed by less than two spaces still takes
+            // the tab (what follows goes after the space), so that a value a
+            // little wider than its column does not send its unit, and all
+            // after it, one stop further on.
             for (int i = 0; i < s.TabCount; ++i) {
                 const int position = int(s.Tabs[size_t(i)].Position * squeeze);
-                if (position > m_x) {
+                if (position > m_x || (i > m_lastStop && position + 2 * space > m_x)) {
+                    m_lastStop = i;
                     if (s.Tabs[size_t(i)].Kind == 0)
                         m_x = std::max(position, from);
                     else
@@ -333,6 +340,7 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
             m_pendingRightTab = 0;
             m_tabsInParagraph = 0;
             m_fallbackStop = -1;
+            m_lastStop = -1;
             m_inParagraph = false;
             if (oneParagraph)
                 return;

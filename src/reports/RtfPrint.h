@@ -79,6 +79,8 @@ private:
     // it does not fit after the text (position, kind; -1 none).
     int m_tabsInParagraph = 0;
     int m_fallbackStop = -1;
+    // The stop the last tab of the paragraph went to (-1 none).
+    int m_lastStop = -1;
     int m_fallbackKind = 0;
     bool m_inParagraph = false;
     double m_reportPoints;

@@ -174,3 +174,27 @@ TEST(RtfPrint, TabsNeverLetTextRunTogether)
 }
 
 } // namespace
+
+// A value a little wider than its column passes the unit's stop by less than
+// two spaces: the unit still takes that stop (after a space), and what
+// follows keeps its own stops.
+TEST(RtfPrint, AUnitStaysOnItsStopAfterAValueSlightlyTooWide)
+{
+    // Stops at 180 (right), 183, 216, 300 (right) and 303 units; a tab
+    // leaves a space (10) after the text before it.
+    const QByteArray stops = "\\tqr\\tx3600\\tx3672\\tx4320\\tqr\\tx6000\\tx6072 ";
+    FixedPage page;
+    TRect rect{0, 0, 2000, 800};
+    TMemoryStream stream = StreamOf(stops + "Hosszu cimke:\\tab 100/0\\tab C\\tab Masik:\\tab 7\\tab l\\par ");
+    RTFPrint renderer;
+    renderer.Render(page, rect, stream, false);
+    // "Hosszu ", "cimke:", "100/0", "C", "Masik:", "7", "l".
+    ASSERT_EQ(page.Items.size(), 7u);
+    // The label ends at 130, its value follows a space later and ends at 190.
+    EXPECT_EQ(page.Items[2].X, 140);
+    EXPECT_EQ(page.Items[3].Text, QStringLiteral("C"));
+    EXPECT_EQ(page.Items[3].X, 200);
+    EXPECT_EQ(page.Items[4].X, 220);
+    EXPECT_EQ(page.Items[5].X, 290);
+    EXPECT_EQ(page.Items[6].X, 310);
+}

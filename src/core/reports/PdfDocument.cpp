@@ -51,6 +51,62 @@ void TPdfDocument::Check(HPDF_STATUS status, const char *call)
         Raise(status, HPDF_GetErrorDetail(m_doc), call);
 }
 
+namespace {
+
+// The identity map of two-byte codes to UTF-16. A range may not cross the
+// first byte, and a block holds at most 100 lines, so the map is 248 ranges
+// (the surrogate bytes D8-DF carry no text of their own) in three blocks.
+QByteArray IdentityToUnicode()
+{
+    QByteArray map = "/CIDInit /ProcSet findresource begin\n"
+                     "12 dict begin\n"
+                     "begincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n"
+                     "/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    QList<int> firstBytes;
+    for (int high = 0; high < 256; ++high)
+        if (high < 0xD8 || high > 0xDF)
+            firstBytes.append(high);
+    for (qsizetype start = 0; start < firstBytes.size(); start += 100) {
+        const qsizetype count = std::min<qsizetype>(100, firstBytes.size() - start);
+        map += QByteArray::number(count) + " beginbfrange\n";
+        for (qsizetype i = start; i < start + count; ++i) {
+            const QByteArray high = QByteArray::number(firstBytes[i], 16).rightJustified(2, '0').toUpper();
+            map += '<' + high + "00> <" + high + "FF> <" + high + "00>\n";
+        }
+        map += "endbfrange\n";
+    }
+    map += "endcmap\n"
+           "CMapName currentdict /CMap defineresource pop\n"
+           "end\n"
+           "end\n";
+    return map;
+}
+
+} // namespace
+
+void TPdfDocument::MendToUnicode(HPDF_Font font)
+{
+    if (!font || m_mendedFonts.contains(font))
+        return;
+    auto map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+    // Clear the lookup's miss, if any: a font without a map needs no mending.
+    m_error = HPDF_OK;
+    m_detail = HPDF_OK;
+    HPDF_ResetError(m_doc);
+    m_mendedFonts.insert(font);
+    if (!map || !map->stream)
+        return;
+    static const QByteArray identity = IdentityToUnicode();
+    HPDF_MemStream_FreeData(map->stream);
+    Check(HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE *>(identity.constData()),
+                            HPDF_UINT(identity.size())),
+          "HPDF_Stream_Write");
+    Check(HPDF_Dict_AddName(map, "CMapName", "Adobe-Identity-UCS"), "HPDF_Dict_AddName");
+}
+
 HPDF_Page TPdfDocument::AddPage(float width, float height)
 {
     HPDF_Page page = HPDF_AddPage(m_doc);

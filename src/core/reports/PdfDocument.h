@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <hpdf.h>
@@ -24,6 +25,12 @@ public:
     // As Check, also raising for a failed status the handler did not see.
     void Check(HPDF_STATUS status, const char *call);
 
+    // Gives a font of the UTF-8 encoding a ToUnicode map readers accept:
+    // libharu hands such a font the encoding's own CID map, which maps codes
+    // to glyphs, not to text. Its codes are the UTF-16 units themselves, so
+    // the map written is the identity. Each font is mended once.
+    void MendToUnicode(HPDF_Font font);
+
     // Adds a page of the given size in PDF units.
     HPDF_Page AddPage(float width, float height);
     QByteArray SaveToMemory();
@@ -35,6 +42,7 @@ private:
     [[noreturn]] void Raise(HPDF_STATUS error, HPDF_STATUS detail, const char *call);
 
     HPDF_Doc m_doc = nullptr;
+    QSet<HPDF_Font> m_mendedFonts;
     HPDF_STATUS m_error = HPDF_OK;
     HPDF_STATUS m_detail = HPDF_OK;
 };

@@ -147,8 +147,15 @@ void Room::WriteDescription(TPrintfStringStream &stream, bool rtf, int sections,
     const bool heated = (CalcFlags & CalcHeating) != 0;
     const bool cooled = (CalcFlags & CalcCooling) != 0;
 
-    text(0, TranslateFreeText(GetName()));
-    text(1, TranslateByKey(Function, QStringLiteral("IDS_ROOMFUNCTION+"), 0));
+    const QString name = TranslateFreeText(GetName());
+    QString function = TranslateByKey(Function, QStringLiteral("IDS_ROOMFUNCTION+"), 0);
+    // The heading names the room and then its function; a function that only
+    // repeats the room's own name (after its group path) is not said twice.
+    if (rtf && !function.isEmpty() &&
+        (name == function || name.endsWith(QStringLiteral(" - ") + function)))
+        function.clear();
+    text(0, name);
+    text(1, function);
     QString building = TranslateFreeText(buildingName);
     if (!Zone.isEmpty())
         building += QStringLiteral(" [") + TranslateFreeText(Zone) + QLatin1Char(']');

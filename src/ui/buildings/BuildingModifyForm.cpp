@@ -1256,7 +1256,9 @@ void TBuildingModifyForm::PrepareChartLegend()
         names[i] = Languages().TextOrKey(QStringLiteral("ID_ROOMPRINT%1").arg(i + 1));
         values[i] = m_building->Cooling[size_t(peak)][i];
     }
-    m_loadChart->PrepareLegend(names, values);
+    // The printed chart names its total line too.
+    m_loadChart->PrepareLegend(names, values, Languages().TextOrKey(QStringLiteral("IDS_CHARTTOTALLOAD")),
+                         m_building->Cooling[size_t(peak)][7]);
 }
 
 QImage TBuildingModifyForm::ChartImage(const QSize &size, bool hatched)

@@ -190,8 +190,18 @@ bool HourlyLoadChart::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void HourlyLoadChart::PrepareLegend(const std::array<QString, 7> &names, const std::array<float, 7> &values,
+                                    const QString &totalName, float total)
+{
+    PrepareLegend(names, values);
+    m_legendTotalName = totalName.trimmed();
+    m_legendTotalValue = FloatToStrF(total, ffGeneral, 15, 0) + QStringLiteral(" W");
+}
+
 void HourlyLoadChart::PrepareLegend(const std::array<QString, 7> &names, const std::array<float, 7> &values)
 {
+    m_legendTotalName.clear();
+    m_legendTotalValue.clear();
     std::array<QString, 7> texts;
     int longest = 0;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -266,6 +276,10 @@ TReportChart HourlyLoadChart::ReportChart() const
         chart.Line.push_back(m_sumPoints[h].y());
     chart.LineColour = m_look.SumPen.color();
     chart.LineStairs = m_look.SumStairs;
+    if (m_legend) {
+        chart.LineName = m_legendTotalName;
+        chart.LineValue = m_legendTotalValue;
+    }
     chart.ValueTitle = m_loads->titleText();
     chart.CategoryTitle = m_hours->titleText();
     chart.FirstCategory = 0;

@@ -98,6 +98,10 @@ public:
     // every name and value text ("  value W") are as long as the longest
     // pair; the sum has no entry.
     void PrepareLegend(const std::array<QString, 7> &names, const std::array<float, 7> &values);
+    // The same, and the printed chart's entry for the total line (its name
+    // and its value at the peak hour).
+    void PrepareLegend(const std::array<QString, 7> &names, const std::array<float, 7> &values,
+                       const QString &totalName, float total);
 
     // The chart drawn at that size on white; hatched: black, with each
     // bar's hatch.
@@ -129,6 +133,8 @@ private:
     std::array<QString, 7> m_legendNames;
     std::array<QString, 7> m_legendValues;
     bool m_legend = false;
+    QString m_legendTotalName;
+    QString m_legendTotalValue;
     // The chart as the report pages draw it.
     TReportChart ReportChart() const;
 };

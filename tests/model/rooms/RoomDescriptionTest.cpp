@@ -81,3 +81,25 @@ TEST_F(RoomDescriptionTest, PlainTextHasNoRtfOnlyLinesAndSectionsFollowTheFlags)
     EXPECT_FALSE(off.contains(QStringLiteral("Hőveszteség")));
     EXPECT_TRUE(off.endsWith(QStringLiteral("kJ/K\\par \r\n"))) << off.right(60).toStdString();
 }
+
+TEST_F(RoomDescriptionTest, TheHeadingSaysTheFunctionOnlyWhenItIsNotTheRoomsOwnName)
+{
+    struct Case {
+        const char *Name, *Function, *Heading;
+    };
+    const Case cases[] = {
+        {"Haz\\Fsz - Eloszoba", "Eloszoba", "{\\b Haz\\\\Fsz - Eloszoba }"},
+        {"Eloszoba", "Eloszoba", "{\\b Eloszoba }"},
+        {"Fsz - Iroda 2", "Iroda", "{\\b Fsz - Iroda 2 Iroda}"},
+    };
+    for (const Case &c : cases) {
+        Room room = DescribedRoom();
+        room.SetName(QString::fromUtf8(c.Name));
+        room.Function = QString::fromUtf8(c.Function);
+        const QString rtf = Describe(room, true, 6);
+        EXPECT_TRUE(rtf.contains(QString::fromUtf8(c.Heading))) << c.Name << ": " << rtf.left(200).toStdString();
+        // The plain lines keep the function under its own label.
+        EXPECT_TRUE(Describe(room, false, 6).contains(QStringLiteral(": ") + QString::fromUtf8(c.Function) +
+                                                      QStringLiteral("\r\n")));
+    }
+}

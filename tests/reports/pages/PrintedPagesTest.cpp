@@ -1,6 +1,7 @@
 // Every report the sample project can print, made as PDF and read back by
 // poppler's pdftotext, outside the painter: on no page do two words lie on
-// top of each other, no word stands outside its page, and every printed
+// top of each other (nor a superscript on the letter after it), no label
+// runs into its value, no word stands outside its page, and every printed
 // item's name stands whole on one line (a cut or wrapped cell would break
 // it).
 
@@ -15,6 +16,7 @@
 #include "model/usedmaterial/reports/UsedMaterialReport.h"
 #include "reports/PrintKinds.h"
 #include "reports/PrintingOptions.h"
+#include "reports/forms/PrintPreviewForm.h"
 #include "reports/forms/PrintingForm.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 #include "ui/network/forms/NetworkTableViewForm.h"
@@ -25,6 +27,10 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -100,13 +106,17 @@ struct PdfPage {
     std::vector<WordBox> Words;
 };
 
-// The word boxes of every page as pdftotext -bbox gives them.
-std::vector<PdfPage> ReadWordBoxes(const QString &program, const QString &pdf, QString &error)
+// The word boxes of every page as pdftotext -bbox gives them; what poppler
+// says on reading the file (a syntax warning of a malformed part) in
+// warnings.
+std::vector<PdfPage> ReadWordBoxes(const QString &program, const QString &pdf, QString &error, QString &warnings)
 {
     QProcess run;
     run.start(program, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
-        error = QString::fromUtf8(run.readAllStandardError());
+    const bool finished = run.waitForFinished(60000);
+    warnings = QString::fromUtf8(run.readAllStandardError());
+    if (!finished || run.exitCode() != 0) {
+        error = warnings;
         return {};
     }
     const QString html = QString::fromUtf8(run.readAllStandardOutput());
@@ -161,6 +171,42 @@ QStringList PageLines(const PdfPage &page)
 // its letter) may touch it by less than that.
 constexpr double Hair = 1.0;
 
+// A superscript or subscript (a word set smaller than its neighbour on the
+// same line) is placed after the text before it, and the text after it
+// after it: their boxes may touch but not overlap beyond rounding.
+constexpr double ScriptTolerance = 0.25;
+
+bool SameLine(const WordBox &a, const WordBox &b)
+{
+    return std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top) > Hair;
+}
+
+// A script's box is clearly lower than the text's around it.
+bool OneIsScript(const WordBox &a, const WordBox &b)
+{
+    const double ha = a.Bottom - a.Top, hb = b.Bottom - b.Top;
+    return std::min(ha, hb) < 0.9 * std::max(ha, hb);
+}
+
+// A label's value keeps a gap after the label's colon: at least a fifth of
+// the line's height (a space is a quarter of the font's size), else the
+// two read as one word ("rétegekből:0.238").
+bool ValueRunsIntoLabel(const PdfPage &page, const WordBox &label, QString &value)
+{
+    static const QRegularExpression numberStart(QStringLiteral(R"(^[-−]?\d)"));
+    if (!label.Text.endsWith(QLatin1Char(':')) || label.Text.size() < 2 || !label.Text[label.Text.size() - 2].isLetter())
+        return false;
+    const WordBox *next = nullptr;
+    for (const WordBox &w : page.Words)
+        if (&w != &label && SameLine(label, w) && w.Left >= label.Left + (label.Right - label.Left) / 2 &&
+            (!next || w.Left < next->Left))
+            next = &w;
+    if (!next || !numberStart.match(next->Text).hasMatch())
+        return false;
+    value = next->Text;
+    return next->Left - label.Right < (label.Bottom - label.Top) / 5;
+}
+
 // A heading may wrap, and a picture beside it (the structure's diagram with
 // its axis titles) may put its own words between the heading's lines in
 // reading order: the name's words must all stand whole, in their order, with
@@ -188,6 +234,54 @@ bool InReadingOrder(const QStringList &words, const QString &name)
     return false;
 }
 
+// The texts a preview page draws, in order, as the page is played back.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList Texts;
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 2000;
+        case PdmHeight: return 3000;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmNumColors: return 1 << 24;
+        default: return metric == PdmDevicePixelRatio ? 1 : 96;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QStringList &texts) : QPaintEngine(AllFeatures), m_texts(texts) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawLines(const QLine *, int) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawRects(const QRect *, int) override {}
+        void drawPoints(const QPointF *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { m_texts << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        QStringList &m_texts;
+    };
+    mutable Engine m_engine{Texts};
+};
+
 class PrintedPagesTest : public ShellTest {
 protected:
     ~PrintedPagesTest() override { m_form.reset(); }
@@ -198,6 +292,8 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils (pdftotext) is not installed";
+    // The file's structure is checked too where qpdf is at hand.
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
     InstallProgramHooks();
     const QString databases = PrepareDatabases();
     const QString sample = DataPath(QStringLiteral("Minta.kxp"));
@@ -228,6 +324,8 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
         settings.PrintCategory = row.Kind;
         std::vector<Reference> references;
         std::unique_ptr<TBReport> report;
+        // Makes the report again, for its preview.
+        std::function<std::unique_ptr<TBReport>()> remake;
         std::unique_ptr<TUsedMaterial> bill;
         if (row.Bill) {
             bill = std::make_unique<TUsedMaterial>(*Program().Project, Program().DeviceDatabase.get());
@@ -238,7 +336,8 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
                 named.Name = line.Name;
                 references.push_back(named);
             }
-            report = std::make_unique<TUsedMaterialReport>(*bill, margins);
+            remake = [&]() -> std::unique_ptr<TBReport> { return std::make_unique<TUsedMaterialReport>(*bill, margins); };
+            report = remake();
         } else if (row.Network) {
             if (!networkMode) {
                 m_form->Action(QStringLiteral("CalculateAction"))->trigger();
@@ -255,7 +354,10 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
                 references.push_back(line);
             }
             // As the print dialog makes it.
-            report = TBReport::WithTwin([&] { return request.CreateReport(&references, margins); });
+            remake = [&, request] {
+                return TBReport::WithTwin([&, request] { return request.CreateReport(&references, margins); });
+            };
+            report = remake();
         } else {
             QList<Reference> items;
             Program().Project->ListItems(row.ItemType, items);
@@ -269,7 +371,11 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
                 references.resize(1);
             const TPrintKind *kind = FindPrintKind(row.Kind);
             ASSERT_NE(kind, nullptr);
-            report = TBReport::WithTwin([&] { return kind->CreateReport(&references, Program().Project, margins); });
+            remake = [&, kind] {
+                return TBReport::WithTwin(
+                    [&, kind] { return kind->CreateReport(&references, Program().Project, margins); });
+            };
+            report = remake();
         }
         ASSERT_NE(report, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
         QByteArray bytes;
@@ -283,12 +389,23 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
         // For a look at the pages: KV_REPORT_PAGES names a folder to keep them in.
         if (const QString keep = qEnvironmentVariable("KV_REPORT_PAGES"); !keep.isEmpty())
             QFile::copy(file, QDir(keep).filePath(QFileInfo(file).fileName()));
-        QString error;
-        const std::vector<PdfPage> pages = ReadWordBoxes(pdftotext, file, error);
+        QString error, warnings;
+        const std::vector<PdfPage> pages = ReadWordBoxes(pdftotext, file, error, warnings);
         ASSERT_FALSE(pages.empty()) << error.toStdString();
+        EXPECT_FALSE(warnings.contains(QStringLiteral("Syntax"))) << warnings.toStdString();
+        if (!qpdf.isEmpty()) {
+            QProcess check;
+            check.start(qpdf, {QStringLiteral("--check"), file});
+            ASSERT_TRUE(check.waitForFinished(60000));
+            // 0 sound, 3 warnings, 2 errors.
+            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString()
+                                           << check.readAllStandardError().toStdString();
+        }
 
         QStringList lines;
         int overlaps = 0;
+        int crowded = 0;
+        static const QRegularExpression joined(QStringLiteral(R"(\p{L}:[-−]?\d)"));
         for (size_t p = 0; p < pages.size(); ++p) {
             const PdfPage &page = pages[p];
             lines << PageLines(page);
@@ -306,7 +423,18 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
                         ADD_FAILURE() << "page " << p + 1 << ": \"" << a.Text.toStdString() << "\" (" << a.Left << ","
                                       << a.Top << ") overlaps \"" << b.Text.toStdString() << "\" (" << b.Left << ","
                                       << b.Top << ")";
+                    } else if (w > ScriptTolerance && h > Hair && OneIsScript(a, b)) {
+                        ++overlaps;
+                        ADD_FAILURE() << "page " << p + 1 << ": the script \"" << a.Text.toStdString() << "\" / \""
+                                      << b.Text.toStdString() << "\" (" << a.Left << "," << a.Top << ") is printed "
+                                      << w << " pt into its neighbour";
                     }
+                }
+                QString value;
+                if (crowded < 10 && (joined.match(a.Text).hasMatch() || ValueRunsIntoLabel(page, a, value))) {
+                    ++crowded;
+                    ADD_FAILURE() << "page " << p + 1 << ": \"" << a.Text.toStdString() << "\" (" << a.Left << ","
+                                  << a.Top << ") runs into its value \"" << value.toStdString() << "\"";
                 }
             }
         }
@@ -320,6 +448,26 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
                 EXPECT_TRUE(text.contains(name)) << "\"" << name.toStdString() << "\" is not printed whole on one line";
             else
                 EXPECT_TRUE(InReadingOrder(flowingWords, name)) << "\"" << name.toStdString() << "\" is not printed whole";
+        }
+        // The preview shows the table as the PDF has it: a table wider than
+        // the page repeats its rows (their names) in as many blocks. (The
+        // network table's names stand nowhere else on its pages.)
+        if (row.Network && row.Names == PrintedReport::InCell && !references.empty()) {
+            const QString name = references.front().Name.simplified();
+            const std::unique_ptr<TBReport> preview = remake();
+            ASSERT_NE(preview, nullptr);
+            // As the print dialog previews it: on the current printer's paper.
+            preview->Preview(nullptr, &CurrentPrinter());
+            TextRecorder recorder;
+            for (int i = 0; i < preview->PageCount(); ++i) {
+                QPainter painter(&recorder);
+                const_cast<QPicture *>(preview->GetPage(i))->play(&painter);
+            }
+            const auto shown = std::count_if(recorder.Texts.begin(), recorder.Texts.end(),
+                                             [&](const QString &t) { return t.simplified().contains(name); });
+            const auto printed = std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(name); });
+            EXPECT_EQ(shown, printed) << "\"" << name.toStdString() << "\": the preview has " << preview->PageCount()
+                                      << " pages, the PDF " << pages.size();
         }
     }
     if (networkMode)

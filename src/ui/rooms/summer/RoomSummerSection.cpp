@@ -301,7 +301,9 @@ void TRoomSummerPage::PrepareChartLegend()
         names[i] = Languages().TextOrKey(QStringLiteral("ID_ROOMPRINT%1").arg(i + 1));
         values[i] = room.SumValues[peak][i];
     }
-    m_chart->PrepareLegend(names, values);
+    // The printed chart names its total line too.
+    m_chart->PrepareLegend(names, values, Languages().TextOrKey(QStringLiteral("IDS_CHARTTOTALLOAD")),
+                         room.SumValues[peak][Room::TotalColumn]);
 }
 
 bool TRoomSummerPage::Hatched() const
