@@ -3,7 +3,7 @@
 // figures, OK stores the building and Undo brings the stored one back.
 
 #include "support/SampleFiles.h"
-#include "ShellTestSupport.h"
+#include "SampleWindowTest.h"
 
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
@@ -23,10 +23,8 @@
 
 namespace {
 
-class BuildingDialogSampleTest : public ShellTest {
+class BuildingDialogSampleTest : public SampleWindowTest {
 protected:
-    ~BuildingDialogSampleTest() override { m_form.reset(); }
-
     float StoredPlusVolume(const QString &name, qint32 group)
     {
         Building b;
@@ -34,21 +32,11 @@ protected:
         b.LoadFromRecord(*Program().Project);
         return b.Volume[1];
     }
-
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(BuildingDialogSampleTest, DoubleClickEditOkAndUndo)
 {
-    InstallProgramHooks();
-    const QString databases = PrepareDatabases();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
-    m_form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(m_form->FormCreate({}));
-    m_form->show();
-    m_form->OpenProjectFile(sample, false);
-    ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
 
     m_form->Action(QStringLiteral("ListBuilding"))->trigger();
     auto *list = m_form->findChild<TChildWinForm *>();

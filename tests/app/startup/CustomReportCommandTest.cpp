@@ -5,7 +5,7 @@
 // is asked for saving.
 
 #include "support/SampleFiles.h"
-#include "ShellTestSupport.h"
+#include "SampleWindowTest.h"
 
 #include "app/catalogue/SelectionTree.h"
 #include "app/startup/MainForm.h"
@@ -26,10 +26,8 @@
 
 namespace {
 
-class CustomReportCommandTest : public ShellTest {
+class CustomReportCommandTest : public SampleWindowTest {
 protected:
-    ~CustomReportCommandTest() override { m_form.reset(); }
-
     void OpenSample()
     {
         TKVLanguages files;
@@ -42,14 +40,7 @@ protected:
         }
         Languages().SelectLanguage(QStringLiteral("Magyar"));
         Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
-        InstallProgramHooks();
-        const QString databases = PrepareDatabases();
-        const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-        ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
-        m_form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(m_form->FormCreate({}));
-        m_form->OpenProjectFile(sample, false);
-        ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+        ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
     }
 
     QList<Room> Rooms() const
@@ -72,8 +63,6 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(CustomReportCommandTest, TheSampleControlFileListsTheRoomsWithTheirHeatLosses)

@@ -7,7 +7,7 @@
 // return side of the network chosen.
 
 #include "support/SampleFiles.h"
-#include "ShellTestSupport.h"
+#include "SampleWindowTest.h"
 
 #include "app/starterdb/StarterDatabases.h"
 #include "app/startup/MainForm.h"
@@ -35,10 +35,8 @@
 
 namespace {
 
-class NetworkSampleCommandsTest : public ShellTest {
+class NetworkSampleCommandsTest : public SampleWindowTest {
 protected:
-    ~NetworkSampleCommandsTest() override { m_form.reset(); }
-
     template <class T>
     QList<T *> Windows() const
     {
@@ -54,8 +52,6 @@ protected:
             if (sub->widget() == window)
                 m_form->MDIClient->setActiveSubWindow(sub);
     }
-
-    std::unique_ptr<TMainForm> m_form;
 };
 
 // Dark pixels on the first page of the PDF drawn at 50 dpi; -1 when it
@@ -88,16 +84,7 @@ int DarkPixelsOfFirstPage(const QString &pdf, const QString &folder)
 
 TEST_F(NetworkSampleCommandsTest, SetupCalculateShowPrintTheGraphAndExportTheTable)
 {
-    InstallProgramHooks();
-    const QString databases = PrepareDatabases();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
-
-    m_form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(m_form->FormCreate({}));
-    m_form->show();
-    m_form->OpenProjectFile(sample, false);
-    ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
 
     const QString pdf = DataPath(QStringLiteral("graph.pdf"));
     QString setupNetwork;

@@ -5,7 +5,7 @@
 // table is readable at its default size.
 
 #include "support/SampleFiles.h"
-#include "ShellTestSupport.h"
+#include "SampleWindowTest.h"
 
 #include "app/catalogue/ChildWinForm.h"
 #include "app/startup/MainForm.h"
@@ -40,23 +40,8 @@
 
 namespace {
 
-class NetworkSampleWindowsTest : public ShellTest {
+class NetworkSampleWindowsTest : public SampleWindowTest {
 protected:
-    ~NetworkSampleWindowsTest() override { m_form.reset(); }
-
-    void OpenSample()
-    {
-        InstallProgramHooks();
-        const QString databases = PrepareDatabases();
-        const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-        ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
-        m_form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(m_form->FormCreate({}));
-        m_form->show();
-        m_form->OpenProjectFile(sample, false);
-        ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
-    }
-
     template <class T>
     QList<T *> Windows() const
     {
@@ -79,8 +64,6 @@ protected:
                 list->SelectNode(*it);
         return list;
     }
-
-    std::unique_ptr<TMainForm> m_form;
 };
 
 // The setup dialog confirmed as it stands; every other dialog is counted
@@ -103,7 +86,7 @@ struct DialogAnswers {
 
 TEST_F(NetworkSampleWindowsTest, ListWindowsStayOpenAndShowTheStoredResults)
 {
-    OpenSample();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
     DialogAnswers answers;
     ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
     TChildWinForm *list = SectionList();
@@ -182,7 +165,7 @@ TEST_F(NetworkSampleWindowsTest, ListWindowsStayOpenAndShowTheStoredResults)
 
 TEST_F(NetworkSampleWindowsTest, DoubleClickInTheGraphOpensTheElementsDialog)
 {
-    OpenSample();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
     DialogAnswers answers;
     ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
     m_form->Action(QStringLiteral("CalculateAction"))->trigger();
@@ -223,7 +206,7 @@ TEST_F(NetworkSampleWindowsTest, DoubleClickInTheGraphOpensTheElementsDialog)
 // thermostatic valve they stand on.
 TEST_F(NetworkSampleWindowsTest, EveryElementOfTheSampleNetworkConfirmsItsDialog)
 {
-    OpenSample();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
     DialogAnswers answers;
     ScopedModalRunner runner([&](QDialog &dialog) { return answers(dialog); });
     m_form->Action(QStringLiteral("CalculateAction"))->trigger();
@@ -283,7 +266,7 @@ TEST_F(NetworkSampleWindowsTest, EveryElementOfTheSampleNetworkConfirmsItsDialog
 
 TEST_F(NetworkSampleWindowsTest, TheValvesTableIsReadableAtItsDefaultSize)
 {
-    OpenSample();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
     DialogAnswers answers;
     int tables = 0;
     answers.Other = [&](QDialog &dialog) {

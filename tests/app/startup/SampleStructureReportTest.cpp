@@ -3,7 +3,7 @@
 // values, the footer names the program as the About box does, and a window
 // structure's RTF holds its window calculation.
 
-#include "ShellTestSupport.h"
+#include "SampleWindowTest.h"
 #include "support/SampleFiles.h"
 
 #include "app/dialogs/AboutForm.h"
@@ -28,10 +28,8 @@
 
 namespace {
 
-class SampleStructureReportTest : public ShellTest {
+class SampleStructureReportTest : public SampleWindowTest {
 protected:
-    ~SampleStructureReportTest() override { m_form.reset(); }
-
     void UseLanguage(const QString &name)
     {
         TKVLanguages files;
@@ -65,16 +63,12 @@ protected:
         return Program().Project->FindItem(ItemCode::Panel, reference.GroupID, reference.Name) &&
                panel.LoadFromRecord(*Program().Project);
     }
-
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
 {
-    InstallProgramHooks();
-    const QString databases = PrepareDatabases();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
+    const QString sample = PrepareSample();
+    ASSERT_FALSE(sample.isEmpty());
     for (const QString language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
         SCOPED_TRACE(language.toStdString());
         UseLanguage(language);

@@ -3,7 +3,7 @@
 // network's in network mode, and the clipboard export through the chooser.
 
 #include "support/SampleFiles.h"
-#include "ShellTestSupport.h"
+#include "SampleWindowTest.h"
 
 #include "app/startup/MainForm.h"
 #include "core/ClipboardFormats.h"
@@ -23,10 +23,8 @@
 
 namespace {
 
-class UsedMaterialCommandTest : public ShellTest {
+class UsedMaterialCommandTest : public SampleWindowTest {
 protected:
-    ~UsedMaterialCommandTest() override { m_form.reset(); }
-
     // The lines the print dialog offers: the tree's leaves.
     QStringList PrintedLines()
     {
@@ -50,34 +48,11 @@ protected:
         leaves.sort();
         return leaves;
     }
-
-    void OpenSample()
-    {
-        InstallProgramHooks();
-        const QString databases = PrepareDatabases();
-        const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-        ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
-        m_form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(m_form->FormCreate({}));
-        m_form->show();
-        m_form->OpenProjectFile(sample, false);
-        ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
-    }
-
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(UsedMaterialCommandTest, TheBillComesFromTheProjectOrFromTheCalculatedNetwork)
 {
-    InstallProgramHooks();
-    const QString databases = PrepareDatabases();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
-    m_form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(m_form->FormCreate({}));
-    m_form->show();
-    m_form->OpenProjectFile(sample, false);
-    ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
     ASSERT_TRUE(m_form->Action(QStringLiteral("UsedMaterialsPrintAction"))->isEnabled());
 
     // Before the calculation the sections have no size: one steel pipe line,
@@ -130,7 +105,7 @@ TEST_F(UsedMaterialCommandTest, TheBillComesFromTheProjectOrFromTheCalculatedNet
 
 TEST_F(UsedMaterialCommandTest, PrintingTheBillToPdfLeavesTheProjectUnmodified)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow());
     ASSERT_FALSE(Program().Project->IsModified());
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bill.pdf"));

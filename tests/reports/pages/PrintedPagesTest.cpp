@@ -6,7 +6,7 @@
 // it).
 
 #include "support/SampleFiles.h"
-#include "app/startup/ShellTestSupport.h"
+#include "app/startup/SampleWindowTest.h"
 
 #include "app/startup/MainForm.h"
 #include "core/ItemKinds.h"
@@ -282,11 +282,7 @@ private:
     mutable Engine m_engine{Texts};
 };
 
-class PrintedPagesTest : public ShellTest {
-protected:
-    ~PrintedPagesTest() override { m_form.reset(); }
-    std::unique_ptr<TMainForm> m_form;
-};
+class PrintedPagesTest : public SampleWindowTest {};
 
 TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
 {
@@ -294,14 +290,7 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
     ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils (pdftotext) is not installed";
     // The file's structure is checked too where qpdf is at hand.
     const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
-    InstallProgramHooks();
-    const QString databases = PrepareDatabases();
-    const QString sample = DataPath(QStringLiteral("Minta.kxp"));
-    ASSERT_TRUE(BuildSampleFiles(databases + DeviceDatabaseFileName(), sample));
-    m_form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(m_form->FormCreate({}));
-    m_form->OpenProjectFile(sample, false);
-    ASSERT_NE(Program().Project, nullptr) << Shown().join(QLatin1Char('\n')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
     const TMarginsMM margins;
     bool networkMode = false;
     // The network set-up that calculating opens is taken as it stands; no
