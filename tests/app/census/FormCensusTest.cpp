@@ -320,25 +320,6 @@ class FormCensusTest : public ShellTest {
 protected:
     ~FormCensusTest() override { m_form.reset(); }
 
-    // The shipped language files, the chosen one serving the user interface.
-    void UseLanguage(const QString &name)
-    {
-        TKVLanguages files;
-        files.RestrictPlainFiles = false;
-        files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
-        ASSERT_FALSE(files.LanguageList().empty());
-        Languages().ClearLanguages();
-        for (TLanguage language : files.LanguageList()) {
-            if (language.Name == name)
-                language.UserInterface = true;
-            Languages().AddLanguage(language);
-        }
-        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("LanguageID"), name);
-        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("PrintingLanguageID"), name);
-        Languages().SelectLanguage(name);
-        Languages().SelectSecondLanguage(name);
-    }
-
     // A fresh copy of the sample project, open in the main window: the
     // dialogs open on real rooms, buildings and networks.
     void EnsureProject()
@@ -592,7 +573,7 @@ protected:
 
     void RunPass(const QString &language)
     {
-        UseLanguage(language);
+        UseShippedLanguage(language);
         m_census.NewPass(language, m_passes++ == 0);
         m_guard->NewPass();
         StartMainWindow();

@@ -30,16 +30,7 @@ class CustomReportCommandTest : public SampleWindowTest {
 protected:
     void OpenSample()
     {
-        TKVLanguages files;
-        files.RestrictPlainFiles = false;
-        files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
-        Languages().ClearLanguages();
-        for (TLanguage language : files.LanguageList()) {
-            language.UserInterface = language.Name == QStringLiteral("Magyar");
-            Languages().AddLanguage(language);
-        }
-        Languages().SelectLanguage(QStringLiteral("Magyar"));
-        Languages().SelectSecondLanguage(QStringLiteral("Magyar"));
+        ASSERT_NO_FATAL_FAILURE(UseShippedLanguage(QStringLiteral("Magyar")));
         ASSERT_NO_FATAL_FAILURE(OpenSampleWindow(false));
     }
 

@@ -30,24 +30,6 @@ namespace {
 
 class SampleStructureReportTest : public SampleWindowTest {
 protected:
-    void UseLanguage(const QString &name)
-    {
-        TKVLanguages files;
-        files.RestrictPlainFiles = false;
-        files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
-        ASSERT_FALSE(files.LanguageList().empty());
-        Languages().ClearLanguages();
-        for (TLanguage language : files.LanguageList()) {
-            if (language.Name == name)
-                language.UserInterface = true;
-            Languages().AddLanguage(language);
-        }
-        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("LanguageID"), name);
-        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("PrintingLanguageID"), name);
-        Languages().SelectLanguage(name);
-        Languages().SelectSecondLanguage(name);
-    }
-
     static QString PdfText(const QString &file)
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -71,7 +53,7 @@ TEST_F(SampleStructureReportTest, LayerResultsProgramLineAndWindowCalculation)
     ASSERT_FALSE(sample.isEmpty());
     for (const QString language : {QStringLiteral("Magyar"), QStringLiteral("English")}) {
         SCOPED_TRACE(language.toStdString());
-        UseLanguage(language);
+        UseShippedLanguage(language);
         m_form.reset();
         m_form = std::make_unique<TMainForm>();
         ASSERT_TRUE(m_form->FormCreate({})) << Shown().join(QLatin1Char('\n')).toStdString();

@@ -73,6 +73,25 @@ protected:
         return folder;
     }
 
+    // The shipped language files, the named one serving the windows and the
+    // documents, as the program options choose it.
+    void UseShippedLanguage(const QString &name)
+    {
+        TKVLanguages files;
+        files.RestrictPlainFiles = false;
+        files.ScanLanguageFiles(QStringLiteral(KV_RESOURCES "/languages/*.xm?"));
+        ASSERT_FALSE(files.LanguageList().empty());
+        Languages().ClearLanguages();
+        for (TLanguage language : files.LanguageList()) {
+            language.UserInterface = language.Name == name;
+            Languages().AddLanguage(language);
+        }
+        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("LanguageID"), name);
+        WriteSetting(QStringLiteral("ProgramOptions"), QStringLiteral("PrintingLanguageID"), name);
+        Languages().SelectLanguage(name);
+        Languages().SelectSecondLanguage(name);
+    }
+
     static void WriteSetting(const QString &subkey, const QString &name, const QString &value)
     {
         TRegistry reg;
