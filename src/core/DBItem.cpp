@@ -9,6 +9,7 @@
 #include "ListHeaderFormat.h"
 #include "Messages.h"
 #include "ProgramState.h"
+#include "RecordView.h"
 #include "Stream.h"
 #include "ClipboardStream.h"
 #include "XmlNodeHelpers.h"
@@ -261,10 +262,23 @@ const std::vector<UnreadableRecord> &UnreadableRecords()
     return Program().Slot<UnreadDataNotices>().Unreadable;
 }
 
+thread_local RecordViewRequest *CurrentRecordView = nullptr;
+
 bool DBItem::LoadFromRecord(ItemContainer &container)
 {
+    // The buffer the container may hand the bytes in outlives the stream.
+    RecordViewRequest view;
     MyMemoryStream stream;
-    container.ReadCurrentItem(stream);
+    view.Stream = &stream;
+    RecordViewRequest *const outer = CurrentRecordView;
+    CurrentRecordView = &view;
+    try {
+        container.ReadCurrentItem(stream);
+    } catch (...) {
+        CurrentRecordView = outer;
+        throw;
+    }
+    CurrentRecordView = outer;
     stream.Seek(0);
     m_keptChunks.clear();
     if (stream.Size() == 0)

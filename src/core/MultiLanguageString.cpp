@@ -37,8 +37,10 @@ GlobalMacroHook &MacroHook()
 
 const TMultiLanguageStringSubItem *TMultiLanguageStringItem::Find(const QString &language) const
 {
+    // The same code as it is written, the usual case, is checked first: it
+    // is the cheap comparison, and equal codes are equal in any case.
     for (const TMultiLanguageStringSubItem &entry : m_entries)
-        if (entry.Language.compare(language, Qt::CaseInsensitive) == 0)
+        if (entry.Language == language || entry.Language.compare(language, Qt::CaseInsensitive) == 0)
             return &entry;
     return nullptr;
 }

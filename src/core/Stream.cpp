@@ -513,6 +513,12 @@ MyMemoryStream &MyMemoryStream::ReadString(QString &text)
 {
     // Decoded in place: most stored texts are empty or short.
     const QByteArrayView bytes = ReadStringView();
+    if (!m_oldFormat && bytes.isEmpty() && bytes.data()) {
+        // The commonest text, decoded once: the same empty text each time.
+        static const QString empty = QString::fromUtf8(QByteArrayView("", 0));
+        text = empty;
+        return *this;
+    }
     text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : DecodeSharedUtf8(bytes);
     return *this;
 }

@@ -9,6 +9,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/RecordView.h"
 #include "core/Stream.h"
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
@@ -904,6 +905,13 @@ void TDataModuleForm::ReadCurrentItem(TStream &stream)
         return;
     if (e->Offset < 0 || qint64(e->Offset) + e->Length > m_image.size())
         RaiseReadError();
+    // An item reading its record reads it where it lies.
+    if (CurrentRecordView && CurrentRecordView->Stream == &stream && stream.Size() == 0) {
+        CurrentRecordView->Buffer = m_image;
+        static_cast<TMemoryStream &>(stream).SetData(
+            QByteArray::fromRawData(CurrentRecordView->Buffer.constData() + e->Offset, e->Length));
+        return;
+    }
     stream.Write(m_image.constData() + e->Offset, e->Length);
 }
 

@@ -134,6 +134,17 @@ public:
     QString RadiatorName;
     // Transient: the dialog page has been filled. Neither stored nor copied.
     bool PageFilled = false;
+    // Transient: the pipe values last worked out (DN, valve DN and each
+    // active mode's gradient, velocity and dynamic pressure) beside the bit
+    // patterns of what they came from (the catalogue size, each mode's flow
+    // and medium), so that a later pass over the same inputs, with the values
+    // still in place, skips the friction iteration. Neither stored nor compared.
+    struct PipeValuesMemo {
+        bool Valid = false;
+        std::array<quint32, 13> From{};
+        std::array<quint32, 8> Values{};
+    };
+    PipeValuesMemo PipeMemo;
 
     void Reset();
     // Every field but PageFilled.

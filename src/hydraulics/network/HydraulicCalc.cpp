@@ -12,6 +12,7 @@
 #include "devicedb/items/ItemCaches.h"
 #include "storage/ProjektOptions.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -46,11 +47,61 @@ QString General4(double value)
 }
 
 // Sizes in use, DN and the pipe values of each active mode.
+quint32 Bits(float value)
+{
+    return std::bit_cast<quint32>(value);
+}
+
+// Everything the pipe values are worked out from, bit for bit.
+std::array<quint32, 13> PipeValuesFrom(const THydraulic &h, const TubeSubType *s)
+{
+    std::array<quint32, 13> from{};
+    if (s) {
+        from[0] = 1;
+        from[1] = quint16(s->DN);
+        from[2] = quint16(s->dsz);
+        from[3] = Bits(s->d);
+        from[4] = Bits(s->e);
+    }
+    for (size_t m = 0; m < 2; ++m) {
+        const ModeData &d = h.Modes[m];
+        from[5 + 4 * m] = quint16(d.Active);
+        if (d.Active) {
+            from[6 + 4 * m] = Bits(d.Volume);
+            from[7 + 4 * m] = Bits(d.Medium.Ro);
+            from[8 + 4 * m] = Bits(d.Medium.Nu);
+        }
+    }
+    return from;
+}
+
+// The pipe values as they stand; an inactive mode's are not among them.
+std::array<quint32, 8> PipeValuesNow(const THydraulic &h)
+{
+    std::array<quint32, 8> values{};
+    values[0] = quint16(h.Tube.DN);
+    values[1] = quint16(h.Tube.ValveDN);
+    for (size_t m = 0; m < 2; ++m) {
+        const ModeData &d = h.Modes[m];
+        if (d.Active) {
+            values[2 + 3 * m] = Bits(d.dpProMeter);
+            values[3 + 3 * m] = Bits(d.Speed);
+            values[4 + 3 * m] = Bits(d.Pdin);
+        }
+    }
+    return values;
+}
+
 void PipeValues(THydraulic &h, const TubeDBItem &tube)
 {
     // The size is looked up once: each look-up compares the catalogue's
     // size names one by one.
     const TubeSubType *s = tube.GetSubType(h.Tube.SizeInUse());
+    // The losses pass follows the sizing pass over the same flows: the
+    // values it would work out again are still there.
+    const std::array<quint32, 13> from = PipeValuesFrom(h, s);
+    if (h.PipeMemo.Valid && h.PipeMemo.From == from && h.PipeMemo.Values == PipeValuesNow(h))
+        return;
     h.Tube.DN = s ? s->DN : 0;
     h.Tube.ValveDN = s ? s->dsz : 0;
     for (int m = 0; m < 2; ++m) {
@@ -62,6 +113,9 @@ void PipeValues(THydraulic &h, const TubeDBItem &tube)
         d.Speed = float(s ? s->GetVelocity(q) : 0);
         d.Pdin = d.Speed * d.Speed * d.Medium.Ro / 2;
     }
+    h.PipeMemo.Valid = true;
+    h.PipeMemo.From = from;
+    h.PipeMemo.Values = PipeValuesNow(h);
 }
 
 // The pipe loss of a register of parallel loops in reverse-return

@@ -231,20 +231,6 @@ void WriteEmptyChunk(MyMemoryStream &stream, qint16 tag)
     StreamEndChunk(stream, StreamBeginChunk(stream, tag));
 }
 
-float ReadFloatValue(MyMemoryStream &stream)
-{
-    float v = 0;
-    StreamReadFloat(stream, v);
-    return v;
-}
-
-qint16 ReadShortValue(MyMemoryStream &stream)
-{
-    qint16 v = 0;
-    StreamReadShort(stream, v);
-    return v;
-}
-
 QString ReadTextValue(MyMemoryStream &stream)
 {
     QString v;

@@ -4,6 +4,7 @@
 #include "ProgramHydraulicContext.h"
 
 #include "core/DBItem.h"
+#include "core/Stream.h"
 
 #include <QString>
 
@@ -136,9 +137,19 @@ qint16 HydraulicVersionOfElement(qint16 classVersion);
 void WriteEmptyChunk(MyMemoryStream &stream, qint16 tag);
 
 // One value read from a stream and returned (a read past the end raises the
-// stream's read error).
-float ReadFloatValue(MyMemoryStream &stream);
-qint16 ReadShortValue(MyMemoryStream &stream);
+// stream's read error). Inline: a record reads dozens of numbers.
+inline float ReadFloatValue(MyMemoryStream &stream)
+{
+    float v = 0;
+    StreamReadFloat(stream, v);
+    return v;
+}
+inline qint16 ReadShortValue(MyMemoryStream &stream)
+{
+    qint16 v = 0;
+    StreamReadShort(stream, v);
+    return v;
+}
 QString ReadTextValue(MyMemoryStream &stream);
 
 // The paste of an element: the clipboard's native part is read into a copy,

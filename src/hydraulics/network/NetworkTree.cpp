@@ -71,6 +71,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<TGrafEdge> &edges = graph.Edges;
     // Each edge adds at most one node: the nodes are not moved as they grow.
     Nodes.reserve(edges.size() + 1);
+    m_index.reserve(qsizetype(edges.size() + 1)); // found by key only: no rehash while it fills
     std::vector<std::array<QString, 2>> keys(edges.size());
     // Each name's edges as a chain through one list, not a list of its own.
     constexpr size_t none = size_t(-1);
@@ -384,6 +385,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             mainName = point->GetOtherCreatedName();
         } else if (options) {
             QStringList tubeTypes;
+            tubeTypes.reserve(qsizetype(b.size()));
             for (const TGrafPointBranch &branch : b)
                 tubeTypes << branch.TubeType;
             options->FindPointTypeRule(C, tubeTypes, node.FittingName, reducerName);
