@@ -17,6 +17,24 @@ float AgrosFreeLength(const TAgrosPanel &panel)
     return std::max(100.0f, 3 * panel.GetThickness());
 }
 
+// A panel's thickness in its leading layers shifted outwards, and in the
+// layers in line after them, cm.
+struct AgrosOffsetSplit {
+    float Shifted = 0;
+    float InLine = 0;
+};
+AgrosOffsetSplit SplitByOffset(const TAgrosPanel &panel)
+{
+    AgrosOffsetSplit split;
+    size_t i = 0;
+    for (; i < panel.Layers.size() && panel.Layers[i].Offset > 0; ++i)
+        split.Shifted += panel.Layers[i].Thickness;
+    for (; i < panel.Layers.size(); ++i)
+        if (!(panel.Layers[i].Offset > 0))
+            split.InLine += panel.Layers[i].Thickness;
+    return split;
+}
+
 class TAgrosLayout {
 public:
     explicit TAgrosLayout(const TAgrosModel &model) : m_model(model) {}
@@ -75,14 +93,7 @@ void TAgrosLayout::DrawHorizontalPanel(int p, float extra, const AgrosSides &sid
     if (!(panel.GetThickness() > 0))
         return;
     // The leading layers shifted outwards, then those in line.
-    float a = 0;
-    size_t i = 0;
-    for (; i < panel.Layers.size() && panel.Layers[i].Offset > 0; ++i)
-        a += panel.Layers[i].Thickness;
-    float c = 0;
-    for (; i < panel.Layers.size(); ++i)
-        if (!(panel.Layers[i].Offset > 0))
-            c += panel.Layers[i].Thickness;
+    const auto [a, c] = SplitByOffset(panel);
     const float entryX = x0;
     const float entryY = y0;
     float advance = a + c;
@@ -160,14 +171,7 @@ void TAgrosLayout::DrawBalconySlab(int p, float width, const AgrosSides &sides)
     x0 = 0;
     if (!(panel.GetThickness() > 0))
         return;
-    float a = 0;
-    size_t i = 0;
-    for (; i < panel.Layers.size() && panel.Layers[i].Offset > 0; ++i)
-        a += panel.Layers[i].Thickness;
-    float c = 0;
-    for (; i < panel.Layers.size(); ++i)
-        if (!(panel.Layers[i].Offset > 0))
-            c += panel.Layers[i].Thickness;
+    const auto [a, c] = SplitByOffset(panel);
     if (y0 > 0)
         y0 -= 10 * a;
     if (panel.GetEndThickness() > 0)
