@@ -11,10 +11,13 @@
 #include "hydraulics/network/Hydraulic.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "storage/DataModuleForm.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,12 @@ protected:
         return ImportSaldrinRooms(stream, table.items.at(0), radiators, fields, Context());
     }
 
+    // The rooms are imported without a catalogue: a radiator calculation
+    // another test left installed would find none of their types.
+    struct NoRadiatorCalculation {
+        decltype(RoomCalculationHooks().Radiators) Kept = std::exchange(RoomCalculationHooks().Radiators, nullptr);
+        ~NoRadiatorCalculation() { RoomCalculationHooks().Radiators = std::move(Kept); }
+    } m_noRadiatorCalculation;
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;
