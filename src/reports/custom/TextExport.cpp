@@ -573,14 +573,14 @@ bool TextExportDecimal(const QString &text, int &value)
 
 } // namespace
 
-bool TTextExport::ParseValueSpec(const QString &specification)
+bool TTextExport::ParseValueSpec(const QString &valueFormat)
 {
     m_formatKind = 2;
     m_precision = 5;
     m_decimals = 0;
     m_factor = 1;
     m_keyPrefix.clear();
-    QString rest = specification;
+    QString rest = valueFormat;
     QString part;
     if (TextExportTakeEnclosed(rest, QLatin1Char('{'), QLatin1Char('}'), part)) {
         try {

@@ -108,7 +108,7 @@ private:
     bool ParseCondition(const QString &condition);
     bool EvaluateExpression(XmlNode context, const QString &expression);
     bool EvaluateAtom(XmlNode context, const QString &atom);
-    bool ParseValueSpec(const QString &specification);
+    bool ParseValueSpec(const QString &valueFormat);
     QString FormatMarkerValue(XmlNode context);
     QString ResolvePath(const QString &path, XmlNode context);
     bool ListArchive(const QString &fileName);
