@@ -4,6 +4,7 @@
 // consumers.
 
 #include "support/SampleFiles.h"
+#include "support/SampleKinds.h"
 #include "EmitterTestSupport.h"
 
 #include "app/starterdb/StarterDatabases.h"
@@ -40,25 +41,11 @@ protected:
     SampleEmittersTest()
     {
         EnsureBuiltinLanguage(Languages());
-        RegisterFabricItems();
-        RegisterRoomItems();
-        RegisterBuildingItems();
-        RegisterEnergySystemKinds();
-        RegisterHydraulicNetwork();
-        RegisterEmitters();
-        InstallProjektDataWriter();
-        InstallProjektOptionsWriters();
-        InstallBuildingZoneBridge();
-    }
-    ~SampleEmittersTest() override
-    {
-        BuildingSystemHooks() = {};
-        BuildingColumnHooks() = {};
-        RoomCalculationHooks().Radiators = nullptr;
     }
     QString DataPath(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
 
     ScopedProgramState m_state;
+    ScopedSampleKinds m_kinds;
     ScriptedPrompts m_prompts;
     QTemporaryDir m_dir;
 };

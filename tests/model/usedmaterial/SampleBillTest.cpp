@@ -6,6 +6,7 @@
 #include "model/usedmaterial/reports/UsedMaterialReport.h"
 
 #include "support/SampleFiles.h"
+#include "support/SampleKinds.h"
 #include "support/TestSupport.h"
 
 #include "core/BuiltinLanguage.h"
@@ -92,15 +93,6 @@ protected:
     {
         EnsureBuiltinLanguage(Languages());
         EXPECT_TRUE(SelectEnglishUserInterface());
-        RegisterFabricItems();
-        RegisterRoomItems();
-        RegisterBuildingItems();
-        RegisterEnergySystemKinds();
-        RegisterHydraulicNetwork();
-        RegisterEmitters();
-        InstallProjektDataWriter();
-        InstallProjektOptionsWriters();
-        InstallBuildingZoneBridge();
     }
 
     void OpenSample()
@@ -123,6 +115,7 @@ protected:
     }
 
     ScopedProgramState m_state;
+    ScopedSampleKinds m_kinds;
     ScriptedPrompts m_prompts;
     QTemporaryDir m_dir;
     std::unique_ptr<TDataModuleForm> m_project;
