@@ -487,6 +487,11 @@ namespace {
 QString DecodeSharedUtf8(QByteArrayView bytes)
 {
     constexpr qsizetype longest = 30;
+    if (bytes.isEmpty() && bytes.data()) {
+        // The commonest text, decoded once: the same empty text each time.
+        static const QString empty = QString::fromUtf8(QByteArrayView("", 0));
+        return empty;
+    }
     if (bytes.isEmpty() || bytes.size() > longest)
         return QString::fromUtf8(bytes);
     struct Slot {
@@ -513,12 +518,6 @@ MyMemoryStream &MyMemoryStream::ReadString(QString &text)
 {
     // Decoded in place: most stored texts are empty or short.
     const QByteArrayView bytes = ReadStringView();
-    if (!m_oldFormat && bytes.isEmpty() && bytes.data()) {
-        // The commonest text, decoded once: the same empty text each time.
-        static const QString empty = QString::fromUtf8(QByteArrayView("", 0));
-        text = empty;
-        return *this;
-    }
     text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : DecodeSharedUtf8(bytes);
     return *this;
 }
