@@ -4,7 +4,11 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "platform/CodePage.h"
+#include "storage/ContainerFormat.h"
+#include "storage/DataModuleForm.h"
 #include "support/TestSupport.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -260,6 +264,18 @@ TEST_F(KobraImportTest, MappingFileBesideTheMaterialDatabase)
     EXPECT_TRUE(KobraMapFileName().isEmpty());
     AppendKobraLog(QStringLiteral("first"));
     EXPECT_EQ(KobraLog(), QStringLiteral("1: first\n"));
-    EXPECT_EQ(ReadKobraFile(Pic(KobraModel(KobraDefinitions + QStringLiteral("rm 12 1 0 BETON\n")))), 1);
+    const QString pic = Pic(KobraModel(KobraDefinitions + QStringLiteral("rm 12 1 0 BETON\n")));
+    EXPECT_EQ(ReadKobraFile(pic), 1);
     EXPECT_EQ(KobraModels()[0].Areas[0].name, QStringLiteral("BETON"));
+
+    // With the database open, the file beside it maps the keys.
+    const QString folder = m_dir.filePath(QStringLiteral("db"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(m_map, folder + QStringLiteral("/Kobra.ini")));
+    Program().MaterialDatabase =
+        std::make_shared<TDataModuleForm>(folder + QLatin1Char('/'), QStringLiteral("m.kxm"), true, ContainerKind::MaterialDB);
+    EXPECT_EQ(KobraMapFileName(), folder + QStringLiteral("/Kobra.ini"));
+    EXPECT_EQ(ReadKobraFile(pic), 1);
+    EXPECT_EQ(KobraModels()[0].Areas[0].name, QStringLiteral("Vasbeton"));
+    Program().MaterialDatabase.reset();
 }
