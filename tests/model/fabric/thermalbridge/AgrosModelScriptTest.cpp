@@ -86,7 +86,7 @@ TEST_F(TypedAgrosScriptTest, OuterCornerScriptByteForByteUnderACommaLocale)
     m.Type = TAgrosModel::OuterCorner;
     m.Panels[0] = TypedPanel({TypedLayer("Beton", 20, 1.55f)});
     const QString path = m_dir.filePath(QStringLiteral("corner.py"));
-    m.WriteAgrosScript(path);
+    ASSERT_TRUE(m.WriteAgrosScript(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
