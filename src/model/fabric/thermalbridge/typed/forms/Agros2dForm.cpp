@@ -211,19 +211,14 @@ void TAgros2dForm::ModelPaintBoxPaint()
     if (m_model->Type == TAgrosModel::Window)
         ReadWindowData();
     const double scale = ZoomScale(ZoomRate->value());
-    // The geometry is built once to learn the picture's size, then painted.
-    QSize size;
-    {
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QPainter painter(&probe);
-        size = BuildAndPaint(*m_model, painter, scale);
-    }
+    m_model->BuildGeometry();
+    const QSize size = AgrosModelPictureSize(*m_model, scale);
     const QSize box(std::max(10, size.width() + 1), std::max(10, size.height() + 1));
     QPixmap pixmap(box);
     pixmap.fill(Qt::white);
     {
         QPainter painter(&pixmap);
-        BuildAndPaint(*m_model, painter, scale);
+        PaintAgrosModel(*m_model, painter, scale);
     }
     ModelPaintBox->setPixmap(pixmap);
     ModelPaintBox->resize(box);
