@@ -24,7 +24,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -68,6 +70,30 @@ TEST_F(Agros2dFormTest, AModelWithoutATypeOpensWithThePagesHidden)
     EXPECT_EQ(form.PageControl1->tabText(1), QStringLiteral("Födém"));
     EXPECT_EQ(form.Frames[0]->LayerList->topLevelItemCount(), 2) << "the layers kept in the model show";
     EXPECT_FALSE(bridge.AgrosModel.IsDefined()) << "nothing reaches the structure before OK";
+}
+
+TEST_F(Agros2dFormTest, TheDialogsTextsReachNoFrameControl)
+{
+    // The form's translation finds a control by its name anywhere in the
+    // form, the frames first: a name of the dialog's own that a frame also
+    // has would take the frame's control. Only the field names both carry,
+    // which have no texts, are shared.
+    TAgros2dForm form(nullptr, nullptr);
+    QSet<QString> own, framed;
+    for (QObject *o : form.findChildren<QObject *>()) {
+        // Qt's own parts of a tab bar carry names of their own.
+        if (o->objectName().isEmpty() || o->objectName().startsWith(QLatin1String("qt_")) ||
+            qobject_cast<QTabBar *>(o->parent()))
+            continue;
+        bool inFrame = false;
+        for (QObject *p = o->parent(); p && !inFrame; p = p->parent())
+            inFrame = qobject_cast<TAgros2dFrame *>(p) != nullptr;
+        (inFrame ? framed : own).insert(o->objectName());
+    }
+    QStringList shared = (own & framed).values();
+    shared.sort();
+    EXPECT_EQ(shared, (QStringList{QStringLiteral("InsideAlpha"), QStringLiteral("OutsideAlpha"),
+                                   QStringLiteral("PageControl1")}));
 }
 
 TEST_F(Agros2dFormTest, TheWindowPageFollowsTheType)
