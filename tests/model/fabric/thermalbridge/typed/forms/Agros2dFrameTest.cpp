@@ -5,6 +5,7 @@
 
 #include "TypedFormsTestSupport.h"
 
+#include "model/fabric/thermalbridge/typed/forms/Agros2dForm.h"
 #include "model/fabric/thermalbridge/typed/forms/Agros2dFrame.h"
 
 #include "model/fabric/CalcTestSupport.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -138,8 +140,9 @@ TEST_F(Agros2dFrameTest, TheLayerRowRefusesWhatItCannotTake)
         frame.AddButton->click();
         EXPECT_TRUE(panel.Layers.empty());
         EXPECT_EQ(prompts.Messages.size(), r.Messages);
-        if (r.Messages)
+        if (r.Messages) {
             EXPECT_EQ(prompts.Messages.constFirst().Text, QStringLiteral("[vékony réteg]"));
+        }
         EXPECT_EQ(frame.focusWidget(), r.Focus);
     }
     TypeLayer(frame, "X", "0.2", "0.5");
@@ -271,6 +274,29 @@ TEST_F(Agros2dFrameTest, MaterialLeavesGiveNameAndConductivity)
     EXPECT_EQ(leaves(0x3u), (QStringList{QStringLiteral("EPS =0.04 W/mK"), QStringLiteral("Tégla =0.55 W/mK"),
                                          QStringLiteral("Vakolat =0.8 W/mK")}));
     EXPECT_EQ(leaves(0x20u), QStringList{QStringLiteral("Fa keret Uf=1.3 W/m2K")});
+
+    // Picked under the name field, the leaf fills the row.
+    frame.LayerName->clear();
+    const QStringList met = DriveModal([&] { frame.LayerSpeedButton->click(); }, {[](QDialog &d) {
+                                           auto &picker = static_cast<TTreeForComboForm &>(d);
+                                           const auto found = picker.TreeView->findItems(
+                                               QStringLiteral("EPS =0.04 W/mK"), Qt::MatchExactly | Qt::MatchRecursive);
+                                           ASSERT_EQ(found.size(), 1);
+                                           picker.TreeView->setCurrentItem(found.constFirst());
+                                           picker.ChooseSelected();
+                                       }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TTreeForComboForm")});
+    EXPECT_EQ(frame.LayerName->text(), QStringLiteral("EPS"));
+    EXPECT_EQ(frame.ThermalCond->text(), QStringLiteral("0.04"));
+
+    TAgros2dForm form(nullptr, nullptr);
+    DriveModal([&] { form.FrameSpeedButton->click(); }, {[](QDialog &d) {
+                   auto &picker = static_cast<TTreeForComboForm &>(d);
+                   picker.TreeView->setCurrentItem(picker.TreeView->findItems(
+                       QStringLiteral("Fa keret Uf=1.3 W/m2K"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+                   picker.ChooseSelected();
+               }});
+    EXPECT_EQ(form.FrameU->text(), QStringLiteral("1.3")) << "the frame's U from its picker";
     Program().MaterialDatabase.reset();
 }
 
