@@ -148,7 +148,8 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             node.IDText = keys[e][size_t(1 - end)];
             node.Depth = Nodes[size_t(i)].Depth + 1;
             node.Parent = i;
-            node.Edge = edges[e];
+            // A placed edge is not looked at again.
+            node.Edge = std::move(edges[e]);
             m_index.insert(node.IDText, index);
             Nodes[size_t(i)].AddChild(index);
         }
