@@ -80,6 +80,16 @@ QString TMultiLanguageStringItem::GetTextFor(const QString &language) const
     return {};
 }
 
+bool TMultiLanguageStringItem::BaseTextIs(const QString &text) const
+{
+    static const QString base = BaseLanguageCode();
+    if (const TMultiLanguageStringSubItem *entry = Find(base))
+        return entry->Text == text;
+    if (const TMultiLanguageStringSubItem *entry = FindNeutral())
+        return entry->Text == text;
+    return text.isEmpty();
+}
+
 const QChar *TMultiLanguageStringItem::c_str() const
 {
     static const QString empty;

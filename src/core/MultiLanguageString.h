@@ -41,6 +41,9 @@ public:
     // The entry of that language, else the first neutral one, else empty; an
     // empty code gives the first entry.
     QString GetTextFor(const QString &language) const;
+    // Whether GetText() would answer that text, compared in place: a size
+    // is looked up by name among many.
+    bool BaseTextIs(const QString &text) const;
     QString AsString() const { return GetText(); }
     bool IsEmpty() const { return GetText().isEmpty(); }
     // The characters of the base text, valid while the item is not changed.

@@ -487,11 +487,8 @@ namespace {
 QString DecodeSharedUtf8(QByteArrayView bytes)
 {
     constexpr qsizetype longest = 30;
-    if (bytes.isEmpty() && bytes.data()) {
-        // The commonest text, decoded once: the same empty text each time.
-        static const QString empty = QString::fromUtf8(QByteArrayView("", 0));
-        return empty;
-    }
+    if (bytes.isEmpty() && bytes.data())
+        return MyMemoryStream::EmptyStoredText();
     if (bytes.isEmpty() || bytes.size() > longest)
         return QString::fromUtf8(bytes);
     struct Slot {
@@ -514,7 +511,14 @@ QString DecodeSharedUtf8(QByteArrayView bytes)
 
 } // namespace
 
-MyMemoryStream &MyMemoryStream::ReadString(QString &text)
+const QString &MyMemoryStream::EmptyStoredText()
+{
+    // The commonest text, decoded once.
+    static const QString empty = QString::fromUtf8(QByteArrayView("", 0));
+    return empty;
+}
+
+MyMemoryStream &MyMemoryStream::ReadDecodedString(QString &text)
 {
     // Decoded in place: most stored texts are empty or short.
     const QByteArrayView bytes = ReadStringView();

@@ -131,7 +131,18 @@ public:
     bool OldFormat() const { return m_oldFormat; }
     void SetOldFormat(bool old) { m_oldFormat = old; }
 
-    MyMemoryStream &ReadString(QString &text);
+    MyMemoryStream &ReadString(QString &text)
+    {
+        // Most stored texts are empty, a count of one and the zero byte:
+        // those take no decoding.
+        const char *at = DirectData();
+        if (!m_oldFormat && DirectRemaining() >= 3 && at[0] == 1 && at[1] == 0 && at[2] == 0) {
+            text = EmptyStoredText();
+            SetDirectPosition(DirectPosition() + 3);
+            return *this;
+        }
+        return ReadDecodedString(text);
+    }
     MyMemoryStream &WriteString(const QString &text);
     // The narrow form, in the system's ANSI code page.
     MyMemoryStream &WriteAnsiString(const QString &text);
@@ -143,7 +154,11 @@ public:
     MyMemoryStream &WriteMultiLanguageText(const TMultiLanguageStringItem &item);
     MyMemoryStream &ReadMultiLanguageText(TMultiLanguageStringItem &item);
 
+    // The empty text as reading decodes it, the same each time.
+    static const QString &EmptyStoredText();
+
 private:
+    MyMemoryStream &ReadDecodedString(QString &text);
     QByteArray ReadStringBytes();
     // The same bytes in place, valid until the stream changes.
     QByteArrayView ReadStringView();

@@ -28,9 +28,15 @@ public:
     // and nothing is cached.
     T *Get(const QString &name, TDeviceDataModuleForm &store)
     {
+        // A calculation asks for the same item element after element.
+        if (m_last && name == m_lastName)
+            return m_last;
         const auto found = m_map.find(name);
-        if (found != m_map.end())
-            return found->second.get();
+        if (found != m_map.end()) {
+            m_lastName = name;
+            m_last = found->second.get();
+            return m_last;
+        }
         if (!store.FindItem(m_type, name))
             return nullptr;
         auto item = std::make_unique<T>(name, QString());
@@ -41,13 +47,21 @@ public:
     }
     T *Get(const QString &name) { return Get(name, ProgramDeviceStore()); }
 
-    void Clear() { m_map.clear(); }
+    void Clear()
+    {
+        m_last = nullptr;
+        m_lastName.clear();
+        m_map.clear();
+    }
     int Count() const { return int(m_map.size()); }
     qint16 Type() const { return m_type; }
 
 private:
     std::map<QString, std::unique_ptr<T>> m_map;
     qint16 m_type;
+    // The item found last, until the map is cleared.
+    QString m_lastName;
+    T *m_last = nullptr;
 };
 
 template <class T>

@@ -224,7 +224,7 @@ template <class Size>
 int FindSizeIndex(const std::vector<Size> &sizes, const QString &name)
 {
     for (size_t i = 0; i < sizes.size(); ++i)
-        if (sizes[i].GetSizeName() == name)
+        if (sizes[i].SizeName.BaseTextIs(name))
             return int(i);
     return -1;
 }

@@ -469,6 +469,8 @@ QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qi
     if (context.NetworkOpen)
         bits &= context.StreamIndex == 1 ? CoolingErrorMask : HeatingErrorMask;
     QList<HydraulicErrorEntry> entries;
+    if (bits == 0)
+        return entries;
     for (int n = 0; n < HydraulicErrorBitCount; ++n) {
         if (!(bits & (qint32(1) << n)))
             continue;

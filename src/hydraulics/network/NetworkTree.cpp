@@ -148,7 +148,8 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             node.IDText = keys[e][size_t(1 - end)];
             node.Depth = Nodes[size_t(i)].Depth + 1;
             node.Parent = i;
-            node.Edge = edges[e];
+            // A placed edge is not looked at again.
+            node.Edge = std::move(edges[e]);
             m_index.insert(node.IDText, index);
             Nodes[size_t(i)].AddChild(index);
         }
@@ -309,6 +310,10 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     // The branch lists are refilled node by node, not allocated anew.
     std::vector<TGrafPointBranch> b;
     std::vector<THydraulic *> element;
+    // An edge meets its parent's point and its own: its first connection's
+    // formed name is made once for both.
+    std::vector<QString> edgeName0(static_cast<size_t>(GetNodeCount()));
+    std::vector<bool> edgeNamed(static_cast<size_t>(GetNodeCount()), false);
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
         TGrafNode &node = Nodes[size_t(i)];
@@ -325,27 +330,40 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         b.assign(static_cast<size_t>(C), TGrafPointBranch());
         element.assign(static_cast<size_t>(C), nullptr);
         const QString normalizedName = NormalizeName(node.Name, false);
+        const auto fillEnd = [&](size_t k, THydraulic &h, int end) {
+            b[k].BranchSize = GetConnectionDNAt(h, end);
+            b[k].TubeType = GetConnectionTubeTypeAt(h, end);
+        };
         const auto fill = [&](size_t k, THydraulic *h) {
+            element[k] = h;
+            if (h)
+                fillEnd(k, *h, GetConnectionEnd(*h, normalizedName, macros));
+        };
+        // The same test as GetConnectionEnd, on the edge's name made once.
+        const auto fillEdge = [&](size_t k, qint32 n) {
+            THydraulic *h = EdgeHydraulic(items, n);
             element[k] = h;
             if (!h)
                 return;
-            const int end = GetConnectionEnd(*h, normalizedName, macros);
-            b[k].BranchSize = GetConnectionDNAt(*h, end);
-            b[k].TubeType = GetConnectionTubeTypeAt(*h, end);
+            if (!edgeNamed[size_t(n)]) {
+                edgeName0[size_t(n)] = NormalizeName(h->GetFormedConnectionName(0, macros), false);
+                edgeNamed[size_t(n)] = true;
+            }
+            fillEnd(k, *h, edgeName0[size_t(n)] == normalizedName ? 0 : 1);
         };
         if (i == 0) {
             b[0].BranchSize = connectionSize;
             b[0].BranchIndex = -1;
         } else {
             b[0].BranchIndex = node.Parent;
-            fill(0, EdgeHydraulic(items, i));
+            fillEdge(0, i);
         }
         size_t k = 1;
         for (qint32 child : node.Children) {
             if (k >= b.size())
                 break;
             b[k].BranchIndex = child;
-            fill(k, EdgeHydraulic(items, child));
+            fillEdge(k, child);
             if (element[k])
                 b[k].BranchFlow = element[k]->Modes[size_t(mode & 1)].Volume;
             ++k;
