@@ -1299,26 +1299,29 @@ void TKobraForm::ReadKobraButtonClick()
         ReadKobraLibrary(fileName);
 }
 
+void TKobraForm::FillKobraList()
+{
+    KobraLoadedList->clear();
+    for (size_t n = 1; n <= KobraModels().size(); ++n) {
+        auto *entry = new QListWidgetItem(QString::number(n), KobraLoadedList);
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(Qt::Checked);
+    }
+    m_kobraEntry = -1;
+}
+
 void TKobraForm::ReadKobraLibrary(const QString &fileName)
 {
     KobraLoadedList->clear();
     m_kobraEntry = -1;
-    // The list shows what was read even when the reading stopped on an error.
-    struct ListFiller {
-        QListWidget *List;
-        ~ListFiller()
-        {
-            for (size_t n = 1; n <= KobraModels().size(); ++n) {
-                auto *entry = new QListWidgetItem(QString::number(n), List);
-                entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
-                entry->setCheckState(Qt::Checked);
-            }
-        }
-    };
-    {
-        ListFiller filler{KobraLoadedList};
+    try {
         ReadKobraFile(fileName);
+    } catch (const Exception &) {
+        // The models read before the error stay listed; the error is shown.
+        FillKobraList();
+        throw;
     }
+    FillKobraList();
     if (!KobraLog().isEmpty())
         ShowMessageBox(this, KobraLog(), MB_ICONINFORMATION | MB_OK);
 }

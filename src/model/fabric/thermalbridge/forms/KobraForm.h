@@ -188,6 +188,8 @@ public:
     void SaveLayout(const QString &fileName);
     void SaveAgrosScript(const QString &fileName);
     void ReadKobraLibrary(const QString &fileName);
+    // One checked entry per model of KobraModels(), none open.
+    void FillKobraList();
     void SaveKobraGroup(const QString &folder);
     // Takes the layout into the working model as the catalogue's OK does.
     void TakeCatalogueModel(const TGridModel &chosen);
