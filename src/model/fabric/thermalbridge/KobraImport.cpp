@@ -101,6 +101,15 @@ public:
         return field;
     }
     qint32 NextInt() { return StrToInt(Next()); }
+    // A value the line lacks is an error here: the expression parser would
+    // take the empty text for 0, a wrong width rather than a damaged file.
+    float NextNumber()
+    {
+        const QString field = Next();
+        if (field.isEmpty())
+            throw Exception(Languages().TextOrKey(QStringLiteral("IDS_WRONGVALUE")) + QLatin1Char(' '));
+        return ParseValue(field, PV_ANY, false);
+    }
     // A KOBRA grid number counts lines and cells together.
     qint32 NextGridIndex() { return qint16(NextInt() / 2 - 1); }
 
@@ -171,9 +180,9 @@ void TKobraReader::ReadLine(const QString &line)
         std::vector<float> &distances = columns ? m_model.xDistances : m_model.yDistances;
         f.Next();
         for (qint32 i = 0, n = columns ? m_columns : m_rows; i < n; ++i)
-            distances.push_back(ParseValue(f.Next(), PV_ANY, false));
+            distances.push_back(f.NextNumber());
     } else if (key == QLatin1String("md")) {
-        const float lambda = ParseValue(f.Next(), PV_ANY, false);
+        const float lambda = f.NextNumber();
         m_conductivities.push_back(float(std::floor(double(lambda) * 1000 + 0.5) * 0.001));
         const qint32 r0 = f.NextGridIndex();
         const qint32 c0 = f.NextGridIndex();
@@ -281,8 +290,11 @@ int ReadKobraFile(const QString &fileName, const QString &mapFileName)
         reader.Complete();
     } catch (Exception &e) {
         e.SetFile(fileName);
-        if (number > 0)
-            e.AddRecord(KobraText("IDS_KOBRALINE").arg(number));
+        if (number > 0) {
+            const QString place = KobraText("IDS_KOBRALINE");
+            e.AddRecord(place.contains(QLatin1String("%1")) ? place.arg(number)
+                                                            : place + QLatin1Char(' ') + QString::number(number));
+        }
         throw;
     }
     // A file without a single model line is no KOBRA model file: saying
