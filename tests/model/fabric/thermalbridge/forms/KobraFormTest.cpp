@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -85,6 +86,23 @@ TEST_F(KobraFormTest, OpensOnTheStructuresModelAndOnlyOkCopiesTheEdits)
     }
 }
 
+TEST_F(KobraFormTest, TheModalRunCopiesBackOnlyOnOk)
+{
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        Panel panel;
+        panel.GridModel = LJunctionModel();
+        QTimer::singleShot(0, [ok] {
+            auto *form = qobject_cast<TKobraForm *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(form);
+            form->Model().xDistances[0] = 45;
+            (ok ? form->OkButton : form->CancelButton)->click();
+        });
+        EXPECT_EQ(RunGridModelEditor(nullptr, &panel), ok);
+        EXPECT_FLOAT_EQ(panel.GridModel.xDistances[0], ok ? 45 : 30);
+    }
+}
+
 TEST_F(KobraFormTest, GridCellsTakeOnlyDistancesOfAtLeastAMillimetre)
 {
     struct Case {
@@ -116,9 +134,9 @@ TEST_F(KobraFormTest, AnAreaIsDrawnWithTheMouseOnANewModel)
     TKobraForm form(nullptr, &panel);
     EXPECT_EQ(form.xStringGrid->columnCount(), 0);
     EXPECT_EQ(form.Areas->topLevelItemCount(), 0);
-    EXPECT_FALSE(form.CreateAreaCheckBox->isVisibleTo(&form));
+    EXPECT_TRUE(form.CreateAreaCheckBox->isHidden());
     form.CreateMode->click();
-    EXPECT_TRUE(form.CreateAreaCheckBox->isVisibleTo(&form));
+    EXPECT_FALSE(form.CreateAreaCheckBox->isHidden());
     ASSERT_EQ(form.Model().xDistances, std::vector<float>{30});
     ASSERT_EQ(form.Model().yDistances, std::vector<float>{30});
     EXPECT_EQ(form.xStringGrid->columnCount(), 1);

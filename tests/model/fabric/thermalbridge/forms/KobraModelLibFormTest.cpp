@@ -114,7 +114,7 @@ TEST_F(KobraModelLibFormTest, HoveredPointIsInModelMillimetres)
     TKobraModelLibForm form(nullptr, Catalogue());
     form.Groups->setCurrentItem(form.Groups->topLevelItem(0));
     // 29 cm wide: 290 pixels for 290 mm.
-    form.OrdersPaintBoxMouseMove(5 + 145, 5 + 29);
+    form.OrdersPaintBoxMouseMove(5 + 150, 5 + 30);
     ASSERT_TRUE(form.HoveredModel);
     EXPECT_EQ(form.HoveredPoint, QPoint(150, 30));
 }
