@@ -278,6 +278,23 @@ TEST_F(KobraFormTest, InsertingGridLines)
     }
 }
 
+TEST_F(KobraFormTest, BothDialogsSpeakEnglish)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    Panel panel;
+    TKobraForm form(nullptr, &panel);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Thermal bridge grid model"));
+    EXPECT_EQ(form.SelectButton->text(), QStringLiteral("Catalogue..."));
+    EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->indexOf(form.BorderTabSheet)),
+              QStringLiteral("Border conditions"));
+    EXPECT_EQ(form.BorderConditionType->itemText(1), QStringLiteral("inside"));
+    EXPECT_EQ(form.AddVerticalLine->text(), QStringLiteral("Insert vertical grid line"));
+    TKobraModelLibForm catalogue(nullptr, Path(QStringLiteral("none.zip")));
+    EXPECT_EQ(catalogue.DownloadButton2->text(), QStringLiteral("Download the layout catalogue from the website"));
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("The download address")));
+}
+
 TEST_F(KobraFormTest, EditorScreenshot)
 {
     Panel panel;
