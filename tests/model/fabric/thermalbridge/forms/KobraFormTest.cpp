@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -168,6 +169,42 @@ TEST_F(KobraFormTest, AnAreaIsDrawnWithTheMouseOnANewModel)
     Click(form.PaintBox, Pixel(form, 150, 150));
     EXPECT_EQ(form.SelectedIndex(), 0);
     EXPECT_EQ(form.Areas->currentItem(), form.Areas->topLevelItem(0));
+}
+
+TEST_F(KobraFormTest, ABorderConditionIsDrawnBetweenTwoCrossings)
+{
+    Panel panel;
+    panel.GridModel = LJunctionModel();
+    TKobraForm form(nullptr, &panel);
+    form.CreateMode->click();
+    form.PageControl1->setCurrentWidget(form.BorderTabSheet);
+    form.CreateBorderConditionCheckBox->click();
+    EXPECT_EQ(form.Options().count(PaintOptionsValues::DrawingBorderCondition), 1u);
+    form.BorderConditionName->setText(QStringLiteral("padlás"));
+    form.BorderConditionType->setCurrentIndex(GMBorderKind::Outside);
+    form.Temperature->setText(QStringLiteral("-5"));
+    form.Alpha->setText(QStringLiteral("12"));
+    // The top of the wall, from its left corner to its right one.
+    Click(form.PaintBox, Pixel(form, 5, 5));
+    EXPECT_EQ(form.Model().BorderConditions.size(), 3u);
+    Click(form.PaintBox, Pixel(form, 296, -3));
+    ASSERT_EQ(form.Model().BorderConditions.size(), 4u);
+    const TGMBorderCondition &added = form.Model().BorderConditions[3];
+    EXPECT_EQ(added.name, QStringLiteral("padlás"));
+    EXPECT_EQ(added.type, GMBorderKind::Outside);
+    EXPECT_FLOAT_EQ(added.t, -5);
+    EXPECT_FLOAT_EQ(added.alpha, 12);
+    EXPECT_EQ(std::tuple(added.p1x, added.p1y, added.p2x, added.p2y), std::tuple(0, 0, 1, 0));
+    EXPECT_EQ(form.Model().Edges[1].BorderCondition, 3); // e1 runs from p0 to p1
+    EXPECT_EQ(form.BorderConditions->topLevelItemCount(), 4);
+    EXPECT_FALSE(form.CreateBorderConditionCheckBox->isChecked());
+    EXPECT_TRUE(DrawnGridPoints().empty());
+
+    // With no border condition selected, Modify changes nothing.
+    form.BorderConditions->clearSelection();
+    form.BorderConditionName->setText(QStringLiteral("más"));
+    form.ModifyBorderConditionButton->click();
+    EXPECT_EQ(form.Model().BorderConditions[3].name, QStringLiteral("padlás"));
 }
 
 TEST_F(KobraFormTest, LayoutsRoundTripThroughXmlAndGiveTheScript)
