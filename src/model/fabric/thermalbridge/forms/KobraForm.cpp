@@ -37,12 +37,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -57,6 +60,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 // Outside any namespace: the resource's initialiser is a global function.
 static void InitKobraTitles()

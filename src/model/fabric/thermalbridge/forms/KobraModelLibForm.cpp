@@ -1,6 +1,7 @@
 #include "KobraModelLibForm.h"
 #include "ui_KobraModelLibForm.h"
 
+#include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -258,15 +260,20 @@ TKobraModelLibGroup *TKobraModelLibForm::SelectedGroup()
 void TKobraModelLibForm::LoadCatalogueModel(TKobraModelLibGroup &group, const QByteArray &bytes)
 {
     // A file that is no readable layout is left out of its group.
+    const QString category = QStringLiteral("GridModelCatalogue");
     XmlDocument document;
-    if (!document.Parse(bytes))
+    QString error;
+    if (!document.Parse(bytes, &error)) {
+        WriteDebugLog(group.Folder + QStringLiteral(": ") + error, category);
         return;
+    }
     try {
         TGridModel model;
         model.ReadXML(document.DocumentElement());
         model.Calculate();
         group.Models.push_back(std::move(model));
-    } catch (const Exception &) {
+    } catch (const Exception &e) {
+        WriteDebugLog(group.Folder + QStringLiteral(": ") + e.Text(), category);
     }
 }
 
