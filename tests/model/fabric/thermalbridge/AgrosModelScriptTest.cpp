@@ -86,7 +86,7 @@ TEST_F(TypedAgrosScriptTest, OuterCornerScriptByteForByteUnderACommaLocale)
     m.Type = TAgrosModel::OuterCorner;
     m.Panels[0] = TypedPanel({TypedLayer("Beton", 20, 1.55f)});
     const QString path = m_dir.filePath(QStringLiteral("corner.py"));
-    m.WriteAgrosScript(path);
+    ASSERT_TRUE(m.WriteAgrosScript(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -149,6 +149,15 @@ TEST_F(TypedAgrosScriptTest, OuterCornerScriptByteForByteUnderACommaLocale)
          "v2.scalar_view_parameters[\"range_max\"] = TempMax", "v2.vectors = 1", "v2.activate()", ""});
     ASSERT_EQ(part2.size(), 716);
     EXPECT_EQ(bytes.toStdString(), (part1 + middle + part2).toStdString());
+
+    // And Python takes it to its end, the two surface integrals over the
+    // listed edges.
+    ASSERT_FALSE(ScriptPython().isEmpty()) << "python3 is not on the PATH: install the Debian package python3";
+    QString failure;
+    const QJsonObject record = RunScriptInStandIn(path, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(record.value(QStringLiteral("activated")).toBool());
+    EXPECT_EQ(record.value(QStringLiteral("integrals")).toArray().size(), 2);
 }
 
 TEST_F(TypedAgrosScriptTest, SidesSharedOrPartlyShared)

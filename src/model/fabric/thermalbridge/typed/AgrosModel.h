@@ -124,9 +124,10 @@ public:
 
     // The Agros2D script of the model as it stands (the geometry is built
     // anew for it, on a copy), replacing the file only once all of it is
-    // written. Raises the error when the model lays no rectangle or has no
-    // inside or outside side, or when the file cannot be written.
-    void WriteAgrosScript(const QString &fileName) const;
+    // written. True once written; raises the error when the model lays no
+    // rectangle or has no inside or outside side, or when the file cannot be
+    // written (an existing file then stays as it was).
+    bool WriteAgrosScript(const QString &fileName) const;
     // The script's bytes, as WriteAgrosScript writes them.
     QByteArray AgrosScriptBytes() const;
 

@@ -21,27 +21,27 @@ namespace {
 
 // An edge shared by two rectangles: written without a boundary, and taking
 // no part in the search for overlaps.
-constexpr qint16 InternalEdge = -2;
+constexpr qint16 AgrosInternalEdge = -2;
 
-enum : qint16 { OutsideKind = 0, InsideKind = 1, NeumannKind = 2 };
+enum : qint16 { AgrosOutsideKind = 0, AgrosInsideKind = 1, AgrosNeumannKind = 2 };
 
 QString AgrosModelText(const char *key)
 {
     return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
-float Cross(TGMFloatPoint s, TGMFloatPoint t, TGMFloatPoint p)
+float AgrosCross(TGMFloatPoint s, TGMFloatPoint t, TGMFloatPoint p)
 {
     return (t.x - s.x) * (p.y - s.y) - (t.y - s.y) * (p.x - s.x);
 }
 
-float EdgeLength(const TAgrosEdge &e)
+float AgrosEdgeLength(const TAgrosEdge &e)
 {
     return std::hypot(e.End.x - e.Start.x, e.End.y - e.Start.y);
 }
 
 // The parameter of p along s -> t on the axis in which the edge is longer.
-float Parameter(TGMFloatPoint s, TGMFloatPoint t, TGMFloatPoint p)
+float AgrosParameter(TGMFloatPoint s, TGMFloatPoint t, TGMFloatPoint p)
 {
     if (std::fabs(t.x - s.x) >= std::fabs(t.y - s.y))
         return (p.x - s.x) / (t.x - s.x);
@@ -68,14 +68,14 @@ void TAgrosModel::SetupBoundaries(int i)
     const QString outside = QStringLiteral("OutSide");
     if ((Type == WallInternalSlab || Type == Balcony) && i == 1) {
         // A slab with heated rooms on both sides.
-        panel.InsideBoundary = AddBoundary(inside, 20.0f, panel.InsideAlpha, InsideKind);
-        panel.OutsideBoundary = AddBoundary(inside, 20.0f, panel.OutsideAlpha, InsideKind);
+        panel.InsideBoundary = AddBoundary(inside, 20.0f, panel.InsideAlpha, AgrosInsideKind);
+        panel.OutsideBoundary = AddBoundary(inside, 20.0f, panel.OutsideAlpha, AgrosInsideKind);
     } else if (Type == Balcony && i == 2) {
         // The balcony slab has no inside.
-        panel.OutsideBoundary = AddBoundary(outside, -15.0f, panel.OutsideAlpha, OutsideKind);
+        panel.OutsideBoundary = AddBoundary(outside, -15.0f, panel.OutsideAlpha, AgrosOutsideKind);
     } else {
-        panel.InsideBoundary = AddBoundary(inside, 20.0f, panel.InsideAlpha, InsideKind);
-        panel.OutsideBoundary = AddBoundary(outside, -15.0f, panel.OutsideAlpha, OutsideKind);
+        panel.InsideBoundary = AddBoundary(inside, 20.0f, panel.InsideAlpha, AgrosInsideKind);
+        panel.OutsideBoundary = AddBoundary(outside, -15.0f, panel.OutsideAlpha, AgrosOutsideKind);
     }
 }
 
@@ -121,26 +121,26 @@ void TAgrosModel::AddEdge(TGMFloatPoint p, TGMFloatPoint q, qint16 boundary, qin
     // A side of no length joins nothing.
     if (SamePoint(p, q))
         return;
-    const auto takesPart = [](const TAgrosEdge &e) { return e.Boundary != InternalEdge; };
+    const auto takesPart = [](const TAgrosEdge &e) { return e.Boundary != AgrosInternalEdge; };
     // The same side laid by the neighbour, in the other direction.
     for (TAgrosEdge &e : Edges)
         if (takesPart(e) && SamePoint(e.Start, q) && SamePoint(e.End, p)) {
-            e.Boundary = InternalEdge;
+            e.Boundary = AgrosInternalEdge;
             return;
         }
     size_t found = Edges.size();
     float tP = 0, tQ = 0, eps = 0;
     for (size_t i = 0; i < Edges.size(); ++i) {
         const TAgrosEdge &e = Edges[i];
-        const float length = EdgeLength(e);
+        const float length = AgrosEdgeLength(e);
         if (!takesPart(e) || !(length >= 0.001f))
             continue;
-        if (std::fabs(Cross(e.Start, e.End, p)) >= 0.001f || std::fabs(Cross(e.Start, e.End, q)) >= 0.001f)
+        if (std::fabs(AgrosCross(e.Start, e.End, p)) >= 0.001f || std::fabs(AgrosCross(e.Start, e.End, q)) >= 0.001f)
             continue;
         // Parameters within 0.001 mm of an end count as that end.
         eps = 0.001f / length;
-        tP = Parameter(e.Start, e.End, p);
-        tQ = Parameter(e.Start, e.End, q);
+        tP = AgrosParameter(e.Start, e.End, p);
+        tQ = AgrosParameter(e.Start, e.End, q);
         if ((tP > eps || tQ > eps) && (tP < 1 - eps || tQ < 1 - eps)) {
             found = i;
             break;
@@ -179,38 +179,38 @@ void TAgrosModel::AddEdge(TGMFloatPoint p, TGMFloatPoint q, qint16 boundary, qin
         if (atS && atT) {
             // The same side again in the same direction (rectangles that
             // overlap): it is inside the model.
-            Edges[found].Boundary = InternalEdge;
+            Edges[found].Boundary = AgrosInternalEdge;
         } else if (atS) {
             setE(b, t);
-            AddEdge(a, b, InternalEdge, mark);
+            AddEdge(a, b, AgrosInternalEdge, mark);
         } else if (atT) {
             setE(s, a);
-            AddEdge(a, b, InternalEdge, mark);
+            AddEdge(a, b, AgrosInternalEdge, mark);
         } else {
             setE(a, b);
-            Edges[found].Boundary = InternalEdge;
+            Edges[found].Boundary = AgrosInternalEdge;
             AddEdge(s, a, oldBoundary, oldMark);
             AddEdge(b, t, oldBoundary, oldMark);
         }
     } else if (fromS) {
         piece(t, b, boundary);
         if (atS) {
-            Edges[found].Boundary = InternalEdge;
+            Edges[found].Boundary = AgrosInternalEdge;
         } else {
             setE(s, a);
-            piece(a, t, InternalEdge);
+            piece(a, t, AgrosInternalEdge);
         }
     } else if (toT) {
         piece(a, s, boundary);
         if (atT) {
-            Edges[found].Boundary = InternalEdge;
+            Edges[found].Boundary = AgrosInternalEdge;
         } else {
             setE(b, t);
-            piece(s, b, InternalEdge);
+            piece(s, b, AgrosInternalEdge);
         }
     } else {
         piece(a, s, boundary);
-        Edges[found].Boundary = InternalEdge;
+        Edges[found].Boundary = AgrosInternalEdge;
         piece(t, b, boundary);
     }
 }
@@ -259,7 +259,7 @@ bool TAgrosModel::MergeBoundaryRuns()
     const size_t none = runs.size();
     size_t p = none;
     for (size_t a = 0; a < runs.size(); ++a) {
-        if (runs[a].Kind != OutsideKind)
+        if (runs[a].Kind != AgrosOutsideKind)
             continue;
         size_t middle = none;
         if (p == none)
@@ -289,7 +289,7 @@ void TAgrosModel::BuildGeometry()
     Edges.clear();
     Labels.clear();
     Boundaries.clear();
-    Boundaries.emplace_back(QStringLiteral("Neumann"), 0.0f, 0.0f, NeumannKind);
+    Boundaries.emplace_back(QStringLiteral("Neumann"), 0.0f, 0.0f, AgrosNeumannKind);
     SumAU.clear();
     SumAUString.clear();
 
@@ -315,8 +315,8 @@ void TAgrosModel::BuildGeometry()
     case Window:
         SetupBoundaries(0);
         // The frame and its insulation are laid as panel 1.
-        Panels[1].InsideBoundary = AddBoundary(QStringLiteral("Inside"), 20.0f, InsideAlpha, InsideKind);
-        Panels[1].OutsideBoundary = AddBoundary(QStringLiteral("OutSide"), -15.0f, OutsideAlpha, OutsideKind);
+        Panels[1].InsideBoundary = AddBoundary(QStringLiteral("Inside"), 20.0f, InsideAlpha, AgrosInsideKind);
+        Panels[1].OutsideBoundary = AddBoundary(QStringLiteral("OutSide"), -15.0f, OutsideAlpha, AgrosOutsideKind);
         break;
     default:
         return;
@@ -342,13 +342,13 @@ void TAgrosModel::BuildGeometry()
         Type == Balcony || Type == WallInternalSlab || Type == InternalWall || Type == SlabInternalWall;
     for (const TAgrosEdge &e : Edges) {
         if (e.Boundary < 0 || size_t(e.Boundary) >= Boundaries.size() ||
-            Boundaries[size_t(e.Boundary)].Kind != InsideKind || (slabBetweenRooms && e.Mark == 1))
+            Boundaries[size_t(e.Boundary)].Kind != AgrosInsideKind || (slabBetweenRooms && e.Mark == 1))
             continue;
         if (!SumAU.isEmpty()) {
             SumAU += QStringLiteral(" + ");
             SumAUString += QStringLiteral(" + ");
         }
-        const QList<FormatArg> values{double(EdgeLength(e)) * 0.001, Panels[size_t(e.Mark)].GetU()};
+        const QList<FormatArg> values{double(AgrosEdgeLength(e)) * 0.001, Panels[size_t(e.Mark)].GetU()};
         SumAU += SafeFormat(QStringLiteral("%5.4f * %5.4f"), values);
         SumAUString += SafeFormat(QStringLiteral("%5.4f m * %5.4f W/m2K"), values);
     }
@@ -365,10 +365,10 @@ QByteArray TAgrosModel::AgrosScriptBytes() const
     float tOuter = 0, tInner = 0;
     for (size_t k = 0; k < model.Boundaries.size(); ++k) {
         const TAgrosBoundary &b = model.Boundaries[k];
-        if (b.Kind == OutsideKind) {
+        if (b.Kind == AgrosOutsideKind) {
             outer.push_back(qint16(k));
             tOuter = b.Temperature;
-        } else if (b.Kind == InsideKind) {
+        } else if (b.Kind == AgrosInsideKind) {
             inner.push_back(qint16(k));
             tInner = b.Temperature;
         }
@@ -416,7 +416,8 @@ QByteArray TAgrosModel::AgrosScriptBytes() const
     return out;
 }
 
-void TAgrosModel::WriteAgrosScript(const QString &fileName) const
+bool TAgrosModel::WriteAgrosScript(const QString &fileName) const
 {
     WriteAgrosScriptFile(fileName, AgrosScriptBytes());
+    return true;
 }
