@@ -69,10 +69,11 @@ public:
 };
 
 // A canvas on a painter; the painter's pen colour and font are the
-// starting ones.
+// starting ones. tileScale device pixels draw one pixel of a hatch tile (a
+// printer's page draws the tiles as large as the screen does).
 class TPainterGridCanvas : public TGridCanvas {
 public:
-    explicit TPainterGridCanvas(QPainter &painter);
+    explicit TPainterGridCanvas(QPainter &painter, double tileScale = 1);
 
     QColor PenColour() const override;
     void SetPenColour(const QColor &colour) override;
@@ -86,7 +87,10 @@ public:
     void DrawText(int x, int y, const QString &text) override;
 
 private:
+    QBrush Brush(const QString &code) const;
+
     QPainter &m_painter;
+    double m_tileScale = 1;
 };
 
 // The hatch pictures "TB_" + code of GridHatchCodes(): small tiles that
