@@ -97,6 +97,10 @@ private:
 // repeat. A code without a picture gives a null pixmap and Qt::NoBrush.
 QPixmap GridHatchPixmap(const QString &code);
 QBrush GridHatchBrush(const QString &code);
+// A swatch of the hatch for a palette or a list image: the tile repeated
+// over the size, framed in grey; a code without a picture gives the frame
+// on white.
+QPixmap GridHatchSwatch(const QString &code, const QSize &size);
 // The tile itself (8 x 8 pixels); null when the code has no picture. A
 // canvas without pattern brushes draws its pixels itself. Loaded once, on the
 // user-interface thread like all drawing.
