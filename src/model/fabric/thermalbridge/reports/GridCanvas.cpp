@@ -5,7 +5,18 @@
 #include <QPainterPath>
 #include <QPen>
 
-TPainterGridCanvas::TPainterGridCanvas(QPainter &painter) : m_painter(painter) {}
+TPainterGridCanvas::TPainterGridCanvas(QPainter &painter, double tileScale)
+    : m_painter(painter), m_tileScale(tileScale > 0 ? tileScale : 1)
+{
+}
+
+QBrush TPainterGridCanvas::Brush(const QString &code) const
+{
+    QBrush brush = GridHatchBrush(code);
+    if (m_tileScale != 1 && brush.style() != Qt::NoBrush)
+        brush.setTransform(QTransform::fromScale(m_tileScale, m_tileScale));
+    return brush;
+}
 
 QColor TPainterGridCanvas::PenColour() const
 {
@@ -40,7 +51,7 @@ void TPainterGridCanvas::DrawLine(int x1, int y1, int x2, int y2)
 
 void TPainterGridCanvas::FillHatch(const QPolygon &region, const QString &code)
 {
-    const QBrush brush = GridHatchBrush(code);
+    const QBrush brush = Brush(code);
     if (brush.style() == Qt::NoBrush)
         return;
     QPainterPath path;
@@ -52,7 +63,7 @@ void TPainterGridCanvas::FillHatch(const QPolygon &region, const QString &code)
 
 void TPainterGridCanvas::FillHatchRect(const QRect &box, const QString &code)
 {
-    const QBrush brush = GridHatchBrush(code);
+    const QBrush brush = Brush(code);
     if (brush.style() != Qt::NoBrush)
         m_painter.fillRect(box, brush);
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 
 #include <mutex>
 
@@ -50,4 +51,21 @@ QBrush GridHatchBrush(const QString &code)
     if (image.isNull())
         return QBrush(Qt::NoBrush);
     return QBrush(image);
+}
+
+QPixmap GridHatchSwatch(const QString &code, const QSize &size)
+{
+    if (size.isEmpty())
+        return QPixmap();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        const QBrush brush = GridHatchBrush(code);
+        if (brush.style() != Qt::NoBrush)
+            painter.fillRect(image.rect(), brush);
+        painter.setPen(Qt::gray);
+        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    }
+    return QPixmap::fromImage(image);
 }

@@ -69,10 +69,11 @@ public:
 };
 
 // A canvas on a painter; the painter's pen colour and font are the
-// starting ones.
+// starting ones. tileScale device pixels draw one pixel of a hatch tile (a
+// printer's page draws the tiles as large as the screen does).
 class TPainterGridCanvas : public TGridCanvas {
 public:
-    explicit TPainterGridCanvas(QPainter &painter);
+    explicit TPainterGridCanvas(QPainter &painter, double tileScale = 1);
 
     QColor PenColour() const override;
     void SetPenColour(const QColor &colour) override;
@@ -86,13 +87,20 @@ public:
     void DrawText(int x, int y, const QString &text) override;
 
 private:
+    QBrush Brush(const QString &code) const;
+
     QPainter &m_painter;
+    double m_tileScale = 1;
 };
 
 // The hatch pictures "TB_" + code of GridHatchCodes(): small tiles that
 // repeat. A code without a picture gives a null pixmap and Qt::NoBrush.
 QPixmap GridHatchPixmap(const QString &code);
 QBrush GridHatchBrush(const QString &code);
+// A swatch of the hatch for a palette or a list image: the tile repeated
+// over the size, framed in grey; a code without a picture gives the frame
+// on white.
+QPixmap GridHatchSwatch(const QString &code, const QSize &size);
 // The tile itself (8 x 8 pixels); null when the code has no picture. A
 // canvas without pattern brushes draws its pixels itself. Loaded once, on the
 // user-interface thread like all drawing.

@@ -92,6 +92,12 @@ TEST(GridModelPainterTest, EveryHatchCodeHasItsOwnTile)
         EXPECT_EQ(GridHatchBrush(code.toUpper()).textureImage(), tile) << "codes match in either case";
     }
     EXPECT_TRUE(GridHatchTile(QStringLiteral("x1")).isNull());
+    // A swatch repeats the tile inside its grey frame.
+    const QImage swatch = GridHatchSwatch(QStringLiteral("e4"), QSize(20, 12)).toImage();
+    const QImage e4 = GridHatchTile(QStringLiteral("e4"));
+    EXPECT_EQ(swatch.pixel(10, 5), e4.pixel(10 % 8, 5)) << "the tile from the swatch's corner";
+    EXPECT_EQ(swatch.pixel(0, 0), QColor(Qt::gray).rgb());
+    EXPECT_EQ(GridHatchSwatch(QStringLiteral("x1"), QSize(20, 12)).toImage().pixel(10, 5), qRgb(255, 255, 255));
     EXPECT_EQ(GridHatchBrush(QString()).style(), Qt::NoBrush);
 }
 
