@@ -124,16 +124,7 @@ int KobraSelectedRow(const QTreeWidget *list)
 
 QIcon KobraHatchIcon(const QString &code)
 {
-    const QPixmap tile = GridHatchPixmap(code);
-    if (tile.isNull())
-        return {};
-    QPixmap swatch(KobraSwatch, KobraSwatch);
-    swatch.fill(Qt::white);
-    QPainter painter(&swatch);
-    painter.fillRect(swatch.rect(), GridHatchBrush(code));
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, KobraSwatch - 1, KobraSwatch - 1);
-    return QIcon(swatch);
+    return QIcon(GridHatchSwatch(code, QSize(KobraSwatch, KobraSwatch)));
 }
 
 // The positions of the grid lines, cm.
@@ -1402,10 +1393,8 @@ bool TKobraForm::eventFilter(QObject *watched, QEvent *event)
             QPainter painter(BrushImage);
             const QStringList &codes = GridHatchCodes();
             for (int i = 0; i < codes.size(); ++i) {
-                const QRect box((i % KobraPerRow) * KobraPitch, (i / KobraPerRow) * KobraPitch, KobraSwatch, KobraSwatch);
-                painter.fillRect(box, Qt::white);
-                painter.fillRect(box, GridHatchBrush(codes[i]));
-                painter.drawRect(box.adjusted(0, 0, -1, -1));
+                painter.drawPixmap((i % KobraPerRow) * KobraPitch, (i / KobraPerRow) * KobraPitch,
+                                   GridHatchSwatch(codes[i], QSize(KobraSwatch, KobraSwatch)));
             }
             return true;
         }

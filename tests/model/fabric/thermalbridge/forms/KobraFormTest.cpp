@@ -344,6 +344,13 @@ TEST_F(KobraFormTest, EditorScreenshot)
     form.PageControl1->setCurrentWidget(form.MaterialsTabSheet);
     form.Areas->setCurrentItem(form.Areas->topLevelItem(0));
     EXPECT_EQ(form.PaintBox->width(), int(form.Scale() * 500) + 100);
+    EXPECT_TRUE(form.BrushPanel->isHidden());
+    form.AreaBrushClick();
+    EXPECT_FALSE(form.BrushPanel->isHidden());
+    EXPECT_EQ(TKobraForm::BrushCodeAt(22 * 2 + 3, 22 * 1 + 3), QStringLiteral("c3")); // index 7
+    EXPECT_EQ(TKobraForm::BrushCodeAt(22 * 4 + 3, 22 * 12 + 3), QStringLiteral("v4")); // the 65th
+    EXPECT_EQ(TKobraForm::BrushCodeAt(3, 22 * 13 + 3), QString());
+    EXPECT_EQ(TKobraForm::BrushCodeAt(22 * 5 + 3, 3), QString());
     SaveKobraScreenshot(form, QStringLiteral("tb-editor-editor.png"));
 }
 
