@@ -86,6 +86,7 @@ const TextValue TextValues[] = {
     {"GeocodingEndpoint", &P::GeocodingEndpoint},
     {"PostalCodeEndpoint", &P::PostalCodeEndpoint},
     {"WebMapAddress", &P::WebMapAddress},
+    {"ModelCatalogueAddress", &P::ModelCatalogueAddress},
     {"ServerAddress", &P::ServerAddress},
 };
 

@@ -227,6 +227,9 @@ public:
     QString PostalCodeEndpoint;
     // The address of the web map's place page, before the position.
     QString WebMapAddress;
+    // The download service of the thermal-bridge layout catalogue, before
+    // its "database/" path; no built-in value.
+    QString ModelCatalogueAddress;
     // The address the TCP command server listens on; empty is 127.0.0.1.
     QString ServerAddress;
 

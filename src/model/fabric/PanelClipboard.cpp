@@ -303,6 +303,8 @@ void Panel::WriteDescriptionLines(TPrintfStringStream &s, bool rtf, bool brief, 
     }
     if (Type.IsLinearBridge() && HasAgrosModel())
         AgrosModel.WriteReport(s, rtf);
+    if (HasGridModel())
+        GridModel.WriteReport(s, rtf);
 }
 
 void Panel::WriteRTFWithLayers(TClipboardStream &clip, const ProjectContext &context)

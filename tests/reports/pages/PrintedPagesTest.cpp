@@ -9,9 +9,12 @@
 #include "app/startup/SampleWindowTest.h"
 
 #include "app/startup/MainForm.h"
+#include "storage/DataModuleForm.h"
 #include "core/ItemKinds.h"
 #include "core/ProductConstants.h"
 #include "main/ProgramHooks.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/thermalbridge/GridModel.h"
 #include "model/usedmaterial/UsedMaterial.h"
 #include "model/usedmaterial/reports/UsedMaterialReport.h"
 #include "reports/PrintKinds.h"
@@ -25,6 +28,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEngine>
@@ -57,6 +61,9 @@ struct PrintedReport {
     std::function<TNetworkPrintRequest(TMainForm &)> Network;
     // The bill of materials of the whole project, every line chosen.
     bool Bill = false;
+    // Only a thermal-bridge structure with a grid model, added to the
+    // sample: its picture's page is checked too.
+    bool GridModel = false;
 };
 
 template <class T>
@@ -83,6 +90,8 @@ std::function<TNetworkPrintRequest(TMainForm &)> NetworkWindow()
 const PrintedReport Reports[] = {
     {"structures table", FactoryType::Panel, ItemCode::Panel, 0, PrintedReport::InCell, {}},
     {"structures in detail", FactoryType::Panel, ItemCode::Panel, 1, PrintedReport::InHeading, {}},
+    {"thermal bridge with its grid model", FactoryType::Panel, ItemCode::Panel, 1, PrintedReport::InHeading, {}, false,
+     true},
     {"rooms table", FactoryType::Room, ItemCode::Room, 0, PrintedReport::InCell, {}},
     {"rooms in detail", FactoryType::Room, ItemCode::Room, 1, PrintedReport::InHeading, {}},
     {"radiators table", FactoryType::Room, ItemCode::Room, 2, PrintedReport::Unnamed, {}},
@@ -282,6 +291,42 @@ private:
     mutable Engine m_engine{Texts};
 };
 
+// A wall-floor junction on a 3 x 2 grid: masonry, a concrete slab, and
+// insulation on the wall's outer face, each with its hatch.
+TGridModel JunctionGridModel()
+{
+    TGridModel m;
+    m.xDistances = {5, 30, 20};
+    m.yDistances = {20, 30};
+    m.Areas.emplace_back(QStringLiteral("EPS hőszigetelés"), QStringLiteral("t1"), 0.04f,
+                         std::vector<TGMPoint>{{0, 0}, {1, 0}, {1, 2}, {0, 2}}, m.Points);
+    m.Areas.emplace_back(QStringLiteral("Falazat"), QStringLiteral("b1"), 0.5f,
+                         std::vector<TGMPoint>{{1, 0}, {2, 0}, {2, 2}, {1, 2}}, m.Points);
+    m.Areas.emplace_back(QStringLiteral("Vasbeton födém"), QStringLiteral("c3"), 1.55f,
+                         std::vector<TGMPoint>{{2, 1}, {3, 1}, {3, 2}, {2, 2}}, m.Points);
+    for (TGMArea &a : m.Areas)
+        a.InsertPointsOnSides(m.Points, m.Edges);
+    return m;
+}
+
+// The structure of JunctionGridModel in the open project.
+QString AddGridModelStructure()
+{
+    Panel bridge;
+    bridge.SetName(QStringLiteral("Fal-födém rácsmodell"));
+    bridge.SetType(16);
+    bridge.simple = 1;
+    bridge.k = 0.35f;
+    bridge.GridModel = JunctionGridModel();
+    TDataModuleForm &project = *Program().Project;
+    project.BeginSession(QStringLiteral("grid model"));
+    project.CreateItem(ItemCode::Panel, NoID, bridge.GetName());
+    const bool saved = bridge.SaveToDB(project);
+    project.EndSession();
+    EXPECT_TRUE(saved);
+    return bridge.GetName();
+}
+
 class PrintedPagesTest : public SampleWindowTest {};
 
 TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
@@ -348,8 +393,11 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
             };
             report = remake();
         } else {
+            const QString only = row.GridModel ? AddGridModelStructure() : QString();
             QList<Reference> items;
             Program().Project->ListItems(row.ItemType, items);
+            if (row.GridModel)
+                items.removeIf([&](const Reference &r) { return r.Name != only; });
             if (items.isEmpty()) {
                 ADD_FAILURE() << "the sample has none";
                 continue;
@@ -428,6 +476,15 @@ TEST_F(PrintedPagesTest, NoWordsOverlapAndNoNameIsCutOnAnyReportOfTheSample)
             }
         }
         const QString text = lines.join(QLatin1Char('\n'));
+        if (row.GridModel) {
+            // The picture's legend, one material a row, stands below the
+            // structure's data; the picture is drawn, not embedded.
+            for (const char *entry : {"EPS hőszigetelés, 0.04 W/mK", "Falazat, 0.5 W/mK", "Vasbeton födém, 1.55 W/mK"})
+                EXPECT_TRUE(text.contains(QString::fromUtf8(entry).replace(QLatin1Char('.'), QLocale().decimalPoint())))
+                    << entry << "\n"
+                    << text.toStdString();
+            EXPECT_FALSE(bytes.contains("/Subtype /Image"));
+        }
         const QStringList flowingWords = lines.join(QLatin1Char(' ')).simplified().split(QLatin1Char(' '));
         for (const Reference &reference : references) {
             const QString name = reference.Name.simplified();

@@ -5,15 +5,21 @@
 #include "core/ClipboardStream.h"
 #include "core/ColorTags.h"
 #include "core/ProgramState.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/SafeFormat.h"
 #include "core/StringResources.h"
 #include "model/fabric/PanelDiagram.h"
+#include "model/fabric/reports/GridModelFigure.h"
 #include "model/fabric/reports/PanelDiagramFigure.h"
 #include "model/fabric/UValue.h"
+#include "model/fabric/thermalbridge/reports/GridModelPainter.h"
 #include "reports/MultiPicture.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,6 +66,48 @@ QByteArray LayeredDiagramPng(Panel &panel)
     if (png.isEmpty())
         ReportPanelDiagramFailure(panel);
     return png;
+}
+
+// The grid model's picture: 80 mm wide, as high as the model at that width
+// and its legend need (115 mm when that cannot be told, 135 mm at most).
+constexpr int GridModelWidthMM = 80;
+constexpr int GridModelDefaultHeightMM = 115;
+constexpr int GridModelMaxHeightMM = 135;
+constexpr int GridModelGapMM = 5;
+
+int GridModelHeightMM(const Panel &panel)
+{
+    return GetFittedHeight(panel.GridModel, GridModelWidthMM, GridModelDefaultHeightMM, GridModelMaxHeightMM);
+}
+
+// A structure whose grid model does not calculate prints without its
+// picture, and says so.
+void ReportGridModelFailure(const Panel &panel)
+{
+    const QString text =
+        SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GRIDMODELPICTUREFAILED")), {panel.GetName()});
+    ShowMessageBox(nullptr, text, MB_ICONEXCLAMATION | MB_OK);
+}
+
+// The RTF picture of the grid model at its size in twips.
+void WriteGridModelPicture(const Panel &panel, TClipboardStream &target)
+{
+    double usedMM = 0;
+    const QByteArray png = GridModelPicturePng(panel.GridModel, GridModelWidthMM, GridModelHeightMM(panel),
+                                               DiagramRtfDpi, &usedMM);
+    if (png.isEmpty()) {
+        ReportGridModelFailure(panel);
+        return;
+    }
+    const auto twips = [](double mm) { return QString::number(std::lround(mm * 1440 / 25.4)); };
+    const QString w = twips(GridModelWidthMM);
+    const QString h = twips(usedMM);
+    const QString substitutions = QStringLiteral("\\shpright9000=\\shpright") + w +
+                                  QStringLiteral(";\\shpbottom6100=\\shpbottom") +
+                                  QString::number(100 + std::lround(usedMM * 1440 / 25.4)) +
+                                  QStringLiteral(";\\picwgoal9000=\\picwgoal") + w +
+                                  QStringLiteral(";\\pichgoal6000=\\pichgoal") + h;
+    WriteRtfPicture(png, QStringLiteral("GridModelDiagram"), target, substitutions);
 }
 
 QByteArray PngOf(const QByteArray &jpeg)
@@ -112,6 +160,9 @@ void TPanelSheet::Start(Panel &panel, bool printer)
         const bool bridge = panel.Type.IsLinearBridge();
         m_drawDiagram = (bridge ? o.ThermalBridgePict : o.PanelDiagram) && panel.HasModelData() &&
                         panel.IsDiagramWanted(o.PanelTypes);
+        m_drawGridModel = o.ThermalBridgePict && panel.HasGridModel();
+    } else {
+        m_drawGridModel = false;
     }
     m_step = m_layerRow = m_bridgeRow = 0;
 }
@@ -278,6 +329,19 @@ int TPanelSheet::Print(TRect &rect)
             if (r == TBReport::PageFull)
                 return TBReport::PageFull;
         }
+        if (m_drawGridModel) {
+            const int h = GridModelHeightMM(panel);
+            if (!m_host.FitsOnPage(rect, h + GridModelGapMM))
+                return TBReport::PageFull;
+            const QRect box(rect.Left, rect.Top + m_host.MMToPixelsY(GridModelGapMM),
+                            m_host.MMToPixelsX(GridModelWidthMM), m_host.MMToPixelsY(h));
+            const int used = PaintGridModelFigure(page, panel.GridModel, box);
+            if (used <= 0)
+                ReportGridModelFailure(panel);
+            else
+                rect.Top = box.top() + used;
+            m_drawGridModel = false;
+        }
         rect.Top = std::max(rect.Top, y0);
         NextStep(true);
         return TBReport::Done;
@@ -336,6 +400,10 @@ void TPanelSheet::Write(TClipboardStream &target)
             m_drawDiagram = false;
         }
         panel.WriteDescription(target.RtfPart, CurrentProjectContext());
+        if (m_drawGridModel) {
+            WriteGridModelPicture(panel, target);
+            m_drawGridModel = false;
+        }
         NextStep(true);
         break;
     case 1:

@@ -49,6 +49,8 @@ private:
     TListHeaderFormat &m_bridges;
     Panel *m_panel = nullptr;
     bool m_drawDiagram = false;
+    // The picture of a linear thermal bridge's grid model, below its data.
+    bool m_drawGridModel = false;
     int m_step = 8;
     int m_layerRow = 0;
     int m_bridgeRow = 0;

@@ -9,7 +9,12 @@
 #include <vector>
 
 class MyMemoryStream;
+class TPrintfStringStream;
+class TListHeaderFormat;
+struct TListHeaderFormatCol;
+struct TListItem;
 struct TGMEdge;
+struct TGMArea;
 
 // The mapping file of the KOBRA import (an INI file): a value by section and
 // key, or the default.
@@ -84,6 +89,11 @@ struct TGMBorderCondition {
                                         qint32 p1x, qint32 p1y, qint32 p2x, qint32 p2y,
                                         const std::vector<TGMBorderCondition> &existing, QStringList *log);
 
+    // The cell of a list column by its ID: 0 name, 1 the kind's text, 2 t,
+    // 3 alpha (numbers in the column's number form); other IDs are empty.
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+    void FillListItem(TListItem &item, const TListHeaderFormat &format) const;
+
     bool HasEndPoint(qint32 column, qint32 row) const;
     // Gives the condition (at position index) to the chain of outer edges
     // from its first end point to its second one, following the edges'
@@ -133,6 +143,12 @@ struct TGMArea {
     // number through the mapping file; raises when a value does not read.
     void SetType(const QString &PictID, const QString &MaterialID, const TGMMapFile &mapFile, QStringList *log);
 
+    // The cell of a list column by its ID: 0 name, 1 conductivity (the
+    // column's number form), 2 "Hatch" (the list shows the hatch as the
+    // row's image); other IDs are empty.
+    QString GetColumnText(const TListHeaderFormatCol &column) const;
+    void FillListItem(TListItem &item, const TListHeaderFormat &format) const;
+
     bool CalculateLabelPoint(const std::vector<TGMPoint> &modelPoints);
     bool AddCells(qint32 x0, qint32 y0, qint32 x1, qint32 y1, float conductivity);
     void RemoveCells(const TGMArea &other);
@@ -157,6 +173,9 @@ struct TGMULayer {
     // m² K/W; 0 when an index is outside its list or the conductivity is not
     // positive.
     float Resistance(const std::vector<TGMEdge> &edges, const std::vector<TGMArea> &areas) const;
+    // "length / conductivity" of the formula; empty when an index is
+    // outside its list or the conductivity is not positive.
+    QString ResistanceText(const std::vector<TGMEdge> &edges, const std::vector<TGMArea> &areas) const;
 };
 
 struct TGMU {
@@ -176,6 +195,14 @@ struct TGMU {
         Layers.clear();
     }
     void AddLayer(const TGMULayer &layer) { Layers.push_back(layer); }
+
+    // Caption the U value, one sub-item the length.
+    void FillListItem(TListItem &item) const;
+    // Appends "U = 1 / (1 / alpha1 + 1 / alpha2 + l / lambda ...)" as one
+    // line; a border condition outside its list or without a positive alpha
+    // gives no term.
+    void FormulaText(QStringList &lines, const std::vector<TGMEdge> &modelEdges,
+                     const std::vector<TGMBorderCondition> &conditions, const std::vector<TGMArea> &areas) const;
 };
 
 class TGridModel {
@@ -208,6 +235,11 @@ public:
     // first step that fails.
     bool Calculate();
     bool CalculatePointPositions();
+
+    // The structure report's lines: the column and the row distances, each
+    // list joined with "; " (4 significant digits, the user's decimal
+    // separator). The plain-text form has no lines.
+    void WriteReport(TPrintfStringStream &stream, bool rtf) const;
 
     // The Agros2D script of the model into the file; Calculate() first.
     void WriteAgrosScript(const QString &fileName) const;

@@ -13,6 +13,7 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/PanelDiagram.h"
 #include "model/fabric/UValue.h"
+#include "model/fabric/thermalbridge/GridModel.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
@@ -20,6 +21,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -48,7 +50,8 @@ protected:
                    {"ID_PANEL67", "bal oldalon"},
                    {"ID_PANEL68", "szélesség"},
                    {"ID_PANEL69", "Távtartó"},
-                   {"IDS_PANELNOTCOMPLETTEDFORDIAGRAM", "Nincs diagram: %s"}});
+                   {"IDS_PANELNOTCOMPLETTEDFORDIAGRAM", "Nincs diagram: %s"},
+                   {"IDS_GRIDMODELPICTUREFAILED", "Nincs rácsmodell-ábra: %s"}});
         langs.Install();
         RegisterFabricItems();
         // The chart itself is drawn by the window layer; here a grey picture
@@ -360,6 +363,80 @@ TEST_F(PanelReportTest, AThermalBridgesPictureIsPrintedBesideItsData)
     QByteArray pdf;
     ASSERT_TRUE(without.ExportPDF(nullptr, pdf));
     EXPECT_FALSE(pdf.contains("/DCTDecode"));
+}
+
+// A thermal bridge's grid model is printed below its data: its picture 80 mm
+// wide with the legend, on the printer's page, as a PNG picture of that width
+// in the RTF, and the grid's distances among the data; a model that does
+// not calculate says so and prints without its picture.
+TEST_F(PanelReportTest, AThermalBridgesGridModelIsPrintedBelowItsData)
+{
+    Panel bridge;
+    bridge.SetName(QStringLiteral("Koszorú rácsmodell"));
+    bridge.SetType(17);
+    bridge.simple = 1;
+    bridge.k = 0.2f;
+    TGridModel &m = bridge.GridModel;
+    m.xDistances = {40, 40};
+    m.yDistances = {20};
+    m.Areas.emplace_back(QStringLiteral("Tégla"), QStringLiteral("b2"), 0.5f,
+                         std::vector<TGMPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, m.Points);
+    m.Areas.emplace_back(QStringLiteral("Kőzetgyapot"), QStringLiteral("t2"), 0.04f,
+                         std::vector<TGMPoint>{{1, 0}, {2, 0}, {2, 1}, {1, 1}}, m.Points);
+    const auto save = [&](Panel &panel) {
+        store->CreateItem(ItemCode::Panel, 0, panel.GetName());
+        EXPECT_TRUE(panel.SaveToDB(*store));
+    };
+    save(bridge);
+    std::vector<Reference> refs{{ItemCode::Panel, bridge.GetName(), 0}};
+    CurrentPrintSettings().PrintMode = 1;
+    {
+        TPanelReport report(&refs, store.get(), {20, 20, 15, 20});
+        const QByteArray rtf = report.RtfDocument(nullptr);
+        EXPECT_EQ(rtf.count("\\pngblip"), 1);
+        // 80 mm wide; 800 x 200 mm drawn 80 mm wide is 20 mm high, and
+        // 4 text rows of the legend.
+        EXPECT_TRUE(rtf.contains("\\picwgoal4535\\")) << rtf.left(4000).constData();
+        const QRegularExpression goal(QStringLiteral("\\\\pichgoal(\\d+)"));
+        const int height = goal.match(QString::fromLatin1(rtf)).captured(1).toInt();
+        EXPECT_GT(height, 1134 + 2 * 180) << "the model and two legend rows";
+        EXPECT_LT(height, 1134 + 4 * 227);
+        const QString plain = RTFToPlainText(rtf);
+        EXPECT_TRUE(plain.contains(QStringLiteral(": 40; 40 cm"))) << plain.toStdString();
+        EXPECT_TRUE(plain.contains(QStringLiteral(": 20 cm")));
+    }
+    {
+        const QString file = dir.filePath(QStringLiteral("grid.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        TPanelReport report(&refs, store.get(), {20, 20, 15, 20});
+        report.Print(nullptr, printer);
+        const QString text = Text(file);
+        if (!text.isEmpty()) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Tégla, 0") + QLocale().decimalPoint() + QStringLiteral("5 W/mK")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Kőzetgyapot, 0") + QLocale().decimalPoint() +
+                                      QStringLiteral("04 W/mK")));
+        }
+    }
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+
+    Panel broken = bridge;
+    broken.SetName(QStringLiteral("Hibás rácsmodell"));
+    broken.GridModel.Areas[0].points = {0, 1, 77};
+    save(broken);
+    std::vector<Reference> brokenRefs{{ItemCode::Panel, broken.GetName(), 0}};
+    TPanelReport report(&brokenRefs, store.get(), {20, 20, 15, 20});
+    QByteArray pdf;
+    ASSERT_TRUE(report.ExportPDF(nullptr, pdf)) << report.PdfError().toStdString();
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("Nincs rácsmodell-ábra: Hibás rácsmodell"));
+    TPanelReport rtfReport(&brokenRefs, store.get(), {20, 20, 15, 20});
+    const QByteArray rtf = rtfReport.RtfDocument(nullptr);
+    EXPECT_FALSE(rtf.contains("\\pngblip"));
+    EXPECT_TRUE(RTFToPlainText(rtf).contains(QStringLiteral("Hibás rácsmodell")));
+    EXPECT_EQ(prompts.Messages.size(), 2) << "the RTF says it too";
 }
 
 // The diagram of a layered structure stands beside its data in the detailed
