@@ -19,6 +19,8 @@
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/forms/FabricDialogs.h"
+#include "model/fabric/forms/PanelModifyForm2.h"
+#include "model/fabric/thermalbridge/forms/KobraForm.h"
 #include "model/fabric/thermalbridge/typed/forms/Agros2dForm.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "import/gbxml/gbXMLWizardItems.h"
@@ -224,6 +226,7 @@ void InstallProgramHooks()
     RegisterFabricItems();
     RegisterFabricDialogs();
     RegisterTypedModelDialogs();
+    RegisterThermalBridgeModelDialog(ThermalBridgeModelKind::Grid, RunGridModelEditor);
     RegisterBoundaryDialogs();
     RegisterRoomBoundaryDialogs();
     for (const RoomBulkDialog &dialog : RoomBulkDialogs())

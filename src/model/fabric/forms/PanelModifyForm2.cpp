@@ -60,15 +60,17 @@ constexpr float SmallOpeningArea = 0.5f;
 
 namespace {
 
-struct TypedModelDialogSlot {
-    TypedModelDialog Dialog;
+struct ThermalBridgeModelDialogSlot {
+    ThermalBridgeModelDialog Typed;
+    ThermalBridgeModelDialog Grid;
 };
 
 } // namespace
 
-void RegisterTypedModelDialog(TypedModelDialog dialog)
+void RegisterThermalBridgeModelDialog(ThermalBridgeModelKind kind, ThermalBridgeModelDialog dialog)
 {
-    Program().Slot<TypedModelDialogSlot>().Dialog = std::move(dialog);
+    ThermalBridgeModelDialogSlot &slot = Program().Slot<ThermalBridgeModelDialogSlot>();
+    (kind == ThermalBridgeModelKind::Grid ? slot.Grid : slot.Typed) = std::move(dialog);
 }
 
 double TPanelModifyForm2::ZoomScale(int position)
@@ -440,11 +442,8 @@ void TPanelModifyForm2::SizesListDblClick()
 
 void TPanelModifyForm2::Agros2DModelButtonClick()
 {
-    if (ModelMainType->currentIndex() == 1) {
-        // The grid model's editor.
-        return;
-    }
-    const TypedModelDialog &dialog = Program().Slot<TypedModelDialogSlot>().Dialog;
+    const ThermalBridgeModelDialogSlot &slot = Program().Slot<ThermalBridgeModelDialogSlot>();
+    const ThermalBridgeModelDialog &dialog = ModelMainType->currentIndex() == 1 ? slot.Grid : slot.Typed;
     if (!dialog) {
         ShowMessageBox(this, FabricText(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
         return;

@@ -26,11 +26,13 @@ namespace Ui {
 class TPanelModifyForm2;
 }
 
-// The dialog of a linear bridge's typed 2-D model stands above this one (it
-// picks structures and materials with this floor's pickers), so the program
-// registers it; true when the user closed it with OK.
-using TypedModelDialog = std::function<bool(QWidget *parent, Panel *panel)>;
-void RegisterTypedModelDialog(TypedModelDialog dialog);
+// The dialogs of a linear bridge's 2-D models (the typed model's and the grid
+// model's editor) stand above this one (they pick structures and materials
+// with this floor's pickers), so the program registers them; true when the
+// user closed the dialog with OK. The kind is the index of `ModelMainType`.
+enum class ThermalBridgeModelKind { Typed = 0, Grid = 1 };
+using ThermalBridgeModelDialog = std::function<bool(QWidget *parent, Panel *panel)>;
+void RegisterThermalBridgeModelDialog(ThermalBridgeModelKind kind, ThermalBridgeModelDialog dialog);
 
 // The dialog of a structure whose U value is known: its kind, sizes and U
 // value, the thermal-mass data of massive kinds, the glazing and shading of

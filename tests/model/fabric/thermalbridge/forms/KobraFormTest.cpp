@@ -3,6 +3,7 @@
 #include "model/fabric/thermalbridge/LJunction.h"
 
 #include "model/fabric/Panel.h"
+#include "model/fabric/forms/PanelModifyForm2.h"
 #include "model/fabric/thermalbridge/KobraImport.h"
 #include "model/fabric/thermalbridge/forms/KobraForm.h"
 #include "model/fabric/thermalbridge/forms/KobraModelLibForm.h"
@@ -104,6 +105,31 @@ TEST_F(KobraFormTest, TheModalRunCopiesBackOnlyOnOk)
         EXPECT_EQ(RunGridModelEditor(nullptr, &panel), ok);
         EXPECT_FLOAT_EQ(panel.GridModel.xDistances[0], ok ? 45 : 30);
     }
+}
+
+TEST_F(KobraFormTest, TheStructureDialogOpensTheGridModelOfALinearBridge)
+{
+    RegisterThermalBridgeModelDialog(ThermalBridgeModelKind::Grid, RunGridModelEditor);
+    Panel bridge;
+    bridge.simple = 1;
+    bridge.Type.Set(16);
+    bridge.x = 1;
+    bridge.GridModel = LJunctionModel();
+    TPanelModifyForm2 form(bridge, nullptr);
+    ASSERT_EQ(form.ModelMainType->currentIndex(), 1) << "a grid model with points is the grid kind";
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TKobraForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(editor);
+        editor->Model().xDistances[0] = 45;
+        editor->OkButton->click();
+    });
+    form.Agros2DModelButton->click();
+    EXPECT_FLOAT_EQ(bridge.GridModel.xDistances[0], 45) << "edited in the structure dialog's panel";
+
+    form.OK->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(bridge.GridModel.IsDefined()) << "the grid kind keeps its model";
+    RegisterThermalBridgeModelDialog(ThermalBridgeModelKind::Grid, nullptr);
 }
 
 TEST_F(KobraFormTest, GridCellsTakeOnlyDistancesOfAtLeastAMillimetre)

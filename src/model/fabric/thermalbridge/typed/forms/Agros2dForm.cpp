@@ -277,5 +277,6 @@ bool RunTypedModelDialog(QWidget *parent, Panel *panel)
 
 void RegisterTypedModelDialogs()
 {
-    RegisterTypedModelDialog([](QWidget *parent, Panel *panel) { return RunTypedModelDialog(parent, panel); });
+    RegisterThermalBridgeModelDialog(ThermalBridgeModelKind::Typed,
+                                     [](QWidget *parent, Panel *panel) { return RunTypedModelDialog(parent, panel); });
 }

@@ -293,13 +293,13 @@ TEST_F(Agros2dFormTest, TheStructureDialogOpensTheModelOfItsKind)
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(bridge.GridModel.IsDefined()) << "the typed kind kept: the grid model goes";
     EXPECT_EQ(bridge.AgrosModel.Type, TAgrosModel::InternalWall);
-    RegisterTypedModelDialog(nullptr);
+    RegisterThermalBridgeModelDialog(ThermalBridgeModelKind::Typed, nullptr);
 }
 
 TEST_F(Agros2dFormTest, WithoutTheTypedDialogTheButtonSaysSo)
 {
     ScriptedPrompts prompts;
-    RegisterTypedModelDialog(nullptr);
+    RegisterThermalBridgeModelDialog(ThermalBridgeModelKind::Typed, nullptr);
     Panel bridge = Bridge(WallFloor());
     TPanelModifyForm2 form(bridge, nullptr);
     form.Agros2DModelButton->click();
