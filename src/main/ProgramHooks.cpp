@@ -19,6 +19,7 @@
 #include "energy/systems/EnergyItem.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/forms/FabricDialogs.h"
+#include "model/fabric/thermalbridge/typed/forms/Agros2dForm.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "ui/import/ImportWizards.h"
@@ -222,6 +223,7 @@ void InstallProgramHooks()
     InstallHelpWindow();
     RegisterFabricItems();
     RegisterFabricDialogs();
+    RegisterTypedModelDialogs();
     RegisterBoundaryDialogs();
     RegisterRoomBoundaryDialogs();
     for (const RoomBulkDialog &dialog : RoomBulkDialogs())

@@ -39,6 +39,9 @@
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/forms/FabricDialogs.h"
+#include "model/fabric/forms/FabricFormSupport.h"
+#include "model/fabric/forms/PanelModifyForm2.h"
+#include "model/fabric/thermalbridge/typed/forms/Agros2dForm.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/EmitterDialogHooks.h"
@@ -651,6 +654,27 @@ protected:
                 return;
             if (auto *preview = dialog.findChild<QPushButton *>(QStringLiteral("Preview")); preview && preview->isEnabled())
                 preview->click();
+        });
+        // A known-value structure becomes a linear thermal bridge, whose
+        // page opens the typed model's dialog; that shows its window page
+        // once and its three layer sets for the census to read.
+        m_guard->Drive.insert(QStringLiteral("TPanelModifyForm2"), [](QDialog &dialog) {
+            auto *form = qobject_cast<TPanelModifyForm2 *>(&dialog);
+            if (!form)
+                return;
+            const auto *at = std::find(std::begin(PanelTypeOrder), std::end(PanelTypeOrder), qint16(17));
+            form->PanelTypes->setCurrentIndex(int(at - std::begin(PanelTypeOrder)));
+            form->ModelMainType->setCurrentIndex(0);
+        });
+        m_guard->Drive.insert(QStringLiteral("TAgros2dForm"), [guard = m_guard.get()](QDialog &dialog) {
+            auto *form = qobject_cast<TAgros2dForm *>(&dialog);
+            if (!form)
+                return;
+            form->GeometryType->setCurrentIndex(TAgrosModel::Window);
+            guard->Reread(dialog);
+            form->PageControl1->setCurrentWidget(form->TabSheet4);
+            guard->Reread(dialog);
+            form->GeometryType->setCurrentIndex(TAgrosModel::WallSlabParapet);
         });
         m_guard->Drive.insert(QStringLiteral("TDeviceDatabaseForm"), [](QDialog &dialog) {
             auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("TreeView"));

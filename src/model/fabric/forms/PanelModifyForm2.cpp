@@ -11,6 +11,7 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/forms/ControlHelpers.h"
 #include "core/forms/FormTranslation.h"
@@ -56,6 +57,19 @@ bool PageVisible(const QTabWidget *pages, QWidget *page)
 constexpr float SmallOpeningArea = 0.5f;
 
 } // namespace
+
+namespace {
+
+struct TypedModelDialogSlot {
+    TypedModelDialog Dialog;
+};
+
+} // namespace
+
+void RegisterTypedModelDialog(TypedModelDialog dialog)
+{
+    Program().Slot<TypedModelDialogSlot>().Dialog = std::move(dialog);
+}
 
 double TPanelModifyForm2::ZoomScale(int position)
 {
@@ -124,9 +138,6 @@ TPanelModifyForm2::TPanelModifyForm2(Panel &panel, QWidget *owner)
     OK = m_ui->OK;
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
-
-    // The 2-D model editors are not part of the program yet.
-    Agros2DModelButton->hide();
 
     TranslateForm(Languages(), this);
     WindowCalcFrame->Setup(&panel, StatusBar, k, g, GlassRatio, GlassModeg);
@@ -201,6 +212,7 @@ TPanelModifyForm2::TPanelModifyForm2(Panel &panel, QWidget *owner)
     connect(DeleteButton, &QPushButton::clicked, this, &TPanelModifyForm2::DeleteButtonClick);
     connect(SizesList, &QListWidget::itemSelectionChanged, this, &TPanelModifyForm2::UpdateControlStates);
     connect(SizesList, &QListWidget::itemDoubleClicked, this, &TPanelModifyForm2::SizesListDblClick);
+    connect(Agros2DModelButton, &QPushButton::clicked, this, &TPanelModifyForm2::Agros2DModelButtonClick);
     connect(PasteImageButton, &QPushButton::clicked, this, &TPanelModifyForm2::PasteImageButtonClick);
     connect(DeleteImageButton, &QPushButton::clicked, this, &TPanelModifyForm2::DeleteImageButtonClick);
     connect(ZoomRate, &QSlider::valueChanged, this, &TPanelModifyForm2::ThermalBridgePaintBoxPaint);
@@ -424,6 +436,20 @@ void TPanelModifyForm2::SizesListDblClick()
         return;
     if (TakeSizeEntry(entry->text(), x, y))
         xChange();
+}
+
+void TPanelModifyForm2::Agros2DModelButtonClick()
+{
+    if (ModelMainType->currentIndex() == 1) {
+        // The grid model's editor.
+        return;
+    }
+    const TypedModelDialog &dialog = Program().Slot<TypedModelDialogSlot>().Dialog;
+    if (!dialog) {
+        ShowMessageBox(this, FabricText(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    dialog(this, &EditedPanel);
 }
 
 void TPanelModifyForm2::PasteImageButtonClick()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class Panel;
@@ -24,6 +25,12 @@ class TWindowCalcFrame;
 namespace Ui {
 class TPanelModifyForm2;
 }
+
+// The dialog of a linear bridge's typed 2-D model stands above this one (it
+// picks structures and materials with this floor's pickers), so the program
+// registers it; true when the user closed it with OK.
+using TypedModelDialog = std::function<bool(QWidget *parent, Panel *panel)>;
+void RegisterTypedModelDialog(TypedModelDialog dialog);
 
 // The dialog of a structure whose U value is known: its kind, sizes and U
 // value, the thermal-mass data of massive kinds, the glazing and shading of
@@ -124,6 +131,8 @@ public:
     void SizesListDblClick();
     void PasteImageButtonClick();
     void DeleteImageButtonClick();
+    // The dialog of the model kind chosen, on this structure's models.
+    void Agros2DModelButtonClick();
     void ThermalBridgePaintBoxPaint();
     // The picture's scale at the zoom position.
     static double ZoomScale(int position);

@@ -342,7 +342,7 @@ TEST_F(PanelModifyForm2Test, ThermalBridgeModelKindAndZoom)
     bridge.Picture = jpeg;
     TPanelModifyForm2 form(bridge, nullptr);
     EXPECT_EQ(form.ModelMainType->currentIndex(), 1) << "a grid model is there";
-    EXPECT_TRUE(form.Agros2DModelButton->isHidden()) << "the model editors are not in the program";
+    EXPECT_FALSE(form.Agros2DModelButton->isHidden()) << "the button opens the model of the kind chosen";
     ASSERT_TRUE(form.Picture().IsLoaded());
 
     form.ZoomRate->setValue(10);

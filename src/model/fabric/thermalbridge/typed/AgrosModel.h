@@ -6,6 +6,7 @@
 // type is 0 or more.
 
 #include "AgrosLayers.h"
+#include "model/fabric/thermalbridge/AgrosScript.h"
 
 #include <array>
 
@@ -103,10 +104,38 @@ public:
     // are laid: model coordinates in mm, x to the right, y downwards.
     std::vector<TAgrosLayerRect> LayOut() const;
 
-    // The geometry pass turns these rectangles into the materials, labels,
-    // boundaries and edges of the Agros2D script format, whose records are
-    // built beside the grid model; until then it and the script writer are
-    // declared only.
+    // The geometry pass: lays the rectangles and turns them into the
+    // generated records below (boundary 0 is always the adiabatic
+    // "Neumann"), then merges the runs of outside and inside sides and builds
+    // the reference sum. A painter draws Rects (each in its layer's colour,
+    // where two overlap in black) after calling it; the script is written
+    // from the same records.
+    void BuildGeometry();
+
+    // The generated records of the last geometry pass; never stored or
+    // copied.
+    std::vector<TAgrosLayerRect> Rects;
+    std::vector<TAgrosMaterial> Materials;
+    std::vector<TAgrosBoundary> Boundaries;
+    std::vector<TAgrosEdge> Edges;
+    std::vector<TAgrosLabel> Labels;
+    QString SumAU;       // the reference sum of length times U, an expression
+    QString SumAUString; // the same with units, for display
+
+    // The Agros2D script of the model as it stands (the geometry is built
+    // anew for it, on a copy), replacing the file only once all of it is
+    // written. True once written; raises the error when the model lays no
+    // rectangle or has no inside or outside side, or when the file cannot be
+    // written (an existing file then stays as it was).
     bool WriteAgrosScript(const QString &fileName) const;
+    // The script's bytes, as WriteAgrosScript writes them.
+    QByteArray AgrosScriptBytes() const;
+
+    // Steps of the geometry pass, open for their tests.
+    qint16 AddBoundary(const QString &name, float temperature, float alpha, qint16 kind);
+    void SetupBoundaries(int panel);
+    void AddLayerRect(const TAgrosLayerRect &rect);
+    void AddEdge(TGMFloatPoint p, TGMFloatPoint q, qint16 boundary, qint16 mark);
+    bool MergeBoundaryRuns();
 };
 
