@@ -1,5 +1,7 @@
 #include "ConfigFile.h"
 
+#include "platform/IniText.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -13,24 +15,7 @@ TConfigFile::TConfigFile(const QString &fileName)
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
-    QString section;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed().toLower();
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        // The first of two equal keys counts, as the INI reader did.
-        QMap<QString, QString> &keys = m_values[section];
-        if (!keys.contains(key))
-            keys.insert(key, line.mid(eq + 1).trimmed());
-    }
+    m_values = ParseIniText(text);
 }
 
 bool TConfigFile::HasValue(const QString &section, const QString &key) const
@@ -41,11 +26,7 @@ bool TConfigFile::HasValue(const QString &section, const QString &key) const
 
 QString TConfigFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const auto s = m_values.constFind(section.toLower());
-    if (s == m_values.cend())
-        return defaultValue;
-    const auto k = s->constFind(key.toLower());
-    return k == s->cend() ? defaultValue : *k;
+    return IniValue(m_values, section, key, defaultValue);
 }
 
 QString ReadConfigValue(const TConfigFile *file, const QString &section, const QString &key,

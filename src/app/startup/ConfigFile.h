@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMap>
+#include "platform/IniText.h"
+
 #include <QString>
 
 // The optional configuration file beside the program: INI sections in square
@@ -17,7 +18,7 @@ public:
 
 private:
     // Sections and keys compare without letter case, as INI files do.
-    QMap<QString, QMap<QString, QString>> m_values;
+    IniSections m_values;
 };
 
 // The value of a key, or the default when there is no file or the file lacks

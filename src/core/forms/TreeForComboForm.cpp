@@ -2,6 +2,7 @@
 
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "core/forms/FormPlacement.h"
 #include "core/forms/FormTranslation.h"
 
@@ -211,6 +212,27 @@ int TTreeForComboForm::NodeData(const QTreeWidgetItem *node)
 void TTreeForComboForm::SetNodeData(QTreeWidgetItem *node, int data)
 {
     node->setData(0, Qt::UserRole, data);
+}
+
+QTreeWidgetItem *TTreeForComboForm::GroupPathNode(QTreeWidget *tree, QString path, const QString &separator)
+{
+    QTreeWidgetItem *parent = nullptr;
+    while (!path.isEmpty()) {
+        const QString part = CutToken(path, separator, true);
+        QTreeWidgetItem *found = nullptr;
+        const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < count && !found; ++i) {
+            QTreeWidgetItem *node = parent ? parent->child(i) : tree->topLevelItem(i);
+            if (NodeData(node) == 0 && node->text(0) == part)
+                found = node;
+        }
+        if (!found) {
+            found = parent ? new QTreeWidgetItem(parent, {part}) : new QTreeWidgetItem(tree, {part});
+            SetNodeData(found, 0);
+        }
+        parent = found;
+    }
+    return parent;
 }
 
 std::unique_ptr<TTreeForComboForm> TTreeForComboForm::CreateFromItems(QWidget *owner, QComboBox *comboBox)

@@ -50,6 +50,10 @@ public:
     // The node's data value.
     static int NodeData(const QTreeWidgetItem *node);
     static void SetNodeData(QTreeWidgetItem *node, int data);
+    // The group node of a path whose parts are split at the separator, made
+    // where the tree lacks it (groups carry data 0); none for an empty path,
+    // so a leaf then goes to the top level.
+    static QTreeWidgetItem *GroupPathNode(QTreeWidget *tree, QString path, const QString &separator);
 
     QTreeWidget *TreeView;
     QLineEdit *SearchText;

@@ -5,6 +5,7 @@
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "platform/CodePage.h"
+#include "platform/IniText.h"
 #include "storage/DataModuleForm.h"
 
 #include <QFile>
@@ -57,32 +58,16 @@ public:
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             return;
-        QString section;
-        for (QString line : DecodeKobraText(file.readAll()).split(QLatin1Char('\n'))) {
-            line = line.trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-                continue;
-            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-                section = line.mid(1, line.size() - 2).trimmed().toLower();
-                continue;
-            }
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                continue;
-            const QString key = section + QLatin1Char('\n') + line.left(eq).trimmed().toLower();
-            // The first of two equal keys counts.
-            if (!m_values.contains(key))
-                m_values.insert(key, line.mid(eq + 1).trimmed());
-        }
+        m_values = ParseIniText(DecodeKobraText(file.readAll()));
     }
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const override
     {
-        return m_values.value(section.toLower() + QLatin1Char('\n') + key.toLower(), def);
+        return IniValue(m_values, section, key, def);
     }
 
 private:
-    QHash<QString, QString> m_values;
+    IniSections m_values;
 };
 
 // One line of a model file, taken field by field: a field ends at the first

@@ -108,23 +108,8 @@ void FillMaterialTree(QTreeWidget *tree, quint32 typeMask)
         const qint32 type = material.GetType();
         if (type < 0 || type > 31 || !(typeMask & (1u << type)))
             continue;
-        QString path = materials->GetGroupPath(ItemCode::MaterialGroup, ref.GroupID, QStringLiteral("\\"), false);
-        QTreeWidgetItem *parent = nullptr;
-        while (!path.isEmpty()) {
-            const QString part = CutToken(path, QStringLiteral("\\"), true);
-            QTreeWidgetItem *found = nullptr;
-            const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-            for (int i = 0; i < count && !found; ++i) {
-                QTreeWidgetItem *node = parent ? parent->child(i) : tree->topLevelItem(i);
-                if (TTreeForComboForm::NodeData(node) == 0 && node->text(0) == part)
-                    found = node;
-            }
-            if (!found) {
-                found = parent ? new QTreeWidgetItem(parent, {part}) : new QTreeWidgetItem(tree, {part});
-                TTreeForComboForm::SetNodeData(found, 0);
-            }
-            parent = found;
-        }
+        const QString path = materials->GetGroupPath(ItemCode::MaterialGroup, ref.GroupID, QStringLiteral("\\"), false);
+        QTreeWidgetItem *parent = TTreeForComboForm::GroupPathNode(tree, path, QStringLiteral("\\"));
         QString text = material.GetName();
         if (typeMask & 0x20u)
             text += QStringLiteral(" Uf=") + FabricNumberText(material.PartValue, 3) + QStringLiteral(" W/m2K");
