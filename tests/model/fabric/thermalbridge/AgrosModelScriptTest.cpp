@@ -355,6 +355,21 @@ TEST_F(TypedAgrosScriptTest, ModelThatCannotBeWrittenLeavesTheFileAlone)
             EXPECT_EQ(e.Message(), Languages().TextOrKey(QStringLiteral("IDS_AGROSTYPEDEMPTY")));
         }
     }
+    // A wall and a slab on the ground: the slab's outside coefficient of 0
+    // would make its face adiabatic while its U still counts in the sum.
+    TAgrosModel ground;
+    ground.Type = TAgrosModel::WallSlab;
+    ground.Panels[0] = TypedPanel({TypedLayer("Tégla", 30, 0.5f)});
+    ground.Panels[1] = TypedPanel({TypedLayer("Beton", 20, 1.65f)}, 5.9f, 0);
+    try {
+        ground.WriteAgrosScript(path);
+        ADD_FAILURE() << "a face with a coefficient of 0 was written";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), Languages().TextOrKey(QStringLiteral("IDS_AGROSZEROALPHA")).arg(QStringLiteral("OutSide_0")));
+    }
+    ground.Panels[1].OutsideAlpha = 24;
+    EXPECT_FALSE(ground.AgrosScriptBytes().isEmpty()) << "with its coefficient the same model is written";
+
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old"));

@@ -381,6 +381,11 @@ QByteArray TAgrosModel::AgrosScriptBytes() const
         const qint16 b = model.Edges[p].Boundary;
         if (b <= 0)
             continue;
+        // A face with a coefficient of 0 would pass no heat, while its
+        // element's U in the reference sum counts it: the result would be
+        // wrong without a sign of it.
+        if ((holds(inner, b) || holds(outer, b)) && !(model.Boundaries[size_t(b)].Alpha > 0))
+            throw Exception(AgrosModelText("IDS_AGROSZEROALPHA").arg(model.Boundaries[size_t(b)].Name));
         if (holds(inner, b))
             innerEdges.append(QString::number(p));
         else if (holds(outer, b))

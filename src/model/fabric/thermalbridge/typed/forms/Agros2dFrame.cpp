@@ -542,8 +542,13 @@ void TAgros2dFrame::LoadFromStructure(Panel &structure)
     if (!layers || !structure.IsLayered())
         return;
     if (LayersPageActive()) {
-        m_panel->InsideAlpha = InverseRounded1(structure.Rsi);
-        m_panel->OutsideAlpha = InverseRounded1(structure.Rse);
+        // A surface resistance of 0 (a face against the ground) gives no
+        // coefficient; 0 would make that face adiabatic in the model, so the
+        // coefficient in the field stays.
+        if (structure.Rsi > 0)
+            m_panel->InsideAlpha = InverseRounded1(structure.Rsi);
+        if (structure.Rse > 0)
+            m_panel->OutsideAlpha = InverseRounded1(structure.Rse);
         InsideAlpha->setText(AgrosFieldNumber(m_panel->InsideAlpha));
         OutsideAlpha->setText(AgrosFieldNumber(m_panel->OutsideAlpha));
     }

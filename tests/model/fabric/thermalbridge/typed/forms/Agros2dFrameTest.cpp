@@ -178,6 +178,8 @@ TEST_F(Agros2dFrameTest, LayersLoadedFromAStructure)
                                  0.04f, 0.13f);
     Panel reversed = wall;
     reversed.Ordering = 1;
+    Panel ground = wall;
+    ground.Rse = 0;
 
     struct Case {
         const char *What;
@@ -190,6 +192,8 @@ TEST_F(Agros2dFrameTest, LayersLoadedFromAStructure)
          {QStringLiteral("Beton"), QStringLiteral("EPS"), QStringLiteral("Tégla")}, 7.7f, 25.0f},
         {"reversed: last first", &reversed, false,
          {QStringLiteral("Tégla"), QStringLiteral("EPS"), QStringLiteral("Beton")}, 7.7f, 25.0f},
+        {"on the ground (no outside resistance): the outside alpha stays", &ground, false,
+         {QStringLiteral("Beton"), QStringLiteral("EPS"), QStringLiteral("Tégla")}, 7.7f, 4.0f},
         {"end layers page: the alphas stay", &wall, true,
          {QStringLiteral("Beton"), QStringLiteral("EPS"), QStringLiteral("Tégla")}, 3.0f, 4.0f},
     };
