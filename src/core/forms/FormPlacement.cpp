@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString MaximalizationKey = QStringLiteral("FormMaximalization");
@@ -89,6 +91,23 @@ bool WriteMaximalization(QWidget *form, const QString &productKey, float scaling
                                        .arg(int(double(form->height()) / double(scaling))));
     }
     return registry.CloseKey();
+}
+
+void KeepOnScreen(QWidget *form)
+{
+    if (!form || !form->isVisible() || !form->screen())
+        return;
+    const QRect free = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    QPoint shift;
+    if (frame.right() > free.right())
+        shift.rx() = free.right() - frame.right();
+    if (frame.bottom() > free.bottom())
+        shift.ry() = free.bottom() - frame.bottom();
+    shift.rx() = std::max(shift.x(), free.left() - frame.left());
+    shift.ry() = std::max(shift.y(), free.top() - frame.top());
+    if (!shift.isNull())
+        form->move(form->pos() + shift);
 }
 
 void ReadFormPlacement(QWidget *form)

@@ -19,5 +19,10 @@ void ReadMaximalization(QWidget *form, const QString &productKey);
 // could not be written.
 bool WriteMaximalization(QWidget *form, const QString &productKey, float scaling = 1.0f);
 
+// Moves a shown window that has grown past the edge of its screen's free area
+// back inside it, as far as its size allows (its top-left corner stays on the
+// screen).
+void KeepOnScreen(QWidget *form);
+
 void ReadFormPlacement(QWidget *form);
 bool WriteFormPlacement(QWidget *form);

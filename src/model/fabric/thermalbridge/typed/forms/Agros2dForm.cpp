@@ -13,6 +13,8 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
+#include "core/forms/FormPlacement.h"
+#include <QLayout>
 #include "core/forms/FormTranslation.h"
 #include "core/forms/Help.h"
 #include "core/forms/ReadControlValue.h"
@@ -154,6 +156,12 @@ void TAgros2dForm::GeometryTypeChange()
         frame->SetupForType(m_model->Type);
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), m_model->Type == TAgrosModel::Window);
     ModelPaintBoxPaint();
+    // The pages make the dialog taller: it must not grow past the screen's
+    // bottom, where its buttons would be out of reach.
+    if (isVisible() && layout()) {
+        layout()->activate();
+        KeepOnScreen(this);
+    }
 }
 
 void TAgros2dForm::GeometryImagePaint()

@@ -15,6 +15,7 @@
 #include "reports/MultiPicture.h"
 
 #include <QComboBox>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -70,6 +71,26 @@ TEST_F(Agros2dFormTest, AModelWithoutATypeOpensWithThePagesHidden)
     EXPECT_EQ(form.PageControl1->tabText(1), QStringLiteral("Födém"));
     EXPECT_EQ(form.Frames[0]->LayerList->topLevelItemCount(), 2) << "the layers kept in the model show";
     EXPECT_FALSE(bridge.AgrosModel.IsDefined()) << "nothing reaches the structure before OK";
+}
+
+TEST_F(Agros2dFormTest, TheDialogGrowingWithItsPagesStaysOnTheScreen)
+{
+    TAgrosModel model = WallFloor();
+    model.Reset();
+    Panel bridge = Bridge(model);
+    TAgros2dForm form(nullptr, &bridge);
+    form.show();
+    const QRect free = form.screen()->availableGeometry();
+    // Left where the bottom of the screen is near, as over a tall owner.
+    form.move(free.left() + 40, free.bottom() - form.frameGeometry().height() - 10);
+    form.GeometryType->setCurrentIndex(TAgrosModel::WallSlab);
+    const QRect frame = form.frameGeometry();
+    EXPECT_GE(frame.top(), free.top());
+    EXPECT_GE(frame.left(), free.left());
+    if (frame.height() <= free.height())
+        EXPECT_LE(frame.bottom(), free.bottom()) << "the buttons stay within reach";
+    else
+        EXPECT_EQ(frame.top(), free.top()) << "taller than the screen: as high as it goes";
 }
 
 TEST_F(Agros2dFormTest, TheDialogsTextsReachNoFrameControl)
