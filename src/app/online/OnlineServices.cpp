@@ -4,6 +4,7 @@
 
 #include "app/dialogs/AboutForm.h"
 #include "app/dialogs/ModalRunner.h"
+#include "app/startup/LogoPictureForm.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/ShellServices.h"
 #include "core/DebugFlags.h"
@@ -33,9 +34,25 @@ QString Text(const char *key)
     return Languages().TextOrKey(QString::fromLatin1(key));
 }
 
+// The splash stays on top of every window: what the check shows ends it
+// first, or the user would not see what the program waits on.
+void EndSplash()
+{
+    if (TLogoPictureForm *splash = LogoPictureForm()) {
+        splash->Finished = true;
+        splash->hide();
+    }
+}
+
+int Show(QWidget *owner, const char *key, int flags)
+{
+    EndSplash();
+    return ShowMessageBox(owner, Text(key), flags);
+}
+
 bool AskYes(QWidget *owner, const char *key)
 {
-    return ShowMessageBox(owner, Text(key), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return Show(owner, key, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 } // namespace
@@ -238,7 +255,7 @@ void RunOnlineServices(QWidget *owner, TProgramOptions &options, const OnlineSer
     registry.WriteBool(inProgress, false);
     registry.Flush();
     if (message)
-        ShowMessageBox(owner, Text(message), MB_ICONEXCLAMATION | MB_OK);
+        Show(owner, message, MB_ICONEXCLAMATION | MB_OK);
 
     if (!options.ReadNews)
         return;
@@ -249,6 +266,7 @@ void RunOnlineServices(QWidget *owner, TProgramOptions &options, const OnlineSer
     const QStringList lines = NewsLines(news.Body, last);
     if (lines.isEmpty())
         return;
+    EndSplash();
     TNewsForm form(owner, lines);
     RunModalPlaced(form);
 }
