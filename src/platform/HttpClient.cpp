@@ -14,6 +14,16 @@ HttpClient::HttpClient(HttpProxySettings proxy) : m_proxy(std::move(proxy)) {}
 
 HttpReply HttpClient::Get(const QUrl &url)
 {
+    return Send(url, nullptr, {});
+}
+
+HttpReply HttpClient::Post(const QUrl &url, const QByteArray &body, const QByteArray &contentType)
+{
+    return Send(url, &body, contentType);
+}
+
+HttpReply HttpClient::Send(const QUrl &url, const QByteArray *body, const QByteArray &contentType)
+{
     HttpReply result;
     auto log = [&](const QString &line) {
         if (Log)
@@ -48,8 +58,10 @@ HttpReply HttpClient::Get(const QUrl &url)
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Kalvend32"));
     request.setTransferTimeout(TimeoutMs);
 
-    log(QStringLiteral("GET ") + url.toDisplayString(QUrl::RemoveUserInfo));
-    QPointer<QNetworkReply> reply = manager.get(request);
+    log((body ? QStringLiteral("POST ") : QStringLiteral("GET ")) + url.toDisplayString(QUrl::RemoveUserInfo));
+    if (body)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    QPointer<QNetworkReply> reply = body ? manager.post(request, *body) : manager.get(request);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

@@ -38,7 +38,7 @@ public:
     virtual void Finished() = 0;
 };
 
-// The program's one HTTP client: synchronous GET over Qt Network with the
+// The program's one HTTP client: synchronous GET and POST over Qt Network with the
 // proxy of the program options, TLS with the system's certificate checks
 // (certificate errors fail the request, they are never ignored), a timeout
 // and a cap on the size of the reply. Only http and https addresses are
@@ -59,7 +59,11 @@ public:
     HttpProgress *Watch = nullptr;
 
     HttpReply Get(const QUrl &url);
+    // Sends the body with its content type; the reply as for Get.
+    HttpReply Post(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
 
 private:
+    HttpReply Send(const QUrl &url, const QByteArray *body, const QByteArray &contentType);
+
     HttpProxySettings m_proxy;
 };

@@ -87,6 +87,7 @@ const TextValue TextValues[] = {
     {"PostalCodeEndpoint", &P::PostalCodeEndpoint},
     {"WebMapAddress", &P::WebMapAddress},
     {"ModelCatalogueAddress", &P::ModelCatalogueAddress},
+    {"OnlineServicesAddress", &P::OnlineServicesAddress},
     {"ServerAddress", &P::ServerAddress},
 };
 

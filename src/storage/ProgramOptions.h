@@ -230,6 +230,10 @@ public:
     // The download service of the thermal-bridge layout catalogue, before
     // its "database/" path; no built-in value.
     QString ModelCatalogueAddress;
+    // The update-check service and news feed, before their "vercheck.php"
+    // and "news.xml" paths; no built-in value, and without one nothing is
+    // asked.
+    QString OnlineServicesAddress;
     // The address the TCP command server listens on; empty is 127.0.0.1.
     QString ServerAddress;
 

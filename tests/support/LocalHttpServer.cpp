@@ -25,7 +25,6 @@ LocalHttpServer::LocalHttpServer(Handler handler) : m_handler(std::move(handler)
                 if (end < 0)
                     return;
                 const QList<QByteArray> lines = buffer->left(end).split('\n');
-                buffer->remove(0, end + 4);
                 Request request;
                 const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
                 request.Method = first.value(0);
@@ -36,6 +35,12 @@ LocalHttpServer::LocalHttpServer(Handler handler) : m_handler(std::move(handler)
                     if (colon > 0)
                         request.Headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
                 }
+                // A body (of a POST) is waited for until all of it came.
+                const qsizetype length = request.Header("Content-Length").toLongLong();
+                if (buffer->size() < end + 4 + length)
+                    return;
+                request.Body = buffer->mid(end + 4, length);
+                buffer->remove(0, end + 4 + length);
                 Requests.append(request);
                 const Response r = m_handler(request);
                 if (r.Silent)

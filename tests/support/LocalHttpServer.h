@@ -18,6 +18,7 @@ public:
         QByteArray Method;
         QByteArray Target; // as sent: a path, or the whole address through a proxy
         QList<std::pair<QByteArray, QByteArray>> Headers;
+        QByteArray Body; // as many bytes as its Content-Length names
         QByteArray Header(const QByteArray &name) const;
     };
     struct Response {

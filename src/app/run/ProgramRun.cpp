@@ -4,6 +4,7 @@
 #include "app/ExitSignals.h"
 #include "app/QtPromptService.h"
 #include "app/automation/AutomationInstall.h"
+#include "app/online/OnlineServices.h"
 #include "app/startup/LogoPictureForm.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/StartupPaths.h"
@@ -59,6 +60,7 @@ int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks
     InstallQtClipboardSink();
     installHooks();
     InstallAutomation();
+    InstallOnlineServices();
 
     LogoPictureForm() = new TLogoPictureForm();
     LogoPictureForm()->show();

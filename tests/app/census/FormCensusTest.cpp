@@ -32,6 +32,7 @@
 #include "climate/Collector.h"
 #include "climate/PVGIS.h"
 #include "app/dialogs/AirChangeTableForms.h"
+#include "app/online/NewsForm.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/Resist.h"
 #include "model/buildings/Building.h"
@@ -514,6 +515,9 @@ protected:
         TPVGIS pv;
         TPVGISForm pvForm(m_form.get(), pv);
         pvForm.exec();
+        // The news window of the start-up check.
+        TNewsForm newsForm(m_form.get(), {QStringLiteral("2026-12-19\tÚj katalógus")});
+        newsForm.exec();
     }
 
     // The help window, on its contents, as the help key opens it.
