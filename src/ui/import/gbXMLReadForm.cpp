@@ -491,11 +491,17 @@ void TgbXMLReadForm::WriteMappingFile()
 void TgbXMLReadForm::BuildRuleRows()
 {
     gbXMLRulesListView->clear();
+    m_unresolvedRules.clear();
     for (const MappingRuleRow &rule : BuildgbXMLRuleRows(Model, Rules)) {
         auto *row = new QTreeWidgetItem(gbXMLRulesListView, {rule.Caption, gbXMLKindText(rule.Kind)});
         row->setData(0, RowDataRole, rule.Kind);
-        if (rule.Reference)
+        // A remembered rule may name a structure of another project: the row
+        // then starts unassigned (it would look assigned and be refused), and
+        // the rule is kept for the projects that have that structure.
+        if (rule.Reference && IsValidReference(Library, *rule.Reference))
             row->setText(2, *rule.Reference);
+        else if (rule.Reference && !rule.Reference->isEmpty())
+            m_unresolvedRules.insert(gbXMLRuleKey(rule.Caption, rule.Kind));
     }
 }
 
@@ -507,6 +513,8 @@ bool TgbXMLReadForm::StoreRules(bool check)
         MappingRuleRow rule{row->text(0), row->data(0, RowDataRole).toInt(), std::nullopt};
         if (!row->text(2).isEmpty())
             rule.Reference = row->text(2);
+        else if (m_unresolvedRules.contains(gbXMLRuleKey(rule.Caption, rule.Kind)))
+            rule.Reference = Rules.value(gbXMLRuleKey(rule.Caption, rule.Kind));
         rows.push_back(rule);
     }
     const int invalid = StoregbXMLRuleRows(rows, Rules, Library);

@@ -5,6 +5,7 @@
 #include "import/gbxml/gbXMLMain.h"
 
 #include <QList>
+#include <QSet>
 
 #include <memory>
 
@@ -92,4 +93,6 @@ private:
     QPoint m_pressAt;
     // The project buildings the imported rooms were given.
     QList<qint32> m_roomBuildings;
+    // The keys of remembered rules whose structure the project does not have.
+    QSet<QString> m_unresolvedRules;
 };

@@ -474,6 +474,38 @@ TEST_F(ImportWizardTest, SelectedRulesTakeTheSelectedStructureByTheButton)
               QStringLiteral("DefaultsPage"));
 }
 
+// A remembered rule whose structure this project lacks shows no structure
+// (it would look assigned and be refused); it stays in the file for the
+// projects that have it.
+TEST_F(ImportWizardTest, ARuleNamingAnotherProjectsStructureStartsUnassigned)
+{
+    MappingRules rules = A00Rules();
+    rules.insert(QStringLiteral("8 in lightweight concrete block [1]"), QStringLiteral("Régi\\Maradék"));
+    WriteMapping(gbXMLMappingFile(), {}, rules);
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    next->click();
+    next->click();
+    auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
+    QStringList assigned;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        assigned << list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(2);
+    assigned.sort();
+    EXPECT_EQ(assigned, (QStringList{QStringLiteral("4 in lightweight concrete=Födémek\\Lapostető"),
+                                     QStringLiteral("8 in lightweight concrete block="),
+                                     QStringLiteral("Un-insulated solid=Padló")}));
+    next->click();
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("Nincs szerkezet: 8 in lightweight concrete block"));
+    MappingRules written;
+    MappingLibrary library;
+    ReadMappingFile(MappingFilePath(database, gbXMLMappingFile()), gbXMLMappingFile(), written, library, nullptr);
+    EXPECT_EQ(written.value(QStringLiteral("8 in lightweight concrete block [1]")), QStringLiteral("Régi\\Maradék"));
+}
+
 // "New structure from the type" offers a name the group does not have yet.
 TEST_F(ImportWizardTest, ANewStructureFromATypeIsOfferedAFreeName)
 {
