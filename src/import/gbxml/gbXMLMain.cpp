@@ -526,7 +526,8 @@ bool gbXMLMain::ReadRootAttributes(const XmlNode &root)
     VolumeUnit = GetVolumeUnit(Required(root, "volumeUnit"));
     TemperatureUnit = GetTemperatureUnit(Required(root, "temperatureUnit"));
     SIResults = Required(root, "useSIUnitsForResults") == QLatin1String("true");
-    Version = Required(root, "version");
+    // The version is only recorded; exporters that leave it out are read too.
+    Version = Optional(root, "version");
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/XmlPullParser.h"
 #include "storage/ProjectContext.h"
 
+#include <algorithm>
+
 const LibraryGroupNode *LibraryGroupNode::Child(const QString &text) const
 {
     for (const LibraryGroupNode &child : Children)
@@ -180,4 +182,19 @@ int ImportStructuresFromFile(
     if (parser.HasError() && reportError)
         reportError(parser.Error() + QStringLiteral("\r\n") + fileName);
     return taken;
+}
+
+QString FreeStructureName(const MappingLibrary &library, const QString &groupPath, const QString &wanted,
+                          int maxLength)
+{
+    const QString first = maxLength > 0 ? wanted.left(maxLength) : wanted;
+    if (!GroupHasStructure(library, groupPath, first))
+        return first;
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        const QString base = maxLength > 0 ? wanted.left(std::max<qsizetype>(0, maxLength - suffix.size())) : wanted;
+        const QString name = base.trimmed() + suffix;
+        if (!GroupHasStructure(library, groupPath, name))
+            return name;
+    }
 }

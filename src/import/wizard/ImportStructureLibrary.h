@@ -44,6 +44,11 @@ void RemoveGroup(MappingLibrary &library, const QString &groupPath);
 // The group moves with its sub-groups into the target group; returns its new
 // path. The caller has refused a target inside the group itself.
 QString MoveGroup(MappingLibrary &library, const QString &groupPath, const QString &targetPath);
+// A name for a new structure of the group: the wanted name (cut to
+// maxLength) when the group has none of it, otherwise the first free one
+// of "name (2)", "name (3)" and on, the name cut so the whole fits.
+QString FreeStructureName(const MappingLibrary &library, const QString &groupPath, const QString &wanted,
+                          int maxLength);
 // The first structure of that group and name moves to another group.
 bool MoveStructure(MappingLibrary &library, const QString &fromPath, const QString &name, const QString &toPath);
 // Every structure of that group and old name takes the new name.

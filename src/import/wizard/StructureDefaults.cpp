@@ -109,3 +109,33 @@ void WriteRuleStructures(const MappingLibrary &library, const MappingRules &rule
                 WriteLibraryStructure(structure, context, services);
     }
 }
+
+MappingLibrary ProjectStructureLibrary(const ProjectContext &context)
+{
+    MappingLibrary library;
+    if (!context.Project)
+        return library;
+    TDataModuleForm &project = *context.Project;
+    QList<Reference> items;
+    project.ListItems(ItemCode::Panel, items);
+    for (const Reference &item : items) {
+        QString path = project.GetGroupPath(ItemCode::PanelGroup, item.GroupID, QStringLiteral("\\"), false);
+        if (path.endsWith(QLatin1Char('\\')))
+            path.chop(1);
+        if (!project.FindItem(ItemCode::Panel, item.GroupID, item.Name))
+            continue;
+        Panel structure(context.ProjektOptions);
+        structure.SetNameAndID(item.Name, project.CurrentItemID());
+        try {
+            if (!structure.LoadFromRecord(project))
+                continue;
+        } catch (const Exception &) {
+            // A damaged record is not offered; the project keeps it as it is.
+            continue;
+        }
+        structure.SetNameAndID(item.Name, NoID);
+        structure.SetPath(path, NoID);
+        library.push_back(std::move(structure));
+    }
+    return library;
+}

@@ -50,3 +50,9 @@ void WriteUsedStructures(const MappingLibrary &library, const std::vector<int> &
 // of its group path and name, whether a boundary uses it or not.
 void WriteRuleStructures(const MappingLibrary &library, const MappingRules &rules, const ProjectContext &context,
                          const StructureWriteServices &services);
+
+// The open project's structures of every structure group, each with its
+// group path (group names joined by backslashes, the empty path for the
+// root group) and the group handle -1, in the project's order. A structure
+// that does not load is left out. Empty without a project.
+MappingLibrary ProjectStructureLibrary(const ProjectContext &context);

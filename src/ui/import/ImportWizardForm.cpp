@@ -816,10 +816,9 @@ void TImportWizardForm::CopyItemActionExecute()
 
 void TImportWizardForm::AddNewStructure(Panel structure)
 {
-    QString name = structure.GetName();
     const int limit = NameLimit();
-    if (limit > 0)
-        name = name.left(limit);
+    // A copy would otherwise be offered the name it already has in the group.
+    QString name = FreeStructureName(Library, CurrentGroupPath, structure.GetName(), limit);
     if (!AskName(name, QStringLiteral("IDS_NEWITEMNAME"), limit))
         return;
     if (GroupHasStructure(Library, CurrentGroupPath, name)) {

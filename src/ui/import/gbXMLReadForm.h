@@ -4,6 +4,9 @@
 
 #include "import/gbxml/gbXMLMain.h"
 
+#include <QList>
+#include <QSet>
+
 #include <memory>
 
 class gbXMLProjectItems;
@@ -33,6 +36,9 @@ public:
     QRadioButton *BuildingFromgbXML = nullptr;
     QTreeWidget *gbXMLRulesListView = nullptr;
     QPushButton *CreatePanelButton = nullptr;
+    // Assigns the structure chosen in the structure list to the chosen rule
+    // rows, as a drop on them does.
+    QPushButton *AssignPanelButton = nullptr;
     QAction *DeleteRuleAction = nullptr;
 
     gbXMLMain Model;
@@ -48,6 +54,8 @@ public:
     void ReadMappingFile();
     void WriteMappingFile();
     void CreateItems();
+    // The buildings of the imported rooms calculated and stored again.
+    void RecalculateImportBuildings();
     QString MappingFileName() const;
 
     void GroupingClick();
@@ -58,6 +66,8 @@ public:
     void RulesListPopupMenuPopup();
     void DeleteRuleActionExecute();
     void CreatePanelButtonClick();
+    void AssignPanelButtonClick();
+    void UpdateAssignButton();
 
     // The space of a room row's data; none when out of range.
     gbXMLSpace *SpaceOfRow(int data);
@@ -81,4 +91,8 @@ private:
     QString m_databaseFolder;
     std::vector<Panel *> m_structures;
     QPoint m_pressAt;
+    // The project buildings the imported rooms were given.
+    QList<qint32> m_roomBuildings;
+    // The keys of remembered rules whose structure the project does not have.
+    QSet<QString> m_unresolvedRules;
 };

@@ -104,8 +104,8 @@ TEST(gbXMLReader, RefusedDocuments)
         {"not well-formed", Document(QStringLiteral("<Zone id=\"z\"><Name>a</Zone>"))},
         {"zone without id", Document(QStringLiteral("<Zone><Name>a</Name></Zone>"))},
         {"number that does not read", Document(QStringLiteral("<Zone id=\"z\"><AirChangesPerHour>x1</AirChangesPerHour></Zone>"))},
-        {"root without version", QByteArray("<gbXML lengthUnit=\"Meters\" areaUnit=\"SquareMeters\" volumeUnit=\"CubicMeters\" "
-                                            "temperatureUnit=\"C\" useSIUnitsForResults=\"true\"/>")},
+        {"root without length unit", QByteArray("<gbXML areaUnit=\"SquareMeters\" volumeUnit=\"CubicMeters\" "
+                                                "temperatureUnit=\"C\" useSIUnitsForResults=\"true\" version=\"0.37\"/>")},
         {"opening without type", Document(QStringLiteral("<Campus id=\"c\"><Surface id=\"s\"><Opening id=\"o\"/></Surface></Campus>"))},
         {"layer reference without id", Document(QStringLiteral("<Construction id=\"c\"><LayerId/></Construction>"))},
         {"an entity", QByteArray("<!DOCTYPE gbXML [<!ENTITY e \"x\">]>") + Document(QStringLiteral("<Zone id=\"&e;\"/>"))},
@@ -125,6 +125,18 @@ TEST(gbXMLReader, RefusedDocuments)
     } catch (const Exception &e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("\"id\""))) << e.Message().toStdString();
     }
+}
+
+// Exporters write roots without a version: the version is only recorded,
+// so such a file reads like any other, with an empty version.
+TEST(gbXMLReader, RootWithoutVersion)
+{
+    const gbXMLMain m = Read(QByteArray("<gbXML lengthUnit=\"Feet\" areaUnit=\"SquareMeters\" volumeUnit=\"CubicMeters\" "
+                                        "temperatureUnit=\"C\" useSIUnitsForResults=\"false\"><Zone id=\"z\"/></gbXML>"));
+    EXPECT_TRUE(m.Version.isEmpty());
+    ASSERT_EQ(m.Zones.size(), 1u);
+    EXPECT_EQ(m.Zones[0].id, QStringLiteral("z"));
+    EXPECT_FALSE(m.SIResults);
 }
 
 TEST(gbXMLReader, Utf16DocumentsAndNoCampus)

@@ -240,3 +240,48 @@ TEST_F(WizardStructureWriteTest, CompletionWritesUsedOrRuleStructures)
     WriteRuleStructures(lib, rules, Context(), {});
     EXPECT_FLOAT_EQ(StoredK(QStringLiteral("A"), QStringLiteral("One")), 0.1f);
 }
+
+TEST_F(ImportStructureLibraryTest, AFreeNameIsOfferedForANewStructure)
+{
+    library.push_back(WizardLibraryPanel(QStringLiteral("Walls"), QStringLiteral("Brick (2)")));
+    library.push_back(WizardLibraryPanel(QString(), QString(30, QLatin1Char('x'))));
+    const struct {
+        const char *group, *wanted;
+        int limit;
+        QString offered;
+    } cases[] = {
+        {"Walls", "Stone", 32, QStringLiteral("Stone")},          // free in this group
+        {"Walls2", "Brick", 32, QStringLiteral("Brick")},         // taken in another group only
+        {"Walls", "Brick", 32, QStringLiteral("Brick (3)")},      // the first free number
+        {"", "Window", 0, QStringLiteral("Window (2)")},          // no length limit
+        {"", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 32, QString(28, QLatin1Char('x')) + QStringLiteral(" (2)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wanted);
+        const QString name = FreeStructureName(library, QString::fromUtf8(c.group), QString::fromUtf8(c.wanted), c.limit);
+        EXPECT_EQ(name, c.offered);
+        EXPECT_LE(name.size(), c.limit > 0 ? c.limit : name.size());
+    }
+}
+
+// The wizard's library is the open project's structures, of every group
+// with its path.
+TEST_F(WizardStructureWriteTest, TheProjectsStructuresOfEveryGroupMakeTheLibrary)
+{
+    SessionScope session(project, QStringLiteral("t"));
+    const MappingLibrary lib{WizardLibraryPanel(QStringLiteral("Családi ház"), QStringLiteral("Fal"), 0.1f),
+                             WizardLibraryPanel(QStringLiteral("Családi ház\\Födémek"), QStringLiteral("Padlás"), 0.2f),
+                             WizardLibraryPanel(QString(), QStringLiteral("Ablak"), 0.3f)};
+    WriteUsedStructures(lib, {0, 1, 2}, Context(), {});
+    const MappingLibrary read = ProjectStructureLibrary(Context());
+    QStringList names = PathsAndNames(read);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Ablak"), QStringLiteral("Családi ház\\Fal"),
+                                  QStringLiteral("Családi ház\\Födémek\\Padlás")}));
+    for (const Panel &p : read)
+        EXPECT_EQ(p.GetID(), NoID);
+    const int index = FindLibraryStructure(read, QStringLiteral("Családi ház\\Födémek"), QStringLiteral("Padlás"));
+    ASSERT_GE(index, 0);
+    EXPECT_FLOAT_EQ(read[size_t(index)].k, 0.2f);
+    EXPECT_TRUE(ProjectStructureLibrary(ProjectContext{}).empty());
+}

@@ -5,6 +5,7 @@
 #include "ui/import/gbXMLReadForm.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "app/dialogs/NewAnsiStringForm.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
@@ -186,6 +187,18 @@ protected:
         ASSERT_TRUE(WriteMappingFile(MappingFilePath(database, format), format, rules, library));
     }
 
+    // The structures as the project's own, each in the group of its path.
+    void StoreInProject(const MappingLibrary &library)
+    {
+        for (Panel p : library) {
+            const QString path = p.GetPath();
+            const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, path, QLatin1Char('\\'));
+            p.SetNameAndID(p.GetName(), project.CreateItem(ItemCode::Panel, group, p.GetName()));
+            p.SetPath(path, group);
+            ASSERT_TRUE(p.SaveToDB(project));
+        }
+    }
+
     // The U value of the project's structure; -1 when there is none.
     float ProjectStructureK(const QString &path, const QString &name)
     {
@@ -230,8 +243,12 @@ MappingRules A00Rules()
 
 TEST_F(ImportWizardTest, gbXMLFileIsImportedThroughTheWizardWithAMappingFile)
 {
-    WriteMapping(gbXMLMappingFile(), A00Library(), A00Rules());
+    // The file's rules point at the project's structures; a structure the
+    // file carries from an import into another project is not offered.
+    WriteMapping(gbXMLMappingFile(), {Structure(QStringLiteral("Régi"), QStringLiteral("Maradék"), 0, 2.0f)},
+                 A00Rules());
     SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
 
@@ -268,10 +285,14 @@ TEST_F(ImportWizardTest, gbXMLFileIsImportedThroughTheWizardWithAMappingFile)
         assigned << rules->topLevelItem(i)->text(0) + QLatin1Char('=') + rules->topLevelItem(i)->text(2);
     EXPECT_TRUE(assigned.contains(QStringLiteral("8 in lightweight concrete block=Falak\\Blokkfal")))
         << assigned.join(QLatin1Char(';')).toStdString();
-    // The library's tree: the root and the two groups.
+    // The library's tree: the root and the project's two groups.
     auto *tree = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsTreeView"));
     ASSERT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
+    QStringList groups;
+    for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+        groups << tree->topLevelItem(0)->child(i)->text(0);
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Falak"), QStringLiteral("Födémek")}));
 
     next->click();
     ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("DefaultsPage"));
@@ -292,25 +313,21 @@ TEST_F(ImportWizardTest, gbXMLFileIsImportedThroughTheWizardWithAMappingFile)
     EXPECT_FLOAT_EQ(WizardStructureDefaults(WizardKind::gbXML).RoofAbsorption, 0.6f);
     EXPECT_TRUE(items->Boundaries.contains(QStringLiteral("Padló=37.5"))) << items->Boundaries.join(QLatin1Char(';')).toStdString();
     EXPECT_EQ(items->Boundaries.count(QStringLiteral("Blokkfal=0")), 4);
-    // Only the structures the boundaries took go into the project.
+    // The project's structures stay as they were; the leftover is not added.
     EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Blokkfal")), 0.45f);
     EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Födémek"), QStringLiteral("Lapostető")), 0.25f);
     EXPECT_FLOAT_EQ(ProjectStructureK(QString(), QStringLiteral("Padló")), 0.5f);
-    EXPECT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Nem használt")), -1);
+    EXPECT_EQ(ProjectStructureK(QStringLiteral("Régi"), QStringLiteral("Maradék")), -1);
     EXPECT_TRUE(prompts.Messages.isEmpty());
 }
 
-TEST_F(ImportWizardTest, AProjectStructureOfTheSameNameIsReplacedOnlyWhenTheUserAgrees)
+TEST_F(ImportWizardTest, TheProjectsOwnStructureIsTakenNotTheMappingFilesCopyOfIt)
 {
     WriteMapping(gbXMLMappingFile(), A00Library(), A00Rules());
     SessionScope session(project, QStringLiteral("import"));
-    {
-        Panel own = Structure(QStringLiteral("Falak"), QStringLiteral("Blokkfal"), 0, 0.9f);
-        const qint32 group = project.GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("Falak"), QLatin1Char('\\'));
-        own.SetNameAndID(own.GetName(), project.CreateItem(ItemCode::Panel, group, own.GetName()));
-        own.SetPath(QStringLiteral("Falak"), group);
-        ASSERT_TRUE(own.SaveToDB(project));
-    }
+    MappingLibrary own = A00Library();
+    own[0].k = 0.9f; // Falak\\Blokkfal, 0.45 in the file
+    StoreInProject(own);
     QStringList questions;
     ScopedModalRunner runner([&](QDialog &dialog) {
         if (auto *question = qobject_cast<TOverWriteForm *>(&dialog)) {
@@ -327,7 +344,9 @@ TEST_F(ImportWizardTest, AProjectStructureOfTheSameNameIsReplacedOnlyWhenTheUser
     wizard.findChild<QTableWidget *>(QStringLiteral("LineLengths"))->item(1, 4)->setText(QStringLiteral("20"));
     next->click();
     ASSERT_EQ(wizard.result(), QDialog::Accepted);
-    EXPECT_EQ(questions.size(), 1);
+    // Nothing to overwrite: the boundaries took the project's structure.
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(items->Boundaries.count(QStringLiteral("Blokkfal=0")), 4);
     EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Blokkfal")), 0.9f);
     EXPECT_FLOAT_EQ(ProjectStructureK(QString(), QStringLiteral("Padló")), 0.5f);
 }
@@ -338,6 +357,7 @@ TEST_F(ImportWizardTest, AnUnassignedRuleKeepsTheMappingPageButTheFileIsWritten)
     rules.remove(QStringLiteral("Un-insulated solid [12]"));
     WriteMapping(gbXMLMappingFile(), A00Library(), rules);
     SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
     auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
@@ -378,6 +398,140 @@ TEST_F(ImportWizardTest, AnUnassignedRuleKeepsTheMappingPageButTheFileIsWritten)
     wizard.EndDrag();
     next->click();
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("DefaultsPage"));
+}
+
+// On the mapping page a structure is assigned to the selected rule rows by
+// the button as well: the rows it fits take it, the others are named.
+TEST_F(ImportWizardTest, SelectedRulesTakeTheSelectedStructureByTheButton)
+{
+    SessionScope session(project, QStringLiteral("import"));
+    MappingLibrary own = A00Library();
+    own.push_back(Structure(QStringLiteral("Nyílászárók"), QStringLiteral("Ablak"), 10, 1.2f));
+    StoreInProject(own);
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    next->click();
+    next->click();
+    auto *button = wizard.findChild<QPushButton *>(QStringLiteral("AssignPanelButton"));
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(wizard.findChild<QLabel *>(QStringLiteral("RulesHint"))->text().isEmpty());
+    auto *rules = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
+    auto *tree = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsTreeView"));
+    auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsListView"));
+    const auto rule = [&](const char *caption) -> QTreeWidgetItem * {
+        for (int i = 0; i < rules->topLevelItemCount(); ++i)
+            if (rules->topLevelItem(i)->text(0) == QLatin1String(caption))
+                return rules->topLevelItem(i);
+        return nullptr;
+    };
+    const auto choose = [&](const QString &group, const QString &name) {
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        QTreeWidgetItem *node = root;
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == group)
+                node = root->child(i);
+        tree->setCurrentItem(node);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == name)
+                list->setCurrentItem(list->topLevelItem(i));
+        ASSERT_TRUE(list->currentItem());
+    };
+    ASSERT_TRUE(rule("8 in lightweight concrete block") && rule("4 in lightweight concrete") && rule("Un-insulated solid"));
+
+    // A window does not fit the exterior wall: the row keeps its empty
+    // assignment and the message names it; the roof takes the window.
+    choose(QStringLiteral("Nyílászárók"), QStringLiteral("Ablak"));
+    rule("8 in lightweight concrete block")->setSelected(true);
+    rule("4 in lightweight concrete")->setSelected(true);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(rule("8 in lightweight concrete block")->text(2), QString());
+    EXPECT_EQ(rule("4 in lightweight concrete")->text(2), QStringLiteral("Nyílászárók\\Ablak"));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("8 in lightweight concrete block")))
+        << prompts.Messages[0].Text.toStdString();
+    EXPECT_FALSE(prompts.Messages[0].Text.contains(QStringLiteral("4 in lightweight concrete (")));
+
+    // Structures of every group: the wall from its group, the floor from the
+    // root, several rows at once.
+    rules->clearSelection();
+    choose(QStringLiteral("Falak"), QStringLiteral("Blokkfal"));
+    rule("8 in lightweight concrete block")->setSelected(true);
+    button->click();
+    rules->clearSelection();
+    choose(QString(), QStringLiteral("Padló"));
+    rule("Un-insulated solid")->setSelected(true);
+    rule("4 in lightweight concrete")->setSelected(true);
+    button->click();
+    EXPECT_EQ(rule("8 in lightweight concrete block")->text(2), QStringLiteral("Falak\\Blokkfal"));
+    EXPECT_EQ(rule("Un-insulated solid")->text(2), QStringLiteral("Padló"));
+    EXPECT_EQ(rule("4 in lightweight concrete")->text(2), QStringLiteral("Padló"));
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    next->click();
+    EXPECT_EQ(wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"))->currentWidget()->objectName(),
+              QStringLiteral("DefaultsPage"));
+}
+
+// A remembered rule whose structure this project lacks shows no structure
+// (it would look assigned and be refused); it stays in the file for the
+// projects that have it.
+TEST_F(ImportWizardTest, ARuleNamingAnotherProjectsStructureStartsUnassigned)
+{
+    MappingRules rules = A00Rules();
+    rules.insert(QStringLiteral("8 in lightweight concrete block [1]"), QStringLiteral("Régi\\Maradék"));
+    WriteMapping(gbXMLMappingFile(), {}, rules);
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    next->click();
+    next->click();
+    auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
+    QStringList assigned;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        assigned << list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(2);
+    assigned.sort();
+    EXPECT_EQ(assigned, (QStringList{QStringLiteral("4 in lightweight concrete=Födémek\\Lapostető"),
+                                     QStringLiteral("8 in lightweight concrete block="),
+                                     QStringLiteral("Un-insulated solid=Padló")}));
+    next->click();
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages[0].Text, QStringLiteral("Nincs szerkezet: 8 in lightweight concrete block"));
+    MappingRules written;
+    MappingLibrary library;
+    ReadMappingFile(MappingFilePath(database, gbXMLMappingFile()), gbXMLMappingFile(), written, library, nullptr);
+    EXPECT_EQ(written.value(QStringLiteral("8 in lightweight concrete block [1]")), QStringLiteral("Régi\\Maradék"));
+}
+
+// "New structure from the type" offers a name the group does not have yet.
+TEST_F(ImportWizardTest, ANewStructureFromATypeIsOfferedAFreeName)
+{
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject({Structure(QString(), QStringLiteral("4 in lightweight concrete"), 3, 0.25f),
+                    Structure(QString(), QStringLiteral("4 in lightweight concrete (2)"), 3, 0.25f)});
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
+    auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+    next->click();
+    next->click();
+    auto *rules = wizard.findChild<QTreeWidget *>(QStringLiteral("gbXMLRulesListView"));
+    QStringList offered;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        if (auto *prompt = qobject_cast<TNewAnsiStringForm *>(&dialog))
+            offered << prompt->Name->text();
+        return int(IDCANCEL);
+    });
+    for (const char *caption : {"4 in lightweight concrete", "8 in lightweight concrete block"})
+        for (int i = 0; i < rules->topLevelItemCount(); ++i)
+            if (rules->topLevelItem(i)->text(0) == QLatin1String(caption)) {
+                rules->setCurrentItem(rules->topLevelItem(i));
+                wizard.CreatePanelButtonClick();
+            }
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("4 in lightweight concrete (3)"),
+                                    QStringLiteral("8 in lightweight concrete block")}));
 }
 
 TEST_F(ImportWizardTest, ARCADProjectRunsThroughWithTheFinishButton)
@@ -551,8 +705,9 @@ TEST_F(ImportWizardTest, gbXMLFileThroughTheWizardCreatesTheRoomAndItsBoundaries
     RegisterRoomItems();
     RegisterBuildingItems();
     InstallgbXMLWizardItems();
-    WriteMapping(gbXMLMappingFile(), A00Library(), A00Rules());
+    WriteMapping(gbXMLMappingFile(), {}, A00Rules());
     SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(A00Library());
     TgbXMLReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("gbxml/A00.xml")));
     wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(QStringLiteral("Kiotói iroda"));
@@ -595,7 +750,14 @@ TEST_F(ImportWizardTest, gbXMLFileThroughTheWizardCreatesTheRoomAndItsBoundaries
     EXPECT_EQ(walls, 4);
     EXPECT_EQ(floors, 1);
     EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Blokkfal")), 0.45f);
-    EXPECT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Nem használt")), -1);
+    EXPECT_FLOAT_EQ(ProjectStructureK(QStringLiteral("Falak"), QStringLiteral("Nem használt")), 1.0f);
+    // The new building has the sums of its room as soon as the import ends.
+    ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, QStringLiteral("Kiotói iroda")));
+    Building building(&options, nullptr);
+    building.SetNameAndID(QStringLiteral("Kiotói iroda"), buildingID);
+    ASSERT_TRUE(building.LoadFromRecord(project));
+    EXPECT_NEAR(building.GetHeatedArea(), room.Area, 0.01f);
+    EXPECT_GT(building.HeatingPower, 0.0f);
 }
 
 TEST_F(ImportWizardTest, ARCADGroundFloorIsAskedForItsLineLength)

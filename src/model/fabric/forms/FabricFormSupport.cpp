@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,4 +299,41 @@ qint16 SelectedPanelType(const QComboBox *combo)
 {
     const int i = combo->currentIndex();
     return i >= 0 && i < int(std::size(PanelTypeOrder)) ? PanelTypeOrder[i] : qint16(-1);
+}
+
+QString FabricFieldCaption(const QWidget *field)
+{
+    if (!field)
+        return QString();
+    const auto clean = [](QString text) {
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        while (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        return text.trimmed();
+    };
+    if (const QWidget *form = field->window())
+        for (const QLabel *label : form->findChildren<QLabel *>())
+            if (label->buddy() == field && !clean(label->text()).isEmpty())
+                return clean(label->text());
+    if (const QWidget *parent = field->parentWidget())
+        for (const QGridLayout *grid : parent->findChildren<QGridLayout *>()) {
+            const int index = grid->indexOf(field);
+            if (index < 0)
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            for (int c = column - 1; c >= 0; --c)
+                if (const QLayoutItem *item = grid->itemAtPosition(row, c))
+                    if (const auto *label = qobject_cast<const QLabel *>(item->widget()))
+                        if (!clean(label->text()).isEmpty())
+                            return clean(label->text());
+            break;
+        }
+    return field->objectName();
+}
+
+QString FabricWrongValueText(const QWidget *field)
+{
+    return FabricText(QStringLiteral("IDS_WRONGVALUE")).trimmed() + QLatin1Char(' ') + FabricFieldCaption(field);
 }

@@ -39,6 +39,13 @@ void SetFabricNumber(QLineEdit *edit, float value, int digits);
 void ShowFabricStatus(QLabel *status, const QString &text);
 // The text of an IDS_ key, the key itself when the language lacks it.
 QString FabricText(const QString &key);
+// The caption of an entry field: the label in front of it in its grid row
+// (or the label whose buddy it is), without the accelerator mark and the
+// closing colon; the field's object name when it has no label.
+QString FabricFieldCaption(const QWidget *field);
+// The refusal of a field's value, naming the field: "<IDS_WRONGVALUE>
+// <caption>".
+QString FabricWrongValueText(const QWidget *field);
 // The texts of a list in the language: key + "0", key + "1", ... up to the
 // first empty one.
 QStringList FabricTextList(const QString &key);

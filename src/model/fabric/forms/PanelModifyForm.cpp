@@ -393,17 +393,21 @@ bool TPanelModifyForm::ReadControls(bool strict)
         }
         p.Description = Description->toPlainText();
     } catch (const Exception &e) {
-        ShowStatus(e.Message());
+        // The reading put the focus on the refused field; the message names it.
+        const QWidget *field = focusWidget();
+        ShowStatus(field && qobject_cast<const QLineEdit *>(field)
+                       ? FabricFieldCaption(field) + QStringLiteral(": ") + e.Message()
+                       : e.Message());
         return false;
     }
 
     switch (p.Validate()) {
     case 1:
-        ShowStatus(FabricText(QStringLiteral("IDS_WRONGVALUE")));
+        ShowStatus(FabricWrongValueText(OutSideRelHum));
         OutSideRelHum->setFocus();
         return false;
     case 2:
-        ShowStatus(FabricText(QStringLiteral("IDS_WRONGVALUE")));
+        ShowStatus(FabricWrongValueText(InSideRelHum));
         InSideRelHum->setFocus();
         return false;
     case 3:
@@ -830,7 +834,7 @@ void TPanelModifyForm::OKClick()
         return;
     }
     const auto refuse = [this](QLineEdit *edit) {
-        ShowStatus(FabricText(QStringLiteral("IDS_WRONGVALUE")));
+        ShowStatus(FabricWrongValueText(edit));
         edit->setFocus();
     };
     if (p.Type.IsEarthWall() && !(p.FloorLevel < 0)) {

@@ -566,7 +566,7 @@ void TPanelModifyForm2::OKClick()
     }
 
     if (p.Type.IsGlazed() && p.GlassRatio > 100) {
-        ShowStatus(FabricText(QStringLiteral("IDS_WRONGVALUE")));
+        ShowStatus(FabricWrongValueText(GlassRatio));
         GlassRatio->setFocus();
         return;
     }

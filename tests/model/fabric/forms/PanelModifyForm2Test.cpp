@@ -234,7 +234,8 @@ TEST_F(PanelModifyForm2Test, GlassRatioAbove100IsRefused)
     form.GlassRatio->setText(QStringLiteral("120"));
     form.OK->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
-    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték:"));
+    // The refusal names the field.
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Üvegezési arány"));
     EXPECT_EQ(form.focusWidget(), form.GlassRatio);
     form.GlassRatio->setText(QStringLiteral("70"));
     form.OK->click();

@@ -124,7 +124,8 @@ TEST_F(PanelModifyFormTest, ValidationMessages)
     TPanelModifyForm form(wall, nullptr, Db.get());
     const QString shown = form.LayeredkCalculated->text();
     Leave(form.InSideRelHum, QStringLiteral("100"));
-    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték:"));
+    // The message names the field it refuses.
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Belső relatív nedvesség"));
     EXPECT_EQ(form.focusWidget(), form.InSideRelHum);
     EXPECT_EQ(form.LayeredkCalculated->text(), shown);
     form.OK->click();
@@ -179,15 +180,26 @@ TEST_F(PanelModifyFormTest, WallBecomesAFloorOnTheGround)
     form.OK->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.focusWidget(), form.FundationWidth2);
+    // Each refusal names its field.
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Alapozás szélessége"));
     // Deeper: the plinth wall's U instead.
     form.FloorLevel->setText(QStringLiteral("0,8"));
     form.PlinthWallU->setText(QStringLiteral("0"));
     form.OK->click();
     EXPECT_EQ(form.focusWidget(), form.PlinthWallU);
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Lábazati fal U értéke"));
     form.PlinthWallU->setText(QStringLiteral("0,5"));
     form.WallFloorPszi->setText(QStringLiteral("0"));
     form.OK->click();
     EXPECT_EQ(form.focusWidget(), form.WallFloorPszi) << "the edge-insulation page asks for psi";
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Fal-padló csatlakozás Ψ"));
+    // A text that is no number is refused by its reading, named all the same.
+    form.PlinthWallU->setText(QStringLiteral("x"));
+    form.OK->click();
+    EXPECT_EQ(form.focusWidget(), form.PlinthWallU);
+    EXPECT_TRUE(form.StatusBar->text().startsWith(QStringLiteral("Lábazati fal U értéke: ")))
+        << form.StatusBar->text().toStdString();
+    form.PlinthWallU->setText(QStringLiteral("0,5"));
     // The second edge-insulation page lets psi stay 0.
     form.IsolationGroupBox->setCurrentIndex(1);
     form.OK->click();
