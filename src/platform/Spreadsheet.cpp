@@ -1063,6 +1063,9 @@ bool SpreadsheetWorkbook::Save(const QString &fileName, SpreadsheetError *error)
     }
     if (!written)
         return Fail(error, SpreadsheetError::CannotRead, QStringLiteral("the file could not be written"));
+    // A temporary file is the owner's alone; the workbook is an ordinary file.
+    QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                               | QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
         return Fail(error, SpreadsheetError::CannotRead, QString::fromLocal8Bit(std::strerror(errno)));
     temp.setAutoRemove(false);

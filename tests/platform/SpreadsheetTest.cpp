@@ -2,7 +2,9 @@
 #include "platform/Xml.h"
 #include "platform/ZipArchive.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -77,6 +79,10 @@ TEST(Spreadsheet, WrittenFilesAreSoundAndReadBack)
     first.SetText(5, 30, QStringLiteral("AE6"));
     book.AddSheet(QStringLiteral("Second")).SetNumber(0, 0, 3);
 
+    SpreadsheetError missing;
+    EXPECT_FALSE(book.Save(dir.filePath(QStringLiteral("no/such/folder.xlsx")), &missing));
+    EXPECT_EQ(missing.Code, SpreadsheetError::CannotRead);
+
     const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     for (const char *suffix : {"xlsx", "ods", "csv"}) {
@@ -84,6 +90,8 @@ TEST(Spreadsheet, WrittenFilesAreSoundAndReadBack)
         const QString path = dir.filePath(QStringLiteral("out.") + QLatin1String(suffix));
         SpreadsheetError error;
         ASSERT_TRUE(book.Save(path, &error)) << error.Detail.toStdString();
+        EXPECT_TRUE(QFileInfo(path).permission(QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".kv-sheet")).size(), 0);
         const bool zipped = QLatin1String(suffix) != QLatin1String("csv");
         if (zipped) {
             if (!unzip.isEmpty()) {
