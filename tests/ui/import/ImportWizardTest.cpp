@@ -686,6 +686,13 @@ TEST_F(ImportWizardTest, ASpreadsheetRoomListRunsThroughTheColumnDialogAndTheWiz
         EXPECT_EQ(value(5)->currentText(), "-");
         EXPECT_EQ(value(5)->itemText(0), "-");
         EXPECT_EQ(value(5)->itemText(2), "B Szint");
+        // Another worksheet refills the editor with its titles; openings
+        // offer no unused column.
+        page->setCurrentIndex(page->findText(QStringLiteral("Walls")));
+        EXPECT_EQ(value(0)->currentText(), "C Location2");
+        page->setCurrentIndex(page->findText(QStringLiteral("Locations")));
+        auto *openings = columns->findChild<QTableWidget *>(QStringLiteral("OpeningValueListEditor"));
+        EXPECT_EQ(qobject_cast<QComboBox *>(openings->cellWidget(0, 1))->itemText(0), "A Type");
         // The floor comes from column B; picked as the list offers it.
         value(5)->setCurrentIndex(2);
         columns->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
