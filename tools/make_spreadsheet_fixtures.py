@@ -206,6 +206,12 @@ def main():
     xlsx('entity.xlsx', [('Locations', ROOMS)], entity=True)
     # 65 MB of blanks that pack into some 64 kB.
     ods('bomb.ods', SHEETS, content=b' ' * (65 << 20))
+    # One filled cell repeated over a whole sheet: seventeen billion cells.
+    ods('repeated.ods', SHEETS, content=(
+        '<?xml version="1.0" encoding="UTF-8"?><office:document-content %s><office:body><office:spreadsheet>'
+        '<table:table table:name="All"><table:table-row table:number-rows-repeated="1048576">'
+        '<table:table-cell table:number-columns-repeated="16384" office:value-type="float" office:value="1"/>'
+        '</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>' % ODF))
 
 
 if __name__ == '__main__':

@@ -200,6 +200,8 @@ TEST(Spreadsheet, RefusesWhatIsNoSoundWorkbook)
         {"encrypted ods", SpreadsheetFormat::Ods, FixtureBytes("encrypted.ods"), SpreadsheetError::Encrypted,
          "content.xml"},
         {"unpacks too far", SpreadsheetFormat::Ods, FixtureBytes("bomb.ods"), SpreadsheetError::TooLarge, "content.xml"},
+        {"repeated over a whole sheet", SpreadsheetFormat::Ods, FixtureBytes("repeated.ods"), SpreadsheetError::TooLarge,
+         "cells"},
         {"a text document", SpreadsheetFormat::Xlsx, FixtureBytes("document.xlsx"), SpreadsheetError::Foreign, "document"},
         {"entity declaration", SpreadsheetFormat::Xlsx, FixtureBytes("entity.xlsx"), SpreadsheetError::Damaged, "entit"},
         {"ods named xlsx", SpreadsheetFormat::Xlsx, FixtureBytes("rooms.ods"), SpreadsheetError::Foreign, "OpenDocument"},
