@@ -12,6 +12,8 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "import/cad/CADImportState.h"
+#include "import/cad/SpreadsheetRoomList.h"
+#include "platform/Spreadsheet.h"
 #include "storage/DataModuleForm.h"
 
 namespace {
@@ -47,6 +49,38 @@ void RunCADImportAction(TMainForm &mainForm, const CADImportAction &action)
     RunCADImport(mainForm, dialog.FileName, QString::fromLatin1(action.SessionKey), true);
 }
 
+// The room list of a survey program in a workbook file the user picks: the
+// file is read whole, so a refused one is reported before anything changes.
+void RunSpreadsheetImportAction(TMainForm &mainForm)
+{
+    TDataModuleForm *project = Program().Project;
+    if (!project)
+        return;
+    const SpreadsheetImportWizard &wizard = CurrentSpreadsheetImportWizard();
+    if (!wizard) {
+        ShowNotAvailable(&mainForm);
+        return;
+    }
+    TFileDialog dialog(TFileDialog::Open);
+    dialog.DefaultExt = QStringLiteral("xlsx");
+    dialog.Filter = Languages().TextOrKey(QStringLiteral("IDS_SPREADSHEETFILTER"));
+    dialog.FileMustExist = true;
+    if (!dialog.Execute(&mainForm))
+        return;
+    TExcelApp app;
+    SpreadsheetError error;
+    QStringList names;
+    if (!app.OpenWorkbook(dialog.FileName, &error) || app.ListWorkbooks(names) == 0) {
+        ShowMessageBox(&mainForm, SpreadsheetRefusalText(dialog.FileName, error), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    {
+        SessionScope session(*project, Languages().TextOrKey(QStringLiteral("IDS_SSREADORTHOGRAPHPROJEKT")));
+        Guarded(&mainForm, [&] { wizard(&mainForm, app, names.first(), 1); });
+    }
+    RefreshWindowsAfterImport(mainForm);
+}
+
 } // namespace
 
 bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &sessionKey, bool refresh)
@@ -79,6 +113,8 @@ void InstallCADImportCommands()
     for (const CADImportAction &action : CADImportActions)
         RegisterShellCommand(QString::fromLatin1(action.Name),
                              [&action](TMainForm &mainForm) { RunCADImportAction(mainForm, action); });
+
+    RegisterShellCommand(QStringLiteral("OrthographAction"), RunSpreadsheetImportAction);
 
     ShellServices services = CurrentShellServices();
     services.ImportCadProject = [](TMainForm &mainForm, const QString &fileName) {

@@ -17,7 +17,7 @@
 #include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/items/forms/CheckViewTexts.h"
 #include "devicedb/items/forms/SelectZipForm.h"
-#include "devicedb/items/forms/ZipArchive.h"
+#include "platform/ZipArchive.h"
 #include "platform/CodePage.h"
 #include "platform/FileFilter.h"
 #include "storage/DeviceDBStore.h"

@@ -8,6 +8,7 @@ struct CADImportStateSlot {
     int Source = ImportFromArchLine;
     QChar Separator = QLatin1Char('/');
     CADImportWizard Wizard;
+    SpreadsheetImportWizard SheetWizard;
 };
 
 } // namespace
@@ -40,4 +41,14 @@ void SetCADImportWizard(CADImportWizard wizard)
 const CADImportWizard &CurrentCADImportWizard()
 {
     return Program().Slot<CADImportStateSlot>().Wizard;
+}
+
+void SetSpreadsheetImportWizard(SpreadsheetImportWizard wizard)
+{
+    Program().Slot<CADImportStateSlot>().SheetWizard = std::move(wizard);
+}
+
+const SpreadsheetImportWizard &CurrentSpreadsheetImportWizard()
+{
+    return Program().Slot<CADImportStateSlot>().SheetWizard;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QObject;
+class TExcelApp;
 
 // What the CAD project import keeps for the whole run.
 
@@ -35,3 +36,11 @@ void SetStructurePathSeparator(QChar separator);
 using CADImportWizard = std::function<void(QObject *owner, const QString &fileName)>;
 void SetCADImportWizard(CADImportWizard wizard);
 const CADImportWizard &CurrentCADImportWizard();
+
+// The CAD import wizard for a workbook of the spreadsheet room list: it
+// creates the wizard, lets it read the workbook (1-based among the open ones)
+// and, when that succeeds, shows it. Installed by the wizard's library.
+using SpreadsheetImportWizard =
+    std::function<void(QObject *owner, TExcelApp &app, const QString &fullName, int workbook)>;
+void SetSpreadsheetImportWizard(SpreadsheetImportWizard wizard);
+const SpreadsheetImportWizard &CurrentSpreadsheetImportWizard();

@@ -4,6 +4,8 @@
 
 #include "ui_ArchLineReadForm.h"
 
+#include "OrthographColsForm.h"
+
 #include "app/dialogs/OverWriteForm.h"
 #include "core/Exception.h"
 #include "core/ListHeaderFormat.h"
@@ -101,6 +103,24 @@ bool TArchLineReadForm::LoadFile(const QString &fileName)
     services.ResetOverwriteAnswers = [] { ResetOverwriteAnswers(); };
     services.InitChoices = [this](TArchLineSource &) { InitChoices(); };
     return ImportCADProject(Source, fileName, services);
+}
+
+bool TArchLineReadForm::ReadProjectElements(TExcelApp &app, const QString &fullName, int workbook)
+{
+    SetImportSource(ImportFromSpreadsheet);
+    SpreadsheetRoomListSettings &settings = CurrentSpreadsheetRoomListSettings();
+    {
+        TOrthographColsForm columns(this, settings);
+        columns.Init(app, fullName, workbook);
+        if (columns.RunPlaced() != QDialog::Accepted)
+            return false;
+    }
+    const ProjectContext &context = *m_context;
+    if (!ReadSpreadsheetRoomList(Source, app, fullName, workbook, settings,
+                                 [&context] { return TArchLineRoom(context.ProjektOptions); }))
+        return false;
+    InitChoices();
+    return true;
 }
 
 // --- the first page

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class TExcelApp;
+
 namespace Ui {
 class TArchLineReadForm;
 }
@@ -39,6 +41,10 @@ public:
     // Reads the file into the source (ImportCADProject); true when the
     // wizard is to be shown.
     bool LoadFile(const QString &fileName);
+    // Reads the room list of a workbook (1-based among the open ones) after
+    // the user confirmed its worksheets and columns; true when the wizard is
+    // to be shown, also when no room was read.
+    bool ReadProjectElements(TExcelApp &app, const QString &fullName, int workbook);
     void InitChoices();
     void BuildRoomTree();
     void SetSourceTexts(int source);

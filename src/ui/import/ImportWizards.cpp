@@ -19,6 +19,12 @@ void InstallImportWizards(std::function<QString(QObject *owner)> databaseFolder)
         if (wizard.LoadFile(fileName))
             wizard.RunPlaced();
     });
+    SetSpreadsheetImportWizard([databaseFolder](QObject *owner, TExcelApp &app, const QString &fullName, int workbook) {
+        TArchLineReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),
+                                 databaseFolder ? databaseFolder(owner) : QString());
+        if (wizard.ReadProjectElements(app, fullName, workbook))
+            wizard.RunPlaced();
+    });
     SetgbXMLImportWizard([databaseFolder](QObject *owner, const QString &fileName) {
         TgbXMLReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),
                               databaseFolder ? databaseFolder(owner) : QString());

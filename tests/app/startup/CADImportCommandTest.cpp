@@ -10,6 +10,8 @@
 #include "core/ItemKinds.h"
 #include "core/ProgramState.h"
 #include "import/cad/CADImport.h"
+#include "import/cad/SpreadsheetRoomList.h"
+#include "platform/Spreadsheet.h"
 #include "storage/ProjectContext.h"
 
 #include <QAction>
@@ -179,6 +181,44 @@ TEST_F(CADImportCommandTest, TheOpenListWindowsShowTheGroupsTheImportMade)
     ASSERT_TRUE(StructureStored());
     EXPECT_TRUE(TreeShows(structures, QStringLiteral("Falak")));
     EXPECT_TRUE(TreeShows(rooms, QStringLiteral("Földszint")));
+}
+
+TEST_F(CADImportCommandTest, TheRoomListCommandReadsAWorkbookFileOrNamesWhyNot)
+{
+    TMainForm &form = Start();
+    int calls = 0;
+    SetSpreadsheetImportWizard([&](QObject *, TExcelApp &app, const QString &fullName, int workbook) {
+        ++calls;
+        SessionWasOpen = Program().Project && Program().Project->SessionOpen();
+        TArchLineSource source;
+        SpreadsheetRoomListSettings settings;
+        Accepted = ReadSpreadsheetRoomList(source, app, fullName, workbook, settings, {});
+        Rooms = int(source.Rooms.size());
+    });
+    const qsizetype before = Program().Project->UndoList().size();
+    FileAnswers << QStringLiteral(KV_TEST_DATA "/spreadsheet/rooms.ods");
+    form.Action(QStringLiteral("OrthographAction"))->trigger();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(SessionWasOpen);
+    EXPECT_TRUE(Accepted);
+    EXPECT_EQ(Rooms, 2);
+    EXPECT_FALSE(Program().Project->SessionOpen());
+    EXPECT_EQ(Program().Project->UndoList().size(), before) << "the wizard wrote nothing";
+
+    // A refused file is named with its fault, and no session is opened.
+    for (const char *file : {"encrypted.xlsx", "bomb.ods"}) {
+        const QString path = QStringLiteral(KV_TEST_DATA "/spreadsheet/") + QLatin1String(file);
+        FileAnswers << path;
+        form.Action(QStringLiteral("OrthographAction"))->trigger();
+        EXPECT_EQ(calls, 1) << file;
+        EXPECT_TRUE(Shown().join(QLatin1Char('\n')).contains(path)) << file;
+    }
+    EXPECT_TRUE(Shown().join(QLatin1Char('\n')).contains(Tr(QStringLiteral("IDS_SHEETENCRYPTED"))));
+    EXPECT_TRUE(Shown().join(QLatin1Char('\n')).contains(Tr(QStringLiteral("IDS_SHEETTOOLARGE"))));
+    // A cancelled file dialog runs nothing.
+    FileAnswers << QString();
+    form.Action(QStringLiteral("OrthographAction"))->trigger();
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace

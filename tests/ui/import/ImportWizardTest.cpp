@@ -3,6 +3,7 @@
 
 #include "ui/import/ArchLineReadForm.h"
 #include "ui/import/gbXMLReadForm.h"
+#include "ui/import/OrthographColsForm.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewAnsiStringForm.h"
@@ -21,6 +22,8 @@
 #include "model/fabric/Panel.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/Room.h"
+#include "platform/Registry.h"
+#include "platform/Spreadsheet.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
@@ -810,4 +813,72 @@ TEST_F(ImportWizardTest, ARCADGroundFloorIsAskedForItsLineLength)
             EXPECT_FLOAT_EQ(boundary.x, 14.0f);
         }
     EXPECT_EQ(floors, 1);
+}
+
+TEST_F(ImportWizardTest, ASpreadsheetRoomListRunsThroughTheColumnDialogAndTheWizard)
+{
+    MappingLibrary library{Structure(QStringLiteral("Falak"), QStringLiteral("Tégla"), 0, 0.3f),
+                           Structure(QString(), QStringLiteral("Ablak"), 10, 1.2f),
+                           Structure(QString(), QStringLiteral("Ajtó"), 11, 2.0f)};
+    MappingRules rules;
+    rules.insert(QStringLiteral("Külső fal"), QStringLiteral("Falak\\Tégla"));
+    rules.insert(QStringLiteral("Belső fal"), QStringLiteral("Falak\\Tégla"));
+    rules.insert(QStringLiteral("Ablak 1"), QStringLiteral("Ablak"));
+    rules.insert(QStringLiteral("Ajtó 1"), QStringLiteral("Ajtó"));
+    WriteMapping(ARCADMappingFile(), library, rules);
+    QTemporaryDir settingsDir;
+    TRegistry::SetBaseFolder(settingsDir.path());
+
+    TExcelApp app;
+    ASSERT_TRUE(app.OpenWorkbook(Fixture("spreadsheet/rooms.xlsx")));
+    QStringList names;
+    app.ListWorkbooks(names);
+    bool shown = false;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *columns = qobject_cast<TOrthographColsForm *>(&dialog);
+        if (!columns)
+            return int(QDialog::Rejected);
+        shown = true;
+        auto *page = columns->findChild<QComboBox *>(QStringLiteral("RoomPageName"));
+        auto *editor = columns->findChild<QTableWidget *>(QStringLiteral("RoomValueListEditor"));
+        EXPECT_EQ(page->currentText(), "Locations");
+        EXPECT_EQ(page->count(), 3);
+        const auto value = [&](int row) { return qobject_cast<QComboBox *>(editor->cellWidget(row, 1)); };
+        EXPECT_EQ(value(0)->currentText(), QString::fromUtf8("C Név")); // the column's title follows its letters
+        EXPECT_EQ(value(5)->currentText(), "-");
+        EXPECT_EQ(value(5)->itemText(0), "-");
+        EXPECT_EQ(value(5)->itemText(2), "B Szint");
+        // Another worksheet refills the editor with its titles; openings
+        // offer no unused column.
+        page->setCurrentIndex(page->findText(QStringLiteral("Walls")));
+        EXPECT_EQ(value(0)->currentText(), "C Location2");
+        page->setCurrentIndex(page->findText(QStringLiteral("Locations")));
+        auto *openings = columns->findChild<QTableWidget *>(QStringLiteral("OpeningValueListEditor"));
+        EXPECT_EQ(qobject_cast<QComboBox *>(openings->cellWidget(0, 1))->itemText(0), "A Type");
+        // The floor comes from column B; picked as the list offers it.
+        value(5)->setCurrentIndex(2);
+        columns->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        return dialog.result();
+    });
+    SessionScope session(project, QStringLiteral("import"));
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.ReadProjectElements(app, names[0], 1));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ImportSource(), int(ImportFromSpreadsheet));
+    ASSERT_EQ(wizard.Source.Rooms.size(), 2u);
+    EXPECT_EQ(wizard.Source.Rooms[0].LevelName, QString::fromUtf8("Földszint"));
+    // The choice is kept in the settings.
+    SpreadsheetRoomListSettings stored;
+    ASSERT_TRUE(stored.Load());
+    EXPECT_EQ(OptionListValue(stored.RoomCols, QStringLiteral("Floor")), "B");
+
+    wizard.findChild<QPushButton *>(QStringLiteral("EndButton"))->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    const qint32 group = project.GetOrCreateGroupPath(ItemCode::RoomGroup, QString::fromUtf8("Földszint"), QLatin1Char('\\'));
+    ASSERT_TRUE(project.FindItem(ItemCode::Room, group, QStringLiteral("Nappali (R1)")));
+    Room room(&options);
+    room.SetNameAndID(QStringLiteral("Nappali (R1)"), project.CurrentItemID());
+    ASSERT_TRUE(room.LoadFromRecord(project));
+    EXPECT_EQ(room.Boundaries.size(), 4u);
+    TRegistry::SetBaseFolder(QString());
 }

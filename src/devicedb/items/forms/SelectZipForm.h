@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZipArchive.h"
+#include "platform/ZipArchive.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/forms/FormTranslation.h"
-#include "devicedb/items/forms/ZipArchive.h"
+#include "platform/ZipArchive.h"
 #include "model/fabric/thermalbridge/reports/GridModelPainter.h"
 #include "platform/CodePage.h"
 #include "platform/HttpClient.h"

@@ -1,6 +1,6 @@
 #include "ZipArchive.h"
 
-#include "platform/CodePage.h"
+#include "CodePage.h"
 
 #include <minizip/unzip.h>
 

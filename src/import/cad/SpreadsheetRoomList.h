@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ArchLineRoom.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class TExcelApp;
+class TExcelSheet;
+struct SpreadsheetError;
+struct TArchLineSource;
+
+// The room list of a survey program kept in a workbook: one worksheet each
+// for rooms, openings and walls, one row per item below a row of column
+// titles. Which worksheet and which columns hold what is set by the user and
+// kept in the settings (ProgramOptions).
+
+// The keys of the three column lists, in the order of their index arrays.
+const QStringList &SpreadsheetRoomKeys();    // Name Type Height Area Volume Floor Flat
+const QStringList &SpreadsheetOpeningKeys(); // Type SubType Location1 Location2 Height Width Compass
+const QStringList &SpreadsheetWallKeys();    // Type Location1 Location2 Height Length Compass Surface
+
+using SpreadsheetColumns = std::array<int, 7>;
+
+// The four option lists ("name=value,name=value") and the column indexes
+// read from them; one for the program run.
+struct SpreadsheetRoomListSettings {
+    QString Sheets;
+    QString RoomCols;
+    QString OpeningCols;
+    QString WallCols;
+    SpreadsheetColumns RoomColumns{};
+    SpreadsheetColumns OpeningColumns{};
+    SpreadsheetColumns WallColumns{};
+
+    SpreadsheetRoomListSettings();
+    // Reads the four lists from the settings, a missing one taking its
+    // default; false, leaving the lists, when the settings cannot be opened.
+    bool Load();
+    // Writes the four lists; false when the settings cannot be opened.
+    bool Save() const;
+
+    // Each fills its indexes in key order and returns false at the first key
+    // whose value is empty (the later indexes keep theirs).
+    bool ReadRoomColumns();
+    bool ReadOpeningColumns();
+    bool ReadWallColumns();
+};
+
+SpreadsheetRoomListSettings &CurrentSpreadsheetRoomListSettings();
+
+// The value of a key in an option list; empty when the key is missing.
+QString OptionListValue(const QString &list, const QString &key);
+// The list with the key set to the value, replaced or appended.
+QString SetOptionListValue(const QString &list, const QString &key, const QString &value);
+
+// One row of each worksheet (row 0 holds the titles); false ends the
+// worksheet: an empty name or type, a number that does not parse, a column
+// that is not set.
+bool ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int row, const SpreadsheetColumns &columns);
+bool ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, const TExcelSheet &sheet, int row,
+                               const SpreadsheetColumns &columns, std::vector<TArchLineRoom> &rooms);
+bool ReadSpreadsheetWallRow(TArchLineBoundary &wall, const TExcelSheet &sheet, int row,
+                            const SpreadsheetColumns &columns, std::vector<TArchLineRoom> &rooms);
+
+// Reads the rooms, then the openings and walls, of a 1-based workbook into
+// the source, and numbers the surfaces by their structure names. False when
+// a kind's column list is incomplete (the kinds read before stay).
+// newRoom gives each room record its defaults.
+bool ReadSpreadsheetRoomList(TArchLineSource &source, TExcelApp &app, const QString &fileName, int workbook,
+                             SpreadsheetRoomListSettings &settings,
+                             const std::function<TArchLineRoom()> &newRoom);
+
+// The message of a refused workbook: the file's name and what is wrong.
+QString SpreadsheetRefusalText(const QString &fileName, const SpreadsheetError &error);

@@ -1,0 +1,169 @@
+// The room list of a survey program read from a workbook into the CAD
+// wizard's records, with the worksheet and column settings.
+
+#include "import/cad/CADImport.h"
+#include "import/cad/CADImportState.h"
+#include "import/cad/SpreadsheetRoomList.h"
+#include "platform/Registry.h"
+#include "platform/Spreadsheet.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QString RoomListFixture(const char *name)
+{
+    return QStringLiteral(KV_TEST_DATA "/spreadsheet/") + QLatin1String(name);
+}
+
+struct ReadResult {
+    bool Read = false;
+    TArchLineSource Source;
+};
+
+ReadResult ReadRoomList(const char *fixture, SpreadsheetRoomListSettings settings)
+{
+    TExcelApp app;
+    EXPECT_TRUE(app.OpenWorkbook(RoomListFixture(fixture)));
+    QStringList names;
+    app.ListWorkbooks(names);
+    ReadResult result;
+    result.Read = ReadSpreadsheetRoomList(result.Source, app, names.value(0), 1, settings, {});
+    return result;
+}
+
+} // namespace
+
+TEST(SpreadsheetRoomList, ReadsRoomsOpeningsAndWallsWithTheDefaultColumns)
+{
+    for (const char *fixture : {"rooms.xlsx", "rooms.ods"}) {
+        SCOPED_TRACE(fixture);
+        SetImportSource(ImportFromArchLine);
+        const ReadResult r = ReadRoomList(fixture, SpreadsheetRoomListSettings());
+        ASSERT_TRUE(r.Read);
+        EXPECT_EQ(ImportSource(), ImportFromSpreadsheet);
+        ASSERT_EQ(r.Source.Rooms.size(), 2u);
+        const TArchLineRoom &r1 = r.Source.Rooms[0];
+        const TArchLineRoom &r2 = r.Source.Rooms[1];
+        EXPECT_EQ(r1.ItemName, "R1");
+        EXPECT_EQ(r1.ID, "R1");
+        EXPECT_EQ(r1.RoomFunction, "Nappali");
+        EXPECT_FLOAT_EQ(r1.RoomHeight, 2.7f);
+        EXPECT_FLOAT_EQ(r1.RoomArea, 20.5f);
+        EXPECT_FLOAT_EQ(r1.RoomVolume, 55.35f);
+        EXPECT_EQ(r1.LevelName, ""); // Floor is "-"
+        EXPECT_EQ(r2.ItemName, "R2");         // trimmed
+        EXPECT_FLOAT_EQ(r2.RoomHeight, 2.6f); // decimal comma
+        EXPECT_FLOAT_EQ(r2.RoomVolume, 20.8f); // an expression
+
+        // The opening of room R9 is dropped, the "door" row ends the
+        // openings and the wall without a type ends the walls.
+        ASSERT_EQ(r1.Boundaries.size(), 4u);
+        EXPECT_TRUE(r2.Boundaries.empty());
+        const struct {
+            qint16 Kind;
+            const char *Name;
+            const char *OtherSide;
+            float Area;
+            qint16 Compass;
+        } expected[] = {{ArchLineWindow, "Ablak 1", "-1", 1.8f, 180},
+                        {ArchLineDoor, "Ajtó 1", "R2", 2.1f * 0.9f, 90},
+                        {ArchLineWall, "Külső fal", "-1", 13.5f, 180},
+                        {ArchLineWall, "Belső fal", "R2", 10.8f, 90}};
+        for (size_t i = 0; i < 4; ++i) {
+            const TArchLineBoundary &b = r1.Boundaries[i];
+            EXPECT_EQ(b.Kind, expected[i].Kind) << i;
+            EXPECT_EQ(b.Name, QString::fromUtf8(expected[i].Name)) << i;
+            EXPECT_EQ(b.OtherSideRoomID, expected[i].OtherSide) << i;
+            EXPECT_NEAR(b.Area, expected[i].Area, 1e-5) << i;
+            EXPECT_EQ(b.Compass, expected[i].Compass) << i;
+            EXPECT_EQ(b.Gradient, 90) << i;
+            EXPECT_EQ(b.Number, qint32(i)) << i;
+            EXPECT_TRUE(b.ID.isEmpty()) << i;
+        }
+        EXPECT_FLOAT_EQ(r1.Boundaries[2].x, 5);
+        EXPECT_FLOAT_EQ(r1.Boundaries[2].y, 2.7f);
+        EXPECT_EQ(r.Source.StructureNames.size(), 4);
+    }
+}
+
+TEST(SpreadsheetRoomList, FollowsTheWorksheetAndColumnSettings)
+{
+    struct Case {
+        const char *Name;
+        const char *List; // which list is changed
+        const char *Key;
+        const char *Value;
+        bool Read;
+        int Rooms;
+        int Surfaces; // of the first room
+        const char *Level;
+    };
+    const Case cases[] = {
+        {"no rooms worksheet", "Sheets", "Rooms", "Helyiségek", true, 0, 0, ""},
+        {"an opening column unset", "Openings", "Width", "-", true, 2, 2, ""},
+        {"a room key empty", "Rooms", "Name", "", false, 0, 0, ""},
+        {"an opening key empty", "Openings", "Compass", "", false, 2, 0, ""},
+        {"the floor column used", "Rooms", "Floor", "b", true, 2, 4, "Földszint"},
+        {"two letters", "Rooms", "Volume", "AB", true, 0, 0, ""}, // an empty volume cell ends the rooms
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SpreadsheetRoomListSettings settings;
+        QString &list = QLatin1String(c.List) == QLatin1String("Sheets") ? settings.Sheets
+                        : QLatin1String(c.List) == QLatin1String("Rooms") ? settings.RoomCols
+                                                                          : settings.OpeningCols;
+        list = SetOptionListValue(list, QLatin1String(c.Key), QString::fromUtf8(c.Value));
+        const ReadResult r = ReadRoomList("rooms.xlsx", settings);
+        EXPECT_EQ(r.Read, c.Read);
+        ASSERT_EQ(int(r.Source.Rooms.size()), c.Rooms);
+        if (c.Rooms > 0) {
+            EXPECT_EQ(int(r.Source.Rooms[0].Boundaries.size()), c.Surfaces);
+            EXPECT_EQ(r.Source.Rooms[0].LevelName, QString::fromUtf8(c.Level));
+        }
+    }
+}
+
+TEST(SpreadsheetRoomList, OptionListsAndTheirLastingStore)
+{
+    EXPECT_EQ(SetOptionListValue(QStringLiteral("A=1,B=2"), QStringLiteral("B"), QStringLiteral("3")), "A=1,B=3");
+    EXPECT_EQ(SetOptionListValue(QStringLiteral("A=1"), QStringLiteral("C"), QStringLiteral("x")), "A=1,C=x");
+    EXPECT_EQ(OptionListValue(QStringLiteral("A=1,AB=2"), QStringLiteral("AB")), "2");
+    EXPECT_EQ(OptionListValue(QStringLiteral("A=1"), QStringLiteral("B")), "");
+
+    SpreadsheetRoomListSettings defaults;
+    EXPECT_EQ(defaults.RoomColumns, (SpreadsheetColumns{2, 0, 3, 6, 12, -1, -1}));
+    EXPECT_EQ(defaults.OpeningColumns, (SpreadsheetColumns{0, 1, 3, 4, 6, 7, 8}));
+    EXPECT_EQ(defaults.WallColumns, (SpreadsheetColumns{13, 1, 2, 3, 4, 6, 10}));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TRegistry::SetBaseFolder(dir.path());
+    SpreadsheetRoomListSettings stored;
+    stored.RoomCols = QStringLiteral("Changed");
+    ASSERT_TRUE(stored.Load());
+    EXPECT_EQ(stored.RoomCols, defaults.RoomCols) << "a missing value takes its default";
+    stored.WallCols = SetOptionListValue(stored.WallCols, QStringLiteral("Type"), QStringLiteral("M"));
+    ASSERT_TRUE(stored.Save());
+    SpreadsheetRoomListSettings again;
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.WallCols, stored.WallCols);
+    ASSERT_TRUE(again.ReadWallColumns());
+    EXPECT_EQ(again.WallColumns[0], 12);
+    TRegistry::SetBaseFolder(QString());
+}
+
+TEST(SpreadsheetRoomList, TheRefusalNamesTheFileAndTheFault)
+{
+    TExcelApp app;
+    SpreadsheetError error;
+    const QString file = RoomListFixture("encrypted.ods");
+    ASSERT_FALSE(app.OpenWorkbook(file, &error));
+    const QString text = SpreadsheetRefusalText(file, error);
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("encrypted"))) << text.toStdString();
+}
