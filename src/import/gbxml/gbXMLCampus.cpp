@@ -1,6 +1,8 @@
 #include "gbXMLMain.h"
 
 #include "core/DebugFlags.h"
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "model/fabric/Panel.h"
 
 #include <polyclipping/clipper.hpp>
@@ -206,6 +208,15 @@ void gbXMLSpace::Read(const XmlNode &node, gbXMLMain &model)
         if (name == QLatin1String("Area")) {
             if (const auto v = Number(c))
                 Area = model.ConvertArea(*v, QString());
+            // Some exporters write a space's area with a sign; a room of a
+            // negative floor area would turn its loads round, so its size is
+            // taken and the user is told.
+            if (Area < 0) {
+                Area = -Area;
+                model.AddProblem(QStringLiteral("IDS_GBXMLNEGATIVEAREA"), QString(),
+                                 SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_GBXMLNEGATIVEAREA")), {id}),
+                                 QStringLiteral("IDS_GBXMLMOREROOMS"));
+            }
         } else if (name == QLatin1String("Volume")) {
             if (const auto v = Number(c))
                 Volume = model.ConvertVolume(*v, QString());

@@ -147,15 +147,15 @@ protected:
         Building b(&options);
         b.SetNameAndID(building, project->CurrentItemID());
         ASSERT_TRUE(b.LoadFromRecord(*project));
-        // The building holds the sums of its rooms at once (one export
-        // declares negative areas for some spaces: the sums take them as
-        // they are).
+        // The building holds the sums of its rooms at once; a space whose
+        // area the file gives with a sign is a room of its size.
         double area = 0;
         for (const Reference &r : after) {
             ASSERT_TRUE(project->FindItem(ItemCode::Room, r.GroupID, r.Name));
             Room room(&options);
             room.SetNameAndID(r.Name, r.ID);
             ASSERT_TRUE(room.LoadFromRecord(*project));
+            EXPECT_GE(room.Area, 0.0f) << r.Name.toStdString();
             if (room.BuildingRefID == b.GetID())
                 area += room.Area;
         }
@@ -189,6 +189,12 @@ TEST_F(gbXMLEveryFileImportTest, EveryShippedExportImportsIntoTheSampleAndIntoAN
             for (const gbXMLBuilding &b : count.Campus.Buildings)
                 spaces += b.GetSpaceCount();
             ASSERT_GT(spaces, 0);
+            // One export declares three spaces' areas negative: the reader
+            // says so once, with the count of the others.
+            const bool negative = std::string(name) == "box-shape-8000area-3flr-0deg.xml";
+            count.FinishProblems();
+            EXPECT_EQ(count.Errors.filter(QStringLiteral("negatív")).size(), negative ? 1 : 0)
+                << count.Errors.join(QLatin1Char('\n')).toStdString();
             Import(file, spaces);
             Program().Project = nullptr;
             project.reset();
