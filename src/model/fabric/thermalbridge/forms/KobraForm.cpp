@@ -1267,9 +1267,17 @@ void TKobraForm::PaintBoxMouseDown(Qt::MouseButton button, int x, int y)
                m_model.AddBorderConditionFromDrawnPoints(BorderConditionName->text(),
                                                          qint16(BorderConditionType->currentIndex()),
                                                          Temperature->text(), Alpha->text())) {
+        // The adiabatic condition may be appended after it.
+        const qint16 drawn = qint16(m_model.BorderConditions.size() - 1);
         m_model.InsertPointsOnAreaSides();
         std::vector<qint16> outer;
         m_model.AssignOuterEdges(outer);
+        // The face between the two clicks is the one meant, whichever end was
+        // clicked first.
+        if (m_model.OrientBorderCondition(drawn)) {
+            outer.clear();
+            m_model.AssignOuterEdges(outer);
+        }
         m_model.Calculate();
         FillBorderConditions();
         CreateBorderConditionCheckBox->setChecked(false);
