@@ -74,14 +74,18 @@ void WriteAgrosMaterial(const TAgrosMaterial &material, QByteArray &out)
 
 void WriteAgrosBoundary(const TAgrosBoundary &boundary, QByteArray &out)
 {
-    const double kelvin = double(boundary.Temperature) + 273.15;
+    // An adiabatic boundary has no surroundings: a coefficient left in its
+    // record from an earlier kind would make it a convective face.
+    const bool adiabatic = boundary.Kind == GMBorderKind::Neumann;
+    const float alpha = adiabatic ? 0.0f : boundary.Alpha;
+    const double kelvin = (adiabatic ? 0.0 : double(boundary.Temperature)) + 273.15;
     AppendAgrosLine(out,
                     QStringLiteral("heat.add_boundary(\"%s\", \"heat_heat_flux\", {\"heat_heat_flux\" : 0, "
                                    "\"heat_convection_heat_transfer_coefficient\" : %6.4f, "
                                    "\"heat_convection_external_temperature\" : %6.2f, "
                                    "\"heat_radiation_emissivity\" : 0, \"heat_radiation_ambient_temperature\" : "
                                    "%6.2f})\r\n"),
-                    {boundary.Name, boundary.Alpha, kelvin, kelvin});
+                    {boundary.Name, alpha, kelvin, kelvin});
 }
 
 void WriteAgrosEdge(const TAgrosEdge &edge, QByteArray &out, const std::vector<TAgrosBoundary> *boundaries)

@@ -271,3 +271,32 @@ TEST_F(AgrosScriptTest, ScriptRunsToItsEndInTheStandIn)
     EXPECT_EQ(view.value(QStringLiteral("scalar_view_parameters")).toObject().value(QStringLiteral("range_min")).toDouble(), -15.0);
     EXPECT_EQ(view.value(QStringLiteral("scalar_view_parameters")).toObject().value(QStringLiteral("range_max")).toDouble(), 20.0);
 }
+
+TEST_F(AgrosScriptTest, AnAdiabaticBoundaryHasNoSurroundingsWhateverItsRecordHolds)
+{
+    // The values a condition keeps from an earlier kind: only outside and
+    // inside ones are convective.
+    const struct {
+        qint16 Kind;
+        const char *Alpha;
+        const char *Kelvin;
+    } cases[] = {{GMBorderKind::Outside, "25.0000", "258.15"},
+                 {GMBorderKind::Inside, "25.0000", "258.15"},
+                 {GMBorderKind::Neumann, "0.0000", "273.15"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Kind);
+        QByteArray line;
+        WriteAgrosBoundary(TAgrosBoundary(QStringLiteral("perem"), -15.0f, 25.0f, c.Kind), line);
+        EXPECT_EQ(line, ScriptBoundaryLine("perem", c.Alpha, c.Kelvin) + "\r\n");
+    }
+
+    // Through the model: a condition turned adiabatic after it was drawn.
+    TGridModel m = ScriptJunction();
+    m.BorderConditions[2].t = -15;
+    m.BorderConditions[2].alpha = 25;
+    const QString path = m_dir.filePath(QStringLiteral("adiabatic.py"));
+    m.WriteAgrosScript(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(ScriptBoundaryLine("Neumann", "0.0000", "273.15")));
+}
