@@ -144,10 +144,18 @@ QByteArray TAgrosScript::Bytes() const
             tInner = Boundaries[k].Temperature;
         }
     }
-    // Without both sides the script has no temperature difference to divide
-    // by, and Agros2D would show a meaningless value.
-    if (outer.empty() || inner.empty())
-        throw Exception(AgrosText("IDS_AGROSNOINSIDEOUTSIDE"));
+    // Without an edge on each side the script has no temperature difference
+    // to divide by, or integrates the heat flow over nothing: Agros2D would
+    // print a meaningless value.
+    const auto onSomeEdge = [this](const std::vector<size_t> &kinds) {
+        return std::any_of(Edges.begin(), Edges.end(), [&](const TAgrosEdge &e) {
+            return e.Boundary >= 0 && std::find(kinds.begin(), kinds.end(), size_t(e.Boundary)) != kinds.end();
+        });
+    };
+    if (!onSomeEdge(outer))
+        throw Exception(AgrosText("IDS_GRIDNOOUTSIDEEDGE"));
+    if (!onSomeEdge(inner))
+        throw Exception(AgrosText("IDS_GRIDNOINSIDEEDGE"));
 
     QByteArray out = AgrosScriptPart(1);
     out += "\r\n# materials\r\n";
@@ -238,5 +246,10 @@ void WriteAgrosScriptFile(const QString &fileName, const QByteArray &bytes)
 
 void TGridModel::WriteAgrosScript(const QString &fileName) const
 {
-    WriteAgrosScriptFile(fileName, BuildAgrosScript(*this).Bytes());
+    const QByteArray bytes = BuildAgrosScript(*this).Bytes();
+    // Without the flanking elements' U times length the printed Psi is the
+    // whole coupling coefficient, which looks like a result and is not one.
+    if (UValues.empty())
+        throw Exception(AgrosText("IDS_GRIDNOUSECTION"));
+    WriteAgrosScriptFile(fileName, bytes);
 }

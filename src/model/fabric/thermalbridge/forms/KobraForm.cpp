@@ -716,6 +716,11 @@ void TKobraForm::SaveAgrosScript(const QString &fileName)
     TakeGridValues();
     m_model.Calculate();
     m_model.WriteAgrosScript(fileName);
+    ShowMessageBox(this,
+                   Languages()
+                       .TextOrKey(QStringLiteral("IDS_AGROSSCRIPTSAVED"))
+                       .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName)),
+                   MB_ICONINFORMATION | MB_OK);
 }
 
 void TKobraForm::CreateModeClick()

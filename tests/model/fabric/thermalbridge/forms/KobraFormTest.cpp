@@ -334,6 +334,16 @@ TEST_F(KobraFormTest, LayoutsRoundTripThroughXmlAndGiveTheScript)
         form.ModelName->setText(QStringLiteral("Sarok"));
         form.SaveLayout(layout);
         form.SaveAgrosScript(script);
+        // The user is told what to do with the file.
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("kész: ") + QDir::toNativeSeparators(script));
+
+        // A model that cannot give a Psi is refused, and nothing is written.
+        form.Model().UValues.clear();
+        const QString refused = Path(QStringLiteral("refused.py"));
+        EXPECT_THROW(form.SaveAgrosScript(refused), Exception);
+        EXPECT_FALSE(QFile::exists(refused));
+        EXPECT_EQ(m_prompts.Messages.size(), 1);
     }
     Panel other;
     TKobraForm loaded(nullptr, &other);
