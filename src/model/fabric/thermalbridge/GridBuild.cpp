@@ -352,3 +352,11 @@ bool TGridModel::OrientBorderCondition(qint16 index)
     std::swap(b.p1y, b.p2y);
     return true;
 }
+
+bool TGridModel::HasEdgeOfKind(qint16 kind) const
+{
+    return std::any_of(Edges.begin(), Edges.end(), [&](const TGMEdge &e) {
+        return e.BorderCondition >= 0 && size_t(e.BorderCondition) < BorderConditions.size() &&
+               BorderConditions[size_t(e.BorderCondition)].type == kind;
+    });
+}

@@ -275,6 +275,8 @@ public:
     // the only one that reaches. Needs the outer edges assigned; true when
     // swapped (assign them again then).
     bool OrientBorderCondition(qint16 index);
+    // True when some edge carries a condition of the kind.
+    bool HasEdgeOfKind(qint16 kind) const;
 };
 
 // The 65 hatch codes in the editor's order; each is drawn with the 8 x 8

@@ -1180,6 +1180,14 @@ void TKobraForm::GenerateAUItemsClick()
     m_model.GenerateUSections(outer);
     m_model.Calculate();
     FillUValues();
+    if (!m_model.UValues.empty())
+        return;
+    // A section is a run of adiabatic edges from an outside to an inside
+    // edge: say which of these the model lacks.
+    const char *missing = !m_model.HasEdgeOfKind(GMBorderKind::Outside)  ? "IDS_GRIDUSECTIONNOOUTSIDE"
+                          : !m_model.HasEdgeOfKind(GMBorderKind::Inside) ? "IDS_GRIDUSECTIONNOINSIDE"
+                                                                         : "IDS_GRIDUSECTIONNORUN";
+    ShowMessageBox(this, Languages().TextOrKey(QString::fromLatin1(missing)), MB_ICONEXCLAMATION | MB_OK);
 }
 
 void TKobraForm::ModifyAUEdgesCheckBoxClick()

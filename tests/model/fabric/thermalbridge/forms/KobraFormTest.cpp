@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -320,6 +321,62 @@ TEST_F(KobraFormTest, ADrawnConditionCoversTheFaceBetweenTheClicksInEitherOrder)
         ASSERT_EQ(m.BorderConditions.size(), 3u);
         EXPECT_EQ(KobraEdgesOf(m, 0), (Ends{{0, 0, 0, 3}}));
         EXPECT_EQ(KobraEdgesOf(m, 2), (Ends{{2, 0, 2, 1}}));
+    }
+}
+
+TEST_F(KobraFormTest, TheUSectionsOfADrawnJunctionAndWhyThereAreNone)
+{
+    // The outer face outside, the wall's inner face above the slab inside:
+    // the wall's cut (insulation and concrete) runs along the top between
+    // them.
+    Panel panel;
+    panel.GridModel = KobraWallSlab();
+    TKobraForm form(nullptr, &panel);
+    form.CreateMode->click();
+    KobraDrawCondition(form, QStringLiteral("Kinti levegő"), GMBorderKind::Outside, QStringLiteral("-15"),
+                       QStringLiteral("25"), QPointF(0, 0), QPointF(0, 800));
+    KobraDrawCondition(form, QStringLiteral("Belső levegő"), GMBorderKind::Inside, QStringLiteral("20"),
+                       QStringLiteral("7.7"), QPointF(400, 0), QPointF(400, 300));
+    form.PageControl1->setCurrentWidget(form.UTabSheet);
+    form.GenerateAUItems->click();
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    ASSERT_FALSE(form.Model().UValues.empty());
+    EXPECT_EQ(form.UValues->topLevelItemCount(), int(form.Model().UValues.size()));
+    const auto wall = std::find_if(form.Model().UValues.begin(), form.Model().UValues.end(), [](const TGMU &u) {
+        return u.Layers.size() == 2 && u.Layers[0].area == 0 && u.Layers[1].area == 1;
+    });
+    ASSERT_NE(wall, form.Model().UValues.end());
+    EXPECT_NEAR(wall->UValue, 1 / (1 / 25.0 + 1 / 7.7 + 0.1 / 0.039 + 0.3 / 2.3), 1e-4);
+    EXPECT_NEAR(wall->Length, 0.3, 1e-6) << "along the inside face";
+
+    // Without what a section needs, the button says what is missing.
+    const auto withConditions = [](std::vector<TGMBorderCondition> conditions) {
+        TGridModel m = KobraWallSlab();
+        m.BorderConditions = std::move(conditions);
+        return m;
+    };
+    const TGMBorderCondition outside(QStringLiteral("külső"), GMBorderKind::Outside, -15, 25, {{0, 3}, {0, 0}});
+    const TGMBorderCondition insideRest(QStringLiteral("belső"), GMBorderKind::Inside, 20, 8, {{0, 0}, {0, 3}});
+    const struct {
+        const char *Name;
+        TGridModel Model;
+        const char *Key;
+    } cases[] = {
+        {"no condition", withConditions({}), "IDS_GRIDUSECTIONNOOUTSIDE"},
+        {"outside only", withConditions({outside}), "IDS_GRIDUSECTIONNOINSIDE"},
+        {"no adiabatic edge between", withConditions({outside, insideRest}), "IDS_GRIDUSECTIONNORUN"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_prompts.Messages.clear();
+        Panel other;
+        other.GridModel = c.Model;
+        TKobraForm empty(nullptr, &other);
+        empty.CreateMode->click();
+        empty.GenerateAUItems->click();
+        EXPECT_TRUE(empty.Model().UValues.empty());
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_EQ(m_prompts.Messages[0].Text, QString::fromLatin1(c.Key));
     }
 }
 
