@@ -74,14 +74,18 @@ void WriteAgrosMaterial(const TAgrosMaterial &material, QByteArray &out)
 
 void WriteAgrosBoundary(const TAgrosBoundary &boundary, QByteArray &out)
 {
-    const double kelvin = double(boundary.Temperature) + 273.15;
+    // An adiabatic boundary has no surroundings: a coefficient left in its
+    // record from an earlier kind would make it a convective face.
+    const bool adiabatic = boundary.Kind == GMBorderKind::Neumann;
+    const float alpha = adiabatic ? 0.0f : boundary.Alpha;
+    const double kelvin = (adiabatic ? 0.0 : double(boundary.Temperature)) + 273.15;
     AppendAgrosLine(out,
                     QStringLiteral("heat.add_boundary(\"%s\", \"heat_heat_flux\", {\"heat_heat_flux\" : 0, "
                                    "\"heat_convection_heat_transfer_coefficient\" : %6.4f, "
                                    "\"heat_convection_external_temperature\" : %6.2f, "
                                    "\"heat_radiation_emissivity\" : 0, \"heat_radiation_ambient_temperature\" : "
                                    "%6.2f})\r\n"),
-                    {boundary.Name, boundary.Alpha, kelvin, kelvin});
+                    {boundary.Name, alpha, kelvin, kelvin});
 }
 
 void WriteAgrosEdge(const TAgrosEdge &edge, QByteArray &out, const std::vector<TAgrosBoundary> *boundaries)
@@ -140,10 +144,18 @@ QByteArray TAgrosScript::Bytes() const
             tInner = Boundaries[k].Temperature;
         }
     }
-    // Without both sides the script has no temperature difference to divide
-    // by, and Agros2D would show a meaningless value.
-    if (outer.empty() || inner.empty())
-        throw Exception(AgrosText("IDS_AGROSNOINSIDEOUTSIDE"));
+    // Without an edge on each side the script has no temperature difference
+    // to divide by, or integrates the heat flow over nothing: Agros2D would
+    // print a meaningless value.
+    const auto onSomeEdge = [this](const std::vector<size_t> &kinds) {
+        return std::any_of(Edges.begin(), Edges.end(), [&](const TAgrosEdge &e) {
+            return e.Boundary >= 0 && std::find(kinds.begin(), kinds.end(), size_t(e.Boundary)) != kinds.end();
+        });
+    };
+    if (!onSomeEdge(outer))
+        throw Exception(AgrosText("IDS_GRIDNOOUTSIDEEDGE"));
+    if (!onSomeEdge(inner))
+        throw Exception(AgrosText("IDS_GRIDNOINSIDEEDGE"));
 
     QByteArray out = AgrosScriptPart(1);
     out += "\r\n# materials\r\n";
@@ -234,5 +246,10 @@ void WriteAgrosScriptFile(const QString &fileName, const QByteArray &bytes)
 
 void TGridModel::WriteAgrosScript(const QString &fileName) const
 {
-    WriteAgrosScriptFile(fileName, BuildAgrosScript(*this).Bytes());
+    const QByteArray bytes = BuildAgrosScript(*this).Bytes();
+    // Without the flanking elements' U times length the printed Psi is the
+    // whole coupling coefficient, which looks like a result and is not one.
+    if (UValues.empty())
+        throw Exception(AgrosText("IDS_GRIDNOUSECTION"));
+    WriteAgrosScriptFile(fileName, bytes);
 }

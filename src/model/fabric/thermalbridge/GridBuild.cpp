@@ -5,6 +5,8 @@
 #include "core/ProgramState.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -66,6 +68,40 @@ bool BuildRemoveUnusedLines(std::vector<float> &distances, std::vector<TGMPoint>
         removed = true;
     }
     return removed;
+}
+
+// The length (mm) of the chain of outer edges a condition from start to end
+// would cover, walked as the condition is laid on; none when the walk does
+// not reach end.
+std::optional<float> BuildChainLength(const std::vector<TGMPoint> &points, const std::vector<TGMEdge> &edges,
+                                      qint32 start, qint32 end)
+{
+    std::vector<qint32> visited{start};
+    qint32 current = start;
+    float length = 0;
+    while (current != end) {
+        auto edge = std::find_if(edges.begin(), edges.end(),
+                                 [&](const TGMEdge &e) { return e.from == current && e.BorderCondition >= 0; });
+        if (edge == edges.end() || edge->to < 0 || size_t(edge->to) >= points.size())
+            return std::nullopt;
+        const TGMFloatPoint &a = points[size_t(current)].Position;
+        const TGMFloatPoint &b = points[size_t(edge->to)].Position;
+        length += std::hypot(b.x - a.x, b.y - a.y);
+        current = edge->to;
+        if (std::find(visited.begin(), visited.end(), current) != visited.end())
+            return std::nullopt;
+        visited.push_back(current);
+    }
+    return length;
+}
+
+qint32 BuildPointAt(const std::vector<TGMPoint> &points, qint32 x, qint32 y)
+{
+    qint32 found = -1;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (points[i].x == x && points[i].y == y)
+            found = qint32(i);
+    return found;
 }
 
 } // namespace
@@ -294,4 +330,33 @@ bool TGridModel::AddBorderConditionFromDrawnPoints(const QString &name, qint16 k
     BorderConditions.emplace_back(name, kind, t, alpha, drawn);
     Calculate();
     return true;
+}
+
+bool TGridModel::OrientBorderCondition(qint16 index)
+{
+    if (index < 0 || size_t(index) >= BorderConditions.size())
+        return false;
+    TGMBorderCondition &b = BorderConditions[size_t(index)];
+    if (b.type != GMBorderKind::Outside && b.type != GMBorderKind::Inside)
+        return false;
+    const qint32 first = BuildPointAt(Points, b.p1x, b.p1y);
+    const qint32 second = BuildPointAt(Points, b.p2x, b.p2y);
+    if (first < 0 || second < 0 || first == second)
+        return false;
+    CalculatePointPositions();
+    const std::optional<float> forward = BuildChainLength(Points, Edges, first, second);
+    const std::optional<float> backward = BuildChainLength(Points, Edges, second, first);
+    if (!backward || (forward && *forward <= *backward))
+        return false;
+    std::swap(b.p1x, b.p2x);
+    std::swap(b.p1y, b.p2y);
+    return true;
+}
+
+bool TGridModel::HasEdgeOfKind(qint16 kind) const
+{
+    return std::any_of(Edges.begin(), Edges.end(), [&](const TGMEdge &e) {
+        return e.BorderCondition >= 0 && size_t(e.BorderCondition) < BorderConditions.size() &&
+               BorderConditions[size_t(e.BorderCondition)].type == kind;
+    });
 }

@@ -268,6 +268,15 @@ public:
     bool AddAreaFromDrawnPoints(const QString &name, const QString &conductivityText, const QString &hatch);
     bool AddBorderConditionFromDrawnPoints(const QString &name, qint16 kind, const QString &tText,
                                            const QString &alphaText);
+    // A condition covers the outline from its first end point to its second
+    // in the outline's direction, which the user drawing two points cannot
+    // see: the ends of the condition at index are swapped when the chain the
+    // other way round is the shorter (the face between the two clicks), or
+    // the only one that reaches. Needs the outer edges assigned; true when
+    // swapped (assign them again then).
+    bool OrientBorderCondition(qint16 index);
+    // True when some edge carries a condition of the kind.
+    bool HasEdgeOfKind(qint16 kind) const;
 };
 
 // The 65 hatch codes in the editor's order; each is drawn with the 8 x 8

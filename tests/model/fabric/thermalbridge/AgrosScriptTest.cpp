@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <functional>
 #include <string>
 
 namespace {
@@ -189,13 +190,15 @@ TEST_F(AgrosScriptTest, RecordsFromTheModel)
     outsideOnly.BorderConditions[1].type = GMBorderKind::Neumann;
     EXPECT_THROW(BuildAgrosScript(outsideOnly).Bytes(), Exception);
 
-    // An edge pointing past the conditions: nothing is written.
-    TGridModel broken = m;
+    // An edge pointing past the conditions: nothing is written. (Both on
+    // the junction with its U sections, which the writer would refuse for
+    // want of them otherwise.)
+    TGridModel broken = ScriptJunction();
     broken.Edges[1].BorderCondition = 9;
     const QString path = m_dir.filePath(QStringLiteral("broken.py"));
     EXPECT_THROW(broken.WriteAgrosScript(path), Exception);
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_THROW(m.WriteAgrosScript(m_dir.filePath(QStringLiteral("no/such/folder/x.py"))), Exception);
+    EXPECT_THROW(ScriptJunction().WriteAgrosScript(m_dir.filePath(QStringLiteral("no/such/folder/x.py"))), Exception);
 
     // Line writers on their own: without a boundary list the index is the
     // name; a point at (250, 100) mm lies at 0.25, -0.1 m.
@@ -270,4 +273,70 @@ TEST_F(AgrosScriptTest, ScriptRunsToItsEndInTheStandIn)
     const QJsonObject view = record.value(QStringLiteral("view")).toObject();
     EXPECT_EQ(view.value(QStringLiteral("scalar_view_parameters")).toObject().value(QStringLiteral("range_min")).toDouble(), -15.0);
     EXPECT_EQ(view.value(QStringLiteral("scalar_view_parameters")).toObject().value(QStringLiteral("range_max")).toDouble(), 20.0);
+}
+
+TEST_F(AgrosScriptTest, AnAdiabaticBoundaryHasNoSurroundingsWhateverItsRecordHolds)
+{
+    // The values a condition keeps from an earlier kind: only outside and
+    // inside ones are convective.
+    const struct {
+        qint16 Kind;
+        const char *Alpha;
+        const char *Kelvin;
+    } cases[] = {{GMBorderKind::Outside, "25.0000", "258.15"},
+                 {GMBorderKind::Inside, "25.0000", "258.15"},
+                 {GMBorderKind::Neumann, "0.0000", "273.15"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Kind);
+        QByteArray line;
+        WriteAgrosBoundary(TAgrosBoundary(QStringLiteral("perem"), -15.0f, 25.0f, c.Kind), line);
+        EXPECT_EQ(line, ScriptBoundaryLine("perem", c.Alpha, c.Kelvin) + "\r\n");
+    }
+
+    // Through the model: a condition turned adiabatic after it was drawn.
+    TGridModel m = ScriptJunction();
+    m.BorderConditions[2].t = -15;
+    m.BorderConditions[2].alpha = 25;
+    const QString path = m_dir.filePath(QStringLiteral("adiabatic.py"));
+    m.WriteAgrosScript(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(ScriptBoundaryLine("Neumann", "0.0000", "273.15")));
+}
+
+TEST_F(AgrosScriptTest, AScriptThatCannotGiveAPsiIsRefusedSayingWhatIsMissing)
+{
+    const auto conditionOff = [](qint16 condition) {
+        return [condition](TGridModel &m) { m.BorderConditions[size_t(condition)].type = GMBorderKind::Neumann; };
+    };
+    const struct {
+        const char *Name;
+        std::function<void(TGridModel &)> Change;
+        const char *Key;
+    } cases[] = {
+        {"no outside condition", conditionOff(0), "IDS_GRIDNOOUTSIDEEDGE"},
+        {"no inside condition", conditionOff(1), "IDS_GRIDNOINSIDEEDGE"},
+        // The condition is there, but no edge carries it (its ends coincide).
+        {"an outside condition on no edge",
+         [](TGridModel &m) {
+             for (TGMEdge &e : m.Edges)
+                 if (e.BorderCondition == 0)
+                     e.BorderCondition = 2;
+         },
+         "IDS_GRIDNOOUTSIDEEDGE"},
+        {"no U section", [](TGridModel &m) { m.UValues.clear(); }, "IDS_GRIDNOUSECTION"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGridModel m = ScriptJunction();
+        c.Change(m);
+        const QString path = m_dir.filePath(QStringLiteral("refused.py"));
+        try {
+            m.WriteAgrosScript(path);
+            ADD_FAILURE() << "written";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Text(), QString::fromLatin1(c.Key));
+        }
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }

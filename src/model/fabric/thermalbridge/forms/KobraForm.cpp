@@ -716,6 +716,11 @@ void TKobraForm::SaveAgrosScript(const QString &fileName)
     TakeGridValues();
     m_model.Calculate();
     m_model.WriteAgrosScript(fileName);
+    ShowMessageBox(this,
+                   Languages()
+                       .TextOrKey(QStringLiteral("IDS_AGROSSCRIPTSAVED"))
+                       .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName)),
+                   MB_ICONINFORMATION | MB_OK);
 }
 
 void TKobraForm::CreateModeClick()
@@ -1175,6 +1180,14 @@ void TKobraForm::GenerateAUItemsClick()
     m_model.GenerateUSections(outer);
     m_model.Calculate();
     FillUValues();
+    if (!m_model.UValues.empty())
+        return;
+    // A section is a run of adiabatic edges from an outside to an inside
+    // edge: say which of these the model lacks.
+    const char *missing = !m_model.HasEdgeOfKind(GMBorderKind::Outside)  ? "IDS_GRIDUSECTIONNOOUTSIDE"
+                          : !m_model.HasEdgeOfKind(GMBorderKind::Inside) ? "IDS_GRIDUSECTIONNOINSIDE"
+                                                                         : "IDS_GRIDUSECTIONNORUN";
+    ShowMessageBox(this, Languages().TextOrKey(QString::fromLatin1(missing)), MB_ICONEXCLAMATION | MB_OK);
 }
 
 void TKobraForm::ModifyAUEdgesCheckBoxClick()
@@ -1267,9 +1280,17 @@ void TKobraForm::PaintBoxMouseDown(Qt::MouseButton button, int x, int y)
                m_model.AddBorderConditionFromDrawnPoints(BorderConditionName->text(),
                                                          qint16(BorderConditionType->currentIndex()),
                                                          Temperature->text(), Alpha->text())) {
+        // The adiabatic condition may be appended after it.
+        const qint16 drawn = qint16(m_model.BorderConditions.size() - 1);
         m_model.InsertPointsOnAreaSides();
         std::vector<qint16> outer;
         m_model.AssignOuterEdges(outer);
+        // The face between the two clicks is the one meant, whichever end was
+        // clicked first.
+        if (m_model.OrientBorderCondition(drawn)) {
+            outer.clear();
+            m_model.AssignOuterEdges(outer);
+        }
         m_model.Calculate();
         FillBorderConditions();
         CreateBorderConditionCheckBox->setChecked(false);

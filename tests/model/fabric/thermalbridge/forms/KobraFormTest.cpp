@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -235,6 +237,149 @@ TEST_F(KobraFormTest, ABorderConditionIsDrawnBetweenTwoCrossings)
     EXPECT_EQ(form.Model().BorderConditions[3].name, QStringLiteral("padlás"));
 }
 
+namespace {
+
+// Insulation (column 0) and a concrete L (the wall in column 1, the slab
+// reaching out through column 2 in row 1) on columns of 10, 30 and 60 cm and
+// rows of 30, 20 and 30 cm; no border condition yet. The outer face is the
+// line x = 0, from (0, 0) mm down to (0, 800) mm.
+TGridModel KobraWallSlab()
+{
+    TGridModel m;
+    m.xDistances = {10, 30, 60};
+    m.yDistances = {30, 20, 30};
+    m.Areas.emplace_back(QStringLiteral("EPS"), QStringLiteral("d3"), 0.039f,
+                         std::vector<TGMPoint>{{0, 0}, {1, 0}, {1, 3}, {0, 3}}, m.Points);
+    m.Areas.emplace_back(QStringLiteral("Vasbeton"), QStringLiteral("c3"), 2.3f,
+                         std::vector<TGMPoint>{{1, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 3}, {1, 3}},
+                         m.Points);
+    for (TGMArea &a : m.Areas)
+        a.InsertPointsOnSides(m.Points, m.Edges);
+    return m;
+}
+
+// Draws a border condition between two model points (mm) in edit mode.
+void KobraDrawCondition(TKobraForm &form, const QString &name, qint16 kind, const QString &t, const QString &alpha,
+                        QPointF from, QPointF to)
+{
+    form.PageControl1->setCurrentWidget(form.BorderTabSheet);
+    form.CreateBorderConditionCheckBox->click();
+    form.BorderConditionName->setText(name);
+    form.BorderConditionType->setCurrentIndex(kind);
+    form.Temperature->setText(t);
+    form.Alpha->setText(alpha);
+    const auto pixel = [&](QPointF p) {
+        return QPoint(int(std::lround(50 + p.x() * form.Scale())), int(std::lround(50 + p.y() * form.Scale())));
+    };
+    for (const QPointF &p : {from, to}) {
+        QMouseEvent press(QEvent::MouseButtonPress, pixel(p), form.PaintBox->mapToGlobal(pixel(p)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.PaintBox, &press);
+    }
+}
+
+// The grid coordinates of the ends of every edge that carries the condition.
+std::set<std::tuple<int, int, int, int>> KobraEdgesOf(const TGridModel &m, qint16 condition)
+{
+    std::set<std::tuple<int, int, int, int>> ends;
+    for (const TGMEdge &e : m.Edges)
+        if (e.BorderCondition == condition) {
+            const TGMPoint &a = m.Points[size_t(e.from)];
+            const TGMPoint &b = m.Points[size_t(e.to)];
+            ends.insert(std::min(std::tuple(int(a.x), int(a.y), int(b.x), int(b.y)),
+                                 std::tuple(int(b.x), int(b.y), int(a.x), int(a.y))));
+        }
+    return ends;
+}
+
+} // namespace
+
+TEST_F(KobraFormTest, ADrawnConditionCoversTheFaceBetweenTheClicksInEitherOrder)
+{
+    using Ends = std::set<std::tuple<int, int, int, int>>;
+    for (const bool topFirst : {true, false}) {
+        SCOPED_TRACE(topFirst);
+        Panel panel;
+        panel.GridModel = KobraWallSlab();
+        TKobraForm form(nullptr, &panel);
+        form.CreateMode->click();
+        const QPointF top(0, 0), bottom(0, 800);
+        KobraDrawCondition(form, QStringLiteral("Kinti levegő"), GMBorderKind::Outside, QStringLiteral("-15"),
+                           QStringLiteral("25"), topFirst ? top : bottom, topFirst ? bottom : top);
+        const TGridModel &m = form.Model();
+        ASSERT_EQ(m.BorderConditions.size(), 2u) << "the drawn one and the adiabatic default";
+        EXPECT_EQ(m.BorderConditions[0].name, QStringLiteral("Kinti levegő"));
+        EXPECT_EQ(m.BorderConditions[0].type, GMBorderKind::Outside);
+        EXPECT_EQ(m.BorderConditions[1].type, GMBorderKind::Neumann);
+        EXPECT_EQ(KobraEdgesOf(m, 0), (Ends{{0, 0, 0, 3}})) << "the drawn face and nothing else";
+        EXPECT_EQ(KobraEdgesOf(m, 1).size(), 9u) << "every other outer edge stays adiabatic";
+
+        // A second condition leaves the first where it was drawn.
+        KobraDrawCondition(form, QStringLiteral("Belső levegő"), GMBorderKind::Inside, QStringLiteral("20"),
+                           QStringLiteral("7.7"), topFirst ? QPointF(400, 0) : QPointF(400, 300),
+                           topFirst ? QPointF(400, 300) : QPointF(400, 0));
+        ASSERT_EQ(m.BorderConditions.size(), 3u);
+        EXPECT_EQ(KobraEdgesOf(m, 0), (Ends{{0, 0, 0, 3}}));
+        EXPECT_EQ(KobraEdgesOf(m, 2), (Ends{{2, 0, 2, 1}}));
+    }
+}
+
+TEST_F(KobraFormTest, TheUSectionsOfADrawnJunctionAndWhyThereAreNone)
+{
+    // The outer face outside, the wall's inner face above the slab inside:
+    // the wall's cut (insulation and concrete) runs along the top between
+    // them.
+    Panel panel;
+    panel.GridModel = KobraWallSlab();
+    TKobraForm form(nullptr, &panel);
+    form.CreateMode->click();
+    KobraDrawCondition(form, QStringLiteral("Kinti levegő"), GMBorderKind::Outside, QStringLiteral("-15"),
+                       QStringLiteral("25"), QPointF(0, 0), QPointF(0, 800));
+    KobraDrawCondition(form, QStringLiteral("Belső levegő"), GMBorderKind::Inside, QStringLiteral("20"),
+                       QStringLiteral("7.7"), QPointF(400, 0), QPointF(400, 300));
+    form.PageControl1->setCurrentWidget(form.UTabSheet);
+    form.GenerateAUItems->click();
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    ASSERT_FALSE(form.Model().UValues.empty());
+    EXPECT_EQ(form.UValues->topLevelItemCount(), int(form.Model().UValues.size()));
+    const auto wall = std::find_if(form.Model().UValues.begin(), form.Model().UValues.end(), [](const TGMU &u) {
+        return u.Layers.size() == 2 && u.Layers[0].area == 0 && u.Layers[1].area == 1;
+    });
+    ASSERT_NE(wall, form.Model().UValues.end());
+    EXPECT_NEAR(wall->UValue, 1 / (1 / 25.0 + 1 / 7.7 + 0.1 / 0.039 + 0.3 / 2.3), 1e-4);
+    EXPECT_NEAR(wall->Length, 0.3, 1e-6) << "along the inside face";
+
+    // Without what a section needs, the button says what is missing.
+    const auto withConditions = [](std::vector<TGMBorderCondition> conditions) {
+        TGridModel m = KobraWallSlab();
+        m.BorderConditions = std::move(conditions);
+        return m;
+    };
+    const TGMBorderCondition outside(QStringLiteral("külső"), GMBorderKind::Outside, -15, 25, {{0, 3}, {0, 0}});
+    const TGMBorderCondition insideRest(QStringLiteral("belső"), GMBorderKind::Inside, 20, 8, {{0, 0}, {0, 3}});
+    const struct {
+        const char *Name;
+        TGridModel Model;
+        const char *Key;
+    } cases[] = {
+        {"no condition", withConditions({}), "IDS_GRIDUSECTIONNOOUTSIDE"},
+        {"outside only", withConditions({outside}), "IDS_GRIDUSECTIONNOINSIDE"},
+        {"no adiabatic edge between", withConditions({outside, insideRest}), "IDS_GRIDUSECTIONNORUN"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_prompts.Messages.clear();
+        Panel other;
+        other.GridModel = c.Model;
+        TKobraForm empty(nullptr, &other);
+        empty.CreateMode->click();
+        empty.GenerateAUItems->click();
+        EXPECT_TRUE(empty.Model().UValues.empty());
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_EQ(m_prompts.Messages[0].Text, QString::fromLatin1(c.Key));
+    }
+}
+
 TEST_F(KobraFormTest, LayoutsRoundTripThroughXmlAndGiveTheScript)
 {
     Panel panel;
@@ -246,6 +391,16 @@ TEST_F(KobraFormTest, LayoutsRoundTripThroughXmlAndGiveTheScript)
         form.ModelName->setText(QStringLiteral("Sarok"));
         form.SaveLayout(layout);
         form.SaveAgrosScript(script);
+        // The user is told what to do with the file.
+        ASSERT_EQ(m_prompts.Messages.size(), 1);
+        EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("kész: ") + QDir::toNativeSeparators(script));
+
+        // A model that cannot give a Psi is refused, and nothing is written.
+        form.Model().UValues.clear();
+        const QString refused = Path(QStringLiteral("refused.py"));
+        EXPECT_THROW(form.SaveAgrosScript(refused), Exception);
+        EXPECT_FALSE(QFile::exists(refused));
+        EXPECT_EQ(m_prompts.Messages.size(), 1);
     }
     Panel other;
     TKobraForm loaded(nullptr, &other);

@@ -36,7 +36,8 @@ protected:
                          {"IDS_PRINTCATEGORY+1", "Anyagok"},
                          {"IDS_AGROSBORDERCONDITIONTYPE+0", "külső"},
                          {"IDS_AGROSBORDERCONDITIONTYPE+1", "belső"},
-                         {"IDS_AGROSBORDERCONDITIONTYPE+2", "Neumann"}});
+                         {"IDS_AGROSBORDERCONDITIONTYPE+2", "Neumann"},
+                         {"IDS_AGROSSCRIPTSAVED", "kész: %s"}});
         m_languages.Install();
         Program().ProgramOptions = &m_options;
     }
