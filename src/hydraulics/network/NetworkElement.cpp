@@ -117,8 +117,12 @@ void WriteZeziChunk(const DBItem &item, MyMemoryStream &stream, qint16 tag)
 bool THydraulicElement::Load(MyMemoryStream &stream, qint16 version)
 {
     const RecordForm form = Form();
+    // The class name is made only for the message about a version outside
+    // the range.
+    const qint16 v = version == 0 ? form.CurrentVersion : version;
+    const bool known = v >= form.FirstVersion && v <= form.CurrentVersion;
     if (!BeginElementRecord(stream, version, form.FirstVersion, form.CurrentVersion,
-                            QString::fromLatin1(form.ClassName)))
+                            known ? QString() : QString::fromLatin1(form.ClassName)))
         return false;
     ChunkReader chunks(stream);
     while (chunks.Next()) {
