@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -78,16 +79,31 @@ THydraulic *HydraulicOf(DBItem *item)
     return item ? HydraulicOfData(item->GetHydraulic()) : nullptr;
 }
 
-// A set of consumers (ascending) as a hash key.
+// A set of consumers (ascending) as a hash key: it points at the set's
+// entries where they lie (a group's list, whose entries stay where they are
+// when the list itself is moved), so that no set is copied to be looked up.
 struct ConsumerSetKey {
-    std::vector<qint32> Consumers;
-    friend bool operator==(const ConsumerSetKey &a, const ConsumerSetKey &b) { return a.Consumers == b.Consumers; }
+    const qint32 *Data = nullptr;
+    size_t Size = 0;
+    size_t Hash = 0;
+
+    explicit ConsumerSetKey(const std::vector<qint32> &set)
+        : Data(set.data()), Size(set.size()), Hash(qHashRange(set.begin(), set.end(), 0))
+    {
+    }
+    friend bool operator==(const ConsumerSetKey &a, const ConsumerSetKey &b)
+    {
+        return a.Hash == b.Hash && a.Size == b.Size && std::equal(a.Data, a.Data + a.Size, b.Data);
+    }
 };
 
 size_t qHash(const ConsumerSetKey &key, size_t seed = 0)
 {
-    return qHashRange(key.Consumers.begin(), key.Consumers.end(), seed);
+    return key.Hash ^ seed;
 }
+
+// The keys stay valid while the group list grows only if its groups move.
+static_assert(std::is_nothrow_move_constructible_v<TGrafConsumerGroup>);
 
 TPressureDifference *RegulatorAt(const GraphItemList &items, qint32 index)
 {
@@ -259,26 +275,39 @@ void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
     QHash<ConsumerSetKey, qint32> groupOf;
     groupOf.reserve(qsizetype(ConsumerGroups.size() + Trees[0].Nodes.size() + Trees[1].Nodes.size()));
     for (qint32 g = 0; g < qint32(ConsumerGroups.size()); ++g) {
-        ConsumerSetKey key{ConsumerGroups[size_t(g)].Consumers};
+        ConsumerSetKey key(ConsumerGroups[size_t(g)].Consumers);
         if (!groupOf.contains(key))
-            groupOf.insert(std::move(key), g);
+            groupOf.insert(key, g);
     }
     for (int t = 0; t < 2; ++t) {
         TNetworkTree &tree = Trees[size_t(t)];
         const qint32 count = tree.GetNodeCount();
         std::vector<std::vector<qint32>> below(static_cast<size_t>(count));
+        std::vector<qint32> merged;
         for (qint32 n = count - 1; n > 0; --n) {
             std::vector<qint32> &set = below[size_t(n)];
-            for (qint32 c : tree.GetNode(n).Consumers)
+            const TGrafNode &node = tree.GetNode(n);
+            size_t total = 0;
+            for (qint32 child : node.Children)
+                total += below[size_t(child)].size();
+            // The node's own consumers, then each set below merged in; the
+            // set is made in its full room at once.
+            set.reserve(node.Consumers.size() + total);
+            for (qint32 c : node.Consumers)
                 if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
                     set.push_back(c);
             std::sort(set.begin(), set.end());
-            for (qint32 child : tree.GetNode(n).Children) {
-                std::vector<qint32> merged;
-                merged.reserve(set.size() + below[size_t(child)].size());
-                std::set_union(set.begin(), set.end(), below[size_t(child)].begin(), below[size_t(child)].end(),
-                               std::back_inserter(merged));
-                set = std::move(merged);
+            for (qint32 child : node.Children) {
+                const std::vector<qint32> &other = below[size_t(child)];
+                if (other.empty())
+                    continue;
+                if (set.empty()) {
+                    set.assign(other.begin(), other.end());
+                    continue;
+                }
+                merged.clear();
+                std::set_union(set.begin(), set.end(), other.begin(), other.end(), std::back_inserter(merged));
+                set.swap(merged);
             }
             set.erase(std::unique(set.begin(), set.end()), set.end());
         }
@@ -286,17 +315,17 @@ void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
             std::vector<qint32> &set = below[size_t(n)];
             if (set.empty())
                 continue;
-            // Every set below was merged into its parent's already: the set
-            // is moved into its key, and a new group copies it from there.
-            ConsumerSetKey key{std::move(set)};
+            // Every set below was merged into its parent's already: a new
+            // group takes the set over, and its key points into the group.
+            const ConsumerSetKey key(set);
             const auto it = groupOf.constFind(key);
             qint32 g = 0;
             if (it == groupOf.cend()) {
                 g = qint32(ConsumerGroups.size());
                 TGrafConsumerGroup group;
-                group.Consumers = key.Consumers;
+                group.Consumers = std::move(set);
                 ConsumerGroups.push_back(std::move(group));
-                groupOf.insert(std::move(key), g);
+                groupOf.insert(key, g);
             } else {
                 g = it.value();
             }
