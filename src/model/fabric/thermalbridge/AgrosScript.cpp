@@ -156,6 +156,18 @@ QByteArray TAgrosScript::Bytes() const
         throw Exception(AgrosText("IDS_GRIDNOOUTSIDEEDGE"));
     if (!onSomeEdge(inner))
         throw Exception(AgrosText("IDS_GRIDNOINSIDEEDGE"));
+    // A border the edges name must be told apart by its name, and a face
+    // towards the air must pass heat: with a coefficient of 0 it is adiabatic
+    // while the flanking U values still count.
+    for (const TAgrosEdge &e : Edges) {
+        if (e.Boundary < 0 || size_t(e.Boundary) >= Boundaries.size())
+            continue;
+        const TAgrosBoundary &b = Boundaries[size_t(e.Boundary)];
+        if (b.Name.trimmed().isEmpty())
+            throw Exception(AgrosText("IDS_GRIDUNNAMEDBORDER"));
+        if ((b.Kind == GMBorderKind::Outside || b.Kind == GMBorderKind::Inside) && !(b.Alpha > 0))
+            throw Exception(AgrosText("IDS_AGROSZEROALPHA").arg(b.Name));
+    }
 
     QByteArray out = AgrosScriptPart(1);
     out += "\r\n# materials\r\n";

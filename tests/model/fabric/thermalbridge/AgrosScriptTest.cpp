@@ -325,6 +325,11 @@ TEST_F(AgrosScriptTest, AScriptThatCannotGiveAPsiIsRefusedSayingWhatIsMissing)
          },
          "IDS_GRIDNOOUTSIDEEDGE"},
         {"no U section", [](TGridModel &m) { m.UValues.clear(); }, "IDS_GRIDNOUSECTION"},
+        // As a row left with empty fields by "Módosít" holds them.
+        {"an outside face that passes no heat", [](TGridModel &m) { m.BorderConditions[0].alpha = 0; },
+         "IDS_AGROSZEROALPHA"},
+        {"a border without a name", [](TGridModel &m) { m.BorderConditions[1].name = QStringLiteral(" "); },
+         "IDS_GRIDUNNAMEDBORDER"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
