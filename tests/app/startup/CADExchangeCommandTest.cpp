@@ -317,6 +317,7 @@ TEST_F(CADExchangeCommandTest, AnEQXMLProjectOpensOnlyWhenItsDataAreWhole)
         } else {
             EXPECT_EQ(Shown().size(), shown) << Shown().join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(FileAnswers.isEmpty());
+            EXPECT_EQ(DialogTitles.value(DialogTitles.size() - 1), Tr(QStringLiteral("IDS_NEWPROJEKTTITLE")));
             QFile written(target);
             ASSERT_TRUE(written.open(QIODevice::ReadOnly));
             EXPECT_EQ(written.readAll(), sample);
