@@ -1,5 +1,7 @@
 #include "CADImportCommands.h"
 
+#include "CADExchangeCommands.h"
+
 #include "FileDialogs.h"
 #include "MainForm.h"
 #include "ShellServices.h"
@@ -115,6 +117,7 @@ void InstallCADImportCommands()
                              [&action](TMainForm &mainForm) { RunCADImportAction(mainForm, action); });
 
     RegisterShellCommand(QStringLiteral("OrthographAction"), RunSpreadsheetImportAction);
+    InstallCADExchangeCommands();
 
     ShellServices services = CurrentShellServices();
     services.ImportCadProject = [](TMainForm &mainForm, const QString &fileName) {

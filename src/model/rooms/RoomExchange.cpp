@@ -4,12 +4,19 @@
 
 #include "Room.h"
 #include "ImportedRecords.h"
+#include "RoomCadExport.h"
+#include "RoomItemCalculate.h"
 
 #include "core/FloatFormat.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
+#include "platform/Xml.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjectContext.h"
 
 #include <QLocale>
 
@@ -134,6 +141,80 @@ void Room::WriteArchLineXML(XmlNode parent) const
         child.SetAttribute(QStringLiteral("Type"), QLatin1String(type));
         child.SetAttribute(QStringLiteral("Value"), ArchLineNumber(value));
     }
+}
+
+namespace {
+
+// How the CAD program colours one characteristic: its identifier, colour
+// kind, symbol and description (language keys), unit, and five steps of
+// value and colour.
+struct CadCharacteristicRow {
+    const char *ID;
+    const char *ColorType;
+    const char *SymbolKey;
+    const char *Measure;
+    const char *DescriptionKey;
+    const char *const *Steps;
+};
+
+constexpr const char *CadTemperatureHeatingSteps[] = {"5",  "0x0000ff", "16", "0x00ffff", "20",
+                                                      "0x00ff00", "24", "0xffff00", "30", "0xff0000"};
+constexpr const char *CadTemperatureCoolingSteps[] = {"20", "0x0000ff", "23", "0x00ffff", "26",
+                                                      "0x00ff00", "29", "0xffff00", "32", "0xff0000"};
+constexpr const char *CadAirChangeSteps[] = {"0.3", "0xff0000", "0.5", "0xffff00", "0.8",
+                                             "0x00ff00", "1.5", "0x00ffff", "3.0", "0x0000ff"};
+constexpr const char *CadPercentSteps[] = {"0",  "0x0000ff", "25", "0x00ffff", "50",
+                                           "0x00ff00", "75", "0xffff00", "100", "0xff0000"};
+
+constexpr CadCharacteristicRow CadCharacteristicRows[] = {
+    {"HeatingTemperature", "Fix", "ID_ARCHLINEEXPORT1", "°C", "ID_ARCHLINEEXPORT2", CadTemperatureHeatingSteps},
+    {"CoolingTemperature", "Fix", "ID_ARCHLINEEXPORT3", "°C", "ID_ARCHLINEEXPORT4", CadTemperatureCoolingSteps},
+    {"AirChangeFactor", "Fix", "ID_ARCHLINEEXPORT5", "1/h", "ID_ARCHLINEEXPORT6", CadAirChangeSteps},
+    {"HeatingLossProm2", "Percent", "ID_ARCHLINEEXPORT7", "W/m{\\super 2}", "ID_ARCHLINEEXPORT8", CadPercentSteps},
+    {"HeatingLossProm3", "Percent", "ID_ARCHLINEEXPORT9", "W/m{\\super 3}", "ID_ARCHLINEEXPORT10", CadPercentSteps},
+    {"CoolingRequestProm2", "Percent", "ID_ARCHLINEEXPORT11", "W/m{\\super 2}", "ID_ARCHLINEEXPORT12",
+     CadPercentSteps},
+    {"CoolingRequestProm3", "Percent", "ID_ARCHLINEEXPORT13", "W/m{\\super 3}", "ID_ARCHLINEEXPORT14",
+     CadPercentSteps},
+};
+
+} // namespace
+
+RoomCadExport WriteRoomResultsForCad(const ProjectContext &context, XmlDocument &document)
+{
+    RoomCadExport result;
+    document.Create(QStringLiteral("ARCHXPProjectVisualisation"));
+    XmlNode root = document.DocumentElement();
+    if (!context.Project)
+        return result;
+    QList<Reference> rooms;
+    context.Project->ListItems(ItemCode::Room, rooms);
+    for (const Reference &ref : rooms) {
+        Room room(context.ProjektOptions);
+        if (!LoadProjectRoom(*context.Project, ref, room)) {
+            result.Unreadable << ref.Name;
+            continue;
+        }
+        room.WriteArchLineXML(root);
+        ++result.Rooms;
+    }
+    if (result.Rooms == 0)
+        return result;
+    for (const CadCharacteristicRow &row : CadCharacteristicRows) {
+        XmlNode definition = root.AddChild(QStringLiteral("CharacteristicDefinition"));
+        definition.SetAttribute(QStringLiteral("ID"), QString::fromUtf8(row.ID));
+        definition.SetAttribute(QStringLiteral("ColorType"), QString::fromUtf8(row.ColorType));
+        definition.SetAttribute(QStringLiteral("Symbol"), Languages().TextOrKey(QString::fromUtf8(row.SymbolKey)));
+        definition.SetAttribute(QStringLiteral("Measure"), QString::fromUtf8(row.Measure));
+        definition.SetAttribute(QStringLiteral("Description"),
+                                Languages().TextOrKey(QString::fromUtf8(row.DescriptionKey)));
+        for (int i = 0; i < 5; ++i) {
+            XmlNode step = definition.AddChild(QStringLiteral("ColorDefinition"));
+            step.SetAttribute(QStringLiteral("Value"), QString::fromUtf8(row.Steps[2 * i]));
+            step.SetAttribute(QStringLiteral("Color"), QString::fromUtf8(row.Steps[2 * i + 1]));
+        }
+    }
+    return result;
 }
 
 void Room::InitFromArchLineRoom(const CadRoomRecord &record, qint32 buildingID)
