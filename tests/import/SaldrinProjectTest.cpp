@@ -438,6 +438,13 @@ TEST_F(SaldrinProjectTest, AProjectIsTakenOverWithItsStructuresRoomsAndOptions)
     ASSERT_TRUE(stored.LoadFromProject(project));
     EXPECT_FLOAT_EQ(stored.Heating.OutSideTemp, -13);
     EXPECT_FLOAT_EQ(options.Heating.OutSideTemp, -13) << "the open project's options follow";
+
+    // Files of parts this program does not read are named, not passed over.
+    Write(QStringLiteral("ek"), SaldrinBytes().S(0).S(0).Data());
+    Write(QStringLiteral("bov"), SaldrinBytes().S(0).S(0).Data());
+    const SaldrinImportResult unread = saldrin.Import({6, 8, 10}, nullptr, &options, Context());
+    EXPECT_EQ(unread.NotRead, (QStringList{Path(QStringLiteral("ek")), Path(QStringLiteral("bov"))}));
+    EXPECT_EQ(project.UndoList().size(), undo + 1);
 }
 
 TEST_F(SaldrinProjectTest, ADamagedOrForeignFileIsRefusedAndTheProjectIsUnchanged)
