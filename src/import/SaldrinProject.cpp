@@ -124,6 +124,31 @@ void SaldrinProject::CheckProjectFile() const
     throw e;
 }
 
+bool SaldrinProject::EnsureBuilding(const ProjectContext &context)
+{
+    TDataModuleForm *project = context.Project;
+    if (!project)
+        return false;
+    QList<Reference> buildings;
+    project->ListItems(ItemCode::Building, buildings);
+    const QString name = QStringLiteral("SALDRIN");
+    if (!buildings.isEmpty() || project->FindItem(ItemCode::Building, NoID, name))
+        return false;
+    project->BeginSession(Tr(QStringLiteral("IDS_SSREADSALDRINFILE")));
+    try {
+        Building building(context.ProjektOptions, context.ProgramOptions);
+        building.SetNameAndID(name, project->CreateItem(ItemCode::Building, NoID, name));
+        building.SetPath(QString(), NoID);
+        if (!building.SaveToDB(*project))
+            throw Exception(Tr(QStringLiteral("IDS_SALDRINBUILDINGNOTSTORED")));
+    } catch (...) {
+        project->AbortSession();
+        throw;
+    }
+    project->EndSession();
+    return true;
+}
+
 void SaldrinProject::Collect(const std::set<int> &parts)
 {
     CheckProjectFile();

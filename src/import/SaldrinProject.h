@@ -64,6 +64,11 @@ public:
     // raises otherwise, naming the file.
     void CheckProjectFile() const;
 
+    // A project without buildings gets the building "SALDRIN" at the top
+    // level for the rooms, in a change session of its own; true when it was
+    // created.
+    static bool EnsureBuilding(const ProjectContext &context);
+
     // The collecting pass over the chosen parts (radiators so far).
     void Collect(const std::set<int> &parts);
 

@@ -447,6 +447,20 @@ TEST_F(SaldrinProjectTest, AProjectIsTakenOverWithItsStructuresRoomsAndOptions)
     EXPECT_EQ(project.UndoList().size(), undo + 1);
 }
 
+TEST_F(SaldrinProjectTest, AProjectWithoutBuildingsGetsOneForTheRooms)
+{
+    EXPECT_FALSE(SaldrinProject::EnsureBuilding(Context())) << "the project has a building";
+    QTemporaryDir other;
+    TDataModuleForm empty(other.path() + QLatin1Char('/'), QStringLiteral("e.kxp"), true, ContainerKind::Project);
+    const ProjectContext context{&empty, &options, nullptr};
+    EXPECT_TRUE(SaldrinProject::EnsureBuilding(context));
+    EXPECT_FALSE(SaldrinProject::EnsureBuilding(context));
+    BuildingsTable table(context);
+    ASSERT_EQ(table.items.size(), 1u);
+    EXPECT_EQ(table.items[0].name, QStringLiteral("SALDRIN"));
+    EXPECT_FALSE(empty.SessionOpen());
+}
+
 TEST_F(SaldrinProjectTest, ADamagedOrForeignFileIsRefusedAndTheProjectIsUnchanged)
 {
     struct Case {
