@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
+#include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
@@ -177,49 +178,57 @@ int Panel::ImportSaldrinPanels(TStream &stream, TDataModuleForm &project, const 
     int stored = 0;
     for (int i = 0; i < count; ++i) {
         Panel panel(context.ProjektOptions);
-        panel.SetName(ReadOemText(stream, 8));
-        ReadOemText(stream, 39);
-        quint8 letter = 0;
-        StreamReadByte(stream, letter);
-        switch (QChar::toUpper(char16_t(letter))) {
-        case u'A':
-            panel.SetType(10);
-            break;
-        case u'K':
-            panel.SetType(0);
-            break;
-        case u'P':
-            panel.SetType(2);
-            break;
-        case u'T':
-            panel.SetType(9);
-            break;
-        default:
-            panel.SetType(1);
-            break;
-        }
-        StreamReadFloat(stream, panel.x);
-        StreamReadFloat(stream, panel.y);
-        StreamReadFloat(stream, panel.k);
-        qint16 layers = 0;
-        StreamReadShort(stream, layers);
-        if (layers <= 0) {
-            panel.simple = 1;
-        } else {
-            panel.simple = 0;
-            float values[7] = {};
-            for (float &v : values)
-                StreamReadFloat(stream, v);
-            panel.Rse = InverseRounded2(values[2]);
-            panel.Rsi = InverseRounded2(values[3]);
-            panel.kModifier = values[4];
-            panel.FloorLevel = values[6];
-            for (int n = 0; n < layers; ++n) {
-                Layer layer;
-                layer.ReadLegacyRecord(stream);
-                panel.Layers.push_back(std::move(layer));
+        const qint64 start = stream.Position();
+        // A record cut short names itself: the structure's number in the list.
+        try {
+            panel.SetName(ReadOemText(stream, 8));
+            ReadOemText(stream, 39);
+            quint8 letter = 0;
+            StreamReadByte(stream, letter);
+            switch (QChar::toUpper(char16_t(letter))) {
+            case u'A':
+                panel.SetType(10);
+                break;
+            case u'K':
+                panel.SetType(0);
+                break;
+            case u'P':
+                panel.SetType(2);
+                break;
+            case u'T':
+                panel.SetType(9);
+                break;
+            default:
+                panel.SetType(1);
+                break;
             }
-            panel.RenumberLayers();
+            StreamReadFloat(stream, panel.x);
+            StreamReadFloat(stream, panel.y);
+            StreamReadFloat(stream, panel.k);
+            qint16 layers = 0;
+            StreamReadShort(stream, layers);
+            if (layers <= 0) {
+                panel.simple = 1;
+            } else {
+                panel.simple = 0;
+                float values[7] = {};
+                for (float &v : values)
+                    StreamReadFloat(stream, v);
+                panel.Rse = InverseRounded2(values[2]);
+                panel.Rsi = InverseRounded2(values[3]);
+                panel.kModifier = values[4];
+                panel.FloorLevel = values[6];
+                for (int n = 0; n < layers; ++n) {
+                    Layer layer;
+                    layer.ReadLegacyRecord(stream);
+                    panel.Layers.push_back(std::move(layer));
+                }
+                panel.RenumberLayers();
+            }
+        } catch (Exception &e) {
+            e.SetOffset(start);
+            e.AddRecord(Tr(QStringLiteral("IDS_SALDRINSTRUCTURERECORD")) + QLatin1Char(' ') + QString::number(i + 1));
+            throw;
         }
         CalculateU(panel, context);
         const QString name = panel.GetName();

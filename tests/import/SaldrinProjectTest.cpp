@@ -1,0 +1,516 @@
+// A Saldrin project taken over: its record files read byte by byte, the
+// device names and their substitutes, and the import of the chosen parts in
+// one change session that a damaged or foreign file leaves untouched.
+
+#include "import/SaldrinConversion.h"
+#include "import/SaldrinProject.h"
+#include "import/SaldrinRadiators.h"
+
+#include "core/Exception.h"
+#include "core/ItemKinds.h"
+#include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingsTable.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/RoomItemCalculate.h"
+#include "storage/DataModuleForm.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+#include "storage/SaldrinOptions.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The little-endian fields of the old Saldrin records.
+class SaldrinBytes {
+public:
+    SaldrinBytes &S(qint16 v)
+    {
+        StreamWriteShort(m_s, v);
+        return *this;
+    }
+    SaldrinBytes &I(qint32 v)
+    {
+        StreamWriteInt(m_s, v);
+        return *this;
+    }
+    SaldrinBytes &F(float v)
+    {
+        StreamWriteFloat(m_s, v);
+        return *this;
+    }
+    SaldrinBytes &B(quint8 v)
+    {
+        StreamWriteByte(m_s, v);
+        return *this;
+    }
+    SaldrinBytes &Zeros(int n)
+    {
+        const QByteArray z(n, '\0');
+        m_s.WriteBuffer(z.constData(), z.size());
+        return *this;
+    }
+    // width characters and the terminator.
+    SaldrinBytes &Text(const QByteArray &text, int width)
+    {
+        QByteArray field = text.left(width);
+        field.append(QByteArray(width + 1 - field.size(), '\0'));
+        m_s.WriteBuffer(field.constData(), field.size());
+        return *this;
+    }
+    // The version word of a file of the kind.
+    SaldrinBytes &Version(quint16 version, quint16 kind) { return S(qint16(quint16(version + 279 * kind))); }
+    QByteArray Data() const { return m_s.Data(); }
+
+private:
+    MyMemoryStream m_s;
+};
+
+QByteArray SaldrinProjectHead(quint16 version)
+{
+    SaldrinBytes b;
+    b.Version(version, 18).Text("Kossuth u. 1.", 40).Text("", 40);
+    b.Text("Kiss Anna", 40).Text("", 40).Text("", 40).Text("", 40);
+    b.Text("Nagy B\x82la", 40).Text("", 40).Text("2026.12.01", 30);
+    // The texts are in the OEM code page.
+    b.Text("Megjegyz\x82s", 40).Text("", 40);
+    return b.Data();
+}
+
+QByteArray SaldrinStructures()
+{
+    SaldrinBytes b;
+    b.S(0).S(2);
+    b.Text("K30", 8).Text("", 39).B('K').F(1).F(1).F(0.45f).S(0);
+    b.Text("A15", 8).Text("", 39).B('A').F(1.5f).F(1.2f).F(1.6f).S(0);
+    return b.Data();
+}
+
+// The options block of a file of the version; the values are recognisable.
+QByteArray SaldrinOptionsFile(quint16 version)
+{
+    const bool all = version == 0x5004;
+    const bool floor = all || version == 0x5000;
+    SaldrinBytes b;
+    b.Version(version, 10).F(-13).F(21).B(6).F(40).F(0.6f).F(3.1f).F(0.9f).Zeros(4).F(1.1f).S(0);
+    b.Zeros(3 + 31).F(85).F(65).F(1.05f).Zeros(8).F(15000).Zeros(2);
+    if (all)
+        b.Zeros(108);
+    b.Zeros(21 + 2 + 3 + 31);
+    if (floor) {
+        b.F(45).F(35).Zeros(4).F(-12).F(0.4f).Zeros(8).F(25000).Zeros(2).Zeros(all ? 42 : 15).Zeros(3 + 31);
+        if (all)
+            b.F(990).F(0.0000005f);
+        b.F(70).F(50).Zeros(4 + 3 + 31);
+    }
+    return b.Data();
+}
+
+// A room of 22 °C, 16 m2, without boundaries, heated with water of mean t.
+SaldrinBytes &SaldrinRoom(SaldrinBytes &b, const QByteArray &name, float water)
+{
+    b.Text(name, 4).Text("Iroda", 8).F(0).F(0).F(0).F(22).F(16).F(2.8f).F(1).B(0).S(0);
+    return b.F(0.5f).F(-15).F(0).F(0).F(0).F(0).F(0).F(water).S(0);
+}
+
+QByteArray SaldrinRooms()
+{
+    SaldrinBytes b;
+    b.S(0).S(2);
+    SaldrinRoom(b, "SZ01", 70);
+    SaldrinRoom(b, "SZ02", 55);
+    return b.Data();
+}
+
+// One radiator record: name, its number, correction, room, radiator number.
+SaldrinBytes &SaldrinRadiator(SaldrinBytes &b, const QByteArray &name, qint16 size, float correction,
+                              const QByteArray &room, qint16 number, qint32 hydraulics = 0)
+{
+    return b.Text(name, 20).S(size).Zeros(2).F(correction).Zeros(8).Text(room, 4).S(number).Zeros(1).I(hydraulics);
+}
+
+QByteArray SaldrinRadiators()
+{
+    SaldrinBytes b;
+    b.Version(0x5004, 11).S(3);
+    SaldrinRadiator(b, "LK22 600", 1000, 1.1f, "SZ01", 1);
+    SaldrinRadiator(b, "LK22 600", 1000, 1.0f, "SZ02", 2);
+    SaldrinRadiator(b, "LK11 500", 800, 0.9f, "SZ01", 3);
+    return b.Data();
+}
+
+class SaldrinProjectTest : public ::testing::Test {
+protected:
+    SaldrinProjectTest() : project(dir.path() + QLatin1Char('/'), QStringLiteral("s.kxp"), true, ContainerKind::Project)
+    {
+        langs.Add("Magyar", true, true,
+                  {{"IDS_SALDRINFILEERROR", "Nem vehető át:"},
+                   {"IDS_SALDRINNOTPROJECT", "Nem SALDRIN projekt."},
+                   {"IDS_SALDRINPART+0", "Adminisztratív adatok"},
+                   {"IDS_SALDRINPART+1", "Határoló szerkezetek adatbázis"},
+                   {"IDS_SALDRINPART+2", "Alapértékek"},
+                   {"IDS_SALDRINPART+3", "Hőszükséglet számítás"},
+                   {"IDS_SALDRINPART+4", "Kétcsöves radiátorok"},
+                   {"IDS_SALDRINRADIATORRECORD", "radiátor"},
+                   {"IDS_SALDRINSTRUCTURERECORD", "szerkezet"}});
+        langs.Install();
+        project.BeginSession(QStringLiteral("setup"));
+        Building b;
+        const qint32 id = project.CreateItem(ItemCode::Building, NoID, QStringLiteral("A"));
+        b.SetNameAndID(QStringLiteral("A"), id);
+        b.SaveToDB(project);
+        project.EndSession();
+        Write(QStringLiteral("lpr"), SaldrinProjectHead(0x5004));
+        Write(QStringLiteral("ftp"), SaldrinStructures());
+        Write(QStringLiteral("al"), SaldrinOptionsFile(0x5004));
+        Write(QStringLiteral("hel"), SaldrinRooms());
+        Write(QStringLiteral("kr"), SaldrinRadiators());
+    }
+
+    QString Path(const QString &extension) const { return dir.path() + QStringLiteral("/proj.") + extension; }
+    void Write(const QString &extension, const QByteArray &bytes)
+    {
+        QFile file(Path(extension));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ProjectContext Context() { return {&project, &options, nullptr}; }
+
+    // The whole import of every part this program reads.
+    SaldrinImportResult ImportAll(SaldrinProject &saldrin)
+    {
+        const std::set<int> parts{0, 1, 2, 3, 4};
+        saldrin.Collect(parts);
+        saldrin.ApplyRules({QStringLiteral("0#LK22 6001000#Radiátor Kft. LK#22 600x1000")});
+        saldrin.ApplySubstitutes();
+        BuildingsTable table(Context());
+        return saldrin.Import(parts, &table.items.at(0), &options, Context());
+    }
+
+    QStringList Names(qint16 type) const
+    {
+        QList<Reference> list;
+        project.ListItems(type, list);
+        QStringList names;
+        for (const Reference &r : list)
+            names << r.Name;
+        return names;
+    }
+    QByteArray ItemBytes(qint16 type, qint32 group)
+    {
+        if (!project.FindFirstInGroup(type, group))
+            return {};
+        TMemoryStream s;
+        project.ReadCurrentItem(s);
+        return s.Data();
+    }
+    // What a refused import must leave as it was.
+    struct Snapshot {
+        QStringList Rooms, Panels;
+        QByteArray Data, Options;
+        qsizetype Undo = 0;
+        friend bool operator==(const Snapshot &, const Snapshot &) = default;
+    };
+    Snapshot Take()
+    {
+        return {Names(ItemCode::Room), Names(ItemCode::Panel), ItemBytes(ItemCode::ProjektData, 0),
+                ItemBytes(TProjektOptions::ItemType, NoID), project.UndoList().size()};
+    }
+
+    struct NoRadiatorCalculation {
+        decltype(RoomCalculationHooks().Radiators) Kept = std::exchange(RoomCalculationHooks().Radiators, nullptr);
+        ~NoRadiatorCalculation() { RoomCalculationHooks().Radiators = std::move(Kept); }
+    } m_noRadiatorCalculation;
+    ScopedProgramState m_state;
+    TestLanguages langs;
+    ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    TDataModuleForm project;
+    TProjektOptions options;
+};
+
+} // namespace
+
+TEST(SaldrinRecordTest, RadiatorRecordsGiveNamesAndRooms)
+{
+    SaldrinDeviceList names;
+    SaldrinRadiatorList radiators;
+    MyMemoryStream s(SaldrinRadiators());
+    EXPECT_EQ(ReadSaldrinRadiators(s, 11, names, radiators), qint16(0x5004));
+    ASSERT_EQ(names.size(), 2u) << "one name registered once";
+    EXPECT_TRUE(names[0].Matches(SaldrinCode::Radiator, QStringLiteral("LK22 6001000")));
+    EXPECT_TRUE(names[1].Matches(SaldrinCode::Radiator, QStringLiteral("LK11 500800")));
+    ASSERT_EQ(radiators.size(), 3u);
+    const SaldrinRadiatorItem &last = radiators.back();
+    EXPECT_EQ(last.RoomName, QStringLiteral("SZ01"));
+    EXPECT_EQ(last.Item.Name, QStringLiteral("3"));
+    EXPECT_EQ(last.Item.Type, QStringLiteral("LK11 500800"));
+    EXPECT_FLOAT_EQ(last.Item.CorrectionFactor, 0.9f);
+    EXPECT_EQ(s.Position(), s.Size());
+
+    // Hydraulic data of an unknown layout are refused, naming the radiator.
+    SaldrinBytes b;
+    b.Version(0x5004, 11).S(1);
+    SaldrinRadiator(b, "LK22 600", 1000, 1, "SZ01", 1, 1);
+    MyMemoryStream h(b.Data());
+    names.clear();
+    radiators.clear();
+    try {
+        ReadSaldrinRadiators(h, 11, names, radiators);
+        ADD_FAILURE() << "hydraulic data were skipped";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Record().endsWith(QStringLiteral(" 1"))) << e.Record().toStdString();
+        EXPECT_EQ(e.Offset(), 4);
+    }
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(radiators.empty());
+}
+
+TEST(SaldrinRecordTest, OptionsBlockFollowsTheVersion)
+{
+    struct Case {
+        quint16 Version;
+        bool Floor;   // the floor-heating and heat-changer part
+        bool RoNu;    // its medium values
+    };
+    for (const Case c : {Case{0x5004, true, true}, Case{0x5000, true, false}, Case{0x5001, false, false},
+                         Case{0x4999, false, false}}) {
+        SCOPED_TRACE(c.Version);
+        TProjektOptions defaults;
+        defaults.FloorHeating.Hydraulic.Medium.MediumType = QStringLiteral("víz");
+        defaults.FloorHeating.Hydraulic.Medium.SpecificHeat = 4000;
+        TProjektOptions o = defaults;
+        const QByteArray bytes = SaldrinOptionsFile(c.Version);
+        MyMemoryStream s(bytes);
+        EXPECT_EQ(ReadSaldrinOptions(o, s, 10), qint16(c.Version));
+        EXPECT_EQ(s.Position(), bytes.size()) << "the whole block and no more";
+        EXPECT_FLOAT_EQ(o.Heating.OutSideTemp, -13);
+        EXPECT_FLOAT_EQ(o.Heating.InSideTemp, 21);
+        EXPECT_EQ(o.Heating.SunShineFlag, 1);
+        EXPECT_EQ(o.Heating.FiltMode, 2);
+        EXPECT_FLOAT_EQ(o.Heating.Portion, 40);
+        EXPECT_FLOAT_EQ(o.Heating.AirChangeFact, 0.6f);
+        EXPECT_FLOAT_EQ(o.Building.Height, 3.1f);
+        EXPECT_FLOAT_EQ(o.Heating.TransFactor, 0.9f);
+        EXPECT_FLOAT_EQ(o.Radiator.CorrectionFactor, 1.1f);
+        EXPECT_EQ(o.Radiator.Nearest, 1);
+        EXPECT_FLOAT_EQ(o.OneTubeRound.Hydraulic.Medium.ForwardTemperature, 85);
+        EXPECT_FLOAT_EQ(o.OneTubeRound.Hydraulic.Medium.BackwardTemperature, 65);
+        EXPECT_FLOAT_EQ(o.OneTubeRound.CorrectionFactor, 1.05f);
+        EXPECT_FLOAT_EQ(o.OneTubeRound.Hydraulic.AvailablePressure, 15000);
+        const TMedium &floor = o.FloorHeating.Hydraulic.Medium;
+        const TMedium &was = defaults.FloorHeating.Hydraulic.Medium;
+        EXPECT_FLOAT_EQ(floor.ForwardTemperature, c.Floor ? 45 : was.ForwardTemperature);
+        EXPECT_FLOAT_EQ(o.FloorHeating.OversideTemperature, c.Floor ? -12 : defaults.FloorHeating.OversideTemperature);
+        EXPECT_FLOAT_EQ(o.FloorHeating.Oversidek, c.Floor ? 0.4f : defaults.FloorHeating.Oversidek);
+        EXPECT_FLOAT_EQ(o.FloorHeating.Hydraulic.AvailablePressure, c.Floor ? 25000 : 20000);
+        EXPECT_EQ(floor.MediumType, c.Floor ? QString() : was.MediumType);
+        EXPECT_FLOAT_EQ(floor.Ro, c.RoNu ? 990 : was.Ro);
+        EXPECT_FLOAT_EQ(floor.SpecificHeat, c.RoNu ? 4173 : 4000);
+        EXPECT_FLOAT_EQ(o.HeatChanger.Hydraulic.Medium.BackwardTemperature,
+                        c.Floor ? 50 : defaults.HeatChanger.Hydraulic.Medium.BackwardTemperature);
+    }
+
+    // A block cut short raises with the offset and changes nothing.
+    TProjektOptions o;
+    const QByteArray bytes = SaldrinOptionsFile(0x5004);
+    for (const int cut : {1, 30, 120, int(bytes.size()) - 1}) {
+        SCOPED_TRACE(cut);
+        MyMemoryStream s(bytes.left(cut));
+        try {
+            ReadSaldrinOptions(o, s, 10);
+            ADD_FAILURE() << "a cut block was read";
+        } catch (const Exception &e) {
+            EXPECT_GE(e.Offset(), 0);
+            EXPECT_LE(e.Offset(), cut);
+        }
+        EXPECT_FLOAT_EQ(o.Heating.OutSideTemp, TProjektOptions().Heating.OutSideTemp);
+    }
+}
+
+TEST(SaldrinConversionTest, SeparatorAndNames)
+{
+    struct Split {
+        const char *Text, *Before, *After;
+    };
+    for (const Split c : {Split{"a#b#c", "a", "b#c"}, Split{"abc", "", "abc"}, Split{"#", "", ""}}) {
+        const auto [before, after] = SplitAtSeparator(QString::fromUtf8(c.Text));
+        EXPECT_EQ(before, QString::fromUtf8(c.Before)) << c.Text;
+        EXPECT_EQ(after, QString::fromUtf8(c.After)) << c.Text;
+    }
+
+    SaldrinDeviceList items;
+    AddSaldrinDeviceName(items, 0, QStringLiteral("R"));
+    AddSaldrinDeviceName(items, 0, QStringLiteral("R"));
+    AddSaldrinDeviceName(items, 4, QStringLiteral("R"));
+    AddSaldrinDeviceName(items, 0, QStringLiteral("r"));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].Kind, 4);
+    EXPECT_EQ(SaldrinCode::CatalogueKind(items[1].Kind), 3);
+    EXPECT_EQ(SaldrinCode::CatalogueKind(13), 5);
+    EXPECT_EQ(SaldrinCode::CatalogueKind(14), -1);
+
+    // Rules: the last line of a code and name wins; a line whose code is not
+    // a number ends the rules; the type keeps a fourth separator.
+    ApplySaldrinRules(items, {QStringLiteral("0#R#Old#1"), QStringLiteral("0#R#Fam#T#x"),
+                              QStringLiteral("4#R#Cső#20"), QStringLiteral("x#r#Never#1"),
+                              QStringLiteral("0#r#After#1")});
+    EXPECT_EQ(items[0].Substitute(), QStringLiteral("Fam#T#x"));
+    EXPECT_EQ(items[1].Substitute(), QStringLiteral("Cső#20"));
+    EXPECT_EQ(items[2].Substitute(), QStringLiteral("#")) << "no rule: the separator alone";
+    // The same name under two codes: the first row's value.
+    EXPECT_EQ(MakeSaldrinSubstitutionMap(items).at(QStringLiteral("R")), QStringLiteral("Fam#T#x"));
+
+    // Saving: rules updated in place, new ones appended, the lines after an
+    // unreadable one and rules without a family dropped.
+    items[2].SetSubstitute(QStringLiteral("New"), QStringLiteral("N1"));
+    items[1].SetSubstitute(QString(), QString());
+    EXPECT_EQ(MergeSaldrinRules({QStringLiteral("4#R#Cső#20"), QStringLiteral("0#R#Old#1"), QStringLiteral("9#L#"),
+                                 QStringLiteral("bad#"), QStringLiteral("5#Kept#F#T")},
+                                items),
+              (QStringList{QStringLiteral("4#R#Cső#20"), QStringLiteral("0#R#Fam#T#x"), QStringLiteral("0#r#New#N1")}));
+
+    SaldrinRadiatorItem radiator;
+    radiator.ApplySubstitute(QStringLiteral("22 600x1000"));
+    EXPECT_EQ(radiator.Item.Family, QString());
+    EXPECT_EQ(radiator.Item.Type, QStringLiteral("22 600x1000"));
+    SaldrinFloorHeatingItem field;
+    field.Item.Type = QStringLiteral("Rendszer");
+    field.Item.SurfaceName = QStringLiteral("Parketta");
+    EXPECT_EQ(field.SubstitutionKey(), QStringLiteral("Rendszer Parketta"));
+    field.ApplySubstitute(QStringLiteral("Padló#Kő"));
+    EXPECT_EQ(field.SubstitutionKey(), QStringLiteral("Padló Kő"));
+
+    // The rules file round trip in the 8-bit code page.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QLatin1Char('/') + SaldrinRulesFileName();
+    EXPECT_TRUE(ReadSaldrinRulesFile(path).isEmpty());
+    WriteSaldrinRulesFile(path, {QStringLiteral("4#R#Cső#20")});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("4#R#Cs\xF5#20\r\n"));
+    EXPECT_EQ(ReadSaldrinRulesFile(path), QStringList{QStringLiteral("4#R#Cső#20")});
+}
+
+TEST_F(SaldrinProjectTest, AProjectIsTakenOverWithItsStructuresRoomsAndOptions)
+{
+    SaldrinProject saldrin(Path(QStringLiteral("lpr")));
+    EXPECT_EQ(saldrin.SiblingFileName(QStringLiteral("kr")), Path(QStringLiteral("kr")));
+    EXPECT_EQ(SaldrinProject(QStringLiteral("noext")).SiblingFileName(QStringLiteral("kr")), QStringLiteral("kr"));
+    const qsizetype undo = project.UndoList().size();
+
+    const SaldrinImportResult result = ImportAll(saldrin);
+    EXPECT_EQ(result.Structures, 2);
+    EXPECT_EQ(result.Rooms, 2);
+    EXPECT_TRUE(result.ProjectData);
+    EXPECT_TRUE(result.Options);
+    EXPECT_EQ(project.UndoList().size(), undo + 1) << "one undo step";
+    EXPECT_EQ(Names(ItemCode::Panel), (QStringList{QStringLiteral("A15"), QStringLiteral("K30")}));
+    EXPECT_EQ(Names(ItemCode::Room), (QStringList{QStringLiteral("SZ01"), QStringLiteral("SZ02")}));
+
+    ASSERT_TRUE(project.FindItem(ItemCode::Room, NoID, QStringLiteral("SZ01")));
+    Room room;
+    room.SetNameAndID(QStringLiteral("SZ01"), project.CurrentItemID());
+    room.LoadFromRecord(project);
+    // The radiator without a rule keeps an empty family; the other takes its
+    // rule's family and type.
+    ASSERT_EQ(room.Radiators.size(), 2u);
+    EXPECT_EQ(room.Radiators[0].Family, QStringLiteral("Radiátor Kft. LK"));
+    EXPECT_EQ(room.Radiators[0].Type, QStringLiteral("22 600x1000"));
+    EXPECT_FLOAT_EQ(room.Radiators[0].CorrectionFactor, 1.1f);
+    EXPECT_EQ(room.Radiators[1].Family, QString());
+    EXPECT_EQ(room.Radiators[1].Type, QString());
+    EXPECT_TRUE(saldrin.RadiatorItems.empty()) << "every radiator found its room";
+
+    TProjektData data;
+    data.LoadFromProject(project);
+    EXPECT_EQ(data.Building, QStringList{QStringLiteral("Kossuth u. 1.")});
+    EXPECT_EQ(data.Comment, QStringList{QStringLiteral("Megjegyzés")});
+    TProjektOptions stored;
+    ASSERT_TRUE(stored.LoadFromProject(project));
+    EXPECT_FLOAT_EQ(stored.Heating.OutSideTemp, -13);
+    EXPECT_FLOAT_EQ(options.Heating.OutSideTemp, -13) << "the open project's options follow";
+
+    // Files of parts this program does not read are named, not passed over.
+    Write(QStringLiteral("ek"), SaldrinBytes().S(0).S(0).Data());
+    Write(QStringLiteral("bov"), SaldrinBytes().S(0).S(0).Data());
+    const SaldrinImportResult unread = saldrin.Import({6, 8, 10}, nullptr, &options, Context());
+    EXPECT_EQ(unread.NotRead, (QStringList{Path(QStringLiteral("ek")), Path(QStringLiteral("bov"))}));
+    EXPECT_EQ(project.UndoList().size(), undo + 1);
+}
+
+TEST_F(SaldrinProjectTest, AProjectWithoutBuildingsGetsOneForTheRooms)
+{
+    EXPECT_FALSE(SaldrinProject::EnsureBuilding(Context())) << "the project has a building";
+    QTemporaryDir other;
+    TDataModuleForm empty(other.path() + QLatin1Char('/'), QStringLiteral("e.kxp"), true, ContainerKind::Project);
+    const ProjectContext context{&empty, &options, nullptr};
+    EXPECT_TRUE(SaldrinProject::EnsureBuilding(context));
+    EXPECT_FALSE(SaldrinProject::EnsureBuilding(context));
+    BuildingsTable table(context);
+    ASSERT_EQ(table.items.size(), 1u);
+    EXPECT_EQ(table.items[0].name, QStringLiteral("SALDRIN"));
+    EXPECT_FALSE(empty.SessionOpen());
+}
+
+TEST_F(SaldrinProjectTest, ADamagedOrForeignFileIsRefusedAndTheProjectIsUnchanged)
+{
+    struct Case {
+        const char *Extension;
+        int Cut;           // bytes kept
+        const char *Record; // what the message names
+    };
+    const Case cases[] = {
+        {"lpr", 100, "Adminisztratív adatok"},
+        {"ftp", 3, "Határoló szerkezetek adatbázis"},
+        {"ftp", 80, "Határoló szerkezetek adatbázis / szerkezet 2"},
+        {"al", 50, "Alapértékek"},
+        {"hel", 4 + 79 + 40, "Hőszükséglet számítás / room 2"},
+        {"kr", 60, "Kétcsöves radiátorok / radiátor 2"},
+    };
+    const Snapshot before = Take();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Extension + std::to_string(c.Cut));
+        const QString extension = QString::fromLatin1(c.Extension);
+        QFile whole(Path(extension));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        whole.close();
+        Write(extension, bytes.left(c.Cut));
+        SaldrinProject saldrin(Path(QStringLiteral("lpr")));
+        try {
+            ImportAll(saldrin);
+            ADD_FAILURE() << "a damaged file was taken over";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nem vehető át:"))) << e.Message().toStdString();
+            EXPECT_EQ(e.Record(), QString::fromUtf8(c.Record));
+            EXPECT_EQ(e.File(), Path(extension));
+            EXPECT_GE(e.Offset(), 0);
+            EXPECT_LE(e.Offset(), c.Cut);
+        }
+        EXPECT_TRUE(Take() == before);
+        EXPECT_FALSE(project.SessionOpen());
+        Write(extension, bytes);
+    }
+
+    // A file that is no Saldrin project: its version is unknown.
+    Write(QStringLiteral("lpr"), QByteArray("PK\x03\x04 not ours"));
+    SaldrinProject foreign(Path(QStringLiteral("lpr")));
+    try {
+        ImportAll(foreign);
+        ADD_FAILURE() << "a foreign file was taken over";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nem SALDRIN projekt."));
+        EXPECT_EQ(e.Record(), QStringLiteral("Adminisztratív adatok"));
+        EXPECT_EQ(e.Offset(), 0);
+    }
+    EXPECT_TRUE(Take() == before);
+}
