@@ -3,6 +3,7 @@
 // one change session that a damaged or foreign file leaves untouched.
 
 #include "import/SaldrinConversion.h"
+#include "SaldrinTestSupport.h"
 #include "import/SaldrinProject.h"
 #include "import/SaldrinRadiators.h"
 
@@ -225,10 +226,7 @@ protected:
                 ItemBytes(TProjektOptions::ItemType, NoID), project.UndoList().size()};
     }
 
-    struct NoRadiatorCalculation {
-        decltype(RoomCalculationHooks().Radiators) Kept = std::exchange(RoomCalculationHooks().Radiators, nullptr);
-        ~NoRadiatorCalculation() { RoomCalculationHooks().Radiators = std::move(Kept); }
-    } m_noRadiatorCalculation;
+    NoRadiatorCalculation m_noRadiatorCalculation;
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;

@@ -3,6 +3,7 @@
 // took.
 
 #include "import/SaldrinRooms.h"
+#include "SaldrinTestSupport.h"
 
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
@@ -72,12 +73,7 @@ protected:
         return ImportSaldrinRooms(stream, table.items.at(0), radiators, fields, Context());
     }
 
-    // The rooms are imported without a catalogue: a radiator calculation
-    // another test left installed would find none of their types.
-    struct NoRadiatorCalculation {
-        decltype(RoomCalculationHooks().Radiators) Kept = std::exchange(RoomCalculationHooks().Radiators, nullptr);
-        ~NoRadiatorCalculation() { RoomCalculationHooks().Radiators = std::move(Kept); }
-    } m_noRadiatorCalculation;
+    NoRadiatorCalculation m_noRadiatorCalculation;
     ScopedProgramState m_state;
     TestLanguages langs;
     ScriptedPrompts prompts;
