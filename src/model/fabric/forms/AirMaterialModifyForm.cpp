@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -60,8 +61,13 @@ TAirMaterialModifyForm::TAirMaterialModifyForm(QWidget *owner, Material &item, b
     DataSeries = new QLineSeries(chart);
     DataSeries->setObjectName(QStringLiteral("DataSeries"));
     DataSeries->setPen(QPen(Qt::blue, 2));
-    DataSeries->setPointsVisible(true);
+    // Square point marks: a series draws its points as circles unless given
+    // a picture of the mark.
+    QImage mark(7, 7, QImage::Format_ARGB32);
+    mark.fill(Qt::blue);
+    DataSeries->setLightMarker(mark);
     DataSeries->setMarkerSize(7);
+    DataSeries->setPointsVisible(true);
     chart->addSeries(DataSeries);
     auto *x = new QValueAxis;
     x->setLabelFormat(QStringLiteral("%d"));
