@@ -489,6 +489,13 @@ protected:
         // Its dialog is captioned by the layer's name, as a stored layer has.
         layer.SetName(QStringLiteral("Census"));
         EditLayerThickness(layer, m_form.get());
+        // An air layer of a structure, ventilated, so that its ventilation
+        // fields show.
+        Layer air;
+        air.Type = mtAir;
+        air.Ventilled = true;
+        air.SetName(QStringLiteral("Census"));
+        EditLayerThickness(air, m_form.get());
         if (RoomMakroDialogHooks().Modify) {
             TRoomMakro makro;
             RoomMakroDialogHooks().Modify(makro, false, m_form.get());

@@ -1,5 +1,6 @@
 #include "FabricDialogs.h"
 
+#include "AirMaterialModifyForm.h"
 #include "FabricFormSupport.h"
 #include "InitThicknesForm.h"
 #include "MaterialLambdaCorrectionModifyForm.h"
@@ -18,8 +19,6 @@
 #include "model/fabric/PanelDiagram.h"
 
 #include "core/ItemKinds.h"
-#include "core/Languages.h"
-#include "core/Messages.h"
 
 #include <QWidget>
 
@@ -35,13 +34,16 @@ bool IsMaterialDialogType(qint32 type)
     return type == mtNormal || type == mtThick;
 }
 
-// The air-layer dialog is not part of the program yet: the user hears so
-// instead of a click that does nothing.
-bool SayNotAvailable(QObject *owner)
+// An air layer built into a structure: the air-layer dialog in layer mode,
+// on a copy taken over on OK.
+bool ModifyAirLayer(Layer &layer, QObject *owner)
 {
-    ShowMessageBox(DialogOwner(owner), Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")),
-                   MB_ICONINFORMATION | MB_OK);
-    return false;
+    Layer copy(layer);
+    TAirMaterialModifyForm form(DialogOwner(owner), copy, true);
+    if (!RunFabricDialog(form))
+        return false;
+    layer.Assign(copy);
+    return true;
 }
 
 bool IsCorrectionTableType(qint32 type)
@@ -56,7 +58,7 @@ bool ModifyMaterialItem(DBItem &item, QObject *owner)
     QWidget *parent = DialogOwner(owner);
     if (auto *layer = dynamic_cast<Layer *>(&item)) {
         if (layer->Type == mtAir)
-            return SayNotAvailable(owner);
+            return ModifyAirLayer(*layer, owner);
         if (!IsMaterialDialogType(layer->Type))
             return false;
         Layer copy(*layer);
@@ -92,7 +94,9 @@ bool ModifyMaterialItem(DBItem &item, QObject *owner)
         if (!RunFabricDialog(form))
             return false;
     } else if (material->Type == mtAir) {
-        return SayNotAvailable(owner);
+        TAirMaterialModifyForm form(parent, copy, false);
+        if (!RunFabricDialog(form))
+            return false;
     } else {
         return false;
     }
@@ -103,7 +107,7 @@ bool ModifyMaterialItem(DBItem &item, QObject *owner)
 bool EditLayerThickness(Layer &layer, QObject *owner)
 {
     if (layer.Type == mtAir)
-        return SayNotAvailable(owner);
+        return ModifyAirLayer(layer, owner);
     if (!IsMaterialDialogType(layer.Type))
         return false;
     Layer copy(layer);

@@ -15,9 +15,11 @@ void RegisterFabricDialogs();
 // The material dialog by the item's class and data-entry type: an undefined
 // material asks its type first; Normal and Thick open the material dialog,
 // multi-layer products the layer chooser, window parts their values, the
-// correction tables theirs. True when the dialog closed with OK.
+// correction tables theirs, air layers the air-layer dialog (a layer with its
+// ventilation data). True when the dialog closed with OK.
 bool ModifyMaterialItem(DBItem &item, QObject *owner);
-// Normal and Thick layers: the thickness dialog; true on OK.
+// Normal and Thick layers: the thickness dialog; an air layer: the air-layer
+// dialog; true on OK.
 // A structure asks its entry mode first while its kind is unset, then opens
 // the layered or the known-value dialog; true on OK.
 bool ModifyPanelItem(DBItem &item, QObject *owner);

@@ -346,16 +346,20 @@ TEST_F(MaterialDialogsTest, ThicknessOfANewLayer)
                }});
     EXPECT_FLOAT_EQ(added.Thickness, 5);
 
-    // An air layer has no dialog yet: the user is told, nothing changes.
+    // An air layer's thickness is asked in the air-layer dialog; Cancel
+    // keeps it.
     prompts.Messages.clear();
     Material air;
     air.Type = mtAir;
     Layer airLayer(air);
     const float before = airLayer.Thickness;
-    EXPECT_FALSE(airLayer.EditThickness(nullptr));
-    EXPECT_FALSE(air.Modify(nullptr));
-    ASSERT_EQ(prompts.Messages.size(), 2);
-    EXPECT_EQ(prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
+    const QStringList met = DriveModal([&] { EXPECT_FALSE(airLayer.EditThickness(nullptr)); },
+                                       {[](QDialog &d) {
+                                           SetEdit(d, "Thick", QStringLiteral("7"));
+                                           Click(d, "Cancel");
+                                       }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TAirMaterialModifyForm")});
+    EXPECT_TRUE(prompts.Messages.isEmpty());
     EXPECT_FLOAT_EQ(airLayer.Thickness, before);
 }
 
