@@ -5,6 +5,7 @@
 
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
+#include "model/fabric/forms/FabricFormSupport.h"
 #include "model/fabric/thermalbridge/KobraImport.h"
 
 #include "core/DebugFlags.h"
@@ -87,40 +88,6 @@ const char *const KobraHatchMime = "application/x-kalvend-grid-hatch";
 struct GridHatchSlot {
     QString Code = QStringLiteral("c1");
 };
-
-QString KobraNumber(float value)
-{
-    return FloatToStrF(value, ffGeneral, 6, 0);
-}
-
-void KobraListFont(std::initializer_list<QWidget *> widgets)
-{
-    const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
-    for (QWidget *w : widgets) {
-        QFont font = w->font();
-        listFont.AssignToFont(font, false);
-        w->setFont(font);
-    }
-}
-
-void KobraHeader(TListHeader *header, const QString &formatName, const QString &registryName)
-{
-    header->SetFormatName(formatName);
-    header->RegistryName = registryName;
-    header->StyleChanged();
-    header->LoadFromRegistry(ProductKeyName());
-}
-
-QStringList KobraRowTexts(const TListItem &item)
-{
-    return QStringList{item.Caption} + item.SubItems;
-}
-
-int KobraSelectedRow(const QTreeWidget *list)
-{
-    QTreeWidgetItem *row = list->currentItem();
-    return row && row->isSelected() ? list->indexOfTopLevelItem(row) : -1;
-}
 
 QIcon KobraHatchIcon(const QString &code)
 {
@@ -314,10 +281,10 @@ TKobraForm::TKobraForm(QWidget *owner, Panel *structure)
         list->setSelectionMode(QAbstractItemView::SingleSelection);
     }
     UValues->setSelectionMode(QAbstractItemView::SingleSelection);
-    KobraListFont({Areas, MaterialsList, BorderConditions, ListHeader1, ListHeader2, MaterialsHeader});
-    KobraHeader(ListHeader1, QStringLiteral("KobraBorderConditionsTitle"), QStringLiteral("BorderConditions"));
-    KobraHeader(ListHeader2, QStringLiteral("KobraMaterialsTitle"), QStringLiteral("KobraMaterials"));
-    KobraHeader(MaterialsHeader, QStringLiteral("MaterialItemsTitle"), QStringLiteral("MaterialList1"));
+    ApplyListFont({Areas, MaterialsList, BorderConditions, ListHeader1, ListHeader2, MaterialsHeader});
+    SetUpListHeader(ListHeader1, QStringLiteral("KobraBorderConditionsTitle"), QStringLiteral("BorderConditions"), nullptr);
+    SetUpListHeader(ListHeader2, QStringLiteral("KobraMaterialsTitle"), QStringLiteral("KobraMaterials"), nullptr);
+    SetUpListHeader(MaterialsHeader, QStringLiteral("MaterialItemsTitle"), QStringLiteral("MaterialList1"), nullptr);
     Areas->setIconSize(QSize(KobraSwatch, KobraSwatch));
 
     // 3. The material tree's width.
@@ -504,7 +471,7 @@ void TKobraForm::FillGrids()
                 cell = new QTableWidgetItem;
                 grid->setItem(0, c, cell);
             }
-            cell->setText(KobraNumber((*distances)[size_t(c)]));
+            cell->setText(FabricNumberText((*distances)[size_t(c)], 6));
         }
     }
     m_ready = ready;
@@ -523,7 +490,7 @@ void TKobraForm::FillAreas()
             TListItem item;
             area.FillListItem(item, ListHeader2->Format);
             auto *row = new QTreeWidgetItem(Areas);
-            Areas->SetRowTexts(row, KobraRowTexts(item));
+            Areas->SetRowTexts(row, ListItemTexts(item));
             row->setData(0, KobraRowRole, i);
             if (codes.contains(area.pict))
                 row->setIcon(0, KobraHatchIcon(area.pict));
@@ -543,7 +510,7 @@ void TKobraForm::FillUValues()
             TListItem item;
             section.FillListItem(item);
             auto *row = new QTreeWidgetItem(UValues);
-            const QStringList texts = KobraRowTexts(item);
+            const QStringList texts = ListItemTexts(item);
             for (int c = 0; c < texts.size() && c < UValues->columnCount(); ++c)
                 row->setText(c, texts[c]);
         }
@@ -562,7 +529,7 @@ void TKobraForm::FillBorderConditions()
         for (const TGMBorderCondition &condition : m_model.BorderConditions) {
             TListItem item;
             condition.FillListItem(item, ListHeader1->Format);
-            BorderConditions->SetRowTexts(new QTreeWidgetItem(BorderConditions), KobraRowTexts(item));
+            BorderConditions->SetRowTexts(new QTreeWidgetItem(BorderConditions), ListItemTexts(item));
         }
     }
     m_ready = ready;
@@ -585,7 +552,7 @@ void TKobraForm::FillMaterialsList()
         TListItem cells;
         material.FillListItem(cells, &format);
         auto *row = new QTreeWidgetItem(MaterialsList);
-        MaterialsList->SetRowTexts(row, KobraRowTexts(cells));
+        MaterialsList->SetRowTexts(row, ListItemTexts(cells));
         row->setData(0, KobraNameRole, material.GetName());
     }
 }
@@ -838,17 +805,17 @@ void TKobraForm::AddHorisontalLineClick()
 
 int TKobraForm::SelectedArea() const
 {
-    return KobraSelectedRow(Areas);
+    return SelectedRowIndex(Areas);
 }
 
 int TKobraForm::SelectedBorderCondition() const
 {
-    return KobraSelectedRow(BorderConditions);
+    return SelectedRowIndex(BorderConditions);
 }
 
 int TKobraForm::SelectedUSection() const
 {
-    return KobraSelectedRow(UValues);
+    return SelectedRowIndex(UValues);
 }
 
 void TKobraForm::SelectArea(int index)
@@ -881,7 +848,7 @@ void TKobraForm::AreasDblClick()
         return;
     const TGMArea &area = m_model.Areas[size_t(a)];
     AreaName->setText(area.name);
-    AreaHeatConditionFactor->setText(KobraNumber(area.HeatConditionFactor));
+    AreaHeatConditionFactor->setText(FabricNumberText(area.HeatConditionFactor, 6));
     CurrentGridHatch() = area.pict;
     AreaBrush->update();
 }
@@ -1021,7 +988,7 @@ void TKobraForm::MaterialsListDblClick()
     if (!row || !LoadMaterial(row->data(0, KobraNameRole).toString()))
         return;
     AreaName->setText(m_material->GetName());
-    AreaHeatConditionFactor->setText(KobraNumber(m_material->ThermalCond));
+    AreaHeatConditionFactor->setText(FabricNumberText(m_material->ThermalCond, 6));
 }
 
 void TKobraForm::DropMaterialOnArea(int area)
@@ -1100,8 +1067,8 @@ void TKobraForm::BorderConditionsDblClick()
     const TGMBorderCondition &condition = m_model.BorderConditions[size_t(b)];
     BorderConditionName->setText(condition.name);
     BorderConditionType->setCurrentIndex(condition.type < BorderConditionType->count() ? condition.type : -1);
-    Temperature->setText(KobraNumber(condition.t));
-    Alpha->setText(KobraNumber(condition.alpha));
+    Temperature->setText(FabricNumberText(condition.t, 6));
+    Alpha->setText(FabricNumberText(condition.alpha, 6));
 }
 
 void TKobraForm::BorderConditionsExit()
@@ -1230,7 +1197,7 @@ void TKobraForm::PaintBoxMouseDown(Qt::MouseButton button, int x, int y)
                 m_model.Calculate();
                 TListItem item;
                 m_model.UValues[size_t(s)].FillListItem(item);
-                const QStringList texts = KobraRowTexts(item);
+                const QStringList texts = ListItemTexts(item);
                 QTreeWidgetItem *row = UValues->topLevelItem(s);
                 for (int c = 0; row && c < texts.size() && c < UValues->columnCount(); ++c)
                     row->setText(c, texts[c]);

@@ -319,7 +319,7 @@ void TAgros2dFrame::FillList(TListViewWithHeader *list, const std::vector<TAgros
         TListItem cells;
         layers[i].FillListItem(cells, format);
         QTreeWidgetItem *row = build ? new QTreeWidgetItem(list) : list->topLevelItem(int(i));
-        list->SetRowTexts(row, QStringList{cells.Caption} + cells.SubItems);
+        list->SetRowTexts(row, ListItemTexts(cells));
         row->setData(0, LayerPositionRole, int(i));
         row->setData(0, LayerColorRole, layers[i].Color);
     }
