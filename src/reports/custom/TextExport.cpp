@@ -10,6 +10,7 @@
 #include "core/SafeFormat.h"
 #include "core/TextHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/ZipArchive.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 
 #include <libxml/tree.h>
-#include <minizip/unzip.h>
 
 namespace {
 
@@ -182,9 +182,7 @@ TTextExport::TTextExport(const QString &controlFile, bool documentLanguage, cons
                                                 {controlFile, text});
         ShowMessageBox(m_host.Owner(), m_error, MB_ICONEXCLAMATION | MB_OK);
     }
-    if (m_archive)
-        unzClose(static_cast<unzFile>(m_archive));
-    m_archive = nullptr;
+    m_archive.reset();
 }
 
 TTextExport::~TTextExport()
@@ -222,7 +220,7 @@ bool TTextExport::LoadControl(XmlDocument &control)
     QByteArray bytes;
     if (m_archiveMode) {
         QStringList xmlEntries;
-        for (const QString &name : m_entryNames)
+        for (const auto &[name, index] : m_entryIndexes)
             if (name.right(4).toUpper() == QStringLiteral(".XML"))
                 xmlEntries << name;
         if (xmlEntries.isEmpty())
@@ -662,51 +660,32 @@ QString TTextExport::ResolvePath(const QString &path, XmlNode context)
 
 bool TTextExport::ListArchive(const QString &fileName)
 {
-    unzFile zip = unzOpen64(QFile::encodeName(fileName).constData());
-    if (!zip)
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    m_archive = zip;
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-        unz_file_info64 info{};
-        char name[1024];
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return false;
-        const QByteArray raw(name, qsizetype(qMin<uLong>(info.size_filename, sizeof name - 1)));
-        // Bit 11 marks UTF-8 names; older archives of Windows write the OEM
-        // code page.
-        const QString entry = (info.flag & 0x800) ? QString::fromUtf8(raw) : CodePage::Decode(CodePage::Id::Oem852, raw);
-        if ((info.external_fa & 0x10) || entry.endsWith(QLatin1Char('/')))
-            continue;
-        unz64_file_pos position{};
-        if (unzGetFilePos64(zip, &position) != UNZ_OK)
-            return false;
-        m_entryNames.push_back(entry);
-        m_entryPositions.emplace_back(position.pos_in_zip_directory, position.num_of_file);
-    }
+    m_archive = std::make_unique<TZipArchive>();
+    if (!m_archive->Open(file.readAll()))
+        return false;
+    for (qsizetype i = 0; i < m_archive->Count(); ++i)
+        if (!m_archive->Entry(i).IsFolder)
+            m_entryIndexes.emplace_back(m_archive->Entry(i).Name, i);
     return true;
 }
 
 bool TTextExport::ReadArchiveEntry(const QString &name, QByteArray &bytes)
 {
-    unzFile zip = static_cast<unzFile>(m_archive);
-    for (size_t i = 0; i < m_entryNames.size(); ++i) {
-        if (m_entryNames[i] != name)
+    QString wanted = name;
+    wanted.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const auto &[entry, index] : m_entryIndexes) {
+        if (entry != wanted)
             continue;
-        unz64_file_pos position{m_entryPositions[i].first, m_entryPositions[i].second};
-        if (unzGoToFilePos64(zip, &position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-            return false;
         // The size the directory states is not trusted: the entry is read
         // to its end, up to the limit.
-        bytes.clear();
-        char buffer[65536];
-        int got = 0;
-        while ((got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
-            bytes.append(buffer, got);
-            if (bytes.size() > TextExportReadLimit)
-                break;
-        }
-        const bool ok = unzCloseCurrentFile(zip) == UNZ_OK && got == 0;
-        return ok && bytes.size() <= TextExportReadLimit;
+        std::optional<QByteArray> read = m_archive->Extract(index, TextExportReadLimit);
+        if (!read)
+            return false;
+        bytes = std::move(*read);
+        return true;
     }
     return false;
 }

@@ -3,6 +3,8 @@
 #include "core/DBItem.h"
 #include "platform/Xml.h"
 
+class TZipArchive;
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -126,10 +128,9 @@ private:
     QString m_exportFile;
     std::unique_ptr<QTemporaryDir> m_exportFolder;
     bool m_archiveMode = false;
-    void *m_archive = nullptr;
-    std::vector<QString> m_entryNames;
-    // minizip's place of each entry: its directory offset and number.
-    std::vector<std::pair<quint64, quint64>> m_entryPositions;
+    std::unique_ptr<TZipArchive> m_archive;
+    // The archive's files (not its folders) by name, with their places.
+    std::vector<std::pair<QString, qsizetype>> m_entryIndexes;
     bool m_utf8Result = false;
 
     QString m_conditionExpression;
