@@ -244,7 +244,11 @@ SaldrinImportResult SaldrinProject::Import(const std::set<int> &parts, const Bui
         if (parts.count(SaldrinPart::Options))
             ReadFile(SiblingFileName(QStringLiteral("al")), SaldrinPart::Options, [&](MyMemoryStream &s) {
                 TProjektOptions read = context.ProjektOptions ? *context.ProjektOptions : TProjektOptions();
-                ReadSaldrinOptions(read, s, OptionsKind);
+                const qint16 version = ReadSaldrinOptions(read, s, OptionsKind);
+                // The network settings follow the defaults in the files that
+                // have them.
+                if (s.Remaining() > 0)
+                    ImportSaldrinNetworkSettings(s, version, *project);
                 if (project->FindFirstInGroup(TProjektOptions::ItemType, NoID)) {
                     MyMemoryStream out;
                     read.WriteToStream(out);

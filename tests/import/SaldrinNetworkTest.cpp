@@ -15,6 +15,7 @@
 #include "hydraulics/network/Consumer.h"
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicSaldrin.h"
+#include "hydraulics/network/Network.h"
 #include "hydraulics/network/NormalSection.h"
 #include "hydraulics/network/PressureDifference.h"
 #include "hydraulics/network/PressureLimiter.h"
@@ -342,7 +343,8 @@ protected:
                    {"IDS_SALDRINLIMITERRECORD", "nyomáshatároló"},
                    {"IDS_SALDRINREGULATORRECORD", "szabályozó"},
                    {"IDS_SALDRINFLOORROUNDRECORD", "padlófűtési kör"},
-                   {"IDS_SALDRINONETUBEROUNDRECORD", "egycsöves kör"}});
+                   {"IDS_SALDRINONETUBEROUNDRECORD", "egycsöves kör"},
+                   {"IDS_DEFAULTPRIMERNETWORKNAME", "Primer hálózat"}});
         langs.Install();
         project.BeginSession(QStringLiteral("setup"));
         Room room;
@@ -592,6 +594,51 @@ TEST_F(SaldrinNetworkTest, ACutRecordIsRefusedAndTheProjectIsUnchanged)
         EXPECT_FALSE(project.SessionOpen());
         Write(c.Extension, bytes);
     }
+}
+
+TEST_F(SaldrinNetworkTest, TheNetworkSettingsGoIntoTheFirstNetwork)
+{
+    struct Case {
+        qint16 Version;
+        bool MediumValues; // and the vessel's longer part
+    };
+    // The first makes the primary network, the second finds it.
+    for (const Case c : {Case{0x5001, false}, Case{0x5004, true}}) {
+        SCOPED_TRACE(c.Version);
+        SaldrinWriter w;
+        w.F(90).F(70).Zeros(7).F(25000);
+        if (c.MediumValues)
+            w.F(4100).F(980).F(0.0000004f);
+        w.S(1).F(15).F(1.5f).F(3).F(400).F(10).F(4.1f).F(20).F(15).F(1.6f).F(25);
+        if (c.MediumValues)
+            w.Zeros(4);
+        w.F(-1); // what follows the block
+        MyMemoryStream s(w.Data());
+        project.BeginSession(QStringLiteral("networks"));
+        ImportSaldrinNetworkSettings(s, c.Version, project);
+        project.EndSession();
+        EXPECT_EQ(s.Position(), s.Size() - 4);
+        std::vector<TNetwork> list;
+        ASSERT_TRUE(TNetwork::LoadList(project, list));
+        ASSERT_EQ(list.size(), 1u);
+        const TNetwork &n = list[0];
+        EXPECT_EQ(n.Name, QStringLiteral("Primer hálózat"));
+        EXPECT_EQ(n.ConnectionPoint[0].Name, QStringLiteral("hk"));
+        EXPECT_EQ(n.ConnectionPoint[1].Name, QStringLiteral("hv"));
+        EXPECT_FLOAT_EQ(n.Medium.ForwardTemperature, 90);
+        EXPECT_FLOAT_EQ(n.Medium.BackwardTemperature, 70);
+        EXPECT_EQ(n.Medium.MediumType, QString());
+        EXPECT_FLOAT_EQ(n.AvailablePressure, 25000);
+        EXPECT_FLOAT_EQ(n.Medium.Ro, c.MediumValues ? 980 : TNetwork().Medium.Ro);
+        EXPECT_EQ(n.ExpansionTank.BuildType, 1);
+        EXPECT_FLOAT_EQ(n.ExpansionTank.NetworkHeightMax, 15);
+        EXPECT_FLOAT_EQ(n.ExpansionTank.CalculatedVolume, 25);
+        EXPECT_FALSE(n.ExpansionTank.CalculateExpansionCoefficient);
+    }
+
+    // A block cut short raises where the data ran out.
+    MyMemoryStream cut(SaldrinWriter().F(90).F(70).Zeros(3).Data());
+    EXPECT_THROW(ImportSaldrinNetworkSettings(cut, 0x5004, project), Exception);
 }
 
 TEST(SaldrinRadiatorHydraulicsTest, TheBlockAfterARadiatorIsKeptOrPassedOver)

@@ -122,3 +122,9 @@ class TExpansionTank;
 // The vessel's part of a heat-exchanger record: build type and ten values
 // as stored; the coefficient is taken as given.
 void ImportSaldrinExpansionTank(TExpansionTank &tank, TStream &stream, qint16 version);
+
+// The network settings that follow the design defaults in a project's
+// options file (the version is that file's code): the heat carrier and the
+// vessel of the project's first network, which is made, as the primary
+// network, when the project has none. A list that cannot be written raises.
+void ImportSaldrinNetworkSettings(TStream &stream, qint16 version, TDataModuleForm &project);
