@@ -365,7 +365,10 @@ protected:
         Write("psz", Regulators());
     }
 
-    QString Path(const char *extension) const { return dir.path() + QStringLiteral("/proj.") + QLatin1String(extension); }
+    QString Path(const char *extension) const
+    {
+        return dir.path() + QStringLiteral("/proj.") + QLatin1String(extension);
+    }
     void Write(const char *extension, const QByteArray &bytes)
     {
         QFile file(Path(extension));
@@ -558,7 +561,8 @@ TEST_F(SaldrinNetworkTest, ACutRecordIsRefusedAndTheProjectIsUnchanged)
     };
     const Case cases[] = {
         {"pk", 60, "Padlófűtési körök / padlófűtési kör 1", 4},
-        {"ek", 4 + 22 + 108 + 6 + 48 + 10, "Egycsöves körök / egycsöves kör 1 / radiátor 2", 4 + 22 + 108 + 6 + 48},
+        // The second radiator of the round.
+        {"ek", 188 + 10, "Egycsöves körök / egycsöves kör 1 / radiátor 2", 4 + 22 + 108 + 6 + 48},
         {"fp", 200, "Hőcserélők / hőcserélő 2", 4 + 128},
         {"sz", 100, "Hálózati elemek / csőszakasz 1", 4},
         {"bov", 4 + 120 + 59 + 20, "Hálózati elemek / fogyasztó 1", 4},
