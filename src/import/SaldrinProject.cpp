@@ -1,5 +1,6 @@
 #include "SaldrinProject.h"
 
+#include "SaldrinNetwork.h"
 #include "SaldrinRadiators.h"
 #include "SaldrinRooms.h"
 
@@ -82,11 +83,7 @@ struct UnreadPart {
     const char *Extensions[4];
 };
 constexpr UnreadPart UnreadParts[] = {
-    {SaldrinPart::OneTubeRounds, {"ek"}},
     {SaldrinPart::FloorHeatingFields, {"ph"}},
-    {SaldrinPart::FloorHeatingRounds, {"pk"}},
-    {SaldrinPart::HeatChangers, {"hcs", "fp"}},
-    {SaldrinPart::NetworkElements, {"sz", "bov", "tsz", "psz"}},
 };
 
 } // namespace
@@ -159,11 +156,22 @@ void SaldrinProject::Collect(const std::set<int> &parts)
         SaldrinDeviceList names;
         SaldrinRadiatorList radiators;
         ReadFile(SiblingFileName(QStringLiteral("kr")), SaldrinPart::Radiators, [&](MyMemoryStream &s) {
-            ReadSaldrinRadiators(s, RadiatorsKind, names, radiators);
+            ReadSaldrinRadiators(s, RadiatorsKind, names, radiators, parts.count(SaldrinPart::RadiatorHydraulics));
         });
         for (const SaldrinDeviceItem &item : names)
             AddSaldrinDeviceName(DeviceItems, item.Kind, item.SourceName);
         RadiatorItems = std::move(radiators);
+    }
+    for (const SaldrinNetworkFile &file : SaldrinNetworkFiles(parts)) {
+        // Only a file read to its end lists its names.
+        SaldrinDeviceList names;
+        SaldrinNameList list(names, nullptr);
+        ReadFile(SiblingFileName(QLatin1String(file.Extension)), file.Part, [&](MyMemoryStream &s) {
+            SaldrinReadContext context{list};
+            file.Read(s, context);
+        });
+        for (const SaldrinDeviceItem &item : names)
+            AddSaldrinDeviceName(DeviceItems, item.Kind, item.SourceName);
     }
 }
 
@@ -177,6 +185,7 @@ void SaldrinProject::ApplySubstitutes()
             continue;
         }
         it->ApplySubstitute(found->second);
+        ApplySaldrinRadiatorSubstitutes(it->Item, map);
         ++it;
     }
     for (auto it = FloorHeatingItems.begin(); it != FloorHeatingItems.end();) {
@@ -235,7 +244,11 @@ SaldrinImportResult SaldrinProject::Import(const std::set<int> &parts, const Bui
         if (parts.count(SaldrinPart::Options))
             ReadFile(SiblingFileName(QStringLiteral("al")), SaldrinPart::Options, [&](MyMemoryStream &s) {
                 TProjektOptions read = context.ProjektOptions ? *context.ProjektOptions : TProjektOptions();
-                ReadSaldrinOptions(read, s, OptionsKind);
+                const qint16 version = ReadSaldrinOptions(read, s, OptionsKind);
+                // The network settings follow the defaults in the files that
+                // have them.
+                if (s.Remaining() > 0)
+                    ImportSaldrinNetworkSettings(s, version, *project);
                 if (project->FindFirstInGroup(TProjektOptions::ItemType, NoID)) {
                     MyMemoryStream out;
                     read.WriteToStream(out);
@@ -252,6 +265,17 @@ SaldrinImportResult SaldrinProject::Import(const std::set<int> &parts, const Bui
                 const SaldrinRoomsResult rooms = ImportSaldrinRooms(s, *building, radiators, fields, inner);
                 result.Rooms = rooms.Stored;
                 result.ExistingRooms = rooms.Existing;
+            });
+        const SaldrinSubstitutionMap map = MakeSaldrinSubstitutionMap(DeviceItems);
+        SaldrinDeviceList unlisted;
+        SaldrinNameList names(unlisted, &map);
+        for (const SaldrinNetworkFile &file : SaldrinNetworkFiles(parts))
+            ReadFile(SiblingFileName(QLatin1String(file.Extension)), file.Part, [&](MyMemoryStream &s) {
+                SaldrinReadContext reading{names, false, project, inner.ProjektOptions,
+                                           [project](const QString &room) { return SaldrinRoomID(*project, room); }};
+                const SaldrinStoreResult stored = file.Read(s, reading);
+                result.NetworkItems += stored.Stored;
+                result.ExistingItems << stored.Existing;
             });
         for (const UnreadPart &unread : UnreadParts) {
             if (!parts.count(unread.Part))

@@ -42,6 +42,10 @@ struct SaldrinImportResult {
     bool Options = false;
     // Rooms whose name the project already held.
     QStringList ExistingRooms;
+    // Circuits, rounds and network elements stored, and those whose name
+    // the project already held (left as they were).
+    int NetworkItems = 0;
+    QStringList ExistingItems;
     // Sibling files of chosen parts that this program does not read.
     QStringList NotRead;
 };
@@ -69,7 +73,8 @@ public:
     // created.
     static bool EnsureBuilding(const ProjectContext &context);
 
-    // The collecting pass over the chosen parts (radiators so far).
+    // The collecting pass over the chosen parts: radiators (with their
+    // hydraulic data when chosen), circuits, rounds and network elements.
     void Collect(const std::set<int> &parts);
 
     // The rules of the rules file given to the rows; the lines to write back.

@@ -1,10 +1,14 @@
 #include "SaldrinRadiators.h"
 
+#include "SaldrinNetwork.h"
+
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
 #include "storage/SaldrinOptions.h"
+
+#include <vector>
 
 namespace {
 
@@ -25,7 +29,7 @@ QString ReadSaldrinField(TStream &stream, int width)
 }
 
 qint16 ReadSaldrinRadiators(TStream &stream, qint16 fileKind, SaldrinDeviceList &names,
-                            SaldrinRadiatorList &radiators)
+                            SaldrinRadiatorList &radiators, bool withHydraulics)
 {
     qint16 raw = 0;
     qint16 count = 0;
@@ -33,6 +37,8 @@ qint16 ReadSaldrinRadiators(TStream &stream, qint16 fileKind, SaldrinDeviceList 
     StreamReadShort(stream, count);
     const qint16 version = SaldrinFileVersion(raw, fileKind);
     SaldrinRadiatorList read;
+    // Per radiator, the names its hydraulic data list after its own.
+    std::vector<SaldrinDeviceList> hydraulicNames;
     for (int n = 1; n <= count; ++n) {
         const qint64 start = stream.Position();
         try {
@@ -50,11 +56,13 @@ qint16 ReadSaldrinRadiators(TStream &stream, qint16 fileKind, SaldrinDeviceList 
             Skip(stream, 1);
             qint32 hydraulics = 0;
             StreamReadInt(stream, hydraulics);
-            if (hydraulics != 0)
-                throw Exception(Tr(QStringLiteral("IDS_SALDRINHYDRAULICS")));
             item.Item.Name = QString::number(number);
             item.Item.Type = name;
+            SaldrinDeviceList listed;
+            if (hydraulics != 0)
+                ReadSaldrinRadiatorHydraulics(stream, item.Item, listed, version, withHydraulics);
             read.push_back(std::move(item));
+            hydraulicNames.push_back(std::move(listed));
         } catch (Exception &e) {
             e.SetOffset(start);
             e.AddRecord(Tr(QStringLiteral("IDS_SALDRINRADIATORRECORD")) + QLatin1Char(' ') + QString::number(n));
@@ -62,8 +70,11 @@ qint16 ReadSaldrinRadiators(TStream &stream, qint16 fileKind, SaldrinDeviceList 
         }
     }
     // Only a list read to its end counts.
+    auto listed = hydraulicNames.begin();
     for (SaldrinRadiatorItem &item : read) {
         AddSaldrinDeviceName(names, SaldrinCode::Radiator, item.Item.Type);
+        for (const SaldrinDeviceItem &device : *listed++)
+            AddSaldrinDeviceName(names, device.Kind, device.SourceName);
         radiators.push_back(std::move(item));
     }
     return version;

@@ -9,11 +9,12 @@ class TStream;
 // record of fixed width per radiator. Each radiator's Saldrin name (its
 // type name and the number stored after it) is registered under the
 // radiator code and the radiator joins the list with the code of its room.
+// A radiator's hydraulic data go into it, their device names listed after
+// its own, when withHydraulics is set; otherwise they are read and dropped.
 // A record cut short raises a read error naming the radiator and the
-// offset; so does a record that announces hydraulic data, whose layout this
-// reader does not know (nothing is guessed). Returns the version code.
+// offset. Returns the version code.
 qint16 ReadSaldrinRadiators(TStream &stream, qint16 fileKind, SaldrinDeviceList &names,
-                            SaldrinRadiatorList &radiators);
+                            SaldrinRadiatorList &radiators, bool withHydraulics = false);
 
 // A fixed-width text field of an old Saldrin record: width characters of
 // the OEM code page and a terminator; a field cut short raises a read error.

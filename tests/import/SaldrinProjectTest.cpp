@@ -254,7 +254,8 @@ TEST(SaldrinRecordTest, RadiatorRecordsGiveNamesAndRooms)
     EXPECT_FLOAT_EQ(last.Item.CorrectionFactor, 0.9f);
     EXPECT_EQ(s.Position(), s.Size());
 
-    // Hydraulic data of an unknown layout are refused, naming the radiator.
+    // Hydraulic data announced but cut short are refused, naming the
+    // radiator and where the data ran out.
     SaldrinBytes b;
     b.Version(0x5004, 11).S(1);
     SaldrinRadiator(b, "LK22 600", 1000, 1, "SZ01", 1, 1);
@@ -262,11 +263,11 @@ TEST(SaldrinRecordTest, RadiatorRecordsGiveNamesAndRooms)
     names.clear();
     radiators.clear();
     try {
-        ReadSaldrinRadiators(h, 11, names, radiators);
+        ReadSaldrinRadiators(h, 11, names, radiators, true);
         ADD_FAILURE() << "hydraulic data were skipped";
     } catch (const Exception &e) {
         EXPECT_TRUE(e.Record().endsWith(QStringLiteral(" 1"))) << e.Record().toStdString();
-        EXPECT_EQ(e.Offset(), 4);
+        EXPECT_EQ(e.Offset(), h.Size());
     }
     EXPECT_TRUE(names.empty());
     EXPECT_TRUE(radiators.empty());
@@ -437,11 +438,14 @@ TEST_F(SaldrinProjectTest, AProjectIsTakenOverWithItsStructuresRoomsAndOptions)
     EXPECT_FLOAT_EQ(stored.Heating.OutSideTemp, -13);
     EXPECT_FLOAT_EQ(options.Heating.OutSideTemp, -13) << "the open project's options follow";
 
-    // Files of parts this program does not read are named, not passed over.
+    // Files of parts this program does not read are named, not passed over;
+    // the network parts are read.
     Write(QStringLiteral("ek"), SaldrinBytes().S(0).S(0).Data());
     Write(QStringLiteral("bov"), SaldrinBytes().S(0).S(0).Data());
-    const SaldrinImportResult unread = saldrin.Import({6, 8, 10}, nullptr, &options, Context());
-    EXPECT_EQ(unread.NotRead, (QStringList{Path(QStringLiteral("ek")), Path(QStringLiteral("bov"))}));
+    Write(QStringLiteral("ph"), SaldrinBytes().S(0).S(0).Data());
+    const SaldrinImportResult unread = saldrin.Import({6, 7, 8, 10}, nullptr, &options, Context());
+    EXPECT_EQ(unread.NotRead, QStringList{Path(QStringLiteral("ph"))});
+    EXPECT_EQ(unread.NetworkItems, 0);
     EXPECT_EQ(project.UndoList().size(), undo + 1);
 }
 

@@ -11,3 +11,88 @@ struct NoRadiatorCalculation {
     decltype(RoomCalculationHooks().Radiators) Kept = std::exchange(RoomCalculationHooks().Radiators, nullptr);
     ~NoRadiatorCalculation() { RoomCalculationHooks().Radiators = std::move(Kept); }
 };
+
+#include "core/Stream.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+// The little-endian fields of the old Saldrin records, written byte by byte.
+class SaldrinWriter {
+public:
+    SaldrinWriter &S(qint16 v)
+    {
+        StreamWriteShort(m_s, v);
+        return *this;
+    }
+    SaldrinWriter &I(qint32 v)
+    {
+        StreamWriteInt(m_s, v);
+        return *this;
+    }
+    SaldrinWriter &F(float v)
+    {
+        StreamWriteFloat(m_s, v);
+        return *this;
+    }
+    SaldrinWriter &B(quint8 v)
+    {
+        StreamWriteByte(m_s, v);
+        return *this;
+    }
+    SaldrinWriter &Zeros(int n)
+    {
+        const QByteArray z(n, '\0');
+        m_s.WriteBuffer(z.constData(), z.size());
+        return *this;
+    }
+    // width characters and the terminator.
+    SaldrinWriter &Text(const QByteArray &text, int width)
+    {
+        QByteArray field = text.left(width);
+        field.append(QByteArray(width + 1 - field.size(), '\0'));
+        m_s.WriteBuffer(field.constData(), field.size());
+        return *this;
+    }
+    // The version word of a file of the kind, then the record count.
+    SaldrinWriter &Head(quint16 version, quint16 kind, qint16 count)
+    {
+        return S(qint16(quint16(version + 279 * kind))).S(count);
+    }
+    qint64 Size() const { return m_s.Size(); }
+    QByteArray Data() const { return m_s.Data(); }
+
+private:
+    MyMemoryStream m_s;
+};
+
+// One resistance of a hydraulic record (59 bytes).
+struct SaldrinResistFields {
+    qint16 NumOf = 1;
+    QByteArray Name;
+    quint8 List = 1;
+};
+
+// The shared hydraulic record of an element; the tail is 15 bytes long in
+// the versions that have the longer one, else 10.
+struct SaldrinHydraulicFields {
+    QByteArray Point0 = "A1", Point1 = "B1", Name = "xxElem";
+    float Power = 12000, Flow = 516, Forward = 80, Backward = 60, A = 12.5f, B = 2.5f;
+    float PipeSize = 20.7f, ValveSize = 15;
+    float Available = 9000, Known = 1500;
+    QByteArray PipeType = "AC", ValveType = "TRV";
+    int Tail = 15;
+    std::vector<SaldrinResistFields> Resists;
+
+    SaldrinWriter &Write(SaldrinWriter &w) const
+    {
+        w.Text(Point0, 5).Text(Point1, 5).Text(Name, 10);
+        w.F(Power).F(Flow).F(Forward).F(Backward).F(A).F(B).F(PipeSize).Zeros(4).F(ValveSize).Zeros(4);
+        w.F(Available).F(Known).Text(PipeType, 2).Text(ValveType, 30).Zeros(Tail);
+        w.S(qint16(Resists.size()));
+        for (const SaldrinResistFields &r : Resists)
+            w.S(r.NumOf).Text(r.Name, 37).Zeros(16).B(r.List).Zeros(2);
+        return w;
+    }
+};
