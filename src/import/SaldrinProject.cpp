@@ -1,5 +1,6 @@
 #include "SaldrinProject.h"
 
+#include "SaldrinFields.h"
 #include "SaldrinRadiators.h"
 #include "SaldrinRooms.h"
 
@@ -30,6 +31,7 @@ constexpr qint16 StructuresKind = 8;
 constexpr qint16 RoomsKind = 9;
 constexpr qint16 OptionsKind = 10;
 constexpr qint16 RadiatorsKind = 11;
+constexpr qint16 FloorHeatingFieldsKind = 13;
 
 // Saldrin files are small lists; anything far larger is not one.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
@@ -83,7 +85,6 @@ struct UnreadPart {
 };
 constexpr UnreadPart UnreadParts[] = {
     {SaldrinPart::OneTubeRounds, {"ek"}},
-    {SaldrinPart::FloorHeatingFields, {"ph"}},
     {SaldrinPart::FloorHeatingRounds, {"pk"}},
     {SaldrinPart::HeatChangers, {"hcs", "fp"}},
     {SaldrinPart::NetworkElements, {"sz", "bov", "tsz", "psz"}},
@@ -164,6 +165,16 @@ void SaldrinProject::Collect(const std::set<int> &parts)
         for (const SaldrinDeviceItem &item : names)
             AddSaldrinDeviceName(DeviceItems, item.Kind, item.SourceName);
         RadiatorItems = std::move(radiators);
+    }
+    if (parts.count(SaldrinPart::FloorHeatingFields)) {
+        SaldrinDeviceList names;
+        SaldrinFloorHeatingList fields;
+        ReadFile(SiblingFileName(QStringLiteral("ph")), SaldrinPart::FloorHeatingFields, [&](MyMemoryStream &s) {
+            ReadSaldrinFloorHeatingFields(s, FloorHeatingFieldsKind, names, fields);
+        });
+        for (const SaldrinDeviceItem &item : names)
+            AddSaldrinDeviceName(DeviceItems, item.Kind, item.SourceName);
+        FloorHeatingItems = std::move(fields);
     }
 }
 

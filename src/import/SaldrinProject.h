@@ -69,7 +69,9 @@ public:
     // created.
     static bool EnsureBuilding(const ProjectContext &context);
 
-    // The collecting pass over the chosen parts (radiators so far).
+    // The collecting pass over the chosen parts: the device names of the
+    // radiators and floor-heating fields, and the items themselves for the
+    // rooms. Raises, naming the file, record and offset, on a damaged file.
     void Collect(const std::set<int> &parts);
 
     // The rules of the rules file given to the rows; the lines to write back.
