@@ -122,14 +122,17 @@ TConvertSaldrinForm::TConvertSaldrinForm(QWidget *owner, const ProjectContext &c
     ConversionList->viewport()->installEventFilter(this);
     ConversionList->viewport()->setAcceptDrops(true);
 
+    // The list with its four columns gets the larger share.
+    m_ui->RulesSplitter->setStretchFactor(0, 3);
+    m_ui->RulesSplitter->setStretchFactor(1, 2);
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true)) {
         if (const std::optional<qint32> stored = reg.ReadInteger(QStringLiteral("ConvertSaldrinConversionList"));
             stored && *stored > 0)
-            m_ui->RulesSplitter->setSizes({*stored, std::max(200, width() - *stored)});
+            m_ui->RulesSplitter->setSizes({std::max(200, *stored), std::max(200, width() - *stored)});
         if (const std::optional<qint32> height = reg.ReadInteger(QStringLiteral("ConvertSaldrinGroupTree"));
             height && *height > 0)
-            m_ui->TreeSplitter->setSizes({*height, std::max(100, *height)});
+            m_ui->TreeSplitter->setSizes({std::max(60, *height), std::max(100, *height)});
     }
 
     const std::set<int> &excluded = SaldrinWizardRunState().ExcludedParts;
@@ -147,6 +150,9 @@ TConvertSaldrinForm::~TConvertSaldrinForm()
     Guarded(nullptr, [this] {
         if (GroupTree->topLevelItemCount() > 0)
             SaldrinWizardRunState().GroupTreeSlot = SaveTreeSnapshot(GroupTree, SaldrinWizardRunState().GroupTreeSlot);
+        // The sizes of a page never shown are no one's choice.
+        if (PageControl->currentWidget() != RulesTabSheet)
+            return;
         const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
         TRegistry reg;
         if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true)) {
@@ -258,9 +264,14 @@ void TConvertSaldrinForm::FillConversionList()
     }
     ConversionList->setSortingEnabled(true);
     ConversionList->sortItems(0, Qt::AscendingOrder);
-    FitColumnsToTitles(ConversionList);
+    FitConversionColumns();
+}
+
+void TConvertSaldrinForm::FitConversionColumns()
+{
     for (int c = 0; c < ConversionList->columnCount(); ++c)
         ConversionList->resizeColumnToContents(c);
+    FitColumnsToTitles(ConversionList);
 }
 
 SaldrinDeviceItem *TConvertSaldrinForm::EntryOfRow(const QTreeWidgetItem *row)
@@ -334,6 +345,7 @@ void TConvertSaldrinForm::ConversionListDragDrop(QTreeWidgetItem *row)
     SaldrinDeviceItem *entry = EntryOfRow(row);
     entry->SetSubstitute(CurrentCatalogue, DragNode->text(0));
     SetRowTexts(row, *entry);
+    FitConversionColumns();
 }
 
 void TConvertSaldrinForm::DeleteActionExecute()
@@ -370,6 +382,7 @@ void TConvertSaldrinForm::AssignButtonClick()
         entry->SetSubstitute(CurrentCatalogue, node->text(0));
         SetRowTexts(row, *entry);
     }
+    FitConversionColumns();
 }
 
 void TConvertSaldrinForm::ImportPass()
@@ -384,6 +397,8 @@ void TConvertSaldrinForm::ImportPass()
     const SaldrinRadiatorList radiators = Saldrin.RadiatorItems;
     const SaldrinFloorHeatingList fields = Saldrin.FloorHeatingItems;
     Saldrin.ApplySubstitutes();
+    const size_t offeredRadiators = Saldrin.RadiatorItems.size();
+    const size_t offeredFields = Saldrin.FloorHeatingItems.size();
     try {
         LastResult = Saldrin.Import(CheckedParts(), SelectedBuilding, m_options, m_context);
     } catch (...) {
@@ -391,6 +406,9 @@ void TConvertSaldrinForm::ImportPass()
         Saldrin.FloorHeatingItems = fields;
         throw;
     }
+    // The rooms took what they hold out of the lists.
+    PlacedRadiators = int(offeredRadiators - Saldrin.RadiatorItems.size());
+    PlacedFields = int(offeredFields - Saldrin.FloorHeatingItems.size());
     ShowResult(LastResult);
     accept();
 }
@@ -405,6 +423,10 @@ void TConvertSaldrinForm::ShowResult(const SaldrinImportResult &result)
         lines << SaldrinText("IDS_SALDRINDONEOPTIONS");
     lines << SafeFormat(SaldrinText("IDS_SALDRINDONESTRUCTURES"), {FormatArg(result.Structures)});
     lines << SafeFormat(SaldrinText("IDS_SALDRINDONEROOMS"), {FormatArg(result.Rooms)});
+    if (PlacedRadiators > 0)
+        lines << SafeFormat(SaldrinText("IDS_SALDRINDONERADIATORS"), {FormatArg(PlacedRadiators)});
+    if (PlacedFields > 0)
+        lines << SafeFormat(SaldrinText("IDS_SALDRINDONEFIELDS"), {FormatArg(PlacedFields)});
     if (!result.NotRead.isEmpty())
         lines << SafeFormat(SaldrinText("IDS_SALDRINNOTREAD"), {FormatArg(result.NotRead.join(QStringLiteral(", ")))});
     ShowMessageBox(this, lines.join(QLatin1Char('\n')),

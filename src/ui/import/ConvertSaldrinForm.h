@@ -84,6 +84,9 @@ public:
     QString RulesFileName() const;
     // What the last import took over, as the final message said it.
     SaldrinImportResult LastResult;
+    // The radiators and fields that went into the imported rooms.
+    int PlacedRadiators = 0;
+    int PlacedFields = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,6 +95,7 @@ private:
     void CollectingPass();
     void ImportPass();
     void FillConversionList();
+    void FitConversionColumns();
     void SetRowTexts(QTreeWidgetItem *row, const SaldrinDeviceItem &item);
     SaldrinDeviceItem *EntryOfRow(const QTreeWidgetItem *row);
     // The code a node of ItemTree stands for; one no row has for a kind

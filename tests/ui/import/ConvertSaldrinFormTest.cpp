@@ -52,7 +52,9 @@ protected:
                    {"IDS_SALDRINPART+3", "Hőszükséglet számítás"},
                    {"IDS_SALDRINPART+4", "Kétcsöves radiátorok"},
                    {"IDS_SALDRINRADIATORRECORD", "radiátor"},
-                   {"IDS_SALDRINDONEROOMS", "Helyiségek: %d"}});
+                   {"IDS_SALDRINDONEROOMS", "Helyiségek: %d"},
+                   {"IDS_SALDRINDONERADIATORS", "Radiátorok: %d"},
+                   {"IDS_SALDRINDONEFIELDS", "Mezők: %d"}});
         langs.Install();
         TRegistry::SetBaseFolder(settings.path());
         Program().DeviceDatabase =
@@ -131,6 +133,7 @@ protected:
         for (QTreeWidgetItem *row : rows)
             row->setSelected(true);
     }
+    static void ConversionListWidth(TConvertSaldrinForm &w, int width) { w.ConversionList->resize(width, 100); }
     qsizetype Undo() const { return project.UndoList().size(); }
 
     NoRadiatorCalculation noRadiatorCalculation;
@@ -201,7 +204,10 @@ TEST_F(ConvertSaldrinFormTest, NamesAreGivenSubstitutesAndTheProjectIsTakenOver)
     EXPECT_EQ(w->LastResult.Rooms, 2);
     EXPECT_EQ(w->LastResult.Structures, 2);
     ASSERT_FALSE(prompts.Messages.isEmpty());
-    EXPECT_TRUE(prompts.Messages.last().Text.contains(QStringLiteral("Helyiségek: 2")));
+    const QString done = prompts.Messages.last().Text;
+    EXPECT_TRUE(done.contains(QStringLiteral("Helyiségek: 2"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("Radiátorok: 3"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("Mezők: 3"))) << done.toStdString();
     EXPECT_EQ(RulesLines(), (QStringList{QStringLiteral("0#LK11 500800#Régi#11 500x800"),
                                          QStringLiteral("0#LK11 500800#Acél#11#500x800"),
                                          QStringLiteral("0#LK22 6001000#") + RadiatorFamily + QLatin1Char('#') +
@@ -260,11 +266,25 @@ TEST_F(ConvertSaldrinFormTest, CancelLeavesTheProjectAndTheRulesAsTheyWere)
     EXPECT_EQ(Names(ItemCode::Room), rooms);
     EXPECT_EQ(Undo(), undo);
     EXPECT_FALSE(QFile::exists(RulesFile()));
+    // The list's width is kept from the page that showed it.
+    const auto storedWidth = [] {
+        TRegistry reg;
+        return OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), false)
+                   ? reg.ReadInteger(QStringLiteral("ConvertSaldrinConversionList"))
+                   : std::nullopt;
+    };
+    const std::optional<qint32> width = storedWidth();
+    ASSERT_TRUE(width.has_value());
 
     // The parts left out stay out the next time in the run.
     auto again = Wizard(project);
     EXPECT_EQ(again->OptionCheckListBox->item(9)->checkState(), Qt::Unchecked);
     EXPECT_EQ(again->OptionCheckListBox->item(8)->checkState(), Qt::Checked);
+    // Left on the first page, it keeps the stored width: the hidden list's
+    // width is no choice of the user.
+    ConversionListWidth(*again, 37);
+    again.reset();
+    EXPECT_EQ(storedWidth(), width);
 }
 
 TEST_F(ConvertSaldrinFormTest, AProjectWithoutBuildingsIsOfferedTheBuildingSaldrin)
