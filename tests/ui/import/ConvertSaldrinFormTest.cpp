@@ -280,6 +280,10 @@ TEST_F(ConvertSaldrinFormTest, CancelLeavesTheProjectAndTheRulesAsTheyWere)
     auto again = Wizard(project);
     EXPECT_EQ(again->OptionCheckListBox->item(9)->checkState(), Qt::Unchecked);
     EXPECT_EQ(again->OptionCheckListBox->item(8)->checkState(), Qt::Checked);
+    // The group tree comes back from its snapshot and still opens catalogues.
+    EXPECT_GE(SaldrinWizardRunState().GroupTreeSlot, 0);
+    ASSERT_TRUE(again->LoadFile());
+    ASSERT_NE(ChooseRadiatorFamily(*again), nullptr);
     // Left on the first page, it keeps the stored width: the hidden list's
     // width is no choice of the user.
     ConversionListWidth(*again, 37);
