@@ -350,3 +350,26 @@ TEST_F(ConvertSaldrinFormTest, ADamagedFileIsRefusedWithItsPlaceAndTheProjectIsU
     EXPECT_TRUE(prompts.Messages.last().Text.startsWith(QStringLiteral("Nem SALDRIN projekt.")));
     EXPECT_EQ(Undo(), undo);
 }
+
+TEST_F(ConvertSaldrinFormTest, ARulesFileThatCannotBeWrittenImportsNothing)
+{
+    // The database folder is a file: no rules file can be made in it.
+    const QString notAFolder = databaseDir.filePath(QStringLiteral("plain"));
+    {
+        QFile file(notAFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TConvertSaldrinForm w(nullptr, ProjectContext{&project, &options, nullptr}, &options, notAFolder,
+                          Path(QStringLiteral("lpr")));
+    ASSERT_TRUE(w.LoadFile());
+    w.Next->click();
+    ASSERT_EQ(w.PageControl->currentWidget(), w.RulesTabSheet);
+    const qsizetype undo = Undo();
+    const qsizetype shown = prompts.Messages.size();
+    w.Next->click();
+    EXPECT_EQ(w.PageControl->currentWidget(), w.RulesTabSheet);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.Messages.size(), shown + 1) << "the failure is shown";
+    EXPECT_EQ(Undo(), undo);
+    EXPECT_TRUE(Names(ItemCode::Room).isEmpty());
+}
