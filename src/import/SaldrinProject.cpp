@@ -1,5 +1,6 @@
 #include "SaldrinProject.h"
 
+#include "SaldrinFields.h"
 #include "SaldrinNetwork.h"
 #include "SaldrinRadiators.h"
 #include "SaldrinRooms.h"
@@ -31,6 +32,7 @@ constexpr qint16 StructuresKind = 8;
 constexpr qint16 RoomsKind = 9;
 constexpr qint16 OptionsKind = 10;
 constexpr qint16 RadiatorsKind = 11;
+constexpr qint16 FloorHeatingFieldsKind = 13;
 
 // Saldrin files are small lists; anything far larger is not one.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
@@ -76,15 +78,6 @@ void ReadFile(const QString &path, int part, const std::function<void(MyMemorySt
         throw refused;
     }
 }
-
-// The files of the parts this program does not read.
-struct UnreadPart {
-    int Part;
-    const char *Extensions[4];
-};
-constexpr UnreadPart UnreadParts[] = {
-    {SaldrinPart::FloorHeatingFields, {"ph"}},
-};
 
 } // namespace
 
@@ -161,6 +154,16 @@ void SaldrinProject::Collect(const std::set<int> &parts)
         for (const SaldrinDeviceItem &item : names)
             AddSaldrinDeviceName(DeviceItems, item.Kind, item.SourceName);
         RadiatorItems = std::move(radiators);
+    }
+    if (parts.count(SaldrinPart::FloorHeatingFields)) {
+        SaldrinDeviceList names;
+        SaldrinFloorHeatingList fields;
+        ReadFile(SiblingFileName(QStringLiteral("ph")), SaldrinPart::FloorHeatingFields, [&](MyMemoryStream &s) {
+            ReadSaldrinFloorHeatingFields(s, FloorHeatingFieldsKind, names, fields);
+        });
+        for (const SaldrinDeviceItem &item : names)
+            AddSaldrinDeviceName(DeviceItems, item.Kind, item.SourceName);
+        FloorHeatingItems = std::move(fields);
     }
     for (const SaldrinNetworkFile &file : SaldrinNetworkFiles(parts)) {
         // Only a file read to its end lists its names.
@@ -277,13 +280,6 @@ SaldrinImportResult SaldrinProject::Import(const std::set<int> &parts, const Bui
                 result.NetworkItems += stored.Stored;
                 result.ExistingItems << stored.Existing;
             });
-        for (const UnreadPart &unread : UnreadParts) {
-            if (!parts.count(unread.Part))
-                continue;
-            for (const char *extension : unread.Extensions)
-                if (extension && QFileInfo::exists(SiblingFileName(QLatin1String(extension))))
-                    result.NotRead << SiblingFileName(QLatin1String(extension));
-        }
         if (building && result.Rooms > 0)
             RecalculateBuildings(inner, {Reference{quint16(ItemCode::Building), building->name, building->groupID,
                                                    building->id, 0}});

@@ -46,8 +46,6 @@ struct SaldrinImportResult {
     // the project already held (left as they were).
     int NetworkItems = 0;
     QStringList ExistingItems;
-    // Sibling files of chosen parts that this program does not read.
-    QStringList NotRead;
 };
 
 // A Saldrin project: the chosen file and its siblings, which share its path
@@ -73,8 +71,9 @@ public:
     // created.
     static bool EnsureBuilding(const ProjectContext &context);
 
-    // The collecting pass over the chosen parts: radiators (with their
-    // hydraulic data when chosen), circuits, rounds and network elements.
+    // The collecting pass over the chosen parts: the device names of the
+    // radiators, floor-heating fields, circuits, rounds and network elements,
+    // and the radiators and fields themselves for the rooms. Raises, naming the file, record and offset, on a damaged file.
     void Collect(const std::set<int> &parts);
 
     // The rules of the rules file given to the rows; the lines to write back.

@@ -457,7 +457,6 @@ TEST_F(SaldrinNetworkTest, TheImportPassStoresTheElementsWithTheirSubstitutes)
     const SaldrinImportResult result = ImportNetwork(saldrin);
     EXPECT_EQ(result.NetworkItems, 10);
     EXPECT_TRUE(result.ExistingItems.isEmpty());
-    EXPECT_TRUE(result.NotRead.isEmpty());
     EXPECT_FALSE(project.SessionOpen());
     const QString dash(QChar(0x2014));
 

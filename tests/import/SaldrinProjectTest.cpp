@@ -3,8 +3,10 @@
 // one change session that a damaged or foreign file leaves untouched.
 
 #include "import/SaldrinConversion.h"
+#include "SaldrinFixtures.h"
 #include "SaldrinTestSupport.h"
 #include "import/SaldrinProject.h"
+#include "import/SaldrinFields.h"
 #include "import/SaldrinRadiators.h"
 
 #include "core/Exception.h"
@@ -30,124 +32,6 @@
 
 namespace {
 
-// The little-endian fields of the old Saldrin records.
-class SaldrinBytes {
-public:
-    SaldrinBytes &S(qint16 v)
-    {
-        StreamWriteShort(m_s, v);
-        return *this;
-    }
-    SaldrinBytes &I(qint32 v)
-    {
-        StreamWriteInt(m_s, v);
-        return *this;
-    }
-    SaldrinBytes &F(float v)
-    {
-        StreamWriteFloat(m_s, v);
-        return *this;
-    }
-    SaldrinBytes &B(quint8 v)
-    {
-        StreamWriteByte(m_s, v);
-        return *this;
-    }
-    SaldrinBytes &Zeros(int n)
-    {
-        const QByteArray z(n, '\0');
-        m_s.WriteBuffer(z.constData(), z.size());
-        return *this;
-    }
-    // width characters and the terminator.
-    SaldrinBytes &Text(const QByteArray &text, int width)
-    {
-        QByteArray field = text.left(width);
-        field.append(QByteArray(width + 1 - field.size(), '\0'));
-        m_s.WriteBuffer(field.constData(), field.size());
-        return *this;
-    }
-    // The version word of a file of the kind.
-    SaldrinBytes &Version(quint16 version, quint16 kind) { return S(qint16(quint16(version + 279 * kind))); }
-    QByteArray Data() const { return m_s.Data(); }
-
-private:
-    MyMemoryStream m_s;
-};
-
-QByteArray SaldrinProjectHead(quint16 version)
-{
-    SaldrinBytes b;
-    b.Version(version, 18).Text("Kossuth u. 1.", 40).Text("", 40);
-    b.Text("Kiss Anna", 40).Text("", 40).Text("", 40).Text("", 40);
-    b.Text("Nagy B\x82la", 40).Text("", 40).Text("2026.12.01", 30);
-    // The texts are in the OEM code page.
-    b.Text("Megjegyz\x82s", 40).Text("", 40);
-    return b.Data();
-}
-
-QByteArray SaldrinStructures()
-{
-    SaldrinBytes b;
-    b.S(0).S(2);
-    b.Text("K30", 8).Text("", 39).B('K').F(1).F(1).F(0.45f).S(0);
-    b.Text("A15", 8).Text("", 39).B('A').F(1.5f).F(1.2f).F(1.6f).S(0);
-    return b.Data();
-}
-
-// The options block of a file of the version; the values are recognisable.
-QByteArray SaldrinOptionsFile(quint16 version)
-{
-    const bool all = version == 0x5004;
-    const bool floor = all || version == 0x5000;
-    SaldrinBytes b;
-    b.Version(version, 10).F(-13).F(21).B(6).F(40).F(0.6f).F(3.1f).F(0.9f).Zeros(4).F(1.1f).S(0);
-    b.Zeros(3 + 31).F(85).F(65).F(1.05f).Zeros(8).F(15000).Zeros(2);
-    if (all)
-        b.Zeros(108);
-    b.Zeros(21 + 2 + 3 + 31);
-    if (floor) {
-        b.F(45).F(35).Zeros(4).F(-12).F(0.4f).Zeros(8).F(25000).Zeros(2).Zeros(all ? 42 : 15).Zeros(3 + 31);
-        if (all)
-            b.F(990).F(0.0000005f);
-        b.F(70).F(50).Zeros(4 + 3 + 31);
-    }
-    return b.Data();
-}
-
-// A room of 22 °C, 16 m2, without boundaries, heated with water of mean t.
-SaldrinBytes &SaldrinRoom(SaldrinBytes &b, const QByteArray &name, float water)
-{
-    b.Text(name, 4).Text("Iroda", 8).F(0).F(0).F(0).F(22).F(16).F(2.8f).F(1).B(0).S(0);
-    return b.F(0.5f).F(-15).F(0).F(0).F(0).F(0).F(0).F(water).S(0);
-}
-
-QByteArray SaldrinRooms()
-{
-    SaldrinBytes b;
-    b.S(0).S(2);
-    SaldrinRoom(b, "SZ01", 70);
-    SaldrinRoom(b, "SZ02", 55);
-    return b.Data();
-}
-
-// One radiator record: name, its number, correction, room, radiator number.
-SaldrinBytes &SaldrinRadiator(SaldrinBytes &b, const QByteArray &name, qint16 size, float correction,
-                              const QByteArray &room, qint16 number, qint32 hydraulics = 0)
-{
-    return b.Text(name, 20).S(size).Zeros(2).F(correction).Zeros(8).Text(room, 4).S(number).Zeros(1).I(hydraulics);
-}
-
-QByteArray SaldrinRadiators()
-{
-    SaldrinBytes b;
-    b.Version(0x5004, 11).S(3);
-    SaldrinRadiator(b, "LK22 600", 1000, 1.1f, "SZ01", 1);
-    SaldrinRadiator(b, "LK22 600", 1000, 1.0f, "SZ02", 2);
-    SaldrinRadiator(b, "LK11 500", 800, 0.9f, "SZ01", 3);
-    return b.Data();
-}
-
 class SaldrinProjectTest : public ::testing::Test {
 protected:
     SaldrinProjectTest() : project(dir.path() + QLatin1Char('/'), QStringLiteral("s.kxp"), true, ContainerKind::Project)
@@ -160,6 +44,8 @@ protected:
                    {"IDS_SALDRINPART+2", "Alapértékek"},
                    {"IDS_SALDRINPART+3", "Hőszükséglet számítás"},
                    {"IDS_SALDRINPART+4", "Kétcsöves radiátorok"},
+                   {"IDS_SALDRINPART+7", "Padlófűtés hőtechnikai méretezések"},
+                   {"IDS_SALDRINFIELDRECORD", "padlófűtési helyiség"},
                    {"IDS_SALDRINRADIATORRECORD", "radiátor"},
                    {"IDS_SALDRINSTRUCTURERECORD", "szerkezet"}});
         langs.Install();
@@ -174,6 +60,7 @@ protected:
         Write(QStringLiteral("al"), SaldrinOptionsFile(0x5004));
         Write(QStringLiteral("hel"), SaldrinRooms());
         Write(QStringLiteral("kr"), SaldrinRadiators());
+        Write(QStringLiteral("ph"), SaldrinFloorHeating());
     }
 
     QString Path(const QString &extension) const { return dir.path() + QStringLiteral("/proj.") + extension; }
@@ -188,9 +75,10 @@ protected:
     // The whole import of every part this program reads.
     SaldrinImportResult ImportAll(SaldrinProject &saldrin)
     {
-        const std::set<int> parts{0, 1, 2, 3, 4};
+        const std::set<int> parts{0, 1, 2, 3, 4, 7};
         saldrin.Collect(parts);
-        saldrin.ApplyRules({QStringLiteral("0#LK22 6001000#Radiátor Kft. LK#22 600x1000")});
+        saldrin.ApplyRules({QStringLiteral("0#LK22 6001000#Radiátor Kft. LK#22 600x1000"),
+                            QStringLiteral("2#Padlo Kft. PF 16#Padló Kft. rendszer#PF 16 esztrich")});
         saldrin.ApplySubstitutes();
         BuildingsTable table(Context());
         return saldrin.Import(parts, &table.items.at(0), &options, Context());
@@ -271,6 +159,69 @@ TEST(SaldrinRecordTest, RadiatorRecordsGiveNamesAndRooms)
     }
     EXPECT_TRUE(names.empty());
     EXPECT_TRUE(radiators.empty());
+}
+
+TEST(SaldrinRecordTest, FloorHeatingRecordsGiveSystemsAndFields)
+{
+    struct Case {
+        quint16 Version;
+        const char *Maker; // what the fields' type is
+    };
+    for (const Case c : {Case{0x5004, "Padlo Kft."}, Case{0x5001, "LAING QUALITHERM"}}) {
+        SCOPED_TRACE(c.Version);
+        SaldrinDeviceList names;
+        SaldrinFloorHeatingList fields;
+        const QByteArray bytes = SaldrinFloorHeating(c.Version);
+        MyMemoryStream s(bytes);
+        EXPECT_EQ(ReadSaldrinFloorHeatingFields(s, 13, names, fields), qint16(c.Version));
+        EXPECT_EQ(s.Position(), bytes.size());
+        const QString maker = QString::fromLatin1(c.Maker);
+        ASSERT_EQ(names.size(), 1u) << "two records of one system register it once";
+        EXPECT_TRUE(names[0].Matches(SaldrinCode::FloorHeating, maker + QStringLiteral(" PF 16")));
+        ASSERT_EQ(fields.size(), 3u);
+        struct Want {
+            const char *Room;
+            qint16 ID, Distance, Zone;
+            float R, A, Forward, Backward, OtherSide, OtherK;
+        };
+        const Want want[] = {{"SZ01", 0, 150, 0, 0.1f, 12, 45, 35, 20, 1.5f},
+                             {"SZ01", 1, 100, 1, 0.1f, 3, 45, 35, 20, 1.5f},
+                             {"SZ02", 0, 100, 2, 0.02f, 6, 40, 32, -5, 0.8f}};
+        auto it = fields.begin();
+        for (const Want &w : want) {
+            const SaldrinFloorHeatingItem &item = *it++;
+            EXPECT_EQ(item.RoomName, QString::fromLatin1(w.Room));
+            EXPECT_EQ(item.Item.FieldID, w.ID) << "numbered from 0 in every record";
+            EXPECT_EQ(item.Item.Type, maker);
+            EXPECT_EQ(item.Item.SurfaceName, QStringLiteral("PF 16"));
+            EXPECT_EQ(item.SubstitutionKey(), names[0].SourceName);
+            EXPECT_EQ(item.Item.Distance, w.Distance);
+            EXPECT_EQ(item.Item.ZoneIndex, w.Zone);
+            EXPECT_FLOAT_EQ(item.Item.R, w.R);
+            EXPECT_FLOAT_EQ(item.Item.A, w.A);
+            EXPECT_FLOAT_EQ(item.Item.Heating.ForwardTemperature, w.Forward);
+            EXPECT_FLOAT_EQ(item.Item.Heating.BackwardTemperature, w.Backward);
+            EXPECT_FLOAT_EQ(item.Item.Heating.OversideTemperature, w.OtherSide);
+            EXPECT_FLOAT_EQ(item.Item.Oversidek, w.OtherK);
+            EXPECT_EQ(item.Item.Usage, FloorHeatingField().Usage);
+        }
+    }
+
+    // A record cut short names itself and leaves the lists as they were.
+    SaldrinDeviceList names;
+    SaldrinFloorHeatingList fields;
+    const QByteArray bytes = SaldrinFloorHeating();
+    MyMemoryStream cut(bytes.left(bytes.size() - 10));
+    try {
+        ReadSaldrinFloorHeatingFields(cut, 13, names, fields);
+        ADD_FAILURE() << "a cut file was read";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Record().endsWith(QStringLiteral(" 2"))) << e.Record().toStdString();
+        // Where the read failed: the skipped tail of the last field.
+        EXPECT_EQ(e.Offset(), bytes.size() - 24);
+    }
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(fields.empty());
 }
 
 TEST(SaldrinRecordTest, OptionsBlockFollowsTheVersion)
@@ -428,6 +379,15 @@ TEST_F(SaldrinProjectTest, AProjectIsTakenOverWithItsStructuresRoomsAndOptions)
     EXPECT_EQ(room.Radiators[1].Family, QString());
     EXPECT_EQ(room.Radiators[1].Type, QString());
     EXPECT_TRUE(saldrin.RadiatorItems.empty()) << "every radiator found its room";
+    // The fields of the room, with the system chosen for their Saldrin one.
+    ASSERT_EQ(room.Fields.size(), 2u);
+    for (const FloorHeatingField &field : room.Fields) {
+        EXPECT_EQ(field.Type, QStringLiteral("Padló Kft. rendszer"));
+        EXPECT_EQ(field.SurfaceName, QStringLiteral("PF 16 esztrich"));
+    }
+    EXPECT_FLOAT_EQ(room.Fields[0].A, 12);
+    EXPECT_EQ(room.Fields[1].ZoneIndex, 1);
+    EXPECT_TRUE(saldrin.FloorHeatingItems.empty()) << "every field found its room";
 
     TProjektData data;
     data.LoadFromProject(project);
@@ -438,14 +398,13 @@ TEST_F(SaldrinProjectTest, AProjectIsTakenOverWithItsStructuresRoomsAndOptions)
     EXPECT_FLOAT_EQ(stored.Heating.OutSideTemp, -13);
     EXPECT_FLOAT_EQ(options.Heating.OutSideTemp, -13) << "the open project's options follow";
 
-    // Files of parts this program does not read are named, not passed over;
-    // the network parts are read.
+    // Every part's file is read: empty network files bring nothing.
     Write(QStringLiteral("ek"), SaldrinBytes().S(0).S(0).Data());
     Write(QStringLiteral("bov"), SaldrinBytes().S(0).S(0).Data());
     Write(QStringLiteral("ph"), SaldrinBytes().S(0).S(0).Data());
-    const SaldrinImportResult unread = saldrin.Import({6, 7, 8, 10}, nullptr, &options, Context());
-    EXPECT_EQ(unread.NotRead, QStringList{Path(QStringLiteral("ph"))});
-    EXPECT_EQ(unread.NetworkItems, 0);
+    const SaldrinImportResult network = saldrin.Import({6, 7, 8, 10}, nullptr, &options, Context());
+    EXPECT_EQ(network.NetworkItems, 0);
+    EXPECT_TRUE(network.ExistingItems.isEmpty());
     EXPECT_EQ(project.UndoList().size(), undo + 1);
 }
 
@@ -477,6 +436,7 @@ TEST_F(SaldrinProjectTest, ADamagedOrForeignFileIsRefusedAndTheProjectIsUnchange
         {"al", 50, "Alapértékek"},
         {"hel", 4 + 79 + 40, "Hőszükséglet számítás / room 2"},
         {"kr", 60, "Kétcsöves radiátorok / radiátor 2"},
+        {"ph", 50, "Padlófűtés hőtechnikai méretezések / padlófűtési helyiség 1"},
     };
     const Snapshot before = Take();
     for (const Case &c : cases) {

@@ -15,6 +15,7 @@
 #include "core/ProgramState.h"
 #include "import/cad/CADImportState.h"
 #include "import/cad/SpreadsheetRoomList.h"
+#include "import/wizard/WizardHooks.h"
 #include "platform/Spreadsheet.h"
 #include "storage/DataModuleForm.h"
 
@@ -83,6 +84,29 @@ void RunSpreadsheetImportAction(TMainForm &mainForm)
     RefreshWindowsAfterImport(mainForm);
 }
 
+// A Saldrin project: the wizard writes in change sessions of its own (the
+// default building, then the import in one undo step), so the command opens
+// none around it.
+void RunSaldrinImportAction(TMainForm &mainForm)
+{
+    if (!Program().Project)
+        return;
+    const SaldrinImportWizard &wizard = CurrentSaldrinImportWizard();
+    if (!wizard) {
+        ShowNotAvailable(&mainForm);
+        return;
+    }
+    TFileDialog dialog(TFileDialog::Open);
+    dialog.DefaultExt = QStringLiteral("lpr");
+    dialog.Filter = Languages().TextOrKey(QStringLiteral("IDS_SALDRINPROJEKTFILTER"));
+    dialog.FileMustExist = true;
+    if (!dialog.Execute(&mainForm))
+        return;
+    Guarded(&mainForm, [&] { wizard(&mainForm, dialog.FileName); });
+    GlobalMessages().ResetCollectedFlags();
+    mainForm.RefreshChildWindows();
+}
+
 } // namespace
 
 bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &sessionKey, bool refresh)
@@ -117,6 +141,7 @@ void InstallCADImportCommands()
                              [&action](TMainForm &mainForm) { RunCADImportAction(mainForm, action); });
 
     RegisterShellCommand(QStringLiteral("OrthographAction"), RunSpreadsheetImportAction);
+    RegisterShellCommand(QStringLiteral("ConvertSaldrin"), RunSaldrinImportAction);
     InstallCADExchangeCommands();
 
     ShellServices services = CurrentShellServices();

@@ -77,7 +77,7 @@ void RegisterToolCommands()
     RegisterTool("ChangeHydraulicElements", "Hidraulikai elemek módosítása...", "IDS_SSCHANGEHYDRAULIC", false);
     RegisterTool("GeneraleChange", "Általános módosítás...", "IDS_SSGENERALECHANGE", true);
 
-    RegisterImport("ConvertSaldrin", "SALDRIN projekt átvétele...", "", nullptr);
+    RegisterImport("ConvertSaldrin", "SALDRIN projekt átvétele...", "", EnabledWithProject);
     RegisterImport("ArchLineAction", "ARCHLine.XP projekt átvétele...", "", EnabledWithProject);
     RegisterImport("ExportForArchLineAction", "Eredmények az ARCHLine.XP-nek...", "", EnabledWithProject);
     RegisterImport("ARCADAction", "ARCAD projekt átvétele...", "", EnabledWithProject);

@@ -19,3 +19,21 @@ const gbXMLImportWizard &CurrentgbXMLImportWizard()
 {
     return Program().Slot<gbXMLImportWizardSlot>().Wizard;
 }
+
+namespace {
+
+struct SaldrinImportWizardSlot {
+    SaldrinImportWizard Wizard;
+};
+
+} // namespace
+
+void SetSaldrinImportWizard(SaldrinImportWizard wizard)
+{
+    Program().Slot<SaldrinImportWizardSlot>().Wizard = std::move(wizard);
+}
+
+const SaldrinImportWizard &CurrentSaldrinImportWizard()
+{
+    return Program().Slot<SaldrinImportWizardSlot>().Wizard;
+}

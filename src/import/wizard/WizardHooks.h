@@ -13,3 +13,10 @@ class QObject;
 using gbXMLImportWizard = std::function<void(QObject *owner, const QString &fileName)>;
 void SetgbXMLImportWizard(gbXMLImportWizard wizard);
 const gbXMLImportWizard &CurrentgbXMLImportWizard();
+
+// The Saldrin import wizard for a project file: it checks the file, then
+// shows the wizard modally between restoring and storing its placement. The
+// wizards' library installs it; the shell's import command calls it.
+using SaldrinImportWizard = std::function<void(QObject *owner, const QString &fileName)>;
+void SetSaldrinImportWizard(SaldrinImportWizard wizard);
+const SaldrinImportWizard &CurrentSaldrinImportWizard();

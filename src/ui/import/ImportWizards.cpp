@@ -1,10 +1,12 @@
 #include "ImportWizards.h"
 
 #include "ArchLineReadForm.h"
+#include "ConvertSaldrinForm.h"
 #include "gbXMLReadForm.h"
 
 #include "import/cad/CADImportState.h"
 #include "import/wizard/WizardHooks.h"
+#include "core/ProgramState.h"
 #include "storage/ProjectContext.h"
 
 #include <QWidget>
@@ -29,6 +31,12 @@ void InstallImportWizards(std::function<QString(QObject *owner)> databaseFolder)
         TgbXMLReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),
                               databaseFolder ? databaseFolder(owner) : QString());
         if (wizard.LoadFile(fileName))
+            wizard.RunPlaced();
+    });
+    SetSaldrinImportWizard([databaseFolder](QObject *owner, const QString &fileName) {
+        TConvertSaldrinForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(), Program().ProjektOptions,
+                                   databaseFolder ? databaseFolder(owner) : QString(), fileName);
+        if (wizard.LoadFile())
             wizard.RunPlaced();
     });
 }
