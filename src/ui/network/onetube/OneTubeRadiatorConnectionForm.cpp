@@ -128,8 +128,6 @@ TOneTubeRadiatorConnectionForm::TOneTubeRadiatorConnectionForm(QWidget *owner, T
     StatusBar = m_ui->StatusBar;
     FinishForm();
     StatusBar->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    // The pages follow the mode; they are not chosen by their tabs.
-    PageControl1->tabBar()->setEnabled(false);
 
     for (int i = 0; i < 3; ++i)
         emitterforms::SetUpEmitterList(ResistLists[i], QStringLiteral("ListHeader%1").arg(i + 1),
@@ -192,7 +190,7 @@ void TOneTubeRadiatorConnectionForm::LoadControls()
     const TOneTubeRadiatorConnection &c = m_connection;
     ConnectionMode->setCurrentIndex(c.Mode >= 0 && c.Mode <= 2 ? c.Mode : 0);
     Volume->setText(General(c.Volume, 4));
-    PageControl1->setCurrentIndex(ConnectionMode->currentIndex());
+    ShowModePage();
     ValveFromDatabase->setChecked(c.FromDatabase != 0);
     UniqueValve->setChecked(c.FromDatabase == 0);
     if (c.FromDatabase) {
@@ -212,6 +210,15 @@ void TOneTubeRadiatorConnectionForm::LoadControls()
             TubeLengths[b]->setText(General(b < 3 ? c.Branches[size_t(b)].TubeLength : c.ThroughLength, 4));
     }
     m_ready = true;
+}
+
+void TOneTubeRadiatorConnectionForm::ShowModePage()
+{
+    // The pages follow the mode; only the mode's own tab can be chosen.
+    const int mode = ConnectionMode->currentIndex();
+    PageControl1->setCurrentIndex(mode);
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->setTabEnabled(i, i == mode);
 }
 
 void TOneTubeRadiatorConnectionForm::FillPipeSizes(int branch, bool readFirst)
@@ -379,7 +386,7 @@ void TOneTubeRadiatorConnectionForm::ConnectionModeChange()
     if (!m_ready)
         return;
     m_connection.Mode = qint16(ConnectionMode->currentIndex());
-    PageControl1->setCurrentIndex(ConnectionMode->currentIndex());
+    ShowModePage();
     if (ReadControls())
         Recalculate();
     ShowResults(false);

@@ -97,6 +97,7 @@ public:
 
 private:
     std::vector<TResist> &Resists(int list);
+    void ShowModePage();
     void FillPipeSizes(int branch, bool readFirst);
     void FillValveSizes(bool readFirst);
     void FillValvePositions(bool readFirst);
