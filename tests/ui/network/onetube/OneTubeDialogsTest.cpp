@@ -154,6 +154,15 @@ TEST_F(OneTubeDialogsTest, RoundOfTwoRadiatorsIsCalculatedAndStoredOnOK)
         requests.clear();
         AddRadiators(form, 2);
         EXPECT_EQ(form.RoundRadiatorsList->topLevelItemCount(), 2);
+        // The first radiator cannot move up, the last one cannot move down.
+        form.RoundRadiatorsList->topLevelItem(0)->setSelected(true);
+        EXPECT_FALSE(form.MoveUpRadiatorAction->isEnabled());
+        EXPECT_TRUE(form.MoveDownRadiatorAction->isEnabled());
+        form.RoundRadiatorsList->clearSelection();
+        form.RoundRadiatorsList->topLevelItem(1)->setSelected(true);
+        EXPECT_TRUE(form.MoveUpRadiatorAction->isEnabled());
+        EXPECT_FALSE(form.MoveDownRadiatorAction->isEnabled());
+        form.RoundRadiatorsList->clearSelection();
         // The radiator table has its head row.
         const TListHeaderFormat &format = form.RoundRadiatorsList->Header()->Format;
         for (int c = 0; c < format.ColumnCount(); ++c)
