@@ -292,4 +292,48 @@ TEST_F(OneTubeDialogsTest, ConnectionDialogShowsEachModesResults)
     EXPECT_FLOAT_EQ(connection.ThroughLength, 2.0f);
 }
 
+// With English as the user interface every caption, tab and list entry the dialogs show is a text of
+// the language, none a key or the Hungarian form's own.
+TEST_F(OneTubeDialogsTest, DialogsShowTheirEnglishTexts)
+{
+    // English is a document language; the helper loads it as one of the
+    // user interface.
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    OneTubeRadiator radiator;
+    TOneTubeRadiatorConnection connection;
+    TOneTubeRoundModifyForm roundForm(nullptr, round);
+    TOneTubeRadiatorForm radiatorForm(nullptr, radiator, true, QString());
+    TOneTubeRadiatorConnectionForm connectionForm(nullptr, connection);
+    const struct {
+        QDialog *Form;
+        const char *Caption;
+    } cases[] = {{&roundForm, "One-pipe circuit"},
+                 {&radiatorForm, "Radiator of a one-pipe circuit"},
+                 {&connectionForm, "Radiator connection"}};
+    for (const auto &c : cases) {
+        QStringList texts;
+        for (const QLabel *label : c.Form->findChildren<QLabel *>())
+            texts << label->text();
+        for (const QAbstractButton *button : c.Form->findChildren<QAbstractButton *>())
+            texts << button->text();
+        for (const QGroupBox *box : c.Form->findChildren<QGroupBox *>())
+            texts << box->title();
+        for (const QTabWidget *tabs : c.Form->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+        for (const QComboBox *box : c.Form->findChildren<QComboBox *>())
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        for (const QString &text : texts)
+            EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
+        if (c.Form != &roundForm)
+            EXPECT_EQ(c.Form->windowTitle(), QString::fromLatin1(c.Caption));
+    }
+    EXPECT_TRUE(roundForm.windowTitle().endsWith(round.GetName()));
+    EXPECT_EQ(roundForm.DefinedVolume->text(), QStringLiteral("The mass flow is fixed"));
+    EXPECT_EQ(connectionForm.ConnectionMode->itemText(1), QStringLiteral("With a bypass"));
+    EXPECT_EQ(connectionForm.TDirection->itemText(0), QStringLiteral("The radiator branch"));
+    EXPECT_EQ(roundForm.RoundRadiatorsList->Header()->Format.GetColumn(0)->TitleText(0), QStringLiteral("Room"));
+}
+
 } // namespace
