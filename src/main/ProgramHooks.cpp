@@ -110,6 +110,7 @@
 #include "storage/DeviceDBStore.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/macros/MakroForm.h"
+#include "ui/network/onetube/OneTubeDialogs.h"
 #include "ui/network/sections/SectionDialogs.h"
 
 namespace {
@@ -418,6 +419,7 @@ void InstallProgramHooks()
     // rules and the calculated network's pressure-difference and vessel
     // commands (after the catalogue services and the options hooks above).
     RegisterSectionDialogs();
+    RegisterOneTubeDialogs();
     RegisterShellCommand(QStringLiteral("dpAction"), [](TMainForm &mainForm) {
         if (const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm); calculated.Network)
             RunPressureDifferenceDialog(&mainForm, *calculated.Network, *calculated.Context);

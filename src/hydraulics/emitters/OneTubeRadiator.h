@@ -54,6 +54,12 @@ public:
     // the connection; true on a change.
     bool ChangeHydraulics(const HydraulicChangeRules &rules, int mask, bool replace);
     void CollectUsedMaterials(TUsedMaterial &list) const;
+    // The text of one column of the radiator's list row; roomText is the
+    // room's group path and name as the program knows them (column 0).
+    QString GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context,
+                          const QString &roomText) const;
+    void FillListItem(TListItem &row, const TListHeaderFormat *format, const HydraulicCalcContext &context,
+                      const QString &roomText) const;
     // The radiator's row of the round's radiator table; the radiator at
     // position 0 writes the table's head first.
     void WriteRTFRow(TClipboardStream &target, int position) const;

@@ -7,6 +7,8 @@
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
 #include "core/KeyedTexts.h"
+#include "core/ListHeaderFormat.h"
+#include "reports/columns/ColumnRows.h"
 
 namespace {
 
@@ -19,6 +21,34 @@ QString OneTubeRowNumber(float value, int digits)
 constexpr int OneTubeRowEdges[] = {1891, 2617, 4321, 5001, 5605, 6209, 6813, 7539, 8265, 9142};
 
 } // namespace
+
+QString OneTubeRadiator::GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context,
+                                       const QString &roomText) const
+{
+    switch (column.ID) {
+    case 0: return roomText;
+    case 1: return TranslateText(Family);
+    case 7: return TranslateText(RecommendedType);
+    case 11: return Connection.GetValveText();
+    case 12: return FormatColumnValue(column, Connection.StreamFactor * 100);
+    case 13: return FormatColumnValue(column, Connection.kv);
+    // The pipe cooling's lengths text: its data are carried, not yet shown.
+    case 14: return QString();
+    case 15: return FormatColumnValue(column, UsefulPower);
+    case 16: return FormatColumnValue(column, UnusefulPower);
+    case 17: return FormatColumnValue(column, PowerRequest);
+    case 18: return FormatColumnValue(column, PowerRequest - GetOutput() - UsefulPower);
+    default: return Radiator::GetColumnText(column, context);
+    }
+}
+
+void OneTubeRadiator::FillListItem(TListItem &row, const TListHeaderFormat *format,
+                                   const HydraulicCalcContext &context, const QString &roomText) const
+{
+    FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) {
+        return GetColumnText(column, context, roomText);
+    });
+}
 
 void OneTubeRadiator::WriteRTFRow(TClipboardStream &target, int position) const
 {

@@ -351,6 +351,11 @@ bool OneTubeRound::ReadXML(XmlNode node, QString &path)
 
 // --- list, clipboard and the rest ----------------------------------------------
 
+bool OneTubeRound::Modify(QObject *owner)
+{
+    return ModifyCopy(*this, ItemCode::OneTubeRound, owner);
+}
+
 void OneTubeRound::FillListItem(TListItem &row, const TListHeaderFormat *format)
 {
     HydraulicCalcContext &context = ProgramHydraulicContext();

@@ -73,6 +73,8 @@ public:
 
     bool Load(MyMemoryStream &stream, qint16 version) override;
     bool Save(MyMemoryStream &stream, bool writeVersion) override;
+    // The round's dialog on a copy, which the round takes over on OK only.
+    bool Modify(QObject *owner) override;
     void FillListItem(TListItem &row, const TListHeaderFormat *format) override;
     bool CopyToClipboard(TClipboardStream &clip, QObject *owner) override;
     // The description block of the round report: the name becomes its
@@ -94,7 +96,7 @@ public:
     THydraulic *GraphConsumerHydraulic(int k) override { return k == 0 ? &Hydraulic : nullptr; }
     double GraphConsumerWaterContent(int k) const override { return k == 0 ? GetWaterVolume() : 0.0; }
     void CollectGraphConsumerMaterials(int, TUsedMaterial &list) override { CollectUsedMaterials(list); }
-    bool ModifyGraphConsumer(int, QObject *) override { return false; }
+    bool ModifyGraphConsumer(int, QObject *owner) override { return Modify(owner); }
 
     // The consistency checker's entries of the radiators.
     void RegisterRadiators(CheckerRegistry &checker, const QString &path) override;
