@@ -46,16 +46,22 @@ protected:
     // 11/600/800; Szoba 1 upstairs: "1" 11/600/600.
     void AddRadiatorRooms()
     {
+        // Each is calculated before it is stored, as the room dialog does:
+        // its heat load and its radiators' outputs at 70/55 °C.
+        const auto add = [this](qint32 group, const QString &name, Room room) {
+            room.Calculate(Program().ProjektOptions);
+            AddRoom(group, name, std::move(room));
+        };
         Room one = WallRoom();
         one.Radiators = {Panel(QStringLiteral("1"), QStringLiteral("11/600/1000"), 700),
                          Panel(QStringLiteral("2"), QStringLiteral("22/300/1000"), 700)};
-        AddRoom(ground, QStringLiteral("Iroda 1"), one);
+        add(ground, QStringLiteral("Iroda 1"), one);
         Room two = WallRoom();
         two.Radiators = {Panel(QStringLiteral("1"), QStringLiteral("11/600/800"), 560)};
-        AddRoom(ground, QStringLiteral("Iroda 2"), two);
+        add(ground, QStringLiteral("Iroda 2"), two);
         Room three = WallRoom();
         three.Radiators = {Panel(QStringLiteral("1"), QStringLiteral("11/600/600"), 420)};
-        AddRoom(upper, QStringLiteral("Szoba 1"), three);
+        add(upper, QStringLiteral("Szoba 1"), three);
     }
     const Radiator RadiatorOf(qint32 group, const QString &room, int index = 0)
     {
