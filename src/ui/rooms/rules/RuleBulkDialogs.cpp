@@ -1,6 +1,9 @@
 #include "RuleBulkDialogs.h"
 
+#include "ChangeHydraulicsForm.h"
 #include "ChangeRadiatorForm.h"
+
+#include "core/Messages.h"
 
 #include "ui/rooms/emitters/AdaptRadiatorsForm.h"
 
@@ -11,6 +14,12 @@ const QList<RoomBulkDialog> &RuleBulkDialogs()
          [](QWidget *owner) {
              TChangeRadiatorForm form(owner);
              return form.Execute();
+         }},
+        {"ChangeHydraulicElements",
+         [](QWidget *owner) {
+             TChangeHydraulicsForm form(owner);
+             const int result = form.RunPlaced();
+             return TRoomBulkChangeForm::Outcome{result == IDOK, form.Changed};
          }},
         {"AdaptRadiatorsAction",
          [](QWidget *owner) {
