@@ -64,6 +64,11 @@ AdaptRadiatorsMemory &Memory()
     return Program().Slot<AdaptRadiatorsMemory>();
 }
 
+QString Text(const char *key)
+{
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
 QString GeneralText(double value, int digits)
 {
     return FloatToStrF(value, ffGeneral, digits, 0);
@@ -286,9 +291,9 @@ void TAdaptRadiatorsForm::DrawFirstChart()
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
     auto *drop = new QLineSeries();
-    drop->setName(QStringLiteral("Hőlépcső"));
+    drop->setName(Text("IDS_ADAPTDROPSERIES"));
     auto *flow = new QLineSeries();
-    flow->setName(QStringLiteral("Tömegáram"));
+    flow->setName(Text("IDS_ADAPTFLOWSERIES"));
     try {
         s.dtMin = ReadEditValue(dtMin, PV_NONNEGATIVE);
         s.dtMax = ReadEditValue(dtMax, PV_NONNEGATIVE);
@@ -314,11 +319,11 @@ void TAdaptRadiatorsForm::DrawFirstChart()
     chart->addSeries(flow);
     chart->addSeries(drop);
     auto *x = new QValueAxis();
-    x->setTitleText(QStringLiteral("Teljesítmény [W]"));
+    x->setTitleText(Text("IDS_ADAPTPOWERAXIS"));
     auto *left = new QValueAxis();
-    left->setTitleText(QStringLiteral("Térfogatáram [l/perc]"));
+    left->setTitleText(Text("IDS_ADAPTFLOWAXIS"));
     auto *right = new QValueAxis();
-    right->setTitleText(QStringLiteral("Hőlépcső [°C]"));
+    right->setTitleText(Text("IDS_ADAPTDROPAXIS"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(left, Qt::AlignLeft);
     chart->addAxis(right, Qt::AlignRight);
@@ -434,14 +439,14 @@ void TAdaptRadiatorsForm::DrawEvaluationChart()
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
     const std::vector<AdaptEvaluationPoint> points = EvaluateAdaptation(Run);
-    auto *small = new QBarSet(QStringLiteral("Túl kicsi"));
-    auto *right = new QBarSet(QStringLiteral("Jó"));
-    auto *big = new QBarSet(QStringLiteral("Túl nagy"));
+    auto *small = new QBarSet(Text("IDS_ADAPTTOOSMALL"));
+    auto *right = new QBarSet(Text("IDS_ADAPTRIGHT"));
+    auto *big = new QBarSet(Text("IDS_ADAPTTOOBIG"));
     small->setColor(QColor(0xd9, 0x53, 0x4f));
     right->setColor(QColor(0x5c, 0xb8, 0x5c));
     big->setColor(QColor(0xf0, 0xad, 0x4e));
     auto *flow = new QLineSeries();
-    flow->setName(QStringLiteral("Térfogatáram"));
+    flow->setName(Text("IDS_ADAPTVOLUMESERIES"));
     double topCount = 1;
     double topFlow = 0;
     for (const AdaptEvaluationPoint &p : points) {
@@ -461,7 +466,7 @@ void TAdaptRadiatorsForm::DrawEvaluationChart()
     // is shifted by the first temperature for the line's points.
     const double first = Run.Settings.ForwardTempMin;
     auto *x = new QValueAxis();
-    x->setTitleText(QStringLiteral("Előremenő hőmérséklet [°C]"));
+    x->setTitleText(Text("IDS_ADAPTFORWARDAXIS"));
     x->setRange(first - 0.5, Run.Settings.ForwardTempMax + 0.5);
     x->setLabelFormat(QStringLiteral("%d"));
     auto *barX = new QValueAxis();
@@ -471,7 +476,7 @@ void TAdaptRadiatorsForm::DrawEvaluationChart()
     count->setRange(0, topCount);
     count->setLabelFormat(QStringLiteral("%d"));
     auto *volume = new QValueAxis();
-    volume->setTitleText(QStringLiteral("Térfogatáram [m3/h]"));
+    volume->setTitleText(Text("IDS_ADAPTVOLUMEAXIS"));
     volume->setRange(0, topFlow > 0 ? topFlow * 1.1 : 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(barX, Qt::AlignBottom);

@@ -28,6 +28,7 @@ TEST_F(AdaptRadiatorsFormTest, TheChosenPointIsWrittenIntoTheSelectedRadiatorsIn
     project.BeginSession(QStringLiteral("Illesztés"));
     TAdaptRadiatorsForm wizard(nullptr);
     EXPECT_EQ(wizard.PageControl->currentIndex(), 0);
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Fit radiators"));
     EXPECT_FALSE(wizard.BackButton->isEnabled());
     EXPECT_EQ(wizard.dtMin->text(), QStringLiteral("5"));
     EXPECT_EQ(wizard.PMax->text(), QStringLiteral("1500"));

@@ -58,6 +58,7 @@ TEST_F(ChangeHydraulicsFormTest, RulesFromAFileReplaceTheTypesOfAllItemsInOneUnd
     const qsizetype undoBefore = project.UndoList().size();
     project.BeginSession(QStringLiteral("Típusok"));
     TChangeHydraulicsForm form(nullptr);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Type changes, sizes"));
     ToRules(form);
     // One rule per radiator size type the rooms use, found once each.
     int radiatorRules = 0;

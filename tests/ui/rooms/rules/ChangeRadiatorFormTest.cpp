@@ -76,6 +76,7 @@ TEST_F(ChangeRadiatorFormTest, ARuleChangesTheTickedRoomsRadiatorsInOneUndoStep)
     const qsizetype undoBefore = project.UndoList().size();
     project.BeginSession(QStringLiteral("Radiátorok"));
     TChangeRadiatorForm form(nullptr);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Change two-pipe radiators"));
     AddPanelRule(form);
     ASSERT_EQ(form.RulesList->topLevelItemCount(), 1);
     EXPECT_EQ(form.RulesList->topLevelItem(0)->text(3), QStringLiteral("22/300"));
