@@ -201,9 +201,9 @@ TAdaptRadiatorsForm::TAdaptRadiatorsForm(QWidget *owner)
 
     SetUpEmitterList(ItemList, QStringLiteral("ListHeader1"), QStringLiteral("AdaptRadiator"),
                      QStringLiteral("AdaptRadiatorTitle"),
-                     {{0, "Radiátor", "jele", 16, "s", nullptr},
+                     {{0, "Radiátor", "jele", 24, "s", nullptr},
                       {2, "Család", "", 18, "s", nullptr},
-                      {3, "Típus", "", 12, "s", nullptr},
+                      {3, "Típus", "", 16, "s", nullptr},
                       {4, "Q", "[W]", 7, "5.0f", nullptr},
                       {5, "Qi", "[W]", 7, "5.0f", nullptr},
                       {6, "Q-Qi", "[W]", 7, "5.0f", nullptr},
@@ -447,6 +447,7 @@ void TAdaptRadiatorsForm::DrawEvaluationChart()
     big->setColor(QColor(0xf0, 0xad, 0x4e));
     auto *flow = new QLineSeries();
     flow->setName(Text("IDS_ADAPTVOLUMESERIES"));
+    flow->setPen(QPen(QColor(0x1f, 0x3a, 0x93), 2));
     double topCount = 1;
     double topFlow = 0;
     for (const AdaptEvaluationPoint &p : points) {
@@ -469,6 +470,10 @@ void TAdaptRadiatorsForm::DrawEvaluationChart()
     x->setTitleText(Text("IDS_ADAPTFORWARDAXIS"));
     x->setRange(first - 0.5, Run.Settings.ForwardTempMax + 0.5);
     x->setLabelFormat(QStringLiteral("%d"));
+    // A label every 5 K from a round temperature.
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(std::ceil(first / 5) * 5);
+    x->setTickInterval(5);
     auto *barX = new QValueAxis();
     barX->setRange(-0.5, Run.Settings.ForwardTempMax - first + 0.5);
     barX->setVisible(false);

@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 std::optional<QString> ChooseRulesFile(QWidget *owner, bool save, const QString &saveExtension)
@@ -380,6 +381,12 @@ void TChangeRadiatorListForm::FillList(TChangeRadiatorForm &owner)
             row->setText(5, Tr(QStringLiteral("IDS_DTLOGERROR")));
             match.Ref.TypeCode = 0;
         }
+    }
+    // The widths given are the least; long type names widen their column.
+    for (int c = 0; c < RadiatorsList->columnCount(); ++c) {
+        const int least = RadiatorsList->columnWidth(c);
+        RadiatorsList->resizeColumnToContents(c);
+        RadiatorsList->setColumnWidth(c, std::max(least, RadiatorsList->columnWidth(c)));
     }
 }
 
