@@ -39,6 +39,7 @@
 #include "ui/rooms/emitters/RoomEmitterSections.h"
 #include "ui/rooms/summer/RoomSummerSection.h"
 #include "ui/rooms/bulk/RoomBulkDialogs.h"
+#include "ui/rooms/rules/RuleBulkDialogs.h"
 #include "ui/rooms/dialog/RoomModifyForm.h"
 #include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 #include "app/dialogs/ModalRunner.h"
@@ -230,7 +231,7 @@ void InstallProgramHooks()
     RegisterThermalBridgeModelDialog(ThermalBridgeModelKind::Grid, RunGridModelEditor);
     RegisterBoundaryDialogs();
     RegisterRoomBoundaryDialogs();
-    for (const RoomBulkDialog &dialog : RoomBulkDialogs())
+    for (const RoomBulkDialog &dialog : RoomBulkDialogs() + RuleBulkDialogs())
         RegisterToolDialog(QString::fromLatin1(dialog.Action), [run = dialog.Run](QWidget *owner) {
             const TRoomBulkChangeForm::Outcome outcome = run(owner);
             return ToolDialogResult{outcome.Ok, outcome.Changed};

@@ -27,7 +27,7 @@ constexpr ToolRow ToolRows[] = {
     {"RoomInitByMakro", "Helyiségek kitöltése makróval...", "IDS_SSCHANGEROOMBYMAKRO", true},
     {"RotateRooms", "Helyiségek &forgatása, tükrözése...", "IDS_SSROOMROTATE", true},
     {"ChangeBuildingReference", "Átsorolás &más épületbe...", "IDS_SSCHANGEBUILDINGREFERENCE", true},
-    {"ChangeRadiators", "Radiátorok cseréje...", "IDS_SSCHANGERADIATORS", true},
+    {"ChangeRadiators", "Kétcsöves &radiátorok módosítása...", "IDS_SSCHANGERADIATORS", true},
     {"AdaptRadiatorsAction", "Radiátorok illesztése...", "IDS_SSADAPTRADIATORS", true},
     {"AdaptFloorHeatingRoundsAction", "Padlófűtési körök beszabályozása...", "IDS_SSADAPTFLOORHEATINGROUNDS",
      true},
@@ -74,7 +74,7 @@ void RegisterToolCommands()
     RegisterCommand(SilentCommandRow("CopyColdPoints", "Hidegvizes csomópontok másolása"));
     RegisterCommand(SilentCommandRow("CopyHotPoints", "Melegvizes csomópontok másolása"));
     RegisterCommand(SilentCommandRow("ChangeIsolationAction", "Csőszigetelés cseréje..."));
-    RegisterTool("ChangeHydraulicElements", "Hidraulikai elemek módosítása...", "IDS_SSCHANGEHYDRAULIC", false);
+    RegisterTool("ChangeHydraulicElements", "&Típusmódosítások, méretek...", "IDS_SSCHANGEHYDRAULIC", false);
     RegisterTool("GeneraleChange", "Általános módosítás...", "IDS_SSGENERALECHANGE", true);
 
     RegisterImport("ConvertSaldrin", "SALDRIN projekt átvétele...", "", EnabledWithProject);

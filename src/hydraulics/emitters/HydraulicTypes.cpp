@@ -1,5 +1,6 @@
 #include "HydraulicTypes.h"
 
+#include "core/Exception.h"
 #include "core/Languages.h"
 
 qint16 ChangeHydraulicsItem::DeviceTypeOfKind(qint32 kind)
@@ -22,11 +23,50 @@ QString ChangeHydraulicsItem::KeyText(qint32 kind, const QString &type, const QS
     return QString::number(kind) + QLatin1Char('#') + type + QLatin1Char('#') + subType;
 }
 
+QString ChangeHydraulicsItem::ToLine() const
+{
+    const QChar hash = QLatin1Char('#');
+    return QString::number(ItemKind) + hash + Type + hash + SubType + hash + NewType + hash + NewSubType;
+}
+
+void ChangeHydraulicsItem::Parse(const QString &line)
+{
+    QString rest = line;
+    for (int field = 0; field < 4; ++field) {
+        const qsizetype cut = rest.indexOf(QLatin1Char('#'));
+        if (cut < 0)
+            return;
+        const QString text = rest.left(cut);
+        rest = rest.mid(cut + 1);
+        switch (field) {
+        case 0: {
+            bool ok = false;
+            const qint32 kind = text.toInt(&ok, 10);
+            if (!ok)
+                throw Exception(Tr(QStringLiteral("IDS_RULEKINDNOTNUMBER")).arg(text));
+            ItemKind = kind;
+            break;
+        }
+        case 1:
+            Type = text;
+            break;
+        case 2:
+            SubType = text;
+            break;
+        default:
+            NewType = text;
+            break;
+        }
+    }
+    NewSubType = rest;
+}
+
 void HydraulicTypeMapping::BuildLookupTable()
 {
     m_lookup.clear();
     for (const ChangeHydraulicsItem &rule : Rules)
-        m_lookup.insert(rule.KeyText(), rule.ReplacementText());
+        if (!m_lookup.contains(rule.KeyText())) // the first rule of a key counts
+            m_lookup.insert(rule.KeyText(), rule.ReplacementText());
 }
 
 bool HydraulicTypeMapping::MapItemType(qint16 kind, QString &type, QString &subType, bool replace) const

@@ -68,6 +68,16 @@ struct ChangeHydraulicsItem {
     // "type subtype" and "newtype newsubtype", the display columns.
     QString OldText() const { return Type + QLatin1Char(' ') + SubType; }
     QString NewText() const { return NewType + QLatin1Char(' ') + NewSubType; }
+
+    // The line of a rules file: kind#type#subtype#newtype#newsubtype.
+    QString ToLine() const;
+    // Fills the rule from one line of a rules file: the first four fields
+    // end at the first "#" each, the rest of the line is the new subtype; a
+    // line that runs out of separators leaves the later fields as they are.
+    // Raises the conversion error for a kind that is not a whole number.
+    void Parse(const QString &line);
+    // The separators of a line; a line of a rules file holds four or more.
+    static int SeparatorCount(const QString &line) { return int(line.count(QLatin1Char('#'))); }
 };
 
 // The type mapping of the hydraulic bulk change: while collecting, every item

@@ -205,6 +205,11 @@ void TRoomBulkChangeForm::FinishApply(const RoomBulkResult &result, bool closeWi
 
 QString RoomBulkReport(const RoomBulkResult &result)
 {
+    return BulkChangeReport(result, {"IDS_BULKCHANGEDROOMS", "IDS_BULKFAILEDROOMS", "IDS_BULKNOTREACHEDROOMS"});
+}
+
+QString BulkChangeReport(const RoomBulkResult &result, const BulkReportKeys &keys)
+{
     if (result.Complete())
         return {};
     const auto text = [](const char *key) { return Languages().TextOrKey(QString::fromLatin1(key)); };
@@ -214,10 +219,10 @@ QString RoomBulkReport(const RoomBulkResult &result)
     QStringList lines;
     if (!result.StoppedBy.isEmpty())
         lines << text("IDS_BULKCHANGESTOPPED") + QLatin1Char(' ') + result.StoppedBy;
-    lines << text("IDS_BULKCHANGEDROOMS") + QLatin1Char(' ') + list(result.ChangedRooms);
+    lines << text(keys.Changed) + QLatin1Char(' ') + list(result.ChangedRooms);
     if (!result.Failed.isEmpty())
-        lines << text("IDS_BULKFAILEDROOMS") + QLatin1Char(' ') + result.Failed.join(QStringLiteral("; "));
+        lines << text(keys.Failed) + QLatin1Char(' ') + result.Failed.join(QStringLiteral("; "));
     if (!result.NotReached.isEmpty())
-        lines << text("IDS_BULKNOTREACHEDROOMS") + QLatin1Char(' ') + list(result.NotReached);
+        lines << text(keys.NotReached) + QLatin1Char(' ') + list(result.NotReached);
     return lines.join(QLatin1Char('\n'));
 }

@@ -101,3 +101,11 @@ private:
 // changed, those left unchanged with the reason, and those not reached.
 // Empty when every included room was handled.
 QString RoomBulkReport(const RoomBulkResult &result);
+// The same for a bulk change over other items: the keys of the lines of the
+// items changed, failed and not reached.
+struct BulkReportKeys {
+    const char *Changed;
+    const char *Failed;
+    const char *NotReached;
+};
+QString BulkChangeReport(const RoomBulkResult &result, const BulkReportKeys &keys);
