@@ -111,6 +111,8 @@
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/macros/MakroForm.h"
 #include "ui/network/sections/SectionDialogs.h"
+#include "ui/network/circuits/AdaptFloorHeatingRoundsForm.h"
+#include "ui/network/circuits/CircuitDialogs.h"
 
 namespace {
 
@@ -418,6 +420,12 @@ void InstallProgramHooks()
     // rules and the calculated network's pressure-difference and vessel
     // commands (after the catalogue services and the options hooks above).
     RegisterSectionDialogs();
+    RegisterFloorHeatingRoundDialogs();
+    RegisterToolDialog(QStringLiteral("AdaptFloorHeatingRoundsAction"), [](QWidget *owner) {
+        bool modified = false;
+        const bool ok = RunAdaptFloorHeatingRoundsForm(owner, modified);
+        return ToolDialogResult{ok, modified};
+    });
     RegisterShellCommand(QStringLiteral("dpAction"), [](TMainForm &mainForm) {
         if (const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm); calculated.Network)
             RunPressureDifferenceDialog(&mainForm, *calculated.Network, *calculated.Context);
