@@ -261,7 +261,7 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
                      {{200, "Helyiségnév", "", 16, "s", nullptr},
                       {23, "Mező", "index", 5, "I", nullptr},
                       {1, "Rendszer", "", 16, "s", nullptr},
-                      {3, "Osztás", "[mm]", 6, "s", nullptr},
+                      {3, "Osztás", "[mm]", 7, "s", nullptr},
                       {20, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
                       {21, "Q\\dfűt/hűt\\p", "[W]", 10, "5.0f", "Power"},
                       {22, "l", "[m]", 7, "5.1f", "Length"},
@@ -272,7 +272,7 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
                      QStringLiteral("FloorHeatingRoundRoomFields"),
                      {{1, "Típus", "", 18, "s", nullptr},
                       {4, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
-                      {3, "Osztás", "[mm]", 6, "4.0f", nullptr},
+                      {3, "Osztás", "[mm]", 7, "4.0f", nullptr},
                       {5, "Q", "[W]", 8, "5.0f", nullptr}},
                      [this] { FillRoomFieldsList(); });
     m_ui->LeftPanel->setMinimumWidth(320);
@@ -467,7 +467,7 @@ void TFloorHeatingRoundModifyForm::UpdateView(bool fullRebuild)
         RoundFieldsList->clear();
         for (const QStringList &texts : rows)
             emitterforms::SetEmitterListRow(RoundFieldsList, new QTreeWidgetItem(RoundFieldsList),
-                                            TListItem{texts.value(0), texts.mid(1)});
+                                            TListItem{texts.value(0), texts.mid(1), -1, QVariant()});
         if (fullRebuild)
             RoundFieldsList->scrollToTop();
         if (current >= 0 && current < RoundFieldsList->topLevelItemCount())
@@ -475,7 +475,7 @@ void TFloorHeatingRoundModifyForm::UpdateView(bool fullRebuild)
     } else {
         for (int i = 0; i < rows.size(); ++i)
             emitterforms::SetEmitterListRow(RoundFieldsList, RoundFieldsList->topLevelItem(i),
-                                            TListItem{rows[i].value(0), rows[i].mid(1)});
+                                            TListItem{rows[i].value(0), rows[i].mid(1), -1, QVariant()});
     }
     UpdateActions();
 }
@@ -514,7 +514,7 @@ bool TFloorHeatingRoundModifyForm::ReadControls(bool withChecks)
     THydraulic &h = m_round.Hydraulic;
     try {
         h.Modes[0].Medium.ForwardTemperature = ReadField(ForwardTemperature, PV_ANY);
-        qint16 flags = DefinedVolume->isChecked() ? FloorHeatingRound::DefinedVolume
+        qint16 flags = DefinedVolume->isChecked() ? qint16(FloorHeatingRound::DefinedVolume)
                        : DefinedRegisterVolume->isChecked()
                            ? qint16(FloorHeatingRound::DefinedVolume | FloorHeatingRound::DefinedRegisterVolume)
                            : qint16(0);
