@@ -764,6 +764,10 @@ bool RunFloorHeatingRoundModifyForm(QWidget *owner, FloorHeatingRound &round)
     } else if (!ok) {
         // The register held the dialog's fields; the stored ones count again.
         checker.ResetRoundFlags();
+    } else {
+        // The circuits' shares of the room fields are summed and checked again.
+        checker.DoneFlags &= quint16(~(TGlobalMessages::RoundFieldsCollected | TGlobalMessages::UsedAreasSummed |
+                                       TGlobalMessages::CrossChecked));
     }
     return ok;
 }

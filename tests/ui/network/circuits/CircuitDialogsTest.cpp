@@ -163,6 +163,11 @@ protected:
         round.LoadFromRecord(*project);
         return round;
     }
+    QByteArray StoredCircuitBytes(const QString &name)
+    {
+        FloorHeatingRound round = StoredCircuit(name);
+        return CircuitBytes(round);
+    }
     // Every stored circuit and room, as bytes.
     QList<QByteArray> StoredProject()
     {
@@ -339,6 +344,41 @@ TEST_F(CircuitDialogsTest, TheWizardBalancesTheCircuitsToOnePressureLossInOneUnd
     // One undo takes back every circuit and room the wizard stored.
     ASSERT_TRUE(project->Undo());
     EXPECT_EQ(StoredProject(), before);
+}
+
+TEST_F(CircuitDialogsTest, AWizardStoppedByAnErrorSaysWhatItBalancedAndWhatNot)
+{
+    // The third room's field names a system the catalogue does not hold.
+    project->BeginSession(QStringLiteral("break"));
+    {
+        Room room(&options);
+        ASSERT_TRUE(project->FindItem(ItemCode::Room, NoID, QStringLiteral("Szoba 3")));
+        room.SetNameAndID(project->CurrentItemName(), project->CurrentItemID());
+        ASSERT_TRUE(room.LoadFromRecord(*project));
+        room.Fields[0].Type = QStringLiteral("Ismeretlen rendszer");
+        ASSERT_TRUE(project->FindItem(ItemCode::Room, NoID, QStringLiteral("Szoba 3")));
+        room.SaveToDB(*project);
+    }
+    project->EndSession();
+    const QByteArray third = StoredCircuitBytes(QStringLiteral("K3"));
+    const QByteArray fourth = StoredCircuitBytes(QStringLiteral("K4"));
+
+    project->BeginSession(QStringLiteral("balance"));
+    TAdaptFloorHeatingRoundsForm form(nullptr);
+    form.DesignedPressureLoss->setText(QStringLiteral("10"));
+    form.ModifyButtonClick();
+    project->EndSession();
+    const FloorHeatingBalanceResult &r = form.LastResult;
+    EXPECT_EQ(r.Changed, (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+    EXPECT_TRUE(r.StoppedBy.startsWith(QStringLiteral("K3"))) << qPrintable(r.StoppedBy);
+    EXPECT_EQ(r.NotReached, (QStringList{QStringLiteral("K3"), QStringLiteral("K4")}));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("K1, K2"))) << qPrintable(prompts.Messages[0].Text);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("K3, K4"))) << qPrintable(prompts.Messages[0].Text);
+    // What it balanced stays stored; what it did not reach is as it was.
+    EXPECT_NEAR(Loss(StoredCircuit(QStringLiteral("K1")), 0), 10000, 100);
+    EXPECT_EQ(StoredCircuitBytes(QStringLiteral("K3")), third);
+    EXPECT_EQ(StoredCircuitBytes(QStringLiteral("K4")), fourth);
 }
 
 TEST_F(CircuitDialogsTest, TheWizardRemembersItsModeAndTargetForTheRun)
