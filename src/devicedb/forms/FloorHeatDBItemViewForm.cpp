@@ -173,6 +173,8 @@ TFloorHeatDBItemViewForm::TFloorHeatDBItemViewForm(QWidget *owner, const FloorHe
     }
     if (Surfaces->topLevelItemCount() > 0)
         Surfaces->setCurrentItem(Surfaces->topLevelItem(0));
+    for (int c = 0; c < Surfaces->columnCount(); ++c)
+        Surfaces->resizeColumnToContents(c);
     FillDistances();
 
     connect(RoomTemperature, &QLineEdit::textChanged, this, [this] { FillDistances(); });
@@ -211,6 +213,8 @@ void TFloorHeatDBItemViewForm::FillDistances()
         }
         if (Distances->topLevelItemCount() > 0)
             Distances->setCurrentItem(Distances->topLevelItem(0));
+        for (int c = 0; c < Distances->columnCount(); ++c)
+            Distances->resizeColumnToContents(c);
     }
     DrawChart();
 }

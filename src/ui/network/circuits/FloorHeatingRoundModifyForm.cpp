@@ -159,8 +159,10 @@ bool InitRoundFieldFromRoomField(FloorHeatingRoundField &field, QWidget *owner, 
     return area.RunPlaced() == IDOK;
 }
 
-bool EditRoundField(FloorHeatingRoundField &field, QWidget *owner, float freeArea)
+bool EditRoundField(FloorHeatingRoundField &field, QWidget *owner, float freeArea, bool adjustRooms,
+                    bool &roomChanged)
 {
+    roomChanged = false;
     FloorHeatingField roomField;
     if (!field.GetRoomField(roomField))
         return false;
@@ -178,8 +180,8 @@ bool EditRoundField(FloorHeatingRoundField &field, QWidget *owner, float freeAre
         TFieldAreaModifyForm area(owner, maxArea, field);
         accepted = area.RunPlaced() == IDOK;
     }
-    if (accepted)
-        AdjustRoomFieldArea(field, owner, maxArea);
+    if (accepted && adjustRooms)
+        roomChanged = AdjustRoomFieldArea(field, owner, maxArea);
     return accepted;
 }
 
@@ -261,7 +263,7 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
                      {{200, "Helyiségnév", "", 16, "s", nullptr},
                       {23, "Mező", "index", 5, "I", nullptr},
                       {1, "Rendszer", "", 16, "s", nullptr},
-                      {3, "Osztás", "[mm]", 7, "s", nullptr},
+                      {3, "Osztás", "[mm]", 8, "s", nullptr},
                       {20, "A", "[m\\u2\\p]", 7, "5.2f", "Area"},
                       {21, "Q\\dfűt/hűt\\p", "[W]", 10, "5.0f", "Power"},
                       {22, "l", "[m]", 7, "5.1f", "Length"},
@@ -632,8 +634,10 @@ void TFloorHeatingRoundModifyForm::ModifyFieldActionExecute()
         return;
     FloorHeatingRoundField copy = m_round.Fields[size_t(index)];
     const float freeArea = GlobalMessages().FreeFieldArea(copy.RoomID, copy.FieldID);
-    if (!EditRoundField(copy, this, freeArea))
+    bool roomChanged = false;
+    if (!EditRoundField(copy, this, freeArea, !m_networkOpen, roomChanged))
         return;
+    m_roomsChanged = m_roomsChanged || roomChanged;
     m_round.Fields[size_t(index)] = copy;
     RegisterUsage();
     FillRoomFieldsList();

@@ -132,12 +132,14 @@ private:
 // The circuit-field operations of the dialog; each opens the field area or
 // panel dialog. InitFromRoomField starts a new circuit field on the room
 // field's free part; Edit changes an existing one (false without its room
-// field); SetupFromTables works the area and registers out of the panel
+// field; with adjustRooms it may fit the room field to the panels, and says
+// so in roomChanged); SetupFromTables works the area and registers out of the panel
 // count; AdjustRoomFieldArea fits a wall-heating room field to its panels,
 // and says whether it changed a room.
 bool InitRoundFieldFromRoomField(FloorHeatingRoundField &field, QWidget *owner, qint32 roomID,
                                  const QString &roomName, const FloorHeatingField &roomField, float freeArea);
-bool EditRoundField(FloorHeatingRoundField &field, QWidget *owner, float freeArea);
+bool EditRoundField(FloorHeatingRoundField &field, QWidget *owner, float freeArea, bool adjustRooms,
+                    bool &roomChanged);
 bool SetupRoundFieldFromTables(FloorHeatingRoundField &field, const FloorHeatingField &roomField);
 bool AdjustRoomFieldArea(FloorHeatingRoundField &field, QWidget *owner, double available);
 
