@@ -261,6 +261,55 @@ TEST_F(CircuitDialogsTest, TheCircuitDialogShowsItsFieldsWritesOnOkAndNamesARefu
     }
 }
 
+TEST_F(CircuitDialogsTest, TheFieldActionsFollowTheSelectedRowAndTheModeRadiosGiveTheFlags)
+{
+    FloorHeatingRound round = StoredCircuit(QStringLiteral("K1"));
+    FloorHeatingRoundField second = round.Fields.front();
+    second.RoomID = roomIDs[1];
+    second.Area = 9;
+    round.Fields.push_back(second);
+    TFloorHeatingRoundModifyForm form(nullptr, round);
+    ASSERT_EQ(form.RoundFieldsList->topLevelItemCount(), 3);
+    struct Row {
+        int Index;
+        bool Modify, Up, Down;
+    } rows[] = {{0, true, false, true}, {1, true, true, false}, {2, false, false, false}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.Index);
+        form.RoundFieldsList->setCurrentItem(form.RoundFieldsList->topLevelItem(r.Index));
+        EXPECT_EQ(form.ModifyFieldAction->isEnabled(), r.Modify);
+        EXPECT_EQ(form.DeleteFieldAction->isEnabled(), r.Modify);
+        EXPECT_EQ(form.MoveUpFieldAction->isEnabled(), r.Up);
+        EXPECT_EQ(form.MoveDownFieldAction->isEnabled(), r.Down);
+    }
+    form.RoundFieldsList->setCurrentItem(form.RoundFieldsList->topLevelItem(0));
+    form.MoveDownFieldActionExecute();
+    EXPECT_EQ(round.Fields[0].RoomID, roomIDs[1]);
+    EXPECT_EQ(form.SelectedFieldIndex(), 1);
+
+    struct Mode {
+        QRadioButton *Radio;
+        bool Serial;
+        qint16 Flags;
+    } modes[] = {{form.DefinedTemperature, false, 0}, {form.DefinedVolume, true, 3},
+                 {form.DefinedRegisterVolume, false, 5}, {form.DefinedRegisterVolume, true, 7}};
+    for (const Mode &m : modes) {
+        m.Radio->setChecked(true);
+        (m.Serial ? form.SerialMode : form.BifilarMode)->setChecked(true);
+        form.OneRegisterVolume->setText(QStringLiteral("40"));
+        ASSERT_TRUE(form.ReadControls(false)) << qPrintable(form.StatusBar->text());
+        EXPECT_EQ(round.RoundModeFlags, m.Flags);
+    }
+    EXPECT_FLOAT_EQ(round.OneRegisterVolume, 40);
+
+    // Without fields: no sum row, no field action.
+    FloorHeatingRound empty(&options);
+    TFloorHeatingRoundModifyForm emptyForm(nullptr, empty);
+    EXPECT_EQ(emptyForm.RoundFieldsList->topLevelItemCount(), 0);
+    EXPECT_FALSE(emptyForm.ModifyFieldAction->isEnabled());
+    EXPECT_FALSE(emptyForm.MoveDownFieldAction->isEnabled());
+}
+
 TEST_F(CircuitDialogsTest, ACancelledCircuitDialogLeavesTheProjectAsItWas)
 {
     const QList<QByteArray> before = StoredProject();
