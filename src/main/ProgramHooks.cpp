@@ -113,6 +113,8 @@
 #include "ui/network/macros/MakroForm.h"
 #include "ui/network/onetube/OneTubeDialogs.h"
 #include "ui/network/sections/SectionDialogs.h"
+#include "ui/network/circuits/AdaptFloorHeatingRoundsForm.h"
+#include "ui/network/circuits/CircuitDialogs.h"
 
 namespace {
 
@@ -421,6 +423,12 @@ void InstallProgramHooks()
     // commands (after the catalogue services and the options hooks above).
     RegisterSectionDialogs();
     RegisterOneTubeDialogs();
+    RegisterFloorHeatingRoundDialogs();
+    RegisterToolDialog(QStringLiteral("AdaptFloorHeatingRoundsAction"), [](QWidget *owner) {
+        bool modified = false;
+        const bool ok = RunAdaptFloorHeatingRoundsForm(owner, modified);
+        return ToolDialogResult{ok, modified};
+    });
     RegisterShellCommand(QStringLiteral("dpAction"), [](TMainForm &mainForm) {
         if (const CalculatedNetworkAccess calculated = CalculatedNetworkOf(mainForm); calculated.Network)
             RunPressureDifferenceDialog(&mainForm, *calculated.Network, *calculated.Context);

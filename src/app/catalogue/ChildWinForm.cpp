@@ -595,9 +595,11 @@ void TChildWinForm::CreateItemExecute()
     request.SectionName = ReadOnlyNames;
     // A structure whose dialog is cancelled has neither layers nor a given
     // U value, and would count as a structure without heat loss wherever it
-    // was chosen: its entry is made in one change session with its dialog
+    // was chosen; a floor-heating circuit would be a consumer that feeds no
+    // field. Their entry is made in one change session with their dialog
     // and goes again when the dialog is cancelled.
-    const bool keepOnlyWhenEdited = Kind == FactoryType::Panel && !Container->SessionOpen();
+    const bool keepOnlyWhenEdited =
+        (Kind == FactoryType::Panel || Kind == FactoryType::FloorHeatingRound) && !Container->SessionOpen();
     if (keepOnlyWhenEdited)
         Container->BeginSession(Tr(QStringLiteral("IDS_SSCREATE")));
     std::optional<NamePromptResult> name;

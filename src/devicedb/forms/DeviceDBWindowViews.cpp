@@ -1,11 +1,13 @@
 #include "DeviceDBWindowViews.h"
 
 #include "CheckViewForms.h"
+#include "FloorHeatDBItemViewForm.h"
 #include "MediumDBItemViewForm.h"
 #include "RadiatorDBItemViewForm.h"
 
 #include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
+#include "devicedb/items/FloorHeatingDBItem.h"
 #include "devicedb/items/MediumDBItem.h"
 #include "devicedb/items/OneTubeValveDBItem.h"
 #include "devicedb/items/OverflowValveDBItem.h"
@@ -43,4 +45,5 @@ void RegisterDeviceDBWindowViews()
     RegisterWindowView<OverflowValveDBItem, TOverflowValveDBItemViewForm>();
     RegisterWindowView<PointResistDBItem, TPointResistDBItemViewForm>();
     RegisterWindowView<MediumDBItem, TMediumDBItemViewForm>();
+    RegisterWindowView<FloorHeatDBItem, TFloorHeatDBItemViewForm>();
 }

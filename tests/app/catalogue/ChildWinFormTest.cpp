@@ -12,6 +12,7 @@
 #include "app/dialogs/NewGroupForm.h"
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
 #include "core/Languages.h"
 #include "core/BuiltinLanguage.h"
 #include "model/fabric/FabricRegistration.h"
@@ -256,6 +257,33 @@ TEST_F(ChildWinFormTest, ACancelledPromptChangesNothingAndACreatedEntryStays)
     ASSERT_FALSE(m_prompts.Messages.isEmpty());
     EXPECT_EQ(m_prompts.Messages.last().Text, Tr(QStringLiteral("IDS_ITEMNAMEEXIST")));
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Üres")});
+}
+
+TEST_F(ChildWinFormTest, ANewFloorHeatingCircuitWhoseDialogIsCancelledIsNotKept)
+{
+    RegisterFloorHeatingRounds();
+    bool accept = false;
+    int opened = 0;
+    RegisterItemDialog(ItemCode::FloorHeatingRound, [&](DBItem &, QObject *) {
+        ++opened;
+        return accept;
+    });
+    TDataModuleForm &p = Project();
+    TChildWinForm &w = Open(FactoryType::FloorHeatingRound, p);
+    w.SelectNode(Root(w));
+    const qsizetype steps = p.UndoList().size();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        accept = ok;
+        Names << QStringLiteral("K1");
+        w.CreateItemExecute();
+        EXPECT_EQ(Rows(w), ok ? QStringList{QStringLiteral("K1")} : QStringList());
+        EXPECT_EQ(p.FindItem(ItemCode::FloorHeatingRound, 0, QStringLiteral("K1")), ok);
+        EXPECT_FALSE(p.SessionOpen());
+        EXPECT_EQ(p.UndoList().size(), steps + (ok ? 1 : 0));
+    }
+    EXPECT_EQ(opened, 2);
+    RegisterItemDialog(ItemCode::FloorHeatingRound, {});
 }
 
 TEST_F(ChildWinFormTest, ANewStructureWhoseDialogIsCancelledIsNotKept)

@@ -8,6 +8,7 @@
 #include "devicedb/forms/DeviceDBSetViewForm.h"
 #include "devicedb/forms/DeviceDBWindowViews.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
+#include "devicedb/forms/FloorHeatDBItemViewForm.h"
 #include "devicedb/forms/MediumDBItemViewForm.h"
 #include "devicedb/forms/RadiatorDBItemViewForm.h"
 
@@ -33,6 +34,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QLineSeries>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -340,7 +342,17 @@ TEST_F(DeviceDatabaseFormTest, AMediumOpensItsViewAndAKindWithoutOneSaysSo)
             }))
             << r.name;
     }
-    // Floor heating has no check view: a message instead of nothing.
+    // Floor heating opens its view: two coverings, three distances, a
+    // curve per distance.
+    EXPECT_TRUE(CheckStarterItem<TFloorHeatDBItemViewForm>(
+        *form, DeviceDBType::FloorHeat, "Felületfűtés\\Padlófűtés", "Padlófűtés EN 1264 A típus",
+        [&](TFloorHeatDBItemViewForm &v) {
+            EXPECT_EQ(v.Surfaces->topLevelItemCount(), 2);
+            EXPECT_EQ(v.Distances->topLevelItemCount(), 3);
+            EXPECT_EQ(v.Series[0]->count(), 49);
+        }));
+    // A kind without a check view: a message instead of nothing.
+    RegisterDeviceDBItemView(DeviceDBType::FloorHeat, nullptr);
     m_prompts.Messages.clear();
     QTreeWidgetItem *floor = form->FindNode(DeviceDBType::FloorHeat, QString::fromUtf8("Felületfűtés\\Padlófűtés"),
                                             QString::fromUtf8("Padlófűtés EN 1264 A típus"));
