@@ -343,9 +343,12 @@ bool TArchLineReadForm::NextPage(bool finishing)
             if (BuildingFromArchLine->isChecked() && context.Project &&
                 context.Project->FindItem(ItemCode::Building, NoID, room.BuildingName))
                 id = context.Project->CurrentItemID();
+            // A replaced room may leave another building, whose sums change too.
+            const qint32 before = room.ExistingRoomBuilding(context);
             if (!room.CreateRoomItem(id, context))
                 return false;
             NoteRoomBuilding(id);
+            NoteRoomBuilding(before);
             return true;
         });
         if (!created)

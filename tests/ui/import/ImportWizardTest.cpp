@@ -926,7 +926,7 @@ protected:
 
     // The room list through the column dialog, then the wizard to its
     // mapping page.
-    void OpenMappingPage(TArchLineReadForm &wizard)
+    void OpenMappingPage(TArchLineReadForm &wizard, const QString &buildingName = QString())
     {
         ASSERT_TRUE(app.OpenWorkbook(Fixture("spreadsheet/rooms.xlsx")));
         QStringList names;
@@ -937,6 +937,8 @@ protected:
             return dialog.result();
         });
         ASSERT_TRUE(wizard.ReadProjectElements(app, names[0], 1));
+        if (!buildingName.isEmpty())
+            wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(buildingName);
         auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
         next->click();
         next->click();
@@ -1085,4 +1087,35 @@ TEST_F(CADMappingPageTest, SelectedRulesTakeTheChosenStructureAndTheBuildingIsCa
     EXPECT_GT(area, 0.0f);
     EXPECT_NEAR(building.GetHeatedArea(), area, 0.01f);
     EXPECT_GT(building.HeatingPower, 0.0f);
+}
+
+// The same list again into another building: its rooms replace theirs and
+// leave the first building, whose sums are then those of no room.
+TEST_F(CADMappingPageTest, AReimportLeavesTheFormerBuildingWithoutTheSumsOfItsRooms)
+{
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(HouseLibrary());
+    const auto heatingPower = [&](const QString &name) {
+        Building building(&options, nullptr);
+        if (!project.FindItem(ItemCode::Building, NoID, name))
+            return -1.0f;
+        building.SetNameAndID(name, project.CurrentItemID());
+        return building.LoadFromRecord(project) ? building.HeatingPower : -2.0f;
+    };
+    for (const char *name : {"Első", "Második"}) {
+        TArchLineReadForm wizard(nullptr, Context(), database);
+        OpenMappingPage(wizard, QString::fromUtf8(name));
+        const std::pair<const char *, const char *> rules[] = {
+            {"Külső fal", "\\Tégla"}, {"Belső fal", "\\Tégla"}, {"Ablak 1", "\\Ablak"}, {"Ajtó 1", "\\Ajtók\\Ajtó"}};
+        for (const auto &[caption, structure] : rules) {
+            ASSERT_TRUE(Rule(wizard, QString::fromUtf8(caption))) << caption;
+            Rule(wizard, QString::fromUtf8(caption))->setText(1, HouseGroup + QString::fromUtf8(structure));
+        }
+        wizard.findChild<QPushButton *>(QStringLiteral("EndButton"))->click();
+        ASSERT_EQ(wizard.result(), QDialog::Accepted) << name << " " << Page(wizard).toStdString();
+    }
+    EXPECT_GT(heatingPower(QString::fromUtf8("Második")), 0.0f);
+    EXPECT_EQ(heatingPower(QString::fromUtf8("Első")), 0.0f);
 }
