@@ -392,6 +392,7 @@ bool TArchLineReadForm::NextPage(bool finishing)
             ClearUnresolvedRules();
             for (const MappingRuleRow &rule : BuildARCADRuleRows(Source.StructureNames, Rules))
                 new QTreeWidgetItem(ARCADRulesListView, {rule.Caption, OfferedReference(rule, rule.Caption)});
+            FitRuleColumns();
             BuildStructureTree();
             ShowPage(RulesPage);
         }

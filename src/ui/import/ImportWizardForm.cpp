@@ -862,7 +862,12 @@ void TImportWizardForm::ModifyItemActionExecute()
     if (!copy.Modify(this))
         return;
     Library[size_t(index)].Assign(copy);
+    const QString name = Library[size_t(index)].GetName();
     ShowGroupStructures(CurrentGroupPath);
+    // The structure stays chosen, ready to be assigned.
+    for (int i = 0; i < PanelsListView->topLevelItemCount(); ++i)
+        if (PanelsListView->topLevelItem(i)->text(0) == name)
+            PanelsListView->setCurrentItem(PanelsListView->topLevelItem(i));
 }
 
 void TImportWizardForm::RenameItemActionExecute()
@@ -1054,6 +1059,15 @@ std::optional<QString> TImportWizardForm::StoredReference(const QString &shown, 
     if (m_unresolvedRules.contains(key))
         return Rules.value(key);
     return std::nullopt;
+}
+
+void TImportWizardForm::FitRuleColumns()
+{
+    // The source's type names and kinds are read whole; the last column
+    // takes the rest.
+    if (RulesList)
+        for (int column = 0; column + 1 < RulesList->columnCount(); ++column)
+            RulesList->resizeColumnToContents(column);
 }
 
 void TImportWizardForm::UpdateAssignButton()

@@ -232,6 +232,8 @@ protected:
     // it. Call ClearUnresolvedRules before the rows are built.
     QString OfferedReference(const MappingRuleRow &rule, const QString &key);
     void ClearUnresolvedRules() { m_unresolvedRules.clear(); }
+    // The rule list's columns fitted to the rows built.
+    void FitRuleColumns();
     // The reference a rule row is stored with: the one it shows, or for an
     // unassigned row the remembered rule it was not offered.
     std::optional<QString> StoredReference(const QString &shown, const QString &key) const;

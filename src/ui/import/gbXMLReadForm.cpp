@@ -468,6 +468,7 @@ void TgbXMLReadForm::BuildRuleRows()
         row->setData(0, RowDataRole, rule.Kind);
         row->setText(2, OfferedReference(rule, gbXMLRuleKey(rule.Caption, rule.Kind)));
     }
+    FitRuleColumns();
 }
 
 bool TgbXMLReadForm::StoreRules(bool check)
