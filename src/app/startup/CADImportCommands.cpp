@@ -79,7 +79,11 @@ void RunSpreadsheetImportAction(TMainForm &mainForm)
     }
     {
         SessionScope session(*project, Languages().TextOrKey(QStringLiteral("IDS_SSREADORTHOGRAPHPROJEKT")));
-        Guarded(&mainForm, [&] { wizard(&mainForm, app, names.first(), 1); });
+        bool cancelled = false;
+        Guarded(&mainForm, [&] { cancelled = wizard(&mainForm, app, names.first(), 1); });
+        // A cancelled import leaves the project as it was.
+        if (cancelled)
+            project->AbortSession();
     }
     RefreshWindowsAfterImport(mainForm);
 }
@@ -119,7 +123,12 @@ bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &s
         // Everything the wizard writes is one undo step, also when it fails
         // half-way.
         SessionScope session(*project, Languages().TextOrKey(sessionKey));
-        Guarded(&mainForm, [&] { wizard(&mainForm, fileName); });
+        bool cancelled = false;
+        Guarded(&mainForm, [&] { cancelled = wizard(&mainForm, fileName); });
+        // A cancelled import leaves the project as it was: the rooms,
+        // buildings and structures its pages wrote are taken back.
+        if (cancelled)
+            project->AbortSession();
     }
     if (refresh)
         RefreshWindowsAfterImport(mainForm);

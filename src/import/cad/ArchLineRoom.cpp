@@ -221,6 +221,21 @@ void TArchLineRoom::TakeExistingRoomValues(const ProjectContext &context)
     }
 }
 
+qint32 TArchLineRoom::ExistingRoomBuilding(const ProjectContext &context) const
+{
+    TDataModuleForm *project = context.Project;
+    if (!project || !FindArchLineProjectRoom(*project, GroupPath, ItemName))
+        return NoID;
+    Room existing(context.ProjektOptions);
+    existing.SetNameAndID(ItemName, project->CurrentItemID());
+    try {
+        return existing.LoadFromRecord(*project) ? existing.BuildingRefID : NoID;
+    } catch (const Exception &) {
+        // A damaged record is replaced all the same; its building is not known.
+        return NoID;
+    }
+}
+
 void TArchLineRoom::FillListItem(TListItem &row) const
 {
     row.Caption = ItemName;

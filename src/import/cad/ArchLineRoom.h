@@ -111,6 +111,9 @@ struct TArchLineRoom : CadRoomRecord {
     // The project room of this path and name, when there is one, gives what
     // the source left out. Errors are ignored: the record keeps its values.
     void TakeExistingRoomValues(const ProjectContext &context);
+    // The building of the project room this record replaces (-1: none, or
+    // no such room). Call after CreateGroup.
+    qint32 ExistingRoomBuilding(const ProjectContext &context) const;
     // The row of the wizard's room list.
     void FillListItem(TListItem &row) const;
     // Creates the group path; false, with the group message, on an error.

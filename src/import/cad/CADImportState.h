@@ -32,15 +32,17 @@ void SetStructurePathSeparator(QChar separator);
 // ImportCADProject and, when that accepts the file, shows it modally between
 // restoring and storing its placement. The wizard's library installs it;
 // the shell's import commands and the start-up import call it inside their
-// change session.
-using CADImportWizard = std::function<void(QObject *owner, const QString &fileName)>;
+// change session. True when the user cancelled the wizard: the caller then
+// takes back what it wrote into the project.
+using CADImportWizard = std::function<bool(QObject *owner, const QString &fileName)>;
 void SetCADImportWizard(CADImportWizard wizard);
 const CADImportWizard &CurrentCADImportWizard();
 
 // The CAD import wizard for a workbook of the spreadsheet room list: it
 // creates the wizard, lets it read the workbook (1-based among the open ones)
 // and, when that succeeds, shows it. Installed by the wizard's library.
+// True when the user cancelled it (the column dialog or the wizard).
 using SpreadsheetImportWizard =
-    std::function<void(QObject *owner, TExcelApp &app, const QString &fullName, int workbook)>;
+    std::function<bool(QObject *owner, TExcelApp &app, const QString &fullName, int workbook)>;
 void SetSpreadsheetImportWizard(SpreadsheetImportWizard wizard);
 const SpreadsheetImportWizard &CurrentSpreadsheetImportWizard();

@@ -343,7 +343,13 @@ bool TArchLineReadForm::NextPage(bool finishing)
             if (BuildingFromArchLine->isChecked() && context.Project &&
                 context.Project->FindItem(ItemCode::Building, NoID, room.BuildingName))
                 id = context.Project->CurrentItemID();
-            return room.CreateRoomItem(id, context);
+            // A replaced room may leave another building, whose sums change too.
+            const qint32 before = room.ExistingRoomBuilding(context);
+            if (!room.CreateRoomItem(id, context))
+                return false;
+            NoteRoomBuilding(id);
+            NoteRoomBuilding(before);
+            return true;
         });
         if (!created)
             return false;
@@ -383,11 +389,10 @@ bool TArchLineReadForm::NextPage(bool finishing)
         } else {
             ReadMappingFile();
             ARCADRulesListView->clear();
-            for (const MappingRuleRow &rule : BuildARCADRuleRows(Source.StructureNames, Rules)) {
-                auto *row = new QTreeWidgetItem(ARCADRulesListView, {rule.Caption});
-                if (rule.Reference)
-                    row->setText(1, *rule.Reference);
-            }
+            ClearUnresolvedRules();
+            for (const MappingRuleRow &rule : BuildARCADRuleRows(Source.StructureNames, Rules))
+                new QTreeWidgetItem(ARCADRulesListView, {rule.Caption, OfferedReference(rule, rule.Caption)});
+            FitRuleColumns();
             BuildStructureTree();
             ShowPage(RulesPage);
         }
@@ -457,13 +462,14 @@ void TArchLineReadForm::CreateItems()
     });
     if (byRules)
         WriteRuleStructures(Library, Rules, context, WriteServices());
+    RecalculateImportBuildings();
 }
 
 // --- rules
 
 void TArchLineReadForm::ReadMappingFile()
 {
-    ::ReadMappingFile(MappingFileName(), ARCADMappingFile(), Rules, Library, m_context->ProjektOptions);
+    ReadRulesWithProjectStructures(MappingFileName(), ARCADMappingFile());
 }
 
 void TArchLineReadForm::WriteMappingFile()
@@ -477,8 +483,7 @@ bool TArchLineReadForm::StoreRules(bool check)
     for (int i = 0; i < ARCADRulesListView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = ARCADRulesListView->topLevelItem(i);
         MappingRuleRow rule{row->text(0), -1, std::nullopt};
-        if (!row->text(1).isEmpty())
-            rule.Reference = row->text(1);
+        rule.Reference = StoredReference(row->text(1), rule.Caption);
         rows.push_back(rule);
     }
     const int invalid = StoreARCADRuleRows(rows, Rules, Library, check);
@@ -661,4 +666,9 @@ bool TArchLineReadForm::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return TImportWizardForm::eventFilter(watched, event);
+}
+
+QString TArchLineReadForm::RuleRowText(const QTreeWidgetItem *row) const
+{
+    return row->text(0);
 }

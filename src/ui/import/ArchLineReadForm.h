@@ -77,6 +77,10 @@ protected:
     bool RememberDraggedType() const override { return false; }
     int NameLimit() const override { return 0; }
     void StoreRulesOnCancel() override;
+    int RuleReferenceColumn() const override { return 1; }
+    // Any structure may be assigned to a structure name of the source.
+    bool StructureFitsRule(const QTreeWidgetItem *, int) const override { return true; }
+    QString RuleRowText(const QTreeWidgetItem *row) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

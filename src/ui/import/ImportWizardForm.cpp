@@ -17,6 +17,7 @@
 #include "core/forms/ControlHelpers.h"
 #include "core/forms/ReadControlValue.h"
 #include "import/wizard/ImportStructureLibrary.h"
+#include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "model/fabric/forms/GlassTableForm.h"
@@ -37,6 +38,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -148,6 +150,8 @@ void TImportWizardForm::BindControls()
                                                                     : QStringLiteral("ARCADMemo"));
     find(PanelsTreeView, "PanelsTreeView");
     find(PanelsListView, "PanelsListView");
+    find(RulesHint, "RulesHint");
+    find(AssignPanelButton, "AssignPanelButton");
     // The structure list has no meta-object of its own.
     m_panelsList = dynamic_cast<TListViewWithHeader *>(PanelsListView);
     ListHeader1 = m_panelsList->Header();
@@ -264,6 +268,18 @@ void TImportWizardForm::BindControls()
             PanelsTreeViewPopupMenuPopup();
             (view == PanelsTreeView ? m_treeMenu : m_listMenu)->popup(view->viewport()->mapToGlobal(at));
         });
+    }
+
+    // Assigning by selection, besides drag and drop.
+    if (RulesHint)
+        RulesHint->setText(WizardText(m_kind == WizardKind::gbXML ? "IDS_GBXMLRULESHINT" : "IDS_CADRULESHINT"));
+    if (AssignPanelButton && RulesList) {
+        AssignPanelButton->setText(WizardText("IDS_GBXMLASSIGNBUTTON"));
+        connect(AssignPanelButton, &QPushButton::clicked, this,
+                [this] { Guarded(this, [this] { AssignPanelButtonClick(); }); });
+        connect(RulesList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateAssignButton(); });
+        connect(PanelsListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateAssignButton(); });
+        UpdateAssignButton();
     }
 
     // The project's buildings and the room defaults of the project.
@@ -846,7 +862,12 @@ void TImportWizardForm::ModifyItemActionExecute()
     if (!copy.Modify(this))
         return;
     Library[size_t(index)].Assign(copy);
+    const QString name = Library[size_t(index)].GetName();
     ShowGroupStructures(CurrentGroupPath);
+    // The structure stays chosen, ready to be assigned.
+    for (int i = 0; i < PanelsListView->topLevelItemCount(); ++i)
+        if (PanelsListView->topLevelItem(i)->text(0) == name)
+            PanelsListView->setCurrentItem(PanelsListView->topLevelItem(i));
 }
 
 void TImportWizardForm::RenameItemActionExecute()
@@ -1010,4 +1031,93 @@ void TImportWizardForm::WriteMappingFileReported(const QString &fileName, const 
     if (!WriteMappingFile(fileName, format, Rules, Library, &error))
         WizardWarning(this, SafeFormat(WizardText("IDS_MAPPINGFILEWRITEERROR"), {fileName}) +
                                 QStringLiteral("\r\n") + error);
+}
+
+// --- the rules
+
+void TImportWizardForm::ReadRulesWithProjectStructures(const QString &fileName, const MappingFileFormat &format)
+{
+    MappingLibrary fromFile;
+    ::ReadMappingFile(fileName, format, Rules, fromFile, m_context->ProjektOptions);
+    Library = ProjectStructureLibrary(*m_context);
+}
+
+QString TImportWizardForm::OfferedReference(const MappingRuleRow &rule, const QString &key)
+{
+    if (!rule.Reference || rule.Reference->isEmpty())
+        return QString();
+    if (IsValidReference(Library, *rule.Reference))
+        return *rule.Reference;
+    m_unresolvedRules.insert(key);
+    return QString();
+}
+
+std::optional<QString> TImportWizardForm::StoredReference(const QString &shown, const QString &key) const
+{
+    if (!shown.isEmpty())
+        return shown;
+    if (m_unresolvedRules.contains(key))
+        return Rules.value(key);
+    return std::nullopt;
+}
+
+void TImportWizardForm::FitRuleColumns()
+{
+    // The source's type names and kinds are read whole; the last column
+    // takes the rest.
+    if (RulesList)
+        for (int column = 0; column + 1 < RulesList->columnCount(); ++column)
+            RulesList->resizeColumnToContents(column);
+}
+
+void TImportWizardForm::UpdateAssignButton()
+{
+    if (AssignPanelButton && RulesList)
+        AssignPanelButton->setEnabled(PanelsListView->currentItem() != nullptr && !RulesList->selectedItems().isEmpty());
+}
+
+void TImportWizardForm::AssignPanelButtonClick()
+{
+    const int index = SelectedStructureIndex();
+    const QList<QTreeWidgetItem *> rows = RulesList ? RulesList->selectedItems() : QList<QTreeWidgetItem *>();
+    if (index < 0 || rows.isEmpty())
+        return;
+    const Panel &structure = Library[size_t(index)];
+    const QString reference = StructureReference(CurrentGroupPath, structure.GetName());
+    QStringList refused;
+    for (QTreeWidgetItem *row : rows) {
+        if (StructureFitsRule(row, structure.Type.GetType()))
+            row->setText(RuleReferenceColumn(), reference);
+        else
+            refused << RuleRowText(row);
+    }
+    // The rows the structure does not fit keep what they had; the user is
+    // told which, as a refused drop cannot say it.
+    if (!refused.isEmpty())
+        ShowMessageBox(this,
+                       SafeFormat(WizardText("IDS_GBXMLASSIGNREFUSED"), {structure.GetName()}) + QStringLiteral("\n") +
+                           refused.join(QStringLiteral("\n")),
+                       MB_ICONEXCLAMATION | MB_OK);
+}
+
+// --- completion
+
+void TImportWizardForm::NoteRoomBuilding(qint32 buildingID)
+{
+    if (buildingID != NoID && !m_roomBuildings.contains(buildingID))
+        m_roomBuildings.append(buildingID);
+}
+
+void TImportWizardForm::RecalculateImportBuildings()
+{
+    TDataModuleForm *project = m_context->Project;
+    if (!project || m_roomBuildings.isEmpty())
+        return;
+    QList<Reference> all, buildings;
+    project->ListItems(ItemCode::Building, all);
+    for (const Reference &building : all)
+        if (m_roomBuildings.contains(building.ID))
+            buildings.append(building);
+    if (!buildings.isEmpty())
+        RecalculateBuildings(*m_context, buildings);
 }

@@ -5,14 +5,18 @@
 #include "import/wizard/MappingRules.h"
 #include "import/wizard/StructureDefaults.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class BuildingsTable;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -83,6 +87,11 @@ public:
     QPushButton *Sorting = nullptr;
     QTreeWidget *RulesList = nullptr;
     QPlainTextEdit *Memo = nullptr;
+    // The mapping page's line that tells how a structure is assigned, and
+    // the button that assigns the structure chosen in the structure list to
+    // the chosen rule rows, as a drop on them does.
+    QLabel *RulesHint = nullptr;
+    QPushButton *AssignPanelButton = nullptr;
     QTreeWidget *PanelsTreeView = nullptr;
     QTreeWidget *PanelsListView = nullptr;
     // The structure list's column header and the list as the header's view.
@@ -171,6 +180,16 @@ public:
     // The name prompt of a new group or structure; false when cancelled.
     bool AskName(QString &name, const QString &captionKey, int maxLength);
 
+    // Assigning by the button: enabled while a structure and a rule row are
+    // chosen. The rows the structure does not fit keep what they had and
+    // are named in a message.
+    void UpdateAssignButton();
+    void AssignPanelButtonClick();
+    // The buildings of the imported rooms calculated and stored again, once
+    // the rooms have their boundaries: their sums (heat loss, areas) come
+    // from the rooms, and the lists would show the sums of before.
+    void RecalculateImportBuildings();
+
 protected:
     // Finds the controls of the form built by setupUi and connects them;
     // then the shared parts of the constructor.
@@ -202,7 +221,30 @@ protected:
     virtual void StoreRulesOnCancel() = 0;
     // Writes the rules and the library into the file; a failure is reported.
     void WriteMappingFileReported(const QString &fileName, const MappingFileFormat &format);
+    // The rules of the mapping file and, as the library, the open project's
+    // structures of every group: the structures the file carries may come
+    // from another project's import (a cancelled one too).
+    void ReadRulesWithProjectStructures(const QString &fileName, const MappingFileFormat &format);
+    // The reference a rule row starts with: the remembered one when the
+    // library has that structure. A remembered rule naming a structure of
+    // another project leaves the row unassigned (it would look assigned and
+    // be refused) and is kept by StoredReference for the projects that have
+    // it. Call ClearUnresolvedRules before the rows are built.
+    QString OfferedReference(const MappingRuleRow &rule, const QString &key);
+    void ClearUnresolvedRules() { m_unresolvedRules.clear(); }
+    // The rule list's columns fitted to the rows built.
+    void FitRuleColumns();
+    // The reference a rule row is stored with: the one it shows, or for an
+    // unassigned row the remembered rule it was not offered.
+    std::optional<QString> StoredReference(const QString &shown, const QString &key) const;
+    // The rule list's column of the assigned structure, whether a structure
+    // type may be assigned to a row, and the row as a message names it.
+    virtual int RuleReferenceColumn() const = 0;
+    virtual bool StructureFitsRule(const QTreeWidgetItem *row, int structureType) const = 0;
+    virtual QString RuleRowText(const QTreeWidgetItem *row) const = 0;
     StructureWriteServices WriteServices();
+    // A project building an imported room was given (-1: none).
+    void NoteRoomBuilding(qint32 buildingID);
     void FinishWizard();
     int SelectedStructureIndex() const;
     void AddLibraryRow(const Panel &structure);
@@ -224,4 +266,8 @@ protected:
     int m_dragType = -1;
     QMenu *m_treeMenu = nullptr;
     QMenu *m_listMenu = nullptr;
+    // The keys of remembered rules whose structure the project does not have.
+    QSet<QString> m_unresolvedRules;
+    // The project buildings the imported rooms were given.
+    QList<qint32> m_roomBuildings;
 };

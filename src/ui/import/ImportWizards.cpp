@@ -18,14 +18,12 @@ void InstallImportWizards(std::function<QString(QObject *owner)> databaseFolder)
     SetCADImportWizard([databaseFolder](QObject *owner, const QString &fileName) {
         TArchLineReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),
                                  databaseFolder ? databaseFolder(owner) : QString());
-        if (wizard.LoadFile(fileName))
-            wizard.RunPlaced();
+        return wizard.LoadFile(fileName) && wizard.RunPlaced() != QDialog::Accepted;
     });
     SetSpreadsheetImportWizard([databaseFolder](QObject *owner, TExcelApp &app, const QString &fullName, int workbook) {
         TArchLineReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),
                                  databaseFolder ? databaseFolder(owner) : QString());
-        if (wizard.ReadProjectElements(app, fullName, workbook))
-            wizard.RunPlaced();
+        return wizard.ReadProjectElements(app, fullName, workbook) && wizard.RunPlaced() != QDialog::Accepted;
     });
     SetgbXMLImportWizard([databaseFolder](QObject *owner, const QString &fileName) {
         TgbXMLReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),

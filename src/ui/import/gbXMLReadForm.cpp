@@ -55,7 +55,6 @@ TgbXMLReadForm::TgbXMLReadForm(QWidget *owner, const ProjectContext &context, co
     BuildingFromgbXML = m_ui->BuildingFromgbXML;
     gbXMLRulesListView = m_ui->gbXMLRulesListView;
     CreatePanelButton = m_ui->CreatePanelButton;
-    AssignPanelButton = m_ui->AssignPanelButton;
     DeleteRuleAction = m_ui->DeleteRuleAction;
     BindControls();
     Model.Context = context;
@@ -80,12 +79,6 @@ TgbXMLReadForm::TgbXMLReadForm(QWidget *owner, const ProjectContext &context, co
         menu.exec(gbXMLRulesListView->viewport()->mapToGlobal(at));
     });
     CreatePanelButton->setEnabled(false);
-    m_ui->RulesHint->setText(gbXMLWizardText("IDS_GBXMLRULESHINT"));
-    AssignPanelButton->setText(gbXMLWizardText("IDS_GBXMLASSIGNBUTTON"));
-    connect(AssignPanelButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { AssignPanelButtonClick(); }); });
-    connect(gbXMLRulesListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateAssignButton(); });
-    connect(PanelsListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateAssignButton(); });
-    UpdateAssignButton();
     for (QTreeWidget *view : {PanelsTreeView, PanelsListView, gbXMLRulesListView}) {
         view->viewport()->installEventFilter(this);
         view->viewport()->setAcceptDrops(true);
@@ -381,8 +374,8 @@ void TgbXMLReadForm::NextClick()
                     id = Model.Context.Project->CurrentItemID();
             }
             created = Items().CreateRoom(Model, space, id, false);
-            if (created && id != NoID && !m_roomBuildings.contains(id))
-                m_roomBuildings.append(id);
+            if (created)
+                NoteRoomBuilding(id);
             return created;
         });
         if (!created)
@@ -454,33 +447,11 @@ void TgbXMLReadForm::CreateItems()
     RecalculateImportBuildings();
 }
 
-void TgbXMLReadForm::RecalculateImportBuildings()
-{
-    // The buildings' sums (heat loss, areas) come from their rooms; they are
-    // stored anew now that the rooms have their boundaries, or the lists
-    // would show the sums of before the import.
-    TDataModuleForm *project = Model.Context.Project;
-    if (!project || m_roomBuildings.isEmpty())
-        return;
-    QList<Reference> all, buildings;
-    project->ListItems(ItemCode::Building, all);
-    for (const Reference &building : all)
-        if (m_roomBuildings.contains(building.ID))
-            buildings.append(building);
-    if (!buildings.isEmpty())
-        RecalculateBuildings(Model.Context, buildings);
-}
-
 // --- rules
 
 void TgbXMLReadForm::ReadMappingFile()
 {
-    // The file keeps the rules between imports; the structures it carries
-    // may come from another project's import (a cancelled one too), so the
-    // library offers the open project's structures, of every group.
-    MappingLibrary fromFile;
-    ::ReadMappingFile(MappingFileName(), gbXMLMappingFile(), Rules, fromFile, Model.Context.ProjektOptions);
-    Library = ProjectStructureLibrary(Model.Context);
+    ReadRulesWithProjectStructures(MappingFileName(), gbXMLMappingFile());
 }
 
 void TgbXMLReadForm::WriteMappingFile()
@@ -491,18 +462,13 @@ void TgbXMLReadForm::WriteMappingFile()
 void TgbXMLReadForm::BuildRuleRows()
 {
     gbXMLRulesListView->clear();
-    m_unresolvedRules.clear();
+    ClearUnresolvedRules();
     for (const MappingRuleRow &rule : BuildgbXMLRuleRows(Model, Rules)) {
         auto *row = new QTreeWidgetItem(gbXMLRulesListView, {rule.Caption, gbXMLKindText(rule.Kind)});
         row->setData(0, RowDataRole, rule.Kind);
-        // A remembered rule may name a structure of another project: the row
-        // then starts unassigned (it would look assigned and be refused), and
-        // the rule is kept for the projects that have that structure.
-        if (rule.Reference && IsValidReference(Library, *rule.Reference))
-            row->setText(2, *rule.Reference);
-        else if (rule.Reference && !rule.Reference->isEmpty())
-            m_unresolvedRules.insert(gbXMLRuleKey(rule.Caption, rule.Kind));
+        row->setText(2, OfferedReference(rule, gbXMLRuleKey(rule.Caption, rule.Kind)));
     }
+    FitRuleColumns();
 }
 
 bool TgbXMLReadForm::StoreRules(bool check)
@@ -511,10 +477,7 @@ bool TgbXMLReadForm::StoreRules(bool check)
     for (int i = 0; i < gbXMLRulesListView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = gbXMLRulesListView->topLevelItem(i);
         MappingRuleRow rule{row->text(0), row->data(0, RowDataRole).toInt(), std::nullopt};
-        if (!row->text(2).isEmpty())
-            rule.Reference = row->text(2);
-        else if (m_unresolvedRules.contains(gbXMLRuleKey(rule.Caption, rule.Kind)))
-            rule.Reference = Rules.value(gbXMLRuleKey(rule.Caption, rule.Kind));
+        rule.Reference = StoredReference(row->text(2), gbXMLRuleKey(rule.Caption, rule.Kind));
         rows.push_back(rule);
     }
     const int invalid = StoregbXMLRuleRows(rows, Rules, Library);
@@ -545,10 +508,18 @@ void TgbXMLReadForm::gbXMLRulesListViewChange()
 
 bool TgbXMLReadForm::gbXMLRulesListViewDragOver(const QTreeWidgetItem *row) const
 {
-    if (!row || DraggedStructureName().isEmpty())
-        return false;
+    return row && !DraggedStructureName().isEmpty() && StructureFitsRule(row, DraggedStructureType());
+}
+
+bool TgbXMLReadForm::StructureFitsRule(const QTreeWidgetItem *row, int structureType) const
+{
     const gbXMLProjectItems *items = CurrentgbXMLProjectItems();
-    return items && items->IsPanelTypeAllowedForSurfaceType(row->data(0, RowDataRole).toInt(), DraggedStructureType());
+    return items && items->IsPanelTypeAllowedForSurfaceType(row->data(0, RowDataRole).toInt(), structureType);
+}
+
+QString TgbXMLReadForm::RuleRowText(const QTreeWidgetItem *row) const
+{
+    return row->text(0) + QStringLiteral(" (") + row->text(1) + QLatin1Char(')');
 }
 
 void TgbXMLReadForm::gbXMLRulesListViewDragDrop(QTreeWidgetItem *row)
@@ -556,37 +527,6 @@ void TgbXMLReadForm::gbXMLRulesListViewDragDrop(QTreeWidgetItem *row)
     if (!gbXMLRulesListViewDragOver(row))
         return;
     row->setText(2, StructureReference(CurrentGroupPath, DraggedStructureName()));
-}
-
-void TgbXMLReadForm::UpdateAssignButton()
-{
-    AssignPanelButton->setEnabled(PanelsListView->currentItem() != nullptr &&
-                                  !gbXMLRulesListView->selectedItems().isEmpty());
-}
-
-void TgbXMLReadForm::AssignPanelButtonClick()
-{
-    const int index = SelectedStructureIndex();
-    const QList<QTreeWidgetItem *> rows = gbXMLRulesListView->selectedItems();
-    if (index < 0 || rows.isEmpty())
-        return;
-    const Panel &structure = Library[size_t(index)];
-    const gbXMLProjectItems *items = CurrentgbXMLProjectItems();
-    const QString reference = StructureReference(CurrentGroupPath, structure.GetName());
-    QStringList refused;
-    for (QTreeWidgetItem *row : rows) {
-        if (items && items->IsPanelTypeAllowedForSurfaceType(row->data(0, RowDataRole).toInt(), structure.Type.GetType()))
-            row->setText(2, reference);
-        else
-            refused << row->text(0) + QStringLiteral(" (") + row->text(1) + QLatin1Char(')');
-    }
-    // The rows the structure does not fit keep what they had; the user is
-    // told which, as a refused drop cannot say it.
-    if (!refused.isEmpty())
-        ShowMessageBox(this,
-                       SafeFormat(gbXMLWizardText("IDS_GBXMLASSIGNREFUSED"), {structure.GetName()}) +
-                           QStringLiteral("\n") + refused.join(QStringLiteral("\n")),
-                       MB_ICONEXCLAMATION | MB_OK);
 }
 
 void TgbXMLReadForm::RulesListPopupMenuPopup()

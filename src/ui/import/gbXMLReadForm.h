@@ -5,7 +5,6 @@
 #include "import/gbxml/gbXMLMain.h"
 
 #include <QList>
-#include <QSet>
 
 #include <memory>
 
@@ -36,9 +35,6 @@ public:
     QRadioButton *BuildingFromgbXML = nullptr;
     QTreeWidget *gbXMLRulesListView = nullptr;
     QPushButton *CreatePanelButton = nullptr;
-    // Assigns the structure chosen in the structure list to the chosen rule
-    // rows, as a drop on them does.
-    QPushButton *AssignPanelButton = nullptr;
     QAction *DeleteRuleAction = nullptr;
 
     gbXMLMain Model;
@@ -54,8 +50,6 @@ public:
     void ReadMappingFile();
     void WriteMappingFile();
     void CreateItems();
-    // The buildings of the imported rooms calculated and stored again.
-    void RecalculateImportBuildings();
     QString MappingFileName() const;
 
     void GroupingClick();
@@ -66,8 +60,6 @@ public:
     void RulesListPopupMenuPopup();
     void DeleteRuleActionExecute();
     void CreatePanelButtonClick();
-    void AssignPanelButtonClick();
-    void UpdateAssignButton();
 
     // The space of a room row's data; none when out of range.
     gbXMLSpace *SpaceOfRow(int data);
@@ -77,6 +69,9 @@ protected:
     void SetRoomValues(int data, float winter, float summer, bool heated, bool cooled) override;
     void RenameRoom(int data, const QString &name) override;
     void StoreRulesOnCancel() override;
+    int RuleReferenceColumn() const override { return 2; }
+    bool StructureFitsRule(const QTreeWidgetItem *row, int structureType) const override;
+    QString RuleRowText(const QTreeWidgetItem *row) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -91,8 +86,4 @@ private:
     QString m_databaseFolder;
     std::vector<Panel *> m_structures;
     QPoint m_pressAt;
-    // The project buildings the imported rooms were given.
-    QList<qint32> m_roomBuildings;
-    // The keys of remembered rules whose structure the project does not have.
-    QSet<QString> m_unresolvedRules;
 };

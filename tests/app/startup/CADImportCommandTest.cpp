@@ -51,6 +51,7 @@ protected:
             Rooms = int(source.Rooms.size());
             if (FailAfterReading)
                 throw Exception(QStringLiteral("wizard failed"));
+            return CancelAfterReading;
         });
     }
 
@@ -66,6 +67,7 @@ protected:
     bool SessionWasOpen = false;
     bool Accepted = false;
     bool FailAfterReading = false;
+    bool CancelAfterReading = false;
     int Rooms = 0;
 };
 
@@ -122,6 +124,31 @@ TEST_F(CADImportCommandTest, AFailingWizardStillClosesTheSession)
     EXPECT_TRUE(Shown().contains(QStringLiteral("wizard failed")));
 }
 
+// The user's Cancel takes back what the wizard wrote before it: the project
+// is as it was, with nothing to undo and nothing to save.
+TEST_F(CADImportCommandTest, ACancelledWizardLeavesTheProjectAsItWas)
+{
+    TMainForm &form = Start();
+    InstallReadingWizard();
+    CancelAfterReading = true;
+    const qsizetype before = Program().Project->UndoList().size();
+    const bool modified = Program().Project->IsModified();
+    FileAnswers << CADCommandFixture();
+    form.Action(QStringLiteral("ArchLineAction"))->trigger();
+    ASSERT_TRUE(Accepted);
+    EXPECT_FALSE(Program().Project->SessionOpen());
+    EXPECT_EQ(Program().Project->UndoList().size(), before);
+    EXPECT_EQ(Program().Project->IsModified(), modified);
+    EXPECT_FALSE(StructureStored()); // (its look-up makes the group)
+
+    // Not cancelled, the same import stays.
+    CancelAfterReading = false;
+    FileAnswers << CADCommandFixture();
+    form.Action(QStringLiteral("ArchLineAction"))->trigger();
+    EXPECT_TRUE(StructureStored());
+    EXPECT_TRUE(Program().Project->IsModified());
+}
+
 TEST_F(CADImportCommandTest, TheStartUpImportRunsInASessionOfItsOwn)
 {
     TMainForm &form = Start();
@@ -174,6 +201,7 @@ TEST_F(CADImportCommandTest, TheOpenListWindowsShowTheGroupsTheImportMade)
         TArchLineSource source;
         Accepted = ImportCADProject(source, fileName, services);
         Program().Project->GetOrCreateGroupPath(ItemCode::RoomGroup, QStringLiteral("Földszint"), QLatin1Char('\\'));
+        return false;
     });
     FileAnswers << CADCommandFixture();
     form.Action(QStringLiteral("ARCADAction"))->trigger();
@@ -194,6 +222,7 @@ TEST_F(CADImportCommandTest, TheRoomListCommandReadsAWorkbookFileOrNamesWhyNot)
         SpreadsheetRoomListSettings settings;
         Accepted = ReadSpreadsheetRoomList(source, app, fullName, workbook, settings, {});
         Rooms = int(source.Rooms.size());
+        return false;
     });
     const qsizetype before = Program().Project->UndoList().size();
     FileAnswers << QStringLiteral(KV_TEST_DATA "/spreadsheet/rooms.ods");

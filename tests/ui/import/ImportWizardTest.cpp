@@ -551,6 +551,8 @@ TEST_F(ImportWizardTest, ARCADProjectRunsThroughWithTheFinishButton)
     WriteMapping(ARCADMappingFile(), library, rules);
 
     SessionScope session(project, QStringLiteral("import"));
+    // The rules name the project's own structures.
+    StoreInProject(library);
     TArchLineReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("cad/arcad-office.xml")));
     EXPECT_EQ(ImportSource(), int(ImportFromARCAD));
@@ -583,6 +585,8 @@ TEST_F(ImportWizardTest, CADMappingCheckStopsOnAMissingRuleAndCancelWritesTheVal
     WriteMapping(ARCADMappingFile(), library, rules);
 
     SessionScope session(project, QStringLiteral("import"));
+    // The rules name the project's own structures.
+    StoreInProject(library);
     TArchLineReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("cad/arcad-office.xml")));
     wizard.findChild<QPushButton *>(QStringLiteral("EndButton"))->click();
@@ -777,6 +781,8 @@ TEST_F(ImportWizardTest, ARCADGroundFloorIsAskedForItsLineLength)
     WriteMapping(ARCADMappingFile(), library, rules);
 
     SessionScope session(project, QStringLiteral("import"));
+    // The rules name the project's own structures.
+    StoreInProject(library);
     TArchLineReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.LoadFile(Fixture("cad/arcad-office.xml")));
     auto *pages = wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"));
@@ -861,6 +867,8 @@ TEST_F(ImportWizardTest, ASpreadsheetRoomListRunsThroughTheColumnDialogAndTheWiz
         return dialog.result();
     });
     SessionScope session(project, QStringLiteral("import"));
+    // The rules name the project's own structures.
+    StoreInProject(library);
     TArchLineReadForm wizard(nullptr, Context(), database);
     ASSERT_TRUE(wizard.ReadProjectElements(app, names[0], 1));
     EXPECT_TRUE(shown);
@@ -881,4 +889,233 @@ TEST_F(ImportWizardTest, ASpreadsheetRoomListRunsThroughTheColumnDialogAndTheWiz
     ASSERT_TRUE(room.LoadFromRecord(project));
     EXPECT_EQ(room.Boundaries.size(), 4u);
     TRegistry::SetBaseFolder(QString());
+}
+
+namespace {
+
+const QString HouseGroup = QString::fromUtf8("Családi ház");
+
+// The sample project's way: every structure in one group and its sub-group.
+MappingLibrary HouseLibrary()
+{
+    return {Structure(HouseGroup, QString::fromUtf8("Tégla"), 0, 0.3f),
+            Structure(HouseGroup, QStringLiteral("Ablak"), 10, 1.2f),
+            Structure(HouseGroup + QStringLiteral("\\Ajtók"), QString::fromUtf8("Ajtó"), 11, 2.0f)};
+}
+
+// The rules remembered from imports into other projects too.
+MappingRules HouseRules()
+{
+    MappingRules rules;
+    rules.insert(QString::fromUtf8("Külső fal"), HouseGroup + QString::fromUtf8("\\Tégla"));
+    rules.insert(QString::fromUtf8("Belső fal"), QString::fromUtf8("Régi\\Maradék"));
+    return rules;
+}
+
+} // namespace
+
+class CADMappingPageTest : public ImportWizardTest {
+protected:
+    CADMappingPageTest()
+    {
+        TRegistry::SetBaseFolder(settingsDir.path());
+        WriteMapping(ARCADMappingFile(), {Structure(QString::fromUtf8("Régi"), QString::fromUtf8("Maradék"), 0, 2.0f)},
+                     HouseRules());
+    }
+    ~CADMappingPageTest() override { TRegistry::SetBaseFolder(QString()); }
+
+    // The room list through the column dialog, then the wizard to its
+    // mapping page.
+    void OpenMappingPage(TArchLineReadForm &wizard, const QString &buildingName = QString())
+    {
+        ASSERT_TRUE(app.OpenWorkbook(Fixture("spreadsheet/rooms.xlsx")));
+        QStringList names;
+        app.ListWorkbooks(names);
+        ScopedModalRunner runner([](QDialog &dialog) {
+            if (auto *columns = qobject_cast<TOrthographColsForm *>(&dialog))
+                columns->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+            return dialog.result();
+        });
+        ASSERT_TRUE(wizard.ReadProjectElements(app, names[0], 1));
+        if (!buildingName.isEmpty())
+            wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(buildingName);
+        auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
+        next->click();
+        next->click();
+        ASSERT_EQ(Page(wizard), QStringLiteral("RulesPage"));
+    }
+
+    static QString Page(TArchLineReadForm &wizard)
+    {
+        return wizard.findChild<QStackedWidget *>(QStringLiteral("PageControl"))->currentWidget()->objectName();
+    }
+
+    static QTreeWidgetItem *Rule(TArchLineReadForm &wizard, const QString &caption)
+    {
+        auto *rules = wizard.findChild<QTreeWidget *>(QStringLiteral("ARCADRulesListView"));
+        for (int i = 0; i < rules->topLevelItemCount(); ++i)
+            if (rules->topLevelItem(i)->text(0) == caption)
+                return rules->topLevelItem(i);
+        return nullptr;
+    }
+
+    // Chooses the group by its path in the tree and the structure in the list.
+    static void Choose(TArchLineReadForm &wizard, const QStringList &groups, const QString &name)
+    {
+        auto *tree = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsTreeView"));
+        QTreeWidgetItem *node = tree->topLevelItem(0);
+        for (const QString &group : groups)
+            for (int i = 0; i < node->childCount(); ++i)
+                if (node->child(i)->text(0) == group) {
+                    node = node->child(i);
+                    break;
+                }
+        tree->setCurrentItem(node);
+        auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsListView"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == name)
+                list->setCurrentItem(list->topLevelItem(i));
+        ASSERT_TRUE(list->currentItem()) << name.toStdString();
+    }
+
+    MappingRules WrittenRules(MappingLibrary *library = nullptr)
+    {
+        MappingRules written;
+        MappingLibrary read;
+        ReadMappingFile(MappingFilePath(database, ARCADMappingFile()), ARCADMappingFile(), written, read, nullptr);
+        if (library)
+            *library = read;
+        return written;
+    }
+
+    QTemporaryDir settingsDir;
+    TExcelApp app;
+};
+
+TEST_F(CADMappingPageTest, OffersTheProjectsStructuresOfEveryGroupAndKeepsAForeignRule)
+{
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(HouseLibrary());
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    OpenMappingPage(wizard);
+
+    // The project's group and its sub-group; not the file's leftover group.
+    auto *tree = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsTreeView"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), HouseGroup);
+    ASSERT_EQ(root->child(0)->childCount(), 1);
+    EXPECT_EQ(root->child(0)->child(0)->text(0), QString::fromUtf8("Ajtók"));
+    EXPECT_EQ(wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsListView"))->topLevelItemCount(), 0);
+    // The rule of a structure the project has is shown; the foreign one not.
+    ASSERT_TRUE(Rule(wizard, QString::fromUtf8("Külső fal")) && Rule(wizard, QString::fromUtf8("Belső fal")));
+    EXPECT_EQ(Rule(wizard, QString::fromUtf8("Külső fal"))->text(1), HouseGroup + QString::fromUtf8("\\Tégla"));
+    EXPECT_EQ(Rule(wizard, QString::fromUtf8("Belső fal"))->text(1), QString());
+    EXPECT_FALSE(wizard.findChild<QLabel *>(QStringLiteral("RulesHint"))->text().isEmpty());
+
+    // Cancel writes the valid rows and keeps the foreign rule for the
+    // projects that have its structure.
+    wizard.findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    MappingLibrary library;
+    const MappingRules written = WrittenRules(&library);
+    EXPECT_EQ(written.value(QString::fromUtf8("Külső fal")), HouseGroup + QString::fromUtf8("\\Tégla"));
+    EXPECT_EQ(written.value(QString::fromUtf8("Belső fal")), QString::fromUtf8("Régi\\Maradék"));
+    EXPECT_EQ(library.size(), HouseLibrary().size());
+}
+
+// By the button (several rows at once) and by a drop, then to the end: the
+// rooms have their boundaries and the new building the sums of its rooms.
+TEST_F(CADMappingPageTest, SelectedRulesTakeTheChosenStructureAndTheBuildingIsCalculated)
+{
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(HouseLibrary());
+    TArchLineReadForm wizard(nullptr, Context(), database);
+    OpenMappingPage(wizard);
+    auto *button = wizard.findChild<QPushButton *>(QStringLiteral("AssignPanelButton"));
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(Rule(wizard, QStringLiteral("Ablak 1")) && Rule(wizard, QString::fromUtf8("Ajtó 1")));
+
+    Choose(wizard, {HouseGroup}, QString::fromUtf8("Tégla"));
+    Rule(wizard, QString::fromUtf8("Belső fal"))->setSelected(true);
+    Rule(wizard, QString::fromUtf8("Külső fal"))->setSelected(true);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    wizard.findChild<QTreeWidget *>(QStringLiteral("ARCADRulesListView"))->clearSelection();
+    Choose(wizard, {HouseGroup}, QStringLiteral("Ablak"));
+    Rule(wizard, QStringLiteral("Ablak 1"))->setSelected(true);
+    button->click();
+    Choose(wizard, {HouseGroup, QString::fromUtf8("Ajtók")}, QString::fromUtf8("Ajtó"));
+    auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsListView"));
+    wizard.PanelsListViewMouseDown(list->currentItem());
+    wizard.ARCADRulesListViewDragDrop(Rule(wizard, QString::fromUtf8("Ajtó 1")));
+    wizard.EndDrag();
+    EXPECT_EQ(Rule(wizard, QString::fromUtf8("Belső fal"))->text(1), HouseGroup + QString::fromUtf8("\\Tégla"));
+    EXPECT_EQ(Rule(wizard, QString::fromUtf8("Külső fal"))->text(1), HouseGroup + QString::fromUtf8("\\Tégla"));
+    EXPECT_EQ(Rule(wizard, QStringLiteral("Ablak 1"))->text(1), HouseGroup + QStringLiteral("\\Ablak"));
+    EXPECT_EQ(Rule(wizard, QString::fromUtf8("Ajtó 1"))->text(1), HouseGroup + QString::fromUtf8("\\Ajtók\\Ajtó"));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+
+    wizard.findChild<QPushButton *>(QStringLiteral("EndButton"))->click();
+    ASSERT_EQ(wizard.result(), QDialog::Accepted) << Page(wizard).toStdString();
+    EXPECT_EQ(WrittenRules().value(QString::fromUtf8("Belső fal")), HouseGroup + QString::fromUtf8("\\Tégla"));
+    QList<Reference> rooms;
+    project.ListItems(ItemCode::Room, rooms);
+    ASSERT_EQ(rooms.size(), 2);
+    float area = 0;
+    size_t boundaries = 0;
+    for (const Reference &r : rooms) {
+        Room room(&options);
+        ASSERT_TRUE(project.FindItem(ItemCode::Room, r.GroupID, r.Name));
+        room.SetNameAndID(r.Name, r.ID);
+        ASSERT_TRUE(room.LoadFromRecord(project));
+        boundaries += room.Boundaries.size();
+        area += room.Area;
+    }
+    EXPECT_EQ(boundaries, 4u); // the living room's, as the list gives them
+    QList<Reference> buildings;
+    project.ListItems(ItemCode::Building, buildings);
+    ASSERT_EQ(buildings.size(), 1);
+    ASSERT_TRUE(project.FindItem(ItemCode::Building, NoID, buildings[0].Name));
+    Building building(&options, nullptr);
+    building.SetNameAndID(buildings[0].Name, buildings[0].ID);
+    ASSERT_TRUE(building.LoadFromRecord(project));
+    EXPECT_GT(area, 0.0f);
+    EXPECT_NEAR(building.GetHeatedArea(), area, 0.01f);
+    EXPECT_GT(building.HeatingPower, 0.0f);
+}
+
+// The same list again into another building: its rooms replace theirs and
+// leave the first building, whose sums are then those of no room.
+TEST_F(CADMappingPageTest, AReimportLeavesTheFormerBuildingWithoutTheSumsOfItsRooms)
+{
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    SessionScope session(project, QStringLiteral("import"));
+    StoreInProject(HouseLibrary());
+    const auto heatingPower = [&](const QString &name) {
+        Building building(&options, nullptr);
+        if (!project.FindItem(ItemCode::Building, NoID, name))
+            return -1.0f;
+        building.SetNameAndID(name, project.CurrentItemID());
+        return building.LoadFromRecord(project) ? building.HeatingPower : -2.0f;
+    };
+    for (const char *name : {"Első", "Második"}) {
+        TArchLineReadForm wizard(nullptr, Context(), database);
+        OpenMappingPage(wizard, QString::fromUtf8(name));
+        const std::pair<const char *, const char *> rules[] = {
+            {"Külső fal", "\\Tégla"}, {"Belső fal", "\\Tégla"}, {"Ablak 1", "\\Ablak"}, {"Ajtó 1", "\\Ajtók\\Ajtó"}};
+        for (const auto &[caption, structure] : rules) {
+            ASSERT_TRUE(Rule(wizard, QString::fromUtf8(caption))) << caption;
+            Rule(wizard, QString::fromUtf8(caption))->setText(1, HouseGroup + QString::fromUtf8(structure));
+        }
+        wizard.findChild<QPushButton *>(QStringLiteral("EndButton"))->click();
+        ASSERT_EQ(wizard.result(), QDialog::Accepted) << name << " " << Page(wizard).toStdString();
+    }
+    EXPECT_GT(heatingPower(QString::fromUtf8("Második")), 0.0f);
+    EXPECT_EQ(heatingPower(QString::fromUtf8("Első")), 0.0f);
 }
