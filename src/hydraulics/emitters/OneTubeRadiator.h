@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // A radiator of a one-pipe round: it serves a room, chooses its size from the
 // catalogue at the inlet temperature the loop gives it, and carries its
 // connection to the loop and the pipe cooling of its run.
@@ -54,6 +56,9 @@ public:
     // the connection; true on a change.
     bool ChangeHydraulics(const HydraulicChangeRules &rules, int mask, bool replace);
     void CollectUsedMaterials(TUsedMaterial &list) const;
+    // The text of one column of the round's radiator list (layout
+    // "RoundRadiatorsTitle"); types it does not know are the radiator's.
+    QString GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context) const;
     // The radiator's row of the round's radiator table; the radiator at
     // position 0 writes the table's head first.
     void WriteRTFRow(TClipboardStream &target, int position) const;
@@ -70,3 +75,9 @@ public:
     void WriteXML(XmlNode parent) const;
     void ReadXML(const XmlNode &element);
 };
+
+// The room's group path and name as the consistency checker knows them, by
+// the room's identifier; empty when unknown. Without it the radiators show
+// the room name they were made with.
+using OneTubeRoomNames = std::function<QString(qint32 roomID)>;
+void SetOneTubeRoomNames(OneTubeRoomNames lookup);

@@ -7,6 +7,9 @@
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
 #include "core/KeyedTexts.h"
+#include "core/ProgramState.h"
+#include "core/ListHeaderFormat.h"
+#include "reports/columns/ColumnRows.h"
 
 namespace {
 
@@ -18,7 +21,50 @@ QString OneTubeRowNumber(float value, int digits)
 // The right edges (twips) of the table's ten cells across the text width.
 constexpr int OneTubeRowEdges[] = {1891, 2617, 4321, 5001, 5605, 6209, 6813, 7539, 8265, 9142};
 
+struct OneTubeRoomNameSlot {
+    OneTubeRoomNames Lookup;
+};
+
 } // namespace
+
+void SetOneTubeRoomNames(OneTubeRoomNames lookup)
+{
+    Program().Slot<OneTubeRoomNameSlot>().Lookup = std::move(lookup);
+}
+
+QString OneTubeRadiator::GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context) const
+{
+    switch (column.ID) {
+    case 0: {
+        const OneTubeRoomNames &names = Program().Slot<OneTubeRoomNameSlot>().Lookup;
+        return names ? names(RoomID) : RoomName;
+    }
+    case 1:
+        return TranslateText(Family);
+    case 7:
+        return TranslateText(RecommendedType);
+    case 11:
+        return Connection.GetValveText();
+    case 12:
+        return FormatColumnValue(column, Connection.StreamFactor * 100);
+    case 13:
+        return FormatColumnValue(column, Connection.kv);
+    case 14:
+        // The pipe cooling's lengths come with its calculation; until then
+        // the column stays empty.
+        return QString();
+    case 15:
+        return FormatColumnValue(column, UsefulPower);
+    case 16:
+        return FormatColumnValue(column, UnusefulPower);
+    case 17:
+        return FormatColumnValue(column, PowerRequest);
+    case 18:
+        return FormatColumnValue(column, PowerRequest - GetOutput() - UsefulPower);
+    default:
+        return Radiator::GetColumnText(column, context);
+    }
+}
 
 void OneTubeRadiator::WriteRTFRow(TClipboardStream &target, int position) const
 {
