@@ -12,6 +12,7 @@
 #include "hydraulics/emitters/reports/CircuitReports.h"
 #include "hydraulics/emitters/reports/EmitterPrintKinds.h"
 #include "reports/PrintKinds.h"
+#include "reports/forms/PrintingForm.h"
 
 #include "core/BuiltinLanguage.h"
 #include "core/ClipboardStream.h"
@@ -26,6 +27,9 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 #include <memory>
@@ -427,9 +431,37 @@ TEST_F(CircuitReportTest, ThePrintDialogOffersBothKindsWithTheirParts)
         for (int caption : captions)
             EXPECT_FALSE(Languages().GetLanguageText(QStringLiteral("IDS_PRINTINGCONTROLS+%1").arg(caption)).isEmpty())
                 << caption;
-        std::vector<Reference> none;
-        EXPECT_NE(kind->CreateReport(&none, store.get(), {}), nullptr);
     }
+
+    // The dialog of the circuit list: the fields and their columns are
+    // offered with the detailed layout, and it makes the circuit report.
+    AddRoom(1, 12, 900);
+    FloorHeatingRound circuit = Circuit(QStringLiteral("PF-1"), {1});
+    Save(circuit, ItemCode::FloorHeatingRound);
+    TPrintingForm form(nullptr, store.get(), FactoryType::FloorHeatingRound);
+    auto *table = form.findChild<QRadioButton *>(QStringLiteral("TableRadio"));
+    auto *detail = form.findChild<QRadioButton *>(QStringLiteral("DetailRadio"));
+    auto *fields = form.findChild<QCheckBox *>(QStringLiteral("PartBox19"));
+    auto *fieldColumns = form.findChild<QPushButton *>(QStringLiteral("ColumnButton20"));
+    ASSERT_TRUE(table && detail && fields && fieldColumns);
+    table->click();
+    EXPECT_FALSE(fields->isEnabled());
+    detail->click();
+    EXPECT_TRUE(fields->isEnabled());
+    EXPECT_TRUE(fieldColumns->isEnabled());
+    fields->click();
+    EXPECT_FALSE(fieldColumns->isEnabled());
+    fields->click();
+    QString opened;
+    form.ShowColumnSettings = [&](TListHeaderFormat &format, const QString &layoutName) {
+        opened = layoutName;
+        EXPECT_GE(format.PositionOf(200), 0);
+    };
+    fieldColumns->click();
+    EXPECT_EQ(opened, QStringLiteral("RoundFloorFieldsTableReport"));
+    const std::unique_ptr<TBReport> report = form.CreateReport();
+    EXPECT_NE(dynamic_cast<TFloorHeatingReport *>(report.get()), nullptr);
+    EXPECT_EQ(CurrentPrintSettings().PrintMode, 1);
 }
 
 } // namespace
