@@ -16,6 +16,14 @@ namespace {
 // The resistances' heading, the hydraulic report's string 22.
 constexpr int ResistHeading = HydraulicReportRtf + HydraulicResistTitleRow;
 
+// A list cell as a document shows it: without its colour mark and the blank
+// that ends the mark.
+QString DocumentCell(const QString &text)
+{
+    const QString plain = StripColorPrefix(text);
+    return plain.size() < text.size() && plain.startsWith(QLatin1Char(' ')) ? plain.mid(1) : plain;
+}
+
 } // namespace
 
 // ---- The common walk ----------------------------------------------------------
@@ -45,13 +53,13 @@ QString TCircuitReport::ResistText(const TListHeaderFormatCol &column)
 {
     QString text;
     CircuitHydraulic().Resists[size_t(ResistRow)].GetColumnText(column, text);
-    return StripColorPrefix(text);
+    return DocumentCell(text);
 }
 
 QString TCircuitReport::PartCell(const TListHeaderFormatCol &column) const
 {
     // The lists' colour marks are no part of a document.
-    return StripColorPrefix(PartText(column, PartRow));
+    return DocumentCell(PartText(column, PartRow));
 }
 
 void TCircuitReport::StartDetail()

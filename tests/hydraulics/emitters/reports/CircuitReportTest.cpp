@@ -415,6 +415,32 @@ TEST_F(CircuitReportTest, TheRoundsCopyHeadsItsRadiatorTableWithTexts)
         EXPECT_FALSE(Languages().GetLanguageText(QStringLiteral("IDS_ONETUBEROUNDBIFFTITLE+%1").arg(k)).isEmpty()) << k;
 }
 
+TEST_F(CircuitReportTest, InEnglishTheReportsHaveTheirTextsAndTitles)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    Languages().SelectSecondLanguage(QStringLiteral("English"));
+    AddRoom(1, 12, 900);
+    FloorHeatingRound circuit = Circuit(QStringLiteral("PF-1"), {1});
+    OneTubeRound round = Round(QStringLiteral("Kör 1"), 2);
+    std::vector<Reference> circuits = {Save(circuit, ItemCode::FloorHeatingRound)};
+    std::vector<Reference> rounds = {Save(round, ItemCode::OneTubeRound)};
+    CurrentPrintSettings().PrintMode = 1;
+    CurrentPrintSettings().PrintCategory = FactoryType::FloorHeatingRound;
+    TFloorHeatingReport fh(&circuits, store.get(), {});
+    const QString a = Rtf(fh);
+    CurrentPrintSettings().PrintCategory = FactoryType::OneTubeRound;
+    TOneTubeRoundReport ot(&rounds, store.get(), {});
+    const QString b = Rtf(ot);
+    for (const char *text : {"Floor-heating fields of the circuit:", "Heated area:", "Connection of the fields:",
+                             "\\ql Room\\cell \\qc Field\\cell \\ql System\\cell"})
+        EXPECT_TRUE(a.contains(QString::fromUtf8(text))) << text << "\n" << a.toStdString();
+    // The chosen size without the list's colour mark and its blank.
+    for (const char *text : {"Radiators of the round:", "\\ql Recommended\\cell \\ql Chosen\\cell",
+                             "\\ql S1\\cell \\qr 300\\cell"})
+        EXPECT_TRUE(b.contains(QString::fromUtf8(text))) << text << "\n" << b.toStdString();
+    ExpectNoKeys(a + b);
+}
+
 TEST_F(CircuitReportTest, ThePrintDialogOffersBothKindsWithTheirParts)
 {
     const struct {
