@@ -82,6 +82,7 @@
 #include "model/fabric/reports/FabricPrintKinds.h"
 #include "model/rooms/reports/RoomPrintKinds.h"
 #include "hydraulics/network/reports/NetworkPrintKinds.h"
+#include "hydraulics/emitters/reports/EmitterPrintKinds.h"
 #include "energy/reports/BuildingPrintKinds.h"
 #include "energy/reports/CertificateReportMaker.h"
 
@@ -278,6 +279,10 @@ void InstallProgramHooks()
         GlobalMessages().CollectMissing();
         return GlobalMessages().RoomTemperature(roomID);
     });
+    SetOneTubeRoomNames([](qint32 roomID) {
+        GlobalMessages().CollectMissing();
+        return GlobalMessages().RoomDisplayText(roomID);
+    });
     RegisterFloorHeatingRounds();
     UseProjectRoomsForFloorHeatingRounds();
     RegisterEnergySystemKinds();
@@ -335,6 +340,7 @@ void InstallProgramHooks()
     RegisterFabricPrintKinds();
     RegisterRoomPrintKinds();
     RegisterNetworkPrintKinds();
+    RegisterEmitterPrintKinds();
     RegisterBuildingPrintKinds([] { return static_cast<const TProjektData *>(CurrentProjektData()); });
     RegisterCertificateReports();
     LoadPrintingOptions();

@@ -248,7 +248,8 @@ TEST_F(RoomClipboardTest, ARoomWithoutBuildingPastesWithoutOne)
     for (const TClipboardExcelCell &c : clip.Cells)
         if (c.Column == 0)
             firstColumn << QStringLiteral("%1:%2").arg(c.Row).arg(c.Text);
-    EXPECT_EQ(firstColumn, (QStringList{"0:Helyiség", "1:Név", "2:Kamra", "3:Spájz"}));
+    // Kamra's occupants take the row under it.
+    EXPECT_EQ(firstColumn, (QStringList{"0:Helyiség", "1:Név", "2:Kamra", "4:Spájz"}));
 
     Copy(source);
     Program().Project = &b.project;
@@ -259,4 +260,133 @@ TEST_F(RoomClipboardTest, ARoomWithoutBuildingPastesWithoutOne)
     }
     EXPECT_EQ(pasted->BuildingRefID, NoID);
     EXPECT_TRUE(b.Buildings().isEmpty()); // no building without a name
+}
+
+// The cells of a copy by row and column.
+QString CellAt(const std::vector<TClipboardExcelCell> &cells, qint16 row, qint16 column)
+{
+    for (const TClipboardExcelCell &c : cells)
+        if (c.Row == row && c.Column == column)
+            return c.Text;
+    return QStringLiteral("<none>");
+}
+
+TEST_F(RoomClipboardTest, ACopiedRoomsPartsFollowItsRowEachOnARowOfItsOwn)
+{
+    Room room = SourceRoom(NoID);
+    room.SetName(QStringLiteral("Iroda"));
+    Boundary window;
+    window.Type.Set(10);
+    window.Name = QStringLiteral("Ablak");
+    window.NumOf = 2;
+    window.x = 1.5f;
+    window.y = 1.2f;
+    window.U = 1.1f;
+    window.Compass = 180;
+    room.Boundaries.push_back(window);
+    ManPower more = room.Occupants[0];
+    more.NumOfMans = 3;
+    room.Occupants.push_back(more);
+    OtherCoolingPower machine;
+    machine.Name = QStringLiteral("Gép");
+    machine.Power = 300;
+    machine.Working = 0x0000FF00;
+    room.Other.push_back(machine);
+    FloorHeatingField field;
+    field.Type = QStringLiteral("Padló");
+    field.A = 12;
+    room.Fields.push_back(field);
+    Radiator radiator;
+    radiator.Name = QStringLiteral("R1");
+    room.Radiators.push_back(radiator);
+    // The radiators' writers stand with the emitters; a stand-in marks where
+    // the row goes.
+    RoomClipboardHooks().RadiatorSheetRow = [](const Radiator &r, TClipboardStream &clip, qint16 column,
+                                               const QString &) {
+        clip.SetExcelColumn(column);
+        clip.AddExcelText(r.Name);
+        clip.NextExcelRow();
+    };
+    Program().Project = &a.project;
+
+    TClipboardStream clip(false, true);
+    ASSERT_TRUE(room.CopyToClipboard(clip, nullptr));
+    const auto at = [&](qint16 row, qint16 column) { return CellAt(clip.Cells, row, column); };
+    // The section titles and the column titles of the parts.
+    const struct {
+        qint16 Row, Column;
+        int Title;
+    } titles[] = {{0, 44, 4}, {0, 72, 5}, {0, 96, 6}, {0, 98, 7}, {0, 101, 8}, {0, 103, 9}, {0, 105, 10},
+                  {0, 107, 69}, {0, 116, 79}, {1, 44, 31}, {1, 71, 58}, {1, 96, 59}, {1, 105, 68},
+                  {1, 106, 97}, {1, 107, 70}, {1, 115, 78}, {1, 116, 80}, {1, 132, 96}};
+    for (const auto &t : titles)
+        EXPECT_EQ(at(t.Row, t.Column), QStringLiteral("IDS_ROOMBIFFTITLE+%1").arg(t.Title)) << t.Row << "," << t.Column;
+    EXPECT_EQ(at(1, 72), QStringLiteral("0"));
+    EXPECT_EQ(at(1, 95), QStringLiteral("23"));
+    EXPECT_EQ(at(2, 0), QStringLiteral("Iroda"));
+    // Rows 3 and 4: the boundaries, each with the room's name.
+    EXPECT_EQ(at(3, 44), QStringLiteral("Iroda"));
+    EXPECT_EQ(at(3, 47), QStringLiteral("1"));
+    EXPECT_EQ(at(4, 45), QStringLiteral("Ablak"));
+    EXPECT_EQ(at(4, 47), QStringLiteral("2"));
+    EXPECT_EQ(at(4, 52), QStringLiteral("1.1"));
+    EXPECT_EQ(at(4, 53), QStringLiteral("180"));
+    EXPECT_EQ(at(4, 72), ExcelNumberText(room.Boundaries[1].CoolingPower[0]));
+    EXPECT_NE(at(4, 95), QStringLiteral("<none>"));
+    // Rows 5 to 7: the gains, one each; the occupants' hourly loads.
+    EXPECT_EQ(at(5, 96), QStringLiteral("2"));
+    EXPECT_EQ(at(6, 96), QStringLiteral("3"));
+    EXPECT_EQ(at(6, 88), ExcelNumberText(room.Occupants[1].Hourly[16]));
+    EXPECT_GT(room.Occupants[1].Hourly[16], 0);
+    EXPECT_EQ(at(7, 105), QStringLiteral("Gép"));
+    EXPECT_EQ(at(7, 106), ExcelNumberText(300));
+    EXPECT_EQ(at(7, 96), QStringLiteral("<none>"));
+    // Then the radiator and the field.
+    EXPECT_EQ(at(8, 107), QStringLiteral("R1"));
+    EXPECT_EQ(at(9, 116), QStringLiteral("Padló"));
+    EXPECT_EQ(at(9, 119), QStringLiteral("12"));
+
+    // An export without detail holds the rooms' own rows only.
+    TClipboardStream list(true, true);
+    ASSERT_TRUE(room.CopyToClipboard(list, nullptr));
+    qint16 last = 0;
+    for (const TClipboardExcelCell &c : list.Cells) {
+        last = std::max(last, c.Row);
+        EXPECT_LT(c.Column, 44) << c.Row << "," << c.Column;
+    }
+    EXPECT_EQ(last, 2);
+    RoomClipboardHooks().RadiatorSheetRow = {};
+    RoomExportPendingWriters() = {};
+}
+
+TEST_F(RoomClipboardTest, AnExportGathersTheFieldsOfItsRoomsUnderOneTitle)
+{
+    Program().Project = &a.project;
+    TClipboardStream list(true, true);
+    for (const char *name : {"Iroda", "Tárgyaló"}) {
+        Room room = SourceRoom(NoID);
+        room.SetName(QString::fromUtf8(name));
+        FloorHeatingField field;
+        field.Type = QStringLiteral("Padló");
+        field.A = 10;
+        room.Fields.push_back(field);
+        ASSERT_TRUE(room.CopyToClipboard(list, nullptr));
+    }
+    ASSERT_NE(RoomExportPendingWriters()[1], nullptr);
+    EXPECT_EQ(RoomExportPendingWriters()[0], nullptr) << "no radiators";
+    const std::vector<TClipboardExcelCell> &cells = RoomExportPendingWriters()[1]->Cells;
+    EXPECT_EQ(CellAt(cells, 0, 0), QStringLiteral("IDS_ROOMBIFFTITLE+79"));
+    EXPECT_EQ(CellAt(cells, 1, 0), QStringLiteral("Név"));
+    EXPECT_EQ(CellAt(cells, 1, 1), QStringLiteral("IDS_ROOMBIFFTITLE+80"));
+    EXPECT_EQ(CellAt(cells, 1, 17), QStringLiteral("IDS_ROOMBIFFTITLE+96"));
+    EXPECT_EQ(CellAt(cells, 2, 0), QStringLiteral("Iroda"));
+    EXPECT_EQ(CellAt(cells, 2, 1), QStringLiteral("Padló"));
+    EXPECT_EQ(CellAt(cells, 3, 0), QStringLiteral("Tárgyaló"));
+    EXPECT_EQ(CellAt(cells, 4, 0), QStringLiteral("<none>"));
+    const QString rtf = RoomExportPendingWriters()[1]->RtfPart.Text();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Iroda")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("rgyal"))) << rtf.toStdString();
+    // The export takes them in once, at its end.
+    list.MergePending();
+    EXPECT_EQ(RoomExportPendingWriters()[1], nullptr);
 }

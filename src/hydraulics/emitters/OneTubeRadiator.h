@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // A radiator of a one-pipe round: it serves a room, chooses its size from the
 // catalogue at the inlet temperature the loop gives it, and carries its
 // connection to the loop and the pipe cooling of its run.
@@ -60,6 +62,9 @@ public:
                           const QString &roomText) const;
     void FillListItem(TListItem &row, const TListHeaderFormat *format, const HydraulicCalcContext &context,
                       const QString &roomText) const;
+    // The same, with the room's text from the program's room lookup (the
+    // round's report, layout "RoundRadiatorsTitle").
+    QString GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context) const;
     // The radiator's row of the round's radiator table; the radiator at
     // position 0 writes the table's head first.
     void WriteRTFRow(TClipboardStream &target, int position) const;
@@ -76,3 +81,9 @@ public:
     void WriteXML(XmlNode parent) const;
     void ReadXML(const XmlNode &element);
 };
+
+// The room's group path and name as the consistency checker knows them, by
+// the room's identifier; empty when unknown. Without it the radiators show
+// the room name they were made with.
+using OneTubeRoomNames = std::function<QString(qint32 roomID)>;
+void SetOneTubeRoomNames(OneTubeRoomNames lookup);

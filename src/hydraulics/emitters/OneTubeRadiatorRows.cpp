@@ -7,6 +7,7 @@
 #include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
 #include "core/KeyedTexts.h"
+#include "core/ProgramState.h"
 #include "core/ListHeaderFormat.h"
 #include "reports/columns/ColumnRows.h"
 
@@ -19,6 +20,10 @@ QString OneTubeRowNumber(float value, int digits)
 
 // The right edges (twips) of the table's ten cells across the text width.
 constexpr int OneTubeRowEdges[] = {1891, 2617, 4321, 5001, 5605, 6209, 6813, 7539, 8265, 9142};
+
+struct OneTubeRoomNameSlot {
+    OneTubeRoomNames Lookup;
+};
 
 } // namespace
 
@@ -48,6 +53,17 @@ void OneTubeRadiator::FillListItem(TListItem &row, const TListHeaderFormat *form
     FillColumnRow(row, format, [&](const TListHeaderFormatCol &column) {
         return GetColumnText(column, context, roomText);
     });
+}
+
+void SetOneTubeRoomNames(OneTubeRoomNames lookup)
+{
+    Program().Slot<OneTubeRoomNameSlot>().Lookup = std::move(lookup);
+}
+
+QString OneTubeRadiator::GetColumnText(const TListHeaderFormatCol &column, const HydraulicCalcContext &context) const
+{
+    const OneTubeRoomNames &names = Program().Slot<OneTubeRoomNameSlot>().Lookup;
+    return GetColumnText(column, context, names ? names(RoomID) : RoomName);
 }
 
 void OneTubeRadiator::WriteRTFRow(TClipboardStream &target, int position) const

@@ -549,6 +549,14 @@ void RegisterEmitters()
     RoomCalculationHooks().Radiators = [](Room &room) {
         return CalculateRoomRadiators(room.Radiators, room.Heating.Temp, ProgramHydraulicContext());
     };
+    RoomClipboardServices &rows = RoomClipboardHooks();
+    rows.RadiatorRTFRow = [](const Radiator &r, TClipboardStream &clip, int index) { r.WriteRTFRow(clip, index); };
+    rows.RadiatorRTFRow2 = [](const Radiator &r, TClipboardStream &clip, const QString &prefix) {
+        r.WriteRTFRow2(clip, prefix);
+    };
+    rows.RadiatorSheetRow = [](const Radiator &r, TClipboardStream &clip, qint16 column, const QString &room) {
+        r.WriteBiffRow(clip, column, room);
+    };
     RegisterDBItemKind(FactoryType::OneTubeRound,
                        [] { return new OneTubeRound(CurrentProjectContext().ProjektOptions); });
 }

@@ -205,6 +205,11 @@ public:
     void WriteReportRow1(TClipboardStream &target, bool continued) const;
     void WriteReportRow2(TClipboardStream &target, int index) const;
     void WriteReportRow3(TClipboardStream &target, int index, int flags, int hour) const;
+    // The boundary's spreadsheet row in a copied room: its data from the
+    // first column, its hourly loads (a cooled room) from the hourly one;
+    // then the next row.
+    void WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, int roomFlags,
+                       const QString &roomName) const;
 
     // Rows of the envelope, heat-mass, optimiser and renovation tables
     // (BoundaryTableRows.cpp). The room and the options give the inside and

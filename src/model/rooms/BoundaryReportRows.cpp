@@ -7,6 +7,11 @@
 #include "core/ClipboardStream.h"
 #include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
+#include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "storage/ProgramOptions.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -101,4 +106,58 @@ void Boundary::WriteReportRow3(TClipboardStream &target, int index, int flags, i
     const bool hourOk = hour >= 0 && hour < Hours;
     target.WriteOptionalCell(summer, BoundaryRowPower(hourOk ? CoolingPower[size_t(hour)] : 0));
     target.EndRow();
+}
+
+void Boundary::WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, int roomFlags,
+                             const QString &roomName) const
+{
+    const TProgramOptions *options = Program().ProgramOptions;
+    if (options && options->RoomExcelFirstCol) {
+        target.SetExcelColumn(0);
+        target.AddExcelText(TranslateFreeText(roomName));
+    }
+    const bool lengthBased = Type.IsLengthBased();
+    const bool massive = Type.IsMassive();
+    const bool oriented = Type.IsOriented();
+    const bool glazed = oriented && Type.IsGlazed();
+    const bool winter = (roomFlags & 1) != 0;
+    const bool summer = (roomFlags & 2) != 0;
+    target.SetExcelColumn(first);
+    target.AddExcelText(TranslateFreeText(roomName));
+    target.AddExcelText(TranslateFreeText(Name));
+    target.AddExcelText(Languages().TextOrKey(QStringLiteral("IDS_PANELTYPES+") + QString::number(Type.GetType())));
+    target.AddExcelNumber(NumOf);
+    target.AddExcelNumber(x);
+    target.AddExcelNumberOrSkip(!lengthBased, y);
+    target.AddExcelNumber(A);
+    target.AddExcelNumberOrSkip(!lengthBased && MinA != 0, MinA);
+    target.AddExcelNumber(U);
+    target.AddExcelNumberOrSkip(oriented, Compass);
+    target.AddExcelNumberOrSkip(oriented, Gradient);
+    target.AddExcelNumberOrSkip(winter, OverSideTemp.OverTempWinter);
+    target.AddExcelNumberOrSkip(winter, float(std::floor(double(HeatingPower) + 0.5)));
+    target.AddExcelNumberOrSkip(massive && Type.GetType() != 33, DampFactor);
+    target.AddExcelNumberOrSkip(massive && oriented, Absorption);
+    target.AddExcelNumberOrSkip(massive && oriented, Emission);
+    target.AddExcelNumberOrSkip(glazed, GetGlassFactor());
+    target.AddExcelNumberOrSkip(glazed, ShadowFactor);
+    target.AddExcelNumberOrSkip(massive, Delay);
+    target.AddExcelNumberOrSkip(massive, Mass);
+    target.AddExcelNumberOrSkip(massive, HeatMass);
+    target.AddExcelNumberOrSkip(massive, HeatCapacity);
+    target.AddExcelNumber(Rsi);
+    target.AddExcelNumberOrSkip(glazed, GlassRatio);
+    target.AddExcelNumberOrSkip(glazed, GetGlassgValue());
+    target.AddExcelNumberOrSkip(summer && Type.IsInternal(), OverSideTemp.OverTempSummer);
+    // The boundary's own peak over the day, and its hour (the first of equal
+    // ones).
+    const auto peak = std::max_element(CoolingPower.begin(), CoolingPower.end());
+    target.AddExcelNumberOrSkip(summer, *peak);
+    target.AddExcelNumberOrSkip(summer, float(peak - CoolingPower.begin()));
+    if (summer) {
+        target.SetExcelColumn(hourly);
+        for (float load : CoolingPower)
+            target.AddExcelNumber(load);
+    }
+    target.NextExcelRow();
 }

@@ -43,6 +43,11 @@ protected:
     void WriteWorking(XmlNode element) const;
     // Writes value into every working hour.
     void FillWorkingHours(float value);
+    // The room's name in the first column when the program options ask for
+    // it, the hourly loads from the hourly column, and the largest of them
+    // as the number the gain's own cells end with.
+    void WriteSheetHours(TClipboardStream &target, qint16 hourly, const QString &roomName) const;
+    float PeakLoad() const;
 };
 
 // Occupants.
@@ -65,6 +70,9 @@ public:
     // The gain's row of its kind's table in the room report; index 0 opens
     // the table with its template first.
     void WriteReportTable(TClipboardStream &target, int index) const;
+    // The gain's cells of a copied room's spreadsheet row: its data from the
+    // first column, its hourly loads from the hourly one, in the current row.
+    void WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, const QString &roomName) const;
 };
 
 class LightingPower : public InternalPower {
@@ -86,6 +94,9 @@ public:
     // The gain's row of its kind's table in the room report; index 0 opens
     // the table with its template first.
     void WriteReportTable(TClipboardStream &target, int index) const;
+    // The gain's cells of a copied room's spreadsheet row: its data from the
+    // first column, its hourly loads from the hourly one, in the current row.
+    void WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, const QString &roomName) const;
 };
 
 // Air brought in by ventilation or infiltration.
@@ -115,6 +126,9 @@ public:
     // The gain's row of its kind's table in the room report; index 0 opens
     // the table with its template first.
     void WriteReportTable(TClipboardStream &target, int index) const;
+    // The gain's cells of a copied room's spreadsheet row: its data from the
+    // first column, its hourly loads from the hourly one, in the current row.
+    void WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, const QString &roomName) const;
 };
 
 // Goods brought in warm or cold.
@@ -138,6 +152,9 @@ public:
     // The gain's row of its kind's table in the room report; index 0 opens
     // the table with its template first.
     void WriteReportTable(TClipboardStream &target, int index) const;
+    // The gain's cells of a copied room's spreadsheet row: its data from the
+    // first column, its hourly loads from the hourly one, in the current row.
+    void WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, const QString &roomName) const;
 };
 
 class OtherCoolingPower : public InternalPower {
@@ -157,4 +174,7 @@ public:
     // The gain's row of its kind's table in the room report; index 0 opens
     // the table with its template first.
     void WriteReportTable(TClipboardStream &target, int index) const;
+    // The gain's cells of a copied room's spreadsheet row: its data from the
+    // first column, its hourly loads from the hourly one, in the current row.
+    void WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, const QString &roomName) const;
 };

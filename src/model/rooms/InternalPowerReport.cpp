@@ -8,6 +8,10 @@
 #include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
+#include "core/ProgramState.h"
+#include "storage/ProgramOptions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -105,4 +109,67 @@ void OtherCoolingPower::WriteReportTable(TClipboardStream &target, int index) co
     target.RtfPart.WriteText(QStringLiteral("\\qc "));
     target.WriteCell(GainReportNumber(Power, 4));
     GainReportHours(target, *this);
+}
+
+// ---- The spreadsheet cells of a copied room -----------------------------------
+
+float InternalPower::PeakLoad() const
+{
+    return *std::max_element(Hourly.begin(), Hourly.end());
+}
+
+void InternalPower::WriteSheetHours(TClipboardStream &target, qint16 hourly, const QString &roomName) const
+{
+    const TProgramOptions *options = Program().ProgramOptions;
+    if (options && options->RoomExcelFirstCol) {
+        target.SetExcelColumn(0);
+        target.AddExcelText(TranslateFreeText(roomName));
+    }
+    target.SetExcelColumn(hourly);
+    for (float load : Hourly)
+        target.AddExcelNumber(load);
+}
+
+void ManPower::WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, const QString &roomName) const
+{
+    WriteSheetHours(target, hourly, roomName);
+    target.SetExcelColumn(first);
+    target.AddExcelNumber(NumOfMans);
+    target.AddExcelNumber(PeakLoad());
+}
+
+void LightingPower::WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly,
+                                  const QString &roomName) const
+{
+    WriteSheetHours(target, hourly, roomName);
+    target.SetExcelColumn(first);
+    target.AddExcelNumber(Power);
+    target.AddExcelText(GetDescription());
+    target.AddExcelNumber(PeakLoad());
+}
+
+void AirPower::WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly, const QString &roomName) const
+{
+    WriteSheetHours(target, hourly, roomName);
+    target.SetExcelColumn(first);
+    target.AddExcelText(GetDescription());
+    target.AddExcelNumber(PeakLoad());
+}
+
+void TransportPower::WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly,
+                                   const QString &roomName) const
+{
+    WriteSheetHours(target, hourly, roomName);
+    target.SetExcelColumn(first);
+    target.AddExcelText(TranslateFreeText(Name));
+    target.AddExcelNumber(PeakLoad());
+}
+
+void OtherCoolingPower::WriteSheetRow(TClipboardStream &target, qint16 first, qint16 hourly,
+                                      const QString &roomName) const
+{
+    WriteSheetHours(target, hourly, roomName);
+    target.SetExcelColumn(first);
+    target.AddExcelText(TranslateFreeText(Name));
+    target.AddExcelNumber(PeakLoad());
 }

@@ -412,6 +412,12 @@ struct RoomClipboardServices {
     // The room's hourly cooling-load chart as PNG, which the reports
     // install; without it a copy carries no chart.
     std::function<QByteArray(const Room &room)> CoolingChartPng;
+    // The radiators' rows (their writers stand with the emitters, which
+    // install them): the room table's RTF row, the export table's RTF row
+    // and the spreadsheet row. Without them a copy has no radiator rows.
+    std::function<void(const Radiator &, TClipboardStream &, int index)> RadiatorRTFRow;
+    std::function<void(const Radiator &, TClipboardStream &, const QString &prefix)> RadiatorRTFRow2;
+    std::function<void(const Radiator &, TClipboardStream &, qint16 column, const QString &room)> RadiatorSheetRow;
 };
 RoomClipboardServices &RoomClipboardHooks();
 

@@ -15,7 +15,12 @@
 #include "core/forms/TreeForComboForm.h"
 #include "storage/ProgramOptions.h"
 
+#include <QBuffer>
 #include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <QChartView>
 #include <QCheckBox>
 #include <QFrame>
@@ -145,6 +150,85 @@ void TAirMaterialModifyForm::FillChart()
     }
     if (auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0)))
         y->setRange(0, top > 0 ? top * 1.1 : 1);
+}
+
+void TAirMaterialModifyForm::PrepareChart(const QSize &size, bool colour)
+{
+    QChart *chart = ThermalResDiagramChart->chart();
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundRoundness(0);
+    if (!colour) {
+        DataSeries->setPen(QPen(Qt::black, 2));
+        QImage mark(7, 7, QImage::Format_ARGB32);
+        mark.fill(Qt::black);
+        DataSeries->setLightMarker(mark);
+    }
+    // A chart that is not on the screen lays itself out only when the event
+    // loop comes round; a picture needs the layout at once.
+    chart->setPos(0, 0);
+    chart->resize(QSizeF(size));
+    if (QGraphicsLayout *layout = chart->layout())
+        layout->activate();
+}
+
+void TAirMaterialModifyForm::RenderChartScene(QPainter &painter, const QSize &size)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    ThermalResDiagramChart->chart()->scene()->render(&painter, area, area);
+}
+
+QImage TAirMaterialModifyForm::ChartImage(const QSize &size, bool colour)
+{
+    // A large picture (a printed chart at printer resolution) is the chart
+    // of a dialog-sized frame drawn finer, so that its lettering keeps its
+    // proportion to the chart.
+    constexpr qreal FrameWidth = 300;
+    const qreal ratio = std::max<qreal>(1, size.width() / FrameWidth);
+    const QSize frame = (QSizeF(size) / ratio).toSize();
+    PrepareChart(frame, colour);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    RenderChartScene(painter, frame);
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+QByteArray TAirMaterialModifyForm::ChartSvg(const QSize &size, bool colour)
+{
+    PrepareChart(size, colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    {
+        QPainter painter(&generator);
+        RenderChartScene(painter, size);
+    }
+    return buffer.data();
+}
+
+QByteArray TAirMaterialModifyForm::RenderChart(const Material &material, int width, int height, bool colour,
+                                               QByteArray *svg)
+{
+    if (material.Type != mtAir || !material.HasDiagram())
+        return {};
+    Material copy(material);
+    TAirMaterialModifyForm form(nullptr, copy, false);
+    TranslateFormAlt(Languages(), &form);
+    const QSize size(width, height);
+    if (svg)
+        *svg = form.ChartSvg(size, colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    form.ChartImage(size, colour).save(&buffer, "PNG");
+    return png;
 }
 
 void TAirMaterialModifyForm::VentilledClick()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QImage>
+#include <QSize>
 
 #include <memory>
 
@@ -12,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
+class QPainter;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -65,9 +69,21 @@ public:
     // word but the unit; empty when the entry has no blanks.
     static QString SurfaceResistanceNumber(const QString &entry);
 
+    // The chart on a white ground, the series black unless colour is set:
+    // as a picture of that size, and as an SVG drawing.
+    QImage ChartImage(const QSize &size, bool colour);
+    QByteArray ChartSvg(const QSize &size, bool colour);
+    // The chart of an air layer as the material's clipboard copy and reports
+    // take it (a PNG picture, and the SVG drawing when asked): a dialog made
+    // for the material in the document language, never shown. Empty for the
+    // other types and for a layer without points.
+    static QByteArray RenderChart(const Material &material, int width, int height, bool colour, QByteArray *svg);
+
 private:
     void FillTable();
     void FillChart();
+    void PrepareChart(const QSize &size, bool colour);
+    void RenderChartScene(QPainter &painter, const QSize &size);
 
     std::unique_ptr<Ui::TAirMaterialModifyForm> m_ui;
     Material &m_item;

@@ -1,4 +1,5 @@
 #include "MaterialModifyForm.h"
+#include "AirMaterialModifyForm.h"
 #include "ui_MaterialModifyForm.h"
 
 #include "FabricFormSupport.h"
@@ -337,6 +338,9 @@ QByteArray TMaterialModifyForm::ChartSvg(const QSize &size, bool colour)
 QByteArray TMaterialModifyForm::RenderChart(const Material &material, int width, int height, bool colour,
                                             QByteArray *svg)
 {
+    // The air layer's chart is its own dialog's.
+    if (material.Type == mtAir)
+        return TAirMaterialModifyForm::RenderChart(material, width, height, colour, svg);
     if (material.Type != mtNormal || !material.HasDiagram())
         return {};
     Material copy(material);

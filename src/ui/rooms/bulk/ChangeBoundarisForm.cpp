@@ -16,6 +16,7 @@
 #include "model/fabric/forms/WindowCalcFrame.h"
 #include "model/rooms/Room.h"
 #include "storage/ProjectContext.h"
+#include "ui/rooms/boundary/CoveringFrames.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
 #include <QCheckBox>
@@ -73,6 +74,9 @@ TChangeBoundarisForm::TChangeBoundarisForm(QWidget *owner)
     k = m_ui->k;
     PageControl = m_ui->PageControl;
     WindowCalcFrame = m_ui->WindowCalcFrame;
+    FarCovering = new TFarCoveringFrame(m_ui->FarCoveringsTabSheet);
+    FarCovering->setObjectName(QStringLiteral("FarCovering"));
+    m_ui->Column30->insertWidget(1, FarCovering);
     SetupFrame();
 
     for (QWidget *hidden : std::initializer_list<QWidget *>{m_ui->Label34, m_ui->ThermicMassivitate, m_ui->Label35,
@@ -100,14 +104,16 @@ TChangeBoundarisForm::TChangeBoundarisForm(QWidget *owner)
                               QStringLiteral("Energetikánál Bu értékek, máshol túloldali hőmérsékletek")});
     m_ui->TempMode->setCurrentIndex(0);
     (Replacement.Gradient == 90 ? m_ui->WindowGradient0 : m_ui->WindowGradient1)->setChecked(true);
-    // The far shading is changed only together with its twelve values,
-    // which this dialog has no editor for: its direction stays unused.
-    m_ui->Compass2->setEnabled(false);
-    m_ui->Label70->setEnabled(false);
+    // The far shading is painted on a vertical window of the chosen
+    // direction.
+    FarShading.Gradient = 90;
+    FarCovering->Setup(&FarShading, nullptr, this);
+    FarCovering->ShowValues();
     ShowPage("FloorSheet", false);
     UpdatePages();
     GlassModeClick();
 
+    connect(m_ui->Compass2, &QComboBox::currentTextChanged, this, &TChangeBoundarisForm::Compass2Change);
     connect(SearchType, &QComboBox::currentIndexChanged, this, [this] { TypeClicked(false); });
     connect(ReplaceType, &QComboBox::currentIndexChanged, this, [this] { TypeClicked(true); });
     connect(SetReplaceTypeButton, &QPushButton::clicked, this, &TChangeBoundarisForm::SetReplaceTypeButtonClick);
@@ -386,6 +392,18 @@ void TChangeBoundarisForm::ReadSetA()
     }
 }
 
+void TChangeBoundarisForm::Compass2Change()
+{
+    // The direction is the whole degrees before the first "°"; a text that
+    // is no number leaves the direction as it was.
+    const QString text = m_ui->Compass2->currentText();
+    bool ok = false;
+    const double degrees = text.left(text.indexOf(QChar(0xB0))).trimmed().toDouble(&ok);
+    if (ok)
+        FarShading.Compass = qint16(degrees);
+    FarCovering->ShowValues();
+}
+
 void TChangeBoundarisForm::ReadSetB()
 {
     Boundary &r = Replacement;
@@ -406,6 +424,12 @@ void TChangeBoundarisForm::ReadSetB()
                 r.Sides[sides[pair]].s = ReadEditValue(s, 0);
                 b.insert(19 + 2 * pair);
             }
+        }
+        // The far shading only for the windows of the chosen direction.
+        if (!m_ui->Compass2->currentText().trimmed().isEmpty()) {
+            FarShading.Compass = ReadCompassCombo(m_ui->Compass2);
+            Change.FarCovering = FarShading;
+            b.insert(26);
         }
     }
     if (t.IsGlazed() && m_ui->CalculatedWindowSet->isChecked()) {

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QGroupBox;
 class QTabWidget;
+class TFarCoveringFrame;
 class TWindowCalcFrame;
 namespace Ui {
 class TChangeBoundarisForm;
@@ -39,10 +40,13 @@ public:
     QLineEdit *k;
     QTabWidget *PageControl;
     TWindowCalcFrame *WindowCalcFrame;
+    TFarCoveringFrame *FarCovering;
 
     StructurePicker Picker = PickProjectStructure;
     Boundary Search;
     Boundary Replacement;
+    // The far shading to write: its direction and twelve values.
+    Boundary FarShading;
     // The change the last OK read: the replacement and its flag sets.
     BoundaryBulkChange Change;
     int SearchFlags = 0;
@@ -58,6 +62,7 @@ public:
     void ShadowTableButtonClick();
     void WallFloorPsziButtonClick();
     void UpdatePages();
+    void Compass2Change();
     void OKClick();
 
     // A control of the form by its name.

@@ -7,6 +7,7 @@
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "model/fabric/forms/OthersideTempFrame.h"
 #include "ui/rooms/bulk/ChangeBoundarisForm.h"
+#include "ui/rooms/boundary/CoveringFrames.h"
 #include "ui/rooms/bulk/ChangeBoundaryForms.h"
 
 #include <QCheckBox>
@@ -414,4 +415,47 @@ TEST_F(ChangeBoundaryFormsTest, AFloorLevelOfAWallInTheGroundMustBeBelowZero)
     form.OK->click();
     EXPECT_EQ(answer.Calls, 1);
     EXPECT_FLOAT_EQ(LoadRoom(ground, QStringLiteral("Pince")).Boundaries[1].Floorz, -1.2f);
+}
+
+TEST_F(ChangeBoundaryFormsTest, TheFarShadingReachesOnlyTheVerticalWindowsOfTheChosenDirection)
+{
+    Room room = WallRoom();
+    // South and east windows, and a south roof window.
+    room.Boundaries.push_back(Wall(QStringLiteral("Ablak D"), 180, OutsideWindow));
+    room.Boundaries.push_back(Wall(QStringLiteral("Ablak K"), 90, OutsideWindow));
+    Boundary roof = Wall(QStringLiteral("Tetőablak"), 180, OutsideWindow);
+    roof.Gradient = 45;
+    room.Boundaries.push_back(roof);
+    for (size_t i = 1; i < room.Boundaries.size(); ++i)
+        room.Boundaries[i].Covering.fill(0);
+    AddRoom(ground, QStringLiteral("Iroda"), room);
+
+    // Without a direction nothing of the far shading is written, with one
+    // the painted cells of the frame are.
+    for (const bool direction : {false, true}) {
+        TChangeBoundarisForm form(nullptr);
+        form.SearchType->setCurrentIndex(TypeEntry(OutsideWindow));
+        form.ReplaceType->setCurrentIndex(TypeEntry(OutsideWindow));
+        auto *compass = form.Control<QComboBox>("Compass2");
+        ASSERT_TRUE(compass->isEnabled());
+        ASSERT_NE(form.Control<QWidget>("FarCovering"), nullptr);
+        if (direction) {
+            compass->setCurrentIndex(4);
+            EXPECT_EQ(form.FarShading.Compass, 180) << compass->currentText().toStdString();
+        }
+        // The lowest row of the third sector, painted on the frame.
+        form.FarCovering->CoveringMouseDown(Qt::LeftButton, 50, 90);
+        form.FarCovering->CoveringMouseUp();
+        ASSERT_NE(form.FarShading.Covering, room.Boundaries[1].Covering);
+        ListAnswer answer;
+        {
+            const ScopedModalRunner runner = ListRunner(answer);
+            form.OK->click();
+        }
+        ASSERT_EQ(answer.Calls, 1) << form.StatusBar->text().toStdString();
+        const Room after = LoadRoom(ground, QStringLiteral("Iroda"));
+        EXPECT_EQ(after.Boundaries[1].Covering == form.FarShading.Covering, direction) << direction;
+        EXPECT_EQ(after.Boundaries[2].Covering, room.Boundaries[2].Covering) << "another direction";
+        EXPECT_EQ(after.Boundaries[3].Covering, room.Boundaries[3].Covering) << "not vertical";
+    }
 }
