@@ -21,9 +21,12 @@ bool RungbXMLImport(TMainForm &mainForm, const QString &fileName)
         return false;
     {
         // Everything the wizard writes is one undo step, also when it fails
-        // half-way or is cancelled.
+        // half-way; a cancelled import leaves the project as it was.
         SessionScope session(*project, Languages().TextOrKey(QStringLiteral("IDS_SSREADGBXMLPROJEKT")));
-        Guarded(&mainForm, [&] { wizard(&mainForm, fileName); });
+        bool cancelled = false;
+        Guarded(&mainForm, [&] { cancelled = wizard(&mainForm, fileName); });
+        if (cancelled)
+            project->AbortSession();
     }
     RefreshWindowsAfterImport(mainForm);
     return true;

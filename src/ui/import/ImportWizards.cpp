@@ -28,8 +28,7 @@ void InstallImportWizards(std::function<QString(QObject *owner)> databaseFolder)
     SetgbXMLImportWizard([databaseFolder](QObject *owner, const QString &fileName) {
         TgbXMLReadForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(),
                               databaseFolder ? databaseFolder(owner) : QString());
-        if (wizard.LoadFile(fileName))
-            wizard.RunPlaced();
+        return wizard.LoadFile(fileName) && wizard.RunPlaced() != QDialog::Accepted;
     });
     SetSaldrinImportWizard([databaseFolder](QObject *owner, const QString &fileName) {
         TConvertSaldrinForm wizard(qobject_cast<QWidget *>(owner), CurrentProjectContext(), Program().ProjektOptions,

@@ -53,6 +53,7 @@ TEST_F(gbXMLImportCommandTest, AFailingWizardStillClosesTheSession)
         sessionWasOpen = Program().Project->SessionOpen();
         sessionName = Program().Project->CurrentSession().Name;
         throw Exception(QStringLiteral("wizard failed"));
+        return false;
     });
     FileAnswers << gbXMLCommandFixture();
     form.Action(QStringLiteral("gbXMLAction"))->trigger();
@@ -98,10 +99,34 @@ TEST_F(gbXMLImportCommandTest, TheOpenListWindowsShowTheGroupsTheImportMade)
         Program().Project->GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("gbXML szerkezetek"),
                                                 QLatin1Char('\\'));
         Program().Project->GetOrCreateGroupPath(ItemCode::RoomGroup, QStringLiteral("1. emelet"), QLatin1Char('\\'));
+        return false;
     });
     EXPECT_FALSE(shows(structures, QStringLiteral("gbXML szerkezetek")));
     FileAnswers << gbXMLCommandFixture();
     form.Action(QStringLiteral("gbXMLAction"))->trigger();
     EXPECT_TRUE(shows(structures, QStringLiteral("gbXML szerkezetek")));
     EXPECT_TRUE(shows(rooms, QStringLiteral("1. emelet")));
+}
+
+TEST_F(gbXMLImportCommandTest, ACancelledWizardLeavesTheProjectAsItWas)
+{
+    TMainForm &form = Start();
+    TDataModuleForm &project = *Program().Project;
+    const auto undo = project.UndoList().size();
+    const bool modified = project.IsModified();
+    // A wizard whose pages made a structure group before the user cancelled.
+    SetgbXMLImportWizard([](QObject *, const QString &) {
+        Program().Project->GetOrCreateGroupPath(ItemCode::PanelGroup, QStringLiteral("gbXML szerkezetek"),
+                                                QLatin1Char('\\'));
+        return true;
+    });
+    FileAnswers << gbXMLCommandFixture();
+    form.Action(QStringLiteral("gbXMLAction"))->trigger();
+    EXPECT_FALSE(project.SessionOpen());
+    EXPECT_EQ(project.UndoList().size(), undo);
+    EXPECT_EQ(project.IsModified(), modified);
+    QList<Reference> groups;
+    project.ListItemsInGroup(ItemCode::PanelGroup, NoID, groups);
+    for (const Reference &group : groups)
+        EXPECT_NE(group.Name, QStringLiteral("gbXML szerkezetek"));
 }
