@@ -231,6 +231,8 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     // The hydraulic page's own mode radios give way to the dialog's.
     HydraulicControls = new THydraulicPage(HydraulicsPage);
     HydraulicControls->RemoveControls({63, 64});
+    HydraulicControls->ShowRegisterResistance();
+    Registerdp = HydraulicControls->findChild<QLabel *>(QStringLiteral("Registerdp"));
     HydraulicsPage->layout()->addWidget(HydraulicControls);
 
     using namespace emitterforms;
@@ -505,8 +507,7 @@ void TFloorHeatingRoundModifyForm::UpdateActions()
         if (heating && !cooling && ByCooling->isChecked())
             ByHeating->setChecked(true);
     }
-    if (Hydraulics)
-        Hydraulics->UpdateDialogPage(false);
+    UpdateHydraulicPage();
 }
 
 bool TFloorHeatingRoundModifyForm::ReadControls(bool withChecks)
@@ -711,8 +712,19 @@ void TFloorHeatingRoundModifyForm::RecalcFieldsActionExecute()
 
 void TFloorHeatingRoundModifyForm::PageControl1Change(int index)
 {
-    if (m_initialised && PageControl1->widget(index) == HydraulicsPage && Hydraulics)
-        Hydraulics->UpdateDialogPage(false);
+    if (m_initialised && PageControl1->widget(index) == HydraulicsPage)
+        UpdateHydraulicPage();
+}
+
+// The register resistance carries the last calculation's register lines as
+// its hint (a double click copies them).
+void TFloorHeatingRoundModifyForm::UpdateHydraulicPage()
+{
+    if (!Hydraulics)
+        return;
+    Hydraulics->UpdateDialogPage(false);
+    if (Registerdp)
+        Registerdp->setToolTip(FloorHeatingRound::CalculationText());
 }
 
 void TFloorHeatingRoundModifyForm::TemperaturePressurelossDiagramButtonClick()

@@ -109,12 +109,15 @@ public:
     QAction *DeleteFieldAction = nullptr;
     QAction *RecalcFieldsAction = nullptr;
     THydraulicPage *HydraulicControls = nullptr;
+    QLabel *Registerdp = nullptr;
     THydraulicDialogPage *Hydraulics = nullptr;
 
     void reject() override;
     void done(int result) override;
+    const FloorHeatingRound &Round() const { return m_round; }
 
 private:
+    void UpdateHydraulicPage();
     void RegisterUsage();
     void RefreshRoomTree();
     void SelectRow(int row);

@@ -26,3 +26,10 @@ void THydraulicPage::RemoveControls(const std::vector<int> &tags)
         if (QWidget *w = ControlsByTag(this, tag, 1).front())
             delete w;
 }
+
+void THydraulicPage::ShowRegisterResistance()
+{
+    m_ui->RadiatorsPressureLoss->setObjectName(QStringLiteral("Registerdp"));
+    m_ui->RadiatorsPressureLossLabel->setObjectName(QStringLiteral("RegisterdpLabel"));
+    m_ui->RadiatorsPressureLossLabel->setText(Languages().TextOrKey(QStringLiteral("IDS_REGISTERRESISTANCE")));
+}

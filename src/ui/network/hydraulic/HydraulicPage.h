@@ -25,6 +25,10 @@ public:
     // The tags the radiator dialog has no use for: the cooling pressures
     // and the mode radios.
     static std::vector<int> RadiatorLacks() { return {61, 62, 63, 64}; }
+    // The floor-heating circuit shows its register resistance where other
+    // elements show their emitter's loss (the value of tag 48): the value is
+    // named "Registerdp" and captioned as the registers' resistance.
+    void ShowRegisterResistance();
 
 private:
     std::unique_ptr<Ui::THydraulicPage> m_ui;

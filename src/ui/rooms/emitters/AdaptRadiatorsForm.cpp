@@ -26,6 +26,7 @@
 #include "reports/columns/CellFormat.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "storage/forms/TreeWidgetView.h"
 
@@ -199,20 +200,9 @@ TAdaptRadiatorsForm::TAdaptRadiatorsForm(QWidget *owner)
     connect(ItemView, &QTreeWidget::itemDoubleClicked, this, [this] { ItemDblClick(); });
     AllButton->setChecked(true);
 
+    // The columns come from the "AdaptRadiator" layout of the resources.
     SetUpEmitterList(ItemList, QStringLiteral("ListHeader1"), QStringLiteral("AdaptRadiator"),
-                     QStringLiteral("AdaptRadiatorTitle"),
-                     {{0, "Radiátor", "jele", 24, "s", nullptr},
-                      {2, "Család", "", 18, "s", nullptr},
-                      {3, "Típus", "", 16, "s", nullptr},
-                      {4, "Q", "[W]", 7, "5.0f", nullptr},
-                      {5, "Qi", "[W]", 7, "5.0f", nullptr},
-                      {6, "Q-Qi", "[W]", 7, "5.0f", nullptr},
-                      {9, "(Q-Qi)/Qi", "[%]", 8, "5.1f", nullptr},
-                      {7, "Δt", "[°C]", 6, "4.1f", nullptr},
-                      {8, "V", "[l/perc]", 7, "5.2f", nullptr},
-                      {10, "V", "[l/h]", 7, "5.0f", nullptr},
-                      {11, "Δp", "[Pa]", 7, "5.0f", nullptr}},
-                     [this] { FillList(); });
+                     QStringLiteral("AdaptRadiatorTitle"), {}, [this] { FillList(); });
 
     const RadiatorAdaptationSettings &s = Memory().Settings;
     dtMin->setText(GeneralText(s.dtMin, 3));
@@ -259,7 +249,8 @@ TAdaptRadiatorsForm::~TAdaptRadiatorsForm() = default;
 
 void TAdaptRadiatorsForm::reject()
 {
-    done(IDCANCEL);
+    if (ConfirmDialogCancel())
+        done(IDCANCEL);
 }
 
 void TAdaptRadiatorsForm::ItemDblClick()

@@ -16,6 +16,7 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/forms/RadioGroup.h"
+#include "core/forms/TreeViewHelpers.h"
 #include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
@@ -24,6 +25,7 @@
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "platform/FileFilter.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
 #include "storage/forms/TreeWidgetView.h"
 #include "ui/network/HydraulicMakro.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
@@ -40,6 +42,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -49,9 +52,20 @@
 namespace {
 
 constexpr int RuleRole = Qt::UserRole;
-// Item nodes of the device tree: their name, and their device type + 1.
-constexpr int CatalogueNameRole = Qt::UserRole;
-constexpr int CatalogueTypeRole = Qt::UserRole + 1;
+// Item nodes of the device tree hold their name and their device type + 1
+// together in the one value that the tree's snapshot keeps.
+QString CatalogueNameOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, Qt::UserRole).toList().value(0).toString() : QString();
+}
+
+int CatalogueTypeOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, Qt::UserRole).toList().value(1).toInt() : 0;
+}
+
+const QString ConversionListWidthKey = QStringLiteral("ChangeHydraulicsConversionList");
+const QString GroupTreeHeightKey = QStringLiteral("ChangeHydraulicsGroupTree");
 
 // The dragged kind of a node of the type tree by the current device type:
 // the root kind first, the child kind second.
@@ -98,6 +112,12 @@ std::unique_ptr<DBItem> LoadProjectItem(TDataModuleForm &project, qint16 classNu
 }
 
 } // namespace
+
+TChangeHydraulicsForm::RunMemory &TChangeHydraulicsForm::Memory()
+{
+    static RunMemory memory;
+    return memory;
+}
 
 const QList<TChangeHydraulicsForm::ProjectPart> &TChangeHydraulicsForm::ProjectParts()
 {
@@ -228,16 +248,24 @@ TChangeHydraulicsForm::TChangeHydraulicsForm(QWidget *owner)
     connect(LoadButton, &QPushButton::clicked, this, &TChangeHydraulicsForm::LoadButtonClick);
     connect(CreateSetButton, &QPushButton::clicked, this, &TChangeHydraulicsForm::CreateSetButtonClick);
 
+    RestorePaneSize(m_ui->RulesSplitter, ConversionListWidthKey, 1, 200);
+    RestorePaneSize(m_ui->TreeSplitter, GroupTreeHeightKey, 1, 100);
+
     ChangeTypeButtonClick();
     PageControl->setCurrentIndex(0);
     UpdateActions();
 }
 
-TChangeHydraulicsForm::~TChangeHydraulicsForm() = default;
+TChangeHydraulicsForm::~TChangeHydraulicsForm()
+{
+    StorePaneSize(ConversionListWidthKey, m_ui->RulesSplitter->sizes().value(0));
+    StorePaneSize(GroupTreeHeightKey, m_ui->TreeSplitter->sizes().value(0));
+}
 
 void TChangeHydraulicsForm::reject()
 {
-    done(IDCANCEL);
+    if (ConfirmDialogCancel())
+        done(IDCANCEL);
 }
 
 void TChangeHydraulicsForm::ChangeTypeButtonClick()
@@ -400,6 +428,12 @@ void TChangeHydraulicsForm::FillGroupTree()
         types << 8;
     std::sort(types.begin(), types.end());
     const QSignalBlocker block(GroupTree);
+    ItemTree->clear();
+    CurrentDeviceType = -1;
+    CurrentItemName.clear();
+    RunMemory &memory = Memory();
+    if (types == memory.ShownTypes && RestoreTreeSnapshot(GroupTree, memory.GroupTreeSlot))
+        return;
     GroupTree->clear();
     for (int type : types) {
         auto *typeNode = new QTreeWidgetItem(GroupTree);
@@ -419,26 +453,24 @@ void TChangeHydraulicsForm::FillGroupTree()
             }
             auto *node = new QTreeWidgetItem(parent);
             node->setText(0, name);
-            node->setData(0, CatalogueNameRole, name);
-            node->setData(0, CatalogueTypeRole, type + 1);
+            node->setData(0, Qt::UserRole, QVariantList{name, type + 1});
         }
     }
-    ItemTree->clear();
-    CurrentDeviceType = -1;
-    CurrentItemName.clear();
+    memory.GroupTreeSlot = SaveTreeSnapshot(GroupTree, memory.GroupTreeSlot);
+    memory.ShownTypes = types;
 }
 
 void TChangeHydraulicsForm::GroupTreeChange()
 {
     const QTreeWidgetItem *node = GroupTree->currentItem();
-    const int typePlusOne = node ? node->data(0, CatalogueTypeRole).toInt() : 0;
+    const int typePlusOne = CatalogueTypeOf(node);
     if (typePlusOne <= 0) {
         ItemTree->clear();
         CurrentItemName.clear();
         return;
     }
     const qint16 type = qint16(typePlusOne - 1);
-    const QString name = node->data(0, CatalogueNameRole).toString();
+    const QString name = CatalogueNameOf(node);
     if (type == CurrentDeviceType && name == CurrentItemName)
         return;
     ItemTree->clear();
@@ -548,24 +580,11 @@ void TChangeHydraulicsForm::DeleteActionExecute()
 
 void TChangeHydraulicsForm::LoadButtonClick()
 {
-    const std::optional<QString> file = ChooseFile ? ChooseFile(this, false) : std::nullopt;
-    if (!file || file->isEmpty())
+    const std::optional<std::vector<ChangeHydraulicsItem>> content = LoadRulesFile(this, ChooseFile);
+    if (!content)
         return;
-    ChangeRulesFile::Content content;
-    try {
-        // A damaged file is refused whole: no replacement of it is taken.
-        content = ChangeRulesFile::Read(*file);
-    } catch (const Exception &e) {
-        ShowMessageBox(this, e.Text(), MB_OK | MB_ICONEXCLAMATION, MainWindowCaption(this));
-        return;
-    }
-    if (!content.IsRulesFile) {
-        ShowMessageBox(this, Tr(QStringLiteral("IDS_NOTRULESFILE")).arg(*file), MB_OK | MB_ICONEXCLAMATION,
-                       MainWindowCaption(this));
-        return;
-    }
     // Loading only fills in the replacements of the types the items use.
-    for (const ChangeHydraulicsItem &line : content.Rules) {
+    for (const ChangeHydraulicsItem &line : *content) {
         const auto found = std::find_if(Mapping.Rules.begin(), Mapping.Rules.end(),
                                         [&line](const ChangeHydraulicsItem &rule) { return rule.Matches(line); });
         if (found != Mapping.Rules.end()) {
@@ -578,14 +597,7 @@ void TChangeHydraulicsForm::LoadButtonClick()
 
 void TChangeHydraulicsForm::SaveButtonClick()
 {
-    const std::optional<QString> file = ChooseFile ? ChooseFile(this, true) : std::nullopt;
-    if (!file || file->isEmpty() || !CheckNotProjectFileName(*file))
-        return;
-    try {
-        ChangeRulesFile::Save(*file, Mapping.Rules);
-    } catch (const Exception &e) {
-        ShowMessageBox(this, e.Text(), MB_OK | MB_ICONEXCLAMATION, MainWindowCaption(this));
-    }
+    SaveRulesFile(this, ChooseFile, Mapping.Rules);
 }
 
 void TChangeHydraulicsForm::CreateSetButtonClick()
@@ -656,6 +668,10 @@ void TChangeHydraulicsForm::NextClick()
     default: {
         // Replace by the rules.
         Mapping.BuildLookupTable();
+        // The items mark the circuits of the fields they change in the
+        // checker, so it must hold the project as it is now.
+        GlobalMessages().ResetAll();
+        GlobalMessages().CollectMissing();
         const int mask = ItemMask();
         ApplyToItems([this, mask](DBItem &item) { return item.ChangeHydraulics(Mapping, mask, 1); });
         GlobalMessages().RecalculateMarkedRounds();

@@ -51,6 +51,15 @@ public:
     };
     static const QList<ItemTypeRow> &ItemTypes();
 
+    // What outlives the dialog within the program run: the device types the
+    // group tree showed last and the snapshot slot of that tree (-1: none),
+    // so that reopening with the same types does not rebuild it.
+    struct RunMemory {
+        QList<int> ShownTypes;
+        int GroupTreeSlot = -1;
+    };
+    static RunMemory &Memory();
+
     explicit TChangeHydraulicsForm(QWidget *owner);
     ~TChangeHydraulicsForm() override;
 

@@ -23,6 +23,7 @@
 #include "model/rooms/RoomItemCalculate.h"
 #include "platform/FileFilter.h"
 #include "storage/DataModuleForm.h"
+#include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 #include "ui/network/sections/SelectRadiatorTypeForm.h"
 
@@ -48,6 +49,39 @@ std::optional<QString> ChooseRulesFile(QWidget *owner, bool save, const QString 
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
+}
+
+std::optional<std::vector<ChangeHydraulicsItem>> LoadRulesFile(QWidget *owner, const RulesFileChooser &choose)
+{
+    const std::optional<QString> file = choose ? choose(owner, false) : std::nullopt;
+    if (!file || file->isEmpty())
+        return std::nullopt;
+    ChangeRulesFile::Content content;
+    try {
+        // A damaged file is refused whole: nothing of it is taken.
+        content = ChangeRulesFile::Read(*file);
+    } catch (const Exception &e) {
+        ShowMessageBox(owner, e.Text(), MB_OK | MB_ICONEXCLAMATION, MainWindowCaption(owner));
+        return std::nullopt;
+    }
+    if (!content.IsRulesFile) {
+        ShowMessageBox(owner, Tr(QStringLiteral("IDS_NOTRULESFILE")).arg(*file), MB_OK | MB_ICONEXCLAMATION,
+                       MainWindowCaption(owner));
+        return std::nullopt;
+    }
+    return std::move(content.Rules);
+}
+
+void SaveRulesFile(QWidget *owner, const RulesFileChooser &choose, const std::vector<ChangeHydraulicsItem> &rules)
+{
+    const std::optional<QString> file = choose ? choose(owner, true) : std::nullopt;
+    if (!file || file->isEmpty() || !CheckNotProjectFileName(*file))
+        return;
+    try {
+        ChangeRulesFile::Save(*file, rules);
+    } catch (const Exception &e) {
+        ShowMessageBox(owner, e.Text(), MB_OK | MB_ICONEXCLAMATION, MainWindowCaption(owner));
+    }
 }
 
 namespace {
@@ -212,35 +246,15 @@ std::vector<ChangeHydraulicsItem> TChangeRadiatorForm::Rules() const
 
 void TChangeRadiatorForm::SaveButtonClick()
 {
-    const std::optional<QString> file = ChooseFile ? ChooseFile(this, true) : std::nullopt;
-    if (!file || file->isEmpty() || !CheckNotProjectFileName(*file))
-        return;
-    try {
-        ChangeRulesFile::Save(*file, Rules());
-    } catch (const Exception &e) {
-        ShowMessageBox(this, e.Text(), MB_OK | MB_ICONEXCLAMATION, MainWindowCaption(this));
-    }
+    SaveRulesFile(this, ChooseFile, Rules());
 }
 
 void TChangeRadiatorForm::LoadButtonClick()
 {
-    const std::optional<QString> file = ChooseFile ? ChooseFile(this, false) : std::nullopt;
-    if (!file || file->isEmpty())
+    const std::optional<std::vector<ChangeHydraulicsItem>> rules = LoadRulesFile(this, ChooseFile);
+    if (!rules)
         return;
-    ChangeRulesFile::Content content;
-    try {
-        // A damaged file is refused whole: no row of it is added.
-        content = ChangeRulesFile::Read(*file);
-    } catch (const Exception &e) {
-        ShowMessageBox(this, e.Text(), MB_OK | MB_ICONEXCLAMATION, MainWindowCaption(this));
-        return;
-    }
-    if (!content.IsRulesFile) {
-        ShowMessageBox(this, Tr(QStringLiteral("IDS_NOTRULESFILE")).arg(*file), MB_OK | MB_ICONEXCLAMATION,
-                       MainWindowCaption(this));
-        return;
-    }
-    for (const ChangeHydraulicsItem &rule : content.Rules)
+    for (const ChangeHydraulicsItem &rule : *rules)
         if (rule.ItemKind == ChangeHydraulicsItem::RadiatorMainType)
             AddRule(rule.Type, rule.SubType, rule.NewType, rule.NewSubType);
     UpdateButtons();
@@ -341,6 +355,12 @@ TChangeRadiatorListForm::TChangeRadiatorListForm(TChangeRadiatorForm &owner, QLi
 }
 
 TChangeRadiatorListForm::~TChangeRadiatorListForm() = default;
+
+void TChangeRadiatorForm::reject()
+{
+    if (ConfirmDialogCancel())
+        TRoomBulkChangeForm::reject();
+}
 
 void TChangeRadiatorListForm::FillList(TChangeRadiatorForm &owner)
 {

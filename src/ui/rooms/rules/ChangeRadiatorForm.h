@@ -25,6 +25,12 @@ using RulesFileChooser = std::function<std::optional<QString>(QWidget *owner, bo
 // The program's file dialog with the rules filter: default extension "kxr"
 // for opening, the given one for saving.
 std::optional<QString> ChooseRulesFile(QWidget *owner, bool save, const QString &saveExtension);
+// The rules of the file the chooser gives; none when cancelled, or when the
+// file is damaged or no rules file (both said in a message).
+std::optional<std::vector<ChangeHydraulicsItem>> LoadRulesFile(QWidget *owner, const RulesFileChooser &choose);
+// Writes the rules into the file the chooser gives; a failure is said in a
+// message.
+void SaveRulesFile(QWidget *owner, const RulesFileChooser &choose, const std::vector<ChangeHydraulicsItem> &rules);
 
 // Asks for a radiator family and main type (search: the side of the old
 // types); false when cancelled. Tests replace it on the dialog.
@@ -42,6 +48,8 @@ public:
 
     explicit TChangeRadiatorForm(QWidget *owner);
     ~TChangeRadiatorForm() override;
+    // Closing without OK asks first when the program options say so.
+    void reject() override;
 
     QTreeWidget *RulesList;
     QPushButton *DeleteButton;

@@ -30,6 +30,7 @@
 #include "ui/network/circuits/AdaptFloorHeatingRoundsForm.h"
 #include "ui/network/circuits/CircuitDialogs.h"
 #include "ui/network/circuits/FloorHeatingRoundModifyForm.h"
+#include "ui/network/hydraulic/HydraulicPage.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -259,6 +260,46 @@ TEST_F(CircuitDialogsTest, TheCircuitDialogShowsItsFieldsWritesOnOkAndNamesARefu
             EXPECT_EQ(CircuitBytes(edited), before);
         }
     }
+}
+
+TEST_F(CircuitDialogsTest, TheRegisterResistanceShowsItsValueWithTheCalculationAsItsHint)
+{
+    FloorHeatingRound round = StoredCircuit(QStringLiteral("K3"));
+    QString value, hint, calculation;
+    double loss = -1;
+    bool named = false;
+    ScopedModalRunner runner([&](QDialog &dialog) {
+        auto *form = qobject_cast<TFloorHeatingRoundModifyForm *>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(IDCANCEL);
+        auto *registerdp = form->findChild<QLabel *>(QStringLiteral("Registerdp"));
+        named = registerdp && form->findChild<QLabel *>(QStringLiteral("RegisterdpLabel")) &&
+                !form->findChild<QLabel *>(QStringLiteral("RadiatorsPressureLoss"));
+        // The page shows the register lines of the last calculation, however
+        // it came to them; the fixture's floor fields have no register loss.
+        FloorHeatingRound::CalculationText() = QStringLiteral("R1: 1200 Pa\nR2: 800 Pa");
+        form->PageControl1->setCurrentIndex(0);
+        form->PageControl1->setCurrentWidget(form->HydraulicsPage);
+        if (registerdp) {
+            value = registerdp->text();
+            hint = registerdp->toolTip();
+        }
+        calculation = FloorHeatingRound::CalculationText();
+        loss = form->Round().Hydraulic.Modes[0].PressureLossFromkv;
+        form->Cancel->click();
+        return int(IDCANCEL);
+    });
+    round.Modify(nullptr);
+    EXPECT_TRUE(named);
+    EXPECT_FALSE(value.isEmpty());
+    EXPECT_NEAR(QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), loss, 0.5) << qPrintable(value);
+    EXPECT_EQ(calculation, QStringLiteral("R1: 1200 Pa\nR2: 800 Pa"));
+    EXPECT_EQ(hint, calculation);
+    // Other elements' pages keep their emitter loss.
+    THydraulicPage plain;
+    EXPECT_EQ(plain.findChild<QLabel *>(QStringLiteral("Registerdp")), nullptr);
+    EXPECT_NE(plain.findChild<QLabel *>(QStringLiteral("RadiatorsPressureLoss")), nullptr);
 }
 
 TEST_F(CircuitDialogsTest, TheFieldActionsFollowTheSelectedRowAndTheModeRadiosGiveTheFlags)

@@ -135,3 +135,21 @@ TEST_F(AdaptRadiatorsFormTest, ABadNumberKeepsTheFirstPageAndTheSettingsOutliveT
     EXPECT_EQ(again.PDiffMin->text(), QStringLiteral("3"));
     EXPECT_TRUE(again.Optimaldt->isChecked());
 }
+
+TEST_F(AdaptRadiatorsFormTest, TheListTakesItsColumnsFromTheAdaptationLayout)
+{
+    TAdaptRadiatorsForm wizard(nullptr);
+    const TListHeaderFormat &format = wizard.ItemList->Header()->Format;
+    EXPECT_EQ(wizard.ItemList->Header()->objectName(), QStringLiteral("ListHeader1"));
+    QList<int> ids;
+    QStringList heads;
+    for (int c = 0; c < format.ColumnCount(); ++c) {
+        ids << format.GetColumn(c)->ID;
+        heads << format.GetColumn(c)->TitleText(0);
+    }
+    EXPECT_EQ(ids, (QList<int>{0, 2, 3, 4, 5, 6, 9, 7, 8, 10, 11}));
+    // The English user interface names the text columns in English.
+    EXPECT_EQ(heads.mid(0, 3), (QStringList{QStringLiteral("Radiator"), QStringLiteral("Family"), QStringLiteral("Type")}));
+    EXPECT_EQ(format.GetColumn(0)->TitleText(1), QStringLiteral("mark"));
+    EXPECT_EQ(format.GetColumn(8)->TitleText(1), QStringLiteral("[l/min]"));
+}

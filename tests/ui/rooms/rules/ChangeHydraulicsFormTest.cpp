@@ -6,6 +6,10 @@
 
 #include "model/rooms/RoomRegistration.h"
 #include "platform/CodePage.h"
+#include "core/forms/TreeViewHelpers.h"
+#include "reports/listview/FormScaling.h"
+#include "storage/ProgramOptions.h"
+#include "ui/rooms/emitters/AdaptRadiatorsForm.h"
 #include "ui/rooms/rules/ChangeHydraulicsForm.h"
 
 #include <QAction>
@@ -13,7 +17,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTreeWidgetItemIterator>
 #include <QStackedWidget>
+
+#include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -160,4 +170,114 @@ TEST_F(ChangeHydraulicsFormTest, ADamagedRulesFileAndCancelChangeNothing)
     EXPECT_EQ(form.result(), IDCANCEL);
     EXPECT_FALSE(form.Changed);
     EXPECT_EQ(RadiatorOf(ground, QStringLiteral("Iroda 2")).Type, QStringLiteral("11/600/800"));
+}
+
+TEST_F(ChangeHydraulicsFormTest, TheGroupTreeIsKeptForTheRunWhileItsTypesStayTheSame)
+{
+    AddRadiatorRooms();
+    TChangeHydraulicsForm::Memory() = {};
+    QString firstCaption;
+    {
+        TChangeHydraulicsForm form(nullptr);
+        ToRules(form);
+        ASSERT_GT(form.GroupTree->topLevelItemCount(), 0);
+        firstCaption = form.GroupTree->topLevelItem(0)->text(0);
+        // A mark in the kept tree shows whether the next opening restores it.
+        form.GroupTree->topLevelItem(0)->setText(0, QStringLiteral("kept"));
+        TChangeHydraulicsForm::RunMemory &memory = TChangeHydraulicsForm::Memory();
+        memory.GroupTreeSlot = SaveTreeSnapshot(form.GroupTree, memory.GroupTreeSlot);
+        form.Cancel->click();
+    }
+    {
+        TChangeHydraulicsForm form(nullptr);
+        ToRules(form);
+        ASSERT_GT(form.GroupTree->topLevelItemCount(), 0);
+        EXPECT_EQ(form.GroupTree->topLevelItem(0)->text(0), QStringLiteral("kept"));
+        // A catalogue item of the restored tree still shows its types.
+        QTreeWidgetItem *item = nullptr;
+        for (QTreeWidgetItemIterator it(form.GroupTree); *it && !item; ++it)
+            if ((*it)->childCount() == 0 && (*it)->parent())
+                item = *it;
+        ASSERT_NE(item, nullptr);
+        form.GroupTree->setCurrentItem(item);
+        EXPECT_GT(form.ItemTree->topLevelItemCount(), 0);
+        form.Cancel->click();
+    }
+    {
+        // Fewer item types: the tree is built again.
+        TChangeHydraulicsForm form(nullptr);
+        for (int i = 1; i < form.ItemTypeCheckListBox->count(); ++i)
+            form.ItemTypeCheckListBox->item(i)->setCheckState(Qt::Unchecked);
+        ToRules(form);
+        ASSERT_GT(form.GroupTree->topLevelItemCount(), 0);
+        EXPECT_EQ(form.GroupTree->topLevelItem(0)->text(0), firstCaption);
+    }
+}
+
+TEST_F(ChangeHydraulicsFormTest, ThePaneSizesAreKeptUnderSplitPositions)
+{
+    const auto stored = [](const char *name) {
+        TRegistry registry;
+        if (!OpenProductRegistryKey(registry) || !registry.OpenKey(QStringLiteral("SplitPositions"), false))
+            return qint32(-1);
+        return registry.ReadInteger(QLatin1String(name)).value_or(-1);
+    };
+    const float scaling = DialogScaling() > 0 ? DialogScaling() : 1.0f;
+    int width = 0, height = 0;
+    {
+        TChangeHydraulicsForm form(nullptr);
+        auto *rules = form.findChild<QSplitter *>(QStringLiteral("RulesSplitter"));
+        auto *trees = form.findChild<QSplitter *>(QStringLiteral("TreeSplitter"));
+        ASSERT_TRUE(rules && trees);
+        rules->setSizes({230, 400});
+        trees->setSizes({170, 300});
+        width = rules->sizes().value(0);
+        height = trees->sizes().value(0);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+    }
+    EXPECT_EQ(stored("ChangeHydraulicsConversionList"), qint32(std::lround(width / scaling)));
+    EXPECT_EQ(stored("ChangeHydraulicsGroupTree"), qint32(std::lround(height / scaling)));
+    // The next opening takes the stored sizes as they are.
+    TChangeHydraulicsForm again(nullptr);
+    EXPECT_EQ(again.findChild<QSplitter *>(QStringLiteral("RulesSplitter"))->sizes().value(0),
+              stored("ChangeHydraulicsConversionList"));
+    EXPECT_EQ(again.findChild<QSplitter *>(QStringLiteral("TreeSplitter"))->sizes().value(0),
+              stored("ChangeHydraulicsGroupTree"));
+}
+
+TEST_F(ChangeHydraulicsFormTest, TheRuleWizardsAskBeforeACancelledClose)
+{
+    AddRadiatorRooms();
+    options.CancelQuestion = true;
+    QList<int> answers;
+    const ComplexMessageDialog previous = SetComplexMessageDialog([&](const QString &, int) {
+        return TComplexMessageAnswer{answers.isEmpty() ? int(IDYES) : answers.takeFirst(), false};
+    });
+    struct Case {
+        const char *Name;
+        std::function<std::unique_ptr<QDialog>()> Make;
+    };
+    const Case cases[] = {
+        {"hydraulic type change", [] { return std::make_unique<TChangeHydraulicsForm>(nullptr); }},
+        {"radiator change", [] { return std::make_unique<TChangeRadiatorForm>(nullptr); }},
+        {"radiator adaptation", [] { return std::make_unique<TAdaptRadiatorsForm>(nullptr); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<QDialog> dialog = c.Make();
+        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("Cancel"));
+        ASSERT_NE(cancel, nullptr);
+        int closed = 0;
+        QObject::connect(dialog.get(), &QDialog::finished, [&closed] { ++closed; });
+        answers = {IDNO};
+        cancel->click();
+        EXPECT_EQ(closed, 0) << "No keeps the dialog open";
+        answers = {IDYES};
+        cancel->click();
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(dialog->result(), IDCANCEL);
+        EXPECT_TRUE(answers.isEmpty());
+    }
+    SetComplexMessageDialog(previous);
 }
