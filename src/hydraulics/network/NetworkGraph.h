@@ -69,6 +69,8 @@ struct TGrafEdge {
     void ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydraulic *h) const;
     void CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h) const;
     void ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const;
+    // The same on the edge's element as the calculation holds it.
+    void ReportErrorsOf(HydraulicCalcContext &context, const NetworkRecordRef &record, const THydraulic *h) const;
     QString GetValueText(const GraphItemList &items, int column, int mode, TStringOptionsClass &options,
                          const TProjektOptions *projectOptions) const;
     // The element's dialog on a copy that replaces the graph's item on OK.

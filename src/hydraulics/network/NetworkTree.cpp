@@ -59,6 +59,7 @@ qint32 TNetworkTree::AppendNode(TGrafNode node)
 void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 {
     const bool fold = context.ConvertPointNames;
+    m_foldedIDs = fold;
     Nodes.clear();
     m_index.clear();
     TGrafNode root;
@@ -83,8 +84,9 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<size_t> chainNext;
     chainEdge.reserve(2 * edges.size());
     chainNext.reserve(2 * edges.size());
-    // Open addressing: no allocation per name.
-    QHash<QString, Chain> byName;
+    // Open addressing: no allocation per name. The keys are views of the
+    // edges' ID texts, which outlive the table: no copy to count and free.
+    QHash<QStringView, Chain> byName;
     byName.reserve(qsizetype(2 * edges.size()));
     for (size_t e = 0; e < edges.size(); ++e) {
         for (int end = 0; end < 2; ++end)
@@ -94,7 +96,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         if (keys[e][0].isEmpty() || keys[e][1].isEmpty())
             continue;
         for (int end = 0; end < 2; ++end) {
-            Chain &chain = byName[keys[e][size_t(end)]];
+            Chain &chain = byName[QStringView(keys[e][size_t(end)])];
             if (chain.Last != none && chainEdge[chain.Last] == e)
                 continue;
             chainEdge.push_back(e);
@@ -110,7 +112,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<char> placed(edges.size(), 0);
 
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
-        const auto found = byName.constFind(Nodes[size_t(i)].IDText);
+        const auto found = byName.constFind(QStringView(Nodes[size_t(i)].IDText));
         if (found == byName.cend())
             continue;
         for (size_t link = found.value().First; link != none; link = chainNext[link]) {
@@ -244,7 +246,7 @@ void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector
         record.SubNetworkPath = path;
         record.Tree = qint16(treeNumber);
         record.Index = i;
-        Nodes[size_t(i)].Edge.ReportErrors(context, record);
+        Nodes[size_t(i)].Edge.ReportErrorsOf(context, record, EdgeHydraulic(context.GraphItems, i));
     }
 }
 
@@ -329,7 +331,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         const int C = node.BranchCount + 1;
         b.assign(static_cast<size_t>(C), TGrafPointBranch());
         element.assign(static_cast<size_t>(C), nullptr);
-        const QString normalizedName = NormalizeName(node.Name, false);
+        const QString normalizedName = m_foldedIDs ? NormalizeName(node.Name, false) : node.IDText;
         const auto fillEnd = [&](size_t k, THydraulic &h, int end) {
             b[k].BranchSize = GetConnectionDNAt(h, end);
             b[k].TubeType = GetConnectionTubeTypeAt(h, end);

@@ -96,5 +96,8 @@ private:
     // Node of each ID text; names are unique within a tree.
     QHash<QString, qint32> m_index;
     std::vector<THydraulic *> m_edgeHydraulics;
+    // Whether Build folded the ID texts; if not, a node's ID text is its
+    // name as NormalizeName(name, false) gives it.
+    bool m_foldedIDs = false;
     qint32 AppendNode(TGrafNode node);
 };
