@@ -134,6 +134,9 @@ struct TGrafConsumer {
     qint32 RefIndex = 0;
     qint32 ItemIndex = -1;
     QString RadiatorName;
+    // The element's formed connection names as the graph's collection made
+    // them, for connecting it in the same build; empty when not made.
+    std::array<QString, 2> FormedNames;
     qint32 Regulator = -1;
     std::array<TGrafConsumerEnd, 2> Ends;
     quint8 Critical = 0;
