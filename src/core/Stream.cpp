@@ -480,6 +480,16 @@ QByteArrayView MyMemoryStream::ReadStringView()
 
 namespace {
 
+// UTF-8 text as QString::fromUtf8 decodes it; ASCII, the commonest stored
+// text (names, sizes), is the same widened byte by byte, which costs less.
+QString DecodeUtf8(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (quint8(c) >= 0x80)
+            return QString::fromUtf8(bytes);
+    return QString::fromLatin1(bytes);
+}
+
 // Short texts repeat from record to record (a pipe type, a size, a medium):
 // one decoded recently is shared instead of being decoded and allocated
 // again. The slots keep the bytes themselves, so a text seen once costs no
@@ -503,7 +513,7 @@ QString DecodeSharedUtf8(QByteArrayView bytes)
     Slot &slot = recent[(hash ^ (hash >> 7)) & 63];
     if (slot.Size == bytes.size() && std::memcmp(slot.Bytes, bytes.data(), size_t(bytes.size())) == 0)
         return slot.Text;
-    slot.Text = QString::fromUtf8(bytes);
+    slot.Text = DecodeUtf8(bytes);
     std::memcpy(slot.Bytes, bytes.data(), size_t(bytes.size()));
     slot.Size = bytes.size();
     return slot.Text;

@@ -36,6 +36,9 @@ S Trimmed(const S &text)
         ++b;
     while (e > b && Code(text[e - 1]) <= 32u)
         --e;
+    // Most texts have nothing to trim: the text itself, as mid would give it.
+    if (b == 0 && e == text.size())
+        return text;
     return text.mid(b, e - b);
 }
 

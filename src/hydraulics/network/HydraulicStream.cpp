@@ -41,6 +41,29 @@ bool KindRegulator(qint32 kind)
     return kind == KindPressureLimiter || kind == KindPressureDifference;
 }
 
+// The same as stream.ReadString(text); the commonest case, an empty text,
+// taken in place with the empty text fetched once per record: a hydraulic
+// record holds some twenty texts, most of them empty.
+class RecordTexts {
+public:
+    explicit RecordTexts(MyMemoryStream &stream) : m_stream(stream), m_empty(MyMemoryStream::EmptyStoredText()) {}
+    [[gnu::always_inline]] void Read(QString &text)
+    {
+        const char *at = m_stream.DirectData();
+        if (!m_stream.OldFormat() && m_stream.DirectRemaining() >= 3 && at[0] == 1 && at[1] == 0 && at[2] == 0) {
+            // Copied and moved in inline, where an assignment would call out.
+            text = QString(m_empty);
+            m_stream.SetDirectPosition(m_stream.DirectPosition() + 3);
+            return;
+        }
+        m_stream.ReadString(text);
+    }
+
+private:
+    MyMemoryStream &m_stream;
+    const QString &m_empty;
+};
+
 void AddNumberChild(XmlNode parent, const char *name, float value)
 {
     AddXmlFloatChild(parent, QString::fromLatin1(name), value);
@@ -154,6 +177,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
     Resists.clear();
     ModeData &h = Modes[0];
     ModeData &c = Modes[1];
+    RecordTexts texts(stream);
     ChunkReader chunks(stream);
     while (chunks.Next() && chunks.Tag() != ChunkEnd) {
         switch (chunks.Tag()) {
@@ -163,9 +187,9 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             if (Kind == KindRadiator)
                 for (TConnectionPoint &point : ConnectionPoint)
                     point.ClearPrefix();
-            stream.ReadString(Tube.Type);
-            stream.ReadString(Tube.Size);
-            stream.ReadString(Tube.RecommendedSize);
+            texts.Read(Tube.Type);
+            texts.Read(Tube.Size);
+            texts.Read(Tube.RecommendedSize);
             Tube.LengthOrigin = ReadFloatValue(stream);
             Tube.LengthPlus = ReadFloatValue(stream);
             Tube.LengthPlusMode = ReadShortValue(stream);
@@ -174,18 +198,18 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             Tube.SizeLimitMax = ReadShortValue(stream);
             h.TubePressureLoss = ReadFloatValue(stream);
             for (int k = 0; k < 2; ++k) {
-                stream.ReadString(Valve[k].Type);
+                texts.Read(Valve[k].Type);
                 Valve[k].Mode = ReadShortValue(stream);
-                stream.ReadString(Valve[k].Size);
-                stream.ReadString(Valve[k].RecommendedSize);
-                stream.ReadString(h.ValvePosition[k]);
+                texts.Read(Valve[k].Size);
+                texts.Read(Valve[k].RecommendedSize);
+                texts.Read(h.ValvePosition[k]);
                 h.TrottlePressure[k] = ReadFloatValue(stream);
             }
             for (float *v : {&h.Radiatorkv, &h.ResistsPressureLoss, &h.AvailablePressure, &h.Volume, &h.Power,
                              &h.Medium.ForwardTemperature, &h.Medium.BackwardTemperature, &h.KnowedPressure,
                              &h.Speed, &h.dpProMeter, &h.Pdin, &h.TotalPressureLoss})
                 *v = ReadFloatValue(stream);
-            stream.ReadString(h.Medium.MediumType);
+            texts.Read(h.Medium.MediumType);
             h.Medium.Ro = ReadFloatValue(stream);
             h.Medium.Nu = ReadFloatValue(stream);
             h.Medium.SpecificHeat = ReadFloatValue(stream);
@@ -208,9 +232,9 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             break;
         }
         case ChunkIsolation:
-            stream.ReadString(Isolation.Type);
-            stream.ReadString(Isolation.Size);
-            stream.ReadString(Isolation.RecommendedSize);
+            texts.Read(Isolation.Type);
+            texts.Read(Isolation.Size);
+            texts.Read(Isolation.RecommendedSize);
             break;
         case ChunkCooling:
             h.Active = ReadShortValue(stream);
@@ -218,13 +242,13 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             for (float *v : {&c.Power, &c.Volume, &c.KnowedPressure, &c.Speed, &c.dpProMeter, &c.Pdin,
                              &c.TotalPressureLoss, &c.AvailablePressure, &c.TubePressureLoss})
                 *v = ReadFloatValue(stream);
-            stream.ReadString(c.ValvePosition[0]);
-            stream.ReadString(c.ValvePosition[1]);
+            texts.Read(c.ValvePosition[0]);
+            texts.Read(c.ValvePosition[1]);
             for (float *v : {&c.TrottlePressure[0], &c.TrottlePressure[1], &c.Radiatorkv, &c.PressureLossFromkv,
                              &c.ResistsPressureLoss, &c.PressureLossFromPoint, &c.PressureRequest,
                              &c.Medium.ForwardTemperature, &c.Medium.BackwardTemperature})
                 *v = ReadFloatValue(stream);
-            stream.ReadString(c.Medium.MediumType);
+            texts.Read(c.Medium.MediumType);
             c.Medium.Ro = ReadFloatValue(stream);
             c.Medium.Nu = ReadFloatValue(stream);
             c.Medium.SpecificHeat = ReadFloatValue(stream);
@@ -236,8 +260,8 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             Tube.NumOfRegisters = ReadShortValue(stream);
             break;
         case ChunkPositionNames:
-            stream.ReadString(Valve[0].PositionName);
-            stream.ReadString(Valve[1].PositionName);
+            texts.Read(Valve[0].PositionName);
+            texts.Read(Valve[1].PositionName);
             break;
         case ChunkErrors:
             StreamReadInt(stream, CalcErrors);

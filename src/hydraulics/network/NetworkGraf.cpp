@@ -172,9 +172,15 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
                                const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                                const NameMacroTexts &macros)
 {
-    if (!HasFormedConnectionNames(h, macros))
+    // Formed once: connecting the consumer takes the same names.
+    std::array<QString, 2> names = {h.GetFormedConnectionName(0, macros), QString()};
+    if (names[0].isEmpty())
+        return false;
+    names[1] = h.GetFormedConnectionName(1, macros);
+    if (names[1].isEmpty())
         return false;
     TGrafConsumer consumer;
+    consumer.FormedNames = std::move(names);
     consumer.Ref = ref;
     consumer.RefIndex = refIndex;
     if (item)
@@ -234,9 +240,10 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
     THydraulic *h = consumer.GetHydraulic(context.GraphItems);
     if (!h)
         return false;
+    const bool formed = !consumer.FormedNames[0].isEmpty() && !consumer.FormedNames[1].isEmpty();
     const std::array<QString, 2> names = {
-        NormalizeName(h->GetFormedConnectionName(0, macros), context.ConvertPointNames),
-        NormalizeName(h->GetFormedConnectionName(1, macros), context.ConvertPointNames)};
+        NormalizeName(formed ? consumer.FormedNames[0] : h->GetFormedConnectionName(0, macros), context.ConvertPointNames),
+        NormalizeName(formed ? consumer.FormedNames[1] : h->GetFormedConnectionName(1, macros), context.ConvertPointNames)};
     int found = 0;
     for (int t = 0; t < 2 && found < 2; ++t) {
         // The matches of the tree in node order, name 0 before name 1 on one

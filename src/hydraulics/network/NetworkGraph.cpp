@@ -167,7 +167,11 @@ void TGrafEdge::CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h)
 
 void TGrafEdge::ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const
 {
-    const THydraulic *h = GetHydraulic(context.GraphItems);
+    ReportErrorsOf(context, record, GetHydraulic(context.GraphItems));
+}
+
+void TGrafEdge::ReportErrorsOf(HydraulicCalcContext &context, const NetworkRecordRef &record, const THydraulic *h) const
+{
     if (!h)
         return;
     for (const HydraulicErrorEntry &e : ::ReportErrors(*h, qint16(ItemRef.TypeCode), ItemRef.GroupID, ItemRef.Name,

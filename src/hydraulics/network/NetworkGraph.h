@@ -69,6 +69,8 @@ struct TGrafEdge {
     void ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydraulic *h) const;
     void CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h) const;
     void ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const;
+    // The same on the edge's element as the calculation holds it.
+    void ReportErrorsOf(HydraulicCalcContext &context, const NetworkRecordRef &record, const THydraulic *h) const;
     QString GetValueText(const GraphItemList &items, int column, int mode, TStringOptionsClass &options,
                          const TProjektOptions *projectOptions) const;
     // The element's dialog on a copy that replaces the graph's item on OK.
@@ -132,6 +134,9 @@ struct TGrafConsumer {
     qint32 RefIndex = 0;
     qint32 ItemIndex = -1;
     QString RadiatorName;
+    // The element's formed connection names as the graph's collection made
+    // them, for connecting it in the same build; empty when not made.
+    std::array<QString, 2> FormedNames;
     qint32 Regulator = -1;
     std::array<TGrafConsumerEnd, 2> Ends;
     quint8 Critical = 0;

@@ -51,16 +51,77 @@ void NetworkDebugLog(const HydraulicCalcContext &context, const QString &line, c
 qint32 TNetworkTree::AppendNode(TGrafNode node)
 {
     const qint32 index = qint32(Nodes.size());
-    m_index.insert(node.IDText, index);
     Nodes.push_back(std::move(node));
+    const QString &key = Nodes.back().IDText;
+    IndexNode(key, qHash(QStringView(key)), index);
     return index;
+}
+
+qint32 TNetworkTree::FindNode(const QString &key) const
+{
+    return FindIndexed(key, qHash(QStringView(key)));
+}
+
+void TNetworkTree::ClearIndex()
+{
+    m_index.clear();
+    m_indexUsed = 0;
+}
+
+void TNetworkTree::ReserveIndex(size_t count)
+{
+    // At most half full.
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    if (size <= m_index.size())
+        return;
+    std::vector<IndexSlot> old(size);
+    old.swap(m_index);
+    const size_t mask = size - 1;
+    for (const IndexSlot &slot : old) {
+        if (slot.Node < 0)
+            continue;
+        size_t i = slot.Hash & mask;
+        while (m_index[i].Node >= 0)
+            i = (i + 1) & mask;
+        m_index[i] = slot;
+    }
+}
+
+void TNetworkTree::IndexNode(QStringView key, size_t hash, qint32 node)
+{
+    ReserveIndex(m_indexUsed + 1);
+    const size_t mask = m_index.size() - 1;
+    size_t i = hash & mask;
+    while (m_index[i].Node >= 0) {
+        if (m_index[i].Hash == hash && QStringView(Nodes[size_t(m_index[i].Node)].IDText) == key) {
+            m_index[i].Node = node;
+            return;
+        }
+        i = (i + 1) & mask;
+    }
+    m_index[i] = IndexSlot{hash, node};
+    ++m_indexUsed;
+}
+
+qint32 TNetworkTree::FindIndexed(QStringView key, size_t hash) const
+{
+    if (m_index.empty())
+        return -1;
+    const size_t mask = m_index.size() - 1;
+    for (size_t i = hash & mask; m_index[i].Node >= 0; i = (i + 1) & mask)
+        if (m_index[i].Hash == hash && QStringView(Nodes[size_t(m_index[i].Node)].IDText) == key)
+            return m_index[i].Node;
+    return -1;
 }
 
 void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 {
     const bool fold = context.ConvertPointNames;
+    m_foldedIDs = fold;
     Nodes.clear();
-    m_index.clear();
+    ClearIndex();
     TGrafNode root;
     root.Name = RootName;
     root.IDText = NormalizeName(RootName, fold);
@@ -71,30 +132,55 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<TGrafEdge> &edges = graph.Edges;
     // Each edge adds at most one node: the nodes are not moved as they grow.
     Nodes.reserve(edges.size() + 1);
-    m_index.reserve(qsizetype(edges.size() + 1)); // found by key only: no rehash while it fills
+    ReserveIndex(edges.size() + 1); // no rehash while it fills
+    // Each key's hash is taken once, while the text was just made.
     std::vector<std::array<QString, 2>> keys(edges.size());
+    std::vector<std::array<size_t, 2>> keyHashes(edges.size());
     // Each name's edges as a chain through one list, not a list of its own.
     constexpr size_t none = size_t(-1);
     struct Chain {
         size_t First = none;
         size_t Last = none;
+        QStringView Key; // views an entry of keys, which outlives the chains
+        size_t Hash = 0;
     };
+    std::vector<Chain> chains;
+    chains.reserve(2 * edges.size());
     std::vector<size_t> chainEdge;
     std::vector<size_t> chainNext;
     chainEdge.reserve(2 * edges.size());
     chainNext.reserve(2 * edges.size());
-    // Open addressing: no allocation per name.
-    QHash<QString, Chain> byName;
-    byName.reserve(qsizetype(2 * edges.size()));
+    // The chains by name: open addressing on the kept hashes, at most half
+    // full, no allocation per name.
+    size_t tableSize = 16;
+    while (tableSize < 4 * edges.size())
+        tableSize *= 2;
+    std::vector<size_t> table(tableSize, none);
+    const size_t tableMask = tableSize - 1;
+    const auto chainOf = [&](QStringView key, size_t hash, bool add) {
+        size_t i = hash & tableMask;
+        for (; table[i] != none; i = (i + 1) & tableMask) {
+            const Chain &chain = chains[table[i]];
+            if (chain.Hash == hash && chain.Key == key)
+                return table[i];
+        }
+        if (!add)
+            return none;
+        chains.push_back(Chain{none, none, key, hash});
+        table[i] = chains.size() - 1;
+        return table[i];
+    };
     for (size_t e = 0; e < edges.size(); ++e) {
-        for (int end = 0; end < 2; ++end)
+        for (int end = 0; end < 2; ++end) {
             keys[e][size_t(end)] = NormalizeName(edges[e].EndNames[size_t(end)], fold);
+            keyHashes[e][size_t(end)] = qHash(QStringView(keys[e][size_t(end)]));
+        }
         // An end without a name names no point: such a section joins no
         // tree and is reported, by its name, as unconnected.
         if (keys[e][0].isEmpty() || keys[e][1].isEmpty())
             continue;
         for (int end = 0; end < 2; ++end) {
-            Chain &chain = byName[keys[e][size_t(end)]];
+            Chain &chain = chains[chainOf(keys[e][size_t(end)], keyHashes[e][size_t(end)], true)];
             if (chain.Last != none && chainEdge[chain.Last] == e)
                 continue;
             chainEdge.push_back(e);
@@ -109,18 +195,22 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     }
     std::vector<char> placed(edges.size(), 0);
 
+    // Each node's key hash, the root's taken here.
+    std::vector<size_t> nodeHashes;
+    nodeHashes.reserve(edges.size() + 1);
+    nodeHashes.push_back(qHash(QStringView(Nodes[0].IDText)));
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
-        const auto found = byName.constFind(Nodes[size_t(i)].IDText);
-        if (found == byName.cend())
+        const size_t found = chainOf(Nodes[size_t(i)].IDText, nodeHashes[size_t(i)], false);
+        if (found == none)
             continue;
-        for (size_t link = found.value().First; link != none; link = chainNext[link]) {
+        for (size_t link = chains[found].First; link != none; link = chainNext[link]) {
             const size_t e = chainEdge[link];
             if (placed[e])
                 continue;
             placed[e] = 1;
             const int end = keys[e][0] == Nodes[size_t(i)].IDText ? 0 : 1;
             const QString &otherName = edges[e].EndNames[size_t(1 - end)];
-            const qint32 existing = FindNode(keys[e][size_t(1 - end)]);
+            const qint32 existing = FindIndexed(keys[e][size_t(1 - end)], keyHashes[e][size_t(1 - end)]);
             if (existing >= 0) {
                 // A loop: the text runs from node i round to where it meets
                 // the tree again, naming the meeting point at both ends.
@@ -150,7 +240,8 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             node.Parent = i;
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
-            m_index.insert(node.IDText, index);
+            IndexNode(node.IDText, keyHashes[e][size_t(1 - end)], index);
+            nodeHashes.push_back(keyHashes[e][size_t(1 - end)]);
             Nodes[size_t(i)].AddChild(index);
         }
     }
@@ -244,7 +335,7 @@ void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector
         record.SubNetworkPath = path;
         record.Tree = qint16(treeNumber);
         record.Index = i;
-        Nodes[size_t(i)].Edge.ReportErrors(context, record);
+        Nodes[size_t(i)].Edge.ReportErrorsOf(context, record, EdgeHydraulic(context.GraphItems, i));
     }
 }
 
@@ -329,7 +420,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         const int C = node.BranchCount + 1;
         b.assign(static_cast<size_t>(C), TGrafPointBranch());
         element.assign(static_cast<size_t>(C), nullptr);
-        const QString normalizedName = NormalizeName(node.Name, false);
+        const QString normalizedName = m_foldedIDs ? NormalizeName(node.Name, false) : node.IDText;
         const auto fillEnd = [&](size_t k, THydraulic &h, int end) {
             b[k].BranchSize = GetConnectionDNAt(h, end);
             b[k].TubeType = GetConnectionTubeTypeAt(h, end);

@@ -37,7 +37,7 @@ public:
     void HoldEdgeHydraulics(const GraphItemList &items);
     void DropEdgeHydraulics() { m_edgeHydraulics.clear(); }
     // The node whose ID text is the key, -1 when none.
-    qint32 FindNode(const QString &key) const { return m_index.value(key, -1); }
+    qint32 FindNode(const QString &key) const;
 
     // Takes the edges it reaches out of the graph's unplaced ones; an edge
     // that reaches a node already in the tree closes a loop (kind 10, error
@@ -93,8 +93,25 @@ public:
                         const OptimiserFactors &factors);
 
 private:
-    // Node of each ID text; names are unique within a tree.
-    QHash<QString, qint32> m_index;
+    // Node of each ID text; names are unique within a tree. Open addressing
+    // on the texts' hashes, which are kept, so that neither a lookup nor
+    // growing the table reads a text whose hash differs, and the table holds
+    // no copy of a text.
+    struct IndexSlot {
+        size_t Hash = 0;
+        qint32 Node = -1;
+    };
+    std::vector<IndexSlot> m_index;
+    size_t m_indexUsed = 0;
+    void ClearIndex();
+    // Room for count nodes without growing.
+    void ReserveIndex(size_t count);
+    // The node of the key (whose hash is given); an equal key's node is replaced.
+    void IndexNode(QStringView key, size_t hash, qint32 node);
+    qint32 FindIndexed(QStringView key, size_t hash) const;
     std::vector<THydraulic *> m_edgeHydraulics;
+    // Whether Build folded the ID texts; if not, a node's ID text is its
+    // name as NormalizeName(name, false) gives it.
+    bool m_foldedIDs = false;
     qint32 AppendNode(TGrafNode node);
 };
