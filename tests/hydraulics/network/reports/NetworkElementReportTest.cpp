@@ -21,6 +21,7 @@
 #include "storage/DataModuleForm.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -682,6 +683,14 @@ TEST_F(NetworkReportTest, ThePrintDialogMakesTheReportOfEachNetworkKind)
         EXPECT_EQ(form.findChild<QCheckBox *>(QStringLiteral("PartBox26")) != nullptr,
                   c.Kind == FactoryType::HeatChanger)
             << c.Kind;
+        // For looking at the dialog, not for checking it.
+        const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && c.Kind == FactoryType::HeatChanger) {
+            detail->click();
+            QDir().mkpath(shots);
+            form.grab().save(QDir(shots).filePath(QStringLiteral("print-dialog-heat-changers.png")));
+            table->click();
+        }
     }
 }
 
