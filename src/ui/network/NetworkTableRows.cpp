@@ -1,10 +1,12 @@
 #include "NetworkTableRows.h"
 
+#include "core/ClipboardStream.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "hydraulics/network/HydraulicColumns.h"
 #include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/HydraulicValves.h"
+#include "hydraulics/network/NetworkTablesExport.h"
 #include "reports/columns/CellFormat.h"
 
 namespace {
@@ -202,4 +204,25 @@ QStringList NetworkRowTexts(const NetworkTableRow &row, const TListHeaderFormat 
             texts << NetworkCellText(row, *column, context, remainingResistance);
     }
     return texts;
+}
+
+int WriteNetworkTableExport(TClipboardStream &stream, const std::vector<NetworkTableRow> &rows, bool namedLayout,
+                            int mode)
+{
+    int written = 0;
+    for (const NetworkTableRow &row : rows) {
+        if (row.RowKind == NetworkTableRow::Separator || !row.Hydraulic)
+            continue;
+        ExportNetworkTables(*row.Hydraulic, stream, namedLayout, row.Caption, mode);
+        ++written;
+    }
+    return written;
+}
+
+void ExportNetworkTableRows(const std::vector<NetworkTableRow> &rows, bool namedLayout, int mode)
+{
+    // An export of its own: no native parts.
+    TClipboardStream stream(true);
+    if (WriteNetworkTableExport(stream, rows, namedLayout, mode) > 0)
+        stream.Flush(0);
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class TClipboardStream;
 class TListHeaderFormat;
 class TListHeaderFormatCol;
 
@@ -72,3 +73,12 @@ QString NetworkCellText(const NetworkTableRow &row, const TListHeaderFormatCol &
 // The caption and cells of the visible columns in display order.
 QStringList NetworkRowTexts(const NetworkTableRow &row, const TListHeaderFormat &format,
                             const HydraulicCalcContext &context, bool remainingResistance, bool markCritical);
+
+// The rows with hydraulic data in the network tables' export (the named
+// layout with each row's caption, or the section layout), in the mode given;
+// the number of rows written.
+int WriteNetworkTableExport(TClipboardStream &stream, const std::vector<NetworkTableRow> &rows, bool namedLayout,
+                            int mode);
+// The same on the clipboard, in one go once every row is written; nothing
+// when no row has hydraulic data.
+void ExportNetworkTableRows(const std::vector<NetworkTableRow> &rows, bool namedLayout, int mode);

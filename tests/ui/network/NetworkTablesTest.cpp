@@ -278,9 +278,13 @@ TEST_F(NetworkTablesTest, ExportPutsTheRowsInThreeFormatsWithoutMarksOrSeparator
     EXPECT_FALSE(text.contains(QStringLiteral("* ")));
     EXPECT_FALSE(text.contains(QStringLiteral("Szabályozószelepek")));
 
-    // The circuit export carries the rows' values but no captions: every
-    // line of the text begins with an empty first cell (the section names
-    // stand in the connection column after it).
+    // The named layout's document head.
+    const std::optional<QByteArray> tableRtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+    ASSERT_TRUE(tableRtf.has_value());
+    EXPECT_TRUE(tableRtf->contains("\\cellx1518"));
+
+    // The circuit export is the section layout: no captions, every line
+    // begins with the element's connection names.
     TNetworkRoundTableViewForm circuit(host, 0, network);
     circuit.findChild<QAction *>(QStringLiteral("Export"))->trigger();
     const std::optional<QByteArray> unicode = clipboard.Content.Get(ClipboardFormatName(CF_UNICODETEXT));
@@ -292,10 +296,24 @@ TEST_F(NetworkTablesTest, ExportPutsTheRowsInThreeFormatsWithoutMarksOrSeparator
     ASSERT_GE(rows.size(), 5) << qPrintable(lines);
     rows = rows.mid(rows.size() - 5);
     for (const QString &row : rows) {
-        EXPECT_TRUE(row.startsWith(QLatin1Char('\t'))) << qPrintable(row);
+        EXPECT_FALSE(row.startsWith(QLatin1Char('\t'))) << qPrintable(row);
         EXPECT_FALSE(row.contains(QStringLiteral("* ")));
     }
-    EXPECT_TRUE(rows[0].contains(Section("E", "A")));
+    EXPECT_TRUE(rows[0].startsWith(Section("E", "A") + QLatin1Char('\t'))) << qPrintable(rows[0]);
+    const std::optional<QByteArray> circuitRtf = clipboard.Content.Get(QStringLiteral("Rich Text Format"));
+    ASSERT_TRUE(circuitRtf.has_value());
+    EXPECT_TRUE(circuitRtf->contains("\\cellx8071"));
+}
+
+TEST_F(NetworkTablesTest, AnExportWithoutElementRowsLeavesTheClipboardAlone)
+{
+    MemoryClipboard clipboard;
+    ScopedClipboardSink sink(&clipboard);
+    NetworkTableRow separator;
+    separator.RowKind = NetworkTableRow::Separator;
+    NetworkTableRow noData;
+    ExportNetworkTableRows({separator, noData}, true, 0);
+    EXPECT_TRUE(clipboard.Content.Formats().isEmpty());
 }
 
 TEST_F(NetworkTablesTest, TheValvesTableListsTheValvedSectionAndAStepMakesTheBiggerSizeThePresentOne)

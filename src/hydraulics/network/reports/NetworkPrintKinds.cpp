@@ -43,6 +43,22 @@ void RegisterNetworkPrintKinds()
     sections.Controls.push_back(PrintKindPart(22, &O::NormalSectionResists, {21}));
     sections.Controls.push_back(PrintKindColumns(23, "ResistItemsTitle", "ResistTableReport", false, {21, 22}));
     RegisterPrintKind(std::move(sections));
+    TPrintKind consumers = NetworkPrintKind<TConsumerReport>(FactoryType::Consumer, ItemCode::ConsumerGroup,
+                                                             ItemCode::Consumer, "ConsumerItemsTitle",
+                                                             "ConsumerTableReport");
+    consumers.Controls.push_back(PrintKindPart(21, &O::ConsumerHydraulic));
+    consumers.Controls.push_back(PrintKindPart(22, &O::ConsumerResists, {21}));
+    consumers.Controls.push_back(PrintKindColumns(23, "ResistItemsTitle", "ResistTableReport", false, {21, 22}));
+    RegisterPrintKind(std::move(consumers));
+    // The heat changers add the vessel block (26).
+    TPrintKind changers = NetworkPrintKind<THeatChangerReport>(FactoryType::HeatChanger, ItemCode::HeatChangerGroup,
+                                                               ItemCode::HeatChanger, "HeatChangerItemsTitle",
+                                                               "HeatChangerTableReport");
+    changers.Controls.push_back(PrintKindPart(21, &O::HeatChangerHydraulic));
+    changers.Controls.push_back(PrintKindPart(22, &O::HeatChangerResists, {21}));
+    changers.Controls.push_back(PrintKindColumns(23, "ResistItemsTitle", "ResistTableReport", false, {21, 22}));
+    changers.Controls.push_back(PrintKindPart(26, &O::HeatChangerTank));
+    RegisterPrintKind(std::move(changers));
     RegisterPrintKind(NetworkPrintKind<TPointReport>(FactoryType::NormalPoint, ItemCode::NormalPointGroup,
                                                      ItemCode::NormalPoint, "PointItemsTitle", "PointTableReport"));
     RegisterPrintKind(NetworkPrintKind<TPressureLimiterReport>(

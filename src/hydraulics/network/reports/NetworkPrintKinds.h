@@ -1,5 +1,5 @@
 #pragma once
 
-// The print dialog's rows of pipe sections, network points, pressure
-// limiters and differential-pressure regulators.
+// The print dialog's rows of pipe sections, consumers, heat changers,
+// network points, pressure limiters and differential-pressure regulators.
 void RegisterNetworkPrintKinds();

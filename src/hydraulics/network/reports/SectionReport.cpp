@@ -2,18 +2,15 @@
 
 #include "reports/PrintingOptions.h"
 
-#include "core/ClipboardStream.h"
-#include "core/ColorTags.h"
-#include "hydraulics/network/HydraulicReport.h"
+#include "core/PrintfStringStream.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
 #include "storage/ProjectContext.h"
 
 TSectionReport::TSectionReport(const std::vector<Reference> *references, TDataModuleForm *container,
                                const TMarginsMM &marginsMM)
-    : TNetworkElementReport(references, container, marginsMM, QStringLiteral("SectionItemsTitle"),
-                            QStringLiteral("SectionTableReport"))
+    : THydraulicDetailReport(references, container, marginsMM, QStringLiteral("SectionItemsTitle"),
+                             QStringLiteral("SectionTableReport"))
 {
-    LoadColumns(ResistColumns, QStringLiteral("ResistItemsTitle"), QStringLiteral("ResistTableReport"));
 }
 
 TSectionReport::~TSectionReport() = default;
@@ -46,134 +43,125 @@ void TSectionReport::WriteDataBlock(TPrintfStringStream &stream)
     CurrentSection->PrintRTF(stream);
 }
 
-int TSectionReport::ResistCount() const
+bool TSectionReport::HydraulicWanted() const
 {
-    return int(CurrentSection->Hydraulic.Resists.size());
+    return PrintingOptions().NormalSectionHydraulic;
 }
 
-QString TSectionReport::ResistText(const TListHeaderFormatCol &column) const
+bool TSectionReport::ResistsWanted() const
 {
-    QString text;
-    CurrentSection->Hydraulic.Resists[size_t(ResistRow)].GetColumnText(column, text);
-    // The red mark of a catalogue gap is the lists' colour; documents show
-    // the text alone.
-    return StripColorPrefix(text);
+    return PrintingOptions().NormalSectionResists;
 }
 
-void TSectionReport::StartDetail(bool printer)
+// ---- Consumers -----------------------------------------------------------------
+
+TConsumerReport::TConsumerReport(const std::vector<Reference> *references, TDataModuleForm *container,
+                                 const TMarginsMM &marginsMM)
+    : THydraulicDetailReport(references, container, marginsMM, QStringLiteral("ConsumerItemsTitle"),
+                             QStringLiteral("ConsumerTableReport"))
 {
-    TNetworkElementReport::StartDetail(printer);
-    DetailStep = StepData;
-    ResistRow = 0;
 }
 
-void TSectionReport::NextStep(bool advance)
+TConsumerReport::~TConsumerReport() = default;
+
+DBItem *TConsumerReport::GetItem(bool renew)
 {
-    const TPrintingOptions &o = PrintingOptions();
-    const bool hydraulic = o.NormalSectionHydraulic;
-    const bool resists = hydraulic && o.NormalSectionResists && ResistCount() > 0;
-    if (advance)
-        ++DetailStep;
-    while (DetailStep < StepEnd) {
-        bool stays = false;
-        switch (DetailStep) {
-        case StepHydraulic:
-            stays = hydraulic;
-            if (stays) {
-                RTF.SetSize(0);
-                RTF.SetPosition(0);
-                WriteHydraulicRTFReport(CurrentSection->Hydraulic, RTF, true, true, ProgramHydraulicContext());
-                RTF.SetPosition(0);
-            }
-            break;
-        case StepResistTitle:
-            stays = resists;
-            // After a page break inside the table only its column titles
-            // come again.
-            if (stays && ResistRow == 0) {
-                RTF.SetSize(0);
-                RTF.SetPosition(0);
-                RTF.WriteResource(HydraulicReportRtf + HydraulicResistTitleRow);
-                RTF.SetPosition(0);
-            }
-            break;
-        case StepResistRows:
-            stays = resists;
-            break;
-        default:
-            stays = true;
-            break;
-        }
-        if (stays)
-            return;
-        ++DetailStep;
+    if (renew)
+        CurrentConsumer = std::make_unique<TConsumer>(CurrentProjectContext().ProjektOptions);
+    return CurrentConsumer.get();
+}
+
+void TConsumerReport::GetColumnText(const TListHeaderFormatCol &column, QString &text)
+{
+    if (CurrentConsumer)
+        text = CurrentConsumer->GetColumnText(column, ProgramHydraulicContext());
+}
+
+QString TConsumerReport::RtfHeaderName() const
+{
+    return QStringLiteral("ConsumerRTFHeader");
+}
+
+void TConsumerReport::Prepare()
+{
+    // A consumer whose flow cannot be derived is printed as its calculation
+    // leaves it, its error bits in the hydraulic block.
+    CurrentConsumer->CalculateFlow(ProgramHydraulicContext());
+}
+
+void TConsumerReport::WriteDataBlock(TPrintfStringStream &stream)
+{
+    CurrentConsumer->WriteRTFEscaped(stream);
+}
+
+bool TConsumerReport::HydraulicWanted() const
+{
+    return PrintingOptions().ConsumerHydraulic;
+}
+
+bool TConsumerReport::ResistsWanted() const
+{
+    return PrintingOptions().ConsumerResists;
+}
+
+// ---- Heat changers -------------------------------------------------------------
+
+THeatChangerReport::THeatChangerReport(const std::vector<Reference> *references, TDataModuleForm *container,
+                                       const TMarginsMM &marginsMM)
+    : THydraulicDetailReport(references, container, marginsMM, QStringLiteral("HeatChangerItemsTitle"),
+                             QStringLiteral("HeatChangerTableReport"))
+{
+}
+
+THeatChangerReport::~THeatChangerReport() = default;
+
+DBItem *THeatChangerReport::GetItem(bool renew)
+{
+    if (renew)
+        CurrentChanger = std::make_unique<THeatChanger>(CurrentProjectContext().ProjektOptions);
+    return CurrentChanger.get();
+}
+
+void THeatChangerReport::GetColumnText(const TListHeaderFormatCol &column, QString &text)
+{
+    if (CurrentChanger)
+        text = CurrentChanger->GetColumnText(column, ProgramHydraulicContext());
+}
+
+QString THeatChangerReport::RtfHeaderName() const
+{
+    return QStringLiteral("HeatChangerRTFHeader");
+}
+
+void THeatChangerReport::Prepare()
+{
+    CurrentChanger->CalculateFlow(ProgramHydraulicContext());
+}
+
+void THeatChangerReport::WriteDataBlock(TPrintfStringStream &stream)
+{
+    CurrentChanger->WriteRTFEscaped(stream);
+}
+
+bool THeatChangerReport::HydraulicWanted() const
+{
+    return PrintingOptions().HeatChangerHydraulic;
+}
+
+bool THeatChangerReport::ResistsWanted() const
+{
+    return PrintingOptions().HeatChangerResists;
+}
+
+bool THeatChangerReport::WriteTail(int index, TPrintfStringStream &stream)
+{
+    if (index == 0) {
+        CurrentChanger->WriteSecondaryRTF(stream);
+        return true;
     }
-    ItemState = 0;
-}
-
-int TSectionReport::PrintDetail(TRect &rect)
-{
-    switch (DetailStep) {
-    case StepData:
-    case StepHydraulic:
-        if (PrintRest(rect) == PageFull)
-            return PageFull;
-        NextStep(true);
-        return Done;
-    case StepResistTitle:
-        if (ResistRow == 0) {
-            SelectBodyFont();
-            if (TableWaitsForPage(ResistColumns, rect, ResistCount()))
-                return PageFull;
-            if (PrintRest(rect) == PageFull)
-                return PageFull;
-        }
-        DrawColumnTitles(ResistColumns, rect);
-        NextStep(true);
-        return Done;
-    case StepResistRows:
-        // A row that no longer fits goes on the next page under the
-        // table's column titles.
-        if (!PrintTableRow(ResistColumns, rect,
-                           [this](const TListHeaderFormatCol &column) { return ResistText(column); })) {
-            DetailStep = StepResistTitle;
-            return PageFull;
-        }
-        if (++ResistRow >= ResistCount())
-            NextStep(true);
-        return Done;
-    default:
-        ItemState = 0;
-        return Done;
-    }
-}
-
-int TSectionReport::WriteDetail(TClipboardStream &target)
-{
-    switch (DetailStep) {
-    case StepData:
-        WriteDataBlock(target.RtfPart);
-        NextStep(true);
-        break;
-    case StepHydraulic:
-        CopyRest(target);
-        NextStep(true);
-        break;
-    case StepResistTitle:
-        CopyRest(target);
-        WriteRTFTableHeader(ResistColumns, target);
-        NextStep(true);
-        break;
-    case StepResistRows:
-        WriteRTFRowCells(ResistColumns, target, [this](const TListHeaderFormatCol &column) { return ResistText(column); });
-        if (++ResistRow >= ResistCount()) {
-            target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-            NextStep(true);
-        }
-        break;
-    default:
-        ItemState = 0;
-        break;
-    }
-    return Done;
+    // A mixing valve shares the primary network's water and vessel.
+    if (!PrintingOptions().HeatChangerTank || !CurrentChanger->HasOwnTank())
+        return false;
+    CurrentChanger->ExpansionTank.WriteReport(stream, true);
+    return true;
 }

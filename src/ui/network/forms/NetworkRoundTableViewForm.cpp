@@ -9,7 +9,6 @@
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
 #include "reports/forms/PrintingForm.h"
-#include "reports/listview/TableExport.h"
 
 
 TNetworkRoundTableViewForm::TNetworkRoundTableViewForm(NetworkViewHost &host, qint32 consumer, TNetwork &network,
@@ -112,18 +111,8 @@ void TNetworkRoundTableViewForm::ListHeader1Click()
 
 void TNetworkRoundTableViewForm::ExportClick()
 {
-    // The circuit's rows without captions, as the section layout exports them.
-    const TListHeaderFormat &format = m_ui->ItemsView->Header()->Format;
-    std::vector<TTableExportRow> rows;
-    for (const NetworkTableRow &row : m_rows) {
-        if (!row.Hydraulic)
-            continue;
-        QStringList texts = NetworkRowTexts(row, format, m_host.ViewContext(), false, false);
-        TTableExportRow out;
-        out.SubItems = texts.mid(1);
-        rows.push_back(out);
-    }
-    ExportTable(format, rows);
+    // The circuit's elements in the section layout.
+    ExportNetworkTableRows(m_rows, false, m_network.StreamIndex);
 }
 
 TNetworkPrintRequest TNetworkRoundTableViewForm::PrintRequest()

@@ -13,7 +13,6 @@
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
 #include "reports/forms/PrintingForm.h"
-#include "reports/listview/TableExport.h"
 
 
 namespace {
@@ -151,17 +150,9 @@ void TNetworkTableViewForm::ListHeader1Click()
 
 void TNetworkTableViewForm::ExportClick()
 {
-    // Consumers and valve sections with their captions, without the separator
-    // or the critical mark.
-    const TListHeaderFormat &format = m_ui->ItemsView->Header()->Format;
-    std::vector<TTableExportRow> rows;
-    for (const NetworkTableRow &row : m_rows) {
-        if (row.RowKind == NetworkTableRow::Separator)
-            continue;
-        const QStringList texts = NetworkRowTexts(row, format, m_host.ViewContext(), true, false);
-        rows.push_back({texts.value(0), texts.mid(1)});
-    }
-    ExportTable(format, rows);
+    // Consumers and valve sections with their captions, without the
+    // separator or the critical mark.
+    ExportNetworkTableRows(m_rows, true, m_network.StreamIndex);
 }
 
 TNetworkPrintRequest TNetworkTableViewForm::PrintRequest()

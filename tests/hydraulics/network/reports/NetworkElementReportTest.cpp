@@ -21,6 +21,7 @@
 #include "storage/DataModuleForm.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,58 @@ protected:
         d.Medium.Ro = 1000;
         Save(regulator, ItemCode::PressureDifference, 0);
         regulators = {{ItemCode::PressureDifference, regulator.GetName(), 0}};
+
+        // 5000 W between 70 and 50 °C of a medium of 4200 J/kgK: 214.3 kg/h
+        // once calculated; stored with a stale flow. The first has a ball
+        // valve, the second no resistance.
+        TConsumer withResist = KnownConsumer(QStringLiteral("F{1}"));
+        withResist.Hydraulic.Resists.resize(1);
+        withResist.Hydraulic.Resists[0].SetUnique(true);
+        withResist.Hydraulic.Resists[0].Name = QStringLiteral("Gömbcsap");
+        withResist.Hydraulic.Resists[0].Mode = TResist::ModeDp;
+        withResist.Hydraulic.Resists[0].Value = 150;
+        Save(withResist, ItemCode::Consumer, 0);
+        TConsumer bare = KnownConsumer(QStringLiteral("F2"));
+        Save(bare, ItemCode::Consumer, 0);
+        consumers = {{ItemCode::Consumer, withResist.GetName(), 0}, {ItemCode::Consumer, bare.GetName(), 0}};
+
+        // A heat exchanger with its own vessel and a resistance on its
+        // primary side, and a mixing valve with the same resistance.
+        THeatChanger exchanger = Changer(QStringLiteral("HCS{1}"), THeatChanger::HeatExchanger);
+        Save(exchanger, ItemCode::HeatChanger, 0);
+        THeatChanger mixer = Changer(QStringLiteral("KSZ"), THeatChanger::MixingValve1);
+        Save(mixer, ItemCode::HeatChanger, 0);
+        changers = {{ItemCode::HeatChanger, exchanger.GetName(), 0}, {ItemCode::HeatChanger, mixer.GetName(), 0}};
+    }
+    TConsumer KnownConsumer(const QString &name)
+    {
+        TConsumer c(&options);
+        c.SetName(name);
+        ListedHeating(c.Hydraulic, 5000, 1, 70, 50);
+        for (ModeData &d : c.Hydraulic.Modes) {
+            d.Medium.MediumType.clear();
+            d.Medium.SpecificHeat = 4200;
+            d.Medium.Ro = 1000;
+        }
+        return c;
+    }
+    THeatChanger Changer(const QString &name, qint16 subType)
+    {
+        THeatChanger c(&options);
+        c.SetName(name);
+        c.SubType = subType;
+        ListedHeating(c.Primer, 20000, 860, 90, 70);
+        ListedHeating(c.Secunder, 20000, 860, 70, 50);
+        for (THydraulic *h : {&c.Primer, &c.Secunder}) {
+            h->Modes[0].Medium.MediumType.clear();
+            h->Modes[0].Medium.SpecificHeat = 4200;
+        }
+        c.Primer.Resists.resize(1);
+        c.Primer.Resists[0].SetUnique(true);
+        c.Primer.Resists[0].Name = QStringLiteral("Szűrő");
+        c.Primer.Resists[0].Mode = TResist::ModeDp;
+        c.Primer.Resists[0].Value = 250;
+        return c;
     }
     void TearDown() override { TRegistry::SetBaseFolder(QString()); }
 
@@ -192,7 +245,7 @@ protected:
     ScriptedPrompts prompts;
     std::unique_ptr<TDataModuleForm> store;
     qint32 riser = 0;
-    std::vector<Reference> sections, points, limiters, regulators;
+    std::vector<Reference> sections, points, limiters, regulators, consumers, changers;
 };
 
 // A user's text as an RTF table cell.
@@ -479,6 +532,115 @@ TEST_F(NetworkReportTest, ResistanceRowsGoOnOverPagesUnderRepeatedColumnTitles)
         EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Ellenállás %1\\b").arg(i))), 1) << i;
 }
 
+TEST_F(NetworkReportTest, ConsumersAndHeatChangersPrintTheBlocksTheOptionsAsk)
+{
+    CurrentPrintSettings().PrintMode = 1;
+    const QString resistHeading = QStringLiteral("Helyi ellenállások:\\par");
+    const QString vessel = QStringLiteral("Tágulási tartály:}");
+    const struct {
+        bool Changers, Hydraulic, Resists, Tank;
+        int Hydraulics, Tables, Vessels;
+    } cases[] = {
+        // Only the first consumer has a resistance.
+        {false, true, true, false, 2, 1, 0},
+        {false, true, false, false, 2, 0, 0},
+        {false, false, true, false, 0, 0, 0},
+        // Both heat changers have one; only the heat exchanger its own vessel.
+        {true, true, true, true, 2, 2, 1},
+        {true, false, true, true, 0, 0, 1},
+        {true, true, true, false, 2, 2, 0},
+        {true, true, false, false, 2, 0, 0},
+    };
+    for (const auto &c : cases) {
+        TPrintingOptions &o = PrintingOptions();
+        o.ConsumerHydraulic = o.HeatChangerHydraulic = c.Hydraulic;
+        o.ConsumerResists = o.HeatChangerResists = c.Resists;
+        o.HeatChangerTank = c.Tank;
+        std::unique_ptr<TBReport> report;
+        if (c.Changers)
+            report = std::make_unique<THeatChangerReport>(&changers, store.get(), TMarginsMM{20, 20, 15, 20});
+        else
+            report = std::make_unique<TConsumerReport>(&consumers, store.get(), TMarginsMM{20, 20, 15, 20});
+        const QString rtf = Rtf(*report);
+        const QString what =
+            QStringLiteral("changers %1 hydraulic %2 resists %3 tank %4").arg(c.Changers).arg(c.Hydraulic).arg(c.Resists).arg(c.Tank);
+        EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1"))) << qPrintable(what);
+        EXPECT_EQ(rtf.count(QStringLiteral("Hidraulika:\\par")), c.Hydraulics) << qPrintable(what);
+        EXPECT_EQ(rtf.count(resistHeading), c.Tables) << qPrintable(what);
+        EXPECT_EQ(rtf.count(vessel), c.Vessels) << qPrintable(what);
+        EXPECT_EQ(rtf.count(QLatin1Char('{')) - rtf.count(QStringLiteral("\\{")),
+                  rtf.count(QLatin1Char('}')) - rtf.count(QStringLiteral("\\}")))
+            << qPrintable(what);
+        if (c.Changers) {
+            // The secondary block of each, after its primary side.
+            EXPECT_EQ(rtf.count(QStringLiteral("Szekunder oldal:")), 2) << qPrintable(what);
+            EXPECT_LT(rtf.indexOf(QStringLiteral("Primer oldal:")), rtf.indexOf(QStringLiteral("Szekunder oldal:")));
+            EXPECT_EQ(rtf.count(Cell(QStringLiteral("Szűrő"))), c.Tables) << qPrintable(what);
+            EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b ") + RtfUserText(QStringLiteral("HCS{1}"))));
+        } else {
+            // Each consumer calculated: the stale flow of 1 kg/h is gone.
+            EXPECT_EQ(rtf.count(QStringLiteral("Tömegáram:\\tab 214.3\\tab kg/h")), 2) << rtf.toStdString();
+            EXPECT_EQ(rtf.count(Cell(QStringLiteral("Gömbcsap"))), c.Tables) << qPrintable(what);
+            EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b ") + RtfUserText(QStringLiteral("F{1}"))));
+        }
+        // The consumer's own calculation gives its resistance's loss; a
+        // given loss stands for both modes.
+        if (!c.Changers)
+            EXPECT_EQ(rtf.count(QStringLiteral("150.0/150.0\\cell")), c.Tables) << qPrintable(what);
+    }
+}
+
+TEST_F(NetworkReportTest, ConsumerAndHeatChangerPagesFollowTheDetailedWalk)
+{
+    CurrentPrintSettings().PrintMode = 1;
+    THeatChangerReport changerReport(&changers, store.get(), {20, 20, 15, 20});
+    const QString text = Pdf(changerReport, QStringLiteral("changers.pdf"));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    if (text.isEmpty())
+        GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+    // Name, primary side, its hydraulic data and resistance table, the
+    // secondary side, then the vessel: in that order, for the exchanger.
+    const qsizetype name = text.indexOf(QStringLiteral("HCS{1}"));
+    const qsizetype primary = text.indexOf(QStringLiteral("Primer oldal:"));
+    const qsizetype hydraulic = text.indexOf(QStringLiteral("Hidraulika:"));
+    const qsizetype table = text.indexOf(QStringLiteral("Szűrő"));
+    const qsizetype secondary = text.indexOf(QStringLiteral("Szekunder oldal:"));
+    const qsizetype tank = text.indexOf(QStringLiteral("Tágulási tartály:"));
+    EXPECT_TRUE(name >= 0 && name < primary && primary < hydraulic && hydraulic < table && table < secondary &&
+                secondary < tank)
+        << text.toStdString();
+    // The mixing valve has no vessel block.
+    EXPECT_EQ(text.count(QStringLiteral("Tágulási tartály:")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("KSZ")));
+
+    // With ForceNewPage every heat changer and consumer after the first
+    // starts a page in print; RTF has no page breaks.
+    programOptions.ForceNewPage = true;
+    const auto pages = [&](std::unique_ptr<TBReport> report) {
+        report->Preview(nullptr);
+        return report->PageCount();
+    };
+    EXPECT_EQ(pages(std::make_unique<THeatChangerReport>(&changers, store.get(), TMarginsMM{})), 2);
+    EXPECT_EQ(pages(std::make_unique<TConsumerReport>(&consumers, store.get(), TMarginsMM{})), 2);
+    THeatChangerReport rtfReport(&changers, store.get(), {20, 20, 15, 20});
+    EXPECT_FALSE(Rtf(rtfReport).contains(QStringLiteral("\\page")));
+}
+
+TEST_F(NetworkReportTest, ConsumerAndHeatChangerTablesHoldOneCalculatedRowEach)
+{
+    CurrentPrintSettings().PrintMode = 0;
+    TConsumerReport consumerReport(&consumers, store.get(), {20, 20, 15, 20});
+    const QString rtf = Rtf(consumerReport);
+    EXPECT_TRUE(rtf.contains(Cell(QStringLiteral("F{1}")))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(Cell(QStringLiteral("F2"))));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Hidraulika:")));
+    THeatChangerReport changerReport(&changers, store.get(), {20, 20, 15, 20});
+    const QString changerRtf = Rtf(changerReport);
+    EXPECT_TRUE(changerRtf.contains(Cell(QStringLiteral("HCS{1}")))) << changerRtf.toStdString();
+    EXPECT_TRUE(changerRtf.contains(Cell(QStringLiteral("KSZ"))));
+    EXPECT_FALSE(changerRtf.contains(QStringLiteral("Szekunder oldal:")));
+}
+
 // ---- The print dialog ----------------------------------------------------------
 
 TEST_F(NetworkReportTest, ThePrintDialogMakesTheReportOfEachNetworkKind)
@@ -495,6 +657,8 @@ TEST_F(NetworkReportTest, ThePrintDialogMakesTheReportOfEachNetworkKind)
          [](TBReport *r) { return dynamic_cast<TPressureLimiterReport *>(r); }},
         {FactoryType::PressureDifference, "E2\u2014V2",
          [](TBReport *r) { return dynamic_cast<TPressureDifferenceReport *>(r); }},
+        {FactoryType::Consumer, "F2", [](TBReport *r) { return dynamic_cast<TConsumerReport *>(r); }},
+        {FactoryType::HeatChanger, "KSZ", [](TBReport *r) { return dynamic_cast<THeatChangerReport *>(r); }},
     };
     for (const auto &c : cases) {
         TPrintingForm form(nullptr, store.get(), c.Kind);
@@ -513,8 +677,20 @@ TEST_F(NetworkReportTest, ThePrintDialogMakesTheReportOfEachNetworkKind)
         EXPECT_TRUE(std::any_of(form.References.begin(), form.References.end(),
                                 [&](const Reference &r) { return r.Name == QString::fromUtf8(c.Item); }))
             << c.Kind;
-        const bool sections = c.Kind == FactoryType::NormalSection;
-        EXPECT_EQ(form.findChild<QCheckBox *>(QStringLiteral("PartBox21")) != nullptr, sections) << c.Kind;
+        const bool hydraulic = c.Kind == FactoryType::NormalSection || c.Kind == FactoryType::Consumer ||
+                               c.Kind == FactoryType::HeatChanger;
+        EXPECT_EQ(form.findChild<QCheckBox *>(QStringLiteral("PartBox21")) != nullptr, hydraulic) << c.Kind;
+        EXPECT_EQ(form.findChild<QCheckBox *>(QStringLiteral("PartBox26")) != nullptr,
+                  c.Kind == FactoryType::HeatChanger)
+            << c.Kind;
+        // For looking at the dialog, not for checking it.
+        const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && c.Kind == FactoryType::HeatChanger) {
+            detail->click();
+            QDir().mkpath(shots);
+            form.grab().save(QDir(shots).filePath(QStringLiteral("print-dialog-heat-changers.png")));
+            table->click();
+        }
     }
 }
 
