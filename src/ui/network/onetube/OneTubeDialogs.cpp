@@ -1,11 +1,14 @@
 #include "OneTubeDialogs.h"
 
 #include "OneTubeRoundModifyForm.h"
+#include "TubeCoolingForm.h"
 
 #include "app/checker/GlobalMessages.h"
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
 #include "hydraulics/emitters/OneTubeRound.h"
+#include "ui/network/macros/MakroForm.h"
+#include "ui/network/macros/TubeCoolingMakro.h"
 
 #include <QWidget>
 
@@ -20,5 +23,18 @@ void RegisterOneTubeDialogs()
         // is stored is collected again when next asked.
         GlobalMessages().ResetOneTubeFlags();
         return done;
+    });
+    // The macro manager's pipe-cooling kind, with the dialog that edits a
+    // stored pipe-cooling macro.
+    RegisterMakroFactory(2, [] { return std::make_unique<TTubeCoolingMakro>(); });
+    RegisterItemDialog(ItemCode::TubeCoolingMakro, [](DBItem &item, QObject *owner) {
+        auto *makro = dynamic_cast<TTubeCoolingMakro *>(&item);
+        if (!makro)
+            return false;
+        TTubeCooling copy = makro->TubeCooling;
+        if (!ModifyTubeCooling(qobject_cast<QWidget *>(owner), copy))
+            return false;
+        makro->TubeCooling = copy;
+        return true;
     });
 }
