@@ -1,7 +1,6 @@
 #include "OneTubeDialogs.h"
 
 #include "OneTubeRoundModifyForm.h"
-#include "TubeCoolingForm.h"
 
 #include "app/checker/GlobalMessages.h"
 #include "core/DBItem.h"
@@ -24,17 +23,6 @@ void RegisterOneTubeDialogs()
         GlobalMessages().ResetOneTubeFlags();
         return done;
     });
-    // The macro manager's pipe-cooling kind, with the dialog that edits a
-    // stored pipe-cooling macro.
+    // The macro manager's pipe-cooling kind.
     RegisterMakroFactory(2, [] { return std::make_unique<TTubeCoolingMakro>(); });
-    RegisterItemDialog(ItemCode::TubeCoolingMakro, [](DBItem &item, QObject *owner) {
-        auto *makro = dynamic_cast<TTubeCoolingMakro *>(&item);
-        if (!makro)
-            return false;
-        TTubeCooling copy = makro->TubeCooling;
-        if (!ModifyTubeCooling(qobject_cast<QWidget *>(owner), copy))
-            return false;
-        makro->TubeCooling = copy;
-        return true;
-    });
 }

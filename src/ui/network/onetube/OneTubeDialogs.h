@@ -1,5 +1,5 @@
 #pragma once
 
 // Installs the one-pipe round's dialog for the round's Modify, and the
-// pipe-cooling macros with their dialog.
+// macro manager's pipe-cooling macros.
 void RegisterOneTubeDialogs();

@@ -5,9 +5,14 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "platform/Xml.h"
 #include "hydraulics/emitters/TubeCooling.h"
 #include "reports/listview/ListHeader.h"
 #include "support/TestSupport.h"
+#include "ui/network/macros/MakroForm.h"
+#include "ui/network/macros/TubeCoolingMakro.h"
+#include "ui/network/onetube/OneTubeDialogs.h"
 #include "ui/network/onetube/TubeCoolingForm.h"
 
 #include <QCheckBox>
@@ -183,6 +188,55 @@ TEST_F(TubeCoolingFormTest, MovingAndDeletingWorkOnTheCombinedRows)
     // OK with the unknown size stores an empty one.
     form.OK->click();
     EXPECT_EQ(data.BypassSize, QString());
+}
+
+TEST(TubeCoolingMakroTest, TheMacroStoresThePipeCoolingInOneChunk)
+{
+    ScopedProgramState state;
+    ScriptedPrompts prompts;
+    TTubeCoolingMakro written;
+    written.TubeCooling.PrevSections = {TTubeCoolingSection(1.5f, 1, 0)};
+    written.TubeCooling.NextSections = {TTubeCoolingSection(3, 0, 1)};
+    written.TubeCooling.BypassSize = QStringLiteral("DN 20");
+    written.TubeCooling.BypassLength = 0.3f;
+    MyMemoryStream stream;
+    ASSERT_TRUE(written.Save(stream, true));
+    stream.Seek(0);
+    qint16 version = 0;
+    StreamReadShort(stream, version);
+    EXPECT_EQ(version, 11);
+    qint16 tag = 0;
+    StreamReadShort(stream, tag);
+    EXPECT_EQ(tag, 1);
+    stream.Seek(2);
+    TTubeCoolingMakro read;
+    ASSERT_TRUE(read.Load(stream, version));
+    EXPECT_EQ(read.TubeCooling, written.TubeCooling);
+    EXPECT_EQ(stream.Position(), stream.Size());
+
+    for (const qint16 refused : {qint16(9), qint16(12)}) {
+        MyMemoryStream empty;
+        EXPECT_FALSE(read.Load(empty, refused));
+    }
+    ASSERT_EQ(prompts.Messages.size(), 2);
+    EXPECT_TRUE(prompts.Messages[1].Text.endsWith(QStringLiteral("[TubeCoolingMacro]")));
+
+    written.SetNameAndID(QStringLiteral("Felszálló"), 3);
+    XmlDocument document;
+    document.Create(QStringLiteral("KalvendMakro"));
+    written.WriteXML(document.DocumentElement(), QStringLiteral("A"));
+    const XmlNode element = document.DocumentElement().FirstChildElement();
+    EXPECT_EQ(element.Name(), QStringLiteral("Kalvend32TubeCoolingMakro"));
+    TTubeCoolingMakro fromXml;
+    QString path;
+    ASSERT_TRUE(fromXml.ReadXML(element, path));
+    EXPECT_EQ(fromXml.TubeCooling, written.TubeCooling);
+    EXPECT_EQ(fromXml.GetName(), QStringLiteral("Felszálló"));
+
+    // The one-pipe dialogs install the manager's pipe-cooling kind.
+    RegisterOneTubeDialogs();
+    const std::unique_ptr<TMakroItem> made = CreateMakro(2);
+    EXPECT_NE(dynamic_cast<TTubeCoolingMakro *>(made.get()), nullptr);
 }
 
 } // namespace
