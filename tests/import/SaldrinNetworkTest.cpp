@@ -550,6 +550,37 @@ TEST_F(SaldrinNetworkTest, TheImportPassStoresTheElementsWithTheirSubstitutes)
     EXPECT_EQ(after, before);
 }
 
+TEST_F(SaldrinNetworkTest, ARoundWithPipeCoolingGivesEachRadiatorTheBlockOfItsPlace)
+{
+    // Bit 3 of the flags: the three pipe blocks (first, middle, last
+    // radiator) hold pipe cooling. Each block's second float is a vertical
+    // pipe before the radiator.
+    SaldrinWriter w;
+    w.Head(0x5004, 12, 1);
+    w.Text("EK1", 8).F(85).F(65).F(300).B(0x08);
+    for (const float before : {1.f, 2.f, 3.f})
+        w.Zeros(4).F(before).Zeros(12).F(0.5f).Zeros(12);
+    w.S(4).I(0);
+    for (const char *room : {"SZ01", "SZ02", "SZ03", "SZ04"})
+        OneTubeRadiatorRecord(w, room, "Rad A", 500, 0, 1, 0.35f);
+    Write("ek", w.Data());
+    SaldrinProject saldrin(Path("lpr"));
+    ImportNetwork(saldrin);
+    OneTubeRound tube;
+    Load(tube, ItemCode::OneTubeRound, QStringLiteral("EK1"));
+    ASSERT_EQ(tube.Radiators.size(), 4u);
+    const float expected[] = {1, 2, 2, 3};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TTubeCooling &c = tube.Radiators[i].TubeCooling;
+        ASSERT_EQ(c.PrevSections.size(), 1);
+        EXPECT_EQ(c.PrevSections[0], TTubeCoolingSection(expected[i], 1, 1));
+        EXPECT_TRUE(c.NextSections.isEmpty());
+        EXPECT_FLOAT_EQ(c.BypassLength, 0.5f);
+        EXPECT_EQ(c.BypassSize, QStringLiteral("0"));
+    }
+}
+
 TEST_F(SaldrinNetworkTest, ACutRecordIsRefusedAndTheProjectIsUnchanged)
 {
     struct Case {

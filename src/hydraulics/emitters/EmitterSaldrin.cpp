@@ -145,10 +145,19 @@ SaldrinStoreResult ImportSaldrinOneTubeRounds(TStream &stream, SaldrinReadContex
                 round.Flags |= OneTubeRound::VolumeGiven;
             if (flags & 0x04)
                 round.Flags |= OneTubeRound::Reverse;
-            // The pipe runs are passed over: this program does not work out
-            // the heat of a radiator's pipe run yet.
-            if (SaldrinVersionHasFeature(version, OneTubePipeRuns))
-                SkipSaldrinBytes(stream, PipeRunBytes);
+            // Three pipe-run blocks: for the first, a middle and the last
+            // radiator; the radiators take them when bit 3 says they hold
+            // pipe cooling.
+            QByteArray pipeRuns;
+            if (SaldrinVersionHasFeature(version, OneTubePipeRuns)) {
+                if (stream.Remaining() < PipeRunBytes) {
+                    stream.SetPosition(stream.Size());
+                    RaiseReadError(stream);
+                }
+                pipeRuns.resize(PipeRunBytes);
+                stream.ReadBuffer(pipeRuns.data(), PipeRunBytes);
+            }
+            const bool withPipeRuns = (flags & 0x08) && !pipeRuns.isEmpty();
             qint16 radiators = 0;
             StreamReadShort(stream, radiators);
             qint32 hydraulic = 0;
@@ -159,6 +168,10 @@ SaldrinStoreResult ImportSaldrinOneTubeRounds(TStream &stream, SaldrinReadContex
                 ReadSaldrinRecord(stream, "IDS_SALDRINRADIATORRECORD", i, [&] {
                     OneTubeRadiator radiator;
                     ImportSaldrinOneTubeRadiator(radiator, stream, context);
+                    if (withPipeRuns && !context.Collect) {
+                        const int block = i == 1 ? 0 : (i == radiators ? 2 : 1);
+                        radiator.TubeCooling.ImportSaldrin(QByteArrayView(pipeRuns).sliced(block * 36, 36));
+                    }
                     round.Radiators.push_back(std::move(radiator));
                 });
             if (context.Collect)

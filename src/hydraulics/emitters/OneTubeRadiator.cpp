@@ -8,8 +8,6 @@
 #include "core/XmlNodeHelpers.h"
 #include "devicedb/items/ItemCaches.h"
 
-#include <libxml/tree.h>
-
 #include <QHash>
 
 namespace {
@@ -25,15 +23,6 @@ qint16 OneTubeConnectionVersion(qint16 radiatorVersion)
 {
     static const qint16 versions[] = {50, 51, 52, 52, 53, 54};
     return versions[radiatorVersion - 50];
-}
-
-QByteArray OneTubeElementText(const XmlNode &node)
-{
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, node.Raw()->doc, node.Raw(), 0, 0);
-    QByteArray text(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
-    return text;
 }
 
 } // namespace
@@ -53,10 +42,17 @@ float OneTubeRadiator::GetTotalPower() const
     return GetOutput() + UsefulPower + UnusefulPower;
 }
 
+TTubeCooling OneTubeRadiator::StoredTubeCooling() const
+{
+    TTubeCooling cooling = TubeCooling;
+    cooling.UsefulPower = UsefulPower;
+    cooling.UnusefulPower = UnusefulPower;
+    return cooling;
+}
+
 bool OneTubeRadiator::HasTubeCooling() const
 {
-    // Without the pipe-cooling calculation no run gives heat.
-    return false;
+    return TubeCooling.HasData();
 }
 
 void OneTubeRadiator::ResetForCalculation()
@@ -69,8 +65,6 @@ void OneTubeRadiator::ResetForCalculation()
 void OneTubeRadiator::Calculate(bool target, float inletTemperature, float massFlow, float specificHeat,
                                 bool anyTubeCooling, qint16 dn, bool nearest, HydraulicCalcContext &context)
 {
-    (void)anyTubeCooling;
-    (void)dn;
     THydraulic &h = GetHydraulic();
     ModeData &d = h.Modes[0];
     d.Medium.ForwardTemperature = inletTemperature;
@@ -87,6 +81,20 @@ void OneTubeRadiator::Calculate(bool target, float inletTemperature, float massF
     };
     d.Medium.BackwardTemperature = returnTemperature();
     SetOutput(0);
+    // The pipes before the radiator lower its inlet temperature, those
+    // after it raise its outlet temperature over the return junction's.
+    if (anyTubeCooling && HasTubeCooling()) {
+        try {
+            TubeCooling.Calculate(d.Medium.ForwardTemperature, d.Medium.BackwardTemperature, RoomTemperature, dn,
+                                  massFlow, specificHeat);
+        } catch (...) {
+            UsefulPower = TubeCooling.UsefulPower;
+            UnusefulPower = TubeCooling.UnusefulPower;
+            throw;
+        }
+        UsefulPower = TubeCooling.UsefulPower;
+        UnusefulPower = TubeCooling.UnusefulPower;
+    }
     if (const RadiatorDBItem *item = Family.isEmpty() ? nullptr : RadiatorCache().Get(Family)) {
         if (target) {
             const float ratio = item->GetDT(d.Medium.ForwardTemperature, d.Medium.BackwardTemperature, RoomTemperature);
@@ -190,8 +198,10 @@ bool OneTubeRadiator::ReadFromStream(MyMemoryStream &stream, qint16 version)
                 return false;
             break;
         case OneTubeRadiatorCooling:
-            TubeCoolingBytes.resize(chunks.Length());
-            stream.ReadBuffer(TubeCoolingBytes.data(), chunks.Length());
+            if (!TubeCooling.ReadFromStream(stream, TTubeCooling::Version))
+                return false;
+            UsefulPower = TubeCooling.UsefulPower;
+            UnusefulPower = TubeCooling.UnusefulPower;
             break;
         default:
             chunks.Unknown();
@@ -216,11 +226,9 @@ void OneTubeRadiator::WriteToStream(MyMemoryStream &stream) const
     at = StreamBeginChunk(stream, OneTubeRadiatorConnectionChunk);
     Connection.WriteToStream(stream);
     StreamEndChunk(stream, at);
-    if (!TubeCoolingBytes.isEmpty()) {
-        at = StreamBeginChunk(stream, OneTubeRadiatorCooling);
-        stream.WriteBuffer(TubeCoolingBytes.constData(), TubeCoolingBytes.size());
-        StreamEndChunk(stream, at);
-    }
+    at = StreamBeginChunk(stream, OneTubeRadiatorCooling);
+    StoredTubeCooling().WriteToStream(stream);
+    StreamEndChunk(stream, at);
     StreamWriteShort(stream, OneTubeRadiatorEnd);
     StreamWriteShort(stream, 0);
 }
@@ -238,12 +246,7 @@ void OneTubeRadiator::WriteXML(XmlNode parent) const
     AddXmlTextChild(e, QStringLiteral("GivedType"), GivedType, true);
     AddXmlTextChild(e, QStringLiteral("RecommendedType"), RecommendedType, true);
     Connection.WriteXML(e);
-    if (!TubeCoolingXml.isEmpty()) {
-        XmlDocument kept;
-        if (kept.Parse(TubeCoolingXml)) {
-            e.AppendCopy(kept.DocumentElement());
-        }
-    }
+    StoredTubeCooling().WriteXML(e);
     // The radiator's own data (family, type, factor, sizes and hydraulic
     // data), so that a round read back from XML still knows its radiators.
     Radiator::WriteXML(e);
@@ -258,7 +261,11 @@ void OneTubeRadiator::ReadXML(const XmlNode &element)
             continue;
         }
         if (name == QLatin1String("TubeCooling")) {
-            TubeCoolingXml = OneTubeElementText(child);
+            TTubeCooling cooling;
+            cooling.ReadXML(child);
+            TubeCooling = cooling;
+            UsefulPower = TubeCooling.UsefulPower;
+            UnusefulPower = TubeCooling.UnusefulPower;
             continue;
         }
         if (name == QLatin1String("Radiator")) {

@@ -2,6 +2,7 @@
 
 #include "OneTubeRadiatorConnection.h"
 #include "Radiator.h"
+#include "TubeCooling.h"
 
 #include <QByteArray>
 
@@ -25,11 +26,11 @@ public:
     QString GivedType;
     QString RecommendedType;
     TOneTubeRadiatorConnection Connection;
-    // The pipe cooling of the run. Its calculation is not part of the
-    // program yet: the record is carried as read (stream and XML), and its
-    // heats stay 0.
-    QByteArray TubeCoolingBytes;
-    QByteArray TubeCoolingXml;
+    // The pipe cooling of the run. Its two heats are the radiator's
+    // UsefulPower and UnusefulPower below, which the calculation, the lists
+    // and the reports use; the stored forms write them as the pipe
+    // cooling's.
+    TTubeCooling TubeCooling;
     float UsefulPower = 0;
     float UnusefulPower = 0;
 
@@ -38,6 +39,8 @@ public:
     float GetOutput() const;
     void SetOutput(float power);
     bool HasTubeCooling() const;
+    // The pipe cooling with the radiator's heats, as it is stored.
+    TTubeCooling StoredTubeCooling() const;
     // Output := power request; pipe-cooling heats := 0.
     void ResetForCalculation();
     // The radiator type: the user's when given, else the recommended one.

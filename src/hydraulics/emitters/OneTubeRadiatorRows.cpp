@@ -38,7 +38,7 @@ QString OneTubeRadiator::GetColumnText(const TListHeaderFormatCol &column, const
     case 12: return FormatColumnValue(column, Connection.StreamFactor * 100);
     case 13: return FormatColumnValue(column, Connection.kv);
     // The pipe cooling's lengths text: its data are carried, not yet shown.
-    case 14: return QString();
+    case 14: return TubeCooling.GetLengthText();
     case 15: return FormatColumnValue(column, UsefulPower);
     case 16: return FormatColumnValue(column, UnusefulPower);
     case 17: return FormatColumnValue(column, PowerRequest);

@@ -312,6 +312,32 @@ TEST_F(OneTubeTest, AFourRadiatorLoopCoolsAlongItsRadiators)
     EXPECT_EQ(round.GraphConsumerHydraulic(0)->Kind, KindOneTubeRound);
 }
 
+TEST_F(OneTubeTest, ThePipesOfARadiatorCoolItsInletAndCountInTheLoop)
+{
+    OneTubeRound round = FourRadiatorRound();
+    // One vertical metre before the first radiator: at 80 °C in a 20 °C
+    // room it gives the vertical output of the loop size's row.
+    round.Radiators[0].TubeCooling.PrevSections = {TTubeCoolingSection(1, 1, 1)};
+    ASSERT_TRUE(round.Calculate(context, rooms, true)) << round.CalcWarnings.join(QLatin1Char(' ')).toStdString();
+    const ModeData &d = round.Hydraulic.Modes[0];
+    const OneTubeRadiator &first = round.Radiators[0];
+    bool tabled = false;
+    for (const TubeCoolingSizeRow &row : TubeCoolingSizeTable)
+        tabled = tabled || first.UsefulPower == row.Vertical;
+    EXPECT_TRUE(tabled) << first.UsefulPower;
+    EXPECT_FLOAT_EQ(first.UnusefulPower, 0);
+    EXPECT_FLOAT_EQ(first.TubeCooling.UsefulPower, first.UsefulPower);
+    EXPECT_FLOAT_EQ(round.Radiators[1].UsefulPower, 0);
+    // The radiator sees the medium after its pipe.
+    EXPECT_NEAR(first.GetHydraulic().Modes[0].Medium.ForwardTemperature,
+                80 - first.UsefulPower / d.Volume / 4180 * 3600, 1e-3);
+    double sum = 0;
+    for (const OneTubeRadiator &r : round.Radiators)
+        sum += r.GetTotalPower();
+    EXPECT_NEAR(d.Power, sum, 0.5);
+    EXPECT_NEAR(first.GetTotalPower(), first.GetOutput() + first.UsefulPower, 1e-3);
+}
+
 TEST_F(OneTubeTest, AReversedLoopStartsAtTheLastRadiator)
 {
     OneTubeRound round = FourRadiatorRound();

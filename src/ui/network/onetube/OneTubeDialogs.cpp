@@ -6,6 +6,8 @@
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
 #include "hydraulics/emitters/OneTubeRound.h"
+#include "ui/network/macros/MakroForm.h"
+#include "ui/network/macros/TubeCoolingMakro.h"
 
 #include <QWidget>
 
@@ -21,4 +23,6 @@ void RegisterOneTubeDialogs()
         GlobalMessages().ResetOneTubeFlags();
         return done;
     });
+    // The macro manager's pipe-cooling kind.
+    RegisterMakroFactory(2, [] { return std::make_unique<TTubeCoolingMakro>(); });
 }

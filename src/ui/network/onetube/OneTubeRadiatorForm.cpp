@@ -1,6 +1,7 @@
 #include "OneTubeRadiatorForm.h"
 
 #include "OneTubeRadiatorConnectionForm.h"
+#include "TubeCoolingForm.h"
 
 #include "ui_OneTubeRadiatorForm.h"
 
@@ -76,8 +77,6 @@ TOneTubeRadiatorForm::TOneTubeRadiatorForm(QWidget *owner, OneTubeRadiator &radi
     OK = m_ui->OK;
     Cancel = m_ui->Cancel;
     FinishForm();
-    // The pipe cooling of a run is carried as stored; it is not edited yet.
-    ModifyTubeCooling->setEnabled(false);
 
     RoomName->setText(roomName.isEmpty() ? radiator.RoomName : roomName);
     RoomTemperature->setText(General(radiator.RoomTemperature, 3) + QStringLiteral(" °C"));
@@ -90,6 +89,7 @@ TOneTubeRadiatorForm::TOneTubeRadiatorForm(QWidget *owner, OneTubeRadiator &radi
     connect(RadiatorType, &QComboBox::activated, this, [this] { RadiatorTypeChange(); });
     connect(ModifyRadiatorType, &QToolButton::clicked, this, [this] { ModifyRadiatorTypeClick(); });
     connect(ModifyConnection, &QToolButton::clicked, this, [this] { ModifyConnectionClick(); });
+    connect(ModifyTubeCooling, &QToolButton::clicked, this, [this] { ModifyTubeCoolingClick(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -129,7 +129,7 @@ void TOneTubeRadiatorForm::Refresh(bool fillTypes)
     StreamFactor->setText(General(r.Connection.StreamFactor * 100, 4) + QStringLiteral(" %"));
     kv->setText(General(r.Connection.kv, 4));
     ConnectionInfo->setText(r.Connection.GetValveText());
-    TubeCoolingInfo->clear();
+    TubeCoolingInfo->setText(r.TubeCooling.GetLengthText());
     QLabel *results[] = {ForwardTemperature, BackwardTemperature, Power, Pressure, UsefulTubePower, UnusefulTubePower};
     if (!m_showResults)
         return;
@@ -193,6 +193,15 @@ void TOneTubeRadiatorForm::ModifyRadiatorTypeClick()
         r.GivedType.clear();
     }
     Refresh(true);
+}
+
+void TOneTubeRadiatorForm::ModifyTubeCoolingClick()
+{
+    TTubeCooling copy = m_radiator.TubeCooling;
+    if (!::ModifyTubeCooling(this, copy))
+        return;
+    m_radiator.TubeCooling = copy;
+    Refresh(false);
 }
 
 void TOneTubeRadiatorForm::ModifyConnectionClick()

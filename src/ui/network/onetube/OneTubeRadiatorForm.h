@@ -36,6 +36,7 @@ public:
     void RadiatorTypeChange();
     void ModifyRadiatorTypeClick();
     void ModifyConnectionClick();
+    void ModifyTubeCoolingClick();
     void OKClick();
 
     QLabel *RoomName = nullptr;

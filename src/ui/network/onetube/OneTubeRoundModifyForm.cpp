@@ -2,6 +2,7 @@
 
 #include "OneTubeRadiatorConnectionForm.h"
 #include "OneTubeRadiatorForm.h"
+#include "TubeCoolingForm.h"
 
 #include "ui_OneTubeRoundModifyForm.h"
 
@@ -54,6 +55,7 @@ using emitterforms::General;
 struct OneTubeRoundDialogMemory {
     int Page = 0;
     TOneTubeRadiatorConnection Connection;
+    TTubeCooling TubeCooling;
 };
 
 OneTubeRoundDialogMemory &Memory()
@@ -73,6 +75,11 @@ TProjektOptions::OneTubeRoundStruct *Settings()
 TOneTubeRadiatorConnection &TOneTubeRoundModifyForm::ConnectionTemplate()
 {
     return Memory().Connection;
+}
+
+TTubeCooling &TOneTubeRoundModifyForm::TubeCoolingTemplate()
+{
+    return Memory().TubeCooling;
 }
 
 TOneTubeRoundModifyForm::TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &round)
@@ -121,9 +128,6 @@ TOneTubeRoundModifyForm::TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &r
     HydraulicsPage->layout()->addWidget(HydraulicControls);
     FinishForm();
     StatusBar->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    // The pipe cooling of the runs is carried as stored; it is not edited
-    // yet.
-    ModifyTubeCooling->setEnabled(false);
 
     const bool network = elementforms::NetworkCalculationOpen();
     if (network)
@@ -200,6 +204,7 @@ TOneTubeRoundModifyForm::TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &r
     connect(RoomsTreeView, &QTreeWidget::currentItemChanged, this, [this] { RoomsTreeViewChange(); });
     connect(RoomsList, &QTreeWidget::itemDoubleClicked, this, [this] { RoomsListDblClick(); });
     connect(ModifyConnection, &QToolButton::clicked, this, [this] { ModifyConnectionClick(); });
+    connect(ModifyTubeCooling, &QToolButton::clicked, this, [this] { ModifyTubeCoolingClick(); });
     connect(ModifyRadiatorType, &QToolButton::clicked, this, [this] { ModifyRadiatorTypeClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { PageControl1Change(index); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
@@ -230,9 +235,7 @@ void TOneTubeRoundModifyForm::ShowTemplateLabels()
     RadiatorFamily->setText(settings ? settings->RadiatorFamily : QString());
     RadiatorType->setText(settings ? settings->RadiatorName : QString());
     CorrectionFactor->setText(General(settings ? settings->CorrectionFactor : 1.0f, 3));
-    // The pipe-cooling template stays empty while pipe cooling is not
-    // edited.
-    TubeCoolingInfo->clear();
+    TubeCoolingInfo->setText(TubeCoolingTemplate().GetLengthText());
     const TOneTubeRadiatorConnection &c = ConnectionTemplate();
     StreamFactor->setText(General(c.StreamFactor * 100, 4) + QStringLiteral(" %"));
     kv->setText(General(c.kv, 4));
@@ -514,6 +517,7 @@ void TOneTubeRoundModifyForm::RoomsListDblClick()
     radiator.SubType = settings->RadiatorName;
     radiator.CorrectionFactor = settings->CorrectionFactor;
     radiator.Connection = ConnectionTemplate();
+    radiator.TubeCooling = TubeCoolingTemplate();
     if (ModifyOneTubeRadiator(this, radiator, false, GlobalMessages().RoomDisplayText(room.GetID()))) {
         const int before = SelectedRadiator();
         if (before >= 0)
@@ -523,6 +527,15 @@ void TOneTubeRoundModifyForm::RoomsListDblClick()
         FillRadiatorList(true);
     }
     AfterChange(true);
+}
+
+void TOneTubeRoundModifyForm::ModifyTubeCoolingClick()
+{
+    TTubeCooling copy = TubeCoolingTemplate();
+    if (!::ModifyTubeCooling(this, copy))
+        return;
+    TubeCoolingTemplate() = copy;
+    ShowTemplateLabels();
 }
 
 void TOneTubeRoundModifyForm::ModifyConnectionClick()

@@ -22,6 +22,7 @@ class THydraulicDialogPage;
 class THydraulicPage;
 class TListViewWithHeader;
 class TOneTubeRadiatorConnection;
+class TTubeCooling;
 namespace Ui {
 class TOneTubeRoundModifyForm;
 }
@@ -44,6 +45,8 @@ public:
     // The connection every radiator added from the rooms list starts with;
     // kept for the program's run.
     static TOneTubeRadiatorConnection &ConnectionTemplate();
+    // The pipe cooling new radiators start with, for the program's run.
+    static TTubeCooling &TubeCoolingTemplate();
 
     void RefreshControls(bool rebuild);
     bool ReadControls(bool withChecks);
@@ -62,6 +65,7 @@ public:
     void RoomsTreeViewChange();
     void RoomsListDblClick();
     void ModifyConnectionClick();
+    void ModifyTubeCoolingClick();
     void ModifyRadiatorTypeClick();
     void PageControl1Change(int index);
     void OKClick();
