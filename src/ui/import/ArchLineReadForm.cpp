@@ -6,6 +6,7 @@
 
 #include "OrthographColsForm.h"
 
+#include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/Exception.h"
 #include "core/ListHeaderFormat.h"
@@ -110,7 +111,9 @@ bool TArchLineReadForm::ReadProjectElements(TExcelApp &app, const QString &fullN
     SetImportSource(ImportFromSpreadsheet);
     SpreadsheetRoomListSettings &settings = CurrentSpreadsheetRoomListSettings();
     {
-        TOrthographColsForm columns(this, settings);
+        // The wizard is not on screen yet while it asks for the columns: like
+        // the other dialogs, this one then stands over the main window.
+        TOrthographColsForm columns(isVisible() ? static_cast<QWidget *>(this) : MainWindowOf(this), settings);
         columns.Init(app, fullName, workbook);
         if (columns.RunPlaced() != QDialog::Accepted)
             return false;
