@@ -14,6 +14,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
+#include "core/forms/TreeViewHelpers.h"
 #include "model/buildings/Building.h"
 #include "storage/DataModuleForm.h"
 #include "storage/forms/TreeWidgetView.h"
@@ -647,10 +648,7 @@ bool TArchLineReadForm::eventFilter(QObject *watched, QEvent *event)
                         : view == PanelsTreeView   ? PanelsTreeViewDragOver(target)
                         : view == UndefinedPanels  ? UndefinedPanelsDragOver(target)
                                                    : false;
-        if (ok || event->type() == QEvent::DragEnter)
-            drag->acceptProposedAction();
-        if (!ok && event->type() == QEvent::DragMove)
-            drag->ignore();
+        AnswerTreeDrag(drag, ok);
         return true;
     }
     case QEvent::Drop: {
