@@ -4,8 +4,10 @@
 // old records byte by byte, little-endian, as the files hold them.
 
 #include "core/Stream.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QString>
 
 // The little-endian fields of the old Saldrin records.
 class SaldrinBytes {
@@ -46,6 +48,9 @@ public:
     }
     // The version word of a file of the kind.
     SaldrinBytes &Version(quint16 version, quint16 kind) { return S(qint16(quint16(version + 279 * kind))); }
+    // The version word, then the record count.
+    SaldrinBytes &Head(quint16 version, quint16 kind, qint16 count) { return Version(version, kind).S(count); }
+    qint64 Size() const { return m_s.Size(); }
     QByteArray Data() const { return m_s.Data(); }
 
 private:
@@ -158,4 +163,27 @@ inline QByteArray SaldrinFloorHeating(quint16 version = 0x5004)
     SaldrinFieldRoom(b, withMaker, "SZ02", "Padlo Kft.", "PF 16", 0.02f, 1);
     SaldrinField(b, 6, 100, 40, 32, -5, 0.8f, 'F');
     return b.Data();
+}
+
+// The file of the project "proj" in the folder, by its extension.
+inline QString SaldrinProjectFile(const QString &folder, const QString &extension)
+{
+    return folder + QStringLiteral("/proj.") + extension;
+}
+
+inline void WriteSaldrinFile(const QString &folder, const QString &extension, const QByteArray &bytes)
+{
+    WriteTestFile(SaldrinProjectFile(folder, extension), bytes);
+}
+
+// The sample project above: its head, structures, options, rooms, radiators
+// and floor heating.
+inline void WriteSaldrinSampleProject(const QString &folder)
+{
+    WriteSaldrinFile(folder, QStringLiteral("lpr"), SaldrinProjectHead(0x5004));
+    WriteSaldrinFile(folder, QStringLiteral("ftp"), SaldrinStructures());
+    WriteSaldrinFile(folder, QStringLiteral("al"), SaldrinOptionsFile(0x5004));
+    WriteSaldrinFile(folder, QStringLiteral("hel"), SaldrinRooms());
+    WriteSaldrinFile(folder, QStringLiteral("kr"), SaldrinRadiators());
+    WriteSaldrinFile(folder, QStringLiteral("ph"), SaldrinFloorHeating());
 }

@@ -33,7 +33,7 @@ namespace {
 
 QByteArray HydraulicBytes(const SaldrinHydraulicFields &fields)
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     return fields.Write(w).Data();
 }
 
@@ -221,7 +221,7 @@ SaldrinHydraulicFields Element(const QByteArray &p0, const QByteArray &p1, const
 
 QByteArray FloorHeatingRounds()
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.Head(0x5004, 14, 1);
     w.Text("PK1", 8).F(1500).F(80).F(45).F(35).F(130).B(0x12).S(2).I(1);
     SaldrinHydraulicFields h = Element("f1", "f2", "");
@@ -235,7 +235,7 @@ QByteArray FloorHeatingRounds()
     return w.Data();
 }
 
-SaldrinWriter &OneTubeRadiatorRecord(SaldrinWriter &w, const QByteArray &room, const QByteArray &type,
+SaldrinBytes &OneTubeRadiatorRecord(SaldrinBytes &w, const QByteArray &room, const QByteArray &type,
                                      float request, qint16 elements, float correction, float share)
 {
     return w.Text(room, 4).Text(type, 20).F(request).S(elements).Zeros(4).F(correction).F(share).Zeros(4);
@@ -243,7 +243,7 @@ SaldrinWriter &OneTubeRadiatorRecord(SaldrinWriter &w, const QByteArray &room, c
 
 QByteArray OneTubeRounds()
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.Head(0x5004, 12, 1);
     // The pipe runs of the three radiator places follow: this version has them.
     w.Text("EK1", 8).F(85).F(65).F(300).B(0x06).Zeros(108).S(2).I(0);
@@ -252,7 +252,7 @@ QByteArray OneTubeRounds()
     return w.Data();
 }
 
-SaldrinWriter &HeatChangerRecord(SaldrinWriter &w, const QByteArray &name, const QByteArray &kind, bool primary)
+SaldrinBytes &HeatChangerRecord(SaldrinBytes &w, const QByteArray &name, const QByteArray &kind, bool primary)
 {
     w.Text(name, 4).Text(kind, 10).Text("s1", 5).Text("s2", 5);
     w.F(90).F(70).F(1000).F(50).F(12000).F(8000).Zeros(4);
@@ -267,7 +267,7 @@ SaldrinWriter &HeatChangerRecord(SaldrinWriter &w, const QByteArray &name, const
 
 QByteArray HeatChangers()
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.Head(0x5004, 16, 1);
     HeatChangerRecord(w, "HC1", "", true);
     return w.Data();
@@ -275,7 +275,7 @@ QByteArray HeatChangers()
 
 QByteArray Cartridges()
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.Head(0x5004, 20, 2);
     HeatChangerRecord(w, "FP1", "kev.szelep", false);
     HeatChangerRecord(w, "FP2", "patron", false);
@@ -284,7 +284,7 @@ QByteArray Cartridges()
 
 QByteArray Sections()
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.Head(0x5004, 15, 1);
     SaldrinHydraulicFields h = Element("N1", "N2", "");
     h.PipeType = "ZZ";
@@ -296,7 +296,7 @@ QByteArray Sections()
 
 QByteArray Consumers()
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.Head(0x5004, 17, 2);
     SaldrinHydraulicFields f1 = Element("c1", "c2", "xxF1");
     f1.Resists = {{2, "Konyok", 1}, {1, "Ismeretlen", 1}};
@@ -307,7 +307,7 @@ QByteArray Consumers()
 
 QByteArray Limiters()
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.S(0).S(1);
     w.Text("L1", 5).Text("L2", 5).F(20000).F(1.5f).F(30000).B(1).Text("Tulfolyo", 30).S(0).S(25).Zeros(2);
     return w.Data();
@@ -315,7 +315,7 @@ QByteArray Limiters()
 
 QByteArray Regulators()
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.S(0).S(1);
     w.Text("R1", 5).Text("R2", 5).Text("RP", 5).F(2000).F(10000).F(9800).F(300).Text("Szabalyozo", 30);
     w.S(0).S(20).Zeros(4).F(800).F(18000).Zeros(8);
@@ -354,7 +354,7 @@ protected:
         project.EndSession();
         roomID = id;
         // The chosen file: a project head of a known version.
-        Write("lpr", SaldrinWriter().S(qint16(quint16(0x5004 + 279 * 18))).Zeros(500).Data());
+        Write("lpr", SaldrinBytes().S(qint16(quint16(0x5004 + 279 * 18))).Zeros(500).Data());
         Write("pk", FloorHeatingRounds());
         Write("ek", OneTubeRounds());
         Write("hcs", HeatChangers());
@@ -365,15 +365,10 @@ protected:
         Write("psz", Regulators());
     }
 
-    QString Path(const char *extension) const
-    {
-        return dir.path() + QStringLiteral("/proj.") + QLatin1String(extension);
-    }
+    QString Path(const char *extension) const { return SaldrinProjectFile(dir.path(), QLatin1String(extension)); }
     void Write(const char *extension, const QByteArray &bytes)
     {
-        QFile file(Path(extension));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        WriteSaldrinFile(dir.path(), QLatin1String(extension), bytes);
     }
     ProjectContext Context() { return {&project, &options, nullptr}; }
 
@@ -388,15 +383,7 @@ protected:
         return saldrin.Import(NetworkParts, nullptr, &options, Context());
     }
 
-    QStringList Names(qint16 type) const
-    {
-        QList<Reference> list;
-        project.ListItems(type, list);
-        QStringList names;
-        for (const Reference &r : list)
-            names << r.Name;
-        return names;
-    }
+    QStringList Names(qint16 type) const { return SaldrinItemNames(project, type); }
     template <class T>
     void Load(T &item, qint16 type, const QString &name)
     {
@@ -639,7 +626,7 @@ TEST_F(SaldrinNetworkTest, TheNetworkSettingsGoIntoTheFirstNetwork)
     // The first makes the primary network, the second finds it.
     for (const Case c : {Case{0x5001, false}, Case{0x5004, true}}) {
         SCOPED_TRACE(c.Version);
-        SaldrinWriter w;
+        SaldrinBytes w;
         w.F(90).F(70).Zeros(7).F(25000);
         if (c.MediumValues)
             w.F(4100).F(980).F(0.0000004f);
@@ -671,13 +658,13 @@ TEST_F(SaldrinNetworkTest, TheNetworkSettingsGoIntoTheFirstNetwork)
     }
 
     // A block cut short raises where the data ran out.
-    MyMemoryStream cut(SaldrinWriter().F(90).F(70).Zeros(3).Data());
+    MyMemoryStream cut(SaldrinBytes().F(90).F(70).Zeros(3).Data());
     EXPECT_THROW(ImportSaldrinNetworkSettings(cut, 0x5004, project), Exception);
 }
 
 TEST(SaldrinRadiatorHydraulicsTest, TheBlockAfterARadiatorIsKeptOrPassedOver)
 {
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.Head(0x5004, 11, 2);
     w.Text("LK22 600", 20).S(1000).Zeros(2).F(1.1f).Zeros(8).Text("SZ01", 4).S(1).Zeros(1).I(1);
     SaldrinHydraulicFields h = WithResists();

@@ -55,21 +55,11 @@ protected:
         b.SetNameAndID(QStringLiteral("A"), id);
         b.SaveToDB(project);
         project.EndSession();
-        Write(QStringLiteral("lpr"), SaldrinProjectHead(0x5004));
-        Write(QStringLiteral("ftp"), SaldrinStructures());
-        Write(QStringLiteral("al"), SaldrinOptionsFile(0x5004));
-        Write(QStringLiteral("hel"), SaldrinRooms());
-        Write(QStringLiteral("kr"), SaldrinRadiators());
-        Write(QStringLiteral("ph"), SaldrinFloorHeating());
+        WriteSaldrinSampleProject(dir.path());
     }
 
-    QString Path(const QString &extension) const { return dir.path() + QStringLiteral("/proj.") + extension; }
-    void Write(const QString &extension, const QByteArray &bytes)
-    {
-        QFile file(Path(extension));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    QString Path(const QString &extension) const { return SaldrinProjectFile(dir.path(), extension); }
+    void Write(const QString &extension, const QByteArray &bytes) { WriteSaldrinFile(dir.path(), extension, bytes); }
     ProjectContext Context() { return {&project, &options, nullptr}; }
 
     // The whole import of every part this program reads.
@@ -84,15 +74,7 @@ protected:
         return saldrin.Import(parts, &table.items.at(0), &options, Context());
     }
 
-    QStringList Names(qint16 type) const
-    {
-        QList<Reference> list;
-        project.ListItems(type, list);
-        QStringList names;
-        for (const Reference &r : list)
-            names << r.Name;
-        return names;
-    }
+    QStringList Names(qint16 type) const { return SaldrinItemNames(project, type); }
     QByteArray ItemBytes(qint16 type, qint32 group)
     {
         if (!project.FindFirstInGroup(type, group))

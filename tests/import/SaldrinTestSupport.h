@@ -12,60 +12,23 @@ struct NoRadiatorCalculation {
     ~NoRadiatorCalculation() { RoomCalculationHooks().Radiators = std::move(Kept); }
 };
 
-#include "core/Stream.h"
+#include "SaldrinFixtures.h"
+#include "storage/DataModuleForm.h"
 
-#include <QByteArray>
+#include <QStringList>
 
 #include <vector>
 
-// The little-endian fields of the old Saldrin records, written byte by byte.
-class SaldrinWriter {
-public:
-    SaldrinWriter &S(qint16 v)
-    {
-        StreamWriteShort(m_s, v);
-        return *this;
-    }
-    SaldrinWriter &I(qint32 v)
-    {
-        StreamWriteInt(m_s, v);
-        return *this;
-    }
-    SaldrinWriter &F(float v)
-    {
-        StreamWriteFloat(m_s, v);
-        return *this;
-    }
-    SaldrinWriter &B(quint8 v)
-    {
-        StreamWriteByte(m_s, v);
-        return *this;
-    }
-    SaldrinWriter &Zeros(int n)
-    {
-        const QByteArray z(n, '\0');
-        m_s.WriteBuffer(z.constData(), z.size());
-        return *this;
-    }
-    // width characters and the terminator.
-    SaldrinWriter &Text(const QByteArray &text, int width)
-    {
-        QByteArray field = text.left(width);
-        field.append(QByteArray(width + 1 - field.size(), '\0'));
-        m_s.WriteBuffer(field.constData(), field.size());
-        return *this;
-    }
-    // The version word of a file of the kind, then the record count.
-    SaldrinWriter &Head(quint16 version, quint16 kind, qint16 count)
-    {
-        return S(qint16(quint16(version + 279 * kind))).S(count);
-    }
-    qint64 Size() const { return m_s.Size(); }
-    QByteArray Data() const { return m_s.Data(); }
-
-private:
-    MyMemoryStream m_s;
-};
+// The names of the project's items of the type.
+inline QStringList SaldrinItemNames(const TDataModuleForm &project, qint16 type)
+{
+    QList<Reference> list;
+    project.ListItems(type, list);
+    QStringList names;
+    for (const Reference &r : list)
+        names << r.Name;
+    return names;
+}
 
 // One resistance of a hydraulic record (59 bytes).
 struct SaldrinResistFields {
@@ -85,7 +48,7 @@ struct SaldrinHydraulicFields {
     int Tail = 15;
     std::vector<SaldrinResistFields> Resists;
 
-    SaldrinWriter &Write(SaldrinWriter &w) const
+    SaldrinBytes &Write(SaldrinBytes &w) const
     {
         w.Text(Point0, 5).Text(Point1, 5).Text(Name, 10);
         w.F(Power).F(Flow).F(Forward).F(Backward).F(A).F(B).F(PipeSize).Zeros(4).F(ValveSize).Zeros(4);

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -37,6 +38,20 @@ bool IsSizeable(const QWidget *form)
     return form->minimumSize() != form->maximumSize();
 }
 
+// Puts the window's frame at a stored top-left corner. Before a window has
+// been shown the platform may not know its frame yet, and a plain move()
+// then lands the inner window there instead: the dialog would climb by its
+// title bar each time it is opened. With a known decoration the inner window
+// is placed explicitly.
+void MoveFrameTo(QWidget *form, const QPoint &frameTopLeft)
+{
+    const QMargins decoration = WindowDecoration(form);
+    if (decoration.isNull())
+        form->move(frameTopLeft);
+    else
+        form->setGeometry(QRect(frameTopLeft + QPoint(decoration.left(), decoration.top()), form->size()));
+}
+
 } // namespace
 
 void ReadMaximalization(QWidget *form, const QString &productKey)
@@ -64,9 +79,9 @@ void ReadMaximalization(QWidget *form, const QString &productKey)
     }
     if (!OnSomeScreen(QPoint(v[0], v[1])))
         return;
-    form->move(v[0], v[1]);
     if (IsSizeable(form) && v[2] > 0 && v[3] > 0)
         form->resize(v[2], v[3]);
+    MoveFrameTo(form, QPoint(v[0], v[1]));
 }
 
 bool WriteMaximalization(QWidget *form, const QString &productKey, float scaling)
@@ -91,6 +106,30 @@ bool WriteMaximalization(QWidget *form, const QString &productKey, float scaling
                                        .arg(int(double(form->height()) / double(scaling))));
     }
     return registry.CloseKey();
+}
+
+QMargins WindowDecoration(const QWidget *form)
+{
+    if (!form || !form->isWindow())
+        return QMargins();
+    const QRect inner = form->geometry();
+    const QRect frame = form->frameGeometry();
+    if (frame != inner)
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    // Not shown yet: the shown windows carry the window manager's frame.
+    QMargins widest;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == form || !window->isVisible() || window->windowType() == Qt::Popup ||
+            (window->windowFlags() & Qt::FramelessWindowHint))
+            continue;
+        const QRect g = window->geometry();
+        const QRect f = window->frameGeometry();
+        const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        if (m.top() > widest.top() || (m.top() == widest.top() && m.left() > widest.left()))
+            widest = m;
+    }
+    return widest;
 }
 
 void KeepOnScreen(QWidget *form)

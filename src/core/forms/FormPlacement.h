@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 
 class QWidget;
@@ -18,6 +19,13 @@ void ReadMaximalization(QWidget *form, const QString &productKey);
 // size (divided by the dialog scaling, truncated); false when the settings
 // could not be written.
 bool WriteMaximalization(QWidget *form, const QString &productKey, float scaling = 1.0f);
+
+// The stored left and top are the window frame's, as the user saw it; a form
+// not shown yet is restored so that its frame lands there.
+// The frame around a window: its own once shown, before that the widest of
+// the shown windows' (the window manager decorates them alike); none when no
+// frame is known.
+QMargins WindowDecoration(const QWidget *form);
 
 // Moves a shown window that has grown past the edge of its screen's free area
 // back inside it, as far as its size allows (its top-left corner stays on the

@@ -1,6 +1,7 @@
 #include "TreeViewHelpers.h"
 
 #include <QDataStream>
+#include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QIODevice>
 #include <QStyle>
@@ -152,4 +153,12 @@ void FitColumnsToTitles(QTreeWidget *tree)
         if (title > 0 && header->sectionSize(c) < title + 2 * margin)
             tree->setColumnWidth(c, title + 2 * margin);
     }
+}
+
+void AnswerTreeDrag(QDragMoveEvent *drag, bool mayDrop)
+{
+    if (mayDrop || drag->type() == QEvent::DragEnter)
+        drag->acceptProposedAction();
+    if (!mayDrop && drag->type() == QEvent::DragMove)
+        drag->ignore();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QDragMoveEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -15,6 +16,11 @@ QTreeWidgetItem *GroupNodeOfPath(QTreeWidget *tree, const QString &path, int rol
 // Widens each column narrower than its title, so that no title is cut off
 // at the list's default size (the last one too unless it stretches).
 void FitColumnsToTitles(QTreeWidget *tree);
+
+// Answers a drag entering or moving over a tree: the drop is offered where
+// it may land; on entering the drag is taken even where it may not, so that
+// it goes on being reported while it moves to a place where it may.
+void AnswerTreeDrag(QDragMoveEvent *drag, bool mayDrop);
 
 // The data of a tree node is what its first column holds under Qt::UserRole:
 // the object it shows, as a pointer, or a plain value such as an index.

@@ -9,6 +9,7 @@
 #include "core/Stream.h"
 #include "core/TextHelpers.h"
 #include "storage/DataModuleForm.h"
+#include "storage/SaldrinOptions.h"
 #include "storage/SaldrinVersion.h"
 
 #include <cmath>
@@ -17,13 +18,6 @@ namespace {
 
 // The hydraulic record's tail is longer from the version that has this.
 constexpr qint16 LongHydraulicTail = 16;
-
-float ReadFloat(TStream &stream)
-{
-    float value = 0;
-    StreamReadFloat(stream, value);
-    return value;
-}
 
 void ListDevice(SaldrinNames &names, qint32 withSize, qint32 withoutSize, const QString &type, const QString &size)
 {
@@ -117,12 +111,12 @@ void ImportSaldrinHydraulic(THydraulic &h, TStream &stream, SaldrinNames &names,
     else
         SkipSaldrinBytes(stream, 11);
     ModeData &heating = h.Modes[0];
-    heating.Power = ReadFloat(stream);
-    heating.Volume = ReadFloat(stream);
-    heating.Medium.ForwardTemperature = ReadFloat(stream);
-    heating.Medium.BackwardTemperature = ReadFloat(stream);
-    const float a = ReadFloat(stream);
-    const float b = ReadFloat(stream);
+    heating.Power = ReadSaldrinFloat(stream);
+    heating.Volume = ReadSaldrinFloat(stream);
+    heating.Medium.ForwardTemperature = ReadSaldrinFloat(stream);
+    heating.Medium.BackwardTemperature = ReadSaldrinFloat(stream);
+    const float a = ReadSaldrinFloat(stream);
+    const float b = ReadSaldrinFloat(stream);
     if (kind == KindFloorHeatingRound) {
         // The circuit works its length out itself; the record gives what
         // its pipes add to it.
@@ -133,16 +127,16 @@ void ImportSaldrinHydraulic(THydraulic &h, TStream &stream, SaldrinNames &names,
     } else {
         h.Tube.Length = a;
     }
-    const float pipeSize = ReadFloat(stream);
+    const float pipeSize = ReadSaldrinFloat(stream);
     if (pipeSize != 0)
         h.Tube.Size = SaldrinSizeText(pipeSize);
     SkipSaldrinBytes(stream, 4);
-    const float valveSize = ReadFloat(stream);
+    const float valveSize = ReadSaldrinFloat(stream);
     if (valveSize != 0)
         h.Valve[0].Size = SaldrinSizeText(valveSize);
     SkipSaldrinBytes(stream, 4);
-    heating.AvailablePressure = ReadFloat(stream);
-    heating.KnowedPressure = ReadFloat(stream);
+    heating.AvailablePressure = ReadSaldrinFloat(stream);
+    heating.KnowedPressure = ReadSaldrinFloat(stream);
     h.Tube.Type = ReadSaldrinText(stream, 2);
     h.Valve[0].Type = ReadSaldrinText(stream, 30);
     SkipSaldrinBytes(stream, SaldrinVersionHasFeature(version, LongHydraulicTail) ? 15 : 10);
@@ -198,6 +192,41 @@ void ImportSaldrinExpansionTank(TExpansionTank &tank, TStream &stream, qint16 ve
         StreamReadFloat(stream, *value);
     if (SaldrinVersionHasFeature(version, 1))
         SkipSaldrinBytes(stream, 4);
+}
+
+float ReadSaldrinFloat(TStream &stream)
+{
+    float value = 0;
+    StreamReadFloat(stream, value);
+    return value;
+}
+
+qint16 ReadSaldrinFileHead(TStream &stream, qint16 fileKind, qint16 &count)
+{
+    qint16 raw = 0;
+    StreamReadShort(stream, raw);
+    StreamReadShort(stream, count);
+    return SaldrinFileVersion(raw, fileKind);
+}
+
+void ReadSaldrinRecords(TStream &stream, qint16 fileKind, const char *recordKey,
+                        const std::function<void(qint16 version)> &read)
+{
+    qint16 count = 0;
+    const qint16 version = ReadSaldrinFileHead(stream, fileKind, count);
+    for (int n = 1; n <= count; ++n)
+        ReadSaldrinRecord(stream, recordKey, n, [&] { read(version); });
+}
+
+void StoreSaldrinResult(SaldrinReadContext &context, DBItem &item, qint16 itemType, const QString &name,
+                        SaldrinStoreResult &result)
+{
+    if (!context.Project)
+        return;
+    if (StoreSaldrinElement(item, itemType, name, *context.Project))
+        ++result.Stored;
+    else
+        result.Existing << name;
 }
 
 bool StoreSaldrinElement(DBItem &item, qint16 itemType, const QString &name, TDataModuleForm &project)

@@ -69,6 +69,10 @@ struct SaldrinStoreResult {
 // short raises the read error at the stream's position.
 QString ReadSaldrinText(TStream &stream, int width);
 void SkipSaldrinBytes(TStream &stream, qint64 count);
+float ReadSaldrinFloat(TStream &stream);
+// An element or circuit file's version word and record count; returns the
+// version code of the file.
+qint16 ReadSaldrinFileHead(TStream &stream, qint16 fileKind, qint16 &count);
 
 // A size number of the old records as the size text: the decimal text of
 // its whole part as a 16-bit number.
@@ -101,11 +105,19 @@ bool MapSaldrinResistName(TResist &resist, const SaldrinNames &names);
 // nothing changed, when the project holds one of the type and name there.
 // Raises when the project refuses it.
 bool StoreSaldrinElement(DBItem &item, qint16 itemType, const QString &name, TDataModuleForm &project);
+// The converting pass's store of one element, counted in the result: stored,
+// or its name listed as one the project held. Nothing without a project.
+void StoreSaldrinResult(SaldrinReadContext &context, DBItem &item, qint16 itemType, const QString &name,
+                        SaldrinStoreResult &result);
 
 // Runs one record's reading; an error on the way takes the record's number
 // (the text of the key, a blank, n) and, when it knows no offset of its own
 // (where the data ran out), the record's start.
 void ReadSaldrinRecord(TStream &stream, const char *recordKey, int n, const std::function<void()> &read);
+// An element or circuit file: its head, then each of its records read as
+// ReadSaldrinRecord does, with the file's version code.
+void ReadSaldrinRecords(TStream &stream, qint16 fileKind, const char *recordKey,
+                        const std::function<void(qint16 version)> &read);
 
 // The element files. Each starts with a version word (the element file's
 // version code plus 279 times its kind) and a record count; the limiter's

@@ -6,6 +6,7 @@
 
 #include "OrthographColsForm.h"
 
+#include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/Exception.h"
 #include "core/ListHeaderFormat.h"
@@ -13,6 +14,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
+#include "core/forms/TreeViewHelpers.h"
 #include "model/buildings/Building.h"
 #include "storage/DataModuleForm.h"
 #include "storage/forms/TreeWidgetView.h"
@@ -110,7 +112,9 @@ bool TArchLineReadForm::ReadProjectElements(TExcelApp &app, const QString &fullN
     SetImportSource(ImportFromSpreadsheet);
     SpreadsheetRoomListSettings &settings = CurrentSpreadsheetRoomListSettings();
     {
-        TOrthographColsForm columns(this, settings);
+        // The wizard is not on screen yet while it asks for the columns: like
+        // the other dialogs, this one then stands over the main window.
+        TOrthographColsForm columns(isVisible() ? static_cast<QWidget *>(this) : MainWindowOf(this), settings);
         columns.Init(app, fullName, workbook);
         if (columns.RunPlaced() != QDialog::Accepted)
             return false;
@@ -644,10 +648,7 @@ bool TArchLineReadForm::eventFilter(QObject *watched, QEvent *event)
                         : view == PanelsTreeView   ? PanelsTreeViewDragOver(target)
                         : view == UndefinedPanels  ? UndefinedPanelsDragOver(target)
                                                    : false;
-        if (ok || event->type() == QEvent::DragEnter)
-            drag->acceptProposedAction();
-        if (!ok && event->type() == QEvent::DragMove)
-            drag->ignore();
+        AnswerTreeDrag(drag, ok);
         return true;
     }
     case QEvent::Drop: {

@@ -472,9 +472,9 @@ bool TConvertSaldrinForm::eventFilter(QObject *watched, QEvent *event)
             auto *drag = static_cast<QDragMoveEvent *>(event);
             const bool fromItemTree = drag->source() == ItemTree;
             const bool ok = fromItemTree && ConversionListDragOver(ConversionList->itemAt(drag->position().toPoint()));
-            if (fromItemTree && (ok || event->type() == QEvent::DragEnter))
-                drag->acceptProposedAction();
-            if (!ok && event->type() == QEvent::DragMove)
+            if (fromItemTree)
+                AnswerTreeDrag(drag, ok);
+            else if (event->type() == QEvent::DragMove)
                 drag->ignore();
             return true;
         }

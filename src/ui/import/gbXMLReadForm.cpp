@@ -10,6 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
+#include "core/forms/TreeViewHelpers.h"
 #include "import/gbxml/gbXMLProjectItems.h"
 #include "import/wizard/ImportStructureLibrary.h"
 #include "model/buildings/Building.h"
@@ -628,10 +629,7 @@ bool TgbXMLReadForm::eventFilter(QObject *watched, QEvent *event)
         const bool ok = view == gbXMLRulesListView ? gbXMLRulesListViewDragOver(target)
                         : view == PanelsTreeView   ? PanelsTreeViewDragOver(target)
                                                    : false;
-        if (ok || event->type() == QEvent::DragEnter)
-            drag->acceptProposedAction();
-        if (!ok && event->type() == QEvent::DragMove)
-            drag->ignore();
+        AnswerTreeDrag(drag, ok);
         return true;
     }
     case QEvent::Drop: {

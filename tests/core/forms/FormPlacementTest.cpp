@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -101,6 +102,39 @@ TEST_F(FormPlacementTest, AFixedSizeDialogTakesOnlyItsPosition)
     ReadFormPlacement(d.get());
     EXPECT_EQ(d->pos(), QPoint(30, 40));
     EXPECT_EQ(d->size(), QSize(250, 150));
+}
+
+TEST_F(FormPlacementTest, AReopenedDialogsFrameStandsWhereItStood)
+{
+    // The main window is shown; its frame is what the platform draws round
+    // every window.
+    QWidget main;
+    main.setGeometry(200, 200, 400, 300);
+    main.show();
+    const QMargins decoration = WindowDecoration(&main);
+    if (decoration.isNull())
+        GTEST_SKIP() << "this platform draws no window frame";
+
+    StorePosition(QStringLiteral("TFramedForm"), QStringLiteral("40,50,300,200"));
+    auto d = Dialog("TFramedForm");
+    // Not shown yet, so its own frame is unknown: the inner window goes
+    // inside the stored frame corner rather than on it.
+    EXPECT_EQ(WindowDecoration(d.get()), decoration);
+    ReadFormPlacement(d.get());
+    EXPECT_EQ(d->geometry().topLeft(), QPoint(40 + decoration.left(), 50 + decoration.top()));
+
+    for (int round = 0; round < 2; ++round) {
+        d->show();
+        EXPECT_EQ(d->frameGeometry().topLeft(), QPoint(40, 50)) << round;
+        d->hide();
+        ASSERT_TRUE(WriteFormPlacement(d.get()));
+        d = Dialog("TFramedForm");
+        ReadFormPlacement(d.get());
+    }
+    TRegistry reg;
+    ASSERT_TRUE(OpenProductRegistryKey(reg));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("FormPosition"), false));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("TFramedForm")), QStringLiteral("40,50,300,200"));
 }
 
 TEST(Help, RequestsFollowTheHelpFile)

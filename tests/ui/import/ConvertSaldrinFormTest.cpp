@@ -63,12 +63,7 @@ protected:
             *Program().DeviceDatabase, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
         EXPECT_TRUE(loaded.Ok());
         AddBuilding(project, QStringLiteral("A"));
-        Write(QStringLiteral("lpr"), SaldrinProjectHead(0x5004));
-        Write(QStringLiteral("ftp"), SaldrinStructures());
-        Write(QStringLiteral("al"), SaldrinOptionsFile(0x5004));
-        Write(QStringLiteral("hel"), SaldrinRooms());
-        Write(QStringLiteral("kr"), SaldrinRadiators());
-        Write(QStringLiteral("ph"), SaldrinFloorHeating());
+        WriteSaldrinSampleProject(dir.path());
     }
     ~ConvertSaldrinFormTest() override { TRegistry::SetBaseFolder(QString()); }
 
@@ -80,13 +75,8 @@ protected:
         b.SaveToDB(container);
         container.EndSession();
     }
-    QString Path(const QString &extension) const { return dir.path() + QStringLiteral("/proj.") + extension; }
-    void Write(const QString &extension, const QByteArray &bytes)
-    {
-        QFile file(Path(extension));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    QString Path(const QString &extension) const { return SaldrinProjectFile(dir.path(), extension); }
+    void Write(const QString &extension, const QByteArray &bytes) { WriteSaldrinFile(dir.path(), extension, bytes); }
     QString RulesFile() const { return database.filePath(SaldrinRulesFileName()); }
     QStringList RulesLines() const { return ReadSaldrinRulesFile(RulesFile()); }
     std::unique_ptr<TConvertSaldrinForm> Wizard(TDataModuleForm &container)
@@ -95,15 +85,7 @@ protected:
                                                             &options, database.path(), Path(QStringLiteral("lpr")));
         return wizard;
     }
-    QStringList Names(qint16 type) const
-    {
-        QList<Reference> list;
-        project.ListItems(type, list);
-        QStringList names;
-        for (const Reference &r : list)
-            names << r.Name;
-        return names;
-    }
+    QStringList Names(qint16 type) const { return SaldrinItemNames(project, type); }
     static QTreeWidgetItem *Row(TConvertSaldrinForm &w, const QString &saldrinName)
     {
         for (int i = 0; i < w.ConversionList->topLevelItemCount(); ++i)

@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -840,11 +841,15 @@ TEST_F(ImportWizardTest, ASpreadsheetRoomListRunsThroughTheColumnDialogAndTheWiz
     QStringList names;
     app.ListWorkbooks(names);
     bool shown = false;
+    QMainWindow main;
+    main.show();
     ScopedModalRunner runner([&](QDialog &dialog) {
         auto *columns = qobject_cast<TOrthographColsForm *>(&dialog);
         if (!columns)
             return int(QDialog::Rejected);
         shown = true;
+        // The wizard is not shown yet: the dialog is placed over the main window.
+        EXPECT_EQ(columns->parentWidget(), &main);
         auto *page = columns->findChild<QComboBox *>(QStringLiteral("RoomPageName"));
         auto *editor = columns->findChild<QTableWidget *>(QStringLiteral("RoomValueListEditor"));
         EXPECT_EQ(page->currentText(), "Locations");

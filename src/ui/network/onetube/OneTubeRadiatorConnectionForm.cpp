@@ -450,15 +450,21 @@ void TOneTubeRadiatorConnectionForm::AddResists(int list)
     EnableButtons();
 }
 
-void TOneTubeRadiatorConnectionForm::ModifyResist(int list)
+int TOneTubeRadiatorConnectionForm::SelectedResist(int list)
 {
     TListViewWithHeader *view = ResistLists[list];
     if (view->selectedItems().isEmpty())
-        return;
+        return -1;
     const int row = view->indexOfTopLevelItem(view->selectedItems().front());
-    std::vector<TResist> &resists = Resists(list);
-    if (row < 0 || size_t(row) >= resists.size())
+    return row >= 0 && size_t(row) < Resists(list).size() ? row : -1;
+}
+
+void TOneTubeRadiatorConnectionForm::ModifyResist(int list)
+{
+    const int row = SelectedResist(list);
+    if (row < 0)
         return;
+    std::vector<TResist> &resists = Resists(list);
     if (!::ModifyResist(this, resists[size_t(row)]))
         return;
     Recalculate();
@@ -467,13 +473,11 @@ void TOneTubeRadiatorConnectionForm::ModifyResist(int list)
 
 void TOneTubeRadiatorConnectionForm::DeleteResist(int list)
 {
+    const int row = SelectedResist(list);
+    if (row < 0)
+        return;
     TListViewWithHeader *view = ResistLists[list];
-    if (view->selectedItems().isEmpty())
-        return;
-    const int row = view->indexOfTopLevelItem(view->selectedItems().front());
     std::vector<TResist> &resists = Resists(list);
-    if (row < 0 || size_t(row) >= resists.size())
-        return;
     const QString question =
         SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_WANTITEMDELETE")), {resists[size_t(row)].Name});
     if (ShowMessageBox(this, question, MB_YESNO | MB_ICONQUESTION, QString()) != IDYES)

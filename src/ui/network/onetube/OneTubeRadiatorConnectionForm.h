@@ -97,6 +97,8 @@ public:
 
 private:
     std::vector<TResist> &Resists(int list);
+    // The row of the list's selected resistance; -1 for none.
+    int SelectedResist(int list);
     void ShowModePage();
     void FillPipeSizes(int branch, bool readFirst);
     void FillValveSizes(bool readFirst);

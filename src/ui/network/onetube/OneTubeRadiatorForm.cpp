@@ -9,7 +9,6 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
-#include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/RadiatorDBItem.h"
 #include "hydraulics/emitters/OneTubeRadiator.h"
 #include "storage/ProgramOptions.h"
@@ -26,18 +25,8 @@
 
 namespace {
 
+using emitterforms::FindRadiatorFamily;
 using emitterforms::General;
-
-const RadiatorDBItem *FindFamily(const QString &name)
-{
-    if (name.isEmpty())
-        return nullptr;
-    try {
-        return RadiatorCache().Get(name);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-}
 
 QString AutoEntry()
 {
@@ -101,7 +90,7 @@ void TOneTubeRadiatorForm::Refresh(bool fillTypes)
     OneTubeRadiator &r = m_radiator;
     RadiatorFamily->setText(TranslateText(r.Family));
     RadiatorSubType->setText(TranslateText(r.SubType));
-    const RadiatorDBItem *item = FindFamily(r.Family);
+    const RadiatorDBItem *item = FindRadiatorFamily(r.Family);
     if (item) {
         if (fillTypes) {
             const QSignalBlocker block(RadiatorType);
@@ -186,7 +175,7 @@ void TOneTubeRadiatorForm::ModifyRadiatorTypeClick()
     r.SubType = subType;
     r.Family = family;
     r.RecommendedType.clear();
-    if (const RadiatorDBItem *item = FindFamily(r.Family)) {
+    if (const RadiatorDBItem *item = FindRadiatorFamily(r.Family)) {
         if (!item->SubTypeNames(r.SubType, false).contains(r.GivedType))
             r.GivedType.clear();
     } else {

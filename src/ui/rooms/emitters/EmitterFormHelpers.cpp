@@ -14,6 +14,7 @@
 #include "reports/listview/ListHeader.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/forms/DeviceDBSetViewForm.h"
+#include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/GPSPos.h"
@@ -33,6 +34,17 @@
 #include <memory>
 
 namespace emitterforms {
+
+const RadiatorDBItem *FindRadiatorFamily(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    try {
+        return RadiatorCache().Get(name);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
 
 QString General(double value, int digits)
 {

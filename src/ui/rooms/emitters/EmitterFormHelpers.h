@@ -18,6 +18,7 @@ class TListHeader;
 class TListHeaderFormat;
 class TListViewWithHeader;
 struct TListItem;
+class RadiatorDBItem;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
@@ -29,6 +30,9 @@ namespace emitterforms {
 QString General(double value, int digits);
 // The message of a raised error, whatever its class.
 QString ErrorText(const std::exception &error);
+// The catalogue's radiator family of the name; null for none, an empty name
+// or a catalogue that cannot be read.
+const RadiatorDBItem *FindRadiatorFamily(const QString &name);
 // The names of the device database's items of the type that its combo
 // boxes offer (the selection set's when one is switched on); empty without
 // a device database.

@@ -10,7 +10,6 @@
 #include "core/ProgramState.h"
 #include "core/forms/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
-#include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/RadiatorDBItem.h"
 #include "hydraulics/emitters/Radiator.h"
 #include "hydraulics/network/HydraulicCalc.h"
@@ -30,17 +29,6 @@
 using namespace emitterforms;
 
 namespace {
-
-const RadiatorDBItem *FindFamily(const QString &name)
-{
-    if (name.isEmpty())
-        return nullptr;
-    try {
-        return RadiatorCache().Get(name);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-}
 
 TMedium &HeatingMedium(Radiator &radiator)
 {
@@ -293,7 +281,7 @@ void TRadiatorModifyForm::ValueChanged()
 void TRadiatorModifyForm::FamilyChange()
 {
     m_radiator.Family = Family->currentText();
-    const RadiatorDBItem *item = FindFamily(m_radiator.Family);
+    const RadiatorDBItem *item = FindRadiatorFamily(m_radiator.Family);
     {
         const QSignalBlocker block(SubType);
         SubType->clear();
@@ -320,7 +308,7 @@ void TRadiatorModifyForm::SubTypeChange()
 
 void TRadiatorModifyForm::MainTypeChange()
 {
-    const RadiatorDBItem *item = FindFamily(m_radiator.Family);
+    const RadiatorDBItem *item = FindRadiatorFamily(m_radiator.Family);
     if (!item)
         return;
     const int selected = SubType->currentIndex();
@@ -348,7 +336,7 @@ void TRadiatorModifyForm::MainTypeChange()
 
 void TRadiatorModifyForm::ShowTypeLabels()
 {
-    const RadiatorDBItem *item = FindFamily(m_radiator.Family);
+    const RadiatorDBItem *item = FindRadiatorFamily(m_radiator.Family);
     Type->setText(m_radiator.Type);
     Type->setStyleSheet(m_radiator.IsCurrentType(item) ? QStringLiteral("color: green;")
                                                         : QStringLiteral("color: red;"));
@@ -424,7 +412,7 @@ void TRadiatorModifyForm::DrawChart()
     const float factor = UnitFactor();
     double top = 1, topVolume = 1;
     try {
-        const RadiatorDBItem *item = FindFamily(m_radiator.Family);
+        const RadiatorDBItem *item = FindRadiatorFamily(m_radiator.Family);
         const int index = item ? item->FindSubType(m_radiator.Type) : -1;
         if (index >= 0) {
             const float tf = d.Medium.ForwardTemperature;
