@@ -678,6 +678,9 @@ void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
     if (!m_item || !row)
         return;
     SetStatus(QString());
+    // With no demand left the button would add nothing: the status line says
+    // why, after the chooser's refresh has cleared it.
+    bool noDemand = false;
     try {
         const FloorHeatDesignData d = ReadFloorHeatingInput();
         const qint16 zone = ZoneIndex();
@@ -689,6 +692,7 @@ void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
             m_item->EvaluateDistance(r, k, d);
             double ah = m_item->Results.RequiredArea;
             double ac = m_item->Results.RequiredCoolingArea;
+            noDemand = ah <= 0 && ac <= 0;
             if (ah > 0 || ac > 0) {
                 // The user confirms or changes the areas the demands need
                 // and the zone before the fields are made.
@@ -716,6 +720,8 @@ void TRoomFloorHeatingPages::AddFloorHeatingActionExecute()
     FillFloorHeatingList(true);
     Refresh(false);
     FillFloorHeatingChoice(false);
+    if (noDemand && StatusBar->text().isEmpty())
+        SetStatus(Languages().TextOrKey(QStringLiteral("IDS_FHNODEMAND")));
 }
 
 void TRoomFloorHeatingPages::OptimumFloorHeatingActionExecute()

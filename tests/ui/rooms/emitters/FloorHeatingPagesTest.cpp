@@ -59,7 +59,9 @@ protected:
         // registry: a folder of the test's own.
         TRegistry::SetBaseFolder(settings.path());
         languages.Add(QStringLiteral("Magyar"), true, true,
-                      {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"}, {"IDS_FHNOPICTURE", "no picture"}});
+                      {{"IDS_FORWARDEQUALSRETURN", "equal temperatures"},
+                       {"IDS_FHNOPICTURE", "no picture"},
+                       {"IDS_FHNODEMAND", "no demand"}});
         languages.Install();
         Program().DeviceDatabase =
             std::make_shared<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
@@ -174,6 +176,25 @@ TEST_F(FloorHeatingPagesTest, AddingADistanceGivesAFieldOnTheAreaTheDemandNeedsW
     EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("equal temperatures"));
     pages.AddHeatingFloorButton->click();
     EXPECT_EQ(room.Fields.size(), 1u);
+}
+
+// A room whose demand is covered gets no field and no area dialog from the
+// button; the status line says why instead of nothing happening.
+TEST_F(FloorHeatingPagesTest, AddingADistanceWithNoDemandLeftSaysSoAndAddsNoField)
+{
+    room.Heating.Power = 0;
+    TRoomFloorHeatingPages pages(room);
+    Choose(pages, FloorPagesSystem);
+    pages.FloorHeatingsChooseList->setCurrentItem(pages.FloorHeatingsChooseList->topLevelItem(1));
+    int dialogs = 0;
+    ScopedModalRunner runner([&](QDialog &) {
+        ++dialogs;
+        return IDCANCEL;
+    });
+    pages.AddHeatingFloorButton->click();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(room.Fields.empty());
+    EXPECT_EQ(pages.StatusBar->text(), QStringLiteral("no demand"));
 }
 
 TEST_F(FloorHeatingPagesTest, TheSystemsPictureIsDecodedFromTheDatabaseInMemory)
