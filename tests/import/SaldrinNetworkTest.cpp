@@ -542,7 +542,7 @@ TEST_F(SaldrinNetworkTest, ARoundWithPipeCoolingGivesEachRadiatorTheBlockOfItsPl
     // Bit 3 of the flags: the three pipe blocks (first, middle, last
     // radiator) hold pipe cooling. Each block's second float is a vertical
     // pipe before the radiator.
-    SaldrinWriter w;
+    SaldrinBytes w;
     w.Head(0x5004, 12, 1);
     w.Text("EK1", 8).F(85).F(65).F(300).B(0x08);
     for (const float before : {1.f, 2.f, 3.f})

@@ -202,6 +202,12 @@ bool OneTubeRound::RunCalculation(HydraulicCalcContext &context, const OneTubeRo
             break;
         }
     }
+    // Without the loop pipe's nominal size in the catalogue the pipe heats
+    // come from the table's first row; the user is told which pipe it was.
+    if (anyCooling && dn <= 0)
+        CalcWarnings << OneTubeNotConvergedText(QStringLiteral("IDS_TUBECOOLINGNODN"),
+                                                (Hydraulic.Tube.Type + QLatin1Char(' ') + Hydraulic.Tube.SizeInUse())
+                                                    .trimmed());
     for (const OneTubeRadiator &r : Radiators)
         if (r.Connection.SplitNotConverged)
             CalcWarnings << OneTubeNotConvergedText(QStringLiteral("IDS_ONETUBESPLITNOTCONVERGED"), r.RoomName);

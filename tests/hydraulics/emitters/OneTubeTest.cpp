@@ -338,6 +338,26 @@ TEST_F(OneTubeTest, ThePipesOfARadiatorCoolItsInletAndCountInTheLoop)
     EXPECT_NEAR(first.GetTotalPower(), first.GetOutput() + first.UsefulPower, 1e-3);
 }
 
+TEST_F(OneTubeTest, PipeCoolingOnAPipeTheCatalogueCannotSizeSaysWhichPipe)
+{
+    OneTubeRound round = FourRadiatorRound();
+    round.Hydraulic.Tube.Type = QStringLiteral("Ismeretlen cső");
+    round.Hydraulic.Tube.Size = QStringLiteral("28x1");
+    round.Radiators[0].TubeCooling.PrevSections = {TTubeCoolingSection(1, 1, 1)};
+    ASSERT_TRUE(round.Calculate(context, rooms, true));
+    // The first row's output is used, and the warning names the pipe.
+    EXPECT_FLOAT_EQ(round.Radiators[0].UsefulPower, TubeCoolingSizeTable[0].Vertical);
+    ASSERT_EQ(round.CalcWarnings.size(), 1);
+    EXPECT_TRUE(round.CalcWarnings[0].startsWith(Languages().TextOrKey(QStringLiteral("IDS_TUBECOOLINGNODN"))));
+    EXPECT_TRUE(round.CalcWarnings[0].endsWith(QStringLiteral("[Ismeretlen cső 28x1]")))
+        << round.CalcWarnings[0].toStdString();
+
+    // Without pipe cooling nothing is said.
+    round.Radiators[0].TubeCooling.PrevSections.clear();
+    ASSERT_TRUE(round.Calculate(context, rooms, true));
+    EXPECT_TRUE(round.CalcWarnings.isEmpty());
+}
+
 TEST_F(OneTubeTest, AReversedLoopStartsAtTheLastRadiator)
 {
     OneTubeRound round = FourRadiatorRound();
