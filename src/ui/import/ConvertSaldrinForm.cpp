@@ -10,14 +10,10 @@
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "core/forms/TreeViewHelpers.h"
-#include "devicedb/core/DeviceDBItem.h"
-#include "devicedb/core/DeviceDBSet.h"
-#include "devicedb/items/DeviceDBCatalogue.h"
 #include "import/SaldrinConversion.h"
 #include "platform/Registry.h"
 #include "reports/listview/FormScaling.h"
 #include "storage/DeviceDBStore.h"
-#include "storage/forms/TreeWidgetView.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 
 #include <QAction>
@@ -191,15 +187,7 @@ void TConvertSaldrinForm::FillGroupTree()
 {
     if (RestoreTreeSnapshot(GroupTree, SaldrinWizardRunState().GroupTreeSlot))
         return;
-    GroupTree->clear();
-    DeviceDBSet *set = emitterforms::ChooserDeviceSet();
-    if (!set)
-        return;
-    TTreeWidgetView view(GroupTree);
-    TreeCheckStates states;
-    set->FillTreeView(view, OfferedKinds(), true, true, true, false, states);
-    GroupTree->collapseAll();
-    GroupTree->sortItems(0, Qt::AscendingOrder);
+    emitterforms::FillDeviceSetTree(GroupTree, OfferedKinds());
 }
 
 std::set<int> TConvertSaldrinForm::CheckedParts() const
@@ -287,28 +275,20 @@ SaldrinDeviceItem *TConvertSaldrinForm::EntryOfRow(const QTreeWidgetItem *row)
 void TConvertSaldrinForm::GroupTreeChange()
 {
     QTreeWidgetItem *node = GroupTree->currentItem();
-    const qint32 data = node ? node->data(0, Qt::UserRole).toInt() : 0;
-    if (!node || data <= 0) {
+    const int kind = emitterforms::CatalogueKindOfNode(node);
+    if (kind < 0) {
         ItemTree->clear();
         CurrentCatalogue.clear();
         UpdateAssignButton();
         return;
     }
-    if (data == CurrentKind + 1 && node->text(0) == CurrentCatalogue)
+    if (kind == CurrentKind && node->text(0) == CurrentCatalogue)
         return;
     ItemTree->clear();
     CurrentCatalogue.clear();
-    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
-    const int kind = data - 1;
-    if (store && OfferedKinds().contains(kind) && store->FindItem(qint16(kind), node->text(0))) {
+    if (OfferedKinds().contains(kind) && emitterforms::FillCatalogueTypeTree(ItemTree, kind, node->text(0))) {
         CurrentKind = kind;
         CurrentCatalogue = node->text(0);
-        std::unique_ptr<DeviceDBItem> item = CreateDeviceDBItem(kind, CurrentCatalogue);
-        if (item) {
-            item->Load(*store);
-            TTreeWidgetView view(ItemTree);
-            item->FillTree(view);
-        }
     }
     UpdateAssignButton();
 }

@@ -14,11 +14,13 @@
 #include "reports/listview/ListHeader.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/forms/DeviceDBSetViewForm.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/GPSPos.h"
 #include "storage/ProjectContext.h"
+#include "storage/forms/TreeWidgetView.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -222,6 +224,39 @@ QStringList SelectionSetNames(qint16 deviceType, bool byUsage, quint16 usageMask
     std::sort(names.begin(), names.end(),
               [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
     return names;
+}
+
+void FillDeviceSetTree(QTreeWidget *tree, const QList<int> &kinds)
+{
+    tree->clear();
+    DeviceDBSet *set = ChooserDeviceSet();
+    if (!set)
+        return;
+    TTreeWidgetView view(tree);
+    TreeCheckStates states;
+    set->FillTreeView(view, kinds, true, true, true, false, states);
+    tree->collapseAll();
+    tree->sortItems(0, Qt::AscendingOrder);
+}
+
+int CatalogueKindOfNode(const QTreeWidgetItem *node)
+{
+    const int data = node ? node->data(0, Qt::UserRole).toInt() : 0;
+    return data > 0 ? data - 1 : -1;
+}
+
+bool FillCatalogueTypeTree(QTreeWidget *itemTree, int kind, const QString &name)
+{
+    itemTree->clear();
+    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+    if (!store || kind < 0 || !store->FindItem(qint16(kind), name))
+        return false;
+    if (std::unique_ptr<DeviceDBItem> item = CreateDeviceDBItem(kind, name)) {
+        item->Load(*store);
+        TTreeWidgetView view(itemTree);
+        item->FillTree(view);
+    }
+    return true;
 }
 
 void FillCatalogueTree(QTreeWidget *tree, qint16 deviceType, const QString &select)

@@ -48,6 +48,20 @@ QList<QPair<QString, QString>> CatalogueEntries(qint16 deviceType);
 // no data, item nodes their name in Qt::UserRole. The item node named
 // select, when there is one, becomes current.
 void FillCatalogueTree(QTreeWidget *tree, qint16 deviceType, const QString &select);
+// The group tree of the type-replacement dialogs: the chooser set's current
+// selection of these kinds (all items while the set does not limit the
+// choice), every node collapsed and sorted by text; catalogue-item nodes carry
+// their kind + 1 under Qt::UserRole, group and kind nodes nothing. Without a
+// device database the tree stays empty.
+void FillDeviceSetTree(QTreeWidget *tree, const QList<int> &kinds);
+// The kind of the catalogue item a node of that tree names, -1 for a group or
+// kind node or none; its name is the node's text.
+int CatalogueKindOfNode(const QTreeWidgetItem *node);
+// Clears the type tree and, when the device database holds the catalogue item,
+// fills it with the item's types and sub-types (nothing for a kind the program
+// has no catalogue object for). False when the item is not in the database.
+// A damaged record raises.
+bool FillCatalogueTypeTree(QTreeWidget *itemTree, int kind, const QString &name);
 // The selection set the choosers offer from ("Választék..."): made for the
 // open device database on first use, from the last set file; null without
 // a device database.

@@ -17,9 +17,7 @@
 #include "core/TextHelpers.h"
 #include "core/forms/RadioGroup.h"
 #include "core/forms/TreeViewHelpers.h"
-#include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/core/DeviceDBSet.h"
-#include "devicedb/items/DeviceDBCatalogue.h"
 #include "hydraulics/emitters/ChangeRulesFile.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "model/fabric/forms/FabricFormSupport.h"
@@ -52,17 +50,6 @@
 namespace {
 
 constexpr int RuleRole = Qt::UserRole;
-// Item nodes of the device tree hold their name and their device type + 1
-// together in the one value that the tree's snapshot keeps.
-QString CatalogueNameOf(const QTreeWidgetItem *node)
-{
-    return node ? node->data(0, Qt::UserRole).toList().value(0).toString() : QString();
-}
-
-int CatalogueTypeOf(const QTreeWidgetItem *node)
-{
-    return node ? node->data(0, Qt::UserRole).toList().value(1).toInt() : 0;
-}
 
 const QString ConversionListWidthKey = QStringLiteral("ChangeHydraulicsConversionList");
 const QString GroupTreeHeightKey = QStringLiteral("ChangeHydraulicsGroupTree");
@@ -434,28 +421,9 @@ void TChangeHydraulicsForm::FillGroupTree()
     RunMemory &memory = Memory();
     if (types == memory.ShownTypes && RestoreTreeSnapshot(GroupTree, memory.GroupTreeSlot))
         return;
-    GroupTree->clear();
-    for (int type : types) {
-        auto *typeNode = new QTreeWidgetItem(GroupTree);
-        typeNode->setText(0, Tr(QStringLiteral("IDS_DEVICEDBTYPES+") + QString::number(type)));
-        QHash<QString, QTreeWidgetItem *> groups;
-        for (const auto &[name, path] : emitterforms::CatalogueEntries(qint16(type))) {
-            QTreeWidgetItem *parent = typeNode;
-            QString sofar;
-            for (const QString &part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-                sofar += QLatin1Char('\\') + part;
-                QTreeWidgetItem *&group = groups[sofar];
-                if (!group) {
-                    group = new QTreeWidgetItem(parent);
-                    group->setText(0, part);
-                }
-                parent = group;
-            }
-            auto *node = new QTreeWidgetItem(parent);
-            node->setText(0, name);
-            node->setData(0, Qt::UserRole, QVariantList{name, type + 1});
-        }
-    }
+    // The kinds the device database's current selection set offers; the
+    // snapshot keeps the nodes' texts (the item names) and kinds.
+    emitterforms::FillDeviceSetTree(GroupTree, types);
     memory.GroupTreeSlot = SaveTreeSnapshot(GroupTree, memory.GroupTreeSlot);
     memory.ShownTypes = types;
 }
@@ -463,26 +431,23 @@ void TChangeHydraulicsForm::FillGroupTree()
 void TChangeHydraulicsForm::GroupTreeChange()
 {
     const QTreeWidgetItem *node = GroupTree->currentItem();
-    const int typePlusOne = CatalogueTypeOf(node);
-    if (typePlusOne <= 0) {
+    const int kind = emitterforms::CatalogueKindOfNode(node);
+    if (kind < 0) {
         ItemTree->clear();
         CurrentItemName.clear();
         return;
     }
-    const qint16 type = qint16(typePlusOne - 1);
-    const QString name = CatalogueNameOf(node);
+    const qint16 type = qint16(kind);
+    const QString name = node->text(0);
     if (type == CurrentDeviceType && name == CurrentItemName)
         return;
     ItemTree->clear();
     m_grabbed = nullptr;
     try {
-        std::unique_ptr<DeviceDBItem> item = CreateDeviceDBItem(type, name);
-        if (!item || !item->Load())
+        if (!emitterforms::FillCatalogueTypeTree(ItemTree, type, name))
             return;
         CurrentDeviceType = type;
         CurrentItemName = name;
-        TTreeWidgetView view(ItemTree);
-        item->FillTree(view);
         ItemTree->expandAll();
     } catch (const Exception &e) {
         ShowMessageBox(this, e.Text(), MB_OK | MB_ICONEXCLAMATION, MainWindowCaption(this));

@@ -7,9 +7,11 @@
 #include "model/rooms/RoomRegistration.h"
 #include "platform/CodePage.h"
 #include "core/forms/TreeViewHelpers.h"
+#include "devicedb/core/DeviceDBSet.h"
 #include "reports/listview/FormScaling.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/AdaptRadiatorsForm.h"
+#include "ui/rooms/emitters/EmitterFormHelpers.h"
 #include "ui/rooms/rules/ChangeHydraulicsForm.h"
 
 #include <QAction>
@@ -212,6 +214,59 @@ TEST_F(ChangeHydraulicsFormTest, TheGroupTreeIsKeptForTheRunWhileItsTypesStayThe
         ASSERT_GT(form.GroupTree->topLevelItemCount(), 0);
         EXPECT_EQ(form.GroupTree->topLevelItem(0)->text(0), firstCaption);
     }
+}
+
+TEST_F(ChangeHydraulicsFormTest, TheGroupTreeOffersTheSelectionSetsItemsOnly)
+{
+    AddRadiatorRooms();
+    TChangeHydraulicsForm::Memory() = {};
+    // A fresh program-wide set over this database, freed again at the end so
+    // that later dialogs offer everything.
+    emitterforms::CloseChooserDeviceSet();
+    struct FreeSet {
+        ~FreeSet() { emitterforms::CloseChooserDeviceSet(); }
+    } freeSet;
+    DeviceDBSet *set = emitterforms::ChooserDeviceSet();
+    ASSERT_NE(set, nullptr);
+    // Of the pipes only the first series is selected; the radiators have no
+    // selection, so all of them are offered.
+    DeviceDBHierarchy *pipes = set->GetHierarchy(3);
+    ASSERT_NE(pipes, nullptr);
+    ASSERT_GE(pipes->Count(), 2);
+    const QString chosen = pipes->Names().at(0);
+    const QString left = pipes->Names().at(1);
+    pipes->CreateSelection();
+    pipes->SetSelected(0, true);
+    set->SetEnabled(false);
+
+    TChangeHydraulicsForm form(nullptr);
+    ToRules(form);
+    const auto nodes = [&form](const QString &text) {
+        return form.GroupTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    };
+    EXPECT_TRUE(nodes(left).isEmpty()) << qPrintable(left);
+    ASSERT_EQ(nodes(chosen).size(), 1);
+    ASSERT_EQ(nodes(PanelFamily).size(), 1);
+    EXPECT_EQ(nodes(chosen)[0]->data(0, Qt::UserRole).toInt(), 3 + 1);
+    EXPECT_EQ(nodes(PanelFamily)[0]->data(0, Qt::UserRole).toInt(), 1 + 1);
+    for (QTreeWidgetItemIterator it(form.GroupTree); *it; ++it)
+        EXPECT_FALSE((*it)->isExpanded()) << qPrintable((*it)->text(0));
+    for (int i = 1; i < form.GroupTree->topLevelItemCount(); ++i)
+        EXPECT_LE(QString::localeAwareCompare(form.GroupTree->topLevelItem(i - 1)->text(0),
+                                              form.GroupTree->topLevelItem(i)->text(0)),
+                  0);
+
+    // The chosen series fills the type tree; its kind node clears it again.
+    form.GroupTree->setCurrentItem(nodes(chosen)[0]);
+    EXPECT_EQ(form.CurrentItemName, chosen);
+    EXPECT_EQ(form.CurrentDeviceType, 3);
+    EXPECT_GT(form.ItemTree->topLevelItemCount(), 0);
+    QTreeWidgetItem *kindNode = nodes(chosen)[0];
+    while (kindNode->parent())
+        kindNode = kindNode->parent();
+    form.GroupTree->setCurrentItem(kindNode);
+    EXPECT_EQ(form.ItemTree->topLevelItemCount(), 0);
+    EXPECT_TRUE(form.CurrentItemName.isEmpty());
 }
 
 TEST_F(ChangeHydraulicsFormTest, ThePaneSizesAreKeptUnderSplitPositions)
