@@ -227,6 +227,8 @@ void TOneTubeRoundModifyForm::Calculate()
     // round that cannot be calculated for want of data says so here.
     if (!m_round.Calculate() && !m_round.Radiators.empty())
         StatusBar->setText(Languages().TextOrKey(QStringLiteral("IDS_ONETUBECALCFAILED")));
+    else if (!m_round.CalcWarnings.isEmpty())
+        StatusBar->setText(m_round.CalcWarnings.join(QStringLiteral("; ")));
 }
 
 void TOneTubeRoundModifyForm::ShowTemplateLabels()

@@ -188,8 +188,12 @@ TEST_F(OneTubeDialogsTest, RoundOfTwoRadiatorsIsCalculatedAndStoredOnOK)
         form.OK->click();
         EXPECT_EQ(form.result(), 0);
         EXPECT_EQ(round.Hydraulic.Modes[0].Medium.ForwardTemperature, 70.0f);
+        // A value that reads takes the field's message away; what stays is
+        // the round's own calculation warning, if it has one.
         Type(form.ForwardTemperature, QStringLiteral("70"));
-        EXPECT_TRUE(form.StatusBar->text().isEmpty()) << qPrintable(form.StatusBar->text());
+        EXPECT_FALSE(form.StatusBar->text().contains(QString::fromUtf8("Előremenő közeghőmérséklet")))
+            << qPrintable(form.StatusBar->text());
+        EXPECT_FALSE(ShowsKey(form.StatusBar->text()));
         form.OK->click();
         return form.result();
     };
@@ -238,6 +242,30 @@ TEST_F(OneTubeDialogsTest, RoundOfTwoRadiatorsIsCalculatedAndStoredOnOK)
     const float inlet1 = stored.Radiators[1].GetHydraulic().Modes[0].Medium.ForwardTemperature;
     EXPECT_FLOAT_EQ(inlet0, 70.0f);
     EXPECT_LT(inlet1, inlet0);
+}
+
+TEST_F(OneTubeDialogsTest, PipeCoolingOnALoopPipeTheCatalogueCannotSizeIsNamedInTheStatusLine)
+{
+    onRound = [&](TOneTubeRoundModifyForm &form) {
+        AddRadiators(form, 1);
+        form.OK->click();
+        return form.result();
+    };
+    OneTubeRound edited(round);
+    ASSERT_TRUE(edited.Modify(nullptr));
+    ASSERT_EQ(edited.Radiators.size(), 1u);
+    edited.Hydraulic.Tube.Type = QStringLiteral("Ismeretlen cső");
+    edited.Hydraulic.Tube.Size = QStringLiteral("28x1");
+    edited.Radiators[0].TubeCooling.PrevSections = {TTubeCoolingSection(1, 1, 1)};
+    QString status;
+    onRound = [&](TOneTubeRoundModifyForm &form) {
+        status = form.StatusBar->text();
+        return int(IDCANCEL);
+    };
+    edited.Modify(nullptr);
+    EXPECT_TRUE(status.startsWith(Languages().TextOrKey(QStringLiteral("IDS_TUBECOOLINGNODN"))))
+        << qPrintable(status);
+    EXPECT_TRUE(status.contains(QString::fromUtf8("Ismeretlen cső 28x1"))) << qPrintable(status);
 }
 
 TEST_F(OneTubeDialogsTest, CancelLeavesTheStoredRoundAsItWas)
