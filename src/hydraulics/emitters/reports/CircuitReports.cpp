@@ -70,6 +70,45 @@ void TCircuitReport::StartDetail()
     DetailStep = StepDescription;
     PartRow = 0;
     ResistRow = 0;
+    // Chosen again for each circuit; the frame lets go of the old blocks'
+    // sizes when it chooses the new ones.
+    PartBlocks.Ready = ResistBlocks.Ready = false;
+    PartBlocks.Current = ResistBlocks.Current = 0;
+}
+
+TListHeaderFormat &TCircuitReport::PrintBlock(TTableBlocks &blocks, const TListHeaderFormat &format)
+{
+    if (!blocks.Ready) {
+        TableBlocks(format, blocks.Blocks);
+        if (blocks.Blocks.empty())
+            blocks.Blocks.push_back(format);
+        blocks.Current = 0;
+        blocks.Ready = true;
+    }
+    return blocks.Blocks[blocks.Current];
+}
+
+const TListHeaderFormat &TCircuitReport::RtfBlock(TTableBlocks &blocks, const TListHeaderFormat &format,
+                                                  const TClipboardStream &target)
+{
+    if (!blocks.Ready) {
+        RtfTableBlocks(format, target.RtfPart.Data(), blocks.Blocks);
+        if (blocks.Blocks.empty())
+            blocks.Blocks.push_back(format);
+        blocks.Current = 0;
+        blocks.Ready = true;
+    }
+    return blocks.Blocks[blocks.Current];
+}
+
+bool TCircuitReport::TableDone(TTableBlocks &blocks, int &row, int titleStep)
+{
+    if (blocks.Current + 1 >= blocks.Blocks.size())
+        return true;
+    ++blocks.Current;
+    row = 0;
+    DetailStep = titleStep;
+    return false;
 }
 
 void TCircuitReport::NextStep(bool advance)
@@ -84,9 +123,9 @@ void TCircuitReport::NextStep(bool advance)
         switch (DetailStep) {
         case StepPartTitles:
             stays = parts;
-            // After a page break inside the table only its column titles
-            // come again.
-            if (stays && PartRow == 0) {
+            // After a page break inside the table, and for its further
+            // blocks of columns, only its column titles come again.
+            if (stays && PartRow == 0 && PartBlocks.Current == 0) {
                 RestartStream();
                 RTF.WriteResource(PartHeading());
                 RTF.SetPosition(0);
@@ -105,7 +144,7 @@ void TCircuitReport::NextStep(bool advance)
             break;
         case StepResistTitles:
             stays = resists;
-            if (stays && ResistRow == 0) {
+            if (stays && ResistRow == 0 && ResistBlocks.Current == 0) {
                 RestartStream();
                 RTF.WriteResource(ResistHeading);
                 RTF.SetPosition(0);
@@ -162,11 +201,14 @@ int TCircuitReport::PrintSection(int kind, TRect &rect)
 
 int TCircuitReport::PrintDetail(TRect &rect)
 {
-    const auto titles = [&](TListHeaderFormat &format, int rows, int done) -> int {
+    const auto titles = [&](TTableBlocks &blocks, TListHeaderFormat &format, int rows, int done) -> int {
         if (done == 0) {
             SelectBodyFont();
             if (TableWaitsForPage(format, rect, rows))
                 return PageFull;
+            // A further block of columns stands a half line below the last.
+            if (blocks.Current > 0 && !OnFreshPage())
+                rect.Top += RowHeight(format) / 2;
             if (PrintRest(rect) == PageFull)
                 return PageFull;
         }
@@ -182,25 +224,27 @@ int TCircuitReport::PrintDetail(TRect &rect)
         NextStep(true);
         return Done;
     case StepPartTitles:
-        return titles(PartColumns, PartCount(), PartRow);
+        return titles(PartBlocks, PrintBlock(PartBlocks, PartColumns), PartCount(), PartRow);
     case StepPartRows:
         // A row that no longer fits goes on the next page under the
         // table's column titles.
-        if (!PrintTableRow(PartColumns, rect, [this](const TListHeaderFormatCol &c) { return PartCell(c); })) {
+        if (!PrintTableRow(PrintBlock(PartBlocks, PartColumns), rect,
+                           [this](const TListHeaderFormatCol &c) { return PartCell(c); })) {
             DetailStep = StepPartTitles;
             return PageFull;
         }
-        if (++PartRow >= PartCount())
+        if (++PartRow >= PartCount() && TableDone(PartBlocks, PartRow, StepPartTitles))
             NextStep(true);
         return Done;
     case StepResistTitles:
-        return titles(ResistColumns, ResistCount(), ResistRow);
+        return titles(ResistBlocks, PrintBlock(ResistBlocks, ResistColumns), ResistCount(), ResistRow);
     case StepResistRows:
-        if (!PrintTableRow(ResistColumns, rect, [this](const TListHeaderFormatCol &c) { return ResistText(c); })) {
+        if (!PrintTableRow(PrintBlock(ResistBlocks, ResistColumns), rect,
+                           [this](const TListHeaderFormatCol &c) { return ResistText(c); })) {
             DetailStep = StepResistTitles;
             return PageFull;
         }
-        if (++ResistRow >= ResistCount())
+        if (++ResistRow >= ResistCount() && TableDone(ResistBlocks, ResistRow, StepResistTitles))
             NextStep(true);
         return Done;
     default:
@@ -247,34 +291,38 @@ int TCircuitReport::WriteDetail(TClipboardStream &target)
         WriteRTFTableHeader(format, target);
         NextStep(true);
     };
+    // A table's end: a paragraph after each block of columns.
+    const auto ended = [&](TTableBlocks &blocks, int &row, int count, int titleStep) {
+        if (++row < count)
+            return;
+        target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
+        if (TableDone(blocks, row, titleStep))
+            NextStep(true);
+    };
     switch (DetailStep) {
     case StepDescription:
         WriteDescription(target.RtfPart);
         NextStep(true);
         break;
     case StepPartTitles:
-        titles(PartColumns);
+        titles(RtfBlock(PartBlocks, PartColumns, target));
         break;
     case StepPartRows:
-        WriteRTFRowCells(PartColumns, target, [this](const TListHeaderFormatCol &c) { return PartCell(c); });
-        if (++PartRow >= PartCount()) {
-            target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-            NextStep(true);
-        }
+        WriteRTFRowCells(RtfBlock(PartBlocks, PartColumns, target), target,
+                         [this](const TListHeaderFormatCol &c) { return PartCell(c); });
+        ended(PartBlocks, PartRow, PartCount(), StepPartTitles);
         break;
     case StepHydraulic:
         CopyRest(target);
         NextStep(true);
         break;
     case StepResistTitles:
-        titles(ResistColumns);
+        titles(RtfBlock(ResistBlocks, ResistColumns, target));
         break;
     case StepResistRows:
-        WriteRTFRowCells(ResistColumns, target, [this](const TListHeaderFormatCol &c) { return ResistText(c); });
-        if (++ResistRow >= ResistCount()) {
-            target.RtfPart.WriteText(QStringLiteral("\\pard\\plain\\par "));
-            NextStep(true);
-        }
+        WriteRTFRowCells(RtfBlock(ResistBlocks, ResistColumns, target), target,
+                         [this](const TListHeaderFormatCol &c) { return ResistText(c); });
+        ended(ResistBlocks, ResistRow, ResistCount(), StepResistTitles);
         break;
     default:
         ItemState = 0;

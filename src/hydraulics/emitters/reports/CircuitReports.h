@@ -42,6 +42,16 @@ public:
     int DetailStep = StepDescription;
     int PartRow = 0;
     int ResistRow = 0;
+    // A part or resistance table wider than the page prints in blocks of
+    // columns, one below the other, as the frame chooses them for the output
+    // (the whole table as its only block when it fits).
+    struct TTableBlocks {
+        std::vector<TListHeaderFormat> Blocks;
+        size_t Current = 0;
+        bool Ready = false;
+    };
+    TTableBlocks PartBlocks;
+    TTableBlocks ResistBlocks;
 
 protected:
     TCircuitReport(const std::vector<Reference> *references, TDataModuleForm *container, const TMarginsMM &marginsMM,
@@ -63,6 +73,8 @@ protected:
     virtual bool ResistsWanted() const = 0;
     // The closing lines of the list layout; false for none.
     virtual bool WriteListEnd(TPrintfStringStream &) { return false; }
+    // A part's cell as the document shows it.
+    QString PartCell(const TListHeaderFormatCol &column) const;
 
 private:
     int PrintDetail(TRect &rect);
@@ -70,8 +82,14 @@ private:
     void StartDetail();
     int ResistCount();
     QString ResistText(const TListHeaderFormatCol &column);
-    QString PartCell(const TListHeaderFormatCol &column) const;
     void RestartStream();
+    // The block of columns to print now; chosen when the table starts.
+    TListHeaderFormat &PrintBlock(TTableBlocks &blocks, const TListHeaderFormat &format);
+    const TListHeaderFormat &RtfBlock(TTableBlocks &blocks, const TListHeaderFormat &format,
+                                      const TClipboardStream &target);
+    // After a table's last row: on to its next block of columns (its titles
+    // again), else true.
+    bool TableDone(TTableBlocks &blocks, int &row, int titleStep);
     bool m_endWritten = false;
 };
 

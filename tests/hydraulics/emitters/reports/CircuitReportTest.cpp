@@ -13,6 +13,7 @@
 #include "hydraulics/emitters/reports/EmitterPrintKinds.h"
 #include "reports/PrintKinds.h"
 #include "reports/forms/PrintingForm.h"
+#include "reports/columns/CellFormat.h"
 
 #include "core/BuiltinLanguage.h"
 #include "core/ClipboardStream.h"
@@ -33,6 +34,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <set>
 
 using namespace emittertest;
 
@@ -243,8 +245,11 @@ TEST_F(CircuitReportTest, ADetailedCircuitPrintsItsFieldsAndAFieldWithoutRoomSta
     CurrentPrintSettings().PrintMode = 1;
     TFloorHeatingReport report(&refs, store.get(), {20, 20, 15, 20});
     const QString rtf = Rtf(report);
-    // The field of the missing room 99 is a row of empty cells.
-    EXPECT_EQ(rtf.count(QStringLiteral("Szoba 1\\cell")), 1) << rtf.toStdString();
+    // The field of the missing room 99 is a row of empty cells: the room's
+    // name stands once in each block of the table's columns.
+    const qsizetype blocks = rtf.count(QStringLiteral("Helyis\\u233?gn\\u233?v\\cell"));
+    EXPECT_GE(blocks, 1) << rtf.toStdString();
+    EXPECT_EQ(rtf.count(QStringLiteral("Szoba 1\\cell")), blocks) << rtf.toStdString();
     EXPECT_FALSE(rtf.contains(QStringLiteral("Szoba 99")));
     TFloorHeatingReport printed(&refs, store.get(), {20, 20, 15, 20});
     const QString text = Pdf(printed, QStringLiteral("circuit.pdf"));
@@ -256,6 +261,113 @@ TEST_F(CircuitReportTest, ADetailedCircuitPrintsItsFieldsAndAFieldWithoutRoomSta
     EXPECT_TRUE(text.contains(HydraulicHeading));
     EXPECT_TRUE(text.contains(ResistHeading));
     ExpectNoKeys(text);
+}
+
+// The field table of a circuit is laid out by the report frame: every cell's
+// text and every word of its titles fits its column at the table's size,
+// the columns stay on the page body, and a table too wide for it even at the
+// smallest size goes on in blocks of columns that together show them all.
+TEST_F(CircuitReportTest, ACircuitsFieldTableFitsItsTextsIntoItsColumns)
+{
+    class CheckedReport : public TFloorHeatingReport {
+    public:
+        using TFloorHeatingReport::TFloorHeatingReport;
+        int PrintSection(int kind, TRect &rect) override
+        {
+            if (kind == Item && DetailStep == StepPartRows && PartBlocks.Ready)
+                Check(PartBlocks.Blocks[PartBlocks.Current]);
+            return TFloorHeatingReport::PrintSection(kind, rect);
+        }
+        // Widths as the frame measures them: the body face unhinted, scripts
+        // at two thirds.
+        static double Width(const QString &markup, int size)
+        {
+            static const QFontMetricsF metrics = [] {
+                QFont font(QStringLiteral("Liberation Serif"));
+                font.setPixelSize(100);
+                font.setHintingPreference(QFont::PreferNoHinting);
+                font.setKerning(false);
+                return QFontMetricsF(font);
+            }();
+            double width = 0, scale = 1;
+            QString rest = markup, token;
+            while (!rest.isEmpty()) {
+                const int code = NextTitleToken(rest, token);
+                width += metrics.horizontalAdvance(token) * scale;
+                if (code == tmSuperscript || code == tmSubscript)
+                    scale = 2.0 / 3.0;
+                else if (code == tmPlain)
+                    scale = 1;
+            }
+            return width * size / 100;
+        }
+        void Check(TListHeaderFormat &block)
+        {
+            const int size = FitTable(block);
+            const std::vector<int> widths = ColumnWidths(block);
+            long total = 0;
+            for (int p = 0; p < block.ColumnCount(); ++p) {
+                const TListHeaderFormatCol *column = block.GetColumn(p);
+                if (!column->Visible)
+                    continue;
+                Shown.insert(column->ID);
+                const int room = widths[size_t(p)] - 4;
+                total += widths[size_t(p)];
+                const QString cell = PartCell(*column);
+                if (Width(cell, size) > room)
+                    Faults << QStringLiteral("cell %1 '%2' %3 > %4")
+                                  .arg(column->ID)
+                                  .arg(cell)
+                                  .arg(Width(cell, size))
+                                  .arg(room);
+                for (int r = 0; r < block.TitleRows; ++r) {
+                    const QString title = column->TitleText(r).section(QStringLiteral("\\;"), 0, 0);
+                    for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                        if (Width(word, size) > room)
+                            Faults << QStringLiteral("title %1 '%2' %3 > %4")
+                                          .arg(column->ID)
+                                          .arg(word)
+                                          .arg(Width(word, size))
+                                          .arg(room);
+                }
+            }
+            if (total > Rect.Width())
+                Faults << QStringLiteral("row %1 > body %2").arg(total).arg(Rect.Width());
+            ++Checked;
+        }
+        std::set<qint16> Shown;
+        QStringList Faults;
+        int Checked = 0;
+    };
+    for (qint32 id : {1, 2, 3})
+        AddRoom(id, 12.5f + float(id), 900);
+    rooms.Rooms[1].Name = QStringLiteral("Fürdőszoba és mosókonyha a tetőtérben");
+    rooms.Rooms[2].Name = QStringLiteral("Nappali, étkező és konyha");
+    FloorHeatingRound circuit = Circuit(QStringLiteral("PF-hosszú"), {1, 2, 3});
+    std::vector<Reference> refs = {Save(circuit, ItemCode::FloorHeatingRound)};
+    CurrentPrintSettings().PrintCategory = FactoryType::FloorHeatingRound;
+    CurrentPrintSettings().PrintMode = 1;
+    std::unique_ptr<TBReport> made = TBReport::WithTwin([&]() -> std::unique_ptr<TBReport> {
+        return std::make_unique<CheckedReport>(&refs, store.get(), TMarginsMM{20, 20, 15, 20});
+    });
+    auto &report = static_cast<CheckedReport &>(*made);
+    const QString text = Pdf(report, QStringLiteral("fields.pdf"));
+    EXPECT_GE(report.Checked, 3);
+    EXPECT_TRUE(report.Faults.isEmpty()) << report.Faults.join(QLatin1Char('\n')).toStdString();
+    // No column is dropped.
+    for (int p = 0; p < report.PartColumns.ColumnCount(); ++p)
+        if (report.PartColumns.GetColumn(p)->Visible)
+            EXPECT_TRUE(report.Shown.count(report.PartColumns.GetColumn(p)->ID)) << p;
+    if (!text.isEmpty()) {
+        EXPECT_EQ(text.count(FieldsHeading), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Fürdőszoba és mosókonyha a tetőtérben"))) << text.toStdString();
+    }
+    // The RTF, whose cells take the layout's widths, goes on in blocks of
+    // columns too, each beginning with the room's name, under one heading.
+    TFloorHeatingReport copied(&refs, store.get(), {20, 20, 15, 20});
+    const QString rtf = Rtf(copied);
+    EXPECT_EQ(rtf.count(FieldsHeading), 1);
+    EXPECT_GE(rtf.count(QStringLiteral("Szoba 3\\cell")), 2) << rtf.toStdString();
 }
 
 TEST_F(CircuitReportTest, TheDetailedRtfFollowsThePrintingOptions)
