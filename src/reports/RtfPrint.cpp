@@ -223,6 +223,12 @@ void RTFPrint::Render(TBPage &page, TRect &rect, TMemoryStream &stream, bool one
         case Tab: {
             BeginStep(page, rect);
             const RTFStyle &s = m_styles[size_t(m_depth)];
+            // A right stop that got no text (an empty value) still ends
+            // there, so that what follows takes the next stop, not this one.
+            if (m_pendingRightTab) {
+                m_x = std::max(m_x, m_pendingRightTab);
+                m_pendingRightTab = 0;
+            }
             if (m_x < s.LeftIndent) {
                 m_x = s.LeftIndent;
                 break;

@@ -198,3 +198,21 @@ TEST(RtfPrint, AUnitStaysOnItsStopAfterAValueSlightlyTooWide)
     EXPECT_EQ(page.Items[5].X, 290);
     EXPECT_EQ(page.Items[6].X, 310);
 }
+
+TEST(RtfPrint, AnEmptyValueAtARightStopLeavesWhatFollowsOnItsOwnStops)
+{
+    // Stops at 180 (right), 216, 320 (right) and 323 units: a label, its
+    // value (empty here), the next label, its value and its unit.
+    const QByteArray stops = "\\tqr\\tx3600\\tx4320\\tqr\\tx6400\\tx6472 ";
+    FixedPage page;
+    TRect rect{0, 0, 2000, 800};
+    TMemoryStream stream = StreamOf(stops + "Kozeg:\\tab \\tab Suru:\\tab 971\\tab kg\\par ");
+    RTFPrint renderer;
+    renderer.Render(page, rect, stream, false);
+    ASSERT_EQ(page.Items.size(), 4u);
+    EXPECT_EQ(page.Items[1].Text, QStringLiteral("Suru:"));
+    EXPECT_EQ(page.Items[1].X, 216);
+    // "971" ends at its right stop; its unit follows a space later.
+    EXPECT_EQ(page.Items[2].X, 290);
+    EXPECT_EQ(page.Items[3].X, 330);
+}
