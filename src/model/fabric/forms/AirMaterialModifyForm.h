@@ -83,7 +83,6 @@ private:
     void FillTable();
     void FillChart();
     void PrepareChart(const QSize &size, bool colour);
-    void RenderChartScene(QPainter &painter, const QSize &size);
 
     std::unique_ptr<Ui::TAirMaterialModifyForm> m_ui;
     Material &m_item;

@@ -2,7 +2,10 @@
 #include "AirMaterialModifyForm.h"
 #include "ui_MaterialModifyForm.h"
 
+#include "ChartPictures.h"
 #include "FabricFormSupport.h"
+
+#include "reports/Report.h"
 #include "LayerLambdaModifierForm.h"
 
 #include "model/fabric/Layer.h"
@@ -293,46 +296,14 @@ void TMaterialModifyForm::PrepareChart(const QSize &size, bool colour)
         layout->activate();
 }
 
-void TMaterialModifyForm::RenderChartScene(QPainter &painter, const QSize &size)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(QPointF(0, 0), QSizeF(size));
-    SorptionIsotermaChart->chart()->scene()->render(&painter, area, area);
-}
-
 QImage TMaterialModifyForm::ChartImage(const QSize &size, bool colour)
 {
-    // A large picture (a printed chart at printer resolution) is the chart
-    // of a dialog-sized frame drawn finer, so that its lettering keeps its
-    // proportion to the chart.
-    constexpr qreal FrameWidth = 300;
-    const qreal ratio = std::max<qreal>(1, size.width() / FrameWidth);
-    const QSize frame = (QSizeF(size) / ratio).toSize();
-    PrepareChart(frame, colour);
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    image.setDevicePixelRatio(ratio);
-    QPainter painter(&image);
-    RenderChartScene(painter, frame);
-    painter.end();
-    image.setDevicePixelRatio(1);
-    return image;
+    return ChartPicture(*SorptionIsotermaChart, size, [&](const QSize &frame) { PrepareChart(frame, colour); });
 }
 
 QByteArray TMaterialModifyForm::ChartSvg(const QSize &size, bool colour)
 {
-    PrepareChart(size, colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    {
-        QPainter painter(&generator);
-        RenderChartScene(painter, size);
-    }
-    return buffer.data();
+    return ChartSvgPicture(*SorptionIsotermaChart, size, [&](const QSize &frame) { PrepareChart(frame, colour); });
 }
 
 QByteArray TMaterialModifyForm::RenderChart(const Material &material, int width, int height, bool colour,
@@ -349,9 +320,5 @@ QByteArray TMaterialModifyForm::RenderChart(const Material &material, int width,
     const QSize size(width, height);
     if (svg)
         *svg = form.ChartSvg(size, colour);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    form.ChartImage(size, colour).save(&buffer, "PNG");
-    return png;
+    return PngBytes(form.ChartImage(size, colour));
 }

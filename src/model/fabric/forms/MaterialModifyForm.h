@@ -84,7 +84,6 @@ public:
 
 private:
     void PrepareChart(const QSize &size, bool colour);
-    void RenderChartScene(QPainter &painter, const QSize &size);
     void FillChart();
     void ReadValues();
 
