@@ -4,12 +4,12 @@
 
 #include "ChartPictures.h"
 #include "FabricFormSupport.h"
-
-#include "reports/Report.h"
 #include "LayerLambdaModifierForm.h"
 
 #include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
+
+#include "reports/Report.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
