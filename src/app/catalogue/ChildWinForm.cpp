@@ -595,11 +595,12 @@ void TChildWinForm::CreateItemExecute()
     request.SectionName = ReadOnlyNames;
     // A structure whose dialog is cancelled has neither layers nor a given
     // U value, and would count as a structure without heat loss wherever it
-    // was chosen; a floor-heating circuit would be a consumer that feeds no
-    // field. Their entry is made in one change session with their dialog
-    // and goes again when the dialog is cancelled.
-    const bool keepOnlyWhenEdited =
-        (Kind == FactoryType::Panel || Kind == FactoryType::FloorHeatingRound) && !Container->SessionOpen();
+    // was chosen; a floor-heating circuit or a one-pipe round would be a
+    // consumer that feeds nothing. Their entry is made in one change session
+    // with their dialog and goes again when the dialog is cancelled.
+    const bool keepOnlyWhenEdited = (Kind == FactoryType::Panel || Kind == FactoryType::FloorHeatingRound ||
+                                     Kind == FactoryType::OneTubeRound) &&
+                                    !Container->SessionOpen();
     if (keepOnlyWhenEdited)
         Container->BeginSession(Tr(QStringLiteral("IDS_SSCREATE")));
     std::optional<NamePromptResult> name;

@@ -13,6 +13,7 @@
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
+#include "hydraulics/emitters/OneTubeRound.h"
 #include "core/Languages.h"
 #include "core/BuiltinLanguage.h"
 #include "model/fabric/FabricRegistration.h"
@@ -259,31 +260,40 @@ TEST_F(ChildWinFormTest, ACancelledPromptChangesNothingAndACreatedEntryStays)
     EXPECT_EQ(Rows(w), QStringList{QStringLiteral("Üres")});
 }
 
-TEST_F(ChildWinFormTest, ANewFloorHeatingCircuitWhoseDialogIsCancelledIsNotKept)
+TEST_F(ChildWinFormTest, ANewCircuitWhoseDialogIsCancelledIsNotKept)
 {
     RegisterFloorHeatingRounds();
-    bool accept = false;
-    int opened = 0;
-    RegisterItemDialog(ItemCode::FloorHeatingRound, [&](DBItem &, QObject *) {
-        ++opened;
-        return accept;
-    });
-    TDataModuleForm &p = Project();
-    TChildWinForm &w = Open(FactoryType::FloorHeatingRound, p);
-    w.SelectNode(Root(w));
-    const qsizetype steps = p.UndoList().size();
-    for (const bool ok : {false, true}) {
-        SCOPED_TRACE(ok);
-        accept = ok;
-        Names << QStringLiteral("K1");
-        w.CreateItemExecute();
-        EXPECT_EQ(Rows(w), ok ? QStringList{QStringLiteral("K1")} : QStringList());
-        EXPECT_EQ(p.FindItem(ItemCode::FloorHeatingRound, 0, QStringLiteral("K1")), ok);
-        EXPECT_FALSE(p.SessionOpen());
-        EXPECT_EQ(p.UndoList().size(), steps + (ok ? 1 : 0));
+    RegisterEmitters();
+    struct Case {
+        qint16 Factory;
+        qint16 Item;
+    };
+    for (const Case c : {Case{FactoryType::FloorHeatingRound, ItemCode::FloorHeatingRound},
+                         Case{FactoryType::OneTubeRound, ItemCode::OneTubeRound}}) {
+        SCOPED_TRACE(c.Factory);
+        bool accept = false;
+        int opened = 0;
+        RegisterItemDialog(c.Item, [&](DBItem &, QObject *) {
+            ++opened;
+            return accept;
+        });
+        TDataModuleForm &p = Project();
+        TChildWinForm &w = Open(c.Factory, p);
+        w.SelectNode(Root(w));
+        const qsizetype steps = p.UndoList().size();
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(ok);
+            accept = ok;
+            Names << QStringLiteral("K1");
+            w.CreateItemExecute();
+            EXPECT_EQ(Rows(w), ok ? QStringList{QStringLiteral("K1")} : QStringList());
+            EXPECT_EQ(p.FindItem(c.Item, 0, QStringLiteral("K1")), ok);
+            EXPECT_FALSE(p.SessionOpen());
+            EXPECT_EQ(p.UndoList().size(), steps + (ok ? 1 : 0));
+        }
+        EXPECT_EQ(opened, 2);
+        RegisterItemDialog(c.Item, {});
     }
-    EXPECT_EQ(opened, 2);
-    RegisterItemDialog(ItemCode::FloorHeatingRound, {});
 }
 
 TEST_F(ChildWinFormTest, ANewStructureWhoseDialogIsCancelledIsNotKept)
