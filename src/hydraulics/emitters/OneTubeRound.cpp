@@ -204,10 +204,13 @@ bool OneTubeRound::RunCalculation(HydraulicCalcContext &context, const OneTubeRo
     }
     // Without the loop pipe's nominal size in the catalogue the pipe heats
     // come from the table's first row; the user is told which pipe it was.
-    if (anyCooling && dn <= 0)
-        CalcWarnings << OneTubeNotConvergedText(QStringLiteral("IDS_TUBECOOLINGNODN"),
-                                                (Hydraulic.Tube.Type + QLatin1Char(' ') + Hydraulic.Tube.SizeInUse())
-                                                    .trimmed());
+    if (anyCooling && dn <= 0) {
+        // A round with no pipe chosen says so rather than naming an empty pipe.
+        QString pipe = (Hydraulic.Tube.Type + QLatin1Char(' ') + Hydraulic.Tube.SizeInUse()).trimmed();
+        if (pipe.isEmpty())
+            pipe = Languages().TextOrKey(QStringLiteral("IDS_TUBECOOLINGNOTUBE"));
+        CalcWarnings << OneTubeNotConvergedText(QStringLiteral("IDS_TUBECOOLINGNODN"), pipe);
+    }
     for (const OneTubeRadiator &r : Radiators)
         if (r.Connection.SplitNotConverged)
             CalcWarnings << OneTubeNotConvergedText(QStringLiteral("IDS_ONETUBESPLITNOTCONVERGED"), r.RoomName);

@@ -352,6 +352,15 @@ TEST_F(OneTubeTest, PipeCoolingOnAPipeTheCatalogueCannotSizeSaysWhichPipe)
     EXPECT_TRUE(round.CalcWarnings[0].endsWith(QStringLiteral("[Ismeretlen cső 28x1]")))
         << round.CalcWarnings[0].toStdString();
 
+    // A round with no pipe chosen says so instead of naming an empty pipe.
+    round.Hydraulic.Tube.Type.clear();
+    round.Hydraulic.Tube.Size.clear();
+    ASSERT_TRUE(round.Calculate(context, rooms, true));
+    ASSERT_EQ(round.CalcWarnings.size(), 1);
+    EXPECT_TRUE(round.CalcWarnings[0].endsWith(
+        QLatin1Char('[') + Languages().TextOrKey(QStringLiteral("IDS_TUBECOOLINGNOTUBE")) + QLatin1Char(']')))
+        << round.CalcWarnings[0].toStdString();
+
     // Without pipe cooling nothing is said.
     round.Radiators[0].TubeCooling.PrevSections.clear();
     ASSERT_TRUE(round.Calculate(context, rooms, true));
