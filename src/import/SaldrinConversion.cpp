@@ -2,6 +2,8 @@
 
 #include "SaldrinItems.h"
 
+#include "hydraulics/emitters/HydraulicTypes.h"
+
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "platform/CodePage.h"
@@ -13,12 +15,10 @@
 
 int SaldrinCode::CatalogueKind(qint32 code)
 {
-    // Radiators, floor heating, pipes, valves, resistances, overflow valves,
-    // differential-pressure controllers: two codes each.
-    static constexpr int kinds[] = {1, 9, 3, 4, 7, 6, 5};
+    // The codes are the first kinds of the hydraulic type change.
     if (code < 0 || code >= Count)
         return -1;
-    return kinds[code / 2];
+    return ChangeHydraulicsItem::DeviceTypeOfKind(code);
 }
 
 QString SaldrinDeviceItem::Substitute() const

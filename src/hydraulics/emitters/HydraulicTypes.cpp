@@ -13,6 +13,14 @@ qint16 ChangeHydraulicsItem::DeviceTypeOfKind(qint32 kind)
     return types[kind];
 }
 
+qint32 ChangeHydraulicsItem::KindOfNode(qint16 deviceType, bool topLevel)
+{
+    for (qint32 kind = 0; kind <= Medium; ++kind)
+        if (DeviceTypeOfKind(kind) == deviceType)
+            return kind == Medium || !topLevel ? kind : kind + 1;
+    return -1;
+}
+
 QString ChangeHydraulicsItem::KindText(qint32 kind)
 {
     return Tr(QStringLiteral("IDS_SALDRINTYPES+") + QString::number(kind));

@@ -58,6 +58,10 @@ struct ChangeHydraulicsItem {
 
     // The device-database item type of a kind; 0 for a kind outside 0 to 20.
     static qint16 DeviceTypeOfKind(qint32 kind);
+    // The kind of a node of a catalogue item's own tree: its top-level nodes
+    // give the odd kind of the item's type, the nodes beneath them the even
+    // one; the medium has one kind. -1 for a type without kinds.
+    static qint32 KindOfNode(qint16 deviceType, bool topLevel);
     // The language text of "IDS_SALDRINTYPES+" and the kind.
     static QString KindText(qint32 kind);
     // kind#type#subtype, the key of the replacement table.

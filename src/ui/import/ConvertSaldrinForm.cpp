@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
 #include "core/forms/TreeViewHelpers.h"
+#include "hydraulics/emitters/HydraulicTypes.h"
 #include "import/SaldrinConversion.h"
 #include "platform/Registry.h"
 #include "reports/listview/FormScaling.h"
@@ -295,10 +296,9 @@ void TConvertSaldrinForm::GroupTreeChange()
 
 qint32 TConvertSaldrinForm::CodeOfNode(const QTreeWidgetItem *node) const
 {
-    for (qint32 code = 0; code < SaldrinCode::Count; code += 2)
-        if (SaldrinCode::CatalogueKind(code) == CurrentKind)
-            return node->parent() ? code : code + 1;
-    return SaldrinCode::Count;
+    // A kind without codes (expansion tanks) gets one that no row has.
+    const qint32 code = ChangeHydraulicsItem::KindOfNode(qint16(CurrentKind), node->parent() == nullptr);
+    return code >= 0 && code < SaldrinCode::Count ? code : SaldrinCode::Count;
 }
 
 void TConvertSaldrinForm::ItemTreeMouseDown(QTreeWidgetItem *node, Qt::MouseButton button, bool doubleClick)

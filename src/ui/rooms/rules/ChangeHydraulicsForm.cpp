@@ -54,36 +54,12 @@ constexpr int RuleRole = Qt::UserRole;
 const QString ConversionListWidthKey = QStringLiteral("ChangeHydraulicsConversionList");
 const QString GroupTreeHeightKey = QStringLiteral("ChangeHydraulicsGroupTree");
 
-// The dragged kind of a node of the type tree by the current device type:
-// the root kind first, the child kind second.
+// The dragged kind of a node of the type tree by the current device type;
+// a type without kinds keeps the previous one.
 qint32 DraggedKindOf(qint16 deviceType, bool root, qint32 previous)
 {
-    switch (deviceType) {
-    case 1:
-        return root ? 1 : 0;
-    case 3:
-        return root ? 5 : 4;
-    case 4:
-        return root ? 7 : 6;
-    case 5:
-        return root ? 13 : 12;
-    case 6:
-        return root ? 11 : 10;
-    case 7:
-        return root ? 9 : 8;
-    case 8:
-        return root ? 15 : 14;
-    case 9:
-        return root ? 3 : 2;
-    case 10:
-        return 20;
-    case 11:
-        return root ? 19 : 18;
-    case 13:
-        return root ? 17 : 16;
-    default:
-        return previous;
-    }
+    const qint32 kind = ChangeHydraulicsItem::KindOfNode(deviceType, root);
+    return kind >= 0 ? kind : previous;
 }
 
 std::unique_ptr<DBItem> LoadProjectItem(TDataModuleForm &project, qint16 classNumber, const Reference &ref)
