@@ -77,14 +77,8 @@ void RunSpreadsheetImportAction(TMainForm &mainForm)
         ShowMessageBox(&mainForm, SpreadsheetRefusalText(dialog.FileName, error), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
-    {
-        SessionScope session(*project, Languages().TextOrKey(QStringLiteral("IDS_SSREADORTHOGRAPHPROJEKT")));
-        bool cancelled = false;
-        Guarded(&mainForm, [&] { cancelled = wizard(&mainForm, app, names.first(), 1); });
-        // A cancelled import leaves the project as it was.
-        if (cancelled)
-            project->AbortSession();
-    }
+    RunImportSession(mainForm, QStringLiteral("IDS_SSREADORTHOGRAPHPROJEKT"),
+                     [&] { return wizard(&mainForm, app, names.first(), 1); });
     RefreshWindowsAfterImport(mainForm);
 }
 
@@ -119,20 +113,22 @@ bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &s
     const CADImportWizard &wizard = CurrentCADImportWizard();
     if (!project || !wizard)
         return false;
-    {
-        // Everything the wizard writes is one undo step, also when it fails
-        // half-way.
-        SessionScope session(*project, Languages().TextOrKey(sessionKey));
-        bool cancelled = false;
-        Guarded(&mainForm, [&] { cancelled = wizard(&mainForm, fileName); });
-        // A cancelled import leaves the project as it was: the rooms,
-        // buildings and structures its pages wrote are taken back.
-        if (cancelled)
-            project->AbortSession();
-    }
+    RunImportSession(mainForm, sessionKey, [&] { return wizard(&mainForm, fileName); });
     if (refresh)
         RefreshWindowsAfterImport(mainForm);
     return true;
+}
+
+void RunImportSession(TMainForm &mainForm, const QString &sessionKey, const std::function<bool()> &wizard)
+{
+    TDataModuleForm &project = *Program().Project;
+    SessionScope session(project, Languages().TextOrKey(sessionKey));
+    bool cancelled = false;
+    Guarded(&mainForm, [&] { cancelled = wizard(); });
+    // A cancelled import leaves the project as it was: the rooms, buildings
+    // and structures its pages wrote are taken back.
+    if (cancelled)
+        project.AbortSession();
 }
 
 void RefreshWindowsAfterImport(TMainForm &mainForm)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QString;
 class TMainForm;
 
@@ -13,6 +15,11 @@ void InstallCADImportCommands();
 // refresh the list windows and the checker follow what it wrote. False when
 // no wizard is installed or no project is open.
 bool RunCADImport(TMainForm &mainForm, const QString &fileName, const QString &sessionKey, bool refresh);
+
+// Runs an import wizard in one change session of the project named by the
+// key: what it writes is one undo step, also when it fails half-way, and
+// nothing at all when the wizard says the user cancelled it.
+void RunImportSession(TMainForm &mainForm, const QString &sessionKey, const std::function<bool()> &wizard);
 
 // After an import: the structure, room and building list windows show their
 // group trees anew (the import may have made groups), the checker forgets

@@ -19,15 +19,7 @@ bool RungbXMLImport(TMainForm &mainForm, const QString &fileName)
     const gbXMLImportWizard &wizard = CurrentgbXMLImportWizard();
     if (!project || !wizard)
         return false;
-    {
-        // Everything the wizard writes is one undo step, also when it fails
-        // half-way; a cancelled import leaves the project as it was.
-        SessionScope session(*project, Languages().TextOrKey(QStringLiteral("IDS_SSREADGBXMLPROJEKT")));
-        bool cancelled = false;
-        Guarded(&mainForm, [&] { cancelled = wizard(&mainForm, fileName); });
-        if (cancelled)
-            project->AbortSession();
-    }
+    RunImportSession(mainForm, QStringLiteral("IDS_SSREADGBXMLPROJEKT"), [&] { return wizard(&mainForm, fileName); });
     RefreshWindowsAfterImport(mainForm);
     return true;
 }
