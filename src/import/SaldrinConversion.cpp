@@ -44,7 +44,7 @@ std::pair<QString, QString> SplitAtSeparator(const QString &text)
 
 QString SaldrinKindText(qint32 code)
 {
-    return Tr(QStringLiteral("IDS_SALDRINTYPES+") + QString::number(code));
+    return ChangeHydraulicsItem::KindText(code);
 }
 
 SaldrinSubstitutionMap MakeSaldrinSubstitutionMap(const SaldrinDeviceList &items)
