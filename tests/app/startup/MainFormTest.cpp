@@ -23,6 +23,7 @@
 #include <QShortcutEvent>
 #include <QApplication>
 #include <QDialog>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -535,6 +536,29 @@ TEST_F(MainFormTest, ProjectDataAndOptionsDialogsStoreOnOkAndDropOtherwise)
     TProjektOptions stored;
     stored.LoadFromProject(*Program().Project);
     EXPECT_EQ(stored.Heating.InSideTemp, 21.5f);
+}
+
+TEST_F(MainFormTest, TheMenuBarsAcceleratorsAreDistinctInBothLanguages)
+{
+    for (const char *language : {"Magyar", "English"}) {
+        if (QString::fromLatin1(language) == QLatin1String("English"))
+            ASSERT_TRUE(SelectEnglishUserInterface());
+        m_form.reset();
+        Start();
+        QMap<QKeySequence, QString> seen;
+        for (QAction *action : Form().menuBar()->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            EXPECT_FALSE(key.isEmpty()) << language << ": " << action->text().toStdString();
+            if (key.isEmpty())
+                continue;
+            EXPECT_FALSE(seen.contains(key)) << language << ": " << action->text().toStdString() << " and "
+                                             << seen.value(key).toStdString();
+            seen.insert(key, action->text());
+        }
+        EXPECT_GE(seen.size(), 8) << language;
+    }
 }
 
 TEST_F(MainFormTest, ActionStatesFollowTheProjectAndTheNetworkMode)
