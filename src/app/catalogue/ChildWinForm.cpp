@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -326,6 +327,71 @@ void TChildWinForm::ResetWindow()
     ItemsView->clear();
     UpdateCaption(nullptr);
     SelectRoot();
+}
+
+namespace {
+
+// A node's captions from the top level down to it.
+QStringList NodePath(const QTreeWidgetItem *node)
+{
+    QStringList path;
+    for (; node; node = node->parent())
+        path.prepend(node->text(0));
+    return path;
+}
+
+QTreeWidgetItem *NodeAtPath(const QTreeWidget *tree, const QStringList &path)
+{
+    QTreeWidgetItem *node = nullptr;
+    for (const QString &caption : path) {
+        const int count = node ? node->childCount() : tree->topLevelItemCount();
+        QTreeWidgetItem *next = nullptr;
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem *candidate = node ? node->child(i) : tree->topLevelItem(i);
+            if (candidate->text(0) == caption)
+                next = candidate;
+        }
+        if (!next)
+            return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+QTreeWidgetItem *RowNamed(const QTreeWidget *list, const QString &name)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (TChildWinForm::RowName(list->topLevelItem(i)) == name)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+} // namespace
+
+void TChildWinForm::RefreshList()
+{
+    const QString selected = RowName(SelectedRow());
+    FillItemList(CurrentGroupName, CurrentGroupID);
+    if (QTreeWidgetItem *again = selected.isEmpty() ? nullptr : RowNamed(ItemsView, selected))
+        ItemsView->setCurrentItem(again);
+}
+
+void TChildWinForm::ResetWindowKeepingView()
+{
+    QList<QStringList> expanded;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
+        if ((*it)->isExpanded())
+            expanded.append(NodePath(*it));
+    const QStringList current = NodePath(TreeView->currentItem());
+    const QString selected = RowName(SelectedRow());
+    ResetWindow();
+    for (const QStringList &path : expanded)
+        if (QTreeWidgetItem *node = NodeAtPath(TreeView, path))
+            node->setExpanded(true);
+    if (QTreeWidgetItem *node = current.isEmpty() ? nullptr : NodeAtPath(TreeView, current))
+        SelectNode(node);
+    if (QTreeWidgetItem *again = selected.isEmpty() ? nullptr : RowNamed(ItemsView, selected))
+        ItemsView->setCurrentItem(again);
 }
 
 void TChildWinForm::SelectNode(QTreeWidgetItem *node)
@@ -934,4 +1000,10 @@ void ResetCatalogueWindow(int kind)
 {
     if (TChildWinForm *window = FirstWindowOfKind(kind))
         window->ResetWindow();
+}
+
+void ResetCatalogueWindowKeepingView(int kind)
+{
+    if (TChildWinForm *window = FirstWindowOfKind(kind))
+        window->ResetWindowKeepingView();
 }

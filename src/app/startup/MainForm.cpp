@@ -1034,8 +1034,10 @@ void TMainForm::RefreshCatalogueAndErrorWindows()
 {
     QList<QWidget *> errorWindows;
     for (QWidget *w : ChildWindows()) {
+        // The tree is built anew, as undo may have taken groups away, but the
+        // groups and the row the user had open stay open.
         if (auto *window = qobject_cast<TChildWinForm *>(w))
-            ResetCatalogueWindow(window->Kind);
+            ResetCatalogueWindowKeepingView(window->Kind);
         else if (w->inherits("TErrorMDIForm"))
             errorWindows.append(w);
     }
