@@ -599,9 +599,28 @@ bool TChildWinForm::ModifySelected(bool ownSession)
     QList<Reference> buildings;
     bool done = false;
     {
-        std::optional<SessionScope> session;
-        if (ownSession)
-            session.emplace(*Container, Tr(QStringLiteral("IDS_SSMODIFY")) + RowName(row));
+        // A cancelled material or structure dialog leaves no undo step: after
+        // an undo the container counts its re-read table as a change, and
+        // ending the session would commit that as an empty step and drop the
+        // redo list. Those dialogs write nothing else into the container; the
+        // other kinds' dialogs may store further entries before a cancel, so
+        // their session ends as before. An error on the way still commits
+        // what was written, as any session does.
+        struct ModifySession {
+            TDataModuleForm *Container = nullptr;
+            bool Cancelled = false;
+            ~ModifySession()
+            {
+                if (Container && Cancelled)
+                    Container->AbortSession();
+                else if (Container)
+                    Container->EndSession();
+            }
+        } session;
+        if (ownSession) {
+            Container->BeginSession(Tr(QStringLiteral("IDS_SSMODIFY")) + RowName(row));
+            session.Container = Container;
+        }
         const bool holdsBuildings = Kind == FactoryType::Room || Kind == FactoryType::Building;
         if (holdsBuildings && services.AddBuildingReference)
             services.AddBuildingReference(*item, Kind, buildings);
@@ -617,6 +636,7 @@ bool TChildWinForm::ModifySelected(bool ownSession)
             }
         }
         item.reset();
+        session.Cancelled = !done && (Kind == FactoryType::Material || Kind == FactoryType::Panel);
         if (done) {
             if (Kind == FactoryType::Building)
                 RefreshCatalogueWindows(FactoryType::Room);

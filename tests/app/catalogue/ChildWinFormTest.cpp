@@ -354,6 +354,40 @@ TEST_F(ChildWinFormTest, ANewStructureWhoseDialogIsCancelledIsNotKept)
     EXPECT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Belső fal")));
 }
 
+TEST_F(ChildWinFormTest, ACancelledStructureDialogLeavesNoUndoStepAndKeepsTheRedoList)
+{
+    bool accept = true;
+    float k = 0.3f;
+    RegisterItemDialog(ItemCode::Panel, [&](DBItem &item, QObject *) {
+        if (accept)
+            static_cast<Panel &>(item).k = k;
+        return accept;
+    });
+    TDataModuleForm &p = Project();
+    TChildWinForm &w = Open(2, p);
+    w.SelectNode(Root(w));
+    Names << QStringLiteral("Fal");
+    w.CreateItemExecute();
+    k = 0.5f;
+    SelectRow(w, QStringLiteral("Fal"));
+    w.ItemModify();
+    const qsizetype steps = p.UndoList().size();
+    w.UndoActionExecute();
+    ASSERT_EQ(p.RedoList().size(), 1);
+
+    accept = false;
+    SelectRow(w, QStringLiteral("Fal"));
+    w.ItemModify();
+    EXPECT_FALSE(p.SessionOpen());
+    EXPECT_EQ(p.UndoList().size(), steps - 1) << "the cancel left an undo step";
+    EXPECT_EQ(p.RedoList().size(), 1) << "the cancel dropped the redo list";
+    ASSERT_TRUE(p.Redo());
+    ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal")));
+    Panel stored;
+    stored.LoadFromRecord(p);
+    EXPECT_FLOAT_EQ(stored.k, 0.5f);
+}
+
 TEST_F(ChildWinFormTest, ACopiedLockedMaterialIsUnlocked)
 {
     CatalogueServices services;
