@@ -66,6 +66,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString StartCategory = QStringLiteral("Start");
@@ -1077,6 +1079,19 @@ void TMainForm::AddChildWindow(QWidget *window)
     sub->resize(720, 440);
     window->show();
     sub->show();
+    // The work area places a new window beside the others, which can leave
+    // part of it past the area's edge: it is shrunk to the area and moved in.
+    const QRect area = MDIClient->viewport()->rect();
+    if (!area.isEmpty()) {
+        QRect frame = sub->geometry();
+        frame.setSize(frame.size().boundedTo(area.size()).expandedTo(sub->minimumSize()));
+        if (frame.right() > area.right())
+            frame.moveRight(area.right());
+        if (frame.bottom() > area.bottom())
+            frame.moveBottom(area.bottom());
+        frame.moveTopLeft(QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
+        sub->setGeometry(frame);
+    }
     MDIClient->setActiveSubWindow(sub);
 }
 

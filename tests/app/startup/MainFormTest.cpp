@@ -681,6 +681,26 @@ TEST_F(MainFormTest, ListWindowsOpenOncePerKindAndContainer)
     EXPECT_TRUE(Form().MDIClient->subWindowList().isEmpty());
 }
 
+TEST_F(MainFormTest, ChildWindowsOpenInsideTheWorkArea)
+{
+    Start();
+    Form().resize(900, 600);
+    Form().show();
+    const QRect area = Form().MDIClient->viewport()->rect();
+    ASSERT_FALSE(area.isEmpty());
+    // Each new window is placed beside the ones open already; none may reach
+    // past the area's edge.
+    for (int i = 0; i < 4; ++i) {
+        auto *window = new QWidget;
+        window->setObjectName(QStringLiteral("Window%1").arg(i));
+        Form().AddChildWindow(window);
+        const QMdiSubWindow *sub = Form().MDIClient->subWindowList().last();
+        EXPECT_TRUE(area.contains(sub->geometry())) << i << ": " << sub->geometry().x() << "," << sub->geometry().y()
+                                                    << " " << sub->width() << "x" << sub->height() << " in "
+                                                    << area.width() << "x" << area.height();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Closing
 
