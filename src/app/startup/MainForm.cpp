@@ -313,7 +313,7 @@ void TMainForm::CreateMenus()
           "ListFloorHeatRound", "ListConsumer", "ListHeatChanger", "|N6", "ListSection", "ListPressureLimiter",
           "ListPressureDifference", "ListGasMeter", "ListGasPresDec", "ListPoint", "|N7", "NetworkGraf",
           "NetworkTable", "ErrorAction"});
-    menu("ToolsMenuGroup", QStringLiteral("&Eszközök"),
+    menu("ToolsMenuGroup", QStringLiteral("Esz&közök"),
          {"ChangeBoundaris", "ChangeCeiling", "ChangeTemp", "ChangeFiltrationAction", "RoomInitByMakro",
           "RotateRooms", "ChangeBuildingReference", "ChangeRadiators", "AdaptRadiatorsAction",
           "AdaptFloorHeatingRoundsAction", "ChangeLevelsAction", "CopyColdSections", "CopyHotSections",
@@ -326,7 +326,7 @@ void TMainForm::CreateMenus()
     menu("OptionsGroup", QStringLiteral("&Beállítások"), {"ProgramOptions", "ProjektOptions"});
     menu("WindowsGroup", QStringLiteral("&Ablakok"),
          {"WindowCascade", "WindowTileVertical", "WindowTileHorizontal", "WindowArrangeAll", "WindowMinimizeAll"});
-    QMenu *help = menu("HelpGroup", QStringLiteral("&Súgó"), {"HelpContent", "HelpAbout"});
+    QMenu *help = menu("HelpGroup", QStringLiteral("Sú&gó"), {"HelpContent", "HelpAbout"});
     auto *test = new QAction(QStringLiteral("Tesztek"), this);
     test->setObjectName(QStringLiteral("TestMenuItem"));
     test->setVisible(false);

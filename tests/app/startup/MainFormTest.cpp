@@ -545,19 +545,25 @@ TEST_F(MainFormTest, TheMenuBarsAcceleratorsAreDistinctInBothLanguages)
             ASSERT_TRUE(SelectEnglishUserInterface());
         m_form.reset();
         Start();
-        QMap<QKeySequence, QString> seen;
-        for (QAction *action : Form().menuBar()->actions()) {
-            if (action->isSeparator())
-                continue;
-            const QKeySequence key = QKeySequence::mnemonic(action->text());
-            EXPECT_FALSE(key.isEmpty()) << language << ": " << action->text().toStdString();
-            if (key.isEmpty())
-                continue;
-            EXPECT_FALSE(seen.contains(key)) << language << ": " << action->text().toStdString() << " and "
-                                             << seen.value(key).toStdString();
-            seen.insert(key, action->text());
+        Form().OpenProjectFile(MakeProject(QStringLiteral("Gyorsbillentyűk %1.kxp").arg(language)), false);
+        // Alone, and with an active list window's menus joined to the bar.
+        for (const bool list : {false, true}) {
+            if (list)
+                Form().Action(QStringLiteral("ListMaterial"))->trigger();
+            QMap<QKeySequence, QString> seen;
+            for (QAction *action : Form().menuBar()->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(action->text());
+                EXPECT_FALSE(key.isEmpty()) << language << ": " << action->text().toStdString();
+                if (key.isEmpty())
+                    continue;
+                EXPECT_FALSE(seen.contains(key)) << language << ": " << action->text().toStdString() << " and "
+                                                 << seen.value(key).toStdString();
+                seen.insert(key, action->text());
+            }
+            EXPECT_GE(seen.size(), list ? 10 : 7) << language;
         }
-        EXPECT_GE(seen.size(), 8) << language;
     }
 }
 
