@@ -56,25 +56,12 @@ public:
         }
         return *this;
     }
-    // "file F, record R, offset N", the parts known.
-    QString Place() const
-    {
-        QStringList parts;
-        if (!m_file.isEmpty())
-            parts.append(QStringLiteral("file ") + m_file);
-        if (!m_record.isEmpty())
-            parts.append(QStringLiteral("record ") + m_record);
-        if (m_offset >= 0)
-            parts.append(QStringLiteral("offset ") + QString::number(m_offset));
-        return parts.join(QStringLiteral(", "));
-    }
+    // "file F, record R, offset N", the parts known, in the words of the
+    // user's language.
+    QString Place() const;
 
 private:
-    void Update()
-    {
-        m_text = HasPlace() ? m_message + QLatin1Char('\n') + Place() : m_message;
-        m_utf8 = m_text.toUtf8();
-    }
+    void Update();
 
     QString m_message;
     QString m_file;

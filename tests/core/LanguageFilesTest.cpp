@@ -1,5 +1,6 @@
 #include "core/BDSMemoryStream.h"
 #include "core/BuiltinLanguage.h"
+#include "core/Exception.h"
 #include "core/LanguageFiles.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Lzw.h"
@@ -535,4 +536,21 @@ TEST(TranslateTitle, SetsHeaderLinesOfMatchingColumns)
     untouched.AddColumn(0, {"Név"});
     Languages().TranslateTitle(untouched, "RoomList");
     EXPECT_EQ(untouched.GetColumn(0)->Texts(), QStringList({QString::fromUtf8("Név")}));
+}
+
+TEST(ExceptionPlace, ItsWordsComeFromTheUserInterfaceLanguage)
+{
+    TestLanguages langs;
+    auto placed = [] {
+        Exception e(QStringLiteral("hiba"));
+        e.SetOffset(12).AddRecord(QStringLiteral("chunk 7")).AddRecord(QStringLiteral("\"Tégla\"")).SetFile("a.kxp");
+        return e.Text();
+    };
+    // Without a language the place still reads, in English words.
+    EXPECT_EQ(placed(), QString::fromUtf8("hiba\nfile a.kxp, record \"Tégla\" / chunk 7, offset 12"));
+    Languages().AddLanguage(BuiltinLanguage());
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    EXPECT_EQ(placed(), QString::fromUtf8("hiba\nfile a.kxp, record \"Tégla\" / chunk 7, offset 12"));
+    Languages().SelectLanguage(QStringLiteral("Magyar"));
+    EXPECT_EQ(placed(), QString::fromUtf8("hiba\nfájl a.kxp, rekord \"Tégla\" / chunk 7, pozíció 12"));
 }

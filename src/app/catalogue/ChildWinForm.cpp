@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -328,6 +329,71 @@ void TChildWinForm::ResetWindow()
     SelectRoot();
 }
 
+namespace {
+
+// A node's captions from the top level down to it.
+QStringList NodePath(const QTreeWidgetItem *node)
+{
+    QStringList path;
+    for (; node; node = node->parent())
+        path.prepend(node->text(0));
+    return path;
+}
+
+QTreeWidgetItem *NodeAtPath(const QTreeWidget *tree, const QStringList &path)
+{
+    QTreeWidgetItem *node = nullptr;
+    for (const QString &caption : path) {
+        const int count = node ? node->childCount() : tree->topLevelItemCount();
+        QTreeWidgetItem *next = nullptr;
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem *candidate = node ? node->child(i) : tree->topLevelItem(i);
+            if (candidate->text(0) == caption)
+                next = candidate;
+        }
+        if (!next)
+            return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+QTreeWidgetItem *RowNamed(const QTreeWidget *list, const QString &name)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (TChildWinForm::RowName(list->topLevelItem(i)) == name)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+} // namespace
+
+void TChildWinForm::RefreshList()
+{
+    const QString selected = RowName(SelectedRow());
+    FillItemList(CurrentGroupName, CurrentGroupID);
+    if (QTreeWidgetItem *again = selected.isEmpty() ? nullptr : RowNamed(ItemsView, selected))
+        ItemsView->setCurrentItem(again);
+}
+
+void TChildWinForm::ResetWindowKeepingView()
+{
+    QList<QStringList> expanded;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
+        if ((*it)->isExpanded())
+            expanded.append(NodePath(*it));
+    const QStringList current = NodePath(TreeView->currentItem());
+    const QString selected = RowName(SelectedRow());
+    ResetWindow();
+    for (const QStringList &path : expanded)
+        if (QTreeWidgetItem *node = NodeAtPath(TreeView, path))
+            node->setExpanded(true);
+    if (QTreeWidgetItem *node = current.isEmpty() ? nullptr : NodeAtPath(TreeView, current))
+        SelectNode(node);
+    if (QTreeWidgetItem *again = selected.isEmpty() ? nullptr : RowNamed(ItemsView, selected))
+        ItemsView->setCurrentItem(again);
+}
+
 void TChildWinForm::SelectNode(QTreeWidgetItem *node)
 {
     TreeView->setCurrentItem(node);
@@ -533,9 +599,28 @@ bool TChildWinForm::ModifySelected(bool ownSession)
     QList<Reference> buildings;
     bool done = false;
     {
-        std::optional<SessionScope> session;
-        if (ownSession)
-            session.emplace(*Container, Tr(QStringLiteral("IDS_SSMODIFY")) + RowName(row));
+        // A cancelled material or structure dialog leaves no undo step: after
+        // an undo the container counts its re-read table as a change, and
+        // ending the session would commit that as an empty step and drop the
+        // redo list. Those dialogs write nothing else into the container; the
+        // other kinds' dialogs may store further entries before a cancel, so
+        // their session ends as before. An error on the way still commits
+        // what was written, as any session does.
+        struct ModifySession {
+            TDataModuleForm *Container = nullptr;
+            bool Cancelled = false;
+            ~ModifySession()
+            {
+                if (Container && Cancelled)
+                    Container->AbortSession();
+                else if (Container)
+                    Container->EndSession();
+            }
+        } session;
+        if (ownSession) {
+            Container->BeginSession(Tr(QStringLiteral("IDS_SSMODIFY")) + RowName(row));
+            session.Container = Container;
+        }
         const bool holdsBuildings = Kind == FactoryType::Room || Kind == FactoryType::Building;
         if (holdsBuildings && services.AddBuildingReference)
             services.AddBuildingReference(*item, Kind, buildings);
@@ -551,6 +636,7 @@ bool TChildWinForm::ModifySelected(bool ownSession)
             }
         }
         item.reset();
+        session.Cancelled = !done && (Kind == FactoryType::Material || Kind == FactoryType::Panel);
         if (done) {
             if (Kind == FactoryType::Building)
                 RefreshCatalogueWindows(FactoryType::Room);
@@ -934,4 +1020,10 @@ void ResetCatalogueWindow(int kind)
 {
     if (TChildWinForm *window = FirstWindowOfKind(kind))
         window->ResetWindow();
+}
+
+void ResetCatalogueWindowKeepingView(int kind)
+{
+    if (TChildWinForm *window = FirstWindowOfKind(kind))
+        window->ResetWindowKeepingView();
 }

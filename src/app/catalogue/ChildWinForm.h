@@ -84,10 +84,15 @@ public:
     QTreeWidgetItem *SelectedNode() const;
 
     void FillItemList(const QString &groupName, qint32 groupID);
-    // Refills the list with the current group.
-    void RefreshList() { FillItemList(CurrentGroupName, CurrentGroupID); }
+    // Refills the list with the current group; the selected row stays
+    // selected when it is still there.
+    void RefreshList();
     // The group tree filled anew with its root selected.
     void ResetWindow();
+    // The same reset after an undo or redo, which keeps what the user had
+    // open: the expanded groups, the selected group and its selected row,
+    // those of them that still exist.
+    void ResetWindowKeepingView();
     // Selects the root node, so that the list shows the top level.
     void SelectRoot();
     // Selects a tree node as the user would; null selects nothing.
@@ -236,6 +241,9 @@ void RefreshCatalogueWindows(int kind);
 // The first open list window of that kind: no group selected, the tree
 // filled anew.
 void ResetCatalogueWindow(int kind);
+// ResetCatalogueWindow for undo and redo: the window keeps its open groups
+// and selection where they still exist.
+void ResetCatalogueWindowKeepingView(int kind);
 
 class TSearchAndReplaceForm;
 // The program-wide search-and-replace dialog of the list windows; null

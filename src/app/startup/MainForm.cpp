@@ -66,6 +66,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString StartCategory = QStringLiteral("Start");
@@ -311,7 +313,7 @@ void TMainForm::CreateMenus()
           "ListFloorHeatRound", "ListConsumer", "ListHeatChanger", "|N6", "ListSection", "ListPressureLimiter",
           "ListPressureDifference", "ListGasMeter", "ListGasPresDec", "ListPoint", "|N7", "NetworkGraf",
           "NetworkTable", "ErrorAction"});
-    menu("ToolsMenuGroup", QStringLiteral("&Eszközök"),
+    menu("ToolsMenuGroup", QStringLiteral("Esz&közök"),
          {"ChangeBoundaris", "ChangeCeiling", "ChangeTemp", "ChangeFiltrationAction", "RoomInitByMakro",
           "RotateRooms", "ChangeBuildingReference", "ChangeRadiators", "AdaptRadiatorsAction",
           "AdaptFloorHeatingRoundsAction", "ChangeLevelsAction", "CopyColdSections", "CopyHotSections",
@@ -324,7 +326,7 @@ void TMainForm::CreateMenus()
     menu("OptionsGroup", QStringLiteral("&Beállítások"), {"ProgramOptions", "ProjektOptions"});
     menu("WindowsGroup", QStringLiteral("&Ablakok"),
          {"WindowCascade", "WindowTileVertical", "WindowTileHorizontal", "WindowArrangeAll", "WindowMinimizeAll"});
-    QMenu *help = menu("HelpGroup", QStringLiteral("&Súgó"), {"HelpContent", "HelpAbout"});
+    QMenu *help = menu("HelpGroup", QStringLiteral("Sú&gó"), {"HelpContent", "HelpAbout"});
     auto *test = new QAction(QStringLiteral("Tesztek"), this);
     test->setObjectName(QStringLiteral("TestMenuItem"));
     test->setVisible(false);
@@ -1034,8 +1036,10 @@ void TMainForm::RefreshCatalogueAndErrorWindows()
 {
     QList<QWidget *> errorWindows;
     for (QWidget *w : ChildWindows()) {
+        // The tree is built anew, as undo may have taken groups away, but the
+        // groups and the row the user had open stay open.
         if (auto *window = qobject_cast<TChildWinForm *>(w))
-            ResetCatalogueWindow(window->Kind);
+            ResetCatalogueWindowKeepingView(window->Kind);
         else if (w->inherits("TErrorMDIForm"))
             errorWindows.append(w);
     }
@@ -1075,6 +1079,19 @@ void TMainForm::AddChildWindow(QWidget *window)
     sub->resize(720, 440);
     window->show();
     sub->show();
+    // The work area places a new window beside the others, which can leave
+    // part of it past the area's edge: it is shrunk to the area and moved in.
+    const QRect area = MDIClient->viewport()->rect();
+    if (!area.isEmpty()) {
+        QRect frame = sub->geometry();
+        frame.setSize(frame.size().boundedTo(area.size()).expandedTo(sub->minimumSize()));
+        if (frame.right() > area.right())
+            frame.moveRight(area.right());
+        if (frame.bottom() > area.bottom())
+            frame.moveBottom(area.bottom());
+        frame.moveTopLeft(QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
+        sub->setGeometry(frame);
+    }
     MDIClient->setActiveSubWindow(sub);
 }
 

@@ -10,7 +10,7 @@
 
 void RegisterWindowCommands()
 {
-    MainCommand row = CommandRow("DatabaseAction", "&Eszközadatbázis...", "A gyártói eszközadatbázis");
+    MainCommand row = CommandRow("DatabaseAction", "Eszköza&datbázis...", "A gyártói eszközadatbázis");
     row.Execute = ShellCommandHandler(row.Name);
     // Offered with a project open too: a designer looks up and loads the
     // catalogue while choosing its products. The window is modal and the

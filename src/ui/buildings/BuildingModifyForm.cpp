@@ -238,10 +238,15 @@ TBuildingModifyForm::TBuildingModifyForm(Building &building, const ProjectContex
     m_openEarthfg1 = building.Earthfg1;
     m_openEarthGw = building.EarthGw;
 
+    // The group path names the building's group, without the separator that
+    // ends it; a building of the top level has none and shows the dialog's
+    // own caption in its place.
     QString path;
     if (m_context.Project)
-        path = m_context.Project->GetGroupPath(ItemCode::Building, building.GetGroup(), QStringLiteral("\\"), true);
-    setWindowTitle(path + QStringLiteral(" - ") + building.GetName());
+        path = m_context.Project->GetGroupPath(ItemCode::BuildingGroup, building.GetGroup(), QStringLiteral("\\"), true);
+    if (path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    setWindowTitle((path.isEmpty() ? windowTitle() : path) + QStringLiteral(" - ") + building.GetName());
     Recalculate();
 
     m_ready = false;

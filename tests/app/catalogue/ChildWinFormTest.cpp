@@ -354,6 +354,40 @@ TEST_F(ChildWinFormTest, ANewStructureWhoseDialogIsCancelledIsNotKept)
     EXPECT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Belső fal")));
 }
 
+TEST_F(ChildWinFormTest, ACancelledStructureDialogLeavesNoUndoStepAndKeepsTheRedoList)
+{
+    bool accept = true;
+    float k = 0.3f;
+    RegisterItemDialog(ItemCode::Panel, [&](DBItem &item, QObject *) {
+        if (accept)
+            static_cast<Panel &>(item).k = k;
+        return accept;
+    });
+    TDataModuleForm &p = Project();
+    TChildWinForm &w = Open(2, p);
+    w.SelectNode(Root(w));
+    Names << QStringLiteral("Fal");
+    w.CreateItemExecute();
+    k = 0.5f;
+    SelectRow(w, QStringLiteral("Fal"));
+    w.ItemModify();
+    const qsizetype steps = p.UndoList().size();
+    w.UndoActionExecute();
+    ASSERT_EQ(p.RedoList().size(), 1);
+
+    accept = false;
+    SelectRow(w, QStringLiteral("Fal"));
+    w.ItemModify();
+    EXPECT_FALSE(p.SessionOpen());
+    EXPECT_EQ(p.UndoList().size(), steps - 1) << "the cancel left an undo step";
+    EXPECT_EQ(p.RedoList().size(), 1) << "the cancel dropped the redo list";
+    ASSERT_TRUE(p.Redo());
+    ASSERT_TRUE(p.FindItem(ItemCode::Panel, 0, QStringLiteral("Fal")));
+    Panel stored;
+    stored.LoadFromRecord(p);
+    EXPECT_FLOAT_EQ(stored.k, 0.5f);
+}
+
 TEST_F(ChildWinFormTest, ACopiedLockedMaterialIsUnlocked)
 {
     CatalogueServices services;
@@ -440,6 +474,54 @@ TEST_F(ChildWinFormTest, GroupsAreCreatedAndDeletedWithTheirItems)
     EXPECT_EQ(Root(w)->child(0)->childCount(), 1);
     m_materials->Redo();
     EXPECT_FALSE(m_materials->FindItem(ItemCode::Material, subID, QStringLiteral("Lemez")));
+}
+
+TEST_F(ChildWinFormTest, UndoAndRedoKeepTheOpenGroupAndTheSelectedRow)
+{
+    // The main window's refresh after an undo or redo.
+    ContainerShell shell;
+    shell.RefreshWindows = [] {
+        ResetCatalogueWindowKeepingView(FactoryType::Material);
+        RefreshCatalogueWindows(FactoryType::Material);
+    };
+    SetContainerShell(shell);
+    const qint32 group = m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Szigetelések"));
+    const qint32 sub = m_materials->CreateItem(ItemCode::MaterialGroup, group, QStringLiteral("Kőzetgyapot"));
+    m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Falazatok"));
+    AddMaterial(*m_materials, sub, QStringLiteral("Lemez"), 140);
+    AddMaterial(*m_materials, sub, QStringLiteral("Tábla"), 100);
+    TChildWinForm &w = Open(1, *m_materials);
+    auto open = [&] {
+        Node(w, QStringLiteral("Szigetelések"))->setExpanded(true);
+        w.SelectNode(Node(w, QStringLiteral("Kőzetgyapot")));
+        SelectRow(w, QStringLiteral("Tábla"));
+    };
+    auto expectOpen = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_NE(Node(w, QStringLiteral("Szigetelések")), nullptr);
+        EXPECT_TRUE(Node(w, QStringLiteral("Szigetelések"))->isExpanded());
+        EXPECT_FALSE(Node(w, QStringLiteral("Falazatok"))->isExpanded());
+        EXPECT_EQ(w.SelectedNode(), Node(w, QStringLiteral("Kőzetgyapot")));
+        EXPECT_EQ(w.CurrentGroupID, sub);
+        EXPECT_EQ(Rows(w), (QStringList{QStringLiteral("Lemez"), QStringLiteral("Tábla")}));
+        EXPECT_EQ(TChildWinForm::RowName(w.SelectedRow()), QStringLiteral("Tábla"));
+    };
+    open();
+    m_materials->CreateItem(ItemCode::MaterialGroup, 0, QStringLiteral("Új csoport"));
+    w.UndoActionExecute();
+    EXPECT_EQ(Node(w, QStringLiteral("Új csoport")), nullptr);
+    expectOpen("undo");
+    w.RedoActionExecute();
+    EXPECT_NE(Node(w, QStringLiteral("Új csoport")), nullptr);
+    expectOpen("redo");
+
+    // A group that the undo takes away leaves the window on its root.
+    w.SelectNode(Node(w, QStringLiteral("Új csoport")));
+    w.UndoActionExecute();
+    EXPECT_EQ(Node(w, QStringLiteral("Új csoport")), nullptr);
+    EXPECT_EQ(w.SelectedNode(), Root(w));
+    EXPECT_EQ(w.CurrentGroupID, 0);
+    EXPECT_TRUE(Node(w, QStringLiteral("Szigetelések"))->isExpanded());
 }
 
 TEST_F(ChildWinFormTest, AGroupHoldingABuildingWithRoomsStopsTheDeletion)

@@ -66,6 +66,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
@@ -764,6 +765,56 @@ TEST(FormCensusLanguageFiles, EnglishHoldsEveryHungarianKey)
         if (!english.contains(key))
             missing << key;
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " keys have no English text:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// A key that the code or a form names with a literal must have its text in
+// both languages, or the key itself reaches the screen or the paper. A key
+// ending in "+" (or a bare list stem) is a list: some entry of it must exist.
+TEST(FormCensusLanguageFiles, EveryKeyTheSourcesNameHasBothTexts)
+{
+    // Lists whose table no source gives: their pickers say the table is
+    // missing. The registry's new purpose text is the registry's own value.
+    static const QSet<QString> missingTables{
+        "IDS_INSIDEAIRGROUP+", "IDS_SHADOWTYPES+", "IDS_SHADOWTYPES2+", "IDS_EPBDSHADOWTYPES+",
+        "IDS_EPBDSHADOWTYPES2+", "IDS_KUTYPES+", "IDS_SURFACETYPES", "IDS_SURFACETYPES+", "IDS_BUTYPES",
+        "IDS_BUTYPES+", "IDS_DUTABLETYPES", "IDS_DUTABLETYPES+", "IDS_DUTABLE2TYPES+", "IDS_FLOORSDUTB",
+        "IDS_OPENINGSDUTB", "IDS_NSUMMERTYPES+", "IDS_NSUMMERTYPES2023+", "IDS_PURPOSEOFMAKINGNEW+0"};
+    const QStringList hungarianList = CensusLanguageKeys(CensusLanguageFile("Magyar.xml"));
+    const QStringList englishList = CensusLanguageKeys(CensusLanguageFile("English.xml"));
+    const QSet<QString> hungarian(hungarianList.begin(), hungarianList.end());
+    const QSet<QString> english(englishList.begin(), englishList.end());
+    auto defined = [](const QSet<QString> &keys, const QString &key) {
+        if (keys.contains(key))
+            return true;
+        const QString stem = key.endsWith(QLatin1Char('+')) ? key : key + QLatin1Char('+');
+        return std::any_of(keys.begin(), keys.end(), [&](const QString &k) { return k.startsWith(stem); });
+    };
+    static const QRegularExpression literal(QStringLiteral("[\">](IDS_[A-Z0-9_]+(?:\\+[0-9]*)?)[\"<]"));
+    QStringList missing;
+    int named = 0;
+    QDirIterator it(QStringLiteral(KV_RESOURCES "/../src"), {"*.cpp", "*.h", "*.ui"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = literal.globalMatch(text); m.hasNext();) {
+            const QString key = m.next().captured(1);
+            ++named;
+            if (missingTables.contains(key))
+                continue;
+            const bool hu = defined(hungarian, key), en = defined(english, key);
+            if (!hu || !en)
+                missing << QStringLiteral("%1 (%2%3) in %4")
+                               .arg(key, hu ? QString() : QStringLiteral("Magyar "),
+                                    en ? QString() : QStringLiteral("English"), path);
+        }
+    }
+    ASSERT_GT(named, 1000) << "the scan found the sources";
+    missing.removeDuplicates();
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " keys have no text:\n"
                                    << missing.join(QLatin1Char('\n')).toStdString();
 }
 

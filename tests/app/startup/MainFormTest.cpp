@@ -23,6 +23,7 @@
 #include <QShortcutEvent>
 #include <QApplication>
 #include <QDialog>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -537,6 +538,35 @@ TEST_F(MainFormTest, ProjectDataAndOptionsDialogsStoreOnOkAndDropOtherwise)
     EXPECT_EQ(stored.Heating.InSideTemp, 21.5f);
 }
 
+TEST_F(MainFormTest, TheMenuBarsAcceleratorsAreDistinctInBothLanguages)
+{
+    for (const char *language : {"Magyar", "English"}) {
+        if (QString::fromLatin1(language) == QLatin1String("English"))
+            ASSERT_TRUE(SelectEnglishUserInterface());
+        m_form.reset();
+        Start();
+        Form().OpenProjectFile(MakeProject(QStringLiteral("Gyorsbillentyűk %1.kxp").arg(language)), false);
+        // Alone, and with an active list window's menus joined to the bar.
+        for (const bool list : {false, true}) {
+            if (list)
+                Form().Action(QStringLiteral("ListMaterial"))->trigger();
+            QMap<QKeySequence, QString> seen;
+            for (QAction *action : Form().menuBar()->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(action->text());
+                EXPECT_FALSE(key.isEmpty()) << language << ": " << action->text().toStdString();
+                if (key.isEmpty())
+                    continue;
+                EXPECT_FALSE(seen.contains(key)) << language << ": " << action->text().toStdString() << " and "
+                                                 << seen.value(key).toStdString();
+                seen.insert(key, action->text());
+            }
+            EXPECT_GE(seen.size(), list ? 10 : 7) << language;
+        }
+    }
+}
+
 TEST_F(MainFormTest, ActionStatesFollowTheProjectAndTheNetworkMode)
 {
     Start();
@@ -655,6 +685,26 @@ TEST_F(MainFormTest, ListWindowsOpenOncePerKindAndContainer)
     EXPECT_TRUE(Form().menuBar()->actions().contains(common->EditGroup->menuAction()));
     Form().CloseProjektExecute();
     EXPECT_TRUE(Form().MDIClient->subWindowList().isEmpty());
+}
+
+TEST_F(MainFormTest, ChildWindowsOpenInsideTheWorkArea)
+{
+    Start();
+    Form().resize(900, 600);
+    Form().show();
+    const QRect area = Form().MDIClient->viewport()->rect();
+    ASSERT_FALSE(area.isEmpty());
+    // Each new window is placed beside the ones open already; none may reach
+    // past the area's edge.
+    for (int i = 0; i < 4; ++i) {
+        auto *window = new QWidget;
+        window->setObjectName(QStringLiteral("Window%1").arg(i));
+        Form().AddChildWindow(window);
+        const QMdiSubWindow *sub = Form().MDIClient->subWindowList().last();
+        EXPECT_TRUE(area.contains(sub->geometry())) << i << ": " << sub->geometry().x() << "," << sub->geometry().y()
+                                                    << " " << sub->width() << "x" << sub->height() << " in "
+                                                    << area.width() << "x" << area.height();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -223,6 +223,30 @@ TEST_F(BuildingModifyFormTest, ReduceFactorRange)
 
 // Choosing a standard category takes its defaults for the air change, the
 // internal gain, the hot-water and lighting needs and the reduction factor.
+// The caption names the building's group path and the building; one of the
+// top level has the dialog's own caption in place of the path.
+TEST_F(BuildingModifyFormTest, TheCaptionNamesTheGroupPathOrTheDialog)
+{
+    const qint32 site = p.project.CreateItem(ItemCode::BuildingGroup, 0, QStringLiteral("Telephely"));
+    const qint32 hall = p.project.CreateItem(ItemCode::BuildingGroup, site, QStringLiteral("Csarnok"));
+    struct Case {
+        qint32 group;
+        bool english;
+        const char *caption;
+    } cases[] = {{0, false, "Épület - TestCube"},
+                 {hall, false, "Telephely\\Csarnok - TestCube"},
+                 {0, true, "Building - TestCube"}};
+    for (const Case &c : cases) {
+        if (c.english)
+            ASSERT_TRUE(SelectEnglishUserInterface());
+        Building b;
+        b.SetNameAndID(QStringLiteral("TestCube"), 1);
+        b.SetPath(QString(), c.group);
+        TBuildingModifyForm form(b, Context(), nullptr);
+        EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
+    }
+}
+
 TEST_F(BuildingModifyFormTest, StandardCategoryTakesItsDefaults)
 {
     p.AddBuilding(QStringLiteral("Ház"), NoID);

@@ -838,7 +838,10 @@ void TPanelModifyForm::OKClick()
         edit->setFocus();
     };
     if (p.Type.IsEarthWall() && !(p.FloorLevel < 0)) {
+        // The wall stands in the ground: the message says what it takes.
         refuse(FloorLevel);
+        ShowStatus(FabricWrongValueText(FloorLevel) + QLatin1Char(' ') +
+                   FabricText(QStringLiteral("IDS_EARTHWALLFLOORLEVELRANGE")));
         return;
     }
     if (p.Type.GetType() == 26) {

@@ -8,6 +8,7 @@
 #include "StructureFormsTestSupport.h"
 
 #include "model/fabric/forms/FabricDialogs.h"
+#include "model/fabric/forms/FabricFormSupport.h"
 #include "model/fabric/forms/PanelModifyForm.h"
 #include "model/fabric/forms/PanelModifyForm2.h"
 #include "model/fabric/forms/PanelTypeForm.h"
@@ -15,6 +16,7 @@
 #include "model/fabric/ThermalBridgeModifier.h"
 #include "model/fabric/UValue.h"
 
+#include "core/BuiltinLanguage.h"
 #include "core/forms/TreeForComboForm.h"
 #include "reports/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
@@ -210,15 +212,28 @@ TEST_F(PanelModifyFormTest, WallBecomesAFloorOnTheGround)
 
 TEST_F(PanelModifyFormTest, EarthWallNeedsANegativeFloorLevel)
 {
+    // The dialog's language with the shipped text of the allowed range.
+    const QString range = BuiltinLanguage().GetText(QStringLiteral("IDS_EARTHWALLFLOORLEVELRANGE"));
+    ASSERT_FALSE(range.isEmpty());
+    TLanguage language = *Languages().Current();
+    language.SetText(QStringLiteral("IDS_EARTHWALLFLOORLEVELRANGE"), range);
+    Languages().ClearLanguages();
+    Languages().AddLanguage(language);
+    Languages().SelectLanguage(language.Name);
+    Languages().SelectSecondLanguage(language.Name);
     Panel wall = BrickWall();
     wall.Type.Set(25);
     TPanelModifyForm form(wall, nullptr, Db.get());
     form.show();
     EXPECT_TRUE(form.FloorLevel->isVisible());
-    form.FloorLevel->setText(QStringLiteral("0"));
-    form.OK->click();
-    EXPECT_NE(form.result(), QDialog::Accepted);
-    EXPECT_EQ(form.focusWidget(), form.FloorLevel);
+    // 0 and above are refused, and the message says what the field takes.
+    for (const char *level : {"0", "1"}) {
+        form.FloorLevel->setText(QString::fromLatin1(level));
+        form.OK->click();
+        EXPECT_NE(form.result(), QDialog::Accepted) << level;
+        EXPECT_EQ(form.focusWidget(), form.FloorLevel) << level;
+        EXPECT_EQ(form.StatusBar->text(), FabricWrongValueText(form.FloorLevel) + QLatin1Char(' ') + range) << level;
+    }
     form.FloorLevel->setText(QStringLiteral("-1,5"));
     form.OK->click();
     EXPECT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
