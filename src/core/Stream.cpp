@@ -285,7 +285,7 @@ namespace {
 // virtual calls, since records are read chunk by chunk from memory.
 class StreamPlace {
 public:
-    explicit StreamPlace(TStream &stream) : m_stream(stream), m_memory(MemoryStreamOf(stream)) {}
+    StreamPlace(TStream &stream, TMemoryStream *memory) : m_stream(stream), m_memory(memory) {}
     qint64 Position() const { return m_memory ? m_memory->TMemoryStream::Position() : m_stream.Position(); }
     qint64 Size() const { return m_memory ? m_memory->TMemoryStream::Size() : m_stream.Size(); }
     void SetPosition(qint64 pos)
@@ -312,7 +312,7 @@ private:
 
 bool ChunkReader::Next()
 {
-    StreamPlace place(m_stream);
+    StreamPlace place(m_stream, m_memory);
     if (m_end >= 0) {
         if (place.Position() > m_end)
             RaiseChunkError(m_tag, place.Position());
@@ -350,7 +350,8 @@ thread_local ChunkReader *InnermostChunkReader = nullptr;
 
 } // namespace
 
-ChunkReader::ChunkReader(TStream &stream) : m_stream(stream), m_outer(InnermostChunkReader)
+ChunkReader::ChunkReader(TStream &stream)
+    : m_stream(stream), m_memory(MemoryStreamOf(stream)), m_outer(InnermostChunkReader)
 {
     // A record that starts where an enclosing reader's chunk body starts is
     // that chunk's body.

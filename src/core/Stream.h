@@ -324,6 +324,9 @@ public:
 
 private:
     TStream &m_stream;
+    // The same stream when it is a memory stream (looked up once: records
+    // are read chunk by chunk from memory), else null.
+    TMemoryStream *m_memory;
     qint16 m_tag = 0;
     qint32 m_length = 0;
     qint64 m_end = -1;

@@ -21,9 +21,10 @@ namespace {
 // Loads every live item of the type from the context's project, as the
 // collections do: made current, constructed, given its name, ID and path,
 // read, its names resolved and its network names set; take decides and
-// keeps it (an item it leaves alone is destroyed).
-void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode,
-                    const std::function<void(std::unique_ptr<DBItem> &item, const Reference &ref)> &take)
+// keeps it (an item it leaves alone is destroyed). take is called as
+// take(std::unique_ptr<DBItem> &item, const Reference &ref), inline.
+template <class Take>
+void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode, Take &&take)
 {
     TDataModuleForm *project = context.Project;
     const DBItemKind *kind = FindKindByItemCode(typeCode);
