@@ -500,6 +500,8 @@ QString DecodeSharedUtf8(QByteArrayView bytes)
     constexpr qsizetype longest = 30;
     if (bytes.isEmpty() && bytes.data())
         return MyMemoryStream::EmptyStoredText();
+    if (StoredTextTable *table = StoredTextTable::Current(); table && !bytes.isEmpty())
+        return table->Shared(bytes);
     if (bytes.isEmpty() || bytes.size() > longest)
         return QString::fromUtf8(bytes);
     struct Slot {
@@ -521,6 +523,74 @@ QString DecodeSharedUtf8(QByteArrayView bytes)
 }
 
 } // namespace
+
+namespace {
+
+thread_local StoredTextTable *CurrentStoredTextTable = nullptr;
+
+quint32 StoredTextHash(QByteArrayView bytes)
+{
+    quint32 hash = quint32(bytes.size()) * 0x9E3779B9u;
+    for (const char c : bytes)
+        hash = (hash ^ quint8(c)) * 0x01000193u;
+    return hash ^ (hash >> 15);
+}
+
+} // namespace
+
+StoredTextTable::StoredTextTable() : m_previous(CurrentStoredTextTable)
+{
+    CurrentStoredTextTable = this;
+}
+
+StoredTextTable::~StoredTextTable()
+{
+    CurrentStoredTextTable = m_previous;
+}
+
+StoredTextTable *StoredTextTable::Current()
+{
+    return CurrentStoredTextTable;
+}
+
+void StoredTextTable::Grow()
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots = std::vector<Slot>(old.empty() ? 1024 : 2 * old.size());
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (slot.Index == 0)
+            continue;
+        size_t at = slot.Hash & mask;
+        while (m_slots[at].Index != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+}
+
+QString StoredTextTable::Shared(QByteArrayView bytes)
+{
+    if (2 * (m_entries.size() + 1) > m_slots.size())
+        Grow();
+    const quint32 hash = StoredTextHash(bytes);
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    for (; m_slots[at].Index != 0; at = (at + 1) & mask) {
+        if (m_slots[at].Hash != hash)
+            continue;
+        const Entry &entry = m_entries[m_slots[at].Index - 1];
+        if (entry.Size == bytes.size() &&
+            std::memcmp(m_bytes.data() + entry.Offset, bytes.data(), size_t(bytes.size())) == 0)
+            return entry.Text;
+    }
+    Entry &entry = m_entries.emplace_back();
+    entry.Offset = qsizetype(m_bytes.size());
+    entry.Size = bytes.size();
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    entry.Text = DecodeUtf8(bytes);
+    m_slots[at] = Slot{hash, quint32(m_entries.size())};
+    return entry.Text;
+}
 
 const QString &MyMemoryStream::EmptyStoredText()
 {

@@ -8,12 +8,14 @@
 #include "PressureLimiter.h"
 
 #include "core/ItemKinds.h"
+#include "core/Stream.h"
 #include "core/TextHelpers.h"
 #include "storage/DataModuleForm.h"
 #include "storage/GroupPathDictionary.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -45,6 +47,12 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     project->ListItems(typeCode, refs);
     const bool resolveFirst = typeCode == GraphNormalSection || typeCode == GraphPressureDifference ||
                               typeCode == GraphNormalPoint;
+    // The items repeat their texts (types, media, the names of the nodes
+    // where they meet): each is decoded once, unless a table that spans
+    // more loads is installed already.
+    std::optional<StoredTextTable> texts;
+    if (!StoredTextTable::Current())
+        texts.emplace();
     for (const Reference &ref : refs) {
         if (!project->FindItem(typeCode, ref.GroupID, ref.Name))
             continue;
@@ -406,6 +414,9 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
 {
     TNetworkGraf *parentGraph = parent ? &parent->Graf : nullptr;
     const int mode = network.StreamIndex;
+    // The sections, consumers and points name the same nodes: each text
+    // they repeat is decoded once, and equal names share their data.
+    StoredTextTable texts;
 
     // Steps 1 to 3.
     Trees[0].RootName = name0;
