@@ -579,15 +579,32 @@ QString StoredTextTable::Shared(QByteArrayView bytes)
         if (m_slots[at].Hash != hash)
             continue;
         const Entry &entry = m_entries[m_slots[at].Index - 1];
-        if (entry.Size == bytes.size() &&
-            std::memcmp(m_bytes.data() + entry.Offset, bytes.data(), size_t(bytes.size())) == 0)
+        if (entry.Offset < 0) {
+            // ASCII: one UTF-16 unit per byte.
+            if (entry.Text.size() != bytes.size())
+                continue;
+            const auto *units = reinterpret_cast<const char16_t *>(entry.Text.utf16());
+            qsizetype k = 0;
+            while (k < bytes.size() && units[k] == char16_t(quint8(bytes[k])))
+                ++k;
+            if (k == bytes.size())
+                return entry.Text;
+        } else if (qsizetype(m_bytes.size()) - entry.Offset > bytes.size() &&
+                   std::memcmp(m_bytes.data() + entry.Offset, bytes.data(), size_t(bytes.size())) == 0 &&
+                   m_bytes[size_t(entry.Offset + bytes.size())] == 0) {
             return entry.Text;
+        }
     }
     Entry &entry = m_entries.emplace_back();
-    entry.Offset = qsizetype(m_bytes.size());
-    entry.Size = bytes.size();
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     entry.Text = DecodeUtf8(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; });
+    if (!ascii) {
+        // The bytes with a zero after them, which ends them where they are
+        // compared.
+        entry.Offset = qsizetype(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        m_bytes.push_back(0);
+    }
     m_slots[at] = Slot{hash, quint32(m_entries.size())};
     return entry.Text;
 }

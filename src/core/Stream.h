@@ -188,8 +188,9 @@ public:
 
 private:
     struct Entry {
-        qsizetype Offset = 0; // of the stored bytes in m_bytes
-        qsizetype Size = 0;
+        // Where the stored bytes are kept in m_bytes; -1 for an ASCII text,
+        // which is compared with its decoded form itself.
+        qsizetype Offset = -1;
         QString Text;
     };
     // Open addressing over the entries: a slot holds an entry's hash and its
