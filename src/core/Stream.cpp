@@ -285,7 +285,7 @@ namespace {
 // virtual calls, since records are read chunk by chunk from memory.
 class StreamPlace {
 public:
-    explicit StreamPlace(TStream &stream) : m_stream(stream), m_memory(MemoryStreamOf(stream)) {}
+    StreamPlace(TStream &stream, TMemoryStream *memory) : m_stream(stream), m_memory(memory) {}
     qint64 Position() const { return m_memory ? m_memory->TMemoryStream::Position() : m_stream.Position(); }
     qint64 Size() const { return m_memory ? m_memory->TMemoryStream::Size() : m_stream.Size(); }
     void SetPosition(qint64 pos)
@@ -312,7 +312,7 @@ private:
 
 bool ChunkReader::Next()
 {
-    StreamPlace place(m_stream);
+    StreamPlace place(m_stream, m_memory);
     if (m_end >= 0) {
         if (place.Position() > m_end)
             RaiseChunkError(m_tag, place.Position());
@@ -350,7 +350,8 @@ thread_local ChunkReader *InnermostChunkReader = nullptr;
 
 } // namespace
 
-ChunkReader::ChunkReader(TStream &stream) : m_stream(stream), m_outer(InnermostChunkReader)
+ChunkReader::ChunkReader(TStream &stream)
+    : m_stream(stream), m_memory(MemoryStreamOf(stream)), m_outer(InnermostChunkReader)
 {
     // A record that starts where an enclosing reader's chunk body starts is
     // that chunk's body.
@@ -499,6 +500,8 @@ QString DecodeSharedUtf8(QByteArrayView bytes)
     constexpr qsizetype longest = 30;
     if (bytes.isEmpty() && bytes.data())
         return MyMemoryStream::EmptyStoredText();
+    if (StoredTextTable *table = StoredTextTable::Current(); table && !bytes.isEmpty())
+        return table->Shared(bytes);
     if (bytes.isEmpty() || bytes.size() > longest)
         return QString::fromUtf8(bytes);
     struct Slot {
@@ -520,6 +523,91 @@ QString DecodeSharedUtf8(QByteArrayView bytes)
 }
 
 } // namespace
+
+namespace {
+
+thread_local StoredTextTable *CurrentStoredTextTable = nullptr;
+
+quint32 StoredTextHash(QByteArrayView bytes)
+{
+    quint32 hash = quint32(bytes.size()) * 0x9E3779B9u;
+    for (const char c : bytes)
+        hash = (hash ^ quint8(c)) * 0x01000193u;
+    return hash ^ (hash >> 15);
+}
+
+} // namespace
+
+StoredTextTable::StoredTextTable() : m_previous(CurrentStoredTextTable)
+{
+    CurrentStoredTextTable = this;
+}
+
+StoredTextTable::~StoredTextTable()
+{
+    CurrentStoredTextTable = m_previous;
+}
+
+StoredTextTable *StoredTextTable::Current()
+{
+    return CurrentStoredTextTable;
+}
+
+void StoredTextTable::Grow()
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots = std::vector<Slot>(old.empty() ? 1024 : 2 * old.size());
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (slot.Index == 0)
+            continue;
+        size_t at = slot.Hash & mask;
+        while (m_slots[at].Index != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+}
+
+QString StoredTextTable::Shared(QByteArrayView bytes)
+{
+    if (2 * (m_entries.size() + 1) > m_slots.size())
+        Grow();
+    const quint32 hash = StoredTextHash(bytes);
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    for (; m_slots[at].Index != 0; at = (at + 1) & mask) {
+        if (m_slots[at].Hash != hash)
+            continue;
+        const Entry &entry = m_entries[m_slots[at].Index - 1];
+        if (entry.Offset < 0) {
+            // ASCII: one UTF-16 unit per byte.
+            if (entry.Text.size() != bytes.size())
+                continue;
+            const auto *units = reinterpret_cast<const char16_t *>(entry.Text.utf16());
+            qsizetype k = 0;
+            while (k < bytes.size() && units[k] == char16_t(quint8(bytes[k])))
+                ++k;
+            if (k == bytes.size())
+                return entry.Text;
+        } else if (qsizetype(m_bytes.size()) - entry.Offset > bytes.size() &&
+                   std::memcmp(m_bytes.data() + entry.Offset, bytes.data(), size_t(bytes.size())) == 0 &&
+                   m_bytes[size_t(entry.Offset + bytes.size())] == 0) {
+            return entry.Text;
+        }
+    }
+    Entry &entry = m_entries.emplace_back();
+    entry.Text = DecodeUtf8(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; });
+    if (!ascii) {
+        // The bytes with a zero after them, which ends them where they are
+        // compared.
+        entry.Offset = qsizetype(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        m_bytes.push_back(0);
+    }
+    m_slots[at] = Slot{hash, quint32(m_entries.size())};
+    return entry.Text;
+}
 
 const QString &MyMemoryStream::EmptyStoredText()
 {

@@ -167,6 +167,47 @@ private:
     bool m_oldFormat = false;
 };
 
+// The texts read while one is installed (the loading of a set of items that
+// repeat the same names: pipe types, media, the connection names the
+// sections meeting at a node share) are decoded once each: a text read again
+// shares the data of the first one read, so that it costs neither an
+// allocation nor, later, a free. The table keeps each text's stored bytes
+// and holds a reference to its data until it is destroyed; values never
+// differ from a fresh decoding.
+class StoredTextTable {
+public:
+    StoredTextTable();
+    ~StoredTextTable();
+    StoredTextTable(const StoredTextTable &) = delete;
+    StoredTextTable &operator=(const StoredTextTable &) = delete;
+
+    // The installed table, or null.
+    static StoredTextTable *Current();
+    // The text of the UTF-8 bytes, decoded the first time.
+    QString Shared(QByteArrayView bytes);
+
+private:
+    struct Entry {
+        // Where the stored bytes are kept in m_bytes; -1 for an ASCII text,
+        // which is compared with its decoded form itself.
+        qsizetype Offset = -1;
+        QString Text;
+    };
+    // Open addressing over the entries: a slot holds an entry's hash and its
+    // index + 1 (0: free). The table is a power of two long, at most half
+    // full, so that a probe ends soon at a free slot.
+    struct Slot {
+        quint32 Hash = 0;
+        quint32 Index = 0;
+    };
+    void Grow();
+
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+    std::vector<char> m_bytes;
+    StoredTextTable *m_previous;
+};
+
 // Raises the read error when the position has reached the size.
 void CheckStreamEnd(TStream &stream);
 
@@ -324,6 +365,9 @@ public:
 
 private:
     TStream &m_stream;
+    // The same stream when it is a memory stream (looked up once: records
+    // are read chunk by chunk from memory), else null.
+    TMemoryStream *m_memory;
     qint16 m_tag = 0;
     qint32 m_length = 0;
     qint64 m_end = -1;

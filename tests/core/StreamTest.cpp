@@ -434,3 +434,41 @@ TEST_F(StreamTest, VersionRangeRefusalShowsMessage)
     ASSERT_EQ(prompts.Messages.size(), 1);
     EXPECT_EQ(prompts.Messages[0].Text, QString::fromUtf8("Hibás verzió: 61 [Material]"));
 }
+
+// While a text table is installed a text read again shares the data of the
+// first reading; every text reads as it would without the table, and the
+// table that was installed before comes back when one ends.
+TEST_F(StreamTest, TextsReadUnderATableShareOneDecoding)
+{
+    std::vector<QString> texts = {QStringLiteral("Acél cső"), QStringLiteral("N1"), QString(),
+                                  QStringLiteral("a text longer than the thirty bytes of the recent ones")};
+    // Enough distinct texts to make the table grow.
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(QStringLiteral("P%1").arg(i));
+    MyMemoryStream s;
+    for (int round = 0; round < 2; ++round)
+        for (const QString &text : texts)
+            s.WriteString(text);
+    StoredTextTable outer;
+    std::vector<QString> first;
+    {
+        StoredTextTable table;
+        EXPECT_EQ(StoredTextTable::Current(), &table);
+        s.Seek(0);
+        for (int round = 0; round < 2; ++round)
+            for (size_t i = 0; i < texts.size(); ++i) {
+                QString back;
+                s.ReadString(back);
+                ASSERT_EQ(back, texts[i]) << i;
+                EXPECT_FALSE(back.isNull());
+                if (round == 0)
+                    first.push_back(back);
+                else if (!back.isEmpty())
+                    EXPECT_EQ(back.constData(), first[i].constData()) << i;
+            }
+    }
+    EXPECT_EQ(StoredTextTable::Current(), &outer);
+    // The texts outlive the table that shared them.
+    for (size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(first[i], texts[i]) << i;
+}

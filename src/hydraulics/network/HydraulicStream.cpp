@@ -5,6 +5,10 @@
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 
+#include <QtEndian>
+
+#include <cstring>
+
 namespace {
 
 enum HydraulicChunks : qint16 {
@@ -63,6 +67,56 @@ private:
     MyMemoryStream &m_stream;
     const QString &m_empty;
 };
+
+// Reads a run of fixed-size fields. When the stream holds all of the run's
+// bytes they are taken in place after that one check, and the position moves
+// past the whole run; otherwise every value goes through the checked reader,
+// which raises the read error where the data ends, as reading value by value
+// always did. The field list reads exactly the run's bytes.
+class InPlaceValues {
+public:
+    explicit InPlaceValues(const char *at) : m_at(at) {}
+    float Float()
+    {
+        const quint32 bits = qFromLittleEndian<quint32>(m_at);
+        m_at += 4;
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+    qint16 Short()
+    {
+        const qint16 v = qFromLittleEndian<qint16>(m_at);
+        m_at += 2;
+        return v;
+    }
+
+private:
+    const char *m_at;
+};
+
+class CheckedValues {
+public:
+    explicit CheckedValues(MyMemoryStream &stream) : m_stream(stream) {}
+    float Float() { return ReadFloatValue(m_stream); }
+    qint16 Short() { return ReadShortValue(m_stream); }
+
+private:
+    MyMemoryStream &m_stream;
+};
+
+template <class Fields>
+[[gnu::always_inline]] inline void ReadFixedRun(MyMemoryStream &stream, qint64 bytes, Fields &&fields)
+{
+    if (stream.DirectRemaining() >= bytes) {
+        InPlaceValues values(stream.DirectData());
+        fields(values);
+        stream.SetDirectPosition(stream.DirectPosition() + bytes);
+    } else {
+        CheckedValues values(stream);
+        fields(values);
+    }
+}
 
 void AddNumberChild(XmlNode parent, const char *name, float value)
 {
@@ -190,13 +244,15 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             texts.Read(Tube.Type);
             texts.Read(Tube.Size);
             texts.Read(Tube.RecommendedSize);
-            Tube.LengthOrigin = ReadFloatValue(stream);
-            Tube.LengthPlus = ReadFloatValue(stream);
-            Tube.LengthPlusMode = ReadShortValue(stream);
-            Tube.Length = ReadFloatValue(stream);
-            Tube.SizeLimitMin = ReadShortValue(stream);
-            Tube.SizeLimitMax = ReadShortValue(stream);
-            h.TubePressureLoss = ReadFloatValue(stream);
+            ReadFixedRun(stream, 22, [&](auto &&v) {
+                Tube.LengthOrigin = v.Float();
+                Tube.LengthPlus = v.Float();
+                Tube.LengthPlusMode = v.Short();
+                Tube.Length = v.Float();
+                Tube.SizeLimitMin = v.Short();
+                Tube.SizeLimitMax = v.Short();
+                h.TubePressureLoss = v.Float();
+            });
             for (int k = 0; k < 2; ++k) {
                 texts.Read(Valve[k].Type);
                 Valve[k].Mode = ReadShortValue(stream);
@@ -205,26 +261,34 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
                 texts.Read(h.ValvePosition[k]);
                 h.TrottlePressure[k] = ReadFloatValue(stream);
             }
-            for (float *v : {&h.Radiatorkv, &h.ResistsPressureLoss, &h.AvailablePressure, &h.Volume, &h.Power,
-                             &h.Medium.ForwardTemperature, &h.Medium.BackwardTemperature, &h.KnowedPressure,
-                             &h.Speed, &h.dpProMeter, &h.Pdin, &h.TotalPressureLoss})
-                *v = ReadFloatValue(stream);
+            ReadFixedRun(stream, 48, [&](auto &&v) {
+                for (float *f : {&h.Radiatorkv, &h.ResistsPressureLoss, &h.AvailablePressure, &h.Volume, &h.Power,
+                                 &h.Medium.ForwardTemperature, &h.Medium.BackwardTemperature, &h.KnowedPressure,
+                                 &h.Speed, &h.dpProMeter, &h.Pdin, &h.TotalPressureLoss})
+                    *f = v.Float();
+            });
             texts.Read(h.Medium.MediumType);
-            h.Medium.Ro = ReadFloatValue(stream);
-            h.Medium.Nu = ReadFloatValue(stream);
-            h.Medium.SpecificHeat = ReadFloatValue(stream);
-            CalcErrors = ReadShortValue(stream);
+            ReadFixedRun(stream, 14, [&](auto &&v) {
+                h.Medium.Ro = v.Float();
+                h.Medium.Nu = v.Float();
+                h.Medium.SpecificHeat = v.Float();
+                CalcErrors = v.Short();
+            });
             c.Medium.MediumType = h.Medium.MediumType;
             break;
         }
-        case ChunkSizes:
-            if (chunks.Length() > 8) {
-                Tube.DN = ReadShortValue(stream);
-                Tube.ValveDN = ReadShortValue(stream);
-            }
-            h.PressureLossFromkv = ReadFloatValue(stream);
-            h.PressureLossFromPoint = ReadFloatValue(stream);
+        case ChunkSizes: {
+            const bool withDN = chunks.Length() > 8;
+            ReadFixedRun(stream, withDN ? 12 : 8, [&](auto &&v) {
+                if (withDN) {
+                    Tube.DN = v.Short();
+                    Tube.ValveDN = v.Short();
+                }
+                h.PressureLossFromkv = v.Float();
+                h.PressureLossFromPoint = v.Float();
+            });
             break;
+        }
         case ChunkResist: {
             TResist resist;
             resist.ReadFromStream(stream, version);
@@ -237,28 +301,38 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             texts.Read(Isolation.RecommendedSize);
             break;
         case ChunkCooling:
-            h.Active = ReadShortValue(stream);
-            c.Active = ReadShortValue(stream);
-            for (float *v : {&c.Power, &c.Volume, &c.KnowedPressure, &c.Speed, &c.dpProMeter, &c.Pdin,
-                             &c.TotalPressureLoss, &c.AvailablePressure, &c.TubePressureLoss})
-                *v = ReadFloatValue(stream);
+            ReadFixedRun(stream, 40, [&](auto &&v) {
+                h.Active = v.Short();
+                c.Active = v.Short();
+                for (float *f : {&c.Power, &c.Volume, &c.KnowedPressure, &c.Speed, &c.dpProMeter, &c.Pdin,
+                                 &c.TotalPressureLoss, &c.AvailablePressure, &c.TubePressureLoss})
+                    *f = v.Float();
+            });
             texts.Read(c.ValvePosition[0]);
             texts.Read(c.ValvePosition[1]);
-            for (float *v : {&c.TrottlePressure[0], &c.TrottlePressure[1], &c.Radiatorkv, &c.PressureLossFromkv,
-                             &c.ResistsPressureLoss, &c.PressureLossFromPoint, &c.PressureRequest,
-                             &c.Medium.ForwardTemperature, &c.Medium.BackwardTemperature})
-                *v = ReadFloatValue(stream);
+            ReadFixedRun(stream, 36, [&](auto &&v) {
+                for (float *f : {&c.TrottlePressure[0], &c.TrottlePressure[1], &c.Radiatorkv, &c.PressureLossFromkv,
+                                 &c.ResistsPressureLoss, &c.PressureLossFromPoint, &c.PressureRequest,
+                                 &c.Medium.ForwardTemperature, &c.Medium.BackwardTemperature})
+                    *f = v.Float();
+            });
             texts.Read(c.Medium.MediumType);
-            c.Medium.Ro = ReadFloatValue(stream);
-            c.Medium.Nu = ReadFloatValue(stream);
-            c.Medium.SpecificHeat = ReadFloatValue(stream);
+            ReadFixedRun(stream, 12, [&](auto &&v) {
+                c.Medium.Ro = v.Float();
+                c.Medium.Nu = v.Float();
+                c.Medium.SpecificHeat = v.Float();
+            });
             break;
-        case ChunkTichelmann:
-            Tube.TichelmannLength = ReadFloatValue(stream);
-            if (chunks.Length() > 6)
-                Tube.TichelmannThroughZeta = ReadFloatValue(stream);
-            Tube.NumOfRegisters = ReadShortValue(stream);
+        case ChunkTichelmann: {
+            const bool withZeta = chunks.Length() > 6;
+            ReadFixedRun(stream, withZeta ? 10 : 6, [&](auto &&v) {
+                Tube.TichelmannLength = v.Float();
+                if (withZeta)
+                    Tube.TichelmannThroughZeta = v.Float();
+                Tube.NumOfRegisters = v.Short();
+            });
             break;
+        }
         case ChunkPositionNames:
             texts.Read(Valve[0].PositionName);
             texts.Read(Valve[1].PositionName);

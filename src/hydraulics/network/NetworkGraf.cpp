@@ -8,12 +8,14 @@
 #include "PressureLimiter.h"
 
 #include "core/ItemKinds.h"
+#include "core/Stream.h"
 #include "core/TextHelpers.h"
 #include "storage/DataModuleForm.h"
 #include "storage/GroupPathDictionary.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -21,9 +23,10 @@ namespace {
 // Loads every live item of the type from the context's project, as the
 // collections do: made current, constructed, given its name, ID and path,
 // read, its names resolved and its network names set; take decides and
-// keeps it (an item it leaves alone is destroyed).
-void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode,
-                    const std::function<void(std::unique_ptr<DBItem> &item, const Reference &ref)> &take)
+// keeps it (an item it leaves alone is destroyed). take is called as
+// take(std::unique_ptr<DBItem> &item, const Reference &ref), inline.
+template <class Take>
+void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode, Take &&take)
 {
     TDataModuleForm *project = context.Project;
     const DBItemKind *kind = FindKindByItemCode(typeCode);
@@ -44,6 +47,12 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     project->ListItems(typeCode, refs);
     const bool resolveFirst = typeCode == GraphNormalSection || typeCode == GraphPressureDifference ||
                               typeCode == GraphNormalPoint;
+    // The items repeat their texts (types, media, the names of the nodes
+    // where they meet): each is decoded once, unless a table that spans
+    // more loads is installed already.
+    std::optional<StoredTextTable> texts;
+    if (!StoredTextTable::Current())
+        texts.emplace();
     for (const Reference &ref : refs) {
         if (!project->FindItem(typeCode, ref.GroupID, ref.Name))
             continue;
@@ -405,6 +414,9 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
 {
     TNetworkGraf *parentGraph = parent ? &parent->Graf : nullptr;
     const int mode = network.StreamIndex;
+    // The sections, consumers and points name the same nodes: each text
+    // they repeat is decoded once, and equal names share their data.
+    StoredTextTable texts;
 
     // Steps 1 to 3.
     Trees[0].RootName = name0;

@@ -250,6 +250,23 @@ TEST_F(HydraulicDataTest, OldRecordsAndShortChunksReadWhatTheyCarry)
     EXPECT_FLOAT_EQ(h.Tube.TichelmannLength, 4.5f);
     EXPECT_FLOAT_EQ(h.Tube.TichelmannThroughZeta, 0.9f);
     EXPECT_EQ(h.Tube.NumOfRegisters, 4);
+
+    // A run of numbers cut off by the end of the data is read value by
+    // value: what is there is taken, and the error names where it ended.
+    RecordBytes t;
+    OldMainChunk(t, false);
+    t.Float(7).Chunk(103);
+    QByteArray cut = t.End();
+    cut.chop(4);
+    MyMemoryStream short103(cut);
+    THydraulic partial;
+    try {
+        partial.ReadFromStream(short103, 258);
+        ADD_FAILURE() << "no read error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Offset(), cut.size());
+    }
+    EXPECT_FLOAT_EQ(partial.Modes[0].PressureLossFromkv, 7);
 }
 
 TEST_F(HydraulicDataTest, AVersionOutsideTheRangeShowsAMessageAndReadsNothing)
