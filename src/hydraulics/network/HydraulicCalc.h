@@ -115,6 +115,9 @@ struct HydraulicErrorEntry {
     qint32 GraphRecord = -1;
     QString Caption;
 };
+// The error bits ReportErrors reports: all of them, or the open network
+// calculation's mode's.
+qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context);
 // The entries of the element's error bits, masked by the mode while a
 // network calculation is open. The caption is the radiator's name text for
 // radiators (the caller passes it), else empty.

@@ -330,12 +330,17 @@ void TNetworkTree::UpdatePressures(const GraphItemList &items, qint32 first, int
 void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector<int> &path, int treeNumber)
 {
     for (qint32 i = 1; i < GetNodeCount(); ++i) {
+        // The record, with its copy of the path, only for an edge with
+        // something to report.
+        const THydraulic *h = EdgeHydraulic(context.GraphItems, i);
+        if (!h || ReportedErrorBits(*h, context) == 0)
+            continue;
         NetworkRecordRef record;
         record.Kind = NetworkRecordRef::Edge;
         record.SubNetworkPath = path;
         record.Tree = qint16(treeNumber);
         record.Index = i;
-        Nodes[size_t(i)].Edge.ReportErrorsOf(context, record, EdgeHydraulic(context.GraphItems, i));
+        Nodes[size_t(i)].Edge.ReportErrorsOf(context, record, h);
     }
 }
 
