@@ -12,6 +12,7 @@
 #include "core/Stream.h"
 #include "storage/TreeView.h"
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -95,10 +96,17 @@ double TubeSubType::GetPressureGradient(double velocity, double rho, double nu) 
 
 // --- Item ---------------------------------------------------------------------------
 
+TubeDBItem::InstanceSerial::InstanceSerial()
+{
+    static std::atomic<quint64> last{0};
+    Value = ++last;
+}
+
 TubeDBItem::TubeDBItem(const QString &name, const QString &path) : DeviceDBItem(ItemType, name, path) {}
 
 void TubeDBItem::ReadText(TParserStream &parser, qint16 version)
 {
+    m_serial = InstanceSerial();
     if (version < 0 || version > CurrentVersion)
         TextVersionError(parser);
     Version = version;
@@ -117,6 +125,7 @@ void TubeDBItem::ReadText(TParserStream &parser, qint16 version)
 
 bool TubeDBItem::ReadXML(XmlPullParser &parser)
 {
+    m_serial = InstanceSerial();
     parser.Normalize = true;
     Version = CurrentVersion;
     Sizes.clear();
@@ -211,6 +220,7 @@ int TubeDBItem::WriteStream(MyMemoryStream &stream)
 
 int TubeDBItem::ReadStream(MyMemoryStream &stream)
 {
+    m_serial = InstanceSerial();
     ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 2, NameBase);
     StreamReadFloat(stream, ThermalCond);
     if (Version == 0) {

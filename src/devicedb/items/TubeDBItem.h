@@ -64,6 +64,11 @@ public:
     void AddToDictionary() const override;
     void CheckValues() const override;
 
+    // A number no other pipe item of the program's run has had: what is
+    // remembered of an item's sizes under its number cannot be taken for
+    // another's. A copy gets a new number, and so does reading the sizes.
+    quint64 Serial() const { return m_serial.Value; }
+
     int FindSubType(const QString &name) const;
     const TubeSubType *GetSubType(const QString &name) const;
     qint16 GetSizeDN(const QString &name) const;
@@ -87,4 +92,18 @@ public:
     double GetPressureGradient(const QString &name, double Q, double rho, double nu) const;
     QString SelectSizeForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
                               qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const;
+
+private:
+    struct InstanceSerial {
+        InstanceSerial();
+        InstanceSerial(const InstanceSerial &) : InstanceSerial() {}
+        InstanceSerial &operator=(const InstanceSerial &)
+        {
+            *this = InstanceSerial();
+            return *this;
+        }
+        InstanceSerial &operator=(InstanceSerial &&) = default;
+        quint64 Value;
+    };
+    InstanceSerial m_serial;
 };

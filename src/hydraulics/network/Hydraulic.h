@@ -145,6 +145,16 @@ public:
         std::array<quint32, 8> Values{};
     };
     PipeValuesMemo PipeMemo;
+    // Transient: the catalogue pipe's size index of the size name in use, as
+    // last found in the pipe item of that serial number, so that the passes
+    // of a calculation find the element's size by its name once. Neither
+    // stored nor compared.
+    struct TubeSizeMemo {
+        quint64 TubeSerial = 0;
+        QString Name;
+        int Index = -1;
+    };
+    mutable TubeSizeMemo SizeMemo;
 
     void Reset();
     // Every field but PageFilled.
