@@ -388,7 +388,7 @@ bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &conte
     // says so, rather than dividing by a zero density.
     if (steps & (StepSizing | StepLosses))
         for (int m = 0; m < 2; ++m)
-            if (h.Modes[size_t(m)].Active && !MediumFault(h.Modes[size_t(m)].Medium).isEmpty())
+            if (h.Modes[size_t(m)].Active && !MediumSound(h.Modes[size_t(m)].Medium))
                 SetBit(h, ErrMediumUnusable);
     if (steps & StepSizing)
         SizePipe(h, context);
