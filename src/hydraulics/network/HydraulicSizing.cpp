@@ -1,7 +1,6 @@
 #include "HydraulicSizing.h"
 
 #include "CatalogueItems.h"
-#include "HydraulicCalc.h"
 
 #include "core/ProgramState.h"
 #include "devicedb/items/ItemCaches.h"
