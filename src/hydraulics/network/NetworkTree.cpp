@@ -19,6 +19,24 @@
 
 namespace {
 
+// The per-node passes go through elements scattered over the heap: the
+// parts of the element a few nodes ahead that an element calculation reads
+// first are asked for early, so that they are on their way while the one at
+// hand is worked on.
+constexpr qint32 ElementPrefetchDistance = 3;
+
+void PrefetchElement(const THydraulic *h)
+{
+    if (!h)
+        return;
+    __builtin_prefetch(&h->Kind);
+    __builtin_prefetch(&h->Tube);
+    __builtin_prefetch(&h->SizeMemo);
+    __builtin_prefetch(&h->Modes[0]);
+    __builtin_prefetch(&h->Modes[1]);
+    __builtin_prefetch(&h->PipeMemo);
+}
+
 // The nodes of the subtree below (and including) first, parents before
 // their children.
 std::vector<qint32> SubtreeOf(const TNetworkTree &tree, qint32 first)
@@ -294,8 +312,12 @@ void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, 
 
 void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode)
 {
-    for (qint32 i = 1; i < GetNodeCount(); ++i)
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        if (i + ElementPrefetchDistance < count)
+            PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
         Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, EdgeHydraulic(context.GraphItems, i));
+    }
 }
 
 void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
@@ -303,7 +325,10 @@ void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
     if (Nodes.empty())
         return;
     Nodes[0].Pressure = 0;
-    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        if (i + ElementPrefetchDistance < count)
+            PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
         TGrafNode &node = Nodes[size_t(i)];
         THydraulic *h = EdgeHydraulic(context.GraphItems, i);
         node.Edge.CalculateOwnLossOf(context, h);
