@@ -354,7 +354,11 @@ void TNetworkTree::UpdatePressures(const GraphItemList &items, qint32 first, int
 
 void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector<int> &path, int treeNumber)
 {
-    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        if (i + ElementPrefetchDistance < count)
+            if (const THydraulic *ahead = EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance))
+                __builtin_prefetch(&ahead->CalcErrors);
         // The record, with its copy of the path, only for an edge with
         // something to report.
         const THydraulic *h = EdgeHydraulic(context.GraphItems, i);
@@ -437,6 +441,16 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     std::vector<bool> edgeNamed(static_cast<size_t>(GetNodeCount()), false);
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
+        // The edges that meet the point some nodes ahead: their connection
+        // points, pipe and flow.
+        if (i + ElementPrefetchDistance < GetNodeCount())
+            for (qint32 child : Nodes[size_t(i + ElementPrefetchDistance)].Children)
+                if (const THydraulic *ahead = EdgeHydraulic(items, child)) {
+                    __builtin_prefetch(&ahead->Kind);
+                    __builtin_prefetch(&ahead->ConnectionPoint[1]);
+                    __builtin_prefetch(&ahead->Tube);
+                    __builtin_prefetch(&ahead->Modes[size_t(mode & 1)].Volume);
+                }
         TGrafNode &node = Nodes[size_t(i)];
         // A fitting of an earlier calculation must not outlive a change that
         // makes the point a plain joint.
@@ -856,13 +870,24 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     for (const TSectionOpt &r : list)
         if (r.Tree == t && r.Index >= 0 && r.Index < GetNodeCount())
             listed[size_t(r.Index)] = 1;
-    for (const TGrafConsumer &c : consumers) {
-        qint32 n = -1;
+    const auto endNode = [t](const TGrafConsumer &c) {
         for (const TGrafConsumerEnd &end : c.Ends)
-            if (end.Tree == t) {
-                n = end.Node;
-                break;
-            }
+            if (end.Tree == t)
+                return end.Node;
+        return qint32(-1);
+    };
+    for (size_t i = 0; i < consumers.size(); ++i) {
+        const TGrafConsumer &c = consumers[i];
+        // The pipe of the section a few consumers ahead hang on.
+        if (i + ElementPrefetchDistance < consumers.size()) {
+            const qint32 ahead = endNode(consumers[i + ElementPrefetchDistance]);
+            if (ahead > 0 && ahead < GetNodeCount())
+                if (const THydraulic *h = EdgeHydraulic(items, ahead)) {
+                    __builtin_prefetch(&h->Tube);
+                    __builtin_prefetch(&h->SizeMemo);
+                }
+        }
+        qint32 n = endNode(c);
         if (n < 0)
             continue;
         const THydraulic *own = c.GetHydraulic(items);
