@@ -403,9 +403,16 @@ void TNetworkTree::MarkCriticalPath(qint32 node)
 double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
-    for (qint32 i = 1; i < GetNodeCount(); ++i)
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        if (i + ElementPrefetchDistance < count)
+            if (const THydraulic *ahead = EdgeHydraulic(items, i + ElementPrefetchDistance)) {
+                __builtin_prefetch(&ahead->Tube);
+                __builtin_prefetch(&ahead->SizeMemo);
+            }
         if (const THydraulic *h = EdgeHydraulic(items, i))
             sum += ::GetWaterContent(*h);
+    }
     return sum;
 }
 
