@@ -12,6 +12,8 @@
 #include "core/Stream.h"
 #include "storage/TreeView.h"
 
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -19,7 +21,12 @@ using namespace CatalogueXml;
 
 // --- Hydraulics -------------------------------------------------------------------
 
-double PipeFrictionFactor(double v, double nu, double d, double e)
+namespace {
+
+// The friction factor, taking the roughness terms only where the flow is
+// not laminar.
+template <class Roughness>
+double FrictionFactor(double v, double nu, double d, Roughness roughness)
 {
     if (d <= 0 || nu <= 0)
         return 0;
@@ -29,14 +36,10 @@ double PipeFrictionFactor(double v, double nu, double d, double e)
             return 0;
         return 64.0 / re;
     }
-    const double r = e / d;
-    if (r > 0) {
-        const double limit = (1.14 - 2 * std::log10(r)) * 200 / r;
-        if (re > limit) {
-            const double a = 1.14 - 2 * std::log10(r);
-            return 1.0 / (a * a);
-        }
-    }
+    const PipeRoughness &terms = roughness();
+    const double r = terms.r;
+    if (r > 0 && re > terms.limit)
+        return 1.0 / (terms.a * terms.a);
     const double rePrime = re < 2400 ? 2400 : re;
     double x = 6.5;
     double next = x;
@@ -53,6 +56,46 @@ double PipeFrictionFactor(double v, double nu, double d, double e)
         return ((2400 - re) * k + (re - 2300) * turbulent) / 100;
     }
     return turbulent;
+}
+
+} // namespace
+
+PipeRoughness PipeRoughnessOf(double d, double e)
+{
+    PipeRoughness terms;
+    terms.r = e / d;
+    if (terms.r > 0) {
+        terms.a = 1.14 - 2 * std::log10(terms.r);
+        terms.limit = terms.a * 200 / terms.r;
+    }
+    return terms;
+}
+
+double PipeFrictionFactor(double v, double nu, double d, double e)
+{
+    PipeRoughness terms;
+    return FrictionFactor(v, nu, d, [&]() -> const PipeRoughness & {
+        terms = PipeRoughnessOf(d, e);
+        return terms;
+    });
+}
+
+double PipeFrictionFactor(double v, double nu, double d, const PipeRoughness &roughness)
+{
+    return FrictionFactor(v, nu, d, [&]() -> const PipeRoughness & { return roughness; });
+}
+
+const PipeRoughness &TubeSubType::Roughness() const
+{
+    const quint32 dBits = std::bit_cast<quint32>(d);
+    const quint32 eBits = std::bit_cast<quint32>(e);
+    if (!m_roughness.Valid || m_roughness.d != dBits || m_roughness.e != eBits) {
+        m_roughness.Terms = PipeRoughnessOf(d, e);
+        m_roughness.d = dBits;
+        m_roughness.e = eBits;
+        m_roughness.Valid = true;
+    }
+    return m_roughness.Terms;
 }
 
 double TubeSubType::GetVelocity(double Q) const
@@ -82,23 +125,30 @@ double TubeSubType::GetLimitReynolds() const
 
 double TubeSubType::GetFrictionFactor(double velocity, double nu) const
 {
-    return PipeFrictionFactor(velocity, nu, d, e);
+    return PipeFrictionFactor(velocity, nu, d, Roughness());
 }
 
 double TubeSubType::GetPressureGradient(double velocity, double rho, double nu) const
 {
     if (d <= 0)
         return 0;
-    const double lambda = PipeFrictionFactor(velocity, nu, d, e);
+    const double lambda = PipeFrictionFactor(velocity, nu, d, Roughness());
     return lambda * rho * velocity * velocity / 2 / d * 1000.0;
 }
 
 // --- Item ---------------------------------------------------------------------------
 
+TubeDBItem::InstanceSerial::InstanceSerial()
+{
+    static std::atomic<quint64> last{0};
+    Value = ++last;
+}
+
 TubeDBItem::TubeDBItem(const QString &name, const QString &path) : DeviceDBItem(ItemType, name, path) {}
 
 void TubeDBItem::ReadText(TParserStream &parser, qint16 version)
 {
+    m_serial = InstanceSerial();
     if (version < 0 || version > CurrentVersion)
         TextVersionError(parser);
     Version = version;
@@ -117,6 +167,7 @@ void TubeDBItem::ReadText(TParserStream &parser, qint16 version)
 
 bool TubeDBItem::ReadXML(XmlPullParser &parser)
 {
+    m_serial = InstanceSerial();
     parser.Normalize = true;
     Version = CurrentVersion;
     Sizes.clear();
@@ -211,6 +262,7 @@ int TubeDBItem::WriteStream(MyMemoryStream &stream)
 
 int TubeDBItem::ReadStream(MyMemoryStream &stream)
 {
+    m_serial = InstanceSerial();
     ReadStreamNameBaseHead(*this, stream, Version, CurrentVersion, 2, NameBase);
     StreamReadFloat(stream, ThermalCond);
     if (Version == 0) {

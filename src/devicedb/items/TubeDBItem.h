@@ -11,6 +11,18 @@
 // iteration with 3.61 as the roughness divisor, blended linearly with the
 // laminar value between Re 2300 and 2400. d and e in mm, v in m/s, nu in m²/s.
 double PipeFrictionFactor(double v, double nu, double d, double e);
+// What of the friction factor depends on the pipe alone: the relative
+// roughness r = e / d and, for r above 0, 1.14 - 2 lg r and the limit
+// Reynolds number of the fully rough law.
+struct PipeRoughness {
+    double r = 0;
+    double a = 0;
+    double limit = 0;
+};
+PipeRoughness PipeRoughnessOf(double d, double e);
+// PipeFrictionFactor of a pipe of diameter d and roughness terms
+// PipeRoughnessOf(d, e).
+double PipeFrictionFactor(double v, double nu, double d, const PipeRoughness &roughness);
 // The Colebrook-White iteration ends when two values differ by less than
 // 0.001, and after at most this many steps.
 constexpr int ColebrookIterationLimit = 100;
@@ -37,6 +49,18 @@ public:
     double GetLimitReynolds() const;
     double GetFrictionFactor(double velocity, double nu) const;
     double GetPressureGradient(double velocity, double rho, double nu) const;
+    // The roughness terms of d and e, worked out again only when either has
+    // changed since.
+    const PipeRoughness &Roughness() const;
+
+private:
+    struct RoughnessMemo {
+        bool Valid = false;
+        quint32 d = 0;
+        quint32 e = 0;
+        PipeRoughness Terms;
+    };
+    mutable RoughnessMemo m_roughness;
 };
 
 // A pipe product line: a name pattern ("%s" for the size), the wall's
@@ -64,6 +88,11 @@ public:
     void AddToDictionary() const override;
     void CheckValues() const override;
 
+    // A number no other pipe item of the program's run has had: what is
+    // remembered of an item's sizes under its number cannot be taken for
+    // another's. A copy gets a new number, and so does reading the sizes.
+    quint64 Serial() const { return m_serial.Value; }
+
     int FindSubType(const QString &name) const;
     const TubeSubType *GetSubType(const QString &name) const;
     qint16 GetSizeDN(const QString &name) const;
@@ -87,4 +116,18 @@ public:
     double GetPressureGradient(const QString &name, double Q, double rho, double nu) const;
     QString SelectSizeForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
                               qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const;
+
+private:
+    struct InstanceSerial {
+        InstanceSerial();
+        InstanceSerial(const InstanceSerial &) : InstanceSerial() {}
+        InstanceSerial &operator=(const InstanceSerial &)
+        {
+            *this = InstanceSerial();
+            return *this;
+        }
+        InstanceSerial &operator=(InstanceSerial &&) = default;
+        quint64 Value;
+    };
+    InstanceSerial m_serial;
 };

@@ -122,6 +122,16 @@ public:
     qint32 Kind = KindRadiator;
     std::array<TConnectionPoint, 2> ConnectionPoint;
     TubeData Tube;
+    // Transient: the catalogue pipe's size index of the size name in use, as
+    // last found in the pipe item of that serial number, so that the passes
+    // of a calculation find the element's size by its name once; beside the
+    // pipe's data, which the same passes read. Neither stored nor compared.
+    struct TubeSizeMemo {
+        quint64 TubeSerial = 0;
+        QString Name;
+        int Index = -1;
+    };
+    mutable TubeSizeMemo SizeMemo;
     IsolationData Isolation;
     std::array<ValveSelection, 2> Valve;
     std::vector<TResist> Resists;

@@ -94,9 +94,7 @@ std::array<quint32, 8> PipeValuesNow(const THydraulic &h)
 
 void PipeValues(THydraulic &h, const TubeDBItem &tube)
 {
-    // The size is looked up once: each look-up compares the catalogue's
-    // size names one by one.
-    const TubeSubType *s = tube.GetSubType(h.Tube.SizeInUse());
+    const TubeSubType *s = TubeSizeInUse(h, tube);
     // The losses pass follows the sizing pass over the same flows: the
     // values it would work out again are still there.
     const std::array<quint32, 13> from = PipeValuesFrom(h, s);
@@ -136,11 +134,11 @@ float TichelmannLoss(THydraulic &h, int mode, const TubeDBItem *tube, HydraulicC
         DebugLine(context, QStringLiteral("Tichelmann számítás."));
         DebugLine(context, QStringLiteral("Szakaszok szama: ") + QString::number(segments));
         DebugLine(context, QStringLiteral("Egy szakasz hossza: ") + General4(segment) + QStringLiteral(" m"));
-        const QString size = t.SizeInUse();
+        const TubeSubType *s = TubeSizeInUse(h, *tube);
         for (int i = 1; i <= segments; ++i) {
             const double q = d.Medium.Ro > 0 ? double(i) * d.Volume / t.NumOfRegisters / d.Medium.Ro / 3600 : 0;
-            const double v = tube->GetVelocity(size, q);
-            const double r = tube->GetPressureGradient(size, q, d.Medium.Ro, d.Medium.Nu);
+            const double v = s ? s->GetVelocity(q) : 0;
+            const double r = s ? s->GetPressureGradient(s->GetVelocity(q), d.Medium.Ro, d.Medium.Nu) : 0;
             const float dp = float(r * segment + v * v * d.Medium.Ro * t.TichelmannThroughZeta / 2);
             sum += dp;
             text += QStringLiteral(" + ") + FloatToStrF(dp, ffFixed, 7, 0);
@@ -183,8 +181,8 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
     PipeValues(h, *tube);
     if (!h.Isolation.Type.isEmpty()) {
         if (const IsolationDBItem *isolation = CachedItem(IsolationCache(), h.Isolation.Type)) {
-            h.Isolation.RecommendedSize =
-                isolation->FindSizeForDiameter(float(tube->GetOuterDiameterMM(h.Tube.SizeInUse())));
+            const TubeSubType *s = TubeSizeInUse(h, *tube);
+            h.Isolation.RecommendedSize = isolation->FindSizeForDiameter(float(s ? int(s->dk) : 0));
             if (h.Isolation.RecommendedSize.isEmpty())
                 SetBit(h, ErrIsolationSize);
         } else
@@ -303,6 +301,18 @@ void ValveSettings(THydraulic &h, const HydraulicCalcContext &context)
 
 } // namespace
 
+const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
+{
+    const QString &name = h.Tube.Size.isEmpty() ? h.Tube.RecommendedSize : h.Tube.Size;
+    THydraulic::TubeSizeMemo &memo = h.SizeMemo;
+    if (memo.TubeSerial != tube.Serial() || memo.Name != name) {
+        memo.TubeSerial = tube.Serial();
+        memo.Name = name;
+        memo.Index = tube.FindSubType(name);
+    }
+    return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
+}
+
 bool HydraulicCalcContext::DinPressureFromDN() const
 {
     return Options && Options->GetDinPressureFromDN();
@@ -378,7 +388,7 @@ bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &conte
     // says so, rather than dividing by a zero density.
     if (steps & (StepSizing | StepLosses))
         for (int m = 0; m < 2; ++m)
-            if (h.Modes[size_t(m)].Active && !MediumFault(h.Modes[size_t(m)].Medium).isEmpty())
+            if (h.Modes[size_t(m)].Active && !MediumSound(h.Modes[size_t(m)].Medium))
                 SetBit(h, ErrMediumUnusable);
     if (steps & StepSizing)
         SizePipe(h, context);
@@ -461,13 +471,19 @@ QString GetErrorText(const THydraulic &h)
     return {};
 }
 
-QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
-                                        qint32 recordKind, qint32 graphRecord, const QString &radiatorName,
-                                        const HydraulicCalcContext &context)
+qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context)
 {
     qint32 bits = h.CalcErrors;
     if (context.NetworkOpen)
         bits &= context.StreamIndex == 1 ? CoolingErrorMask : HeatingErrorMask;
+    return bits;
+}
+
+QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
+                                        qint32 recordKind, qint32 graphRecord, const QString &radiatorName,
+                                        const HydraulicCalcContext &context)
+{
+    const qint32 bits = ReportedErrorBits(h, context);
     QList<HydraulicErrorEntry> entries;
     if (bits == 0)
         return entries;

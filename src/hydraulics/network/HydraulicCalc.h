@@ -12,6 +12,8 @@
 class TDataModuleForm;
 class TProjektOptions;
 class TStringOptionsClass;
+class TubeDBItem;
+class TubeSubType;
 
 // What an element calculation reads of the program around it, passed in
 // instead of looked up: the project options, whether a network calculation
@@ -92,6 +94,11 @@ void AddPointResistance(THydraulic &h, float zeta, qint16 dn, const HydraulicCal
 
 // Power and the flow it needs; false, with no flow and the mode inactive,
 // when the medium's temperatures are equal or its specific heat not above 0.
+// The catalogue size of the pipe's size in use, null when the pipe item has
+// none of that name; the index found is kept with the element for the next
+// look-up of the same name.
+const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube);
+
 bool SetPowerAndFlow(THydraulic &h, float power, int mode);
 void ClearPowerAndFlow(THydraulic &h, int mode);
 void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode);
@@ -115,6 +122,9 @@ struct HydraulicErrorEntry {
     qint32 GraphRecord = -1;
     QString Caption;
 };
+// The error bits ReportErrors reports: all of them, or the open network
+// calculation's mode's.
+qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context);
 // The entries of the element's error bits, masked by the mode while a
 // network calculation is open. The caption is the radiator's name text for
 // radiators (the caller passes it), else empty.

@@ -7,6 +7,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -96,13 +97,16 @@ double GetWaterContent(const THydraulic &h)
     if (h.Tube.Type.isEmpty() || !(h.Tube.Length > 0))
         return 0;
     const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
-    return tube ? tube->GetVolumePerMetre(h.Tube.SizeInUse()) * h.Tube.Length : 0;
+    if (!tube)
+        return 0;
+    const TubeSubType *s = TubeSizeInUse(h, *tube);
+    return (s ? double(s->d) * s->d * std::numbers::pi / 4000.0 : 0) * h.Tube.Length;
 }
 
 float GetInnerDiameter(const THydraulic &h)
 {
     const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
-    const TubeSubType *size = tube ? tube->GetSubType(h.Tube.SizeInUse()) : nullptr;
+    const TubeSubType *size = tube ? TubeSizeInUse(h, *tube) : nullptr;
     return size ? size->d : 0;
 }
 

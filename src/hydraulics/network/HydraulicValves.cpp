@@ -212,7 +212,8 @@ qint16 GetConnectionDNAt(THydraulic &h, int end)
     switch (code) {
     case TConnectionPoint::SizeWithTube: {
         const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
-        return tube ? tube->GetSizeDN(h.Tube.SizeInUse()) : 0;
+        const TubeSubType *s = tube ? TubeSizeInUse(h, *tube) : nullptr;
+        return s ? s->DN : 0;
     }
     case TConnectionPoint::SizeValveFirst: {
         const ValveSelection &valve = h.Valve[0];

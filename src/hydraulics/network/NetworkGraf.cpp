@@ -892,9 +892,16 @@ void TNetworkGraf::ReportErrors(HydraulicCalcContext &context)
 {
     for (int t = 0; t < 2; ++t)
         Trees[size_t(t)].ReportErrors(context, RecordPath, t);
-    for (qint32 i = 0; i < GetConsumerCount(); ++i)
-        if (ConsumerRecords[size_t(i)].IsConnected())
-            ConsumerRecords[size_t(i)].ReportErrors(context, ConsumerRecord(i));
+    for (qint32 i = 0; i < GetConsumerCount(); ++i) {
+        const TGrafConsumer &c = ConsumerRecords[size_t(i)];
+        if (!c.IsConnected())
+            continue;
+        // The record, with its copy of the path, only for a consumer with
+        // something to report.
+        const THydraulic *h = c.GetHydraulic(context.GraphItems);
+        if (h && ReportedErrorBits(*h, context) != 0)
+            c.ReportErrors(context, ConsumerRecord(i));
+    }
 }
 
 float TNetworkGraf::GetPressureDifference(double connectionPressure, const QString &nameA, const QString &nameB,

@@ -172,10 +172,13 @@ void TGrafEdge::ReportErrors(HydraulicCalcContext &context, const NetworkRecordR
 
 void TGrafEdge::ReportErrorsOf(HydraulicCalcContext &context, const NetworkRecordRef &record, const THydraulic *h) const
 {
-    if (!h)
+    // Most elements have nothing to report; the list is not made for them.
+    if (!h || ReportedErrorBits(*h, context) == 0)
         return;
-    for (const HydraulicErrorEntry &e : ::ReportErrors(*h, qint16(ItemRef.TypeCode), ItemRef.GroupID, ItemRef.Name,
-                                                       NetworkRecordRef::Edge, -1, QString(), context))
+    const QList<HydraulicErrorEntry> entries = ::ReportErrors(*h, qint16(ItemRef.TypeCode), ItemRef.GroupID,
+                                                              ItemRef.Name, NetworkRecordRef::Edge, -1, QString(),
+                                                              context);
+    for (const HydraulicErrorEntry &e : entries)
         context.Checker().AddError(MessageFromEntry(context, e, record));
 }
 
@@ -349,10 +352,11 @@ float TGrafConsumer::CalculateOwnLoss(HydraulicCalcContext &context, int mode) c
 void TGrafConsumer::ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const
 {
     const THydraulic *h = GetHydraulic(context.GraphItems);
-    if (!h)
+    if (!h || ReportedErrorBits(*h, context) == 0)
         return;
-    for (const HydraulicErrorEntry &e : ::ReportErrors(*h, qint16(Ref.TypeCode), Ref.GroupID, Ref.Name,
-                                                       NetworkRecordRef::Consumer, -1, RadiatorName, context))
+    const QList<HydraulicErrorEntry> entries = ::ReportErrors(*h, qint16(Ref.TypeCode), Ref.GroupID, Ref.Name,
+                                                              NetworkRecordRef::Consumer, -1, RadiatorName, context);
+    for (const HydraulicErrorEntry &e : entries)
         context.Checker().AddError(MessageFromEntry(context, e, record));
 }
 

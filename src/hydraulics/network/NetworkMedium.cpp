@@ -55,6 +55,11 @@ QString MediumFault(const TMedium &medium)
     return {};
 }
 
+bool MediumSound(const TMedium &medium)
+{
+    return MediumValueSound(medium.Ro) && MediumValueSound(medium.Nu) && MediumValueSound(medium.SpecificHeat);
+}
+
 QString CalculatedMediumFault(TMedium &medium)
 {
     try {

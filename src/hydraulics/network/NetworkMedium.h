@@ -23,6 +23,8 @@ void InstallCatalogueMediumLookup();
 // viscosity or specific heat that is not above 0 (or not a number). Every
 // division by ro or c in the hydraulic calculations is guarded by it.
 QString MediumFault(const TMedium &medium);
+// Whether MediumFault finds nothing, without making its text.
+bool MediumSound(const TMedium &medium);
 // The same after the medium's properties are brought up to date from the
 // catalogue at its mean temperature; a catalogue medium that cannot give
 // them answers with its consistency error.

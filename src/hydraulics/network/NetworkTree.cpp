@@ -19,6 +19,24 @@
 
 namespace {
 
+// The per-node passes go through elements scattered over the heap: the
+// parts of the element a few nodes ahead that an element calculation reads
+// first are asked for early, so that they are on their way while the one at
+// hand is worked on.
+constexpr qint32 ElementPrefetchDistance = 3;
+
+void PrefetchElement(const THydraulic *h)
+{
+    if (!h)
+        return;
+    __builtin_prefetch(&h->Kind);
+    __builtin_prefetch(&h->Tube);
+    __builtin_prefetch(&h->SizeMemo);
+    __builtin_prefetch(&h->Modes[0]);
+    __builtin_prefetch(&h->Modes[1]);
+    __builtin_prefetch(&h->PipeMemo);
+}
+
 // The nodes of the subtree below (and including) first, parents before
 // their children.
 std::vector<qint32> SubtreeOf(const TNetworkTree &tree, qint32 first)
@@ -294,8 +312,12 @@ void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, 
 
 void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode)
 {
-    for (qint32 i = 1; i < GetNodeCount(); ++i)
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        if (i + ElementPrefetchDistance < count)
+            PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
         Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, EdgeHydraulic(context.GraphItems, i));
+    }
 }
 
 void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
@@ -303,7 +325,10 @@ void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
     if (Nodes.empty())
         return;
     Nodes[0].Pressure = 0;
-    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        if (i + ElementPrefetchDistance < count)
+            PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
         TGrafNode &node = Nodes[size_t(i)];
         THydraulic *h = EdgeHydraulic(context.GraphItems, i);
         node.Edge.CalculateOwnLossOf(context, h);
@@ -329,13 +354,22 @@ void TNetworkTree::UpdatePressures(const GraphItemList &items, qint32 first, int
 
 void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector<int> &path, int treeNumber)
 {
-    for (qint32 i = 1; i < GetNodeCount(); ++i) {
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        if (i + ElementPrefetchDistance < count)
+            if (const THydraulic *ahead = EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance))
+                __builtin_prefetch(&ahead->CalcErrors);
+        // The record, with its copy of the path, only for an edge with
+        // something to report.
+        const THydraulic *h = EdgeHydraulic(context.GraphItems, i);
+        if (!h || ReportedErrorBits(*h, context) == 0)
+            continue;
         NetworkRecordRef record;
         record.Kind = NetworkRecordRef::Edge;
         record.SubNetworkPath = path;
         record.Tree = qint16(treeNumber);
         record.Index = i;
-        Nodes[size_t(i)].Edge.ReportErrorsOf(context, record, EdgeHydraulic(context.GraphItems, i));
+        Nodes[size_t(i)].Edge.ReportErrorsOf(context, record, h);
     }
 }
 
@@ -369,9 +403,16 @@ void TNetworkTree::MarkCriticalPath(qint32 node)
 double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
-    for (qint32 i = 1; i < GetNodeCount(); ++i)
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        if (i + ElementPrefetchDistance < count)
+            if (const THydraulic *ahead = EdgeHydraulic(items, i + ElementPrefetchDistance)) {
+                __builtin_prefetch(&ahead->Tube);
+                __builtin_prefetch(&ahead->SizeMemo);
+            }
         if (const THydraulic *h = EdgeHydraulic(items, i))
             sum += ::GetWaterContent(*h);
+    }
     return sum;
 }
 
@@ -407,6 +448,16 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     std::vector<bool> edgeNamed(static_cast<size_t>(GetNodeCount()), false);
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
+        // The edges that meet the point some nodes ahead: their connection
+        // points, pipe and flow.
+        if (i + ElementPrefetchDistance < GetNodeCount())
+            for (qint32 child : Nodes[size_t(i + ElementPrefetchDistance)].Children)
+                if (const THydraulic *ahead = EdgeHydraulic(items, child)) {
+                    __builtin_prefetch(&ahead->Kind);
+                    __builtin_prefetch(&ahead->ConnectionPoint[1]);
+                    __builtin_prefetch(&ahead->Tube);
+                    __builtin_prefetch(&ahead->Modes[size_t(mode & 1)].Volume);
+                }
         TGrafNode &node = Nodes[size_t(i)];
         // A fitting of an earlier calculation must not outlive a change that
         // makes the point a plain joint.
@@ -826,13 +877,24 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     for (const TSectionOpt &r : list)
         if (r.Tree == t && r.Index >= 0 && r.Index < GetNodeCount())
             listed[size_t(r.Index)] = 1;
-    for (const TGrafConsumer &c : consumers) {
-        qint32 n = -1;
+    const auto endNode = [t](const TGrafConsumer &c) {
         for (const TGrafConsumerEnd &end : c.Ends)
-            if (end.Tree == t) {
-                n = end.Node;
-                break;
-            }
+            if (end.Tree == t)
+                return end.Node;
+        return qint32(-1);
+    };
+    for (size_t i = 0; i < consumers.size(); ++i) {
+        const TGrafConsumer &c = consumers[i];
+        // The pipe of the section a few consumers ahead hang on.
+        if (i + ElementPrefetchDistance < consumers.size()) {
+            const qint32 ahead = endNode(consumers[i + ElementPrefetchDistance]);
+            if (ahead > 0 && ahead < GetNodeCount())
+                if (const THydraulic *h = EdgeHydraulic(items, ahead)) {
+                    __builtin_prefetch(&h->Tube);
+                    __builtin_prefetch(&h->SizeMemo);
+                }
+        }
+        qint32 n = endNode(c);
         if (n < 0)
             continue;
         const THydraulic *own = c.GetHydraulic(items);

@@ -100,6 +100,28 @@ TEST_F(CalculationsTest, FrictionFollowsColebrookWithItsOwnDivisor)
     EXPECT_NEAR(size.GetPressureGradient(1, 1000, nu), size.GetFrictionFactor(1, nu) * 500 / 0.02, 1e-9);
 }
 
+// A size's friction factor is the pipe law's for its diameter and roughness
+// as they are now, bit for bit, laminar, in the blend, turbulent and fully
+// rough, also after either has changed.
+TEST_F(CalculationsTest, TheFrictionOfASizeFollowsItsDiameterAndRoughness)
+{
+    const double nu = 1e-6;
+    TubeSubType size;
+    const struct {
+        float d;
+        float e;
+    } pipes[] = {{20, 0.2f}, {20, 0.0f}, {16, 0.007f}, {50, 1.5f}};
+    for (const auto &pipe : pipes) {
+        size.d = pipe.d;
+        size.e = pipe.e;
+        for (double re : {100.0, 2350.0, 5e3, 1e5, 1e7}) {
+            const double v = re * nu * 1000 / pipe.d;
+            EXPECT_EQ(size.GetFrictionFactor(v, nu), PipeFrictionFactor(v, nu, pipe.d, pipe.e))
+                << pipe.d << " " << pipe.e << " " << re;
+        }
+    }
+}
+
 TEST_F(CalculationsTest, ThePipeSizeForAFlowTakesTheSmallestThatPasses)
 {
     TubeDBItem tube(QStringLiteral("T"), QString());

@@ -8,6 +8,7 @@
 #include "core/StringOptions.h"
 #include "storage/ProjektOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -85,6 +86,42 @@ TEST_F(SizingTest, TheWaterContentOfTenMetresOfSixteenMillimetres)
     h.Tube.Length = 10;
     EXPECT_EQ(GetWaterContent(h), 0);
     EXPECT_EQ(GetInnerDiameter(h), 0);
+}
+
+// The size an element found in a pipe item is not taken from that item for
+// another size name, nor for another item, nor for a copy whose sizes differ.
+TEST_F(SizingTest, TheSizeInUseIsFoundAgainForAnotherNameOrPipeItem)
+{
+    TubeDBItem tube(QStringLiteral("A"), QString());
+    for (qint16 dn : {qint16(15), qint16(20), qint16(25)}) {
+        TubeSubType size;
+        size.SizeName.SetText(QStringLiteral("hun"), QStringLiteral("DN%1").arg(dn));
+        size.DN = dn;
+        tube.Sizes.push_back(size);
+    }
+    TubeDBItem reversed = tube;
+    std::reverse(reversed.Sizes.begin(), reversed.Sizes.end());
+    THydraulic h = Section(0);
+    const auto dnOf = [&](const TubeDBItem &item) {
+        const TubeSubType *s = TubeSizeInUse(h, item);
+        return s ? s->DN : qint16(-1);
+    };
+    const struct {
+        const char *Size;
+        const char *Recommended;
+        qint16 DN;
+    } cases[] = {{"DN25", "", 25}, {"DN20", "", 20}, {"", "DN15", 15}, {"", "", -1}, {"DN99", "DN15", -1}, {"DN25", "", 25}};
+    for (const auto &c : cases) {
+        h.Tube.Size = QString::fromLatin1(c.Size);
+        h.Tube.RecommendedSize = QString::fromLatin1(c.Recommended);
+        EXPECT_EQ(dnOf(tube), c.DN) << c.Size << "/" << c.Recommended;
+        EXPECT_EQ(dnOf(reversed), c.DN) << c.Size << "/" << c.Recommended;
+        EXPECT_EQ(dnOf(tube), c.DN) << c.Size << "/" << c.Recommended;
+    }
+    // The pipe's connection DN comes from the same size.
+    h.Tube.Size = QStringLiteral("DN20");
+    h.ConnectionPoint[0].Size = TConnectionPoint::SizeWithTube;
+    EXPECT_EQ(GetConnectionDNAt(h, 0), 20);
 }
 
 TEST_F(SizingTest, SizeStepsFollowTheCatalogueList)
