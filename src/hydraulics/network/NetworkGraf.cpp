@@ -13,6 +13,7 @@
 #include "storage/GroupPathDictionary.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <type_traits>
 
@@ -274,9 +275,146 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
     return found > 0;
 }
 
+bool TNetworkGraf::AssignConsumerGroupsByRanges()
+{
+    if (!ConsumerGroups.empty())
+        return false;
+    const size_t consumerCount = ConsumerRecords.size();
+    for (const TGrafConsumer &c : ConsumerRecords)
+        if (!c.IsPressureLimiter() && !c.IsConnected())
+            return false;
+    // Each such consumer then stands at exactly one node of each tree. In a
+    // walk of tree t that lists a node's own consumers before its children's
+    // (position[t] of a consumer), the consumers below a node are the
+    // positions first[n] to first[n] + count[n] - 1. A set of tree 0 is so
+    // named by its range of tree-0 positions; a set of tree 1 by the range
+    // of its tree-0 positions when they run without a gap (the set then is
+    // the one of tree 0 with that range, if any), else by its own range.
+    std::array<std::vector<qint32>, 2> position;
+    std::array<std::vector<qint32>, 2> first;
+    std::array<std::vector<qint32>, 2> count;
+    for (int t = 0; t < 2; ++t) {
+        const TNetworkTree &tree = Trees[size_t(t)];
+        const size_t nodes = size_t(tree.GetNodeCount());
+        std::vector<qint32> &cnt = count[size_t(t)];
+        std::vector<qint32> &start = first[size_t(t)];
+        std::vector<qint32> &pos = position[size_t(t)];
+        cnt.assign(nodes, 0);
+        start.assign(nodes, 0);
+        pos.assign(consumerCount, -1);
+        // Children stand after their parents: counted bottom-up.
+        for (size_t n = nodes; n-- > 0;) {
+            const TGrafNode &node = tree.GetNode(qint32(n));
+            for (qint32 c : node.Consumers)
+                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                    ++cnt[n];
+            if (node.Parent >= 0)
+                cnt[size_t(node.Parent)] += cnt[n];
+        }
+        // And placed top-down.
+        for (size_t n = 0; n < nodes; ++n) {
+            const TGrafNode &node = tree.GetNode(qint32(n));
+            qint32 next = start[n];
+            for (qint32 c : node.Consumers)
+                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                    pos[size_t(c)] = next++;
+            for (qint32 child : node.Children) {
+                start[size_t(child)] = next;
+                next += cnt[size_t(child)];
+            }
+        }
+    }
+    // The lowest and highest tree-0 position below each node of tree 1.
+    const TNetworkTree &other = Trees[1];
+    const size_t otherNodes = size_t(other.GetNodeCount());
+    std::vector<qint32> low(otherNodes, std::numeric_limits<qint32>::max());
+    std::vector<qint32> high(otherNodes, -1);
+    for (size_t n = otherNodes; n-- > 0;) {
+        const TGrafNode &node = other.GetNode(qint32(n));
+        for (qint32 c : node.Consumers) {
+            const qint32 p = position[0][size_t(c)];
+            if (p < 0)
+                continue;
+            low[n] = std::min(low[n], p);
+            high[n] = std::max(high[n], p);
+        }
+        if (node.Parent >= 0) {
+            low[size_t(node.Parent)] = std::min(low[size_t(node.Parent)], low[n]);
+            high[size_t(node.Parent)] = std::max(high[size_t(node.Parent)], high[n]);
+        }
+    }
+    // Groups are numbered as sets first appear, tree 0's nodes before tree
+    // 1's; each set's group by its name, open addressing, at most half full.
+    struct Slot {
+        quint64 Key = 0;
+        qint32 Group = -1;
+    };
+    size_t tableSize = 16;
+    while (tableSize < 2 * (size_t(Trees[0].GetNodeCount()) + otherNodes))
+        tableSize *= 2;
+    std::vector<Slot> table(tableSize);
+    const size_t mask = tableSize - 1;
+    for (int t = 0; t < 2; ++t) {
+        TNetworkTree &tree = Trees[size_t(t)];
+        for (qint32 n = 1; n < tree.GetNodeCount(); ++n) {
+            const qint32 size = count[size_t(t)][size_t(n)];
+            if (size == 0)
+                continue;
+            quint64 tag = 0;
+            qint32 start = first[size_t(t)][size_t(n)];
+            if (t == 1) {
+                if (high[size_t(n)] - low[size_t(n)] + 1 == size)
+                    start = low[size_t(n)];
+                else
+                    tag = 1;
+            }
+            const quint64 key = (tag << 63) | (quint64(quint32(start)) << 32) | quint32(size);
+            size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+            while (table[i].Group >= 0 && table[i].Key != key)
+                i = (i + 1) & mask;
+            if (table[i].Group < 0) {
+                table[i] = Slot{key, qint32(ConsumerGroups.size())};
+                TGrafConsumerGroup &group = ConsumerGroups.emplace_back();
+                group.SetTree = qint16(t);
+                group.SetNode = n;
+            }
+            tree.GetNode(n).Edge.ConsumerGroup = table[i].Group;
+        }
+    }
+    return true;
+}
+
+void TNetworkGraf::MakeGroupConsumers()
+{
+    std::vector<qint32> stack;
+    for (TGrafConsumerGroup &group : ConsumerGroups) {
+        if (group.SetNode < 0)
+            continue;
+        const TNetworkTree &tree = Trees[size_t(group.SetTree & 1)];
+        group.Consumers.clear();
+        stack.assign(1, group.SetNode);
+        while (!stack.empty()) {
+            const TGrafNode &node = tree.GetNode(stack.back());
+            stack.pop_back();
+            for (qint32 c : node.Consumers)
+                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                    group.Consumers.push_back(c);
+            stack.insert(stack.end(), node.Children.begin(), node.Children.end());
+        }
+        std::sort(group.Consumers.begin(), group.Consumers.end());
+        group.Consumers.erase(std::unique(group.Consumers.begin(), group.Consumers.end()), group.Consumers.end());
+        group.SetTree = -1;
+        group.SetNode = -1;
+    }
+}
+
 void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
 {
     (void)items;
+    if (AssignConsumerGroupsByRanges())
+        return;
+    // A consumer not hung between the two trees (an error the build has
+    // reported) may stand twice in one tree: the sets are listed as they are.
     // The consumers below every node, gathered bottom-up (children stand
     // after their parents); edges that feed the same set share one group.
     QHash<ConsumerSetKey, qint32> groupOf;
@@ -979,6 +1117,7 @@ qint32 TNetworkGraf::OptimiseConsumers(HydraulicCalcContext &context, TNetwork &
 
 void TNetworkGraf::BuildGroupPaths(const GraphItemList &items)
 {
+    MakeGroupConsumers();
     for (TGrafConsumerGroup &g : ConsumerGroups)
         g.ClearSections();
     for (int t = 0; t < 2; ++t)

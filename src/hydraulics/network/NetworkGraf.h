@@ -96,6 +96,8 @@ public:
     qint32 OptimiseGroup(HydraulicCalcContext &context, qint32 group, std::vector<TSectionOpt> &applied,
                          const OptimiserFactors &factors);
     void BuildGroupPaths(const GraphItemList &items);
+    // Lists the consumers of every group not listed yet.
+    void MakeGroupConsumers();
     void ClearGroupFlags();
     THydraulic *GetSectionOptHydraulic(const GraphItemList &items, const TSectionOpt &record) const;
     void FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const;
@@ -110,5 +112,8 @@ private:
                          const NameMacroTexts &macros);
     // Every edge gets the group of the consumers below it.
     void AssignConsumerGroups(const GraphItemList &items);
+    // The same when every consumer but the limiters hangs between the two
+    // trees, in time linear in the nodes; false (nothing done) otherwise.
+    bool AssignConsumerGroupsByRanges();
     void CheckRegulators(HydraulicCalcContext &context);
 };

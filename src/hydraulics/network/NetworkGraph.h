@@ -25,6 +25,11 @@ class TUsedMaterial;
 // the optimiser may narrow for the group.
 struct TGrafConsumerGroup {
     std::vector<qint32> Consumers; // ascending
+    // The node (of tree SetTree) whose consumers at and below it form the
+    // set, while Consumers is not listed yet: the build names each set so,
+    // and the set is listed when the optimiser first asks for it.
+    qint16 SetTree = -1;
+    qint32 SetNode = -1;
     std::array<std::vector<qint32>, 2> SectionLists;
     quint8 Done = 0;
 
