@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <iterator>
 #include <vector>
 
 class QObject;
@@ -82,6 +83,57 @@ struct TGrafEdge {
     bool ModifyItem(const GraphItemList &items, QObject *owner) const;
 };
 
+// The children of a path-tree node. The tree build adds a node's children
+// one after another, so they are the consecutive nodes First to
+// First + Count - 1 and no list of their own is kept.
+class TGrafNodeRange {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = qint32;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const qint32 *;
+        using reference = qint32;
+        Iterator() = default;
+        explicit Iterator(qint32 node) : m_node(node) {}
+        qint32 operator*() const { return m_node; }
+        Iterator &operator++()
+        {
+            ++m_node;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++m_node;
+            return before;
+        }
+        bool operator==(const Iterator &other) const { return m_node == other.m_node; }
+
+    private:
+        qint32 m_node = 0;
+    };
+
+    Iterator begin() const { return Iterator(m_first); }
+    Iterator end() const { return Iterator(m_first + m_count); }
+    size_t size() const { return size_t(m_count); }
+    bool empty() const { return m_count == 0; }
+    qint32 operator[](size_t i) const { return m_first + qint32(i); }
+    // The node must follow the last child added.
+    void push_back(qint32 node)
+    {
+        if (m_count == 0)
+            m_first = node;
+        Q_ASSERT(node == m_first + m_count);
+        ++m_count;
+    }
+
+private:
+    qint32 m_first = 0;
+    qint32 m_count = 0;
+};
+
 // A connection name reached in a path tree. Nodes stand in the order the
 // tree build adds them, so a parent always comes before its children.
 struct TGrafNode {
@@ -96,7 +148,7 @@ struct TGrafNode {
     QString FittingSize;
     QString FittingSize2;
     float Pressure = 0;
-    std::vector<qint32> Children;
+    TGrafNodeRange Children;
     std::vector<qint32> Consumers;
     PointResistWithReducers Reducers;
     // The name as names are compared (NormalizeName), made with the node.
@@ -111,6 +163,7 @@ struct TGrafNode {
         Consumers.push_back(consumer);
         ++BranchCount;
     }
+    // The node after the children added so far.
     void AddChild(qint32 node)
     {
         Children.push_back(node);
