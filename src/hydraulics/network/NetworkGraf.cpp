@@ -571,6 +571,7 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
 
     // Step 5.
     Trees[1].Build(*this, context);
+    EdgeKeys.clear();
 
     // Steps 6 and 7: the consumers.
     if (parentGraph) {
@@ -668,6 +669,7 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             context.Checker().AddError(GraphItemMessage(context, MsgUnconnectedConsumer, c.Ref));
     }
     Edges.clear();
+    EdgeKeys.clear();
     UnconnectedConsumers.clear();
     PressureLimiterCount = qint32(std::count_if(ConsumerRecords.begin(), ConsumerRecords.end(),
                                                 [](const TGrafConsumer &c) { return c.IsPressureLimiter(); }));
