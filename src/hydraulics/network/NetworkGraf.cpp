@@ -141,16 +141,16 @@ void TNetworkGraf::Clear(HydraulicCalcContext &context)
 // ---------------------------------------------------------------------------
 // Collection
 
-bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, const QString &name0,
-                           const QString &name1, const Reference &ref, const QStringList &disabledNames)
+bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, QString name0,
+                           QString name1, Reference ref, const QStringList &disabledNames)
 {
     if (IsDisabledConnectionName(name0, disabledNames) || IsDisabledConnectionName(name1, disabledNames))
         return false;
-    TGrafEdge edge;
-    edge.EndNames = {name0, name1};
-    edge.ItemRef = ref;
-    edge.ItemIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
-    Edges.push_back(std::move(edge));
+    const qint32 index = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
+    TGrafEdge &edge = Edges.emplace_back();
+    edge.EndNames = {std::move(name0), std::move(name1)};
+    edge.ItemRef = std::move(ref);
+    edge.ItemIndex = index;
     return true;
 }
 
@@ -161,11 +161,11 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
         THydraulic *h = HydraulicOf(item.get());
         if (!h)
             return;
-        const QString name0 = h->GetFormedConnectionName(0, macros);
-        const QString name1 = h->GetFormedConnectionName(1, macros);
+        QString name0 = h->GetFormedConnectionName(0, macros);
+        QString name1 = h->GetFormedConnectionName(1, macros);
         Reference r = ref;
         r.TypeCode = quint16(typeCode);
-        AddEdge(context, std::move(item), name0, name1, r, disabledNames);
+        AddEdge(context, std::move(item), std::move(name0), std::move(name1), std::move(r), disabledNames);
     });
 }
 
@@ -180,15 +180,14 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
     names[1] = h.GetFormedConnectionName(1, macros);
     if (names[1].isEmpty())
         return false;
-    TGrafConsumer consumer;
+    if (item)
+        sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
+    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
     consumer.FormedNames = std::move(names);
     consumer.Ref = ref;
     consumer.RefIndex = refIndex;
-    if (item)
-        sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
     consumer.ItemIndex = sharedIndex;
     consumer.RadiatorName = radiatorName;
-    ConsumerRecords.push_back(std::move(consumer));
     return true;
 }
 
@@ -249,14 +248,17 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
     for (int t = 0; t < 2 && found < 2; ++t) {
         // The matches of the tree in node order, name 0 before name 1 on one
         // node, as a walk over the nodes meets them.
-        std::vector<std::pair<qint32, int>> matches;
+        std::array<std::pair<qint32, int>, 2> matches;
+        size_t matched = 0;
         for (int p = 0; p < 2; ++p) {
             const qint32 j = Trees[size_t(t)].FindNode(names[size_t(p)]);
             if (j >= 0)
-                matches.emplace_back(j, p);
+                matches[matched++] = {j, p};
         }
-        std::sort(matches.begin(), matches.end());
-        for (const auto &[j, p] : matches) {
+        if (matched == 2 && matches[1] < matches[0])
+            std::swap(matches[0], matches[1]);
+        for (size_t k = 0; k < matched; ++k) {
+            const auto [j, p] = matches[k];
             if (found >= 2)
                 break;
             consumer.Ends[size_t(p)].Tree = qint16(t);
@@ -584,16 +586,20 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             CollectConsumers(context, code, mode);
     }
     {
-        std::vector<TGrafConsumer> kept;
-        kept.reserve(ConsumerRecords.size());
+        // The connected ones close up in place, in their order.
+        size_t kept = 0;
         const NameMacroTexts macros = NameMacroTexts::Current();
-        for (TGrafConsumer &c : ConsumerRecords) {
-            if (ConnectConsumer(context, c, qint32(kept.size()), macros))
-                kept.push_back(std::move(c));
-            else
+        for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+            TGrafConsumer &c = ConsumerRecords[i];
+            if (!ConnectConsumer(context, c, qint32(kept), macros)) {
                 UnconnectedConsumers.push_back(std::move(c));
+                continue;
+            }
+            if (i != kept)
+                ConsumerRecords[kept] = std::move(c);
+            ++kept;
         }
-        ConsumerRecords = std::move(kept);
+        ConsumerRecords.erase(ConsumerRecords.begin() + qsizetype(kept), ConsumerRecords.end());
     }
     AssignConsumerGroups(context.GraphItems);
 

@@ -107,8 +107,8 @@ public:
     void FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const;
 
 private:
-    bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, const QString &name0,
-                 const QString &name1, const Reference &ref, const QStringList &disabledNames);
+    bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, QString name0, QString name1,
+                 Reference ref, const QStringList &disabledNames);
     bool AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
                      const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                      const NameMacroTexts &macros);
