@@ -13,6 +13,7 @@
 
 #include <array>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -134,6 +135,49 @@ private:
     qint32 m_count = 0;
 };
 
+// The consumers hung on a path-tree node, in the order they were added: a
+// node has mostly none or one, which is kept in place; more are listed on
+// the heap.
+class TGrafNodeConsumers {
+public:
+    TGrafNodeConsumers() = default;
+    TGrafNodeConsumers(const TGrafNodeConsumers &) = default;
+    TGrafNodeConsumers &operator=(const TGrafNodeConsumers &) = default;
+    // A list moved from is left empty.
+    TGrafNodeConsumers(TGrafNodeConsumers &&other) noexcept
+        : m_one(other.m_one), m_count(std::exchange(other.m_count, 0)), m_more(std::move(other.m_more))
+    {
+    }
+    TGrafNodeConsumers &operator=(TGrafNodeConsumers &&other) noexcept
+    {
+        m_one = other.m_one;
+        m_count = std::exchange(other.m_count, 0);
+        m_more = std::move(other.m_more);
+        return *this;
+    }
+    const qint32 *begin() const { return m_count <= 1 ? &m_one : m_more.data(); }
+    const qint32 *end() const { return begin() + m_count; }
+    size_t size() const { return size_t(m_count); }
+    bool empty() const { return m_count == 0; }
+    qint32 operator[](size_t i) const { return begin()[i]; }
+    void push_back(qint32 consumer)
+    {
+        if (m_count == 0) {
+            m_one = consumer;
+        } else {
+            if (m_count == 1)
+                m_more.push_back(m_one);
+            m_more.push_back(consumer);
+        }
+        ++m_count;
+    }
+
+private:
+    qint32 m_one = -1;
+    qint32 m_count = 0;
+    std::vector<qint32> m_more;
+};
+
 // A connection name reached in a path tree. Nodes stand in the order the
 // tree build adds them, so a parent always comes before its children.
 struct TGrafNode {
@@ -149,7 +193,7 @@ struct TGrafNode {
     QString FittingSize2;
     float Pressure = 0;
     TGrafNodeRange Children;
-    std::vector<qint32> Consumers;
+    TGrafNodeConsumers Consumers;
     PointResistWithReducers Reducers;
     // The name as names are compared (NormalizeName), made with the node.
     QString IDText;
