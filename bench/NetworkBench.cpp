@@ -1,6 +1,7 @@
 #include "hydraulics/network/Consumer.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "hydraulics/network/Network.h"
+#include "hydraulics/network/NetworkGraf.h"
 #include "hydraulics/network/NormalSection.h"
 
 #include "core/ProgramState.h"
@@ -124,26 +125,62 @@ public:
     HydraulicCalcContext context;
 };
 
+// A network of the bench's settings, as the program makes one to calculate.
+std::unique_ptr<TNetwork> NewNetwork(const BenchNetwork &bench)
+{
+    auto n = std::make_unique<TNetwork>();
+    n->Assign(bench.network);
+    n->ListIndex = bench.network.ListIndex;
+    return n;
+}
+
+// Closing a calculated network: the network and the graph's items.
+void CloseNetwork(BenchNetwork &bench, std::unique_ptr<TNetwork> &n)
+{
+    n.reset();
+    TNetworkGraf::Clear(bench.context);
+}
+
+// Opening and calculating are timed; closing the last run's network is not,
+// as closing is no part of a calculation's time (BM_NetworkClose times it).
 void RunNetwork(benchmark::State &state, bool store)
 {
     BenchNetwork bench(int(state.range(0)));
     for (auto _ : state) {
-        TNetwork n;
-        n.Assign(bench.network);
-        n.ListIndex = bench.network.ListIndex;
-        if (!n.Prepare(bench.context, nullptr) || !n.Calculate(bench.context)) {
+        std::unique_ptr<TNetwork> n = NewNetwork(bench);
+        if (!n->Prepare(bench.context, nullptr) || !n->Calculate(bench.context)) {
             state.SkipWithError("the network did not calculate");
             return;
         }
         if (store) {
             bench.project.BeginSession(QStringLiteral("store"));
-            if (!n.StoreResults(bench.context)) {
+            if (!n->StoreResults(bench.context)) {
                 state.SkipWithError("the results were not stored");
                 return;
             }
             bench.project.EndSession();
         }
-        benchmark::DoNotOptimize(n.PressureRequest);
+        benchmark::DoNotOptimize(n->PressureRequest);
+        state.PauseTiming();
+        CloseNetwork(bench, n);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// Closing a calculated network alone.
+void CloseCalculatedNetwork(benchmark::State &state)
+{
+    BenchNetwork bench(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TNetwork> n = NewNetwork(bench);
+        if (!n->Prepare(bench.context, nullptr) || !n->Calculate(bench.context)) {
+            state.SkipWithError("the network did not calculate");
+            return;
+        }
+        state.ResumeTiming();
+        CloseNetwork(bench, n);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -157,5 +194,9 @@ BENCHMARK(BM_NetworkPrepareCalculate)->Arg(100)->Arg(1000)->Arg(10000)->Arg(1000
 // The same with the results stored into the project in one change session.
 static void BM_NetworkPrepareCalculateStore(benchmark::State &state) { RunNetwork(state, true); }
 BENCHMARK(BM_NetworkPrepareCalculateStore)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Destroying a calculated network of that many sections with its graph's items.
+static void BM_NetworkClose(benchmark::State &state) { CloseCalculatedNetwork(state); }
+BENCHMARK(BM_NetworkClose)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include "storage/GroupPathDictionary.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <type_traits>
@@ -149,16 +150,16 @@ void TNetworkGraf::Clear(HydraulicCalcContext &context)
 // ---------------------------------------------------------------------------
 // Collection
 
-bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, const QString &name0,
-                           const QString &name1, const Reference &ref, const QStringList &disabledNames)
+bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, QString name0,
+                           QString name1, Reference ref, const QStringList &disabledNames)
 {
     if (IsDisabledConnectionName(name0, disabledNames) || IsDisabledConnectionName(name1, disabledNames))
         return false;
-    TGrafEdge edge;
-    edge.EndNames = {name0, name1};
-    edge.ItemRef = ref;
-    edge.ItemIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
-    Edges.push_back(std::move(edge));
+    const qint32 index = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
+    TGrafEdge &edge = Edges.emplace_back();
+    edge.EndNames = {std::move(name0), std::move(name1)};
+    edge.ItemRef = std::move(ref);
+    edge.ItemIndex = index;
     return true;
 }
 
@@ -169,11 +170,11 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
         THydraulic *h = HydraulicOf(item.get());
         if (!h)
             return;
-        const QString name0 = h->GetFormedConnectionName(0, macros);
-        const QString name1 = h->GetFormedConnectionName(1, macros);
+        QString name0 = h->GetFormedConnectionName(0, macros);
+        QString name1 = h->GetFormedConnectionName(1, macros);
         Reference r = ref;
         r.TypeCode = quint16(typeCode);
-        AddEdge(context, std::move(item), name0, name1, r, disabledNames);
+        AddEdge(context, std::move(item), std::move(name0), std::move(name1), std::move(r), disabledNames);
     });
 }
 
@@ -188,15 +189,14 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
     names[1] = h.GetFormedConnectionName(1, macros);
     if (names[1].isEmpty())
         return false;
-    TGrafConsumer consumer;
+    if (item)
+        sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
+    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
     consumer.FormedNames = std::move(names);
     consumer.Ref = ref;
     consumer.RefIndex = refIndex;
-    if (item)
-        sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
     consumer.ItemIndex = sharedIndex;
     consumer.RadiatorName = radiatorName;
-    ConsumerRecords.push_back(std::move(consumer));
     return true;
 }
 
@@ -257,14 +257,17 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
     for (int t = 0; t < 2 && found < 2; ++t) {
         // The matches of the tree in node order, name 0 before name 1 on one
         // node, as a walk over the nodes meets them.
-        std::vector<std::pair<qint32, int>> matches;
+        std::array<std::pair<qint32, int>, 2> matches;
+        size_t matched = 0;
         for (int p = 0; p < 2; ++p) {
             const qint32 j = Trees[size_t(t)].FindNode(names[size_t(p)]);
             if (j >= 0)
-                matches.emplace_back(j, p);
+                matches[matched++] = {j, p};
         }
-        std::sort(matches.begin(), matches.end());
-        for (const auto &[j, p] : matches) {
+        if (matched == 2 && matches[1] < matches[0])
+            std::swap(matches[0], matches[1]);
+        for (size_t k = 0; k < matched; ++k) {
+            const auto [j, p] = matches[k];
             if (found >= 2)
                 break;
             consumer.Ends[size_t(p)].Tree = qint16(t);
@@ -283,9 +286,146 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
     return found > 0;
 }
 
+bool TNetworkGraf::AssignConsumerGroupsByRanges()
+{
+    if (!ConsumerGroups.empty())
+        return false;
+    const size_t consumerCount = ConsumerRecords.size();
+    for (const TGrafConsumer &c : ConsumerRecords)
+        if (!c.IsPressureLimiter() && !c.IsConnected())
+            return false;
+    // Each such consumer then stands at exactly one node of each tree. In a
+    // walk of tree t that lists a node's own consumers before its children's
+    // (position[t] of a consumer), the consumers below a node are the
+    // positions first[n] to first[n] + count[n] - 1. A set of tree 0 is so
+    // named by its range of tree-0 positions; a set of tree 1 by the range
+    // of its tree-0 positions when they run without a gap (the set then is
+    // the one of tree 0 with that range, if any), else by its own range.
+    std::array<std::vector<qint32>, 2> position;
+    std::array<std::vector<qint32>, 2> first;
+    std::array<std::vector<qint32>, 2> count;
+    for (int t = 0; t < 2; ++t) {
+        const TNetworkTree &tree = Trees[size_t(t)];
+        const size_t nodes = size_t(tree.GetNodeCount());
+        std::vector<qint32> &cnt = count[size_t(t)];
+        std::vector<qint32> &start = first[size_t(t)];
+        std::vector<qint32> &pos = position[size_t(t)];
+        cnt.assign(nodes, 0);
+        start.assign(nodes, 0);
+        pos.assign(consumerCount, -1);
+        // Children stand after their parents: counted bottom-up.
+        for (size_t n = nodes; n-- > 0;) {
+            const TGrafNode &node = tree.GetNode(qint32(n));
+            for (qint32 c : node.Consumers)
+                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                    ++cnt[n];
+            if (node.Parent >= 0)
+                cnt[size_t(node.Parent)] += cnt[n];
+        }
+        // And placed top-down.
+        for (size_t n = 0; n < nodes; ++n) {
+            const TGrafNode &node = tree.GetNode(qint32(n));
+            qint32 next = start[n];
+            for (qint32 c : node.Consumers)
+                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                    pos[size_t(c)] = next++;
+            for (qint32 child : node.Children) {
+                start[size_t(child)] = next;
+                next += cnt[size_t(child)];
+            }
+        }
+    }
+    // The lowest and highest tree-0 position below each node of tree 1.
+    const TNetworkTree &other = Trees[1];
+    const size_t otherNodes = size_t(other.GetNodeCount());
+    std::vector<qint32> low(otherNodes, std::numeric_limits<qint32>::max());
+    std::vector<qint32> high(otherNodes, -1);
+    for (size_t n = otherNodes; n-- > 0;) {
+        const TGrafNode &node = other.GetNode(qint32(n));
+        for (qint32 c : node.Consumers) {
+            const qint32 p = position[0][size_t(c)];
+            if (p < 0)
+                continue;
+            low[n] = std::min(low[n], p);
+            high[n] = std::max(high[n], p);
+        }
+        if (node.Parent >= 0) {
+            low[size_t(node.Parent)] = std::min(low[size_t(node.Parent)], low[n]);
+            high[size_t(node.Parent)] = std::max(high[size_t(node.Parent)], high[n]);
+        }
+    }
+    // Groups are numbered as sets first appear, tree 0's nodes before tree
+    // 1's; each set's group by its name, open addressing, at most half full.
+    struct Slot {
+        quint64 Key = 0;
+        qint32 Group = -1;
+    };
+    size_t tableSize = 16;
+    while (tableSize < 2 * (size_t(Trees[0].GetNodeCount()) + otherNodes))
+        tableSize *= 2;
+    std::vector<Slot> table(tableSize);
+    const size_t mask = tableSize - 1;
+    for (int t = 0; t < 2; ++t) {
+        TNetworkTree &tree = Trees[size_t(t)];
+        for (qint32 n = 1; n < tree.GetNodeCount(); ++n) {
+            const qint32 size = count[size_t(t)][size_t(n)];
+            if (size == 0)
+                continue;
+            quint64 tag = 0;
+            qint32 start = first[size_t(t)][size_t(n)];
+            if (t == 1) {
+                if (high[size_t(n)] - low[size_t(n)] + 1 == size)
+                    start = low[size_t(n)];
+                else
+                    tag = 1;
+            }
+            const quint64 key = (tag << 63) | (quint64(quint32(start)) << 32) | quint32(size);
+            size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+            while (table[i].Group >= 0 && table[i].Key != key)
+                i = (i + 1) & mask;
+            if (table[i].Group < 0) {
+                table[i] = Slot{key, qint32(ConsumerGroups.size())};
+                TGrafConsumerGroup &group = ConsumerGroups.emplace_back();
+                group.SetTree = qint16(t);
+                group.SetNode = n;
+            }
+            tree.GetNode(n).Edge.ConsumerGroup = table[i].Group;
+        }
+    }
+    return true;
+}
+
+void TNetworkGraf::MakeGroupConsumers()
+{
+    std::vector<qint32> stack;
+    for (TGrafConsumerGroup &group : ConsumerGroups) {
+        if (group.SetNode < 0)
+            continue;
+        const TNetworkTree &tree = Trees[size_t(group.SetTree & 1)];
+        group.Consumers.clear();
+        stack.assign(1, group.SetNode);
+        while (!stack.empty()) {
+            const TGrafNode &node = tree.GetNode(stack.back());
+            stack.pop_back();
+            for (qint32 c : node.Consumers)
+                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                    group.Consumers.push_back(c);
+            stack.insert(stack.end(), node.Children.begin(), node.Children.end());
+        }
+        std::sort(group.Consumers.begin(), group.Consumers.end());
+        group.Consumers.erase(std::unique(group.Consumers.begin(), group.Consumers.end()), group.Consumers.end());
+        group.SetTree = -1;
+        group.SetNode = -1;
+    }
+}
+
 void TNetworkGraf::AssignConsumerGroups(const GraphItemList &items)
 {
     (void)items;
+    if (AssignConsumerGroupsByRanges())
+        return;
+    // A consumer not hung between the two trees (an error the build has
+    // reported) may stand twice in one tree: the sets are listed as they are.
     // The consumers below every node, gathered bottom-up (children stand
     // after their parents); edges that feed the same set share one group.
     QHash<ConsumerSetKey, qint32> groupOf;
@@ -445,6 +585,7 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
 
     // Step 5.
     Trees[1].Build(*this, context);
+    EdgeKeys.clear();
 
     // Steps 6 and 7: the consumers.
     if (parentGraph) {
@@ -457,16 +598,20 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             CollectConsumers(context, code, mode);
     }
     {
-        std::vector<TGrafConsumer> kept;
-        kept.reserve(ConsumerRecords.size());
+        // The connected ones close up in place, in their order.
+        size_t kept = 0;
         const NameMacroTexts macros = NameMacroTexts::Current();
-        for (TGrafConsumer &c : ConsumerRecords) {
-            if (ConnectConsumer(context, c, qint32(kept.size()), macros))
-                kept.push_back(std::move(c));
-            else
+        for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+            TGrafConsumer &c = ConsumerRecords[i];
+            if (!ConnectConsumer(context, c, qint32(kept), macros)) {
                 UnconnectedConsumers.push_back(std::move(c));
+                continue;
+            }
+            if (i != kept)
+                ConsumerRecords[kept] = std::move(c);
+            ++kept;
         }
-        ConsumerRecords = std::move(kept);
+        ConsumerRecords.erase(ConsumerRecords.begin() + qsizetype(kept), ConsumerRecords.end());
     }
     AssignConsumerGroups(context.GraphItems);
 
@@ -542,6 +687,7 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             context.Checker().AddError(GraphItemMessage(context, MsgUnconnectedConsumer, c.Ref));
     }
     Edges.clear();
+    EdgeKeys.clear();
     UnconnectedConsumers.clear();
     PressureLimiterCount = qint32(std::count_if(ConsumerRecords.begin(), ConsumerRecords.end(),
                                                 [](const TGrafConsumer &c) { return c.IsPressureLimiter(); }));
@@ -998,6 +1144,7 @@ qint32 TNetworkGraf::OptimiseConsumers(HydraulicCalcContext &context, TNetwork &
 
 void TNetworkGraf::BuildGroupPaths(const GraphItemList &items)
 {
+    MakeGroupConsumers();
     for (TGrafConsumerGroup &g : ConsumerGroups)
         g.ClearSections();
     for (int t = 0; t < 2; ++t)

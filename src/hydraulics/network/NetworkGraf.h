@@ -19,6 +19,10 @@ class TNetworkGraf {
 public:
     // During the build: the sections and regulators not placed in a tree.
     std::vector<TGrafEdge> Edges;
+    // During the build: the ID texts of Edges' ends, as the trees' build
+    // made them (folded or not), one entry an edge.
+    std::vector<TGrafEdgeKeys> EdgeKeys;
+    bool EdgeKeysFolded = false;
     std::vector<TGrafConsumer> ConsumerRecords;
     // During the build: consumers none of whose names matched a node.
     std::vector<TGrafConsumer> UnconnectedConsumers;
@@ -96,13 +100,15 @@ public:
     qint32 OptimiseGroup(HydraulicCalcContext &context, qint32 group, std::vector<TSectionOpt> &applied,
                          const OptimiserFactors &factors);
     void BuildGroupPaths(const GraphItemList &items);
+    // Lists the consumers of every group not listed yet.
+    void MakeGroupConsumers();
     void ClearGroupFlags();
     THydraulic *GetSectionOptHydraulic(const GraphItemList &items, const TSectionOpt &record) const;
     void FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const;
 
 private:
-    bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, const QString &name0,
-                 const QString &name1, const Reference &ref, const QStringList &disabledNames);
+    bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, QString name0, QString name1,
+                 Reference ref, const QStringList &disabledNames);
     bool AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
                      const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                      const NameMacroTexts &macros);
@@ -110,5 +116,8 @@ private:
                          const NameMacroTexts &macros);
     // Every edge gets the group of the consumers below it.
     void AssignConsumerGroups(const GraphItemList &items);
+    // The same when every consumer but the limiters hangs between the two
+    // trees, in time linear in the nodes; false (nothing done) otherwise.
+    bool AssignConsumerGroupsByRanges();
     void CheckRegulators(HydraulicCalcContext &context);
 };

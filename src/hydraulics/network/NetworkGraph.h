@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <array>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -25,6 +27,11 @@ class TUsedMaterial;
 // the optimiser may narrow for the group.
 struct TGrafConsumerGroup {
     std::vector<qint32> Consumers; // ascending
+    // The node (of tree SetTree) whose consumers at and below it form the
+    // set, while Consumers is not listed yet: the build names each set so,
+    // and the set is listed when the optimiser first asks for it.
+    qint16 SetTree = -1;
+    qint32 SetNode = -1;
     std::array<std::vector<qint32>, 2> SectionLists;
     quint8 Done = 0;
 
@@ -77,6 +84,100 @@ struct TGrafEdge {
     bool ModifyItem(const GraphItemList &items, QObject *owner) const;
 };
 
+// The children of a path-tree node. The tree build adds a node's children
+// one after another, so they are the consecutive nodes First to
+// First + Count - 1 and no list of their own is kept.
+class TGrafNodeRange {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = qint32;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const qint32 *;
+        using reference = qint32;
+        Iterator() = default;
+        explicit Iterator(qint32 node) : m_node(node) {}
+        qint32 operator*() const { return m_node; }
+        Iterator &operator++()
+        {
+            ++m_node;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++m_node;
+            return before;
+        }
+        bool operator==(const Iterator &other) const { return m_node == other.m_node; }
+
+    private:
+        qint32 m_node = 0;
+    };
+
+    Iterator begin() const { return Iterator(m_first); }
+    Iterator end() const { return Iterator(m_first + m_count); }
+    size_t size() const { return size_t(m_count); }
+    bool empty() const { return m_count == 0; }
+    qint32 operator[](size_t i) const { return m_first + qint32(i); }
+    // The node must follow the last child added.
+    void push_back(qint32 node)
+    {
+        if (m_count == 0)
+            m_first = node;
+        Q_ASSERT(node == m_first + m_count);
+        ++m_count;
+    }
+
+private:
+    qint32 m_first = 0;
+    qint32 m_count = 0;
+};
+
+// The consumers hung on a path-tree node, in the order they were added: a
+// node has mostly none or one, which is kept in place; more are listed on
+// the heap.
+class TGrafNodeConsumers {
+public:
+    TGrafNodeConsumers() = default;
+    TGrafNodeConsumers(const TGrafNodeConsumers &) = default;
+    TGrafNodeConsumers &operator=(const TGrafNodeConsumers &) = default;
+    // A list moved from is left empty.
+    TGrafNodeConsumers(TGrafNodeConsumers &&other) noexcept
+        : m_one(other.m_one), m_count(std::exchange(other.m_count, 0)), m_more(std::move(other.m_more))
+    {
+    }
+    TGrafNodeConsumers &operator=(TGrafNodeConsumers &&other) noexcept
+    {
+        m_one = other.m_one;
+        m_count = std::exchange(other.m_count, 0);
+        m_more = std::move(other.m_more);
+        return *this;
+    }
+    const qint32 *begin() const { return m_count <= 1 ? &m_one : m_more.data(); }
+    const qint32 *end() const { return begin() + m_count; }
+    size_t size() const { return size_t(m_count); }
+    bool empty() const { return m_count == 0; }
+    qint32 operator[](size_t i) const { return begin()[i]; }
+    void push_back(qint32 consumer)
+    {
+        if (m_count == 0) {
+            m_one = consumer;
+        } else {
+            if (m_count == 1)
+                m_more.push_back(m_one);
+            m_more.push_back(consumer);
+        }
+        ++m_count;
+    }
+
+private:
+    qint32 m_one = -1;
+    qint32 m_count = 0;
+    std::vector<qint32> m_more;
+};
+
 // A connection name reached in a path tree. Nodes stand in the order the
 // tree build adds them, so a parent always comes before its children.
 struct TGrafNode {
@@ -91,8 +192,8 @@ struct TGrafNode {
     QString FittingSize;
     QString FittingSize2;
     float Pressure = 0;
-    std::vector<qint32> Children;
-    std::vector<qint32> Consumers;
+    TGrafNodeRange Children;
+    TGrafNodeConsumers Consumers;
     PointResistWithReducers Reducers;
     // The name as names are compared (NormalizeName), made with the node.
     QString IDText;
@@ -106,6 +207,7 @@ struct TGrafNode {
         Consumers.push_back(consumer);
         ++BranchCount;
     }
+    // The node after the children added so far.
     void AddChild(qint32 node)
     {
         Children.push_back(node);

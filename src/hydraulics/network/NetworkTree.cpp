@@ -58,6 +58,19 @@ QString JoinSizes(const std::vector<qint16> &sizes)
 
 } // namespace
 
+size_t ConnectionNameHash(QStringView key)
+{
+    // Connection names are short: one multiply a character, then mixed so
+    // that the low bits the tables use depend on every character.
+    quint64 h = 0xcbf29ce484222325ull ^ quint64(key.size());
+    for (QChar c : key)
+        h = (h ^ c.unicode()) * 0x100000001b3ull;
+    h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ull;
+    h ^= h >> 32;
+    return size_t(h);
+}
+
 void NetworkDebugLog(const HydraulicCalcContext &context, const QString &line, const QString &category)
 {
     if (context.DebugLog)
@@ -71,13 +84,13 @@ qint32 TNetworkTree::AppendNode(TGrafNode node)
     const qint32 index = qint32(Nodes.size());
     Nodes.push_back(std::move(node));
     const QString &key = Nodes.back().IDText;
-    IndexNode(key, qHash(QStringView(key)), index);
+    IndexNode(key, ConnectionNameHash(key), index);
     return index;
 }
 
 qint32 TNetworkTree::FindNode(const QString &key) const
 {
-    return FindIndexed(key, qHash(QStringView(key)));
+    return FindIndexed(key, ConnectionNameHash(key));
 }
 
 void TNetworkTree::ClearIndex()
@@ -148,19 +161,30 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // The unplaced edges by the ID texts of their ends, in list order: a node
     // then meets exactly the edges the list walk would, in the same order.
     std::vector<TGrafEdge> &edges = graph.Edges;
+    // The ends' ID texts and their hashes, made once for both trees: what the
+    // first tree leaves keeps its keys for the second.
+    std::vector<TGrafEdgeKeys> &keys = graph.EdgeKeys;
+    if (keys.size() != edges.size() || graph.EdgeKeysFolded != fold) {
+        keys.resize(edges.size());
+        for (size_t e = 0; e < edges.size(); ++e)
+            for (size_t end = 0; end < 2; ++end) {
+                keys[e].Keys[end] = NormalizeName(edges[e].EndNames[end], fold);
+                keys[e].Hashes[end] = ConnectionNameHash(keys[e].Keys[end]);
+            }
+        graph.EdgeKeysFolded = fold;
+    }
     // Each edge adds at most one node: the nodes are not moved as they grow.
     Nodes.reserve(edges.size() + 1);
     ReserveIndex(edges.size() + 1); // no rehash while it fills
-    // Each key's hash is taken once, while the text was just made.
-    std::vector<std::array<QString, 2>> keys(edges.size());
-    std::vector<std::array<size_t, 2>> keyHashes(edges.size());
-    // Each name's edges as a chain through one list, not a list of its own.
+    // Each name's edges as a chain through one list, not a list of its own;
+    // the build then speaks of a name by its chain's number alone.
     constexpr size_t none = size_t(-1);
     struct Chain {
         size_t First = none;
         size_t Last = none;
         QStringView Key; // views an entry of keys, which outlives the chains
         size_t Hash = 0;
+        qint32 Node = -1; // the name's node in this tree
     };
     std::vector<Chain> chains;
     chains.reserve(2 * edges.size());
@@ -168,6 +192,8 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     std::vector<size_t> chainNext;
     chainEdge.reserve(2 * edges.size());
     chainNext.reserve(2 * edges.size());
+    // The chain of each edge end.
+    std::vector<std::array<size_t, 2>> endChains(edges.size(), {none, none});
     // The chains by name: open addressing on the kept hashes, at most half
     // full, no allocation per name.
     size_t tableSize = 16;
@@ -184,21 +210,19 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         }
         if (!add)
             return none;
-        chains.push_back(Chain{none, none, key, hash});
+        chains.push_back(Chain{none, none, key, hash, -1});
         table[i] = chains.size() - 1;
         return table[i];
     };
     for (size_t e = 0; e < edges.size(); ++e) {
-        for (int end = 0; end < 2; ++end) {
-            keys[e][size_t(end)] = NormalizeName(edges[e].EndNames[size_t(end)], fold);
-            keyHashes[e][size_t(end)] = qHash(QStringView(keys[e][size_t(end)]));
-        }
         // An end without a name names no point: such a section joins no
         // tree and is reported, by its name, as unconnected.
-        if (keys[e][0].isEmpty() || keys[e][1].isEmpty())
+        if (keys[e].Keys[0].isEmpty() || keys[e].Keys[1].isEmpty())
             continue;
-        for (int end = 0; end < 2; ++end) {
-            Chain &chain = chains[chainOf(keys[e][size_t(end)], keyHashes[e][size_t(end)], true)];
+        for (size_t end = 0; end < 2; ++end) {
+            const size_t c = chainOf(keys[e].Keys[end], keys[e].Hashes[end], true);
+            endChains[e][end] = c;
+            Chain &chain = chains[c];
             if (chain.Last != none && chainEdge[chain.Last] == e)
                 continue;
             chainEdge.push_back(e);
@@ -213,12 +237,14 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     }
     std::vector<char> placed(edges.size(), 0);
 
-    // Each node's key hash, the root's taken here.
-    std::vector<size_t> nodeHashes;
-    nodeHashes.reserve(edges.size() + 1);
-    nodeHashes.push_back(qHash(QStringView(Nodes[0].IDText)));
+    // Each node's chain (none for a root no edge reaches).
+    std::vector<size_t> nodeChains;
+    nodeChains.reserve(edges.size() + 1);
+    nodeChains.push_back(chainOf(Nodes[0].IDText, ConnectionNameHash(Nodes[0].IDText), false));
+    if (nodeChains[0] != none)
+        chains[nodeChains[0]].Node = 0;
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
-        const size_t found = chainOf(Nodes[size_t(i)].IDText, nodeHashes[size_t(i)], false);
+        const size_t found = nodeChains[size_t(i)];
         if (found == none)
             continue;
         for (size_t link = chains[found].First; link != none; link = chainNext[link]) {
@@ -226,9 +252,10 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             if (placed[e])
                 continue;
             placed[e] = 1;
-            const int end = keys[e][0] == Nodes[size_t(i)].IDText ? 0 : 1;
-            const QString &otherName = edges[e].EndNames[size_t(1 - end)];
-            const qint32 existing = FindIndexed(keys[e][size_t(1 - end)], keyHashes[e][size_t(1 - end)]);
+            const size_t end = endChains[e][0] == found ? 0 : 1;
+            const QString &otherName = edges[e].EndNames[1 - end];
+            const size_t otherChain = endChains[e][1 - end];
+            const qint32 existing = chains[otherChain].Node;
             if (existing >= 0) {
                 // A loop: the text runs from node i round to where it meets
                 // the tree again, naming the meeting point at both ends.
@@ -253,23 +280,29 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             const qint32 index = qint32(Nodes.size());
             TGrafNode &node = Nodes.emplace_back();
             node.Name = otherName;
-            node.IDText = keys[e][size_t(1 - end)];
+            node.IDText = keys[e].Keys[1 - end];
             node.Depth = Nodes[size_t(i)].Depth + 1;
             node.Parent = i;
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
-            IndexNode(node.IDText, keyHashes[e][size_t(1 - end)], index);
-            nodeHashes.push_back(keyHashes[e][size_t(1 - end)]);
+            IndexNode(node.IDText, keys[e].Hashes[1 - end], index);
+            chains[otherChain].Node = index;
+            nodeChains.push_back(otherChain);
             Nodes[size_t(i)].AddChild(index);
         }
     }
 
     std::vector<TGrafEdge> left;
+    std::vector<TGrafEdgeKeys> leftKeys;
     left.reserve(edges.size());
+    leftKeys.reserve(edges.size());
     for (size_t e = 0; e < edges.size(); ++e)
-        if (!placed[e])
+        if (!placed[e]) {
             left.push_back(std::move(edges[e]));
+            leftKeys.push_back(std::move(keys[e]));
+        }
     edges = std::move(left);
+    keys = std::move(leftKeys);
 
     if (IsDebugFlagSet(QStringLiteral("NetworkTree"))) {
         const QString category = QStringLiteral("NetworkTree");

@@ -10,6 +10,16 @@
 class TNetwork;
 class TNetworkGraf;
 
+// The hash the path trees' name tables use for an ID text.
+size_t ConnectionNameHash(QStringView key);
+
+// During a graph's build: the ID texts of an unplaced edge's two ends and
+// their hashes.
+struct TGrafEdgeKeys {
+    std::array<QString, 2> Keys;
+    std::array<size_t, 2> Hashes = {0, 0};
+};
+
 // One path tree of a network graph: grown breadth first from a connection
 // name through the sections and regulators whose connection names join, each
 // node a connection name reached through exactly one edge from its parent.

@@ -152,3 +152,49 @@ TEST_F(NetworkOptimiseTest, TooSmallAReserveKeepsThePipes)
         EXPECT_TRUE(Section(n, t, node).Tube.Size.isEmpty()) << node;
     EXPECT_FLOAT_EQ(n.PressureRequest, request);
 }
+
+// The edges that feed the same consumers share a group, within a tree and
+// across the two; groups are numbered as their sets first appear, the flow
+// tree's nodes first. X feeds K1 and K3, which no flow-side edge feeds
+// alone; Y and Y—R2 feed K2 as S2 does.
+TEST_F(NetworkOptimiseTest, EdgesFeedingTheSameConsumersShareOneGroup)
+{
+    for (auto [a, b] : {std::pair{"E", "A"}, {"A", "B"}, {"B", "S1"}, {"B", "S2"}, {"A", "S3"}, {"X", "V"},
+                        {"R1", "X"}, {"R3", "X"}, {"Y", "V"}, {"R2", "Y"}})
+        AddSection(QString::fromLatin1(a), QString::fromLatin1(b), 5);
+    for (const char *k : {"1", "2", "3"})
+        AddConsumer(QStringLiteral("K") + QLatin1String(k), QStringLiteral("S") + QLatin1String(k),
+                    QStringLiteral("R") + QLatin1String(k), 1000, 1000);
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    const auto group = [&](int tree, const char *node) {
+        const TNetworkTree &t = n.Graf.Trees[size_t(tree)];
+        const qint32 i = t.FindNode(QString::fromLatin1(node));
+        EXPECT_GE(i, 0) << node;
+        return i < 0 ? -2 : t.GetNode(i).Edge.ConsumerGroup;
+    };
+    EXPECT_EQ(group(0, "A"), 0);
+    EXPECT_EQ(group(1, "R1"), group(0, "S1"));
+    EXPECT_EQ(group(1, "R3"), group(0, "S3"));
+    EXPECT_EQ(group(1, "Y"), group(0, "S2"));
+    EXPECT_EQ(group(1, "R2"), group(0, "S2"));
+    EXPECT_EQ(group(1, "X"), 5);
+    ASSERT_EQ(n.Graf.ConsumerGroups.size(), 6u);
+
+    n.Graf.MakeGroupConsumers();
+    const auto names = [&](qint32 g) {
+        QStringList list;
+        for (qint32 c : n.Graf.ConsumerGroups[size_t(g)].Consumers)
+            list << n.Graf.GetConsumer(c).Ref.Name;
+        list.sort();
+        return list.join(QLatin1Char(','));
+    };
+    const struct {
+        int Tree;
+        const char *Node;
+        const char *Consumers;
+    } cases[] = {{0, "A", "K1,K2,K3"}, {0, "B", "K1,K2"}, {0, "S1", "K1"}, {0, "S2", "K2"},
+                 {0, "S3", "K3"},      {1, "X", "K1,K3"}, {1, "Y", "K2"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(names(group(c.Tree, c.Node)), QString::fromLatin1(c.Consumers)) << c.Node;
+}
