@@ -262,10 +262,18 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
                 h.TrottlePressure[k] = ReadFloatValue(stream);
             }
             ReadFixedRun(stream, 48, [&](auto &&v) {
-                for (float *f : {&h.Radiatorkv, &h.ResistsPressureLoss, &h.AvailablePressure, &h.Volume, &h.Power,
-                                 &h.Medium.ForwardTemperature, &h.Medium.BackwardTemperature, &h.KnowedPressure,
-                                 &h.Speed, &h.dpProMeter, &h.Pdin, &h.TotalPressureLoss})
-                    *f = v.Float();
+                h.Radiatorkv = v.Float();
+                h.ResistsPressureLoss = v.Float();
+                h.AvailablePressure = v.Float();
+                h.Volume = v.Float();
+                h.Power = v.Float();
+                h.Medium.ForwardTemperature = v.Float();
+                h.Medium.BackwardTemperature = v.Float();
+                h.KnowedPressure = v.Float();
+                h.Speed = v.Float();
+                h.dpProMeter = v.Float();
+                h.Pdin = v.Float();
+                h.TotalPressureLoss = v.Float();
             });
             texts.Read(h.Medium.MediumType);
             ReadFixedRun(stream, 14, [&](auto &&v) {
@@ -304,17 +312,28 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             ReadFixedRun(stream, 40, [&](auto &&v) {
                 h.Active = v.Short();
                 c.Active = v.Short();
-                for (float *f : {&c.Power, &c.Volume, &c.KnowedPressure, &c.Speed, &c.dpProMeter, &c.Pdin,
-                                 &c.TotalPressureLoss, &c.AvailablePressure, &c.TubePressureLoss})
-                    *f = v.Float();
+                c.Power = v.Float();
+                c.Volume = v.Float();
+                c.KnowedPressure = v.Float();
+                c.Speed = v.Float();
+                c.dpProMeter = v.Float();
+                c.Pdin = v.Float();
+                c.TotalPressureLoss = v.Float();
+                c.AvailablePressure = v.Float();
+                c.TubePressureLoss = v.Float();
             });
             texts.Read(c.ValvePosition[0]);
             texts.Read(c.ValvePosition[1]);
             ReadFixedRun(stream, 36, [&](auto &&v) {
-                for (float *f : {&c.TrottlePressure[0], &c.TrottlePressure[1], &c.Radiatorkv, &c.PressureLossFromkv,
-                                 &c.ResistsPressureLoss, &c.PressureLossFromPoint, &c.PressureRequest,
-                                 &c.Medium.ForwardTemperature, &c.Medium.BackwardTemperature})
-                    *f = v.Float();
+                c.TrottlePressure[0] = v.Float();
+                c.TrottlePressure[1] = v.Float();
+                c.Radiatorkv = v.Float();
+                c.PressureLossFromkv = v.Float();
+                c.ResistsPressureLoss = v.Float();
+                c.PressureLossFromPoint = v.Float();
+                c.PressureRequest = v.Float();
+                c.Medium.ForwardTemperature = v.Float();
+                c.Medium.BackwardTemperature = v.Float();
             });
             texts.Read(c.Medium.MediumType);
             ReadFixedRun(stream, 12, [&](auto &&v) {
