@@ -281,38 +281,47 @@ void StreamEndRecord(TStream &stream)
 
 namespace {
 
-// A stream's position, size and shorts; for the memory streams without the
-// virtual calls, since records are read chunk by chunk from memory.
+// A stream's position, size and shorts: through the virtual calls, and for
+// the memory streams (records are read chunk by chunk from memory) in place.
 class StreamPlace {
 public:
-    StreamPlace(TStream &stream, TMemoryStream *memory) : m_stream(stream), m_memory(memory) {}
-    qint64 Position() const { return m_memory ? m_memory->TMemoryStream::Position() : m_stream.Position(); }
-    qint64 Size() const { return m_memory ? m_memory->TMemoryStream::Size() : m_stream.Size(); }
-    void SetPosition(qint64 pos)
-    {
-        if (m_memory)
-            m_memory->TMemoryStream::SetPosition(pos);
-        else
-            m_stream.SetPosition(pos);
-    }
-    void ReadShort(qint16 &value)
-    {
-        if (m_memory)
-            StreamReadShort(*m_memory, value);
-        else
-            StreamReadShort(m_stream, value);
-    }
+    explicit StreamPlace(TStream &stream) : m_stream(stream) {}
+    qint64 Position() const { return m_stream.Position(); }
+    qint64 Size() const { return m_stream.Size(); }
+    void SetPosition(qint64 pos) { m_stream.SetPosition(pos); }
+    void ReadShort(qint16 &value) { StreamReadShort(m_stream, value); }
 
 private:
     TStream &m_stream;
-    TMemoryStream *m_memory;
+};
+
+class MemoryPlace {
+public:
+    explicit MemoryPlace(TMemoryStream &stream) : m_stream(stream) {}
+    qint64 Position() const { return m_stream.TMemoryStream::Position(); }
+    qint64 Size() const { return m_stream.TMemoryStream::Size(); }
+    void SetPosition(qint64 pos) { m_stream.TMemoryStream::SetPosition(pos); }
+    void ReadShort(qint16 &value) { StreamReadShort(m_stream, value); }
+
+private:
+    TMemoryStream &m_stream;
 };
 
 } // namespace
 
-bool ChunkReader::Next()
+bool ChunkReader::NextChecked()
 {
-    StreamPlace place(m_stream, m_memory);
+    if (m_memory) {
+        MemoryPlace place(*m_memory);
+        return NextAt(place);
+    }
+    StreamPlace place(m_stream);
+    return NextAt(place);
+}
+
+template <class Place>
+bool ChunkReader::NextAt(Place &place)
+{
     if (m_end >= 0) {
         if (place.Position() > m_end)
             RaiseChunkError(m_tag, place.Position());
