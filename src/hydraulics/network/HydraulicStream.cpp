@@ -47,32 +47,45 @@ bool KindRegulator(qint32 kind)
 
 // The same as stream.ReadString(text); the commonest case, an empty text,
 // taken in place with the empty text fetched once per record: a hydraulic
-// record holds some twenty texts, most of them empty.
+// record holds some twenty texts, most of them empty. The record's bytes do
+// not move while it is read, so their start and size are taken once too.
 class RecordTexts {
 public:
-    explicit RecordTexts(MyMemoryStream &stream) : m_stream(stream), m_empty(MyMemoryStream::EmptyStoredText()) {}
+    explicit RecordTexts(MyMemoryStream &stream)
+        : m_stream(stream), m_empty(MyMemoryStream::EmptyStoredText()),
+          m_start(stream.DirectData() - stream.DirectPosition()),
+          m_size(stream.TMemoryStream::Size())
+    {
+    }
     [[gnu::always_inline]] void Read(QString &text)
     {
-        const char *at = m_stream.DirectData();
-        if (!m_stream.OldFormat() && m_stream.DirectRemaining() >= 3 && at[0] == 1 && at[1] == 0 && at[2] == 0) {
+        const qint64 pos = m_stream.DirectPosition();
+        const char *at = m_start + pos;
+        if (m_size - pos >= 3 && at[0] == 1 && at[1] == 0 && at[2] == 0 && !m_stream.OldFormat()) {
             // Copied and moved in inline, where an assignment would call out.
             text = QString(m_empty);
-            m_stream.SetDirectPosition(m_stream.DirectPosition() + 3);
+            m_stream.SetDirectPosition(pos + 3);
             return;
         }
         m_stream.ReadString(text);
     }
 
+    // Reads a run of fixed-size fields. When the stream holds all of the
+    // run's bytes they are taken in place after that one check, and the
+    // position moves past the whole run; otherwise every value goes through
+    // the checked reader, which raises the read error where the data ends,
+    // as reading value by value always did. The field list reads exactly the
+    // run's bytes.
+    template <class Fields>
+    [[gnu::always_inline]] void ReadFixedRun(qint64 bytes, Fields &&fields);
+
 private:
     MyMemoryStream &m_stream;
     const QString &m_empty;
+    const char *m_start;
+    qint64 m_size;
 };
 
-// Reads a run of fixed-size fields. When the stream holds all of the run's
-// bytes they are taken in place after that one check, and the position moves
-// past the whole run; otherwise every value goes through the checked reader,
-// which raises the read error where the data ends, as reading value by value
-// always did. The field list reads exactly the run's bytes.
 class InPlaceValues {
 public:
     explicit InPlaceValues(const char *at) : m_at(at) {}
@@ -106,14 +119,15 @@ private:
 };
 
 template <class Fields>
-[[gnu::always_inline]] inline void ReadFixedRun(MyMemoryStream &stream, qint64 bytes, Fields &&fields)
+[[gnu::always_inline]] inline void RecordTexts::ReadFixedRun(qint64 bytes, Fields &&fields)
 {
-    if (stream.DirectRemaining() >= bytes) {
-        InPlaceValues values(stream.DirectData());
+    const qint64 pos = m_stream.DirectPosition();
+    if (m_size - pos >= bytes) {
+        InPlaceValues values(m_start + pos);
         fields(values);
-        stream.SetDirectPosition(stream.DirectPosition() + bytes);
+        m_stream.SetDirectPosition(pos + bytes);
     } else {
-        CheckedValues values(stream);
+        CheckedValues values(m_stream);
         fields(values);
     }
 }
@@ -244,7 +258,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             texts.Read(Tube.Type);
             texts.Read(Tube.Size);
             texts.Read(Tube.RecommendedSize);
-            ReadFixedRun(stream, 22, [&](auto &&v) {
+            texts.ReadFixedRun(22, [&](auto &&v) {
                 Tube.LengthOrigin = v.Float();
                 Tube.LengthPlus = v.Float();
                 Tube.LengthPlusMode = v.Short();
@@ -261,7 +275,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
                 texts.Read(h.ValvePosition[k]);
                 h.TrottlePressure[k] = ReadFloatValue(stream);
             }
-            ReadFixedRun(stream, 48, [&](auto &&v) {
+            texts.ReadFixedRun(48, [&](auto &&v) {
                 h.Radiatorkv = v.Float();
                 h.ResistsPressureLoss = v.Float();
                 h.AvailablePressure = v.Float();
@@ -276,7 +290,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
                 h.TotalPressureLoss = v.Float();
             });
             texts.Read(h.Medium.MediumType);
-            ReadFixedRun(stream, 14, [&](auto &&v) {
+            texts.ReadFixedRun(14, [&](auto &&v) {
                 h.Medium.Ro = v.Float();
                 h.Medium.Nu = v.Float();
                 h.Medium.SpecificHeat = v.Float();
@@ -287,7 +301,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
         }
         case ChunkSizes: {
             const bool withDN = chunks.Length() > 8;
-            ReadFixedRun(stream, withDN ? 12 : 8, [&](auto &&v) {
+            texts.ReadFixedRun(withDN ? 12 : 8, [&](auto &&v) {
                 if (withDN) {
                     Tube.DN = v.Short();
                     Tube.ValveDN = v.Short();
@@ -309,7 +323,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             texts.Read(Isolation.RecommendedSize);
             break;
         case ChunkCooling:
-            ReadFixedRun(stream, 40, [&](auto &&v) {
+            texts.ReadFixedRun(40, [&](auto &&v) {
                 h.Active = v.Short();
                 c.Active = v.Short();
                 c.Power = v.Float();
@@ -324,7 +338,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             });
             texts.Read(c.ValvePosition[0]);
             texts.Read(c.ValvePosition[1]);
-            ReadFixedRun(stream, 36, [&](auto &&v) {
+            texts.ReadFixedRun(36, [&](auto &&v) {
                 c.TrottlePressure[0] = v.Float();
                 c.TrottlePressure[1] = v.Float();
                 c.Radiatorkv = v.Float();
@@ -336,7 +350,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
                 c.Medium.BackwardTemperature = v.Float();
             });
             texts.Read(c.Medium.MediumType);
-            ReadFixedRun(stream, 12, [&](auto &&v) {
+            texts.ReadFixedRun(12, [&](auto &&v) {
                 c.Medium.Ro = v.Float();
                 c.Medium.Nu = v.Float();
                 c.Medium.SpecificHeat = v.Float();
@@ -344,7 +358,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             break;
         case ChunkTichelmann: {
             const bool withZeta = chunks.Length() > 6;
-            ReadFixedRun(stream, withZeta ? 10 : 6, [&](auto &&v) {
+            texts.ReadFixedRun(withZeta ? 10 : 6, [&](auto &&v) {
                 Tube.TichelmannLength = v.Float();
                 if (withZeta)
                     Tube.TichelmannThroughZeta = v.Float();
