@@ -648,6 +648,26 @@ const QString &MyMemoryStream::EmptyStoredText()
 
 MyMemoryStream &MyMemoryStream::ReadDecodedString(QString &text)
 {
+    // While a table is installed, a text with bytes before its zero that
+    // the stream holds whole goes to the table straight from its place;
+    // anything else is read from the same place below.
+    if (StoredTextTable *table = CurrentStoredTextTable; table && !m_oldFormat) {
+        const qint64 remaining = DirectRemaining();
+        if (remaining >= 2) {
+            const char *at = DirectData();
+            const qint16 n = qFromLittleEndian<qint16>(at);
+            if (n > 0 && n <= remaining - 2) {
+                const char *bytes = at + 2;
+                const void *zero = std::memchr(bytes, 0, size_t(n));
+                const qsizetype size = zero ? static_cast<const char *>(zero) - bytes : n;
+                if (size > 0) {
+                    SetDirectPosition(DirectPosition() + 2 + n);
+                    text = table->Shared(QByteArrayView(bytes, size));
+                    return *this;
+                }
+            }
+        }
+    }
     // Decoded in place: most stored texts are empty or short.
     const QByteArrayView bytes = ReadStringView();
     text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : DecodeSharedUtf8(bytes);
