@@ -54,16 +54,26 @@ public:
     explicit RecordTexts(MyMemoryStream &stream)
         : m_stream(stream), m_empty(MyMemoryStream::EmptyStoredText()),
           m_start(stream.DirectData() - stream.DirectPosition()),
-          m_size(stream.TMemoryStream::Size())
+          m_size(stream.TMemoryStream::Size()), m_emptyData(m_empty.data_ptr().ptr),
+          m_emptyWithoutBlock(!m_empty.data_ptr().d)
     {
     }
     [[gnu::always_inline]] void Read(QString &text)
     {
         const qint64 pos = m_stream.DirectPosition();
         const char *at = m_start + pos;
-        if (m_size - pos >= 3 && at[0] == 1 && at[1] == 0 && at[2] == 0 && !m_stream.OldFormat()) {
-            // Copied and moved in inline, where an assignment would call out.
-            text = QString(m_empty);
+        // A count of one, then the zero.
+        if (m_size - pos >= 3 && qFromLittleEndian<quint16>(at) == 1 && at[2] == 0 && !m_stream.OldFormat()) {
+            QArrayDataPointer<char16_t> &to = text.data_ptr();
+            if (!to.d && m_emptyWithoutBlock) {
+                // Neither text holds a block to share or release: the
+                // assignment comes down to the empty text's data and size.
+                to.ptr = m_emptyData;
+                to.size = 0;
+            } else {
+                // Copied and moved in inline, where an assignment would call out.
+                text = QString(m_empty);
+            }
             m_stream.SetDirectPosition(pos + 3);
             return;
         }
@@ -84,6 +94,8 @@ private:
     const QString &m_empty;
     const char *m_start;
     qint64 m_size;
+    char16_t *m_emptyData;
+    bool m_emptyWithoutBlock;
 };
 
 class InPlaceValues {
