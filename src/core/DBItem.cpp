@@ -485,10 +485,17 @@ void CompleteImportedItem(qint16 factoryType, DBItem &item)
         it->second(item);
 }
 
+const DBItemMaker *FindDBItemMaker(qint16 factoryType)
+{
+    auto &makers = Makers();
+    const auto it = makers.find(factoryType);
+    return it == makers.end() ? nullptr : &it->second;
+}
+
 DBItem *CreateDBItem(qint16 factoryType)
 {
-    const auto it = Makers().find(factoryType);
-    return it == Makers().end() ? nullptr : it->second();
+    const DBItemMaker *maker = FindDBItemMaker(factoryType);
+    return maker ? (*maker)() : nullptr;
 }
 
 void RegisterItemDialog(qint16 itemCode, ItemDialog dialog)

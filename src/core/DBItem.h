@@ -164,6 +164,9 @@ DBItem *CreateDBItem(qint16 factoryType);
 using DBItemMaker = std::function<DBItem *()>;
 // False when the factory type names no kind of the table.
 bool RegisterDBItemKind(qint16 factoryType, DBItemMaker maker);
+// The registered constructor of the kind, null for none: for a caller that
+// makes many items of one kind. Valid until the kind is registered again.
+const DBItemMaker *FindDBItemMaker(qint16 factoryType);
 
 // A new opening of a file: the note that it holds data this version does not
 // read is given again, once, and the list of unreadable records starts anew.

@@ -281,38 +281,47 @@ void StreamEndRecord(TStream &stream)
 
 namespace {
 
-// A stream's position, size and shorts; for the memory streams without the
-// virtual calls, since records are read chunk by chunk from memory.
+// A stream's position, size and shorts: through the virtual calls, and for
+// the memory streams (records are read chunk by chunk from memory) in place.
 class StreamPlace {
 public:
-    StreamPlace(TStream &stream, TMemoryStream *memory) : m_stream(stream), m_memory(memory) {}
-    qint64 Position() const { return m_memory ? m_memory->TMemoryStream::Position() : m_stream.Position(); }
-    qint64 Size() const { return m_memory ? m_memory->TMemoryStream::Size() : m_stream.Size(); }
-    void SetPosition(qint64 pos)
-    {
-        if (m_memory)
-            m_memory->TMemoryStream::SetPosition(pos);
-        else
-            m_stream.SetPosition(pos);
-    }
-    void ReadShort(qint16 &value)
-    {
-        if (m_memory)
-            StreamReadShort(*m_memory, value);
-        else
-            StreamReadShort(m_stream, value);
-    }
+    explicit StreamPlace(TStream &stream) : m_stream(stream) {}
+    qint64 Position() const { return m_stream.Position(); }
+    qint64 Size() const { return m_stream.Size(); }
+    void SetPosition(qint64 pos) { m_stream.SetPosition(pos); }
+    void ReadShort(qint16 &value) { StreamReadShort(m_stream, value); }
 
 private:
     TStream &m_stream;
-    TMemoryStream *m_memory;
+};
+
+class MemoryPlace {
+public:
+    explicit MemoryPlace(TMemoryStream &stream) : m_stream(stream) {}
+    qint64 Position() const { return m_stream.TMemoryStream::Position(); }
+    qint64 Size() const { return m_stream.TMemoryStream::Size(); }
+    void SetPosition(qint64 pos) { m_stream.TMemoryStream::SetPosition(pos); }
+    void ReadShort(qint16 &value) { StreamReadShort(m_stream, value); }
+
+private:
+    TMemoryStream &m_stream;
 };
 
 } // namespace
 
-bool ChunkReader::Next()
+bool ChunkReader::NextChecked()
 {
-    StreamPlace place(m_stream, m_memory);
+    if (m_memory) {
+        MemoryPlace place(*m_memory);
+        return NextAt(place);
+    }
+    StreamPlace place(m_stream);
+    return NextAt(place);
+}
+
+template <class Place>
+bool ChunkReader::NextAt(Place &place)
+{
     if (m_end >= 0) {
         if (place.Position() > m_end)
             RaiseChunkError(m_tag, place.Position());
@@ -491,6 +500,8 @@ QString DecodeUtf8(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
+thread_local StoredTextTable *CurrentStoredTextTable = nullptr;
+
 // Short texts repeat from record to record (a pipe type, a size, a medium):
 // one decoded recently is shared instead of being decoded and allocated
 // again. The slots keep the bytes themselves, so a text seen once costs no
@@ -500,7 +511,7 @@ QString DecodeSharedUtf8(QByteArrayView bytes)
     constexpr qsizetype longest = 30;
     if (bytes.isEmpty() && bytes.data())
         return MyMemoryStream::EmptyStoredText();
-    if (StoredTextTable *table = StoredTextTable::Current(); table && !bytes.isEmpty())
+    if (StoredTextTable *table = CurrentStoredTextTable; table && !bytes.isEmpty())
         return table->Shared(bytes);
     if (bytes.isEmpty() || bytes.size() > longest)
         return QString::fromUtf8(bytes);
@@ -526,14 +537,32 @@ QString DecodeSharedUtf8(QByteArrayView bytes)
 
 namespace {
 
-thread_local StoredTextTable *CurrentStoredTextTable = nullptr;
-
+// Eight bytes a step; the last one to seven in one word (two overlapping
+// four-byte reads, or three single bytes). The hash only places a text in
+// the table; texts are compared in full.
 quint32 StoredTextHash(QByteArrayView bytes)
 {
-    quint32 hash = quint32(bytes.size()) * 0x9E3779B9u;
-    for (const char c : bytes)
-        hash = (hash ^ quint8(c)) * 0x01000193u;
-    return hash ^ (hash >> 15);
+    const char *at = bytes.data();
+    qsizetype n = bytes.size();
+    quint64 hash = quint64(n) * 0x9E3779B97F4A7C15ull;
+    const auto mix = [&hash](quint64 word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 31;
+    };
+    for (; n >= 8; at += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        mix(word);
+    }
+    if (n >= 4) {
+        quint32 first, last;
+        std::memcpy(&first, at, 4);
+        std::memcpy(&last, at + n - 4, 4);
+        mix(quint64(first) << 32 | last);
+    } else if (n > 0) {
+        mix(quint64(quint8(at[0])) << 16 | quint64(quint8(at[n >> 1])) << 8 | quint8(at[n - 1]));
+    }
+    return quint32(hash ^ (hash >> 32));
 }
 
 } // namespace
@@ -583,7 +612,7 @@ QString StoredTextTable::Shared(QByteArrayView bytes)
             // ASCII: one UTF-16 unit per byte.
             if (entry.Text.size() != bytes.size())
                 continue;
-            const auto *units = reinterpret_cast<const char16_t *>(entry.Text.utf16());
+            const auto *units = reinterpret_cast<const char16_t *>(entry.Text.constData());
             qsizetype k = 0;
             while (k < bytes.size() && units[k] == char16_t(quint8(bytes[k])))
                 ++k;
@@ -596,8 +625,9 @@ QString StoredTextTable::Shared(QByteArrayView bytes)
         }
     }
     Entry &entry = m_entries.emplace_back();
-    entry.Text = DecodeUtf8(bytes);
+    // As DecodeUtf8 does, with the one look at the bytes.
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; });
+    entry.Text = ascii ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
     if (!ascii) {
         // The bytes with a zero after them, which ends them where they are
         // compared.
@@ -618,6 +648,26 @@ const QString &MyMemoryStream::EmptyStoredText()
 
 MyMemoryStream &MyMemoryStream::ReadDecodedString(QString &text)
 {
+    // While a table is installed, a text with bytes before its zero that
+    // the stream holds whole goes to the table straight from its place;
+    // anything else is read from the same place below.
+    if (StoredTextTable *table = CurrentStoredTextTable; table && !m_oldFormat) {
+        const qint64 remaining = DirectRemaining();
+        if (remaining >= 2) {
+            const char *at = DirectData();
+            const qint16 n = qFromLittleEndian<qint16>(at);
+            if (n > 0 && n <= remaining - 2) {
+                const char *bytes = at + 2;
+                const void *zero = std::memchr(bytes, 0, size_t(n));
+                const qsizetype size = zero ? static_cast<const char *>(zero) - bytes : n;
+                if (size > 0) {
+                    SetDirectPosition(DirectPosition() + 2 + n);
+                    text = table->Shared(QByteArrayView(bytes, size));
+                    return *this;
+                }
+            }
+        }
+    }
     // Decoded in place: most stored texts are empty or short.
     const QByteArrayView bytes = ReadStringView();
     text = m_oldFormat ? CodePage::Decode(CodePage::Id::Windows1250, bytes) : DecodeSharedUtf8(bytes);

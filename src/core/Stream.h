@@ -346,7 +346,34 @@ public:
     ChunkReader(const ChunkReader &) = delete;
     ChunkReader &operator=(const ChunkReader &) = delete;
 
-    bool Next();
+    bool Next()
+    {
+        // The common step in place: a memory stream left within the chunk's
+        // body (read, or nothing of it read when it is empty), and the next
+        // tag, not the end, with a length the data holds. Anything else, and
+        // every error, takes the checked path from the same state.
+        if (m_memory) {
+            const qint64 pos = m_memory->DirectPosition();
+            if (m_end < 0 || (pos <= m_end && (m_length <= 0 || pos != m_body))) {
+                const qint64 at = m_end >= 0 ? m_end : pos;
+                const qint64 size = m_memory->TMemoryStream::Size();
+                if (size - at >= 4) {
+                    const char *p = m_memory->DirectData() + (at - pos);
+                    const qint16 tag = qFromLittleEndian<qint16>(p);
+                    const qint16 length = qFromLittleEndian<qint16>(p + 2);
+                    if (tag != 0 && length >= 0 && at + 4 + length <= size) {
+                        m_tag = tag;
+                        m_length = length;
+                        m_body = at + 4;
+                        m_end = m_body + length;
+                        m_memory->SetDirectPosition(m_body);
+                        return true;
+                    }
+                }
+            }
+        }
+        return NextChecked();
+    }
     qint16 Tag() const { return m_tag; }
     qint32 Length() const { return m_length; }
     qint64 End() const { return m_end; }
@@ -364,6 +391,10 @@ public:
     void Unknown();
 
 private:
+    bool NextChecked();
+    template <class Place>
+    bool NextAt(Place &place);
+
     TStream &m_stream;
     // The same stream when it is a memory stream (looked up once: records
     // are read chunk by chunk from memory), else null.

@@ -52,7 +52,31 @@ HydraulicChoices::List SortedChoice(QStringList items, const QString &selected)
 
 } // namespace
 
-TMedium::TMedium() : MediumType(Tr(QStringLiteral("IDS_NORMALWATER"))) {}
+namespace {
+
+thread_local DefaultMediumText *CurrentDefaultMediumText = nullptr;
+
+QString NormalWaterText()
+{
+    return Tr(QStringLiteral("IDS_NORMALWATER"));
+}
+
+} // namespace
+
+DefaultMediumText::DefaultMediumText() : m_text(NormalWaterText()), m_previous(CurrentDefaultMediumText)
+{
+    CurrentDefaultMediumText = this;
+}
+
+DefaultMediumText::~DefaultMediumText()
+{
+    CurrentDefaultMediumText = m_previous;
+}
+
+TMedium::TMedium()
+    : MediumType(CurrentDefaultMediumText ? CurrentDefaultMediumText->m_text : NormalWaterText())
+{
+}
 
 void TMedium::WriteStream(MyMemoryStream &stream) const
 {

@@ -45,6 +45,23 @@ public:
     friend bool operator==(const TMedium &, const TMedium &) = default;
 };
 
+// While one is installed (the loading of a set of items, two media each), a
+// default medium takes the water text looked up when the scope began
+// instead of looking it up again. Installed for a scope, nests; the text is
+// the same either way.
+class DefaultMediumText {
+public:
+    DefaultMediumText();
+    ~DefaultMediumText();
+    DefaultMediumText(const DefaultMediumText &) = delete;
+    DefaultMediumText &operator=(const DefaultMediumText &) = delete;
+
+private:
+    friend class TMedium;
+    QString m_text;
+    DefaultMediumText *m_previous;
+};
+
 // The device database's media: the properties of a named medium at a
 // temperature; false when it has no medium of that name. Installed by the
 // device database; until then no medium is known.

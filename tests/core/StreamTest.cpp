@@ -472,3 +472,49 @@ TEST_F(StreamTest, TextsReadUnderATableShareOneDecoding)
     for (size_t i = 0; i < texts.size(); ++i)
         ASSERT_EQ(first[i], texts[i]) << i;
 }
+
+TEST_F(StreamTest, OddTextFormsReadTheSameUnderATable)
+{
+    // Stored forms other than a count, the bytes and one zero: each reads
+    // to the same text, position and error with a table as without one.
+    struct Case {
+        const char *why;
+        QByteArray bytes;
+        bool error;
+    } cases[] = {
+        {"no zero", Hex("0200 4142 ffff"), false},
+        {"zero inside", Hex("0400 41004200 ffff"), false},
+        {"zero first", Hex("0300 004142 ffff"), false},
+        {"zero count", Hex("0000 ffff"), false},
+        {"count past the end", Hex("0500 4142"), true},
+        {"negative count", Hex("ffff 4142"), true},
+        {"count cut off", Hex("05"), true},
+    };
+    for (const Case &c : cases) {
+        QString plain;
+        qint64 plainEnd = -1;
+        bool plainError = false;
+        try {
+            MyMemoryStream s(c.bytes);
+            s.ReadString(plain);
+            plainEnd = s.Position();
+        } catch (const Exception &) {
+            plainError = true;
+        }
+        EXPECT_EQ(plainError, c.error) << c.why;
+        StoredTextTable table;
+        MyMemoryStream s(c.bytes);
+        if (c.error) {
+            ExpectReadError([&] {
+                QString text;
+                s.ReadString(text);
+            });
+            continue;
+        }
+        QString text;
+        s.ReadString(text);
+        EXPECT_EQ(text, plain) << c.why;
+        EXPECT_EQ(text.isNull(), plain.isNull()) << c.why;
+        EXPECT_EQ(s.Position(), plainEnd) << c.why;
+    }
+}

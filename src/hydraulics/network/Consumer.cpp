@@ -20,7 +20,6 @@
 #include "storage/ProjektOptions.h"
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -77,8 +76,10 @@ QString ConsumerSheetTitle(int n)
 TConsumer::TConsumer(const TProjektOptions *options)
 {
     // The program's defaults read the settings file: only without options.
-    std::optional<TProjektOptions> defaults;
-    Hydraulic.SetKind(KindConsumer, options ? *options : defaults.emplace());
+    if (options)
+        Hydraulic.SetKind(KindConsumer, *options);
+    else
+        Hydraulic.SetKind(KindConsumer, TProjektOptions());
 }
 
 TConsumer &TConsumer::Assign(const TConsumer &other)

@@ -47,32 +47,57 @@ bool KindRegulator(qint32 kind)
 
 // The same as stream.ReadString(text); the commonest case, an empty text,
 // taken in place with the empty text fetched once per record: a hydraulic
-// record holds some twenty texts, most of them empty.
+// record holds some twenty texts, most of them empty. The record's bytes do
+// not move while it is read, so their start and size are taken once too.
 class RecordTexts {
 public:
-    explicit RecordTexts(MyMemoryStream &stream) : m_stream(stream), m_empty(MyMemoryStream::EmptyStoredText()) {}
+    explicit RecordTexts(MyMemoryStream &stream)
+        : m_stream(stream), m_empty(MyMemoryStream::EmptyStoredText()),
+          m_start(stream.DirectData() - stream.DirectPosition()),
+          m_size(stream.TMemoryStream::Size()), m_emptyData(m_empty.data_ptr().ptr),
+          m_emptyWithoutBlock(!m_empty.data_ptr().d)
+    {
+    }
     [[gnu::always_inline]] void Read(QString &text)
     {
-        const char *at = m_stream.DirectData();
-        if (!m_stream.OldFormat() && m_stream.DirectRemaining() >= 3 && at[0] == 1 && at[1] == 0 && at[2] == 0) {
-            // Copied and moved in inline, where an assignment would call out.
-            text = QString(m_empty);
-            m_stream.SetDirectPosition(m_stream.DirectPosition() + 3);
+        const qint64 pos = m_stream.DirectPosition();
+        const char *at = m_start + pos;
+        // A count of one, then the zero.
+        if (m_size - pos >= 3 && qFromLittleEndian<quint16>(at) == 1 && at[2] == 0 && !m_stream.OldFormat()) {
+            QArrayDataPointer<char16_t> &to = text.data_ptr();
+            if (!to.d && m_emptyWithoutBlock) {
+                // Neither text holds a block to share or release: the
+                // assignment comes down to the empty text's data and size.
+                to.ptr = m_emptyData;
+                to.size = 0;
+            } else {
+                // Copied and moved in inline, where an assignment would call out.
+                text = QString(m_empty);
+            }
+            m_stream.SetDirectPosition(pos + 3);
             return;
         }
         m_stream.ReadString(text);
     }
 
+    // Reads a run of fixed-size fields. When the stream holds all of the
+    // run's bytes they are taken in place after that one check, and the
+    // position moves past the whole run; otherwise every value goes through
+    // the checked reader, which raises the read error where the data ends,
+    // as reading value by value always did. The field list reads exactly the
+    // run's bytes.
+    template <class Fields>
+    [[gnu::always_inline]] void ReadFixedRun(qint64 bytes, Fields &&fields);
+
 private:
     MyMemoryStream &m_stream;
     const QString &m_empty;
+    const char *m_start;
+    qint64 m_size;
+    char16_t *m_emptyData;
+    bool m_emptyWithoutBlock;
 };
 
-// Reads a run of fixed-size fields. When the stream holds all of the run's
-// bytes they are taken in place after that one check, and the position moves
-// past the whole run; otherwise every value goes through the checked reader,
-// which raises the read error where the data ends, as reading value by value
-// always did. The field list reads exactly the run's bytes.
 class InPlaceValues {
 public:
     explicit InPlaceValues(const char *at) : m_at(at) {}
@@ -106,14 +131,15 @@ private:
 };
 
 template <class Fields>
-[[gnu::always_inline]] inline void ReadFixedRun(MyMemoryStream &stream, qint64 bytes, Fields &&fields)
+[[gnu::always_inline]] inline void RecordTexts::ReadFixedRun(qint64 bytes, Fields &&fields)
 {
-    if (stream.DirectRemaining() >= bytes) {
-        InPlaceValues values(stream.DirectData());
+    const qint64 pos = m_stream.DirectPosition();
+    if (m_size - pos >= bytes) {
+        InPlaceValues values(m_start + pos);
         fields(values);
-        stream.SetDirectPosition(stream.DirectPosition() + bytes);
+        m_stream.SetDirectPosition(pos + bytes);
     } else {
-        CheckedValues values(stream);
+        CheckedValues values(m_stream);
         fields(values);
     }
 }
@@ -244,7 +270,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             texts.Read(Tube.Type);
             texts.Read(Tube.Size);
             texts.Read(Tube.RecommendedSize);
-            ReadFixedRun(stream, 22, [&](auto &&v) {
+            texts.ReadFixedRun(22, [&](auto &&v) {
                 Tube.LengthOrigin = v.Float();
                 Tube.LengthPlus = v.Float();
                 Tube.LengthPlusMode = v.Short();
@@ -261,14 +287,22 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
                 texts.Read(h.ValvePosition[k]);
                 h.TrottlePressure[k] = ReadFloatValue(stream);
             }
-            ReadFixedRun(stream, 48, [&](auto &&v) {
-                for (float *f : {&h.Radiatorkv, &h.ResistsPressureLoss, &h.AvailablePressure, &h.Volume, &h.Power,
-                                 &h.Medium.ForwardTemperature, &h.Medium.BackwardTemperature, &h.KnowedPressure,
-                                 &h.Speed, &h.dpProMeter, &h.Pdin, &h.TotalPressureLoss})
-                    *f = v.Float();
+            texts.ReadFixedRun(48, [&](auto &&v) {
+                h.Radiatorkv = v.Float();
+                h.ResistsPressureLoss = v.Float();
+                h.AvailablePressure = v.Float();
+                h.Volume = v.Float();
+                h.Power = v.Float();
+                h.Medium.ForwardTemperature = v.Float();
+                h.Medium.BackwardTemperature = v.Float();
+                h.KnowedPressure = v.Float();
+                h.Speed = v.Float();
+                h.dpProMeter = v.Float();
+                h.Pdin = v.Float();
+                h.TotalPressureLoss = v.Float();
             });
             texts.Read(h.Medium.MediumType);
-            ReadFixedRun(stream, 14, [&](auto &&v) {
+            texts.ReadFixedRun(14, [&](auto &&v) {
                 h.Medium.Ro = v.Float();
                 h.Medium.Nu = v.Float();
                 h.Medium.SpecificHeat = v.Float();
@@ -279,7 +313,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
         }
         case ChunkSizes: {
             const bool withDN = chunks.Length() > 8;
-            ReadFixedRun(stream, withDN ? 12 : 8, [&](auto &&v) {
+            texts.ReadFixedRun(withDN ? 12 : 8, [&](auto &&v) {
                 if (withDN) {
                     Tube.DN = v.Short();
                     Tube.ValveDN = v.Short();
@@ -301,23 +335,34 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             texts.Read(Isolation.RecommendedSize);
             break;
         case ChunkCooling:
-            ReadFixedRun(stream, 40, [&](auto &&v) {
+            texts.ReadFixedRun(40, [&](auto &&v) {
                 h.Active = v.Short();
                 c.Active = v.Short();
-                for (float *f : {&c.Power, &c.Volume, &c.KnowedPressure, &c.Speed, &c.dpProMeter, &c.Pdin,
-                                 &c.TotalPressureLoss, &c.AvailablePressure, &c.TubePressureLoss})
-                    *f = v.Float();
+                c.Power = v.Float();
+                c.Volume = v.Float();
+                c.KnowedPressure = v.Float();
+                c.Speed = v.Float();
+                c.dpProMeter = v.Float();
+                c.Pdin = v.Float();
+                c.TotalPressureLoss = v.Float();
+                c.AvailablePressure = v.Float();
+                c.TubePressureLoss = v.Float();
             });
             texts.Read(c.ValvePosition[0]);
             texts.Read(c.ValvePosition[1]);
-            ReadFixedRun(stream, 36, [&](auto &&v) {
-                for (float *f : {&c.TrottlePressure[0], &c.TrottlePressure[1], &c.Radiatorkv, &c.PressureLossFromkv,
-                                 &c.ResistsPressureLoss, &c.PressureLossFromPoint, &c.PressureRequest,
-                                 &c.Medium.ForwardTemperature, &c.Medium.BackwardTemperature})
-                    *f = v.Float();
+            texts.ReadFixedRun(36, [&](auto &&v) {
+                c.TrottlePressure[0] = v.Float();
+                c.TrottlePressure[1] = v.Float();
+                c.Radiatorkv = v.Float();
+                c.PressureLossFromkv = v.Float();
+                c.ResistsPressureLoss = v.Float();
+                c.PressureLossFromPoint = v.Float();
+                c.PressureRequest = v.Float();
+                c.Medium.ForwardTemperature = v.Float();
+                c.Medium.BackwardTemperature = v.Float();
             });
             texts.Read(c.Medium.MediumType);
-            ReadFixedRun(stream, 12, [&](auto &&v) {
+            texts.ReadFixedRun(12, [&](auto &&v) {
                 c.Medium.Ro = v.Float();
                 c.Medium.Nu = v.Float();
                 c.Medium.SpecificHeat = v.Float();
@@ -325,7 +370,7 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
             break;
         case ChunkTichelmann: {
             const bool withZeta = chunks.Length() > 6;
-            ReadFixedRun(stream, withZeta ? 10 : 6, [&](auto &&v) {
+            texts.ReadFixedRun(withZeta ? 10 : 6, [&](auto &&v) {
                 Tube.TichelmannLength = v.Float();
                 if (withZeta)
                     Tube.TichelmannThroughZeta = v.Float();

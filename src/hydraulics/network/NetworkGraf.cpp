@@ -33,10 +33,15 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     const DBItemKind *kind = FindKindByItemCode(typeCode);
     if (!project || !kind)
         return;
+    // Looked up once for all the items of the kind.
+    const DBItemMaker *maker = FindDBItemMaker(kind->FactoryType);
+    if (!maker)
+        return;
+    const DefaultMediumText mediumText;
     // A kind whose class hangs in no network yet (a room before its
     // radiators can) is not loaded at all.
     {
-        std::unique_ptr<DBItem> probe(CreateDBItem(kind->FactoryType));
+        std::unique_ptr<DBItem> probe((*maker)());
         if (!probe)
             return;
         if (typeCode != GraphNormalSection && typeCode != GraphPressureDifference && typeCode != GraphNormalPoint &&
@@ -57,7 +62,7 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     for (const Reference &ref : refs) {
         if (!project->FindItem(typeCode, ref.GroupID, ref.Name))
             continue;
-        std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+        std::unique_ptr<DBItem> item((*maker)());
         if (!item)
             return;
         item->SetNameAndID(ref.Name, ref.ID);
