@@ -151,7 +151,27 @@ float TichelmannLoss(THydraulic &h, int mode, const TubeDBItem *tube, HydraulicC
     return sum;
 }
 
-void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
+// The element's pipe item, looked up once for the steps of one element
+// calculation that ask for it (none of them changes the pipe type).
+class PipeItemOf {
+public:
+    explicit PipeItemOf(const THydraulic &h) : m_h(h) {}
+    const TubeDBItem *Get()
+    {
+        if (!m_looked) {
+            m_item = CachedItem(TubeCache(), m_h.Tube.Type);
+            m_looked = true;
+        }
+        return m_item;
+    }
+
+private:
+    const THydraulic &m_h;
+    const TubeDBItem *m_item = nullptr;
+    bool m_looked = false;
+};
+
+void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pipe)
 {
     for (ModeData &d : h.Modes)
         d.dpProMeter = d.Speed = d.Pdin = 0;
@@ -162,7 +182,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
     h.Isolation.RecommendedSize.clear();
     if (h.Tube.Type.isEmpty())
         return;
-    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = pipe.Get();
     if (!tube) {
         SetBit(h, ErrTubeType);
         return;
@@ -190,13 +210,13 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
     }
 }
 
-void PipeLosses(THydraulic &h, HydraulicCalcContext &context)
+void PipeLosses(THydraulic &h, HydraulicCalcContext &context, PipeItemOf &pipe)
 {
     if (SkipsPipeParts(h.Kind))
         return;
     for (ModeData &d : h.Modes)
         d.ResistsPressureLoss = d.PressureLossFromkv = 0;
-    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = pipe.Get();
     if (tube)
         PipeValues(h, *tube);
     const float q[2] = {float(ModeFlow(h, 0)), float(ModeFlow(h, 1))};
@@ -390,10 +410,11 @@ bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &conte
         for (int m = 0; m < 2; ++m)
             if (h.Modes[size_t(m)].Active && !MediumSound(h.Modes[size_t(m)].Medium))
                 SetBit(h, ErrMediumUnusable);
+    PipeItemOf pipe(h);
     if (steps & StepSizing)
-        SizePipe(h, context);
+        SizePipe(h, context, pipe);
     if (steps & StepLosses)
-        PipeLosses(h, context);
+        PipeLosses(h, context, pipe);
     if (steps & StepSizing)
         SizeValves(h);
     if (steps & StepLosses)
