@@ -171,6 +171,16 @@ private:
     bool m_looked = false;
 };
 
+const std::vector<int> &FirstSizeIndicesOf(const TubeDBItem &tube, const HydraulicCalcContext &context)
+{
+    auto &known = context.PipeSizeIndices;
+    for (const auto &[serial, first] : known)
+        if (serial == tube.Serial())
+            return first;
+    known.emplace_back(tube.Serial(), tube.FirstSizeIndices());
+    return known.back().second;
+}
+
 void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pipe)
 {
     for (ModeData &d : h.Modes)
@@ -188,16 +198,30 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
         return;
     }
     QString sizes[2];
+    int chosen[2] = {-1, -1};
     for (int m = 0; m < 2; ++m) {
         const ModeData &d = h.Modes[size_t(m)];
-        if (d.Active)
-            sizes[m] = tube->SelectSizeForFlow(ModeFlow(h, m), d.Medium.Ro, d.Medium.Nu,
-                                               GetSpeedMax(h, context.Options),
-                                               GetPressureProMeterMax(h, context.Options),
-                                               GetTubeSizeMinimum(h, context.Options), h.Tube.SizeLimitMin,
-                                               h.Tube.SizeLimitMax);
+        if (d.Active) {
+            chosen[m] = tube->SelectSizeIndexForFlow(ModeFlow(h, m), d.Medium.Ro, d.Medium.Nu,
+                                                     GetSpeedMax(h, context.Options),
+                                                     GetPressureProMeterMax(h, context.Options),
+                                                     GetTubeSizeMinimum(h, context.Options), h.Tube.SizeLimitMin,
+                                                     h.Tube.SizeLimitMax);
+            if (chosen[m] >= 0)
+                sizes[m] = tube->Sizes[size_t(chosen[m])].GetSizeName();
+        }
     }
     h.Tube.RecommendedSize = tube->GetLargerOfSizes(sizes[0], sizes[1]);
+    // With one mode's size recommended and none fixed, the size in use is
+    // known by its index: the first size of that name, as a look-up by the
+    // name would find it.
+    if (h.Tube.Size.isEmpty() && !h.Tube.RecommendedSize.isEmpty() && (sizes[0].isEmpty() || sizes[1].isEmpty())) {
+        const int k = sizes[0].isEmpty() ? 1 : 0;
+        THydraulic::TubeSizeMemo &memo = h.SizeMemo;
+        memo.TubeSerial = tube->Serial();
+        memo.Name = h.Tube.RecommendedSize;
+        memo.Index = FirstSizeIndicesOf(*tube, context)[size_t(chosen[k])];
+    }
     PipeValues(h, *tube);
     if (!h.Isolation.Type.isEmpty()) {
         if (const IsolationDBItem *isolation = CachedItem(IsolationCache(), h.Isolation.Type)) {
