@@ -51,8 +51,16 @@ public:
         // Each type's slot has a number of its own, so that a look-up is an
         // index: the languages are asked for once per stored text.
         const std::size_t index = SlotIndex<T>();
-        if (index < m_slots.size() && m_slots[index])
+        if (index < m_slots.size() && m_slots[index]) [[likely]]
             return *static_cast<T *>(m_slots[index].get());
+        return MakeSlot<T>(index);
+    }
+
+private:
+    // Apart from the look-up above, which then stays small enough to inline.
+    template <class T>
+    [[gnu::noinline]] T &MakeSlot(std::size_t index)
+    {
         // T's constructor may ask for other slots, which may grow the list.
         std::shared_ptr<void> made = std::make_shared<T>();
         if (index >= m_slots.size())
@@ -62,7 +70,6 @@ public:
         return *static_cast<T *>(m_slots[index].get());
     }
 
-private:
     static std::size_t NewSlotIndex();
     template <class T>
     static std::size_t SlotIndex()

@@ -418,9 +418,16 @@ double TubeDBItem::GetPressureGradient(const QString &name, double Q, double rho
 QString TubeDBItem::SelectSizeForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
                                       qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const
 {
+    const int at = SelectSizeIndexForFlow(Q, rho, nu, velocityLimit, gradientLimit, smallestDN, dnFrom, dnTo);
+    return at < 0 ? QString() : Sizes[size_t(at)].GetSizeName();
+}
+
+int TubeDBItem::SelectSizeIndexForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
+                                       qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const
+{
     const int n = int(Sizes.size());
     if (n == 0)
-        return {};
+        return -1;
     int begin = 0;
     int end = n;
     if ((dnFrom != 0 || dnTo != 0) && dnFrom <= dnTo) {
@@ -446,7 +453,15 @@ QString TubeDBItem::SelectSizeForFlow(double Q, double rho, double nu, float vel
             continue;
         if (!(velocityLimit > 0) && !(gradientLimit > 0) && s.v < v)
             continue;
-        return s.GetSizeName();
+        return i;
     }
-    return Sizes[size_t(end - 1)].GetSizeName();
+    return end - 1;
+}
+
+std::vector<int> TubeDBItem::FirstSizeIndices() const
+{
+    std::vector<int> first(Sizes.size());
+    for (size_t i = 0; i < Sizes.size(); ++i)
+        first[i] = FindSubType(Sizes[i].GetSizeName());
+    return first;
 }

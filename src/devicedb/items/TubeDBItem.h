@@ -116,6 +116,12 @@ public:
     double GetPressureGradient(const QString &name, double Q, double rho, double nu) const;
     QString SelectSizeForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
                               qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const;
+    // The index of the size SelectSizeForFlow names; -1 without sizes.
+    int SelectSizeIndexForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
+                               qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const;
+    // For each size what FindSubType gives for its name: its own index, or
+    // an earlier size's that has the same name.
+    std::vector<int> FirstSizeIndices() const;
 
 private:
     struct InstanceSerial {

@@ -11,7 +11,8 @@
 template <class T>
 T *CachedItem(TDBCacheMap<T> &cache, const QString &name)
 {
-    if (name.isEmpty() || !Program().DeviceDatabase)
+    if (name.isEmpty())
         return nullptr;
-    return cache.Get(name, *Program().DeviceDatabase);
+    TDeviceDataModuleForm *store = Program().DeviceDatabase.get();
+    return store ? cache.Get(name, *store) : nullptr;
 }

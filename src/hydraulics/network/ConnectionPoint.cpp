@@ -7,6 +7,7 @@
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 
+
 namespace {
 
 QString ConnectionText(const char *key)
@@ -170,8 +171,45 @@ NameMacroTexts NameMacroTexts::Current()
     return m;
 }
 
-QString ExpandNameMacros(const QString &text, const QString &path, const QString &partPath, const QString &itemName,
-                         bool withItemMacros, const NameMacroTexts &macros)
+namespace {
+
+// The first character of a macro text; one no name holds for an empty one.
+// (Should a name hold it, the full replacement below still runs.)
+QChar MacroLead(const QString &macro)
+{
+    return macro.isEmpty() ? QChar(0xffff) : macro.front();
+}
+
+// Whether the text may hold one of the macro texts: whether it holds the
+// first character of one. The macros usually share their first character.
+inline bool MayHoldMacro(QStringView text, QChar a, QChar b, QChar c, QChar d, QChar e)
+{
+    if (a == b && a == c && a == d && a == e) {
+        for (QChar ch : text)
+            if (ch == a)
+                return true;
+        return false;
+    }
+    for (QChar ch : text)
+        if (ch == a || ch == b || ch == c || ch == d || ch == e)
+            return true;
+    return false;
+}
+
+// What replacing the macros (some may be empty) gives a text that holds none
+// of them: the text itself, but an empty text becomes the null string once a
+// macro that is not empty was looked for.
+QString WithoutMacros(const QString &text, bool anyMacro)
+{
+    if (!text.isEmpty() || !anyMacro)
+        return text;
+    return QString();
+}
+
+// Kept apart from the test before it, which then needs no frame of its own.
+[[gnu::noinline]] QString ReplaceNameMacros(const QString &text, const QString &path, const QString &partPath,
+                                            const QString &itemName, bool withItemMacros,
+                                            const NameMacroTexts &macros)
 {
     QString result = ReplaceNameMacro(text, macros.Path, path);
     result = ReplaceNameMacro(result, macros.PartPath, partPath);
@@ -180,6 +218,23 @@ QString ExpandNameMacros(const QString &text, const QString &path, const QString
         result = ReplaceNameMacro(result, macros.Room, itemName);
     }
     return result;
+}
+
+} // namespace
+
+QString ExpandNameMacros(const QString &text, const QString &path, const QString &partPath, const QString &itemName,
+                         bool withItemMacros, const NameMacroTexts &macros)
+{
+    // Most names hold no macro: one look at the text instead of a search
+    // for each macro.
+    const QChar path0 = MacroLead(macros.Path);
+    const QChar partPath0 = MacroLead(macros.PartPath);
+    const QChar item0 = withItemMacros ? MacroLead(macros.ItemName) : path0;
+    const QChar room0 = withItemMacros ? MacroLead(macros.Room) : path0;
+    if (!MayHoldMacro(text, path0, partPath0, item0, room0, path0))
+        return WithoutMacros(text, !macros.Path.isEmpty() || !macros.PartPath.isEmpty() ||
+                                       (withItemMacros && (!macros.ItemName.isEmpty() || !macros.Room.isEmpty())));
+    return ReplaceNameMacros(text, path, partPath, itemName, withItemMacros, macros);
 }
 
 QString ExpandNameMacros(const QString &text, const QString &path, const QString &partPath, const QString &itemName,
@@ -198,6 +253,10 @@ QString ExpandNameMacros(const QString &text, const QString &path, const QString
 QString ExpandRadiatorNameMacros(const QString &text, const QString &path, const QString &partPath,
                                  const QString &roomName, const QString &radiatorName, const NameMacroTexts &macros)
 {
+    if (!MayHoldMacro(text, MacroLead(macros.Path), MacroLead(macros.PartPath), MacroLead(macros.Room),
+                      MacroLead(macros.ItemName), MacroLead(macros.Radiator)))
+        return WithoutMacros(text, !macros.Path.isEmpty() || !macros.PartPath.isEmpty() || !macros.Room.isEmpty() ||
+                                       !macros.ItemName.isEmpty() || !macros.Radiator.isEmpty());
     QString result = ReplaceNameMacro(text, macros.Path, path);
     result = ReplaceNameMacro(result, macros.PartPath, partPath);
     result = ReplaceNameMacro(result, macros.Room, roomName);

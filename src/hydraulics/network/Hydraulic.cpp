@@ -195,7 +195,12 @@ QString THydraulic::GetFormedConnectionName(int index, const NameMacroTexts &mac
 {
     if (index < 0 || index > 1)
         return {};
-    const QString name = ConnectionPoint[size_t(index)].GetName();
+    // The stored name itself once a pending prefix is folded into it (what
+    // GetName returns), not a copy.
+    TConnectionPoint &point = ConnectionPoint[size_t(index)];
+    if (point.PrefixMacro != 0)
+        point.FoldPrefix();
+    const QString &name = point.Name;
     if (Kind == KindRadiator)
         return ExpandRadiatorNameMacros(name, PathName, PartPathName, ItemName, RadiatorName, macros);
     const bool withItemMacros =

@@ -151,7 +151,37 @@ float TichelmannLoss(THydraulic &h, int mode, const TubeDBItem *tube, HydraulicC
     return sum;
 }
 
-void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
+// The element's pipe item, looked up once for the steps of one element
+// calculation that ask for it (none of them changes the pipe type).
+class PipeItemOf {
+public:
+    explicit PipeItemOf(const THydraulic &h) : m_h(h) {}
+    const TubeDBItem *Get()
+    {
+        if (!m_looked) {
+            m_item = CachedItem(TubeCache(), m_h.Tube.Type);
+            m_looked = true;
+        }
+        return m_item;
+    }
+
+private:
+    const THydraulic &m_h;
+    const TubeDBItem *m_item = nullptr;
+    bool m_looked = false;
+};
+
+const std::vector<int> &FirstSizeIndicesOf(const TubeDBItem &tube, const HydraulicCalcContext &context)
+{
+    auto &known = context.PipeSizeIndices;
+    for (const auto &[serial, first] : known)
+        if (serial == tube.Serial())
+            return first;
+    known.emplace_back(tube.Serial(), tube.FirstSizeIndices());
+    return known.back().second;
+}
+
+void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pipe)
 {
     for (ModeData &d : h.Modes)
         d.dpProMeter = d.Speed = d.Pdin = 0;
@@ -162,22 +192,36 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
     h.Isolation.RecommendedSize.clear();
     if (h.Tube.Type.isEmpty())
         return;
-    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = pipe.Get();
     if (!tube) {
         SetBit(h, ErrTubeType);
         return;
     }
     QString sizes[2];
+    int chosen[2] = {-1, -1};
     for (int m = 0; m < 2; ++m) {
         const ModeData &d = h.Modes[size_t(m)];
-        if (d.Active)
-            sizes[m] = tube->SelectSizeForFlow(ModeFlow(h, m), d.Medium.Ro, d.Medium.Nu,
-                                               GetSpeedMax(h, context.Options),
-                                               GetPressureProMeterMax(h, context.Options),
-                                               GetTubeSizeMinimum(h, context.Options), h.Tube.SizeLimitMin,
-                                               h.Tube.SizeLimitMax);
+        if (d.Active) {
+            chosen[m] = tube->SelectSizeIndexForFlow(ModeFlow(h, m), d.Medium.Ro, d.Medium.Nu,
+                                                     GetSpeedMax(h, context.Options),
+                                                     GetPressureProMeterMax(h, context.Options),
+                                                     GetTubeSizeMinimum(h, context.Options), h.Tube.SizeLimitMin,
+                                                     h.Tube.SizeLimitMax);
+            if (chosen[m] >= 0)
+                sizes[m] = tube->Sizes[size_t(chosen[m])].GetSizeName();
+        }
     }
     h.Tube.RecommendedSize = tube->GetLargerOfSizes(sizes[0], sizes[1]);
+    // With one mode's size recommended and none fixed, the size in use is
+    // known by its index: the first size of that name, as a look-up by the
+    // name would find it.
+    if (h.Tube.Size.isEmpty() && !h.Tube.RecommendedSize.isEmpty() && (sizes[0].isEmpty() || sizes[1].isEmpty())) {
+        const int k = sizes[0].isEmpty() ? 1 : 0;
+        THydraulic::TubeSizeMemo &memo = h.SizeMemo;
+        memo.TubeSerial = tube->Serial();
+        memo.Name = h.Tube.RecommendedSize;
+        memo.Index = FirstSizeIndicesOf(*tube, context)[size_t(chosen[k])];
+    }
     PipeValues(h, *tube);
     if (!h.Isolation.Type.isEmpty()) {
         if (const IsolationDBItem *isolation = CachedItem(IsolationCache(), h.Isolation.Type)) {
@@ -190,13 +234,13 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context)
     }
 }
 
-void PipeLosses(THydraulic &h, HydraulicCalcContext &context)
+void PipeLosses(THydraulic &h, HydraulicCalcContext &context, PipeItemOf &pipe)
 {
     if (SkipsPipeParts(h.Kind))
         return;
     for (ModeData &d : h.Modes)
         d.ResistsPressureLoss = d.PressureLossFromkv = 0;
-    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = pipe.Get();
     if (tube)
         PipeValues(h, *tube);
     const float q[2] = {float(ModeFlow(h, 0)), float(ModeFlow(h, 1))};
@@ -390,10 +434,11 @@ bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &conte
         for (int m = 0; m < 2; ++m)
             if (h.Modes[size_t(m)].Active && !MediumSound(h.Modes[size_t(m)].Medium))
                 SetBit(h, ErrMediumUnusable);
+    PipeItemOf pipe(h);
     if (steps & StepSizing)
-        SizePipe(h, context);
+        SizePipe(h, context, pipe);
     if (steps & StepLosses)
-        PipeLosses(h, context);
+        PipeLosses(h, context, pipe);
     if (steps & StepSizing)
         SizeValves(h);
     if (steps & StepLosses)

@@ -259,6 +259,7 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
         NormalizeName(formed ? consumer.FormedNames[0] : h->GetFormedConnectionName(0, macros), context.ConvertPointNames),
         NormalizeName(formed ? consumer.FormedNames[1] : h->GetFormedConnectionName(1, macros), context.ConvertPointNames)};
     int found = 0;
+    consumer.FirstNameNodes = {-2, -2};
     for (int t = 0; t < 2 && found < 2; ++t) {
         // The matches of the tree in node order, name 0 before name 1 on one
         // node, as a walk over the nodes meets them.
@@ -266,6 +267,8 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
         size_t matched = 0;
         for (int p = 0; p < 2; ++p) {
             const qint32 j = Trees[size_t(t)].FindNode(names[size_t(p)]);
+            if (p == 0 && !context.ConvertPointNames)
+                consumer.FirstNameNodes[size_t(t)] = j;
             if (j >= 0)
                 matches[matched++] = {j, p};
         }

@@ -62,6 +62,9 @@ struct TGrafEdge {
     qint32 ItemIndex = -1;
     Reference ItemRef;
     quint8 Critical = 0;
+    // Once placed in a path tree: the end (0 or 1) at the parent node's
+    // point; -1 before.
+    qint8 ParentEnd = -1;
     qint32 ConsumerGroup = -1;
 
     // Null for anything but a section (51) or a regulator (57).
@@ -241,6 +244,10 @@ struct TGrafConsumer {
     std::array<QString, 2> FormedNames;
     qint32 Regulator = -1;
     std::array<TGrafConsumerEnd, 2> Ends;
+    // While the trees' ID texts are not folded: per tree the node whose ID
+    // text is the first formed name (-1 none), as connecting found it; -2
+    // when that tree was not searched.
+    std::array<qint32, 2> FirstNameNodes = {-2, -2};
     quint8 Critical = 0;
 
     THydraulic *GetHydraulic(const GraphItemList &items) const;

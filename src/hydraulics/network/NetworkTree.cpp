@@ -285,6 +285,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             node.Parent = i;
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
+            node.Edge.ParentEnd = qint8(end);
             IndexNode(node.IDText, keys[e].Hashes[1 - end], index);
             chains[otherChain].Node = index;
             nodeChains.push_back(otherChain);
@@ -509,19 +510,37 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             b[k].BranchSize = GetConnectionDNAt(h, end);
             b[k].TubeType = GetConnectionTubeTypeAt(h, end);
         };
-        const auto fill = [&](size_t k, THydraulic *h) {
+        // A consumer's end at this point: the test of GetConnectionEnd. While
+        // the ID texts are not folded, they are the names' own trimmed texts,
+        // one node each, so the node connecting found for the first name
+        // answers it.
+        const auto fillConsumer = [&](size_t k, const TGrafConsumer &consumer) {
+            THydraulic *h = consumer.GetHydraulic(items);
             element[k] = h;
-            if (h)
+            if (!h)
+                return;
+            const qint32 first = consumer.FirstNameNodes[size_t(t & 1)];
+            if (!m_foldedIDs && first != -2)
+                fillEnd(k, *h, first == i ? 0 : 1);
+            else
                 fillEnd(k, *h, GetConnectionEnd(*h, normalizedName, macros));
         };
-        // The same test as GetConnectionEnd, on the edge's name made once.
+        // The same test on the edge's first name as the collection formed
+        // it. Unfolded, the end at the parent's point, kept when the edge
+        // was placed, answers it: the parent's and the node's ID texts differ.
         const auto fillEdge = [&](size_t k, qint32 n) {
             THydraulic *h = EdgeHydraulic(items, n);
             element[k] = h;
             if (!h)
                 return;
+            const TGrafEdge &edge = Nodes[size_t(n)].Edge;
+            if (!m_foldedIDs && edge.ParentEnd >= 0) {
+                const int parentEnd = edge.ParentEnd;
+                fillEnd(k, *h, n == i ? 1 - parentEnd : parentEnd);
+                return;
+            }
             if (!edgeNamed[size_t(n)]) {
-                edgeName0[size_t(n)] = NormalizeName(h->GetFormedConnectionName(0, macros), false);
+                edgeName0[size_t(n)] = NormalizeName(edge.EndNames[0], false);
                 edgeNamed[size_t(n)] = true;
             }
             fillEnd(k, *h, edgeName0[size_t(n)] == normalizedName ? 0 : 1);
@@ -548,7 +567,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
                 break;
             b[k].BranchIndex = c;
             b[k].BranchFlags = TGrafPointBranch::ConsumerBranch;
-            fill(k, graph.ConsumerRecords[size_t(c)].GetHydraulic(items));
+            fillConsumer(k, graph.ConsumerRecords[size_t(c)]);
             if (element[k])
                 b[k].BranchFlow = element[k]->Modes[size_t(mode & 1)].Volume;
             ++k;

@@ -203,6 +203,46 @@ TEST_F(ConnectionPointTest, MacrosExpandByKindAndNeverRescanInsertedText)
               QStringLiteral("ax$Pybx$Py"));
 }
 
+TEST_F(ConnectionPointTest, MacroTextsOfAnyFirstCharacterExpandAndAnEmptyNameStaysNullOrEmpty)
+{
+    NameMacroTexts macros;
+    macros.Path = QStringLiteral("$P");
+    macros.PartPath = QStringLiteral("#R");
+    macros.ItemName = QStringLiteral("%N");
+    macros.Room = QStringLiteral("$H");
+    macros.Radiator = QStringLiteral("&F");
+    struct Case {
+        const char *Text;
+        bool WithItemMacros;
+        const char *Expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a#Rb",    false, "apartb"},
+        {"%N-x",    true,  "item-x"},
+        {"$P%N$H",  true,  "pathitemitem"},
+        {"%N-$H",   false, "%N-$H"},
+        {"$x#y%",   true,  "$x#y%"},
+        {"plain",   true,  "plain"},
+    };
+    // clang-format on
+    for (const Case &c : cases)
+        EXPECT_EQ(ExpandNameMacros(QString::fromLatin1(c.Text), QStringLiteral("path"), QStringLiteral("part"),
+                                   QStringLiteral("item"), c.WithItemMacros, macros),
+                  QString::fromLatin1(c.Expected))
+            << c.Text;
+    EXPECT_EQ(ExpandRadiatorNameMacros(QStringLiteral("&F-"), QStringLiteral("path"), QStringLiteral("part"),
+                                       QStringLiteral("room"), QStringLiteral("rad"), macros),
+              QStringLiteral("rad-"));
+    // An empty name is the null text once a macro was looked for; with no
+    // macro text at all it comes back as it was.
+    const QString empty = QStringLiteral("");
+    ASSERT_FALSE(empty.isNull());
+    EXPECT_TRUE(ExpandNameMacros(empty, QString(), QString(), QString(), true, macros).isNull());
+    EXPECT_TRUE(ExpandRadiatorNameMacros(empty, QString(), QString(), QString(), QString(), macros).isNull());
+    EXPECT_FALSE(ExpandNameMacros(empty, QString(), QString(), QString(), true, NameMacroTexts()).isNull());
+}
+
 TEST_F(ConnectionPointTest, AnOldRecordFoldsItsPrefixOnFirstRead)
 {
     MyMemoryStream stream;

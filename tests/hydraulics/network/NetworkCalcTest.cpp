@@ -371,3 +371,77 @@ TEST_F(NetworkCalcTest, ASectionWhoseEndsNameNoPointIsReportedByName)
     EXPECT_EQ(context.OwnMessages.Count(MsgLoop), 0);
     EXPECT_EQ(context.OwnMessages.Count(MsgDeadEnd), 0);
 }
+
+// A point's fitting loss goes to the branches whose end at that point has a
+// connection size: the end is the one that names the point, whichever way
+// round the element is written.
+TEST_F(NetworkCalcTest, APointLossGoesToTheEndThatNamesThePoint)
+{
+    const auto section = [&](const QString &a, const QString &b, qint16 sizeA, qint16 sizeB) {
+        TNormalSection s;
+        s.SetName(a + QChar(0x2014) + b);
+        s.ResolveNameMacros();
+        THydraulic &h = s.Hydraulic;
+        h.Tube.Type = QStringLiteral("Cső");
+        h.Tube.Size = QStringLiteral("DN15");
+        h.Tube.Length = h.Tube.LengthOrigin = 5;
+        h.Modes[0].Active = 1;
+        h.Modes[0].Medium = TestWater(70, 50);
+        h.ConnectionPoint[0].Size = sizeA;
+        h.ConnectionPoint[1].Size = sizeB;
+        Store(GraphNormalSection, s.GetName(), s);
+    };
+    const auto consumer = [&](const QString &name, const QString &in, const QString &out, qint16 sizeIn) {
+        TConsumer c;
+        THydraulic &h = c.Hydraulic;
+        h.ConnectionPoint[0].Name = in;
+        h.ConnectionPoint[1].Name = out;
+        h.ConnectionPoint[0].Size = sizeIn;
+        h.Modes[0].Active = 1;
+        h.Modes[0].Power = 3000;
+        h.Modes[0].KnowedPressure = 1000;
+        h.Modes[0].Medium = TestWater(70, 50);
+        HydraulicCalcContext own;
+        own.Options = &options;
+        c.CalculateFlow(own);
+        Store(GraphConsumer, name, c);
+    };
+    // The tee A: only A—C1 (at its first end) and C2—A (at its second) have
+    // a size there. At C2 the section's 20 meets the consumer's 15.
+    section(QStringLiteral("E"), QStringLiteral("A"), 0, 0);
+    section(QStringLiteral("A"), QStringLiteral("C1"), 20, 0);
+    section(QStringLiteral("C2"), QStringLiteral("A"), 0, 20);
+    section(QStringLiteral("A"), QStringLiteral("C3"), 0, 20);
+    section(QStringLiteral("B"), QStringLiteral("V"), 0, 0);
+    for (const char *r : {"R1", "R2", "R3"})
+        section(QString::fromLatin1(r), QStringLiteral("B"), 0, 0);
+    consumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 0);
+    consumer(QStringLiteral("K2"), QStringLiteral("R2"), QStringLiteral("C2"), 0);
+    consumer(QStringLiteral("K3"), QStringLiteral("C3"), QStringLiteral("R3"), 15);
+    // The losses from the branch's own size: a consumer has no pipe.
+    options.SetDinPressureFromDN(true);
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+
+    const TNetworkTree &supply = n.Graf.Trees[0];
+    const auto pointLoss = [&](const char *node) {
+        const qint32 i = supply.FindNode(QString::fromLatin1(node));
+        EXPECT_GE(i, 0) << node;
+        const THydraulic *h = i < 0 ? nullptr : supply.GetNode(i).Edge.GetHydraulic(context.GraphItems);
+        return h ? h->Modes[0].PressureLossFromPoint : -1.0f;
+    };
+    EXPECT_GT(pointLoss("C1"), 0);
+    EXPECT_GT(pointLoss("C2"), 0);
+    EXPECT_EQ(pointLoss("C3"), 0);
+    for (qint32 c = 0; c < n.Graf.GetConsumerCount(); ++c) {
+        const TGrafConsumer &record = n.Graf.GetConsumer(c);
+        const THydraulic *h = record.GetHydraulic(context.GraphItems);
+        ASSERT_NE(h, nullptr);
+        if (record.Ref.Name == QStringLiteral("K3"))
+            EXPECT_GT(h->Modes[0].PressureLossFromPoint, 0);
+        else
+            EXPECT_EQ(h->Modes[0].PressureLossFromPoint, 0) << qPrintable(record.Ref.Name);
+    }
+}

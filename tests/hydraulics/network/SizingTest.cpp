@@ -124,6 +124,41 @@ TEST_F(SizingTest, TheSizeInUseIsFoundAgainForAnotherNameOrPipeItem)
     EXPECT_EQ(GetConnectionDNAt(h, 0), 20);
 }
 
+TEST_F(SizingTest, ARecommendedSizeWhoseNameRepeatsIsTheFirstOfThatName)
+{
+    TubeDBItem tube(QStringLiteral("Ismétlő"), QStringLiteral("Csövek"));
+    const struct {
+        const char *Name;
+        qint16 DN;
+        float d;
+    } sizes[] = {{"DN15", 15, 16.0f}, {"DN20", 20, 21.7f}, {"DN15", 40, 41.0f}};
+    for (const auto &s : sizes) {
+        TubeSubType size;
+        size.SizeName.SetText(QStringLiteral("hun"), QString::fromLatin1(s.Name));
+        size.DN = s.DN;
+        size.d = s.d;
+        size.dk = s.d + 5;
+        size.v = 1.5f;
+        size.e = 0.045f;
+        tube.Sizes.push_back(size);
+    }
+    EXPECT_EQ(tube.FirstSizeIndices(), (std::vector<int>{0, 1, 0}));
+    Store().CreateItem(tube.Type, tube.Name());
+    tube.Save(Store());
+
+    // Only the third size lies in the DN range: it is chosen, and its name
+    // stands for the first size of that name, as everywhere else.
+    THydraulic h = Section(500);
+    h.Tube.Type = tube.Name();
+    h.Modes[0].Active = 1;
+    h.Tube.SizeLimitMin = 30;
+    h.Tube.SizeLimitMax = 50;
+    ASSERT_TRUE(CalculatePressureLoss(h, StepReset | StepSizing | StepLosses, context));
+    EXPECT_EQ(h.Tube.RecommendedSize, QStringLiteral("DN15"));
+    EXPECT_EQ(h.Tube.DN, 15);
+    EXPECT_FLOAT_EQ(GetInnerDiameter(h), 16.0f);
+}
+
 TEST_F(SizingTest, SizeStepsFollowTheCatalogueList)
 {
     THydraulic none;
