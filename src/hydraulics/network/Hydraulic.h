@@ -129,6 +129,7 @@ public:
     struct TubeSizeMemo {
         quint64 TubeSerial = 0;
         QString Name;
+        size_t Count = 0;
         int Index = -1;
     };
     mutable TubeSizeMemo SizeMemo;

@@ -349,9 +349,12 @@ const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
 {
     const QString &name = h.Tube.Size.isEmpty() ? h.Tube.RecommendedSize : h.Tube.Size;
     THydraulic::TubeSizeMemo &memo = h.SizeMemo;
-    if (memo.TubeSerial != tube.Serial() || memo.Name != name) {
+    // A size list changed in place keeps its item's number: its length tells,
+    // so that an index is never taken past the list's end.
+    if (memo.TubeSerial != tube.Serial() || memo.Name != name || memo.Count != tube.Sizes.size()) {
         memo.TubeSerial = tube.Serial();
         memo.Name = name;
+        memo.Count = tube.Sizes.size();
         memo.Index = tube.FindSubType(name);
     }
     return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];

@@ -118,6 +118,13 @@ TEST_F(SizingTest, TheSizeInUseIsFoundAgainForAnotherNameOrPipeItem)
         EXPECT_EQ(dnOf(reversed), c.DN) << c.Size << "/" << c.Recommended;
         EXPECT_EQ(dnOf(tube), c.DN) << c.Size << "/" << c.Recommended;
     }
+    // A size taken out of the list in place is noticed without a new item.
+    h.Tube.Size = QStringLiteral("DN25");
+    EXPECT_EQ(dnOf(tube), 25);
+    tube.Sizes.erase(tube.Sizes.begin());
+    EXPECT_EQ(dnOf(tube), 25);
+    tube.Sizes.pop_back();
+    EXPECT_EQ(dnOf(tube), -1);
     // The pipe's connection DN comes from the same size.
     h.Tube.Size = QStringLiteral("DN20");
     h.ConnectionPoint[0].Size = TConnectionPoint::SizeWithTube;
