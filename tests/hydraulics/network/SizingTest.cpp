@@ -16,30 +16,41 @@ using namespace networktest;
 
 namespace {
 
+struct SizeRow {
+    const char *Name;
+    qint16 DN;
+    float d;
+};
+
+// A steel-like pipe series of the "Csövek" group with the given sizes.
+TubeDBItem PipeSeries(const QString &name, std::initializer_list<SizeRow> rows)
+{
+    TubeDBItem tube(name, QStringLiteral("Csövek"));
+    for (const SizeRow &row : rows) {
+        TubeSubType size;
+        size.SizeName.SetText(QStringLiteral("hun"), QString::fromLatin1(row.Name));
+        size.DN = row.DN;
+        size.d = row.d;
+        size.dk = row.d + 5;
+        size.dsz = row.DN;
+        size.v = 1.5f;
+        size.e = 0.045f;
+        tube.Sizes.push_back(size);
+    }
+    return tube;
+}
+
 class SizingTest : public NetworkFixture {
 protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
         context.Options = &options;
-        TubeDBItem tube(QStringLiteral("Cső"), QStringLiteral("Csövek"));
-        const struct {
-            const char *Name;
-            qint16 DN;
-            float d;
-        } sizes[] = {{"DN10", 10, 12.5f}, {"DN15", 15, 16.0f}, {"DN20", 20, 21.7f}, {"DN25", 25, 27.3f},
-                     {"DN32", 32, 36.0f}};
-        for (const auto &s : sizes) {
-            TubeSubType size;
-            size.SizeName.SetText(QStringLiteral("hun"), QString::fromLatin1(s.Name));
-            size.DN = s.DN;
-            size.d = s.d;
-            size.dk = s.d + 5;
-            size.dsz = s.DN;
-            size.v = 1.5f;
-            size.e = 0.045f;
-            tube.Sizes.push_back(size);
-        }
+        TubeDBItem tube = PipeSeries(QStringLiteral("Cső"), {{"DN10", 10, 12.5f},
+                                                             {"DN15", 15, 16.0f},
+                                                             {"DN20", 20, 21.7f},
+                                                             {"DN25", 25, 27.3f},
+                                                             {"DN32", 32, 36.0f}});
         Store().CreateItem(tube.Type, tube.Name());
         tube.Save(Store());
 
@@ -133,22 +144,7 @@ TEST_F(SizingTest, TheSizeInUseIsFoundAgainForAnotherNameOrPipeItem)
 
 TEST_F(SizingTest, ARecommendedSizeWhoseNameRepeatsIsTheFirstOfThatName)
 {
-    TubeDBItem tube(QStringLiteral("Ismétlő"), QStringLiteral("Csövek"));
-    const struct {
-        const char *Name;
-        qint16 DN;
-        float d;
-    } sizes[] = {{"DN15", 15, 16.0f}, {"DN20", 20, 21.7f}, {"DN15", 40, 41.0f}};
-    for (const auto &s : sizes) {
-        TubeSubType size;
-        size.SizeName.SetText(QStringLiteral("hun"), QString::fromLatin1(s.Name));
-        size.DN = s.DN;
-        size.d = s.d;
-        size.dk = s.d + 5;
-        size.v = 1.5f;
-        size.e = 0.045f;
-        tube.Sizes.push_back(size);
-    }
+    TubeDBItem tube = PipeSeries(QStringLiteral("Ismétlő"), {{"DN15", 15, 16.0f}, {"DN20", 20, 21.7f}, {"DN15", 40, 41.0f}});
     EXPECT_EQ(tube.FirstSizeIndices(), (std::vector<int>{0, 1, 0}));
     Store().CreateItem(tube.Type, tube.Name());
     tube.Save(Store());
