@@ -505,7 +505,9 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         const int C = node.BranchCount + 1;
         b.assign(static_cast<size_t>(C), TGrafPointBranch());
         element.assign(static_cast<size_t>(C), nullptr);
-        const QString normalizedName = m_foldedIDs ? NormalizeName(node.Name, false) : node.IDText;
+        // The point's name as the tree compares names: its ID text, folded
+        // when the build folded them.
+        const QString &normalizedName = node.IDText;
         const auto fillEnd = [&](size_t k, THydraulic &h, int end) {
             b[k].BranchSize = GetConnectionDNAt(h, end);
             b[k].TubeType = GetConnectionTubeTypeAt(h, end);
@@ -523,7 +525,8 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             if (!m_foldedIDs && first != -2)
                 fillEnd(k, *h, first == i ? 0 : 1);
             else
-                fillEnd(k, *h, GetConnectionEnd(*h, normalizedName, macros));
+                fillEnd(k, *h,
+                        NormalizeName(h->GetFormedConnectionName(0, macros), m_foldedIDs) == normalizedName ? 0 : 1);
         };
         // The same test on the edge's first name as the collection formed
         // it. Unfolded, the end at the parent's point, kept when the edge
@@ -540,7 +543,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
                 return;
             }
             if (!edgeNamed[size_t(n)]) {
-                edgeName0[size_t(n)] = NormalizeName(edge.EndNames[0], false);
+                edgeName0[size_t(n)] = NormalizeName(edge.EndNames[0], m_foldedIDs);
                 edgeNamed[size_t(n)] = true;
             }
             fillEnd(k, *h, edgeName0[size_t(n)] == normalizedName ? 0 : 1);

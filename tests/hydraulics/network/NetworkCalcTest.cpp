@@ -16,6 +16,85 @@ namespace {
 
 class NetworkCalcTest : public NetworkProjectFixture {
 protected:
+    // A fitting's branches at a point take the size of the end that names
+    // the point, for sections either way round and for consumers.
+    void ExpectPointLossesAtTheNamedEnds(bool fold)
+    {
+        const auto section = [&](const QString &a, const QString &b, qint16 sizeA, qint16 sizeB) {
+            TNormalSection s;
+            s.SetName(a + QChar(0x2014) + b);
+            s.ResolveNameMacros();
+            THydraulic &h = s.Hydraulic;
+            h.Tube.Type = QStringLiteral("Cső");
+            h.Tube.Size = QStringLiteral("DN15");
+            h.Tube.Length = h.Tube.LengthOrigin = 5;
+            h.Modes[0].Active = 1;
+            h.Modes[0].Medium = TestWater(70, 50);
+            h.ConnectionPoint[0].Size = sizeA;
+            h.ConnectionPoint[1].Size = sizeB;
+            Store(GraphNormalSection, s.GetName(), s);
+        };
+        const auto consumer = [&](const QString &name, const QString &in, const QString &out, qint16 sizeIn) {
+            TConsumer c;
+            THydraulic &h = c.Hydraulic;
+            h.ConnectionPoint[0].Name = in;
+            h.ConnectionPoint[1].Name = out;
+            h.ConnectionPoint[0].Size = sizeIn;
+            h.Modes[0].Active = 1;
+            h.Modes[0].Power = 3000;
+            h.Modes[0].KnowedPressure = 1000;
+            h.Modes[0].Medium = TestWater(70, 50);
+            HydraulicCalcContext own;
+            own.Options = &options;
+            c.CalculateFlow(own);
+            Store(GraphConsumer, name, c);
+        };
+        // The tee A: only A—C1 (at its first end) and C2—A (at its second) have
+        // a size there. At C2 the section's 20 meets the consumer's 15. With
+        // folded names, the branches and consumers write the points as "a",
+        // "c 1" and so on: they are still the points A, C1, ...
+        context.ConvertPointNames = fold;
+        const auto as = [&](const char *name) {
+            const QString text = QString::fromLatin1(name);
+            return fold ? QStringLiteral(" ") + text.toLower().replace(QLatin1Char('c'), QStringLiteral("c ")) : text;
+        };
+        section(QStringLiteral("E"), QStringLiteral("A"), 0, 0);
+        section(as("A"), as("C1"), 20, 0);
+        section(as("C2"), as("A"), 0, 20);
+        section(as("A"), as("C3"), 0, 20);
+        section(QStringLiteral("B"), QStringLiteral("V"), 0, 0);
+        for (const char *r : {"R1", "R2", "R3"})
+            section(QString::fromLatin1(r), QStringLiteral("B"), 0, 0);
+        consumer(QStringLiteral("K1"), as("C1"), QStringLiteral("R1"), 0);
+        consumer(QStringLiteral("K2"), QStringLiteral("R2"), as("C2"), 0);
+        consumer(QStringLiteral("K3"), as("C3"), QStringLiteral("R3"), 15);
+        // The losses from the branch's own size: a consumer has no pipe.
+        options.SetDinPressureFromDN(true);
+        TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+        StoreAsListed(n);
+        ASSERT_TRUE(n.Prepare(context, nullptr));
+        ASSERT_TRUE(n.Calculate(context));
+
+        const TNetworkTree &supply = n.Graf.Trees[0];
+        const auto pointLoss = [&](const char *node) {
+            const qint32 i = supply.FindNode(QString::fromLatin1(node));
+            EXPECT_GE(i, 0) << node;
+            const THydraulic *h = i < 0 ? nullptr : supply.GetNode(i).Edge.GetHydraulic(context.GraphItems);
+            return h ? h->Modes[0].PressureLossFromPoint : -1.0f;
+        };
+        EXPECT_GT(pointLoss("C1"), 0);
+        EXPECT_GT(pointLoss("C2"), 0);
+        EXPECT_EQ(pointLoss("C3"), 0);
+        for (qint32 c = 0; c < n.Graf.GetConsumerCount(); ++c) {
+            const TGrafConsumer &record = n.Graf.GetConsumer(c);
+            const THydraulic *h = record.GetHydraulic(context.GraphItems);
+            ASSERT_NE(h, nullptr);
+            if (record.Ref.Name == QStringLiteral("K3"))
+                EXPECT_GT(h->Modes[0].PressureLossFromPoint, 0);
+            else
+                EXPECT_EQ(h->Modes[0].PressureLossFromPoint, 0) << qPrintable(record.Ref.Name);
+        }
+    }
     // Supply tree from E, return tree from V; consumer K1 (5000 W, 10 kPa)
     // on the short branch, K2 (3000 W, 3 kPa) on the long one whose supply
     // section carries the presettable valve.
@@ -377,71 +456,10 @@ TEST_F(NetworkCalcTest, ASectionWhoseEndsNameNoPointIsReportedByName)
 // round the element is written.
 TEST_F(NetworkCalcTest, APointLossGoesToTheEndThatNamesThePoint)
 {
-    const auto section = [&](const QString &a, const QString &b, qint16 sizeA, qint16 sizeB) {
-        TNormalSection s;
-        s.SetName(a + QChar(0x2014) + b);
-        s.ResolveNameMacros();
-        THydraulic &h = s.Hydraulic;
-        h.Tube.Type = QStringLiteral("Cső");
-        h.Tube.Size = QStringLiteral("DN15");
-        h.Tube.Length = h.Tube.LengthOrigin = 5;
-        h.Modes[0].Active = 1;
-        h.Modes[0].Medium = TestWater(70, 50);
-        h.ConnectionPoint[0].Size = sizeA;
-        h.ConnectionPoint[1].Size = sizeB;
-        Store(GraphNormalSection, s.GetName(), s);
-    };
-    const auto consumer = [&](const QString &name, const QString &in, const QString &out, qint16 sizeIn) {
-        TConsumer c;
-        THydraulic &h = c.Hydraulic;
-        h.ConnectionPoint[0].Name = in;
-        h.ConnectionPoint[1].Name = out;
-        h.ConnectionPoint[0].Size = sizeIn;
-        h.Modes[0].Active = 1;
-        h.Modes[0].Power = 3000;
-        h.Modes[0].KnowedPressure = 1000;
-        h.Modes[0].Medium = TestWater(70, 50);
-        HydraulicCalcContext own;
-        own.Options = &options;
-        c.CalculateFlow(own);
-        Store(GraphConsumer, name, c);
-    };
-    // The tee A: only A—C1 (at its first end) and C2—A (at its second) have
-    // a size there. At C2 the section's 20 meets the consumer's 15.
-    section(QStringLiteral("E"), QStringLiteral("A"), 0, 0);
-    section(QStringLiteral("A"), QStringLiteral("C1"), 20, 0);
-    section(QStringLiteral("C2"), QStringLiteral("A"), 0, 20);
-    section(QStringLiteral("A"), QStringLiteral("C3"), 0, 20);
-    section(QStringLiteral("B"), QStringLiteral("V"), 0, 0);
-    for (const char *r : {"R1", "R2", "R3"})
-        section(QString::fromLatin1(r), QStringLiteral("B"), 0, 0);
-    consumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 0);
-    consumer(QStringLiteral("K2"), QStringLiteral("R2"), QStringLiteral("C2"), 0);
-    consumer(QStringLiteral("K3"), QStringLiteral("C3"), QStringLiteral("R3"), 15);
-    // The losses from the branch's own size: a consumer has no pipe.
-    options.SetDinPressureFromDN(true);
-    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
-    StoreAsListed(n);
-    ASSERT_TRUE(n.Prepare(context, nullptr));
-    ASSERT_TRUE(n.Calculate(context));
+    ExpectPointLossesAtTheNamedEnds(false);
+}
 
-    const TNetworkTree &supply = n.Graf.Trees[0];
-    const auto pointLoss = [&](const char *node) {
-        const qint32 i = supply.FindNode(QString::fromLatin1(node));
-        EXPECT_GE(i, 0) << node;
-        const THydraulic *h = i < 0 ? nullptr : supply.GetNode(i).Edge.GetHydraulic(context.GraphItems);
-        return h ? h->Modes[0].PressureLossFromPoint : -1.0f;
-    };
-    EXPECT_GT(pointLoss("C1"), 0);
-    EXPECT_GT(pointLoss("C2"), 0);
-    EXPECT_EQ(pointLoss("C3"), 0);
-    for (qint32 c = 0; c < n.Graf.GetConsumerCount(); ++c) {
-        const TGrafConsumer &record = n.Graf.GetConsumer(c);
-        const THydraulic *h = record.GetHydraulic(context.GraphItems);
-        ASSERT_NE(h, nullptr);
-        if (record.Ref.Name == QStringLiteral("K3"))
-            EXPECT_GT(h->Modes[0].PressureLossFromPoint, 0);
-        else
-            EXPECT_EQ(h->Modes[0].PressureLossFromPoint, 0) << qPrintable(record.Ref.Name);
-    }
+TEST_F(NetworkCalcTest, WithFoldedNamesAPointLossGoesToTheEndWhoseNameFoldsToThePoint)
+{
+    ExpectPointLossesAtTheNamedEnds(true);
 }
