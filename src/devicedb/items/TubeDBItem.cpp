@@ -465,3 +465,12 @@ std::vector<int> TubeDBItem::FirstSizeIndices() const
         first[i] = FindSubType(Sizes[i].GetSizeName());
     return first;
 }
+
+int TubeDBItem::FirstIndexOfSize(int i) const
+{
+    if (m_firstIndices.Serial != Serial() || m_firstIndices.Indices.size() != Sizes.size()) {
+        m_firstIndices.Indices = FirstSizeIndices();
+        m_firstIndices.Serial = Serial();
+    }
+    return m_firstIndices.Indices[size_t(i)];
+}

@@ -122,6 +122,9 @@ public:
     // For each size what FindSubType gives for its name: its own index, or
     // an earlier size's that has the same name.
     std::vector<int> FirstSizeIndices() const;
+    // FirstSizeIndices of size i, worked out again only when the item was
+    // read, copied or its size list changed length since.
+    int FirstIndexOfSize(int i) const;
 
 private:
     struct InstanceSerial {
@@ -136,4 +139,9 @@ private:
         quint64 Value;
     };
     InstanceSerial m_serial;
+    struct FirstIndicesMemo {
+        quint64 Serial = 0;
+        std::vector<int> Indices;
+    };
+    mutable FirstIndicesMemo m_firstIndices;
 };

@@ -171,14 +171,14 @@ private:
     bool m_looked = false;
 };
 
-const std::vector<int> &FirstSizeIndicesOf(const TubeDBItem &tube, const HydraulicCalcContext &context)
+// Keeps with the element which size of the pipe item its size name is.
+void RememberSize(const THydraulic &h, const TubeDBItem &tube, const QString &name, int index)
 {
-    auto &known = context.PipeSizeIndices;
-    for (const auto &[serial, first] : known)
-        if (serial == tube.Serial())
-            return first;
-    known.emplace_back(tube.Serial(), tube.FirstSizeIndices());
-    return known.back().second;
+    THydraulic::TubeSizeMemo &memo = h.SizeMemo;
+    memo.TubeSerial = tube.Serial();
+    memo.Name = name;
+    memo.Count = tube.Sizes.size();
+    memo.Index = index;
 }
 
 void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pipe)
@@ -217,10 +217,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
     // name would find it.
     if (h.Tube.Size.isEmpty() && !h.Tube.RecommendedSize.isEmpty() && (sizes[0].isEmpty() || sizes[1].isEmpty())) {
         const int k = sizes[0].isEmpty() ? 1 : 0;
-        THydraulic::TubeSizeMemo &memo = h.SizeMemo;
-        memo.TubeSerial = tube->Serial();
-        memo.Name = h.Tube.RecommendedSize;
-        memo.Index = FirstSizeIndicesOf(*tube, context)[size_t(chosen[k])];
+        RememberSize(h, *tube, h.Tube.RecommendedSize, tube->FirstIndexOfSize(chosen[k]));
     }
     PipeValues(h, *tube);
     if (!h.Isolation.Type.isEmpty()) {
@@ -351,12 +348,8 @@ const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
     THydraulic::TubeSizeMemo &memo = h.SizeMemo;
     // A size list changed in place keeps its item's number: its length tells,
     // so that an index is never taken past the list's end.
-    if (memo.TubeSerial != tube.Serial() || memo.Name != name || memo.Count != tube.Sizes.size()) {
-        memo.TubeSerial = tube.Serial();
-        memo.Name = name;
-        memo.Count = tube.Sizes.size();
-        memo.Index = tube.FindSubType(name);
-    }
+    if (memo.TubeSerial != tube.Serial() || memo.Name != name || memo.Count != tube.Sizes.size())
+        RememberSize(h, tube, name, tube.FindSubType(name));
     return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
 }
 

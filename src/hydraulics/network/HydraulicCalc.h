@@ -8,8 +8,6 @@
 
 #include <array>
 #include <functional>
-#include <utility>
-#include <vector>
 
 class TDataModuleForm;
 class TProjektOptions;
@@ -43,10 +41,6 @@ struct HydraulicCalcContext {
     NetworkMessageList OwnMessages;
     // 0 while the last graph build found no structural error.
     qint32 NetworkErrorLevel = 0;
-    // For the sizing, while a calculation runs: by a pipe item's serial, what
-    // FindSubType gives for each of its sizes' names (TubeDBItem's
-    // FirstSizeIndices). A network calculation starts it anew.
-    mutable std::vector<std::pair<quint64, std::vector<int>>> PipeSizeIndices;
 
     bool DinPressureFromDN() const;
     NetworkMessages &Checker() { return Messages ? *Messages : OwnMessages; }

@@ -633,7 +633,6 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
     if (Parent) {
         StreamIndex = qint16(context.StreamIndex & 1);
     } else {
-        context.PipeSizeIndices.clear();
         context.Checker().RemoveNetworkErrors();
         for (TNetwork &sub : SubNetworks)
             sub.Graf.ResetPointLosses(items);
