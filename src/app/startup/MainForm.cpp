@@ -24,6 +24,7 @@
 #include "core/MultiLanguageString.h"
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
+#include "core/forms/FormPlacement.h"
 #include "core/ItemDictionary.h"
 #include "core/ItemKinds.h"
 #include "core/LanguageFiles.h"
@@ -65,8 +66,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace {
 
@@ -1085,12 +1084,7 @@ void TMainForm::AddChildWindow(QWidget *window)
     if (!area.isEmpty()) {
         QRect frame = sub->geometry();
         frame.setSize(frame.size().boundedTo(area.size()).expandedTo(sub->minimumSize()));
-        if (frame.right() > area.right())
-            frame.moveRight(area.right());
-        if (frame.bottom() > area.bottom())
-            frame.moveBottom(area.bottom());
-        frame.moveTopLeft(QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
-        sub->setGeometry(frame);
+        sub->setGeometry(MovedInside(frame, area));
     }
     MDIClient->setActiveSubWindow(sub);
 }

@@ -132,19 +132,23 @@ QMargins WindowDecoration(const QWidget *form)
     return widest;
 }
 
+QRect MovedInside(const QRect &frame, const QRect &area)
+{
+    QRect moved = frame;
+    if (moved.right() > area.right())
+        moved.moveRight(area.right());
+    if (moved.bottom() > area.bottom())
+        moved.moveBottom(area.bottom());
+    moved.moveTopLeft(QPoint(std::max(moved.left(), area.left()), std::max(moved.top(), area.top())));
+    return moved;
+}
+
 void KeepOnScreen(QWidget *form)
 {
     if (!form || !form->isVisible() || !form->screen())
         return;
-    const QRect free = form->screen()->availableGeometry();
     const QRect frame = form->frameGeometry();
-    QPoint shift;
-    if (frame.right() > free.right())
-        shift.rx() = free.right() - frame.right();
-    if (frame.bottom() > free.bottom())
-        shift.ry() = free.bottom() - frame.bottom();
-    shift.rx() = std::max(shift.x(), free.left() - frame.left());
-    shift.ry() = std::max(shift.y(), free.top() - frame.top());
+    const QPoint shift = MovedInside(frame, form->screen()->availableGeometry()).topLeft() - frame.topLeft();
     if (!shift.isNull())
         form->move(form->pos() + shift);
 }

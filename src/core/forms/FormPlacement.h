@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -26,6 +27,10 @@ bool WriteMaximalization(QWidget *form, const QString &productKey, float scaling
 // the shown windows' (the window manager decorates them alike); none when no
 // frame is known.
 QMargins WindowDecoration(const QWidget *form);
+
+// The frame moved inside the area as far as its size allows: past the
+// right or bottom edge it moves back, and its top-left corner stays inside.
+QRect MovedInside(const QRect &frame, const QRect &area);
 
 // Moves a shown window that has grown past the edge of its screen's free area
 // back inside it, as far as its size allows (its top-left corner stays on the
