@@ -140,13 +140,29 @@ bool ReadRegularFile(const QString &fileName, QByteArray &bytes, QString *reason
         ::close(fd);
         return false;
     }
-    // A file that grows while it is read is still held to the cap.
-    bytes = file.read(cap + 1);
-    if (file.error() != QFileDevice::NoError) {
-        SetReason(reason, file.errorString());
-        bytes.clear();
-        return false;
+    // The buffer starts at the size the file has now, one byte over so that
+    // the end shows at once, and grows only while a growing file still
+    // delivers: such a file is still held to the cap. Asking for the cap at
+    // once would reserve the whole cap for every file read.
+    bytes = QByteArray(qMin(size, cap) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > cap)
+                break;
+            bytes.resize(qMin(cap + 1, 2 * got));
+        }
+        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            SetReason(reason, file.errorString());
+            bytes.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
     }
+    bytes.truncate(got);
     if (bytes.size() > cap) {
         SetReason(reason, TooLargeText(cap));
         bytes.clear();

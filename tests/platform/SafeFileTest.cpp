@@ -61,6 +61,12 @@ TEST(SafeFile, OnlyRegularFilesAreReadAndOnlyUpToTheCap)
     EXPECT_TRUE(reason.contains(QLatin1String("larger than"))) << reason.toStdString();
     EXPECT_TRUE(ReadRegularFile(file, bytes, &reason, 4));
 
+    // A small file takes a buffer of its own size, not one of the cap.
+    bytes = QByteArray();
+    ASSERT_TRUE(ReadRegularFile(file, bytes, &reason));
+    EXPECT_EQ(bytes, "<a/>");
+    EXPECT_LT(bytes.capacity(), 4096);
+
     // Names about to be written.
     EXPECT_TRUE(IsRegularOrAbsent(file, nullptr));
     EXPECT_TRUE(IsRegularOrAbsent(dir.filePath(QStringLiteral("new.xml")), nullptr));
