@@ -15,9 +15,12 @@
 #include "model/fabric/Panel.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/Room.h"
+#include "reports/columns/CellFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -332,6 +335,12 @@ void TArchLineRoom::AssignStructure(qint32 number, const QString &structureName,
     }
 }
 
+QString ArchLineGridNumber(double value)
+{
+    const QString point = QLocale().decimalPoint();
+    return FormatFloat(value, 0, 5, 0, point.isEmpty() ? QLatin1Char('.') : point.at(0));
+}
+
 int TArchLineRoom::FillLineLengthGrid(ArchLineGrid &grid, int firstRow) const
 {
     int row = firstRow;
@@ -343,8 +352,8 @@ int TArchLineRoom::FillLineLengthGrid(ArchLineGrid &grid, int firstRow) const
         grid.SetCell(0, row, ItemName);
         grid.SetCell(1, row, GroupPath);
         grid.SetCell(2, row, surface.Name);
-        grid.SetCell(3, row, FloatToStrF(surface.Area, ffGeneral, 5, 0));
-        grid.SetCell(4, row, FloatToStrF(surface.LineLength, ffGeneral, 5, 0));
+        grid.SetCell(3, row, ArchLineGridNumber(surface.Area));
+        grid.SetCell(4, row, ArchLineGridNumber(surface.LineLength));
         ++row;
     }
     return row - firstRow;

@@ -301,8 +301,8 @@ int gbXMLSpace::FillLineLengthGrid(ArchLineGrid &grid, int firstRow, gbXMLMain &
         grid.SetCell(0, row, RoomName);
         grid.SetCell(1, row, GroupPath);
         grid.SetCell(2, row, surface.ID);
-        grid.SetCell(3, row, FloatToStrF(surface.Area, ffGeneral, 5, 0));
-        grid.SetCell(4, row, FloatToStrF(surface.Length, ffGeneral, 5, 0));
+        grid.SetCell(3, row, ArchLineGridNumber(surface.Area));
+        grid.SetCell(4, row, ArchLineGridNumber(surface.Length));
         ++row;
     }
     return row - firstRow;
