@@ -5,7 +5,6 @@
 #include "CADImportState.h"
 
 #include "core/Exception.h"
-#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
@@ -243,8 +242,8 @@ void TArchLineRoom::FillListItem(TListItem &row) const
 {
     row.Caption = ItemName;
     row.SubItems.clear();
-    row.SubItems << GroupPath << RoomFunction << ID << FloatToStrF(WinterTemperature, ffGeneral, 4, 0)
-                 << FloatToStrF(SummerTemperature, ffGeneral, 4, 0) << YesNoText(Heated) << YesNoText(Climatized);
+    row.SubItems << GroupPath << RoomFunction << ID << ArchLineNumber(WinterTemperature, 4)
+                 << ArchLineNumber(SummerTemperature, 4) << YesNoText(Heated) << YesNoText(Climatized);
 }
 
 bool TArchLineRoom::CreateGroup(const ProjectContext &context) const
@@ -335,10 +334,10 @@ void TArchLineRoom::AssignStructure(qint32 number, const QString &structureName,
     }
 }
 
-QString ArchLineGridNumber(double value)
+QString ArchLineNumber(double value, int precision)
 {
     const QString point = QLocale().decimalPoint();
-    return FormatFloat(value, 0, 5, 0, point.isEmpty() ? QLatin1Char('.') : point.at(0));
+    return FormatFloat(value, 0, precision, 0, point.isEmpty() ? QLatin1Char('.') : point.at(0));
 }
 
 int TArchLineRoom::FillLineLengthGrid(ArchLineGrid &grid, int firstRow) const
@@ -352,8 +351,8 @@ int TArchLineRoom::FillLineLengthGrid(ArchLineGrid &grid, int firstRow) const
         grid.SetCell(0, row, ItemName);
         grid.SetCell(1, row, GroupPath);
         grid.SetCell(2, row, surface.Name);
-        grid.SetCell(3, row, ArchLineGridNumber(surface.Area));
-        grid.SetCell(4, row, ArchLineGridNumber(surface.LineLength));
+        grid.SetCell(3, row, ArchLineNumber(surface.Area, 5));
+        grid.SetCell(4, row, ArchLineNumber(surface.LineLength, 5));
         ++row;
     }
     return row - firstRow;

@@ -344,6 +344,29 @@ TEST_F(ArchLineRoomTest, TheRoomListRow)
                                          QStringLiteral("nem")}));
 }
 
+// Under a decimal comma the room list shows its temperatures as the user
+// writes them, with 4 significant digits.
+TEST_F(ArchLineRoomTest, TheRoomListRowWritesTheUsersDecimalSeparator)
+{
+    const HungarianLocale hungarian;
+    const struct {
+        float winter;
+        float summer;
+        const char *winterText;
+        const char *summerText;
+    } cases[] = {{20.55f, 26, "20,55", "26"}, {-2.5f, 24.125f, "-2,5", "24,13"}};
+    for (const auto &c : cases) {
+        TArchLineRoom r;
+        r.WinterTemperature = c.winter;
+        r.SummerTemperature = c.summer;
+        TListItem row;
+        r.FillListItem(row);
+        ASSERT_EQ(row.SubItems.size(), 7);
+        EXPECT_EQ(row.SubItems[3], QString::fromLatin1(c.winterText));
+        EXPECT_EQ(row.SubItems[4], QString::fromLatin1(c.summerText));
+    }
+}
+
 TEST_F(ArchLineRoomTest, CreatedRoomsComputeTheirHeatLoss)
 {
     std::vector<TArchLineRoom> rooms(2, TArchLineRoom(&options));

@@ -130,6 +130,19 @@ TEST(gbXMLItems, TheWizardsRoomRow)
     EXPECT_EQ(row.SubItems, QStringList({"Main", "Office", "sp-1", "21.5", "26", "IDS_YES", "IDS_NO"}));
 }
 
+// Under a decimal comma the room row shows the user's separator.
+TEST(gbXMLItems, TheWizardsRoomRowWritesTheUsersDecimalSeparator)
+{
+    const HungarianLocale hungarian;
+    gbXMLSpace space = Space("sp-1", "Office", "");
+    space.WinterTemp = 21.5f;
+    space.SummerTemp = 25.75f;
+    TListItem row;
+    space.FillListItem(row);
+    ASSERT_EQ(row.SubItems.size(), 7);
+    EXPECT_EQ(row.SubItems.mid(3, 2), QStringList({"21,5", "25,75"}));
+}
+
 namespace {
 
 // The wizard's way through a model of two rooms: the building, the rooms
