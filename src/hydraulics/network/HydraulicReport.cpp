@@ -10,16 +10,13 @@
 #include "devicedb/items/ValveDBItem.h"
 #include "reports/columns/CellFormat.h"
 
-#include <QLocale>
-
 namespace {
 
 // A number of the block in one of the float forms (0 general, 2 fixed) with
 // the user's decimal separator, as the network tables show their numbers.
 QString Number(double v, int floatFormat, int precision, int digits)
 {
-    const QString point = QLocale().decimalPoint();
-    return FormatFloat(v, floatFormat, precision, digits, point.isEmpty() ? QLatin1Char('.') : point.at(0));
+    return FormatUserFloat(v, floatFormat, precision, digits);
 }
 
 QString G4(double v)

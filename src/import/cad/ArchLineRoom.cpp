@@ -19,8 +19,6 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
-#include <QLocale>
-
 namespace {
 
 const QChar RoomGroupSeparator = QLatin1Char('\\');
@@ -336,8 +334,7 @@ void TArchLineRoom::AssignStructure(qint32 number, const QString &structureName,
 
 QString ArchLineNumber(double value, int precision)
 {
-    const QString point = QLocale().decimalPoint();
-    return FormatFloat(value, 0, precision, 0, point.isEmpty() ? QLatin1Char('.') : point.at(0));
+    return FormatUserFloat(value, 0, precision, 0);
 }
 
 int TArchLineRoom::FillLineLengthGrid(ArchLineGrid &grid, int firstRow) const
