@@ -3,23 +3,30 @@
 #include "HydraulicColumns.h"
 
 #include "core/ClipboardStream.h"
-#include "core/FloatFormat.h"
 #include "core/ItemDictionary.h"
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/StringResources.h"
 #include "devicedb/items/ValveDBItem.h"
+#include "reports/columns/CellFormat.h"
 
 namespace {
 
+// A number of the block in one of the float forms (0 general, 2 fixed) with
+// the user's decimal separator, as the network tables show their numbers.
+QString Number(double v, int floatFormat, int precision, int digits)
+{
+    return FormatUserFloat(v, floatFormat, precision, digits);
+}
+
 QString G4(double v)
 {
-    return FloatToStrF(v, ffGeneral, 4, 0);
+    return Number(v, 0, 4, 0);
 }
 
 QString Fixed(double v, int precision, int digits)
 {
-    return FloatToStrF(v, ffFixed, precision, digits);
+    return Number(v, 2, precision, digits);
 }
 
 // Heating and cooling of one quantity without marks.

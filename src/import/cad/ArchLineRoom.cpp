@@ -5,7 +5,6 @@
 #include "CADImportState.h"
 
 #include "core/Exception.h"
-#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
@@ -15,6 +14,7 @@
 #include "model/fabric/Panel.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/Room.h"
+#include "reports/columns/CellFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
@@ -240,8 +240,8 @@ void TArchLineRoom::FillListItem(TListItem &row) const
 {
     row.Caption = ItemName;
     row.SubItems.clear();
-    row.SubItems << GroupPath << RoomFunction << ID << FloatToStrF(WinterTemperature, ffGeneral, 4, 0)
-                 << FloatToStrF(SummerTemperature, ffGeneral, 4, 0) << YesNoText(Heated) << YesNoText(Climatized);
+    row.SubItems << GroupPath << RoomFunction << ID << ArchLineNumber(WinterTemperature, 4)
+                 << ArchLineNumber(SummerTemperature, 4) << YesNoText(Heated) << YesNoText(Climatized);
 }
 
 bool TArchLineRoom::CreateGroup(const ProjectContext &context) const
@@ -332,6 +332,11 @@ void TArchLineRoom::AssignStructure(qint32 number, const QString &structureName,
     }
 }
 
+QString ArchLineNumber(double value, int precision)
+{
+    return FormatUserFloat(value, 0, precision, 0);
+}
+
 int TArchLineRoom::FillLineLengthGrid(ArchLineGrid &grid, int firstRow) const
 {
     int row = firstRow;
@@ -343,8 +348,8 @@ int TArchLineRoom::FillLineLengthGrid(ArchLineGrid &grid, int firstRow) const
         grid.SetCell(0, row, ItemName);
         grid.SetCell(1, row, GroupPath);
         grid.SetCell(2, row, surface.Name);
-        grid.SetCell(3, row, FloatToStrF(surface.Area, ffGeneral, 5, 0));
-        grid.SetCell(4, row, FloatToStrF(surface.LineLength, ffGeneral, 5, 0));
+        grid.SetCell(3, row, ArchLineNumber(surface.Area, 5));
+        grid.SetCell(4, row, ArchLineNumber(surface.LineLength, 5));
         ++row;
     }
     return row - firstRow;

@@ -73,6 +73,12 @@ public:
     virtual void SetCell(int column, int row, const QString &text) = 0;
 };
 
+// A number of the CAD and gbXML wizards' room list and line-length grid:
+// the general form with the given significant digits and the user's decimal
+// separator, as the program's other tables show their numbers; the grid's
+// reader takes either separator back.
+QString ArchLineNumber(double value, int precision);
+
 // One rule of the wizard's structure mapping, as far as the records use it:
 // the project structure a source structure name is mapped to, as the group
 // path and the name joined by '\'.

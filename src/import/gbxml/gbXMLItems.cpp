@@ -6,7 +6,6 @@
 #include "gbXMLDefaults.h"
 
 #include "core/Exception.h"
-#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Languages.h"
@@ -282,8 +281,8 @@ void gbXMLSpace::FillListItem(TListItem &row) const
 {
     row.Caption = RoomName;
     row.SubItems.clear();
-    row.SubItems << GroupPath << Name << id << FloatToStrF(WinterTemp, ffGeneral, 4, 0)
-             << FloatToStrF(SummerTemp, ffGeneral, 4, 0) << gbXMLYesNo(Heated) << gbXMLYesNo(Cooled);
+    row.SubItems << GroupPath << Name << id << ArchLineNumber(WinterTemp, 4) << ArchLineNumber(SummerTemp, 4)
+             << gbXMLYesNo(Heated) << gbXMLYesNo(Cooled);
 }
 
 int gbXMLSpace::FillLineLengthGrid(ArchLineGrid &grid, int firstRow, gbXMLMain &model,
@@ -301,8 +300,8 @@ int gbXMLSpace::FillLineLengthGrid(ArchLineGrid &grid, int firstRow, gbXMLMain &
         grid.SetCell(0, row, RoomName);
         grid.SetCell(1, row, GroupPath);
         grid.SetCell(2, row, surface.ID);
-        grid.SetCell(3, row, FloatToStrF(surface.Area, ffGeneral, 5, 0));
-        grid.SetCell(4, row, FloatToStrF(surface.Length, ffGeneral, 5, 0));
+        grid.SetCell(3, row, ArchLineNumber(surface.Area, 5));
+        grid.SetCell(4, row, ArchLineNumber(surface.Length, 5));
         ++row;
     }
     return row - firstRow;

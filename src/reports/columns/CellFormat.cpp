@@ -81,6 +81,12 @@ QString FormatFloat(double value, int floatFormat, int precision, int digits, QC
     return text;
 }
 
+QString FormatUserFloat(double value, int floatFormat, int precision, int digits)
+{
+    const QString point = QLocale().decimalPoint();
+    return FormatFloat(value, floatFormat, precision, digits, point.isEmpty() ? QLatin1Char('.') : point.at(0));
+}
+
 QString FormatValue(const TListHeaderFormatCol &column, float value)
 {
     if (!column.ShowZero && value == 0.0f)

@@ -23,6 +23,8 @@ QString FormatInteger(const TListHeaderFormatCol &column, qint16 value);
 // A number in one of the three float forms (0 general, 1 exponent, 2 fixed)
 // with the given decimal separator.
 QString FormatFloat(double value, int floatFormat, int precision, int digits, QChar separator);
+// The same with the user's locale decimal separator.
+QString FormatUserFloat(double value, int floatFormat, int precision, int digits);
 
 // Title markup: a backslash and the character after it are a marker.
 enum TitleMarkup : int {

@@ -1,6 +1,7 @@
 #include "NetworkTestSupport.h"
 
 #include "core/ClipboardStream.h"
+#include "core/HungarianLocale.h"
 #include "core/PrintfStringStream.h"
 #include "hydraulics/network/HydraulicReport.h"
 
@@ -81,6 +82,42 @@ TEST_F(HydraulicReportTest, ARadiatorLeavesOutAZeroHeatingKvLoss)
     EXPECT_FALSE(text.contains(QStringLiteral("500")));
     EXPECT_TRUE(text.contains(QStringLiteral(": E\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral(": tube\r\n"))) << "the size text of the connection";
+}
+
+// Under a decimal comma every number of the block, in both sets, shows the
+// user's separator with the digits of its field.
+TEST_F(HydraulicReportTest, TheBlockWritesTheUsersDecimalSeparator)
+{
+    const HungarianLocale hungarian;
+    THydraulic h;
+    h.Kind = KindFloorHeatingRound;
+    h.Tube.Type = QStringLiteral("PE-X");
+    h.Tube.LengthOrigin = 50.5f;
+    h.Tube.LengthPlus = 1.5f;
+    h.Tube.LengthPlusMode = 1;
+    h.Tube.Length = 52;
+    h.Modes[0].Speed = 0.1f;
+    h.Modes[0].dpProMeter = 12.98f;
+    h.Modes[0].Pdin = 4.8066f;
+    h.Modes[1].Active = 1;
+    h.Modes[1].Speed = 0.256f;
+    h.Modes[0].TotalPressureLoss = 1875.5f;
+    const struct {
+        const char *plain;
+        const char *rtf;
+    } rows[] = {
+        {": 50,5 + 1,5m = 52 m\r\n", ":\\tab 50,5 + 1,5m = 52\\tab m"},
+        {": 0,10/0,26 m/s\r\n", ":\\tab 0,10/0,26\\tab m/s"},
+        {": 12,98/0 Pa/m\r\n", ":\\tab 12,98/0\\tab Pa/m"},
+        {": 4,807/0 Pa\r\n", ":\\tab 4,807/0\\tab Pa"},
+        {": 1876/0 Pa\r\n\r\n", "1876/0\\tab Pa}"},
+    };
+    const QString plain = Plain(h);
+    const QString rtf = Rtf(h);
+    for (const auto &r : rows) {
+        EXPECT_TRUE(plain.contains(QString::fromUtf8(r.plain))) << r.plain << "\n" << qPrintable(plain);
+        EXPECT_TRUE(rtf.contains(QString::fromUtf8(r.rtf))) << r.rtf << "\n" << qPrintable(rtf);
+    }
 }
 
 TEST_F(HydraulicReportTest, SpreadsheetRowsCarryResistsUnlessExported)

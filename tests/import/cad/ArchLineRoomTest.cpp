@@ -6,6 +6,7 @@
 #include "import/cad/ArchLineRoom.h"
 #include "import/cad/CADImportState.h"
 
+#include "core/HungarianLocale.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
 #include "model/fabric/Panel.h"
@@ -292,6 +293,37 @@ TEST_F(ArchLineRoomTest, TheLineLengthGridHoldsTheLengthBasedSurfaces)
     EXPECT_FLOAT_EQ(r.Boundaries[2].LineLength, 4.123456f);
 }
 
+// Under a decimal comma the grid shows its numbers as the user writes them,
+// and what it shows reads back as the number it stands for.
+TEST_F(ArchLineRoomTest, TheLineLengthGridWritesTheUsersDecimalSeparator)
+{
+    const HungarianLocale hungarian;
+    struct Case {
+        float area;
+        float length;
+        const char *areaText;
+        const char *lengthText;
+    };
+    const Case cases[] = {
+        {12.5f, 4.123456f, "12,5", "4,1235"},
+        {20, 9, "20", "9"},
+        {0.75f, 1234.567f, "0,75", "1234,6"},
+    };
+    for (const Case &c : cases) {
+        TArchLineRoom r;
+        r.Boundaries = {Surface(0, 3, "Pincefal")};
+        r.Boundaries[0].PanelType = 9;
+        r.Boundaries[0].Area = c.area;
+        r.Boundaries[0].LineLength = c.length;
+        MemoryGrid grid;
+        ASSERT_EQ(r.FillLineLengthGrid(grid, 0), 1);
+        EXPECT_EQ(grid.Cell(3, 0), QString::fromLatin1(c.areaText));
+        EXPECT_EQ(grid.Cell(4, 0), QString::fromLatin1(c.lengthText));
+        r.ReadLineLengthGrid(grid, 0);
+        EXPECT_NEAR(r.Boundaries[0].LineLength, c.length, 1e-4 * c.length) << c.lengthText;
+    }
+}
+
 TEST_F(ArchLineRoomTest, TheRoomListRow)
 {
     TArchLineRoom r;
@@ -310,6 +342,29 @@ TEST_F(ArchLineRoomTest, TheRoomListRow)
     EXPECT_EQ(row.SubItems, QStringList({QStringLiteral("Emelet"), QStringLiteral("Iroda"), QStringLiteral("3"),
                                          QStringLiteral("20.55"), QStringLiteral("26"), QStringLiteral("igen"),
                                          QStringLiteral("nem")}));
+}
+
+// Under a decimal comma the room list shows its temperatures as the user
+// writes them, with 4 significant digits.
+TEST_F(ArchLineRoomTest, TheRoomListRowWritesTheUsersDecimalSeparator)
+{
+    const HungarianLocale hungarian;
+    const struct {
+        float winter;
+        float summer;
+        const char *winterText;
+        const char *summerText;
+    } cases[] = {{20.55f, 26, "20,55", "26"}, {-2.5f, 24.125f, "-2,5", "24,13"}};
+    for (const auto &c : cases) {
+        TArchLineRoom r;
+        r.WinterTemperature = c.winter;
+        r.SummerTemperature = c.summer;
+        TListItem row;
+        r.FillListItem(row);
+        ASSERT_EQ(row.SubItems.size(), 7);
+        EXPECT_EQ(row.SubItems[3], QString::fromLatin1(c.winterText));
+        EXPECT_EQ(row.SubItems[4], QString::fromLatin1(c.summerText));
+    }
 }
 
 TEST_F(ArchLineRoomTest, CreatedRoomsComputeTheirHeatLoss)

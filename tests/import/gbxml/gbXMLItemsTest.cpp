@@ -4,6 +4,7 @@
 #include "import/gbxml/gbXMLItems.h"
 
 #include "core/Exception.h"
+#include "core/HungarianLocale.h"
 #include "core/ItemKinds.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
@@ -127,6 +128,19 @@ TEST(gbXMLItems, TheWizardsRoomRow)
     space.FillListItem(row);
     EXPECT_EQ(row.Caption, space.RoomName);
     EXPECT_EQ(row.SubItems, QStringList({"Main", "Office", "sp-1", "21.5", "26", "IDS_YES", "IDS_NO"}));
+}
+
+// Under a decimal comma the room row shows the user's separator.
+TEST(gbXMLItems, TheWizardsRoomRowWritesTheUsersDecimalSeparator)
+{
+    const HungarianLocale hungarian;
+    gbXMLSpace space = Space("sp-1", "Office", "");
+    space.WinterTemp = 21.5f;
+    space.SummerTemp = 25.75f;
+    TListItem row;
+    space.FillListItem(row);
+    ASSERT_EQ(row.SubItems.size(), 7);
+    EXPECT_EQ(row.SubItems.mid(3, 2), QStringList({"21,5", "25,75"}));
 }
 
 namespace {
@@ -314,4 +328,27 @@ TEST_F(gbXMLWizardItemsTest, LineLengthRowsOfGroundStructures)
     EXPECT_FLOAT_EQ(model.Campus.Surfaces[3].Length, 9.5f);
     grid.SetCell(4, 0, "-1");
     EXPECT_THROW(space.ReadLineLengthGrid(grid, 0, model, structures, mapping, used), Exception);
+}
+
+// Under a decimal comma the ground structure's row shows the user's
+// separator, and the shown length reads back.
+TEST_F(gbXMLWizardItemsTest, LineLengthRowsWriteTheUsersDecimalSeparator)
+{
+    const HungarianLocale hungarian;
+    Panel ground;
+    ground.SetType(26);
+    ground.SetName("Slab");
+    ground.SetPath("Floors\\", NoID);
+    structures.push_back(&ground);
+    mapping.insert("undefined [4]", "Floors\\Slab");
+    gbXMLSpace &space = model.Campus.Buildings[0].Spaces[0];
+    space.SetRoomPlacement(3, QString(), QString(), 1);
+    model.Campus.Surfaces[3].Area = 12.75f;
+    model.Campus.Surfaces[3].Length = 7.125f;
+    TableGrid grid;
+    ASSERT_EQ(space.FillLineLengthGrid(grid, 0, model, structures, mapping, used), 1);
+    EXPECT_EQ(grid.rows[0].mid(3), QStringList({"12,75", "7,125"}));
+    model.Campus.Surfaces[3].Length = 0;
+    ASSERT_EQ(space.ReadLineLengthGrid(grid, 0, model, structures, mapping, used), 1);
+    EXPECT_FLOAT_EQ(model.Campus.Surfaces[3].Length, 7.125f);
 }

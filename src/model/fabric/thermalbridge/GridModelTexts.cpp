@@ -9,8 +9,6 @@
 #include "reports/columns/CellFormat.h"
 #include "reports/columns/ColumnRows.h"
 
-#include <QLocale>
-
 namespace {
 
 // The report templates of the column and the row distances. A plain-text
@@ -21,7 +19,7 @@ constexpr int RtfReportBase = 6250;
 // digits and the user's decimal separator.
 QString GridNumber(double value)
 {
-    return FormatFloat(value, 0, 4, 0, QLocale().decimalPoint().at(0));
+    return FormatUserFloat(value, 0, 4, 0);
 }
 
 QString JoinedDistances(const std::vector<float> &distances)

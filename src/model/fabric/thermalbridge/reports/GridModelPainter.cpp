@@ -2,7 +2,6 @@
 
 #include "reports/columns/CellFormat.h"
 
-#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -28,7 +27,7 @@ QPoint Drawn(const TGMFloatPoint &p, double scale, int ox, int oy)
 
 QString LegendNumber(double value)
 {
-    return FormatFloat(value, 0, 4, 0, QLocale().decimalPoint().at(0));
+    return FormatUserFloat(value, 0, 4, 0);
 }
 
 template <typename T> bool ValidIndex(const std::vector<T> &list, int index)

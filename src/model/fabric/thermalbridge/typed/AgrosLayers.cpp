@@ -6,15 +6,13 @@
 #include "core/XmlNodeHelpers.h"
 #include "reports/columns/CellFormat.h"
 
-#include <QLocale>
-
 namespace {
 
 // A number of a layer's description: 5 significant digits, the user's
 // decimal separator.
 QString AgrosLayerNumber(float value)
 {
-    return FormatFloat(double(value), 0, 5, 0, QLocale().decimalPoint().at(0));
+    return FormatUserFloat(double(value), 0, 5, 0);
 }
 
 // The colour cell: four em dashes, which the list paints in the colour.

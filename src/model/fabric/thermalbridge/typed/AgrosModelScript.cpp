@@ -11,7 +11,6 @@
 #include "platform/CodePage.h"
 #include "reports/columns/CellFormat.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -53,7 +52,7 @@ float AgrosParameter(TGMFloatPoint s, TGMFloatPoint t, TGMFloatPoint p)
 qint16 TAgrosModel::AddBoundary(const QString &name, float temperature, float alpha, qint16 kind)
 {
     const QString full =
-        name + QLatin1Char('_') + FormatFloat(double(alpha), 0, 4, 0, QLocale().decimalPoint().at(0));
+        name + QLatin1Char('_') + FormatUserFloat(double(alpha), 0, 4, 0);
     for (size_t i = 0; i < Boundaries.size(); ++i)
         if (Boundaries[i].Name == full)
             return qint16(i);
