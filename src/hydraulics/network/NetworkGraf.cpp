@@ -723,8 +723,26 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
     const GraphItemList &items = context.GraphItems;
     totalFlow = 0;
     totalPower = 0;
-    for (TNetworkTree &tree : Trees)
-        tree.ClearFlows(items, mode);
+    // An edge carries the sum of the power and flow of the consumers below
+    // it, added in the consumers' order. The sums are made in compact lists
+    // by node, walking up through a compact list of the parents, and each
+    // element takes its sums once at the end; every element is the edge of
+    // one node only.
+    struct TreeSums {
+        std::vector<qint32> Parents;
+        std::vector<float> Power;
+        std::vector<float> Flow;
+    };
+    std::array<TreeSums, 2> sums;
+    for (size_t t = 0; t < 2; ++t) {
+        const TNetworkTree &tree = Trees[t];
+        const size_t count = size_t(tree.GetNodeCount());
+        sums[t].Parents.resize(count);
+        for (size_t n = 0; n < count; ++n)
+            sums[t].Parents[n] = tree.Nodes[n].Parent;
+        sums[t].Power.assign(count, 0.0f);
+        sums[t].Flow.assign(count, 0.0f);
+    }
     for (const TGrafConsumer &c : ConsumerRecords) {
         if (!c.IsConnected() || c.IsPressureLimiter())
             continue;
@@ -736,11 +754,21 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
         totalFlow += flow;
         totalPower += power;
         for (const TGrafConsumerEnd &end : c.Ends) {
-            const TNetworkTree &tree = Trees[size_t(end.Tree)];
-            for (qint32 n = end.Node; n > 0; n = tree.GetNode(n).Parent)
-                if (THydraulic *e = tree.EdgeHydraulic(items, n))
-                    AddPowerAndFlow(*e, power, flow, mode);
+            TreeSums &s = sums[size_t(end.Tree)];
+            for (qint32 n = end.Node; n > 0; n = s.Parents[size_t(n)]) {
+                s.Power[size_t(n)] += power;
+                s.Flow[size_t(n)] += flow;
+            }
         }
+    }
+    for (size_t t = 0; t < 2; ++t) {
+        const TNetworkTree &tree = Trees[t];
+        for (qint32 n = 0; n < tree.GetNodeCount(); ++n)
+            if (THydraulic *e = tree.EdgeHydraulic(items, n)) {
+                ModeData &d = e->Modes[size_t(mode & 1)];
+                d.Power = sums[t].Power[size_t(n)];
+                d.Volume = sums[t].Flow[size_t(n)];
+            }
     }
     return GetConsumerCount();
 }

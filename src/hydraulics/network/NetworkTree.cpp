@@ -330,13 +330,6 @@ void TNetworkTree::HoldEdgeHydraulics(const GraphItemList &items)
         m_edgeHydraulics[i] = Nodes[i].Edge.GetHydraulic(items);
 }
 
-void TNetworkTree::ClearFlows(const GraphItemList &items, int mode)
-{
-    for (qint32 i = 0; i < GetNodeCount(); ++i)
-        if (THydraulic *h = EdgeHydraulic(items, i))
-            ClearPowerAndFlow(*h, mode);
-}
-
 void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, int mode)
 {
     for (qint32 i = 0; i < GetNodeCount(); ++i)

@@ -54,7 +54,6 @@ public:
     // level 1).
     void Build(TNetworkGraf &graph, HydraulicCalcContext &context);
 
-    void ClearFlows(const GraphItemList &items, int mode);
     void SetMedium(const GraphItemList &items, const TMedium &medium, int mode);
     void ResetElements(HydraulicCalcContext &context, int mode);
     // Root 0, every other node its parent's pressure plus its element's
