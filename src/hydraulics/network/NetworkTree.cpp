@@ -122,7 +122,8 @@ void TNetworkTree::ReserveIndex(size_t count)
 
 void TNetworkTree::IndexNode(QStringView key, size_t hash, qint32 node)
 {
-    ReserveIndex(m_indexUsed + 1);
+    if (m_index.size() < 2 * (m_indexUsed + 1))
+        ReserveIndex(m_indexUsed + 1);
     const size_t mask = m_index.size() - 1;
     size_t i = hash & mask;
     while (m_index[i].Node >= 0) {
@@ -194,27 +195,39 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     chainNext.reserve(2 * edges.size());
     // The chain of each edge end.
     std::vector<std::array<size_t, 2>> endChains(edges.size(), {none, none});
-    // The chains by name: open addressing on the kept hashes, at most half
-    // full, no allocation per name.
+    // The chains by name: open addressing, at most half full, no
+    // allocation per name. A slot keeps the high half of its name's hash
+    // (the low bits place it), so that a probe reads a chain only when the
+    // hashes agree.
+    struct ChainSlot {
+        quint32 HashHigh = 0;
+        quint32 Chain = quint32(-1);
+    };
+    constexpr quint32 noSlot = quint32(-1);
     size_t tableSize = 16;
     while (tableSize < 4 * edges.size())
         tableSize *= 2;
-    std::vector<size_t> table(tableSize, none);
+    std::vector<ChainSlot> table(tableSize);
     const size_t tableMask = tableSize - 1;
     const auto chainOf = [&](QStringView key, size_t hash, bool add) {
+        const quint32 high = quint32(quint64(hash) >> 32);
         size_t i = hash & tableMask;
-        for (; table[i] != none; i = (i + 1) & tableMask) {
-            const Chain &chain = chains[table[i]];
-            if (chain.Hash == hash && chain.Key == key)
-                return table[i];
-        }
+        for (; table[i].Chain != noSlot; i = (i + 1) & tableMask)
+            if (table[i].HashHigh == high && chains[table[i].Chain].Hash == hash && chains[table[i].Chain].Key == key)
+                return size_t(table[i].Chain);
         if (!add)
             return none;
         chains.push_back(Chain{none, none, key, hash, -1});
-        table[i] = chains.size() - 1;
-        return table[i];
+        table[i] = ChainSlot{high, quint32(chains.size() - 1)};
+        return chains.size() - 1;
     };
+    // The slots the edges' names fall on lie anywhere in a large table: the
+    // ones of an edge a few places on are asked for early.
+    constexpr size_t prefetchDistance = 8;
     for (size_t e = 0; e < edges.size(); ++e) {
+        if (e + prefetchDistance < edges.size())
+            for (size_t end = 0; end < 2; ++end)
+                __builtin_prefetch(&table[keys[e + prefetchDistance].Hashes[end] & tableMask]);
         // An end without a name names no point: such a section joins no
         // tree and is reported, by its name, as unconnected.
         if (keys[e].Keys[0].isEmpty() || keys[e].Keys[1].isEmpty())
@@ -240,7 +253,11 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // Each node's chain (none for a root no edge reaches).
     std::vector<size_t> nodeChains;
     nodeChains.reserve(edges.size() + 1);
-    nodeChains.push_back(chainOf(Nodes[0].IDText, ConnectionNameHash(Nodes[0].IDText), false));
+    // The hash of each node's ID text, for the index made after the walk.
+    std::vector<size_t> nodeHashes;
+    nodeHashes.reserve(edges.size() + 1);
+    nodeHashes.push_back(ConnectionNameHash(Nodes[0].IDText));
+    nodeChains.push_back(chainOf(Nodes[0].IDText, nodeHashes[0], false));
     if (nodeChains[0] != none)
         chains[nodeChains[0]].Node = 0;
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
@@ -286,11 +303,20 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
             node.Edge.ParentEnd = qint8(end);
-            IndexNode(node.IDText, keys[e].Hashes[1 - end], index);
+            nodeHashes.push_back(keys[e].Hashes[1 - end]);
             chains[otherChain].Node = index;
             nodeChains.push_back(otherChain);
             Nodes[size_t(i)].AddChild(index);
         }
+    }
+
+    // The walk itself finds names through the chains: the tree's index
+    // takes the new nodes afterwards, in node order, asking early for the
+    // slot a node a few on falls on.
+    for (size_t n = 1; n < Nodes.size(); ++n) {
+        if (n + prefetchDistance < Nodes.size())
+            __builtin_prefetch(&m_index[nodeHashes[n + prefetchDistance] & (m_index.size() - 1)]);
+        IndexNode(Nodes[n].IDText, nodeHashes[n], qint32(n));
     }
 
     std::vector<TGrafEdge> left;
