@@ -25,9 +25,15 @@ namespace {
 // collections do: made current, constructed, given its name, ID and path,
 // read, its names resolved and its network names set; take decides and
 // keeps it (an item it leaves alone is destroyed). take is called as
-// take(std::unique_ptr<DBItem> &item, const Reference &ref), inline.
-template <class Take>
-void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode, Take &&take)
+// take(std::unique_ptr<DBItem> &item, const Reference &ref), inline;
+// reserve(count) is told first how many items the project lists, at most.
+struct NoReserve {
+    void operator()(qsizetype) const {}
+};
+
+template <class Take, class Reserve = NoReserve>
+void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode, Take &&take,
+                    Reserve &&reserve = Reserve())
 {
     TDataModuleForm *project = context.Project;
     const DBItemKind *kind = FindKindByItemCode(typeCode);
@@ -51,6 +57,7 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     const TGroupPathDictionary groups(project, groupType);
     QList<Reference> refs;
     project->ListItems(typeCode, refs);
+    reserve(refs.size());
     const bool resolveFirst = typeCode == GraphNormalSection || typeCode == GraphPressureDifference ||
                               typeCode == GraphNormalPoint;
     // The items repeat their texts (types, media, the names of the nodes
@@ -180,7 +187,7 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
         Reference r = ref;
         r.TypeCode = quint16(typeCode);
         AddEdge(context, std::move(item), std::move(name0), std::move(name1), std::move(r), disabledNames);
-    });
+    }, [&](qsizetype count) { Edges.reserve(Edges.size() + size_t(count)); });
 }
 
 bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
@@ -223,7 +230,7 @@ void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCo
             // Every record after the first that is added shares the item.
             AddConsumer(context, item, shared, r, k, *h, consumer->GraphConsumerText(k), macros);
         }
-    });
+    }, [&](qsizetype count) { ConsumerRecords.reserve(ConsumerRecords.size() + size_t(count)); });
 }
 
 void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringList &disabledNames)
