@@ -25,6 +25,10 @@ namespace {
 // hand is worked on.
 constexpr qint32 ElementPrefetchDistance = 3;
 
+// The tree build's walks over the edges and nodes ask for the table slots
+// and texts of the entry that many places on.
+constexpr size_t EdgePrefetchDistance = 8;
+
 void PrefetchElement(const THydraulic *h)
 {
     if (!h)
@@ -169,6 +173,10 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         keys.resize(edges.size());
         for (size_t e = 0; e < edges.size(); ++e)
             for (size_t end = 0; end < 2; ++end) {
+                // The names' texts lie anywhere on the heap: those of an
+                // edge a few places on are asked for early.
+                if (e + EdgePrefetchDistance < edges.size())
+                    __builtin_prefetch(edges[e + EdgePrefetchDistance].EndNames[end].constData());
                 keys[e].Keys[end] = NormalizeName(edges[e].EndNames[end], fold);
                 keys[e].Hashes[end] = ConnectionNameHash(keys[e].Keys[end]);
             }
@@ -189,10 +197,12 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     };
     std::vector<Chain> chains;
     chains.reserve(2 * edges.size());
-    std::vector<size_t> chainEdge;
-    std::vector<size_t> chainNext;
-    chainEdge.reserve(2 * edges.size());
-    chainNext.reserve(2 * edges.size());
+    struct Link {
+        size_t Edge = 0;
+        size_t Next = none;
+    };
+    std::vector<Link> links;
+    links.reserve(2 * edges.size());
     // The chain of each edge end.
     std::vector<std::array<size_t, 2>> endChains(edges.size(), {none, none});
     // The chains by name: open addressing, at most half full, no
@@ -223,11 +233,10 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     };
     // The slots the edges' names fall on lie anywhere in a large table: the
     // ones of an edge a few places on are asked for early.
-    constexpr size_t prefetchDistance = 8;
     for (size_t e = 0; e < edges.size(); ++e) {
-        if (e + prefetchDistance < edges.size())
+        if (e + EdgePrefetchDistance < edges.size())
             for (size_t end = 0; end < 2; ++end)
-                __builtin_prefetch(&table[keys[e + prefetchDistance].Hashes[end] & tableMask]);
+                __builtin_prefetch(&table[keys[e + EdgePrefetchDistance].Hashes[end] & tableMask]);
         // An end without a name names no point: such a section joins no
         // tree and is reported, by its name, as unconnected.
         if (keys[e].Keys[0].isEmpty() || keys[e].Keys[1].isEmpty())
@@ -236,15 +245,14 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             const size_t c = chainOf(keys[e].Keys[end], keys[e].Hashes[end], true);
             endChains[e][end] = c;
             Chain &chain = chains[c];
-            if (chain.Last != none && chainEdge[chain.Last] == e)
+            if (chain.Last != none && links[chain.Last].Edge == e)
                 continue;
-            chainEdge.push_back(e);
-            chainNext.push_back(none);
-            const size_t link = chainEdge.size() - 1;
+            links.push_back(Link{e, none});
+            const size_t link = links.size() - 1;
             if (chain.Last == none)
                 chain.First = link;
             else
-                chainNext[chain.Last] = link;
+                links[chain.Last].Next = link;
             chain.Last = link;
         }
     }
@@ -253,19 +261,20 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // Each node's chain (none for a root no edge reaches).
     std::vector<size_t> nodeChains;
     nodeChains.reserve(edges.size() + 1);
-    // The hash of each node's ID text, for the index made after the walk.
-    std::vector<size_t> nodeHashes;
-    nodeHashes.reserve(edges.size() + 1);
-    nodeHashes.push_back(ConnectionNameHash(Nodes[0].IDText));
-    nodeChains.push_back(chainOf(Nodes[0].IDText, nodeHashes[0], false));
+    // The ID text of each node and its hash, for the index made after the
+    // walk; the text is viewed where the edge's key holds it.
+    std::vector<std::pair<QStringView, size_t>> nodeKeys;
+    nodeKeys.reserve(edges.size() + 1);
+    nodeKeys.emplace_back(Nodes[0].IDText, ConnectionNameHash(Nodes[0].IDText));
+    nodeChains.push_back(chainOf(Nodes[0].IDText, nodeKeys[0].second, false));
     if (nodeChains[0] != none)
         chains[nodeChains[0]].Node = 0;
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
         const size_t found = nodeChains[size_t(i)];
         if (found == none)
             continue;
-        for (size_t link = chains[found].First; link != none; link = chainNext[link]) {
-            const size_t e = chainEdge[link];
+        for (size_t link = chains[found].First; link != none; link = links[link].Next) {
+            const size_t e = links[link].Edge;
             if (placed[e])
                 continue;
             placed[e] = 1;
@@ -303,7 +312,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
             node.Edge.ParentEnd = qint8(end);
-            nodeHashes.push_back(keys[e].Hashes[1 - end]);
+            nodeKeys.emplace_back(keys[e].Keys[1 - end], keys[e].Hashes[1 - end]);
             chains[otherChain].Node = index;
             nodeChains.push_back(otherChain);
             Nodes[size_t(i)].AddChild(index);
@@ -314,9 +323,9 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // takes the new nodes afterwards, in node order, asking early for the
     // slot a node a few on falls on.
     for (size_t n = 1; n < Nodes.size(); ++n) {
-        if (n + prefetchDistance < Nodes.size())
-            __builtin_prefetch(&m_index[nodeHashes[n + prefetchDistance] & (m_index.size() - 1)]);
-        IndexNode(Nodes[n].IDText, nodeHashes[n], qint32(n));
+        if (n + EdgePrefetchDistance < Nodes.size())
+            __builtin_prefetch(&m_index[nodeKeys[n + EdgePrefetchDistance].second & (m_index.size() - 1)]);
+        IndexNode(nodeKeys[n].first, nodeKeys[n].second, qint32(n));
     }
 
     std::vector<TGrafEdge> left;
