@@ -361,8 +361,17 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 void TNetworkTree::HoldEdgeHydraulics(const GraphItemList &items)
 {
     m_edgeHydraulics.resize(Nodes.size());
-    for (size_t i = 0; i < Nodes.size(); ++i)
+    // The items stand in the list in the order they were loaded, not in
+    // node order: the entries and then the items of the nodes ahead are
+    // asked for early.
+    const size_t count = Nodes.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * EdgePrefetchDistance < count)
+            items.PrefetchEntry(Nodes[i + 2 * EdgePrefetchDistance].Edge.ItemIndex);
+        if (i + EdgePrefetchDistance < count)
+            items.PrefetchItem(Nodes[i + EdgePrefetchDistance].Edge.ItemIndex);
         m_edgeHydraulics[i] = Nodes[i].Edge.GetHydraulic(items);
+    }
 }
 
 void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, int mode)
