@@ -306,9 +306,15 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
     if (!ConsumerGroups.empty())
         return false;
     const size_t consumerCount = ConsumerRecords.size();
-    for (const TGrafConsumer &c : ConsumerRecords)
-        if (!c.IsPressureLimiter() && !c.IsConnected())
+    // Which consumers count (all but the pressure limiters), in a compact
+    // list that the walks below read instead of the records.
+    std::vector<quint8> counts(consumerCount);
+    for (size_t c = 0; c < consumerCount; ++c) {
+        const TGrafConsumer &consumer = ConsumerRecords[c];
+        if (!consumer.IsPressureLimiter() && !consumer.IsConnected())
             return false;
+        counts[c] = consumer.IsPressureLimiter() ? 0 : 1;
+    }
     // Each such consumer then stands at exactly one node of each tree. In a
     // walk of tree t that lists a node's own consumers before its children's
     // (position[t] of a consumer), the consumers below a node are the
@@ -332,8 +338,7 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
         for (size_t n = nodes; n-- > 0;) {
             const TGrafNode &node = tree.GetNode(qint32(n));
             for (qint32 c : node.Consumers)
-                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
-                    ++cnt[n];
+                cnt[n] += counts[size_t(c)];
             if (node.Parent >= 0)
                 cnt[size_t(node.Parent)] += cnt[n];
         }
@@ -342,7 +347,7 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
             const TGrafNode &node = tree.GetNode(qint32(n));
             qint32 next = start[n];
             for (qint32 c : node.Consumers)
-                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                if (counts[size_t(c)])
                     pos[size_t(c)] = next++;
             for (qint32 child : node.Children) {
                 start[size_t(child)] = next;
@@ -380,22 +385,36 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
         tableSize *= 2;
     std::vector<Slot> table(tableSize);
     const size_t mask = tableSize - 1;
+    // The name of node n's set (0: none, as every set has a size).
+    const auto keyOf = [&](int t, qint32 n) {
+        const qint32 size = count[size_t(t)][size_t(n)];
+        if (size == 0)
+            return quint64(0);
+        quint64 tag = 0;
+        qint32 start = first[size_t(t)][size_t(n)];
+        if (t == 1) {
+            if (high[size_t(n)] - low[size_t(n)] + 1 == size)
+                start = low[size_t(n)];
+            else
+                tag = 1;
+        }
+        return (tag << 63) | (quint64(quint32(start)) << 32) | quint32(size);
+    };
+    const auto slotOf = [&](quint64 key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; };
+    // The table is large and its slots are met at random: the slot of the
+    // node a few places on is asked for early.
+    constexpr qint32 ahead = 8;
     for (int t = 0; t < 2; ++t) {
         TNetworkTree &tree = Trees[size_t(t)];
-        for (qint32 n = 1; n < tree.GetNodeCount(); ++n) {
-            const qint32 size = count[size_t(t)][size_t(n)];
-            if (size == 0)
+        const qint32 nodeCount = tree.GetNodeCount();
+        for (qint32 n = 1; n < nodeCount; ++n) {
+            if (n + ahead < nodeCount)
+                if (const quint64 next = keyOf(t, n + ahead); next != 0)
+                    __builtin_prefetch(&table[slotOf(next)]);
+            const quint64 key = keyOf(t, n);
+            if (key == 0)
                 continue;
-            quint64 tag = 0;
-            qint32 start = first[size_t(t)][size_t(n)];
-            if (t == 1) {
-                if (high[size_t(n)] - low[size_t(n)] + 1 == size)
-                    start = low[size_t(n)];
-                else
-                    tag = 1;
-            }
-            const quint64 key = (tag << 63) | (quint64(quint32(start)) << 32) | quint32(size);
-            size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+            size_t i = slotOf(key);
             while (table[i].Group >= 0 && table[i].Key != key)
                 i = (i + 1) & mask;
             if (table[i].Group < 0) {
