@@ -256,15 +256,19 @@ void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringLis
 // The build
 
 bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c,
-                                   const NameMacroTexts &macros)
+                                   const NameMacroTexts &macros, const TGrafEdgeKeys &formedKeys)
 {
     THydraulic *h = consumer.GetHydraulic(context.GraphItems);
     if (!h)
         return false;
     const bool formed = !consumer.FormedNames[0].isEmpty() && !consumer.FormedNames[1].isEmpty();
-    const std::array<QString, 2> names = {
-        NormalizeName(formed ? consumer.FormedNames[0] : h->GetFormedConnectionName(0, macros), context.ConvertPointNames),
-        NormalizeName(formed ? consumer.FormedNames[1] : h->GetFormedConnectionName(1, macros), context.ConvertPointNames)};
+    TGrafEdgeKeys made;
+    if (!formed)
+        for (size_t p = 0; p < 2; ++p) {
+            made.Keys[p] = NormalizeName(h->GetFormedConnectionName(int(p), macros), context.ConvertPointNames);
+            made.Hashes[p] = ConnectionNameHash(made.Keys[p]);
+        }
+    const TGrafEdgeKeys &keys = formed ? formedKeys : made;
     int found = 0;
     consumer.FirstNameNodes = {-2, -2};
     for (int t = 0; t < 2 && found < 2; ++t) {
@@ -273,7 +277,7 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
         std::array<std::pair<qint32, int>, 2> matches;
         size_t matched = 0;
         for (int p = 0; p < 2; ++p) {
-            const qint32 j = Trees[size_t(t)].FindNode(names[size_t(p)]);
+            const qint32 j = Trees[size_t(t)].FindNode(keys.Keys[size_t(p)], keys.Hashes[size_t(p)]);
             if (p == 0 && !context.ConvertPointNames)
                 consumer.FirstNameNodes[size_t(t)] = j;
             if (j >= 0)
@@ -632,12 +636,39 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             CollectConsumers(context, code, mode);
     }
     {
+        // The ID texts of the consumers' formed names, made first: the nodes
+        // of the trees' indices are met at random, and what finding the names
+        // of a consumer a few places on reads is asked for early, a step
+        // nearer each consumer.
+        const size_t count = ConsumerRecords.size();
+        constexpr size_t step = 4;
+        std::vector<TGrafEdgeKeys> keys(count);
+        for (size_t i = 0; i < count; ++i) {
+            // So are the texts of the names.
+            if (i + 2 * step < count)
+                for (const QString &name : ConsumerRecords[i + 2 * step].FormedNames)
+                    __builtin_prefetch(name.constData());
+            const TGrafConsumer &c = ConsumerRecords[i];
+            if (c.FormedNames[0].isEmpty() || c.FormedNames[1].isEmpty())
+                continue;
+            for (size_t p = 0; p < 2; ++p) {
+                keys[i].Keys[p] = NormalizeName(c.FormedNames[p], context.ConvertPointNames);
+                keys[i].Hashes[p] = ConnectionNameHash(keys[i].Keys[p]);
+            }
+        }
         // The connected ones close up in place, in their order.
         size_t kept = 0;
         const NameMacroTexts macros = NameMacroTexts::Current();
-        for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
+            for (int s = 0; s < 3; ++s) {
+                const size_t ahead = i + size_t(3 - s) * step;
+                if (ahead < count)
+                    for (const TNetworkTree &tree : Trees)
+                        for (size_t hash : keys[ahead].Hashes)
+                            tree.PrefetchFind(hash, s);
+            }
             TGrafConsumer &c = ConsumerRecords[i];
-            if (!ConnectConsumer(context, c, qint32(kept), macros)) {
+            if (!ConnectConsumer(context, c, qint32(kept), macros, keys[i])) {
                 UnconnectedConsumers.push_back(std::move(c));
                 continue;
             }
