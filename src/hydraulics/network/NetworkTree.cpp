@@ -328,17 +328,20 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         IndexNode(nodeKeys[n].first, nodeKeys[n].second, qint32(n));
     }
 
-    std::vector<TGrafEdge> left;
-    std::vector<TGrafEdgeKeys> leftKeys;
-    left.reserve(edges.size());
-    leftKeys.reserve(edges.size());
-    for (size_t e = 0; e < edges.size(); ++e)
-        if (!placed[e]) {
-            left.push_back(std::move(edges[e]));
-            leftKeys.push_back(std::move(keys[e]));
+    // The edges not placed, with their keys, close up in place, in their
+    // order.
+    size_t kept = 0;
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (placed[e])
+            continue;
+        if (e != kept) {
+            edges[kept] = std::move(edges[e]);
+            keys[kept] = std::move(keys[e]);
         }
-    edges = std::move(left);
-    keys = std::move(leftKeys);
+        ++kept;
+    }
+    edges.erase(edges.begin() + qsizetype(kept), edges.end());
+    keys.erase(keys.begin() + qsizetype(kept), keys.end());
 
     if (IsDebugFlagSet(QStringLiteral("NetworkTree"))) {
         const QString category = QStringLiteral("NetworkTree");
