@@ -97,6 +97,24 @@ qint32 TNetworkTree::FindNode(const QString &key) const
     return FindIndexed(key, ConnectionNameHash(key));
 }
 
+void TNetworkTree::PrefetchFind(size_t hash, int step) const
+{
+    if (m_index.empty())
+        return;
+    const IndexSlot &slot = m_index[hash & (m_index.size() - 1)];
+    if (step == 0) {
+        __builtin_prefetch(&slot);
+        return;
+    }
+    if (slot.Node < 0 || slot.Hash != hash)
+        return;
+    const TGrafNode &node = Nodes[size_t(slot.Node)];
+    if (step == 1)
+        __builtin_prefetch(&node.IDText);
+    else
+        __builtin_prefetch(node.IDText.constData());
+}
+
 void TNetworkTree::ClearIndex()
 {
     m_index.clear();

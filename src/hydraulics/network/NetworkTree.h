@@ -53,20 +53,7 @@ public:
     // Asks early for what finding a key of the hash reads: step 0 the index
     // slot, step 1 the node that slot names, step 2 the node's ID text; each
     // step reads what the one before asked for.
-    void PrefetchFind(size_t hash, int step) const
-    {
-        if (m_index.empty())
-            return;
-        const IndexSlot &slot = m_index[hash & (m_index.size() - 1)];
-        if (step == 0) {
-            __builtin_prefetch(&slot);
-            return;
-        }
-        if (slot.Node < 0 || slot.Hash != hash)
-            return;
-        const TGrafNode &node = Nodes[size_t(slot.Node)];
-        __builtin_prefetch(step == 1 ? static_cast<const void *>(&node.IDText) : node.IDText.constData());
-    }
+    void PrefetchFind(size_t hash, int step) const;
 
     // Takes the edges it reaches out of the graph's unplaced ones; an edge
     // that reaches a node already in the tree closes a loop (kind 10, error
