@@ -44,6 +44,18 @@ public:
     qint32 Count() const { return qint32(m_entries.size()); }
     // The entry at index, null outside the list.
     const TGrafDBItem *At(qint32 index) const;
+    // Asks early for the entry at index, or for the start of its item (which
+    // reads the entry); nothing outside the list.
+    void PrefetchEntry(qint32 index) const
+    {
+        if (size_t(index) < m_entries.size())
+            __builtin_prefetch(&m_entries[size_t(index)]);
+    }
+    void PrefetchItem(qint32 index) const
+    {
+        if (size_t(index) < m_entries.size())
+            __builtin_prefetch(m_entries[size_t(index)].Item);
+    }
     // The name of radiator radiatorIndex of the room at index, which the
     // checker's entries of a radiator's errors show; empty for an item that
     // is no room or an index outside its radiators.

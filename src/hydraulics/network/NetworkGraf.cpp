@@ -25,9 +25,15 @@ namespace {
 // collections do: made current, constructed, given its name, ID and path,
 // read, its names resolved and its network names set; take decides and
 // keeps it (an item it leaves alone is destroyed). take is called as
-// take(std::unique_ptr<DBItem> &item, const Reference &ref), inline.
-template <class Take>
-void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode, Take &&take)
+// take(std::unique_ptr<DBItem> &item, const Reference &ref), inline;
+// reserve(count) is told first how many items the project lists, at most.
+struct NoReserve {
+    void operator()(qsizetype) const {}
+};
+
+template <class Take, class Reserve = NoReserve>
+void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode, Take &&take,
+                    Reserve &&reserve = Reserve())
 {
     TDataModuleForm *project = context.Project;
     const DBItemKind *kind = FindKindByItemCode(typeCode);
@@ -51,6 +57,7 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     const TGroupPathDictionary groups(project, groupType);
     QList<Reference> refs;
     project->ListItems(typeCode, refs);
+    reserve(refs.size());
     const bool resolveFirst = typeCode == GraphNormalSection || typeCode == GraphPressureDifference ||
                               typeCode == GraphNormalPoint;
     // The items repeat their texts (types, media, the names of the nodes
@@ -180,7 +187,7 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
         Reference r = ref;
         r.TypeCode = quint16(typeCode);
         AddEdge(context, std::move(item), std::move(name0), std::move(name1), std::move(r), disabledNames);
-    });
+    }, [&](qsizetype count) { Edges.reserve(Edges.size() + size_t(count)); });
 }
 
 bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
@@ -223,7 +230,7 @@ void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCo
             // Every record after the first that is added shares the item.
             AddConsumer(context, item, shared, r, k, *h, consumer->GraphConsumerText(k), macros);
         }
-    });
+    }, [&](qsizetype count) { ConsumerRecords.reserve(ConsumerRecords.size() + size_t(count)); });
 }
 
 void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringList &disabledNames)
@@ -249,15 +256,19 @@ void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringLis
 // The build
 
 bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c,
-                                   const NameMacroTexts &macros)
+                                   const NameMacroTexts &macros, const TGrafEdgeKeys &formedKeys)
 {
     THydraulic *h = consumer.GetHydraulic(context.GraphItems);
     if (!h)
         return false;
     const bool formed = !consumer.FormedNames[0].isEmpty() && !consumer.FormedNames[1].isEmpty();
-    const std::array<QString, 2> names = {
-        NormalizeName(formed ? consumer.FormedNames[0] : h->GetFormedConnectionName(0, macros), context.ConvertPointNames),
-        NormalizeName(formed ? consumer.FormedNames[1] : h->GetFormedConnectionName(1, macros), context.ConvertPointNames)};
+    TGrafEdgeKeys made;
+    if (!formed)
+        for (size_t p = 0; p < 2; ++p) {
+            made.Keys[p] = NormalizeName(h->GetFormedConnectionName(int(p), macros), context.ConvertPointNames);
+            made.Hashes[p] = ConnectionNameHash(made.Keys[p]);
+        }
+    const TGrafEdgeKeys &keys = formed ? formedKeys : made;
     int found = 0;
     consumer.FirstNameNodes = {-2, -2};
     for (int t = 0; t < 2 && found < 2; ++t) {
@@ -266,7 +277,7 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
         std::array<std::pair<qint32, int>, 2> matches;
         size_t matched = 0;
         for (int p = 0; p < 2; ++p) {
-            const qint32 j = Trees[size_t(t)].FindNode(names[size_t(p)]);
+            const qint32 j = Trees[size_t(t)].FindNode(keys.Keys[size_t(p)], keys.Hashes[size_t(p)]);
             if (p == 0 && !context.ConvertPointNames)
                 consumer.FirstNameNodes[size_t(t)] = j;
             if (j >= 0)
@@ -299,9 +310,15 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
     if (!ConsumerGroups.empty())
         return false;
     const size_t consumerCount = ConsumerRecords.size();
-    for (const TGrafConsumer &c : ConsumerRecords)
-        if (!c.IsPressureLimiter() && !c.IsConnected())
+    // Which consumers count (all but the pressure limiters), in a compact
+    // list that the walks below read instead of the records.
+    std::vector<quint8> counts(consumerCount);
+    for (size_t c = 0; c < consumerCount; ++c) {
+        const TGrafConsumer &consumer = ConsumerRecords[c];
+        if (!consumer.IsPressureLimiter() && !consumer.IsConnected())
             return false;
+        counts[c] = consumer.IsPressureLimiter() ? 0 : 1;
+    }
     // Each such consumer then stands at exactly one node of each tree. In a
     // walk of tree t that lists a node's own consumers before its children's
     // (position[t] of a consumer), the consumers below a node are the
@@ -325,8 +342,7 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
         for (size_t n = nodes; n-- > 0;) {
             const TGrafNode &node = tree.GetNode(qint32(n));
             for (qint32 c : node.Consumers)
-                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
-                    ++cnt[n];
+                cnt[n] += counts[size_t(c)];
             if (node.Parent >= 0)
                 cnt[size_t(node.Parent)] += cnt[n];
         }
@@ -335,7 +351,7 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
             const TGrafNode &node = tree.GetNode(qint32(n));
             qint32 next = start[n];
             for (qint32 c : node.Consumers)
-                if (!ConsumerRecords[size_t(c)].IsPressureLimiter())
+                if (counts[size_t(c)])
                     pos[size_t(c)] = next++;
             for (qint32 child : node.Children) {
                 start[size_t(child)] = next;
@@ -373,22 +389,36 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
         tableSize *= 2;
     std::vector<Slot> table(tableSize);
     const size_t mask = tableSize - 1;
+    // The name of node n's set (0: none, as every set has a size).
+    const auto keyOf = [&](int t, qint32 n) {
+        const qint32 size = count[size_t(t)][size_t(n)];
+        if (size == 0)
+            return quint64(0);
+        quint64 tag = 0;
+        qint32 start = first[size_t(t)][size_t(n)];
+        if (t == 1) {
+            if (high[size_t(n)] - low[size_t(n)] + 1 == size)
+                start = low[size_t(n)];
+            else
+                tag = 1;
+        }
+        return (tag << 63) | (quint64(quint32(start)) << 32) | quint32(size);
+    };
+    const auto slotOf = [&](quint64 key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; };
+    // The table is large and its slots are met at random: the slot of the
+    // node a few places on is asked for early.
+    constexpr qint32 ahead = 8;
     for (int t = 0; t < 2; ++t) {
         TNetworkTree &tree = Trees[size_t(t)];
-        for (qint32 n = 1; n < tree.GetNodeCount(); ++n) {
-            const qint32 size = count[size_t(t)][size_t(n)];
-            if (size == 0)
+        const qint32 nodeCount = tree.GetNodeCount();
+        for (qint32 n = 1; n < nodeCount; ++n) {
+            if (n + ahead < nodeCount)
+                if (const quint64 next = keyOf(t, n + ahead); next != 0)
+                    __builtin_prefetch(&table[slotOf(next)]);
+            const quint64 key = keyOf(t, n);
+            if (key == 0)
                 continue;
-            quint64 tag = 0;
-            qint32 start = first[size_t(t)][size_t(n)];
-            if (t == 1) {
-                if (high[size_t(n)] - low[size_t(n)] + 1 == size)
-                    start = low[size_t(n)];
-                else
-                    tag = 1;
-            }
-            const quint64 key = (tag << 63) | (quint64(quint32(start)) << 32) | quint32(size);
-            size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+            size_t i = slotOf(key);
             while (table[i].Group >= 0 && table[i].Key != key)
                 i = (i + 1) & mask;
             if (table[i].Group < 0) {
@@ -606,12 +636,39 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             CollectConsumers(context, code, mode);
     }
     {
+        // The ID texts of the consumers' formed names, made first: the nodes
+        // of the trees' indices are met at random, and what finding the names
+        // of a consumer a few places on reads is asked for early, a step
+        // nearer each consumer.
+        const size_t count = ConsumerRecords.size();
+        constexpr size_t step = 4;
+        std::vector<TGrafEdgeKeys> keys(count);
+        for (size_t i = 0; i < count; ++i) {
+            // So are the texts of the names.
+            if (i + 2 * step < count)
+                for (const QString &name : ConsumerRecords[i + 2 * step].FormedNames)
+                    __builtin_prefetch(name.constData());
+            const TGrafConsumer &c = ConsumerRecords[i];
+            if (c.FormedNames[0].isEmpty() || c.FormedNames[1].isEmpty())
+                continue;
+            for (size_t p = 0; p < 2; ++p) {
+                keys[i].Keys[p] = NormalizeName(c.FormedNames[p], context.ConvertPointNames);
+                keys[i].Hashes[p] = ConnectionNameHash(keys[i].Keys[p]);
+            }
+        }
         // The connected ones close up in place, in their order.
         size_t kept = 0;
         const NameMacroTexts macros = NameMacroTexts::Current();
-        for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
+            for (int s = 0; s < 3; ++s) {
+                const size_t ahead = i + size_t(3 - s) * step;
+                if (ahead < count)
+                    for (const TNetworkTree &tree : Trees)
+                        for (size_t hash : keys[ahead].Hashes)
+                            tree.PrefetchFind(hash, s);
+            }
             TGrafConsumer &c = ConsumerRecords[i];
-            if (!ConnectConsumer(context, c, qint32(kept), macros)) {
+            if (!ConnectConsumer(context, c, qint32(kept), macros, keys[i])) {
                 UnconnectedConsumers.push_back(std::move(c));
                 continue;
             }
@@ -723,8 +780,26 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
     const GraphItemList &items = context.GraphItems;
     totalFlow = 0;
     totalPower = 0;
-    for (TNetworkTree &tree : Trees)
-        tree.ClearFlows(items, mode);
+    // An edge carries the sum of the power and flow of the consumers below
+    // it, added in the consumers' order. The sums are made in compact lists
+    // by node, walking up through a compact list of the parents, and each
+    // element takes its sums once at the end; every element is the edge of
+    // one node only.
+    struct TreeSums {
+        std::vector<qint32> Parents;
+        std::vector<float> Power;
+        std::vector<float> Flow;
+    };
+    std::array<TreeSums, 2> sums;
+    for (size_t t = 0; t < 2; ++t) {
+        const TNetworkTree &tree = Trees[t];
+        const size_t count = size_t(tree.GetNodeCount());
+        sums[t].Parents.resize(count);
+        for (size_t n = 0; n < count; ++n)
+            sums[t].Parents[n] = tree.Nodes[n].Parent;
+        sums[t].Power.assign(count, 0.0f);
+        sums[t].Flow.assign(count, 0.0f);
+    }
     for (const TGrafConsumer &c : ConsumerRecords) {
         if (!c.IsConnected() || c.IsPressureLimiter())
             continue;
@@ -736,11 +811,21 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
         totalFlow += flow;
         totalPower += power;
         for (const TGrafConsumerEnd &end : c.Ends) {
-            const TNetworkTree &tree = Trees[size_t(end.Tree)];
-            for (qint32 n = end.Node; n > 0; n = tree.GetNode(n).Parent)
-                if (THydraulic *e = tree.EdgeHydraulic(items, n))
-                    AddPowerAndFlow(*e, power, flow, mode);
+            TreeSums &s = sums[size_t(end.Tree)];
+            for (qint32 n = end.Node; n > 0; n = s.Parents[size_t(n)]) {
+                s.Power[size_t(n)] += power;
+                s.Flow[size_t(n)] += flow;
+            }
         }
+    }
+    for (size_t t = 0; t < 2; ++t) {
+        const TNetworkTree &tree = Trees[t];
+        for (qint32 n = 0; n < tree.GetNodeCount(); ++n)
+            if (THydraulic *e = tree.EdgeHydraulic(items, n)) {
+                ModeData &d = e->Modes[size_t(mode & 1)];
+                d.Power = sums[t].Power[size_t(n)];
+                d.Volume = sums[t].Flow[size_t(n)];
+            }
     }
     return GetConsumerCount();
 }

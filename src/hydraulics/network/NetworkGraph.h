@@ -56,16 +56,17 @@ bool FindIndexValue(std::vector<qint32> &list, qint32 value, bool remove);
 void SetOnlyActiveMode(THydraulic &h, int mode);
 
 // A pipe section or a differential-pressure regulator between two connection
-// names; the element is the graph item at ItemIndex.
+// names; the element is the graph item at ItemIndex. The fields the passes
+// read at every node come first.
 struct TGrafEdge {
-    std::array<QString, 2> EndNames;
     qint32 ItemIndex = -1;
-    Reference ItemRef;
+    qint32 ConsumerGroup = -1;
     quint8 Critical = 0;
     // Once placed in a path tree: the end (0 or 1) at the parent node's
     // point; -1 before.
     qint8 ParentEnd = -1;
-    qint32 ConsumerGroup = -1;
+    Reference ItemRef;
+    std::array<QString, 2> EndNames;
 
     // Null for anything but a section (51) or a regulator (57).
     THydraulic *GetHydraulic(const GraphItemList &items) const;
@@ -182,21 +183,24 @@ private:
 };
 
 // A connection name reached in a path tree. Nodes stand in the order the
-// tree build adds them, so a parent always comes before its children.
-struct TGrafNode {
-    QString Name;
+// tree build adds them, so a parent always comes before its children. What
+// the passes over the nodes read at every node fills the node's first cache
+// line (a node starts one), the edge's own first fields open the next; the
+// texts and the fitting's parts, which few passes read, come after.
+struct alignas(64) TGrafNode {
     qint32 Depth = 0;
     qint32 Parent = -1;
-    TGrafEdge Edge;
+    TGrafNodeRange Children;
+    TGrafNodeConsumers Consumers;
     qint32 BranchCount = 0;
-    Reference PointRef;
+    float Pressure = 0;
     qint32 PointIndex = -1;
+    TGrafEdge Edge;
+    QString Name;
+    Reference PointRef;
     QString FittingName;
     QString FittingSize;
     QString FittingSize2;
-    float Pressure = 0;
-    TGrafNodeRange Children;
-    TGrafNodeConsumers Consumers;
     PointResistWithReducers Reducers;
     // The name as names are compared (NormalizeName), made with the node.
     QString IDText;

@@ -25,6 +25,10 @@ namespace {
 // hand is worked on.
 constexpr qint32 ElementPrefetchDistance = 3;
 
+// The tree build's walks over the edges and nodes ask for the table slots
+// and texts of the entry that many places on.
+constexpr size_t EdgePrefetchDistance = 8;
+
 void PrefetchElement(const THydraulic *h)
 {
     if (!h)
@@ -93,6 +97,24 @@ qint32 TNetworkTree::FindNode(const QString &key) const
     return FindIndexed(key, ConnectionNameHash(key));
 }
 
+void TNetworkTree::PrefetchFind(size_t hash, int step) const
+{
+    if (m_index.empty())
+        return;
+    const IndexSlot &slot = m_index[hash & (m_index.size() - 1)];
+    if (step == 0) {
+        __builtin_prefetch(&slot);
+        return;
+    }
+    if (slot.Node < 0 || slot.Hash != hash)
+        return;
+    const TGrafNode &node = Nodes[size_t(slot.Node)];
+    if (step == 1)
+        __builtin_prefetch(&node.IDText);
+    else
+        __builtin_prefetch(node.IDText.constData());
+}
+
 void TNetworkTree::ClearIndex()
 {
     m_index.clear();
@@ -122,7 +144,8 @@ void TNetworkTree::ReserveIndex(size_t count)
 
 void TNetworkTree::IndexNode(QStringView key, size_t hash, qint32 node)
 {
-    ReserveIndex(m_indexUsed + 1);
+    if (m_index.size() < 2 * (m_indexUsed + 1))
+        ReserveIndex(m_indexUsed + 1);
     const size_t mask = m_index.size() - 1;
     size_t i = hash & mask;
     while (m_index[i].Node >= 0) {
@@ -168,6 +191,10 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         keys.resize(edges.size());
         for (size_t e = 0; e < edges.size(); ++e)
             for (size_t end = 0; end < 2; ++end) {
+                // The names' texts lie anywhere on the heap: those of an
+                // edge a few places on are asked for early.
+                if (e + EdgePrefetchDistance < edges.size())
+                    __builtin_prefetch(edges[e + EdgePrefetchDistance].EndNames[end].constData());
                 keys[e].Keys[end] = NormalizeName(edges[e].EndNames[end], fold);
                 keys[e].Hashes[end] = ConnectionNameHash(keys[e].Keys[end]);
             }
@@ -188,33 +215,46 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     };
     std::vector<Chain> chains;
     chains.reserve(2 * edges.size());
-    std::vector<size_t> chainEdge;
-    std::vector<size_t> chainNext;
-    chainEdge.reserve(2 * edges.size());
-    chainNext.reserve(2 * edges.size());
+    struct Link {
+        size_t Edge = 0;
+        size_t Next = none;
+    };
+    std::vector<Link> links;
+    links.reserve(2 * edges.size());
     // The chain of each edge end.
     std::vector<std::array<size_t, 2>> endChains(edges.size(), {none, none});
-    // The chains by name: open addressing on the kept hashes, at most half
-    // full, no allocation per name.
+    // The chains by name: open addressing, at most half full, no
+    // allocation per name. A slot keeps the high half of its name's hash
+    // (the low bits place it), so that a probe reads a chain only when the
+    // hashes agree.
+    struct ChainSlot {
+        quint32 HashHigh = 0;
+        quint32 Chain = quint32(-1);
+    };
+    constexpr quint32 noSlot = quint32(-1);
     size_t tableSize = 16;
     while (tableSize < 4 * edges.size())
         tableSize *= 2;
-    std::vector<size_t> table(tableSize, none);
+    std::vector<ChainSlot> table(tableSize);
     const size_t tableMask = tableSize - 1;
     const auto chainOf = [&](QStringView key, size_t hash, bool add) {
+        const quint32 high = quint32(quint64(hash) >> 32);
         size_t i = hash & tableMask;
-        for (; table[i] != none; i = (i + 1) & tableMask) {
-            const Chain &chain = chains[table[i]];
-            if (chain.Hash == hash && chain.Key == key)
-                return table[i];
-        }
+        for (; table[i].Chain != noSlot; i = (i + 1) & tableMask)
+            if (table[i].HashHigh == high && chains[table[i].Chain].Hash == hash && chains[table[i].Chain].Key == key)
+                return size_t(table[i].Chain);
         if (!add)
             return none;
         chains.push_back(Chain{none, none, key, hash, -1});
-        table[i] = chains.size() - 1;
-        return table[i];
+        table[i] = ChainSlot{high, quint32(chains.size() - 1)};
+        return chains.size() - 1;
     };
+    // The slots the edges' names fall on lie anywhere in a large table: the
+    // ones of an edge a few places on are asked for early.
     for (size_t e = 0; e < edges.size(); ++e) {
+        if (e + EdgePrefetchDistance < edges.size())
+            for (size_t end = 0; end < 2; ++end)
+                __builtin_prefetch(&table[keys[e + EdgePrefetchDistance].Hashes[end] & tableMask]);
         // An end without a name names no point: such a section joins no
         // tree and is reported, by its name, as unconnected.
         if (keys[e].Keys[0].isEmpty() || keys[e].Keys[1].isEmpty())
@@ -223,15 +263,14 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             const size_t c = chainOf(keys[e].Keys[end], keys[e].Hashes[end], true);
             endChains[e][end] = c;
             Chain &chain = chains[c];
-            if (chain.Last != none && chainEdge[chain.Last] == e)
+            if (chain.Last != none && links[chain.Last].Edge == e)
                 continue;
-            chainEdge.push_back(e);
-            chainNext.push_back(none);
-            const size_t link = chainEdge.size() - 1;
+            links.push_back(Link{e, none});
+            const size_t link = links.size() - 1;
             if (chain.Last == none)
                 chain.First = link;
             else
-                chainNext[chain.Last] = link;
+                links[chain.Last].Next = link;
             chain.Last = link;
         }
     }
@@ -240,15 +279,20 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // Each node's chain (none for a root no edge reaches).
     std::vector<size_t> nodeChains;
     nodeChains.reserve(edges.size() + 1);
-    nodeChains.push_back(chainOf(Nodes[0].IDText, ConnectionNameHash(Nodes[0].IDText), false));
+    // The ID text of each node and its hash, for the index made after the
+    // walk; the text is viewed where the edge's key holds it.
+    std::vector<std::pair<QStringView, size_t>> nodeKeys;
+    nodeKeys.reserve(edges.size() + 1);
+    nodeKeys.emplace_back(Nodes[0].IDText, ConnectionNameHash(Nodes[0].IDText));
+    nodeChains.push_back(chainOf(Nodes[0].IDText, nodeKeys[0].second, false));
     if (nodeChains[0] != none)
         chains[nodeChains[0]].Node = 0;
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
         const size_t found = nodeChains[size_t(i)];
         if (found == none)
             continue;
-        for (size_t link = chains[found].First; link != none; link = chainNext[link]) {
-            const size_t e = chainEdge[link];
+        for (size_t link = chains[found].First; link != none; link = links[link].Next) {
+            const size_t e = links[link].Edge;
             if (placed[e])
                 continue;
             placed[e] = 1;
@@ -286,24 +330,36 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
             node.Edge.ParentEnd = qint8(end);
-            IndexNode(node.IDText, keys[e].Hashes[1 - end], index);
+            nodeKeys.emplace_back(keys[e].Keys[1 - end], keys[e].Hashes[1 - end]);
             chains[otherChain].Node = index;
             nodeChains.push_back(otherChain);
             Nodes[size_t(i)].AddChild(index);
         }
     }
 
-    std::vector<TGrafEdge> left;
-    std::vector<TGrafEdgeKeys> leftKeys;
-    left.reserve(edges.size());
-    leftKeys.reserve(edges.size());
-    for (size_t e = 0; e < edges.size(); ++e)
-        if (!placed[e]) {
-            left.push_back(std::move(edges[e]));
-            leftKeys.push_back(std::move(keys[e]));
+    // The walk itself finds names through the chains: the tree's index
+    // takes the new nodes afterwards, in node order, asking early for the
+    // slot a node a few on falls on.
+    for (size_t n = 1; n < Nodes.size(); ++n) {
+        if (n + EdgePrefetchDistance < Nodes.size())
+            __builtin_prefetch(&m_index[nodeKeys[n + EdgePrefetchDistance].second & (m_index.size() - 1)]);
+        IndexNode(nodeKeys[n].first, nodeKeys[n].second, qint32(n));
+    }
+
+    // The edges not placed, with their keys, close up in place, in their
+    // order.
+    size_t kept = 0;
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (placed[e])
+            continue;
+        if (e != kept) {
+            edges[kept] = std::move(edges[e]);
+            keys[kept] = std::move(keys[e]);
         }
-    edges = std::move(left);
-    keys = std::move(leftKeys);
+        ++kept;
+    }
+    edges.erase(edges.begin() + qsizetype(kept), edges.end());
+    keys.erase(keys.begin() + qsizetype(kept), keys.end());
 
     if (IsDebugFlagSet(QStringLiteral("NetworkTree"))) {
         const QString category = QStringLiteral("NetworkTree");
@@ -326,15 +382,17 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 void TNetworkTree::HoldEdgeHydraulics(const GraphItemList &items)
 {
     m_edgeHydraulics.resize(Nodes.size());
-    for (size_t i = 0; i < Nodes.size(); ++i)
+    // The items stand in the list in the order they were loaded, not in
+    // node order: the entries and then the items of the nodes ahead are
+    // asked for early.
+    const size_t count = Nodes.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * EdgePrefetchDistance < count)
+            items.PrefetchEntry(Nodes[i + 2 * EdgePrefetchDistance].Edge.ItemIndex);
+        if (i + EdgePrefetchDistance < count)
+            items.PrefetchItem(Nodes[i + EdgePrefetchDistance].Edge.ItemIndex);
         m_edgeHydraulics[i] = Nodes[i].Edge.GetHydraulic(items);
-}
-
-void TNetworkTree::ClearFlows(const GraphItemList &items, int mode)
-{
-    for (qint32 i = 0; i < GetNodeCount(); ++i)
-        if (THydraulic *h = EdgeHydraulic(items, i))
-            ClearPowerAndFlow(*h, mode);
+    }
 }
 
 void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, int mode)

@@ -13,8 +13,8 @@ class TNetworkGraf;
 // The hash the path trees' name tables use for an ID text.
 size_t ConnectionNameHash(QStringView key);
 
-// During a graph's build: the ID texts of an unplaced edge's two ends and
-// their hashes.
+// During a graph's build: the ID texts of an unplaced edge's two ends (or
+// of a consumer's two names) and their hashes.
 struct TGrafEdgeKeys {
     std::array<QString, 2> Keys;
     std::array<size_t, 2> Hashes = {0, 0};
@@ -48,13 +48,18 @@ public:
     void DropEdgeHydraulics() { m_edgeHydraulics.clear(); }
     // The node whose ID text is the key, -1 when none.
     qint32 FindNode(const QString &key) const;
+    // The same for a key whose hash (ConnectionNameHash) is given.
+    qint32 FindNode(QStringView key, size_t hash) const { return FindIndexed(key, hash); }
+    // Asks early for what finding a key of the hash reads: step 0 the index
+    // slot, step 1 the node that slot names, step 2 the node's ID text; each
+    // step reads what the one before asked for.
+    void PrefetchFind(size_t hash, int step) const;
 
     // Takes the edges it reaches out of the graph's unplaced ones; an edge
     // that reaches a node already in the tree closes a loop (kind 10, error
     // level 1).
     void Build(TNetworkGraf &graph, HydraulicCalcContext &context);
 
-    void ClearFlows(const GraphItemList &items, int mode);
     void SetMedium(const GraphItemList &items, const TMedium &medium, int mode);
     void ResetElements(HydraulicCalcContext &context, int mode);
     // Root 0, every other node its parent's pressure plus its element's
