@@ -9,6 +9,7 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/StringOptions.h"
+#include "core/TextHelpers.h"
 #include "devicedb/items/ItemCaches.h"
 #include "storage/ProjektOptions.h"
 
@@ -155,11 +156,11 @@ float TichelmannLoss(THydraulic &h, int mode, const TubeDBItem *tube, HydraulicC
 // calculation that ask for it (none of them changes the pipe type).
 class PipeItemOf {
 public:
-    explicit PipeItemOf(const THydraulic &h) : m_h(h) {}
+    PipeItemOf(const THydraulic &h, PipeItemLookup &pipes) : m_h(h), m_pipes(pipes) {}
     const TubeDBItem *Get()
     {
         if (!m_looked) {
-            m_item = CachedItem(TubeCache(), m_h.Tube.Type);
+            m_item = m_pipes.Of(m_h.Tube.Type);
             m_looked = true;
         }
         return m_item;
@@ -167,6 +168,7 @@ public:
 
 private:
     const THydraulic &m_h;
+    PipeItemLookup &m_pipes;
     const TubeDBItem *m_item = nullptr;
     bool m_looked = false;
 };
@@ -199,14 +201,16 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
     }
     QString sizes[2];
     int chosen[2] = {-1, -1};
+    // The limits of GetSpeedMax, GetPressureProMeterMax and GetTubeSizeMinimum.
+    const HydraulicOptions *limits = GetKindOptions(h, context.Options);
     for (int m = 0; m < 2; ++m) {
         const ModeData &d = h.Modes[size_t(m)];
         if (d.Active) {
             chosen[m] = tube->SelectSizeIndexForFlow(ModeFlow(h, m), d.Medium.Ro, d.Medium.Nu,
-                                                     GetSpeedMax(h, context.Options),
-                                                     GetPressureProMeterMax(h, context.Options),
-                                                     GetTubeSizeMinimum(h, context.Options), h.Tube.SizeLimitMin,
-                                                     h.Tube.SizeLimitMax);
+                                                     limits ? limits->SpeedMax : 0,
+                                                     limits ? limits->PressureProMeterMax : 0,
+                                                     limits ? limits->TubeSizeMinimum : qint16(0),
+                                                     h.Tube.SizeLimitMin, h.Tube.SizeLimitMax);
             if (chosen[m] >= 0)
                 sizes[m] = tube->Sizes[size_t(chosen[m])].GetSizeName();
         }
@@ -348,7 +352,7 @@ const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
     THydraulic::TubeSizeMemo &memo = h.SizeMemo;
     // A size list changed in place keeps its item's number: its length tells,
     // so that an index is never taken past the list's end.
-    if (memo.TubeSerial != tube.Serial() || memo.Name != name || memo.Count != tube.Sizes.size())
+    if (memo.TubeSerial != tube.Serial() || !SharedOrEqualText(memo.Name, name) || memo.Count != tube.Sizes.size())
         RememberSize(h, tube, name, tube.FindSubType(name));
     return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
 }
@@ -414,7 +418,23 @@ qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options)
     return group ? group->TubeSizeMinimum : 0;
 }
 
+const TubeDBItem *PipeItemLookup::Of(const QString &type)
+{
+    if (!m_looked || !SharedOrEqualText(type, m_type)) {
+        m_item = CachedItem(TubeCache(), type);
+        m_type = type;
+        m_looked = true;
+    }
+    return m_item;
+}
+
 bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context)
+{
+    PipeItemLookup pipes;
+    return CalculatePressureLoss(h, steps, context, pipes);
+}
+
+bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context, PipeItemLookup &pipes)
 {
     if (steps & StepReset) {
         h.CalcErrors = 0;
@@ -430,7 +450,7 @@ bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &conte
         for (int m = 0; m < 2; ++m)
             if (h.Modes[size_t(m)].Active && !MediumSound(h.Modes[size_t(m)].Medium))
                 SetBit(h, ErrMediumUnusable);
-    PipeItemOf pipe(h);
+    PipeItemOf pipe(h, pipes);
     if (steps & StepSizing)
         SizePipe(h, context, pipe);
     if (steps & StepLosses)

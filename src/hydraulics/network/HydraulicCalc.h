@@ -83,10 +83,27 @@ float GetSpeedMax(const THydraulic &h, const TProjektOptions *options);
 float GetPressureProMeterMax(const THydraulic &h, const TProjektOptions *options);
 qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options);
 
+// The pipe items of the elements one pass over a network walks: the
+// catalogue cache is asked only for an element whose pipe type is not the
+// text the element before had. It borrows the cache's items, so it lives no
+// longer than the pass (the caches are emptied between calculations).
+class PipeItemLookup {
+public:
+    // CachedItem(TubeCache(), type).
+    const TubeDBItem *Of(const QString &type);
+
+private:
+    QString m_type;
+    const TubeDBItem *m_item = nullptr;
+    bool m_looked = false;
+};
+
 // The element's speeds, gradients, pipe, resist, kv and valve losses, the
 // recommended sizes and the valve settings, in the steps asked for. Always
-// true; catalogue gaps leave error bits.
+// true; catalogue gaps leave error bits. A pass over many elements hands
+// its pipe-item look-up on.
 bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context);
+bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context, PipeItemLookup &pipes);
 
 // A fitting at a network point: its loss in both modes into
 // PressureLossFromPoint; nothing for a dn not above 0.

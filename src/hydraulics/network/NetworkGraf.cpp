@@ -757,11 +757,12 @@ double TNetworkGraf::GetWaterContent(const GraphItemList &items) const
     float sum = 0;
     for (const TNetworkTree &tree : Trees)
         sum += float(tree.GetWaterContent(items));
+    PipeItemLookup pipes;
     for (const TGrafConsumer &c : ConsumerRecords) {
         if (!c.IsConnected())
             continue;
         if (const THydraulic *h = c.GetHydraulic(items))
-            sum += float(::GetWaterContent(*h));
+            sum += float(::GetWaterContent(*h, pipes));
         sum += float(c.GetExtraWaterContent(items));
     }
     return sum;

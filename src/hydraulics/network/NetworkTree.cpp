@@ -347,10 +347,11 @@ void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, 
 void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode)
 {
     const qint32 count = GetNodeCount();
+    PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
             PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
-        Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, EdgeHydraulic(context.GraphItems, i));
+        Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, EdgeHydraulic(context.GraphItems, i), pipes);
     }
 }
 
@@ -360,12 +361,13 @@ void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
         return;
     Nodes[0].Pressure = 0;
     const qint32 count = GetNodeCount();
+    PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
             PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
         TGrafNode &node = Nodes[size_t(i)];
         THydraulic *h = EdgeHydraulic(context.GraphItems, i);
-        node.Edge.CalculateOwnLossOf(context, h);
+        node.Edge.CalculateOwnLossOf(context, h, pipes);
         node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
     }
 }
@@ -438,6 +440,7 @@ double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
     const qint32 count = GetNodeCount();
+    PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
             if (const THydraulic *ahead = EdgeHydraulic(items, i + ElementPrefetchDistance)) {
@@ -445,7 +448,7 @@ double TNetworkTree::GetWaterContent(const GraphItemList &items) const
                 __builtin_prefetch(&ahead->SizeMemo);
             }
         if (const THydraulic *h = EdgeHydraulic(items, i))
-            sum += ::GetWaterContent(*h);
+            sum += ::GetWaterContent(*h, pipes);
     }
     return sum;
 }
@@ -921,10 +924,11 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     // Each section's inner diameter, looked up in the catalogue once.
     std::vector<float> diameters(Nodes.size(), 0.0f);
     std::vector<char> known(Nodes.size(), 0);
+    PipeItemLookup pipes;
     const auto diameter = [&](qint32 n) {
         if (!known[size_t(n)]) {
             const THydraulic *h = EdgeHydraulic(items, n);
-            diameters[size_t(n)] = h ? GetInnerDiameter(*h) : 0.0f;
+            diameters[size_t(n)] = h ? GetInnerDiameter(*h, pipes) : 0.0f;
             known[size_t(n)] = 1;
         }
         return diameters[size_t(n)];
@@ -953,7 +957,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         if (n < 0)
             continue;
         const THydraulic *own = c.GetHydraulic(items);
-        float held = own ? GetInnerDiameter(*own) : 0.0f;
+        float held = own ? GetInnerDiameter(*own, pipes) : 0.0f;
         while (n > 0) {
             const float x = diameter(n);
             if (x > 0) {
