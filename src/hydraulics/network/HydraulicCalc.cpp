@@ -370,14 +370,6 @@ void HydraulicCalcContext::SetNetworkErrorLevel(qint32 level)
         NetworkErrorLevel = level;
 }
 
-double ModeFlow(const THydraulic &h, int mode)
-{
-    const ModeData &d = h.Modes[size_t(mode & 1)];
-    if (!d.Active || !(d.Medium.Ro > 0))
-        return 0;
-    return double(d.Volume) / d.Medium.Ro / 3600;
-}
-
 const HydraulicOptions *GetKindOptions(const THydraulic &h, const TProjektOptions *options)
 {
     if (!options)
@@ -420,6 +412,9 @@ qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options)
 
 const TubeDBItem *PipeItemLookup::Of(const QString &type)
 {
+    // No item has an empty name: the item of the elements around stays.
+    if (type.isEmpty())
+        return nullptr;
     if (!m_looked || !SharedOrEqualText(type, m_type)) {
         m_item = CachedItem(TubeCache(), type);
         m_type = type;
@@ -501,13 +496,6 @@ void ClearPowerAndFlow(THydraulic &h, int mode)
     ModeData &d = h.Modes[size_t(mode & 1)];
     d.Power = 0;
     d.Volume = 0;
-}
-
-void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode)
-{
-    ModeData &d = h.Modes[size_t(mode & 1)];
-    d.Power += power;
-    d.Volume += flow;
 }
 
 QString GetErrorText(const THydraulic &h)

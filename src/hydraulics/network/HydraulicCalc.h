@@ -75,7 +75,13 @@ constexpr qint32 CoolingErrorMask = 0x16EAF | (1 << ErrMediumUnusable);
 
 // The volume flow of a mode in m³/s: Volume / Ro / 3600; 0 when the mode is
 // not active or its density is not above 0.
-double ModeFlow(const THydraulic &h, int mode);
+inline double ModeFlow(const THydraulic &h, int mode)
+{
+    const ModeData &d = h.Modes[size_t(mode & 1)];
+    if (!d.Active || !(d.Medium.Ro > 0))
+        return 0;
+    return double(d.Volume) / d.Medium.Ro / 3600;
+}
 
 // The design-limit group of the element's kind (null for kinds 5, 7, 8).
 const HydraulicOptions *GetKindOptions(const THydraulic &h, const TProjektOptions *options);
@@ -118,7 +124,12 @@ const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube);
 
 bool SetPowerAndFlow(THydraulic &h, float power, int mode);
 void ClearPowerAndFlow(THydraulic &h, int mode);
-void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode);
+inline void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode)
+{
+    ModeData &d = h.Modes[size_t(mode & 1)];
+    d.Power += power;
+    d.Volume += flow;
+}
 
 // The text of the lowest error bit, with the type it names; empty without
 // errors.

@@ -483,6 +483,8 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     // formed name is made once for both.
     std::vector<QString> edgeName0(static_cast<size_t>(GetNodeCount()));
     std::vector<bool> edgeNamed(static_cast<size_t>(GetNodeCount()), false);
+    // The branches' pipe types for the point type rules, refilled node by node.
+    QStringList tubeTypes;
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
         // The edges that meet the point some nodes ahead: their connection
@@ -602,7 +604,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             dealerMode = point->DealerMode;
             mainName = point->GetOtherCreatedName();
         } else if (options) {
-            QStringList tubeTypes;
+            tubeTypes.clear();
             tubeTypes.reserve(qsizetype(b.size()));
             for (const TGrafPointBranch &branch : b)
                 tubeTypes << branch.TubeType;
