@@ -827,6 +827,15 @@ void TNetworkGraf::ResetElements(HydraulicCalcContext &context, int mode)
         c.ResetHydraulic(context);
 }
 
+void TNetworkGraf::SetMediumAndResetElements(HydraulicCalcContext &context, TMedium &medium, int mode)
+{
+    medium.Calculate();
+    for (TNetworkTree &tree : Trees)
+        tree.ResetElements(context, mode, &medium);
+    for (const TGrafConsumer &c : ConsumerRecords)
+        c.ResetHydraulic(context);
+}
+
 void TNetworkGraf::CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode)
 {
     Trees[0].CalculatePointLosses(*this, context, 0, size0, mode);
