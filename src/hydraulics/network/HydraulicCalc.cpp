@@ -346,6 +346,17 @@ void ValveSettings(THydraulic &h, const HydraulicCalcContext &context)
 
 } // namespace
 
+namespace {
+
+// The look-up by name, apart, so that the memo's answer takes no more than
+// its checks.
+[[gnu::noinline]] void FindSizeInUse(const THydraulic &h, const TubeDBItem &tube, const QString &name)
+{
+    RememberSize(h, tube, name, tube.FindSubType(name));
+}
+
+} // namespace
+
 const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
 {
     const QString &name = h.Tube.Size.isEmpty() ? h.Tube.RecommendedSize : h.Tube.Size;
@@ -353,7 +364,7 @@ const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
     // A size list changed in place keeps its item's number: its length tells,
     // so that an index is never taken past the list's end.
     if (memo.TubeSerial != tube.Serial() || !SharedOrEqualText(memo.Name, name) || memo.Count != tube.Sizes.size())
-        RememberSize(h, tube, name, tube.FindSubType(name));
+        [[unlikely]] FindSizeInUse(h, tube, name);
     return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
 }
 
@@ -410,16 +421,11 @@ qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options)
     return group ? group->TubeSizeMinimum : 0;
 }
 
-const TubeDBItem *PipeItemLookup::Of(const QString &type)
+const TubeDBItem *PipeItemLookup::LookUp(const QString &type)
 {
-    // No item has an empty name: the item of the elements around stays.
-    if (type.isEmpty())
-        return nullptr;
-    if (!m_looked || !SharedOrEqualText(type, m_type)) {
-        m_item = CachedItem(TubeCache(), type);
-        m_type = type;
-        m_looked = true;
-    }
+    m_item = CachedItem(TubeCache(), type);
+    m_type = type;
+    m_looked = true;
     return m_item;
 }
 

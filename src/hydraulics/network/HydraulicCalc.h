@@ -4,6 +4,8 @@
 #include "Hydraulic.h"
 #include "NetworkMessages.h"
 
+#include "core/TextHelpers.h"
+
 #include <QString>
 
 #include <array>
@@ -96,9 +98,19 @@ qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options);
 class PipeItemLookup {
 public:
     // CachedItem(TubeCache(), type).
-    const TubeDBItem *Of(const QString &type);
+    const TubeDBItem *Of(const QString &type)
+    {
+        // No item has an empty name: the item of the elements around stays.
+        if (type.isEmpty())
+            return nullptr;
+        if (m_looked && SharedOrEqualText(type, m_type)) [[likely]]
+            return m_item;
+        return LookUp(type);
+    }
 
 private:
+    [[gnu::noinline]] const TubeDBItem *LookUp(const QString &type);
+
     QString m_type;
     const TubeDBItem *m_item = nullptr;
     bool m_looked = false;
