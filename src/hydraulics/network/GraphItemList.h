@@ -43,7 +43,10 @@ public:
     void Clear();
     qint32 Count() const { return qint32(m_entries.size()); }
     // The entry at index, null outside the list.
-    const TGrafDBItem *At(qint32 index) const;
+    const TGrafDBItem *At(qint32 index) const
+    {
+        return index >= 0 && index < Count() ? &m_entries[size_t(index)] : nullptr;
+    }
     // The name of radiator radiatorIndex of the room at index, which the
     // checker's entries of a radiator's errors show; empty for an item that
     // is no room or an index outside its radiators.
