@@ -2,11 +2,7 @@
 
 #include <atomic>
 
-namespace {
-
-ProgramState *g_current = nullptr;
-
-} // namespace
+ProgramState *ProgramStateDetail::Current = nullptr;
 
 ProgramState::ProgramState() = default;
 
@@ -17,21 +13,22 @@ std::size_t ProgramState::NewSlotIndex()
 }
 ProgramState::~ProgramState() = default;
 
-ProgramState &Program()
+ProgramState &ProgramStateDetail::ProcessState()
 {
-    if (g_current)
-        return *g_current;
     // Never destroyed, so that nothing torn down at exit finds it gone.
     static ProgramState *process = new ProgramState;
+    // Current until a scope makes another state current; a scope restores
+    // it as the state before, which is what Program() gave without it.
+    Current = process;
     return *process;
 }
 
-ProgramStateScope::ProgramStateScope(ProgramState &state) : m_previous(g_current)
+ProgramStateScope::ProgramStateScope(ProgramState &state) : m_previous(ProgramStateDetail::Current)
 {
-    g_current = &state;
+    ProgramStateDetail::Current = &state;
 }
 
 ProgramStateScope::~ProgramStateScope()
 {
-    g_current = m_previous;
+    ProgramStateDetail::Current = m_previous;
 }

@@ -81,9 +81,23 @@ private:
     std::vector<std::shared_ptr<void>> m_slots;
 };
 
+namespace ProgramStateDetail {
+// The state a ProgramStateScope made current; null outside every scope.
+extern ProgramState *Current;
+// The state that lives as long as the process, made on first use; it
+// becomes current when none is.
+ProgramState &ProcessState();
+} // namespace ProgramStateDetail
+
 // The running program's state: the one made current by a ProgramStateScope,
-// or, before any is, one that lives as long as the process.
-ProgramState &Program();
+// or, before any is, one that lives as long as the process. Inline, since
+// the calculations ask for it element by element.
+inline ProgramState &Program()
+{
+    if (ProgramStateDetail::Current) [[likely]]
+        return *ProgramStateDetail::Current;
+    return ProgramStateDetail::ProcessState();
+}
 
 // Makes a state the program's for its own lifetime and restores the previous
 // one afterwards.

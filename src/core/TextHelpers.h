@@ -13,6 +13,14 @@ class TStream;
 QString TrimText(const QString &text);
 QByteArray TrimText(const QByteArray &text);
 
+// a == b; a text that shares its characters with the other (a copy, or a
+// text read through a shared text table) is known equal without comparing
+// them.
+inline bool SharedOrEqualText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 // Tokens. The source keeps the rest.
 // The part before the first separator; the source keeps the part after it,
 // and with trim both are trimmed. Without a separator in it (or with an empty

@@ -3,6 +3,7 @@
 #include "DeviceDBItem.h"
 
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 #include "storage/DeviceDBStore.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ public:
     T *Get(const QString &name, TDeviceDataModuleForm &store)
     {
         // A calculation asks for the same item element after element.
-        if (m_last && name == m_lastName)
+        if (m_last && SharedOrEqualText(name, m_lastName))
             return m_last;
         const auto found = m_map.find(name);
         if (found != m_map.end()) {

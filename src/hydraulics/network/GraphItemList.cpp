@@ -15,11 +15,6 @@ void GraphItemList::Clear()
     m_items.clear();
 }
 
-const TGrafDBItem *GraphItemList::At(qint32 index) const
-{
-    return index >= 0 && index < Count() ? &m_entries[size_t(index)] : nullptr;
-}
-
 QString GraphItemList::GetRadiatorName(qint32 index, qint32 radiatorIndex) const
 {
     const TGrafDBItem *entry = At(index);

@@ -43,7 +43,10 @@ public:
     void Clear();
     qint32 Count() const { return qint32(m_entries.size()); }
     // The entry at index, null outside the list.
-    const TGrafDBItem *At(qint32 index) const;
+    const TGrafDBItem *At(qint32 index) const
+    {
+        return index >= 0 && index < Count() ? &m_entries[size_t(index)] : nullptr;
+    }
     // Asks early for the entry at index, or for the start of its item (which
     // reads the entry); nothing outside the list.
     void PrefetchEntry(qint32 index) const

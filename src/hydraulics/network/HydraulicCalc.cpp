@@ -9,6 +9,7 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/StringOptions.h"
+#include "core/TextHelpers.h"
 #include "devicedb/items/ItemCaches.h"
 #include "storage/ProjektOptions.h"
 
@@ -155,11 +156,11 @@ float TichelmannLoss(THydraulic &h, int mode, const TubeDBItem *tube, HydraulicC
 // calculation that ask for it (none of them changes the pipe type).
 class PipeItemOf {
 public:
-    explicit PipeItemOf(const THydraulic &h) : m_h(h) {}
+    PipeItemOf(const THydraulic &h, PipeItemLookup &pipes) : m_h(h), m_pipes(pipes) {}
     const TubeDBItem *Get()
     {
         if (!m_looked) {
-            m_item = CachedItem(TubeCache(), m_h.Tube.Type);
+            m_item = m_pipes.Of(m_h.Tube.Type);
             m_looked = true;
         }
         return m_item;
@@ -167,6 +168,7 @@ public:
 
 private:
     const THydraulic &m_h;
+    PipeItemLookup &m_pipes;
     const TubeDBItem *m_item = nullptr;
     bool m_looked = false;
 };
@@ -199,14 +201,16 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
     }
     QString sizes[2];
     int chosen[2] = {-1, -1};
+    // The limits of GetSpeedMax, GetPressureProMeterMax and GetTubeSizeMinimum.
+    const HydraulicOptions *limits = GetKindOptions(h, context.Options);
     for (int m = 0; m < 2; ++m) {
         const ModeData &d = h.Modes[size_t(m)];
         if (d.Active) {
             chosen[m] = tube->SelectSizeIndexForFlow(ModeFlow(h, m), d.Medium.Ro, d.Medium.Nu,
-                                                     GetSpeedMax(h, context.Options),
-                                                     GetPressureProMeterMax(h, context.Options),
-                                                     GetTubeSizeMinimum(h, context.Options), h.Tube.SizeLimitMin,
-                                                     h.Tube.SizeLimitMax);
+                                                     limits ? limits->SpeedMax : 0,
+                                                     limits ? limits->PressureProMeterMax : 0,
+                                                     limits ? limits->TubeSizeMinimum : qint16(0),
+                                                     h.Tube.SizeLimitMin, h.Tube.SizeLimitMax);
             if (chosen[m] >= 0)
                 sizes[m] = tube->Sizes[size_t(chosen[m])].GetSizeName();
         }
@@ -342,14 +346,25 @@ void ValveSettings(THydraulic &h, const HydraulicCalcContext &context)
 
 } // namespace
 
+namespace {
+
+// The look-up by name, apart, so that the memo's answer takes no more than
+// its checks.
+[[gnu::noinline]] void FindSizeInUse(const THydraulic &h, const TubeDBItem &tube, const QString &name)
+{
+    RememberSize(h, tube, name, tube.FindSubType(name));
+}
+
+} // namespace
+
 const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
 {
     const QString &name = h.Tube.Size.isEmpty() ? h.Tube.RecommendedSize : h.Tube.Size;
     THydraulic::TubeSizeMemo &memo = h.SizeMemo;
     // A size list changed in place keeps its item's number: its length tells,
     // so that an index is never taken past the list's end.
-    if (memo.TubeSerial != tube.Serial() || memo.Name != name || memo.Count != tube.Sizes.size())
-        RememberSize(h, tube, name, tube.FindSubType(name));
+    if (memo.TubeSerial != tube.Serial() || !SharedOrEqualText(memo.Name, name) || memo.Count != tube.Sizes.size())
+        [[unlikely]] FindSizeInUse(h, tube, name);
     return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
 }
 
@@ -364,14 +379,6 @@ void HydraulicCalcContext::SetNetworkErrorLevel(qint32 level)
         NetworkErrorLevel = 0;
     else if (NetworkErrorLevel < level)
         NetworkErrorLevel = level;
-}
-
-double ModeFlow(const THydraulic &h, int mode)
-{
-    const ModeData &d = h.Modes[size_t(mode & 1)];
-    if (!d.Active || !(d.Medium.Ro > 0))
-        return 0;
-    return double(d.Volume) / d.Medium.Ro / 3600;
 }
 
 const HydraulicOptions *GetKindOptions(const THydraulic &h, const TProjektOptions *options)
@@ -414,7 +421,21 @@ qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options)
     return group ? group->TubeSizeMinimum : 0;
 }
 
+const TubeDBItem *PipeItemLookup::LookUp(const QString &type)
+{
+    m_item = CachedItem(TubeCache(), type);
+    m_type = type;
+    m_looked = true;
+    return m_item;
+}
+
 bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context)
+{
+    PipeItemLookup pipes;
+    return CalculatePressureLoss(h, steps, context, pipes);
+}
+
+bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context, PipeItemLookup &pipes)
 {
     if (steps & StepReset) {
         h.CalcErrors = 0;
@@ -430,7 +451,7 @@ bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &conte
         for (int m = 0; m < 2; ++m)
             if (h.Modes[size_t(m)].Active && !MediumSound(h.Modes[size_t(m)].Medium))
                 SetBit(h, ErrMediumUnusable);
-    PipeItemOf pipe(h);
+    PipeItemOf pipe(h, pipes);
     if (steps & StepSizing)
         SizePipe(h, context, pipe);
     if (steps & StepLosses)
@@ -481,13 +502,6 @@ void ClearPowerAndFlow(THydraulic &h, int mode)
     ModeData &d = h.Modes[size_t(mode & 1)];
     d.Power = 0;
     d.Volume = 0;
-}
-
-void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode)
-{
-    ModeData &d = h.Modes[size_t(mode & 1)];
-    d.Power += power;
-    d.Volume += flow;
 }
 
 QString GetErrorText(const THydraulic &h)

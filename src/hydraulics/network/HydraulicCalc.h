@@ -4,6 +4,8 @@
 #include "Hydraulic.h"
 #include "NetworkMessages.h"
 
+#include "core/TextHelpers.h"
+
 #include <QString>
 
 #include <array>
@@ -75,7 +77,13 @@ constexpr qint32 CoolingErrorMask = 0x16EAF | (1 << ErrMediumUnusable);
 
 // The volume flow of a mode in m³/s: Volume / Ro / 3600; 0 when the mode is
 // not active or its density is not above 0.
-double ModeFlow(const THydraulic &h, int mode);
+inline double ModeFlow(const THydraulic &h, int mode)
+{
+    const ModeData &d = h.Modes[size_t(mode & 1)];
+    if (!d.Active || !(d.Medium.Ro > 0))
+        return 0;
+    return double(d.Volume) / d.Medium.Ro / 3600;
+}
 
 // The design-limit group of the element's kind (null for kinds 5, 7, 8).
 const HydraulicOptions *GetKindOptions(const THydraulic &h, const TProjektOptions *options);
@@ -83,10 +91,37 @@ float GetSpeedMax(const THydraulic &h, const TProjektOptions *options);
 float GetPressureProMeterMax(const THydraulic &h, const TProjektOptions *options);
 qint16 GetTubeSizeMinimum(const THydraulic &h, const TProjektOptions *options);
 
+// The pipe items of the elements one pass over a network walks: the
+// catalogue cache is asked only for an element whose pipe type is not the
+// text the element before had. It borrows the cache's items, so it lives no
+// longer than the pass (the caches are emptied between calculations).
+class PipeItemLookup {
+public:
+    // CachedItem(TubeCache(), type).
+    const TubeDBItem *Of(const QString &type)
+    {
+        // No item has an empty name: the item of the elements around stays.
+        if (type.isEmpty())
+            return nullptr;
+        if (m_looked && SharedOrEqualText(type, m_type)) [[likely]]
+            return m_item;
+        return LookUp(type);
+    }
+
+private:
+    [[gnu::noinline]] const TubeDBItem *LookUp(const QString &type);
+
+    QString m_type;
+    const TubeDBItem *m_item = nullptr;
+    bool m_looked = false;
+};
+
 // The element's speeds, gradients, pipe, resist, kv and valve losses, the
 // recommended sizes and the valve settings, in the steps asked for. Always
-// true; catalogue gaps leave error bits.
+// true; catalogue gaps leave error bits. A pass over many elements hands
+// its pipe-item look-up on.
 bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context);
+bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context, PipeItemLookup &pipes);
 
 // A fitting at a network point: its loss in both modes into
 // PressureLossFromPoint; nothing for a dn not above 0.
@@ -101,7 +136,12 @@ const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube);
 
 bool SetPowerAndFlow(THydraulic &h, float power, int mode);
 void ClearPowerAndFlow(THydraulic &h, int mode);
-void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode);
+inline void AddPowerAndFlow(THydraulic &h, float power, float flow, int mode)
+{
+    ModeData &d = h.Modes[size_t(mode & 1)];
+    d.Power += power;
+    d.Volume += flow;
+}
 
 // The text of the lowest error bit, with the type it names; empty without
 // errors.

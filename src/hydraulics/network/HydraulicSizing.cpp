@@ -94,9 +94,15 @@ float GetRequiredPressure(const THydraulic &h, int mode)
 
 double GetWaterContent(const THydraulic &h)
 {
+    PipeItemLookup pipes;
+    return GetWaterContent(h, pipes);
+}
+
+double GetWaterContent(const THydraulic &h, PipeItemLookup &pipes)
+{
     if (h.Tube.Type.isEmpty() || !(h.Tube.Length > 0))
         return 0;
-    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
+    const TubeDBItem *tube = pipes.Of(h.Tube.Type);
     if (!tube)
         return 0;
     const TubeSubType *s = TubeSizeInUse(h, *tube);
@@ -105,7 +111,13 @@ double GetWaterContent(const THydraulic &h)
 
 float GetInnerDiameter(const THydraulic &h)
 {
-    const TubeDBItem *tube = CachedItem(TubeCache(), h.Tube.Type);
+    PipeItemLookup pipes;
+    return GetInnerDiameter(h, pipes);
+}
+
+float GetInnerDiameter(const THydraulic &h, PipeItemLookup &pipes)
+{
+    const TubeDBItem *tube = pipes.Of(h.Tube.Type);
     const TubeSubType *size = tube ? TubeSizeInUse(h, *tube) : nullptr;
     return size ? size->d : 0;
 }

@@ -54,8 +54,10 @@ qint16 RecommendTubeSize(THydraulic &h, const HydraulicCalcContext &context);
 float GetRequiredPressure(const THydraulic &h, int mode);
 // Litres of water in the pipe.
 double GetWaterContent(const THydraulic &h);
+double GetWaterContent(const THydraulic &h, PipeItemLookup &pipes);
 // The inner diameter of the pipe size in use, mm.
 float GetInnerDiameter(const THydraulic &h);
+float GetInnerDiameter(const THydraulic &h, PipeItemLookup &pipes);
 // The loss of the regulating valve fully open; q 0 takes the mode's flow.
 float GetOpenValvePressureLoss(const THydraulic &h, double q, int mode, const HydraulicCalcContext &context);
 // Only radiators, consumers and sections with an automatic pipe size are

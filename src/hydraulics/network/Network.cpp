@@ -680,10 +680,9 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
         Medium.BackwardTemperature = backward;
         Medium.Calculate();
     }
-    Graf.SetMedium(context, Medium, mode);
-
-    // Steps 8 to 11: losses, the pressure request and its distribution.
-    Graf.ResetElements(context, mode);
+    // Steps 8 to 11: losses, the pressure request and its distribution,
+    // the elements taking the medium as they are reset.
+    Graf.SetMediumAndResetElements(context, Medium, mode);
     Graf.CalculatePointLosses(context, ConnectionPoint[0].Size, ConnectionPoint[1].Size, mode);
     PressureRequest = Graf.CalculatePressureRequest(context, mode);
     CalculatedPressureRequest = PressureRequest;

@@ -842,11 +842,12 @@ double TNetworkGraf::GetWaterContent(const GraphItemList &items) const
     float sum = 0;
     for (const TNetworkTree &tree : Trees)
         sum += float(tree.GetWaterContent(items));
+    PipeItemLookup pipes;
     for (const TGrafConsumer &c : ConsumerRecords) {
         if (!c.IsConnected())
             continue;
         if (const THydraulic *h = c.GetHydraulic(items))
-            sum += float(::GetWaterContent(*h));
+            sum += float(::GetWaterContent(*h, pipes));
         sum += float(c.GetExtraWaterContent(items));
     }
     return sum;
@@ -907,6 +908,15 @@ void TNetworkGraf::ResetElements(HydraulicCalcContext &context, int mode)
 {
     for (TNetworkTree &tree : Trees)
         tree.ResetElements(context, mode);
+    for (const TGrafConsumer &c : ConsumerRecords)
+        c.ResetHydraulic(context);
+}
+
+void TNetworkGraf::SetMediumAndResetElements(HydraulicCalcContext &context, TMedium &medium, int mode)
+{
+    medium.Calculate();
+    for (TNetworkTree &tree : Trees)
+        tree.ResetElements(context, mode, &medium);
     for (const TGrafConsumer &c : ConsumerRecords)
         c.ResetHydraulic(context);
 }

@@ -79,6 +79,10 @@ public:
             tree.DropEdgeHydraulics();
     }
     void ResetElements(HydraulicCalcContext &context, int mode);
+    // SetMedium and ResetElements in one walk of each tree: an element's
+    // reset reads only its own medium, which no other element's reset
+    // changes.
+    void SetMediumAndResetElements(HydraulicCalcContext &context, TMedium &medium, int mode);
     void CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode);
     float CalculatePressureRequest(HydraulicCalcContext &context, int mode);
     // A null list means the graph's own regulators.

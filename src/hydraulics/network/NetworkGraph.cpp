@@ -132,10 +132,11 @@ THydraulic *TGrafEdge::GetHydraulic(const GraphItemList &items) const
 
 void TGrafEdge::ResetHydraulic(HydraulicCalcContext &context, int mode) const
 {
-    ResetHydraulicOf(context, mode, GetHydraulic(context.GraphItems));
+    PipeItemLookup pipes;
+    ResetHydraulicOf(context, mode, GetHydraulic(context.GraphItems), pipes);
 }
 
-void TGrafEdge::ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydraulic *h) const
+void TGrafEdge::ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydraulic *h, PipeItemLookup &pipes) const
 {
     if (!h)
         return;
@@ -144,16 +145,17 @@ void TGrafEdge::ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydra
         if (auto *regulator = dynamic_cast<TPressureDifference *>(Item(context.GraphItems)))
             regulator->CalculateKv(KvClearErrors | KvRecommendSize);
     } else {
-        CalculatePressureLoss(*h, StepReset | StepSizing, context);
+        CalculatePressureLoss(*h, StepReset | StepSizing, context, pipes);
     }
 }
 
 void TGrafEdge::CalculateOwnLoss(HydraulicCalcContext &context) const
 {
-    CalculateOwnLossOf(context, GetHydraulic(context.GraphItems));
+    PipeItemLookup pipes;
+    CalculateOwnLossOf(context, GetHydraulic(context.GraphItems), pipes);
 }
 
-void TGrafEdge::CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h) const
+void TGrafEdge::CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h, PipeItemLookup &pipes) const
 {
     if (!h)
         return;
@@ -161,7 +163,7 @@ void TGrafEdge::CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h)
         if (auto *regulator = dynamic_cast<TPressureDifference *>(Item(context.GraphItems)))
             regulator->CalculateKv(KvDesignPoint);
     } else {
-        CalculatePressureLoss(*h, StepLosses, context);
+        CalculatePressureLoss(*h, StepLosses, context, pipes);
     }
 }
 

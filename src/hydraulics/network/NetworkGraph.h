@@ -77,8 +77,8 @@ struct TGrafEdge {
     // The element's losses.
     void CalculateOwnLoss(HydraulicCalcContext &context) const;
     // The same for the edge's element h, which the caller looked up.
-    void ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydraulic *h) const;
-    void CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h) const;
+    void ResetHydraulicOf(HydraulicCalcContext &context, int mode, THydraulic *h, PipeItemLookup &pipes) const;
+    void CalculateOwnLossOf(HydraulicCalcContext &context, THydraulic *h, PipeItemLookup &pipes) const;
     void ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const;
     // The same on the edge's element as the calculation holds it.
     void ReportErrorsOf(HydraulicCalcContext &context, const NetworkRecordRef &record, const THydraulic *h) const;

@@ -13,15 +13,6 @@
 
 #include <cmath>
 
-namespace {
-
-bool MediumValueSound(float value)
-{
-    return std::isfinite(value) && value > 0;
-}
-
-} // namespace
-
 void InstallCatalogueMediumLookup()
 {
     SetMediumPropertiesLookup([](const QString &name, float t, float &ro, float &nu, float &specificHeat) {
@@ -53,11 +44,6 @@ QString MediumFault(const TMedium &medium)
                               {medium.MediumType, QString::fromLatin1(v.Name) + QStringLiteral(" = ") +
                                                       QString::number(double(v.Value))});
     return {};
-}
-
-bool MediumSound(const TMedium &medium)
-{
-    return MediumValueSound(medium.Ro) && MediumValueSound(medium.Nu) && MediumValueSound(medium.SpecificHeat);
 }
 
 QString CalculatedMediumFault(TMedium &medium)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 class TPrintfStringStream;
 class TClipboardStream;
 
@@ -23,8 +25,16 @@ void InstallCatalogueMediumLookup();
 // viscosity or specific heat that is not above 0 (or not a number). Every
 // division by ro or c in the hydraulic calculations is guarded by it.
 QString MediumFault(const TMedium &medium);
-// Whether MediumFault finds nothing, without making its text.
-bool MediumSound(const TMedium &medium);
+// Whether MediumFault finds nothing, without making its text. Inline: every
+// element calculation asks for each active mode.
+inline bool MediumValueSound(float value)
+{
+    return std::isfinite(value) && value > 0;
+}
+inline bool MediumSound(const TMedium &medium)
+{
+    return MediumValueSound(medium.Ro) && MediumValueSound(medium.Nu) && MediumValueSound(medium.SpecificHeat);
+}
 // The same after the medium's properties are brought up to date from the
 // catalogue at its mean temperature; a catalogue medium that cannot give
 // them answers with its consistency error.

@@ -402,13 +402,21 @@ void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, 
             h->Modes[size_t(mode & 1)].Medium = medium;
 }
 
-void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode)
+void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode, const TMedium *medium)
 {
     const qint32 count = GetNodeCount();
+    // SetMedium's walk includes the root's edge, which the resets skip.
+    if (medium && count > 0)
+        if (THydraulic *h = EdgeHydraulic(context.GraphItems, 0))
+            h->Modes[size_t(mode & 1)].Medium = *medium;
+    PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
             PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
-        Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, EdgeHydraulic(context.GraphItems, i));
+        THydraulic *h = EdgeHydraulic(context.GraphItems, i);
+        if (medium && h)
+            h->Modes[size_t(mode & 1)].Medium = *medium;
+        Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, h, pipes);
     }
 }
 
@@ -418,12 +426,13 @@ void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
         return;
     Nodes[0].Pressure = 0;
     const qint32 count = GetNodeCount();
+    PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
             PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
         TGrafNode &node = Nodes[size_t(i)];
         THydraulic *h = EdgeHydraulic(context.GraphItems, i);
-        node.Edge.CalculateOwnLossOf(context, h);
+        node.Edge.CalculateOwnLossOf(context, h, pipes);
         node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
     }
 }
@@ -496,6 +505,7 @@ double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
     const qint32 count = GetNodeCount();
+    PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
             if (const THydraulic *ahead = EdgeHydraulic(items, i + ElementPrefetchDistance)) {
@@ -503,7 +513,7 @@ double TNetworkTree::GetWaterContent(const GraphItemList &items) const
                 __builtin_prefetch(&ahead->SizeMemo);
             }
         if (const THydraulic *h = EdgeHydraulic(items, i))
-            sum += ::GetWaterContent(*h);
+            sum += ::GetWaterContent(*h, pipes);
     }
     return sum;
 }
@@ -538,6 +548,8 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     // formed name is made once for both.
     std::vector<QString> edgeName0(static_cast<size_t>(GetNodeCount()));
     std::vector<bool> edgeNamed(static_cast<size_t>(GetNodeCount()), false);
+    // The branches' pipe types for the point type rules, refilled node by node.
+    QStringList tubeTypes;
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
         // The edges that meet the point some nodes ahead: their connection
@@ -657,7 +669,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             dealerMode = point->DealerMode;
             mainName = point->GetOtherCreatedName();
         } else if (options) {
-            QStringList tubeTypes;
+            tubeTypes.clear();
             tubeTypes.reserve(qsizetype(b.size()));
             for (const TGrafPointBranch &branch : b)
                 tubeTypes << branch.TubeType;
@@ -979,10 +991,11 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     // Each section's inner diameter, looked up in the catalogue once.
     std::vector<float> diameters(Nodes.size(), 0.0f);
     std::vector<char> known(Nodes.size(), 0);
+    PipeItemLookup pipes;
     const auto diameter = [&](qint32 n) {
         if (!known[size_t(n)]) {
             const THydraulic *h = EdgeHydraulic(items, n);
-            diameters[size_t(n)] = h ? GetInnerDiameter(*h) : 0.0f;
+            diameters[size_t(n)] = h ? GetInnerDiameter(*h, pipes) : 0.0f;
             known[size_t(n)] = 1;
         }
         return diameters[size_t(n)];
@@ -1011,7 +1024,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         if (n < 0)
             continue;
         const THydraulic *own = c.GetHydraulic(items);
-        float held = own ? GetInnerDiameter(*own) : 0.0f;
+        float held = own ? GetInnerDiameter(*own, pipes) : 0.0f;
         while (n > 0) {
             const float x = diameter(n);
             if (x > 0) {
