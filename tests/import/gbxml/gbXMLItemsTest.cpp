@@ -177,6 +177,20 @@ protected:
             project.EndSession();
     }
 
+    // The first room's floor above open air placed on the ground and mapped
+    // to a floor on the ground.
+    gbXMLSpace &FirstSpaceOnGroundSlab()
+    {
+        ground.SetType(26);
+        ground.SetName("Slab");
+        ground.SetPath("Floors\\", NoID);
+        structures.push_back(&ground);
+        mapping.insert("undefined [4]", "Floors\\Slab");
+        gbXMLSpace &space = model.Campus.Buildings[0].Spaces[0];
+        space.SetRoomPlacement(3, QString(), QString(), 1);
+        return space;
+    }
+
     std::unique_ptr<Room> StoredRoom(const gbXMLSpace &space)
     {
         const qint32 group = project.GetOrCreateGroupPath(ItemCode::RoomGroup, space.GroupPath, QLatin1Char('\\'));
@@ -202,7 +216,7 @@ protected:
     QTemporaryDir dir;
     TDataModuleForm project;
     gbXMLMain model;
-    Panel wall, inside;
+    Panel wall, inside, ground;
     std::vector<Panel *> structures;
     QMap<QString, QString> mapping;
     std::vector<int> used;
@@ -309,14 +323,7 @@ public:
 // wizard's line-length grid, and the length read back from it.
 TEST_F(gbXMLWizardItemsTest, LineLengthRowsOfGroundStructures)
 {
-    Panel ground;
-    ground.SetType(26);
-    ground.SetName("Slab");
-    ground.SetPath("Floors\\", NoID);
-    structures.push_back(&ground);
-    mapping.insert("undefined [4]", "Floors\\Slab");
-    gbXMLSpace &space = model.Campus.Buildings[0].Spaces[0];
-    space.SetRoomPlacement(3, QString(), QString(), 1);
+    gbXMLSpace &space = FirstSpaceOnGroundSlab();
     model.Campus.Surfaces[3].Length = 7;
     TableGrid grid;
     ASSERT_EQ(space.FillLineLengthGrid(grid, 0, model, structures, mapping, used), 1);
@@ -335,14 +342,7 @@ TEST_F(gbXMLWizardItemsTest, LineLengthRowsOfGroundStructures)
 TEST_F(gbXMLWizardItemsTest, LineLengthRowsWriteTheUsersDecimalSeparator)
 {
     const HungarianLocale hungarian;
-    Panel ground;
-    ground.SetType(26);
-    ground.SetName("Slab");
-    ground.SetPath("Floors\\", NoID);
-    structures.push_back(&ground);
-    mapping.insert("undefined [4]", "Floors\\Slab");
-    gbXMLSpace &space = model.Campus.Buildings[0].Spaces[0];
-    space.SetRoomPlacement(3, QString(), QString(), 1);
+    gbXMLSpace &space = FirstSpaceOnGroundSlab();
     model.Campus.Surfaces[3].Area = 12.75f;
     model.Campus.Surfaces[3].Length = 7.125f;
     TableGrid grid;
