@@ -29,7 +29,7 @@ namespace {
 // The name holds exactly these units; in place and four units a step, as
 // names are short: the last step takes the last four, overlapping the one
 // before.
-bool SameUnits(const QString &name, const char16_t *units, qsizetype size)
+[[gnu::always_inline]] inline bool SameUnits(const QString &name, const char16_t *units, qsizetype size)
 {
     if (name.size() != size)
         return false;
@@ -52,6 +52,14 @@ bool SameUnits(const QString &name, const char16_t *units, qsizetype size)
     return same4(size - 4);
 }
 
+// The two halves of the name, the separator at at, made and stored; apart
+// from the look that finds them stored already, which then stays a leaf.
+[[gnu::noinline]] void SetConnectionNames(const QString &name, qsizetype at, THydraulic &h)
+{
+    h.ConnectionPoint[0].SetName(name.left(at));
+    h.ConnectionPoint[1].SetName(name.mid(at + 1));
+}
+
 } // namespace
 
 void SplitIntoConnectionNames(const QString &name, THydraulic &h)
@@ -72,8 +80,7 @@ void SplitIntoConnectionNames(const QString &name, THydraulic &h)
     if (at > 0 && at + 1 < size && p0.PrefixMacro == 0 && p1.PrefixMacro == 0 && SameUnits(p0.Name, units, at) &&
         SameUnits(p1.Name, units + at + 1, size - at - 1))
         return;
-    h.ConnectionPoint[0].SetName(name.left(at));
-    h.ConnectionPoint[1].SetName(name.mid(at + 1));
+    SetConnectionNames(name, at, h);
 }
 
 bool SameItemHeader(const DBItem &a, const DBItem &b)
