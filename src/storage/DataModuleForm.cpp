@@ -907,7 +907,8 @@ void TDataModuleForm::ReadCurrentItem(TStream &stream)
         RaiseReadError();
     // An item reading its record reads it where it lies.
     if (CurrentRecordView && CurrentRecordView->Stream == &stream && stream.Size() == 0) {
-        CurrentRecordView->Buffer = m_image;
+        // Copied and moved in inline, where an assignment would call out.
+        CurrentRecordView->Buffer = QByteArray(m_image);
         static_cast<TMemoryStream &>(stream).SetData(
             QByteArray::fromRawData(CurrentRecordView->Buffer.constData() + e->Offset, e->Length));
         return;
