@@ -809,8 +809,10 @@ bool TDataModuleForm::FindItem(qint16 type, qint32 group, const QString &name)
     if (m_current >= 0 && next < qsizetype(m_table.size())) {
         const TProjektDBTableItem &before = m_table[size_t(m_current)];
         const TProjektDBTableItem &at = m_table[size_t(next)];
-        if (CompareKeys(before.Type, before.GroupID, before.Name, type, top, key) < 0 &&
-            CompareKeys(at.Type, at.GroupID, at.Name, type, top, key) == 0) {
+        // The next entry's key is compared for equality first, without
+        // the order's unit by unit look.
+        if (at.Type == type && at.GroupID == top && QStringView(at.Name) == key &&
+            CompareKeys(before.Type, before.GroupID, before.Name, type, top, key) < 0) {
             m_current = next;
             return !at.IsDeleted();
         }
