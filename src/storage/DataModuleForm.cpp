@@ -1060,8 +1060,16 @@ bool TDataModuleForm::MoveItem(qint16 type, qint32 oldGroup, const QString &name
 
 void TDataModuleForm::ListItems(qint16 type, QList<Reference> &list) const
 {
-    for (qsizetype i = FindType(type); i >= 0 && i < qsizetype(m_table.size()) && m_table[size_t(i)].Type == type;
-         ++i) {
+    const qsizetype first = FindType(type);
+    if (first < 0)
+        return;
+    // The type's entries stand together: the list is given room for them
+    // once, rather than growing entry by entry.
+    qsizetype end = first;
+    while (end < qsizetype(m_table.size()) && m_table[size_t(end)].Type == type)
+        ++end;
+    list.reserve(list.size() + (end - first));
+    for (qsizetype i = first; i < end; ++i) {
         const TProjektDBTableItem &e = m_table[size_t(i)];
         if (!e.IsDeleted())
             list.append(Reference{quint16(e.Type), e.Name, e.GroupID, e.ID, 0});
