@@ -658,8 +658,16 @@ MyMemoryStream &MyMemoryStream::ReadDecodedString(QString &text)
             const qint16 n = qFromLittleEndian<qint16>(at);
             if (n > 0 && n <= remaining - 2) {
                 const char *bytes = at + 2;
-                const void *zero = std::memchr(bytes, 0, size_t(n));
-                const qsizetype size = zero ? static_cast<const char *>(zero) - bytes : n;
+                // The text ends at its first zero; a short one, the common
+                // name or type, is looked through in place.
+                qsizetype size = 0;
+                if (n <= 32) {
+                    while (size < n && bytes[size] != 0)
+                        ++size;
+                } else {
+                    const void *zero = std::memchr(bytes, 0, size_t(n));
+                    size = zero ? static_cast<const char *>(zero) - bytes : n;
+                }
                 if (size > 0) {
                     SetDirectPosition(DirectPosition() + 2 + n);
                     text = table->Shared(QByteArrayView(bytes, size));

@@ -809,8 +809,10 @@ bool TDataModuleForm::FindItem(qint16 type, qint32 group, const QString &name)
     if (m_current >= 0 && next < qsizetype(m_table.size())) {
         const TProjektDBTableItem &before = m_table[size_t(m_current)];
         const TProjektDBTableItem &at = m_table[size_t(next)];
-        if (CompareKeys(before.Type, before.GroupID, before.Name, type, top, key) < 0 &&
-            CompareKeys(at.Type, at.GroupID, at.Name, type, top, key) == 0) {
+        // The next entry's key is compared for equality first, without
+        // the order's unit by unit look.
+        if (at.Type == type && at.GroupID == top && QStringView(at.Name) == key &&
+            CompareKeys(before.Type, before.GroupID, before.Name, type, top, key) < 0) {
             m_current = next;
             return !at.IsDeleted();
         }
@@ -907,7 +909,8 @@ void TDataModuleForm::ReadCurrentItem(TStream &stream)
         RaiseReadError();
     // An item reading its record reads it where it lies.
     if (CurrentRecordView && CurrentRecordView->Stream == &stream && stream.Size() == 0) {
-        CurrentRecordView->Buffer = m_image;
+        // Copied and moved in inline, where an assignment would call out.
+        CurrentRecordView->Buffer = QByteArray(m_image);
         static_cast<TMemoryStream &>(stream).SetData(
             QByteArray::fromRawData(CurrentRecordView->Buffer.constData() + e->Offset, e->Length));
         return;
@@ -1057,8 +1060,16 @@ bool TDataModuleForm::MoveItem(qint16 type, qint32 oldGroup, const QString &name
 
 void TDataModuleForm::ListItems(qint16 type, QList<Reference> &list) const
 {
-    for (qsizetype i = FindType(type); i >= 0 && i < qsizetype(m_table.size()) && m_table[size_t(i)].Type == type;
-         ++i) {
+    const qsizetype first = FindType(type);
+    if (first < 0)
+        return;
+    // The type's entries stand together: the list is given room for them
+    // once, rather than growing entry by entry.
+    qsizetype end = first;
+    while (end < qsizetype(m_table.size()) && m_table[size_t(end)].Type == type)
+        ++end;
+    list.reserve(list.size() + (end - first));
+    for (qsizetype i = first; i < end; ++i) {
         const TProjektDBTableItem &e = m_table[size_t(i)];
         if (!e.IsDeleted())
             list.append(Reference{quint16(e.Type), e.Name, e.GroupID, e.ID, 0});

@@ -134,9 +134,11 @@ void THydraulic::SetKind(qint32 kind, const TProjektOptions &options, const Hydr
 
 void THydraulic::SetNetworkNames(const QString &path, const QString &partPath, const QString &itemName)
 {
-    PathName = path;
-    PartPathName = partPath;
-    ItemName = itemName;
+    // Copied and moved in inline, where an assignment would call out: every
+    // element of a network being built takes its names here.
+    PathName = QString(path);
+    PartPathName = QString(partPath);
+    ItemName = QString(itemName);
 }
 
 void THydraulic::CopySettings(const THydraulic &makro)

@@ -308,7 +308,8 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
                 h.Medium.SpecificHeat = v.Float();
                 CalcErrors = v.Short();
             });
-            c.Medium.MediumType = h.Medium.MediumType;
+            // Copied and moved in inline, where an assignment would call out.
+            c.Medium.MediumType = QString(h.Medium.MediumType);
             break;
         }
         case ChunkSizes: {

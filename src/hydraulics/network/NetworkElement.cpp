@@ -11,6 +11,8 @@
 #include "reports/columns/ColumnRows.h"
 #include "storage/DataModuleForm.h"
 
+#include <cstring>
+
 namespace {
 
 enum ElementChunks : qint16 { ElementChunkFields = 1, ElementChunkHydraulic = 2, ElementChunkZEZI = 3 };
@@ -22,22 +24,63 @@ QString JoinConnectionNames(const QString &first, const QString &second)
     return first + QChar(SectionNameSeparator) + second;
 }
 
+namespace {
+
+// The name holds exactly these units; in place and four units a step, as
+// names are short: the last step takes the last four, overlapping the one
+// before.
+[[gnu::always_inline]] inline bool SameUnits(const QString &name, const char16_t *units, qsizetype size)
+{
+    if (name.size() != size)
+        return false;
+    const auto *own = reinterpret_cast<const char16_t *>(name.constData());
+    if (size < 4) {
+        for (qsizetype k = 0; k < size; ++k)
+            if (own[k] != units[k])
+                return false;
+        return true;
+    }
+    const auto same4 = [&](qsizetype k) {
+        quint64 a, b;
+        std::memcpy(&a, own + k, 8);
+        std::memcpy(&b, units + k, 8);
+        return a == b;
+    };
+    for (qsizetype k = 0; k + 4 < size; k += 4)
+        if (!same4(k))
+            return false;
+    return same4(size - 4);
+}
+
+// The two halves of the name, the separator at at, made and stored; apart
+// from the look that finds them stored already, which then stays a leaf.
+[[gnu::noinline]] void SetConnectionNames(const QString &name, qsizetype at, THydraulic &h)
+{
+    h.ConnectionPoint[0].SetName(name.left(at));
+    h.ConnectionPoint[1].SetName(name.mid(at + 1));
+}
+
+} // namespace
+
 void SplitIntoConnectionNames(const QString &name, THydraulic &h)
 {
-    const qsizetype at = name.indexOf(QChar(SectionNameSeparator));
-    if (at < 0)
+    // The separator is looked for in place: an element's name is short, and
+    // every load of a section splits its name.
+    const auto *units = reinterpret_cast<const char16_t *>(name.constData());
+    const qsizetype size = name.size();
+    qsizetype at = 0;
+    while (at < size && units[at] != SectionNameSeparator)
+        ++at;
+    if (at == size)
         return;
     // A record stores the names split already, and loading splits them once
     // more: names that are already the two halves are not made again.
-    const QStringView first = QStringView(name).left(at);
-    const QStringView second = QStringView(name).mid(at + 1);
     const TConnectionPoint &p0 = h.ConnectionPoint[0];
     const TConnectionPoint &p1 = h.ConnectionPoint[1];
-    if (!first.isEmpty() && !second.isEmpty() && p0.PrefixMacro == 0 && p1.PrefixMacro == 0 && p0.Name == first &&
-        p1.Name == second)
+    if (at > 0 && at + 1 < size && p0.PrefixMacro == 0 && p1.PrefixMacro == 0 && SameUnits(p0.Name, units, at) &&
+        SameUnits(p1.Name, units + at + 1, size - at - 1))
         return;
-    h.ConnectionPoint[0].SetName(name.left(at));
-    h.ConnectionPoint[1].SetName(name.mid(at + 1));
+    SetConnectionNames(name, at, h);
 }
 
 bool SameItemHeader(const DBItem &a, const DBItem &b)

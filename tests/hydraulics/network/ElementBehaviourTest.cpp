@@ -108,6 +108,28 @@ TEST_F(ElementBehaviourTest, AnElementsNameJoinsAndSplitsItsConnectionNames)
     EXPECT_EQ(p.ConnectionPoint[0].GetName(), QStringLiteral("K1"));
 }
 
+TEST_F(ElementBehaviourTest, StoredConnectionNamesThatDifferAnywhereFromTheNamesHalvesAreReplaced)
+{
+    // The halves of "Node1234—Main-45" against stored names that differ in
+    // one unit only, at the start, inside or at the end, or by length.
+    const QString name = QString::fromUtf16(u"Node1234\u2014Main-45");
+    struct Case {
+        const char *First, *Second;
+    };
+    const Case cases[] = {
+        {"Node1234", "Main-45"}, {"Xode1234", "Main-45"}, {"Node1X34", "Main-45"}, {"Node1235", "Main-45"},
+        {"Node1234", "Main-4X"}, {"Node1234", "Xain-45"}, {"Node123", "Main-45"},  {"Node1234", "Main-456"},
+    };
+    for (const Case &c : cases) {
+        THydraulic h;
+        h.ConnectionPoint[0].Name = QString::fromLatin1(c.First);
+        h.ConnectionPoint[1].Name = QString::fromLatin1(c.Second);
+        SplitIntoConnectionNames(name, h);
+        EXPECT_EQ(h.ConnectionPoint[0].Name, QStringLiteral("Node1234")) << c.First << ' ' << c.Second;
+        EXPECT_EQ(h.ConnectionPoint[1].Name, QStringLiteral("Main-45")) << c.First << ' ' << c.Second;
+    }
+}
+
 TEST_F(ElementBehaviourTest, ADialogEditsACopyThatReplacesTheItemOnlyOnOk)
 {
     bool accept = false;
