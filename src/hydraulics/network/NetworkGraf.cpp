@@ -830,13 +830,6 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
     return GetConsumerCount();
 }
 
-void TNetworkGraf::SetMedium(HydraulicCalcContext &context, TMedium &medium, int mode)
-{
-    medium.Calculate();
-    for (TNetworkTree &tree : Trees)
-        tree.SetMedium(context.GraphItems, medium, mode);
-}
-
 double TNetworkGraf::GetWaterContent(const GraphItemList &items) const
 {
     float sum = 0;
@@ -904,19 +897,11 @@ void TNetworkGraf::ResetPointLosses(const GraphItemList &items)
         tree.ResetPointLosses(items);
 }
 
-void TNetworkGraf::ResetElements(HydraulicCalcContext &context, int mode)
-{
-    for (TNetworkTree &tree : Trees)
-        tree.ResetElements(context, mode);
-    for (const TGrafConsumer &c : ConsumerRecords)
-        c.ResetHydraulic(context);
-}
-
 void TNetworkGraf::SetMediumAndResetElements(HydraulicCalcContext &context, TMedium &medium, int mode)
 {
     medium.Calculate();
     for (TNetworkTree &tree : Trees)
-        tree.ResetElements(context, mode, &medium);
+        tree.ResetElements(context, mode, medium);
     for (const TGrafConsumer &c : ConsumerRecords)
         c.ResetHydraulic(context);
 }

@@ -58,7 +58,6 @@ public:
     // Flows and temperatures.
     void CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode);
     qint32 SumFlows(HydraulicCalcContext &context, float &totalFlow, float &totalPower, int mode);
-    void SetMedium(HydraulicCalcContext &context, TMedium &medium, int mode);
     double GetWaterContent(const GraphItemList &items) const;
     static THeatChanger *FindHeatChanger(const GraphItemList &items, qint32 group, const QString &name);
     void CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &list) const;
@@ -78,10 +77,9 @@ public:
         for (TNetworkTree &tree : Trees)
             tree.DropEdgeHydraulics();
     }
-    void ResetElements(HydraulicCalcContext &context, int mode);
-    // SetMedium and ResetElements in one walk of each tree: an element's
-    // reset reads only its own medium, which no other element's reset
-    // changes.
+    // The medium, calculated, given to every edge's element in the walk that
+    // resets it, then the consumers reset: an element's reset reads only its
+    // own medium, which no other element's reset changes.
     void SetMediumAndResetElements(HydraulicCalcContext &context, TMedium &medium, int mode);
     void CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode);
     float CalculatePressureRequest(HydraulicCalcContext &context, int mode);

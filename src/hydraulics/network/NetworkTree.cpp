@@ -402,20 +402,20 @@ void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, 
             h->Modes[size_t(mode & 1)].Medium = medium;
 }
 
-void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode, const TMedium *medium)
+void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode, const TMedium &medium)
 {
     const qint32 count = GetNodeCount();
-    // SetMedium's walk includes the root's edge, which the resets skip.
-    if (medium && count > 0)
+    // The root's edge takes the medium too, though the resets skip it.
+    if (count > 0)
         if (THydraulic *h = EdgeHydraulic(context.GraphItems, 0))
-            h->Modes[size_t(mode & 1)].Medium = *medium;
+            h->Modes[size_t(mode & 1)].Medium = medium;
     PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
             PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
         THydraulic *h = EdgeHydraulic(context.GraphItems, i);
-        if (medium && h)
-            h->Modes[size_t(mode & 1)].Medium = *medium;
+        if (h)
+            h->Modes[size_t(mode & 1)].Medium = medium;
         Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, h, pipes);
     }
 }

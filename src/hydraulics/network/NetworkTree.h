@@ -61,9 +61,9 @@ public:
     void Build(TNetworkGraf &graph, HydraulicCalcContext &context);
 
     void SetMedium(const GraphItemList &items, const TMedium &medium, int mode);
-    // With a medium, each edge takes it as the mode's medium (as SetMedium
-    // gives it) just before its reset, in the same walk.
-    void ResetElements(HydraulicCalcContext &context, int mode, const TMedium *medium = nullptr);
+    // Each edge takes the medium as the mode's medium (as SetMedium gives
+    // it) just before its reset, in the same walk.
+    void ResetElements(HydraulicCalcContext &context, int mode, const TMedium &medium);
     // Root 0, every other node its parent's pressure plus its element's
     // required pressure, after the element's loss step.
     void CalculatePressures(HydraulicCalcContext &context, int mode);
