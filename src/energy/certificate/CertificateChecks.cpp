@@ -40,7 +40,7 @@ QString CertificateChecksLine(const QString &text)
 
 QString CertificateChecksNumber(float value)
 {
-    return FloatToStrF(value, ffGeneral, 4, 0);
+    return UserFloatToStrF(value, ffGeneral, 4, 0);
 }
 
 // The positions in a of the elements also in b (both ascending).
