@@ -953,8 +953,8 @@ double FloorHeatDBItem::GetLogMeanDT(float t1, float t2, float t3)
 {
     if (t1 <= t2 || t2 <= t3)
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DTLOGERROR")) + QLatin1Char(' ') +
-                        FloorHeatNumber(t1, 4) + QLatin1Char('/') + FloorHeatNumber(t2, 4) + QLatin1Char('/') +
-                        FloorHeatNumber(t3, 4));
+                        UserFloatToStrF(t1, ffGeneral, 4, 0) + QLatin1Char('/') + UserFloatToStrF(t2, ffGeneral, 4, 0) +
+                        QLatin1Char('/') + UserFloatToStrF(t3, ffGeneral, 4, 0));
     const float r = float((double(t1) - t3) / (double(t2) - t3));
     return (double(t1) - t2) / std::log(double(r));
 }
