@@ -4,7 +4,6 @@
 
 #include "core/FloatFormat.h"
 
-
 #include <cmath>
 
 namespace {
