@@ -1,5 +1,6 @@
 #include "FloatFormat.h"
 
+#include <QLocale>
 #include <QtGlobal>
 
 #include <charconv>
@@ -299,4 +300,19 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 {
     char buf[FloatTextCapacity];
     return QString::fromLatin1(buf, FormatFloat(buf, value, format, precision, digits));
+}
+
+QChar UserDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
+QString UserFloatToStrF(double value, TFloatFormat format, int precision, int digits)
+{
+    QString text = FloatToStrF(value, format, precision, digits);
+    const QChar separator = UserDecimalSeparator();
+    if (separator != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), separator);
+    return text;
 }

@@ -20,6 +20,14 @@ enum TFloatFormat : int {
 // precision falls back to the general form.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 
+// The decimal separator of the user's locale (the default QLocale), "." when
+// the locale names none.
+QChar UserDecimalSeparator();
+// The text of FloatToStrF with the user's decimal separator in place of the
+// point: the form of a number shown on screen or printed. Stored, XML and
+// exchange texts keep FloatToStrF's point.
+QString UserFloatToStrF(double value, TFloatFormat format, int precision, int digits);
+
 // The same text written into a character buffer of at least
 // FloatTextCapacity bytes, without a terminating zero; returns its length.
 // The text is ASCII, so it is also its UTF-8 form.

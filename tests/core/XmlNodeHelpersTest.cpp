@@ -107,6 +107,27 @@ TEST(FloatFormat, ExactHalvesRoundAwayFromZero)
     }
 }
 
+TEST(FloatFormat, TheUserFormWritesTheUsersSeparator)
+{
+    const struct {
+        double value;
+        TFloatFormat format;
+        int precision;
+        int digits;
+        const char *hungarian;
+    } cases[] = {
+        {1234.25, ffGeneral, 5, 1, "1234,3"},
+        {0.00001234, ffGeneral, 4, 3, "1,234E-005"},
+        {-2.5, ffExponent, 3, 2, "-2,50E+00"},
+        {0.125, ffFixed, 6, 2, "0,13"},
+        {12345, ffGeneral, 5, 0, "12345"},
+    };
+    const HungarianLocale hu;
+    EXPECT_EQ(UserDecimalSeparator(), QLatin1Char(','));
+    for (const auto &c : cases)
+        EXPECT_EQ(UserFloatToStrF(c.value, c.format, c.precision, c.digits), QString::fromLatin1(c.hungarian)) << c.value;
+}
+
 TEST(XmlNodeHelpers, ReadsAttributes)
 {
     Doc d("<r comma=\"2,5\" expr=\"5/2\" bad=\"x\" n=\"12\" big=\"40000\" frac=\"1.5\" t=\"szöveg\" e=\"\"/>");

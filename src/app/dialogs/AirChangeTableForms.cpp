@@ -11,7 +11,6 @@
 #include "core/ProgramState.h"
 
 #include <QHeaderView>
-#include <QLocale>
 
 namespace {
 
@@ -22,9 +21,7 @@ struct AirChangeChoicesSlot {
 // 4 significant digits with the user's decimal separator.
 QString AirChangeFactorText(float value)
 {
-    QString text = FloatToStrF(double(value), ffGeneral, 4, 0);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
+    return UserFloatToStrF(double(value), ffGeneral, 4, 0);
 }
 
 int AirChangeClamped(int row, int count)

@@ -133,14 +133,14 @@ TTubeDBItemViewForm::TTubeDBItemViewForm(QWidget *owner, const TubeDBItem &item)
     NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     ShowCatalogueAddress(Catalog, item.GetHomePage());
     // No pipe conducts no heat at all: a 0 is a value no source gave.
-    ThermalCond->setText(item.ThermalCond > 0 ? FloatToStrF(item.ThermalCond, ffGeneral, 5, 0) : MissingCheckValue());
+    ThermalCond->setText(item.ThermalCond > 0 ? UserFloatToStrF(item.ThermalCond, ffGeneral, 5, 0) : MissingCheckValue());
     Chart1->SetAxisTitles(CheckViewWord("IDS_DBCHECKVOLUMEAXIS", QString::fromUtf8("Térfogatáram")) + QStringLiteral(" [m^3/h]"),
                           CheckViewWord("IDS_DBCHECKGRADIENTAXIS", QString::fromUtf8("Fajlagos nyomásesés")) +
                               QStringLiteral(" [Pa/m]"));
     for (const TubeSubType &s : item.Sizes) {
-        auto *row = new QTreeWidgetItem(Items, {s.GetSizeName(), QString::number(s.DN), FloatToStrF(s.d, ffFixed, 15, 2),
-                                                FloatToStrF(s.dk, ffFixed, 15, 2), QString::number(s.dsz),
-                                                FloatToStrF(s.v, ffFixed, 15, 2), FloatToStrF(s.e, ffFixed, 15, 4),
+        auto *row = new QTreeWidgetItem(Items, {s.GetSizeName(), QString::number(s.DN), UserFloatToStrF(s.d, ffFixed, 15, 2),
+                                                UserFloatToStrF(s.dk, ffFixed, 15, 2), QString::number(s.dsz),
+                                                UserFloatToStrF(s.v, ffFixed, 15, 2), UserFloatToStrF(s.e, ffFixed, 15, 4),
                                                 s.EstimateCode});
         RightAlign(row, 1, 6);
     }
@@ -179,8 +179,8 @@ void TTubeDBItemViewForm::DrawChart()
 
 void TTubeDBItemViewForm::ShowReadout(bool inside, double x, double y)
 {
-    StatusBar->setText(inside ? CheckViewText("IDS_VOLUME") + FloatToStrF(x, ffGeneral, 3, 0) + QStringLiteral(" m^3/h") +
-                                    CheckViewText("IDS_SPECIFICPRESSURELOSS") + FloatToStrF(y, ffGeneral, 3, 0) +
+    StatusBar->setText(inside ? CheckViewText("IDS_VOLUME") + UserFloatToStrF(x, ffGeneral, 3, 0) + QStringLiteral(" m^3/h") +
+                                    CheckViewText("IDS_SPECIFICPRESSURELOSS") + UserFloatToStrF(y, ffGeneral, 3, 0) +
                                     QStringLiteral(" Pa")
                               : QString());
 }
@@ -237,11 +237,11 @@ TValveDBItemViewForm::TValveDBItemViewForm(QWidget *owner, const ValveDBItem &it
     // source gave (it would mean a valve that lets nothing through).
     const bool carries2K = item.IsThermostaticType();
     const auto value = [&](float v, bool carried) {
-        return !carried || (item.ResistMode == ResistKv && !(v > 0)) ? MissingCheckValue() : FloatToStrF(v, ffGeneral, 4, 0);
+        return !carried || (item.ResistMode == ResistKv && !(v > 0)) ? MissingCheckValue() : UserFloatToStrF(v, ffGeneral, 4, 0);
     };
     for (const ValveSubType &s : item.Sizes) {
         auto *row = new QTreeWidgetItem(Types, {s.GetSizeName(), QString::number(s.DN),
-                                                FloatToStrF(s.NoiceLimit, ffFixed, 7, 0), value(s.OpenedValue, true),
+                                                UserFloatToStrF(s.NoiceLimit, ffFixed, 7, 0), value(s.OpenedValue, true),
                                                 value(s.ThermostaticValue, carries2K), s.EstimateCode});
         RightAlign(row, 1, 4);
     }
@@ -271,7 +271,7 @@ void TValveDBItemViewForm::FillPositions()
     const int size = Types->currentItem() ? Types->indexOfTopLevelItem(Types->currentItem()) : -1;
     if (size >= 0 && size < int(m_item.Sizes.size())) {
         for (const ValvePosition &p : m_item.Sizes[size_t(size)].Positions) {
-            auto *row = new QTreeWidgetItem(Positions, {p.PositionString.GetText(), FloatToStrF(p.Value, ffGeneral, 5, 3)});
+            auto *row = new QTreeWidgetItem(Positions, {p.PositionString.GetText(), UserFloatToStrF(p.Value, ffGeneral, 5, 3)});
             RightAlign(row, 1, 1);
         }
         if (Positions->topLevelItemCount() > 0)
@@ -295,8 +295,8 @@ void TValveDBItemViewForm::DrawCurves()
 
 void TValveDBItemViewForm::ShowReadout(bool inside, double x, double y)
 {
-    StatusBar->setText(inside ? CheckViewText("IDS_VOLUME") + FloatToStrF(x, ffGeneral, 5, 0) + QStringLiteral(" m^3/h") +
-                                    CheckViewText("IDS_PRESSURELOSS") + FloatToStrF(y / 1000, ffGeneral, 5, 0) +
+    StatusBar->setText(inside ? CheckViewText("IDS_VOLUME") + UserFloatToStrF(x, ffGeneral, 5, 0) + QStringLiteral(" m^3/h") +
+                                    CheckViewText("IDS_PRESSURELOSS") + UserFloatToStrF(y / 1000, ffGeneral, 5, 0) +
                                     QStringLiteral(" kPa")
                               : QString());
 }
@@ -327,8 +327,8 @@ TDiffPressControllerDBItemViewForm::TDiffPressControllerDBItemViewForm(QWidget *
 
     ShowCatalogueAddress(Catalog, item.GetHomePage());
     NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
-    pmin->setText(FloatToStrF(item.PressureMin, ffGeneral, 15, 0));
-    pmax->setText(FloatToStrF(item.PressureMax, ffGeneral, 15, 0));
+    pmin->setText(UserFloatToStrF(item.PressureMin, ffGeneral, 15, 0));
+    pmax->setText(UserFloatToStrF(item.PressureMax, ffGeneral, 15, 0));
     Types->setColumnWidth(0, 100);
     Types->setColumnWidth(1, 60);
     Types->setColumnWidth(2, 70);
@@ -338,9 +338,9 @@ TDiffPressControllerDBItemViewForm::TDiffPressControllerDBItemViewForm(QWidget *
     for (const DiffPressControllerSubType &s : item.Sizes) {
         QStringList cells{s.GetSizeName(), QString::number(s.DN)};
         for (float kv : {s.kvMin, s.kvMax, s.kvLimitMin, s.kvLimitMax, s.kvOptimal})
-            cells << FloatToStrF(kv, ffGeneral, 5, 4);
+            cells << UserFloatToStrF(kv, ffGeneral, 5, 4);
         for (float c : s.PolinomValue)
-            cells << FloatToStrF(c, ffGeneral, 7, 4);
+            cells << UserFloatToStrF(c, ffGeneral, 7, 4);
         cells << s.EstimateCode;
         RightAlign(new QTreeWidgetItem(Types, cells), 1, 12);
     }
@@ -426,8 +426,8 @@ void TOneTubeValveDBItemViewForm::FillPositions()
         const int size = Types->currentItem() ? Types->indexOfTopLevelItem(Types->currentItem()) : -1;
         if (size >= 0 && size < int(m_item.Sizes.size())) {
             for (const OneTubeValvePosition &p : m_item.Sizes[size_t(size)].Positions)
-                RightAlign(new QTreeWidgetItem(Positions, {p.PositionString.GetText(), FloatToStrF(p.kvValue, ffGeneral, 5, 3),
-                                                           FloatToStrF(p.StreamValue, ffGeneral, 5, 3)}),
+                RightAlign(new QTreeWidgetItem(Positions, {p.PositionString.GetText(), UserFloatToStrF(p.kvValue, ffGeneral, 5, 3),
+                                                           UserFloatToStrF(p.StreamValue, ffGeneral, 5, 3)}),
                            1, 1);
             if (Positions->topLevelItemCount() > 0)
                 Positions->setCurrentItem(Positions->topLevelItem(0));
@@ -457,8 +457,8 @@ void TOneTubeValveDBItemViewForm::DrawCurves()
 
 void TOneTubeValveDBItemViewForm::ShowReadout(bool inside, double x, double y)
 {
-    StatusBar->setText(inside ? CheckViewText("IDS_VOLUME") + FloatToStrF(x, ffGeneral, 5, 0) + QStringLiteral(" m^3/h") +
-                                    CheckViewText("IDS_PRESSURELOSS") + FloatToStrF(y / 1000, ffGeneral, 5, 0) +
+    StatusBar->setText(inside ? CheckViewText("IDS_VOLUME") + UserFloatToStrF(x, ffGeneral, 5, 0) + QStringLiteral(" m^3/h") +
+                                    CheckViewText("IDS_PRESSURELOSS") + UserFloatToStrF(y / 1000, ffGeneral, 5, 0) +
                                     QStringLiteral(" kPa")
                               : QString());
 }
@@ -527,17 +527,17 @@ TOverflowValveDBItemViewForm::TOverflowValveDBItemViewForm(QWidget *owner, const
 
     ShowCatalogueAddress(Catalog, item.GetHomePage());
     NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
-    pmin->setText(FloatToStrF(item.PressureMin, ffGeneral, 15, 0));
-    pmax->setText(FloatToStrF(item.PressureMax, ffGeneral, 15, 0));
-    pReference->setText(FloatToStrF(OverflowStartPressure(item.PressureMin, item.PressureMax), ffGeneral, 15, 0));
+    pmin->setText(UserFloatToStrF(item.PressureMin, ffGeneral, 15, 0));
+    pmax->setText(UserFloatToStrF(item.PressureMax, ffGeneral, 15, 0));
+    pReference->setText(UserFloatToStrF(OverflowStartPressure(item.PressureMin, item.PressureMax), ffGeneral, 15, 0));
     Types->setColumnWidth(0, 100);
     for (int c = 1; c <= 4; ++c)
         Types->setColumnWidth(c, 60);
     for (const OverflowValveSubType &s : item.Sizes)
         RightAlign(new QTreeWidgetItem(Types, {s.GetSizeName(), QString::number(s.DN),
-                                               FloatToStrF(s.PressureLineSteep, ffFixed, 15, 0),
-                                               FloatToStrF(s.LimitLineSteep, ffFixed, 15, 0),
-                                               FloatToStrF(s.LimitLineIntersection, ffFixed, 15, 0), s.EstimateCode}),
+                                               UserFloatToStrF(s.PressureLineSteep, ffFixed, 15, 0),
+                                               UserFloatToStrF(s.LimitLineSteep, ffFixed, 15, 0),
+                                               UserFloatToStrF(s.LimitLineIntersection, ffFixed, 15, 0), s.EstimateCode}),
                    1, 4);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
@@ -591,9 +591,9 @@ bool TOverflowValveDBItemViewForm::eventFilter(QObject *watched, QEvent *event)
         const QPointF value = Chart1->chart()->mapToValue(Chart1->chart()->mapFromScene(Chart1->mapToScene(position.toPoint())), Series4);
         const bool inside = value.x() >= m_bottom->min() && value.x() <= m_bottom->max() && value.y() >= m_left->min() &&
                             value.y() <= m_left->max();
-        StatusBar->setText(inside ? CheckViewText("IDS_VOLUME") + FloatToStrF(value.x(), ffGeneral, 5, 0) +
+        StatusBar->setText(inside ? CheckViewText("IDS_VOLUME") + UserFloatToStrF(value.x(), ffGeneral, 5, 0) +
                                         QStringLiteral(" m^3/h") + CheckViewText("IDS_PRESSURELOSS") +
-                                        FloatToStrF(value.y() / 1000, ffGeneral, 5, 0) + QStringLiteral(" kPa")
+                                        UserFloatToStrF(value.y() / 1000, ffGeneral, 5, 0) + QStringLiteral(" kPa")
                                   : QString());
     }
     return QDialog::eventFilter(watched, event);

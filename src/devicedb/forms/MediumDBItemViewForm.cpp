@@ -58,8 +58,8 @@ TMediumDBItemViewForm::TMediumDBItemViewForm(QWidget *owner, const MediumDBItem 
     Chart1->viewport()->installEventFilter(this);
     TranslateForm(Languages(), this);
 
-    xMin->setText(FloatToStrF(item.TempMin, ffGeneral, 5, 0));
-    xMax->setText(FloatToStrF(item.TempMax, ffGeneral, 5, 0));
+    xMin->setText(UserFloatToStrF(item.TempMin, ffGeneral, 5, 0));
+    xMax->setText(UserFloatToStrF(item.TempMax, ffGeneral, 5, 0));
     for (const MediumFunction &f : item.Characteristics)
         FunctionTypes->addItem(f.Name);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -105,7 +105,7 @@ void TMediumDBItemViewForm::DrawChart()
 
     Points->headerItem()->setText(1, f.Name);
     for (const QPointF &p : MediumCheckTable(f, m_item.TempMin, m_item.TempMax)) {
-        auto *row = new QTreeWidgetItem(Points, {FloatToStrF(p.x(), ffGeneral, 5, 0), FloatToStrF(p.y(), ffGeneral, 5, 0)});
+        auto *row = new QTreeWidgetItem(Points, {UserFloatToStrF(p.x(), ffGeneral, 5, 0), UserFloatToStrF(p.y(), ffGeneral, 5, 0)});
         row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -119,8 +119,8 @@ void TMediumDBItemViewForm::ShowReadout(double t)
         return;
     }
     const MediumFunction &f = m_item.Characteristics[size_t(index)];
-    StatusBar->setText(QStringLiteral("T: ") + FloatToStrF(t, ffGeneral, 3, 0) + QStringLiteral(" °C  ") + f.Name +
-                       QStringLiteral(": ") + FloatToStrF(f.GetValue(t), ffGeneral, 4, 0));
+    StatusBar->setText(QStringLiteral("T: ") + UserFloatToStrF(t, ffGeneral, 3, 0) + QStringLiteral(" °C  ") + f.Name +
+                       QStringLiteral(": ") + UserFloatToStrF(f.GetValue(t), ffGeneral, 4, 0));
 }
 
 bool TMediumDBItemViewForm::eventFilter(QObject *watched, QEvent *event)

@@ -90,12 +90,12 @@ bool TRadiatorDBItemViewForm::Refresh()
                 break;
             const RadiatorSubType &s = m_item.SubTypes[size_t(i)];
             auto *row = new QTreeWidgetItem(
-                Items, {s.Name.GetText(), FloatToStrF(s.GetPower(ratio, 1.0), ffFixed, 15, 0),
+                Items, {s.Name.GetText(), UserFloatToStrF(s.GetPower(ratio, 1.0), ffFixed, 15, 0),
                         // No catalogue source gives some families' surface or
                         // depth: a 0 there is shown as missing, not as a size.
-                        s.Surface > 0 ? FloatToStrF(s.Surface, ffFixed, 15, 3) : MissingCheckValue(),
-                        FloatToStrF(s.Volume, ffFixed, 15, 2),
-                        FloatToStrF(s.Exponent, ffFixed, 15, 2), s.Current ? QStringLiteral("+") : QStringLiteral("-"),
+                        s.Surface > 0 ? UserFloatToStrF(s.Surface, ffFixed, 15, 3) : MissingCheckValue(),
+                        UserFloatToStrF(s.Volume, ffFixed, 15, 2),
+                        UserFloatToStrF(s.Exponent, ffFixed, 15, 2), s.Current ? QStringLiteral("+") : QStringLiteral("-"),
                         QString::number(s.Length), QString::number(s.Height),
                         s.Width > 0 ? QString::number(s.Width) : MissingCheckValue(), s.EstimateCode});
             for (int c = 1; c <= 8; ++c)

@@ -143,7 +143,7 @@ QList<QStringList> PointResistZetaRows(const PointResistDBItem &item)
     for (int t = 0; t < type && t < PointResistTypeCount; ++t)
         offset += PointResistZetaCount(t);
     for (int i = 0; i < PointResistZetaCount(type) && i < int(item.Zeta.size()); ++i)
-        rows.append({FloatToStrF(item.Zeta[size_t(i)], ffGeneral, 5, 0),
+        rows.append({UserFloatToStrF(item.Zeta[size_t(i)], ffGeneral, 5, 0),
                      Languages().GetLanguageText(QStringLiteral("IDS_POINTRESISTZETACOMMENTS+") + QString::number(offset + i))});
     return rows;
 }

@@ -40,6 +40,12 @@ QString FloorHeatNumber(double v, int digits = 5)
     return FloatToStrF(v, ffGeneral, digits, 0);
 }
 
+// A number of the check view's lists, with the user's decimal separator.
+QString FloorHeatListNumber(double v)
+{
+    return UserFloatToStrF(v, ffGeneral, 5, 0);
+}
+
 void WriteFloorHeatFlag(TPrintfStringStream &stream, bool set, const QString &comment)
 {
     WriteCatalogueText(stream, (set ? QStringLiteral("1") : QStringLiteral("0")) + comment);
@@ -195,7 +201,7 @@ double FloorHeatSurfaceType::GetCoolingSurfaceTemperature(double q, double theta
 void FloorHeatSurfaceType::FillListItem(TListItem &item) const
 {
     item.Caption = GetName();
-    item.SubItems = {FloorHeatNumber(HeatResist)};
+    item.SubItems = {FloorHeatListNumber(HeatResist)};
 }
 
 void FloorHeatSurfaceType::FillDistanceListItem(TListItem &item, const FloorHeatDistanceType &entry, int i,
@@ -207,11 +213,11 @@ void FloorHeatSurfaceType::FillDistanceListItem(TListItem &item, const FloorHeat
         return;
     const size_t k = size_t(i);
     if (heating)
-        item.SubItems << FloorHeatNumber(LineSteep[k]) << FloorHeatNumber(LineyIntersection[k])
-                      << FloorHeatNumber(Exponent[k]) << FloorHeatNumber(SurfaceTempFactor[k]);
+        item.SubItems << FloorHeatListNumber(LineSteep[k]) << FloorHeatListNumber(LineyIntersection[k])
+                      << FloorHeatListNumber(Exponent[k]) << FloorHeatListNumber(SurfaceTempFactor[k]);
     else
-        item.SubItems << FloorHeatNumber(CoolingLineSteep[k]) << FloorHeatNumber(CoolingLineyIntersection[k])
-                      << FloorHeatNumber(CoolingExponent[k]) << FloorHeatNumber(CoolingSurfaceTempFactor[k]);
+        item.SubItems << FloorHeatListNumber(CoolingLineSteep[k]) << FloorHeatListNumber(CoolingLineyIntersection[k])
+                      << FloorHeatListNumber(CoolingExponent[k]) << FloorHeatListNumber(CoolingSurfaceTempFactor[k]);
     item.SubItems << entry.EstimateCode;
 }
 
@@ -947,8 +953,8 @@ double FloorHeatDBItem::GetLogMeanDT(float t1, float t2, float t3)
 {
     if (t1 <= t2 || t2 <= t3)
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DTLOGERROR")) + QLatin1Char(' ') +
-                        FloorHeatNumber(t1, 4) + QLatin1Char('/') + FloorHeatNumber(t2, 4) + QLatin1Char('/') +
-                        FloorHeatNumber(t3, 4));
+                        UserFloatToStrF(t1, ffGeneral, 4, 0) + QLatin1Char('/') + UserFloatToStrF(t2, ffGeneral, 4, 0) +
+                        QLatin1Char('/') + UserFloatToStrF(t3, ffGeneral, 4, 0));
     const float r = float((double(t1) - t3) / (double(t2) - t3));
     return (double(t1) - t2) / std::log(double(r));
 }

@@ -262,8 +262,8 @@ float RadiatorDBItem::GetDT(float tf, float tr, float ti) const
 {
     if (!(tf > tr && tf > ti && tr > ti))
         throw Exception(Languages().TextOrKey(QStringLiteral("IDS_DTLOGERROR")) + QLatin1Char(' ') +
-                        FloatToStrF(tf, ffGeneral, 4, 0) + QLatin1Char('/') + FloatToStrF(tr, ffGeneral, 4, 0) +
-                        QLatin1Char('/') + FloatToStrF(ti, ffGeneral, 4, 0));
+                        UserFloatToStrF(tf, ffGeneral, 4, 0) + QLatin1Char('/') + UserFloatToStrF(tr, ffGeneral, 4, 0) +
+                        QLatin1Char('/') + UserFloatToStrF(ti, ffGeneral, 4, 0));
     if (DTLog == 1) {
         const double d = (double(tf) - tr) / std::log((double(tf) - ti) / (double(tr) - ti));
         return float(DTOrigin == 60.0f ? d / 59.44 : d / DTOrigin);

@@ -19,7 +19,6 @@
 #include "storage/EPBDNorms.h"
 #include "storage/ProjektOptions.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -40,7 +39,7 @@ QString CertificateChecksLine(const QString &text)
 
 QString CertificateChecksNumber(float value)
 {
-    return FloatToStrF(value, ffGeneral, 4, 0);
+    return UserFloatToStrF(value, ffGeneral, 4, 0);
 }
 
 // The positions in a of the elements also in b (both ascending).
@@ -55,9 +54,7 @@ QList<int> CertificateChecksCommonPositions(const QList<qint32> &a, const QList<
 // and its name.
 QString CertificateChecksZoneAreaText(const TTermicZone &zone, const ZoneInfoClass &info)
 {
-    QString number = FloatToStrF(zone.GetArea(info), ffFixed, 7, 2);
-    number.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return number + QStringLiteral(" m2\t") + zone.Name;
+    return UserFloatToStrF(zone.GetArea(info), ffFixed, 7, 2) + QStringLiteral(" m2\t") + zone.Name;
 }
 
 } // namespace

@@ -35,10 +35,11 @@ QString AiringValueLine(const QString &start, const char *symbol, const char *fo
            QStringLiteral("#)") + AiringPar;
 }
 
-// A number of a trail: general form with the given significant digits.
+// A number of a trail: general form with the given significant digits and
+// the user's decimal separator.
 QString AiringNum(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 double AiringRounded(double value, int decimals)

@@ -120,7 +120,7 @@ void RegisterCoolingReportTexts()
 
 QString CoolingG(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 double CoolingDecimals(double value, int decimals)

@@ -5,6 +5,7 @@
 
 #include "climate/ChartData.h"
 #include "core/Exception.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
@@ -19,7 +20,6 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"
 
-#include <QLocale>
 
 #include <map>
 
@@ -268,11 +268,7 @@ float TEnergyItem::GetAreaScaledValue(float defaultArea) const
 
 QString TEnergyItem::GetAreaFormulaText(float defaultArea, bool longForm) const
 {
-    const QChar point = QLocale().decimalPoint().at(0);
-    auto localised = [point](double v, int decimals) {
-        QString text = FloatToStrF(v, ffFixed, 6, decimals);
-        return text.replace(QLatin1Char('.'), point);
-    };
+    auto localised = [](double v, int decimals) { return UserFloatToStrF(v, ffFixed, 6, decimals); };
     const QString area = localised(GetSystemArea(defaultArea), 1);
     const QString specific = localised(SpecificPrimerEnergy, 2);
     if (longForm)

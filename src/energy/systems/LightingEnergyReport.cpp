@@ -80,7 +80,7 @@ void RegisterLightingReportTexts()
 
 QString LightingG4(double v)
 {
-    return FloatToStrF(v, ffGeneral, 4, 0);
+    return UserFloatToStrF(v, ffGeneral, 4, 0);
 }
 
 // The list text of a chosen entry, or the stored name of a typed value.

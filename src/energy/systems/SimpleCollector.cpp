@@ -9,7 +9,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -94,12 +93,6 @@ QString SimpleCollectorRange(float &value, float first, float last, QChar point)
     value = value < first ? first : last;
     auto text = [point](float v) { return FloatToStrF(v, ffGeneral, 5, 0).replace(QLatin1Char('.'), point); };
     return QStringLiteral("[") + text(first) + QStringLiteral(";") + text(last) + QStringLiteral("]");
-}
-
-QChar UserDecimalPoint()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
 }
 
 } // namespace
@@ -222,12 +215,12 @@ QString TSimpleCollectorType::CheckAreaRange(float &area, QChar decimalPoint) co
 
 QString TSimpleCollectorType::CheckSurfaceRange(float &surface) const
 {
-    return CheckSurfaceRange(surface, UserDecimalPoint());
+    return CheckSurfaceRange(surface, UserDecimalSeparator());
 }
 
 QString TSimpleCollectorType::CheckAreaRange(float &area) const
 {
-    return CheckAreaRange(area, UserDecimalPoint());
+    return CheckAreaRange(area, UserDecimalSeparator());
 }
 
 float TCollectorEfficiency::GetFactor(float azimuth, float tilt) const

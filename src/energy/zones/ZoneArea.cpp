@@ -9,7 +9,6 @@
 #include "model/buildings/Building.h"
 #include "model/buildings/EnergyBuilding.h"
 
-#include <QLocale>
 
 #include <algorithm>
 
@@ -78,16 +77,12 @@ const ZoneInfoItem *ZoneAreaIndexedZone(const ZoneInfoClass &info, const TZoneIt
 
 QString UserFixedText(double value, int decimals)
 {
-    QString text = FloatToStrF(value, ffFixed, 7, decimals);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
+    return UserFloatToStrF(value, ffFixed, 7, decimals);
 }
 
 QString UserGeneralText(double value, int precision)
 {
-    QString text = FloatToStrF(value, ffGeneral, precision, 0);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
+    return UserFloatToStrF(value, ffGeneral, precision, 0);
 }
 
 void TZoneItem::ReadStream(MyMemoryStream &stream)

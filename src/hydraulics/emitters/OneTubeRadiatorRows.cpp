@@ -15,7 +15,7 @@ namespace {
 
 QString OneTubeRowNumber(float value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // The right edges (twips) of the table's ten cells across the text width.

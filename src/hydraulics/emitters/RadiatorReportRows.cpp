@@ -15,7 +15,7 @@ namespace {
 
 QString RadiatorRowNumber(float value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // The row's definition with the cells' right edges (twips, those of the

@@ -29,7 +29,7 @@ enum TubeCoolingTag : qint16 {
 
 QString Number4(float value)
 {
-    return FloatToStrF(value, ffGeneral, 4, 0);
+    return UserFloatToStrF(value, ffGeneral, 4, 0);
 }
 
 [[noreturn]] void RaiseTemperatureError(const QString &numbers)

@@ -564,7 +564,7 @@ QString GetNetworkValueText(const THydraulic &h, int column, int mode, TStringOp
 {
     options.SetFlag(QStringLiteral("auto"), false);
     const ModeData &d = h.Modes[size_t(mode & 1)];
-    const auto general = [](double value, int digits) { return FloatToStrF(value, ffGeneral, digits, 0); };
+    const auto general = [](double value, int digits) { return UserFloatToStrF(value, ffGeneral, digits, 0); };
     const auto perRo = [&](double divisor) {
         return d.Medium.Ro > 0 ? general(double(d.Volume) / d.Medium.Ro / divisor, 4) : QString();
     };

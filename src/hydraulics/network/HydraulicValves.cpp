@@ -30,7 +30,7 @@ int RegulatingValveWithItem(const THydraulic &h, ValveDBItem *&item)
 
 QString General5(double value)
 {
-    return FloatToStrF(value, ffGeneral, 5, 0);
+    return UserFloatToStrF(value, ffGeneral, 5, 0);
 }
 
 int EndOf(THydraulic &h, const QString &name)

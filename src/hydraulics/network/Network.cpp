@@ -477,7 +477,7 @@ void TNetwork::AddUsedMaterials(const GraphItemList &items, TUsedMaterial &list)
 
 void TNetwork::WriteRTFReport(const GraphItemList &items, TPrintfStringStream &stream)
 {
-    const auto digits = [](double value, int n) { return FloatToStrF(value, ffGeneral, n, 0); };
+    const auto digits = [](double value, int n) { return UserFloatToStrF(value, ffGeneral, n, 0); };
     stream.WriteResourceText(NetworkReportBase, Medium.MediumType.isEmpty() ? Tr(QStringLiteral("IDS_USERDEFINED"))
                                                                             : TranslateText(Medium.MediumType));
     stream.WriteResourceFloat(NetworkReportBase + 1, true, Medium.ForwardTemperature);

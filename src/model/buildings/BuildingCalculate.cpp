@@ -16,7 +16,6 @@
 #include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -36,8 +35,7 @@ qint16 NormOf(const ProjectContext &context)
 // decimal separator.
 QString HintNumber(double value, int decimals)
 {
-    QString text = FloatToStrF(value, ffFixed, 6, decimals);
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint().at(0));
+    return UserFloatToStrF(value, ffFixed, 6, decimals);
 }
 
 struct AirSums {

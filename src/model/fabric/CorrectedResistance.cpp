@@ -11,7 +11,6 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
-#include <QLocale>
 
 #include <algorithm>
 
@@ -25,9 +24,7 @@ QString Number4(double value)
 // The limits text is shown to the user: their own decimal separator.
 QString UserNumber4(double value)
 {
-    QString text = Number4(value);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
+    return UserFloatToStrF(value, ffGeneral, 4, 0);
 }
 
 void Warn(const char *key)

@@ -55,7 +55,7 @@ void RegisterLayerReportLines()
 
 QString LayerRowNumber(float value, int digits)
 {
-    return FloatToStrF(double(value), ffGeneral, digits, 0);
+    return UserFloatToStrF(double(value), ffGeneral, digits, 0);
 }
 
 float LayerRound1(float t)
@@ -273,8 +273,8 @@ void Layer::WriteVariableThickness(TPrintfStringStream &stream) const
 void TLayerLambdaModifier::WriteRTF(TPrintfStringStream &stream) const
 {
     RegisterLayerReportLines();
-    const auto number = [](float v) { return FloatToStrF(double(v), ffGeneral, 5, 0); };
-    const auto factor = [](float v) { return FloatToStrF(double(v), ffGeneral, 4, 0); };
+    const auto number = [](float v) { return UserFloatToStrF(double(v), ffGeneral, 5, 0); };
+    const auto factor = [](float v) { return UserFloatToStrF(double(v), ffGeneral, 4, 0); };
     if (Flags & UseTemperature) {
         if (Flags & TemperatureGiven) {
             stream.WriteResourceText(4756, factor(FT));
@@ -306,7 +306,7 @@ void TLayerLambdaModifier::WriteRTF(TPrintfStringStream &stream) const
 void VariableThickness::WriteRTF(TPrintfStringStream &stream) const
 {
     RegisterLayerReportLines();
-    const auto number = [](float v) { return FloatToStrF(double(v), ffGeneral, 5, 0); };
+    const auto number = [](float v) { return UserFloatToStrF(double(v), ffGeneral, 5, 0); };
     stream.WriteResourceText(VariableThicknessLines,
                              Languages().GetLanguageText(QStringLiteral("IDS_VARIABLETHICKNESSTYPE+") +
                                                          QString::number(Type)));

@@ -299,5 +299,5 @@ void Panel::ListLayersInMemo(QStringList &lines) const
         return;
     lines.append(QString());
     for (const Layer &layer : Layers)
-        lines.append(FloatToStrF(double(layer.Thickness), ffGeneral, 3, 0) + QStringLiteral(" cm ") + layer.GetName());
+        lines.append(UserFloatToStrF(double(layer.Thickness), ffGeneral, 3, 0) + QStringLiteral(" cm ") + layer.GetName());
 }

@@ -14,7 +14,7 @@ namespace {
 
 QString ReportNumber(double value, int digits = 3)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 QString ReportLine(const QString &text)

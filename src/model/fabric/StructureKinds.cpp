@@ -5,7 +5,6 @@
 #include "core/FloatFormat.h"
 #include "storage/ProjektOptions.h"
 
-#include <QLocale>
 
 #include <initializer_list>
 
@@ -220,9 +219,7 @@ float PanelType::GetRequiredU(int key, const TProjektOptions *options, QString *
             continue;
         const float u = row.U[RequirementColumn(options)];
         if (text) {
-            QString number = FloatToStrF(double(u), ffGeneral, 3, 1);
-            number.replace(QLatin1Char('.'), QLocale().decimalPoint());
-            *text = number + QStringLiteral(" W/m2 K");
+            *text = UserFloatToStrF(double(u), ffGeneral, 3, 1) + QStringLiteral(" W/m2 K");
         }
         return u;
     }

@@ -19,12 +19,12 @@ namespace {
 
 QString BoundaryRowNumber(float value)
 {
-    return FloatToStrF(value, ffGeneral, 4, 0);
+    return UserFloatToStrF(value, ffGeneral, 4, 0);
 }
 
 QString BoundaryRowPower(float value)
 {
-    return FloatToStrF(std::floor(double(value) + 0.5), ffGeneral, 5, 0);
+    return UserFloatToStrF(std::floor(double(value) + 0.5), ffGeneral, 5, 0);
 }
 
 // A row of the table: its definition with the cells' right edges (twips,

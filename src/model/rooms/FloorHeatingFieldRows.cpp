@@ -19,12 +19,12 @@ namespace {
 
 QString FieldRowDigits(float value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 QString FieldRowWhole(float value)
 {
-    return FloatToStrF(value, ffFixed, 15, 0);
+    return UserFloatToStrF(value, ffFixed, 15, 0);
 }
 
 // The row definition with the cells' right edges (twips, those of the

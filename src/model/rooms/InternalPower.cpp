@@ -25,7 +25,7 @@ QString ListText(const char *list, qint32 index)
 
 QString General(float value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 1);
+    return UserFloatToStrF(value, ffGeneral, digits, 1);
 }
 
 QString Plain(float value)

@@ -380,7 +380,7 @@ QString MakroGridText(const QString &key)
 
 QString MakroGridG(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, digits == 3 ? 1 : 0);
+    return UserFloatToStrF(value, ffGeneral, digits, digits == 3 ? 1 : 0);
 }
 
 QString MakroGridLabel(bool param, const QString &unit)

@@ -34,7 +34,7 @@ QString GainReportList(const char *list, qint32 index)
 // The general form without a forced decimal.
 QString GainReportNumber(float value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 void GainReportOpen(TClipboardStream &target, int index, const char *table, std::initializer_list<int> edges)

@@ -116,7 +116,7 @@ const RoomDescriptionLine RoomPlainLines[] = {
 
 QString RoomDescriptionG3(double value)
 {
-    return FloatToStrF(value, ffGeneral, 3, 1);
+    return UserFloatToStrF(value, ffGeneral, 3, 1);
 }
 
 } // namespace
@@ -190,10 +190,10 @@ void Room::WriteDescription(TPrintfStringStream &stream, bool rtf, int sections,
         const float d = h.Temp - outside;
         if (en12831 && h.Isn50 != 0 && d != 0) {
             const double m = double(h.n50Power) / d / 1.224 * 3.6;
-            text(42, FloatToStrF(GetAirVolume(), ffGeneral, 4, 1) + QLatin1Char('*') + RoomDescriptionG3(h.n50) +
+            text(42, UserFloatToStrF(GetAirVolume(), ffGeneral, 4, 1) + QLatin1Char('*') + RoomDescriptionG3(h.n50) +
                          QLatin1Char('*') + RoomDescriptionG3(h.n50eFactor) + QLatin1Char('*') +
                          RoomDescriptionG3(h.n50Epsilon) + QStringLiteral(" = ") +
-                         FloatToStrF(m, ffFixed, 5, m <= 1000 ? 1 : 0));
+                         UserFloatToStrF(m, ffFixed, 5, m <= 1000 ? 1 : 0));
         }
         const RoomFiltrationData &f = h.Filtration;
         text(12, Languages().GetLanguageText(QStringLiteral("IDS_FILTMODES+%1").arg(f.Mode)));

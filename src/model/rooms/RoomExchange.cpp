@@ -18,7 +18,6 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -32,9 +31,7 @@ struct RoomTemplateApplierSlot {
 // decimal separator, then a tab.
 QString EuroplanNumber(float value)
 {
-    QString text = FloatToStrF(double(value), ffGeneral, 6, 0);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text + QLatin1Char('\t');
+    return UserFloatToStrF(double(value), ffGeneral, 6, 0) + QLatin1Char('\t');
 }
 
 QString ArchLineNumber(double value)

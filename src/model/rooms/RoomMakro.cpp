@@ -32,7 +32,7 @@ enum RoomMakroTag : qint16 {
 
 QString RoomMakroG3(float value)
 {
-    return FloatToStrF(value, ffGeneral, 3, 1);
+    return UserFloatToStrF(value, ffGeneral, 3, 1);
 }
 
 QString RoomMakroText(const QString &key)

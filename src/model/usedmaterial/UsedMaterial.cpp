@@ -2,6 +2,7 @@
 
 #include "core/ClipboardStream.h"
 #include "core/DBItem.h"
+#include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
@@ -14,7 +15,6 @@
 #include "storage/DeviceDBStore.h"
 
 #include <QIODevice>
-#include <QLocale>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -56,12 +56,6 @@ QString EstimateQuantityText(float value, QChar decimalPoint)
     return FormatFloat(double(value), 0, 6, 1, decimalPoint);
 }
 
-QChar RegionalDecimalPoint()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point[0];
-}
-
 QByteArray TUsedMaterialItem::EstimateLine(QChar decimalPoint) const
 {
     // Unquoted fields and the quoted name are written as they stand: the
@@ -81,7 +75,7 @@ void TUsedMaterialItem::WriteToClipboard(TClipboardStream &stream) const
     if (stream.RtfHeaderPending) {
         stream.WriteRtfTemplate(QStringLiteral("UsedMaterialsRTFHeader"), QString());
     }
-    const QString quantity = EstimateQuantityText(Quantity, RegionalDecimalPoint());
+    const QString quantity = EstimateQuantityText(Quantity, UserDecimalSeparator());
     stream.WriteCell(Name);
     stream.WriteCell(ShownEstimateCode());
     stream.WriteCell(quantity);

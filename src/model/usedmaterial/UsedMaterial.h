@@ -61,8 +61,6 @@ public:
 // most 6 significant digits, trailing zeros dropped, the exponent form
 // ("1E-6") below 0.00001 or from 7 digits before the separator.
 QString EstimateQuantityText(float value, QChar decimalPoint);
-// The decimal separator of the user's regional settings.
-QChar RegionalDecimalPoint();
 
 // The bill of materials. A contributor builds a line, adds it, and only
 // when it was appended as a new line sets its cost-estimate code, so a

@@ -4,8 +4,6 @@
 
 #include "core/FloatFormat.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 namespace {
@@ -83,8 +81,7 @@ QString FormatFloat(double value, int floatFormat, int precision, int digits, QC
 
 QString FormatUserFloat(double value, int floatFormat, int precision, int digits)
 {
-    const QString point = QLocale().decimalPoint();
-    return FormatFloat(value, floatFormat, precision, digits, point.isEmpty() ? QLatin1Char('.') : point.at(0));
+    return FormatFloat(value, floatFormat, precision, digits, UserDecimalSeparator());
 }
 
 QString FormatValue(const TListHeaderFormatCol &column, float value)
@@ -96,9 +93,7 @@ QString FormatValue(const TListHeaderFormatCol &column, float value)
         shown = float(static_cast<long double>(value) * column.Factor + column.Offset);
     else
         shown = ConvertValue(column.Lines[1], value);
-    const QString separator = QLocale().decimalPoint();
-    return FormatFloat(double(shown), column.FloatFormat, column.Precision, column.Digits,
-                       separator.isEmpty() ? QLatin1Char('.') : separator.at(0));
+    return FormatFloat(double(shown), column.FloatFormat, column.Precision, column.Digits, UserDecimalSeparator());
 }
 
 QString FormatInteger(const TListHeaderFormatCol &column, qint16 value)

@@ -13,7 +13,6 @@
 #include "platform/Registry.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <cstdlib>
@@ -83,9 +82,7 @@ bool AlignmentOfWord(QStringView word, quint8 &alignment)
 // The shortest general form of up to 15 digits with the user's separator.
 QString SettingsNumber(float value)
 {
-    QString text = FloatToStrF(double(value), ffGeneral, 15, 0);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
+    return UserFloatToStrF(double(value), ffGeneral, 15, 0);
 }
 
 QString HeadersKey(const QString &productKey, const QString &formatName)

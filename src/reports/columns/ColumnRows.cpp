@@ -8,9 +8,10 @@
 QString FormatColumnValue(const TListHeaderFormatCol &column, double value)
 {
     // A column without a number form (a text column, as the built-in lists
-    // of the code made them) shows "-" for zero and four significant digits.
+    // of the code made them) shows "-" for zero and four significant digits,
+    // with the user's decimal separator as the number columns.
     if (column.Kind == 0)
-        return value == 0 ? QStringLiteral("-") : FloatToStrF(value, ffGeneral, 4, 1);
+        return value == 0 ? QStringLiteral("-") : UserFloatToStrF(value, ffGeneral, 4, 1);
     return FormatValue(column, float(value));
 }
 

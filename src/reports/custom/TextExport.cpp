@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -627,10 +626,9 @@ QString TTextExport::FormatMarkerValue(XmlNode context)
         return {};
     }
     v *= m_factor;
-    QString formatted = m_formatKind == 0 ? FloatToStrF(v, ffGeneral, m_precision, 0)
-                                          : FloatToStrF(v, ffFixed, m_precision, m_decimals);
     // In the user's own decimal separator.
-    return formatted.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return m_formatKind == 0 ? UserFloatToStrF(v, ffGeneral, m_precision, 0)
+                             : UserFloatToStrF(v, ffFixed, m_precision, m_decimals);
 }
 
 QString TTextExport::ResolvePath(const QString &path, XmlNode context)

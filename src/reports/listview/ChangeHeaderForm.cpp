@@ -228,8 +228,8 @@ void TChangeHeaderForm::ShowColumn()
         m_ui->FirstLine->setText(column->FirstLine);
         m_ui->SecondLine->setText(column->SecondLine);
         if (floating) {
-            m_ui->Factor->setText(FloatToStrF(double(column->Factor), ffGeneral, 5, 0));
-            m_ui->Offset->setText(FloatToStrF(double(column->Offset), ffGeneral, 5, 0));
+            m_ui->Factor->setText(UserFloatToStrF(double(column->Factor), ffGeneral, 5, 0));
+            m_ui->Offset->setText(UserFloatToStrF(double(column->Offset), ffGeneral, 5, 0));
         }
     } else {
         m_ui->FirstLine->setText(column->Lines[0].Text);

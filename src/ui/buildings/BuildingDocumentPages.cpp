@@ -611,7 +611,7 @@ namespace {
 
 QString RenovationNumber(float value, TFloatFormat format, int precision, int digits)
 {
-    return FloatToStrF(value, format, precision, digits);
+    return UserFloatToStrF(value, format, precision, digits);
 }
 
 // A g or shading value: empty is none (0), otherwise a positive number.

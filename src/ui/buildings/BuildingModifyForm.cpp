@@ -99,12 +99,12 @@ constexpr std::array<qint16, 4> Reference2023FlagBits{0x1, 0x2, 0x8, 0x100};
 
 QString Gen(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 QString Fixed(double value, int decimals)
 {
-    return FloatToStrF(value, ffFixed, 15, decimals);
+    return UserFloatToStrF(value, ffFixed, 15, decimals);
 }
 
 // The three requirement levels of a calculated-then-limits table, one line

@@ -59,7 +59,7 @@ bool AlterIsHeaderLine(int line)
 
 QString AlterNumberText(float value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // A number of the price grid or the price edits; the parser's own message on

@@ -195,7 +195,7 @@ void HourlyLoadChart::PrepareLegend(const std::array<QString, 7> &names, const s
 {
     PrepareLegend(names, values);
     m_legendTotalName = totalName.trimmed();
-    m_legendTotalValue = FloatToStrF(total, ffGeneral, 15, 0) + QStringLiteral(" W");
+    m_legendTotalValue = UserFloatToStrF(total, ffGeneral, 15, 0) + QStringLiteral(" W");
 }
 
 void HourlyLoadChart::PrepareLegend(const std::array<QString, 7> &names, const std::array<float, 7> &values)
@@ -205,7 +205,7 @@ void HourlyLoadChart::PrepareLegend(const std::array<QString, 7> &names, const s
     std::array<QString, 7> texts;
     int longest = 0;
     for (size_t i = 0; i < names.size(); ++i) {
-        texts[i] = QStringLiteral("  ") + FloatToStrF(values[i], ffGeneral, 15, 0) + QStringLiteral(" W");
+        texts[i] = QStringLiteral("  ") + UserFloatToStrF(values[i], ffGeneral, 15, 0) + QStringLiteral(" W");
         longest = std::max(longest, int(names[i].size() + texts[i].size()));
     }
     for (size_t i = 0; i < names.size(); ++i) {

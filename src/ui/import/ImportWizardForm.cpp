@@ -84,7 +84,7 @@ namespace {
 
 QString WizardNumberText(float value, int digits)
 {
-    return FloatToStrF(double(value), ffGeneral, digits, 0);
+    return UserFloatToStrF(double(value), ffGeneral, digits, 0);
 }
 
 QString WizardText(const char *key)

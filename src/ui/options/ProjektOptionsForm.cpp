@@ -36,7 +36,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -64,11 +63,7 @@ QString PoText(const QString &key)
 // the user's decimal separator.
 QString PoNumber(double value, int digits)
 {
-    QString text = FloatToStrF(value, ffGeneral, digits, 0);
-    const QString point = QLocale().decimalPoint();
-    if (point != QLatin1String("."))
-        text.replace(QLatin1Char('.'), point);
-    return text;
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 void PoShow(QLineEdit *edit, double value, int digits)

@@ -44,7 +44,7 @@ void ShowLines(QPlainTextEdit *memo, const QStringList &lines)
 
 QString DegreesText(const TGPSPosComponent &c)
 {
-    return FloatToStrF(double(c.ToDegrees()), ffGeneral, 8, 0);
+    return UserFloatToStrF(double(c.ToDegrees()), ffGeneral, 8, 0);
 }
 
 // Runs a handler; an error it raises is shown and the dialog stays as it

@@ -11,6 +11,7 @@
 #include "main/ProgramHooks.h"
 #include "core/FloatFormat.h"
 #include "core/ItemKinds.h"
+#include "core/ParseValue.h"
 #include "model/buildings/Building.h"
 #include "ui/buildings/BuildingModifyForm.h"
 
@@ -69,7 +70,7 @@ TEST_F(BuildingDialogSampleTest, DoubleClickEditOkAndUndo)
     });
     emit list->ItemsView->itemDoubleClicked(row, 0);
     ASSERT_FALSE(name.isEmpty()) << "the double-click opened the building dialog";
-    EXPECT_NEAR(totalAfter.toFloat() - totalBefore.toFloat(), 100, 0.5) << "the total volume follows at once";
+    EXPECT_NEAR(ParseValue(totalAfter) - ParseValue(totalBefore), 100, 0.5) << "the total volume follows at once";
     EXPECT_FLOAT_EQ(StoredPlusVolume(name, group), plusBefore + 100);
 
     list->PrepareMenu();

@@ -5,6 +5,7 @@
 #include "devicedb/forms/CheckViewForms.h"
 #include "devicedb/forms/MediumDBItemViewForm.h"
 
+#include "core/HungarianLocale.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
@@ -114,6 +115,46 @@ TEST_F(DeviceDBChartViewsTest, ThePipeViewListsSizesAndDrawsFiveAroundTheSelecti
     view.Items->setCurrentItem(view.Items->topLevelItem(6));
     EXPECT_EQ(view.Chart1->Series(0)->name(), QStringLiteral("S2"));
     EXPECT_EQ(view.Chart1->Series(0)->color(), QColor(0, 0, 255)); // size index 2: blue
+}
+
+TEST_F(DeviceDBChartViewsTest, TheViewsShowNumbersWithTheUsersSeparator)
+{
+    const HungarianLocale hungarian;
+    const TubeDBItem pipe = Pipe(2);
+    TTubeDBItemViewForm pipeView(nullptr, pipe);
+    DiffPressControllerDBItem controller(QStringLiteral("Szabályozó"), QString());
+    DiffPressControllerSubType s;
+    s.SizeName = ChartViewText(QStringLiteral("DN20"));
+    s.kvMin = 0.5f;
+    s.PolinomValue = {0.0000012345678f, 0, 0, 0, 0, 0};
+    controller.Sizes.push_back(s);
+    TDiffPressControllerDBItemViewForm controllerView(nullptr, controller);
+    MediumDBItem medium(QStringLiteral("Közeg"), QString());
+    medium.TempMin = 10;
+    medium.TempMax = 90;
+    MediumFunction ro;
+    ro.Name = QStringLiteral("ro");
+    ro.Mode = MediumFunction::PointArray;
+    ro.Temperatures = {10, 50.5f, 90};
+    ro.Values = {999.7f, 988.0f, 965.3f};
+    medium.Characteristics = {ro};
+    TMediumDBItemViewForm mediumView(nullptr, medium);
+    mediumView.FunctionTypes->setCurrentIndex(0);
+    ASSERT_EQ(mediumView.Points->topLevelItemCount(), 3);
+    const struct {
+        QString text;
+        const char *expected;
+    } cases[] = {
+        {pipeView.ThermalCond->text(), "0,35"},
+        {pipeView.Items->topLevelItem(1)->text(3), "21,50"},
+        {pipeView.Items->topLevelItem(1)->text(6), "0,0075"},
+        {controllerView.Types->topLevelItem(0)->text(2), "0,5"},
+        {controllerView.Types->topLevelItem(0)->text(7), "1,234568E-0006"},
+        {mediumView.Points->topLevelItem(0)->text(1), "999,7"},
+        {mediumView.Points->topLevelItem(1)->text(0), "50,5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.text, QString::fromLatin1(c.expected));
 }
 
 TEST_F(DeviceDBChartViewsTest, AnInvalidDensityLeavesThePipeChartEmpty)

@@ -4,6 +4,9 @@
 
 #include "ItemsTestSupport.h"
 
+#include "core/HungarianLocale.h"
+#include "devicedb/items/FloorHeatingDBItem.h"
+
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
@@ -306,6 +309,19 @@ TEST_F(CalculationsTest, RadiatorOutputsFollowTheEN442Law)
     for (qint16 log : {0, 1}) {
         r.DTLog = log;
         EXPECT_EQ(ErrorOf([&] { r.GetDT(70, 70, 20); }), QStringLiteral("dt 70/70/20"));
+    }
+    {
+        // The message shows the temperatures as the user writes numbers.
+        const HungarianLocale hungarian;
+        const struct {
+            QString message;
+            const char *expected;
+        } messages[] = {
+            {ErrorOf([&] { r.GetDT(70.5f, 70.5f, 20); }), "dt 70,5/70,5/20"},
+            {ErrorOf([&] { FloorHeatDBItem::GetLogMeanDT(30, 30.25f, 20); }), "dt 30/30,25/20"},
+        };
+        for (const auto &m : messages)
+            EXPECT_EQ(m.message, QString::fromLatin1(m.expected));
     }
     RadiatorSubType s;
     s.Power = 1000;

@@ -7,6 +7,7 @@
 
 #include "core/BuiltinLanguage.h"
 #include "core/FloatFormat.h"
+#include "core/HungarianLocale.h"
 #include "core/PrintfStringStream.h"
 #include "reports/RtfPrint.h"
 #include "storage/ProjektOptions.h"
@@ -137,6 +138,17 @@ TEST_F(AiringReportTest, OlderRulesWithAirHeating)
     const QString renewable = Report(a, QStringLiteral("Épület A"));
     EXPECT_TRUE(renewable.contains(QStringLiteral("E{\\sub LT sus} = (")));
     EXPECT_TRUE(renewable.contains(QStringLiteral(" (\\u201?p\\u252?let A)\\par")));
+}
+
+TEST_F(AiringReportTest, TrailsTakeTheUsersSeparatorAndTheTemplatesFormatsKeepThePoint)
+{
+    const TAiringEnergyItem a = Calculated(true);
+    const HungarianLocale hungarian;
+    const QString text = Report(a);
+    for (const char *expected : {"Q{\\sub LT,h} = 0,35 * 150 * (1 - 0,7) * (20 - 4) * 0,5 * 4,4",
+                                 "P{\\sub LT} = 0,35 * 150 * (20 - 20) * 0,5 = 0 W", "E{\\sub LT} = (5,54 * (1 + 0,05)",
+                                 "1.100"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 }
 
 // The heaters' and coolers' lines are the generator entry's own, from the

@@ -4,11 +4,13 @@
 #include "EmitterTestSupport.h"
 
 #include "core/ClipboardStream.h"
+#include "core/HungarianLocale.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
 #include "hydraulics/emitters/Radiator.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "storage/ProgramOptions.h"
+#include "platform/Xml.h"
 
 #include <QRegularExpression>
 
@@ -95,6 +97,26 @@ TEST_F(RadiatorRowsTest, NumbersKeepTheirSignificantDigits)
     EXPECT_EQ(cells[2], QStringLiteral("1.04"));
     EXPECT_EQ(cells[3], QStringLiteral("12346"));
     EXPECT_EQ(cells[4], QStringLiteral("72.5"));
+}
+
+TEST_F(RadiatorRowsTest, PrintedRowsTakeTheUsersSeparatorAndTheXmlKeepsThePoint)
+{
+    const HungarianLocale hungarian;
+    Radiator r = ReportRadiator();
+    r.CorrectionFactor = 1.0375f;
+    r.GetHydraulic().Modes[0].Medium.ForwardTemperature = 72.46f;
+    TClipboardStream room, project;
+    r.WriteRTFRow(room, 1);
+    r.WriteRTFRow2(project, QStringLiteral("Nappali"));
+    for (const QStringList &cells : {Cells(room.RtfPart.Text()), Cells(project.RtfPart.Text())}) {
+        ASSERT_EQ(cells.size(), 9);
+        EXPECT_EQ(cells.mid(2, 3), (QStringList{"1,04", "1234", "72,5"}));
+    }
+    XmlDocument document;
+    document.Create(QStringLiteral("Room"));
+    r.WriteXML(document.DocumentElement());
+    EXPECT_EQ(document.DocumentElement().FirstChildElement().ChildElement(QStringLiteral("CorrectionFactor")).Text(),
+              QStringLiteral("1.0375"));
 }
 
 TEST_F(RadiatorRowsTest, TheProjectTableNamesTheRoomAndOpensOnANewPageOnce)

@@ -4,6 +4,8 @@
 
 #include "FabricTestSupport.h"
 
+#include "core/ClipboardStream.h"
+#include "core/HungarianLocale.h"
 #include "core/ItemKinds.h"
 #include "platform/XmlPullParser.h"
 #include "storage/ContainerFormat.h"
@@ -213,6 +215,30 @@ TEST_F(PanelImportTest, AddedLayersAndTheMemoLines)
     QStringList none;
     simple.ListLayersInMemo(none);
     EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(PanelImportTest, TheMemoAndTheLayerTableShowTheUsersSeparator)
+{
+    const HungarianLocale hungarian;
+    Panel p;
+    p.SetType(0);
+    p.simple = 0;
+    p.AddLayer(QStringLiteral("EPS"), 12.5f, 20, 0.04f, 1.46f);
+    QStringList memo;
+    p.ListLayersInMemo(memo);
+    TClipboardStream clip;
+    p.Layers[0].WriteRtfRow(clip);
+    const QString row = clip.RtfPart.Text().mid(clip.RtfPart.Text().lastIndexOf(QStringLiteral("\\intbl")));
+    const struct {
+        bool found;
+        const char *what;
+    } cases[] = {
+        {memo.value(1) == QStringLiteral("12,5 cm EPS"), "memo"},
+        {row.contains(QStringLiteral("12,5\\cell")), "thickness cell"},
+        {row.contains(QStringLiteral("0,04\\cell")), "conductivity cell"},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(c.found) << c.what << ": " << qPrintable(memo.join(QLatin1Char('|'))) << qPrintable(row);
 }
 
 TEST_F(PanelImportTest, TheTemplateGivesOnlyTheGroupsItsSwitchesName)

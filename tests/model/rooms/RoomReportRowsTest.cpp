@@ -4,7 +4,9 @@
 #include "RoomTestSupport.h"
 
 #include "core/ClipboardStream.h"
+#include "core/HungarianLocale.h"
 #include "core/PrintfStringStream.h"
+#include "platform/Xml.h"
 
 #include <QRegularExpression>
 
@@ -102,6 +104,35 @@ TEST_F(RoomReportRowsTest, BoundaryRowsHoldTheirCellsAndOpenTheirTableOnce)
     TClipboardStream clip;
     window.WriteReportRow3(clip, 1, 0, 12);
     EXPECT_EQ(Cells(Rtf(clip)), (QStringList{"2", "", "", "", "0.75", "0.5", "", "", "", ""}));
+}
+
+TEST_F(RoomReportRowsTest, PrintedRowsTakeTheUsersSeparatorAndTheXmlKeepsThePoint)
+{
+    const HungarianLocale hungarian;
+    const Boundary window = ReportWindow();
+    TClipboardStream first, third;
+    window.WriteReportRow1(first, false);
+    window.WriteReportRow3(third, 1, 3, 12);
+    LightingPower lamps;
+    lamps.Power = 240;
+    lamps.Type = 2;
+    lamps.v2 = 0.85f;
+    const struct {
+        QString text;
+        const char *expected;
+    } cases[] = {
+        {Cells(Rtf(first)).mid(2, 3).join(QLatin1Char('|')), "1,5|1,25|3,75"},
+        {Cells(Rtf(first)).at(6), "1,15"},
+        {Cells(Rtf(third)).mid(4, 2).join(QLatin1Char('|')), "0,75|0,5"},
+        {lamps.GetDescription().section(QStringLiteral("v2="), 1), "0,85"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.text, QString::fromUtf8(c.expected));
+
+    XmlDocument doc;
+    doc.Create(QStringLiteral("Room"));
+    window.WriteXML(doc.DocumentElement());
+    EXPECT_EQ(doc.DocumentElement().FirstChildElement().ChildElement(QStringLiteral("y")).Text(), QStringLiteral("1.25"));
 }
 
 TEST_F(RoomReportRowsTest, GainRowsMarkTheirWorkingHours)

@@ -1,5 +1,6 @@
 #include "reports/columns/CellFormat.h"
 #include "reports/columns/ColumnFormat.h"
+#include "reports/columns/ColumnRows.h"
 #include "reports/columns/Measurements.h"
 
 #include "core/ProgramState.h"
@@ -51,6 +52,18 @@ TEST_F(CellFormatTest, FloatFormsWithTheHungarianSeparator)
     EXPECT_EQ(FormatInteger(Column("I"), 0), "-");
     EXPECT_EQ(FormatInteger(Column("i"), 0), "0");
     EXPECT_EQ(FormatInteger(Column("5.1F"), -12), "-12");
+}
+
+TEST_F(CellFormatTest, ATextColumnShowsItsNumberWithTheHungarianSeparatorToo)
+{
+    const TListHeaderFormatCol text = Column("S");
+    ASSERT_EQ(text.Kind, 0);
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{12.5, "12,5"}, {0.0375, "0,0375"}, {1234.56, "1235"}, {0, "-"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatColumnValue(text, c.value), QString::fromLatin1(c.text)) << c.value;
 }
 
 TEST_F(CellFormatTest, UnitsAndTheUsersOwnFactor)

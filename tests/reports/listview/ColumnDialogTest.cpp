@@ -4,6 +4,7 @@
 #include "reports/columns/CellFormat.h"
 #include "reports/columns/ColumnFormat.h"
 
+#include "core/HungarianLocale.h"
 #include "core/ProgramState.h"
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
@@ -132,6 +133,26 @@ TEST_F(ColumnDialogTest, TheChoiceOfOrderVisibilityWidthUnitAndNumberFormSurvive
     EXPECT_EQ(list->columnCount(), 16);
     EXPECT_EQ(list->headerItem()->text(2), "d");
     EXPECT_EQ(list->header()->sectionSize(2), 12 * list->Header()->CharWidth);
+}
+
+TEST_F(ColumnDialogTest, AUsersFactorAndOffsetShowTheUsersSeparatorAndReadBack)
+{
+    auto list = MaterialList();
+    TListHeaderFormat &format = list->Header()->Format;
+    TListHeaderFormatCol &thickness = *format.GetColumn(1);
+    ASSERT_EQ(thickness.Kind, 2);
+    thickness.UserDefined = true;
+    thickness.Factor = 0.1f;
+    thickness.Offset = -2.5f;
+    const HungarianLocale hungarian;
+    TChangeHeaderForm dialog(format, list.get(), list->font(), "MaterialList", ProductKeyName());
+    Control<QListWidget>(dialog, "ColumnsList")->setCurrentRow(1);
+    EXPECT_EQ(Control<QLineEdit>(dialog, "Factor")->text(), "0,1");
+    EXPECT_EQ(Control<QLineEdit>(dialog, "Offset")->text(), "-2,5");
+    Control<QPushButton>(dialog, "OK")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(format.GetColumn(1)->Factor, 0.1f);
+    EXPECT_FLOAT_EQ(format.GetColumn(1)->Offset, -2.5f);
 }
 
 TEST_F(ColumnDialogTest, CancelRestoresTheLayoutAndNarrowWidthsBecomeThree)

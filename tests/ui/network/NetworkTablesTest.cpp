@@ -8,6 +8,11 @@
 #include "NetworkUiTestSupport.h"
 
 #include "core/ClipboardFormats.h"
+#include "core/HungarianLocale.h"
+#include "core/PrintfStringStream.h"
+#include "core/StringOptions.h"
+#include "platform/Xml.h"
+#include "hydraulics/network/HydraulicCalc.h"
 #include "hydraulics/network/PressureLimiter.h"
 #include "app/dialogs/ModalRunner.h"
 #include "core/Messages.h"
@@ -163,6 +168,51 @@ TEST_F(NetworkTablesTest, ResultTableListsConsumersThenTheSeparatorAndTheValveSe
 
     EXPECT_EQ(window.PrintCaptions(),
               (QStringList{captions[0].mid(2), captions[1], Section("C2", "A")}));
+}
+
+TEST_F(NetworkTablesTest, ShownAndPrintedNumbersTakeTheUsersSeparatorAndTheXmlKeepsThePoint)
+{
+    Calculate(20000);
+    const HungarianLocale hungarian;
+    TNetworkTableViewForm window(host, network);
+    const auto label = [&](const char *name) { return window.findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    TPrintfStringStream report;
+    RegisterNetworkReportTexts();
+    network.WriteRTFReport(context.GraphItems, report);
+    THydraulic h;
+    h.Modes[0].Power = 12345;
+    h.Modes[0].Speed = 0.256f;
+    h.Modes[0].TotalPressureLoss = 1875.5f;
+    const auto value = [&](int column) {
+        TStringOptionsClass options;
+        return GetNetworkValueText(h, column, 0, options, nullptr);
+    };
+    const struct {
+        const char *what;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"window volume", label("TotalVolume"), QStringLiteral("342,9")},
+        {"window need", label("TotalPressure"), QStringLiteral("12,89")},
+        {"window available", label("TotalAvailablePressure"), QStringLiteral("20")},
+        {"graph power", value(0), QStringLiteral("12,35")},
+        {"graph speed", value(2), QStringLiteral("0,256")},
+        {"graph loss", value(4), QStringLiteral("1875,5")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.text, c.expected) << c.what;
+    for (const char *printed : {"\\tab 342,9\\tab kg/h", "\\tab 12,89\\tab kPa"})
+        EXPECT_TRUE(report.Text().contains(QString::fromUtf8(printed))) << printed << qPrintable(report.Text());
+    // The temperatures come through the template's own C format.
+    EXPECT_TRUE(report.Text().contains(QStringLiteral("\\tab %1\\tab").arg(double(network.Medium.ForwardTemperature), 0, 'f', 1)))
+        << qPrintable(report.Text());
+
+    XmlDocument doc;
+    doc.Create(QStringLiteral("Kalvend32Project"));
+    network.WriteXML(doc.DocumentElement());
+    const XmlNode node = doc.DocumentElement().ChildElement(QStringLiteral("Kalvend32Network"));
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node.ChildElement(QStringLiteral("TotalVolume")).Text(), QStringLiteral("342.86"));
 }
 
 TEST_F(NetworkTablesTest, AvailablePressureBelowTheNeedIsRedAndAboveItIsNot)

@@ -6,6 +6,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardFormats.h"
+#include "core/HungarianLocale.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "platform/CodePage.h"
@@ -282,6 +283,29 @@ TEST_F(ProjektDataFormTest, StreetTypesAreChosenByTextAndByIndexAndCanBeCleared)
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     QApplication::sendEvent(Control<QComboBox>(again, "ConstructionStreetType"), &backspace);
     EXPECT_EQ(Control<QComboBox>(again, "ConstructionStreetType")->currentIndex(), -1);
+}
+
+TEST_F(ProjektDataFormTest, TheDecimalDegreesShowTheUsersSeparatorAndReadBack)
+{
+    const HungarianLocale hungarian;
+    const struct {
+        const char *minute;
+        const char *shown;
+        float degrees;
+    } cases[] = {{"15", "47,25", 47.25f}, {"45", "47,75", 47.75f}, {"0", "47", 47}};
+    for (const auto &c : cases) {
+        TProjektData data = WithFreeTexts();
+        TProjektDataForm form(nullptr, data, &m_options);
+        Control<QRadioButton>(form, "GPSByNumber")->setChecked(true);
+        TypeAndLeave(form, "Latitude", QStringLiteral("47.5"));
+        Control<QRadioButton>(form, "GPSByDegree")->setChecked(true);
+        TypeAndLeave(form, "LatitudeMinute", QString::fromLatin1(c.minute));
+        EXPECT_EQ(Edit(form, "Latitude")->text(), QString::fromLatin1(c.shown));
+        Control<QRadioButton>(form, "GPSByNumber")->setChecked(true);
+        Press(form, "OK");
+        EXPECT_EQ(form.result(), IDOK) << c.shown;
+        EXPECT_FLOAT_EQ(data.GPSPos.Latitude.ToDegrees(), c.degrees) << c.shown;
+    }
 }
 
 TEST_F(ProjektDataFormTest, ThePositionIsShownInBothForms)

@@ -35,7 +35,7 @@ TIsolationDBItemViewForm::TIsolationDBItemViewForm(QWidget *owner, const Isolati
 
     ShowCatalogueAddress(Catalog, item.GetHomePage());
     NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
-    ThermalCond->setText(FloatToStrF(item.ThermalCond, ffGeneral, 5, 3));
+    ThermalCond->setText(UserFloatToStrF(item.ThermalCond, ffGeneral, 5, 3));
     Items->setColumnWidth(0, 80);
     Items->setColumnWidth(1, 70);
     Items->setColumnWidth(3, 200);
@@ -45,8 +45,8 @@ TIsolationDBItemViewForm::TIsolationDBItemViewForm(QWidget *owner, const Isolati
     for (int c : {1, 2})
         Items->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (const IsolationSubType &s : item.Sizes) {
-        auto *row = new QTreeWidgetItem(Items, {s.GetSizeName(), FloatToStrF(s.d2max, ffFixed, 15, 1),
-                                                FloatToStrF(s.Thickness, ffFixed, 15, 1), s.EstimateCode});
+        auto *row = new QTreeWidgetItem(Items, {s.GetSizeName(), UserFloatToStrF(s.d2max, ffFixed, 15, 1),
+                                                UserFloatToStrF(s.Thickness, ffFixed, 15, 1), s.EstimateCode});
         for (int c : {1, 2})
             row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -33,7 +33,7 @@ TItemListDBItemViewForm::TItemListDBItemViewForm(QWidget *owner, const ItemListD
         // The unit falls back to pieces as the bill of materials has it.
         const PieceListLine line = e.GetUsedMaterial(QString(), QString());
         auto *row = new QTreeWidgetItem(Items, {e.Name.GetText(), e.TypeKeyword(),
-                                                FloatToStrF(e.Quantity, ffGeneral, 15, 0), line.Unit, e.EstimateCode});
+                                                UserFloatToStrF(e.Quantity, ffGeneral, 15, 0), line.Unit, e.EstimateCode});
         row->setTextAlignment(2, Qt::AlignCenter);
     }
 }

@@ -21,7 +21,7 @@ namespace {
 
 QString ResistViewNumber(double value)
 {
-    return FloatToStrF(value, ffGeneral, 5, 3);
+    return UserFloatToStrF(value, ffGeneral, 5, 3);
 }
 
 } // namespace

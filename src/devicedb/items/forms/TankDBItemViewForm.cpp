@@ -33,14 +33,14 @@ TTankDBItemViewForm::TTankDBItemViewForm(QWidget *owner, const TankDBItem &item)
 
     NameBase->setText(CheckViewNameBase(item.NameBase.GetText()));
     ShowCatalogueAddress(Catalog, item.GetHomePage());
-    PressureMax->setText(FloatToStrF(item.PressureLimit, ffGeneral, 5, 3));
+    PressureMax->setText(UserFloatToStrF(item.PressureLimit, ffGeneral, 5, 3));
     Items->setColumnWidth(0, 120);
     Items->setColumnWidth(1, 80);
     Items->setColumnWidth(2, 200);
     Items->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     for (const TankSubType &s : item.Sizes) {
         auto *row =
-            new QTreeWidgetItem(Items, {s.GetSizeName(), FloatToStrF(s.Volume, ffGeneral, 15, 0), s.EstimateCode});
+            new QTreeWidgetItem(Items, {s.GetSizeName(), UserFloatToStrF(s.Volume, ffGeneral, 15, 0), s.EstimateCode});
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
     if (Items->topLevelItemCount() > 0)

@@ -35,7 +35,7 @@
 
 QString FabricNumberText(float value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 void SetFabricNumber(QLineEdit *edit, float value, int digits)

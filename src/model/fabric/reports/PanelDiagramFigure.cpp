@@ -56,7 +56,7 @@ QString TickText(double value, double step)
     const int decimals = StepDecimals(step);
     if (std::fabs(value) < step * 1e-6)
         value = 0;
-    return FloatToStrF(value, ffFixed, 15, decimals);
+    return UserFloatToStrF(value, ffFixed, 15, decimals);
 }
 
 std::vector<double> Ticks(const DiagramAxisRange &range, double step)

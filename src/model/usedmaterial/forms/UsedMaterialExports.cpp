@@ -5,6 +5,7 @@
 #include "model/usedmaterial/UsedMaterial.h"
 
 #include "core/ClipboardStream.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
@@ -33,7 +34,7 @@ bool ExportUsedMaterialsForEstimate(QWidget *owner, TUsedMaterial &bill, const T
         return false;
     bill.Rewind();
     QString error;
-    const QChar point = services.DecimalPoint.isNull() ? RegionalDecimalPoint() : services.DecimalPoint;
+    const QChar point = services.DecimalPoint.isNull() ? UserDecimalSeparator() : services.DecimalPoint;
     if (!bill.WriteEstimateFile(fileName, point, &error)) {
         ShowMessageBox(owner,
                        SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ESTIMATEFILEERROR")),

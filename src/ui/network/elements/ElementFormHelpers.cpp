@@ -69,7 +69,7 @@ float ReadField(QLineEdit *edit, int mode)
 
 QString General(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 QString ErrorText(const std::exception &error)

@@ -37,7 +37,7 @@ bool AskNetworkName(QWidget *owner, const QString &label, QString &text)
 
 QString NetworkGeneralText(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // An integer field; a bad entry raises (StrToInt's message) with the field

@@ -27,7 +27,7 @@ namespace {
 
 QString PercentText(float factor)
 {
-    return FloatToStrF((double(factor) - 1) * 100, ffGeneral, 3, 0);
+    return UserFloatToStrF((double(factor) - 1) * 100, ffGeneral, 3, 0);
 }
 
 // The wizard's own pump for the time of one run: the window system keeps

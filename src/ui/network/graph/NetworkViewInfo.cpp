@@ -234,7 +234,7 @@ QString TNetworkViewInfo::GetPointName(int i) const
 QString TNetworkViewInfo::GetPointPressureText(int i) const
 {
     const double pressure = m_network->Graf.Trees[size_t(m_tree)].GetNode(i).Pressure;
-    return FloatToStrF(pressure / 1000, ffGeneral, 5, 0);
+    return UserFloatToStrF(pressure / 1000, ffGeneral, 5, 0);
 }
 
 QString TNetworkViewInfo::GetPointFittingText(int i) const

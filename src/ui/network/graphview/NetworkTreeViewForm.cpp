@@ -35,7 +35,7 @@ namespace {
 
 QString General(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // A listed text, or its key while the language files lack it, so that the

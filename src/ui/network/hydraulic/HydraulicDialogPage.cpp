@@ -53,13 +53,13 @@ QString PageText(const char *key)
 
 QString PageGeneral(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // Whole pascals, as the page shows losses and throttling.
 QString PageFixed(double value)
 {
-    return FloatToStrF(value, ffFixed, 6, 0);
+    return UserFloatToStrF(value, ffFixed, 6, 0);
 }
 
 QString PageErrorText(const std::exception &error)

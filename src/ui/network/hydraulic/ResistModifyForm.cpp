@@ -92,9 +92,9 @@ TResistModifyForm::~TResistModifyForm() = default;
 
 void TResistModifyForm::ShowValue()
 {
-    QString text = FloatToStrF(m_resist.GetValue(0), ffGeneral, 4, 0);
+    QString text = UserFloatToStrF(m_resist.GetValue(0), ffGeneral, 4, 0);
     if (m_resist.HasCoolingValue)
-        text += QLatin1Char('/') + FloatToStrF(m_resist.GetValue(1), ffGeneral, 4, 0);
+        text += QLatin1Char('/') + UserFloatToStrF(m_resist.GetValue(1), ffGeneral, 4, 0);
     Value->setText(text);
 }
 

@@ -34,7 +34,7 @@ struct UniqueResistFlowUnit {
 
 QString UniqueResistNumber(double value)
 {
-    return FloatToStrF(value, ffGeneral, 4, 0);
+    return UserFloatToStrF(value, ffGeneral, 4, 0);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ TConnectionLengthForm::TConnectionLengthForm(QWidget *owner, float &length)
     Cancel = m_ui->Cancel;
     Help = m_ui->Help;
     FinishForm();
-    Length->setText(FloatToStrF(m_length, ffGeneral, 5, 0));
+    Length->setText(UserFloatToStrF(m_length, ffGeneral, 5, 0));
     connect(OK, &QPushButton::clicked, this, &TConnectionLengthForm::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

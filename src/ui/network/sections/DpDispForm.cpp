@@ -76,7 +76,7 @@ void TDpDispForm::PointName1Change()
         return;
     try {
         const float dp = network->GetPressureDifference(m_context, PointName1->currentText(), PointName2->currentText());
-        Pressure->setText(FloatToStrF(dp, ffFixed, 7, 0));
+        Pressure->setText(UserFloatToStrF(dp, ffFixed, 7, 0));
     } catch (const std::exception &e) {
         ShowExclamation(this, sectionforms::ErrorText(e));
     }

@@ -117,7 +117,7 @@ TTemperaturePressurelossDiagramForm::TTemperaturePressurelossDiagramForm(QWidget
 
     m_minimum = TempMin->text().toInt();
     m_maximum = TempMax->text().toInt();
-    DesignedPressureLoss->setText(FloatToStrF(CircuitChartTargetPressure() * 0.001, ffGeneral, 4, 0));
+    DesignedPressureLoss->setText(UserFloatToStrF(CircuitChartTargetPressure() * 0.001, ffGeneral, 4, 0));
     DrawDiagram();
 
     connect(MinUpDown, &QSpinBox::valueChanged, this, [this](int value) {
@@ -208,9 +208,9 @@ void TTemperaturePressurelossDiagramForm::ChartMouseMove(const QPointF &position
     const QPointF inChart = chart->mapFromScene(scene);
     const QPointF left = chart->mapToValue(inChart, Series1);
     const QPointF right = chart->mapToValue(inChart, Series2);
-    m_ui->StatusPanel0->setText(FloatToStrF(left.x(), ffGeneral, 3, 0) + QStringLiteral(" °C"));
-    m_ui->StatusPanel1->setText(FloatToStrF(left.y(), ffGeneral, 4, 0) + QStringLiteral(" kPa"));
-    m_ui->StatusPanel2->setText(FloatToStrF(right.y(), ffFixed, 4, 0) + QStringLiteral(" W"));
+    m_ui->StatusPanel0->setText(UserFloatToStrF(left.x(), ffGeneral, 3, 0) + QStringLiteral(" °C"));
+    m_ui->StatusPanel1->setText(UserFloatToStrF(left.y(), ffGeneral, 4, 0) + QStringLiteral(" kPa"));
+    m_ui->StatusPanel2->setText(UserFloatToStrF(right.y(), ffFixed, 4, 0) + QStringLiteral(" W"));
 }
 
 void TTemperaturePressurelossDiagramForm::RecalcButtonClick()

@@ -65,7 +65,7 @@ QString Tr(const char *key)
 
 QString Gen(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // A result with its unit; an empty result shows the unit alone.

@@ -72,7 +72,7 @@ QString Text(const char *key)
 
 QString GeneralText(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // m³/s between the forward temperature and the point's return.

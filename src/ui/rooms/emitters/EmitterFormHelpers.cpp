@@ -50,7 +50,7 @@ const RadiatorDBItem *FindRadiatorFamily(const QString &name)
 
 QString General(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 QString ErrorText(const std::exception &error)

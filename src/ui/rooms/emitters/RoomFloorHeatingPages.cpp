@@ -73,7 +73,7 @@ FloorChooserMemory &FloorMemory()
 
 QString Fixed(double value, int decimals)
 {
-    return FloatToStrF(value, ffFixed, 15, decimals);
+    return UserFloatToStrF(value, ffFixed, 15, decimals);
 }
 
 } // namespace

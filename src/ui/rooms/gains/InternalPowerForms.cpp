@@ -19,7 +19,7 @@ namespace {
 
 QString General(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 QString Text(const QString &key)

@@ -26,7 +26,7 @@ namespace {
 
 QString MakroNumber(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 // Calls f with each gain template in grid order, people first.

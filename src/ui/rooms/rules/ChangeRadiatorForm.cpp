@@ -105,7 +105,7 @@ QString RadiatorSizeText(const Radiator &radiator)
 
 QString RadiatorPowerText(float power)
 {
-    return FloatToStrF(power, ffGeneral, 5, 0);
+    return UserFloatToStrF(power, ffGeneral, 5, 0);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ QString Tr(const char *key)
 
 QString Gen(double value, int digits)
 {
-    return FloatToStrF(value, ffGeneral, digits, 0);
+    return UserFloatToStrF(value, ffGeneral, digits, 0);
 }
 
 template <class T>
