@@ -323,7 +323,9 @@ struct TGrafPointBranch {
     enum Flags : qint16 { ConsumerBranch = 1, MainDirection = 2 };
     qint32 BranchIndex = -1;
     qint16 BranchSize = 0;
-    QString TubeType;
+    // The pipe type the branch's element has at the point, in the element
+    // (as GetConnectionTubeTypeAt gives it); none: null.
+    const QString *TubeType = nullptr;
     float BranchFlow = 0;
     qint16 BranchFlags = 0;
     float Zeta = 0;

@@ -550,6 +550,41 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     std::vector<bool> edgeNamed(static_cast<size_t>(GetNodeCount()), false);
     // The branches' pipe types for the point type rules, refilled node by node.
     QStringList tubeTypes;
+    // The project's rule for the point before: its answer holds for a point
+    // with as many branches of the same pipe types, as most points of a
+    // network of one pipe series are. The elements' pipe types do not change
+    // in this pass.
+    struct RuleAnswer {
+        std::vector<const QString *> TubeTypes;
+        bool Valid = false;
+        bool Found = false;
+        QString FittingName;
+        QString ReducerName;
+        static bool Same(const QString *a, const QString *b)
+        {
+            if (a == b)
+                return true;
+            if (!a || !b)
+                return (a ? a : b)->isEmpty();
+            return SharedOrEqualText(*a, *b);
+        }
+        bool Answers(const std::vector<TGrafPointBranch> &branches) const
+        {
+            if (!Valid || branches.size() != TubeTypes.size())
+                return false;
+            for (size_t j = 0; j < branches.size(); ++j)
+                if (!Same(branches[j].TubeType, TubeTypes[j]))
+                    return false;
+            return true;
+        }
+        void Take(const std::vector<TGrafPointBranch> &branches)
+        {
+            TubeTypes.resize(branches.size());
+            for (size_t j = 0; j < branches.size(); ++j)
+                TubeTypes[j] = branches[j].TubeType;
+            Valid = true;
+        }
+    } rule;
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
         // The edges that meet the point some nodes ahead: their connection
@@ -580,7 +615,8 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         const QString &normalizedName = node.IDText;
         const auto fillEnd = [&](size_t k, THydraulic &h, int end) {
             b[k].BranchSize = GetConnectionDNAt(h, end);
-            b[k].TubeType = GetConnectionTubeTypeAt(h, end);
+            b[k].TubeType = h.ConnectionPoint[size_t(end & 1)].Size == TConnectionPoint::SizeWithTube ? &h.Tube.Type
+                                                                                                      : nullptr;
         };
         // A consumer's end at this point: the test of GetConnectionEnd. While
         // the ID texts are not folded, they are the names' own trimmed texts,
@@ -669,11 +705,18 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             dealerMode = point->DealerMode;
             mainName = point->GetOtherCreatedName();
         } else if (options) {
-            tubeTypes.clear();
-            tubeTypes.reserve(qsizetype(b.size()));
-            for (const TGrafPointBranch &branch : b)
-                tubeTypes << branch.TubeType;
-            options->FindPointTypeRule(C, tubeTypes, node.FittingName, reducerName);
+            if (!rule.Answers(b)) {
+                tubeTypes.clear();
+                tubeTypes.reserve(qsizetype(b.size()));
+                for (const TGrafPointBranch &branch : b)
+                    tubeTypes << (branch.TubeType ? *branch.TubeType : QString());
+                rule.Found = options->FindPointTypeRule(C, tubeTypes, rule.FittingName, rule.ReducerName);
+                rule.Take(b);
+            }
+            node.FittingName = rule.FittingName;
+            // A point without a rule keeps no reducer.
+            if (rule.Found)
+                reducerName = rule.ReducerName;
         }
         const auto pointMessage = [&](qint32 kind, const QString &text) {
             Reference ref = node.PointRef;
