@@ -346,25 +346,10 @@ void ValveSettings(THydraulic &h, const HydraulicCalcContext &context)
 
 } // namespace
 
-namespace {
-
-// The look-up by name, apart, so that the memo's answer takes no more than
-// its checks.
-[[gnu::noinline]] void FindSizeInUse(const THydraulic &h, const TubeDBItem &tube, const QString &name)
+const TubeSubType *FindTubeSizeInUse(const THydraulic &h, const TubeDBItem &tube, const QString &name)
 {
     RememberSize(h, tube, name, tube.FindSubType(name));
-}
-
-} // namespace
-
-const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
-{
-    const QString &name = h.Tube.Size.isEmpty() ? h.Tube.RecommendedSize : h.Tube.Size;
-    THydraulic::TubeSizeMemo &memo = h.SizeMemo;
-    // A size list changed in place keeps its item's number: its length tells,
-    // so that an index is never taken past the list's end.
-    if (memo.TubeSerial != tube.Serial() || !SharedOrEqualText(memo.Name, name) || memo.Count != tube.Sizes.size())
-        [[unlikely]] FindSizeInUse(h, tube, name);
+    const THydraulic::TubeSizeMemo &memo = h.SizeMemo;
     return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
 }
 

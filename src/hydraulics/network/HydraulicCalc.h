@@ -5,6 +5,7 @@
 #include "NetworkMessages.h"
 
 #include "core/TextHelpers.h"
+#include "devicedb/items/TubeDBItem.h"
 
 #include <QString>
 
@@ -132,7 +133,18 @@ void AddPointResistance(THydraulic &h, float zeta, qint16 dn, const HydraulicCal
 // The catalogue size of the pipe's size in use, null when the pipe item has
 // none of that name; the index found is kept with the element for the next
 // look-up of the same name.
-const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube);
+// The look-up by name that keeps what it finds, out of line.
+const TubeSubType *FindTubeSizeInUse(const THydraulic &h, const TubeDBItem &tube, const QString &name);
+inline const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
+{
+    const QString &name = h.Tube.Size.isEmpty() ? h.Tube.RecommendedSize : h.Tube.Size;
+    const THydraulic::TubeSizeMemo &memo = h.SizeMemo;
+    // A size list changed in place keeps its item's number: its length tells,
+    // so that an index is never taken past the list's end.
+    if (memo.TubeSerial != tube.Serial() || !SharedOrEqualText(memo.Name, name) || memo.Count != tube.Sizes.size())
+        [[unlikely]] return FindTubeSizeInUse(h, tube, name);
+    return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
+}
 
 bool SetPowerAndFlow(THydraulic &h, float power, int mode);
 void ClearPowerAndFlow(THydraulic &h, int mode);
