@@ -165,6 +165,7 @@ public:
         }
         return m_item;
     }
+    const QString &SizeName(const TubeDBItem &tube, int i) { return m_pipes.SizeName(tube, i); }
 
 private:
     const THydraulic &m_h;
@@ -212,7 +213,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
                                                      limits ? limits->TubeSizeMinimum : qint16(0),
                                                      h.Tube.SizeLimitMin, h.Tube.SizeLimitMax);
             if (chosen[m] >= 0)
-                sizes[m] = tube->Sizes[size_t(chosen[m])].GetSizeName();
+                sizes[m] = pipe.SizeName(*tube, chosen[m]);
         }
     }
     h.Tube.RecommendedSize = tube->GetLargerOfSizes(sizes[0], sizes[1]);
@@ -412,6 +413,13 @@ const TubeDBItem *PipeItemLookup::LookUp(const QString &type)
     m_type = type;
     m_looked = true;
     return m_item;
+}
+
+void PipeItemLookup::NameSizesOf(const TubeDBItem &tube)
+{
+    m_namesSerial = tube.Serial();
+    m_sizeNames.assign(tube.Sizes.size(), QString());
+    m_sizeNamed.assign(tube.Sizes.size(), 0);
 }
 
 bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context)

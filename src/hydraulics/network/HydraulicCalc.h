@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class TDataModuleForm;
 class TProjektOptions;
@@ -108,9 +109,26 @@ public:
             return m_item;
         return LookUp(type);
     }
+    // The name of the item's size i as GetSizeName gives it, formed once a
+    // pass for each size of the item the pass last asked about.
+    const QString &SizeName(const TubeDBItem &tube, int i)
+    {
+        if (m_namesSerial != tube.Serial() || m_sizeNames.size() != tube.Sizes.size()) [[unlikely]]
+            NameSizesOf(tube);
+        if (!m_sizeNamed[size_t(i)]) {
+            m_sizeNames[size_t(i)] = tube.Sizes[size_t(i)].GetSizeName();
+            m_sizeNamed[size_t(i)] = 1;
+        }
+        return m_sizeNames[size_t(i)];
+    }
 
 private:
     [[gnu::noinline]] const TubeDBItem *LookUp(const QString &type);
+    [[gnu::noinline]] void NameSizesOf(const TubeDBItem &tube);
+
+    quint64 m_namesSerial = 0;
+    std::vector<QString> m_sizeNames;
+    std::vector<char> m_sizeNamed;
 
     QString m_type;
     const TubeDBItem *m_item = nullptr;
