@@ -256,7 +256,7 @@ void TGrafNode::CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &
 // ---------------------------------------------------------------------------
 // Consumers
 
-THydraulic *TGrafConsumer::GetHydraulic(const GraphItemList &items) const
+THydraulic *TGrafConsumer::LookUpHydraulic(const GraphItemList &items) const
 {
     GraphConsumerItem *item = ConsumerItemOf(items, ItemIndex);
     return item ? item->GraphConsumerHydraulic(RefIndex) : nullptr;

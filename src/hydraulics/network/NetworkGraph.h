@@ -253,8 +253,15 @@ struct TGrafConsumer {
     // when that tree was not searched.
     std::array<qint32, 2> FirstNameNodes = {-2, -2};
     quint8 Critical = 0;
+    // While a calculation holds the graph's elements, the element's
+    // hydraulic data as the look-up gives it; otherwise null.
+    THydraulic *HeldHydraulic = nullptr;
 
-    THydraulic *GetHydraulic(const GraphItemList &items) const;
+    THydraulic *GetHydraulic(const GraphItemList &items) const
+    {
+        return HeldHydraulic ? HeldHydraulic : LookUpHydraulic(items);
+    }
+    THydraulic *LookUpHydraulic(const GraphItemList &items) const;
     const QString &GetRadiatorName() const { return RadiatorName; }
     bool IsConnected() const { return Ends[0].Tree + Ends[1].Tree == 1; }
     // Pressure limiters carry no flow and ask no pressure.
