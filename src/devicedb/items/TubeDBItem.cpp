@@ -98,13 +98,6 @@ const PipeRoughness &TubeSubType::Roughness() const
     return m_roughness.Terms;
 }
 
-double TubeSubType::GetVelocity(double Q) const
-{
-    if (d <= 0)
-        return 0;
-    return Q / (double(d) * d * std::numbers::pi / 4000000.0);
-}
-
 double TubeSubType::GetFlow(double velocity) const
 {
     return double(d) * d * std::numbers::pi / 4000000.0 * velocity;

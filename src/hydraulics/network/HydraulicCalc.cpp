@@ -245,15 +245,17 @@ void PipeLosses(THydraulic &h, HydraulicCalcContext &context, PipeItemOf &pipe)
     const TubeDBItem *tube = pipe.Get();
     if (tube)
         PipeValues(h, *tube);
-    const float q[2] = {float(ModeFlow(h, 0)), float(ModeFlow(h, 1))};
-    const float pdin[2] = {h.Modes[0].Pdin, h.Modes[1].Pdin};
-    const float ro[2] = {h.Modes[0].Medium.Ro, h.Modes[1].Medium.Ro};
-    for (TResist &resist : h.Resists) {
-        resist.CalculatePressureLoss(h.Tube.DN, h.Tube.ValveDN, q, pdin, ro, context.DinPressureFromDN());
-        h.Modes[0].ResistsPressureLoss += resist.HeatingPressureLoss;
-        h.Modes[1].ResistsPressureLoss += resist.CoolingPressureLoss;
-        if (resist.Error != 0)
-            SetBit(h, ErrResist);
+    if (!h.Resists.empty()) {
+        const float q[2] = {float(ModeFlow(h, 0)), float(ModeFlow(h, 1))};
+        const float pdin[2] = {h.Modes[0].Pdin, h.Modes[1].Pdin};
+        const float ro[2] = {h.Modes[0].Medium.Ro, h.Modes[1].Medium.Ro};
+        for (TResist &resist : h.Resists) {
+            resist.CalculatePressureLoss(h.Tube.DN, h.Tube.ValveDN, q, pdin, ro, context.DinPressureFromDN());
+            h.Modes[0].ResistsPressureLoss += resist.HeatingPressureLoss;
+            h.Modes[1].ResistsPressureLoss += resist.CoolingPressureLoss;
+            if (resist.Error != 0)
+                SetBit(h, ErrResist);
+        }
     }
     for (int m = 0; m < 2; ++m) {
         ModeData &d = h.Modes[size_t(m)];
