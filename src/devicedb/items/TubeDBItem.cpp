@@ -459,11 +459,8 @@ std::vector<int> TubeDBItem::FirstSizeIndices() const
     return first;
 }
 
-int TubeDBItem::FirstIndexOfSize(int i) const
+void TubeDBItem::IndexFirstSizes() const
 {
-    if (m_firstIndices.Serial != Serial() || m_firstIndices.Indices.size() != Sizes.size()) {
-        m_firstIndices.Indices = FirstSizeIndices();
-        m_firstIndices.Serial = Serial();
-    }
-    return m_firstIndices.Indices[size_t(i)];
+    m_firstIndices.Indices = FirstSizeIndices();
+    m_firstIndices.Serial = Serial();
 }

@@ -130,7 +130,12 @@ public:
     std::vector<int> FirstSizeIndices() const;
     // FirstSizeIndices of size i, worked out again only when the item was
     // read, copied or its size list changed length since.
-    int FirstIndexOfSize(int i) const;
+    int FirstIndexOfSize(int i) const
+    {
+        if (m_firstIndices.Serial != Serial() || m_firstIndices.Indices.size() != Sizes.size()) [[unlikely]]
+            IndexFirstSizes();
+        return m_firstIndices.Indices[size_t(i)];
+    }
 
 private:
     struct InstanceSerial {
@@ -150,4 +155,5 @@ private:
         std::vector<int> Indices;
     };
     mutable FirstIndicesMemo m_firstIndices;
+    void IndexFirstSizes() const;
 };

@@ -236,7 +236,9 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
         SetBit(h, ErrTubeType);
         return;
     }
-    QString sizes[2];
+    // Each mode's size name as the pass's look-up formed it; none: empty.
+    static const QString none;
+    const QString *sizes[2] = {&none, &none};
     int chosen[2] = {-1, -1};
     // The limits of GetSpeedMax, GetPressureProMeterMax and GetTubeSizeMinimum.
     const HydraulicOptions *limits = GetKindOptions(h, context.Options);
@@ -249,15 +251,21 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
                                                      limits ? limits->TubeSizeMinimum : qint16(0),
                                                      h.Tube.SizeLimitMin, h.Tube.SizeLimitMax);
             if (chosen[m] >= 0)
-                sizes[m] = pipe.SizeName(*tube, chosen[m]);
+                sizes[m] = &pipe.SizeName(*tube, chosen[m]);
         }
     }
-    h.Tube.RecommendedSize = tube->GetLargerOfSizes(sizes[0], sizes[1]);
+    // The larger of the two, as GetLargerOfSizes gives it: with one of them
+    // empty, the other.
+    const bool oneSize = sizes[0]->isEmpty() || sizes[1]->isEmpty();
+    if (oneSize)
+        h.Tube.RecommendedSize = sizes[0]->isEmpty() ? *sizes[1] : *sizes[0];
+    else
+        h.Tube.RecommendedSize = tube->GetLargerOfSizes(*sizes[0], *sizes[1]);
     // With one mode's size recommended and none fixed, the size in use is
     // known by its index: the first size of that name, as a look-up by the
     // name would find it.
-    if (h.Tube.Size.isEmpty() && !h.Tube.RecommendedSize.isEmpty() && (sizes[0].isEmpty() || sizes[1].isEmpty())) {
-        const int k = sizes[0].isEmpty() ? 1 : 0;
+    if (h.Tube.Size.isEmpty() && !h.Tube.RecommendedSize.isEmpty() && oneSize) {
+        const int k = sizes[0]->isEmpty() ? 1 : 0;
         RememberSize(h, *tube, h.Tube.RecommendedSize, tube->FirstIndexOfSize(chosen[k]));
     }
     PipeValues(h, *tube);
