@@ -545,9 +545,10 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     std::vector<TGrafPointBranch> b;
     std::vector<THydraulic *> element;
     // An edge meets its parent's point and its own: its first connection's
-    // formed name is made once for both.
-    std::vector<QString> edgeName0(static_cast<size_t>(GetNodeCount()));
-    std::vector<bool> edgeNamed(static_cast<size_t>(GetNodeCount()), false);
+    // formed name is made once for both. The lists are made when a first
+    // name is asked for.
+    std::vector<QString> edgeName0;
+    std::vector<bool> edgeNamed;
     // The branches' pipe types for the point type rules, refilled node by node.
     QStringList tubeTypes;
     // The project's rule for the point before: its answer holds for a point
@@ -614,7 +615,10 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         // when the build folded them.
         const QString &normalizedName = node.IDText;
         const auto fillEnd = [&](size_t k, THydraulic &h, int end) {
-            b[k].BranchSize = GetConnectionDNAt(h, end);
+            // A size given at the connection is its DN; only the codes
+            // below 0 ask for the pipe's or a valve's.
+            const qint16 code = h.ConnectionPoint[size_t(end & 1)].Size;
+            b[k].BranchSize = code >= 0 ? code : GetConnectionDNAt(h, end);
             b[k].TubeType = h.ConnectionPoint[size_t(end & 1)].Size == TConnectionPoint::SizeWithTube ? &h.Tube.Type
                                                                                                       : nullptr;
         };
@@ -647,6 +651,10 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
                 const int parentEnd = edge.ParentEnd;
                 fillEnd(k, *h, n == i ? 1 - parentEnd : parentEnd);
                 return;
+            }
+            if (edgeNamed.empty()) {
+                edgeName0.resize(static_cast<size_t>(GetNodeCount()));
+                edgeNamed.assign(static_cast<size_t>(GetNodeCount()), false);
             }
             if (!edgeNamed[size_t(n)]) {
                 edgeName0[size_t(n)] = NormalizeName(edge.EndNames[0], m_foldedIDs);
