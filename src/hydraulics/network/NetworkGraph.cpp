@@ -332,22 +332,22 @@ void TGrafConsumer::CheckMedium(HydraulicCalcContext &context, const TMedium &me
         context.Checker().AddError(GraphItemMessage(context, MsgOtherForwardTemperature, Ref, QString(), record));
 }
 
-void TGrafConsumer::ResetHydraulic(HydraulicCalcContext &context) const
+void TGrafConsumer::ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const
 {
     if (IsPressureLimiter())
         return;
     if (THydraulic *h = GetHydraulic(context.GraphItems))
-        CalculatePressureLoss(*h, StepReset | StepSizing, context);
+        CalculatePressureLoss(*h, StepReset | StepSizing, context, pipes);
 }
 
-float TGrafConsumer::CalculateOwnLoss(HydraulicCalcContext &context, int mode) const
+float TGrafConsumer::CalculateOwnLoss(HydraulicCalcContext &context, int mode, PipeItemLookup &pipes) const
 {
     if (IsPressureLimiter())
         return 0;
     THydraulic *h = GetHydraulic(context.GraphItems);
     if (!h)
         return 0;
-    CalculatePressureLoss(*h, StepLosses, context);
+    CalculatePressureLoss(*h, StepLosses, context, pipes);
     return GetRequiredPressure(*h, mode);
 }
 

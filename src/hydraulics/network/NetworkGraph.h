@@ -279,9 +279,9 @@ struct TGrafConsumer {
     // Kinds 15 and 16 when the consumer's medium of the mode differs.
     void CheckMedium(HydraulicCalcContext &context, const TMedium &medium, int mode,
                      const NetworkRecordRef &record) const;
-    void ResetHydraulic(HydraulicCalcContext &context) const;
+    void ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const;
     // The losses and the pressure the consumer needs in the mode.
-    float CalculateOwnLoss(HydraulicCalcContext &context, int mode) const;
+    float CalculateOwnLoss(HydraulicCalcContext &context, int mode, PipeItemLookup &pipes) const;
     void ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const;
     QString GetValueText(const GraphItemList &items, int column, int mode, TStringOptionsClass &options,
                          const TProjektOptions *projectOptions) const;
