@@ -768,8 +768,12 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
 
 void TNetworkGraf::CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode)
 {
-    for (qint32 i = 0; i < GetConsumerCount(); ++i)
-        ConsumerRecords[size_t(i)].CheckMedium(context, medium, mode, ConsumerRecord(i));
+    // The record, with its copy of the path, only for a consumer to report.
+    for (qint32 i = 0; i < GetConsumerCount(); ++i) {
+        const TGrafConsumer &c = ConsumerRecords[size_t(i)];
+        if (const qint32 kind = c.MediumMismatch(context.GraphItems, medium, mode))
+            context.Checker().AddError(GraphItemMessage(context, kind, c.Ref, QString(), ConsumerRecord(i)));
+    }
     medium.Calculate();
     for (TNetworkTree &tree : Trees)
         tree.SetMedium(context.GraphItems, medium, mode);

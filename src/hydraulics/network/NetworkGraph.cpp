@@ -317,19 +317,19 @@ QString TGrafConsumer::GetEndsText(const std::array<TNetworkTree, 2> &trees) con
     return JoinConnectionNames(trees[0].GetNode(a).Name, trees[1].GetNode(b).Name);
 }
 
-void TGrafConsumer::CheckMedium(HydraulicCalcContext &context, const TMedium &medium, int mode,
-                                const NetworkRecordRef &record) const
+qint32 TGrafConsumer::MediumMismatch(const GraphItemList &items, const TMedium &medium, int mode) const
 {
     if (IsPressureLimiter())
-        return;
-    const THydraulic *h = GetHydraulic(context.GraphItems);
+        return 0;
+    const THydraulic *h = GetHydraulic(items);
     if (!h)
-        return;
+        return 0;
     const TMedium &own = h->Modes[size_t(mode & 1)].Medium;
     if (own.MediumType != medium.MediumType)
-        context.Checker().AddError(GraphItemMessage(context, MsgOtherMedium, Ref, QString(), record));
-    else if (own.ForwardTemperature != medium.ForwardTemperature)
-        context.Checker().AddError(GraphItemMessage(context, MsgOtherForwardTemperature, Ref, QString(), record));
+        return MsgOtherMedium;
+    if (own.ForwardTemperature != medium.ForwardTemperature)
+        return MsgOtherForwardTemperature;
+    return 0;
 }
 
 void TGrafConsumer::ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const

@@ -276,9 +276,9 @@ struct TGrafConsumer {
     bool IsInsideRegulator(const std::array<TNetworkTree, 2> &trees, int t, qint32 n, qint32 m) const;
     QString GetCaption() const;
     QString GetEndsText(const std::array<TNetworkTree, 2> &trees) const;
-    // Kinds 15 and 16 when the consumer's medium of the mode differs.
-    void CheckMedium(HydraulicCalcContext &context, const TMedium &medium, int mode,
-                     const NetworkRecordRef &record) const;
+    // The message kind when the consumer's medium of the mode differs: 15
+    // another medium, 16 another forward temperature; 0 when it does not.
+    qint32 MediumMismatch(const GraphItemList &items, const TMedium &medium, int mode) const;
     void ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const;
     // The losses and the pressure the consumer needs in the mode.
     float CalculateOwnLoss(HydraulicCalcContext &context, int mode, PipeItemLookup &pipes) const;
