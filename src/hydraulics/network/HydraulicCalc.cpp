@@ -565,14 +565,6 @@ QString GetErrorText(const THydraulic &h)
     return {};
 }
 
-qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context)
-{
-    qint32 bits = h.CalcErrors;
-    if (context.NetworkOpen)
-        bits &= context.StreamIndex == 1 ? CoolingErrorMask : HeatingErrorMask;
-    return bits;
-}
-
 QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,
                                         qint32 recordKind, qint32 graphRecord, const QString &radiatorName,
                                         const HydraulicCalcContext &context)

@@ -194,7 +194,13 @@ struct HydraulicErrorEntry {
 };
 // The error bits ReportErrors reports: all of them, or the open network
 // calculation's mode's.
-qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context);
+inline qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context)
+{
+    qint32 bits = h.CalcErrors;
+    if (context.NetworkOpen)
+        bits &= context.StreamIndex == 1 ? CoolingErrorMask : HeatingErrorMask;
+    return bits;
+}
 // The entries of the element's error bits, masked by the mode while a
 // network calculation is open. The caption is the radiator's name text for
 // radiators (the caller passes it), else empty.
