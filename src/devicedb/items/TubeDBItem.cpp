@@ -98,13 +98,6 @@ const PipeRoughness &TubeSubType::Roughness() const
     return m_roughness.Terms;
 }
 
-double TubeSubType::GetVelocity(double Q) const
-{
-    if (d <= 0)
-        return 0;
-    return Q / (double(d) * d * std::numbers::pi / 4000000.0);
-}
-
 double TubeSubType::GetFlow(double velocity) const
 {
     return double(d) * d * std::numbers::pi / 4000000.0 * velocity;
@@ -466,11 +459,8 @@ std::vector<int> TubeDBItem::FirstSizeIndices() const
     return first;
 }
 
-int TubeDBItem::FirstIndexOfSize(int i) const
+void TubeDBItem::IndexFirstSizes() const
 {
-    if (m_firstIndices.Serial != Serial() || m_firstIndices.Indices.size() != Sizes.size()) {
-        m_firstIndices.Indices = FirstSizeIndices();
-        m_firstIndices.Serial = Serial();
-    }
-    return m_firstIndices.Indices[size_t(i)];
+    m_firstIndices.Indices = FirstSizeIndices();
+    m_firstIndices.Serial = Serial();
 }

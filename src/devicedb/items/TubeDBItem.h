@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <numbers>
 #include <vector>
 
 // The friction factor of a pipe: laminar 64/Re below Re 2300, the fully
@@ -43,7 +44,12 @@ public:
     QString GetEstimateCode() const { return EstimateCode; }
 
     // Q in m³/s, v in m/s, nu in m²/s, rho in kg/m³; R in Pa/m.
-    double GetVelocity(double Q) const;
+    double GetVelocity(double Q) const
+    {
+        if (d <= 0)
+            return 0;
+        return Q / (double(d) * d * std::numbers::pi / 4000000.0);
+    }
     double GetFlow(double velocity) const;
     double GetReynolds(double velocity, double nu) const;
     double GetLimitReynolds() const;
@@ -124,7 +130,12 @@ public:
     std::vector<int> FirstSizeIndices() const;
     // FirstSizeIndices of size i, worked out again only when the item was
     // read, copied or its size list changed length since.
-    int FirstIndexOfSize(int i) const;
+    int FirstIndexOfSize(int i) const
+    {
+        if (m_firstIndices.Serial != Serial() || m_firstIndices.Indices.size() != Sizes.size()) [[unlikely]]
+            IndexFirstSizes();
+        return m_firstIndices.Indices[size_t(i)];
+    }
 
 private:
     struct InstanceSerial {
@@ -144,4 +155,5 @@ private:
         std::vector<int> Indices;
     };
     mutable FirstIndicesMemo m_firstIndices;
+    void IndexFirstSizes() const;
 };

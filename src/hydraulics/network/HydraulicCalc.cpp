@@ -93,14 +93,50 @@ std::array<quint32, 8> PipeValuesNow(const THydraulic &h)
     return values;
 }
 
+// Whether the kept pipe values were worked out from what PipeValuesFrom
+// gives now and still stand as PipeValuesNow gives them: the same test
+// word by word, without forming either list.
+bool PipeMemoHolds(const THydraulic &h, const TubeSubType *s)
+{
+    const THydraulic::PipeValuesMemo &memo = h.PipeMemo;
+    if (!memo.Valid)
+        return false;
+    const std::array<quint32, 13> &from = memo.From;
+    const std::array<quint32, 8> &values = memo.Values;
+    if (s) {
+        if (from[0] != 1 || from[1] != quint16(s->DN) || from[2] != quint16(s->dsz) || from[3] != Bits(s->d) ||
+            from[4] != Bits(s->e))
+            return false;
+    } else if ((from[0] | from[1] | from[2] | from[3] | from[4]) != 0) {
+        return false;
+    }
+    if (values[0] != quint16(h.Tube.DN) || values[1] != quint16(h.Tube.ValveDN))
+        return false;
+    for (size_t m = 0; m < 2; ++m) {
+        const ModeData &d = h.Modes[m];
+        if (from[5 + 4 * m] != quint16(d.Active))
+            return false;
+        if (d.Active) {
+            if (from[6 + 4 * m] != Bits(d.Volume) || from[7 + 4 * m] != Bits(d.Medium.Ro) ||
+                from[8 + 4 * m] != Bits(d.Medium.Nu) || values[2 + 3 * m] != Bits(d.dpProMeter) ||
+                values[3 + 3 * m] != Bits(d.Speed) || values[4 + 3 * m] != Bits(d.Pdin))
+                return false;
+        } else if ((from[6 + 4 * m] | from[7 + 4 * m] | from[8 + 4 * m] | values[2 + 3 * m] | values[3 + 3 * m] |
+                    values[4 + 3 * m]) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void PipeValues(THydraulic &h, const TubeDBItem &tube)
 {
     const TubeSubType *s = TubeSizeInUse(h, tube);
     // The losses pass follows the sizing pass over the same flows: the
     // values it would work out again are still there.
-    const std::array<quint32, 13> from = PipeValuesFrom(h, s);
-    if (h.PipeMemo.Valid && h.PipeMemo.From == from && h.PipeMemo.Values == PipeValuesNow(h))
+    if (PipeMemoHolds(h, s))
         return;
+    const std::array<quint32, 13> from = PipeValuesFrom(h, s);
     h.Tube.DN = s ? s->DN : 0;
     h.Tube.ValveDN = s ? s->dsz : 0;
     for (int m = 0; m < 2; ++m) {
@@ -165,6 +201,7 @@ public:
         }
         return m_item;
     }
+    const QString &SizeName(const TubeDBItem &tube, int i) { return m_pipes.SizeName(tube, i); }
 
 private:
     const THydraulic &m_h;
@@ -199,7 +236,9 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
         SetBit(h, ErrTubeType);
         return;
     }
-    QString sizes[2];
+    // Each mode's size name as the pass's look-up formed it; none: empty.
+    static const QString none;
+    const QString *sizes[2] = {&none, &none};
     int chosen[2] = {-1, -1};
     // The limits of GetSpeedMax, GetPressureProMeterMax and GetTubeSizeMinimum.
     const HydraulicOptions *limits = GetKindOptions(h, context.Options);
@@ -212,15 +251,21 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
                                                      limits ? limits->TubeSizeMinimum : qint16(0),
                                                      h.Tube.SizeLimitMin, h.Tube.SizeLimitMax);
             if (chosen[m] >= 0)
-                sizes[m] = tube->Sizes[size_t(chosen[m])].GetSizeName();
+                sizes[m] = &pipe.SizeName(*tube, chosen[m]);
         }
     }
-    h.Tube.RecommendedSize = tube->GetLargerOfSizes(sizes[0], sizes[1]);
+    // The larger of the two, as GetLargerOfSizes gives it: with one of them
+    // empty, the other.
+    const bool oneSize = sizes[0]->isEmpty() || sizes[1]->isEmpty();
+    if (oneSize)
+        h.Tube.RecommendedSize = sizes[0]->isEmpty() ? *sizes[1] : *sizes[0];
+    else
+        h.Tube.RecommendedSize = tube->GetLargerOfSizes(*sizes[0], *sizes[1]);
     // With one mode's size recommended and none fixed, the size in use is
     // known by its index: the first size of that name, as a look-up by the
     // name would find it.
-    if (h.Tube.Size.isEmpty() && !h.Tube.RecommendedSize.isEmpty() && (sizes[0].isEmpty() || sizes[1].isEmpty())) {
-        const int k = sizes[0].isEmpty() ? 1 : 0;
+    if (h.Tube.Size.isEmpty() && !h.Tube.RecommendedSize.isEmpty() && oneSize) {
+        const int k = sizes[0]->isEmpty() ? 1 : 0;
         RememberSize(h, *tube, h.Tube.RecommendedSize, tube->FirstIndexOfSize(chosen[k]));
     }
     PipeValues(h, *tube);
@@ -244,15 +289,17 @@ void PipeLosses(THydraulic &h, HydraulicCalcContext &context, PipeItemOf &pipe)
     const TubeDBItem *tube = pipe.Get();
     if (tube)
         PipeValues(h, *tube);
-    const float q[2] = {float(ModeFlow(h, 0)), float(ModeFlow(h, 1))};
-    const float pdin[2] = {h.Modes[0].Pdin, h.Modes[1].Pdin};
-    const float ro[2] = {h.Modes[0].Medium.Ro, h.Modes[1].Medium.Ro};
-    for (TResist &resist : h.Resists) {
-        resist.CalculatePressureLoss(h.Tube.DN, h.Tube.ValveDN, q, pdin, ro, context.DinPressureFromDN());
-        h.Modes[0].ResistsPressureLoss += resist.HeatingPressureLoss;
-        h.Modes[1].ResistsPressureLoss += resist.CoolingPressureLoss;
-        if (resist.Error != 0)
-            SetBit(h, ErrResist);
+    if (!h.Resists.empty()) {
+        const float q[2] = {float(ModeFlow(h, 0)), float(ModeFlow(h, 1))};
+        const float pdin[2] = {h.Modes[0].Pdin, h.Modes[1].Pdin};
+        const float ro[2] = {h.Modes[0].Medium.Ro, h.Modes[1].Medium.Ro};
+        for (TResist &resist : h.Resists) {
+            resist.CalculatePressureLoss(h.Tube.DN, h.Tube.ValveDN, q, pdin, ro, context.DinPressureFromDN());
+            h.Modes[0].ResistsPressureLoss += resist.HeatingPressureLoss;
+            h.Modes[1].ResistsPressureLoss += resist.CoolingPressureLoss;
+            if (resist.Error != 0)
+                SetBit(h, ErrResist);
+        }
     }
     for (int m = 0; m < 2; ++m) {
         ModeData &d = h.Modes[size_t(m)];
@@ -346,25 +393,10 @@ void ValveSettings(THydraulic &h, const HydraulicCalcContext &context)
 
 } // namespace
 
-namespace {
-
-// The look-up by name, apart, so that the memo's answer takes no more than
-// its checks.
-[[gnu::noinline]] void FindSizeInUse(const THydraulic &h, const TubeDBItem &tube, const QString &name)
+const TubeSubType *FindTubeSizeInUse(const THydraulic &h, const TubeDBItem &tube, const QString &name)
 {
     RememberSize(h, tube, name, tube.FindSubType(name));
-}
-
-} // namespace
-
-const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
-{
-    const QString &name = h.Tube.Size.isEmpty() ? h.Tube.RecommendedSize : h.Tube.Size;
-    THydraulic::TubeSizeMemo &memo = h.SizeMemo;
-    // A size list changed in place keeps its item's number: its length tells,
-    // so that an index is never taken past the list's end.
-    if (memo.TubeSerial != tube.Serial() || !SharedOrEqualText(memo.Name, name) || memo.Count != tube.Sizes.size())
-        [[unlikely]] FindSizeInUse(h, tube, name);
+    const THydraulic::TubeSizeMemo &memo = h.SizeMemo;
     return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
 }
 
@@ -427,6 +459,13 @@ const TubeDBItem *PipeItemLookup::LookUp(const QString &type)
     m_type = type;
     m_looked = true;
     return m_item;
+}
+
+void PipeItemLookup::NameSizesOf(const TubeDBItem &tube)
+{
+    m_namesSerial = tube.Serial();
+    m_sizeNames.assign(tube.Sizes.size(), QString());
+    m_sizeNamed.assign(tube.Sizes.size(), 0);
 }
 
 bool CalculatePressureLoss(THydraulic &h, int steps, HydraulicCalcContext &context)
@@ -524,14 +563,6 @@ QString GetErrorText(const THydraulic &h)
         }
     }
     return {};
-}
-
-qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context)
-{
-    qint32 bits = h.CalcErrors;
-    if (context.NetworkOpen)
-        bits &= context.StreamIndex == 1 ? CoolingErrorMask : HeatingErrorMask;
-    return bits;
 }
 
 QList<HydraulicErrorEntry> ReportErrors(const THydraulic &h, qint16 itemType, qint32 groupID, const QString &name,

@@ -5,11 +5,13 @@
 #include "NetworkMessages.h"
 
 #include "core/TextHelpers.h"
+#include "devicedb/items/TubeDBItem.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class TDataModuleForm;
 class TProjektOptions;
@@ -107,9 +109,26 @@ public:
             return m_item;
         return LookUp(type);
     }
+    // The name of the item's size i as GetSizeName gives it, formed once a
+    // pass for each size of the item the pass last asked about.
+    const QString &SizeName(const TubeDBItem &tube, int i)
+    {
+        if (m_namesSerial != tube.Serial() || m_sizeNames.size() != tube.Sizes.size()) [[unlikely]]
+            NameSizesOf(tube);
+        if (!m_sizeNamed[size_t(i)]) {
+            m_sizeNames[size_t(i)] = tube.Sizes[size_t(i)].GetSizeName();
+            m_sizeNamed[size_t(i)] = 1;
+        }
+        return m_sizeNames[size_t(i)];
+    }
 
 private:
     [[gnu::noinline]] const TubeDBItem *LookUp(const QString &type);
+    [[gnu::noinline]] void NameSizesOf(const TubeDBItem &tube);
+
+    quint64 m_namesSerial = 0;
+    std::vector<QString> m_sizeNames;
+    std::vector<char> m_sizeNamed;
 
     QString m_type;
     const TubeDBItem *m_item = nullptr;
@@ -132,7 +151,18 @@ void AddPointResistance(THydraulic &h, float zeta, qint16 dn, const HydraulicCal
 // The catalogue size of the pipe's size in use, null when the pipe item has
 // none of that name; the index found is kept with the element for the next
 // look-up of the same name.
-const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube);
+// The look-up by name that keeps what it finds, out of line.
+const TubeSubType *FindTubeSizeInUse(const THydraulic &h, const TubeDBItem &tube, const QString &name);
+inline const TubeSubType *TubeSizeInUse(const THydraulic &h, const TubeDBItem &tube)
+{
+    const QString &name = h.Tube.Size.isEmpty() ? h.Tube.RecommendedSize : h.Tube.Size;
+    const THydraulic::TubeSizeMemo &memo = h.SizeMemo;
+    // A size list changed in place keeps its item's number: its length tells,
+    // so that an index is never taken past the list's end.
+    if (memo.TubeSerial != tube.Serial() || !SharedOrEqualText(memo.Name, name) || memo.Count != tube.Sizes.size())
+        [[unlikely]] return FindTubeSizeInUse(h, tube, name);
+    return memo.Index < 0 ? nullptr : &tube.Sizes[size_t(memo.Index)];
+}
 
 bool SetPowerAndFlow(THydraulic &h, float power, int mode);
 void ClearPowerAndFlow(THydraulic &h, int mode);
@@ -164,7 +194,13 @@ struct HydraulicErrorEntry {
 };
 // The error bits ReportErrors reports: all of them, or the open network
 // calculation's mode's.
-qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context);
+inline qint32 ReportedErrorBits(const THydraulic &h, const HydraulicCalcContext &context)
+{
+    qint32 bits = h.CalcErrors;
+    if (context.NetworkOpen)
+        bits &= context.StreamIndex == 1 ? CoolingErrorMask : HeatingErrorMask;
+    return bits;
+}
 // The entries of the element's error bits, masked by the mode while a
 // network calculation is open. The caption is the radiator's name text for
 // radiators (the caller passes it), else empty.

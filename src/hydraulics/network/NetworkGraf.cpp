@@ -768,8 +768,12 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
 
 void TNetworkGraf::CheckMedia(HydraulicCalcContext &context, TMedium &medium, int mode)
 {
-    for (qint32 i = 0; i < GetConsumerCount(); ++i)
-        ConsumerRecords[size_t(i)].CheckMedium(context, medium, mode, ConsumerRecord(i));
+    // The record, with its copy of the path, only for a consumer to report.
+    for (qint32 i = 0; i < GetConsumerCount(); ++i) {
+        const TGrafConsumer &c = ConsumerRecords[size_t(i)];
+        if (const qint32 kind = c.MediumMismatch(context.GraphItems, medium, mode))
+            context.Checker().AddError(GraphItemMessage(context, kind, c.Ref, QString(), ConsumerRecord(i)));
+    }
     medium.Calculate();
     for (TNetworkTree &tree : Trees)
         tree.SetMedium(context.GraphItems, medium, mode);
@@ -902,8 +906,9 @@ void TNetworkGraf::SetMediumAndResetElements(HydraulicCalcContext &context, TMed
     medium.Calculate();
     for (TNetworkTree &tree : Trees)
         tree.ResetElements(context, mode, medium);
+    PipeItemLookup pipes;
     for (const TGrafConsumer &c : ConsumerRecords)
-        c.ResetHydraulic(context);
+        c.ResetHydraulic(context, pipes);
 }
 
 void TNetworkGraf::CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode)
@@ -972,12 +977,13 @@ float TNetworkGraf::CalculatePressureRequest(HydraulicCalcContext &context, int 
 
     qint32 winner = -1;
     float best = 0;
+    PipeItemLookup pipes;
     for (qint32 i = 0; i < GetConsumerCount(); ++i) {
         TGrafConsumer &c = ConsumerRecords[size_t(i)];
         c.Critical = 0;
         if (c.IsPressureLimiter() || !c.IsConnected())
             continue;
-        c.CalculateOwnLoss(context, mode);
+        c.CalculateOwnLoss(context, mode, pipes);
         const float q = GetConsumerPressureRequest(items, c, mode, nullptr);
         if (winner < 0 || q > best) {
             winner = i;

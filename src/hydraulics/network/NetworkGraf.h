@@ -66,16 +66,21 @@ public:
     // Pressures.
     void AddPressureDifferenceItem(qint32 id, qint16 tree, qint32 node, qint32 otherNode);
     void ResetPointLosses(const GraphItemList &items);
-    // The trees' elements in compact lists for a calculation's passes.
+    // The trees' elements in compact lists, and each consumer's with the
+    // consumer, for a calculation's passes.
     void HoldEdgeHydraulics(const GraphItemList &items)
     {
         for (TNetworkTree &tree : Trees)
             tree.HoldEdgeHydraulics(items);
+        for (TGrafConsumer &c : ConsumerRecords)
+            c.HeldHydraulic = c.LookUpHydraulic(items);
     }
     void DropEdgeHydraulics()
     {
         for (TNetworkTree &tree : Trees)
             tree.DropEdgeHydraulics();
+        for (TGrafConsumer &c : ConsumerRecords)
+            c.HeldHydraulic = nullptr;
     }
     // The medium, calculated, given to every edge's element in the walk that
     // resets it, then the consumers reset: an element's reset reads only its

@@ -256,7 +256,7 @@ void TGrafNode::CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &
 // ---------------------------------------------------------------------------
 // Consumers
 
-THydraulic *TGrafConsumer::GetHydraulic(const GraphItemList &items) const
+THydraulic *TGrafConsumer::LookUpHydraulic(const GraphItemList &items) const
 {
     GraphConsumerItem *item = ConsumerItemOf(items, ItemIndex);
     return item ? item->GraphConsumerHydraulic(RefIndex) : nullptr;
@@ -317,37 +317,37 @@ QString TGrafConsumer::GetEndsText(const std::array<TNetworkTree, 2> &trees) con
     return JoinConnectionNames(trees[0].GetNode(a).Name, trees[1].GetNode(b).Name);
 }
 
-void TGrafConsumer::CheckMedium(HydraulicCalcContext &context, const TMedium &medium, int mode,
-                                const NetworkRecordRef &record) const
+qint32 TGrafConsumer::MediumMismatch(const GraphItemList &items, const TMedium &medium, int mode) const
 {
     if (IsPressureLimiter())
-        return;
-    const THydraulic *h = GetHydraulic(context.GraphItems);
+        return 0;
+    const THydraulic *h = GetHydraulic(items);
     if (!h)
-        return;
+        return 0;
     const TMedium &own = h->Modes[size_t(mode & 1)].Medium;
     if (own.MediumType != medium.MediumType)
-        context.Checker().AddError(GraphItemMessage(context, MsgOtherMedium, Ref, QString(), record));
-    else if (own.ForwardTemperature != medium.ForwardTemperature)
-        context.Checker().AddError(GraphItemMessage(context, MsgOtherForwardTemperature, Ref, QString(), record));
+        return MsgOtherMedium;
+    if (own.ForwardTemperature != medium.ForwardTemperature)
+        return MsgOtherForwardTemperature;
+    return 0;
 }
 
-void TGrafConsumer::ResetHydraulic(HydraulicCalcContext &context) const
+void TGrafConsumer::ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const
 {
     if (IsPressureLimiter())
         return;
     if (THydraulic *h = GetHydraulic(context.GraphItems))
-        CalculatePressureLoss(*h, StepReset | StepSizing, context);
+        CalculatePressureLoss(*h, StepReset | StepSizing, context, pipes);
 }
 
-float TGrafConsumer::CalculateOwnLoss(HydraulicCalcContext &context, int mode) const
+float TGrafConsumer::CalculateOwnLoss(HydraulicCalcContext &context, int mode, PipeItemLookup &pipes) const
 {
     if (IsPressureLimiter())
         return 0;
     THydraulic *h = GetHydraulic(context.GraphItems);
     if (!h)
         return 0;
-    CalculatePressureLoss(*h, StepLosses, context);
+    CalculatePressureLoss(*h, StepLosses, context, pipes);
     return GetRequiredPressure(*h, mode);
 }
 

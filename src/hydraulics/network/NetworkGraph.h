@@ -253,8 +253,15 @@ struct TGrafConsumer {
     // when that tree was not searched.
     std::array<qint32, 2> FirstNameNodes = {-2, -2};
     quint8 Critical = 0;
+    // While a calculation holds the graph's elements, the element's
+    // hydraulic data as the look-up gives it; otherwise null.
+    THydraulic *HeldHydraulic = nullptr;
 
-    THydraulic *GetHydraulic(const GraphItemList &items) const;
+    THydraulic *GetHydraulic(const GraphItemList &items) const
+    {
+        return HeldHydraulic ? HeldHydraulic : LookUpHydraulic(items);
+    }
+    THydraulic *LookUpHydraulic(const GraphItemList &items) const;
     const QString &GetRadiatorName() const { return RadiatorName; }
     bool IsConnected() const { return Ends[0].Tree + Ends[1].Tree == 1; }
     // Pressure limiters carry no flow and ask no pressure.
@@ -269,12 +276,12 @@ struct TGrafConsumer {
     bool IsInsideRegulator(const std::array<TNetworkTree, 2> &trees, int t, qint32 n, qint32 m) const;
     QString GetCaption() const;
     QString GetEndsText(const std::array<TNetworkTree, 2> &trees) const;
-    // Kinds 15 and 16 when the consumer's medium of the mode differs.
-    void CheckMedium(HydraulicCalcContext &context, const TMedium &medium, int mode,
-                     const NetworkRecordRef &record) const;
-    void ResetHydraulic(HydraulicCalcContext &context) const;
+    // The message kind when the consumer's medium of the mode differs: 15
+    // another medium, 16 another forward temperature; 0 when it does not.
+    qint32 MediumMismatch(const GraphItemList &items, const TMedium &medium, int mode) const;
+    void ResetHydraulic(HydraulicCalcContext &context, PipeItemLookup &pipes) const;
     // The losses and the pressure the consumer needs in the mode.
-    float CalculateOwnLoss(HydraulicCalcContext &context, int mode) const;
+    float CalculateOwnLoss(HydraulicCalcContext &context, int mode, PipeItemLookup &pipes) const;
     void ReportErrors(HydraulicCalcContext &context, const NetworkRecordRef &record) const;
     QString GetValueText(const GraphItemList &items, int column, int mode, TStringOptionsClass &options,
                          const TProjektOptions *projectOptions) const;
@@ -323,7 +330,9 @@ struct TGrafPointBranch {
     enum Flags : qint16 { ConsumerBranch = 1, MainDirection = 2 };
     qint32 BranchIndex = -1;
     qint16 BranchSize = 0;
-    QString TubeType;
+    // The pipe type the branch's element has at the point, in the element
+    // (as GetConnectionTubeTypeAt gives it); none: null.
+    const QString *TubeType = nullptr;
     float BranchFlow = 0;
     qint16 BranchFlags = 0;
     float Zeta = 0;

@@ -545,11 +545,47 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
     std::vector<TGrafPointBranch> b;
     std::vector<THydraulic *> element;
     // An edge meets its parent's point and its own: its first connection's
-    // formed name is made once for both.
-    std::vector<QString> edgeName0(static_cast<size_t>(GetNodeCount()));
-    std::vector<bool> edgeNamed(static_cast<size_t>(GetNodeCount()), false);
+    // formed name is made once for both. The lists are made when a first
+    // name is asked for.
+    std::vector<QString> edgeName0;
+    std::vector<bool> edgeNamed;
     // The branches' pipe types for the point type rules, refilled node by node.
     QStringList tubeTypes;
+    // The project's rule for the point before: its answer holds for a point
+    // with as many branches of the same pipe types, as most points of a
+    // network of one pipe series are. The elements' pipe types do not change
+    // in this pass.
+    struct RuleAnswer {
+        std::vector<const QString *> TubeTypes;
+        bool Valid = false;
+        bool Found = false;
+        QString FittingName;
+        QString ReducerName;
+        static bool Same(const QString *a, const QString *b)
+        {
+            if (a == b)
+                return true;
+            if (!a || !b)
+                return (a ? a : b)->isEmpty();
+            return SharedOrEqualText(*a, *b);
+        }
+        bool Answers(const std::vector<TGrafPointBranch> &branches) const
+        {
+            if (!Valid || branches.size() != TubeTypes.size())
+                return false;
+            for (size_t j = 0; j < branches.size(); ++j)
+                if (!Same(branches[j].TubeType, TubeTypes[j]))
+                    return false;
+            return true;
+        }
+        void Take(const std::vector<TGrafPointBranch> &branches)
+        {
+            TubeTypes.resize(branches.size());
+            for (size_t j = 0; j < branches.size(); ++j)
+                TubeTypes[j] = branches[j].TubeType;
+            Valid = true;
+        }
+    } rule;
 
     for (qint32 i = 0; i < GetNodeCount(); ++i) {
         // The edges that meet the point some nodes ahead: their connection
@@ -579,8 +615,12 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         // when the build folded them.
         const QString &normalizedName = node.IDText;
         const auto fillEnd = [&](size_t k, THydraulic &h, int end) {
-            b[k].BranchSize = GetConnectionDNAt(h, end);
-            b[k].TubeType = GetConnectionTubeTypeAt(h, end);
+            // A size given at the connection is its DN; only the codes
+            // below 0 ask for the pipe's or a valve's.
+            const qint16 code = h.ConnectionPoint[size_t(end & 1)].Size;
+            b[k].BranchSize = code >= 0 ? code : GetConnectionDNAt(h, end);
+            b[k].TubeType = h.ConnectionPoint[size_t(end & 1)].Size == TConnectionPoint::SizeWithTube ? &h.Tube.Type
+                                                                                                      : nullptr;
         };
         // A consumer's end at this point: the test of GetConnectionEnd. While
         // the ID texts are not folded, they are the names' own trimmed texts,
@@ -611,6 +651,10 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
                 const int parentEnd = edge.ParentEnd;
                 fillEnd(k, *h, n == i ? 1 - parentEnd : parentEnd);
                 return;
+            }
+            if (edgeNamed.empty()) {
+                edgeName0.resize(static_cast<size_t>(GetNodeCount()));
+                edgeNamed.assign(static_cast<size_t>(GetNodeCount()), false);
             }
             if (!edgeNamed[size_t(n)]) {
                 edgeName0[size_t(n)] = NormalizeName(edge.EndNames[0], m_foldedIDs);
@@ -669,11 +713,18 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             dealerMode = point->DealerMode;
             mainName = point->GetOtherCreatedName();
         } else if (options) {
-            tubeTypes.clear();
-            tubeTypes.reserve(qsizetype(b.size()));
-            for (const TGrafPointBranch &branch : b)
-                tubeTypes << branch.TubeType;
-            options->FindPointTypeRule(C, tubeTypes, node.FittingName, reducerName);
+            if (!rule.Answers(b)) {
+                tubeTypes.clear();
+                tubeTypes.reserve(qsizetype(b.size()));
+                for (const TGrafPointBranch &branch : b)
+                    tubeTypes << (branch.TubeType ? *branch.TubeType : QString());
+                rule.Found = options->FindPointTypeRule(C, tubeTypes, rule.FittingName, rule.ReducerName);
+                rule.Take(b);
+            }
+            node.FittingName = rule.FittingName;
+            // A point without a rule keeps no reducer.
+            if (rule.Found)
+                reducerName = rule.ReducerName;
         }
         const auto pointMessage = [&](qint32 kind, const QString &text) {
             Reference ref = node.PointRef;
