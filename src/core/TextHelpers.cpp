@@ -148,8 +148,11 @@ int DateTextToDays(const QString &text)
 
 QString NormalizeName(const QString &text, bool convertPointNames)
 {
-    const QString t = TrimText(text);
-    return convertPointNames ? FoldAccentsAndSpaces(t) : t;
+    // The trimmed text is handed on, not copied once more.
+    QString t = Trimmed(text);
+    if (convertPointNames)
+        return FoldAccentsAndSpaces(t);
+    return t;
 }
 
 QString FoldAccentsAndSpaces(const QString &text)

@@ -188,16 +188,21 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // first tree leaves keeps its keys for the second.
     std::vector<TGrafEdgeKeys> &keys = graph.EdgeKeys;
     if (keys.size() != edges.size() || graph.EdgeKeysFolded != fold) {
-        keys.resize(edges.size());
-        for (size_t e = 0; e < edges.size(); ++e)
-            for (size_t end = 0; end < 2; ++end) {
-                // The names' texts lie anywhere on the heap: those of an
-                // edge a few places on are asked for early.
-                if (e + EdgePrefetchDistance < edges.size())
-                    __builtin_prefetch(edges[e + EdgePrefetchDistance].EndNames[end].constData());
-                keys[e].Keys[end] = NormalizeName(edges[e].EndNames[end], fold);
-                keys[e].Hashes[end] = ConnectionNameHash(keys[e].Keys[end]);
-            }
+        // Each entry is made with its texts, not cleared first and then
+        // assigned.
+        keys.clear();
+        keys.reserve(edges.size());
+        for (size_t e = 0; e < edges.size(); ++e) {
+            // The names' texts lie anywhere on the heap: those of an edge a
+            // few places on are asked for early.
+            if (e + EdgePrefetchDistance < edges.size())
+                for (const QString &name : edges[e + EdgePrefetchDistance].EndNames)
+                    __builtin_prefetch(name.constData());
+            TGrafEdgeKeys &k = keys.emplace_back(TGrafEdgeKeys{
+                {NormalizeName(edges[e].EndNames[0], fold), NormalizeName(edges[e].EndNames[1], fold)}, {0, 0}});
+            for (size_t end = 0; end < 2; ++end)
+                k.Hashes[end] = ConnectionNameHash(k.Keys[end]);
+        }
         graph.EdgeKeysFolded = fold;
     }
     // Each edge adds at most one node: the nodes are not moved as they grow.
@@ -324,13 +329,16 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             const qint32 index = qint32(Nodes.size());
             TGrafNode &node = Nodes.emplace_back();
             node.Name = otherName;
-            node.IDText = keys[e].Keys[1 - end];
+            // A placed edge's keys are dropped after the walk: the node takes
+            // the text over. Its data stay where they are, so the views of
+            // the chain and of nodeKeys still see them.
+            node.IDText = std::move(keys[e].Keys[1 - end]);
             node.Depth = Nodes[size_t(i)].Depth + 1;
             node.Parent = i;
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
             node.Edge.ParentEnd = qint8(end);
-            nodeKeys.emplace_back(keys[e].Keys[1 - end], keys[e].Hashes[1 - end]);
+            nodeKeys.emplace_back(node.IDText, keys[e].Hashes[1 - end]);
             chains[otherChain].Node = index;
             nodeChains.push_back(otherChain);
             Nodes[size_t(i)].AddChild(index);
