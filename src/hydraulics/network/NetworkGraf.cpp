@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -55,6 +56,10 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
             return;
     }
     const TGroupPathDictionary groups(project, groupType);
+    // The items of a group follow one another: the group's full path is
+    // made once for them, not once for each item.
+    const TPathDictionaryItem *pathEntry = nullptr;
+    QString fullPath;
     QList<Reference> refs;
     project->ListItems(typeCode, refs);
     reserve(refs.size());
@@ -79,7 +84,11 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
             continue;
         if (resolveFirst)
             item->ResolveNameMacros();
-        item->SetNetworkNames(entry ? entry->GetFullPath() : QString(), entry ? entry->Path : QString());
+        if (entry != pathEntry) {
+            pathEntry = entry;
+            fullPath = entry ? entry->GetFullPath() : QString();
+        }
+        item->SetNetworkNames(fullPath, entry ? entry->Path : QString());
         if (typeCode == GraphPressureLimiter)
             item->ResolveNameMacros();
         take(item, ref);
@@ -124,6 +133,33 @@ size_t qHash(const ConsumerSetKey &key, size_t seed = 0)
     return key.Hash ^ seed;
 }
 
+// The consumer side of the items of one type. One maker makes them all, so
+// they are mostly of one class: the class of the item cast last and where its
+// consumer side lies in it are kept, and an item of that class is cast
+// without the search of a dynamic_cast.
+class ConsumerSideCast {
+public:
+    GraphConsumerItem *operator()(DBItem *item)
+    {
+        if (!item)
+            return nullptr;
+        const std::type_info &type = typeid(*item);
+        if (m_type == nullptr || *m_type != type) {
+            GraphConsumerItem *side = dynamic_cast<GraphConsumerItem *>(item);
+            m_type = &type;
+            m_hasSide = side != nullptr;
+            m_offset = side ? reinterpret_cast<char *>(side) - reinterpret_cast<char *>(item) : 0;
+            return side;
+        }
+        return m_hasSide ? reinterpret_cast<GraphConsumerItem *>(reinterpret_cast<char *>(item) + m_offset) : nullptr;
+    }
+
+private:
+    const std::type_info *m_type = nullptr;
+    bool m_hasSide = false;
+    std::ptrdiff_t m_offset = 0;
+};
+
 // The keys stay valid while the group list grows only if its groups move.
 static_assert(std::is_nothrow_move_constructible_v<TGrafConsumerGroup>);
 
@@ -165,7 +201,8 @@ void TNetworkGraf::Clear(HydraulicCalcContext &context)
 bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, QString name0,
                            QString name1, Reference ref, const QStringList &disabledNames)
 {
-    if (IsDisabledConnectionName(name0, disabledNames) || IsDisabledConnectionName(name1, disabledNames))
+    if (!disabledNames.isEmpty() &&
+        (IsDisabledConnectionName(name0, disabledNames) || IsDisabledConnectionName(name1, disabledNames)))
         return false;
     const qint32 index = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
     TGrafEdge &edge = Edges.emplace_back();
@@ -215,8 +252,9 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
 void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCode, int mode)
 {
     const NameMacroTexts macros = NameMacroTexts::Current();
+    ConsumerSideCast consumerSide;
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
-        auto *consumer = dynamic_cast<GraphConsumerItem *>(item.get());
+        GraphConsumerItem *consumer = consumerSide(item.get());
         if (!consumer)
             return;
         Reference r = ref;
