@@ -232,26 +232,31 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // allocation per name. A slot keeps the high half of its name's hash
     // (the low bits place it), so that a probe reads a chain only when the
     // hashes agree.
+    // A slot holds its chain's number plus one, so that an empty slot is all
+    // zeros and the table is cleared at once.
     struct ChainSlot {
         quint32 HashHigh = 0;
-        quint32 Chain = quint32(-1);
+        quint32 ChainPlusOne = 0;
     };
-    constexpr quint32 noSlot = quint32(-1);
     size_t tableSize = 16;
     while (tableSize < 4 * edges.size())
         tableSize *= 2;
     std::vector<ChainSlot> table(tableSize);
     const size_t tableMask = tableSize - 1;
-    const auto chainOf = [&](QStringView key, size_t hash, bool add) {
+    // Made inline where it is asked, as the loops over the edges ask it for
+    // every end.
+    const auto chainOf = [&](QStringView key, size_t hash, bool add) __attribute__((always_inline)) {
         const quint32 high = quint32(quint64(hash) >> 32);
         size_t i = hash & tableMask;
-        for (; table[i].Chain != noSlot; i = (i + 1) & tableMask)
-            if (table[i].HashHigh == high && chains[table[i].Chain].Hash == hash && chains[table[i].Chain].Key == key)
-                return size_t(table[i].Chain);
+        for (; table[i].ChainPlusOne != 0; i = (i + 1) & tableMask) {
+            const size_t c = table[i].ChainPlusOne - 1;
+            if (table[i].HashHigh == high && chains[c].Hash == hash && chains[c].Key == key)
+                return c;
+        }
         if (!add)
             return none;
         chains.push_back(Chain{none, none, key, hash, -1});
-        table[i] = ChainSlot{high, quint32(chains.size() - 1)};
+        table[i] = ChainSlot{high, quint32(chains.size())};
         return chains.size() - 1;
     };
     // The slots the edges' names fall on lie anywhere in a large table: the
