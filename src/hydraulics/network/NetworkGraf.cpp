@@ -198,17 +198,23 @@ void TNetworkGraf::Clear(HydraulicCalcContext &context)
 // ---------------------------------------------------------------------------
 // Collection
 
-bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, QString name0,
-                           QString name1, Reference ref, const QStringList &disabledNames)
+bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, THydraulic &h,
+                           const Reference &ref, qint16 typeCode, const NameMacroTexts &macros,
+                           const QStringList &disabledNames)
 {
-    if (!disabledNames.isEmpty() &&
-        (IsDisabledConnectionName(name0, disabledNames) || IsDisabledConnectionName(name1, disabledNames)))
-        return false;
-    const qint32 index = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
+    // The names are formed into the new edge's own places, not into
+    // temporaries moved there; an edge with a disabled name is taken back.
     TGrafEdge &edge = Edges.emplace_back();
-    edge.EndNames = {std::move(name0), std::move(name1)};
-    edge.ItemRef = std::move(ref);
-    edge.ItemIndex = index;
+    edge.EndNames[0] = h.GetFormedConnectionName(0, macros);
+    edge.EndNames[1] = h.GetFormedConnectionName(1, macros);
+    if (!disabledNames.isEmpty() && (IsDisabledConnectionName(edge.EndNames[0], disabledNames) ||
+                                     IsDisabledConnectionName(edge.EndNames[1], disabledNames))) {
+        Edges.pop_back();
+        return false;
+    }
+    edge.ItemRef = ref;
+    edge.ItemRef.TypeCode = quint16(typeCode);
+    edge.ItemIndex = context.GraphItems.AddItem(std::move(item), typeCode);
     return true;
 }
 
@@ -216,14 +222,8 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
 {
     const NameMacroTexts macros = NameMacroTexts::Current();
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
-        THydraulic *h = HydraulicOf(item.get());
-        if (!h)
-            return;
-        QString name0 = h->GetFormedConnectionName(0, macros);
-        QString name1 = h->GetFormedConnectionName(1, macros);
-        Reference r = ref;
-        r.TypeCode = quint16(typeCode);
-        AddEdge(context, std::move(item), std::move(name0), std::move(name1), std::move(r), disabledNames);
+        if (THydraulic *h = HydraulicOf(item.get()))
+            AddEdge(context, item, *h, ref, typeCode, macros, disabledNames);
     }, [&](qsizetype count) { Edges.reserve(Edges.size() + size_t(count)); });
 }
 
