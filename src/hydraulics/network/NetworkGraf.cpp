@@ -231,17 +231,19 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
                                const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                                const NameMacroTexts &macros)
 {
-    // Formed once: connecting the consumer takes the same names.
-    std::array<QString, 2> names = {h.GetFormedConnectionName(0, macros), QString()};
-    if (names[0].isEmpty())
+    // Formed once, into the new record's own places: connecting the consumer
+    // takes the same names. A record without both is taken back.
+    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
+    std::array<QString, 2> &names = consumer.FormedNames;
+    names[0] = h.GetFormedConnectionName(0, macros);
+    if (!names[0].isEmpty())
+        names[1] = h.GetFormedConnectionName(1, macros);
+    if (names[0].isEmpty() || names[1].isEmpty()) {
+        ConsumerRecords.pop_back();
         return false;
-    names[1] = h.GetFormedConnectionName(1, macros);
-    if (names[1].isEmpty())
-        return false;
+    }
     if (item)
         sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
-    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
-    consumer.FormedNames = std::move(names);
     consumer.Ref = ref;
     consumer.RefIndex = refIndex;
     consumer.ItemIndex = sharedIndex;
@@ -445,15 +447,23 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
     const auto slotOf = [&](quint64 key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; };
     // The table is large and its slots are met at random: the slot of the
     // node a few places on is asked for early.
+    // Each node's name is made once, when its slot is asked for.
     constexpr qint32 ahead = 8;
+    std::vector<quint64> keys;
     for (int t = 0; t < 2; ++t) {
         TNetworkTree &tree = Trees[size_t(t)];
         const qint32 nodeCount = tree.GetNodeCount();
+        keys.resize(size_t(std::max(nodeCount, 1)));
+        for (qint32 n = 1; n < nodeCount && n <= ahead; ++n)
+            keys[size_t(n)] = keyOf(t, n);
         for (qint32 n = 1; n < nodeCount; ++n) {
-            if (n + ahead < nodeCount)
-                if (const quint64 next = keyOf(t, n + ahead); next != 0)
+            if (n + ahead < nodeCount) {
+                const quint64 next = keyOf(t, n + ahead);
+                keys[size_t(n + ahead)] = next;
+                if (next != 0)
                     __builtin_prefetch(&table[slotOf(next)]);
-            const quint64 key = keyOf(t, n);
+            }
+            const quint64 key = keys[size_t(n)];
             if (key == 0)
                 continue;
             size_t i = slotOf(key);
