@@ -232,8 +232,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // allocation per name. A slot keeps the high half of its name's hash
     // (the low bits place it), so that a probe reads a chain only when the
     // hashes agree.
-    // A slot holds its chain's number plus one, so that an empty slot is all
-    // zeros and the table is cleared at once.
+    // A slot holds its chain's number plus one: an empty slot is all zeros.
     struct ChainSlot {
         quint32 HashHigh = 0;
         quint32 ChainPlusOne = 0;
