@@ -148,8 +148,16 @@ int DateTextToDays(const QString &text)
 
 QString NormalizeName(const QString &text, bool convertPointNames)
 {
-    const QString t = TrimText(text);
-    return convertPointNames ? FoldAccentsAndSpaces(t) : t;
+    // A name mostly starts and ends with a character that trimming keeps:
+    // unfolded, it then is the text itself, as trimming would give it.
+    const qsizetype size = text.size();
+    if (!convertPointNames && (size == 0 || (Code(text.front()) > 32u && Code(text.back()) > 32u)))
+        return text;
+    // The trimmed text is handed on, not copied once more.
+    QString t = Trimmed(text);
+    if (convertPointNames)
+        return FoldAccentsAndSpaces(t);
+    return t;
 }
 
 QString FoldAccentsAndSpaces(const QString &text)

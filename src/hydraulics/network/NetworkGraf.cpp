@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -55,6 +56,10 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
             return;
     }
     const TGroupPathDictionary groups(project, groupType);
+    // The items of a group follow one another: the group's full path is
+    // made once for them, not once for each item.
+    const TPathDictionaryItem *pathEntry = nullptr;
+    QString fullPath;
     QList<Reference> refs;
     project->ListItems(typeCode, refs);
     reserve(refs.size());
@@ -79,7 +84,11 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
             continue;
         if (resolveFirst)
             item->ResolveNameMacros();
-        item->SetNetworkNames(entry ? entry->GetFullPath() : QString(), entry ? entry->Path : QString());
+        if (entry != pathEntry) {
+            pathEntry = entry;
+            fullPath = entry ? entry->GetFullPath() : QString();
+        }
+        item->SetNetworkNames(fullPath, entry ? entry->Path : QString());
         if (typeCode == GraphPressureLimiter)
             item->ResolveNameMacros();
         take(item, ref);
@@ -124,6 +133,33 @@ size_t qHash(const ConsumerSetKey &key, size_t seed = 0)
     return key.Hash ^ seed;
 }
 
+// The consumer side of the items of one type. One maker makes them all, so
+// they are mostly of one class: the class of the item cast last and where its
+// consumer side lies in it are kept, and an item of that class is cast
+// without the search of a dynamic_cast.
+class ConsumerSideCast {
+public:
+    GraphConsumerItem *operator()(DBItem *item)
+    {
+        if (!item)
+            return nullptr;
+        const std::type_info &type = typeid(*item);
+        if (m_type == nullptr || *m_type != type) {
+            GraphConsumerItem *side = dynamic_cast<GraphConsumerItem *>(item);
+            m_type = &type;
+            m_hasSide = side != nullptr;
+            m_offset = side ? reinterpret_cast<char *>(side) - reinterpret_cast<char *>(item) : 0;
+            return side;
+        }
+        return m_hasSide ? reinterpret_cast<GraphConsumerItem *>(reinterpret_cast<char *>(item) + m_offset) : nullptr;
+    }
+
+private:
+    const std::type_info *m_type = nullptr;
+    bool m_hasSide = false;
+    std::ptrdiff_t m_offset = 0;
+};
+
 // The keys stay valid while the group list grows only if its groups move.
 static_assert(std::is_nothrow_move_constructible_v<TGrafConsumerGroup>);
 
@@ -162,16 +198,23 @@ void TNetworkGraf::Clear(HydraulicCalcContext &context)
 // ---------------------------------------------------------------------------
 // Collection
 
-bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, QString name0,
-                           QString name1, Reference ref, const QStringList &disabledNames)
+bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, THydraulic &h,
+                           const Reference &ref, qint16 typeCode, const NameMacroTexts &macros,
+                           const QStringList &disabledNames)
 {
-    if (IsDisabledConnectionName(name0, disabledNames) || IsDisabledConnectionName(name1, disabledNames))
-        return false;
-    const qint32 index = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
+    // The names are formed into the new edge's own places, not into
+    // temporaries moved there; an edge with a disabled name is taken back.
     TGrafEdge &edge = Edges.emplace_back();
-    edge.EndNames = {std::move(name0), std::move(name1)};
-    edge.ItemRef = std::move(ref);
-    edge.ItemIndex = index;
+    edge.EndNames[0] = h.GetFormedConnectionName(0, macros);
+    edge.EndNames[1] = h.GetFormedConnectionName(1, macros);
+    if (!disabledNames.isEmpty() && (IsDisabledConnectionName(edge.EndNames[0], disabledNames) ||
+                                     IsDisabledConnectionName(edge.EndNames[1], disabledNames))) {
+        Edges.pop_back();
+        return false;
+    }
+    edge.ItemRef = ref;
+    edge.ItemRef.TypeCode = quint16(typeCode);
+    edge.ItemIndex = context.GraphItems.AddItem(std::move(item), typeCode);
     return true;
 }
 
@@ -179,14 +222,8 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
 {
     const NameMacroTexts macros = NameMacroTexts::Current();
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
-        THydraulic *h = HydraulicOf(item.get());
-        if (!h)
-            return;
-        QString name0 = h->GetFormedConnectionName(0, macros);
-        QString name1 = h->GetFormedConnectionName(1, macros);
-        Reference r = ref;
-        r.TypeCode = quint16(typeCode);
-        AddEdge(context, std::move(item), std::move(name0), std::move(name1), std::move(r), disabledNames);
+        if (THydraulic *h = HydraulicOf(item.get()))
+            AddEdge(context, item, *h, ref, typeCode, macros, disabledNames);
     }, [&](qsizetype count) { Edges.reserve(Edges.size() + size_t(count)); });
 }
 
@@ -194,17 +231,19 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
                                const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                                const NameMacroTexts &macros)
 {
-    // Formed once: connecting the consumer takes the same names.
-    std::array<QString, 2> names = {h.GetFormedConnectionName(0, macros), QString()};
-    if (names[0].isEmpty())
+    // Formed once, into the new record's own places: connecting the consumer
+    // takes the same names. A record without both is taken back.
+    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
+    std::array<QString, 2> &names = consumer.FormedNames;
+    names[0] = h.GetFormedConnectionName(0, macros);
+    if (!names[0].isEmpty())
+        names[1] = h.GetFormedConnectionName(1, macros);
+    if (names[0].isEmpty() || names[1].isEmpty()) {
+        ConsumerRecords.pop_back();
         return false;
-    names[1] = h.GetFormedConnectionName(1, macros);
-    if (names[1].isEmpty())
-        return false;
+    }
     if (item)
         sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
-    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
-    consumer.FormedNames = std::move(names);
     consumer.Ref = ref;
     consumer.RefIndex = refIndex;
     consumer.ItemIndex = sharedIndex;
@@ -215,8 +254,9 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
 void TNetworkGraf::CollectConsumers(HydraulicCalcContext &context, qint16 typeCode, int mode)
 {
     const NameMacroTexts macros = NameMacroTexts::Current();
+    ConsumerSideCast consumerSide;
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
-        auto *consumer = dynamic_cast<GraphConsumerItem *>(item.get());
+        GraphConsumerItem *consumer = consumerSide(item.get());
         if (!consumer)
             return;
         Reference r = ref;
@@ -407,15 +447,23 @@ bool TNetworkGraf::AssignConsumerGroupsByRanges()
     const auto slotOf = [&](quint64 key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; };
     // The table is large and its slots are met at random: the slot of the
     // node a few places on is asked for early.
+    // Each node's name is made once, when its slot is asked for.
     constexpr qint32 ahead = 8;
+    std::vector<quint64> keys;
     for (int t = 0; t < 2; ++t) {
         TNetworkTree &tree = Trees[size_t(t)];
         const qint32 nodeCount = tree.GetNodeCount();
+        keys.resize(size_t(std::max(nodeCount, 1)));
+        for (qint32 n = 1; n < nodeCount && n <= ahead; ++n)
+            keys[size_t(n)] = keyOf(t, n);
         for (qint32 n = 1; n < nodeCount; ++n) {
-            if (n + ahead < nodeCount)
-                if (const quint64 next = keyOf(t, n + ahead); next != 0)
+            if (n + ahead < nodeCount) {
+                const quint64 next = keyOf(t, n + ahead);
+                keys[size_t(n + ahead)] = next;
+                if (next != 0)
                     __builtin_prefetch(&table[slotOf(next)]);
-            const quint64 key = keyOf(t, n);
+            }
+            const quint64 key = keys[size_t(n)];
             if (key == 0)
                 continue;
             size_t i = slotOf(key);

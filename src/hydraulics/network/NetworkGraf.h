@@ -114,8 +114,10 @@ public:
     void FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const;
 
 private:
-    bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> item, QString name0, QString name1,
-                 Reference ref, const QStringList &disabledNames);
+    // The element h of item between its formed connection names; the item is
+    // taken over unless a name is disabled.
+    bool AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, THydraulic &h, const Reference &ref,
+                 qint16 typeCode, const NameMacroTexts &macros, const QStringList &disabledNames);
     bool AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
                      const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                      const NameMacroTexts &macros);

@@ -188,16 +188,21 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // first tree leaves keeps its keys for the second.
     std::vector<TGrafEdgeKeys> &keys = graph.EdgeKeys;
     if (keys.size() != edges.size() || graph.EdgeKeysFolded != fold) {
-        keys.resize(edges.size());
-        for (size_t e = 0; e < edges.size(); ++e)
-            for (size_t end = 0; end < 2; ++end) {
-                // The names' texts lie anywhere on the heap: those of an
-                // edge a few places on are asked for early.
-                if (e + EdgePrefetchDistance < edges.size())
-                    __builtin_prefetch(edges[e + EdgePrefetchDistance].EndNames[end].constData());
-                keys[e].Keys[end] = NormalizeName(edges[e].EndNames[end], fold);
-                keys[e].Hashes[end] = ConnectionNameHash(keys[e].Keys[end]);
-            }
+        // Each entry is made with its texts, not cleared first and then
+        // assigned.
+        keys.clear();
+        keys.reserve(edges.size());
+        for (size_t e = 0; e < edges.size(); ++e) {
+            // The names' texts lie anywhere on the heap: those of an edge a
+            // few places on are asked for early.
+            if (e + EdgePrefetchDistance < edges.size())
+                for (const QString &name : edges[e + EdgePrefetchDistance].EndNames)
+                    __builtin_prefetch(name.constData());
+            TGrafEdgeKeys &k = keys.emplace_back(TGrafEdgeKeys{
+                {NormalizeName(edges[e].EndNames[0], fold), NormalizeName(edges[e].EndNames[1], fold)}, {0, 0}});
+            for (size_t end = 0; end < 2; ++end)
+                k.Hashes[end] = ConnectionNameHash(k.Keys[end]);
+        }
         graph.EdgeKeysFolded = fold;
     }
     // Each edge adds at most one node: the nodes are not moved as they grow.
@@ -227,26 +232,30 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // allocation per name. A slot keeps the high half of its name's hash
     // (the low bits place it), so that a probe reads a chain only when the
     // hashes agree.
+    // A slot holds its chain's number plus one: an empty slot is all zeros.
     struct ChainSlot {
         quint32 HashHigh = 0;
-        quint32 Chain = quint32(-1);
+        quint32 ChainPlusOne = 0;
     };
-    constexpr quint32 noSlot = quint32(-1);
     size_t tableSize = 16;
     while (tableSize < 4 * edges.size())
         tableSize *= 2;
     std::vector<ChainSlot> table(tableSize);
     const size_t tableMask = tableSize - 1;
-    const auto chainOf = [&](QStringView key, size_t hash, bool add) {
+    // Made inline where it is asked, as the loops over the edges ask it for
+    // every end.
+    const auto chainOf = [&](QStringView key, size_t hash, bool add) __attribute__((always_inline)) {
         const quint32 high = quint32(quint64(hash) >> 32);
         size_t i = hash & tableMask;
-        for (; table[i].Chain != noSlot; i = (i + 1) & tableMask)
-            if (table[i].HashHigh == high && chains[table[i].Chain].Hash == hash && chains[table[i].Chain].Key == key)
-                return size_t(table[i].Chain);
+        for (; table[i].ChainPlusOne != 0; i = (i + 1) & tableMask) {
+            const size_t c = table[i].ChainPlusOne - 1;
+            if (table[i].HashHigh == high && chains[c].Hash == hash && chains[c].Key == key)
+                return c;
+        }
         if (!add)
             return none;
         chains.push_back(Chain{none, none, key, hash, -1});
-        table[i] = ChainSlot{high, quint32(chains.size() - 1)};
+        table[i] = ChainSlot{high, quint32(chains.size())};
         return chains.size() - 1;
     };
     // The slots the edges' names fall on lie anywhere in a large table: the
@@ -324,13 +333,16 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             const qint32 index = qint32(Nodes.size());
             TGrafNode &node = Nodes.emplace_back();
             node.Name = otherName;
-            node.IDText = keys[e].Keys[1 - end];
+            // A placed edge's keys are dropped after the walk: the node takes
+            // the text over. Its data stay where they are, so the views of
+            // the chain and of nodeKeys still see them.
+            node.IDText = std::move(keys[e].Keys[1 - end]);
             node.Depth = Nodes[size_t(i)].Depth + 1;
             node.Parent = i;
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
             node.Edge.ParentEnd = qint8(end);
-            nodeKeys.emplace_back(keys[e].Keys[1 - end], keys[e].Hashes[1 - end]);
+            nodeKeys.emplace_back(node.IDText, keys[e].Hashes[1 - end]);
             chains[otherChain].Node = index;
             nodeChains.push_back(otherChain);
             Nodes[size_t(i)].AddChild(index);
