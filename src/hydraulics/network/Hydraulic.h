@@ -122,17 +122,16 @@ public:
     THydraulic &operator=(const THydraulic &) = default;
 
     // What the passes of a network calculation read and write at every
-    // element comes first: kind, error bits, pipe, the remembered size and
-    // pipe values, the modes, then the resists and valves; connection
+    // element comes first: kind, error bits, the remembered size, pipe,
+    // modes, pipe values, then the resists and valves; connection
     // points, insulation and the names that only expand connection names
     // come after.
     qint32 Kind = KindRadiator;
     qint32 CalcErrors = 0;
-    TubeData Tube;
     // Transient: the catalogue pipe's size index of the size name in use, as
     // last found in the pipe item of that serial number, so that the passes
-    // of a calculation find the element's size by its name once; beside the
-    // pipe's data, which the same passes read. Neither stored nor compared.
+    // of a calculation find the element's size by its name once; just before
+    // the pipe's names, which the same passes read. Neither stored nor compared.
     struct TubeSizeMemo {
         quint64 TubeSerial = 0;
         QString Name;
@@ -140,6 +139,7 @@ public:
         int Index = -1;
     };
     mutable TubeSizeMemo SizeMemo;
+    TubeData Tube;
     std::array<ModeData, 2> Modes;
     // Transient: the pipe values last worked out (DN, valve DN and each
     // active mode's gradient, velocity and dynamic pressure) beside the bit
