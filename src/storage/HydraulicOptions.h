@@ -21,12 +21,13 @@ public:
     // The medium is water (the text of IDS_NORMALWATER) at 0 °C both ways.
     TMedium();
 
+    // The numbers first, which the calculations read, then the medium's name.
     float ForwardTemperature = 0;
     float BackwardTemperature = 0;
-    QString MediumType;
     float Ro = 971.9f;
     float Nu = 0.0000003673f;
     float SpecificHeat = 4173.0f;
+    QString MediumType;
 
     void WriteStream(MyMemoryStream &stream) const;
     void ReadStream(MyMemoryStream &stream);

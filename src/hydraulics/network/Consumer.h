@@ -21,7 +21,9 @@ enum ConsumerReportEntries { ConsumerReportPlain = 3250, ConsumerReportRtf = 327
 // whose load is known. Per mode either its power or its mass flow is given,
 // with the medium's temperatures, and the element derives the other and its
 // pressure loss. Nearly all of its data is its hydraulic data (kind 3).
-class TConsumer : public DBItem, public GraphConsumerItem {
+// The network's look-up of its hydraulic data reads both bases' tables: the
+// consumer base comes first, so that the two stand side by side.
+class TConsumer : public GraphConsumerItem, public DBItem {
 public:
     static constexpr qint16 CurrentVersion = 54;
     static constexpr qint16 FirstVersion = 50;

@@ -76,26 +76,28 @@ struct ValveSelection {
 };
 
 // One operating mode of an element: 0 heating, 1 cooling. Volume is a mass
-// flow in kg/h.
+// flow in kg/h. The flags, flows and losses that the network passes read and
+// write come first, then the medium; the valve position texts, which only the
+// valve setting step writes, come last.
 struct ModeData {
     qint16 Active = 0;
     float Power = 0;
     float Volume = 0;
-    TMedium Medium;
-    float KnowedPressure = 0;
     float Speed = 0;
     float dpProMeter = 0;
     float Pdin = 0;
+    float TubePressureLoss = 0;
+    float ResistsPressureLoss = 0;
+    float PressureLossFromkv = 0;
+    float PressureLossFromPoint = 0;
+    float KnowedPressure = 0;
+    float PressureRequest = 0;
     float TotalPressureLoss = 0;
     float AvailablePressure = 0;
-    float TubePressureLoss = 0;
-    std::array<QString, 2> ValvePosition;
     std::array<float, 2> TrottlePressure{0, 0};
     float Radiatorkv = 0;
-    float PressureLossFromkv = 0;
-    float ResistsPressureLoss = 0;
-    float PressureLossFromPoint = 0;
-    float PressureRequest = 0;
+    TMedium Medium;
+    std::array<QString, 2> ValvePosition;
 
     friend bool operator==(const ModeData &, const ModeData &) = default;
 };
@@ -119,13 +121,17 @@ public:
     // Every field, PageFilled too; Assign keeps the page's flag.
     THydraulic &operator=(const THydraulic &) = default;
 
+    // What the passes of a network calculation read and write at every
+    // element comes first: kind, error bits, the remembered size, pipe,
+    // modes, pipe values, then the resists and valves; connection
+    // points, insulation and the names that only expand connection names
+    // come after.
     qint32 Kind = KindRadiator;
-    std::array<TConnectionPoint, 2> ConnectionPoint;
-    TubeData Tube;
+    qint32 CalcErrors = 0;
     // Transient: the catalogue pipe's size index of the size name in use, as
     // last found in the pipe item of that serial number, so that the passes
-    // of a calculation find the element's size by its name once; beside the
-    // pipe's data, which the same passes read. Neither stored nor compared.
+    // of a calculation find the element's size by its name once; just before
+    // the pipe's names, which the same passes read. Neither stored nor compared.
     struct TubeSizeMemo {
         quint64 TubeSerial = 0;
         QString Name;
@@ -133,18 +139,8 @@ public:
         int Index = -1;
     };
     mutable TubeSizeMemo SizeMemo;
-    IsolationData Isolation;
-    std::array<ValveSelection, 2> Valve;
-    std::vector<TResist> Resists;
+    TubeData Tube;
     std::array<ModeData, 2> Modes;
-    qint32 CalcErrors = 0;
-    // Only for expanding connection names; never stored.
-    QString PathName;
-    QString PartPathName;
-    QString ItemName;
-    QString RadiatorName;
-    // Transient: the dialog page has been filled. Neither stored nor copied.
-    bool PageFilled = false;
     // Transient: the pipe values last worked out (DN, valve DN and each
     // active mode's gradient, velocity and dynamic pressure) beside the bit
     // patterns of what they came from (the catalogue size, each mode's flow
@@ -156,6 +152,17 @@ public:
         std::array<quint32, 8> Values{};
     };
     PipeValuesMemo PipeMemo;
+    std::vector<TResist> Resists;
+    std::array<ValveSelection, 2> Valve;
+    std::array<TConnectionPoint, 2> ConnectionPoint;
+    IsolationData Isolation;
+    // Only for expanding connection names; never stored.
+    QString PathName;
+    QString PartPathName;
+    QString ItemName;
+    QString RadiatorName;
+    // Transient: the dialog page has been filled. Neither stored nor copied.
+    bool PageFilled = false;
 
     void Reset();
     // Every field but PageFilled.
