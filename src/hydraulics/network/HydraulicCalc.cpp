@@ -93,50 +93,14 @@ std::array<quint32, 8> PipeValuesNow(const THydraulic &h)
     return values;
 }
 
-// Whether the kept pipe values were worked out from what PipeValuesFrom
-// gives now and still stand as PipeValuesNow gives them: the same test
-// word by word, without forming either list.
-bool PipeMemoHolds(const THydraulic &h, const TubeSubType *s)
-{
-    const THydraulic::PipeValuesMemo &memo = h.PipeMemo;
-    if (!memo.Valid)
-        return false;
-    const std::array<quint32, 13> &from = memo.From;
-    const std::array<quint32, 8> &values = memo.Values;
-    if (s) {
-        if (from[0] != 1 || from[1] != quint16(s->DN) || from[2] != quint16(s->dsz) || from[3] != Bits(s->d) ||
-            from[4] != Bits(s->e))
-            return false;
-    } else if ((from[0] | from[1] | from[2] | from[3] | from[4]) != 0) {
-        return false;
-    }
-    if (values[0] != quint16(h.Tube.DN) || values[1] != quint16(h.Tube.ValveDN))
-        return false;
-    for (size_t m = 0; m < 2; ++m) {
-        const ModeData &d = h.Modes[m];
-        if (from[5 + 4 * m] != quint16(d.Active))
-            return false;
-        if (d.Active) {
-            if (from[6 + 4 * m] != Bits(d.Volume) || from[7 + 4 * m] != Bits(d.Medium.Ro) ||
-                from[8 + 4 * m] != Bits(d.Medium.Nu) || values[2 + 3 * m] != Bits(d.dpProMeter) ||
-                values[3 + 3 * m] != Bits(d.Speed) || values[4 + 3 * m] != Bits(d.Pdin))
-                return false;
-        } else if ((from[6 + 4 * m] | from[7 + 4 * m] | from[8 + 4 * m] | values[2 + 3 * m] | values[3 + 3 * m] |
-                    values[4 + 3 * m]) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void PipeValues(THydraulic &h, const TubeDBItem &tube)
 {
     const TubeSubType *s = TubeSizeInUse(h, tube);
     // The losses pass follows the sizing pass over the same flows: the
     // values it would work out again are still there.
-    if (PipeMemoHolds(h, s))
-        return;
     const std::array<quint32, 13> from = PipeValuesFrom(h, s);
+    if (h.PipeMemo.Valid && h.PipeMemo.From == from && h.PipeMemo.Values == PipeValuesNow(h))
+        return;
     h.Tube.DN = s ? s->DN : 0;
     h.Tube.ValveDN = s ? s->dsz : 0;
     for (int m = 0; m < 2; ++m) {
@@ -254,13 +218,8 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
                 sizes[m] = &pipe.SizeName(*tube, chosen[m]);
         }
     }
-    // The larger of the two, as GetLargerOfSizes gives it: with one of them
-    // empty, the other.
+    h.Tube.RecommendedSize = tube->GetLargerOfSizes(*sizes[0], *sizes[1]);
     const bool oneSize = sizes[0]->isEmpty() || sizes[1]->isEmpty();
-    if (oneSize)
-        h.Tube.RecommendedSize = sizes[0]->isEmpty() ? *sizes[1] : *sizes[0];
-    else
-        h.Tube.RecommendedSize = tube->GetLargerOfSizes(*sizes[0], *sizes[1]);
     // With one mode's size recommended and none fixed, the size in use is
     // known by its index: the first size of that name, as a look-up by the
     // name would find it.
