@@ -304,10 +304,8 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
     const bool formed = !consumer.FormedNames[0].isEmpty() && !consumer.FormedNames[1].isEmpty();
     TGrafEdgeKeys made;
     if (!formed)
-        for (size_t p = 0; p < 2; ++p) {
-            made.Keys[p] = NormalizeName(h->GetFormedConnectionName(int(p), macros), context.ConvertPointNames);
-            made.Hashes[p] = ConnectionNameHash(made.Keys[p]);
-        }
+        made = TGrafEdgeKeys::Of(h->GetFormedConnectionName(0, macros), h->GetFormedConnectionName(1, macros),
+                                 context.ConvertPointNames);
     const TGrafEdgeKeys &keys = formed ? formedKeys : made;
     int found = 0;
     consumer.FirstNameNodes = {-2, -2};
@@ -699,10 +697,7 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             const TGrafConsumer &c = ConsumerRecords[i];
             if (c.FormedNames[0].isEmpty() || c.FormedNames[1].isEmpty())
                 continue;
-            for (size_t p = 0; p < 2; ++p) {
-                keys[i].Keys[p] = NormalizeName(c.FormedNames[p], context.ConvertPointNames);
-                keys[i].Hashes[p] = ConnectionNameHash(keys[i].Keys[p]);
-            }
+            keys[i] = TGrafEdgeKeys::Of(c.FormedNames[0], c.FormedNames[1], context.ConvertPointNames);
         }
         // The connected ones close up in place, in their order.
         size_t kept = 0;

@@ -75,6 +75,14 @@ size_t ConnectionNameHash(QStringView key)
     return size_t(h);
 }
 
+TGrafEdgeKeys TGrafEdgeKeys::Of(const QString &name0, const QString &name1, bool fold)
+{
+    TGrafEdgeKeys keys{{NormalizeName(name0, fold), NormalizeName(name1, fold)}, {0, 0}};
+    for (size_t end = 0; end < 2; ++end)
+        keys.Hashes[end] = ConnectionNameHash(keys.Keys[end]);
+    return keys;
+}
+
 void NetworkDebugLog(const HydraulicCalcContext &context, const QString &line, const QString &category)
 {
     if (context.DebugLog)
@@ -198,10 +206,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             if (e + EdgePrefetchDistance < edges.size())
                 for (const QString &name : edges[e + EdgePrefetchDistance].EndNames)
                     __builtin_prefetch(name.constData());
-            TGrafEdgeKeys &k = keys.emplace_back(TGrafEdgeKeys{
-                {NormalizeName(edges[e].EndNames[0], fold), NormalizeName(edges[e].EndNames[1], fold)}, {0, 0}});
-            for (size_t end = 0; end < 2; ++end)
-                k.Hashes[end] = ConnectionNameHash(k.Keys[end]);
+            keys.push_back(TGrafEdgeKeys::Of(edges[e].EndNames[0], edges[e].EndNames[1], fold));
         }
         graph.EdgeKeysFolded = fold;
     }

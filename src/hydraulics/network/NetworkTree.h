@@ -18,6 +18,10 @@ size_t ConnectionNameHash(QStringView key);
 struct TGrafEdgeKeys {
     std::array<QString, 2> Keys;
     std::array<size_t, 2> Hashes = {0, 0};
+
+    // The keys of two names: each as names are compared (NormalizeName,
+    // folded with fold) and its hash.
+    static TGrafEdgeKeys Of(const QString &name0, const QString &name1, bool fold);
 };
 
 // One path tree of a network graph: grown breadth first from a connection
