@@ -12,21 +12,16 @@
 
 namespace {
 
-// A number of the block in one of the float forms (0 general, 2 fixed) with
-// the user's decimal separator, as the network tables show their numbers.
-QString Number(double v, int floatFormat, int precision, int digits)
-{
-    return FormatUserFloat(v, floatFormat, precision, digits);
-}
-
+// The block's numbers (general or fixed form) with the user's decimal
+// separator, as the network tables show their numbers.
 QString G4(double v)
 {
-    return Number(v, 0, 4, 0);
+    return FormatUserFloat(v, 0, 4, 0);
 }
 
 QString Fixed(double v, int precision, int digits)
 {
-    return Number(v, 2, precision, digits);
+    return FormatUserFloat(v, 2, precision, digits);
 }
 
 // Heating and cooling of one quantity without marks.
