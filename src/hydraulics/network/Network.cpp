@@ -682,9 +682,8 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
     }
     // Steps 8 to 11: losses, the pressure request and its distribution,
     // the elements taking the medium as they are reset.
-    Graf.SetMediumAndResetElements(context, Medium, mode);
-    Graf.CalculatePointLosses(context, ConnectionPoint[0].Size, ConnectionPoint[1].Size, mode);
-    PressureRequest = Graf.CalculatePressureRequest(context, mode);
+    Graf.CalculateElements(context, Medium, ConnectionPoint[0].Size, ConnectionPoint[1].Size, mode);
+    PressureRequest = Graf.ConsumersPressureRequest(context, mode);
     CalculatedPressureRequest = PressureRequest;
     if (!Graf.DistributePressure(context, ConnectionPressure(PressureRequest), mode))
         return CalculationState::NotConverged;

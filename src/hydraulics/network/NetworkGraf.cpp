@@ -944,20 +944,17 @@ void TNetworkGraf::ResetPointLosses(const GraphItemList &items)
         tree.ResetPointLosses(items);
 }
 
-void TNetworkGraf::SetMediumAndResetElements(HydraulicCalcContext &context, TMedium &medium, int mode)
+void TNetworkGraf::CalculateElements(HydraulicCalcContext &context, TMedium &medium, qint16 size0, qint16 size1,
+                                     int mode)
 {
     medium.Calculate();
-    for (TNetworkTree &tree : Trees)
-        tree.ResetElements(context, mode, medium);
+    // The consumers first: the walk of each tree takes their sizes and flows
+    // at its points.
     PipeItemLookup pipes;
     for (const TGrafConsumer &c : ConsumerRecords)
         c.ResetHydraulic(context, pipes);
-}
-
-void TNetworkGraf::CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode)
-{
-    Trees[0].CalculatePointLosses(*this, context, 0, size0, mode);
-    Trees[1].CalculatePointLosses(*this, context, 1, size1, mode);
+    Trees[0].CalculateElements(*this, context, 0, size0, mode, medium);
+    Trees[1].CalculateElements(*this, context, 1, size1, mode, medium);
 }
 
 const TGrafPressureDifferenceItem *
@@ -1003,10 +1000,14 @@ float TNetworkGraf::GetConsumerPressureRequest(const GraphItemList &items, const
 
 float TNetworkGraf::CalculatePressureRequest(HydraulicCalcContext &context, int mode)
 {
-    const GraphItemList &items = context.GraphItems;
     for (TNetworkTree &tree : Trees)
         tree.CalculatePressures(context, mode);
+    return ConsumersPressureRequest(context, mode);
+}
 
+float TNetworkGraf::ConsumersPressureRequest(HydraulicCalcContext &context, int mode)
+{
+    const GraphItemList &items = context.GraphItems;
     for (TGrafConsumer &c : ConsumerRecords) {
         c.Regulator = -1;
         if (!c.IsConnected())

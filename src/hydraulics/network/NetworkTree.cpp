@@ -419,24 +419,6 @@ void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, 
             h->Modes[size_t(mode & 1)].Medium = medium;
 }
 
-void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode, const TMedium &medium)
-{
-    const qint32 count = GetNodeCount();
-    // The root's edge takes the medium too, though the resets skip it.
-    if (count > 0)
-        if (THydraulic *h = EdgeHydraulic(context.GraphItems, 0))
-            h->Modes[size_t(mode & 1)].Medium = medium;
-    PipeItemLookup pipes;
-    for (qint32 i = 1; i < count; ++i) {
-        if (i + ElementPrefetchDistance < count)
-            PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
-        THydraulic *h = EdgeHydraulic(context.GraphItems, i);
-        if (h)
-            h->Modes[size_t(mode & 1)].Medium = medium;
-        Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, h, pipes);
-    }
-}
-
 void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
 {
     if (Nodes.empty())
@@ -550,8 +532,8 @@ void TNetworkTree::FillNodeNames(QStringList &items) const
 // ---------------------------------------------------------------------------
 // Fittings at the points
 
-void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContext &context, int t,
-                                        qint16 connectionSize, int mode)
+void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &context, int t,
+                                     qint16 connectionSize, int mode, const TMedium &medium)
 {
     const GraphItemList &items = context.GraphItems;
     static const TProjektOptions::PointStruct defaultPoint;
@@ -604,17 +586,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         }
     } rule;
 
-    for (qint32 i = 0; i < GetNodeCount(); ++i) {
-        // The edges that meet the point some nodes ahead: their connection
-        // points, pipe and flow.
-        if (i + ElementPrefetchDistance < GetNodeCount())
-            for (qint32 child : Nodes[size_t(i + ElementPrefetchDistance)].Children)
-                if (const THydraulic *ahead = EdgeHydraulic(items, child)) {
-                    __builtin_prefetch(&ahead->Kind);
-                    __builtin_prefetch(&ahead->ConnectionPoint[1]);
-                    __builtin_prefetch(&ahead->Tube);
-                    __builtin_prefetch(&ahead->Modes[size_t(mode & 1)].Volume);
-                }
+    const auto pointLosses = [&](qint32 i) {
         TGrafNode &node = Nodes[size_t(i)];
         // A fitting of an earlier calculation must not outlive a change that
         // makes the point a plain joint.
@@ -707,13 +679,13 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             ++k;
         }
         if (C < 2)
-            continue;
+            return;
 
         // Step 2.
         const bool needsFitting =
             node.PointIndex >= 0 || C > 2 || (b[0].BranchSize > 0 && b[0].BranchSize != b[1].BranchSize);
         if (!needsFitting)
-            continue;
+            return;
 
         // Step 3: the fitting's name from the point or the project's rules.
         QString mainName;
@@ -817,7 +789,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         }
 
         if (!fitting)
-            continue;
+            return;
 
         // Step 9: the size key of the catalogue fitting.
         PointResistRequired key{};
@@ -895,6 +867,53 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
                 text = JoinSizes(keySizes);
             }
             pointMessage(MsgNoFittingSize, text);
+        }
+    };
+
+    const qint32 count = GetNodeCount();
+    const size_t m = size_t(mode & 1);
+    // The root's edge takes the medium too, though it is neither reset nor
+    // calculated.
+    if (count > 0) {
+        if (THydraulic *h = EdgeHydraulic(items, 0))
+            h->Modes[m].Medium = medium;
+        Nodes[0].Pressure = 0;
+    }
+    // Each edge takes the medium just before its reset, nodes in order; a
+    // point's fittings follow the resets of its edge and its children, and
+    // an edge's own loss and its node's pressure follow the fittings at its
+    // parent's point, nodes in order again. So the children are reset just
+    // before their point is worked on and calculated just after, while their
+    // elements are still at hand.
+    PipeItemLookup resetPipes;
+    PipeItemLookup lossPipes;
+    qint32 nextReset = 1;
+    qint32 nextLoss = 1;
+    for (qint32 i = 0; i < count; ++i) {
+        const TGrafNodeRange &children = Nodes[size_t(i)].Children;
+        const qint32 last = children.empty() ? i : std::max(i, children[children.size() - 1]);
+        for (; nextReset <= last; ++nextReset) {
+            if (nextReset + ElementPrefetchDistance < count)
+                PrefetchElement(EdgeHydraulic(items, nextReset + ElementPrefetchDistance));
+            THydraulic *h = EdgeHydraulic(items, nextReset);
+            if (h)
+                h->Modes[m].Medium = medium;
+            Nodes[size_t(nextReset)].Edge.ResetHydraulicOf(context, mode, h, resetPipes);
+        }
+        // The edge of the point some nodes ahead, reset long before: its
+        // pipe and connection sizes.
+        if (i + ElementPrefetchDistance < count)
+            if (const THydraulic *ahead = EdgeHydraulic(items, i + ElementPrefetchDistance)) {
+                __builtin_prefetch(&ahead->Tube);
+                __builtin_prefetch(&ahead->ConnectionPoint[0]);
+                __builtin_prefetch(&ahead->ConnectionPoint[1]);
+            }
+        pointLosses(i);
+        for (; nextLoss < nextReset && Nodes[size_t(nextLoss)].Parent <= i; ++nextLoss) {
+            TGrafNode &node = Nodes[size_t(nextLoss)];
+            THydraulic *h = EdgeHydraulic(items, nextLoss);
+            node.Edge.CalculateOwnLossOf(context, h, lossPipes);
+            node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
         }
     }
 }
