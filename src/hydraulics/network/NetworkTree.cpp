@@ -398,6 +398,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 
 void TNetworkTree::HoldEdgeHydraulics(const GraphItemList &items)
 {
+    m_elementValues.clear();
     m_edgeHydraulics.resize(Nodes.size());
     // The items stand in the list in the order they were loaded, not in
     // node order: the entries and then the items of the nodes ahead are
@@ -504,6 +505,12 @@ double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
     const qint32 count = GetNodeCount();
+    if (!m_edgeHydraulics.empty() && m_elementValues.size() == size_t(count)) {
+        for (qint32 i = 1; i < count; ++i)
+            if (EdgeHydraulic(items, i))
+                sum += m_elementValues[size_t(i)].WaterContent;
+        return sum;
+    }
     PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
@@ -887,6 +894,9 @@ void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &
     // elements are still at hand.
     PipeItemLookup resetPipes;
     PipeItemLookup lossPipes;
+    // The later passes' values, taken from each element after its loss.
+    const bool held = !m_edgeHydraulics.empty();
+    m_elementValues.assign(held ? size_t(count) : 0, ElementValues());
     qint32 nextReset = 1;
     qint32 nextLoss = 1;
     for (qint32 i = 0; i < count; ++i) {
@@ -914,6 +924,12 @@ void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &
             THydraulic *h = EdgeHydraulic(items, nextLoss);
             node.Edge.CalculateOwnLossOf(context, h, lossPipes);
             node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
+            if (held && h) {
+                ElementValues &values = m_elementValues[size_t(nextLoss)];
+                values.WaterContent = ::GetWaterContent(*h, lossPipes);
+                values.InnerDiameter = GetInnerDiameter(*h, lossPipes);
+                values.RegulatingValve = HasRegulatingValve(*h);
+            }
         }
     }
 }
@@ -934,9 +950,14 @@ void TNetworkTree::BuildRegulationValves(const GraphItemList &items, int t,
         valveAbove[size_t(i)] = inherited;
         if (i == 0 || node.Edge.ItemRef.TypeCode != GraphNormalSection)
             continue;
-        const THydraulic *h = EdgeHydraulic(items, i);
-        if (!h || !HasRegulatingValve(*h))
-            continue;
+        if (const ElementValues *values = HeldValues(i)) {
+            if (!values->RegulatingValve)
+                continue;
+        } else {
+            const THydraulic *h = EdgeHydraulic(items, i);
+            if (!h || !HasRegulatingValve(*h))
+                continue;
+        }
         TGrafRegulationValveItem item;
         item.ID = node.Edge.ItemIndex;
         item.Node = i;
@@ -1080,6 +1101,8 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     std::vector<char> known(Nodes.size(), 0);
     PipeItemLookup pipes;
     const auto diameter = [&](qint32 n) {
+        if (const ElementValues *values = HeldValues(n))
+            return values->InnerDiameter;
         if (!known[size_t(n)]) {
             const THydraulic *h = EdgeHydraulic(items, n);
             diameters[size_t(n)] = h ? GetInnerDiameter(*h, pipes) : 0.0f;
@@ -1087,6 +1110,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         }
         return diameters[size_t(n)];
     };
+    const bool diametersHeld = HeldValues(0) != nullptr;
     for (const TSectionOpt &r : list)
         if (r.Tree == t && r.Index >= 0 && r.Index < GetNodeCount())
             listed[size_t(r.Index)] = 1;
@@ -1099,7 +1123,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     for (size_t i = 0; i < consumers.size(); ++i) {
         const TGrafConsumer &c = consumers[i];
         // The pipe of the section a few consumers ahead hang on.
-        if (i + ElementPrefetchDistance < consumers.size()) {
+        if (i + ElementPrefetchDistance < consumers.size() && !diametersHeld) {
             const qint32 ahead = endNode(consumers[i + ElementPrefetchDistance]);
             if (ahead > 0 && ahead < GetNodeCount())
                 if (const THydraulic *h = EdgeHydraulic(items, ahead)) {

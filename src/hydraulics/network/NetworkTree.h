@@ -138,4 +138,24 @@ public:
     // node's pressure, root 0, as CalculatePressures gives them.
     void CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &context, int treeNumber,
                            qint16 connectionSize, int mode, const TMedium &medium);
+
+private:
+    // What the passes after the elements' calculation read of each node's
+    // element, as CalculateElements leaves it: neither the pipe nor the
+    // valves' types and use modes change after it in a calculation. Filled
+    // by CalculateElements while a calculation holds the elements, emptied
+    // when the next one holds them, and read only while they are held.
+    struct ElementValues {
+        // GetWaterContent and GetInnerDiameter.
+        double WaterContent = 0;
+        float InnerDiameter = 0;
+        // HasRegulatingValve.
+        bool RegulatingValve = false;
+    };
+    std::vector<ElementValues> m_elementValues;
+    // Node i's values; null when they are not held.
+    const ElementValues *HeldValues(qint32 i) const
+    {
+        return !m_edgeHydraulics.empty() && size_t(i) < m_elementValues.size() ? &m_elementValues[size_t(i)] : nullptr;
+    }
 };
