@@ -627,6 +627,9 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
 {
     const GraphItemList &items = context.GraphItems;
 
+    // The elements held for all the passes: the secondary networks'
+    // calculations neither load nor drop items.
+    const HeldEdgeHydraulics held(Graf, items);
     // Steps 1 to 3: the secondary networks first, each heat changer's
     // primary side then carrying its secondary network's power.
     Graf.ResetPointLosses(items);
@@ -657,7 +660,6 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
     }
 
     // Steps 4 to 7: media, flows and the return temperature.
-    const HeldEdgeHydraulics held(Graf, items);
     const QString fault = CalculatedMediumFault(Medium);
     if (!fault.isEmpty()) {
         context.Checker().AddError(GraphItemMessage(context, MediumErrorCheckerKind, Reference(), fault));

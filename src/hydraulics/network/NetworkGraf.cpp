@@ -847,7 +847,14 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
         sums[t].Power.assign(count, 0.0f);
         sums[t].Flow.assign(count, 0.0f);
     }
-    for (const TGrafConsumer &c : ConsumerRecords) {
+    // The flows and powers a few elements ahead, when the calculation holds
+    // the elements.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+        if (i + ahead < ConsumerRecords.size())
+            if (const THydraulic *next = ConsumerRecords[i + ahead].HeldHydraulic)
+                __builtin_prefetch(&next->Modes[size_t(mode & 1)].Power);
+        const TGrafConsumer &c = ConsumerRecords[i];
         if (!c.IsConnected() || c.IsPressureLimiter())
             continue;
         const THydraulic *h = c.GetHydraulic(items);
@@ -867,12 +874,16 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
     }
     for (size_t t = 0; t < 2; ++t) {
         const TNetworkTree &tree = Trees[t];
-        for (qint32 n = 0; n < tree.GetNodeCount(); ++n)
+        for (qint32 n = 0; n < tree.GetNodeCount(); ++n) {
+            if (n + qint32(ahead) < tree.GetNodeCount() && tree.HoldsEdgeHydraulics())
+                if (THydraulic *next = tree.EdgeHydraulic(items, n + qint32(ahead)))
+                    __builtin_prefetch(&next->Modes[size_t(mode & 1)].Power, 1);
             if (THydraulic *e = tree.EdgeHydraulic(items, n)) {
                 ModeData &d = e->Modes[size_t(mode & 1)];
                 d.Power = sums[t].Power[size_t(n)];
                 d.Volume = sums[t].Flow[size_t(n)];
             }
+        }
     }
     return GetConsumerCount();
 }

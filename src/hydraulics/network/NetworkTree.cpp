@@ -24,6 +24,9 @@ namespace {
 // first are asked for early, so that they are on their way while the one at
 // hand is worked on.
 constexpr qint32 ElementPrefetchDistance = 3;
+// A walk that only writes a field or two of each element asks for them that
+// many elements ahead.
+constexpr size_t ElementWriteDistance = 8;
 
 // The tree build's walks over the edges and nodes ask for the table slots
 // and texts of the entry that many places on.
@@ -476,10 +479,17 @@ void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector
 
 void TNetworkTree::ResetPointLosses(const GraphItemList &items)
 {
-    for (qint32 i = 1; i < GetNodeCount(); ++i)
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        // The losses a few elements ahead, while the elements are held.
+        if (size_t(i) + ElementWriteDistance < m_edgeHydraulics.size())
+            if (THydraulic *ahead = m_edgeHydraulics[size_t(i) + ElementWriteDistance])
+                for (ModeData &d : ahead->Modes)
+                    __builtin_prefetch(&d.PressureLossFromPoint, 1);
         if (THydraulic *h = EdgeHydraulic(items, i))
             for (ModeData &d : h->Modes)
                 d.PressureLossFromPoint = 0;
+    }
 }
 
 bool TNetworkTree::OnSamePath(qint32 a, qint32 b) const

@@ -138,6 +138,8 @@ public:
     // node's pressure, root 0, as CalculatePressures gives them.
     void CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &context, int treeNumber,
                            qint16 connectionSize, int mode, const TMedium &medium);
+    // Whether a calculation holds the elements (HoldEdgeHydraulics).
+    bool HoldsEdgeHydraulics() const { return !m_edgeHydraulics.empty(); }
 
 private:
     // What the passes after the elements' calculation read of each node's
