@@ -938,7 +938,7 @@ void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &
                 ElementValues &values = m_elementValues[size_t(nextLoss)];
                 values.WaterContent = ::GetWaterContent(*h, lossPipes);
                 values.InnerDiameter = GetInnerDiameter(*h, lossPipes);
-                values.RegulatingValve = HasRegulatingValve(*h);
+                values.RegulatingSection = node.Edge.ItemRef.TypeCode == GraphNormalSection && HasRegulatingValve(*h);
             }
         }
     }
@@ -958,12 +958,14 @@ void TNetworkTree::BuildRegulationValves(const GraphItemList &items, int t,
         const TGrafNode &node = Nodes[size_t(i)];
         const qint32 inherited = i > 0 ? valveAbove[size_t(node.Parent)] : -1;
         valveAbove[size_t(i)] = inherited;
-        if (i == 0 || node.Edge.ItemRef.TypeCode != GraphNormalSection)
+        if (i == 0)
             continue;
         if (const ElementValues *values = HeldValues(i)) {
-            if (!values->RegulatingValve)
+            if (!values->RegulatingSection)
                 continue;
         } else {
+            if (node.Edge.ItemRef.TypeCode != GraphNormalSection)
+                continue;
             const THydraulic *h = EdgeHydraulic(items, i);
             if (!h || !HasRegulatingValve(*h))
                 continue;

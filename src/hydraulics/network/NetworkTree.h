@@ -151,8 +151,8 @@ private:
         // GetWaterContent and GetInnerDiameter.
         double WaterContent = 0;
         float InnerDiameter = 0;
-        // HasRegulatingValve.
-        bool RegulatingValve = false;
+        // A section (not a regulator) for which HasRegulatingValve holds.
+        bool RegulatingSection = false;
     };
     std::vector<ElementValues> m_elementValues;
     // Node i's values; null when they are not held.
