@@ -894,11 +894,13 @@ double TNetworkGraf::GetWaterContent(const GraphItemList &items) const
     for (const TNetworkTree &tree : Trees)
         sum += float(tree.GetWaterContent(items));
     PipeItemLookup pipes;
-    for (const TGrafConsumer &c : ConsumerRecords) {
+    const bool held = ConsumerValuesHeld();
+    for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+        const TGrafConsumer &c = ConsumerRecords[i];
         if (!c.IsConnected())
             continue;
         if (const THydraulic *h = c.GetHydraulic(items))
-            sum += float(::GetWaterContent(*h, pipes));
+            sum += float(held ? m_consumerValues[i].WaterContent : ::GetWaterContent(*h, pipes));
         sum += float(c.GetExtraWaterContent(items));
     }
     return sum;
@@ -962,8 +964,17 @@ void TNetworkGraf::CalculateElements(HydraulicCalcContext &context, TMedium &med
     // The consumers first: the walk of each tree takes their sizes and flows
     // at its points.
     PipeItemLookup pipes;
-    for (const TGrafConsumer &c : ConsumerRecords)
+    const bool held = Trees[0].HoldsEdgeHydraulics();
+    m_consumerValues.assign(held ? ConsumerRecords.size() : 0, ConsumerValues());
+    for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+        const TGrafConsumer &c = ConsumerRecords[i];
         c.ResetHydraulic(context, pipes);
+        if (held)
+            if (const THydraulic *h = c.GetHydraulic(context.GraphItems)) {
+                m_consumerValues[i].WaterContent = ::GetWaterContent(*h, pipes);
+                m_consumerValues[i].InnerDiameter = GetInnerDiameter(*h, pipes);
+            }
+    }
     Trees[0].CalculateElements(*this, context, 0, size0, mode, medium);
     Trees[1].CalculateElements(*this, context, 1, size1, mode, medium);
 }
@@ -1392,6 +1403,12 @@ qint32 TNetworkGraf::OptimiseGroup(HydraulicCalcContext &context, qint32 g, std:
 
 void TNetworkGraf::FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const
 {
+    std::vector<float> diameters;
+    if (ConsumerValuesHeld()) {
+        diameters.reserve(m_consumerValues.size());
+        for (const ConsumerValues &values : m_consumerValues)
+            diameters.push_back(values.InnerDiameter);
+    }
     for (int t = 0; t < 2; ++t)
-        Trees[size_t(t)].FindNarrowings(items, t, list, ConsumerRecords);
+        Trees[size_t(t)].FindNarrowings(items, t, list, ConsumerRecords, diameters.empty() ? nullptr : &diameters);
 }

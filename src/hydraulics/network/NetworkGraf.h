@@ -70,6 +70,7 @@ public:
     // consumer, for a calculation's passes.
     void HoldEdgeHydraulics(const GraphItemList &items)
     {
+        m_consumerValues.clear();
         for (TNetworkTree &tree : Trees)
             tree.HoldEdgeHydraulics(items);
         for (TGrafConsumer &c : ConsumerRecords)
@@ -140,4 +141,20 @@ private:
     // trees, in time linear in the nodes; false (nothing done) otherwise.
     bool AssignConsumerGroupsByRanges();
     void CheckRegulators(HydraulicCalcContext &context);
+
+    // Per consumer record, what the water and narrowing passes read of its
+    // element after its reset: its pipe does not change after it in a
+    // calculation. Filled by CalculateElements while a calculation holds the
+    // elements, emptied when the next one holds them, and read only while
+    // they are held.
+    struct ConsumerValues {
+        // GetWaterContent and GetInnerDiameter of the element.
+        double WaterContent = 0;
+        float InnerDiameter = 0;
+    };
+    std::vector<ConsumerValues> m_consumerValues;
+    bool ConsumerValuesHeld() const
+    {
+        return Trees[0].HoldsEdgeHydraulics() && m_consumerValues.size() == ConsumerRecords.size();
+    }
 };
