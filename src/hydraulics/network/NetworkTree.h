@@ -138,8 +138,8 @@ public:
     // node's pressure, root 0, as CalculatePressures gives them.
     void CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &context, int treeNumber,
                            qint16 connectionSize, int mode, const TMedium &medium);
-    // The same with each consumer's inner diameter, as GetInnerDiameter gives
-    // it for an element, given in the consumers' order (null: looked up).
+    // FindNarrowings with each consumer's inner diameter, as GetInnerDiameter
+    // gives it for its element, in the consumers' order (null: each looked up).
     void FindNarrowings(const GraphItemList &items, int treeNumber, std::vector<TSectionOpt> &list,
                         const std::vector<TGrafConsumer> &consumers, const std::vector<float> *consumerDiameters) const;
     // Whether a calculation holds the elements (HoldEdgeHydraulics).
