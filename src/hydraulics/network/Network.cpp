@@ -627,6 +627,9 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
 {
     const GraphItemList &items = context.GraphItems;
 
+    // The elements held for all the passes: the secondary networks'
+    // calculations neither load nor drop items.
+    const HeldEdgeHydraulics held(Graf, items);
     // Steps 1 to 3: the secondary networks first, each heat changer's
     // primary side then carrying its secondary network's power.
     Graf.ResetPointLosses(items);
@@ -657,7 +660,6 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
     }
 
     // Steps 4 to 7: media, flows and the return temperature.
-    const HeldEdgeHydraulics held(Graf, items);
     const QString fault = CalculatedMediumFault(Medium);
     if (!fault.isEmpty()) {
         context.Checker().AddError(GraphItemMessage(context, MediumErrorCheckerKind, Reference(), fault));
@@ -682,9 +684,8 @@ TNetwork::CalculationState TNetwork::CalculateSteps(HydraulicCalcContext &contex
     }
     // Steps 8 to 11: losses, the pressure request and its distribution,
     // the elements taking the medium as they are reset.
-    Graf.SetMediumAndResetElements(context, Medium, mode);
-    Graf.CalculatePointLosses(context, ConnectionPoint[0].Size, ConnectionPoint[1].Size, mode);
-    PressureRequest = Graf.CalculatePressureRequest(context, mode);
+    Graf.CalculateElements(context, Medium, ConnectionPoint[0].Size, ConnectionPoint[1].Size, mode);
+    PressureRequest = Graf.ConsumersPressureRequest(context, mode);
     CalculatedPressureRequest = PressureRequest;
     if (!Graf.DistributePressure(context, ConnectionPressure(PressureRequest), mode))
         return CalculationState::NotConverged;

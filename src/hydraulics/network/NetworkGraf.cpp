@@ -847,7 +847,14 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
         sums[t].Power.assign(count, 0.0f);
         sums[t].Flow.assign(count, 0.0f);
     }
-    for (const TGrafConsumer &c : ConsumerRecords) {
+    // The flows and powers a few elements ahead, when the calculation holds
+    // the elements.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+        if (i + ahead < ConsumerRecords.size())
+            if (const THydraulic *next = ConsumerRecords[i + ahead].HeldHydraulic)
+                __builtin_prefetch(&next->Modes[size_t(mode & 1)].Power);
+        const TGrafConsumer &c = ConsumerRecords[i];
         if (!c.IsConnected() || c.IsPressureLimiter())
             continue;
         const THydraulic *h = c.GetHydraulic(items);
@@ -867,12 +874,16 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
     }
     for (size_t t = 0; t < 2; ++t) {
         const TNetworkTree &tree = Trees[t];
-        for (qint32 n = 0; n < tree.GetNodeCount(); ++n)
+        for (qint32 n = 0; n < tree.GetNodeCount(); ++n) {
+            if (n + qint32(ahead) < tree.GetNodeCount() && tree.HoldsEdgeHydraulics())
+                if (THydraulic *next = tree.EdgeHydraulic(items, n + qint32(ahead)))
+                    __builtin_prefetch(&next->Modes[size_t(mode & 1)].Power, 1);
             if (THydraulic *e = tree.EdgeHydraulic(items, n)) {
                 ModeData &d = e->Modes[size_t(mode & 1)];
                 d.Power = sums[t].Power[size_t(n)];
                 d.Volume = sums[t].Flow[size_t(n)];
             }
+        }
     }
     return GetConsumerCount();
 }
@@ -883,11 +894,13 @@ double TNetworkGraf::GetWaterContent(const GraphItemList &items) const
     for (const TNetworkTree &tree : Trees)
         sum += float(tree.GetWaterContent(items));
     PipeItemLookup pipes;
-    for (const TGrafConsumer &c : ConsumerRecords) {
+    const bool held = ConsumerValuesHeld();
+    for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+        const TGrafConsumer &c = ConsumerRecords[i];
         if (!c.IsConnected())
             continue;
         if (const THydraulic *h = c.GetHydraulic(items))
-            sum += float(::GetWaterContent(*h, pipes));
+            sum += float(held ? m_consumerValues[i].WaterContent : ::GetWaterContent(*h, pipes));
         sum += float(c.GetExtraWaterContent(items));
     }
     return sum;
@@ -944,20 +957,26 @@ void TNetworkGraf::ResetPointLosses(const GraphItemList &items)
         tree.ResetPointLosses(items);
 }
 
-void TNetworkGraf::SetMediumAndResetElements(HydraulicCalcContext &context, TMedium &medium, int mode)
+void TNetworkGraf::CalculateElements(HydraulicCalcContext &context, TMedium &medium, qint16 size0, qint16 size1,
+                                     int mode)
 {
     medium.Calculate();
-    for (TNetworkTree &tree : Trees)
-        tree.ResetElements(context, mode, medium);
+    // The consumers first: the walk of each tree takes their sizes and flows
+    // at its points.
     PipeItemLookup pipes;
-    for (const TGrafConsumer &c : ConsumerRecords)
+    const bool held = Trees[0].HoldsEdgeHydraulics();
+    m_consumerValues.assign(held ? ConsumerRecords.size() : 0, ConsumerValues());
+    for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
+        const TGrafConsumer &c = ConsumerRecords[i];
         c.ResetHydraulic(context, pipes);
-}
-
-void TNetworkGraf::CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode)
-{
-    Trees[0].CalculatePointLosses(*this, context, 0, size0, mode);
-    Trees[1].CalculatePointLosses(*this, context, 1, size1, mode);
+        if (held)
+            if (const THydraulic *h = c.GetHydraulic(context.GraphItems)) {
+                m_consumerValues[i].WaterContent = ::GetWaterContent(*h, pipes);
+                m_consumerValues[i].InnerDiameter = GetInnerDiameter(*h, pipes);
+            }
+    }
+    Trees[0].CalculateElements(*this, context, 0, size0, mode, medium);
+    Trees[1].CalculateElements(*this, context, 1, size1, mode, medium);
 }
 
 const TGrafPressureDifferenceItem *
@@ -1003,10 +1022,14 @@ float TNetworkGraf::GetConsumerPressureRequest(const GraphItemList &items, const
 
 float TNetworkGraf::CalculatePressureRequest(HydraulicCalcContext &context, int mode)
 {
-    const GraphItemList &items = context.GraphItems;
     for (TNetworkTree &tree : Trees)
         tree.CalculatePressures(context, mode);
+    return ConsumersPressureRequest(context, mode);
+}
 
+float TNetworkGraf::ConsumersPressureRequest(HydraulicCalcContext &context, int mode)
+{
+    const GraphItemList &items = context.GraphItems;
     for (TGrafConsumer &c : ConsumerRecords) {
         c.Regulator = -1;
         if (!c.IsConnected())
@@ -1380,6 +1403,12 @@ qint32 TNetworkGraf::OptimiseGroup(HydraulicCalcContext &context, qint32 g, std:
 
 void TNetworkGraf::FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const
 {
+    std::vector<float> diameters;
+    if (ConsumerValuesHeld()) {
+        diameters.reserve(m_consumerValues.size());
+        for (const ConsumerValues &values : m_consumerValues)
+            diameters.push_back(values.InnerDiameter);
+    }
     for (int t = 0; t < 2; ++t)
-        Trees[size_t(t)].FindNarrowings(items, t, list, ConsumerRecords);
+        Trees[size_t(t)].FindNarrowings(items, t, list, ConsumerRecords, diameters.empty() ? nullptr : &diameters);
 }

@@ -70,6 +70,7 @@ public:
     // consumer, for a calculation's passes.
     void HoldEdgeHydraulics(const GraphItemList &items)
     {
+        m_consumerValues.clear();
         for (TNetworkTree &tree : Trees)
             tree.HoldEdgeHydraulics(items);
         for (TGrafConsumer &c : ConsumerRecords)
@@ -82,12 +83,21 @@ public:
         for (TGrafConsumer &c : ConsumerRecords)
             c.HeldHydraulic = nullptr;
     }
-    // The medium, calculated, given to every edge's element in the walk that
-    // resets it, then the consumers reset: an element's reset reads only its
-    // own medium, which no other element's reset changes.
-    void SetMediumAndResetElements(HydraulicCalcContext &context, TMedium &medium, int mode);
-    void CalculatePointLosses(HydraulicCalcContext &context, qint16 size0, qint16 size1, int mode);
+    // The medium calculated and given to the trees' edges, every element
+    // reset and sized, the fittings at the points of each tree (the root's
+    // connection size of tree 0 size0, of tree 1 size1) and the edges' own
+    // losses with the nodes' pressures. An element's reset reads only its own
+    // medium, and a point's fittings read of its elements only what their
+    // resets wrote: the consumers are reset first, and each tree's walk
+    // resets and calculates its edges around their points.
+    void CalculateElements(HydraulicCalcContext &context, TMedium &medium, qint16 size0, qint16 size1, int mode);
+    // The nodes' pressures after the edges' own losses, then as
+    // ConsumersPressureRequest.
     float CalculatePressureRequest(HydraulicCalcContext &context, int mode);
+    // With the nodes' pressures in place: the consumers' losses, the
+    // regulator each consumer lies below, the greatest pressure a consumer
+    // asks and the critical path to it.
+    float ConsumersPressureRequest(HydraulicCalcContext &context, int mode);
     // A null list means the graph's own regulators.
     float GetConsumerPressureRequest(const GraphItemList &items, const TGrafConsumer &consumer, int mode,
                                      const std::vector<TGrafPressureDifferenceItem> *regulators) const;
@@ -131,4 +141,20 @@ private:
     // trees, in time linear in the nodes; false (nothing done) otherwise.
     bool AssignConsumerGroupsByRanges();
     void CheckRegulators(HydraulicCalcContext &context);
+
+    // Per consumer record, what the water and narrowing passes read of its
+    // element after its reset: its pipe does not change after it in a
+    // calculation. Filled by CalculateElements while a calculation holds the
+    // elements, emptied when the next one holds them, and read only while
+    // they are held.
+    struct ConsumerValues {
+        // GetWaterContent and GetInnerDiameter of the element.
+        double WaterContent = 0;
+        float InnerDiameter = 0;
+    };
+    std::vector<ConsumerValues> m_consumerValues;
+    bool ConsumerValuesHeld() const
+    {
+        return Trees[0].HoldsEdgeHydraulics() && m_consumerValues.size() == ConsumerRecords.size();
+    }
 };

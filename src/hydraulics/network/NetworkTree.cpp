@@ -24,6 +24,9 @@ namespace {
 // first are asked for early, so that they are on their way while the one at
 // hand is worked on.
 constexpr qint32 ElementPrefetchDistance = 3;
+// A walk that only writes a field or two of each element asks for them that
+// many elements ahead.
+constexpr size_t ElementWriteDistance = 8;
 
 // The tree build's walks over the edges and nodes ask for the table slots
 // and texts of the entry that many places on.
@@ -398,6 +401,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 
 void TNetworkTree::HoldEdgeHydraulics(const GraphItemList &items)
 {
+    m_elementValues.clear();
     m_edgeHydraulics.resize(Nodes.size());
     // The items stand in the list in the order they were loaded, not in
     // node order: the entries and then the items of the nodes ahead are
@@ -417,24 +421,6 @@ void TNetworkTree::SetMedium(const GraphItemList &items, const TMedium &medium, 
     for (qint32 i = 0; i < GetNodeCount(); ++i)
         if (THydraulic *h = EdgeHydraulic(items, i))
             h->Modes[size_t(mode & 1)].Medium = medium;
-}
-
-void TNetworkTree::ResetElements(HydraulicCalcContext &context, int mode, const TMedium &medium)
-{
-    const qint32 count = GetNodeCount();
-    // The root's edge takes the medium too, though the resets skip it.
-    if (count > 0)
-        if (THydraulic *h = EdgeHydraulic(context.GraphItems, 0))
-            h->Modes[size_t(mode & 1)].Medium = medium;
-    PipeItemLookup pipes;
-    for (qint32 i = 1; i < count; ++i) {
-        if (i + ElementPrefetchDistance < count)
-            PrefetchElement(EdgeHydraulic(context.GraphItems, i + ElementPrefetchDistance));
-        THydraulic *h = EdgeHydraulic(context.GraphItems, i);
-        if (h)
-            h->Modes[size_t(mode & 1)].Medium = medium;
-        Nodes[size_t(i)].Edge.ResetHydraulicOf(context, mode, h, pipes);
-    }
 }
 
 void TNetworkTree::CalculatePressures(HydraulicCalcContext &context, int mode)
@@ -493,10 +479,17 @@ void TNetworkTree::ReportErrors(HydraulicCalcContext &context, const std::vector
 
 void TNetworkTree::ResetPointLosses(const GraphItemList &items)
 {
-    for (qint32 i = 1; i < GetNodeCount(); ++i)
+    const qint32 count = GetNodeCount();
+    for (qint32 i = 1; i < count; ++i) {
+        // The losses a few elements ahead, while the elements are held.
+        if (size_t(i) + ElementWriteDistance < m_edgeHydraulics.size())
+            if (THydraulic *ahead = m_edgeHydraulics[size_t(i) + ElementWriteDistance])
+                for (ModeData &d : ahead->Modes)
+                    __builtin_prefetch(&d.PressureLossFromPoint, 1);
         if (THydraulic *h = EdgeHydraulic(items, i))
             for (ModeData &d : h->Modes)
                 d.PressureLossFromPoint = 0;
+    }
 }
 
 bool TNetworkTree::OnSamePath(qint32 a, qint32 b) const
@@ -522,6 +515,12 @@ double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
     const qint32 count = GetNodeCount();
+    if (!m_edgeHydraulics.empty() && m_elementValues.size() == size_t(count)) {
+        for (qint32 i = 1; i < count; ++i)
+            if (EdgeHydraulic(items, i))
+                sum += m_elementValues[size_t(i)].WaterContent;
+        return sum;
+    }
     PipeItemLookup pipes;
     for (qint32 i = 1; i < count; ++i) {
         if (i + ElementPrefetchDistance < count)
@@ -550,8 +549,8 @@ void TNetworkTree::FillNodeNames(QStringList &items) const
 // ---------------------------------------------------------------------------
 // Fittings at the points
 
-void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContext &context, int t,
-                                        qint16 connectionSize, int mode)
+void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &context, int t,
+                                     qint16 connectionSize, int mode, const TMedium &medium)
 {
     const GraphItemList &items = context.GraphItems;
     static const TProjektOptions::PointStruct defaultPoint;
@@ -604,17 +603,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         }
     } rule;
 
-    for (qint32 i = 0; i < GetNodeCount(); ++i) {
-        // The edges that meet the point some nodes ahead: their connection
-        // points, pipe and flow.
-        if (i + ElementPrefetchDistance < GetNodeCount())
-            for (qint32 child : Nodes[size_t(i + ElementPrefetchDistance)].Children)
-                if (const THydraulic *ahead = EdgeHydraulic(items, child)) {
-                    __builtin_prefetch(&ahead->Kind);
-                    __builtin_prefetch(&ahead->ConnectionPoint[1]);
-                    __builtin_prefetch(&ahead->Tube);
-                    __builtin_prefetch(&ahead->Modes[size_t(mode & 1)].Volume);
-                }
+    const auto pointLosses = [&](qint32 i) {
         TGrafNode &node = Nodes[size_t(i)];
         // A fitting of an earlier calculation must not outlive a change that
         // makes the point a plain joint.
@@ -707,13 +696,13 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             ++k;
         }
         if (C < 2)
-            continue;
+            return;
 
         // Step 2.
         const bool needsFitting =
             node.PointIndex >= 0 || C > 2 || (b[0].BranchSize > 0 && b[0].BranchSize != b[1].BranchSize);
         if (!needsFitting)
-            continue;
+            return;
 
         // Step 3: the fitting's name from the point or the project's rules.
         QString mainName;
@@ -817,7 +806,7 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
         }
 
         if (!fitting)
-            continue;
+            return;
 
         // Step 9: the size key of the catalogue fitting.
         PointResistRequired key{};
@@ -896,6 +885,62 @@ void TNetworkTree::CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContex
             }
             pointMessage(MsgNoFittingSize, text);
         }
+    };
+
+    const qint32 count = GetNodeCount();
+    const size_t m = size_t(mode & 1);
+    // The root's edge takes the medium too, though it is neither reset nor
+    // calculated.
+    if (count > 0) {
+        if (THydraulic *h = EdgeHydraulic(items, 0))
+            h->Modes[m].Medium = medium;
+        Nodes[0].Pressure = 0;
+    }
+    // Each edge takes the medium just before its reset, nodes in order; a
+    // point's fittings follow the resets of its edge and its children, and
+    // an edge's own loss and its node's pressure follow the fittings at its
+    // parent's point, nodes in order again. So the children are reset just
+    // before their point is worked on and calculated just after, while their
+    // elements are still at hand.
+    PipeItemLookup resetPipes;
+    PipeItemLookup lossPipes;
+    // The later passes' values, taken from each element after its loss.
+    const bool held = !m_edgeHydraulics.empty();
+    m_elementValues.assign(held ? size_t(count) : 0, ElementValues());
+    qint32 nextReset = 1;
+    qint32 nextLoss = 1;
+    for (qint32 i = 0; i < count; ++i) {
+        const TGrafNodeRange &children = Nodes[size_t(i)].Children;
+        const qint32 last = children.empty() ? i : std::max(i, children[children.size() - 1]);
+        for (; nextReset <= last; ++nextReset) {
+            if (nextReset + ElementPrefetchDistance < count)
+                PrefetchElement(EdgeHydraulic(items, nextReset + ElementPrefetchDistance));
+            THydraulic *h = EdgeHydraulic(items, nextReset);
+            if (h)
+                h->Modes[m].Medium = medium;
+            Nodes[size_t(nextReset)].Edge.ResetHydraulicOf(context, mode, h, resetPipes);
+        }
+        // The edge of the point some nodes ahead, reset long before: its
+        // pipe and connection sizes.
+        if (i + ElementPrefetchDistance < count)
+            if (const THydraulic *ahead = EdgeHydraulic(items, i + ElementPrefetchDistance)) {
+                __builtin_prefetch(&ahead->Tube);
+                __builtin_prefetch(&ahead->ConnectionPoint[0]);
+                __builtin_prefetch(&ahead->ConnectionPoint[1]);
+            }
+        pointLosses(i);
+        for (; nextLoss < nextReset && Nodes[size_t(nextLoss)].Parent <= i; ++nextLoss) {
+            TGrafNode &node = Nodes[size_t(nextLoss)];
+            THydraulic *h = EdgeHydraulic(items, nextLoss);
+            node.Edge.CalculateOwnLossOf(context, h, lossPipes);
+            node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
+            if (held && h) {
+                ElementValues &values = m_elementValues[size_t(nextLoss)];
+                values.WaterContent = ::GetWaterContent(*h, lossPipes);
+                values.InnerDiameter = GetInnerDiameter(*h, lossPipes);
+                values.RegulatingSection = node.Edge.ItemRef.TypeCode == GraphNormalSection && HasRegulatingValve(*h);
+            }
+        }
     }
 }
 
@@ -913,11 +958,18 @@ void TNetworkTree::BuildRegulationValves(const GraphItemList &items, int t,
         const TGrafNode &node = Nodes[size_t(i)];
         const qint32 inherited = i > 0 ? valveAbove[size_t(node.Parent)] : -1;
         valveAbove[size_t(i)] = inherited;
-        if (i == 0 || node.Edge.ItemRef.TypeCode != GraphNormalSection)
+        if (i == 0)
             continue;
-        const THydraulic *h = EdgeHydraulic(items, i);
-        if (!h || !HasRegulatingValve(*h))
-            continue;
+        if (const ElementValues *values = HeldValues(i)) {
+            if (!values->RegulatingSection)
+                continue;
+        } else {
+            if (node.Edge.ItemRef.TypeCode != GraphNormalSection)
+                continue;
+            const THydraulic *h = EdgeHydraulic(items, i);
+            if (!h || !HasRegulatingValve(*h))
+                continue;
+        }
         TGrafRegulationValveItem item;
         item.ID = node.Edge.ItemIndex;
         item.Node = i;
@@ -1054,6 +1106,13 @@ float TNetworkTree::SumValveReserves(HydraulicCalcContext &context, const std::v
 void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector<TSectionOpt> &list,
                                   const std::vector<TGrafConsumer> &consumers) const
 {
+    FindNarrowings(items, t, list, consumers, nullptr);
+}
+
+void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector<TSectionOpt> &list,
+                                  const std::vector<TGrafConsumer> &consumers,
+                                  const std::vector<float> *consumerDiameters) const
+{
     std::vector<char> listed(Nodes.size(), 0);
     std::vector<char> passed(Nodes.size(), 0);
     // Each section's inner diameter, looked up in the catalogue once.
@@ -1061,6 +1120,8 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     std::vector<char> known(Nodes.size(), 0);
     PipeItemLookup pipes;
     const auto diameter = [&](qint32 n) {
+        if (const ElementValues *values = HeldValues(n))
+            return values->InnerDiameter;
         if (!known[size_t(n)]) {
             const THydraulic *h = EdgeHydraulic(items, n);
             diameters[size_t(n)] = h ? GetInnerDiameter(*h, pipes) : 0.0f;
@@ -1068,6 +1129,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         }
         return diameters[size_t(n)];
     };
+    const bool diametersHeld = HeldValues(0) != nullptr;
     for (const TSectionOpt &r : list)
         if (r.Tree == t && r.Index >= 0 && r.Index < GetNodeCount())
             listed[size_t(r.Index)] = 1;
@@ -1080,7 +1142,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     for (size_t i = 0; i < consumers.size(); ++i) {
         const TGrafConsumer &c = consumers[i];
         // The pipe of the section a few consumers ahead hang on.
-        if (i + ElementPrefetchDistance < consumers.size()) {
+        if (i + ElementPrefetchDistance < consumers.size() && !diametersHeld) {
             const qint32 ahead = endNode(consumers[i + ElementPrefetchDistance]);
             if (ahead > 0 && ahead < GetNodeCount())
                 if (const THydraulic *h = EdgeHydraulic(items, ahead)) {
@@ -1092,7 +1154,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         if (n < 0)
             continue;
         const THydraulic *own = c.GetHydraulic(items);
-        float held = own ? GetInnerDiameter(*own, pipes) : 0.0f;
+        float held = !own ? 0.0f : consumerDiameters ? (*consumerDiameters)[i] : GetInnerDiameter(*own, pipes);
         while (n > 0) {
             const float x = diameter(n);
             if (x > 0) {

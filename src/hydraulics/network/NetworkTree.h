@@ -65,9 +65,6 @@ public:
     void Build(TNetworkGraf &graph, HydraulicCalcContext &context);
 
     void SetMedium(const GraphItemList &items, const TMedium &medium, int mode);
-    // Each edge takes the medium as the mode's medium (as SetMedium gives
-    // it) just before its reset, in the same walk.
-    void ResetElements(HydraulicCalcContext &context, int mode, const TMedium &medium);
     // Root 0, every other node its parent's pressure plus its element's
     // required pressure, after the element's loss step.
     void CalculatePressures(HydraulicCalcContext &context, int mode);
@@ -82,9 +79,6 @@ public:
     double GetWaterContent(const GraphItemList &items) const;
     void CollectUsedMaterials(const GraphItemList &items, TUsedMaterial &list) const;
     void FillNodeNames(QStringList &items) const;
-    // The fittings at the points and their losses on the branches.
-    void CalculatePointLosses(TNetworkGraf &graph, HydraulicCalcContext &context, int treeNumber,
-                              qint16 connectionSize, int mode);
 
     // The regulating valves in node order (so each before the valves below
     // it), each naming the nearest valve above it and the innermost
@@ -135,4 +129,39 @@ private:
     // name as NormalizeName(name, false) gives it.
     bool m_foldedIDs = false;
     qint32 AppendNode(TGrafNode node);
+
+public:
+    // One walk over the nodes for the elements' calculation: each edge takes
+    // the medium as the mode's medium (as SetMedium gives it) and is reset;
+    // the fittings at the points and their losses on the branches (the
+    // consumers' elements reset before); each edge's own loss and its
+    // node's pressure, root 0, as CalculatePressures gives them.
+    void CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &context, int treeNumber,
+                           qint16 connectionSize, int mode, const TMedium &medium);
+    // FindNarrowings with each consumer's inner diameter, as GetInnerDiameter
+    // gives it for its element, in the consumers' order (null: each looked up).
+    void FindNarrowings(const GraphItemList &items, int treeNumber, std::vector<TSectionOpt> &list,
+                        const std::vector<TGrafConsumer> &consumers, const std::vector<float> *consumerDiameters) const;
+    // Whether a calculation holds the elements (HoldEdgeHydraulics).
+    bool HoldsEdgeHydraulics() const { return !m_edgeHydraulics.empty(); }
+
+private:
+    // What the passes after the elements' calculation read of each node's
+    // element, as CalculateElements leaves it: neither the pipe nor the
+    // valves' types and use modes change after it in a calculation. Filled
+    // by CalculateElements while a calculation holds the elements, emptied
+    // when the next one holds them, and read only while they are held.
+    struct ElementValues {
+        // GetWaterContent and GetInnerDiameter.
+        double WaterContent = 0;
+        float InnerDiameter = 0;
+        // A section (not a regulator) for which HasRegulatingValve holds.
+        bool RegulatingSection = false;
+    };
+    std::vector<ElementValues> m_elementValues;
+    // Node i's values; null when they are not held.
+    const ElementValues *HeldValues(qint32 i) const
+    {
+        return !m_edgeHydraulics.empty() && size_t(i) < m_elementValues.size() ? &m_elementValues[size_t(i)] : nullptr;
+    }
 };
