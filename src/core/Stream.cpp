@@ -597,33 +597,44 @@ void StoredTextTable::Grow()
     }
 }
 
-QString StoredTextTable::Shared(QByteArrayView bytes)
+bool StoredTextTable::Matches(size_t at, QByteArrayView bytes) const
 {
-    if (2 * (m_entries.size() + 1) > m_slots.size())
-        Grow();
-    const quint32 hash = StoredTextHash(bytes);
+    const Entry &entry = m_entries[m_slots[at].Index - 1];
+    if (entry.Offset < 0) {
+        // ASCII: one UTF-16 unit per byte.
+        if (entry.Text.size() != bytes.size())
+            return false;
+        const auto *units = reinterpret_cast<const char16_t *>(entry.Text.constData());
+        qsizetype k = 0;
+        while (k < bytes.size() && units[k] == char16_t(quint8(bytes[k])))
+            ++k;
+        return k == bytes.size();
+    }
+    return qsizetype(m_bytes.size()) - entry.Offset > bytes.size() &&
+           std::memcmp(m_bytes.data() + entry.Offset, bytes.data(), size_t(bytes.size())) == 0 &&
+           m_bytes[size_t(entry.Offset + bytes.size())] == 0;
+}
+
+size_t StoredTextTable::Probe(quint32 hash, QByteArrayView bytes, size_t at) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (; m_slots[at].Index != 0; at = (at + 1) & mask)
+        if (m_slots[at].Hash == hash && Matches(at, bytes))
+            break;
+    return at;
+}
+
+size_t StoredTextTable::FirstOfHash(quint32 hash) const
+{
     const size_t mask = m_slots.size() - 1;
     size_t at = hash & mask;
-    for (; m_slots[at].Index != 0; at = (at + 1) & mask) {
-        if (m_slots[at].Hash != hash)
-            continue;
-        const Entry &entry = m_entries[m_slots[at].Index - 1];
-        if (entry.Offset < 0) {
-            // ASCII: one UTF-16 unit per byte.
-            if (entry.Text.size() != bytes.size())
-                continue;
-            const auto *units = reinterpret_cast<const char16_t *>(entry.Text.constData());
-            qsizetype k = 0;
-            while (k < bytes.size() && units[k] == char16_t(quint8(bytes[k])))
-                ++k;
-            if (k == bytes.size())
-                return entry.Text;
-        } else if (qsizetype(m_bytes.size()) - entry.Offset > bytes.size() &&
-                   std::memcmp(m_bytes.data() + entry.Offset, bytes.data(), size_t(bytes.size())) == 0 &&
-                   m_bytes[size_t(entry.Offset + bytes.size())] == 0) {
-            return entry.Text;
-        }
-    }
+    while (m_slots[at].Index != 0 && m_slots[at].Hash != hash)
+        at = (at + 1) & mask;
+    return at;
+}
+
+const QString &StoredTextTable::Insert(size_t at, quint32 hash, QByteArrayView bytes)
+{
     Entry &entry = m_entries.emplace_back();
     // As DecodeUtf8 does, with the one look at the bytes.
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; });
@@ -637,6 +648,54 @@ QString StoredTextTable::Shared(QByteArrayView bytes)
     }
     m_slots[at] = Slot{hash, quint32(m_entries.size())};
     return entry.Text;
+}
+
+QString StoredTextTable::Shared(QByteArrayView bytes)
+{
+    if (2 * (m_entries.size() + 1) > m_slots.size())
+        Grow();
+    const quint32 hash = StoredTextHash(bytes);
+    const size_t at = Probe(hash, bytes, hash & (m_slots.size() - 1));
+    if (m_slots[at].Index != 0)
+        return m_entries[m_slots[at].Index - 1].Text;
+    return Insert(at, hash, bytes);
+}
+
+void StoredTextTable::SharedPair(QByteArrayView first, QByteArrayView second, QString &firstText,
+                                 QString &secondText)
+{
+    if (2 * (m_entries.size() + 2) > m_slots.size())
+        Grow();
+    const size_t mask = m_slots.size() - 1;
+    const quint32 hashes[2] = {StoredTextHash(first), StoredTextHash(second)};
+    // Each step asks for what the next one reads of both texts: the
+    // slots, the entries the probes reach first, the decoded texts.
+    for (const quint32 hash : hashes)
+        __builtin_prefetch(&m_slots[hash & mask]);
+    const size_t candidates[2] = {FirstOfHash(hashes[0]), FirstOfHash(hashes[1])};
+    const Entry *entries[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        if (m_slots[candidates[k]].Index != 0) {
+            entries[k] = &m_entries[m_slots[candidates[k]].Index - 1];
+            __builtin_prefetch(entries[k]);
+        }
+    }
+    for (const Entry *entry : entries) {
+        if (!entry)
+            continue;
+        // An ASCII text is compared in its block, and its count written
+        // there when it is shared.
+        __builtin_prefetch(entry->Offset < 0 ? static_cast<const void *>(entry->Text.constData())
+                                             : m_bytes.data() + entry->Offset);
+    }
+    // The probes go on from the slots reached: those before bear other
+    // hashes. A text taken in first may lie on the second's probe, which
+    // then starts again.
+    size_t at = Probe(hashes[0], first, candidates[0]);
+    const bool added = m_slots[at].Index == 0;
+    firstText = added ? Insert(at, hashes[0], first) : m_entries[m_slots[at].Index - 1].Text;
+    at = Probe(hashes[1], second, added ? hashes[1] & mask : candidates[1]);
+    secondText = m_slots[at].Index == 0 ? Insert(at, hashes[1], second) : m_entries[m_slots[at].Index - 1].Text;
 }
 
 const QString &MyMemoryStream::EmptyStoredText()

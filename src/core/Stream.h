@@ -185,6 +185,10 @@ public:
     static StoredTextTable *Current();
     // The text of the UTF-8 bytes, decoded the first time.
     QString Shared(QByteArrayView bytes);
+    // The texts of two such byte runs, as Shared gives them one after the
+    // other; the two look-ups wait for memory together rather than each in
+    // turn.
+    void SharedPair(QByteArrayView first, QByteArrayView second, QString &firstText, QString &secondText);
 
 private:
     struct Entry {
@@ -201,6 +205,16 @@ private:
         quint32 Index = 0;
     };
     void Grow();
+    // Whether the entry of the used slot at holds the text of the bytes.
+    bool Matches(size_t at, QByteArrayView bytes) const;
+    // From the slot at on along the probe: the slot of the bytes' entry,
+    // or the free slot that ends the probe.
+    size_t Probe(quint32 hash, QByteArrayView bytes, size_t at) const;
+    // The first slot on the probe of the hash that bears it, or the free
+    // slot that ends the probe.
+    size_t FirstOfHash(quint32 hash) const;
+    // Decodes the bytes into a new entry placed at the free slot at.
+    const QString &Insert(size_t at, quint32 hash, QByteArrayView bytes);
 
     std::vector<Slot> m_slots;
     std::vector<Entry> m_entries;

@@ -144,6 +144,53 @@ template <class Fields>
     }
 }
 
+// A stored text's bytes before its zero, when the count is short and the
+// stream holds the text whole; empty otherwise.
+QByteArrayView ShortStoredText(const char *at, qint64 remaining)
+{
+    if (remaining < 2)
+        return {};
+    const qint16 n = qFromLittleEndian<qint16>(at);
+    if (n <= 0 || n > 32 || n > remaining - 2)
+        return {};
+    const char *bytes = at + 2;
+    qsizetype size = 0;
+    while (size < n && bytes[size] != 0)
+        ++size;
+    return QByteArrayView(bytes, size);
+}
+
+// The two connection points of a current record (each its name, then its
+// size) read as TConnectionPoint::ReadFromStream reads them, with the two
+// names looked up in the installed text table together. False, with nothing
+// read, without a table or unless both names are short, not empty and held
+// whole with their sizes; the points are then read one by one.
+bool ReadSharedConnectionNames(MyMemoryStream &stream, std::array<TConnectionPoint, 2> &points)
+{
+    StoredTextTable *table = StoredTextTable::Current();
+    if (!table || stream.OldFormat())
+        return false;
+    const char *at = stream.DirectData();
+    const qint64 remaining = stream.DirectRemaining();
+    const QByteArrayView first = ShortStoredText(at, remaining);
+    if (first.isEmpty())
+        return false;
+    const qint64 second = 2 + qint64(qFromLittleEndian<qint16>(at)) + 2;
+    if (remaining - second < 2)
+        return false;
+    const QByteArrayView secondText = ShortStoredText(at + second, remaining - second);
+    if (secondText.isEmpty())
+        return false;
+    const qint64 end = second + 2 + qint64(qFromLittleEndian<qint16>(at + second)) + 2;
+    if (end > remaining)
+        return false;
+    table->SharedPair(first, secondText, points[0].Name, points[1].Name);
+    points[0].Size = qFromLittleEndian<qint16>(at + second - 2);
+    points[1].Size = qFromLittleEndian<qint16>(at + end - 2);
+    stream.SetDirectPosition(stream.DirectPosition() + end);
+    return true;
+}
+
 void AddNumberChild(XmlNode parent, const char *name, float value)
 {
     AddXmlFloatChild(parent, QString::fromLatin1(name), value);
@@ -262,8 +309,9 @@ bool THydraulic::ReadFromStream(MyMemoryStream &stream, qint16 version)
     while (chunks.Next() && chunks.Tag() != ChunkEnd) {
         switch (chunks.Tag()) {
         case ChunkMain: {
-            for (TConnectionPoint &point : ConnectionPoint)
-                point.ReadFromStream(stream, ConnectionCode(version));
+            if (ConnectionCode(version) == 50 || !ReadSharedConnectionNames(stream, ConnectionPoint))
+                for (TConnectionPoint &point : ConnectionPoint)
+                    point.ReadFromStream(stream, ConnectionCode(version));
             if (Kind == KindRadiator)
                 for (TConnectionPoint &point : ConnectionPoint)
                     point.ClearPrefix();

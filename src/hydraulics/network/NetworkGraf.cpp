@@ -32,6 +32,26 @@ struct NoReserve {
     void operator()(qsizetype) const {}
 };
 
+// Asks early for the record of the entry after the project's current one,
+// which a load in table order reads next: its first kilobyte, the rest
+// being read on in order.
+void PrefetchNextRecord(const TDataModuleForm &project)
+{
+    const TProjektDBTableItem *current = project.CurrentEntry();
+    const std::vector<TProjektDBTableItem> &table = project.Table();
+    if (!current || current + 1 >= table.data() + table.size())
+        return;
+    const TProjektDBTableItem &next = current[1];
+    const QByteArray &image = project.Image();
+    if (next.Offset < 0 || next.Length <= 0 || qint64(next.Offset) + next.Length > image.size())
+        return;
+    const char *at = image.constData() + next.Offset;
+    const qint32 length = std::min<qint32>(next.Length, 1024);
+    for (qint32 k = 0; k < length; k += 64)
+        __builtin_prefetch(at + k);
+    __builtin_prefetch(at + length - 1);
+}
+
 template <class Take, class Reserve = NoReserve>
 void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode, Take &&take,
                     Reserve &&reserve = Reserve())
@@ -71,27 +91,43 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
     std::optional<StoredTextTable> texts;
     if (!StoredTextTable::Current())
         texts.emplace();
-    for (const Reference &ref : refs) {
-        if (!project->FindItem(typeCode, ref.GroupID, ref.Name))
-            continue;
-        std::unique_ptr<DBItem> item((*maker)());
-        if (!item)
+    // The list's names share the blocks of the project's entries. Each is
+    // let go once its item is made, while the block is at hand, rather than
+    // all of them at the end.
+    Reference *list = refs.data();
+    const qsizetype count = refs.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        Reference &ref = list[i];
+        // The entry a look-up two items on compares with that item's name.
+        if (i + 2 < count)
+            __builtin_prefetch(list[i + 2].Name.constData());
+        const auto loadOne = [&]() -> bool {
+            if (!project->FindItem(typeCode, ref.GroupID, ref.Name))
+                return true;
+            PrefetchNextRecord(*project);
+            std::unique_ptr<DBItem> item((*maker)());
+            if (!item)
+                return false;
+            item->SetNameAndID(ref.Name, ref.ID);
+            const TPathDictionaryItem *entry = groups.FindByObject(ref.GroupID);
+            item->SetPath(entry ? entry->Ref.Name : QString(), ref.GroupID);
+            if (!item->LoadFromRecord(*project))
+                return true;
+            if (resolveFirst)
+                item->ResolveNameMacros();
+            if (entry != pathEntry) {
+                pathEntry = entry;
+                fullPath = entry ? entry->GetFullPath() : QString();
+            }
+            item->SetNetworkNames(fullPath, entry ? entry->Path : QString());
+            if (typeCode == GraphPressureLimiter)
+                item->ResolveNameMacros();
+            take(item, ref);
+            return true;
+        };
+        if (!loadOne())
             return;
-        item->SetNameAndID(ref.Name, ref.ID);
-        const TPathDictionaryItem *entry = groups.FindByObject(ref.GroupID);
-        item->SetPath(entry ? entry->Ref.Name : QString(), ref.GroupID);
-        if (!item->LoadFromRecord(*project))
-            continue;
-        if (resolveFirst)
-            item->ResolveNameMacros();
-        if (entry != pathEntry) {
-            pathEntry = entry;
-            fullPath = entry ? entry->GetFullPath() : QString();
-        }
-        item->SetNetworkNames(fullPath, entry ? entry->Path : QString());
-        if (typeCode == GraphPressureLimiter)
-            item->ResolveNameMacros();
-        take(item, ref);
+        ref.Name = QString();
     }
 }
 
