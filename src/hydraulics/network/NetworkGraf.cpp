@@ -163,6 +163,25 @@ private:
 // The keys stay valid while the group list grows only if its groups move.
 static_assert(std::is_nothrow_move_constructible_v<TGrafConsumerGroup>);
 
+// The consumer records' elements are kept with them while the graph is
+// built (the collection found them, and nothing edits an item meanwhile);
+// they are let go however the build ends, as an edit may move a
+// radiator's data.
+class BuildHeldConsumers {
+public:
+    explicit BuildHeldConsumers(std::vector<TGrafConsumer> &records) : m_records(records) {}
+    ~BuildHeldConsumers()
+    {
+        for (TGrafConsumer &c : m_records)
+            c.HeldHydraulic = nullptr;
+    }
+    BuildHeldConsumers(const BuildHeldConsumers &) = delete;
+    BuildHeldConsumers &operator=(const BuildHeldConsumers &) = delete;
+
+private:
+    std::vector<TGrafConsumer> &m_records;
+};
+
 TPressureDifference *RegulatorAt(const GraphItemList &items, qint32 index)
 {
     const TGrafDBItem *entry = items.At(index);
@@ -214,6 +233,7 @@ bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem
     }
     edge.ItemRef = ref;
     edge.ItemRef.TypeCode = quint16(typeCode);
+    edge.Hydraulic = &h;
     edge.ItemIndex = context.GraphItems.AddItem(std::move(item), typeCode);
     return true;
 }
@@ -247,6 +267,7 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
     consumer.Ref = ref;
     consumer.RefIndex = refIndex;
     consumer.ItemIndex = sharedIndex;
+    consumer.HeldHydraulic = &h;
     consumer.RadiatorName = radiatorName;
     return true;
 }
@@ -641,6 +662,7 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
     // The sections, consumers and points name the same nodes: each text
     // they repeat is decoded once, and equal names share their data.
     StoredTextTable texts;
+    const BuildHeldConsumers held(ConsumerRecords);
 
     // Steps 1 to 3.
     Trees[0].RootName = name0;

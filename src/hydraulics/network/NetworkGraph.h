@@ -65,11 +65,21 @@ struct TGrafEdge {
     // Once placed in a path tree: the end (0 or 1) at the parent node's
     // point; -1 before.
     qint8 ParentEnd = -1;
+    // The element's hydraulic data, a member of the item at ItemIndex, kept
+    // when the edge is collected: the item stays where it is, and is edited
+    // in place, until the graph's items are cleared.
+    THydraulic *Hydraulic = nullptr;
     Reference ItemRef;
     std::array<QString, 2> EndNames;
 
-    // Null for anything but a section (51) or a regulator (57).
-    THydraulic *GetHydraulic(const GraphItemList &items) const;
+    // Null for anything but a section (51) or a regulator (57), and once
+    // the list no longer holds the item.
+    THydraulic *GetHydraulic(const GraphItemList &items) const
+    {
+        if (ItemRef.TypeCode != GraphNormalSection && ItemRef.TypeCode != GraphPressureDifference)
+            return nullptr;
+        return ItemIndex >= 0 && ItemIndex < items.Count() ? Hydraulic : nullptr;
+    }
     DBItem *Item(const GraphItemList &items) const;
     // Section: the mode alone active, then reset and sizing; regulator: the
     // same with its kv calculation.
@@ -254,7 +264,8 @@ struct TGrafConsumer {
     std::array<qint32, 2> FirstNameNodes = {-2, -2};
     quint8 Critical = 0;
     // While a calculation holds the graph's elements, the element's
-    // hydraulic data as the look-up gives it; otherwise null.
+    // hydraulic data as the look-up gives it; during the graph's build, as
+    // the collection found it; otherwise null.
     THydraulic *HeldHydraulic = nullptr;
 
     THydraulic *GetHydraulic(const GraphItemList &items) const
