@@ -70,6 +70,9 @@ struct TGrafEdge {
     // in place, until the graph's items are cleared.
     THydraulic *Hydraulic = nullptr;
     Reference ItemRef;
+    // The connection names as the collection formed them. Once the edge is
+    // placed in a tree whose ID texts are not folded, the name at its node's
+    // end has moved to the node's Name and this one is empty.
     std::array<QString, 2> EndNames;
 
     // Null for anything but a section (51) or a regulator (57), and once

@@ -311,7 +311,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
                 continue;
             placed[e] = 1;
             const size_t end = endChains[e][0] == found ? 0 : 1;
-            const QString &otherName = edges[e].EndNames[1 - end];
+            QString &otherName = edges[e].EndNames[1 - end];
             const size_t otherChain = endChains[e][1 - end];
             const qint32 existing = chains[otherChain].Node;
             if (existing >= 0) {
@@ -337,7 +337,12 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             // Made in place: a node is large, and the room is reserved.
             const qint32 index = qint32(Nodes.size());
             TGrafNode &node = Nodes.emplace_back();
-            node.Name = otherName;
+            // Unfolded, nothing reads a placed edge's names again: the node
+            // takes its own over (see TGrafEdge::EndNames).
+            if (fold)
+                node.Name = otherName;
+            else
+                node.Name = std::move(otherName);
             // A placed edge's keys are dropped after the walk: the node takes
             // the text over. Its data stay where they are, so the views of
             // the chain and of nodeKeys still see them.
