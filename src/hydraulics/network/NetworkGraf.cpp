@@ -235,6 +235,13 @@ bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem
     edge.ItemRef.TypeCode = quint16(typeCode);
     edge.Hydraulic = &h;
     edge.ItemIndex = context.GraphItems.AddItem(std::move(item), typeCode);
+    // The keys the trees' build finds the names by, made while the names'
+    // texts are at hand; one entry an edge, as long as every edge comes
+    // from here.
+    if (EdgeKeys.size() + 1 == Edges.size() && (EdgeKeys.empty() || EdgeKeysFolded == context.ConvertPointNames)) {
+        EdgeKeys.push_back(TGrafEdgeKeys::Of(edge.EndNames[0], edge.EndNames[1], context.ConvertPointNames));
+        EdgeKeysFolded = context.ConvertPointNames;
+    }
     return true;
 }
 
@@ -244,7 +251,10 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
         if (THydraulic *h = HydraulicOf(item.get()))
             AddEdge(context, item, *h, ref, typeCode, macros, disabledNames);
-    }, [&](qsizetype count) { Edges.reserve(Edges.size() + size_t(count)); });
+    }, [&](qsizetype count) {
+        Edges.reserve(Edges.size() + size_t(count));
+        EdgeKeys.reserve(EdgeKeys.size() + size_t(count));
+    });
 }
 
 bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,

@@ -19,8 +19,8 @@ class TNetworkGraf {
 public:
     // During the build: the sections and regulators not placed in a tree.
     std::vector<TGrafEdge> Edges;
-    // During the build: the ID texts of Edges' ends, as the trees' build
-    // made them (folded or not), one entry an edge.
+    // During the build: the ID texts of Edges' ends, as the collection or
+    // the trees' build made them (folded or not), one entry an edge.
     std::vector<TGrafEdgeKeys> EdgeKeys;
     bool EdgeKeysFolded = false;
     std::vector<TGrafConsumer> ConsumerRecords;
