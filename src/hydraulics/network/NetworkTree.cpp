@@ -118,10 +118,12 @@ void TNetworkTree::PrefetchFind(size_t hash, int step) const
     if (slot.Node < 0 || slot.Hash != hash)
         return;
     const TGrafNode &node = Nodes[size_t(slot.Node)];
-    if (step == 1)
+    if (step == 1) {
         __builtin_prefetch(&node.IDText);
-    else
+    } else {
         __builtin_prefetch(node.IDText.constData());
+        __builtin_prefetch(&node, 1);
+    }
 }
 
 void TNetworkTree::ClearIndex()

@@ -55,7 +55,8 @@ public:
     // The same for a key whose hash (ConnectionNameHash) is given.
     qint32 FindNode(QStringView key, size_t hash) const { return FindIndexed(key, hash); }
     // Asks early for what finding a key of the hash reads: step 0 the index
-    // slot, step 1 the node that slot names, step 2 the node's ID text; each
+    // slot, step 1 the node that slot names, step 2 the node's ID text and
+    // the node's first line, which hanging a consumer on it writes; each
     // step reads what the one before asked for.
     void PrefetchFind(size_t hash, int step) const;
 
