@@ -261,17 +261,20 @@ bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DB
                                const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                                const NameMacroTexts &macros)
 {
-    // Formed once, into the new record's own places: connecting the consumer
-    // takes the same names. A record without both is taken back.
-    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
-    std::array<QString, 2> &names = consumer.FormedNames;
-    names[0] = h.GetFormedConnectionName(0, macros);
-    if (!names[0].isEmpty())
-        names[1] = h.GetFormedConnectionName(1, macros);
-    if (names[0].isEmpty() || names[1].isEmpty()) {
-        ConsumerRecords.pop_back();
+    // Formed once: connecting the consumer finds the same names by the keys
+    // made of them here, while their texts are at hand. A consumer without
+    // both gets no record.
+    const QString name0 = h.GetFormedConnectionName(0, macros);
+    if (name0.isEmpty())
         return false;
-    }
+    const QString name1 = h.GetFormedConnectionName(1, macros);
+    if (name1.isEmpty())
+        return false;
+    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
+    TGrafEdgeKeys keys = TGrafEdgeKeys::Of(name0, name1, context.ConvertPointNames);
+    consumer.FormedKeys = std::move(keys.Keys);
+    consumer.FormedKeyHashes = keys.Hashes;
+    consumer.FormedKeysMade = true;
     if (item)
         sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
     consumer.Ref = ref;
@@ -327,17 +330,18 @@ void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringLis
 // The build
 
 bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c,
-                                   const NameMacroTexts &macros, const TGrafEdgeKeys &formedKeys)
+                                   const NameMacroTexts &macros)
 {
     THydraulic *h = consumer.GetHydraulic(context.GraphItems);
     if (!h)
         return false;
-    const bool formed = !consumer.FormedNames[0].isEmpty() && !consumer.FormedNames[1].isEmpty();
+    const bool formed = consumer.FormedKeysMade;
     TGrafEdgeKeys made;
     if (!formed)
         made = TGrafEdgeKeys::Of(h->GetFormedConnectionName(0, macros), h->GetFormedConnectionName(1, macros),
                                  context.ConvertPointNames);
-    const TGrafEdgeKeys &keys = formed ? formedKeys : made;
+    const std::array<QString, 2> &keyTexts = formed ? consumer.FormedKeys : made.Keys;
+    const std::array<size_t, 2> &keyHashes = formed ? consumer.FormedKeyHashes : made.Hashes;
     int found = 0;
     consumer.FirstNameNodes = {-2, -2};
     for (int t = 0; t < 2 && found < 2; ++t) {
@@ -346,7 +350,7 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
         std::array<std::pair<qint32, int>, 2> matches;
         size_t matched = 0;
         for (int p = 0; p < 2; ++p) {
-            const qint32 j = Trees[size_t(t)].FindNode(keys.Keys[size_t(p)], keys.Hashes[size_t(p)]);
+            const qint32 j = Trees[size_t(t)].FindNode(keyTexts[size_t(p)], keyHashes[size_t(p)]);
             if (p == 0 && !context.ConvertPointNames)
                 consumer.FirstNameNodes[size_t(t)] = j;
             if (j >= 0)
@@ -714,23 +718,11 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             CollectConsumers(context, code, mode);
     }
     {
-        // The ID texts of the consumers' formed names, made first: the nodes
-        // of the trees' indices are met at random, and what finding the names
-        // of a consumer a few places on reads is asked for early, a step
-        // nearer each consumer.
+        // The nodes of the trees' indices are met at random: what finding the
+        // formed keys of a consumer a few places on reads is asked for
+        // early, a step nearer each consumer.
         const size_t count = ConsumerRecords.size();
         constexpr size_t step = 4;
-        std::vector<TGrafEdgeKeys> keys(count);
-        for (size_t i = 0; i < count; ++i) {
-            // So are the texts of the names.
-            if (i + 2 * step < count)
-                for (const QString &name : ConsumerRecords[i + 2 * step].FormedNames)
-                    __builtin_prefetch(name.constData());
-            const TGrafConsumer &c = ConsumerRecords[i];
-            if (c.FormedNames[0].isEmpty() || c.FormedNames[1].isEmpty())
-                continue;
-            keys[i] = TGrafEdgeKeys::Of(c.FormedNames[0], c.FormedNames[1], context.ConvertPointNames);
-        }
         // The connected ones close up in place, in their order.
         size_t kept = 0;
         const NameMacroTexts macros = NameMacroTexts::Current();
@@ -739,11 +731,11 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
                 const size_t ahead = i + size_t(3 - s) * step;
                 if (ahead < count)
                     for (const TNetworkTree &tree : Trees)
-                        for (size_t hash : keys[ahead].Hashes)
+                        for (size_t hash : ConsumerRecords[ahead].FormedKeyHashes)
                             tree.PrefetchFind(hash, s);
             }
             TGrafConsumer &c = ConsumerRecords[i];
-            if (!ConnectConsumer(context, c, qint32(kept), macros, keys[i])) {
+            if (!ConnectConsumer(context, c, qint32(kept), macros)) {
                 UnconnectedConsumers.push_back(std::move(c));
                 continue;
             }

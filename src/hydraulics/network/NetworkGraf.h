@@ -121,10 +121,10 @@ private:
     bool AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
                      const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                      const NameMacroTexts &macros);
-    // keys: the ID texts of the consumer's formed names and their hashes
-    // (unused when the consumer has none).
+    // By the consumer's formed keys, or, when the collection made none, by
+    // its element's names.
     bool ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 index,
-                         const NameMacroTexts &macros, const TGrafEdgeKeys &keys);
+                         const NameMacroTexts &macros);
     // Every edge gets the group of the consumers below it.
     void AssignConsumerGroups(const GraphItemList &items);
     // The same when every consumer but the limiters hangs between the two

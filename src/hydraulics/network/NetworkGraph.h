@@ -256,9 +256,12 @@ struct TGrafConsumer {
     qint32 RefIndex = 0;
     qint32 ItemIndex = -1;
     QString RadiatorName;
-    // The element's formed connection names as the graph's collection made
-    // them, for connecting it in the same build; empty when not made.
-    std::array<QString, 2> FormedNames;
+    // The ID texts of the element's formed connection names (as names are
+    // compared: NormalizeName, folded as the build folds) and their hashes
+    // (ConnectionNameHash), as the graph's collection made them, for
+    // connecting it in the same build; FormedKeysMade tells whether it did.
+    std::array<QString, 2> FormedKeys;
+    std::array<size_t, 2> FormedKeyHashes = {0, 0};
     qint32 Regulator = -1;
     std::array<TGrafConsumerEnd, 2> Ends;
     // While the trees' ID texts are not folded: per tree the node whose ID
@@ -266,6 +269,7 @@ struct TGrafConsumer {
     // when that tree was not searched.
     std::array<qint32, 2> FirstNameNodes = {-2, -2};
     quint8 Critical = 0;
+    bool FormedKeysMade = false;
     // While a calculation holds the graph's elements, the element's
     // hydraulic data as the look-up gives it; during the graph's build, as
     // the collection found it; otherwise null.
