@@ -615,10 +615,8 @@ void TNetworkGraf::CheckRegulators(HydraulicCalcContext &context)
     // consumers it governs.
     for (int t = 0; t < 2; ++t) {
         const TNetworkTree &tree = Trees[size_t(t)];
-        for (qint32 j = 0; j < tree.GetNodeCount(); ++j) {
+        for (const qint32 j : tree.RegulatorNodes) {
             const TGrafEdge &edge = tree.GetNode(j).Edge;
-            if (edge.ItemRef.TypeCode != GraphPressureDifference)
-                continue;
             const TPressureDifference *regulator = RegulatorAt(context.GraphItems, edge.ItemIndex);
             const QString r = regulator ? regulator->GetReferencePointCreatedName() : QString();
             const qint32 k = Trees[size_t(1 - t)].FindNode(NormalizeName(r, context.ConvertPointNames));

@@ -186,6 +186,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     const bool fold = context.ConvertPointNames;
     m_foldedIDs = fold;
     Nodes.clear();
+    RegulatorNodes.clear();
     ClearIndex();
     TGrafNode root;
     root.Name = RootName;
@@ -371,6 +372,8 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
             node.Edge.ParentEnd = qint8(end);
+            if (node.Edge.ItemRef.TypeCode == GraphPressureDifference)
+                RegulatorNodes.push_back(index);
             nodeKeys.emplace_back(node.IDText, keys[e].Hashes[1 - end]);
             chainNodes[otherChain] = index;
             nodeChains.push_back(otherChain);

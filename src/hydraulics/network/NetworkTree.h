@@ -64,6 +64,9 @@ public:
     // that reaches a node already in the tree closes a loop (kind 10, error
     // level 1).
     void Build(TNetworkGraf &graph, HydraulicCalcContext &context);
+    // The nodes whose edge is a differential-pressure regulator (57), in
+    // node order, as Build placed them.
+    std::vector<qint32> RegulatorNodes;
 
     void SetMedium(const GraphItemList &items, const TMedium &medium, int mode);
     // Each edge takes the medium as the mode's medium (as SetMedium gives
