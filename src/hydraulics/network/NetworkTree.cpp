@@ -219,8 +219,8 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     ReserveIndex(edges.size() + 1); // no rehash while it fills
     // Each name's edges stand together in one list, in the order of the
     // edges: the build speaks of a name by its chain's number alone, and the
-    // walk reads a name's edges, its node and whether an edge is placed from
-    // small arrays rather than from the edges and their keys.
+    // walk finds a name's edges, the chains of their other ends and the
+    // names' nodes in small arrays, without following links.
     constexpr size_t none = size_t(-1);
     struct Chain {
         QStringView Key; // views an entry of keys, which outlives the chains
