@@ -199,6 +199,25 @@ private:
 // The keys stay valid while the group list grows only if its groups move.
 static_assert(std::is_nothrow_move_constructible_v<TGrafConsumerGroup>);
 
+// The consumer records' elements are kept with them while the graph is
+// built (the collection found them, and nothing edits an item meanwhile);
+// they are let go however the build ends, as an edit may move a
+// radiator's data.
+class BuildHeldConsumers {
+public:
+    explicit BuildHeldConsumers(std::vector<TGrafConsumer> &records) : m_records(records) {}
+    ~BuildHeldConsumers()
+    {
+        for (TGrafConsumer &c : m_records)
+            c.HeldHydraulic = nullptr;
+    }
+    BuildHeldConsumers(const BuildHeldConsumers &) = delete;
+    BuildHeldConsumers &operator=(const BuildHeldConsumers &) = delete;
+
+private:
+    std::vector<TGrafConsumer> &m_records;
+};
+
 TPressureDifference *RegulatorAt(const GraphItemList &items, qint32 index)
 {
     const TGrafDBItem *entry = items.At(index);
@@ -250,7 +269,15 @@ bool TNetworkGraf::AddEdge(HydraulicCalcContext &context, std::unique_ptr<DBItem
     }
     edge.ItemRef = ref;
     edge.ItemRef.TypeCode = quint16(typeCode);
+    edge.Hydraulic = &h;
     edge.ItemIndex = context.GraphItems.AddItem(std::move(item), typeCode);
+    // The keys the trees' build finds the names by, made while the names'
+    // texts are at hand; one entry an edge, as long as every edge comes
+    // from here.
+    if (EdgeKeys.size() + 1 == Edges.size() && (EdgeKeys.empty() || EdgeKeysFolded == context.ConvertPointNames)) {
+        EdgeKeys.push_back(TGrafEdgeKeys::Of(edge.EndNames[0], edge.EndNames[1], context.ConvertPointNames));
+        EdgeKeysFolded = context.ConvertPointNames;
+    }
     return true;
 }
 
@@ -260,29 +287,36 @@ void TNetworkGraf::CollectEdges(HydraulicCalcContext &context, qint16 typeCode, 
     LoadGraphItems(context, qint16(typeCode - 1), typeCode, [&](std::unique_ptr<DBItem> &item, const Reference &ref) {
         if (THydraulic *h = HydraulicOf(item.get()))
             AddEdge(context, item, *h, ref, typeCode, macros, disabledNames);
-    }, [&](qsizetype count) { Edges.reserve(Edges.size() + size_t(count)); });
+    }, [&](qsizetype count) {
+        Edges.reserve(Edges.size() + size_t(count));
+        EdgeKeys.reserve(EdgeKeys.size() + size_t(count));
+    });
 }
 
 bool TNetworkGraf::AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
                                const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                                const NameMacroTexts &macros)
 {
-    // Formed once, into the new record's own places: connecting the consumer
-    // takes the same names. A record without both is taken back.
-    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
-    std::array<QString, 2> &names = consumer.FormedNames;
-    names[0] = h.GetFormedConnectionName(0, macros);
-    if (!names[0].isEmpty())
-        names[1] = h.GetFormedConnectionName(1, macros);
-    if (names[0].isEmpty() || names[1].isEmpty()) {
-        ConsumerRecords.pop_back();
+    // Formed once: connecting the consumer finds the same names by the keys
+    // made of them here, while their texts are at hand. A consumer without
+    // both gets no record.
+    const QString name0 = h.GetFormedConnectionName(0, macros);
+    if (name0.isEmpty())
         return false;
-    }
+    const QString name1 = h.GetFormedConnectionName(1, macros);
+    if (name1.isEmpty())
+        return false;
+    TGrafConsumer &consumer = ConsumerRecords.emplace_back();
+    TGrafEdgeKeys keys = TGrafEdgeKeys::Of(name0, name1, context.ConvertPointNames);
+    consumer.FormedKeys = std::move(keys.Keys);
+    consumer.FormedKeyHashes = keys.Hashes;
+    consumer.FormedKeysMade = true;
     if (item)
         sharedIndex = context.GraphItems.AddItem(std::move(item), qint16(ref.TypeCode));
     consumer.Ref = ref;
     consumer.RefIndex = refIndex;
     consumer.ItemIndex = sharedIndex;
+    consumer.HeldHydraulic = &h;
     consumer.RadiatorName = radiatorName;
     return true;
 }
@@ -332,17 +366,18 @@ void TNetworkGraf::CollectPoints(HydraulicCalcContext &context, const QStringLis
 // The build
 
 bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 c,
-                                   const NameMacroTexts &macros, const TGrafEdgeKeys &formedKeys)
+                                   const NameMacroTexts &macros)
 {
     THydraulic *h = consumer.GetHydraulic(context.GraphItems);
     if (!h)
         return false;
-    const bool formed = !consumer.FormedNames[0].isEmpty() && !consumer.FormedNames[1].isEmpty();
+    const bool formed = consumer.FormedKeysMade;
     TGrafEdgeKeys made;
     if (!formed)
         made = TGrafEdgeKeys::Of(h->GetFormedConnectionName(0, macros), h->GetFormedConnectionName(1, macros),
                                  context.ConvertPointNames);
-    const TGrafEdgeKeys &keys = formed ? formedKeys : made;
+    const std::array<QString, 2> &keyTexts = formed ? consumer.FormedKeys : made.Keys;
+    const std::array<size_t, 2> &keyHashes = formed ? consumer.FormedKeyHashes : made.Hashes;
     int found = 0;
     consumer.FirstNameNodes = {-2, -2};
     for (int t = 0; t < 2 && found < 2; ++t) {
@@ -351,7 +386,7 @@ bool TNetworkGraf::ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer 
         std::array<std::pair<qint32, int>, 2> matches;
         size_t matched = 0;
         for (int p = 0; p < 2; ++p) {
-            const qint32 j = Trees[size_t(t)].FindNode(keys.Keys[size_t(p)], keys.Hashes[size_t(p)]);
+            const qint32 j = Trees[size_t(t)].FindNode(keyTexts[size_t(p)], keyHashes[size_t(p)]);
             if (p == 0 && !context.ConvertPointNames)
                 consumer.FirstNameNodes[size_t(t)] = j;
             if (j >= 0)
@@ -616,10 +651,8 @@ void TNetworkGraf::CheckRegulators(HydraulicCalcContext &context)
     // consumers it governs.
     for (int t = 0; t < 2; ++t) {
         const TNetworkTree &tree = Trees[size_t(t)];
-        for (qint32 j = 0; j < tree.GetNodeCount(); ++j) {
+        for (const qint32 j : tree.RegulatorNodes) {
             const TGrafEdge &edge = tree.GetNode(j).Edge;
-            if (edge.ItemRef.TypeCode != GraphPressureDifference)
-                continue;
             const TPressureDifference *regulator = RegulatorAt(context.GraphItems, edge.ItemIndex);
             const QString r = regulator ? regulator->GetReferencePointCreatedName() : QString();
             const qint32 k = Trees[size_t(1 - t)].FindNode(NormalizeName(r, context.ConvertPointNames));
@@ -677,6 +710,7 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
     // The sections, consumers and points name the same nodes: each text
     // they repeat is decoded once, and equal names share their data.
     StoredTextTable texts;
+    const BuildHeldConsumers held(ConsumerRecords);
 
     // Steps 1 to 3.
     Trees[0].RootName = name0;
@@ -718,23 +752,11 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
             CollectConsumers(context, code, mode);
     }
     {
-        // The ID texts of the consumers' formed names, made first: the nodes
-        // of the trees' indices are met at random, and what finding the names
-        // of a consumer a few places on reads is asked for early, a step
-        // nearer each consumer.
+        // The nodes of the trees' indices are met at random: what finding the
+        // formed keys of a consumer a few places on reads is asked for
+        // early, a step nearer each consumer.
         const size_t count = ConsumerRecords.size();
         constexpr size_t step = 4;
-        std::vector<TGrafEdgeKeys> keys(count);
-        for (size_t i = 0; i < count; ++i) {
-            // So are the texts of the names.
-            if (i + 2 * step < count)
-                for (const QString &name : ConsumerRecords[i + 2 * step].FormedNames)
-                    __builtin_prefetch(name.constData());
-            const TGrafConsumer &c = ConsumerRecords[i];
-            if (c.FormedNames[0].isEmpty() || c.FormedNames[1].isEmpty())
-                continue;
-            keys[i] = TGrafEdgeKeys::Of(c.FormedNames[0], c.FormedNames[1], context.ConvertPointNames);
-        }
         // The connected ones close up in place, in their order.
         size_t kept = 0;
         const NameMacroTexts macros = NameMacroTexts::Current();
@@ -743,11 +765,11 @@ bool TNetworkGraf::Build(HydraulicCalcContext &context, const QString &name0, co
                 const size_t ahead = i + size_t(3 - s) * step;
                 if (ahead < count)
                     for (const TNetworkTree &tree : Trees)
-                        for (size_t hash : keys[ahead].Hashes)
+                        for (size_t hash : ConsumerRecords[ahead].FormedKeyHashes)
                             tree.PrefetchFind(hash, s);
             }
             TGrafConsumer &c = ConsumerRecords[i];
-            if (!ConnectConsumer(context, c, qint32(kept), macros, keys[i])) {
+            if (!ConnectConsumer(context, c, qint32(kept), macros)) {
                 UnconnectedConsumers.push_back(std::move(c));
                 continue;
             }

@@ -19,8 +19,8 @@ class TNetworkGraf {
 public:
     // During the build: the sections and regulators not placed in a tree.
     std::vector<TGrafEdge> Edges;
-    // During the build: the ID texts of Edges' ends, as the trees' build
-    // made them (folded or not), one entry an edge.
+    // During the build: the ID texts of Edges' ends, as the collection or
+    // the trees' build made them (folded or not), one entry an edge.
     std::vector<TGrafEdgeKeys> EdgeKeys;
     bool EdgeKeysFolded = false;
     std::vector<TGrafConsumer> ConsumerRecords;
@@ -131,10 +131,10 @@ private:
     bool AddConsumer(HydraulicCalcContext &context, std::unique_ptr<DBItem> &item, qint32 &sharedIndex,
                      const Reference &ref, qint32 refIndex, THydraulic &h, const QString &radiatorName,
                      const NameMacroTexts &macros);
-    // keys: the ID texts of the consumer's formed names and their hashes
-    // (unused when the consumer has none).
+    // By the consumer's formed keys, or, when the collection made none, by
+    // its element's names.
     bool ConnectConsumer(HydraulicCalcContext &context, TGrafConsumer &consumer, qint32 index,
-                         const NameMacroTexts &macros, const TGrafEdgeKeys &keys);
+                         const NameMacroTexts &macros);
     // Every edge gets the group of the consumers below it.
     void AssignConsumerGroups(const GraphItemList &items);
     // The same when every consumer but the limiters hangs between the two

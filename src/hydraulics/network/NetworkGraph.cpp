@@ -122,14 +122,6 @@ DBItem *TGrafEdge::Item(const GraphItemList &items) const
     return entry ? entry->Item : nullptr;
 }
 
-THydraulic *TGrafEdge::GetHydraulic(const GraphItemList &items) const
-{
-    if (ItemRef.TypeCode != GraphNormalSection && ItemRef.TypeCode != GraphPressureDifference)
-        return nullptr;
-    DBItem *item = Item(items);
-    return item ? HydraulicOfData(item->GetHydraulic()) : nullptr;
-}
-
 void TGrafEdge::ResetHydraulic(HydraulicCalcContext &context, int mode) const
 {
     PipeItemLookup pipes;

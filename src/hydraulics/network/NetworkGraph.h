@@ -65,11 +65,24 @@ struct TGrafEdge {
     // Once placed in a path tree: the end (0 or 1) at the parent node's
     // point; -1 before.
     qint8 ParentEnd = -1;
+    // The element's hydraulic data, a member of the item at ItemIndex, kept
+    // when the edge is collected: the item stays where it is, and is edited
+    // in place, until the graph's items are cleared.
+    THydraulic *Hydraulic = nullptr;
     Reference ItemRef;
+    // The connection names as the collection formed them. Once the edge is
+    // placed in a tree whose ID texts are not folded, the name at its node's
+    // end has moved to the node's Name and this one is empty.
     std::array<QString, 2> EndNames;
 
-    // Null for anything but a section (51) or a regulator (57).
-    THydraulic *GetHydraulic(const GraphItemList &items) const;
+    // Null for anything but a section (51) or a regulator (57), and once
+    // the list no longer holds the item.
+    THydraulic *GetHydraulic(const GraphItemList &items) const
+    {
+        if (ItemRef.TypeCode != GraphNormalSection && ItemRef.TypeCode != GraphPressureDifference)
+            return nullptr;
+        return ItemIndex >= 0 && ItemIndex < items.Count() ? Hydraulic : nullptr;
+    }
     DBItem *Item(const GraphItemList &items) const;
     // Section: the mode alone active, then reset and sizing; regulator: the
     // same with its kv calculation.
@@ -243,9 +256,12 @@ struct TGrafConsumer {
     qint32 RefIndex = 0;
     qint32 ItemIndex = -1;
     QString RadiatorName;
-    // The element's formed connection names as the graph's collection made
-    // them, for connecting it in the same build; empty when not made.
-    std::array<QString, 2> FormedNames;
+    // The ID texts of the element's formed connection names (as names are
+    // compared: NormalizeName, folded as the build folds) and their hashes
+    // (ConnectionNameHash), as the graph's collection made them, for
+    // connecting it in the same build; FormedKeysMade tells whether it did.
+    std::array<QString, 2> FormedKeys;
+    std::array<size_t, 2> FormedKeyHashes = {0, 0};
     qint32 Regulator = -1;
     std::array<TGrafConsumerEnd, 2> Ends;
     // While the trees' ID texts are not folded: per tree the node whose ID
@@ -253,8 +269,10 @@ struct TGrafConsumer {
     // when that tree was not searched.
     std::array<qint32, 2> FirstNameNodes = {-2, -2};
     quint8 Critical = 0;
+    bool FormedKeysMade = false;
     // While a calculation holds the graph's elements, the element's
-    // hydraulic data as the look-up gives it; otherwise null.
+    // hydraulic data as the look-up gives it; during the graph's build, as
+    // the collection found it; otherwise null.
     THydraulic *HeldHydraulic = nullptr;
 
     THydraulic *GetHydraulic(const GraphItemList &items) const

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -120,10 +121,12 @@ void TNetworkTree::PrefetchFind(size_t hash, int step) const
     if (slot.Node < 0 || slot.Hash != hash)
         return;
     const TGrafNode &node = Nodes[size_t(slot.Node)];
-    if (step == 1)
+    if (step == 1) {
         __builtin_prefetch(&node.IDText);
-    else
+    } else {
         __builtin_prefetch(node.IDText.constData());
+        __builtin_prefetch(&node, 1);
+    }
 }
 
 void TNetworkTree::ClearIndex()
@@ -186,6 +189,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     const bool fold = context.ConvertPointNames;
     m_foldedIDs = fold;
     Nodes.clear();
+    RegulatorNodes.clear();
     ClearIndex();
     TGrafNode root;
     root.Name = RootName;
@@ -216,26 +220,19 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // Each edge adds at most one node: the nodes are not moved as they grow.
     Nodes.reserve(edges.size() + 1);
     ReserveIndex(edges.size() + 1); // no rehash while it fills
-    // Each name's edges as a chain through one list, not a list of its own;
-    // the build then speaks of a name by its chain's number alone.
+    // Each name's edges stand together in one list, in the order of the
+    // edges: the build speaks of a name by its chain's number alone, and the
+    // walk finds a name's edges, the chains of their other ends and the
+    // names' nodes in small arrays, without following links.
     constexpr size_t none = size_t(-1);
     struct Chain {
-        size_t First = none;
-        size_t Last = none;
         QStringView Key; // views an entry of keys, which outlives the chains
         size_t Hash = 0;
-        qint32 Node = -1; // the name's node in this tree
     };
     std::vector<Chain> chains;
     chains.reserve(2 * edges.size());
-    struct Link {
-        size_t Edge = 0;
-        size_t Next = none;
-    };
-    std::vector<Link> links;
-    links.reserve(2 * edges.size());
     // The chain of each edge end.
-    std::vector<std::array<size_t, 2>> endChains(edges.size(), {none, none});
+    std::vector<std::array<quint32, 2>> endChains(edges.size(), {quint32(none), quint32(none)});
     // The chains by name: open addressing, at most half full, no
     // allocation per name. A slot keeps the high half of its name's hash
     // (the low bits place it), so that a probe reads a chain only when the
@@ -262,12 +259,15 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         }
         if (!add)
             return none;
-        chains.push_back(Chain{none, none, key, hash, -1});
+        chains.push_back(Chain{key, hash});
         table[i] = ChainSlot{high, quint32(chains.size())};
         return chains.size() - 1;
     };
-    // The slots the edges' names fall on lie anywhere in a large table: the
-    // ones of an edge a few places on are asked for early.
+    // How many edges each chain has; an edge whose two ends bear one name
+    // counts once. The slots the edges' names fall on lie anywhere in a
+    // large table: the ones of an edge a few places on are asked for early.
+    std::vector<quint32> chainStart;
+    chainStart.reserve(2 * edges.size() + 1);
     for (size_t e = 0; e < edges.size(); ++e) {
         if (e + EdgePrefetchDistance < edges.size())
             for (size_t end = 0; end < 2; ++end)
@@ -278,19 +278,39 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             continue;
         for (size_t end = 0; end < 2; ++end) {
             const size_t c = chainOf(keys[e].Keys[end], keys[e].Hashes[end], true);
-            endChains[e][end] = c;
-            Chain &chain = chains[c];
-            if (chain.Last != none && links[chain.Last].Edge == e)
-                continue;
-            links.push_back(Link{e, none});
-            const size_t link = links.size() - 1;
-            if (chain.Last == none)
-                chain.First = link;
-            else
-                links[chain.Last].Next = link;
-            chain.Last = link;
+            endChains[e][end] = quint32(c);
+            if (c == chainStart.size())
+                chainStart.push_back(0);
+            if (end == 0 || c != endChains[e][0])
+                ++chainStart[c];
         }
     }
+    // The counts become the start of each chain's entries, the last one
+    // the end of all.
+    quint32 total = 0;
+    for (quint32 &start : chainStart)
+        total += std::exchange(start, total);
+    chainStart.push_back(total);
+    // A chain's entry: the edge, with the end (0 or 1) that bears the
+    // chain's name in its lowest bit, and the chain of its other end.
+    struct ChainEdge {
+        quint32 EdgeAndEnd = 0;
+        quint32 OtherChain = 0;
+    };
+    std::vector<ChainEdge> chainEdges(total);
+    {
+        std::vector<quint32> next(chainStart.begin(), chainStart.end() - 1);
+        for (size_t e = 0; e < edges.size(); ++e) {
+            const std::array<quint32, 2> &ends = endChains[e];
+            if (ends[0] == quint32(none))
+                continue;
+            chainEdges[next[ends[0]]++] = ChainEdge{quint32(e << 1), ends[1]};
+            if (ends[1] != ends[0])
+                chainEdges[next[ends[1]]++] = ChainEdge{quint32(e << 1 | 1), ends[0]};
+        }
+    }
+    // The name's node in this tree, -1 while none.
+    std::vector<qint32> chainNodes(chains.size(), -1);
     std::vector<char> placed(edges.size(), 0);
 
     // Each node's chain (none for a root no edge reaches).
@@ -303,20 +323,20 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     nodeKeys.emplace_back(Nodes[0].IDText, ConnectionNameHash(Nodes[0].IDText));
     nodeChains.push_back(chainOf(Nodes[0].IDText, nodeKeys[0].second, false));
     if (nodeChains[0] != none)
-        chains[nodeChains[0]].Node = 0;
+        chainNodes[nodeChains[0]] = 0;
     for (qint32 i = 0; i < qint32(Nodes.size()); ++i) {
         const size_t found = nodeChains[size_t(i)];
         if (found == none)
             continue;
-        for (size_t link = chains[found].First; link != none; link = links[link].Next) {
-            const size_t e = links[link].Edge;
+        for (quint32 k = chainStart[found]; k < chainStart[found + 1]; ++k) {
+            const size_t e = chainEdges[k].EdgeAndEnd >> 1;
             if (placed[e])
                 continue;
             placed[e] = 1;
-            const size_t end = endChains[e][0] == found ? 0 : 1;
-            const QString &otherName = edges[e].EndNames[1 - end];
-            const size_t otherChain = endChains[e][1 - end];
-            const qint32 existing = chains[otherChain].Node;
+            const size_t end = chainEdges[k].EdgeAndEnd & 1;
+            QString &otherName = edges[e].EndNames[1 - end];
+            const size_t otherChain = chainEdges[k].OtherChain;
+            const qint32 existing = chainNodes[otherChain];
             if (existing >= 0) {
                 // A loop: the text runs from node i round to where it meets
                 // the tree again, naming the meeting point at both ends.
@@ -340,7 +360,12 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             // Made in place: a node is large, and the room is reserved.
             const qint32 index = qint32(Nodes.size());
             TGrafNode &node = Nodes.emplace_back();
-            node.Name = otherName;
+            // Unfolded, nothing reads a placed edge's names again: the node
+            // takes its own over (see TGrafEdge::EndNames).
+            if (fold)
+                node.Name = otherName;
+            else
+                node.Name = std::move(otherName);
             // A placed edge's keys are dropped after the walk: the node takes
             // the text over. Its data stay where they are, so the views of
             // the chain and of nodeKeys still see them.
@@ -350,8 +375,10 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
             // A placed edge is not looked at again.
             node.Edge = std::move(edges[e]);
             node.Edge.ParentEnd = qint8(end);
+            if (node.Edge.ItemRef.TypeCode == GraphPressureDifference)
+                RegulatorNodes.push_back(index);
             nodeKeys.emplace_back(node.IDText, keys[e].Hashes[1 - end]);
-            chains[otherChain].Node = index;
+            chainNodes[otherChain] = index;
             nodeChains.push_back(otherChain);
             Nodes[size_t(i)].AddChild(index);
         }

@@ -55,7 +55,8 @@ public:
     // The same for a key whose hash (ConnectionNameHash) is given.
     qint32 FindNode(QStringView key, size_t hash) const { return FindIndexed(key, hash); }
     // Asks early for what finding a key of the hash reads: step 0 the index
-    // slot, step 1 the node that slot names, step 2 the node's ID text; each
+    // slot, step 1 the node that slot names, step 2 the node's ID text and
+    // the node's first line, which hanging a consumer on it writes; each
     // step reads what the one before asked for.
     void PrefetchFind(size_t hash, int step) const;
 
@@ -63,6 +64,9 @@ public:
     // that reaches a node already in the tree closes a loop (kind 10, error
     // level 1).
     void Build(TNetworkGraf &graph, HydraulicCalcContext &context);
+    // The nodes whose edge is a differential-pressure regulator (57), in
+    // node order, as Build placed them.
+    std::vector<qint32> RegulatorNodes;
 
     void SetMedium(const GraphItemList &items, const TMedium &medium, int mode);
     // Root 0, every other node its parent's pressure plus its element's
