@@ -5,6 +5,7 @@
 
 #include "NetworkTestProject.h"
 
+#include "hydraulics/network/PressureDifference.h"
 #include "hydraulics/network/PressureLimiter.h"
 
 #include <cmath>
@@ -107,6 +108,31 @@ protected:
         AddSection(QStringLiteral("B"), QStringLiteral("V"), 20, QStringLiteral("DN20"));
         AddSection(QStringLiteral("R1"), QStringLiteral("B"), 5, QStringLiteral("DN15"));
         AddSection(QStringLiteral("R2"), QStringLiteral("B"), 15, QStringLiteral("DN15"));
+        AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, 10000);
+        AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 3000, 3000);
+    }
+    // Two consumers (5 and 3 kW) below the supply's point A, their returns
+    // joined at B and led through a differential-pressure regulator B—D
+    // (automatic controller, 10 kPa set value and minimal loss) whose
+    // reference point is the given name.
+    void BuildRegulatedNetwork(const QString &reference)
+    {
+        AddSection(QStringLiteral("E"), QStringLiteral("A"), 20, QStringLiteral("DN20"));
+        AddSection(QStringLiteral("A"), QStringLiteral("C1"), 5, QStringLiteral("DN15"));
+        AddSection(QStringLiteral("A"), QStringLiteral("C2"), 15, QStringLiteral("DN15"));
+        AddSection(QStringLiteral("R1"), QStringLiteral("B"), 5, QStringLiteral("DN15"));
+        AddSection(QStringLiteral("R2"), QStringLiteral("B"), 15, QStringLiteral("DN15"));
+        AddSection(QStringLiteral("D"), QStringLiteral("V"), 20, QStringLiteral("DN20"));
+        TPressureDifference r;
+        r.SetName(QStringLiteral("B") + QChar(0x2014) + QStringLiteral("D"));
+        r.ResolveNameMacros();
+        r.ReferencePoint.Name = reference;
+        r.ReferencePressure = 10000;
+        r.MinimalPressureLoss = 10000;
+        r.Hydraulic.Valve[0].Type = QStringLiteral("DPC");
+        r.Hydraulic.Modes[0].Active = 1;
+        r.Hydraulic.Modes[0].Medium = TestWater(70, 50);
+        Store(GraphPressureDifference, r.GetName(), r);
         AddConsumer(QStringLiteral("K1"), QStringLiteral("C1"), QStringLiteral("R1"), 5000, 10000);
         AddConsumer(QStringLiteral("K2"), QStringLiteral("C2"), QStringLiteral("R2"), 3000, 3000);
     }
@@ -301,6 +327,45 @@ TEST_F(NetworkCalcTest, ThePressureDifferenceQuery)
     // across the trees.
     n.AvailablePressure = 20000;
     EXPECT_FLOAT_EQ(n.GetPressureDifference(context, QStringLiteral("C1"), QStringLiteral("R1")), 20000 - 2 * 1445);
+}
+
+// A regulator in the return governs the consumers between it and its
+// reference point in the supply: it carries their flow, its controller is
+// sized for kvMin = 10·V / √(ρ·Δp_min) ≈ 3440 / 3130 ≈ 1.1 m³/h (above
+// DN15's kv 1.0, so DN20), and its operating point is set. A reference
+// point the supply lacks stops the calculation with its entry.
+TEST_F(NetworkCalcTest, ARegulatorGovernsTheConsumersBetweenItAndItsReferencePoint)
+{
+    BuildRegulatedNetwork(QStringLiteral("A"));
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    ASSERT_TRUE(n.Prepare(context, nullptr));
+    ASSERT_TRUE(n.Calculate(context));
+    EXPECT_EQ(context.OwnMessages.Count(MsgNoReferencePoint), 0);
+    EXPECT_EQ(context.OwnMessages.Count(MsgOutsideRegulator), 0);
+    EXPECT_EQ(context.OwnMessages.Count(MsgRegulatorNotSet), 0);
+    ASSERT_EQ(n.Graf.PressureDifferences.size(), 1u);
+    ASSERT_TRUE(n.StoreResults(context));
+
+    const auto k1 = Load<TConsumer>(GraphConsumer, QStringLiteral("K1"));
+    const auto k2 = Load<TConsumer>(GraphConsumer, QStringLiteral("K2"));
+    const auto r = Load<TPressureDifference>(GraphPressureDifference, QStringLiteral("B") + QChar(0x2014) +
+                                                                          QStringLiteral("D"));
+    const ModeData &d = r.Hydraulic.Modes[0];
+    EXPECT_FLOAT_EQ(d.Volume, k1.Hydraulic.Modes[0].Volume + k2.Hydraulic.Modes[0].Volume);
+    EXPECT_NEAR(d.Volume, 344, 2);
+    EXPECT_EQ(r.Hydraulic.Valve[0].RecommendedSize, QStringLiteral("DN20"));
+    EXPECT_FLOAT_EQ(r.InPressure, r.OutPressure + d.TotalPressureLoss);
+}
+
+TEST_F(NetworkCalcTest, ARegulatorWhoseReferencePointIsMissingStopsTheCalculation)
+{
+    BuildRegulatedNetwork(QStringLiteral("X"));
+    TNetwork n = Network(QStringLiteral("E"), QStringLiteral("V"));
+    StoreAsListed(n);
+    EXPECT_FALSE(n.Prepare(context, nullptr));
+    EXPECT_EQ(context.OwnMessages.Count(MsgNoReferencePoint), 1);
+    EXPECT_EQ(n.LastCalculation, TNetwork::CalculationState::StructuralErrors);
 }
 
 // Entries of the passes that do not stop the calculation: another forward
