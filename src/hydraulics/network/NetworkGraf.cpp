@@ -1023,7 +1023,7 @@ void TNetworkGraf::CalculateElements(HydraulicCalcContext &context, TMedium &med
     // at its points.
     PipeItemLookup pipes;
     const bool held = Trees[0].HoldsEdgeHydraulics();
-    m_consumerValues.assign(held ? ConsumerRecords.size() : 0, ConsumerValues());
+    m_consumerValues.assign(held ? ConsumerRecords.size() : 0, TGrafConsumerValues());
     for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
         const TGrafConsumer &c = ConsumerRecords[i];
         c.ResetHydraulic(context, pipes);
@@ -1461,12 +1461,7 @@ qint32 TNetworkGraf::OptimiseGroup(HydraulicCalcContext &context, qint32 g, std:
 
 void TNetworkGraf::FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const
 {
-    std::vector<float> diameters;
-    if (ConsumerValuesHeld()) {
-        diameters.reserve(m_consumerValues.size());
-        for (const ConsumerValues &values : m_consumerValues)
-            diameters.push_back(values.InnerDiameter);
-    }
+    const std::vector<TGrafConsumerValues> *values = ConsumerValuesHeld() ? &m_consumerValues : nullptr;
     for (int t = 0; t < 2; ++t)
-        Trees[size_t(t)].FindNarrowings(items, t, list, ConsumerRecords, diameters.empty() ? nullptr : &diameters);
+        Trees[size_t(t)].FindNarrowings(items, t, list, ConsumerRecords, values);
 }

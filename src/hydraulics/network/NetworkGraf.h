@@ -142,17 +142,10 @@ private:
     bool AssignConsumerGroupsByRanges();
     void CheckRegulators(HydraulicCalcContext &context);
 
-    // Per consumer record, what the water and narrowing passes read of its
-    // element after its reset: its pipe does not change after it in a
-    // calculation. Filled by CalculateElements while a calculation holds the
-    // elements, emptied when the next one holds them, and read only while
-    // they are held.
-    struct ConsumerValues {
-        // GetWaterContent and GetInnerDiameter of the element.
-        double WaterContent = 0;
-        float InnerDiameter = 0;
-    };
-    std::vector<ConsumerValues> m_consumerValues;
+    // Per consumer record, in the records' order: filled by
+    // CalculateElements while a calculation holds the elements, emptied when
+    // the next one holds them, and read only while they are held.
+    std::vector<TGrafConsumerValues> m_consumerValues;
     bool ConsumerValuesHeld() const
     {
         return Trees[0].HoldsEdgeHydraulics() && m_consumerValues.size() == ConsumerRecords.size();

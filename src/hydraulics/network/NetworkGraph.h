@@ -249,6 +249,14 @@ struct TGrafConsumerEnd {
     qint32 RegulationValve = -1;
 };
 
+// What the water and narrowing passes read of a consumer's element after its
+// reset, which its pipe does not change after in a calculation:
+// GetWaterContent and GetInnerDiameter of the element.
+struct TGrafConsumerValues {
+    double WaterContent = 0;
+    float InnerDiameter = 0;
+};
+
 // A consumer record: the item at ItemIndex (all radiators of a room share
 // it) and its record RefIndex, hung between the two trees.
 struct TGrafConsumer {

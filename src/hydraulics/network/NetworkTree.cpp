@@ -1131,14 +1131,8 @@ float TNetworkTree::SumValveReserves(HydraulicCalcContext &context, const std::v
 }
 
 void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector<TSectionOpt> &list,
-                                  const std::vector<TGrafConsumer> &consumers) const
-{
-    FindNarrowings(items, t, list, consumers, nullptr);
-}
-
-void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector<TSectionOpt> &list,
                                   const std::vector<TGrafConsumer> &consumers,
-                                  const std::vector<float> *consumerDiameters) const
+                                  const std::vector<TGrafConsumerValues> *consumerValues) const
 {
     std::vector<char> listed(Nodes.size(), 0);
     std::vector<char> passed(Nodes.size(), 0);
@@ -1181,7 +1175,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         if (n < 0)
             continue;
         const THydraulic *own = c.GetHydraulic(items);
-        float held = !own ? 0.0f : consumerDiameters ? (*consumerDiameters)[i] : GetInnerDiameter(*own, pipes);
+        float held = !own ? 0.0f : consumerValues ? (*consumerValues)[i].InnerDiameter : GetInnerDiameter(*own, pipes);
         while (n > 0) {
             const float x = diameter(n);
             if (x > 0) {

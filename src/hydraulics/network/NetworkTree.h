@@ -106,8 +106,11 @@ public:
                           std::vector<qint32> &consumers, float initial, int mode) const;
     float SumValveReserves(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
                            const TGrafConsumerGroup &group, const std::vector<qint32> &enclosing, int mode) const;
+    // With each consumer's kept values in the consumers' order, or null:
+    // each consumer's inner diameter looked up.
     void FindNarrowings(const GraphItemList &items, int treeNumber, std::vector<TSectionOpt> &list,
-                        const std::vector<TGrafConsumer> &consumers) const;
+                        const std::vector<TGrafConsumer> &consumers,
+                        const std::vector<TGrafConsumerValues> *consumerValues) const;
     void OptimiseGroups(HydraulicCalcContext &context, TNetwork &network, int treeNumber, bool backward,
                         const OptimiserFactors &factors);
 
@@ -142,10 +145,6 @@ public:
     // node's pressure, root 0, as CalculatePressures gives them.
     void CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &context, int treeNumber,
                            qint16 connectionSize, int mode, const TMedium &medium);
-    // FindNarrowings with each consumer's inner diameter, as GetInnerDiameter
-    // gives it for its element, in the consumers' order (null: each looked up).
-    void FindNarrowings(const GraphItemList &items, int treeNumber, std::vector<TSectionOpt> &list,
-                        const std::vector<TGrafConsumer> &consumers, const std::vector<float> *consumerDiameters) const;
     // Whether a calculation holds the elements (HoldEdgeHydraulics).
     bool HoldsEdgeHydraulics() const { return !m_edgeHydraulics.empty(); }
 
