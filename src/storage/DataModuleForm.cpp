@@ -795,6 +795,20 @@ const TProjektDBTableItem *TDataModuleForm::CurrentEntry() const
     return m_current >= 0 && m_current < qsizetype(m_table.size()) ? &m_table[size_t(m_current)] : nullptr;
 }
 
+void TDataModuleForm::PrefetchNextRecord() const
+{
+    if (m_current < 0 || m_current + 1 >= qsizetype(m_table.size()))
+        return;
+    const TProjektDBTableItem &next = m_table[size_t(m_current + 1)];
+    if (next.Offset < 0 || next.Length <= 0 || qint64(next.Offset) + next.Length > m_image.size())
+        return;
+    const char *at = m_image.constData() + next.Offset;
+    const qint32 length = std::min<qint32>(next.Length, 1024);
+    for (qint32 k = 0; k < length; k += 64)
+        __builtin_prefetch(at + k);
+    __builtin_prefetch(at + length - 1);
+}
+
 // ---------------------------------------------------------------------------
 // Finding entries and the current entry
 

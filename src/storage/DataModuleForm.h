@@ -169,6 +169,10 @@ public:
     const QString &WorkingCopyName() const { return m_workingCopy; }
     // The current entry, or null.
     const TProjektDBTableItem *CurrentEntry() const;
+    // Asks early for the record of the entry after the current one, which a
+    // load in table order reads next: its first kilobyte, the rest being
+    // read on in order. Nothing when there is none.
+    void PrefetchNextRecord() const;
 
     // Undo keeps at most this many sessions before it packs down to the newest
     // KeptSessions.

@@ -32,26 +32,6 @@ struct NoReserve {
     void operator()(qsizetype) const {}
 };
 
-// Asks early for the record of the entry after the project's current one,
-// which a load in table order reads next: its first kilobyte, the rest
-// being read on in order.
-void PrefetchNextRecord(const TDataModuleForm &project)
-{
-    const TProjektDBTableItem *current = project.CurrentEntry();
-    const std::vector<TProjektDBTableItem> &table = project.Table();
-    if (!current || current + 1 >= table.data() + table.size())
-        return;
-    const TProjektDBTableItem &next = current[1];
-    const QByteArray &image = project.Image();
-    if (next.Offset < 0 || next.Length <= 0 || qint64(next.Offset) + next.Length > image.size())
-        return;
-    const char *at = image.constData() + next.Offset;
-    const qint32 length = std::min<qint32>(next.Length, 1024);
-    for (qint32 k = 0; k < length; k += 64)
-        __builtin_prefetch(at + k);
-    __builtin_prefetch(at + length - 1);
-}
-
 template <class Take, class Reserve = NoReserve>
 void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 typeCode, Take &&take,
                     Reserve &&reserve = Reserve())
@@ -104,7 +84,7 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
         const auto loadOne = [&]() -> bool {
             if (!project->FindItem(typeCode, ref.GroupID, ref.Name))
                 return true;
-            PrefetchNextRecord(*project);
+            project->PrefetchNextRecord();
             std::unique_ptr<DBItem> item((*maker)());
             if (!item)
                 return false;
