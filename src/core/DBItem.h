@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/ItemArena.h"
 #include "platform/Xml.h"
 
 #include <QByteArray>
@@ -48,6 +49,13 @@ public:
     DBItem(const DBItem &other);
     DBItem &operator=(const DBItem &other) { return Assign(other); }
     virtual ~DBItem();
+
+    // Items are made in the arena of an open ItemArena::Scope, else on the
+    // heap; delete takes either back.
+    static void *operator new(std::size_t size) { return ItemArena::Allocate(size); }
+    static void *operator new(std::size_t, void *where) noexcept { return where; }
+    static void operator delete(void *p) noexcept { ItemArena::Free(p); }
+    static void operator delete(void *, void *) noexcept {}
 
     // Stream form. Version 0 stands for the class's current version.
     virtual bool Load(MyMemoryStream &stream, qint16 version);

@@ -13,6 +13,7 @@ void GraphItemList::Clear()
 {
     m_entries.clear();
     m_items.clear();
+    m_arena.Release();
 }
 
 QString GraphItemList::GetRadiatorName(qint32 index, qint32 radiatorIndex) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DBItem.h"
+#include "core/ItemArena.h"
 
 #include <memory>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     qint32 AddItem(std::unique_ptr<DBItem> item, qint16 typeCode);
     // Destroys every item and empties the list.
     void Clear();
+    // Where the items loaded into the list are made: together, in the order
+    // they are loaded, and let go of together by Clear.
+    ItemArena &Arena() { return m_arena; }
     qint32 Count() const { return qint32(m_entries.size()); }
     // The entry at index, null outside the list.
     const TGrafDBItem *At(qint32 index) const
@@ -65,6 +69,7 @@ public:
     QString GetRadiatorName(qint32 index, qint32 radiatorIndex) const;
 
 private:
+    ItemArena m_arena;
     std::vector<TGrafDBItem> m_entries;
     std::vector<std::unique_ptr<DBItem>> m_items;
 };

@@ -85,7 +85,11 @@ void LoadGraphItems(HydraulicCalcContext &context, qint16 groupType, qint16 type
             if (!project->FindItem(typeCode, ref.GroupID, ref.Name))
                 return true;
             project->PrefetchNextRecord();
-            std::unique_ptr<DBItem> item((*maker)());
+            std::unique_ptr<DBItem> item;
+            {
+                ItemArena::Scope arena(context.GraphItems.Arena());
+                item.reset((*maker)());
+            }
             if (!item)
                 return false;
             item->SetNameAndID(ref.Name, ref.ID);

@@ -1,0 +1,96 @@
+#include "core/DBItem.h"
+#include "core/ItemArena.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// An item about the size of a network element.
+class BulkyItem : public DBItem {
+public:
+    explicit BulkyItem(int value) : Value(value) { Text = QString::number(value); }
+    int Value;
+    QString Text;
+    std::array<char, 1000> Payload{};
+};
+
+std::uintptr_t Address(const void *p)
+{
+    return reinterpret_cast<std::uintptr_t>(p);
+}
+
+TEST(ItemArenaTest, ItemsOfAScopeLieTogetherAndOutliveTheArena)
+{
+    auto arena = std::make_unique<ItemArena>();
+    std::unique_ptr<DBItem> before(new BulkyItem(-1));
+    std::vector<std::unique_ptr<BulkyItem>> items;
+    {
+        ItemArena::Scope scope(*arena);
+        for (int i = 0; i < 3; ++i)
+            items.emplace_back(new BulkyItem(i));
+        {
+            // A scope of another arena inside takes over, and gives back.
+            ItemArena other;
+            ItemArena::Scope inner(other);
+            std::unique_ptr<DBItem> elsewhere(new BulkyItem(99));
+            EXPECT_EQ(other.BlockCount(), 1u);
+        }
+        items.emplace_back(new BulkyItem(3));
+    }
+    std::unique_ptr<DBItem> after(new BulkyItem(-2));
+    EXPECT_EQ(arena->BlockCount(), 1u);
+    // One after the other, each 16-byte aligned.
+    for (size_t i = 1; i < items.size(); ++i) {
+        EXPECT_GT(Address(items[i].get()), Address(items[i - 1].get()));
+        EXPECT_LT(Address(items[i].get()) - Address(items[i - 1].get()), sizeof(BulkyItem) + 64);
+    }
+    for (const auto &item : items)
+        EXPECT_EQ(Address(item.get()) % 16, 0u);
+
+    // The arena lets go while items live: they keep their contents until
+    // they are deleted themselves, and fresh items go on the heap.
+    arena->Release();
+    EXPECT_EQ(arena->BlockCount(), 0u);
+    arena.reset();
+    std::vector<std::unique_ptr<BulkyItem>> fresh;
+    for (int i = 0; i < 50; ++i)
+        fresh.emplace_back(new BulkyItem(1000 + i));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(items[size_t(i)]->Value, i);
+        EXPECT_EQ(items[size_t(i)]->Text, QString::number(i));
+    }
+    items.clear();
+    EXPECT_EQ(static_cast<BulkyItem *>(before.get())->Value, -1);
+    EXPECT_EQ(static_cast<BulkyItem *>(after.get())->Value, -2);
+}
+
+TEST(ItemArenaTest, ManyItemsSpanBlocksThatAreUsedAgain)
+{
+    for (int round = 0; round < 2; ++round) {
+        ItemArena arena;
+        std::vector<std::unique_ptr<BulkyItem>> items;
+        {
+            ItemArena::Scope scope(arena);
+            for (int i = 0; i < 20000; ++i)
+                items.emplace_back(new BulkyItem(i));
+        }
+        // 20,000 items of about 1 KB need several blocks of 4 MB.
+        EXPECT_GE(arena.BlockCount(), 5u);
+        long long sum = 0;
+        for (const auto &item : items)
+            sum += item->Value;
+        EXPECT_EQ(sum, 20000LL * 19999 / 2);
+        // Deleted before the arena lets go, in any order.
+        for (size_t i = 0; i < items.size(); i += 2)
+            items[i].reset();
+        arena.Release();
+        items.clear();
+    }
+}
+
+} // namespace
