@@ -1,23 +1,15 @@
 #include "ItemArena.h"
 
+#include "LargePages.h"
+
 #include <atomic>
-#include <cstdint>
-#include <mutex>
 #include <new>
 #include <utility>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace {
 
-// A block is two large pages; blocks let go of are kept for the next job up
-// to a bound, so that a job repeated over the same model does not ask the
-// system for fresh, zeroed pages each time.
-constexpr std::size_t LargePage = std::size_t(2) << 20;
-constexpr std::size_t BlockBytes = 2 * LargePage;
-constexpr std::size_t KeptBlocks = 16;
+// A block is two large pages.
+constexpr std::size_t BlockBytes = 2 * LargePages::PageBytes;
 // Each item's storage is preceded by its block (null: the heap), which
 // keeps the item 16-byte aligned.
 constexpr std::size_t ItemHeader = 16;
@@ -42,75 +34,9 @@ struct ItemArena::Block {
     std::size_t Room() const { return BlockBytes - RoundUp16(sizeof(Block)); }
 };
 
-namespace {
-
-std::mutex &KeptMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::vector<void *> &Kept()
-{
-    static std::vector<void *> blocks;
-    return blocks;
-}
-
-// A block's memory: from the kept ones, else mapped on a large-page
-// boundary and marked for large pages; null where the system has none.
-void *MapBlock()
-{
-    {
-        std::lock_guard lock(KeptMutex());
-        if (!Kept().empty()) {
-            void *p = Kept().back();
-            Kept().pop_back();
-            return p;
-        }
-    }
-#ifdef __linux__
-    const std::size_t length = BlockBytes + LargePage;
-    void *p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t aligned = (start + LargePage - 1) & ~(std::uintptr_t(LargePage) - 1);
-    if (aligned > start)
-        munmap(p, aligned - start);
-    const std::uintptr_t end = start + length;
-    if (end > aligned + BlockBytes)
-        munmap(reinterpret_cast<void *>(aligned + BlockBytes), end - (aligned + BlockBytes));
-    void *block = reinterpret_cast<void *>(aligned);
-#ifdef MADV_HUGEPAGE
-    madvise(block, BlockBytes, MADV_HUGEPAGE);
-#endif
-    return block;
-#else
-    return ::operator new(BlockBytes, std::align_val_t(64), std::nothrow);
-#endif
-}
-
-void UnmapBlock(void *p)
-{
-    {
-        std::lock_guard lock(KeptMutex());
-        if (Kept().size() < KeptBlocks) {
-            Kept().push_back(p);
-            return;
-        }
-    }
-#ifdef __linux__
-    munmap(p, BlockBytes);
-#else
-    ::operator delete(p, std::align_val_t(64));
-#endif
-}
-
-} // namespace
-
 ItemArena::Block *ItemArena::Block::Take()
 {
-    void *p = MapBlock();
+    void *p = LargePages::Map(BlockBytes);
     return p ? new (p) Block : nullptr;
 }
 
@@ -118,7 +44,7 @@ void ItemArena::Block::Let()
 {
     if (Holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         this->~Block();
-        UnmapBlock(this);
+        LargePages::Unmap(this, BlockBytes);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/DBItem.h"
 #include "core/ItemArena.h"
+#include "core/LargePages.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,26 @@ TEST(ItemArenaTest, ManyItemsSpanBlocksThatAreUsedAgain)
         arena.Release();
         items.clear();
     }
+}
+
+TEST(ItemArenaTest, LargeVectorsStartOnALargePage)
+{
+    // Growing across a megabyte moves the contents from the heap onto whole
+    // large pages, and back when it shrinks to fit.
+    struct alignas(64) Node {
+        int Value = 0;
+    };
+    LargePageVector<Node> nodes;
+    for (int i = 0; i < 40000; ++i)
+        nodes.push_back({i});
+    EXPECT_GE(nodes.capacity() * sizeof(Node), std::size_t(1) << 20);
+    EXPECT_EQ(Address(nodes.data()) % LargePages::PageBytes, 0u);
+    for (int i = 0; i < 40000; ++i)
+        ASSERT_EQ(nodes[size_t(i)].Value, i);
+    nodes.resize(100);
+    nodes.shrink_to_fit();
+    EXPECT_EQ(Address(nodes.data()) % 64, 0u);
+    EXPECT_EQ(nodes[99].Value, 99);
 }
 
 } // namespace

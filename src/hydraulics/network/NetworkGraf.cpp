@@ -189,7 +189,7 @@ static_assert(std::is_nothrow_move_constructible_v<TGrafConsumerGroup>);
 // radiator's data.
 class BuildHeldConsumers {
 public:
-    explicit BuildHeldConsumers(std::vector<TGrafConsumer> &records) : m_records(records) {}
+    explicit BuildHeldConsumers(LargePageVector<TGrafConsumer> &records) : m_records(records) {}
     ~BuildHeldConsumers()
     {
         for (TGrafConsumer &c : m_records)
@@ -199,7 +199,7 @@ public:
     BuildHeldConsumers &operator=(const BuildHeldConsumers &) = delete;
 
 private:
-    std::vector<TGrafConsumer> &m_records;
+    LargePageVector<TGrafConsumer> &m_records;
 };
 
 TPressureDifference *RegulatorAt(const GraphItemList &items, qint32 index)

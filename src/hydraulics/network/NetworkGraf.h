@@ -18,12 +18,12 @@ class TNetwork;
 class TNetworkGraf {
 public:
     // During the build: the sections and regulators not placed in a tree.
-    std::vector<TGrafEdge> Edges;
+    LargePageVector<TGrafEdge> Edges;
     // During the build: the ID texts of Edges' ends, as the collection or
     // the trees' build made them (folded or not), one entry an edge.
     std::vector<TGrafEdgeKeys> EdgeKeys;
     bool EdgeKeysFolded = false;
-    std::vector<TGrafConsumer> ConsumerRecords;
+    LargePageVector<TGrafConsumer> ConsumerRecords;
     // During the build: consumers none of whose names matched a node.
     std::vector<TGrafConsumer> UnconnectedConsumers;
     // During the build: points not placed on a node.

@@ -6,6 +6,7 @@
 #include "NetworkMessages.h"
 
 #include "core/DBItem.h"
+#include "core/LargePages.h"
 #include "devicedb/items/PointResistDBItem.h"
 
 #include <QString>

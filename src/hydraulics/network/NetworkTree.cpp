@@ -198,7 +198,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
 
     // The unplaced edges by the ID texts of their ends, in list order: a node
     // then meets exactly the edges the list walk would, in the same order.
-    std::vector<TGrafEdge> &edges = graph.Edges;
+    LargePageVector<TGrafEdge> &edges = graph.Edges;
     // The ends' ID texts and their hashes, made once for both trees: what the
     // first tree leaves keeps its keys for the second.
     std::vector<TGrafEdgeKeys> &keys = graph.EdgeKeys;
@@ -1042,7 +1042,7 @@ qint32 TNetworkTree::GetEnclosingRegulationValve(qint32 id) const
     return -1;
 }
 
-void TNetworkTree::AssignRegulationValves(std::vector<TGrafConsumer> &consumers, int t) const
+void TNetworkTree::AssignRegulationValves(LargePageVector<TGrafConsumer> &consumers, int t) const
 {
     if (RegulationValves.empty())
         return;
@@ -1131,7 +1131,7 @@ float TNetworkTree::SumValveReserves(HydraulicCalcContext &context, const std::v
 }
 
 void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector<TSectionOpt> &list,
-                                  const std::vector<TGrafConsumer> &consumers,
+                                  const LargePageVector<TGrafConsumer> &consumers,
                                   const std::vector<TGrafConsumerValues> *consumerValues) const
 {
     std::vector<char> listed(Nodes.size(), 0);

@@ -31,7 +31,7 @@ struct TGrafEdgeKeys {
 class TNetworkTree {
 public:
     QString RootName;
-    std::vector<TGrafNode> Nodes;
+    LargePageVector<TGrafNode> Nodes;
     std::vector<TGrafRegulationValveItem> RegulationValves;
     std::vector<TGrafRegulationValveItem> KeptRegulationValves;
 
@@ -91,7 +91,7 @@ public:
                                const std::vector<TGrafPressureDifferenceItem> &regulators);
     // Every connected consumer's end in this tree gets the innermost valve
     // at or above its node (none: -1).
-    void AssignRegulationValves(std::vector<TGrafConsumer> &consumers, int treeNumber) const;
+    void AssignRegulationValves(LargePageVector<TGrafConsumer> &consumers, int treeNumber) const;
     // The first valve with neither a pending valve nor regulator above it;
     // -1 when none.
     qint32 FindReadyRegulationValve() const;
@@ -109,7 +109,7 @@ public:
     // With each consumer's kept values in the consumers' order, or null:
     // each consumer's inner diameter looked up.
     void FindNarrowings(const GraphItemList &items, int treeNumber, std::vector<TSectionOpt> &list,
-                        const std::vector<TGrafConsumer> &consumers,
+                        const LargePageVector<TGrafConsumer> &consumers,
                         const std::vector<TGrafConsumerValues> *consumerValues) const;
     void OptimiseGroups(HydraulicCalcContext &context, TNetwork &network, int treeNumber, bool backward,
                         const OptimiserFactors &factors);

@@ -14,7 +14,7 @@ namespace graphtest {
 // prefix + index, in the order the path-tree builder produces.
 inline void AddNodes(TNetwork &n, int tree, std::initializer_list<int> parents, const QString &prefix)
 {
-    std::vector<TGrafNode> &nodes = n.Graf.Trees[size_t(tree)].Nodes;
+    LargePageVector<TGrafNode> &nodes = n.Graf.Trees[size_t(tree)].Nodes;
     for (int parent : parents) {
         TGrafNode node;
         node.Name = node.IDText = prefix + QString::number(nodes.size());
@@ -27,7 +27,7 @@ inline void AddNodes(TNetwork &n, int tree, std::initializer_list<int> parents, 
 // A chain of length entries from a root.
 inline void AddChain(TNetwork &n, int tree, int length, const QString &prefix)
 {
-    std::vector<TGrafNode> &nodes = n.Graf.Trees[size_t(tree)].Nodes;
+    LargePageVector<TGrafNode> &nodes = n.Graf.Trees[size_t(tree)].Nodes;
     for (int i = 0; i < length; ++i) {
         TGrafNode node;
         node.Name = node.IDText = prefix + QString::number(i);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+// Memory on large pages (2 MB) where the system gives them: for data that a
+// job walks in any order, so that the processor needs far fewer page
+// translations than for the same data on ordinary pages. Mappings let go of
+// are kept, up to a bound, for the next job of the same size, so that a
+// repeated job does not ask the system for fresh, zeroed pages each time.
+namespace LargePages {
+
+constexpr std::size_t PageBytes = std::size_t(2) << 20;
+
+// bytes (a multiple of PageBytes) aligned on a large page; null when the
+// system has no memory.
+void *Map(std::size_t bytes);
+// Takes back what Map gave for the same bytes.
+void Unmap(void *p, std::size_t bytes) noexcept;
+
+} // namespace LargePages
+
+// An allocator for vectors that may grow large: a request of a megabyte or
+// more is rounded up to whole large pages and mapped apart; a smaller one
+// comes from the heap as std::allocator's would.
+template <class T>
+struct LargePageAllocator {
+    using value_type = T;
+
+    LargePageAllocator() = default;
+    template <class U>
+    LargePageAllocator(const LargePageAllocator<U> &) noexcept
+    {
+    }
+
+    static constexpr std::size_t MappedFrom = std::size_t(1) << 20;
+
+    static std::size_t MappedBytes(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        return bytes < MappedFrom ? 0 : (bytes + LargePages::PageBytes - 1) / LargePages::PageBytes * LargePages::PageBytes;
+    }
+
+    T *allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        if (const std::size_t mapped = MappedBytes(n)) {
+            if (void *p = LargePages::Map(mapped))
+                return static_cast<T *>(p);
+            throw std::bad_alloc();
+        }
+        return static_cast<T *>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
+    }
+    void deallocate(T *p, std::size_t n) noexcept
+    {
+        if (const std::size_t mapped = MappedBytes(n))
+            LargePages::Unmap(p, mapped);
+        else
+            ::operator delete(p, std::align_val_t(alignof(T)));
+    }
+
+    friend bool operator==(const LargePageAllocator &, const LargePageAllocator &) { return true; }
+};
+
+template <class T>
+using LargePageVector = std::vector<T, LargePageAllocator<T>>;
