@@ -51,14 +51,19 @@ struct LargePageAllocator {
                 return static_cast<T *>(p);
             throw std::bad_alloc();
         }
-        return static_cast<T *>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
+        if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            return static_cast<T *>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
+        else
+            return static_cast<T *>(::operator new(n * sizeof(T)));
     }
     void deallocate(T *p, std::size_t n) noexcept
     {
         if (const std::size_t mapped = MappedBytes(n))
             LargePages::Unmap(p, mapped);
-        else
+        else if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
             ::operator delete(p, std::align_val_t(alignof(T)));
+        else
+            ::operator delete(p);
     }
 
     friend bool operator==(const LargePageAllocator &, const LargePageAllocator &) { return true; }

@@ -584,8 +584,8 @@ StoredTextTable *StoredTextTable::Current()
 
 void StoredTextTable::Grow()
 {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots = std::vector<Slot>(old.empty() ? 1024 : 2 * old.size());
+    LargePageVector<Slot> old = std::move(m_slots);
+    m_slots = LargePageVector<Slot>(old.empty() ? 1024 : 2 * old.size());
     const size_t mask = m_slots.size() - 1;
     for (const Slot &slot : old) {
         if (slot.Index == 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LargePages.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -216,8 +218,9 @@ private:
     // Decodes the bytes into a new entry placed at the free slot at.
     const QString &Insert(size_t at, quint32 hash, QByteArrayView bytes);
 
-    std::vector<Slot> m_slots;
-    std::vector<Entry> m_entries;
+    // On large pages once they grow large: the look-ups land anywhere in them.
+    LargePageVector<Slot> m_slots;
+    LargePageVector<Entry> m_entries;
     std::vector<char> m_bytes;
     StoredTextTable *m_previous;
 };

@@ -21,7 +21,7 @@ public:
     LargePageVector<TGrafEdge> Edges;
     // During the build: the ID texts of Edges' ends, as the collection or
     // the trees' build made them (folded or not), one entry an edge.
-    std::vector<TGrafEdgeKeys> EdgeKeys;
+    LargePageVector<TGrafEdgeKeys> EdgeKeys;
     bool EdgeKeysFolded = false;
     LargePageVector<TGrafConsumer> ConsumerRecords;
     // During the build: consumers none of whose names matched a node.
@@ -31,7 +31,7 @@ public:
     std::vector<TGrafPressureDifferenceItem> PressureDifferences;
     std::array<TNetworkTree, 2> Trees;
     qint32 PressureLimiterCount = 0;
-    std::vector<TGrafConsumerGroup> ConsumerGroups;
+    LargePageVector<TGrafConsumerGroup> ConsumerGroups;
     // Which network of the calculation the records belong to (indices into
     // SubNetworks from the primary network down), for the checker's entries.
     std::vector<int> RecordPath;

@@ -201,7 +201,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     LargePageVector<TGrafEdge> &edges = graph.Edges;
     // The ends' ID texts and their hashes, made once for both trees: what the
     // first tree leaves keeps its keys for the second.
-    std::vector<TGrafEdgeKeys> &keys = graph.EdgeKeys;
+    LargePageVector<TGrafEdgeKeys> &keys = graph.EdgeKeys;
     if (keys.size() != edges.size() || graph.EdgeKeysFolded != fold) {
         // Each entry is made with its texts, not cleared first and then
         // assigned.
@@ -229,10 +229,10 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         QStringView Key; // views an entry of keys, which outlives the chains
         size_t Hash = 0;
     };
-    std::vector<Chain> chains;
+    LargePageVector<Chain> chains;
     chains.reserve(2 * edges.size());
     // The chain of each edge end.
-    std::vector<std::array<quint32, 2>> endChains(edges.size(), {quint32(none), quint32(none)});
+    LargePageVector<std::array<quint32, 2>> endChains(edges.size(), {quint32(none), quint32(none)});
     // The chains by name: open addressing, at most half full, no
     // allocation per name. A slot keeps the high half of its name's hash
     // (the low bits place it), so that a probe reads a chain only when the
@@ -245,7 +245,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     size_t tableSize = 16;
     while (tableSize < 4 * edges.size())
         tableSize *= 2;
-    std::vector<ChainSlot> table(tableSize);
+    LargePageVector<ChainSlot> table(tableSize);
     const size_t tableMask = tableSize - 1;
     // Made inline where it is asked, as the loops over the edges ask it for
     // every end.
@@ -266,7 +266,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     // How many edges each chain has; an edge whose two ends bear one name
     // counts once. The slots the edges' names fall on lie anywhere in a
     // large table: the ones of an edge a few places on are asked for early.
-    std::vector<quint32> chainStart;
+    LargePageVector<quint32> chainStart;
     chainStart.reserve(2 * edges.size() + 1);
     for (size_t e = 0; e < edges.size(); ++e) {
         if (e + EdgePrefetchDistance < edges.size())
@@ -297,7 +297,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
         quint32 EdgeAndEnd = 0;
         quint32 OtherChain = 0;
     };
-    std::vector<ChainEdge> chainEdges(total);
+    LargePageVector<ChainEdge> chainEdges(total);
     {
         std::vector<quint32> next(chainStart.begin(), chainStart.end() - 1);
         for (size_t e = 0; e < edges.size(); ++e) {
@@ -318,7 +318,7 @@ void TNetworkTree::Build(TNetworkGraf &graph, HydraulicCalcContext &context)
     nodeChains.reserve(edges.size() + 1);
     // The ID text of each node and its hash, for the index made after the
     // walk; the text is viewed where the edge's key holds it.
-    std::vector<std::pair<QStringView, size_t>> nodeKeys;
+    LargePageVector<std::pair<QStringView, size_t>> nodeKeys;
     nodeKeys.reserve(edges.size() + 1);
     nodeKeys.emplace_back(Nodes[0].IDText, ConnectionNameHash(Nodes[0].IDText));
     nodeChains.push_back(chainOf(Nodes[0].IDText, nodeKeys[0].second, false));
@@ -1067,7 +1067,7 @@ void TNetworkTree::AssignRegulationValves(LargePageVector<TGrafConsumer> &consum
 // ---------------------------------------------------------------------------
 // Consumer groups and the optimiser
 
-void TNetworkTree::ListGroupSections(const GraphItemList &items, std::vector<TGrafConsumerGroup> &groups, int t) const
+void TNetworkTree::ListGroupSections(const GraphItemList &items, LargePageVector<TGrafConsumerGroup> &groups, int t) const
 {
     for (qint32 i = 1; i < GetNodeCount(); ++i) {
         const TGrafEdge &edge = Nodes[size_t(i)].Edge;
@@ -1079,7 +1079,7 @@ void TNetworkTree::ListGroupSections(const GraphItemList &items, std::vector<TGr
     }
 }
 
-float TNetworkTree::GetValveReserve(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
+float TNetworkTree::GetValveReserve(HydraulicCalcContext &context, const LargePageVector<TGrafConsumerGroup> &groups,
                                     std::vector<qint32> &consumers, float initial, int mode) const
 {
     float reserve = initial;
@@ -1098,7 +1098,7 @@ float TNetworkTree::GetValveReserve(HydraulicCalcContext &context, const std::ve
     return reserve;
 }
 
-float TNetworkTree::SumValveReserves(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
+float TNetworkTree::SumValveReserves(HydraulicCalcContext &context, const LargePageVector<TGrafConsumerGroup> &groups,
                                      const TGrafConsumerGroup &group, const std::vector<qint32> &enclosing,
                                      int mode) const
 {

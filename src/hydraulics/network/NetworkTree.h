@@ -101,10 +101,10 @@ public:
     void KeepRegulationValves() { KeptRegulationValves = RegulationValves; }
 
     // The optimiser's queries.
-    void ListGroupSections(const GraphItemList &items, std::vector<TGrafConsumerGroup> &groups, int treeNumber) const;
-    float GetValveReserve(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
+    void ListGroupSections(const GraphItemList &items, LargePageVector<TGrafConsumerGroup> &groups, int treeNumber) const;
+    float GetValveReserve(HydraulicCalcContext &context, const LargePageVector<TGrafConsumerGroup> &groups,
                           std::vector<qint32> &consumers, float initial, int mode) const;
-    float SumValveReserves(HydraulicCalcContext &context, const std::vector<TGrafConsumerGroup> &groups,
+    float SumValveReserves(HydraulicCalcContext &context, const LargePageVector<TGrafConsumerGroup> &groups,
                            const TGrafConsumerGroup &group, const std::vector<qint32> &enclosing, int mode) const;
     // With each consumer's kept values in the consumers' order, or null:
     // each consumer's inner diameter looked up.
