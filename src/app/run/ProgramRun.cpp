@@ -12,6 +12,7 @@
 #include "core/Exception.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "platform/HeapPolicy.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -40,6 +41,7 @@ private:
 
 int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks)
 {
+    SetProgramHeapPolicy();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tervoka"));
     QApplication::setApplicationName(QStringLiteral("Kalvend ruvel"));
