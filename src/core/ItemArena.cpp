@@ -85,6 +85,8 @@ void *ItemArena::AllocateHere(std::size_t size)
     if (!block || block->Used + need > block->Room()) {
         if (need > BlockBytes / 4)
             return nullptr;
+        // Room for the block in the list first: a block taken is never lost.
+        m_blocks.reserve(m_blocks.size() + 1);
         block = Block::Take();
         if (!block)
             return nullptr;
