@@ -17,6 +17,8 @@ namespace {
 TEST(HeapPolicyTest, FreedMemoryStaysForTheNextJob)
 {
     SetProgramHeapPolicy();
+    // Whatever earlier work left free at the top is given back first.
+    malloc_trim(0);
     const size_t mapped = mallinfo2().hblks;
     auto large = std::make_unique<char[]>(size_t(8) << 20);
     for (size_t i = 0; i < (size_t(8) << 20); i += 4096)
