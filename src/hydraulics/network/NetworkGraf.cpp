@@ -891,7 +891,7 @@ qint32 TNetworkGraf::SumFlows(HydraulicCalcContext &context, float &totalFlow, f
     }
     // The flows and powers a few elements ahead, when the calculation holds
     // the elements.
-    constexpr size_t ahead = 8;
+    constexpr size_t ahead = TNetworkTree::ElementWriteDistance;
     for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
         if (i + ahead < ConsumerRecords.size())
             if (const THydraulic *next = ConsumerRecords[i + ahead].HeldHydraulic)
@@ -1007,15 +1007,13 @@ void TNetworkGraf::CalculateElements(HydraulicCalcContext &context, TMedium &med
     // at its points.
     PipeItemLookup pipes;
     const bool held = Trees[0].HoldsEdgeHydraulics();
-    m_consumerValues.assign(held ? ConsumerRecords.size() : 0, TGrafConsumerValues());
+    m_consumerValues.assign(held ? ConsumerRecords.size() : 0, TGrafElementValues());
     for (size_t i = 0; i < ConsumerRecords.size(); ++i) {
         const TGrafConsumer &c = ConsumerRecords[i];
         c.ResetHydraulic(context, pipes);
         if (held)
-            if (const THydraulic *h = c.GetHydraulic(context.GraphItems)) {
-                m_consumerValues[i].WaterContent = ::GetWaterContent(*h, pipes);
-                m_consumerValues[i].InnerDiameter = GetInnerDiameter(*h, pipes);
-            }
+            if (const THydraulic *h = c.GetHydraulic(context.GraphItems))
+                m_consumerValues[i] = TGrafElementValues::Of(*h, pipes);
     }
     Trees[0].CalculateElements(*this, context, 0, size0, mode, medium);
     Trees[1].CalculateElements(*this, context, 1, size1, mode, medium);
@@ -1445,7 +1443,7 @@ qint32 TNetworkGraf::OptimiseGroup(HydraulicCalcContext &context, qint32 g, std:
 
 void TNetworkGraf::FindNarrowings(const GraphItemList &items, std::vector<TSectionOpt> &list) const
 {
-    const std::vector<TGrafConsumerValues> *values = ConsumerValuesHeld() ? &m_consumerValues : nullptr;
+    const std::vector<TGrafElementValues> *values = ConsumerValuesHeld() ? &m_consumerValues : nullptr;
     for (int t = 0; t < 2; ++t)
         Trees[size_t(t)].FindNarrowings(items, t, list, ConsumerRecords, values);
 }

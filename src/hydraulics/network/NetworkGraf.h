@@ -145,7 +145,7 @@ private:
     // Per consumer record, in the records' order: filled by
     // CalculateElements while a calculation holds the elements, emptied when
     // the next one holds them, and read only while they are held.
-    std::vector<TGrafConsumerValues> m_consumerValues;
+    std::vector<TGrafElementValues> m_consumerValues;
     bool ConsumerValuesHeld() const
     {
         return Trees[0].HoldsEdgeHydraulics() && m_consumerValues.size() == ConsumerRecords.size();

@@ -116,6 +116,11 @@ void SetOnlyActiveMode(THydraulic &h, int mode)
 // ---------------------------------------------------------------------------
 // Edges
 
+TGrafElementValues TGrafElementValues::Of(const THydraulic &h, PipeItemLookup &pipes)
+{
+    return {GetWaterContent(h, pipes), GetInnerDiameter(h, pipes)};
+}
+
 DBItem *TGrafEdge::Item(const GraphItemList &items) const
 {
     const TGrafDBItem *entry = items.At(ItemIndex);

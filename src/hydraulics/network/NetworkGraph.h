@@ -250,12 +250,14 @@ struct TGrafConsumerEnd {
     qint32 RegulationValve = -1;
 };
 
-// What the water and narrowing passes read of a consumer's element after its
-// reset, which its pipe does not change after in a calculation:
-// GetWaterContent and GetInnerDiameter of the element.
-struct TGrafConsumerValues {
+// What the water and narrowing passes read of an element (a consumer's or a
+// tree edge's) after its reset, which its pipe does not change after in a
+// calculation: GetWaterContent and GetInnerDiameter of the element.
+struct TGrafElementValues {
     double WaterContent = 0;
     float InnerDiameter = 0;
+
+    static TGrafElementValues Of(const THydraulic &h, PipeItemLookup &pipes);
 };
 
 // A consumer record: the item at ItemIndex (all radiators of a room share

@@ -25,9 +25,6 @@ namespace {
 // first are asked for early, so that they are on their way while the one at
 // hand is worked on.
 constexpr qint32 ElementPrefetchDistance = 3;
-// A walk that only writes a field or two of each element asks for them that
-// many elements ahead.
-constexpr size_t ElementWriteDistance = 8;
 
 // The tree build's walks over the edges and nodes ask for the table slots
 // and texts of the entry that many places on.
@@ -542,10 +539,10 @@ double TNetworkTree::GetWaterContent(const GraphItemList &items) const
 {
     double sum = 0;
     const qint32 count = GetNodeCount();
-    if (!m_edgeHydraulics.empty() && m_elementValues.size() == size_t(count)) {
+    if (ValuesHeld()) {
         for (qint32 i = 1; i < count; ++i)
             if (EdgeHydraulic(items, i))
-                sum += m_elementValues[size_t(i)].WaterContent;
+                sum += m_elementValues[size_t(i)].Pipe.WaterContent;
         return sum;
     }
     PipeItemLookup pipes;
@@ -963,8 +960,7 @@ void TNetworkTree::CalculateElements(TNetworkGraf &graph, HydraulicCalcContext &
             node.Pressure = (h ? GetRequiredPressure(*h, mode) : 0.0f) + Nodes[size_t(node.Parent)].Pressure;
             if (held && h) {
                 ElementValues &values = m_elementValues[size_t(nextLoss)];
-                values.WaterContent = ::GetWaterContent(*h, lossPipes);
-                values.InnerDiameter = GetInnerDiameter(*h, lossPipes);
+                values.Pipe = TGrafElementValues::Of(*h, lossPipes);
                 values.RegulatingSection = node.Edge.ItemRef.TypeCode == GraphNormalSection && HasRegulatingValve(*h);
             }
         }
@@ -1132,7 +1128,7 @@ float TNetworkTree::SumValveReserves(HydraulicCalcContext &context, const LargeP
 
 void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector<TSectionOpt> &list,
                                   const LargePageVector<TGrafConsumer> &consumers,
-                                  const std::vector<TGrafConsumerValues> *consumerValues) const
+                                  const std::vector<TGrafElementValues> *consumerValues) const
 {
     std::vector<char> listed(Nodes.size(), 0);
     std::vector<char> passed(Nodes.size(), 0);
@@ -1142,7 +1138,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
     PipeItemLookup pipes;
     const auto diameter = [&](qint32 n) {
         if (const ElementValues *values = HeldValues(n))
-            return values->InnerDiameter;
+            return values->Pipe.InnerDiameter;
         if (!known[size_t(n)]) {
             const THydraulic *h = EdgeHydraulic(items, n);
             diameters[size_t(n)] = h ? GetInnerDiameter(*h, pipes) : 0.0f;
@@ -1150,7 +1146,7 @@ void TNetworkTree::FindNarrowings(const GraphItemList &items, int t, std::vector
         }
         return diameters[size_t(n)];
     };
-    const bool diametersHeld = HeldValues(0) != nullptr;
+    const bool diametersHeld = ValuesHeld();
     for (const TSectionOpt &r : list)
         if (r.Tree == t && r.Index >= 0 && r.Index < GetNodeCount())
             listed[size_t(r.Index)] = 1;

@@ -110,7 +110,7 @@ public:
     // each consumer's inner diameter looked up.
     void FindNarrowings(const GraphItemList &items, int treeNumber, std::vector<TSectionOpt> &list,
                         const LargePageVector<TGrafConsumer> &consumers,
-                        const std::vector<TGrafConsumerValues> *consumerValues) const;
+                        const std::vector<TGrafElementValues> *consumerValues) const;
     void OptimiseGroups(HydraulicCalcContext &context, TNetwork &network, int treeNumber, bool backward,
                         const OptimiserFactors &factors);
 
@@ -147,6 +147,9 @@ public:
                            qint16 connectionSize, int mode, const TMedium &medium);
     // Whether a calculation holds the elements (HoldEdgeHydraulics).
     bool HoldsEdgeHydraulics() const { return !m_edgeHydraulics.empty(); }
+    // A walk that only writes a field or two of each element asks for them
+    // that many elements ahead.
+    static constexpr size_t ElementWriteDistance = 8;
 
 private:
     // What the passes after the elements' calculation read of each node's
@@ -155,16 +158,16 @@ private:
     // by CalculateElements while a calculation holds the elements, emptied
     // when the next one holds them, and read only while they are held.
     struct ElementValues {
-        // GetWaterContent and GetInnerDiameter.
-        double WaterContent = 0;
-        float InnerDiameter = 0;
+        TGrafElementValues Pipe;
         // A section (not a regulator) for which HasRegulatingValve holds.
         bool RegulatingSection = false;
     };
     std::vector<ElementValues> m_elementValues;
+    // Whether every node's values are held.
+    bool ValuesHeld() const { return !m_edgeHydraulics.empty() && m_elementValues.size() == Nodes.size(); }
     // Node i's values; null when they are not held.
     const ElementValues *HeldValues(qint32 i) const
     {
-        return !m_edgeHydraulics.empty() && size_t(i) < m_elementValues.size() ? &m_elementValues[size_t(i)] : nullptr;
+        return ValuesHeld() && size_t(i) < m_elementValues.size() ? &m_elementValues[size_t(i)] : nullptr;
     }
 };
