@@ -12,13 +12,40 @@
 
 namespace {
 
-// What is kept of the mappings let go of, at most.
-constexpr std::size_t KeptBytes = std::size_t(64) << 20;
+// What is kept of the mappings let go of as it is, at most: enough for the
+// calculation of a common model.
+constexpr std::size_t KeptAsTheyAre = std::size_t(64) << 20;
+// Beyond that, mappings are kept with their pages handed to the system to
+// take back whenever it needs memory, up to this bound; what it has not yet
+// taken when a mapping is used again is used as it is, without a fault, and
+// what it has taken comes back as fresh pages. So a job larger than the
+// first bound, repeated, does not map and zero its pages again each time,
+// and holds nothing that the system cannot have.
+constexpr std::size_t ReclaimableBytes = std::size_t(1) << 30;
+
+struct KeptList {
+    std::vector<std::pair<void *, std::size_t>> Mappings;
+    std::size_t Bytes = 0;
+
+    void *Take(std::size_t bytes)
+    {
+        for (size_t i = Mappings.size(); i-- > 0;) {
+            if (Mappings[i].second == bytes) {
+                void *p = Mappings[i].first;
+                Mappings.erase(Mappings.begin() + std::ptrdiff_t(i));
+                Bytes -= bytes;
+                return p;
+            }
+        }
+        return nullptr;
+    }
+};
 
 struct KeptMappings {
     std::mutex Mutex;
-    std::vector<std::pair<void *, std::size_t>> Mappings;
-    std::size_t Bytes = 0;
+    KeptList AsTheyAre;
+    // The oldest first.
+    KeptList Reclaimable;
 };
 
 KeptMappings &Kept()
@@ -52,6 +79,19 @@ void *MapFresh(std::size_t bytes)
 #endif
 }
 
+// The pages of the mapping become the system's to take back; false where
+// the system cannot do that.
+bool MakeReclaimable(void *p, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_FREE)
+    return madvise(p, bytes, MADV_FREE) == 0;
+#else
+    (void)p;
+    (void)bytes;
+    return false;
+#endif
+}
+
 void UnmapNow(void *p, std::size_t bytes)
 {
 #ifdef __linux__
@@ -69,14 +109,10 @@ void *LargePages::Map(std::size_t bytes)
     {
         KeptMappings &kept = Kept();
         std::lock_guard lock(kept.Mutex);
-        for (size_t i = kept.Mappings.size(); i-- > 0;) {
-            if (kept.Mappings[i].second == bytes) {
-                void *p = kept.Mappings[i].first;
-                kept.Mappings.erase(kept.Mappings.begin() + std::ptrdiff_t(i));
-                kept.Bytes -= bytes;
-                return p;
-            }
-        }
+        if (void *p = kept.AsTheyAre.Take(bytes))
+            return p;
+        if (void *p = kept.Reclaimable.Take(bytes))
+            return p;
     }
     return MapFresh(bytes);
 }
@@ -85,17 +121,45 @@ void LargePages::Unmap(void *p, std::size_t bytes) noexcept
 {
     if (!p)
         return;
+    // Mappings unmapped outside the lock: the oldest reclaimable ones that
+    // make room, or this one.
+    std::vector<std::pair<void *, std::size_t>> dropped;
+    bool keep = false;
     {
         KeptMappings &kept = Kept();
         std::lock_guard lock(kept.Mutex);
-        if (kept.Bytes + bytes <= KeptBytes) {
-            try {
-                kept.Mappings.emplace_back(p, bytes);
-                kept.Bytes += bytes;
+        try {
+            if (kept.AsTheyAre.Bytes + bytes <= KeptAsTheyAre) {
+                kept.AsTheyAre.Mappings.emplace_back(p, bytes);
+                kept.AsTheyAre.Bytes += bytes;
                 return;
-            } catch (const std::bad_alloc &) {
             }
+            if (bytes <= ReclaimableBytes && MakeReclaimable(p, bytes)) {
+                KeptList &list = kept.Reclaimable;
+                size_t oldest = 0;
+                std::size_t freed = 0;
+                while (list.Bytes - freed + bytes > ReclaimableBytes)
+                    freed += list.Mappings[oldest++].second;
+                dropped.assign(list.Mappings.begin(), list.Mappings.begin() + std::ptrdiff_t(oldest));
+                list.Mappings.emplace_back(p, bytes);
+                list.Mappings.erase(list.Mappings.begin(), list.Mappings.begin() + std::ptrdiff_t(oldest));
+                list.Bytes += bytes - freed;
+                keep = true;
+            }
+        } catch (const std::bad_alloc &) {
+            dropped.clear();
+            keep = false;
         }
     }
-    UnmapNow(p, bytes);
+    for (const auto &[q, n] : dropped)
+        UnmapNow(q, n);
+    if (!keep)
+        UnmapNow(p, bytes);
+}
+
+std::size_t LargePages::KeptBytes()
+{
+    KeptMappings &kept = Kept();
+    std::lock_guard lock(kept.Mutex);
+    return kept.AsTheyAre.Bytes + kept.Reclaimable.Bytes;
 }

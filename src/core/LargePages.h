@@ -18,6 +18,8 @@ constexpr std::size_t PageBytes = std::size_t(2) << 20;
 void *Map(std::size_t bytes);
 // Takes back what Map gave for the same bytes.
 void Unmap(void *p, std::size_t bytes) noexcept;
+// What is kept, of the mappings let go of, for the next Map of their size.
+std::size_t KeptBytes();
 
 } // namespace LargePages
 

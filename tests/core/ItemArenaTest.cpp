@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -112,6 +113,44 @@ TEST(ItemArenaTest, LargeVectorsStartOnALargePage)
     nodes.shrink_to_fit();
     EXPECT_EQ(Address(nodes.data()) % 64, 0u);
     EXPECT_EQ(nodes[99].Value, 99);
+}
+
+TEST(ItemArenaTest, MappingsLetGoOfAreKeptForAJobOfTheSameSize)
+{
+    // 120 MB let go of, more than is kept as it is: all of it is kept for
+    // a job of the same size, which gets the same mappings back.
+    constexpr std::size_t bytes = std::size_t(10) << 20;
+    constexpr int count = 12;
+    const std::size_t before = LargePages::KeptBytes();
+    std::vector<std::uintptr_t> first;
+    std::vector<void *> mappings;
+    for (int i = 0; i < count; ++i) {
+        void *p = LargePages::Map(bytes);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Address(p) % LargePages::PageBytes, 0u);
+        static_cast<char *>(p)[bytes - 1] = char(i);
+        mappings.push_back(p);
+        first.push_back(Address(p));
+    }
+    for (void *p : mappings)
+        LargePages::Unmap(p, bytes);
+    EXPECT_EQ(LargePages::KeptBytes(), before + count * bytes);
+    std::vector<std::uintptr_t> again;
+    mappings.clear();
+    for (int i = 0; i < count; ++i) {
+        void *p = LargePages::Map(bytes);
+        ASSERT_NE(p, nullptr);
+        // Writable, whether or not the system took its pages back.
+        static_cast<char *>(p)[0] = 1;
+        mappings.push_back(p);
+        again.push_back(Address(p));
+    }
+    EXPECT_EQ(LargePages::KeptBytes(), before);
+    std::sort(first.begin(), first.end());
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, first);
+    for (void *p : mappings)
+        LargePages::Unmap(p, bytes);
 }
 
 } // namespace
