@@ -44,7 +44,8 @@ void ItemArena::Block::Let()
 {
     if (Holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         this->~Block();
-        LargePages::Unmap(this, BlockBytes);
+        // The blocks of a job are let go of together at its end.
+        LargePages::Unmap(this, BlockBytes, LargePages::Keep::Reclaimable);
     }
 }
 

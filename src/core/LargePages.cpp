@@ -15,12 +15,12 @@ namespace {
 // What is kept of the mappings let go of as it is, at most: enough for the
 // calculation of a common model.
 constexpr std::size_t KeptAsTheyAre = std::size_t(64) << 20;
-// Beyond that, mappings are kept with their pages handed to the system to
-// take back whenever it needs memory, up to this bound; what it has not yet
-// taken when a mapping is used again is used as it is, without a fault, and
-// what it has taken comes back as fresh pages. So a job larger than the
-// first bound, repeated, does not map and zero its pages again each time,
-// and holds nothing that the system cannot have.
+// Beyond that, the mappings let go of as reclaimable are kept with their
+// pages handed to the system to take back whenever it needs memory, up to
+// this bound; what it has not yet taken when a mapping is used again is used
+// as it is, without a fault, and what it has taken comes back as fresh pages.
+// So a job larger than the first bound, repeated, does not map and zero its
+// pages again each time, and holds nothing that the system cannot have.
 constexpr std::size_t ReclaimableBytes = std::size_t(1) << 30;
 
 struct KeptList {
@@ -117,7 +117,7 @@ void *LargePages::Map(std::size_t bytes)
     return MapFresh(bytes);
 }
 
-void LargePages::Unmap(void *p, std::size_t bytes) noexcept
+void LargePages::Unmap(void *p, std::size_t bytes, Keep how) noexcept
 {
     if (!p)
         return;
@@ -134,7 +134,7 @@ void LargePages::Unmap(void *p, std::size_t bytes) noexcept
                 kept.AsTheyAre.Bytes += bytes;
                 return;
             }
-            if (bytes <= ReclaimableBytes && MakeReclaimable(p, bytes)) {
+            if (how == Keep::Reclaimable && bytes <= ReclaimableBytes && MakeReclaimable(p, bytes)) {
                 KeptList &list = kept.Reclaimable;
                 size_t oldest = 0;
                 std::size_t freed = 0;

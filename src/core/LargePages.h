@@ -16,8 +16,19 @@ constexpr std::size_t PageBytes = std::size_t(2) << 20;
 // bytes (a multiple of PageBytes) aligned on a large page; null when the
 // system has no memory.
 void *Map(std::size_t bytes);
+// What of a mapping let go of is kept for the next Map of its size.
+enum class Keep {
+    // Kept as it is while the mappings so kept stay within their bound;
+    // beyond it, unmapped.
+    Bounded,
+    // The same, and beyond the bound kept with its pages the system's to
+    // take back whenever it needs memory: for mappings that a job lets go of
+    // all together when it ends, and that the next job of the same size
+    // takes again.
+    Reclaimable,
+};
 // Takes back what Map gave for the same bytes.
-void Unmap(void *p, std::size_t bytes) noexcept;
+void Unmap(void *p, std::size_t bytes, Keep keep = Keep::Bounded) noexcept;
 // What is kept, of the mappings let go of, for the next Map of their size.
 std::size_t KeptBytes();
 

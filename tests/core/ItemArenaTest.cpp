@@ -117,8 +117,9 @@ TEST(ItemArenaTest, LargeVectorsStartOnALargePage)
 
 TEST(ItemArenaTest, MappingsLetGoOfAreKeptForAJobOfTheSameSize)
 {
-    // 120 MB let go of, more than is kept as it is: all of it is kept for
-    // a job of the same size, which gets the same mappings back.
+    // 120 MB let go of as reclaimable, more than is kept as it is: all of
+    // it is kept for a job of the same size, which gets the same mappings
+    // back.
     constexpr std::size_t bytes = std::size_t(10) << 20;
     constexpr int count = 12;
     const std::size_t before = LargePages::KeptBytes();
@@ -133,7 +134,7 @@ TEST(ItemArenaTest, MappingsLetGoOfAreKeptForAJobOfTheSameSize)
         first.push_back(Address(p));
     }
     for (void *p : mappings)
-        LargePages::Unmap(p, bytes);
+        LargePages::Unmap(p, bytes, LargePages::Keep::Reclaimable);
     EXPECT_EQ(LargePages::KeptBytes(), before + count * bytes);
     std::vector<std::uintptr_t> again;
     mappings.clear();
@@ -149,8 +150,10 @@ TEST(ItemArenaTest, MappingsLetGoOfAreKeptForAJobOfTheSameSize)
     std::sort(first.begin(), first.end());
     std::sort(again.begin(), again.end());
     EXPECT_EQ(again, first);
+    // Let go of as bounded, at most the bound of what is kept as it is stays.
     for (void *p : mappings)
         LargePages::Unmap(p, bytes);
+    EXPECT_LE(LargePages::KeptBytes(), before + (std::size_t(64) << 20));
 }
 
 } // namespace
