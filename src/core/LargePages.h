@@ -28,7 +28,7 @@ enum class Keep {
     Reclaimable,
 };
 // Takes back what Map gave for the same bytes.
-void Unmap(void *p, std::size_t bytes, Keep keep = Keep::Bounded) noexcept;
+void Unmap(void *p, std::size_t bytes, Keep how = Keep::Bounded) noexcept;
 // What is kept, of the mappings let go of, for the next Map of their size.
 std::size_t KeptBytes();
 
