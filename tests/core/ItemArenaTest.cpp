@@ -122,7 +122,6 @@ TEST(ItemArenaTest, MappingsLetGoOfAreKeptForAJobOfTheSameSize)
     // back.
     constexpr std::size_t bytes = std::size_t(10) << 20;
     constexpr int count = 12;
-    const std::size_t before = LargePages::KeptBytes();
     std::vector<std::uintptr_t> first;
     std::vector<void *> mappings;
     for (int i = 0; i < count; ++i) {
@@ -133,6 +132,7 @@ TEST(ItemArenaTest, MappingsLetGoOfAreKeptForAJobOfTheSameSize)
         mappings.push_back(p);
         first.push_back(Address(p));
     }
+    const std::size_t before = LargePages::KeptBytes();
     for (void *p : mappings)
         LargePages::Unmap(p, bytes, LargePages::Keep::Reclaimable);
     EXPECT_EQ(LargePages::KeptBytes(), before + count * bytes);
