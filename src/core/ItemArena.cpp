@@ -2,6 +2,7 @@
 
 #include "LargePages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <utility>
@@ -87,7 +88,9 @@ void *ItemArena::AllocateHere(std::size_t size)
         if (need > BlockBytes / 4)
             return nullptr;
         // Room for the block in the list first: a block taken is never lost.
-        m_blocks.reserve(m_blocks.size() + 1);
+        // The list grows as push_back would grow it, not by one each time.
+        if (m_blocks.size() == m_blocks.capacity())
+            m_blocks.reserve(std::max<std::size_t>(8, 2 * m_blocks.size()));
         block = Block::Take();
         if (!block)
             return nullptr;
