@@ -23,6 +23,29 @@ using namespace CatalogueXml;
 
 namespace {
 
+// The laws of the friction factor, by the Reynolds number.
+enum class FrictionLaw { None, Still, Laminar, Blend, Rough, Colebrook };
+
+// The law below the turbulent ones; Colebrook for all of those.
+FrictionLaw LowFrictionLaw(double re)
+{
+    if (re < 2300)
+        return re < 0.01 ? FrictionLaw::Still : FrictionLaw::Laminar;
+    return FrictionLaw::Colebrook;
+}
+
+FrictionLaw TurbulentFrictionLaw(double re, const PipeRoughness &terms)
+{
+    if (terms.r > 0 && re > terms.limit)
+        return FrictionLaw::Rough;
+    return re < 2400 ? FrictionLaw::Blend : FrictionLaw::Colebrook;
+}
+
+double ReynoldsOf(double v, double nu, double d)
+{
+    return v * d / nu / 1000.0;
+}
+
 // The friction factor, taking the roughness terms only where the flow is
 // not laminar.
 template <class Roughness>
@@ -30,15 +53,18 @@ double FrictionFactor(double v, double nu, double d, Roughness roughness)
 {
     if (d <= 0 || nu <= 0)
         return 0;
-    const double re = v * d / nu / 1000.0;
-    if (re < 2300) {
-        if (re < 0.01)
-            return 0;
+    const double re = ReynoldsOf(v, nu, d);
+    switch (LowFrictionLaw(re)) {
+    case FrictionLaw::Still:
+        return 0;
+    case FrictionLaw::Laminar:
         return 64.0 / re;
+    default:
+        break;
     }
     const PipeRoughness &terms = roughness();
     const double r = terms.r;
-    if (r > 0 && re > terms.limit)
+    if (TurbulentFrictionLaw(re, terms) == FrictionLaw::Rough)
         return 1.0 / (terms.a * terms.a);
     const double rePrime = re < 2400 ? 2400 : re;
     double x = 6.5;
@@ -56,6 +82,32 @@ double FrictionFactor(double v, double nu, double d, Roughness roughness)
         return ((2400 - re) * k + (re - 2300) * turbulent) / 100;
     }
     return turbulent;
+}
+
+FrictionLaw FrictionLawOf(double v, double nu, double d, const PipeRoughness &terms)
+{
+    if (d <= 0 || nu <= 0)
+        return FrictionLaw::None;
+    const double re = ReynoldsOf(v, nu, d);
+    const FrictionLaw low = LowFrictionLaw(re);
+    return low == FrictionLaw::Colebrook ? TurbulentFrictionLaw(re, terms) : low;
+}
+
+// Whether the gradient at the velocity v exceeds the limit, told from the
+// gradient g already worked out at the velocity w where that can answer
+// it: w is v but for its rounding to a float, so under one law of friction
+// the two gradients differ in the seventh digit at most, or, where the
+// Colebrook iteration takes a step more at one of them, by that step's
+// change, below a thousandth. A gradient within a hundredth of the limit,
+// or another law at v, is worked out at v.
+bool GradientExceeds(const TubeSubType &s, double v, double w, double g, double rho, double nu, float limit)
+{
+    const double d = s.d;
+    const PipeRoughness &terms = s.Roughness();
+    if (std::isfinite(g) && std::fabs(g - double(limit)) > 0.01 * double(limit) &&
+        FrictionLawOf(v, nu, d, terms) == FrictionLawOf(w, nu, d, terms))
+        return g > double(limit);
+    return s.GetPressureGradient(v, rho, nu) > double(limit);
 }
 
 } // namespace
@@ -416,8 +468,10 @@ QString TubeDBItem::SelectSizeForFlow(double Q, double rho, double nu, float vel
 }
 
 int TubeDBItem::SelectSizeIndexForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
-                                       qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const
+                                       qint16 smallestDN, qint16 dnFrom, qint16 dnTo, SizeGradient *chosen) const
 {
+    if (chosen)
+        *chosen = SizeGradient();
     const int n = int(Sizes.size());
     if (n == 0)
         return -1;
@@ -439,11 +493,20 @@ int TubeDBItem::SelectSizeIndexForFlow(double Q, double rho, double nu, float ve
         const TubeSubType &s = Sizes[size_t(i)];
         if (s.DN < smallestDN)
             continue;
-        const float v = float(s.GetVelocity(Q));
+        const double velocity = s.GetVelocity(Q);
+        const float v = float(velocity);
         if (velocityLimit > 0 && v > velocityLimit)
             continue;
-        if (gradientLimit > 0 && s.GetPressureGradient(v, rho, nu) > gradientLimit)
-            continue;
+        if (gradientLimit > 0) {
+            // The limit is tested at the velocity as a float; the gradient
+            // at the velocity itself, which the pipe values take, mostly
+            // answers the test as well.
+            const double gradient = s.GetPressureGradient(velocity, rho, nu);
+            if (GradientExceeds(s, v, velocity, gradient, rho, nu, gradientLimit))
+                continue;
+            if (chosen)
+                *chosen = SizeGradient{i, gradient};
+        }
         if (!(velocityLimit > 0) && !(gradientLimit > 0) && s.v < v)
             continue;
         return i;

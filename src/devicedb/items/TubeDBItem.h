@@ -123,8 +123,15 @@ public:
     QString SelectSizeForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
                               qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const;
     // The index of the size SelectSizeForFlow names; -1 without sizes.
+    // With a gradient limit, the chosen size's gradient at the velocity as
+    // a double is worked out on the way: given somewhere to keep it, it is
+    // kept there with the size's index, for the pipe values that follow.
+    struct SizeGradient {
+        int Index = -1;
+        double Gradient = 0;
+    };
     int SelectSizeIndexForFlow(double Q, double rho, double nu, float velocityLimit, float gradientLimit,
-                               qint16 smallestDN, qint16 dnFrom, qint16 dnTo) const;
+                               qint16 smallestDN, qint16 dnFrom, qint16 dnTo, SizeGradient *chosen = nullptr) const;
     // For each size what FindSubType gives for its name: its own index, or
     // an earlier size's that has the same name.
     std::vector<int> FirstSizeIndices() const;

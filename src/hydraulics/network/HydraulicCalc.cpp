@@ -93,7 +93,9 @@ std::array<quint32, 8> PipeValuesNow(const THydraulic &h)
     return values;
 }
 
-void PipeValues(THydraulic &h, const TubeDBItem &tube)
+// known: for each mode, the gradient the sizing worked out for the size it
+// chose at the mode's flow, or none.
+void PipeValues(THydraulic &h, const TubeDBItem &tube, const TubeDBItem::SizeGradient *known = nullptr)
 {
     const TubeSubType *s = TubeSizeInUse(h, tube);
     // The losses pass follows the sizing pass over the same flows: the
@@ -108,7 +110,10 @@ void PipeValues(THydraulic &h, const TubeDBItem &tube)
         if (!d.Active)
             continue;
         const double q = ModeFlow(h, m);
-        d.dpProMeter = float(s ? s->GetPressureGradient(s->GetVelocity(q), d.Medium.Ro, d.Medium.Nu) : 0);
+        if (s && known && known[m].Index >= 0 && s == &tube.Sizes[size_t(known[m].Index)])
+            d.dpProMeter = float(known[m].Gradient);
+        else
+            d.dpProMeter = float(s ? s->GetPressureGradient(s->GetVelocity(q), d.Medium.Ro, d.Medium.Nu) : 0);
         d.Speed = float(s ? s->GetVelocity(q) : 0);
         d.Pdin = d.Speed * d.Speed * d.Medium.Ro / 2;
     }
@@ -204,6 +209,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
     static const QString none;
     const QString *sizes[2] = {&none, &none};
     int chosen[2] = {-1, -1};
+    TubeDBItem::SizeGradient gradients[2];
     // The limits of GetSpeedMax, GetPressureProMeterMax and GetTubeSizeMinimum.
     const HydraulicOptions *limits = GetKindOptions(h, context.Options);
     for (int m = 0; m < 2; ++m) {
@@ -213,7 +219,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
                                                      limits ? limits->SpeedMax : 0,
                                                      limits ? limits->PressureProMeterMax : 0,
                                                      limits ? limits->TubeSizeMinimum : qint16(0),
-                                                     h.Tube.SizeLimitMin, h.Tube.SizeLimitMax);
+                                                     h.Tube.SizeLimitMin, h.Tube.SizeLimitMax, &gradients[m]);
             if (chosen[m] >= 0)
                 sizes[m] = &pipe.SizeName(*tube, chosen[m]);
         }
@@ -227,7 +233,7 @@ void SizePipe(THydraulic &h, const HydraulicCalcContext &context, PipeItemOf &pi
         const int k = sizes[0]->isEmpty() ? 1 : 0;
         RememberSize(h, *tube, h.Tube.RecommendedSize, tube->FirstIndexOfSize(chosen[k]));
     }
-    PipeValues(h, *tube);
+    PipeValues(h, *tube, gradients);
     if (!h.Isolation.Type.isEmpty()) {
         if (const IsolationDBItem *isolation = CachedItem(IsolationCache(), h.Isolation.Type)) {
             const TubeSubType *s = TubeSizeInUse(h, *tube);

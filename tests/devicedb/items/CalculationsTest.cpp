@@ -149,6 +149,83 @@ TEST_F(CalculationsTest, ThePipeSizeForAFlowTakesTheSmallestThatPasses)
     EXPECT_EQ(tube.GetPressureGradient(QStringLiteral("none"), q, 1000, 1e-6), 0);
 }
 
+// The sizing tests a gradient limit at the flow's velocity rounded to a
+// float, and hands the chosen size's gradient at the velocity itself on:
+// the choice is the first size within both limits, from laminar to fully
+// rough flow and with limits set on the very gradients of the sizes.
+TEST_F(CalculationsTest, AGradientLimitIsTestedAtTheVelocityAsAFloat)
+{
+    TubeDBItem tube(QStringLiteral("T"), QString());
+    const struct {
+        qint16 DN;
+        float d;
+        float e;
+    } sizes[] = {{10, 12.5f, 0.045f}, {15, 16.0f, 0.0f}, {20, 21.6f, 1.5f}, {25, 27.2f, 0.045f},
+                 {32, 35.9f, 0.007f}, {50, 53.0f, 1.5f}};
+    for (const auto &size : sizes) {
+        TubeSubType s;
+        s.SizeName = Hun(QStringLiteral("DN%1").arg(size.DN));
+        s.DN = size.DN;
+        s.d = size.d;
+        s.e = size.e;
+        tube.Sizes.push_back(s);
+    }
+    const double rho = 977.8;
+    const double nu = 4.1e-7;
+    // The rule as it stands: the first size whose velocity, as a float, is
+    // within the velocity limit and whose gradient there is within the
+    // gradient limit; else the last size.
+    const auto expected = [&](double q, float velocityLimit, float gradientLimit) {
+        for (size_t i = 0; i < tube.Sizes.size(); ++i) {
+            const TubeSubType &s = tube.Sizes[i];
+            const float v = float(s.GetVelocity(q));
+            if (velocityLimit > 0 && v > velocityLimit)
+                continue;
+            if (s.GetPressureGradient(v, rho, nu) > gradientLimit)
+                continue;
+            return int(i);
+        }
+        return int(tube.Sizes.size()) - 1;
+    };
+    int checked = 0;
+    int onTheLimit = 0;
+    const auto check = [&](double q, float velocityLimit, float gradientLimit) {
+        TubeDBItem::SizeGradient chosen;
+        const int at = tube.SelectSizeIndexForFlow(q, rho, nu, velocityLimit, gradientLimit, 0, 0, 0, &chosen);
+        ASSERT_EQ(at, expected(q, velocityLimit, gradientLimit)) << q << " " << velocityLimit << " " << gradientLimit;
+        const TubeSubType &s = tube.Sizes[size_t(at)];
+        const float v = float(s.GetVelocity(q));
+        const bool passed = !(velocityLimit > 0 && v > velocityLimit) && !(s.GetPressureGradient(v, rho, nu) > gradientLimit);
+        if (passed) {
+            // The gradient handed on is the one at the velocity itself.
+            ASSERT_EQ(chosen.Index, at);
+            EXPECT_EQ(chosen.Gradient, s.GetPressureGradient(s.GetVelocity(q), rho, nu)) << q;
+        } else {
+            EXPECT_EQ(chosen.Index, -1) << q;
+        }
+        ++checked;
+    };
+    // Flows from 0.01 mm/s in the smallest size to 20 m/s in the largest.
+    for (double q = 1.2e-9; q < 0.045; q *= 1.0137) {
+        for (float gradientLimit : {20.0f, 100.0f, 250.0f, 1000.0f, 1e5f})
+            check(q, 0, gradientLimit);
+        check(q, 1.0f, 250.0f);
+        // Limits on a size's own gradient at this flow, and a float step
+        // either side of it.
+        for (const TubeSubType &s : tube.Sizes) {
+            const float limit = float(s.GetPressureGradient(float(s.GetVelocity(q)), rho, nu));
+            if (!(limit > 0))
+                continue;
+            for (float at : {std::nextafter(limit, 0.0f), limit, std::nextafter(limit, 1e30f)}) {
+                check(q, 0, at);
+                ++onTheLimit;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+    EXPECT_GT(onTheLimit, 10000);
+}
+
 TEST_F(CalculationsTest, MediumCharacteristicsAndTheirConsistency)
 {
     MediumFunction f;
