@@ -143,9 +143,22 @@ void CloseNetwork(BenchNetwork &bench, std::unique_ptr<TNetwork> &n)
 
 // Opening and calculating are timed; closing the last run's network is not,
 // as closing is no part of a calculation's time (BM_NetworkClose times it).
+//
+// The first calculation in the process also maps the memory that is kept
+// for the next ones, and at the largest size it would be the only one
+// timed: it is made once before, untimed, so that every size is timed as a
+// calculation repeated in a session.
 void RunNetwork(benchmark::State &state, bool store)
 {
     BenchNetwork bench(int(state.range(0)));
+    {
+        std::unique_ptr<TNetwork> first = NewNetwork(bench);
+        if (!first->Prepare(bench.context, nullptr) || !first->Calculate(bench.context)) {
+            state.SkipWithError("the network did not calculate");
+            return;
+        }
+        CloseNetwork(bench, first);
+    }
     for (auto _ : state) {
         std::unique_ptr<TNetwork> n = NewNetwork(bench);
         if (!n->Prepare(bench.context, nullptr) || !n->Calculate(bench.context)) {
