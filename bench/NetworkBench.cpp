@@ -134,6 +134,18 @@ std::unique_ptr<TNetwork> NewNetwork(const BenchNetwork &bench)
     return n;
 }
 
+// A network of the bench's settings, opened and calculated; null, with the
+// benchmark skipped, where it does not calculate.
+std::unique_ptr<TNetwork> CalculatedNetwork(benchmark::State &state, BenchNetwork &bench)
+{
+    std::unique_ptr<TNetwork> n = NewNetwork(bench);
+    if (!n->Prepare(bench.context, nullptr) || !n->Calculate(bench.context)) {
+        state.SkipWithError("the network did not calculate");
+        return nullptr;
+    }
+    return n;
+}
+
 // Closing a calculated network: the network and the graph's items.
 void CloseNetwork(BenchNetwork &bench, std::unique_ptr<TNetwork> &n)
 {
@@ -152,19 +164,15 @@ void RunNetwork(benchmark::State &state, bool store)
 {
     BenchNetwork bench(int(state.range(0)));
     {
-        std::unique_ptr<TNetwork> first = NewNetwork(bench);
-        if (!first->Prepare(bench.context, nullptr) || !first->Calculate(bench.context)) {
-            state.SkipWithError("the network did not calculate");
+        std::unique_ptr<TNetwork> first = CalculatedNetwork(state, bench);
+        if (!first)
             return;
-        }
         CloseNetwork(bench, first);
     }
     for (auto _ : state) {
-        std::unique_ptr<TNetwork> n = NewNetwork(bench);
-        if (!n->Prepare(bench.context, nullptr) || !n->Calculate(bench.context)) {
-            state.SkipWithError("the network did not calculate");
+        std::unique_ptr<TNetwork> n = CalculatedNetwork(state, bench);
+        if (!n)
             return;
-        }
         if (store) {
             bench.project.BeginSession(QStringLiteral("store"));
             if (!n->StoreResults(bench.context)) {
@@ -187,11 +195,9 @@ void CloseCalculatedNetwork(benchmark::State &state)
     BenchNetwork bench(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TNetwork> n = NewNetwork(bench);
-        if (!n->Prepare(bench.context, nullptr) || !n->Calculate(bench.context)) {
-            state.SkipWithError("the network did not calculate");
+        std::unique_ptr<TNetwork> n = CalculatedNetwork(state, bench);
+        if (!n)
             return;
-        }
         state.ResumeTiming();
         CloseNetwork(bench, n);
     }
