@@ -1,11 +1,13 @@
 #include "GridModel.h"
 
 #include "core/Exception.h"
+#include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -182,9 +184,134 @@ void TGridModel::AssignOuterEdges(std::vector<qint16> &outer)
             BorderConditions[k].AssignToEdges(Points, Edges, qint16(k));
 }
 
+namespace {
+
+// The build-up met by the line at right angles to an inside face, from the
+// face's middle through the model until it leaves it: its layers' thermal
+// resistance and thickness, and the kind of the edge it leaves through.
+struct FaceBuildUp {
+    bool Valid = false;
+    double Resistance = 0; // m² K/W, without the surfaces
+    double Thickness = 0;  // m
+    qint16 ExitKind = -1;
+};
+
+bool BuildInsidePolygon(const std::vector<TGMFloatPoint> &polygon, double x, double y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const double xi = polygon[i].x, yi = polygon[i].y, xj = polygon[j].x, yj = polygon[j].y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+class TFaceBuildUps {
+public:
+    explicit TFaceBuildUps(const TGridModel &model) : m_model(model)
+    {
+        for (const TGMArea &area : model.Areas) {
+            std::vector<TGMFloatPoint> polygon;
+            for (qint16 p : area.points)
+                if (p >= 0 && size_t(p) < model.Points.size())
+                    polygon.push_back(model.Points[size_t(p)].Position);
+            m_polygons.push_back(std::move(polygon));
+        }
+    }
+
+    // The first area holding the point, -1 for none.
+    int AreaAt(double x, double y) const
+    {
+        for (size_t a = 0; a < m_polygons.size(); ++a)
+            if (m_polygons[a].size() >= 3 && BuildInsidePolygon(m_polygons[a], x, y))
+                return int(a);
+        return -1;
+    }
+
+    FaceBuildUp Of(const TGMEdge &face, const std::function<qint16(const TGMEdge &)> &kindOf) const
+    {
+        FaceBuildUp result;
+        const double x0 = face.FromPosition.x, y0 = face.FromPosition.y;
+        const double dx = face.ToPosition.x - x0, dy = face.ToPosition.y - y0;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0.01))
+            return result;
+        const double mx = x0 + dx / 2, my = y0 + dy / 2;
+        double nx = -dy / length, ny = dx / length;
+        if (AreaAt(mx + 0.01 * nx, my + 0.01 * ny) < 0) {
+            nx = -nx;
+            ny = -ny;
+            if (AreaAt(mx + 0.01 * nx, my + 0.01 * ny) < 0)
+                return result;
+        }
+        // Where the line crosses the edges.
+        struct Crossing {
+            double t;
+            const TGMEdge *edge;
+        };
+        std::vector<Crossing> crossings;
+        for (const TGMEdge &e : m_model.Edges) {
+            const double ex = e.ToPosition.x - e.FromPosition.x, ey = e.ToPosition.y - e.FromPosition.y;
+            const double den = nx * ey - ny * ex;
+            if (std::fabs(den) < 1e-9)
+                continue;
+            const double wx = e.FromPosition.x - mx, wy = e.FromPosition.y - my;
+            const double t = (wx * ey - wy * ex) / den;
+            const double s = (wx * ny - wy * nx) / den;
+            if (t > 1e-6 && s >= -1e-9 && s <= 1 + 1e-9)
+                crossings.push_back({t, &e});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing &a, const Crossing &b) { return a.t < b.t; });
+        double from = 0;
+        for (size_t i = 0; i < crossings.size(); ++i) {
+            const double to = crossings[i].t;
+            if (to - from < 1e-6)
+                continue;
+            const int area = AreaAt(mx + nx * (from + to) / 2, my + ny * (from + to) / 2);
+            if (area < 0)
+                break;
+            const double lambda = m_model.Areas[size_t(area)].HeatConditionFactor;
+            if (!(lambda > 0))
+                return result;
+            result.Resistance += (to - from) * 0.001 / lambda;
+            result.Thickness += (to - from) * 0.001;
+            from = to;
+            // Leaving the model here?
+            const double next = i + 1 < crossings.size() ? crossings[i + 1].t : to + 1;
+            const double probe = std::min(to + 0.01, (to + next) / 2);
+            if (AreaAt(mx + nx * probe, my + ny * probe) < 0) {
+                for (size_t k = i; k < crossings.size() && crossings[k].t - to < 1e-4; ++k)
+                    if (crossings[k].edge->BorderCondition >= 0)
+                        result.ExitKind = kindOf(*crossings[k].edge);
+                result.Valid = true;
+                return result;
+            }
+        }
+        return result;
+    }
+
+private:
+    const TGridModel &m_model;
+    std::vector<std::vector<TGMFloatPoint>> m_polygons;
+};
+
+bool BuildSameBuildUp(double r1, double d1, double r2, double d2)
+{
+    return std::fabs(r1 - r2) <= 1e-4 + 2e-3 * std::max(r1, r2) && std::fabs(d1 - d2) <= 5e-4;
+}
+
+QString BuildNoteText(const char *key)
+{
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
+} // namespace
+
 void TGridModel::GenerateUSections(std::vector<qint16> &outer)
 {
     UValues.clear();
+    USectionNotes.clear();
     const size_t n = outer.size();
     if (n == 0)
         return;
@@ -205,39 +332,165 @@ void TGridModel::GenerateUSections(std::vector<qint16> &outer)
             return -1;
         return BorderConditions[size_t(e.BorderCondition)].type;
     };
-    const size_t unlimited = 2 * n;
-    size_t limit = unlimited;
-    bool inRun = false;
-    qint16 lastEdge = -1;
-    qint16 lastKind = -1;
-    TGMU section;
-    for (size_t j = 0; j < limit; ++j) {
-        const qint16 index = outer[j % n];
-        const TGMEdge &edge = Edges[size_t(index)];
-        const qint16 kind = kindOf(edge);
-        if (kind == GMBorderKind::Outside || kind == GMBorderKind::Inside) {
-            if (inRun) {
-                if (kind != lastKind) {
-                    const qint16 insideEdge = kind == GMBorderKind::Inside ? index : lastEdge;
-                    section.Set(Edges[size_t(lastEdge)].BorderCondition, edge.BorderCondition, insideEdge);
-                    UValues.push_back(section);
+    // The walk starts at the first outside or inside edge of the chain.
+    size_t j0 = n;
+    for (size_t j = 0; j < n && j0 == n; ++j) {
+        const qint16 kind = kindOf(edgeAt(j));
+        if (kind == GMBorderKind::Outside || kind == GMBorderKind::Inside)
+            j0 = j;
+    }
+    if (j0 == n)
+        return;
+    std::vector<qint16> order(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = outer[(j0 + k) % n];
+    const auto kindAt = [&](size_t k) { return kindOf(Edges[size_t(order[k % n])]); };
+
+    // The cuts through the flanking elements: every run of adiabatic edges
+    // that leads from an outside edge to an inside one, or back. cutBefore
+    // holds, for the outside or inside edge that ends such a run, its cut.
+    struct Cut {
+        TGMU Section;
+        std::vector<qint16> Layers; // the run's edges
+    };
+    std::vector<Cut> cuts;
+    std::vector<int> cutBefore(n, -1);
+    {
+        bool inRun = false;
+        qint16 lastEdge = -1;
+        qint16 lastKind = -1;
+        TGMU section;
+        std::vector<qint16> run;
+        for (size_t k = 0; k <= n; ++k) {
+            const qint16 index = order[k % n];
+            const TGMEdge &edge = Edges[size_t(index)];
+            const qint16 kind = kindOf(edge);
+            if (kind == GMBorderKind::Outside || kind == GMBorderKind::Inside) {
+                if (inRun && kind != lastKind) {
+                    section.BorderConditions[0] = Edges[size_t(lastEdge)].BorderCondition;
+                    section.BorderConditions[1] = edge.BorderCondition;
+                    cutBefore[k % n] = int(cuts.size());
+                    cuts.push_back(Cut{section, run});
                 }
                 section.ClearLists();
+                run.clear();
                 inRun = false;
-            } else if (limit == unlimited) {
-                limit = j + n + 1;
-            }
-            lastEdge = index;
-            lastKind = kind;
-        } else if (kind == GMBorderKind::Neumann && limit != unlimited) {
-            inRun = true;
-            for (size_t a = 0; a < Areas.size(); ++a) {
-                if (Areas[a].HasSide(edge.from, edge.to)) {
-                    section.AddLayer(TGMULayer(index, qint16(a)));
-                    break;
+                lastEdge = index;
+                lastKind = kind;
+            } else if (kind == GMBorderKind::Neumann) {
+                inRun = true;
+                run.push_back(index);
+                for (size_t a = 0; a < Areas.size(); ++a) {
+                    if (Areas[a].HasSide(edge.from, edge.to)) {
+                        section.AddLayer(TGMULayer(index, qint16(a)));
+                        break;
+                    }
                 }
             }
         }
+    }
+    if (cuts.empty())
+        return;
+
+    // The build-ups of the cuts and of the inside faces need the geometry.
+    const bool geometry = CalculatePointPositions() && std::all_of(Edges.begin(), Edges.end(), [&](TGMEdge &e) {
+                              return e.CalculateGeometry(Points);
+                          });
+    std::vector<double> cutResistance(cuts.size(), 0), cutThickness(cuts.size(), 0);
+    for (size_t c = 0; c < cuts.size(); ++c)
+        for (const TGMULayer &layer : cuts[c].Section.Layers) {
+            cutResistance[c] += layer.Resistance(Edges, Areas);
+            cutThickness[c] += Edges[size_t(layer.edge)].Length;
+        }
+    const auto sameCuts = [&](int a, int b) {
+        return a == b ||
+               BuildSameBuildUp(cutResistance[size_t(a)], cutThickness[size_t(a)], cutResistance[size_t(b)],
+                                cutThickness[size_t(b)]);
+    };
+    const TFaceBuildUps buildUps(*this);
+    const auto point = [](const TGMFloatPoint &p) {
+        return BuildNoteText("IDS_AGROSGEOMPOINT")
+            .arg(QString::number(double(p.x) * 0.001, 'f', 4), QString::number(-double(p.y) * 0.001, 'f', 4));
+    };
+    const auto place = [&](const TGMEdge &e) {
+        return BuildNoteText("IDS_AGROSGEOMEDGE").arg(point(e.FromPosition), point(e.ToPosition));
+    };
+    const auto cutPlace = [&](int c) {
+        const TGMEdge &first = Edges[size_t(cuts[size_t(c)].Layers.front())];
+        const TGMEdge &last = Edges[size_t(cuts[size_t(c)].Layers.back())];
+        TGMEdge span;
+        span.FromPosition = first.FromPosition;
+        span.ToPosition = last.ToPosition;
+        return place(span);
+    };
+
+    // Every inside face between two cuts counts once, with the U of the
+    // flanking element whose build-up it has; a face whose line at right
+    // angles runs out of the model into a room again is an inner element's
+    // face and counts with none.
+    for (size_t k = 0; k < n; ++k) {
+        if (kindAt(k) != GMBorderKind::Inside)
+            continue;
+        const qint16 index = order[k];
+        const TGMEdge &face = Edges[size_t(index)];
+        const double own = geometry ? face.Length : 0;
+        int previous = -1, next = -1;
+        double back = own / 2, ahead = own / 2;
+        for (size_t s = 0, o = k; s < n; ++s) {
+            if (cutBefore[o] >= 0) {
+                previous = cutBefore[o];
+                break;
+            }
+            o = (o + n - 1) % n;
+            if (kindAt(o) == GMBorderKind::Outside)
+                break;
+            if (kindAt(o) == GMBorderKind::Inside && geometry)
+                back += Edges[size_t(order[o])].Length;
+        }
+        for (size_t s = 0, o = (k + 1) % n; s < n; ++s, o = (o + 1) % n) {
+            if (cutBefore[o] >= 0) {
+                next = cutBefore[o];
+                break;
+            }
+            if (kindAt(o) == GMBorderKind::Outside)
+                break;
+            if (kindAt(o) == GMBorderKind::Inside && geometry)
+                ahead += Edges[size_t(order[o])].Length;
+        }
+        if (previous < 0 && next < 0)
+            continue;
+        FaceBuildUp b;
+        if (geometry)
+            b = buildUps.Of(face, kindOf);
+        if (b.Valid && b.ExitKind == GMBorderKind::Inside)
+            continue;
+        const auto matches = [&](int c) {
+            return c >= 0 && b.Valid &&
+                   BuildSameBuildUp(b.Resistance, b.Thickness, cutResistance[size_t(c)], cutThickness[size_t(c)]);
+        };
+        const bool matchPrevious = matches(previous), matchNext = matches(next);
+        int chosen = -1;
+        if (matchPrevious != matchNext)
+            chosen = matchPrevious ? previous : next;
+        else if (previous < 0 || next < 0)
+            chosen = previous < 0 ? next : previous;
+        else
+            chosen = back <= ahead ? previous : next;
+        const bool candidatesDiffer = previous >= 0 && next >= 0 && !sameCuts(previous, next);
+        const bool told = matchPrevious || matchNext;
+        if (!told && (candidatesDiffer || !b.Valid || b.ExitKind != GMBorderKind::Outside))
+            USectionNotes.append(
+                BuildNoteText("IDS_GRIDUNOTEFACE").arg(place(face), QString::number(own, 'f', 3), cutPlace(chosen)));
+        cuts[size_t(chosen)].Section.edges.push_back(index);
+    }
+    // A cut that no inside face takes runs through the junction itself, not
+    // through a flanking element: it makes no section.
+    for (size_t c = 0; c < cuts.size(); ++c) {
+        if (!cuts[c].Section.edges.empty()) {
+            UValues.push_back(cuts[c].Section);
+            continue;
+        }
+        USectionNotes.append(BuildNoteText("IDS_GRIDUNOTECUT").arg(cutPlace(int(c))));
     }
 }
 
@@ -359,4 +612,29 @@ bool TGridModel::HasEdgeOfKind(qint16 kind) const
         return e.BorderCondition >= 0 && size_t(e.BorderCondition) < BorderConditions.size() &&
                BorderConditions[size_t(e.BorderCondition)].type == kind;
     });
+}
+
+bool TGridModel::HasUnequalInsideTemperatures() const
+{
+    std::optional<float> first;
+    for (const TGMEdge &e : Edges) {
+        if (e.BorderCondition < 0 || size_t(e.BorderCondition) >= BorderConditions.size())
+            continue;
+        const TGMBorderCondition &b = BorderConditions[size_t(e.BorderCondition)];
+        if (b.type != GMBorderKind::Inside)
+            continue;
+        if (!first)
+            first = b.t;
+        else if (*first != b.t)
+            return true;
+    }
+    return false;
+}
+
+QStringList TGridModel::ScriptNotes() const
+{
+    QStringList notes = USectionNotes;
+    if (HasUnequalInsideTemperatures())
+        notes.append(BuildNoteText("IDS_GRIDINSIDETEMPERATURES"));
+    return notes;
 }

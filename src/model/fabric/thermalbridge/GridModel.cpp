@@ -95,6 +95,7 @@ void TGridModel::Clear()
     Edges.clear();
     Areas.clear();
     UValues.clear();
+    USectionNotes.clear();
 }
 
 void TGridModel::WriteToStream(MyMemoryStream &stream) const

@@ -216,6 +216,10 @@ public:
     std::vector<TGMEdge> Edges;
     std::vector<TGMArea> Areas;
     std::vector<TGMU> UValues;
+    // What the last GenerateUSections could not tell for certain: an inside
+    // face whose build-up is that of neither flanking element beside it, a
+    // cut that no face takes. Computed, never stored.
+    QStringList USectionNotes;
     TGMFloatPoint Extent; // mm, computed
 
     // Empties every list; the name and description stay.
@@ -275,6 +279,12 @@ public:
     // the only one that reaches. Needs the outer edges assigned; true when
     // swapped (assign them again then).
     bool OrientBorderCondition(qint16 index);
+    // The notes to show beside the U list before a script is written: the
+    // U sections' notes, and one when the inside conditions the edges carry
+    // have different temperatures (Psi by one temperature difference then
+    // means nothing).
+    QStringList ScriptNotes() const;
+    bool HasUnequalInsideTemperatures() const;
     // True when some edge carries a condition of the kind.
     bool HasEdgeOfKind(qint16 kind) const;
 };
