@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Outside any namespace: the resource's initialiser is a global function.
 static void InitAgrosScriptResources()
@@ -169,6 +170,10 @@ QByteArray TAgrosScript::Bytes() const
             throw Exception(AgrosText("IDS_AGROSZEROALPHA").arg(b.Name));
     }
 
+    const QString geometryFault = AgrosGeometryFault(Edges, Labels);
+    if (!geometryFault.isEmpty())
+        throw Exception(geometryFault);
+
     QByteArray out = AgrosScriptPart(1);
     out += "\r\n# materials\r\n";
     for (const TAgrosMaterial &m : Materials)
@@ -206,6 +211,183 @@ QByteArray TAgrosScript::Bytes() const
                     {std::min(tOuter, tInner), std::max(tOuter, tInner)});
     out += AgrosScriptPart(2);
     return out;
+}
+
+namespace {
+
+// A place of the script, as the script writes it: m, y upwards.
+QString AgrosPlace(double x, double y)
+{
+    return AgrosText("IDS_AGROSGEOMPOINT").arg(QString::number(x * 0.001, 'f', 4), QString::number(-y * 0.001, 'f', 4));
+}
+
+QString AgrosEdgePlace(const TAgrosEdge &e)
+{
+    return AgrosText("IDS_AGROSGEOMEDGE").arg(AgrosPlace(e.Start.x, e.Start.y), AgrosPlace(e.End.x, e.End.y));
+}
+
+bool AgrosInPolygon(const std::vector<std::pair<double, double>> &polygon, double x, double y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const double xi = polygon[i].first, yi = polygon[i].second;
+        const double xj = polygon[j].first, yj = polygon[j].second;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// A point strictly inside the polygon: the middle of the first stretch of
+// a horizontal line that lies inside.
+std::optional<std::pair<double, double>> AgrosPointInside(const std::vector<std::pair<double, double>> &polygon)
+{
+    double lo = polygon.front().second, hi = lo;
+    for (const auto &p : polygon) {
+        lo = std::min(lo, p.second);
+        hi = std::max(hi, p.second);
+    }
+    for (int k = 1; k < 40; ++k) {
+        const double y = lo + (hi - lo) * (k % 2 ? k : 40 - k) / 40.0;
+        std::vector<double> xs;
+        for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+            const double yi = polygon[i].second, yj = polygon[j].second;
+            if ((yi > y) != (yj > y))
+                xs.push_back(polygon[i].first + (polygon[j].first - polygon[i].first) * (y - yi) / (yj - yi));
+        }
+        std::sort(xs.begin(), xs.end());
+        if (xs.size() >= 2 && xs[1] - xs[0] > 1e-6)
+            return std::pair{(xs[0] + xs[1]) / 2, y};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString AgrosGeometryFault(const std::vector<TAgrosEdge> &edges, const std::vector<TAgrosLabel> &labels)
+{
+    const auto fault = [](const QString &what) { return AgrosText("IDS_AGROSGEOMFAULT").arg(what); };
+    // The points, told apart as the script tells them.
+    std::vector<TGMFloatPoint> nodes;
+    const auto nodeOf = [&](const TGMFloatPoint &p) {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (SamePoint(nodes[i], p))
+                return i;
+        nodes.push_back(p);
+        return nodes.size() - 1;
+    };
+    std::vector<std::pair<size_t, size_t>> ends;
+    for (const TAgrosEdge &e : edges)
+        ends.emplace_back(nodeOf(e.Start), nodeOf(e.End));
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (ends[i].first == ends[i].second)
+            return fault(AgrosText("IDS_AGROSGEOMZERO").arg(AgrosPlace(edges[i].Start.x, edges[i].Start.y)));
+    // Two edges over the same stretch, or crossing, or a point inside an
+    // edge.
+    const auto cross = [](const TGMFloatPoint &a, const TGMFloatPoint &b, const TGMFloatPoint &c) {
+        return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+    };
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const TGMFloatPoint &a = edges[i].Start, &b = edges[i].End;
+        const double length = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            if (k == ends[i].first || k == ends[i].second)
+                continue;
+            const TGMFloatPoint &p = nodes[k];
+            const double t = ((double(p.x) - a.x) * (double(b.x) - a.x) + (double(p.y) - a.y) * (double(b.y) - a.y)) /
+                             (length * length);
+            if (std::fabs(cross(a, b, p)) / length < 0.001 && t > 0 && t < 1)
+                return fault(AgrosText("IDS_AGROSGEOMNODEINEDGE")
+                                 .arg(AgrosPlace(p.x, p.y), AgrosEdgePlace(edges[i])));
+        }
+    }
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j) {
+            const bool sameEnds = (ends[i].first == ends[j].first && ends[i].second == ends[j].second) ||
+                                  (ends[i].first == ends[j].second && ends[i].second == ends[j].first);
+            if (sameEnds)
+                return fault(AgrosText("IDS_AGROSGEOMTWICE").arg(AgrosEdgePlace(edges[i])));
+            if (ends[i].first == ends[j].first || ends[i].first == ends[j].second || ends[i].second == ends[j].first ||
+                ends[i].second == ends[j].second)
+                continue;
+            const TGMFloatPoint &a = edges[i].Start, &b = edges[i].End, &c = edges[j].Start, &d = edges[j].End;
+            const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+            if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
+                const double t = d3 / (d3 - d4);
+                return fault(AgrosText("IDS_AGROSGEOMCROSSING")
+                                 .arg(AgrosEdgePlace(edges[i]), AgrosEdgePlace(edges[j]),
+                                      AgrosPlace(a.x + t * (double(b.x) - a.x), a.y + t * (double(b.y) - a.y))));
+            }
+        }
+    // Outgoing half-edges of every point by angle (y upwards).
+    std::vector<std::vector<size_t>> outgoing(nodes.size());
+    const auto halfFrom = [&](size_t h) { return h % 2 == 0 ? ends[h / 2].first : ends[h / 2].second; };
+    const auto halfTo = [&](size_t h) { return h % 2 == 0 ? ends[h / 2].second : ends[h / 2].first; };
+    const auto angle = [&](size_t h) {
+        const TGMFloatPoint &p = nodes[halfFrom(h)], &q = nodes[halfTo(h)];
+        return std::atan2(-(double(q.y) - p.y), double(q.x) - p.x);
+    };
+    for (size_t h = 0; h < 2 * edges.size(); ++h)
+        outgoing[halfFrom(h)].push_back(h);
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        if (outgoing[k].size() == 1)
+            return fault(AgrosText("IDS_AGROSGEOMDANGLING").arg(AgrosPlace(nodes[k].x, nodes[k].y)));
+        std::sort(outgoing[k].begin(), outgoing[k].end(), [&](size_t a, size_t b) { return angle(a) < angle(b); });
+    }
+    // The faces: walking each half-edge on, turning as far right as the
+    // point allows; areas are anticlockwise (positive), the outline of the
+    // whole model clockwise.
+    std::vector<int> faceOf(2 * edges.size(), -1);
+    struct Face {
+        std::vector<std::pair<double, double>> Polygon;
+        std::vector<size_t> Halves;
+        double Area = 0;
+        bool Labelled = false;
+    };
+    std::vector<Face> faces;
+    for (size_t start = 0; start < 2 * edges.size(); ++start) {
+        if (faceOf[start] >= 0)
+            continue;
+        Face face;
+        size_t h = start;
+        for (size_t guard = 0; guard <= 2 * edges.size() && faceOf[h] < 0; ++guard) {
+            faceOf[h] = int(faces.size());
+            face.Halves.push_back(h);
+            const TGMFloatPoint &p = nodes[halfFrom(h)];
+            face.Polygon.emplace_back(p.x, -double(p.y));
+            const std::vector<size_t> &around = outgoing[halfTo(h)];
+            const size_t twin = h ^ 1u;
+            const size_t at = size_t(std::find(around.begin(), around.end(), twin) - around.begin());
+            h = around[(at + around.size() - 1) % around.size()];
+        }
+        for (size_t i = 0, j = face.Polygon.size() - 1; i < face.Polygon.size(); j = i++)
+            face.Area += face.Polygon[j].first * face.Polygon[i].second - face.Polygon[i].first * face.Polygon[j].second;
+        face.Area /= 2;
+        faces.push_back(std::move(face));
+    }
+    for (const TAgrosLabel &label : labels) {
+        const double x = label.Position.x, y = -double(label.Position.y);
+        int best = -1;
+        for (size_t f = 0; f < faces.size(); ++f)
+            if (faces[f].Area > 0 && AgrosInPolygon(faces[f].Polygon, x, y) &&
+                (best < 0 || faces[f].Area < faces[size_t(best)].Area))
+                best = int(f);
+        if (best < 0)
+            return fault(AgrosText("IDS_AGROSGEOMLABELOUTSIDE").arg(AgrosPlace(label.Position.x, label.Position.y)));
+        faces[size_t(best)].Labelled = true;
+    }
+    for (const Face &face : faces) {
+        if (face.Area > 0 && !face.Labelled) {
+            const auto inside = AgrosPointInside(face.Polygon);
+            const auto p = inside ? *inside : face.Polygon.front();
+            return fault(AgrosText("IDS_AGROSGEOMNOLABEL").arg(AgrosPlace(p.first, -p.second)));
+        }
+        if (face.Area < 0)
+            for (size_t h : face.Halves)
+                if (edges[h / 2].Boundary < 0)
+                    return fault(AgrosText("IDS_AGROSGEOMNOCONDITION").arg(AgrosEdgePlace(edges[h / 2])));
+    }
+    return QString();
 }
 
 TAgrosScript BuildAgrosScript(const TGridModel &model)

@@ -91,6 +91,14 @@ struct TAgrosScript {
     QByteArray Bytes() const;
 };
 
+// The check Agros2D makes of a script's geometry before it meshes, made
+// before the script is written: no point on one edge only, no point inside
+// an edge, no two edges crossing or overlapping, a material label in every
+// area, a boundary condition on every edge of the outline. Empty when the
+// geometry passes; otherwise the message, naming the place in the script's
+// coordinates (m, y upwards).
+QString AgrosGeometryFault(const std::vector<TAgrosEdge> &edges, const std::vector<TAgrosLabel> &labels);
+
 // The script records of a calculated grid model.
 TAgrosScript BuildAgrosScript(const TGridModel &model);
 
