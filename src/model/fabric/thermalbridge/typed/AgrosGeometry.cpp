@@ -327,8 +327,10 @@ std::vector<TAgrosLayerRect> TAgrosLayout::Run()
         x0 = 10 * (Off(0) - m);
         DrawPanelUp(0, 0, {O, A, I, O});
         y0 -= 5 * Thick(1);
-        x0 = 10 * (Off(1) - m);
-        DrawHorizontalPanel(1, Thick(0), {O, I, A, I});
+        // The internal wall starts at the wall's inner face: with no shift
+        // it meets the face and does not run into the wall.
+        x0 = 10 * (Off(1) - m) + 10 * Thick(0);
+        DrawHorizontalPanel(1, 0, {O, I, A, I});
         y0 -= 5 * Thick(1);
         x0 = 10 * (Off(0) - m);
         DrawPanelDown(0, 0, {O, O, I, A});

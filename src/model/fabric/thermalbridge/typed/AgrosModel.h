@@ -137,5 +137,13 @@ public:
     void AddLayerRect(const TAgrosLayerRect &rect);
     void AddEdge(TGMFloatPoint p, TGMFloatPoint q, qint16 boundary, qint16 mark);
     bool MergeBoundaryRuns();
+    // The pillar's faces across the wall: outside on the outer half of the
+    // common width, inside on the room's half.
+    void SetPillarFaceBoundaries();
+    // A layout the script cannot hold, after BuildGeometry: two rectangles
+    // that overlap, or one that touches none of the others; the message
+    // names the layers, the place and the panel whose dimension to change.
+    // Empty when the layout is sound.
+    QString LayoutFault() const;
 };
 

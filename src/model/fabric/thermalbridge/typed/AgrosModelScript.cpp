@@ -281,6 +281,40 @@ bool TAgrosModel::MergeBoundaryRuns()
     return false;
 }
 
+void TAgrosModel::SetPillarFaceBoundaries()
+{
+    // The faces across the wall where it meets the pillar: those on the
+    // outside of the middle of the wall's and the pillar's common width
+    // face the outside air, the others the room, whatever the pillar's
+    // depth.
+    float wall0 = 0, wall1 = 0, pillar0 = 0, pillar1 = 0, top = 0, bottom = 0;
+    bool wall = false, pillar = false;
+    for (const TAgrosLayerRect &r : Rects) {
+        if (r.Panel == 0) {
+            wall0 = wall ? std::min(wall0, r.X0) : r.X0;
+            wall1 = wall ? std::max(wall1, r.X1) : r.X1;
+            wall = true;
+        } else if (r.Panel == 1) {
+            pillar0 = pillar ? std::min(pillar0, r.X0) : r.X0;
+            pillar1 = pillar ? std::max(pillar1, r.X1) : r.X1;
+            top = pillar ? std::min(top, r.Y0) : r.Y0;
+            bottom = pillar ? std::max(bottom, r.Y1) : r.Y1;
+            pillar = true;
+        }
+    }
+    if (!wall || !pillar)
+        return;
+    const float middle = (std::max(wall0, pillar0) + std::min(wall1, pillar1)) / 2;
+    for (TAgrosEdge &e : Edges) {
+        if (e.Boundary < 0 || std::fabs(e.End.y - e.Start.y) >= 0.001f)
+            continue;
+        if (std::fabs(e.Start.y - top) >= 0.001f && std::fabs(e.Start.y - bottom) >= 0.001f)
+            continue;
+        const TAgrosPanel &panel = Panels[size_t(e.Mark)];
+        e.Boundary = (e.Start.x + e.End.x) / 2 < middle ? panel.OutsideBoundary : panel.InsideBoundary;
+    }
+}
+
 void TAgrosModel::BuildGeometry()
 {
     Rects.clear();
@@ -322,6 +356,8 @@ void TAgrosModel::BuildGeometry()
     }
     for (const TAgrosLayerRect &rect : LayOut())
         AddLayerRect(rect);
+    if (Type == Pillar)
+        SetPillarFaceBoundaries();
     // Each merge joins three runs into one, so this ends; the bound only
     // guards against a chain that never settles.
     for (size_t i = 0; i <= Edges.size() && MergeBoundaryRuns(); ++i) {
@@ -343,14 +379,79 @@ void TAgrosModel::BuildGeometry()
         if (e.Boundary < 0 || size_t(e.Boundary) >= Boundaries.size() ||
             Boundaries[size_t(e.Boundary)].Kind != AgrosInsideKind || (slabBetweenRooms && e.Mark == 1))
             continue;
+        // The pillar: the wall's U over the whole inside length along the
+        // wall, the pillar's face included; the faces across the wall (of a
+        // pillar that stands out into the room, or of a recess) add nothing.
+        const bool alongWall = std::fabs(e.End.x - e.Start.x) < 0.001f;
+        if (Type == Pillar && !alongWall)
+            continue;
+        const int uPanel = Type == Pillar ? 0 : e.Mark;
         if (!SumAU.isEmpty()) {
             SumAU += QStringLiteral(" + ");
             SumAUString += QStringLiteral(" + ");
         }
-        const QList<FormatArg> values{double(AgrosEdgeLength(e)) * 0.001, Panels[size_t(e.Mark)].GetU()};
+        const QList<FormatArg> values{double(AgrosEdgeLength(e)) * 0.001, Panels[size_t(uPanel)].GetU()};
         SumAU += SafeFormat(QStringLiteral("%5.4f * %5.4f"), values);
         SumAUString += SafeFormat(QStringLiteral("%5.4f m * %5.4f W/m2K"), values);
     }
+}
+
+namespace {
+
+QString AgrosRectPlace(float x, float y)
+{
+    return AgrosModelText("IDS_AGROSGEOMPOINT")
+        .arg(QString::number(double(x) * 0.001, 'f', 4), QString::number(-double(y) * 0.001, 'f', 4));
+}
+
+// Two rectangles that share a stretch of a side, or overlap.
+bool AgrosRectsTouch(const TAgrosLayerRect &a, const TAgrosLayerRect &b)
+{
+    const float w = std::min(a.X1, b.X1) - std::max(a.X0, b.X0);
+    const float h = std::min(a.Y1, b.Y1) - std::max(a.Y0, b.Y0);
+    return (w > 0.001f && h > -0.001f) || (h > 0.001f && w > -0.001f);
+}
+
+} // namespace
+
+QString TAgrosModel::LayoutFault() const
+{
+    const auto title = [&](int panel) {
+        return Languages().TextOrKey(QStringLiteral("IDS_AGROSPANELTITLES+") +
+                                     QString::number(Role(Type, panel).Title));
+    };
+    for (size_t j = 0; j < Rects.size(); ++j)
+        for (size_t k = j + 1; k < Rects.size(); ++k) {
+            const TAgrosLayerRect &a = Rects[j], &b = Rects[k];
+            const float x0 = std::max(a.X0, b.X0), x1 = std::min(a.X1, b.X1);
+            const float y0 = std::max(a.Y0, b.Y0), y1 = std::min(a.Y1, b.Y1);
+            if (!(x1 - x0 > 0.001f) || !(y1 - y0 > 0.001f))
+                continue;
+            const int moved = a.Panel == b.Panel ? a.Panel : std::max(a.Panel, b.Panel);
+            return AgrosModelText("IDS_AGROSTYPEDOVERLAP")
+                .arg(a.Layer.Name, title(a.Panel), b.Layer.Name, title(b.Panel), AgrosRectPlace(x0, y0),
+                     AgrosRectPlace(x1, y1), title(moved));
+        }
+    // Every rectangle must hang together with the first.
+    std::vector<bool> reached(Rects.size(), false);
+    std::vector<size_t> open{0};
+    if (!Rects.empty())
+        reached[0] = true;
+    while (!open.empty() && !Rects.empty()) {
+        const size_t j = open.back();
+        open.pop_back();
+        for (size_t k = 0; k < Rects.size(); ++k)
+            if (!reached[k] && AgrosRectsTouch(Rects[j], Rects[k])) {
+                reached[k] = true;
+                open.push_back(k);
+            }
+    }
+    for (size_t k = 0; k < Rects.size(); ++k)
+        if (!reached[k])
+            return AgrosModelText("IDS_AGROSTYPEDAPART")
+                .arg(Rects[k].Layer.Name, title(Rects[k].Panel),
+                     AgrosRectPlace((Rects[k].X0 + Rects[k].X1) / 2, (Rects[k].Y0 + Rects[k].Y1) / 2));
+    return QString();
 }
 
 QByteArray TAgrosModel::AgrosScriptBytes() const
@@ -359,6 +460,13 @@ QByteArray TAgrosModel::AgrosScriptBytes() const
     model.BuildGeometry();
     if (model.Rects.empty())
         throw Exception(AgrosModelText("IDS_AGROSTYPEDEMPTY"));
+
+    const QString layoutFault = model.LayoutFault();
+    if (!layoutFault.isEmpty())
+        throw Exception(layoutFault);
+    const QString geometryFault = AgrosGeometryFault(model.Edges, model.Labels);
+    if (!geometryFault.isEmpty())
+        throw Exception(geometryFault);
 
     std::vector<qint16> outer, inner;
     float tOuter = 0, tInner = 0;
