@@ -190,6 +190,9 @@ TEST_F(Agros2dFormTest, TheWallFloorModelIsPaintedInItsLayerColours)
         TAgrosModel any = WallFloor();
         any.Type = qint16(type);
         any.Panels[2].Layers = any.Panels[1].Layers;
+        // An internal wall shifted outwards runs into the wall it joins.
+        if (type == TAgrosModel::InternalWall || type == TAgrosModel::SlabInternalWall)
+            any.Panels[1].Offset = -10;
         image.fill(Qt::white);
         {
             QPainter painter(&image);
@@ -208,7 +211,7 @@ TEST_F(Agros2dFormTest, TheWallFloorModelIsPaintedInItsLayerColours)
                 EXPECT_EQ(image.pixelColor(both.center().toPoint()), QColor(Qt::black)) << "type " << type;
             }
     }
-    EXPECT_GT(overlaps, 0) << "an internal wall runs into the wall it joins";
+    EXPECT_GT(overlaps, 0) << "an internal wall shifted into the wall it joins overlaps it";
 
     TAgros2dForm form(nullptr, nullptr);
     form.GeometryType->setCurrentIndex(TAgrosModel::WallSlab);
