@@ -97,6 +97,9 @@ public:
 
     // The structure report's lines of the model (RTF templates when rtf).
     void WriteReport(TPrintfStringStream &stream, bool rtf) const;
+    // What the reference sum of the script counts, where the type's
+    // convention needs saying (the pillar's); empty otherwise.
+    QString ReferenceConvention() const;
     // The equivalent conductivity of the window frame, W/mK.
     float GetFrameConductivity() const;
 

@@ -59,6 +59,11 @@ void TAgrosPanel::WriteReport(TPrintfStringStream &stream, int type, int index, 
     }
 }
 
+QString TAgrosModel::ReferenceConvention() const
+{
+    return Type == Pillar ? Languages().TextOrKey(QStringLiteral("IDS_AGROSPILLARCONVENTION")) : QString();
+}
+
 void TAgrosModel::WriteReport(TPrintfStringStream &stream, bool rtf) const
 {
     // The plain-text templates are all empty.
@@ -77,6 +82,9 @@ void TAgrosModel::WriteReport(TPrintfStringStream &stream, bool rtf) const
         if (AgrosPanelThick(p0) && AgrosPanelThick(p1)) {
             p1.WriteReport(stream, Type, 1, base, true);
             p0.WriteReport(stream, Type, 0, base, true);
+            // The Psi of the script is against this reference.
+            if (!ReferenceConvention().isEmpty())
+                stream.WriteResourceText(base + LayerLine, ReferenceConvention());
         }
         break;
     case WallSlabParapet:

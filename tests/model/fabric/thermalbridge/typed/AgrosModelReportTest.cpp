@@ -175,6 +175,9 @@ TEST_F(AgrosModelReportTest, WhatIsLeftOut)
     pillar.Panels[1].Options.SetValue(QStringLiteral("PillarWidth"), true, QStringLiteral("45"));
     EXPECT_TRUE(ReportOf(pillar).contains(QStringLiteral("Pillar width = 45 cm")));
     EXPECT_TRUE(ReportOf(pillar).contains(QStringLiteral("Pillar\\par")));
+    // Beside the Psi, what its reference sum counts.
+    EXPECT_TRUE(ReportOf(pillar).contains(QStringLiteral("the wall's U over the whole inside length")));
+    EXPECT_FALSE(ReportOf(corner).contains(QStringLiteral("Reference sum")));
 }
 
 TEST_F(AgrosModelReportTest, TitlesInBothLanguages)
