@@ -516,6 +516,10 @@ void TKobraForm::FillUValues()
         }
     }
     UValueMemo->clear();
+    // What the program could not tell about the sections stands beside them.
+    const QStringList notes = m_model.ScriptNotes();
+    if (!notes.isEmpty())
+        UValueMemo->setPlainText(notes.join(QLatin1Char('\n')));
     m_ready = ready;
 }
 
@@ -682,6 +686,15 @@ void TKobraForm::SaveAgrosScript(const QString &fileName)
     TakeTexts();
     TakeGridValues();
     m_model.Calculate();
+    // The user decides, knowing what the Psi of the script may not mean.
+    const QStringList notes = m_model.ScriptNotes();
+    if (!notes.isEmpty() &&
+        ShowMessageBox(this,
+                       Languages().TextOrKey(QStringLiteral("IDS_GRIDSCRIPTNOTES")) + QStringLiteral("\n\n") +
+                           notes.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
+                           Languages().TextOrKey(QStringLiteral("IDS_GRIDSCRIPTNOTESASK")),
+                       MB_ICONEXCLAMATION | MB_YESNO) != IDYES)
+        return;
     m_model.WriteAgrosScript(fileName);
     ShowMessageBox(this,
                    Languages()
@@ -1131,7 +1144,10 @@ void TKobraForm::UValuesChange()
     if (s >= 0 && s < int(m_model.UValues.size())) {
         QStringList lines;
         m_model.UValues[size_t(s)].FormulaText(lines, m_model.Edges, m_model.BorderConditions, m_model.Areas);
+        lines << m_model.ScriptNotes();
         UValueMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    } else if (!m_model.ScriptNotes().isEmpty()) {
+        UValueMemo->setPlainText(m_model.ScriptNotes().join(QLatin1Char('\n')));
     }
     if (!m_ready)
         return;

@@ -380,6 +380,26 @@ TEST_F(KobraFormTest, TheUSectionsOfADrawnJunctionAndWhyThereAreNone)
     }
 }
 
+TEST_F(KobraFormTest, TheScriptWaitsForTheUserWhenItsPsiMayMeanNothing)
+{
+    // Two rooms at different temperatures: the slab's top at 18 degrees.
+    Panel panel;
+    panel.GridModel = LJunctionModel();
+    panel.GridModel.BorderConditions.emplace_back(QStringLiteral("szomszéd"), GMBorderKind::Inside, 18.0f, 8.0f,
+                                                  std::vector<TGMPoint>{{1, 1}, {2, 1}});
+    panel.GridModel.Edges[5].BorderCondition = qint16(panel.GridModel.BorderConditions.size() - 1);
+    TKobraForm form(nullptr, &panel);
+    const QString script = Path(QStringLiteral("two rooms.py"));
+    form.SaveAgrosScript(script);
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QStringLiteral("IDS_GRIDINSIDETEMPERATURES")));
+    EXPECT_EQ(m_prompts.Messages[0].Flags & 0x0f, MB_YESNO);
+    EXPECT_FALSE(QFile::exists(script)) << "not answered yes: nothing written";
+    m_prompts.Answer(IDYES);
+    form.SaveAgrosScript(script);
+    EXPECT_TRUE(QFile::exists(script));
+}
+
 TEST_F(KobraFormTest, LayoutsRoundTripThroughXmlAndGiveTheScript)
 {
     Panel panel;
