@@ -256,8 +256,10 @@ bool TAgros2dForm::SaveScript(const QString &fileName)
         ShowMessageBox(this, e.Text(), MB_ICONSTOP | MB_OK);
         return false;
     }
-    ShowMessageBox(this, Tr(QStringLiteral("IDS_AGROSSCRIPTSAVED")).replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName)),
-                   MB_ICONINFORMATION | MB_OK);
+    QString saved = Tr(QStringLiteral("IDS_AGROSSCRIPTSAVED")).replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName));
+    if (!m_model->ReferenceConvention().isEmpty())
+        saved += QStringLiteral("\n\n") + m_model->ReferenceConvention();
+    ShowMessageBox(this, saved, MB_ICONINFORMATION | MB_OK);
     return true;
 }
 
