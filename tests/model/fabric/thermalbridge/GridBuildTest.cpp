@@ -1,6 +1,7 @@
 #include "LJunction.h"
 
 #include "core/ProgramState.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,25 @@ TEST_F(GridBuildTest, JunctionFromCells)
     TGridModel small;
     small.xDistances = {30};
     EXPECT_FALSE(small.BuildFromCells());
+}
+
+TEST_F(GridBuildTest, AFaceOfNeitherFlankingBuildUpIsNoted)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface());
+    // The slab's top (300 mm of concrete down to its adiabatic bottom) has
+    // the build-up of neither the wall's cut (300 mm of masonry) nor the
+    // slab's (its end, its bottom and the wall's bottom): the program says
+    // so, and counts it once, with the nearer cut.
+    TGridModel m = BuildJunctionFromCells();
+    ASSERT_TRUE(m.BuildFromCells());
+    ASSERT_EQ(m.UValues.size(), 2u);
+    ASSERT_EQ(m.USectionNotes.size(), 1);
+    EXPECT_TRUE(m.USectionNotes[0].startsWith(
+        QStringLiteral("The inside face from x 0.3000, y -0.2000 to x 0.5000, y -0.2000 (0.200 m)")))
+        << m.USectionNotes[0].toStdString();
+    EXPECT_EQ(m.ScriptNotes(), m.USectionNotes);
+    // The wall's inside face has the wall's build-up: no note for it.
+    EXPECT_FALSE(m.USectionNotes[0].contains(QStringLiteral("x 0.3000, y 0.0000")));
 }
 
 TEST_F(GridBuildTest, LaterAreasWinCellsAndSplitEarlierOnes)
