@@ -333,3 +333,36 @@ TEST_F(ScriptSolverTest, PillarThinnerThanTheWallKeepsItsRoomFacesInside)
     EXPECT_GT(s.Psi, 0.3 * (3.07 - WallU));
     EXPECT_LT(s.Psi, 1.5);
 }
+
+TEST_F(ScriptSolverTest, EveryJunctionTypeWritesAScriptThatSolves)
+{
+    // Plain layer sets with no shifts: every type lays a geometry that the
+    // check passes, and its script's heat flows through the inside and the
+    // outside faces agree.
+    for (int type = 0; type < TAgrosModel::TypeCount; ++type) {
+        SCOPED_TRACE(type);
+        TAgrosModel m;
+        m.Type = qint16(type);
+        m.Panels[0] = Wall();
+        m.Panels[1] = Panel({Layer("EPS", 10, 0.04f), Layer("Beton", 20, 1.55f)});
+        m.Panels[2] = Panel({Layer("Beton", 15, 1.55f)});
+        m.Panels[1].Options.SetValue(TAgrosPanel::PillarWidth, true, QStringLiteral("40"));
+        m.Panels[2].Options.SetValue(TAgrosPanel::AttikaHeight, true, QStringLiteral("60"));
+        m.FrameThickness = 7;
+        m.FrameU = 1.4f;
+        m.FramePosition = 10;
+        m.IsolationThickness = 3;
+        m.IsolationThermalCond = 0.04f;
+        m.IsolationPos = 1;
+        QByteArray script;
+        try {
+            script = m.AgrosScriptBytes();
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.Message().toStdString();
+            continue;
+        }
+        const TScriptSolution s = Solve(script);
+        EXPECT_GT(s.Qi, 0);
+        EXPECT_NEAR(s.Qi, s.Qe, 0.002 * s.Qi);
+    }
+}
