@@ -334,6 +334,35 @@ TEST_F(ScriptSolverTest, PillarThinnerThanTheWallKeepsItsRoomFacesInside)
     EXPECT_LT(s.Psi, 1.5);
 }
 
+TEST_F(ScriptSolverTest, APillarOfAnyDepthKeepsItsRoomFacesInsideAndTheWallsReference)
+{
+    // Concrete pillars 30 cm wide in the 40 cm wall, from its outer face:
+    // back from the room, flush with it, and standing out into it.
+    for (float depth : {25.0f, 40.0f, 55.0f}) {
+        SCOPED_TRACE(depth);
+        TAgrosModel m;
+        m.Type = TAgrosModel::Pillar;
+        m.Panels[0] = Wall();
+        m.Panels[1] = Panel({Layer("Beton", depth, 1.55f)});
+        m.Panels[1].Options.SetValue(TAgrosPanel::PillarWidth, true, QStringLiteral("30"));
+        m.BuildGeometry();
+        for (const TAgrosEdge &e : m.Edges) {
+            // The cuts at the wall's two far ends are adiabatic.
+            const float y = (e.Start.y + e.End.y) / 2;
+            if (e.Boundary < 0 || y < 1 || y > 2699)
+                continue;
+            // Right of the wall's middle is the room.
+            const float x = (e.Start.x + e.End.x) / 2;
+            EXPECT_EQ(m.Boundaries[size_t(e.Boundary)].Kind, x > 200 ? 1 : 0)
+                << "edge from " << e.Start.x << ", " << e.Start.y << " to " << e.End.x << ", " << e.End.y;
+        }
+        const TScriptProblem p = ParseAgrosScript(TypedScript(m));
+        EXPECT_NEAR(p.SumAU, 2.7 * WallU, 2e-4);
+        const TScriptSolution s = Solve(TypedScript(m));
+        ExpectPsiAgrees(s, 2.7 * WallU);
+    }
+}
+
 TEST_F(ScriptSolverTest, EveryJunctionTypeWritesAScriptThatSolves)
 {
     // Plain layer sets with no shifts: every type lays a geometry that the
