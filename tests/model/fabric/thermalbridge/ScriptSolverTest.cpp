@@ -114,8 +114,9 @@ TGridModel Case2()
     return m;
 }
 
-// A 10 cm EPS + 30 cm brick wall, 2.3 m of it, with a 30 cm concrete
-// pillar in the brick layer, flush with the inner face, in its middle.
+// A 10 cm EPS + 30 cm brick wall, 2.3 m of it, with a 30 cm pillar of
+// reinforced concrete (2.3 W/mK, EN ISO 10456) in the brick layer, flush
+// with the inner face, in its middle; surface coefficients 8 and 25 W/m2K.
 TGridModel FlushPillar()
 {
     TGridModel m;
@@ -126,12 +127,12 @@ TGridModel FlushPillar()
     };
     area("EPS", 0.04f, {{0, 0}, {1, 0}, {1, 3}, {0, 3}});
     area("Tégla", 0.5f, {{1, 0}, {2, 0}, {2, 1}, {1, 1}});
-    area("Beton", 1.55f, {{1, 1}, {2, 1}, {2, 2}, {1, 2}});
+    area("Vasbeton", 2.3f, {{1, 1}, {2, 1}, {2, 2}, {1, 2}});
     area("Tégla", 0.5f, {{1, 2}, {2, 2}, {2, 3}, {1, 3}});
     m.InsertPointsOnAreaSides();
     m.BorderConditions.emplace_back(QStringLiteral("kulso"), GMBorderKind::Outside, -15.0f, 25.0f,
                                     std::vector<TGMPoint>{{0, 3}, {0, 0}});
-    m.BorderConditions.emplace_back(QStringLiteral("belso"), GMBorderKind::Inside, 20.0f, 7.6923f,
+    m.BorderConditions.emplace_back(QStringLiteral("belso"), GMBorderKind::Inside, 20.0f, 8.0f,
                                     std::vector<TGMPoint>{{2, 0}, {2, 3}});
     m.Rebuild(false);
     EXPECT_TRUE(m.Calculate());
@@ -214,18 +215,19 @@ TEST_F(ScriptSolverTest, IsoCase2AsAGridModel)
 TEST_F(ScriptSolverTest, FlushPillarInAGridModelCountsTheWholeInsideFace)
 {
     const TGridModel m = FlushPillar();
-    const double u = HandU(0.13, 0.04, {{0.10, 0.04}, {0.30, 0.5}});
+    const double u = HandU(0.125, 0.04, {{0.10, 0.04}, {0.30, 0.5}});
     // 1.0 + 0.3 + 1.0 m, each once, with the wall's U: the pillar's face
     // belongs to the wall whose two cuts bracket it.
     EXPECT_NEAR(SectionsLength(m), 2.3, 1e-5);
     EXPECT_NEAR(SectionsSum(m), 2.3 * u, 2e-4);
+    EXPECT_NEAR(SectionsSum(m), 0.7044, 2e-4);
     EXPECT_TRUE(m.USectionNotes.isEmpty()) << m.USectionNotes.join(QLatin1Char('\n')).toStdString();
     const TScriptSolution s = Solve(GridScript(m));
     ExpectPsiAgrees(s, 2.3 * u);
-    // A small bridge: EPS covers the pillar. Counting only the two 1 m
-    // stretches would add the pillar's 0.3 m times U.
-    EXPECT_GT(s.Psi, 0.005);
-    EXPECT_LT(s.Psi, 0.04);
+    // The independent check's 0.022 W/mK; the two 1 m stretches alone (the
+    // sections' old lengths) would have made it 0.114.
+    EXPECT_NEAR(s.Psi, 0.022, 0.002);
+    EXPECT_NEAR(s.L2 - 2.0 * u, 0.114, 0.002);
 }
 
 TEST_F(ScriptSolverTest, TypedOuterCornerAgainstHandValues)
