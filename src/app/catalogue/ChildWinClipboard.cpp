@@ -27,7 +27,7 @@
 #include "core/SafeFormat.h"
 #include "core/StringResources.h"
 #include "core/TextHelpers.h"
-#include "core/forms/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 #include "devicedb/items/forms/SelectZipForm.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"

@@ -6,14 +6,14 @@
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
 #include "core/TreeSnapshot.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/forms/CheckViewTexts.h"
 #include "platform/FileFilter.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QEvent>
 #include <QFileDialog>

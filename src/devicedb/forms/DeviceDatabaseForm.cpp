@@ -11,9 +11,9 @@
 #include "core/SafeFormat.h"
 #include "core/TextHelpers.h"
 #include "core/TreeSnapshot.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "devicedb/core/DeviceDBItem.h"
 #include "devicedb/items/forms/CheckViewTexts.h"
 #include "devicedb/items/forms/SelectZipForm.h"
@@ -21,7 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileFilter.h"
 #include "storage/DeviceDBStore.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ParseValue.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 
 #include <QChart>

@@ -4,7 +4,7 @@
 #include "PrintPreviewForm.h"
 #include "ui_PrintingForm.h"
 
-#include "reports/listview/ChangeHeaderForm.h"
+#include "widgets/listview/ChangeHeaderForm.h"
 
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
@@ -12,13 +12,13 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "platform/Registry.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "core/FloatFormat.h"
 #include "core/KeyedTexts.h"
 #include "core/ParseValue.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"

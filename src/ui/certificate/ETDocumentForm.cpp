@@ -17,9 +17,9 @@
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
 #include "core/TextHelpers.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/KeyedTextControls.h"
-#include "core/forms/RadioGroup.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/KeyedTextControls.h"
+#include "widgets/RadioGroup.h"
 #include "core/ProgramState.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/CertificateChecks.h"
@@ -43,12 +43,12 @@
 #include "reports/Report.h"
 #include "reports/RtfHtml.h"
 #include "reports/forms/PrintPreviewForm.h"
-#include "reports/listview/ChangeHeaderForm.h"
+#include "widgets/listview/ChangeHeaderForm.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QApplication>
 #include <QDate>

@@ -16,7 +16,7 @@
 #include "core/ClipboardFormats.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "reports/PrintingOptions.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "reports/forms/PrintingForm.h"
 #include "support/PdfTestSupport.h"
 #include "ui/network/forms/NetworkChoosers.h"

@@ -17,7 +17,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/Messages.h"
 #include "reports/forms/PrintingForm.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "ui/network/forms/NetworkRoundTableViewForm.h"
 #include "ui/network/forms/NetworkTableReports.h"
 #include "ui/network/forms/NetworkTableViewForm.h"

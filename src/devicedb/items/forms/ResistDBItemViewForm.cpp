@@ -7,9 +7,9 @@
 
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

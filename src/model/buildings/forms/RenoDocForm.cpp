@@ -4,8 +4,8 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "platform/Xml.h"
 
 #include <QFileDialog>

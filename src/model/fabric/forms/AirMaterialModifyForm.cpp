@@ -12,10 +12,10 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
-#include "core/forms/TreeForComboForm.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
+#include "widgets/TreeForComboForm.h"
 #include "storage/ProgramOptions.h"
 
 #include <QBuffer>

@@ -3,11 +3,11 @@
 
 #include "FabricFormSupport.h"
 
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "storage/ProjektOptions.h"
 
 #include <QComboBox>

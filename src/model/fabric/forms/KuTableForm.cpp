@@ -4,8 +4,8 @@
 #include "FabricFormSupport.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -10,10 +10,10 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
-#include "core/forms/TreeForComboForm.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
+#include "widgets/TreeForComboForm.h"
 #include "storage/DataModuleForm.h"
 
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "storage/ProgramOptions.h"
 
 #include <QFrame>

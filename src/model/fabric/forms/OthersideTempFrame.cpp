@@ -6,8 +6,8 @@
 #include "model/fabric/OtherSide.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/ReadControlValue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -13,9 +13,9 @@
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
 

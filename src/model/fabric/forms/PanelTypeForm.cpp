@@ -6,8 +6,8 @@
 #include "model/fabric/Panel.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -12,14 +12,14 @@
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"
-#include "storage/forms/TreeWidgetView.h"
-#include "core/forms/SearchAndReplaceForm.h"
+#include "widgets/controls/TreeWidgetView.h"
+#include "widgets/SearchAndReplaceForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,10 +9,10 @@
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QPushButton>
 #include <QSplitter>

@@ -5,7 +5,7 @@
 
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 
 #include <QGroupBox>
 #include <QLabel>

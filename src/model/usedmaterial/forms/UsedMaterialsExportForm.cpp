@@ -6,9 +6,9 @@
 #include "model/usedmaterial/UsedMaterial.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 TUsedMaterialsExportForm::TUsedMaterialsExportForm(QWidget *owner, TUsedMaterial &bill)
     : QDialog(owner), m_ui(new Ui::TUsedMaterialsExportForm), m_bill(bill)

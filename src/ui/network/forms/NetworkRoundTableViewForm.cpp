@@ -5,7 +5,7 @@
 #include "ui_NetworkRoundTableViewForm.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
 #include "reports/forms/PrintingForm.h"

@@ -7,7 +7,7 @@
 
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/Network.h"

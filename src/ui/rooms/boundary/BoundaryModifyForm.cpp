@@ -19,11 +19,11 @@
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 #include "storage/ProgramOptions.h"
 
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/ReadControlValue.h"
 #include "storage/ProjectContext.h"
 
 #include <QEvent>

@@ -6,9 +6,9 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 #include "storage/ProgramOptions.h"
 
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/buildings/RoomMakroApply.h"
 #include "model/fabric/forms/FabricFormSupport.h"

@@ -1,6 +1,6 @@
 #include "EmitterFormHelpers.h"
 
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
 #include "core/ProgramState.h"
@@ -10,8 +10,8 @@
 #include "model/fabric/forms/FabricFormSupport.h"
 #include "platform/Registry.h"
 #include "reports/columns/ColumnFormat.h"
-#include "reports/listview/FormScaling.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/FormScaling.h"
+#include "widgets/listview/ListHeader.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/forms/DeviceDBSetViewForm.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
@@ -20,7 +20,7 @@
 #include "storage/DeviceDBStore.h"
 #include "storage/GPSPos.h"
 #include "storage/ProjectContext.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -13,7 +13,7 @@
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 
 #include <QComboBox>
 #include <QImage>

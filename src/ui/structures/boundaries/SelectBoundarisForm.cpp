@@ -20,15 +20,15 @@
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 #include "reports/columns/ColumnFormat.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -11,9 +11,9 @@
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 

@@ -8,7 +8,7 @@
 #include "devicedb/items/ResistDBItem.h"
 
 #include "core/ProgramState.h"
-#include "core/forms/Help.h"
+#include "widgets/Help.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>

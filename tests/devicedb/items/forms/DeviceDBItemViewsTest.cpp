@@ -14,8 +14,8 @@
 #include "devicedb/items/TankDBItem.h"
 
 #include "core/ProgramState.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/Help.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/Help.h"
 #include "platform/Registry.h"
 #include "storage/GPSPos.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ProgramState.h"
-#include "core/forms/Help.h"
+#include "widgets/Help.h"
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
 

@@ -17,8 +17,8 @@
 #include "model/fabric/UValue.h"
 
 #include "core/BuiltinLanguage.h"
-#include "core/forms/TreeForComboForm.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/TreeForComboForm.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 
 #include <QAction>

@@ -14,10 +14,10 @@
 #include "model/fabric/Panel.h"
 
 #include "core/ItemKinds.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
-#include "core/forms/SearchAndReplaceForm.h"
+#include "widgets/SearchAndReplaceForm.h"
 
 #include <QAction>
 #include <QCheckBox>

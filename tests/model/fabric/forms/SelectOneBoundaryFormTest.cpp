@@ -9,7 +9,7 @@
 #include "model/fabric/Panel.h"
 
 #include "core/ItemKinds.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 

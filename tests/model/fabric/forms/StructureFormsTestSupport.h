@@ -12,8 +12,8 @@
 
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 

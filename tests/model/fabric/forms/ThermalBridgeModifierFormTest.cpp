@@ -12,7 +12,7 @@
 #include "model/fabric/ThermalBridgeModifier.h"
 #include "model/fabric/UValue.h"
 
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 
 #include "model/fabric/forms/WindowCalcFrame.h"
 
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -21,7 +21,7 @@
 #include "model/rooms/RoomItemCalculate.h"
 #include "model/rooms/RoomRegistration.h"
 #include "platform/Registry.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "platform/Xml.h"
 #include "storage/DataModuleForm.h"
 #include "storage/DeviceDBStore.h"

@@ -27,7 +27,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "core/forms/Help.h"
+#include "widgets/Help.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

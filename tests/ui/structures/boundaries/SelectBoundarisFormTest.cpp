@@ -10,7 +10,7 @@
 
 #include "model/fabric/forms/OthersideTempFrame.h"
 
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "platform/ZipArchive.h"
 #include "model/fabric/thermalbridge/reports/GridModelPainter.h"
 #include "platform/CodePage.h"

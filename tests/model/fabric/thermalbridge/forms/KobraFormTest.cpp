@@ -8,7 +8,7 @@
 #include "model/fabric/thermalbridge/forms/KobraForm.h"
 #include "model/fabric/thermalbridge/forms/KobraModelLibForm.h"
 
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -13,12 +13,12 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 #include <QLayout>
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
-#include "core/forms/TreeForComboForm.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
+#include "widgets/TreeForComboForm.h"
 #include "platform/FileFilter.h"
 #include "reports/MultiPicture.h"
 

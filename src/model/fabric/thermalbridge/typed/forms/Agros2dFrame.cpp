@@ -20,10 +20,10 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/ReadControlValue.h"
-#include "core/forms/TreeForComboForm.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/ReadControlValue.h"
+#include "widgets/TreeForComboForm.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 
 #include <QApplication>

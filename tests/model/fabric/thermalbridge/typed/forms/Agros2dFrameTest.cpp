@@ -11,7 +11,7 @@
 #include "model/fabric/CalcTestSupport.h"
 
 #include "core/ItemKinds.h"
-#include "core/forms/TreeForComboForm.h"
+#include "widgets/TreeForComboForm.h"
 #include "storage/DataModuleForm.h"
 
 #include <QLabel>
