@@ -78,7 +78,7 @@
 // report frame
 #include "reports/PrintingOptions.h"
 #include "reports/Report.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "model/fabric/reports/FabricPrintKinds.h"
 #include "model/rooms/reports/RoomPrintKinds.h"
 #include "hydraulics/network/reports/NetworkPrintKinds.h"

@@ -27,7 +27,7 @@
 #include "model/buildings/BuildingsTable.h"
 #include "platform/Registry.h"
 #include "reports/PrintingOptions.h"
-#include "reports/forms/PrintPreviewForm.h"
+#include "ui/printing/PrintPreviewForm.h"
 #include "widgets/listview/ListHeader.h"
 #include "storage/EnergySources.h"
 #include "storage/ListFontAttributes.h"

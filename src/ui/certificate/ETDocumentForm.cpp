@@ -42,7 +42,7 @@
 #include "reports/PrintingOptions.h"
 #include "reports/Report.h"
 #include "reports/RtfHtml.h"
-#include "reports/forms/PrintPreviewForm.h"
+#include "ui/printing/PrintPreviewForm.h"
 #include "widgets/listview/ChangeHeaderForm.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"

@@ -54,8 +54,8 @@
 #include "ui/network/sections/SectionDialogs.h"
 #include "ui/certificate/VATIAdminForm.h"
 #include "ui/network/hydraulic/ResistModifyForm.h"
-#include "reports/forms/PrintPreviewForm.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintPreviewForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "devicedb/forms/DeviceDatabaseForm.h"
 #include "ui/help/HelpWindow.h"
 

@@ -17,7 +17,7 @@
 #include "hydraulics/network/Hydraulic.h"
 #include "reports/PrintingOptions.h"
 #include "widgets/listview/ListHeader.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "support/PdfTestSupport.h"
 #include "ui/network/forms/NetworkChoosers.h"
 #include "ui/network/forms/NetworkModifyForm.h"

@@ -16,7 +16,7 @@
 #include "hydraulics/network/PressureLimiter.h"
 #include "app/dialogs/ModalRunner.h"
 #include "core/Messages.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "widgets/listview/ListHeader.h"
 #include "ui/network/forms/NetworkRoundTableViewForm.h"
 #include "ui/network/forms/NetworkTableReports.h"

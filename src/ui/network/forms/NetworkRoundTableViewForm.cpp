@@ -8,7 +8,7 @@
 #include "widgets/FormTranslation.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 
 TNetworkRoundTableViewForm::TNetworkRoundTableViewForm(NetworkViewHost &host, qint32 consumer, TNetwork &network,

@@ -12,7 +12,7 @@
 #include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 
 namespace {

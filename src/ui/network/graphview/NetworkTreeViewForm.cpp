@@ -13,7 +13,7 @@
 #include "widgets/Help.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 #include <QAction>
 #include <QCheckBox>

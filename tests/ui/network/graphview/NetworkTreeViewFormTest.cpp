@@ -9,7 +9,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/Messages.h"
 #include "reports/PrintingOptions.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 #include "hydraulics/network/Network.h"
 #include "ui/network/NetworkGraphFixtures.h"

@@ -8,7 +8,7 @@
 
 #include "reports/PrintingOptions.h"
 #include "reports/Report.h"
-#include "reports/forms/PrintPreviewForm.h"
+#include "ui/printing/PrintPreviewForm.h"
 #include "widgets/listview/ChangeHeaderForm.h"
 
 #include "core/Exception.h"

@@ -3,8 +3,8 @@
 
 #include "support/ReportTestSupport.h"
 
-#include "reports/forms/PrintPreviewForm.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintPreviewForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "model/fabric/reports/FabricPrintKinds.h"
 #include "model/fabric/reports/PanelReport.h"
 #include "reports/columns/ColumnFormat.h"

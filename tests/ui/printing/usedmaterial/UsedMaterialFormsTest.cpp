@@ -3,10 +3,10 @@
 // arguments.
 
 #include "model/usedmaterial/UsedMaterial.h"
-#include "model/usedmaterial/forms/UsedMaterialChooser.h"
-#include "model/usedmaterial/forms/UsedMaterialExports.h"
-#include "model/usedmaterial/forms/UsedMaterialsExportForm.h"
-#include "model/usedmaterial/forms/UsedMaterialsPrintingForm.h"
+#include "ui/printing/usedmaterial/UsedMaterialChooser.h"
+#include "ui/printing/usedmaterial/UsedMaterialExports.h"
+#include "ui/printing/usedmaterial/UsedMaterialsExportForm.h"
+#include "ui/printing/usedmaterial/UsedMaterialsPrintingForm.h"
 
 #include "support/ReportTestSupport.h"
 #include "support/TestSupport.h"
