@@ -34,7 +34,7 @@
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "platform/Xml.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "reports/RtfHtml.h"
 #include "reports/columns/ColumnRows.h"
 #include "widgets/listview/ListHeader.h"

@@ -9,7 +9,7 @@
 #include "app/dialogs/NewAnsiStringForm.h"
 #include "core/ProgramState.h"
 #include "import/wizard/ImportStructureLibrary.h"
-#include "model/fabric/forms/OthersideTempFrame.h"
+#include "ui/fabric/OthersideTempFrame.h"
 #include "platform/Registry.h"
 #include "reports/columns/ColumnFormat.h"
 #include "widgets/listview/ListHeader.h"

@@ -8,12 +8,12 @@
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
 #include "climate/ClimateContext.h"
-#include "model/fabric/forms/FabricFormSupport.h"
-#include "model/fabric/forms/GlassTableForm.h"
-#include "model/fabric/forms/KuTableForm.h"
-#include "model/fabric/forms/OthersideTempFrame.h"
-#include "model/fabric/forms/WallFloorPsziForm.h"
-#include "model/fabric/forms/WindowCalcFrame.h"
+#include "ui/fabric/FabricFormSupport.h"
+#include "ui/fabric/GlassTableForm.h"
+#include "ui/fabric/KuTableForm.h"
+#include "ui/fabric/OthersideTempFrame.h"
+#include "ui/fabric/WallFloorPsziForm.h"
+#include "ui/fabric/WindowCalcFrame.h"
 #include "model/rooms/Boundary.h"
 
 #include "core/DebugFlags.h"

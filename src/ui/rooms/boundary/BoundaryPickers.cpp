@@ -9,7 +9,7 @@
 #include "ui_dUtbTableForm.h"
 #include "ui_v2TableForm.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"

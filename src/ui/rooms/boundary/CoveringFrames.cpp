@@ -2,7 +2,7 @@
 #include "ui_CoveringFrame.h"
 #include "ui_FarCoveringFrame.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/reports/BoundaryPictures.h"
 

@@ -1,7 +1,7 @@
 #include "FloorBoundaryModifyForm.h"
 #include "ui_FloorBoundaryModifyForm.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Boundary.h"
 
 #include "core/Exception.h"

@@ -18,7 +18,7 @@
 #include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/buildings/RoomMakroApply.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/RoomMakro.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomItemCalculate.h"

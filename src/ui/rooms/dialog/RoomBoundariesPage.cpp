@@ -6,7 +6,7 @@
 #include "core/Messages.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/FormTranslation.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Room.h"
 #include "widgets/listview/ListHeader.h"
 #include "ui/structures/boundaries/BoundaryFormSupport.h"

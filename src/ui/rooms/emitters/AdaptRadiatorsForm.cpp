@@ -10,7 +10,7 @@
 #include "RadiatorModifyForm.h"
 
 #include "app/dialogs/Hierarchy.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "app/dialogs/ModalRunner.h"
 #include "core/ColorTags.h"
 #include "core/Exception.h"

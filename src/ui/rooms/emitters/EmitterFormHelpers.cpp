@@ -7,7 +7,7 @@
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "core/ListHeaderFormat.h"
 #include "devicedb/core/DeviceDBItem.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "platform/Registry.h"
 #include "reports/columns/ColumnFormat.h"
 #include "widgets/listview/FormScaling.h"

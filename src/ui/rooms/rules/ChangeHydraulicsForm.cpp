@@ -20,7 +20,7 @@
 #include "devicedb/core/DeviceDBSet.h"
 #include "hydraulics/emitters/ChangeRulesFile.h"
 #include "hydraulics/network/Hydraulic.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "platform/FileFilter.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"

@@ -3,7 +3,7 @@
 #include "WallBoundaryModifyForm.h"
 
 #include "model/fabric/Panel.h"
-#include "model/fabric/forms/OthersideTempFrame.h"
+#include "ui/fabric/OthersideTempFrame.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/reports/BoundaryPictures.h"

@@ -4,9 +4,9 @@
 #include "BoundaryFormSupport.h"
 
 #include "model/fabric/Panel.h"
-#include "model/fabric/forms/FabricFormSupport.h"
-#include "model/fabric/forms/GlassTableForm.h"
-#include "model/fabric/forms/KuTableForm.h"
+#include "ui/fabric/FabricFormSupport.h"
+#include "ui/fabric/GlassTableForm.h"
+#include "ui/fabric/KuTableForm.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/BoundarySun.h"

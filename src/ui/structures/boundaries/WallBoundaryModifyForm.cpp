@@ -4,7 +4,7 @@
 #include "BoundaryFormSupport.h"
 
 #include "model/fabric/Panel.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Boundary.h"
 
 #include "core/Exception.h"
