@@ -1,8 +1,8 @@
 // The renovation document and passport dialogs, driven through their named
 // controls: OK hands the edits over, Cancel leaves the document as it was.
 
-#include "model/buildings/forms/RenoDocForm.h"
-#include "model/buildings/forms/RenoPassportForm.h"
+#include "ui/buildings/renovation/RenoDocForm.h"
+#include "ui/buildings/renovation/RenoPassportForm.h"
 
 #include "core/ProgramState.h"
 #include "platform/Xml.h"
