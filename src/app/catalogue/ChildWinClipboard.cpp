@@ -28,7 +28,7 @@
 #include "core/StringResources.h"
 #include "core/TextHelpers.h"
 #include "widgets/FormPlacement.h"
-#include "devicedb/items/forms/SelectZipForm.h"
+#include "app/catalogue/SelectZipForm.h"
 #include "model/fabric/Panel.h"
 #include "model/fabric/UValue.h"
 #include "platform/Xml.h"

@@ -56,7 +56,7 @@
 #include "ui/network/hydraulic/ResistModifyForm.h"
 #include "ui/printing/PrintPreviewForm.h"
 #include "ui/printing/PrintingForm.h"
-#include "devicedb/forms/DeviceDatabaseForm.h"
+#include "ui/devicedb/DeviceDatabaseForm.h"
 #include "ui/help/HelpWindow.h"
 
 #include <QAction>

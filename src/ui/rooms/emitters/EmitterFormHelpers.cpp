@@ -13,7 +13,7 @@
 #include "widgets/listview/FormScaling.h"
 #include "widgets/listview/ListHeader.h"
 #include "devicedb/core/DeviceDBSet.h"
-#include "devicedb/forms/DeviceDBSetViewForm.h"
+#include "ui/devicedb/DeviceDBSetViewForm.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/HydraulicCalc.h"

@@ -11,7 +11,7 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
-#include "devicedb/forms/FloorHeatDBItemViewForm.h"
+#include "ui/devicedb/FloorHeatDBItemViewForm.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/FloorHeatingDBItem.h"
 #include "hydraulics/emitters/FloorHeatingRooms.h"

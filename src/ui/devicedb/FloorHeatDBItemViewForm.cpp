@@ -1,7 +1,7 @@
 #include "FloorHeatDBItemViewForm.h"
 #include "ui_FloorHeatDBItemViewForm.h"
 
-#include "devicedb/items/forms/CheckViewTexts.h"
+#include "ui/devicedb/items/CheckViewTexts.h"
 
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"

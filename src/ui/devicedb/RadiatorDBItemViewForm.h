@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicedb/items/forms/CatalogueAddress.h"
+#include "ui/devicedb/items/CatalogueAddress.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // without a choice, and loading the materials and structures of the chosen
 // files into a container.
 
-#include "devicedb/items/forms/SelectZipForm.h"
+#include "app/catalogue/SelectZipForm.h"
 
 #include "core/BuiltinLanguage.h"
 #include "core/ItemKinds.h"

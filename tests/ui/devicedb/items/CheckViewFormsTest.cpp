@@ -1,8 +1,8 @@
 // The read-only check views of resistance and insulation families, filled
 // offscreen from items built here.
 
-#include "devicedb/items/forms/IsolationDBItemViewForm.h"
-#include "devicedb/items/forms/ResistDBItemViewForm.h"
+#include "ui/devicedb/items/IsolationDBItemViewForm.h"
+#include "ui/devicedb/items/ResistDBItemViewForm.h"
 
 #include "devicedb/items/IsolationDBItem.h"
 #include "devicedb/items/ResistDBItem.h"

@@ -1,7 +1,7 @@
 #include "MediumDBItemViewForm.h"
 #include "ui_MediumDBItemViewForm.h"
 
-#include "devicedb/items/forms/CheckViewTexts.h"
+#include "ui/devicedb/items/CheckViewTexts.h"
 
 #include "core/FloatFormat.h"
 #include "core/Languages.h"

@@ -4,20 +4,20 @@
 // downloads from a local server (sound, truncated, bad check sum) and the
 // store written with its backup when the window goes.
 
-#include "devicedb/forms/CheckViewForms.h"
-#include "devicedb/forms/DeviceDBSetViewForm.h"
-#include "devicedb/forms/DeviceDBWindowViews.h"
-#include "devicedb/forms/DeviceDatabaseForm.h"
-#include "devicedb/forms/FloorHeatDBItemViewForm.h"
-#include "devicedb/forms/MediumDBItemViewForm.h"
-#include "devicedb/forms/RadiatorDBItemViewForm.h"
+#include "ui/devicedb/CheckViewForms.h"
+#include "ui/devicedb/DeviceDBSetViewForm.h"
+#include "ui/devicedb/DeviceDBWindowViews.h"
+#include "ui/devicedb/DeviceDatabaseForm.h"
+#include "ui/devicedb/FloorHeatDBItemViewForm.h"
+#include "ui/devicedb/MediumDBItemViewForm.h"
+#include "ui/devicedb/RadiatorDBItemViewForm.h"
 
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/items/RadiatorDBItem.h"
-#include "devicedb/items/forms/SelectZipForm.h"
+#include "app/catalogue/SelectZipForm.h"
 #include "platform/Registry.h"
 #include "storage/DeviceDBStore.h"
 #include "support/LocalHttpServer.h"

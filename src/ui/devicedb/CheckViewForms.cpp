@@ -7,9 +7,9 @@
 #include "ui_ValveDBItemViewForm.h"
 
 #include "CheckChartView.h"
-#include "devicedb/items/forms/CheckViewTexts.h"
+#include "ui/devicedb/items/CheckViewTexts.h"
 #include "RadiatorDBItemViewForm.h"
-#include "devicedb/items/forms/CatalogueAddress.h"
+#include "ui/devicedb/items/CatalogueAddress.h"
 
 #include "core/Exception.h"
 #include "core/FloatFormat.h"

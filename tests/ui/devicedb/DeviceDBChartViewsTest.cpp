@@ -1,9 +1,9 @@
 // The check views of pipes, valves and controllers driven offscreen: their
 // lists, the curves the charts show, and the readout under the mouse.
 
-#include "devicedb/forms/CheckChartView.h"
-#include "devicedb/forms/CheckViewForms.h"
-#include "devicedb/forms/MediumDBItemViewForm.h"
+#include "ui/devicedb/CheckChartView.h"
+#include "ui/devicedb/CheckViewForms.h"
+#include "ui/devicedb/MediumDBItemViewForm.h"
 
 #include "core/HungarianLocale.h"
 #include "core/Languages.h"

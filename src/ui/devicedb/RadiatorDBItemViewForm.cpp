@@ -2,7 +2,7 @@
 #include "ui_RadiatorDBItemViewForm.h"
 
 #include "DeviceDatabaseForm.h"
-#include "devicedb/items/forms/CheckViewTexts.h"
+#include "ui/devicedb/items/CheckViewTexts.h"
 
 #include "core/Exception.h"
 #include "core/FloatFormat.h"

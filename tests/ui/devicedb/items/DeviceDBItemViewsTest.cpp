@@ -2,10 +2,10 @@
 // every kind's view through the item's ShowView, filled offscreen from items
 // built here.
 
-#include "devicedb/items/forms/CatalogueAddress.h"
-#include "devicedb/items/forms/DeviceDBItemViews.h"
-#include "devicedb/items/forms/ItemListDBItemViewForm.h"
-#include "devicedb/items/forms/TankDBItemViewForm.h"
+#include "ui/devicedb/items/CatalogueAddress.h"
+#include "ui/devicedb/items/DeviceDBItemViews.h"
+#include "ui/devicedb/items/ItemListDBItemViewForm.h"
+#include "ui/devicedb/items/TankDBItemViewForm.h"
 
 #include "devicedb/items/ExtraDataDBItem.h"
 #include "devicedb/items/IsolationDBItem.h"

@@ -1,7 +1,7 @@
 #include "DeviceDBSetViewForm.h"
 #include "ui_DeviceDBSetViewForm.h"
 
-#include "devicedb/items/forms/CheckViewTexts.h"
+#include "ui/devicedb/items/CheckViewTexts.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
@@ -11,7 +11,7 @@
 #include "widgets/Help.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/core/DeviceDBTypes.h"
-#include "devicedb/items/forms/CheckViewTexts.h"
+#include "ui/devicedb/items/CheckViewTexts.h"
 #include "platform/FileFilter.h"
 #include "widgets/controls/TreeWidgetView.h"
 
