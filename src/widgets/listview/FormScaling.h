@@ -13,7 +13,7 @@ class TRegistry;
 // missing; true when all three opened.
 bool OpenProgramRegKey(TRegistry &registry, const QString &productKey);
 // Before a form is shown: sizeable when asked for, its stored maximised
-// state and place (core/forms/FormPlacement), then FormScaling.
+// state and place (widgets/FormPlacement), then FormScaling.
 void ReadScaledPlacement(QWidget *form, const QString &productKey);
 // When it closes: the state and place, the size divided by the scaling.
 bool WriteScaledPlacement(QWidget *form, const QString &productKey);
