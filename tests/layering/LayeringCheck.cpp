@@ -189,7 +189,17 @@ private:
     struct Library {
         std::string Folder;
         std::vector<Link> Links;
+        // Its links of the window toolkit: Qt Widgets, PrintSupport, Charts.
+        std::vector<Link> WindowLinks;
     };
+
+    // The Qt modules of windows: Widgets, the print dialogs
+    // (PrintSupport) and Charts, whose chart views are widgets.
+    static bool IsWindowModule(const std::string &argument)
+    {
+        return argument == "Qt6::Widgets" || argument == "Qt6::PrintSupport" || argument == "Qt6::Charts" ||
+               argument == "Qt::Widgets" || argument == "Qt::PrintSupport" || argument == "Qt::Charts";
+    }
 
     // The kv_ libraries and programs each folder's CMakeLists.txt defines,
     // and what they link.
@@ -224,9 +234,13 @@ private:
                         linking = true;
                         continue;
                     }
-                    if (linking && argument.rfind("kv_", 0) == 0)
-                        m_libraries[target].Links.push_back(
-                            {argument, "src/" + file + ":" + std::to_string(LineOf(text, words[i].second))});
+                    if (!linking)
+                        continue;
+                    const std::string where = "src/" + file + ":" + std::to_string(LineOf(text, words[i].second));
+                    if (argument.rfind("kv_", 0) == 0)
+                        m_libraries[target].Links.push_back({argument, where});
+                    else if (IsWindowModule(argument))
+                        m_libraries[target].WindowLinks.push_back({argument, where});
                 }
             }
         }
@@ -234,10 +248,19 @@ private:
 
     void CheckLinks()
     {
+        const auto widgets = m_floors.find("widgets");
         for (const auto &[name, library] : m_libraries) {
             if (library.Folder.empty())
                 continue;
             const Place from = PlaceOf(library.Folder, true);
+            // Below the widgets floor no library links the window toolkit.
+            if (widgets != m_floors.end() && from.Floor >= 0 && from.Floor < widgets->second)
+                for (const Link &link : library.WindowLinks)
+                    m_problems.push_back(link.Where + ": " + name + " links " + link.Library + " - " + from.Top +
+                                         " (floor " + std::to_string(from.Floor + 1) +
+                                         ") stands below widgets (floor " + std::to_string(widgets->second + 1) +
+                                         "): only the widgets floor and those above it link Qt Widgets, "
+                                         "PrintSupport or Charts");
             for (const Link &link : library.Links) {
                 const auto target = m_libraries.find(link.Library);
                 // Libraries made outside src/ (the shared precompiled headers,

@@ -7,7 +7,9 @@
 // The check of the house's floors: every #include "..." and every library
 // link under src/ runs down the order of floors that docs/architecture.md
 // writes down, a folder's reports/ and forms/ stand above its other code,
-// and no two folders of one floor reach each other in a circle.
+// no two folders of one floor reach each other in a circle, and no library
+// on a floor below the one named "widgets" links Qt Widgets, PrintSupport or
+// Charts.
 namespace Layering {
 
 // The floors bottom up: the fenced block marked "floors" in the document,

@@ -94,3 +94,35 @@ TEST(LayeringTest, NamesEachUpwardIncludeUpwardLinkFormsIncludeCircleAndStrayFol
     EXPECT_EQ(Count(problems, {"src/stray/S.h:2:", "src/stray/ stands on no floor"}), 1);
     EXPECT_EQ(problems.size(), 5u) << Joined(problems);
 }
+
+// Below the widgets floor a library links Qt Core and Qt Gui but no window
+// module, however its CMakeLists.txt names the link; from the widgets floor
+// up any library may.
+TEST(LayeringTest, NamesEachLibraryBelowTheWidgetsFloorThatLinksAWindowModule)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const fs::path src = root / "src";
+    Write(src / "low" / "CMakeLists.txt", "kv_library(kv_low LINK Qt6::Core Qt6::Gui)\n"
+                                          "kv_library(kv_low_view LINK kv_low\n  Qt6::Widgets)\n");
+    Write(src / "low" / "print" / "CMakeLists.txt", "# Qt6::Widgets in a comment is no link\n"
+                                                    "add_library(kv_low_print STATIC Print.cpp)\n"
+                                                    "target_link_libraries(kv_low_print PUBLIC kv_low\n"
+                                                    "  Qt6::PrintSupport Qt6::Charts)\n");
+    Write(src / "widgets" / "CMakeLists.txt", "kv_library(kv_widgets LINK kv_low Qt6::Widgets Qt6::Charts)\n");
+    Write(src / "high" / "CMakeLists.txt", "kv_library(kv_high LINK kv_widgets Qt6::Widgets Qt6::PrintSupport)\n");
+
+    const std::vector<std::string> problems = Layering::Check(root, {"low", "widgets", "high"});
+
+    EXPECT_EQ(Count(problems, {"src/low/CMakeLists.txt:3:", "kv_low_view links Qt6::Widgets", "low (floor 1)",
+                               "below widgets (floor 2)"}),
+              1);
+    EXPECT_EQ(Count(problems, {"src/low/print/CMakeLists.txt:4:", "kv_low_print links Qt6::PrintSupport"}), 1);
+    EXPECT_EQ(Count(problems, {"src/low/print/CMakeLists.txt:4:", "kv_low_print links Qt6::Charts"}), 1);
+    EXPECT_EQ(problems.size(), 3u) << Joined(problems);
+
+    // Without a widgets floor the rule has no floor to stand on.
+    const std::vector<std::string> withoutFloor = Layering::Check(root, {"low", "high"});
+    EXPECT_EQ(Count(withoutFloor, {"links Qt6::"}), 0) << Joined(withoutFloor);
+}

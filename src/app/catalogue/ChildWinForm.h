@@ -5,7 +5,7 @@
 #include "core/ListHeaderFormat.h"
 
 class TListHeader;
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QWidget>
 

@@ -13,10 +13,10 @@
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewAnsiStringForm.h"
 #include "core/DBItem.h"
-#include "core/forms/FormPlacement.h"
-#include "platform/forms/DragDrop.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/toolkit/DragDrop.h"
 #include "storage/DataModuleForm.h"
-#include "core/forms/SearchAndReplaceForm.h"
+#include "widgets/SearchAndReplaceForm.h"
 
 #include <QAction>
 #include <QApplication>

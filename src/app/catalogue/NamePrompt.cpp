@@ -4,7 +4,7 @@
 #include "app/dialogs/NewGroupForm.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 
 #include <memory>
 

@@ -11,13 +11,13 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ListFontAttributes.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QCheckBox>
 #include <QDragMoveEvent>

@@ -3,8 +3,8 @@
 #include "ModalRunner.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 
 #include <QPushButton>
 

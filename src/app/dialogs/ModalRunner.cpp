@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -10,7 +10,7 @@
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "reports/custom/TextExport.h"
-#include "reports/custom/forms/TextExportSelectFileForm.h"
+#include "widgets/textexport/TextExportSelectFileForm.h"
 #include "hydraulics/network/Network.h"
 #include "storage/DataModuleForm.h"
 

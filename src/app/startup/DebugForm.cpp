@@ -3,7 +3,7 @@
 #include "DebugLog.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

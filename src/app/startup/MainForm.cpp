@@ -24,7 +24,7 @@
 #include "core/MultiLanguageString.h"
 #include "core/BuiltinLanguage.h"
 #include "core/Exception.h"
-#include "core/forms/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 #include "core/ItemDictionary.h"
 #include "core/ItemKinds.h"
 #include "core/LanguageFiles.h"
@@ -33,8 +33,8 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/SafeFormat.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "platform/SafeFile.h"
 #include "platform/Registry.h"
 #include "storage/ContainerHooks.h"
@@ -44,7 +44,7 @@
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
-#include "storage/forms/ApplyTheme.h"
+#include "widgets/controls/ApplyTheme.h"
 
 #include <QAction>
 #include <QApplication>

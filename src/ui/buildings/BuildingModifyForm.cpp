@@ -5,7 +5,7 @@
 
 #include "app/dialogs/AirChangeTableForms.h"
 
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "core/ClipboardFormats.h"
 #include "core/ClipboardStream.h"
 #include "core/Exception.h"
@@ -21,10 +21,10 @@
 #include <QHeaderView>
 #include <QFileInfo>
 #include "core/SafeFormat.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/CategoryScale.h"
@@ -43,7 +43,7 @@
 #include "platform/Registry.h"
 #include "reports/Report.h"
 #include "reports/ReportPage.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"

@@ -2,8 +2,8 @@
 #include "ui_CalcStatusForm.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormPlacement.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/FormTranslation.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

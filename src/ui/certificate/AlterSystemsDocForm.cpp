@@ -12,7 +12,7 @@
 #include "core/TextHelpers.h"
 #include "energy/reports/AlterZoneReport.h"
 #include "reports/PrintingOptions.h"
-#include "reports/forms/PrintPreviewForm.h"
+#include "ui/printing/PrintPreviewForm.h"
 #include "storage/ProgramOptions.h"
 
 #include <QPrintDialog>

@@ -4,7 +4,7 @@
 #include "core/Languages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/Messages.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/PostalCodes.h"
 #include "storage/WebServices.h"
 #include "ui/projekt/AddressFromZipCodeForm.h"

@@ -6,7 +6,7 @@
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "energy/zones/ZoneArea.h"
 #include "storage/ProjektOptions.h"
 

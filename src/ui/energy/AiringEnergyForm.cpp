@@ -8,10 +8,10 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "energy/systems/AiringEnergyItem.h"
 #include "model/buildings/EnergyBuilding.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "storage/ProjektData.h"
 #include "storage/WebServices.h"
 #include "ui/charts/ChartDataView.h"

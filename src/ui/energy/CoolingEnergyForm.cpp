@@ -6,12 +6,12 @@
 #include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/SystemLossFit.h"
 #include "model/buildings/EnergyBuilding.h"
 #include "storage/ProgramOptions.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -4,13 +4,13 @@
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/KeyedTextControls.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/KeyedTextControls.h"
+#include "widgets/ReadControlValue.h"
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/SystemLossFit.h"
 #include "platform/Registry.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 
 #include <QAbstractButton>

@@ -9,12 +9,12 @@
 #include "core/Exception.h"
 #include "core/ParseValue.h"
 #include "core/Languages.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/KeyedTextControls.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/KeyedTextControls.h"
 #include "energy/systems/HeatingEnergyItem.h"
 #include "energy/systems/SystemLossFit.h"
 #include "model/buildings/EnergyBuilding.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 
 #include <QLineEdit>

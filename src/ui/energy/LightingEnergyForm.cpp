@@ -6,13 +6,13 @@
 #include "core/Exception.h"
 #include "core/ParseValue.h"
 #include "core/Languages.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/Help.h"
-#include "core/forms/KeyedTextControls.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/Help.h"
+#include "widgets/KeyedTextControls.h"
 #include "energy/systems/LightingEnergyItem.h"
 #include "model/buildings/EnergyBuilding.h"
 #include "storage/ProgramOptions.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/SimpleCollector.h"
 #include "energy/systems/SolarEnergyItem.h"

@@ -10,7 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/SystemsExchange.h"
 #include "model/buildings/Building.h"

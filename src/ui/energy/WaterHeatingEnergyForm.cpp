@@ -5,7 +5,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/startup/ProjectObjects.h"
-#include "core/forms/TreeForComboForm.h"
+#include "widgets/TreeForComboForm.h"
 #include "energy/systems/HMVUsing.h"
 #include "storage/ProjektData.h"
 
@@ -13,12 +13,12 @@
 #include "core/ParseValue.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "energy/systems/SimpleCollector.h"
 #include "energy/systems/WaterHeatingEnergyItem.h"
 #include "energy/systems/SystemLossFit.h"
 #include "model/buildings/EnergyBuilding.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ProgramOptions.h"
 
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/Help.h"
+#include "widgets/Help.h"
 
 #include <QAbstractButton>
 #include <QApplication>

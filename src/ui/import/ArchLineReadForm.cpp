@@ -14,10 +14,10 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "model/buildings/Building.h"
 #include "storage/DataModuleForm.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -9,11 +9,11 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "hydraulics/emitters/HydraulicTypes.h"
 #include "import/SaldrinConversion.h"
 #include "platform/Registry.h"
-#include "reports/listview/FormScaling.h"
+#include "widgets/listview/FormScaling.h"
 #include "storage/DeviceDBStore.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 

@@ -10,7 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/SafeFormat.h"
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "import/gbxml/gbXMLProjectItems.h"
 #include "import/wizard/ImportStructureLibrary.h"
 #include "model/buildings/Building.h"

@@ -1,7 +1,7 @@
 #include "OptionsFileDialogs.h"
 
 #include "core/ProgramState.h"
-#include "platform/forms/ToolkitClasses.h"
+#include "widgets/toolkit/ToolkitClasses.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -10,11 +10,11 @@
 #include "core/MultiLanguageString.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/KeyedTextControls.h"
+#include "widgets/KeyedTextControls.h"
 #include "platform/Registry.h"
 #include "storage/HeaderSettingsFile.h"
 #include "storage/ProgramOptions.h"
-#include "storage/forms/ApplyTheme.h"
+#include "widgets/controls/ApplyTheme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,11 +14,11 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "platform/Xml.h"
 #include "storage/Geocoding.h"
 #include "storage/ProgramOptions.h"
-#include "storage/forms/GPSPosControls.h"
+#include "widgets/controls/GPSPosControls.h"
 
 #include <QApplication>
 #include <QDate>

@@ -4,8 +4,8 @@
 #include "ui_SelectOnlyZonesFrame.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/RadioGroup.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/RadioGroup.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTrees.h"

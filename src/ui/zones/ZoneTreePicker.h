@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QObject>
 

@@ -6,7 +6,7 @@
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ParseValue.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "energy/zones/ZoneArea.h"
 #include "energy/zones/ZoneTypes.h"
 

@@ -23,7 +23,7 @@
 #include "core/PrintfStringStream.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
-#include "devicedb/items/forms/SelectZipForm.h"
+#include "app/catalogue/SelectZipForm.h"
 #include "model/fabric/FabricRegistration.h"
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"

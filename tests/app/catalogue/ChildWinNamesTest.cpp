@@ -17,12 +17,12 @@
 #include "model/fabric/Material.h"
 #include "model/fabric/Panel.h"
 #include "platform/Registry.h"
-#include "platform/forms/DragDrop.h"
+#include "widgets/toolkit/DragDrop.h"
 #include "storage/ContainerFormat.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "support/TestSupport.h"
-#include "core/forms/SearchAndReplaceForm.h"
+#include "widgets/SearchAndReplaceForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/fabric/Material.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 
 #include <QComboBox>

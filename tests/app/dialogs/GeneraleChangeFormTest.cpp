@@ -16,7 +16,7 @@
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "core/Stream.h"
-#include "core/forms/Help.h"
+#include "widgets/Help.h"
 #include "storage/ProgramOptions.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "app/dialogs/NewGroupForm.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/ItemKinds.h"
-#include "core/forms/Help.h"
+#include "widgets/Help.h"
 #include "storage/ProgramOptions.h"
 
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "core/ItemKinds.h"
 #include "main/ProgramHooks.h"
 #include "model/rooms/Room.h"
-#include "reports/custom/forms/TextExportSelectFileForm.h"
+#include "widgets/textexport/TextExportSelectFileForm.h"
 
 #include <QAction>
 #include <QCheckBox>

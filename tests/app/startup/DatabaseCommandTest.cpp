@@ -5,7 +5,7 @@
 
 #include "app/startup/MainForm.h"
 #include "main/ProgramHooks.h"
-#include "devicedb/forms/DeviceDatabaseForm.h"
+#include "ui/devicedb/DeviceDatabaseForm.h"
 #include "storage/DeviceDBStore.h"
 #include "devicedb/core/DeviceDBSet.h"
 #include "devicedb/core/DeviceDBTypes.h"

@@ -8,7 +8,7 @@
 #include "main/ProgramHooks.h"
 #include "core/ItemKinds.h"
 #include "model/fabric/Panel.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 #include <QAction>
 #include <QApplication>

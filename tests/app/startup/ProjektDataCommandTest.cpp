@@ -10,7 +10,7 @@
 #include "app/startup/ProjectObjects.h"
 #include "core/ItemKinds.h"
 #include "model/fabric/Panel.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "storage/ProjektData.h"
 #include "ui/projekt/ProjektDataForm.h"
 

@@ -9,8 +9,8 @@
 #include "core/ClipboardFormats.h"
 #include "core/ProductConstants.h"
 #include "main/ProgramHooks.h"
-#include "model/usedmaterial/forms/UsedMaterialsExportForm.h"
-#include "model/usedmaterial/forms/UsedMaterialsPrintingForm.h"
+#include "ui/printing/usedmaterial/UsedMaterialsExportForm.h"
+#include "ui/printing/usedmaterial/UsedMaterialsPrintingForm.h"
 #include "ui/network/forms/NetworkModifyForm.h"
 
 #include <QAction>

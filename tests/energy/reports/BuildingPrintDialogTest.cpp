@@ -5,7 +5,7 @@
 #include "CertificateFixture.h"
 
 #include "energy/reports/BuildingPrintKinds.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "model/rooms/Room.h"
 #include "model/tables/PanelVariation.h"
 #include "app/dialogs/ModalRunner.h"
-#include "model/buildings/forms/RenoDocForm.h"
+#include "ui/buildings/renovation/RenoDocForm.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"

@@ -13,7 +13,7 @@
 #include "energy/certificate/EnergyClass.h"
 #include "energy/reports/CertificateReports.h"
 #include "reports/Report.h"
-#include "reports/forms/PrintPreviewForm.h"
+#include "ui/printing/PrintPreviewForm.h"
 #include "ui/certificate/CertificateDialogs.h"
 #include "ui/certificate/ETDocumentForm.h"
 #include "ui/certificate/LechnerAdminForm.h"

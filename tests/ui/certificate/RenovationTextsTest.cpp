@@ -5,7 +5,7 @@
 
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "model/buildings/forms/RenoDocForm.h"
+#include "ui/buildings/renovation/RenoDocForm.h"
 #include "support/TestSupport.h"
 
 #include <QTreeWidget>

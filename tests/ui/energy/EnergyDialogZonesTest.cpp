@@ -6,7 +6,7 @@
 #include "../zones/ZoneDialogFixture.h"
 #include "EnergyDialogsTesting.h"
 
-#include "core/forms/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/HeatingEnergyItem.h"
 #include "model/buildings/BuildingEnergyView.h"

@@ -32,7 +32,7 @@
 #include "ui/energy/SystemsFrame.h"
 #include "model/buildings/Building.h"
 #include "ui/energy/WaterHeatingEnergyForm.h"
-#include "core/forms/TreeForComboForm.h"
+#include "widgets/TreeForComboForm.h"
 #include "energy/systems/HMVUsing.h"
 #include "energy/systems/SimpleCollector.h"
 

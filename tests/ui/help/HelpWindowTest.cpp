@@ -5,7 +5,7 @@
 #include "app/dialogs/NewGroupForm.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/Help.h"
+#include "widgets/Help.h"
 #include "ui/help/HelpPages.h"
 #include "ui/help/HelpWindow.h"
 

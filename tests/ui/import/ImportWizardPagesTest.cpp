@@ -2,17 +2,17 @@
 // wizards, driven through their named controls.
 
 #include "core/ColorTags.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "ui/import/gbXMLReadForm.h"
 
 #include "app/dialogs/ModalRunner.h"
 #include "app/dialogs/NewAnsiStringForm.h"
 #include "core/ProgramState.h"
 #include "import/wizard/ImportStructureLibrary.h"
-#include "model/fabric/forms/OthersideTempFrame.h"
+#include "ui/fabric/OthersideTempFrame.h"
 #include "platform/Registry.h"
 #include "reports/columns/ColumnFormat.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ContainerFormat.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjectContext.h"

@@ -6,7 +6,7 @@
 #include "../../hydraulics/network/NetworkTestProject.h"
 
 #include "core/CalculationPump.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "ui/network/forms/NetworkOptimiseForm.h"
 
 #include <QCheckBox>

@@ -22,7 +22,7 @@
 #include "app/dialogs/Hierarchy.h"
 #include "ui/certificate/SelectStoredRulesForm.h"
 #include "ui/certificate/VariationPriceForm.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "ui/optimiser/EPBDOptimiserForm.h"
 
 #include <QApplication>

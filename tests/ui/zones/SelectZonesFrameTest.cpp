@@ -6,7 +6,7 @@
 
 #include "ZoneDialogFixture.h"
 
-#include "core/forms/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
 #include "model/buildings/BuildingSystem.h"

@@ -18,7 +18,7 @@
 #include "model/rooms/RoomEmitters.h"
 #include "model/rooms/RoomItemCalculate.h"
 #include "reports/columns/ColumnRows.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"

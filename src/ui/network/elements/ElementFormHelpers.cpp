@@ -6,7 +6,7 @@
 
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "core/Languages.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
 

@@ -3,8 +3,8 @@
 #include "ElementFormHelpers.h"
 
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
-#include "core/forms/TagBinding.h"
+#include "widgets/ReadControlValue.h"
+#include "widgets/TagBinding.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/TankDBItem.h"

@@ -9,7 +9,7 @@
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "hydraulics/network/HeatChanger.h"
 #include "storage/ProgramOptions.h"

@@ -6,7 +6,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Languages.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DiffPressControllerDBItem.h"
 #include "devicedb/items/ItemCaches.h"

@@ -5,7 +5,7 @@
 #include "ElementFormHelpers.h"
 
 #include "app/dialogs/ModalRunner.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/OverflowValveDBItem.h"

@@ -10,7 +10,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "hydraulics/network/GraphItemList.h"
 #include "hydraulics/network/HeatChanger.h"
 #include "devicedb/core/DeviceDBHierarchy.h"

@@ -9,12 +9,12 @@
 #include "core/FloatFormat.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 #include "hydraulics/network/HydraulicColumns.h"
 #include "hydraulics/network/Network.h"
 #include "platform/Registry.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "ui_NetworkRoundTableViewForm.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 
 TNetworkRoundTableViewForm::TNetworkRoundTableViewForm(NetworkViewHost &host, qint32 consumer, TNetwork &network,

@@ -7,12 +7,12 @@
 
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "hydraulics/network/HeatChanger.h"
 #include "hydraulics/network/HydraulicSizing.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 
 namespace {

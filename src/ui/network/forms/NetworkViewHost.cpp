@@ -4,7 +4,7 @@
 #include "core/Messages.h"
 #include "hydraulics/network/HydraulicSizing.h"
 #include "platform/Registry.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 #include "core/ColorTags.h"
 #include "core/StringOptions.h"
 #include "core/TextHelpers.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "reports/ReportPage.h"
 
 #include <QFile>

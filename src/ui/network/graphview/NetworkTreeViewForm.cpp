@@ -9,11 +9,11 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/StringOptions.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
 #include "hydraulics/network/Network.h"
 #include "app/dialogs/ModalRunner.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 #include <QAction>
 #include <QCheckBox>

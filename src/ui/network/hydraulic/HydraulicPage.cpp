@@ -3,9 +3,9 @@
 #include "ui_HydraulicPage.h"
 
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/TagBinding.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/TagBinding.h"
+#include "widgets/listview/ListHeader.h"
 
 THydraulicPage::THydraulicPage(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::THydraulicPage>())
 {

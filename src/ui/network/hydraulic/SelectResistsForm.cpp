@@ -1,6 +1,6 @@
 #include "SelectResistsForm.h"
 
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "ui_SelectResistsForm.h"
 
 #include "ResistModifyForm.h"
@@ -10,12 +10,12 @@
 #include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "hydraulics/network/Resist.h"
 #include "platform/Registry.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"

@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "hydraulics/network/Resist.h"
 #include "storage/ProgramOptions.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/Exception.h"
 #include "core/FloatFormat.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
 #include "hydraulics/network/Consumer.h"

@@ -7,7 +7,7 @@
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/TankDBItem.h"
 #include "storage/ProgramOptions.h"

@@ -9,7 +9,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
-#include "core/forms/TreeForComboForm.h"
+#include "widgets/TreeForComboForm.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/TubeDBItem.h"

@@ -2,8 +2,8 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
-#include "core/forms/ReadControlValue.h"
-#include "core/forms/TagBinding.h"
+#include "widgets/ReadControlValue.h"
+#include "widgets/TagBinding.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "hydraulics/network/ProgramHydraulicContext.h"
 #include "storage/ProjectContext.h"

@@ -10,7 +10,7 @@
 #include "devicedb/items/ItemCaches.h"
 #include "devicedb/items/RadiatorDBItem.h"
 #include "platform/Registry.h"
-#include "reports/listview/FormScaling.h"
+#include "widgets/listview/FormScaling.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"
 
 #include <QSplitter>

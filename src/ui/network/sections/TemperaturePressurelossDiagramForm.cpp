@@ -8,7 +8,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "hydraulics/emitters/FloorHeatingRound.h"
 #include "hydraulics/network/HydraulicCalc.h"
 

@@ -1,6 +1,6 @@
 #include "BoundaryPickers.h"
 
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "ui_AbsorptionTableForm.h"
 #include "ui_AreaForm.h"
 #include "ui_BuTableForm.h"
@@ -9,14 +9,14 @@
 #include "ui_dUtbTableForm.h"
 #include "ui_v2TableForm.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -2,15 +2,15 @@
 #include "ui_CoveringFrame.h"
 #include "ui_FarCoveringFrame.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/reports/BoundaryPictures.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/ReadControlValue.h"
 #include "storage/ProjectContext.h"
 
 #include <QEvent>

@@ -1,14 +1,14 @@
 #include "FloorBoundaryModifyForm.h"
 #include "ui_FloorBoundaryModifyForm.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Boundary.h"
 
 #include "core/Exception.h"
 #include "core/Languages.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 #include "storage/ProgramOptions.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/Room.h"

@@ -6,12 +6,12 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ControlHelpers.h"
+#include "widgets/ControlHelpers.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -10,7 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "model/buildings/BuildingsTable.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomEmitterSums.h"

@@ -10,7 +10,7 @@
 #include "RadiatorModifyForm.h"
 
 #include "app/dialogs/Hierarchy.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "app/dialogs/ModalRunner.h"
 #include "core/ColorTags.h"
 #include "core/Exception.h"
@@ -19,16 +19,16 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
-#include "core/forms/ControlHelpers.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/ReadControlValue.h"
 #include "hydraulics/network/HydraulicCalc.h"
 #include "model/rooms/Room.h"
 #include "reports/columns/CellFormat.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"
-#include "storage/forms/TreeWidgetView.h"
+#include "widgets/controls/TreeWidgetView.h"
 
 #include <QBarSet>
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
@@ -20,7 +20,7 @@
 #include "model/rooms/Room.h"
 #include "core/ListHeaderFormat.h"
 #include "model/rooms/FloorHeatingField.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "ui/network/prompts/FHRegisterForm.h"
 #include "ui/rooms/boundary/BoundaryPickers.h"
 #include "storage/DeviceDBStore.h"

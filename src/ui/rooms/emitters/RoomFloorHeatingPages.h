@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "app/dialogs/ModalRunner.h"
 #include "core/Exception.h"
-#include "core/forms/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
@@ -18,7 +18,7 @@
 #include "hydraulics/network/HydraulicCalc.h"
 #include "model/rooms/Room.h"
 #include "core/ListHeaderFormat.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "ui/network/prompts/ConnectionLengthForm.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"

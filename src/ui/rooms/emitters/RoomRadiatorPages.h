@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <functional>
 #include <memory>

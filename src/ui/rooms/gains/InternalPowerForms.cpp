@@ -11,7 +11,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ParseValue.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 
 #include <cmath>
 

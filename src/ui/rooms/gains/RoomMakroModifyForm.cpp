@@ -12,7 +12,7 @@
 #include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/ReadControlValue.h"
 #include "model/rooms/RoomMakro.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjectContext.h"

@@ -3,7 +3,7 @@
 #include "WallBoundaryModifyForm.h"
 
 #include "model/fabric/Panel.h"
-#include "model/fabric/forms/OthersideTempFrame.h"
+#include "ui/fabric/OthersideTempFrame.h"
 #include "model/rooms/Boundary.h"
 #include "model/rooms/BoundarySetup.h"
 #include "model/rooms/reports/BoundaryPictures.h"
@@ -13,7 +13,7 @@
 #include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 
 #include <QComboBox>
 #include <QImage>

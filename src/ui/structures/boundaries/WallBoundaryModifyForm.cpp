@@ -4,16 +4,16 @@
 #include "BoundaryFormSupport.h"
 
 #include "model/fabric/Panel.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "model/rooms/Boundary.h"
 
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
-#include "core/forms/FormTranslation.h"
-#include "core/forms/Help.h"
-#include "core/forms/ReadControlValue.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 

@@ -12,7 +12,7 @@
 #include "hydraulics/emitters/reports/CircuitReports.h"
 #include "hydraulics/emitters/reports/EmitterPrintKinds.h"
 #include "reports/PrintKinds.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "reports/columns/CellFormat.h"
 
 #include "core/BuiltinLanguage.h"

@@ -9,7 +9,7 @@
 
 #include "hydraulics/network/reports/NetworkElementReport.h"
 #include "hydraulics/network/reports/SectionReport.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "hydraulics/network/reports/NetworkPrintKinds.h"
 
 #include "core/BuiltinLanguage.h"

@@ -4,7 +4,7 @@
 
 #include "support/ReportTestSupport.h"
 
-#include "model/fabric/forms/MaterialModifyForm.h"
+#include "ui/fabric/MaterialModifyForm.h"
 #include "model/fabric/reports/MaterialReport.h"
 
 #include "core/ClipboardStream.h"

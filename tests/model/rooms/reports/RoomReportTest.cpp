@@ -6,7 +6,7 @@
 
 #include "model/rooms/reports/RoomReport.h"
 #include "model/rooms/reports/RoomReportText.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 #include "model/rooms/reports/RoomPrintKinds.h"
 
 #include "core/ClipboardStream.h"

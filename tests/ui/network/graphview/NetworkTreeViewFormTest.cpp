@@ -9,7 +9,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/Messages.h"
 #include "reports/PrintingOptions.h"
-#include "reports/forms/PrintingForm.h"
+#include "ui/printing/PrintingForm.h"
 
 #include "hydraulics/network/Network.h"
 #include "ui/network/NetworkGraphFixtures.h"
@@ -27,7 +27,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "core/forms/Help.h"
+#include "widgets/Help.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

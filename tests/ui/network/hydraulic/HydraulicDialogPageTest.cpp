@@ -14,7 +14,7 @@
 #include "devicedb/items/ResistDBItem.h"
 #include "hydraulics/network/Hydraulic.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/DataModuleForm.h"
 #include "support/TestSupport.h"

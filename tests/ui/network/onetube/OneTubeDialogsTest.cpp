@@ -13,7 +13,7 @@
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "hydraulics/emitters/OneTubeRound.h"
 #include "model/rooms/Room.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/DeviceDBStore.h"
 #include "ui/network/onetube/OneTubeDialogs.h"
 #include "ui/network/onetube/OneTubeRadiatorConnectionForm.h"

@@ -8,7 +8,7 @@
 #include "core/Stream.h"
 #include "platform/Xml.h"
 #include "hydraulics/emitters/TubeCooling.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "support/TestSupport.h"
 #include "ui/network/macros/MakroForm.h"
 #include "ui/network/macros/TubeCoolingMakro.h"

@@ -16,7 +16,7 @@
 #include "core/LanguageFiles.h"
 #include "core/Languages.h"
 #include "climate/ClimateContext.h"
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "platform/Xml.h"
 #include "support/TestSupport.h"
 

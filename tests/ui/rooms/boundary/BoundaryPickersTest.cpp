@@ -7,7 +7,7 @@
 #include "ui/rooms/boundary/BoundaryPickers.h"
 #include "ui/rooms/boundary/FloorBoundaryModifyForm.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 
 #include <QComboBox>
 #include <QLabel>

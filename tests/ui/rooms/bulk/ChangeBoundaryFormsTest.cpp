@@ -4,8 +4,8 @@
 #include "RoomBulkFormsFixture.h"
 
 #include "model/fabric/Panel.h"
-#include "model/fabric/forms/FabricFormSupport.h"
-#include "model/fabric/forms/OthersideTempFrame.h"
+#include "ui/fabric/FabricFormSupport.h"
+#include "ui/fabric/OthersideTempFrame.h"
 #include "ui/rooms/bulk/ChangeBoundarisForm.h"
 #include "ui/rooms/boundary/CoveringFrames.h"
 #include "ui/rooms/bulk/ChangeBoundaryForms.h"

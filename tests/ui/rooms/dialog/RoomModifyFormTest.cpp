@@ -14,7 +14,7 @@
 #include "model/rooms/Room.h"
 #include "platform/Registry.h"
 #include "platform/Xml.h"
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 #include "storage/ListFontAttributes.h"
 #include "storage/ProgramOptions.h"
 #include "storage/ProjektOptions.h"

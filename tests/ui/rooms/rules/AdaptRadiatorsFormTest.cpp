@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 namespace {
 

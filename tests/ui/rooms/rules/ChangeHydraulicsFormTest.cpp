@@ -6,9 +6,9 @@
 
 #include "model/rooms/RoomRegistration.h"
 #include "platform/CodePage.h"
-#include "core/forms/TreeViewHelpers.h"
+#include "widgets/TreeViewHelpers.h"
 #include "devicedb/core/DeviceDBSet.h"
-#include "reports/listview/FormScaling.h"
+#include "widgets/listview/FormScaling.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/AdaptRadiatorsForm.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"

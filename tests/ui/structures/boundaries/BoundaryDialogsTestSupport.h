@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/fabric/forms/FabricFormsTestSupport.h"
+#include "ui/fabric/FabricFormsTestSupport.h"
 
 #include "model/fabric/Panel.h"
 #include "model/rooms/Boundary.h"

@@ -5,7 +5,7 @@
 
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 
-#include "model/fabric/forms/FabricFormSupport.h"
+#include "ui/fabric/FabricFormSupport.h"
 
 #include "core/ClipboardFormats.h"
 #include "core/Exception.h"

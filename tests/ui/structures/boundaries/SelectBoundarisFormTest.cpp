@@ -8,9 +8,9 @@
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "ui/structures/boundaries/SelectBoundarisForm.h"
 
-#include "model/fabric/forms/OthersideTempFrame.h"
+#include "ui/fabric/OthersideTempFrame.h"
 
-#include "reports/listview/ListHeader.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "ui/structures/boundaries/BoundaryFormSupport.h"
 #include "ui/structures/boundaries/WallBoundaryModifyForm.h"
 
-#include "model/fabric/forms/OthersideTempFrame.h"
+#include "ui/fabric/OthersideTempFrame.h"
 
 #include "core/ClipboardFormats.h"
 

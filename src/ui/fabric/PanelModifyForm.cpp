@@ -1,0 +1,883 @@
+#include "PanelModifyForm.h"
+#include "ui_PanelModifyForm.h"
+
+#include "FabricFormSupport.h"
+#include "OthersideTempFrame.h"
+#include "PanelDiagramForm.h"
+#include "SelectLayersForm.h"
+#include "ThermalBridgeModifierForm.h"
+#include "WallFloorPsziForm.h"
+
+#include "model/fabric/Condensation.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/SaturationPressure.h"
+#include "model/fabric/UValue.h"
+
+#include "core/Exception.h"
+#include "core/Languages.h"
+#include "core/ListHeaderFormat.h"
+#include "core/ProgramState.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Help.h"
+#include "widgets/ReadControlValue.h"
+#include "widgets/TreeForComboForm.h"
+#include "widgets/listview/ListHeader.h"
+#include "storage/ProgramOptions.h"
+#include "storage/ProjectContext.h"
+#include "storage/ProjektOptions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+const QString DiagramCalcOption = QStringLiteral("DiagramCalc");
+const QString CalcReportOption = QStringLiteral("CalcReport");
+
+void SetLabelColour(QLabel *label, const QColor &colour)
+{
+    label->setStyleSheet(colour.isValid() ? QStringLiteral("color: %1").arg(colour.name()) : QString());
+}
+
+// The "red when the message is on" look of a result.
+void MarkRed(QLabel *label, bool red)
+{
+    SetLabelColour(label, red ? QColor(Qt::red) : QColor());
+}
+
+} // namespace
+
+bool SplitInsideAirChoice(const QString &text, QString &temperature, QString &humidity)
+{
+    const QString whole = text.trimmed();
+    const qsizetype last = whole.lastIndexOf(QLatin1Char(' '));
+    if (last < 0)
+        return false;
+    humidity = whole.mid(last + 1);
+    if (const qsizetype percent = humidity.indexOf(QLatin1Char('%')); percent >= 0)
+        humidity.truncate(percent);
+    const QString rest = whole.left(last).trimmed();
+    const qsizetype before = rest.lastIndexOf(QLatin1Char(' '));
+    temperature = rest.mid(before + 1);
+    if (const qsizetype degrees = temperature.indexOf(QStringLiteral("°C")); degrees >= 0)
+        temperature.truncate(degrees);
+    return true;
+}
+
+QString EarthLambdaOfChoice(const QString &text)
+{
+    QString rest = text.trimmed();
+    const qsizetype unit = rest.lastIndexOf(QLatin1Char(' '));
+    if (unit < 0)
+        return {};
+    rest = rest.left(unit).trimmed();
+    return rest.mid(rest.lastIndexOf(QLatin1Char(' ')) + 1);
+}
+
+TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm *materials)
+    : QDialog(owner), EditedPanel(panel), m_ui(new Ui::TPanelModifyForm), m_materials(materials)
+{
+    m_ui->setupUi(this);
+    Ready = false;
+    PanelTypes = m_ui->PanelTypes;
+    x = m_ui->x;
+    y = m_ui->y;
+    OutSideTemp = m_ui->OutSideTemp;
+    InSideTemp = m_ui->InSideTemp;
+    OutSideRelHum = m_ui->OutSideRelHum;
+    InSideRelHum = m_ui->InSideRelHum;
+    Rse = m_ui->Rse;
+    Rsi = m_ui->Rsi;
+    kGived = m_ui->kGived;
+    kModifier = m_ui->kModifier;
+    kModifierMode = m_ui->kModifierMode;
+    LayeredkModifier = m_ui->LayeredkModifier;
+    LayeredkModifierMode = m_ui->LayeredkModifierMode;
+    FloorLevel = m_ui->FloorLevel;
+    DiffusionDays = m_ui->DiffusionDays;
+    NormalOrder = m_ui->NormalOrder;
+    ReverseOrder = m_ui->ReverseOrder;
+    FundationWidth2 = m_ui->FundationWidth2;
+    EarthLambda2 = m_ui->EarthLambda2;
+    Floork = m_ui->Floork;
+    IsolationThickness = m_ui->IsolationThickness;
+    IsolationResist = m_ui->IsolationResist;
+    IsolationWidth = m_ui->IsolationWidth;
+    IsolationHeight = m_ui->IsolationHeight;
+    L2D = m_ui->L2D;
+    Hf = m_ui->Hf;
+    Sp = m_ui->Sp;
+    Uf = m_ui->Uf;
+    IsolationGroupBox = m_ui->IsolationGroupBox;
+    ExtendedInside = m_ui->ExtendedInside;
+    TOthersideTempFrame1 = m_ui->TOthersideTempFrame1;
+    ExtendedOutside = m_ui->ExtendedOutside;
+    Absorption = m_ui->Absorption;
+    Emission = m_ui->Emission;
+    Area = m_ui->Area;
+    Perimeter = m_ui->Perimeter;
+    PlinthWallU = m_ui->PlinthWallU;
+    WallFloorPszi = m_ui->WallFloorPszi;
+    ExtendedGradient = m_ui->ExtendedGradient;
+    Gradient = m_ui->Gradient;
+    WithDiagramCalc = m_ui->WithDiagramCalc;
+    SimpleDiagramCalc = m_ui->SimpleDiagramCalc;
+    WithCalcReport = m_ui->WithCalcReport;
+    Description = m_ui->Description;
+    PageControl1 = m_ui->PageControl1;
+    ISOTabSheet = m_ui->ISOTabSheet;
+    InsideTabSheet = m_ui->InsideTabSheet;
+    OutsideTabSheet = m_ui->OutsideTabSheet;
+    EarthWallPanel = m_ui->EarthWallPanel;
+    ISOFloorPanel = m_ui->ISOFloorPanel;
+    kCalculated = m_ui->kCalculated;
+    LayeredkCalculated = m_ui->LayeredkCalculated;
+    LayeredkLimit = m_ui->LayeredkLimit;
+    dt = m_ui->dt;
+    Pszi = m_ui->Pszi;
+    DampFactor = m_ui->DampFactor;
+    Delay = m_ui->Delay;
+    Mass = m_ui->Mass;
+    HeatMass = m_ui->HeatMass;
+    HeatCapacity = m_ui->HeatCapacity;
+    FloorHeatAbsorb = m_ui->FloorHeatAbsorb;
+    SurfaceTemperature = m_ui->SurfaceTemperature;
+    Label28 = m_ui->Label28;
+    ThicknessSum = m_ui->ThicknessSum;
+    HeatingCurrentDensity = m_ui->HeatingCurrentDensity;
+    SteamCurrentDensity = m_ui->SteamCurrentDensity;
+    StatusBar = m_ui->StatusBar;
+    LayersList = m_ui->LayersList;
+    MaterialButton = m_ui->MaterialButton;
+    DiagramButton = m_ui->DiagramButton;
+    MSZWall = m_ui->MSZWall;
+    dUButton = m_ui->dUButton;
+    Button1 = m_ui->Button1;
+    InsideSpeedButton = m_ui->InsideSpeedButton;
+    EarthLambdaSpeedButton = m_ui->EarthLambdaSpeedButton;
+    WallFloorPsziButton = m_ui->WallFloorPsziButton;
+    OK = m_ui->OK;
+    Cancel = m_ui->Cancel;
+    Help = m_ui->Help;
+
+    const auto action = [this](const char *name, const char *caption, QPushButton *button, void (TPanelModifyForm::*run)()) {
+        return AddFormAction(this, name, caption, button, run);
+    };
+    ModifyAction = action("ModifyAction", "&Módosít", m_ui->ModifyButton, &TPanelModifyForm::ModifyActionExecute);
+    MoveUpAction = action("MoveUpAction", "&Felfelé", m_ui->MoveUpButton, &TPanelModifyForm::MoveUpActionExecute);
+    MoveUpAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    MoveDownAction = action("MoveDownAction", "&Lefelé", m_ui->MoveDownButton, &TPanelModifyForm::MoveDownActionExecute);
+    MoveDownAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    RenameAction = action("RenameAction", "Át&nevez", m_ui->RenameButton, &TPanelModifyForm::RenameActionExecute);
+    CopyAction = action("CopyAction", "Lemásol", m_ui->CopyButton, &TPanelModifyForm::CopyActionExecute);
+    DeleteAction = action("DeleteAction", "&Töröl", m_ui->DeleteButton, &TPanelModifyForm::DeleteActionExecute);
+    addActions({MoveUpAction, MoveDownAction});
+    LayersList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    LayersList->addActions({ModifyAction, MoveUpAction, MoveDownAction, RenameAction, CopyAction, DeleteAction});
+    LayersList->setRootIsDecorated(false);
+    LayersList->setSelectionMode(QAbstractItemView::SingleSelection);
+    LayersList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PageControl1->tabBar()->hide();
+
+    // The tables these buttons open belong to the room dialogs, which are
+    // not part of the program yet.
+    dUButton->hide();
+    MSZWall->hide();
+
+    TranslateForm(Languages(), this);
+    // An item without a name yet keeps the form's own caption.
+    if (const QString caption = FabricItemCaption(panel); !caption.isEmpty())
+        setWindowTitle(caption);
+
+    CalculateU(panel, CurrentProjectContext());
+
+    const int defaultTilt = panel.Type.IsHorizontalSurface() ? 0 : 90;
+    FillGradientCombo(Gradient, panel.ExtendedGradient != 0 ? panel.Gradient : defaultTilt);
+    ExtendedGradient->setChecked(panel.ExtendedGradient != 0);
+
+    ApplyListFont({LayersList, LayersList->Header()});
+    SetUpListHeader(LayersList->Header(), QStringLiteral("PanelLayersTitle"), QStringLiteral("PanelLayers1"));
+    LayersList->Header()->OnClick = [this] { ClickHeader(); };
+
+    FillPanelTypeCombo(PanelTypes, OpaqueTypeCount, panel.Type.GetType());
+
+    SetFabricNumber(x, panel.x, 3);
+    SetFabricNumber(y, panel.y, 3);
+    SetFabricNumber(OutSideTemp, panel.OutSideTemp, 3);
+    SetFabricNumber(InSideTemp, panel.InSideTemp, 3);
+    SetFabricNumber(OutSideRelHum, panel.OutSideRelHum, 3);
+    SetFabricNumber(InSideRelHum, panel.InSideRelHum, 3);
+    SetFabricNumber(Rse, panel.Rse, 3);
+    SetFabricNumber(Rsi, panel.Rsi, 3);
+    SetFabricNumber(kGived, panel.kGived, 4);
+    SetFabricNumber(kModifier, panel.kModifier, 4);
+    kModifierMode->setCurrentIndex(panel.kModifierMode == 0 ? 0 : 1);
+    SetFabricNumber(LayeredkModifier, panel.LayeredkModifier, 4);
+    LayeredkModifierMode->setCurrentIndex(panel.LayeredkModifierMode == 0 ? 0 : 1);
+    SetFabricNumber(FloorLevel, panel.FloorLevel, 3);
+    SetFabricNumber(DiffusionDays, panel.DiffusionDays, 3);
+    (panel.Ordering == 1 ? ReverseOrder : NormalOrder)->setChecked(true);
+    SetFabricNumber(FundationWidth2, panel.BaseWidth, 3);
+    SetFabricNumber(EarthLambda2, panel.EarthLambda, 3);
+    SetFabricNumber(Floork, panel.FloorU, 4);
+    SetFabricNumber(IsolationThickness, panel.FloorIsolationThickness, 4);
+    SetFabricNumber(IsolationResist, panel.FloorIsolationResist, 4);
+    SetFabricNumber(IsolationWidth, panel.FloorIsolationWidth, 4);
+    SetFabricNumber(IsolationHeight, panel.FloorIsolationHeight, 4);
+    SetFabricNumber(L2D, panel.L2D, 4);
+    SetFabricNumber(Hf, panel.WallHeight, 4);
+    SetFabricNumber(Sp, panel.FloorWidth, 4);
+    SetFabricNumber(Uf, panel.WallU, 4);
+    IsolationGroupBox->setCurrentIndex(panel.ISOCorrectionMode == 0 ? 0 : 1);
+    ExtendedInside->setChecked(panel.ExtendedInside != 0);
+    TOthersideTempFrame1->LoadFrom(&panel.OtherSide);
+    ExtendedOutside->setChecked(panel.ExtendedOutside != 0);
+    SetFabricNumber(Absorption, panel.Absorption, 4);
+    SetFabricNumber(Emission, panel.Emission, 4);
+    SetFabricNumber(Area, panel.Area, 4);
+    SetFabricNumber(Perimeter, panel.Perimeter, 4);
+    SetFabricNumber(PlinthWallU, panel.PlinthWallU, 4);
+    SetFabricNumber(WallFloorPszi, panel.WallFloorPszi, 4);
+    Description->setPlainText(panel.Description);
+
+    if (panel.OptionsList.HasOption(DiagramCalcOption)) {
+        const QString value = panel.OptionsList.GetValue(DiagramCalcOption);
+        if (value == QLatin1String("No")) {
+            WithDiagramCalc->setChecked(false);
+        } else {
+            WithDiagramCalc->setChecked(true);
+            SimpleDiagramCalc->setChecked(value == QLatin1String("Simple"));
+            WithCalcReport->setChecked(panel.OptionsList.HasOption(CalcReportOption));
+        }
+    } else {
+        const TProgramOptions *options = Program().ProgramOptions;
+        SimpleDiagramCalc->setChecked(options && options->SimpleHumidityCalculation);
+    }
+
+    for (QLineEdit *edit : {kModifier, LayeredkModifier, y, FloorLevel, DiffusionDays, Rse, Rsi, OutSideTemp, InSideTemp,
+                            OutSideRelHum, InSideRelHum, FundationWidth2, EarthLambda2, Floork, Area, Perimeter,
+                            PlinthWallU, IsolationThickness, IsolationResist, IsolationWidth, IsolationHeight, L2D, Hf,
+                            Sp, Uf})
+        connect(edit, &QLineEdit::editingFinished, this, &TPanelModifyForm::ValueChanged);
+    for (QComboBox *combo : {kModifierMode, LayeredkModifierMode})
+        connect(combo, &QComboBox::currentIndexChanged, this, &TPanelModifyForm::ValueChanged);
+    for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{WithDiagramCalc, SimpleDiagramCalc, WithCalcReport,
+                                                                         NormalOrder, ReverseOrder, ExtendedGradient,
+                                                                         ExtendedInside, ExtendedOutside})
+        connect(box, &QAbstractButton::clicked, this, &TPanelModifyForm::ValueChanged);
+    connect(PanelTypes, &QComboBox::currentIndexChanged, this, &TPanelModifyForm::TypeChanged);
+    connect(LayersList, &QTreeWidget::itemSelectionChanged, this, &TPanelModifyForm::UpdateControlStates);
+    connect(LayersList, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyActionExecute(); });
+    connect(LayersList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row) {
+        if (!m_filling)
+            LayersListEdited(row);
+    });
+    connect(MaterialButton, &QPushButton::clicked, this, &TPanelModifyForm::MaterialButtonClick);
+    connect(DiagramButton, &QPushButton::clicked, this, &TPanelModifyForm::DiagramButtonClick);
+    connect(Button1, &QToolButton::clicked, this, &TPanelModifyForm::Button1Click);
+    connect(InsideSpeedButton, &QToolButton::clicked, this, &TPanelModifyForm::InsideSpeedButtonClick);
+    connect(EarthLambdaSpeedButton, &QToolButton::clicked, this, &TPanelModifyForm::EarthLambdaSpeedButtonClick);
+    connect(WallFloorPsziButton, &QToolButton::clicked, this, &TPanelModifyForm::WallFloorPsziButtonClick);
+    connect(OK, &QPushButton::clicked, this, &TPanelModifyForm::OKClick);
+    connect(Cancel, &QPushButton::clicked, this, &TPanelModifyForm::CancelClick);
+    connect(Help, &QPushButton::clicked, this, [] { ShowHelp(HelpContext); });
+
+    Ready = true;
+    ShowResults(true);
+    UpdateControlStates();
+}
+
+TPanelModifyForm::~TPanelModifyForm() = default;
+
+void TPanelModifyForm::ShowStatus(const QString &text)
+{
+    ShowFabricStatus(StatusBar, text);
+    if (!text.isEmpty())
+        StatusBar->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+}
+
+int TPanelModifyForm::SelectedLayer() const
+{
+    return SelectedRowIndex(LayersList);
+}
+
+void TPanelModifyForm::SelectLayer(int index)
+{
+    SelectRowIndex(LayersList, index);
+}
+
+bool TPanelModifyForm::ReadControls(bool strict)
+{
+    Panel &p = EditedPanel;
+    ShowStatus(QString());
+    const qint16 type = p.Type.GetType();
+    try {
+        p.x = ReadEditValue(x, PV_NONNEGATIVE);
+        p.y = ReadEditValue(y, PV_NONNEGATIVE);
+        p.OutSideTemp = ReadEditValue(OutSideTemp, PV_ANY);
+        p.InSideTemp = ReadEditValue(InSideTemp, PV_ANY);
+        p.OutSideRelHum = ReadEditValue(OutSideRelHum, PV_POSITIVE);
+        p.InSideRelHum = ReadEditValue(InSideRelHum, PV_POSITIVE);
+        p.Rse = ReadEditValue(Rse, PV_NONNEGATIVE);
+        p.Rsi = ReadEditValue(Rsi, PV_NONNEGATIVE);
+        p.kGived = kGived->isVisibleTo(this) ? ReadEditValue(kGived, PV_NONNEGATIVE) : 0;
+        p.kModifier = ReadEditValue(kModifier, PV_ANY);
+        p.kModifierMode = qint16(kModifierMode->currentIndex() == 0 ? 0 : 1);
+        p.LayeredkModifier = ReadEditValue(LayeredkModifier, PV_ANY);
+        p.LayeredkModifierMode = qint16(LayeredkModifierMode->currentIndex() == 0 ? 0 : 1);
+        if (FloorLevel->isVisibleTo(this))
+            p.FloorLevel = ReadEditValue(FloorLevel, PV_ANY);
+        p.DiffusionDays = ReadEditValue(DiffusionDays, PV_NONNEGATIVE);
+        p.Ordering = ReverseOrder->isChecked() ? 1 : 0;
+        if (type == 25 || type == 26) {
+            p.BaseWidth = ReadEditValue(FundationWidth2, PV_ANY);
+            p.EarthLambda = ReadEditValue(EarthLambda2, PV_ANY);
+        }
+        if (EarthWallPanel->isVisibleTo(this))
+            p.FloorU = ReadEditValue(Floork, PV_ANY);
+        if (IsolationGroupBox->isVisibleTo(this)) {
+            if (IsolationGroupBox->currentIndex() == 0) {
+                p.FloorIsolationThickness = ReadEditValue(IsolationThickness, PV_ANY);
+                p.FloorIsolationResist = ReadEditValue(IsolationResist, PV_ANY);
+                p.FloorIsolationWidth = ReadEditValue(IsolationWidth, PV_ANY);
+                p.FloorIsolationHeight = ReadEditValue(IsolationHeight, PV_ANY);
+            } else {
+                p.L2D = ReadEditValue(L2D, PV_NONNEGATIVE);
+                p.WallHeight = ReadEditValue(Hf, PV_NONNEGATIVE);
+                p.FloorWidth = ReadEditValue(Sp, PV_NONNEGATIVE);
+                p.WallU = ReadEditValue(Uf, PV_NONNEGATIVE);
+            }
+            p.ISOCorrectionMode = qint16(IsolationGroupBox->currentIndex() == 0 ? 0 : 1);
+        }
+        if (p.Type.IsInternal()) {
+            p.ExtendedInside = ExtendedInside->isChecked() ? 1 : 0;
+            if (ExtendedInside->isChecked())
+                TOthersideTempFrame1->StoreTo();
+        }
+        if (p.Type.IsOriented()) {
+            p.ExtendedOutside = ExtendedOutside->isChecked() ? 1 : 0;
+            if (ExtendedOutside->isChecked()) {
+                p.Absorption = ReadEditValue(Absorption, PV_NONNEGATIVE);
+                p.Emission = ReadEditValue(Emission, PV_NONNEGATIVE);
+            }
+        }
+        if (ISOFloorPanel->isVisibleTo(this)) {
+            p.Area = ReadEditValue(Area, PV_NONNEGATIVE);
+            p.Perimeter = ReadEditValue(Perimeter, PV_NONNEGATIVE);
+            p.PlinthWallU = ReadEditValue(PlinthWallU, PV_NONNEGATIVE);
+            p.WallFloorPszi = ReadEditValue(WallFloorPszi, PV_ANY);
+        }
+        p.ExtendedGradient = ExtendedGradient->isChecked() ? 1 : 0;
+        if (ExtendedGradient->isChecked())
+            p.Gradient = qint16(ReadGradientCombo(Gradient));
+        if (WithDiagramCalc->isChecked()) {
+            p.OptionsList.SetValue(DiagramCalcOption, true,
+                                   SimpleDiagramCalc->isChecked() ? QStringLiteral("Simple") : QStringLiteral("Yes"));
+            p.OptionsList.SetFlag(CalcReportOption, WithCalcReport->isChecked());
+        } else {
+            p.OptionsList.SetValue(DiagramCalcOption, true, QStringLiteral("No"));
+        }
+        p.Description = Description->toPlainText();
+    } catch (const Exception &e) {
+        // The reading put the focus on the refused field; the message names it.
+        const QWidget *field = focusWidget();
+        ShowStatus(field && qobject_cast<const QLineEdit *>(field)
+                       ? FabricFieldCaption(field) + QStringLiteral(": ") + e.Message()
+                       : e.Message());
+        return false;
+    }
+
+    switch (p.Validate()) {
+    case 1:
+        ShowStatus(FabricWrongValueText(OutSideRelHum));
+        OutSideRelHum->setFocus();
+        return false;
+    case 2:
+        ShowStatus(FabricWrongValueText(InSideRelHum));
+        InSideRelHum->setFocus();
+        return false;
+    case 3:
+        ShowStatus(FabricText(QStringLiteral("IDS_NOLAYERSERR")));
+        return !strict;
+    case 4:
+        ShowStatus(FabricText(QStringLiteral("IDS_NOLAYERTHICKNESSERR")));
+        return !strict;
+    case 5:
+        ShowStatus(FabricText(QStringLiteral("IDS_RSERR")));
+        Rse->setFocus();
+        return true;
+    case 6:
+        ShowStatus(FabricText(QStringLiteral("IDS_RSERR")));
+        Rsi->setFocus();
+        return true;
+    default:
+        return true;
+    }
+}
+
+void TPanelModifyForm::ShowResults(bool rebuild)
+{
+    Panel &p = EditedPanel;
+    const qint16 type = p.Type.GetType();
+    const ProjectContext context = CurrentProjectContext();
+    const bool floorOnGround = type == 26;
+
+    m_ui->Label19->setVisible(!floorOnGround);
+    kCalculated->setVisible(!floorOnGround);
+    kGived->setVisible(!floorOnGround);
+    m_ui->Label25->setVisible(!floorOnGround);
+    m_ui->Label26->setVisible(!floorOnGround);
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->Label56), static_cast<QWidget *>(dt),
+                       static_cast<QWidget *>(m_ui->Label58), static_cast<QWidget *>(Pszi)})
+        w->setVisible(floorOnGround);
+    kCalculated->setText(FabricNumberText(p.CalculatedU, 4)
+                         + (p.Type.IsLengthBased() ? QStringLiteral(" W/mK") : QStringLiteral(" W/m2K")));
+    if (floorOnGround) {
+        dt->setText(FabricNumberText(p.FloorISOdt, 3) + QStringLiteral(" m"));
+        Pszi->setText(FabricNumberText(p.FloorISOPszi, 3) + QStringLiteral(" W/mK"));
+    }
+
+    QString requiredText;
+    const float required = p.GetRequiredU(0, context.ProjektOptions, &requiredText);
+    const bool average = (type == 25 || type == 26) && p.AverageU > 0;
+    const float shown = average ? p.AverageU : p.kFromLayers;
+    LayeredkCalculated->setText(FabricNumberText(shown, 3) + QStringLiteral(" W/m2K"));
+    QString hint = FabricNumberText(shown, 5);
+    if (type == 25 || type == 26)
+        hint += QStringLiteral(" (") + FabricNumberText(p.kFromLayers, 5) + QLatin1Char(')');
+    LayeredkCalculated->setToolTip(hint + QStringLiteral(" W/m2K"));
+    SetLabelColour(LayeredkCalculated, required > 0 ? (required >= shown ? QColor(Qt::darkGreen) : QColor(Qt::red)) : QColor());
+    LayeredkLimit->setText(required > 0 ? requiredText : QStringLiteral("-"));
+
+    const bool corrected = !p.ThermalBridgeModifiers.empty();
+    if (corrected) {
+        SetFabricNumber(LayeredkModifier, p.LayeredkModifier, 4);
+        const QSignalBlocker block(LayeredkModifierMode);
+        LayeredkModifierMode->setCurrentIndex(0);
+    }
+    LayeredkModifier->setEnabled(!corrected);
+    LayeredkModifierMode->setEnabled(!corrected);
+
+    const bool damping = type != 33;
+    for (QWidget *w : {static_cast<QWidget *>(DampFactor), static_cast<QWidget *>(Delay),
+                       static_cast<QWidget *>(m_ui->Label22), static_cast<QWidget *>(m_ui->Label23)})
+        w->setVisible(damping);
+    DampFactor->setText(FabricNumberText(p.DampFactor, 4));
+    Delay->setText(FabricNumberText(p.Delay, 3) + QStringLiteral(" h"));
+    const bool dampingFailed = p.Messages.Contains(CalcMessage::PeriodicDampingFailed);
+    MarkRed(DampFactor, dampingFailed);
+    MarkRed(Delay, dampingFailed);
+
+    Mass->setText(FabricNumberText(p.Mass, 4) + QStringLiteral(" kg/m2"));
+    const bool internal = p.Type.IsInternal();
+    HeatMass->setText(FabricNumberText(p.HeatMass, 4)
+                      + (internal ? QStringLiteral("/") + FabricNumberText(p.HeatMass2, 4) : QString())
+                      + QStringLiteral(" kg/m2"));
+    HeatCapacity->setText(FabricNumberText(p.HeatCapacity, 4)
+                          + (internal ? QStringLiteral("/") + FabricNumberText(p.HeatCapacity2, 4) : QString())
+                          + QStringLiteral(" kJ/m2K"));
+    const bool storageFailed = p.Messages.Contains(CalcMessage::NoHeatStorageData);
+    MarkRed(HeatMass, storageFailed);
+    MarkRed(HeatCapacity, storageFailed);
+    const bool floor = p.Type.IsFloor();
+    m_ui->Label27->setVisible(floor);
+    FloorHeatAbsorb->setText(floor ? FabricNumberText(p.FloorHeatAbsorb, 4) + QLatin1Char(' ') + p.GetFloorWarmthText()
+                                   : QString());
+    MarkRed(FloorHeatAbsorb, floor && p.Messages.Contains(CalcMessage::NoHeatAbsorptionData));
+
+    // Without layers there is no surface temperature to show.
+    if (p.Type.IsExternal() && p.Type.IsMassive() && p.OutSideTemp < p.InSideTemp && !p.Layers.empty()) {
+        const float te = context.ProjektOptions ? context.ProjektOptions->Heating.OutSideTemp : -15.0f;
+        SurfaceTemperature->setText(FabricNumberText(p.DesignSurfaceTemp, 3) + QStringLiteral(" °C, ")
+                                    + QString::number(double(GetDesignSurfaceRelHum(p)), 'f', 0) + QStringLiteral(" %"));
+        Label28->setText(FabricText(QStringLiteral("IDS_SURFACETEMPERATURE")) + FabricNumberText(te, 3) + FabricText(QStringLiteral("IDS_SURFACETEMPERATURE+1")));
+        Label28->show();
+    } else {
+        SurfaceTemperature->clear();
+        Label28->hide();
+    }
+
+    ThicknessSum->setText(FabricNumberText(p.GetTotalThickness(), 3) + QStringLiteral(" cm"));
+
+    if (!ExtendedGradient->isChecked()) {
+        const QSignalBlocker block(Gradient);
+        Gradient->setCurrentIndex(p.Type.IsHorizontalSurface() ? Gradient->count() - 1 : 0);
+    }
+
+    const float heatFlux = p.TotalR > 0 ? std::fabs(p.InSideTemp - p.OutSideTemp) / p.TotalR : 0.0f;
+    HeatingCurrentDensity->setText(FabricNumberText(heatFlux, 4) + QStringLiteral(" W/m2"));
+    const double inside = double(CalcSaturationPressure(p.InSideTemp)) * p.InSideRelHum / 100.0;
+    const double outside = double(CalcSaturationPressure(p.OutSideTemp)) * p.OutSideRelHum / 100.0;
+    const float vapourFlux = p.TotalVapourResistance > 0 ? float(std::fabs(inside - outside) / p.TotalVapourResistance) : 0.0f;
+    SteamCurrentDensity->setText(FabricNumberText(vapourFlux, 4) + QStringLiteral(" · 10⁻⁶ g/m²s"));
+
+    FillLayerList(rebuild);
+
+    if (StatusBar->text().isEmpty()) {
+        QString messages;
+        for (int n : GetMessageList(p, Program().ProgramOptions))
+            messages += Languages().TextOrKey(QStringLiteral("IDS_PANELMESSAGES+%1").arg(n)) + QLatin1Char(' ');
+        ShowStatus(messages.trimmed());
+    }
+}
+
+void TPanelModifyForm::FillLayerList(bool rebuild)
+{
+    EditedPanel.RenumberLayers();
+    m_filling = true;
+    const int selected = SelectedLayer();
+    const bool renew = !rebuild && LayersList->topLevelItemCount() == int(EditedPanel.Layers.size());
+    FillLayerRows(LayersList, EditedPanel.Layers, rebuild);
+    if (renew) {
+        const QSignalBlocker block(LayersList);
+        SelectLayer(selected);
+    }
+    m_filling = false;
+}
+
+void TPanelModifyForm::UpdateControlStates()
+{
+    const Panel &p = EditedPanel;
+    const int layer = SelectedLayer();
+    const int count = int(p.Layers.size());
+    for (QAction *a : {ModifyAction, RenameAction, CopyAction, DeleteAction})
+        a->setEnabled(layer >= 0);
+    MoveUpAction->setEnabled(layer > 0);
+    MoveDownAction->setEnabled(layer >= 0 && layer < count - 1);
+
+    DiagramButton->setEnabled(count > 0 && WithDiagramCalc->isChecked());
+    SimpleDiagramCalc->setEnabled(WithDiagramCalc->isChecked());
+    WithCalcReport->setEnabled(WithDiagramCalc->isChecked());
+    Gradient->setEnabled(ExtendedGradient->isChecked());
+
+    const bool earth = p.Type.IsEarthContact();
+    for (QWidget *w : {static_cast<QWidget *>(FloorLevel), static_cast<QWidget *>(m_ui->FloorLevelLabel),
+                       static_cast<QWidget *>(m_ui->FloorLevelUnit)})
+        w->setVisible(earth);
+
+    const qint16 type = p.Type.GetType();
+    QWidget *page = nullptr;
+    if (type == 25 || type == 26)
+        page = ISOTabSheet;
+    else if (p.Type.IsInternal())
+        page = InsideTabSheet;
+    else if (p.Type.IsOriented())
+        page = OutsideTabSheet;
+    PageControl1->setVisible(page != nullptr);
+    if (page) {
+        // Only the page shown counts for the page area's height (its tabs
+        // are never shown), so that the layers list keeps the rest.
+        PageControl1->setTabVisible(PageControl1->indexOf(page), true);
+        PageControl1->setCurrentWidget(page);
+        for (QWidget *sheet : {ISOTabSheet, InsideTabSheet, OutsideTabSheet}) {
+            sheet->setSizePolicy(QSizePolicy::Preferred, sheet == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            if (sheet != page)
+                PageControl1->setTabVisible(PageControl1->indexOf(sheet), false);
+        }
+    }
+    EarthWallPanel->setVisible(type == 25);
+    IsolationGroupBox->setVisible(type == 26);
+    ISOFloorPanel->setVisible(type == 26);
+
+    TOthersideTempFrame1->SetInputsEnabled(p.Type.IsInternal() && ExtendedInside->isChecked());
+    const bool outer = p.Type.IsOriented() && ExtendedOutside->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->Label73), static_cast<QWidget *>(m_ui->Label72),
+                       static_cast<QWidget *>(MSZWall), static_cast<QWidget *>(Absorption),
+                       static_cast<QWidget *>(Emission)})
+        w->setEnabled(outer);
+}
+
+void TPanelModifyForm::Recalculate()
+{
+    CalculateU(EditedPanel, CurrentProjectContext());
+}
+
+void TPanelModifyForm::ValueChanged()
+{
+    if (!Ready)
+        return;
+    if (ReadControls(true)) {
+        Recalculate();
+        ShowResults(false);
+    }
+    UpdateControlStates();
+}
+
+void TPanelModifyForm::TypeChanged()
+{
+    if (!Ready)
+        return;
+    const qint16 type = SelectedPanelType(PanelTypes);
+    if (type < 0 || type == EditedPanel.Type.GetType())
+        return;
+    Panel &p = EditedPanel;
+    p.Type.Set(type);
+    TProgramOptions *options = Program().ProgramOptions;
+    float rse = 0;
+    float rsi = 0;
+    if ((!options || options->ConfirmAlphaOverwrite()) && p.SetDefaultSurfaceResistances(rse, rsi)) {
+        SetFabricNumber(Rsi, rsi, 3);
+        SetFabricNumber(Rse, rse, 3);
+    }
+    if (p.Type.IsHorizontal() && p.y == 0)
+        y->setText(QStringLiteral("1"));
+    if (p.Layers.empty())
+        WithDiagramCalc->setChecked(!p.Type.IsEarthContact());
+    // The controls of the new kind show before they are read.
+    UpdateControlStates();
+    if (ReadControls(true))
+        Recalculate();
+    ShowResults(false);
+    UpdateControlStates();
+}
+
+void TPanelModifyForm::ModifyActionExecute()
+{
+    const int i = SelectedLayer();
+    if (i < 0)
+        return;
+    Layer copy = Layer::CreateFromMaterial(EditedPanel.Layers[size_t(i)]);
+    if (!copy.Modify(this))
+        return;
+    EditedPanel.Layers[size_t(i)].Assign(copy);
+    ShowStatus(QString());
+    Recalculate();
+    ShowResults(false);
+    UpdateControlStates();
+}
+
+void TPanelModifyForm::MoveLayer(int from, int to)
+{
+    EditedPanel.SwapLayers(from, to);
+    if (ReadControls(true)) {
+        Recalculate();
+        ShowResults(true);
+    }
+    SelectLayer(to);
+    LayersList->setFocus();
+    UpdateControlStates();
+}
+
+void TPanelModifyForm::MoveUpActionExecute()
+{
+    const int i = SelectedLayer();
+    if (i > 0)
+        MoveLayer(i, i - 1);
+}
+
+void TPanelModifyForm::MoveDownActionExecute()
+{
+    const int i = SelectedLayer();
+    if (i >= 0 && i < int(EditedPanel.Layers.size()) - 1)
+        MoveLayer(i, i + 1);
+}
+
+void TPanelModifyForm::RenameActionExecute()
+{
+    const int i = SelectedLayer();
+    if (i >= 0)
+        LayersList->editItem(LayersList->topLevelItem(i), 0);
+}
+
+void TPanelModifyForm::LayersListEdited(QTreeWidgetItem *row)
+{
+    TakeLayerNameEdit(LayersList, row, EditedPanel.Layers, EditCancelled);
+}
+
+void TPanelModifyForm::CopyActionExecute()
+{
+    const int i = SelectedLayer();
+    if (i < 0)
+        return;
+    const Layer copy = Layer::CreateFromMaterial(EditedPanel.Layers[size_t(i)]);
+    EditedPanel.InsertLayer(i, copy);
+    FillLayerList(true);
+    if (ReadControls(true))
+        Recalculate();
+    ShowResults(true);
+    SelectLayer(i);
+    LayersList->setFocus();
+    UpdateControlStates();
+}
+
+void TPanelModifyForm::DeleteActionExecute()
+{
+    const int i = SelectedLayer();
+    if (i >= 0 && EditedPanel.DeleteLayer(i)) {
+        if (ReadControls(true))
+            Recalculate();
+        ShowResults(true);
+        const int count = int(EditedPanel.Layers.size());
+        SelectLayer(count == 0 ? -1 : std::min(i, count - 1));
+        UpdateControlStates();
+    }
+    LayersList->setFocus();
+}
+
+void TPanelModifyForm::ClickHeader()
+{
+    if (LayersList->Header()->ChangeColumnsPropertis())
+        FillLayerList(true);
+}
+
+void TPanelModifyForm::MaterialButtonClick()
+{
+    {
+        TSelectLayersForm chooser(this, EditedPanel, m_materials);
+        RunFabricDialog(chooser);
+    }
+    Ready = false;
+    (EditedPanel.Ordering == 1 ? ReverseOrder : NormalOrder)->setChecked(true);
+    Ready = true;
+    if (ReadControls(false)) {
+        Recalculate();
+        ShowResults(true);
+    }
+    UpdateControlStates();
+}
+
+void TPanelModifyForm::DiagramButtonClick()
+{
+    ShowPanelDiagram(EditedPanel, this);
+}
+
+void TPanelModifyForm::Button1Click()
+{
+    Panel copy(EditedPanel);
+    TThermalBridgeModifierForm form(this, copy);
+    if (!RunFabricDialog(form))
+        return;
+    if (form.InitialCount > 0 && copy.ThermalBridgeModifiers.empty())
+        LayeredkModifier->setText(QStringLiteral("0"));
+    EditedPanel.Assign(copy);
+    ValueChanged();
+}
+
+void TPanelModifyForm::InsideSpeedButtonClick()
+{
+    // The pickers offer what the language lists; a list it lacks is named
+    // missing instead.
+    const QStringList groups = FabricTextList(QStringLiteral("IDS_INSIDEAIRGROUP+"));
+    if (groups.isEmpty()) {
+        ShowStatus(FabricTableMissingText({FabricText(QStringLiteral("IDS_INSIDEAIRTABLENAME"))}));
+        return;
+    }
+    const QRect at(InSideTemp->mapToGlobal(QPoint(0, 0)), InSideTemp->size());
+    std::unique_ptr<TTreeForComboForm> picker = TTreeForComboForm::CreateAt(this, at.height(), at.top(), at.left());
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        auto *node = new QTreeWidgetItem(picker->TreeView, {groups[n]});
+        TTreeForComboForm::SetNodeData(node, 0);
+        for (const QString &item : FabricTextList(QStringLiteral("IDS_INSIDEAIRITEMS%1+").arg(n)))
+            TTreeForComboForm::SetNodeData(new QTreeWidgetItem(node, {item}), 1);
+    }
+    if (picker->exec() != QDialog::Accepted)
+        return;
+    QString temperature;
+    QString humidity;
+    if (SplitInsideAirChoice(picker->SelectedText, temperature, humidity)) {
+        InSideRelHum->setText(humidity);
+        InSideTemp->setText(temperature);
+    }
+}
+
+void TPanelModifyForm::EarthLambdaSpeedButtonClick()
+{
+    const QStringList items = FabricTextList(QStringLiteral("IDS_EARTHTYPEITEMS+"));
+    if (items.isEmpty()) {
+        ShowStatus(FabricTableMissingText({FabricText(QStringLiteral("IDS_EARTHTYPETABLENAME"))}));
+        return;
+    }
+    const QRect at(EarthLambda2->mapToGlobal(QPoint(0, 0)), EarthLambda2->size());
+    std::unique_ptr<TTreeForComboForm> picker = TTreeForComboForm::CreateAt(this, at.height(), at.top(), at.left());
+    for (const QString &item : items)
+        TTreeForComboForm::SetNodeData(new QTreeWidgetItem(picker->TreeView, {item}), 1);
+    if (picker->exec() != QDialog::Accepted)
+        return;
+    const QString value = EarthLambdaOfChoice(picker->SelectedText);
+    if (!value.isEmpty())
+        EarthLambda2->setText(value);
+}
+
+void TPanelModifyForm::WallFloorPsziButtonClick()
+{
+    TWallFloorPsziForm form(this);
+    if (RunFabricDialog(form))
+        WallFloorPszi->setText(FabricNumberText(form.Value, 3));
+}
+
+void TPanelModifyForm::OKClick()
+{
+    if (QLineEdit *editor = NameEditor(LayersList)) {
+        EndNameEdit(LayersList, editor, true);
+        LayersList->setFocus();
+        return;
+    }
+    if (!ReadControls(true))
+        return;
+    const Panel &p = EditedPanel;
+    if (SelectedPanelType(PanelTypes) < 0) {
+        ShowStatus(FabricText(QStringLiteral("IDS_NOPANELTYPEERR")));
+        return;
+    }
+    const auto refuse = [this](QLineEdit *edit) {
+        ShowStatus(FabricWrongValueText(edit));
+        edit->setFocus();
+    };
+    if (p.Type.IsEarthWall() && !(p.FloorLevel < 0)) {
+        // The wall stands in the ground: the message says what it takes.
+        refuse(FloorLevel);
+        ShowStatus(FabricWrongValueText(FloorLevel) + QLatin1Char(' ') +
+                   FabricText(QStringLiteral("IDS_EARTHWALLFLOORLEVELRANGE")));
+        return;
+    }
+    if (p.Type.GetType() == 26) {
+        if (p.FloorLevel > 0.5f) {
+            if (!(p.PlinthWallU > 0)) {
+                refuse(PlinthWallU);
+                return;
+            }
+        } else if (!(p.BaseWidth > 0)) {
+            refuse(FundationWidth2);
+            return;
+        }
+        if (p.ISOCorrectionMode == 0 && !(p.WallFloorPszi > 0)) {
+            refuse(WallFloorPszi);
+            return;
+        }
+    }
+    Recalculate();
+    accept();
+}
+
+void TPanelModifyForm::CancelClick()
+{
+    reject();
+}
+
+void TPanelModifyForm::reject()
+{
+    if (QLineEdit *editor = NameEditor(LayersList)) {
+        EditCancelled = true;
+        EndNameEdit(LayersList, editor, false);
+        // The editor closed without a change, so nothing took the flag.
+        EditCancelled = false;
+        LayersList->setFocus();
+        return;
+    }
+    if (ConfirmDialogCancel())
+        QDialog::reject();
+}

@@ -1,0 +1,487 @@
+// The layered structure dialog driven through its named controls: layers
+// added through the layer chooser with U and the results following at once,
+// the validation messages, the type change to a floor on the ground and its
+// refusals, the corrections, the layer list's actions, the diagram options,
+// and the structure's Modify with its entry-mode question, Cancel after a
+// refused OK and OK.
+
+#include "StructureFormsTestSupport.h"
+
+#include "ui/fabric/FabricDialogs.h"
+#include "ui/fabric/FabricFormSupport.h"
+#include "ui/fabric/PanelModifyForm.h"
+#include "ui/fabric/PanelModifyForm2.h"
+#include "ui/fabric/PanelTypeForm.h"
+
+#include "model/fabric/ThermalBridgeModifier.h"
+#include "model/fabric/UValue.h"
+
+#include "core/BuiltinLanguage.h"
+#include "widgets/TreeForComboForm.h"
+#include "widgets/listview/ListHeader.h"
+#include "storage/ProgramOptions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+using calc::Solid;
+using calc::Structure;
+
+class PanelModifyFormTest : public StructureFormsTest {
+protected:
+    static Panel BrickWall()
+    {
+        return Structure(0, {Solid("Vakolat", 1.5f, 0.8f, 10, 1600, 1.0f), Solid("Tégla", 30, 0.55f, 8, 1300, 0.88f),
+                             Solid("EPS", 10, 0.04f, 40, 20, 1.45f)});
+    }
+    static void Leave(QLineEdit *edit, const QString &text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    static void SelectRow(TPanelModifyForm &form, int row)
+    {
+        form.LayersList->setCurrentItem(form.LayersList->topLevelItem(row));
+        form.LayersList->topLevelItem(row)->setSelected(true);
+    }
+};
+
+// R = 0.13 + 0.015/0.8 + 0.30/0.55 + 0.10/0.04 + 0.04 = 3.234318 m2K/W.
+constexpr double BrickWallU = 1.0 / (0.13 + 0.015 / 0.8 + 0.30 / 0.55 + 0.10 / 0.04 + 0.04);
+
+TEST_F(PanelModifyFormTest, LayersFromTheChooserUpdateUAtOnce)
+{
+    RegisterFabricDialogs();
+    Panel panel = Structure(0, {});
+    TPanelModifyForm form(panel, nullptr, Db.get());
+    EXPECT_EQ(form.LayersList->topLevelItemCount(), 0);
+    EXPECT_FALSE(form.DiagramButton->isEnabled()) << "no layers, no diagram";
+    EXPECT_NE(form.StatusBar->text(), QStringLiteral("[nincs réteg]")) << "only calculation messages at the start";
+
+    // An edited air temperature cannot be used without layers.
+    Leave(form.InSideTemp, QStringLiteral("21"));
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("[nincs réteg]"));
+
+    const QStringList met = DriveModal([&] { form.MaterialButton->click(); }, {[&](QDialog &d) {
+                                           auto &chooser = dynamic_cast<TSelectLayersForm &>(d);
+                                           AddLayer(chooser, QStringLiteral("Falazatok"), QStringLiteral("Vakolat"), "1,5");
+                                           AddLayer(chooser, QStringLiteral("Falazatok"), QStringLiteral("Tégla"), "30");
+                                           AddLayer(chooser, QStringLiteral("Szigetelések"), QStringLiteral("EPS"), "10");
+                                           Click(d, "OK");
+                                       }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TSelectLayersForm")});
+    ASSERT_EQ(panel.Layers.size(), 3u);
+    EXPECT_EQ(form.LayersList->topLevelItemCount(), 3);
+    EXPECT_NEAR(panel.kFromLayers, BrickWallU, 1e-4);
+    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m2K"));
+    EXPECT_EQ(form.ThicknessSum->text(), FabricNumberText(41.5f, 3) + QStringLiteral(" cm"));
+    EXPECT_TRUE(form.SteamCurrentDensity->text().endsWith(QStringLiteral(" · 10⁻⁶ g/m²s")))
+        << form.SteamCurrentDensity->text().toStdString();
+    EXPECT_TRUE(form.DiagramButton->isEnabled());
+    EXPECT_FLOAT_EQ(panel.InSideTemp, 21) << "the edit read before the chooser stays";
+
+    // A changed surface resistance recalculates on leaving its box.
+    const float before = panel.kFromLayers;
+    Leave(form.Rsi, QStringLiteral("0,25"));
+    EXPECT_FLOAT_EQ(panel.Rsi, 0.25f);
+    EXPECT_LT(panel.kFromLayers, before);
+    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(panel.kFromLayers, 3) + QStringLiteral(" W/m2K"));
+}
+
+TEST_F(PanelModifyFormTest, ValidationMessages)
+{
+    // No layers first, then no type.
+    Panel empty = Structure(0, {});
+    empty.Type = PanelType();
+    TPanelModifyForm first(empty, nullptr, Db.get());
+    first.OK->click();
+    EXPECT_EQ(first.StatusBar->text(), QStringLiteral("[nincs réteg]"));
+    EXPECT_NE(first.result(), QDialog::Accepted);
+    empty.Layers.push_back(Solid("Tégla", 30, 0.55f, 8));
+    TPanelModifyForm untyped(empty, nullptr, Db.get());
+    untyped.OK->click();
+    EXPECT_EQ(untyped.StatusBar->text(), QStringLiteral("[nincs típus]"));
+    EXPECT_NE(untyped.result(), QDialog::Accepted);
+
+    // A layer without thickness.
+    Panel thin = BrickWall();
+    thin.Layers[1].Thickness = 0;
+    TPanelModifyForm second(thin, nullptr, Db.get());
+    second.OK->click();
+    EXPECT_EQ(second.StatusBar->text(), QStringLiteral("[nincs vastagság]"));
+    EXPECT_NE(second.result(), QDialog::Accepted);
+
+    // 100 % inside is refused and leaves the results as they were.
+    Panel wall = BrickWall();
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    const QString shown = form.LayeredkCalculated->text();
+    Leave(form.InSideRelHum, QStringLiteral("100"));
+    // The message names the field it refuses.
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Belső relatív nedvesség"));
+    EXPECT_EQ(form.focusWidget(), form.InSideRelHum);
+    EXPECT_EQ(form.LayeredkCalculated->text(), shown);
+    form.OK->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    // A bad number shows the parser's text.
+    Leave(form.InSideRelHum, QStringLiteral("x"));
+    EXPECT_FALSE(form.StatusBar->text().isEmpty());
+    EXPECT_NE(form.StatusBar->text(), QStringLiteral("Hibás érték:"));
+    EXPECT_EQ(form.LayeredkCalculated->text(), shown);
+
+    // Rsi above 1 is a warning only: it recalculates and OK closes.
+    form.InSideRelHum->setText(QStringLiteral("60"));
+    Leave(form.Rsi, QStringLiteral("1,2"));
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("[Rs > 1]"));
+    EXPECT_NEAR(wall.kFromLayers, 1.0 / (1.2 + 0.015 / 0.8 + 0.30 / 0.55 + 0.10 / 0.04 + 0.04), 1e-4);
+    form.OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(wall.InSideRelHum, 60);
+}
+
+TEST_F(PanelModifyFormTest, WallBecomesAFloorOnTheGround)
+{
+    TProgramOptions options;
+    options.ChangeAlphas = true;
+    options.AskBeforeChange = false;
+    Program().ProgramOptions = &options;
+    Panel wall = BrickWall();
+    wall.y = 0;
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    form.show();
+    EXPECT_FALSE(form.PageControl1->isVisible() && form.PageControl1->currentWidget() == form.ISOTabSheet);
+    SelectType(form.PanelTypes, 26);
+    EXPECT_EQ(wall.Type.GetType(), 26);
+    EXPECT_EQ(form.y->text(), QStringLiteral("1"));
+    EXPECT_FLOAT_EQ(wall.y, 1);
+    EXPECT_TRUE(form.PageControl1->isVisible());
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.ISOTabSheet);
+    EXPECT_TRUE(form.IsolationGroupBox->isVisible());
+    EXPECT_TRUE(form.ISOFloorPanel->isVisible());
+    EXPECT_FALSE(form.kCalculated->isVisible());
+    EXPECT_FALSE(form.kGived->isVisible());
+    EXPECT_TRUE(form.dt->isVisible());
+    EXPECT_TRUE(form.Pszi->isVisible());
+    float rse = 0;
+    float rsi = 0;
+    ASSERT_TRUE(wall.SetDefaultSurfaceResistances(rse, rsi));
+    EXPECT_EQ(form.Rsi->text(), FabricNumberText(rsi, 3));
+
+    // Shallow floor: the foundation width is needed.
+    form.FloorLevel->setText(QStringLiteral("0,3"));
+    form.FundationWidth2->setText(QStringLiteral("0"));
+    form.OK->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.focusWidget(), form.FundationWidth2);
+    // Each refusal names its field.
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Alapozás szélessége"));
+    // Deeper: the plinth wall's U instead.
+    form.FloorLevel->setText(QStringLiteral("0,8"));
+    form.PlinthWallU->setText(QStringLiteral("0"));
+    form.OK->click();
+    EXPECT_EQ(form.focusWidget(), form.PlinthWallU);
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Lábazati fal U értéke"));
+    form.PlinthWallU->setText(QStringLiteral("0,5"));
+    form.WallFloorPszi->setText(QStringLiteral("0"));
+    form.OK->click();
+    EXPECT_EQ(form.focusWidget(), form.WallFloorPszi) << "the edge-insulation page asks for psi";
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("Hibás érték: Fal-padló csatlakozás Ψ"));
+    // A text that is no number is refused by its reading, named all the same.
+    form.PlinthWallU->setText(QStringLiteral("x"));
+    form.OK->click();
+    EXPECT_EQ(form.focusWidget(), form.PlinthWallU);
+    EXPECT_TRUE(form.StatusBar->text().startsWith(QStringLiteral("Lábazati fal U értéke: ")))
+        << form.StatusBar->text().toStdString();
+    form.PlinthWallU->setText(QStringLiteral("0,5"));
+    // The second edge-insulation page lets psi stay 0.
+    form.IsolationGroupBox->setCurrentIndex(1);
+    form.OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+    EXPECT_EQ(wall.ISOCorrectionMode, 1);
+    Program().ProgramOptions = nullptr;
+}
+
+TEST_F(PanelModifyFormTest, EarthWallNeedsANegativeFloorLevel)
+{
+    // The dialog's language with the shipped text of the allowed range.
+    const QString range = BuiltinLanguage().GetText(QStringLiteral("IDS_EARTHWALLFLOORLEVELRANGE"));
+    ASSERT_FALSE(range.isEmpty());
+    TLanguage language = *Languages().Current();
+    language.SetText(QStringLiteral("IDS_EARTHWALLFLOORLEVELRANGE"), range);
+    Languages().ClearLanguages();
+    Languages().AddLanguage(language);
+    Languages().SelectLanguage(language.Name);
+    Languages().SelectSecondLanguage(language.Name);
+    Panel wall = BrickWall();
+    wall.Type.Set(25);
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    form.show();
+    EXPECT_TRUE(form.FloorLevel->isVisible());
+    // 0 and above are refused, and the message says what the field takes.
+    for (const char *level : {"0", "1"}) {
+        form.FloorLevel->setText(QString::fromLatin1(level));
+        form.OK->click();
+        EXPECT_NE(form.result(), QDialog::Accepted) << level;
+        EXPECT_EQ(form.focusWidget(), form.FloorLevel) << level;
+        EXPECT_EQ(form.StatusBar->text(), FabricWrongValueText(form.FloorLevel) + QLatin1Char(' ') + range) << level;
+    }
+    form.FloorLevel->setText(QStringLiteral("-1,5"));
+    form.OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+    EXPECT_FLOAT_EQ(wall.FloorLevel, -1.5f);
+}
+
+TEST_F(PanelModifyFormTest, CorrectionsSetTheLayeredModifier)
+{
+    Panel wall = BrickWall();
+    ThermalBridgeModifier anchors;
+    anchors.Type = ThermalBridgeModifier::PointBridge;
+    anchors.Size = 4;
+    anchors.Value = 0.006f;
+    wall.ThermalBridgeModifiers.push_back(anchors);
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    EXPECT_FALSE(form.LayeredkModifier->isEnabled());
+    EXPECT_FALSE(form.LayeredkModifierMode->isEnabled());
+    EXPECT_EQ(form.LayeredkModifier->text(), FabricNumberText(0.024f, 4));
+    EXPECT_EQ(form.LayeredkModifierMode->currentIndex(), 0);
+
+    Panel plain = BrickWall();
+    TPanelModifyForm other(plain, nullptr, Db.get());
+    EXPECT_TRUE(other.LayeredkModifier->isEnabled());
+}
+
+// A stored tapered layer whose two thicknesses are equal has no equivalent
+// thickness: the dialog keeps the layer as it is and shows the uniform U.
+TEST_F(PanelModifyFormTest, TaperWithoutThicknessDifferenceKeepsTheLayer)
+{
+    Panel wall = BrickWall();
+    Layer &eps = wall.Layers[2];
+    eps.VarThickness.Type = 1;
+    eps.VarThickness.d0 = 10;
+    eps.VarThickness.d1 = 10;
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    EXPECT_TRUE(std::isfinite(wall.kFromLayers));
+    EXPECT_NEAR(wall.kFromLayers, BrickWallU, 1e-4);
+    EXPECT_FLOAT_EQ(wall.Layers[2].Thickness, 10);
+    EXPECT_EQ(form.LayeredkCalculated->text(), FabricNumberText(wall.kFromLayers, 3) + QStringLiteral(" W/m2K"));
+    EXPECT_EQ(form.ThicknessSum->text(), FabricNumberText(41.5f, 3) + QStringLiteral(" cm"));
+}
+
+TEST_F(PanelModifyFormTest, LayerListActions)
+{
+    ScriptedPrompts prompts;
+    Panel wall = BrickWall();
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    form.show();
+    SelectRow(form, 0);
+    EXPECT_FALSE(form.MoveUpAction->isEnabled());
+    EXPECT_TRUE(form.MoveDownAction->isEnabled());
+    form.MoveDownAction->trigger();
+    EXPECT_EQ(wall.Layers[1].GetName(), QStringLiteral("Vakolat"));
+    EXPECT_EQ(form.SelectedLayer(), 1);
+    SelectRow(form, 2);
+    EXPECT_FALSE(form.MoveDownAction->isEnabled());
+
+    prompts.Answer(IDYES);
+    form.DeleteAction->trigger();
+    EXPECT_EQ(wall.Layers.size(), 2u);
+    EXPECT_EQ(form.SelectedLayer(), 1) << "the new last row";
+    EXPECT_NEAR(wall.kFromLayers, 1.0 / (0.13 + 0.015 / 0.8 + 0.30 / 0.55 + 0.04), 1e-4) << "recalculated";
+
+    // Esc during a rename keeps the old name and the dialog; a second Esc
+    // closes it.
+    SelectRow(form, 0);
+    form.RenameAction->trigger();
+    auto *editor = form.LayersList->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Más"));
+    form.reject();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(wall.Layers[0].GetName(), QStringLiteral("Tégla"));
+    EXPECT_EQ(form.LayersList->topLevelItem(0)->text(0), QStringLiteral("Tégla"));
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+
+    Panel single = Structure(0, {Solid("Tégla", 30, 0.55f, 8)});
+    TPanelModifyForm one(single, nullptr, Db.get());
+    SelectRow(one, 0);
+    prompts.Answer(IDYES);
+    one.DeleteAction->trigger();
+    EXPECT_TRUE(single.Layers.empty());
+    EXPECT_EQ(one.SelectedLayer(), -1);
+    EXPECT_FALSE(one.DeleteAction->isEnabled());
+}
+
+TEST_F(PanelModifyFormTest, DiagramOptions)
+{
+    Panel wall = BrickWall();
+    wall.OptionsList.SetValue(QStringLiteral("DiagramCalc"), true, QStringLiteral("No"));
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    EXPECT_FALSE(form.WithDiagramCalc->isChecked());
+    EXPECT_FALSE(form.DiagramButton->isEnabled());
+    form.WithDiagramCalc->click();
+    EXPECT_TRUE(form.DiagramButton->isEnabled());
+    form.SimpleDiagramCalc->setChecked(true);
+    form.WithCalcReport->setChecked(true);
+    form.OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(wall.OptionsList.GetValue(QStringLiteral("DiagramCalc")), QStringLiteral("Simple"));
+    EXPECT_TRUE(wall.OptionsList.HasOption(QStringLiteral("CalcReport")));
+
+    // The diagram button opens the diagram window.
+    const QStringList met = DriveModal([&] { form.DiagramButton->click(); }, {[](QDialog &d) { Click(d, "OK"); }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TPanelDiagramForm")});
+}
+
+TEST_F(PanelModifyFormTest, PickerChoices)
+{
+    QString t;
+    QString h;
+    EXPECT_TRUE(SplitInsideAirChoice(QStringLiteral("Lakószoba 20°C 60%"), t, h));
+    EXPECT_EQ(t, QStringLiteral("20"));
+    EXPECT_EQ(h, QStringLiteral("60"));
+    t = h = QStringLiteral("-");
+    EXPECT_FALSE(SplitInsideAirChoice(QStringLiteral("Lakószoba"), t, h));
+    EXPECT_EQ(t, QStringLiteral("-"));
+    EXPECT_EQ(EarthLambdaOfChoice(QStringLiteral("Homok vagy kavics 2,0 W/mK")), QStringLiteral("2,0"));
+    EXPECT_EQ(EarthLambdaOfChoice(QStringLiteral("Homok")), QString());
+
+    // The earth-type picker lists the language's earth types; the choice's
+    // number goes into the edit.
+    Panel floor = BrickWall();
+    floor.Type.Set(26);
+    TPanelModifyForm form(floor, nullptr, Db.get());
+    EXPECT_FALSE(form.EarthLambdaSpeedButton->isHidden());
+    QStringList met = DriveModal([&] { form.EarthLambdaSpeedButton->click(); }, {[](QDialog &d) {
+                                     auto *tree = Control<QTreeWidget>(d, "TreeView");
+                                     ASSERT_EQ(tree->topLevelItemCount(), 2);
+                                     tree->setCurrentItem(tree->topLevelItem(1));
+                                     static_cast<TTreeForComboForm &>(d).ChooseSelected();
+                                 }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TTreeForComboForm")});
+    EXPECT_EQ(form.EarthLambda2->text(), QStringLiteral("2,0"));
+
+    // The language has no inside-air list: the button is there and says
+    // that the table is missing, changing nothing.
+    EXPECT_FALSE(form.InsideSpeedButton->isHidden());
+    const QString temperature = form.InSideTemp->text();
+    met = DriveModal([&] { form.InsideSpeedButton->click(); }, {});
+    EXPECT_TRUE(met.isEmpty()) << "no picker opens";
+    EXPECT_EQ(form.StatusBar->text(), QStringLiteral("[hiányzik: belső légállapotok]"));
+    EXPECT_EQ(form.InSideTemp->text(), temperature);
+}
+
+TEST_F(PanelModifyFormTest, TheInsideAirPickerTakesTheChosenConditions)
+{
+    AddTexts({{"IDS_INSIDEAIRGROUP+0", "Lakóépületek"},
+              {"IDS_INSIDEAIRGROUP+1", "Középületek"},
+              {"IDS_INSIDEAIRITEMS0+0", "Lakószoba 20°C 60%"},
+              {"IDS_INSIDEAIRITEMS0+1", "Fürdőszoba 24°C 70%"},
+              {"IDS_INSIDEAIRITEMS1+0", "Iroda 20°C 50%"}});
+    Panel wall = BrickWall();
+    TPanelModifyForm form(wall, nullptr, Db.get());
+    form.show();
+    ASSERT_FALSE(form.InsideSpeedButton->isHidden());
+    // A group cannot be chosen; a condition can.
+    QStringList met = DriveModal([&] { form.InsideSpeedButton->click(); }, {[](QDialog &d) {
+                                     auto *tree = Control<QTreeWidget>(d, "TreeView");
+                                     ASSERT_EQ(tree->topLevelItemCount(), 2);
+                                     QTreeWidgetItem *homes = tree->topLevelItem(0);
+                                     ASSERT_EQ(homes->childCount(), 2);
+                                     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 1);
+                                     auto &picker = static_cast<TTreeForComboForm &>(d);
+                                     tree->setCurrentItem(homes);
+                                     picker.ChooseSelected();
+                                     EXPECT_TRUE(d.isVisible()) << "a group is no choice";
+                                     tree->setCurrentItem(homes->child(1));
+                                     picker.ChooseSelected();
+                                 }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TTreeForComboForm")});
+    EXPECT_EQ(form.InSideTemp->text(), QStringLiteral("24"));
+    EXPECT_EQ(form.InSideRelHum->text(), QStringLiteral("70"));
+    // The values are taken over at the next recalculation.
+    form.OK->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << form.StatusBar->text().toStdString();
+    EXPECT_FLOAT_EQ(wall.InSideTemp, 24);
+    EXPECT_FLOAT_EQ(wall.InSideRelHum, 70);
+}
+
+// Modify of a structure: a copy is edited; Cancel after a refused OK leaves
+// the structure as it was, OK stores the copy.
+TEST_F(PanelModifyFormTest, ModifyEditsACopy)
+{
+    RegisterFabricDialogs();
+    Panel wall = BrickWall();
+    wall.x = 2;
+    const QStringList refused = DriveModal([&] { EXPECT_FALSE(wall.Modify(nullptr)); }, {[](QDialog &d) {
+                                               auto &form = dynamic_cast<TPanelModifyForm &>(d);
+                                               form.x->setText(QStringLiteral("5"));
+                                               form.InSideRelHum->setText(QStringLiteral("100"));
+                                               form.OK->click();
+                                               EXPECT_TRUE(form.isVisible()) << "refused";
+                                               form.Cancel->click();
+                                           }});
+    EXPECT_EQ(refused, QStringList{QStringLiteral("TPanelModifyForm")});
+    EXPECT_FLOAT_EQ(wall.x, 2) << "the value read before the refusal went into the copy only";
+    EXPECT_FLOAT_EQ(wall.InSideRelHum, 65);
+
+    DriveModal([&] { EXPECT_TRUE(wall.Modify(nullptr)); }, {[](QDialog &d) {
+                   auto &form = dynamic_cast<TPanelModifyForm &>(d);
+                   form.x->setText(QStringLiteral("5"));
+                   form.OK->click();
+               }});
+    EXPECT_FLOAT_EQ(wall.x, 5);
+}
+
+// A new structure asks its entry mode first; the mode decides the dialog and
+// goes into the structure with OK only.
+TEST_F(PanelModifyFormTest, NewStructureAsksItsEntryMode)
+{
+    RegisterFabricDialogs();
+    Panel fresh = Structure(0, {});
+    fresh.Type = PanelType();
+    ASSERT_TRUE(fresh.Type.IsUnset());
+    const QStringList known = DriveModal([&] { EXPECT_FALSE(fresh.Modify(nullptr)); },
+                                         {[](QDialog &d) {
+                                              Control<QRadioButton>(d, "Knowed")->setChecked(true);
+                                              Click(d, "OK");
+                                          },
+                                          [](QDialog &d) { Click(d, "Cancel"); }});
+    EXPECT_EQ(known, (QStringList{QStringLiteral("TPanelTypeForm"), QStringLiteral("TPanelModifyForm2")}));
+    EXPECT_EQ(fresh.simple, 0) << "cancelled: the structure keeps nothing";
+
+    const QStringList layered = DriveModal([&] { EXPECT_TRUE(fresh.Modify(nullptr)); },
+                                           {[](QDialog &d) {
+                                                Control<QRadioButton>(d, "Laminated")->setChecked(true);
+                                                Click(d, "OK");
+                                            },
+                                            [](QDialog &d) {
+                                                auto &form = dynamic_cast<TPanelModifyForm &>(d);
+                                                SelectType(form.PanelTypes, 0);
+                                                form.Description->setPlainText(QStringLiteral("új fal"));
+                                                form.EditedPanel.Layers.push_back(Solid("Tégla", 30, 0.55f, 8));
+                                                form.OK->click();
+                                            }});
+    EXPECT_EQ(layered, (QStringList{QStringLiteral("TPanelTypeForm"), QStringLiteral("TPanelModifyForm")}));
+    EXPECT_EQ(fresh.Type.GetType(), 0);
+    EXPECT_EQ(fresh.Description, QStringLiteral("új fal"));
+    EXPECT_EQ(fresh.Layers.size(), 1u);
+
+    // Cancelling the question creates nothing and opens no dialog.
+    Panel other;
+    const QStringList none =
+        DriveModal([&] { EXPECT_FALSE(other.Modify(nullptr)); }, {[](QDialog &d) { Click(d, "Cancel"); }});
+    EXPECT_EQ(none, QStringList{QStringLiteral("TPanelTypeForm")});
+}
+
+} // namespace

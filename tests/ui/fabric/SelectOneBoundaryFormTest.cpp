@@ -1,0 +1,94 @@
+// Picking one structure of a project: the list is empty and OK disabled
+// until a group with structures is chosen, a structure removed meanwhile is
+// not taken, and OK loads the chosen one.
+
+#include "FabricFormsTestSupport.h"
+
+#include "ui/fabric/SelectOneBoundaryForm.h"
+
+#include "model/fabric/Panel.h"
+
+#include "core/ItemKinds.h"
+#include "widgets/listview/ListHeader.h"
+#include "storage/ContainerFormat.h"
+#include "storage/DataModuleForm.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+class SelectOneBoundaryFormTest : public FabricFormsTest {
+protected:
+    SelectOneBoundaryFormTest()
+    {
+        Project = std::make_unique<TDataModuleForm>(m_dir.path() + QLatin1Char('/'), QStringLiteral("p.kxp"), true,
+                                                    ContainerKind::Project);
+        Walls = Project->CreateItem(ItemCode::PanelGroup, 0, QStringLiteral("Falak"));
+        Empty = Project->CreateItem(ItemCode::PanelGroup, 0, QStringLiteral("Üres"));
+        for (const char *name : {"Külső fal", "Belső fal"}) {
+            Panel panel;
+            panel.Type.Set(0);
+            panel.simple = 1;
+            panel.k = 0.24f;
+            const QString n = QString::fromUtf8(name);
+            panel.SetNameAndID(n, Project->CreateItem(ItemCode::Panel, Walls, n));
+            EXPECT_TRUE(Project->FindItem(ItemCode::Panel, Walls, n));
+            EXPECT_TRUE(panel.SaveToDB(*Project));
+        }
+    }
+    static void OpenGroup(TSelectOneBoundaryForm &form, const QString &group)
+    {
+        QTreeWidgetItem *root = form.PanelGroups->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == group)
+                form.PanelGroups->setCurrentItem(root->child(i));
+    }
+    static void SelectRow(TSelectOneBoundaryForm &form, const QString &name)
+    {
+        for (int i = 0; i < form.PanelsList->topLevelItemCount(); ++i)
+            if (form.PanelsList->topLevelItem(i)->text(0) == name) {
+                form.PanelsList->setCurrentItem(form.PanelsList->topLevelItem(i));
+                form.PanelsList->topLevelItem(i)->setSelected(true);
+            }
+    }
+
+    std::unique_ptr<TDataModuleForm> Project;
+    qint32 Walls = 0;
+    qint32 Empty = 0;
+};
+
+TEST_F(SelectOneBoundaryFormTest, ChoosesOneStructure)
+{
+    TSelectOneBoundaryForm form(nullptr, Project.get());
+    EXPECT_EQ(form.PanelsList->topLevelItemCount(), 0);
+    EXPECT_FALSE(form.OK->isEnabled());
+    form.OKClick();
+    EXPECT_EQ(form.result(), QDialog::Rejected) << "nothing selected: nothing happens";
+
+    OpenGroup(form, QStringLiteral("Üres"));
+    EXPECT_EQ(form.PanelsList->topLevelItemCount(), 0);
+    EXPECT_FALSE(form.OK->isEnabled());
+
+    OpenGroup(form, QStringLiteral("Falak"));
+    ASSERT_EQ(form.PanelsList->topLevelItemCount(), 2);
+    SelectRow(form, QStringLiteral("Külső fal"));
+    EXPECT_TRUE(form.OK->isEnabled());
+    form.OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.SelectedPanel->GetName(), QStringLiteral("Külső fal"));
+    EXPECT_EQ(form.SelectedPanel->GetPath(), QStringLiteral("Falak"));
+    EXPECT_FLOAT_EQ(form.SelectedPanel->k, 0.24f);
+}
+
+TEST_F(SelectOneBoundaryFormTest, ARemovedStructureIsNotTaken)
+{
+    TSelectOneBoundaryForm form(nullptr, Project.get());
+    OpenGroup(form, QStringLiteral("Falak"));
+    SelectRow(form, QStringLiteral("Belső fal"));
+    ASSERT_TRUE(Project->DeleteItem(ItemCode::Panel, Walls, QStringLiteral("Belső fal")));
+    form.OK->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_TRUE(form.SelectedPanel->GetName().isEmpty());
+}
+
+} // namespace
