@@ -1525,14 +1525,14 @@ TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingC
         const char *Status;
         bool Recovered;
         bool CopyKept;
-        bool Noted;
+        const char *Note; // the note on the copy, or null
     };
     const Case cases[] = {
-        {nullptr, "OK", false, true, true},
-        {"Recover", "OK", true, false, false},
-        {"Discard", "OK", false, false, false},
-        {"Keep", "OK", false, true, false},
-        {"Maybe", "Error", false, true, false},
+        {nullptr, "OK", false, true, "IDS_SERVERWORKINGCOPYKEPT"},
+        {"Recover", "OK", true, false, nullptr},
+        {"Discard", "OK", false, false, "IDS_SERVERWORKINGCOPYDISCARDED"},
+        {"Keep", "OK", false, true, "IDS_SERVERWORKINGCOPYKEPT"},
+        {"Maybe", "Error", false, true, nullptr},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -1548,6 +1548,7 @@ TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingC
             ended.DiscardChanges();
         }
         const QByteArray saved = FileBytes(file);
+        const QString copyDate = QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QString attribute =
             c.Attribute ? QStringLiteral(" WorkingCopy=\"%1\"").arg(QLatin1String(c.Attribute)) : QString();
         const QList<Answer> answers =
@@ -1555,8 +1556,10 @@ TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingC
         ASSERT_EQ(answers.size(), 1);
         EXPECT_EQ(answers[0].Status, c.Status);
         EXPECT_TRUE(m_prompts.Messages.isEmpty()); // nobody was asked
-        if (c.Noted) {
-            EXPECT_EQ(answers[0].Errors, QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYKEPT") + copy}));
+        if (c.Note) {
+            // Named with its date.
+            EXPECT_EQ(answers[0].Errors,
+                      QStringList({QLatin1String(c.Note) + copy + QStringLiteral(" (") + copyDate + QLatin1Char(')')}));
         } else if (QLatin1String(c.Status) == QLatin1String("OK")) {
             EXPECT_TRUE(answers[0].Errors.isEmpty()) << answers[0].Errors.join(QLatin1Char('|')).toStdString();
         } else {
@@ -1576,4 +1579,62 @@ TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingC
         EXPECT_EQ(QFileInfo::exists(copy), c.CopyKept);
         QFile::remove(copy);
     }
+}
+
+// A working copy older than the saved file (the file was saved after the
+// copy's session went on from an earlier state) is never recovered: Recover
+// is refused, with both dates, and nothing is open; the saved file is
+// untouched and the copy kept. Without an attribute the note on the copy
+// names the saved file's newer date.
+TEST_F(TcpCommandServerTest, OpenProjectRefusesToRecoverAWorkingCopyOlderThanTheSavedFile)
+{
+    const QString name = QStringLiteral("older.kxp");
+    const QString file = StoredProject(name);
+    const QString copy = file + QStringLiteral(".tmp5");
+    {
+        TDataModuleForm ended(m_dir.path() + QLatin1Char('/'), name, false, ContainerKind::Project);
+        ended.CreateItem(2, 0, QStringLiteral("unsaved"));
+        ASSERT_TRUE(QFile::copy(ended.WorkingCopyName(), copy));
+        ended.DiscardChanges();
+    }
+    {
+        // Another session saves work after it.
+        const ScopedEndedSessionChoice keep(EndedSessionChoice::Keep);
+        TDataModuleForm later(m_dir.path() + QLatin1Char('/'), name, false, ContainerKind::Project);
+        later.CreateItem(2, 0, QStringLiteral("saved later"));
+        ASSERT_TRUE(later.Save());
+    }
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    }
+    const QByteArray saved = FileBytes(file);
+    const QByteArray kept = FileBytes(copy);
+    const QString copyDate = QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString fileDate = QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+    QList<Answer> answers =
+        Run(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\" WorkingCopy=\"Recover\"/>").arg(file));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_FALSE(answers[0].Errors.isEmpty());
+    EXPECT_TRUE(answers[0].Errors[0].startsWith(QStringLiteral("IDS_RECOVEROLDERREFUSED")));
+    EXPECT_FALSE(m_host.Project());
+    EXPECT_EQ(FileBytes(file), saved);
+    EXPECT_EQ(FileBytes(copy), kept);
+
+    answers = Run(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].Status, "OK");
+    EXPECT_EQ(answers[0].Errors, QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYKEPT") + copy + QStringLiteral(" (")
+                                              + copyDate + QStringLiteral(") IDS_WORKINGCOPYOLDERTHANFILE")}));
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_TRUE(m_host.Project()->FindItem(2, 0, QStringLiteral("saved later")));
+    EXPECT_FALSE(m_host.Project()->FindItem(2, 0, QStringLiteral("unsaved")));
+    EXPECT_TRUE(LastEndedSessionOutcome().Copies.at(0).OlderThanFile);
+    EXPECT_EQ(EndedSessionDate(LastEndedSessionOutcome().FileModified), fileDate);
+    m_host.Close();
+    EXPECT_EQ(FileBytes(file), saved);
+    EXPECT_EQ(FileBytes(copy), kept);
 }
