@@ -1358,6 +1358,9 @@ TEST_F(TcpServerInstallTest, OpeningAFileThatIsNoProjectWritesNothingBesideIt)
 }
 
 #include "app/automation/AutomationInstall.h"
+#include "core/Stream.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "storage/DeviceDBStore.h"
 
@@ -1441,6 +1444,91 @@ TEST_F(TcpCommandServerTest, AnEmptyDeviceDatabaseAnswersEmptyListsNotReadErrors
     }
     // A name that is no kind still is one.
     EXPECT_EQ(Read(commands[2]).Errors, QStringList({"DB read error!"}));
+}
+
+// Bytes put into the pipes' list of the device database: GetDBItems answers
+// "Error" with the pipes it can still give, each with its own path, and
+// says where the list stopped and which pipes it lacks, by name. A
+// database whose directory is damaged says so, with the file and the
+// offset, instead of a bare read error.
+TEST_F(TcpCommandServerTest, GetDBItemsNamesWhatADamagedDeviceDatabaseLacks)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    QTemporaryDir folder;
+    const QString file = folder.path() + QStringLiteral("/Kalvend32.kxd");
+    QStringList pipes;
+    QStringList pipePaths;
+    QByteArray good;
+    {
+        TDeviceDataModuleForm store(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
+        const CatalogueLoadResult loaded =
+            LoadCatalogueSources(store, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+        ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+        DeviceDBHierarchy list;
+        list.SetType(DeviceDBType::Tube);
+        list.Load(store);
+        ASSERT_GE(list.Count(), 3);
+        pipes = list.Names();
+        pipePaths = list.Paths();
+        const qint16 type = qint16(DeviceDBType::Tube | DeviceDBHierarchy::HierarchyBit);
+        ASSERT_TRUE(store.FindItem(type, QStringLiteral("Hierarchy")));
+        MyMemoryStream bytes;
+        store.ReadCurrentItem(bytes);
+        good = bytes.Data();
+        const QDate date = store.GetCurrentDate();
+        // Four bytes into the second pipe's name.
+        const int second = 2 + 2 + int(pipes[0].toUtf8().size()) + 1 + 2 + int(pipePaths[0].toUtf8().size()) + 1 + 2
+                           + (date.day() == 4 ? 2 : 0);
+        QByteArray damaged = good;
+        damaged.insert(second + 3, "\x11\x22\x33\x44", 4);
+        MyMemoryStream out;
+        out.Write(damaged.constData(), damaged.size());
+        out.SetPosition(0);
+        store.WriteCurrentItem(out);
+        store.SetCurrentDate(date);
+        ASSERT_TRUE(store.Save());
+    }
+    Program().DeviceDatabase =
+        std::make_shared<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
+    InstallDeviceDBServerServices();
+    XmlDocument reply = Reply(Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tube\"/>")));
+    ASSERT_EQ(reply.DocumentElement().ChildElements().size(), 1);
+    const Answer answer = Read(reply.DocumentElement().ChildElements()[0]);
+    EXPECT_EQ(answer.Status, QStringLiteral("Error"));
+    QStringList listed;
+    for (const XmlNode &item : answer.Result.ChildElements()) {
+        const qsizetype k = pipes.indexOf(item.Attribute(QStringLiteral("ItemName")));
+        ASSERT_GE(k, 0);
+        EXPECT_EQ(item.Attribute(QStringLiteral("ItemPath")), pipePaths[k]);
+        listed << pipes[k];
+    }
+    ASSERT_EQ(answer.Errors.size(), 2) << qPrintable(answer.Errors.join(QLatin1Char('\n')));
+    EXPECT_TRUE(answer.Errors[0].contains(QStringLiteral("\"Hierarchy\""))) << qPrintable(answer.Errors[0]);
+    EXPECT_TRUE(answer.Errors[0].contains(file)) << qPrintable(answer.Errors[0]);
+    for (const QString &pipe : pipes)
+        EXPECT_TRUE(listed.contains(pipe) || answer.Errors[1].contains(pipe)) << qPrintable(pipe);
+    EXPECT_LT(listed.size(), pipes.size());
+
+    // The directory damaged: said with the file and the offset.
+    Program().DeviceDatabase.reset();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(16));
+        const char far[4] = {char(0xFF), char(0xFF), char(0xFF), char(0x7F)};
+        ASSERT_EQ(f.write(far, 4), 4);
+    }
+    ScriptedPrompts quiet;
+    Program().DeviceDatabase =
+        std::make_shared<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
+    ASSERT_TRUE(Program().DeviceDatabase->IsReadOnly());
+    reply = Reply(Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tube\"/>")));
+    const Answer refused = Read(reply.DocumentElement().ChildElements()[0]);
+    EXPECT_EQ(refused.Status, QStringLiteral("Error"));
+    ASSERT_EQ(refused.Errors.size(), 1);
+    EXPECT_EQ(refused.Errors[0], Program().DeviceDatabase->RefusalText());
+    EXPECT_TRUE(refused.Errors[0].contains(QDir::toNativeSeparators(file)));
+    EXPECT_TRUE(refused.Errors[0].endsWith(QStringLiteral("\n2147483647")));
 }
 
 } // namespace
