@@ -64,8 +64,10 @@ void DeviceDBHierarchy::Load(TDeviceDataModuleForm &store, const QString &adding
         if (missing.isEmpty())
             return;
         missing.sort();
+        // One name a line: names may hold commas.
         m_problems << HierarchyText("IDS_DEVICEDBLISTMISSING",
-                                    {m_displayName, QString::number(missing.size()), missing.join(QStringLiteral(", "))});
+                                    {m_displayName, QString::number(missing.size()),
+                                     QLatin1Char('\n') + missing.join(QLatin1Char('\n'))});
     };
     if (!store.FindItem(qint16(m_type | HierarchyBit), kHierarchyName)) {
         reportMissing();

@@ -426,7 +426,7 @@ TEST_F(DeviceDBCoreTest, ADamagedListSaysWhereItStopsAndNamesTheItemsItLacks)
         // Every item of the store is either listed whole or named missing.
         const QString missing = h.LoadProblems()[1];
         EXPECT_TRUE(missing.startsWith(QStringLiteral("missing ") + h.DisplayName() + QLatin1Char('|')));
-        QStringList missingNames = missing.section(QLatin1Char('|'), 2).split(QStringLiteral(", "));
+        QStringList missingNames = missing.section(QLatin1Char('|'), 2).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(missing.section(QLatin1Char('|'), 1, 1), QString::number(missingNames.size()));
         QStringList all = missingNames + h.Names();
         all.sort();
@@ -456,7 +456,7 @@ TEST_F(DeviceDBCoreTest, ADamagedListSaysWhereItStopsAndNamesTheItemsItLacks)
     store->CreateItem(DeviceDBType::Valve, QStringLiteral("Epszilon"));
     h.Load(*store);
     EXPECT_EQ(h.Names(), names);
-    EXPECT_EQ(h.LoadProblems(), QStringList({QStringLiteral("missing ") + h.DisplayName() + QStringLiteral("|1|Epszilon")}));
+    EXPECT_EQ(h.LoadProblems(), QStringList({QStringLiteral("missing ") + h.DisplayName() + QStringLiteral("|1|\nEpszilon")}));
 }
 
 TEST_F(DeviceDBCoreTest, TheCollectorAppendsNewIdentifiersOnceByRenamingItsFile)
