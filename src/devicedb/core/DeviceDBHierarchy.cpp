@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString kHierarchyName = QStringLiteral("Hierarchy");
@@ -32,6 +34,14 @@ void DeviceDBHierarchy::SetType(qint16 type)
 }
 
 namespace {
+
+// A text as the list writes it: no character that a decoding could not
+// read, and no control character.
+bool IsWrittenText(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar c) { return c == QChar::ReplacementCharacter || c.unicode() < 0x20; });
+}
 
 QString HierarchyText(const char *key, const QList<FormatArg> &args)
 {
@@ -116,6 +126,11 @@ void DeviceDBHierarchy::Load(TDeviceDataModuleForm &store, const QString &adding
             if (!stored.contains(TDeviceDataModuleForm::StoredName(name))) {
                 damagedAt = entryAt;
                 why = HierarchyText("IDS_DEVICEDBLISTUNKNOWN", {name});
+                break;
+            }
+            if (!IsWrittenText(path)) {
+                damagedAt = entryAt;
+                why = HierarchyText("IDS_DEVICEDBLISTPATH", {name});
                 break;
             }
             m_names << name;

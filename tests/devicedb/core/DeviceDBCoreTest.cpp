@@ -83,6 +83,7 @@ protected:
         lang.SetText(QStringLiteral("IDS_DEVICEDBLISTUNKNOWN"), QStringLiteral("unknown %s"));
         lang.SetText(QStringLiteral("IDS_DEVICEDBLISTTAIL"), QStringLiteral("tail %s"));
         lang.SetText(QStringLiteral("IDS_DEVICEDBLISTCOUNT"), QStringLiteral("count %d"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTPATH"), QStringLiteral("path %s"));
         languages.Install();
         store = std::make_unique<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
     }
@@ -341,7 +342,7 @@ TEST_F(DeviceDBCoreTest, HierarchyRecordsByTheirDateAndGroupDeletion)
 
 // A list record damaged as a cut-off write or a stray write leaves it:
 // bytes put into a name or a path, bytes after its end, the record cut, a
-// count that cannot be, a name changed in place. The list then holds only
+// count that cannot be, a name or a path changed in place. The list then holds only
 // entries that are exactly what was written, says where its reading
 // stopped (the record, its place in the file, the offset) and why, and
 // names every item of the store it lacks; nothing of it is written over.
@@ -379,6 +380,10 @@ TEST_F(DeviceDBCoreTest, ADamagedListSaysWhereItStopsAndNamesTheItemsItLacks)
     };
     QByteArray renamed = good;
     renamed[at[2] + 3] = 'X'; // "Gamma" -> "GXmma"
+    QByteArray pathChanged = good;
+    pathChanged[at[1] + 2 + int(names[1].toUtf8().size()) + 1 + 2 + 1] = '\x01';
+    QByteArray pathUndecodable = good;
+    pathUndecodable[at[3] + 2 + int(names[3].toUtf8().size()) + 1 + 2 + 1] = char(0xFF);
     QByteArray negative = good;
     negative[0] = char(0xFF);
     negative[1] = char(0xFF);
@@ -390,6 +395,8 @@ TEST_F(DeviceDBCoreTest, ADamagedListSaysWhereItStopsAndNamesTheItemsItLacks)
         {"cut in the third entry", good.left(at[2] + 5)},
         {"a negative count", negative},
         {"a name changed in place", renamed},
+        {"a path changed in place", pathChanged},
+        {"a path no longer UTF-8", pathUndecodable},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
