@@ -6,10 +6,15 @@
 
 #include "app/QtPromptService.h"
 #include "app/automation/DDEEngine.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/DeviceDBServer.h"
 #include "platform/DdeClient.h"
+#include "storage/DeviceDBStore.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <tuple>
 
@@ -361,4 +366,45 @@ TEST_F(DDEEngineTest, OpenProjectListsTheKeptWorkingCopiesNewestFirst)
     EXPECT_TRUE(QFileInfo::exists(older));
     EXPECT_TRUE(QFileInfo::exists(newer));
     m_host.Close();
+}
+
+// GetDBItems from a device database that cannot give a kind's list whole, or
+// that refused its file, answers ExecuteError with what went wrong as
+// ErrorItems, never a parser error or a bare failure.
+TEST_F(DDEEngineTest, GetDBItemsSaysWhatADamagedDeviceDatabaseCannotGive)
+{
+    QTemporaryDir folder;
+    auto store = std::make_unique<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'),
+                                                         QStringLiteral("d.kxd"));
+    DeviceDBHierarchy list;
+    list.SetType(DeviceDBType::Tube);
+    for (const char *name : {"Cső A", "Cső B"}) {
+        store->CreateItem(DeviceDBType::Tube, QString::fromUtf8(name));
+        list.AddOrUpdate(QString::fromUtf8(name), QStringLiteral("Csövek"), false, 0, 0);
+    }
+    list.Save(*store);
+    // The store holds a pipe its list lacks.
+    store->CreateItem(DeviceDBType::Tube, QStringLiteral("Cső C"));
+    m_host.DeviceItems = [&](int type, XmlNode parent) { return WriteDeviceDBItems(*store, type, parent, false); };
+    ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), "Tube"), DdeAck::Ack);
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    std::optional<QString> result = Result();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->contains(QStringLiteral("ErrorItem"))) << result->toStdString();
+    EXPECT_TRUE(result->contains(QStringLiteral("IDS_DEVICEDBLISTMISSING"))) << result->toStdString();
+
+    // A file that is no device database: refused at the opening, said again.
+    const QString junk = folder.path() + QStringLiteral("/junk.kxd");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a device database at all");
+    f.close();
+    store = std::make_unique<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("junk.kxd"));
+    ASSERT_TRUE(store->IsReadOnly());
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    result = Result();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->contains(QStringLiteral("IDS_DEVICEDBDAMAGED"))) << result->toStdString();
 }
