@@ -314,7 +314,7 @@ bool IsCutOffImage(const QByteArray &bytes, qint16 kind)
     return startsRight && !CurrentState(bytes, unused);
 }
 
-QByteArray ReadWholeFile(const QString &name, bool *ok)
+QByteArray EndedSessionFileBytes(const QString &name, bool *ok)
 {
     QFile f(name);
     *ok = f.open(QIODevice::ReadOnly);
@@ -357,7 +357,7 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
         if (!IsWorkingCopyAbandoned(name))
             continue; // a running instance's
         bool read = false;
-        QByteArray b = ReadWholeFile(name, &read);
+        QByteArray b = EndedSessionFileBytes(name, &read);
         if (!read)
             continue;
         const QDateTime modified = QFileInfo(name).lastModified();
@@ -398,7 +398,7 @@ QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
             continue;
         const QString name = m_fileName + entry.mid(own.size());
         bool read = false;
-        const QByteArray b = ReadWholeFile(name, &read);
+        const QByteArray b = EndedSessionFileBytes(name, &read);
         if (!read)
             continue;
         bool held = IsCutOffImage(b, m_kind);
