@@ -10,6 +10,7 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/RecordView.h"
+#include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
@@ -251,75 +252,227 @@ void TDataModuleForm::Open(bool create)
     m_changed = recovered;
 }
 
+QString EndedSessionDate(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString EndedSessionCopyLine(const EndedSessionCopy &copy, const QDateTime &fileModified)
+{
+    QString line = copy.Name + QStringLiteral(" (") + EndedSessionDate(copy.Modified) + QLatin1Char(')');
+    if (copy.OlderThanFile)
+        line += QLatin1Char(' ') + SafeFormat(ErrorText("IDS_WORKINGCOPYOLDERTHANFILE"), {EndedSessionDate(fileModified)});
+    return line;
+}
+
+namespace {
+
+// True when the working copy goes on from the file as it stands: a copy
+// starts as the file's bytes and only grows at its end, rewriting no more
+// than the header's table offset, until a save puts the saved file's bytes
+// in its place.
+bool GoesOnFromFile(const QByteArray &copy, const QByteArray &file)
+{
+    if (file.size() < ContainerHeaderSize || copy.size() < file.size())
+        return false;
+    return std::memcmp(copy.constData(), file.constData(), ContainerMagicSize) == 0
+           && std::memcmp(copy.constData() + ContainerHeaderSize, file.constData() + ContainerHeaderSize,
+                          size_t(file.size() - ContainerHeaderSize))
+                  == 0;
+}
+
+// The name after the container's own name of a temporary that a replacement
+// writes beside its target ("<name>.XXXXXX" or "<name>.tmpN.XXXXXX", six
+// letters); target gets the replacement's target after the container's
+// name ("" or ".tmpN").
+bool IsReplacementTemporary(QStringView rest, QString &target)
+{
+    if (rest.size() < 7 || rest.at(rest.size() - 7) != QLatin1Char('.'))
+        return false;
+    for (const QChar c : rest.right(6))
+        if (!(c >= QLatin1Char('A') && c <= QLatin1Char('Z')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            return false;
+    const QStringView head = rest.left(rest.size() - 7);
+    if (!head.isEmpty()) {
+        if (!head.startsWith(QLatin1String(".tmp")))
+            return false;
+        const QStringView number = head.mid(4);
+        if (!std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
+    }
+    target = head.toString();
+    return true;
+}
+
+// The first bytes of a container of the kind that a write cut off before
+// its table: its magic (or the start of it), and no table that reads.
+bool IsCutOffImage(const QByteArray &bytes, qint16 kind)
+{
+    const QByteArray magic = ContainerMagic(kind);
+    const bool startsRight = bytes.size() < magic.size() ? magic.startsWith(bytes) : bytes.startsWith(magic);
+    std::vector<TProjektDBTableItem> unused;
+    return startsRight && !CurrentState(bytes, unused);
+}
+
+QByteArray EndedSessionFileBytes(const QString &name, bool *ok)
+{
+    QFile f(name);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
 QString TDataModuleForm::TakeOverEndedSession(QByteArray &bytes)
 {
     const QFileInfo info(m_fileName);
-    const QString stem = info.fileName() + QStringLiteral(".tmp");
+    const QString own = info.fileName();
+    EndedSessionOutcome &outcome = EndedSessionChoices().Last;
+    outcome.FileModified = info.lastModified();
     std::vector<TProjektDBTableItem> fileState;
-    int fileReadable = -1; // read when the first working copy is found
+    const bool fileReadable = CurrentState(bytes, fileState);
     struct Ended {
         QString Name;
         QByteArray Bytes;
+        std::vector<TProjektDBTableItem> State;
         QDateTime Modified;
+        bool Older = false;
     };
     std::vector<Ended> withChanges;
-    const QStringList names = info.absoluteDir().entryList({stem + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    std::vector<Ended> nothingNew;
+    QStringList temporaries;
+    const QStringList names = info.absoluteDir().entryList({own + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     for (const QString &entry : names) {
-        const QStringView number = QStringView(entry).mid(stem.size());
-        if (!std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
-            continue;
-        const QString name = m_fileName + entry.mid(info.fileName().size());
-        if (!IsWorkingCopyAbandoned(name))
-            continue; // a running instance's
-        QFile f(name);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray b = f.readAll();
-        f.close();
-        std::vector<TProjektDBTableItem> state;
-        // Anything that is not a readable container of this kind is left as it is.
-        if (!HasContainerMagic(b, m_kind) || !CurrentState(b, state))
-            continue;
-        if (fileReadable < 0)
-            fileReadable = CurrentState(bytes, fileState) ? 1 : 0;
-        if (fileReadable == 1 && SameState(b, state, bytes, fileState)) {
-            qInfo().noquote() << "removed the working copy of an ended session with nothing new:" << name;
-            RemoveWorkingCopy(name);
+        const QStringView rest = QStringView(entry).mid(own.size());
+        if (QString target; IsReplacementTemporary(rest, target)) {
+            temporaries << entry;
             continue;
         }
-        withChanges.push_back({name, std::move(b), QFileInfo(name).lastModified()});
+        if (!rest.startsWith(QLatin1String(".tmp")))
+            continue;
+        const QStringView number = rest.mid(4);
+        if (!std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        const QString name = m_fileName + rest.toString();
+        if (!IsWorkingCopyAbandoned(name))
+            continue; // a running instance's
+        bool read = false;
+        QByteArray b = EndedSessionFileBytes(name, &read);
+        if (!read)
+            continue;
+        const QDateTime modified = QFileInfo(name).lastModified();
+        std::vector<TProjektDBTableItem> state;
+        if (!HasContainerMagic(b, m_kind) || !CurrentState(b, state)) {
+            // An opening that ended while it copied the file leaves a part
+            // of the file; anything else that is not a readable container of
+            // this kind is left as it is.
+            if (bytes.startsWith(b)) {
+                qInfo().noquote() << "removed the cut-off working copy of an ended session:" << name;
+                RemoveWorkingCopy(name);
+                nothingNew.push_back({name, QByteArray(), {}, modified, false});
+            }
+            continue;
+        }
+        if (fileReadable && SameState(b, state, bytes, fileState)) {
+            qInfo().noquote() << "removed the working copy of an ended session with nothing new:" << name;
+            RemoveWorkingCopy(name);
+            nothingNew.push_back({name, std::move(b), std::move(state), modified, false});
+            continue;
+        }
+        // The saved file was written after the copy's last change and holds
+        // another state than the one the copy went on from.
+        const bool older = !GoesOnFromFile(b, bytes) && outcome.FileModified >= modified;
+        withChanges.push_back({name, std::move(b), std::move(state), modified, older});
     }
+
+    // A replacement cut off by the program's end leaves its temporary beside
+    // the target. It is removed when it holds nothing that the file or a
+    // working copy lacks: the first bytes of an image, or a whole image of a
+    // state one of them holds. The temporary of a running instance's working
+    // copy is left alone.
+    for (const QString &entry : temporaries) {
+        QString target;
+        IsReplacementTemporary(QStringView(entry).mid(own.size()), target);
+        const QString copy = m_fileName + target;
+        if (!target.isEmpty() && QFileInfo::exists(copy) && !IsWorkingCopyAbandoned(copy))
+            continue;
+        const QString name = m_fileName + entry.mid(own.size());
+        bool read = false;
+        const QByteArray b = EndedSessionFileBytes(name, &read);
+        if (!read)
+            continue;
+        bool held = IsCutOffImage(b, m_kind);
+        std::vector<TProjektDBTableItem> state;
+        if (!held && HasContainerMagic(b, m_kind) && CurrentState(b, state)) {
+            held = fileReadable && SameState(b, state, bytes, fileState);
+            for (const std::vector<Ended> *list : {&withChanges, &nothingNew})
+                for (const Ended &e : *list)
+                    held = held || (!e.Bytes.isEmpty() && SameState(b, state, e.Bytes, e.State));
+        }
+        if (!held)
+            continue;
+        qInfo().noquote() << "removed the temporary of a replacement that ended unfinished:" << name;
+        if (QFile::remove(name))
+            outcome.RemovedTemporaries << name;
+    }
+
+    const auto byDate = [](const Ended &a, const Ended &b) { return a.Modified > b.Modified; };
+    std::sort(withChanges.begin(), withChanges.end(), byDate);
+    std::sort(nothingNew.begin(), nothingNew.end(), byDate);
+    for (const Ended &e : withChanges)
+        outcome.Copies.push_back({e.Name, e.Modified, e.Older, EndedSessionCopy::Fate::Kept});
+    for (const Ended &e : nothingNew)
+        outcome.Copies.push_back({e.Name, e.Modified, false, EndedSessionCopy::Fate::NothingNew});
     if (withChanges.empty())
         return QString();
-    std::sort(withChanges.begin(), withChanges.end(),
-              [](const Ended &a, const Ended &b) { return a.Modified > b.Modified; });
-    // One state is offered to go on from: the newest. Older ones were offered
-    // at earlier openings; keeping every one of them is what piles up.
-    for (size_t i = 1; i < withChanges.size(); ++i) {
-        qInfo().noquote() << "removed the working copy of an older ended session:" << withChanges[i].Name;
-        RemoveWorkingCopy(withChanges[i].Name);
-    }
+
+    // Every copy with changes is listed, newest first; only the newest is
+    // offered to go on from, and only when the saved file is not newer.
+    // Older copies are never removed unasked.
     Ended &newest = withChanges.front();
-    // Where a request said what to do, nobody is asked.
-    const EndedSessionChoice choice = EndedSessionChoices().Current;
-    const int answer = choice == EndedSessionChoice::Recover ? IDYES
-                       : choice == EndedSessionChoice::Discard ? IDNO
-                       : choice == EndedSessionChoice::Keep
-                           ? IDCANCEL
-                           : ShowMessageBox(nullptr, ErrorText("IDS_RECOVERWORKINGCOPY") + newest.Name,
-                                            MB_YESNOCANCEL | MB_ICONQUESTION, QString());
-    EndedSessionOutcome &outcome = EndedSessionChoices().Last;
     outcome.WorkingCopy = newest.Name;
+    QString list;
+    for (size_t i = 0; i < withChanges.size(); ++i)
+        list += QLatin1Char('\n') + EndedSessionCopyLine(outcome.Copies[i], outcome.FileModified);
+    const EndedSessionChoice choice = EndedSessionChoices().Current;
+    int answer = IDCANCEL;
+    if (choice == EndedSessionChoice::Recover) {
+        // Where a request said what to do, nobody is asked; a state older
+        // than the saved work is never put over it, and nothing opens.
+        if (newest.Older)
+            throw Exception(SafeFormat(ErrorText("IDS_RECOVEROLDERREFUSED"),
+                                       {newest.Name, EndedSessionDate(newest.Modified),
+                                        EndedSessionDate(outcome.FileModified)}));
+        answer = IDYES;
+    } else if (choice == EndedSessionChoice::Discard) {
+        answer = IDNO;
+    } else if (choice == EndedSessionChoice::Keep) {
+        answer = IDCANCEL;
+    } else if (!newest.Older) {
+        answer = ShowMessageBox(nullptr, ErrorText("IDS_RECOVERWORKINGCOPY") + list, MB_YESNOCANCEL | MB_ICONQUESTION,
+                                QString());
+    } else {
+        // Nothing to go on from: the user may let them go or keep them.
+        const int remove = ShowMessageBox(
+            nullptr, SafeFormat(ErrorText("IDS_WORKINGCOPIESOLDER"), {EndedSessionDate(outcome.FileModified)}) + list,
+            MB_YESNO | MB_ICONQUESTION, QString());
+        answer = remove == IDYES ? IDNO : IDCANCEL;
+    }
     if (answer == IDYES) {
         outcome.Done = EndedSessionChoice::Recover;
+        outcome.Copies.front().Done = EndedSessionCopy::Fate::Recovered;
         bytes = std::move(newest.Bytes);
         return newest.Name; // it goes on as this session's working copy
     }
     if (answer == IDNO) {
         outcome.Done = EndedSessionChoice::Discard;
-        RemoveWorkingCopy(newest.Name);
+        for (size_t i = 0; i < withChanges.size(); ++i) {
+            qInfo().noquote() << "removed the working copy of an ended session, as asked:" << withChanges[i].Name;
+            RemoveWorkingCopy(withChanges[i].Name);
+            outcome.Copies[i].Done = EndedSessionCopy::Fate::Discarded;
+        }
     } else {
-        // Otherwise (nobody to answer) it stays for a later opening.
+        // Otherwise (nobody to answer) they stay for a later opening.
         outcome.Done = EndedSessionChoice::Keep;
     }
     return QString();

@@ -6,8 +6,10 @@
 #include "storage/TreeView.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <set>
@@ -38,13 +40,44 @@ private:
     EndedSessionChoice m_previous;
 };
 
-// The working copy of an ended session that the last opening met, and what
-// became of it; an empty name when it met none.
+// One working copy of an ended session that an opening met, and what became
+// of it.
+struct EndedSessionCopy {
+    enum class Fate {
+        Kept,       // left for a later opening
+        Recovered,  // this session goes on from it
+        Discarded,  // removed, as asked
+        NothingNew, // removed: it held nothing the saved file lacks
+    };
+    QString Name;
+    QDateTime Modified;
+    // The saved file was written after the copy's last change, and the copy
+    // does not go on from the file as it is now: its state is older than the
+    // saved work, and it is never recovered over it.
+    bool OlderThanFile = false;
+    Fate Done = Fate::Kept;
+};
+
+// The working copies of ended sessions that the last opening met and what
+// became of them; WorkingCopy is the newest with changes, empty when it met
+// none.
 struct EndedSessionOutcome {
     QString WorkingCopy;
     EndedSessionChoice Done = EndedSessionChoice::Ask;
+    // When the saved file was last written.
+    QDateTime FileModified;
+    // Those with changes newest first, then those removed with nothing new.
+    std::vector<EndedSessionCopy> Copies;
+    // Temporaries of replacements that the end of a program cut off, removed.
+    QStringList RemovedTemporaries;
 };
 const EndedSessionOutcome &LastEndedSessionOutcome();
+
+// The date of a working copy or file as the messages show it.
+QString EndedSessionDate(const QDateTime &time);
+// A copy as the recovery question and the automation replies list it: its
+// name, its date and, for one older than the saved file, the file's date.
+QString EndedSessionCopyLine(const EndedSessionCopy &copy, const QDateTime &fileModified);
 
 // The open item container: a project, the material database or the structure
 // database. The whole file is held in memory (the image) and only ever grows
@@ -59,8 +92,11 @@ public:
     // copy cannot be made. A file of another kind, a damaged item table or a
     // file another instance holds opens read-only, with a message. When a
     // session that ended without closing the file (the program was killed)
-    // left a working copy with changes, the user is asked whether to go on
-    // from it; working copies with nothing new are removed.
+    // left working copies with changes, the user is asked whether to go on
+    // from the newest (all are listed, newest first, with their dates); one
+    // older than the saved file is never offered, and Recover of it raises
+    // before anything is open. Working copies with nothing new and the
+    // temporaries of cut-off replacements are removed.
     TDataModuleForm(const QString &folder, const QString &fileName, bool create, qint16 kind);
     // Saves when modified, then removes the working copy (kept when that
     // save failed, so nothing is lost).

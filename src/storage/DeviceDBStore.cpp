@@ -98,6 +98,11 @@ TDeviceDataModuleForm::TDeviceDataModuleForm(QObject *owner, const QString &fold
 
 TDeviceDataModuleForm::~TDeviceDataModuleForm() = default;
 
+QString TDeviceDataModuleForm::StoredName(const QString &name)
+{
+    return CutName(name);
+}
+
 void TDeviceDataModuleForm::ReadDirectory()
 {
     QFile file(m_fileName);
@@ -112,6 +117,7 @@ void TDeviceDataModuleForm::ReadDirectory()
     }
     if (!file.open(QIODevice::ReadOnly)) {
         m_readOnly = true;
+        m_refusal = MessageText("IDS_DEVICEDBOPENERROR", file.errorString());
         Report("IDS_DEVICEDBOPENERROR", file.errorString());
         return;
     }
@@ -206,6 +212,7 @@ void TDeviceDataModuleForm::ReadDirectory()
         m_directory.clear();
         m_index.clear();
         m_readOnly = true;
+        m_refusal = MessageText("IDS_DEVICEDBDAMAGED", QString::number(damagedAt));
         Report("IDS_DEVICEDBDAMAGED", QString::number(damagedAt));
     }
 }

@@ -110,6 +110,8 @@ public:
     static void RegisterCache(Cache cache, std::function<void()> clear);
     static void UnregisterCache(Cache cache);
 
+    // The name as the directory keeps it (cut to MaxNameLength units).
+    static QString StoredName(const QString &name);
     static bool IsHierarchyType(qint16 type) { return (type & 0xF000) == HierarchyFlag; }
     static QDate DefaultDate() { return QDate(1901, 1, 1); }
 
@@ -119,6 +121,10 @@ public:
     bool IsChanged() const { return m_changed; }
     // True when the file was refused: the store never writes it.
     bool IsReadOnly() const { return m_readOnly; }
+    // Why the file was refused (the message the user was shown at the
+    // opening, with the file and the offset where its directory failed);
+    // empty when it was not.
+    const QString &RefusalText() const { return m_refusal; }
 
 private:
     using Key = std::pair<qint16, QString>;
@@ -147,6 +153,7 @@ private:
     bool m_changed = false;
     int m_current = -1;
     bool m_readOnly = false;
+    QString m_refusal;
     // A failed append has been reported since the last successful save.
     bool m_writeErrorShown = false;
     // The first MemoryBufferCount buffers serve hierarchy records; the ones

@@ -36,7 +36,10 @@ public:
                          {"IDS_SSMODIFY", "Modify "},
                          {"IDS_SSDELETEGROUP", "Delete group "},
                          {"IDS_PROJEKTTYPEERROR", "wrong kind"},
-                         {"IDS_RENAMEERROR", "name too long"}});
+                         {"IDS_RENAMEERROR", "name too long"},
+                         {"IDS_RECOVEROLDERREFUSED", "refused %s (%s), the file saved %s"},
+                         {"IDS_WORKINGCOPYOLDERTHANFILE", "older, the file saved %s"},
+                         {"IDS_WORKINGCOPIESOLDER", "older than the file saved %s:"}});
         m_languages.Install();
     }
 

@@ -353,8 +353,14 @@ bool TDDEEngine::GetDBItems()
     if (type == 0)
         return false;
     TClipboardStream stream;
-    if (!m_host.WriteDeviceItems(type, stream.XmlParent))
+    try {
+        if (!m_host.WriteDeviceItems(type, stream.XmlParent))
+            return false;
+    } catch (const Exception &e) {
+        // A database that refused its file says why, as a box would have.
+        ShowMessageBox(nullptr, e.Message(), MB_ICONEXCLAMATION | MB_OK, QString());
         return false;
+    }
     return TakeResult(stream);
 }
 

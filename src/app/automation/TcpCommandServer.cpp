@@ -158,15 +158,6 @@ bool HasErrorItems(const XmlNode &command)
 }
 
 // Whether the command holds error items besides the one it added last.
-bool HasOtherErrorItems(const XmlNode &command)
-{
-    int count = 0;
-    for (XmlNode child = command.FirstChildElement(); child; child = child.NextSiblingElement())
-        if (HasName(child, "ErrorItem"))
-            ++count;
-    return count > 1;
-}
-
 void SetStatus(XmlNode command, bool ok)
 {
     WriteXmlAttrText(command, QStringLiteral("Status"), ok ? QStringLiteral("OK") : QStringLiteral("Error"));
@@ -793,12 +784,31 @@ TcpCommandServer::Outcome TcpCommandServer::OpenProject(XmlNode command, const Q
     }
     const ScopedEndedSessionChoice scope(choice);
     const Outcome outcome = OpenOrCreate(data, false);
-    const EndedSessionOutcome &met = LastEndedSessionOutcome();
-    if (outcome != Outcome::Ok || said || met.WorkingCopy.isEmpty())
+    if (outcome != Outcome::Ok)
         return outcome;
-    // The file opened: the note on the working copy leaves the status "OK".
-    AddErrorItem(command, Text("IDS_SERVERWORKINGCOPYKEPT") + met.WorkingCopy);
-    SetStatus(command, !HasOtherErrorItems(command));
+    // The file opened. Every working copy the opening met is named with its
+    // date, newest first: the ones kept, and the ones removed with why; only
+    // the one recovered, as asked, goes without a note. The notes leave the
+    // status "OK".
+    const EndedSessionOutcome &met = LastEndedSessionOutcome();
+    const bool hadErrors = HasErrorItems(command);
+    bool noted = false;
+    for (const EndedSessionCopy &copy : met.Copies) {
+        const char *key = nullptr;
+        switch (copy.Done) {
+        case EndedSessionCopy::Fate::Kept: key = "IDS_SERVERWORKINGCOPYKEPT"; break;
+        case EndedSessionCopy::Fate::Discarded: key = "IDS_SERVERWORKINGCOPYDISCARDED"; break;
+        case EndedSessionCopy::Fate::NothingNew: key = "IDS_SERVERWORKINGCOPYNOTHINGNEW"; break;
+        case EndedSessionCopy::Fate::Recovered: break;
+        }
+        if (!key)
+            continue;
+        AddErrorItem(command, Text(key) + EndedSessionCopyLine(copy, met.FileModified));
+        noted = true;
+    }
+    if (!noted)
+        return outcome;
+    SetStatus(command, !hadErrors);
     return Outcome::Answered;
 }
 

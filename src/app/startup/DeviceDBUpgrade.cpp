@@ -55,6 +55,17 @@ DeviceDBUpgradeResult UpgradeDeviceDatabase(TDeviceDataModuleForm &store, const 
         return result;
     result.Ran = true;
 
+    // A list of the user's that could not be read whole is never written
+    // over, and the items it lacks are named, not hidden behind new ones.
+    for (int type = 1; type <= DeviceDBType::Last; ++type) {
+        DeviceDBHierarchy own;
+        own.SetType(qint16(type));
+        own.Load(store);
+        result.Problems << own.LoadProblems();
+    }
+    if (!result.Problems.isEmpty())
+        return result;
+
     TDeviceDataModuleForm source(nullptr, starter.absolutePath() + QLatin1Char('/'), starter.fileName());
     if (source.IsReadOnly()) {
         result.Problems << starterFile;

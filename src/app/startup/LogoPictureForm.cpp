@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -113,4 +114,21 @@ void TLogoPictureForm::mousePressEvent(QMouseEvent *event)
 QPointer<TLogoPictureForm> &LogoPictureForm()
 {
     return Program().Slot<LogoPictureSlot>().Value;
+}
+
+void WaitForSplash(const QDateTime &startTime)
+{
+    if (!LogoPictureForm())
+        return;
+    while (LogoPictureForm() && !LogoPictureForm()->Finished) {
+        if (!LogoPictureForm()->HasSlides() && startTime.msecsTo(QDateTime::currentDateTime()) >= 3000)
+            break;
+        QEventLoop wait;
+        QTimer::singleShot(100, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    if (LogoPictureForm()) {
+        LogoPictureForm()->close();
+        delete LogoPictureForm().data();
+    }
 }

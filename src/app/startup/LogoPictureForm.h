@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -37,3 +38,9 @@ private:
 
 // The splash window while it is shown; null after the start-up's wait.
 QPointer<TLogoPictureForm> &LogoPictureForm();
+
+// The start-up's wait on the splash: until its slides have run (or a click
+// ends it), without slides until three seconds after startTime; then the
+// splash is closed and deleted. The event loop runs meanwhile, so a SIGTERM
+// or SIGINT ends the program here as anywhere (ExitSignals).
+void WaitForSplash(const QDateTime &startTime);

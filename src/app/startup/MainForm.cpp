@@ -619,19 +619,7 @@ QString TMainForm::FilterText() const
 
 void TMainForm::SplashWait()
 {
-    if (!LogoPictureForm())
-        return;
-    while (LogoPictureForm() && !LogoPictureForm()->Finished) {
-        if (!LogoPictureForm()->HasSlides() && StartTime.msecsTo(QDateTime::currentDateTime()) >= 3000)
-            break;
-        QEventLoop wait;
-        QTimer::singleShot(100, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
-    if (LogoPictureForm()) {
-        LogoPictureForm()->close();
-        delete LogoPictureForm().data();
-    }
+    WaitForSplash(StartTime);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,13 +2,19 @@
 
 #include "DeviceDBTypes.h"
 
+#include "core/Exception.h"
+#include "core/Languages.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/ProgramOptions.h"
 #include "storage/TreeView.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,14 +33,61 @@ void DeviceDBHierarchy::SetType(qint16 type)
     m_displayName = GetDeviceDBTypeName(type);
 }
 
-void DeviceDBHierarchy::Load(TDeviceDataModuleForm &store)
+namespace {
+
+// A text as the list writes it: no character that a decoding could not
+// read, and no control character.
+bool IsWrittenText(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar c) { return c == QChar::ReplacementCharacter || c.unicode() < 0x20; });
+}
+
+QString HierarchyText(const char *key, const QList<FormatArg> &args)
+{
+    return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)), args);
+}
+
+} // namespace
+
+void DeviceDBHierarchy::Load(TDeviceDataModuleForm &store, const QString &adding)
 {
     m_names.clear();
     m_paths.clear();
     m_masks.clear();
     m_extinct.clear();
-    if (!store.FindItem(qint16(m_type | HierarchyBit), kHierarchyName))
+    m_problems.clear();
+    // The items of the type the store holds: the list must name each of
+    // them, and nothing else.
+    QSet<QString> stored;
+    for (const TDeviceDBTableItem &entry : store.Directory())
+        if (entry.Type == m_type && entry.State != 'D')
+            stored.insert(entry.Name);
+    const bool addingStored = !adding.isEmpty() && stored.contains(adding);
+    // adding is a directory name already.
+    QSet<QString> listed;
+    const auto reportMissing = [&] {
+        QStringList missing;
+        for (const QString &name : std::as_const(stored))
+            if (!listed.contains(name) && !(addingStored && name == adding))
+                missing << name;
+        if (missing.isEmpty())
+            return;
+        missing.sort();
+        // One name a line: names may hold commas.
+        m_problems << HierarchyText("IDS_DEVICEDBLISTMISSING",
+                                    {m_displayName, QString::number(missing.size()),
+                                     QLatin1Char('\n') + missing.join(QLatin1Char('\n'))});
+    };
+    if (!store.FindItem(qint16(m_type | HierarchyBit), kHierarchyName)) {
+        reportMissing();
         return;
+    }
+    const TDeviceDBTableItem &record = store.Directory().at(store.CurrentIndex());
+    // Where the record lies in the file, when it lies there.
+    const QString recordPlace = HierarchyText(
+        "IDS_DEVICEDBLISTRECORD", {kHierarchyName, QString::number(int(qint16(m_type | HierarchyBit))),
+                                   record.MemoryBuffer < 0 ? QString::number(record.Offset) : QStringLiteral("-")});
     const QDate date = store.GetCurrentDate();
     const bool masks = date.day() == 2 || date.day() == 4;
     const bool extinct = date.day() == 3 || date.day() == 4;
@@ -42,25 +95,81 @@ void DeviceDBHierarchy::Load(TDeviceDataModuleForm &store)
     store.ReadCurrentItem(stream);
     stream.SetPosition(0);
     stream.SetOldFormat(date.month() == 1);
-    qint16 count = 0;
-    StreamReadShort(stream, count);
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        QString path;
-        stream.ReadString(name);
-        stream.ReadString(path);
-        m_names << name;
-        m_paths << path;
-        if (masks) {
-            qint16 mask = 0;
-            StreamReadShort(stream, mask);
-            m_masks << quint16(mask);
+
+    // An entry whose name the store does not hold, or that the record cannot
+    // give whole, ends what is taken from the list: from there on the bytes
+    // are not what they were written as (bytes put in or cut out shift every
+    // entry after them), and the entry before it may hold some of them in its
+    // path. Its offset and why are reported.
+    qint64 damagedAt = -1;
+    QString why;
+    qint64 lastEntryAt = 0;
+    try {
+        qint16 count = 0;
+        StreamReadShort(stream, count);
+        if (count < 0) {
+            damagedAt = 0;
+            why = HierarchyText("IDS_DEVICEDBLISTCOUNT", {int(count)});
         }
-        qint16 flag = 0;
-        if (extinct)
-            StreamReadShort(stream, flag);
-        m_extinct << flag;
+        for (int i = 0; i < count; ++i) {
+            const qint64 entryAt = stream.Position();
+            QString name;
+            QString path;
+            stream.ReadString(name);
+            stream.ReadString(path);
+            qint16 mask = 0;
+            if (masks)
+                StreamReadShort(stream, mask);
+            qint16 flag = 0;
+            if (extinct)
+                StreamReadShort(stream, flag);
+            if (!stored.contains(TDeviceDataModuleForm::StoredName(name))) {
+                damagedAt = entryAt;
+                why = HierarchyText("IDS_DEVICEDBLISTUNKNOWN", {name});
+                break;
+            }
+            if (!IsWrittenText(path)) {
+                damagedAt = entryAt;
+                why = HierarchyText("IDS_DEVICEDBLISTPATH", {name});
+                break;
+            }
+            m_names << name;
+            m_paths << path;
+            if (masks)
+                m_masks << quint16(mask);
+            m_extinct << flag;
+            listed.insert(TDeviceDataModuleForm::StoredName(name));
+            lastEntryAt = entryAt;
+        }
+        if (damagedAt < 0 && stream.Position() != stream.Size()) {
+            damagedAt = stream.Position();
+            why = HierarchyText("IDS_DEVICEDBLISTTAIL", {QString::number(stream.Size() - stream.Position())});
+        }
+    } catch (const Exception &e) {
+        damagedAt = e.Offset() >= 0 ? e.Offset() : stream.Position();
+        why = e.Message();
     }
+    if (damagedAt >= 0) {
+        // The entry before the damage may carry some of its bytes.
+        if (!m_names.isEmpty() && lastEntryAt < damagedAt) {
+            listed.remove(TDeviceDataModuleForm::StoredName(m_names.last()));
+            m_names.removeLast();
+            m_paths.removeLast();
+            if (masks && !m_masks.isEmpty())
+                m_masks.removeLast();
+            m_extinct.removeLast();
+        }
+        m_problems << HierarchyText("IDS_DEVICEDBLISTDAMAGED",
+                                    {m_displayName, store.GetFileName(), recordPlace, QString::number(damagedAt), why});
+    }
+    reportMissing();
+}
+
+void DeviceDBHierarchy::CheckWhole() const
+{
+    if (!m_problems.isEmpty())
+        throw Exception(m_problems.join(QLatin1Char('\n')) + QLatin1Char('\n')
+                        + Languages().TextOrKey(QStringLiteral("IDS_DEVICEDBLISTKEPT")));
 }
 
 void DeviceDBHierarchy::ReloadKeepingSelection(TDeviceDataModuleForm &store)
@@ -81,6 +190,9 @@ void DeviceDBHierarchy::ReloadKeepingSelection(TDeviceDataModuleForm &store)
 
 void DeviceDBHierarchy::Save(TDeviceDataModuleForm &store) const
 {
+    // A list that could not be read whole is never written over: what it
+    // held beyond the damage would be gone without a word.
+    CheckWhole();
     MyMemoryStream stream;
     StreamWriteShort(stream, qint16(m_names.size()));
     const bool masks = !m_masks.isEmpty();

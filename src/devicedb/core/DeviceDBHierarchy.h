@@ -32,8 +32,18 @@ public:
     const QString &DisplayName() const { return m_displayName; }
 
     // Reads the type's record; without one the lists stay empty. The
-    // selection is left as it is.
-    void Load(TDeviceDataModuleForm &store);
+    // selection is left as it is. The record is checked against the store:
+    // it must name every item of the type the store holds and nothing else,
+    // and end where its last entry ends. Where it does not, the list holds
+    // the entries before the damage, and LoadProblems says what was found:
+    // the record and offset where the reading stopped and why, and the
+    // store's items the list lacks, by name (but for adding, an item being
+    // stored that the list gets next).
+    void Load(TDeviceDataModuleForm &store, const QString &adding = QString());
+    const QStringList &LoadProblems() const { return m_problems; }
+    // Raises, with the problems, when the list was not read whole: such a
+    // list is never written over (Save raises too).
+    void CheckWhole() const;
     void ReloadKeepingSelection(TDeviceDataModuleForm &store);
     void Save(TDeviceDataModuleForm &store) const;
 
@@ -98,4 +108,5 @@ private:
     QList<quint16> m_masks;
     QList<qint16> m_extinct;
     std::optional<QList<bool>> m_selection;
+    QStringList m_problems;
 };

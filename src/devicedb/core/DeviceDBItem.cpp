@@ -191,6 +191,16 @@ bool DeviceDBItem::Load()
 
 void DeviceDBItem::Save(TDeviceDataModuleForm &store)
 {
+    // The item's kind's list comes first: one that could not be read whole
+    // is never written over, and then the item is not stored either.
+    const int current = store.CurrentIndex();
+    DeviceDBHierarchy hierarchy;
+    hierarchy.SetType(Type);
+    hierarchy.Load(store, store.Directory().value(current).Name);
+    hierarchy.CheckWhole();
+    if (current >= 0 && current < store.Directory().size())
+        store.FindItem(store.Directory().at(current).Type, store.Directory().at(current).Name);
+
     MyMemoryStream data;
     WriteStream(data);
     data.SetPosition(0);
@@ -204,9 +214,6 @@ void DeviceDBItem::Save(TDeviceDataModuleForm &store)
     store.SetCurrentDate(Date.isValid() ? Date : TDeviceDataModuleForm::DefaultDate());
     store.MarkCurrentChanged();
 
-    DeviceDBHierarchy hierarchy;
-    hierarchy.SetType(Type);
-    hierarchy.Load(store);
     hierarchy.AddOrUpdate(Name(), ItemPath.GetText(), HasUsageFlags(), GetUsageFlags(), Extinct);
     hierarchy.Save(store);
 }

@@ -42,6 +42,14 @@ DeviceDBSet::DeviceDBSet(TDeviceDataModuleForm &store, bool selectable) : Device
     }
 }
 
+QStringList DeviceDBSet::LoadProblems() const
+{
+    QStringList problems;
+    for (const DeviceDBHierarchy &h : m_hierarchies)
+        problems << h.LoadProblems();
+    return problems;
+}
+
 DeviceDBHierarchy *DeviceDBSet::GetHierarchy(int index)
 {
     return index >= 0 && index < HierarchyCount ? &m_hierarchies[size_t(index)] : nullptr;
@@ -254,6 +262,7 @@ bool DeviceDBSet::IsExtinct(int type, const QString &name) const
 void DeviceDBSet::DeleteGroup(TDeviceDataModuleForm &store, int type, const QString &path)
 {
     if (DeviceDBHierarchy *h = GetHierarchy(type)) {
+        h->CheckWhole();
         h->DeleteGroup(store, path);
         h->Save(store);
     }
@@ -264,6 +273,7 @@ void DeviceDBSet::DeleteItem(TDeviceDataModuleForm &store, int type, const QStri
     DeviceDBHierarchy *h = GetHierarchy(type);
     if (!h || !store.FindItem(qint16(type), name))
         return;
+    h->CheckWhole();
     store.DeleteCurrent();
     h->RemoveByName(name);
     h->Save(store);

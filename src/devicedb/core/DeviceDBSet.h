@@ -29,6 +29,8 @@ public:
     bool IsSelectable() const { return m_selectable; }
     const QString &Name() const { return m_name; }
     DeviceDBHierarchy *GetHierarchy(int index);
+    // What the lists' last loading could not read, every kind's in turn.
+    QStringList LoadProblems() const;
     const DeviceDBHierarchy *GetHierarchy(int index) const;
     void Reload(TDeviceDataModuleForm &store);
 

@@ -188,6 +188,15 @@ TDeviceDatabaseForm::TDeviceDatabaseForm(QWidget *owner, TDeviceDataModuleForm &
 
     m_view = std::make_unique<TTreeWidgetView>(TreeView);
     RefillTreeView();
+    // What the database could not give is said when its window opens: a
+    // refused file, lists that could not be read whole, items they lack.
+    {
+        QStringList problems = m_set.LoadProblems();
+        if (!m_store.RefusalText().isEmpty())
+            problems.prepend(m_store.RefusalText());
+        if (!problems.isEmpty())
+            ShowMessageBox(this, problems.join(QLatin1Char('\n')), MB_ICONEXCLAMATION | MB_OK);
+    }
     DatabasePath->setText(QDir::toNativeSeparators(QFileInfo(m_store.GetFileName()).absolutePath() + QLatin1Char('/')));
     DatabasePath->installEventFilter(this);
     ZipName->addItems({QStringLiteral("Radiator.zip"), QStringLiteral("Kalvend_vegyes.zip")});

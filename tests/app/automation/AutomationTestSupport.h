@@ -163,6 +163,8 @@ public:
     bool WriteDeviceItems(int deviceType, XmlNode parent) override
     {
         DeviceTypesAsked << deviceType;
+        if (DeviceItems)
+            return DeviceItems(deviceType, parent);
         if (deviceType != 1)
             return false;
         for (const char *name : {"Radi 22 500x400", "Radi 22 600x400"}) {
@@ -183,6 +185,9 @@ public:
     int Refreshes = 0;
     QStringList OpenRequests;
     QList<int> DeviceTypesAsked;
+    // When set, answers the device database's items instead of the two
+    // stand-in radiators.
+    std::function<bool(int deviceType, XmlNode parent)> DeviceItems;
 
 private:
     void Adopt()

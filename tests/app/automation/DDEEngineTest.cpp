@@ -6,9 +6,17 @@
 
 #include "app/QtPromptService.h"
 #include "app/automation/DDEEngine.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/DeviceDBServer.h"
 #include "platform/DdeClient.h"
+#include "storage/DeviceDBStore.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <tuple>
 
 namespace {
 
@@ -310,4 +318,93 @@ TEST_F(DDEEngineTest, NobodyIsAskedWhatABoxWouldSayIsTheResult)
     EXPECT_FALSE(second.IsServing());
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command><Data>Radiator</Data></DDE>"), DdeAck::Ack);
+}
+
+// OpenProject over DDE asks nobody about the working copies killed sessions
+// left: the saved file opens, the copies stay, and the answer is the
+// recovery question's text, which lists them all, newest first, with their
+// dates.
+TEST_F(DDEEngineTest, OpenProjectListsTheKeptWorkingCopiesNewestFirst)
+{
+    const QString file = Path(QStringLiteral("ended.kxp"));
+    {
+        TDataModuleForm &project = m_host.Create(QStringLiteral("ended.kxp"));
+        ASSERT_TRUE(project.Save());
+        m_host.Close();
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString older = file + QStringLiteral(".tmp3");
+    const QString newer = file + QStringLiteral(".tmp4");
+    for (const auto &[copy, entry, age] :
+         {std::tuple{older, "older change", -1200}, std::tuple{newer, "newer change", -600}}) {
+        TDataModuleForm ended(Path(QString()), QStringLiteral("ended.kxp"), false, ContainerKind::Project);
+        ended.CreateItem(2, 0, QLatin1String(entry));
+        ASSERT_TRUE(QFile::copy(ended.WorkingCopyName(), copy));
+        ended.DiscardChanges();
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(now.addSecs(age), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), file.toUtf8()), DdeAck::Ack);
+    EXPECT_EQ(Run("<DDE><Command>OpenProject</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    const std::optional<QString> result = Result();
+    ASSERT_TRUE(result);
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse(result->toUtf8()));
+    QStringList texts;
+    for (XmlNode item : document.DocumentElement().ChildElements())
+        texts << item.Attribute(QStringLiteral("Text"));
+    const auto line = [](const QString &copy) {
+        return copy + QStringLiteral(" (")
+               + QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(')');
+    };
+    ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("IDS_RECOVERWORKINGCOPY\n") + line(newer) + QLatin1Char('\n') + line(older));
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_FALSE(m_host.Project()->FindItem(2, 0, QStringLiteral("newer change")));
+    EXPECT_TRUE(QFileInfo::exists(older));
+    EXPECT_TRUE(QFileInfo::exists(newer));
+    m_host.Close();
+}
+
+// GetDBItems from a device database that cannot give a kind's list whole, or
+// that refused its file, answers ExecuteError with what went wrong as
+// ErrorItems, never a parser error or a bare failure.
+TEST_F(DDEEngineTest, GetDBItemsSaysWhatADamagedDeviceDatabaseCannotGive)
+{
+    QTemporaryDir folder;
+    auto store = std::make_unique<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'),
+                                                         QStringLiteral("d.kxd"));
+    DeviceDBHierarchy list;
+    list.SetType(DeviceDBType::Tube);
+    for (const char *name : {"Cső A", "Cső B"}) {
+        store->CreateItem(DeviceDBType::Tube, QString::fromUtf8(name));
+        list.AddOrUpdate(QString::fromUtf8(name), QStringLiteral("Csövek"), false, 0, 0);
+    }
+    list.Save(*store);
+    // The store holds a pipe its list lacks.
+    store->CreateItem(DeviceDBType::Tube, QStringLiteral("Cső C"));
+    m_host.DeviceItems = [&](int type, XmlNode parent) { return WriteDeviceDBItems(*store, type, parent, false); };
+    ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), "Tube"), DdeAck::Ack);
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    std::optional<QString> result = Result();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->contains(QStringLiteral("ErrorItem"))) << result->toStdString();
+    EXPECT_TRUE(result->contains(QStringLiteral("IDS_DEVICEDBLISTMISSING"))) << result->toStdString();
+
+    // A file that is no device database: refused at the opening, said again.
+    const QString junk = folder.path() + QStringLiteral("/junk.kxd");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a device database at all");
+    f.close();
+    store = std::make_unique<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("junk.kxd"));
+    ASSERT_TRUE(store->IsReadOnly());
+    EXPECT_EQ(Run("<DDE><Command>GetDBItems</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    result = Result();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->contains(QStringLiteral("IDS_DEVICEDBDAMAGED"))) << result->toStdString();
 }

@@ -1358,6 +1358,9 @@ TEST_F(TcpServerInstallTest, OpeningAFileThatIsNoProjectWritesNothingBesideIt)
 }
 
 #include "app/automation/AutomationInstall.h"
+#include "core/Stream.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
+#include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "storage/DeviceDBStore.h"
 
@@ -1443,6 +1446,91 @@ TEST_F(TcpCommandServerTest, AnEmptyDeviceDatabaseAnswersEmptyListsNotReadErrors
     EXPECT_EQ(Read(commands[2]).Errors, QStringList({"DB read error!"}));
 }
 
+// Bytes put into the pipes' list of the device database: GetDBItems answers
+// "Error" with the pipes it can still give, each with its own path, and
+// says where the list stopped and which pipes it lacks, by name. A
+// database whose directory is damaged says so, with the file and the
+// offset, instead of a bare read error.
+TEST_F(TcpCommandServerTest, GetDBItemsNamesWhatADamagedDeviceDatabaseLacks)
+{
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    QTemporaryDir folder;
+    const QString file = folder.path() + QStringLiteral("/Kalvend32.kxd");
+    QStringList pipes;
+    QStringList pipePaths;
+    QByteArray good;
+    {
+        TDeviceDataModuleForm store(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
+        const CatalogueLoadResult loaded =
+            LoadCatalogueSources(store, {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+        ASSERT_TRUE(loaded.Ok()) << qPrintable(loaded.Problems.join(QLatin1Char('\n')));
+        DeviceDBHierarchy list;
+        list.SetType(DeviceDBType::Tube);
+        list.Load(store);
+        ASSERT_GE(list.Count(), 3);
+        pipes = list.Names();
+        pipePaths = list.Paths();
+        const qint16 type = qint16(DeviceDBType::Tube | DeviceDBHierarchy::HierarchyBit);
+        ASSERT_TRUE(store.FindItem(type, QStringLiteral("Hierarchy")));
+        MyMemoryStream bytes;
+        store.ReadCurrentItem(bytes);
+        good = bytes.Data();
+        const QDate date = store.GetCurrentDate();
+        // Four bytes into the second pipe's name.
+        const int second = 2 + 2 + int(pipes[0].toUtf8().size()) + 1 + 2 + int(pipePaths[0].toUtf8().size()) + 1 + 2
+                           + (date.day() == 4 ? 2 : 0);
+        QByteArray damaged = good;
+        damaged.insert(second + 3, "\x11\x22\x33\x44", 4);
+        MyMemoryStream out;
+        out.Write(damaged.constData(), damaged.size());
+        out.SetPosition(0);
+        store.WriteCurrentItem(out);
+        store.SetCurrentDate(date);
+        ASSERT_TRUE(store.Save());
+    }
+    Program().DeviceDatabase =
+        std::make_shared<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
+    InstallDeviceDBServerServices();
+    XmlDocument reply = Reply(Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tube\"/>")));
+    ASSERT_EQ(reply.DocumentElement().ChildElements().size(), 1);
+    const Answer answer = Read(reply.DocumentElement().ChildElements()[0]);
+    EXPECT_EQ(answer.Status, QStringLiteral("Error"));
+    QStringList listed;
+    for (const XmlNode &item : answer.Result.ChildElements()) {
+        const qsizetype k = pipes.indexOf(item.Attribute(QStringLiteral("ItemName")));
+        ASSERT_GE(k, 0);
+        EXPECT_EQ(item.Attribute(QStringLiteral("ItemPath")), pipePaths[k]);
+        listed << pipes[k];
+    }
+    ASSERT_EQ(answer.Errors.size(), 2) << qPrintable(answer.Errors.join(QLatin1Char('\n')));
+    EXPECT_TRUE(answer.Errors[0].contains(QStringLiteral("\"Hierarchy\""))) << qPrintable(answer.Errors[0]);
+    EXPECT_TRUE(answer.Errors[0].contains(file)) << qPrintable(answer.Errors[0]);
+    for (const QString &pipe : pipes)
+        EXPECT_TRUE(listed.contains(pipe) || answer.Errors[1].contains(pipe)) << qPrintable(pipe);
+    EXPECT_LT(listed.size(), pipes.size());
+
+    // The directory damaged: said with the file and the offset.
+    Program().DeviceDatabase.reset();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(16));
+        const char far[4] = {char(0xFF), char(0xFF), char(0xFF), char(0x7F)};
+        ASSERT_EQ(f.write(far, 4), 4);
+    }
+    ScriptedPrompts quiet;
+    Program().DeviceDatabase =
+        std::make_shared<TDeviceDataModuleForm>(nullptr, folder.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
+    ASSERT_TRUE(Program().DeviceDatabase->IsReadOnly());
+    reply = Reply(Request(QStringLiteral("<Command ID=\"GetDBItems\" Data=\"Tube\"/>")));
+    const Answer refused = Read(reply.DocumentElement().ChildElements()[0]);
+    EXPECT_EQ(refused.Status, QStringLiteral("Error"));
+    ASSERT_EQ(refused.Errors.size(), 1);
+    EXPECT_EQ(refused.Errors[0], Program().DeviceDatabase->RefusalText());
+    EXPECT_TRUE(refused.Errors[0].contains(QDir::toNativeSeparators(file)));
+    EXPECT_TRUE(refused.Errors[0].endsWith(QStringLiteral("\n2147483647")));
+}
+
 } // namespace
 
 // A FIFO (directly or through a link), a device and a folder named in a
@@ -1525,14 +1613,14 @@ TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingC
         const char *Status;
         bool Recovered;
         bool CopyKept;
-        bool Noted;
+        const char *Note; // the note on the copy, or null
     };
     const Case cases[] = {
-        {nullptr, "OK", false, true, true},
-        {"Recover", "OK", true, false, false},
-        {"Discard", "OK", false, false, false},
-        {"Keep", "OK", false, true, false},
-        {"Maybe", "Error", false, true, false},
+        {nullptr, "OK", false, true, "IDS_SERVERWORKINGCOPYKEPT"},
+        {"Recover", "OK", true, false, nullptr},
+        {"Discard", "OK", false, false, "IDS_SERVERWORKINGCOPYDISCARDED"},
+        {"Keep", "OK", false, true, "IDS_SERVERWORKINGCOPYKEPT"},
+        {"Maybe", "Error", false, true, nullptr},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -1548,6 +1636,7 @@ TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingC
             ended.DiscardChanges();
         }
         const QByteArray saved = FileBytes(file);
+        const QString copyDate = QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QString attribute =
             c.Attribute ? QStringLiteral(" WorkingCopy=\"%1\"").arg(QLatin1String(c.Attribute)) : QString();
         const QList<Answer> answers =
@@ -1555,8 +1644,10 @@ TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingC
         ASSERT_EQ(answers.size(), 1);
         EXPECT_EQ(answers[0].Status, c.Status);
         EXPECT_TRUE(m_prompts.Messages.isEmpty()); // nobody was asked
-        if (c.Noted) {
-            EXPECT_EQ(answers[0].Errors, QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYKEPT") + copy}));
+        if (c.Note) {
+            // Named with its date.
+            EXPECT_EQ(answers[0].Errors,
+                      QStringList({QLatin1String(c.Note) + copy + QStringLiteral(" (") + copyDate + QLatin1Char(')')}));
         } else if (QLatin1String(c.Status) == QLatin1String("OK")) {
             EXPECT_TRUE(answers[0].Errors.isEmpty()) << answers[0].Errors.join(QLatin1Char('|')).toStdString();
         } else {
@@ -1576,4 +1667,62 @@ TEST_F(TcpCommandServerTest, OpenProjectSaysWhatBecomesOfAnEndedSessionsWorkingC
         EXPECT_EQ(QFileInfo::exists(copy), c.CopyKept);
         QFile::remove(copy);
     }
+}
+
+// A working copy older than the saved file (the file was saved after the
+// copy's session went on from an earlier state) is never recovered: Recover
+// is refused, with both dates, and nothing is open; the saved file is
+// untouched and the copy kept. Without an attribute the note on the copy
+// names the saved file's newer date.
+TEST_F(TcpCommandServerTest, OpenProjectRefusesToRecoverAWorkingCopyOlderThanTheSavedFile)
+{
+    const QString name = QStringLiteral("older.kxp");
+    const QString file = StoredProject(name);
+    const QString copy = file + QStringLiteral(".tmp5");
+    {
+        TDataModuleForm ended(m_dir.path() + QLatin1Char('/'), name, false, ContainerKind::Project);
+        ended.CreateItem(2, 0, QStringLiteral("unsaved"));
+        ASSERT_TRUE(QFile::copy(ended.WorkingCopyName(), copy));
+        ended.DiscardChanges();
+    }
+    {
+        // Another session saves work after it.
+        const ScopedEndedSessionChoice keep(EndedSessionChoice::Keep);
+        TDataModuleForm later(m_dir.path() + QLatin1Char('/'), name, false, ContainerKind::Project);
+        later.CreateItem(2, 0, QStringLiteral("saved later"));
+        ASSERT_TRUE(later.Save());
+    }
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    }
+    const QByteArray saved = FileBytes(file);
+    const QByteArray kept = FileBytes(copy);
+    const QString copyDate = QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString fileDate = QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+    QList<Answer> answers =
+        Run(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\" WorkingCopy=\"Recover\"/>").arg(file));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].Status, "Error");
+    ASSERT_FALSE(answers[0].Errors.isEmpty());
+    EXPECT_TRUE(answers[0].Errors[0].startsWith(QStringLiteral("IDS_RECOVEROLDERREFUSED")));
+    EXPECT_FALSE(m_host.Project());
+    EXPECT_EQ(FileBytes(file), saved);
+    EXPECT_EQ(FileBytes(copy), kept);
+
+    answers = Run(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].Status, "OK");
+    EXPECT_EQ(answers[0].Errors, QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYKEPT") + copy + QStringLiteral(" (")
+                                              + copyDate + QStringLiteral(") IDS_WORKINGCOPYOLDERTHANFILE")}));
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_TRUE(m_host.Project()->FindItem(2, 0, QStringLiteral("saved later")));
+    EXPECT_FALSE(m_host.Project()->FindItem(2, 0, QStringLiteral("unsaved")));
+    EXPECT_TRUE(LastEndedSessionOutcome().Copies.at(0).OlderThanFile);
+    EXPECT_EQ(EndedSessionDate(LastEndedSessionOutcome().FileModified), fileDate);
+    m_host.Close();
+    EXPECT_EQ(FileBytes(file), saved);
+    EXPECT_EQ(FileBytes(copy), kept);
 }

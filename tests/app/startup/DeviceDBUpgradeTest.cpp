@@ -4,12 +4,17 @@
 #include "app/startup/DeviceDBUpgrade.h"
 #include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBItem.h"
+#include "devicedb/core/DeviceDBSet.h"
+#include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "support/TestSupport.h"
 #include "devicedb/core/DeviceDBTypes.h"
 #include "devicedb/items/DeviceDBCatalogue.h"
 #include "storage/DeviceDBStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -131,6 +136,74 @@ TEST_F(DeviceDBUpgradeTest, TheUsersOwnAndChangedItemsStayAndADeletedOneIsNotBro
     EXPECT_EQ(Items(user).size(), m_starterItems.size());
     EXPECT_EQ(UpgradeDeviceDatabase(user, StarterFile()).Added, 0);
     EXPECT_FALSE(user.FindItem(qint16(firstType), first));
+}
+
+} // namespace
+
+namespace {
+
+// A user's database whose pipes' list was damaged (bytes put into it): the
+// upgrade adds nothing, writes no list over the damaged one, names the
+// pipes the list lacks among its problems, and is tried again at the next
+// start (no stamp).
+TEST_F(DeviceDBUpgradeTest, ADamagedListOfTheUsersIsNamedNotHiddenBehindStarterItems)
+{
+    ScopedProgramState state;
+    TestLanguages languages;
+    languages.Add(QStringLiteral("Magyar"), true, true,
+                  {{"IDS_DEVICEDBLISTDAMAGED", "damaged %s %s %s %s %s"}, {"IDS_DEVICEDBLISTMISSING", "missing %s %s %s"}});
+    languages.Install();
+    const QString userFile = Folder() + QStringLiteral("user.kxd");
+    ASSERT_TRUE(QFile::copy(StarterFile(), userFile));
+    const qint16 listType = qint16(DeviceDBType::Tube | DeviceDBHierarchy::HierarchyBit);
+    QStringList pipes;
+    QByteArray damaged;
+    {
+        TDeviceDataModuleForm user(nullptr, Folder(), QStringLiteral("user.kxd"));
+        DeviceDBHierarchy list;
+        list.SetType(DeviceDBType::Tube);
+        list.Load(user);
+        pipes = list.Names();
+        ASSERT_GE(pipes.size(), 2);
+        // One starter pipe the user deleted, so the upgrade would bring it
+        // back and rewrite the list.
+        std::unique_ptr<DeviceDBItem> gone = StarterItem(DeviceDBType::Tube, pipes.last());
+        DeviceDBSet set(user, false);
+        set.DeleteItem(user, DeviceDBType::Tube, pipes.last());
+        ASSERT_TRUE(user.FindItem(listType, QStringLiteral("Hierarchy")));
+        MyMemoryStream bytes;
+        user.ReadCurrentItem(bytes);
+        damaged = bytes.Data();
+        damaged.insert(5, "\x01\x02\x03\x04", 4);
+        const QDate date = user.GetCurrentDate();
+        MyMemoryStream out;
+        out.Write(damaged.constData(), damaged.size());
+        out.SetPosition(0);
+        user.WriteCurrentItem(out);
+        user.SetCurrentDate(date);
+        ASSERT_TRUE(user.Save());
+    }
+    const QByteArray before = [&] {
+        QFile f(userFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    TDeviceDataModuleForm user(nullptr, Folder(), QStringLiteral("user.kxd"));
+    const DeviceDBUpgradeResult r = UpgradeDeviceDatabase(user, StarterFile());
+    EXPECT_TRUE(r.Ran);
+    EXPECT_EQ(r.Added, 0);
+    ASSERT_FALSE(r.Problems.isEmpty());
+    const QString said = r.Problems.join(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < pipes.size(); ++i)
+        EXPECT_TRUE(said.contains(pipes[i])) << qPrintable(pipes[i]) << "\n" << qPrintable(said);
+    EXPECT_FALSE(QFileInfo::exists(DeviceDBStarterStampFile(user)));
+    EXPECT_FALSE(user.FindItem(DeviceDBType::Tube, pipes.last()));
+    ASSERT_TRUE(user.FindItem(listType, QStringLiteral("Hierarchy")));
+    MyMemoryStream after;
+    user.ReadCurrentItem(after);
+    EXPECT_EQ(after.Data(), damaged);
+    QFile f(userFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 } // namespace

@@ -77,6 +77,13 @@ protected:
         lang.SetText(QStringLiteral("IDS_TEXTINCLUDEDEPTH"), QStringLiteral("depth %s:%d"));
         for (int n = 0; n <= 5; ++n)
             lang.SetText(QStringLiteral("IDS_TEXTCONVERTERROR+") + QString::number(n), QStringLiteral("T%1 %s:%d").arg(n));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTRECORD"), QStringLiteral("record %s %s at %s"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTDAMAGED"), QStringLiteral("damaged %s|%s|%s|%s|%s"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTMISSING"), QStringLiteral("missing %s|%s|%s"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTUNKNOWN"), QStringLiteral("unknown %s"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTTAIL"), QStringLiteral("tail %s"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTCOUNT"), QStringLiteral("count %d"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTPATH"), QStringLiteral("path %s"));
         languages.Install();
         store = std::make_unique<TDeviceDataModuleForm>(nullptr, dir.path() + QLatin1Char('/'), QStringLiteral("t.kxd"));
     }
@@ -301,20 +308,26 @@ TEST_F(DeviceDBCoreTest, HierarchyRecordsByTheirDateAndGroupDeletion)
     old.SetPosition(0);
     store->WriteCurrentItem(old);
     store->SetCurrentDate(QDate(1901, 1, 3));
+    // The list names the store's items.
+    for (const char *name : {"Szelep \xC5\x91", "B"})
+        store->CreateItem(DeviceDBType::Valve, QString::fromUtf8(name));
     DeviceDBHierarchy h;
     h.SetType(DeviceDBType::Valve);
     h.Load(*store);
+    EXPECT_TRUE(h.LoadProblems().isEmpty()) << h.LoadProblems().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(h.Count(), 2);
     EXPECT_EQ(h.Names()[0], QString::fromUtf8("Szelep ő"));
     EXPECT_TRUE(h.UsageMasks().isEmpty());
     h.AddOrUpdate(QStringLiteral("C"), QStringLiteral("Gyártó2"), true, 17, 0);
     EXPECT_EQ(h.UsageMasks(), (QList<quint16>{0, 0, 17}));
+    store->CreateItem(DeviceDBType::Valve, QStringLiteral("C"));
     h.Save(*store);
     ASSERT_TRUE(store->FindItem(type, QStringLiteral("Hierarchy")));
     EXPECT_EQ(store->GetCurrentDate(), QDate(1901, 2, 4));
     DeviceDBHierarchy again;
     again.SetType(DeviceDBType::Valve);
     again.Load(*store);
+    EXPECT_TRUE(again.LoadProblems().isEmpty());
     EXPECT_EQ(again.Names(), h.Names());
     EXPECT_EQ(again.UsageMasks(), h.UsageMasks());
     EXPECT_EQ(again.ComboNamesByUsage(16, true, false), QStringList{QStringLiteral("C")});
@@ -325,6 +338,132 @@ TEST_F(DeviceDBCoreTest, HierarchyRecordsByTheirDateAndGroupDeletion)
     EXPECT_EQ(again.Names(), QStringList{QStringLiteral("C")});
     EXPECT_FALSE(store->FindItem(DeviceDBType::Valve, QStringLiteral("B")));
     EXPECT_TRUE(store->FindItem(DeviceDBType::Valve, QStringLiteral("C")));
+}
+
+// A list record damaged as a cut-off write or a stray write leaves it:
+// bytes put into a name or a path, bytes after its end, the record cut, a
+// count that cannot be, a name or a path changed in place. The list then holds only
+// entries that are exactly what was written, says where its reading
+// stopped (the record, its place in the file, the offset) and why, and
+// names every item of the store it lacks; nothing of it is written over.
+TEST_F(DeviceDBCoreTest, ADamagedListSaysWhereItStopsAndNamesTheItemsItLacks)
+{
+    const QStringList names = {QStringLiteral("Alfa"), QStringLiteral("Béta"), QStringLiteral("Gamma"),
+                               QStringLiteral("Delta")};
+    const QStringList paths = {QStringLiteral("Gyártó\\A"), QStringLiteral("Gyártó\\B"), QStringLiteral("Más"),
+                               QStringLiteral("Más\\D")};
+    DeviceDBHierarchy written;
+    written.SetType(DeviceDBType::Valve);
+    for (int i = 0; i < names.size(); ++i) {
+        store->CreateItem(DeviceDBType::Valve, names[i]);
+        written.AddOrUpdate(names[i], paths[i], false, 0, 0);
+    }
+    written.Save(*store);
+    ASSERT_TRUE(store->Save());
+    const qint16 type = qint16(DeviceDBType::Valve | DeviceDBHierarchy::HierarchyBit);
+    ASSERT_TRUE(store->FindItem(type, QStringLiteral("Hierarchy")));
+    MyMemoryStream whole;
+    store->ReadCurrentItem(whole);
+    const QByteArray good = whole.Data();
+    const QDate date = store->GetCurrentDate();
+    // Where each entry begins: the count, then name, path and flag each.
+    QList<int> at;
+    for (int i = 0, pos = 2; i < names.size(); ++i) {
+        at << pos;
+        pos += 2 + int(names[i].toUtf8().size()) + 1 + 2 + int(paths[i].toUtf8().size()) + 1 + 2;
+    }
+    ASSERT_EQ(at.back() + 2 + names.back().toUtf8().size() + 1 + 2 + paths.back().toUtf8().size() + 1 + 2, good.size());
+
+    struct Case {
+        const char *What;
+        QByteArray Bytes;
+    };
+    QByteArray renamed = good;
+    renamed[at[2] + 3] = 'X'; // "Gamma" -> "GXmma"
+    QByteArray pathChanged = good;
+    pathChanged[at[1] + 2 + int(names[1].toUtf8().size()) + 1 + 2 + 1] = '\x01';
+    QByteArray pathUndecodable = good;
+    pathUndecodable[at[3] + 2 + int(names[3].toUtf8().size()) + 1 + 2 + 1] = char(0xFF);
+    QByteArray negative = good;
+    negative[0] = char(0xFF);
+    negative[1] = char(0xFF);
+    const Case cases[] = {
+        {"four bytes in the second name", QByteArray(good).insert(at[1] + 4, "\x01\x02\x03\x04", 4)},
+        {"four bytes in the first path", QByteArray(good).insert(at[0] + 2 + 5 + 4, "\x01\x02\x03\x04", 4)},
+        {"eight bytes in the last path", QByteArray(good).insert(good.size() - 5, "\x07\x07\x07\x07\x07\x07\x07\x07", 8)},
+        {"bytes after the end", good + QByteArray("\x00\x00\x00", 3)},
+        {"cut in the third entry", good.left(at[2] + 5)},
+        {"a negative count", negative},
+        {"a name changed in place", renamed},
+        {"a path changed in place", pathChanged},
+        {"a path no longer UTF-8", pathUndecodable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(store->FindItem(type, QStringLiteral("Hierarchy")));
+        MyMemoryStream damaged;
+        damaged.Write(c.Bytes.constData(), c.Bytes.size());
+        damaged.SetPosition(0);
+        store->WriteCurrentItem(damaged);
+        store->SetCurrentDate(date);
+        const TDeviceDBTableItem record = store->Directory().at(store->CurrentIndex());
+
+        DeviceDBHierarchy h;
+        h.SetType(DeviceDBType::Valve);
+        h.Load(*store);
+        // Only what was written, name and path together.
+        for (int i = 0; i < h.Count(); ++i) {
+            const qsizetype k = names.indexOf(h.Names()[i]);
+            ASSERT_GE(k, 0) << h.Names()[i].toStdString();
+            EXPECT_EQ(h.Paths()[i], paths[k]);
+        }
+        ASSERT_EQ(h.LoadProblems().size(), 2) << h.LoadProblems().join(QLatin1Char('|')).toStdString();
+        const QString &damage = h.LoadProblems()[0];
+        EXPECT_TRUE(damage.startsWith(QStringLiteral("damaged ") + h.DisplayName() + QLatin1Char('|')
+                                      + store->GetFileName() + QStringLiteral("|record Hierarchy ")
+                                      + QString::number(type) + QStringLiteral(" at ")))
+            << damage.toStdString();
+        EXPECT_EQ(damage.section(QLatin1Char('|'), 2, 2).section(QLatin1Char(' '), 4),
+                  record.MemoryBuffer < 0 ? QString::number(record.Offset) : QStringLiteral("-"));
+        bool offsetOk = false;
+        const int offset = damage.section(QLatin1Char('|'), 3, 3).toInt(&offsetOk);
+        EXPECT_TRUE(offsetOk);
+        EXPECT_GE(offset, 0);
+        EXPECT_LE(offset, c.Bytes.size());
+        // Every item of the store is either listed whole or named missing.
+        const QString missing = h.LoadProblems()[1];
+        EXPECT_TRUE(missing.startsWith(QStringLiteral("missing ") + h.DisplayName() + QLatin1Char('|')));
+        QStringList missingNames = missing.section(QLatin1Char('|'), 2).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(missing.section(QLatin1Char('|'), 1, 1), QString::number(missingNames.size()));
+        QStringList all = missingNames + h.Names();
+        all.sort();
+        QStringList expected = names;
+        expected.sort();
+        EXPECT_EQ(all, expected);
+        // Nothing is stored into such a list, nor is it written over.
+        EXPECT_THROW(h.Save(*store), Exception);
+        ASSERT_TRUE(store->FindItem(type, QStringLiteral("Hierarchy")));
+        MyMemoryStream after;
+        store->ReadCurrentItem(after);
+        EXPECT_EQ(after.Data(), c.Bytes);
+    }
+    // Put back, the list reads whole again.
+    ASSERT_TRUE(store->FindItem(type, QStringLiteral("Hierarchy")));
+    MyMemoryStream restored;
+    restored.Write(good.constData(), good.size());
+    restored.SetPosition(0);
+    store->WriteCurrentItem(restored);
+    store->SetCurrentDate(date);
+    DeviceDBHierarchy h;
+    h.SetType(DeviceDBType::Valve);
+    h.Load(*store);
+    EXPECT_TRUE(h.LoadProblems().isEmpty());
+    EXPECT_EQ(h.Names(), names);
+    // An item the list lacks is named even when the list itself reads whole.
+    store->CreateItem(DeviceDBType::Valve, QStringLiteral("Epszilon"));
+    h.Load(*store);
+    EXPECT_EQ(h.Names(), names);
+    EXPECT_EQ(h.LoadProblems(), QStringList({QStringLiteral("missing ") + h.DisplayName() + QStringLiteral("|1|\nEpszilon")}));
 }
 
 TEST_F(DeviceDBCoreTest, TheCollectorAppendsNewIdentifiersOnceByRenamingItsFile)

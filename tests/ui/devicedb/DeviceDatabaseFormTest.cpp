@@ -15,7 +15,11 @@
 #include "core/Languages.h"
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "devicedb/core/DeviceDBHierarchy.h"
 #include "devicedb/core/DeviceDBSet.h"
+#include "devicedb/core/DeviceDBTypes.h"
+#include "devicedb/items/DeviceDBCatalogue.h"
 #include "devicedb/items/RadiatorDBItem.h"
 #include "app/catalogue/SelectZipForm.h"
 #include "platform/Registry.h"
@@ -102,6 +106,8 @@ protected:
         lang.SetText(QStringLiteral("IDS_DTLOGERROR"), QStringLiteral("dt"));
         lang.SetText(QStringLiteral("IDS_ZIPOPENERROR"), QStringLiteral("no archive: "));
         lang.SetText(QStringLiteral("IDS_DBNOCHECKVIEW"), QStringLiteral("no view for %s: %s"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTDAMAGED"), QStringLiteral("damaged %s|%s|%s|%s|%s"));
+        lang.SetText(QStringLiteral("IDS_DEVICEDBLISTMISSING"), QStringLiteral("missing %s|%s|%s"));
         m_languages.Install();
         Program().DeviceDatabase = std::make_shared<TDeviceDataModuleForm>(nullptr, m_dir.path() + QLatin1Char('/'),
                                                                            QStringLiteral("Kalvend32.kxd"));
@@ -698,6 +704,79 @@ TEST_F(DeviceDatabaseFormTest, TheStoreIsWrittenWithItsBackupWhenTheWindowGoes)
     TDeviceDataModuleForm reopened(nullptr, m_dir.path() + QLatin1Char('/'), QStringLiteral("Kalvend32.kxd"));
     EXPECT_TRUE(reopened.FindItem(DeviceDBType::Radiator, QString::fromUtf8("Próbaradiátor")));
     EXPECT_TRUE(reopened.FindItem(DeviceDBType::Tube, QString::fromUtf8("Másik cső")));
+}
+
+} // namespace
+
+namespace {
+
+// The pipes' list damaged by bytes put into it: the window says so when it
+// opens (where the list stopped, the pipes it lacks by name), shows only the
+// pipes it could read, and refuses to delete from that list.
+TEST_F(DeviceDatabaseFormTest, ADamagedListIsReportedWhenTheWindowOpens)
+{
+    const CatalogueLoadResult loaded =
+        LoadCatalogueSources(Store(), {QStringLiteral(KV_RESOURCES "/devicedb/StarterCatalogue.xml")});
+    ASSERT_TRUE(loaded.Ok());
+    DeviceDBHierarchy list;
+    list.SetType(DeviceDBType::Tube);
+    list.Load(Store());
+    const QStringList pipes = list.Names();
+    ASSERT_GE(pipes.size(), 3);
+    const qint16 listType = qint16(DeviceDBType::Tube | DeviceDBHierarchy::HierarchyBit);
+    ASSERT_TRUE(Store().FindItem(listType, QStringLiteral("Hierarchy")));
+    MyMemoryStream bytes;
+    Store().ReadCurrentItem(bytes);
+    QByteArray damaged = bytes.Data();
+    // Near the list's end: the pipes before the damage, but the one next
+    // to it, still read.
+    damaged.insert(damaged.size() - 12, "\x05\x06\x07\x08", 4);
+    const QDate date = Store().GetCurrentDate();
+    MyMemoryStream out;
+    out.Write(damaged.constData(), damaged.size());
+    out.SetPosition(0);
+    Store().WriteCurrentItem(out);
+    Store().SetCurrentDate(date);
+    m_prompts.Messages.clear();
+
+    auto form = Window();
+    ASSERT_EQ(m_prompts.Messages.size(), 1);
+    EXPECT_EQ(m_prompts.Messages[0].Flags, MB_ICONEXCLAMATION | MB_OK);
+    const QString said = m_prompts.Messages[0].Text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("damaged ")));
+    EXPECT_TRUE(said.contains(QStringLiteral("\nmissing ")));
+    QTreeWidgetItem *top = TopNode(*form, QString::fromUtf8("Csövek"));
+    ASSERT_NE(top, nullptr);
+    QStringList shown;
+    std::function<void(QTreeWidgetItem *)> leaves = [&](QTreeWidgetItem *node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (node->child(i)->childCount() == 0)
+                shown << node->child(i)->text(0);
+            leaves(node->child(i));
+        }
+    };
+    leaves(top);
+    const QStringList missing = said.section(QStringLiteral("\nmissing "), 1).section(QLatin1Char('|'), 2).split(
+        QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &pipe : pipes)
+        EXPECT_TRUE(shown.contains(pipe) != missing.contains(pipe)) << qPrintable(pipe);
+    EXPECT_LT(shown.size(), pipes.size());
+    ASSERT_FALSE(shown.isEmpty());
+
+    // Deleting from that list is refused, and the store keeps the pipe.
+    for (QTreeWidgetItemIterator it(top); *it; ++it)
+        if ((*it)->text(0) == shown[0] && (*it)->childCount() == 0) {
+            form->TreeView->setCurrentItem(*it);
+            break;
+        }
+    m_prompts.Messages.clear();
+    m_prompts.Answer(IDYES);
+    form->Delete->click();
+    EXPECT_TRUE(Store().FindItem(DeviceDBType::Tube, shown[0]));
+    ASSERT_TRUE(Store().FindItem(listType, QStringLiteral("Hierarchy")));
+    MyMemoryStream after;
+    Store().ReadCurrentItem(after);
+    EXPECT_EQ(after.Data(), damaged);
 }
 
 } // namespace
