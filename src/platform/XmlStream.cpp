@@ -1,5 +1,6 @@
 #include "XmlStream.h"
 
+#include <libxml/xmlstring.h>
 #include <libxml/dict.h>
 #include <libxml/encoding.h>
 #include <libxml/tree.h>

@@ -8,6 +8,7 @@
 #include "app/startup/ShellServices.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ProgramState.h"
 #include "reports/custom/TextExport.h"
 #include "widgets/textexport/TextExportSelectFileForm.h"

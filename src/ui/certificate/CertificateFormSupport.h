@@ -2,10 +2,12 @@
 
 #include <QString>
 
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
+class QWidget;
 class TListViewWithHeader;
 struct TListItem;
 

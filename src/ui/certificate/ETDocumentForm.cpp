@@ -53,6 +53,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QMenu>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPrintDialog>

@@ -14,6 +14,7 @@
 class Building;
 class QChart;
 class QScatterSeries;
+class QTreeWidget;
 class QTreeWidgetItem;
 class TCalcStatusForm;
 class TTreeWidgetView;

@@ -14,6 +14,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TDataModuleForm;
 class TZoneAreaClass;
+class TZoneTreePicker;
 class ZoneInfoClass;
 
 // A zone or room tree of the zone pickers: the tree interface over a tree

@@ -4,6 +4,7 @@
 // downloads from a local server (sound, truncated, bad check sum) and the
 // store written with its backup when the window goes.
 
+#include "ui/devicedb/CheckChartView.h"
 #include "ui/devicedb/CheckViewForms.h"
 #include "ui/devicedb/DeviceDBSetViewForm.h"
 #include "ui/devicedb/DeviceDBWindowViews.h"

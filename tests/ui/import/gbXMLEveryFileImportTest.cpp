@@ -14,6 +14,7 @@
 #include "import/gbxml/gbXMLProjectItems.h"
 #include "import/gbxml/gbXMLWizardItems.h"
 #include "import/wizard/ImportStructureLibrary.h"
+#include "model/rooms/Room.h"
 
 #include <QStackedWidget>
 #include <QTableWidget>

@@ -7,6 +7,7 @@
 
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "widgets/ReadControlValue.h"

@@ -3,6 +3,7 @@
 #include "ElementFormHelpers.h"
 
 #include "app/dialogs/ModalRunner.h"
+#include "core/Messages.h"
 #include "widgets/TreeForComboForm.h"
 #include "storage/ProgramOptions.h"
 #include "ui/rooms/emitters/EmitterFormHelpers.h"

@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
