@@ -222,6 +222,19 @@ struct UnreadDataNotices {
     std::vector<UnreadableRecord> Unreadable;
 };
 
+
+void TellUnreadData(const QString &file, const QString &item)
+{
+    QStringList &told = Program().Slot<UnreadDataNotices>().Told;
+    if (told.contains(file))
+        return;
+    told.append(file);
+    ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item,
+                   MB_ICONINFORMATION | MB_OK);
+}
+
+} // namespace
+
 void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message)
 {
     UnreadableRecord record;
@@ -238,18 +251,6 @@ void NoteUnreadableRecord(const ItemContainer &container, const QString &name, c
         }
     list.push_back(std::move(record));
 }
-
-void TellUnreadData(const QString &file, const QString &item)
-{
-    QStringList &told = Program().Slot<UnreadDataNotices>().Told;
-    if (told.contains(file))
-        return;
-    told.append(file);
-    ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item,
-                   MB_ICONINFORMATION | MB_OK);
-}
-
-} // namespace
 
 void ForgetUnreadDataNotices()
 {

@@ -191,6 +191,9 @@ struct UnreadableRecord {
     QString Message;
 };
 const std::vector<UnreadableRecord> &UnreadableRecords();
+// Lists the container's current entry as unreadable, with the message (its
+// place included); a later note of the same entry replaces an earlier one.
+void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message);
 void UnregisterDBItemKind(qint16 factoryType);
 
 // What a kind works out once an item of it has been read from an exchange

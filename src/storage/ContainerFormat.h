@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -78,6 +79,20 @@ using TableBlockSink = std::function<void(const std::vector<TProjektDBTableItem>
 // leads back into itself; such damage is reported in the problem.
 std::vector<TProjektDBTableItem> ReadTable(const QByteArray &image, qint64 offset, TableReadProblem &problem,
                                            const TableBlockSink &sink = {});
+
+// Checks a table read without damage against its image as a whole, before
+// any entry is used: records that overlap each other, the header or the
+// table block, two live entries of one type with the same identifier, a
+// group entry that holds a record, an item in a group that is not there, a
+// name with control characters, and, in the compact form every save writes
+// (one block at the header's end), an end mark that came early (bytes after
+// it that belong to no entry) or an entry that is not live. Returns what was
+// found, one line each; empty for a sound table. groupTypes are the types of
+// group entries, which hold no record; groupOf gives an item type's group
+// type (0 for none).
+QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const std::vector<TProjektDBTableItem> &table,
+                            const std::function<bool(qint16 type)> &isGroupType,
+                            const std::function<qint16(qint16 type)> &groupOf);
 
 // Puts records read in file order into table order: sorted by key, a later
 // record of a key replacing an earlier one.
