@@ -243,8 +243,20 @@ void TDataModuleForm::Open(bool create)
     const qint32 offset = m_image.size() >= ContainerHeaderSize ? PeekInt32(m_image, ContainerMagicSize) : -1;
     ReadTableAt(offset, true);
     m_session.TableOffset = offset;
-    if (!m_readOnly || m_readOnlyReason != ReadOnlyReason::Damaged)
+    if (!m_readOnly || m_readOnlyReason != ReadOnlyReason::Damaged) {
         CheckTable(offset);
+    } else if (m_table.empty() && offset != ContainerHeaderSize && m_image.size() > ContainerHeaderSize
+               && m_image.at(ContainerHeaderSize) == TableBlockMarker) {
+        // The header's offset leads nowhere; a saved file holds its table
+        // right after the header, and what it lists is shown, read-only.
+        TableReadProblem problem;
+        std::vector<TProjektDBTableItem> table = ReadTable(m_image, ContainerHeaderSize, problem);
+        if (!problem.Damaged && CheckTableWhole(m_image, ContainerHeaderSize, table, {}, {}).isEmpty()) {
+            m_table = std::move(table);
+            m_tableDamage += QStringLiteral("\nthe table after the header was read instead");
+            qWarning().noquote() << m_fileName << ":" << "the table after the header was read instead";
+        }
+    }
 
     m_nextID = 1;
     for (const TProjektDBTableItem &e : m_table)

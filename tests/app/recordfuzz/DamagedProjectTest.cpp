@@ -416,3 +416,88 @@ TEST_F(DamagedProjectTest, TheRangeTableIsLookedUpByClassAndField)
     EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", INFINITY).isEmpty());
     EXPECT_FALSE(CheckStoredFieldValue(u"Layer", u"Thickness", -0.01).isEmpty());
 }
+
+namespace {
+
+// Where the fields of the n-th record of the sample's one table block lie.
+constexpr qint64 DmgTableRecord(size_t n)
+{
+    return ContainerHeaderSize + 5 + qint64(n) * TableRecordSize;
+}
+constexpr qint64 DmgFieldType = 1;
+constexpr qint64 DmgFieldGroup = 3;
+constexpr qint64 DmgFieldName = 7;
+constexpr qint64 DmgFieldID = 73;
+constexpr qint64 DmgFieldOffset = 77;
+constexpr qint64 DmgFieldLength = 81;
+
+} // namespace
+
+TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOnlyWithWhatCanBeRead)
+{
+    ASSERT_EQ(PeekInt32(m_image, ContainerMagicSize), ContainerHeaderSize);
+    std::vector<size_t> rooms;
+    for (size_t i = 0; i < m_table.size(); ++i)
+        if (m_table[i].Type == ItemCode::Room)
+            rooms.push_back(i);
+    ASSERT_GE(rooms.size(), 3u);
+    const size_t a = rooms[0], b = rooms[1], c = rooms[2];
+    const auto poke16 = [](QByteArray &f, qint64 at, qint16 v) { qToLittleEndian<qint16>(v, f.data() + at); };
+    const auto poke32 = [](QByteArray &f, qint64 at, qint32 v) { qToLittleEndian<qint32>(v, f.data() + at); };
+    struct Case {
+        const char *What;
+        std::function<void(QByteArray &)> Damage;
+        const char *Found; // what the message names; null: a record is refused
+    };
+    const Case cases[] = {
+        {"records overlap", [&](QByteArray &f) { poke32(f, DmgTableRecord(b) + DmgFieldOffset, m_table[a].Offset + 4); },
+         "overlap"},
+        {"an identifier twice", [&](QByteArray &f) { poke32(f, DmgTableRecord(b) + DmgFieldID, m_table[a].ID); },
+         "has the identifier of"},
+        {"an item turned into a group", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldType, ItemCode::RoomGroup); },
+         "holds a record"},
+        {"a group that is not there", [&](QByteArray &f) { poke32(f, DmgTableRecord(c) + DmgFieldGroup, 999999); },
+         "which is not there"},
+        {"a control character in a name", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldName, 1); },
+         "control characters"},
+        {"an entry marked deleted", [&](QByteArray &f) { f[DmgTableRecord(c)] = 'D'; }, "is marked 'D'"},
+        {"an end mark that came early", [&](QByteArray &f) { f[DmgTableRecord(c)] = TableBlockEnd; }, "belong to no entry"},
+        {"a table offset past the end", [&](QByteArray &f) { poke32(f, ContainerMagicSize, qint32(f.size() + 100)); },
+         "lies outside the file"},
+        {"a cut file", [&](QByteArray &f) { f.chop(10); }, "lies outside the file"},
+        {"a record longer than it is", [&](QByteArray &f) { poke32(f, DmgTableRecord(a) + DmgFieldLength, m_table[a].Length + 8); },
+         "overlap"},
+        {"a record shorter than it is", [&](QByteArray &f) { poke32(f, DmgTableRecord(a) + DmgFieldLength, m_table[a].Length - 8); },
+         nullptr},
+        {"an item turned into another kind", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldType, ItemCode::Panel); },
+         nullptr},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.What);
+        QByteArray file = m_image;
+        k.Damage(file);
+        m_prompts.Messages.clear();
+        std::vector<DamagedRecord> damaged;
+        {
+            std::unique_ptr<TDataModuleForm> project = Open(file, damaged);
+            EXPECT_TRUE(project->IsReadOnly());
+            if (k.Found) {
+                EXPECT_TRUE(project->TableDamage().contains(QLatin1String(k.Found))) << project->TableDamage().toStdString();
+                ASSERT_FALSE(m_prompts.Messages.isEmpty());
+                EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_TABLEDAMAGED"))
+                                                                  + m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))));
+                EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QLatin1String(k.Found)));
+            } else {
+                EXPECT_FALSE(damaged.empty());
+            }
+            // What can be read is there: the rooms the damage did not reach.
+            QList<Reference> listed;
+            project->ListItems(ItemCode::Room, listed);
+            const bool endsEarly = k.Damage && std::string(k.What).find("early") != std::string::npos;
+            EXPECT_GE(listed.size(), endsEarly ? 2 : qsizetype(rooms.size()) - 1);
+            EXPECT_FALSE(project->Save(true));
+        }
+        // Nothing was written over it.
+        EXPECT_EQ(DmgReadFile(m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))), file);
+    }
+}
