@@ -39,11 +39,17 @@ const std::vector<StoredFieldRange> Rows = {
     {"Panel", "OutSideRelHum", 0, 100, "%"},
     {"Panel", "InSideRelHum", 0, 100, "%"},
     {"Panel", "DiffusionDays", 0, 366, "d"},
-    {"FloorHeatingRound", "Area", 0, LargestArea, "m2"},
-    {"FloorHeatingRound", "RegisterOriginalLength", 0, 10000, "m"},
-    {"FloorHeatingRound", "RegisterLengthPlus", 0, 10000, "m"},
-    {"FloorHeatingRound", "SerialTubeLength", 0, 10000, "m"},
-    {"FloorHeatingRound", "TichelmannLength", 0, 10000, "m"},
+    // Floor-heating circuits: a field's area, the wall field's size and the
+    // tube lengths of its registers.
+    {"FloorHeatingRoundField", "x", 0, LongestLength, "m"},
+    {"FloorHeatingRoundField", "y", 0, LongestLength, "m"},
+    {"FloorHeatingRoundField", "RegisterOriginalLength", 0, 10000, "m"},
+    {"FloorHeatingRoundField", "RegisterLengthPlus", 0, 10000, "m"},
+    {"FloorHeatingRoundField", "SerialTubeLength", 0, 10000, "m"},
+    {"FloorHeatingRoundField", "TichelmannLength", 0, 10000, "m"},
+    {"Kalvend32FloorHeatingRound", "OneRegisterVolume", 0, 1000, "l"},
+    // One-pipe rounds: the radiators' rooms.
+    {"OneTubeRadiator", "RoomTemperature", ColdestTemperature, Temperature, "°C"},
     {"OneTubeRound", "CorrectionFactor", 0, 100, ""},
     {"Radiator", "CorrectionFactor", 0, 100, ""},
     {"Radiator", "TubeLength", 0, LongestLength, "m"},
@@ -58,6 +64,9 @@ const std::vector<StoredFieldRange> Rows = {
     {"*", "CoolingBackwardTemperature", ColdestTemperature, Temperature, "°C"},
     {"*", "OversideTemperature", ColdestTemperature, Temperature, "°C"},
     {"*", "CoolingOversideTemperature", ColdestTemperature, Temperature, "°C"},
+    {"*", "ForwardTemperatureInRound", ColdestTemperature, Temperature, "°C"},
+    {"*", "BackwardTemperatureInRound", ColdestTemperature, Temperature, "°C"},
+    {"*", "RoomTemperature", ColdestTemperature, Temperature, "°C"},
     {"*", "Thickness", 0, LongestLength, "m"},
     {"*", "Height", 0, LongestLength, "m"},
     {"*", "CeilingHeight", 0, LongestLength, "m"},
@@ -111,9 +120,28 @@ QString CheckStoredFieldValue(QStringView className, QStringView field, double v
 
 namespace {
 
-QString CheckElement(XmlNode element)
+QString CheckValue(const QString &className, const QString &field, const QString &text)
+{
+    double value = std::nan("");
+    try {
+        value = ParseValue(text, PV_PLAINNUMBER);
+    } catch (...) {
+        return className + QLatin1Char('.') + field + QStringLiteral(" = \"") + text + QLatin1Char('"');
+    }
+    return CheckStoredFieldValue(className, field, value);
+}
+
+QString CheckElement(XmlNode element, const QString &parent)
 {
     const QString name = element.Name();
+    // A field written as an element of its own, its value its text: the
+    // class is the element it stands in.
+    if (!element.FirstChildElement()) {
+        if (FindStoredFieldRange(parent, name))
+            if (const std::optional<QString> text = element.Value())
+                if (QString problem = CheckValue(parent, name, *text); !problem.isEmpty())
+                    return problem;
+    }
     for (const StoredFieldRange &row : Rows) {
         const bool any = row.Class[0] == '*' && row.Class[1] == 0;
         if (!any && !SameName(name, row.Class))
@@ -125,17 +153,11 @@ QString CheckElement(XmlNode element)
         const std::optional<QString> text = element.AttributeValue(field);
         if (!text)
             continue;
-        double value = std::nan("");
-        try {
-            value = ParseValue(*text, PV_PLAINNUMBER);
-        } catch (...) {
-            return name + QLatin1Char('.') + field + QStringLiteral(" = \"") + *text + QLatin1Char('"');
-        }
-        if (QString problem = CheckStoredFieldValue(name, field, value); !problem.isEmpty())
+        if (QString problem = CheckValue(name, field, *text); !problem.isEmpty())
             return problem;
     }
     for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement())
-        if (QString problem = CheckElement(child); !problem.isEmpty())
+        if (QString problem = CheckElement(child, name); !problem.isEmpty())
             return problem;
     return QString();
 }
@@ -144,7 +166,7 @@ QString CheckElement(XmlNode element)
 
 QString CheckXmlFieldRanges(XmlNode element)
 {
-    const QString problem = CheckElement(element);
+    const QString problem = CheckElement(element, QString());
     if (problem.isEmpty())
         return problem;
     return Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE")) + QLatin1Char(' ') + problem;

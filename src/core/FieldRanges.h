@@ -36,7 +36,8 @@ const StoredFieldRange *FindStoredFieldRange(QStringView className, QStringView 
 QString CheckStoredFieldValue(QStringView className, QStringView field, double value);
 
 // Checks every attribute of the element and of the elements below it that
-// has a range: the first problem (IDS_FIELDOUTOFRANGE, then the value's
+// has a range, and every element without children that is a field of the
+// element it stands in (its text the value): the first problem (IDS_FIELDOUTOFRANGE, then the value's
 // text), or an empty text when every value holds. An attribute that does
 // not read as a number at all is a problem too.
 QString CheckXmlFieldRanges(XmlNode element);

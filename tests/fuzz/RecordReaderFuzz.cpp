@@ -1,9 +1,9 @@
 // The libFuzzer target of the stored records' readers and the container
 // table. An input is a two-byte little-endian selector, then the bytes:
 //   0xFFFF  a whole container file (the table read, then checked whole)
-//   0xFFFE  the project data's record
-//   0xFFFD  the project options' record
-//   other   the record of the item kind of that factory type
+//   0       the project data's record (the project's entry types)
+//   1       the project options' record
+//   other   the record of the item kind of that entry type
 // Every record goes through the check the opening of a project makes
 // (storage/RecordCheck.h): nothing may crash, hang or trip the sanitizers,
 // and a record the check calls whole must write back as it was read.
@@ -21,6 +21,8 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
+#include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/fabric/FabricRegistration.h"
@@ -88,6 +90,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     RegisterRoomItems();
     RegisterBuildingItems();
     RegisterHydraulicNetwork();
+    RegisterEmitters();
+    RegisterFloorHeatingRounds();
     RegisterEnergySystemKinds();
     InstallBuildingSystemBridge();
     InstallBuildingZoneBridge();
@@ -120,17 +124,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         return 0;
     }
-    if (selector == 0xFFFE) {
+    if (selector == ItemCode::ProjektData) {
         CheckProjektDataRecord(bytes);
         return 0;
     }
-    if (selector == 0xFFFD) {
+    if (selector == TProjektOptions::ItemType) {
         CheckProjektOptionsRecord(bytes);
         return 0;
     }
-    const qint16 factoryType = qint16(selector);
-    if (!FindDBItemMaker(factoryType))
+    const DBItemKind *kind = FindKindByItemCode(qint16(selector));
+    if (!kind || !FindDBItemMaker(kind->FactoryType))
         return 0;
+    const qint16 factoryType = kind->FactoryType;
     if (CheckItemRecord(factoryType, QStringLiteral("Fuzz"), 1, bytes).isEmpty())
         CheckWholeRecordWritesBack(factoryType, bytes);
     return 0;

@@ -17,6 +17,8 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/systems/BuildingSystemBridge.h"
 #include "energy/systems/EnergyItem.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
+#include "hydraulics/emitters/OneTubeRound.h"
 #include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
@@ -102,6 +104,8 @@ protected:
         RegisterRoomItems();
         RegisterBuildingItems();
         RegisterHydraulicNetwork();
+        RegisterEmitters();
+        RegisterFloorHeatingRounds();
         RegisterEnergySystemKinds();
         InstallBuildingSystemBridge();
         InstallBuildingZoneBridge();
@@ -500,4 +504,37 @@ TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOn
         // Nothing was written over it.
         EXPECT_EQ(DmgReadFile(m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))), file);
     }
+}
+
+TEST_F(DamagedProjectTest, FloorHeatingCircuitsAndOnePipeRoundsGetTheRangeChecksOfTheOtherKinds)
+{
+    const auto record = [](DBItem &item) {
+        MyMemoryStream stream;
+        item.Save(stream, true);
+        return stream.Data();
+    };
+    const auto problem = [&](qint16 factoryType, DBItem &item) {
+        return CheckItemRecord(factoryType, QStringLiteral("Kör"), 7, record(item));
+    };
+    const QString outOfRange = Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE"));
+    FloorHeatingRound circuit;
+    circuit.Fields.resize(1);
+    circuit.Fields[0].Area = 12;
+    circuit.Fields[0].ForwardTemperatureInRound[0] = 35;
+    EXPECT_EQ(problem(FactoryType::FloorHeatingRound, circuit), QString());
+    for (const auto &[what, damage] : std::initializer_list<std::pair<const char *, std::function<void(FloorHeatingRound &)>>>{
+             {"field area", [](FloorHeatingRound &c) { c.Fields[0].Area = -12; }},
+             {"forward temperature", [](FloorHeatingRound &c) { c.Fields[0].ForwardTemperatureInRound[0] = 3.5e6f; }},
+             {"circuit area", [](FloorHeatingRound &c) { c.Area = 1e30f; }},
+         }) {
+        FloorHeatingRound damaged = circuit;
+        damage(damaged);
+        EXPECT_TRUE(problem(FactoryType::FloorHeatingRound, damaged).startsWith(outOfRange)) << what;
+    }
+    OneTubeRound round;
+    round.Radiators.resize(1);
+    round.Radiators[0].RoomTemperature = 20;
+    EXPECT_EQ(problem(FactoryType::OneTubeRound, round), QString());
+    round.Radiators[0].RoomTemperature = -273;
+    EXPECT_TRUE(problem(FactoryType::OneTubeRound, round).startsWith(outOfRange));
 }
