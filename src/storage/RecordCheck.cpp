@@ -157,8 +157,16 @@ QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, cons
         const qint16 stored = VersionWord(bytes);
         const qint16 current = VersionWord(again);
         if (stored == current) {
-            if (item->KeptChunks().empty() && again != bytes)
-                return Problem(Text("IDS_RECORDNOTWHOLE"), kindName, FirstDifference(bytes, again));
+            // Chunks the kind does not know are kept wherever they stood;
+            // what it knows must stand as it writes it.
+            QByteArray known = bytes;
+            for (const QByteArray &chunk : item->KeptChunks())
+                if (const qsizetype at = known.indexOf(chunk); at >= 0)
+                    known.remove(at, chunk.size());
+            MyMemoryStream plain;
+            item->Save(plain, true);
+            if (known != plain.Data())
+                return Problem(Text("IDS_RECORDNOTWHOLE"), kindName, FirstDifference(known, plain.Data()));
         } else if (bytes.size() >= 2) {
             // A record of the version written today whose version word was
             // lowered reads as that older version and loses what it holds.

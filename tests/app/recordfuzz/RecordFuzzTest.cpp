@@ -1,7 +1,12 @@
 // Damaged records of the sample project: every stored item of the sample is
-// mutated the ways a damaged file breaks a record (an end tag that comes
-// early, a tag this version does not know, a length that is off, any two
-// bytes overwritten), and no mutant may both read as whole and lose data.
+// mutated the ways a damaged file breaks a record (emptied, cut at every
+// length, a chunk removed, repeated, swapped or under another tag of the
+// same record, an end tag that comes early, a tag this version does not
+// know, a length that is off, any two bytes overwritten), and the item
+// table's fields are damaged. A mutant is refused when its kind's reader or
+// the check the opening makes (storage/RecordCheck.h) refuses it; one that is
+// not must show what the original showed: its XML export must equal the
+// original's ("lost" counts those that do not).
 //
 // The suite runs a bounded number of random mutants; by hand, more:
 //   KV_RECORDFUZZ_ROUNDS=2000 KV_RECORDFUZZ_SECONDS=600 \
@@ -24,11 +29,17 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/RoomRegistration.h"
 #include "platform/Xml.h"
+#include "storage/ContainerFormat.h"
+#include "storage/ContainerHooks.h"
+#include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "storage/RecordCheck.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtEndian>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -99,21 +110,13 @@ QString FuzzWhere(const QByteArray &b, const std::vector<qint64> &starts, qint64
     return QStringLiteral("@%1 (in %2)").arg(at).arg(path);
 }
 
-int FuzzElementCount(XmlNode node)
-{
-    int n = 1;
-    for (XmlNode child = node.FirstChildElement(); child; child = child.NextSiblingElement())
-        n += FuzzElementCount(child);
-    return n;
-}
-
-// How much of an item its XML form shows: its elements.
-int FuzzItemSize(DBItem &item)
+// The XML export of an item, as a whole.
+QByteArray FuzzItemExport(DBItem &item)
 {
     XmlDocument document;
     document.Create(QStringLiteral("Fuzz"));
     item.WriteXML(document.DocumentElement(), QString());
-    return FuzzElementCount(document.DocumentElement());
+    return document.Save();
 }
 
 struct FuzzCounts {
@@ -125,6 +128,10 @@ struct FuzzCounts {
     int RaisedOnUse = 0;
     int ValueChanged = 0;
     int Lost = 0;
+    // A list's element removed (a structure's layer, a building's system):
+    // the record reads as a shorter list, which no check of the format can
+    // tell from a list that was shorter.
+    int ListShorter = 0;
     QStringList LostCases;
 };
 
@@ -150,23 +157,25 @@ protected:
         BuildingSystemHooks() = {};
     }
 
-    // Loads one mutant; when it reads as whole, it must keep what the
-    // original held and survive being written back.
-    void Try(qint16 factoryType, const QString &name, const QByteArray &mutant, int originalSize,
-             const QByteArray &unknownChunk, const QString &what, bool structural = true)
+    // Loads one mutant as the opening does; when it is not refused, it must
+    // show what the original showed and survive being written back.
+    // structural: damage a check of the record can tell (not a value
+    // changed in place); listElement: a list's element removed.
+    void Try(qint16 factoryType, const QString &name, const QByteArray &mutant, const QByteArray &unknownChunk,
+             const QString &what, bool structural = true, bool listElement = false)
     {
         ++m_counts.Mutants;
         std::unique_ptr<DBItem> item(CreateDBItem(factoryType));
         item->SetNameAndID(name, 1);
         FuzzRecord record;
         record.Entry = mutant;
-        if (!item->LoadFromRecord(record)) {
+        if (!item->LoadFromRecord(record) || !CheckItemRecord(factoryType, name, 1, mutant).isEmpty()) {
             ++m_counts.Refused;
             return;
         }
         ++m_counts.ReadWhole;
         try {
-            CheckWhole(factoryType, name, *item, originalSize, unknownChunk, what, structural);
+            CheckWhole(factoryType, name, *item, unknownChunk, what, structural, listElement);
         } catch (const Exception &) {
             // Parts kept as stored and read on use (a building's systems)
             // raise when they are used: said, not lost.
@@ -174,40 +183,42 @@ protected:
         }
     }
 
-    void CheckWhole(qint16 factoryType, const QString &name, DBItem &loaded, int originalSize,
-                    const QByteArray &unknownChunk, const QString &what, bool structural)
+    void Lost(const QString &name, const QString &what, const char *why)
     {
-        DBItem *item = &loaded;
-        const auto lost = [&](const char *why) {
-            ++m_counts.Lost;
-            if (m_counts.LostCases.size() < 20)
-                m_counts.LostCases << QStringLiteral("%1 %2: %3").arg(name, what, QLatin1String(why));
-        };
-        // A chunk of a tag the reader does not know is not shown, but kept.
-        // Where the item kept nothing, the bytes changed were no chunk's tag
-        // (a block that only looks like chunks): a changed value.
-        const bool unknown = !unknownChunk.isEmpty() && !item->KeptChunks().empty();
-        if (!unknown && FuzzItemSize(*item) < originalSize) {
-            // Two bytes changed inside a value (a kind, a flag that decides
-            // which fields follow, a tag turned into another known one)
-            // change what the item shows; the format has no check sum to
-            // tell that from a real value. A damaged structure must not.
+        ++m_counts.Lost;
+        if (m_counts.LostCases.size() < 20)
+            m_counts.LostCases << QStringLiteral("%1 %2: %3").arg(name, what, QLatin1String(why));
+    }
+
+    void CheckWhole(qint16 factoryType, const QString &name, DBItem &item, const QByteArray &unknownChunk,
+                    const QString &what, bool structural, bool listElement)
+    {
+        // A chunk of a tag the reader does not know is not shown, but kept
+        // and told. Where the item kept nothing, the bytes changed were no
+        // chunk's tag (a block that only looks like chunks).
+        const bool unknown = !unknownChunk.isEmpty() && !item.KeptChunks().empty();
+        if (!unknown && FuzzItemExport(item) != m_originalExport) {
+            // Two bytes changed inside a value (a number, a flag, a tag
+            // turned into another known one) change what the item shows;
+            // the format has no check sum to tell that from a real value.
             if (!structural)
                 ++m_counts.ValueChanged;
+            else if (listElement)
+                ++m_counts.ListShorter;
             else
-                return lost("fewer elements than the original");
+                return Lost(name, what, "reads whole, and its export differs from the original's");
         }
         FuzzRecord saved;
-        item->WriteToRecord(saved);
+        item.WriteToRecord(saved);
         if (unknown) {
             if (!saved.Entry.contains(unknownChunk))
-                return lost("the unread chunk is not written back");
+                return Lost(name, what, "the unread chunk is not written back");
             ++m_counts.KeptUnread;
         }
         std::unique_ptr<DBItem> again(CreateDBItem(factoryType));
         again->SetNameAndID(name, 1);
         if (!again->LoadFromRecord(saved))
-            return lost("what was written back does not read");
+            return Lost(name, what, "what was written back does not read");
     }
 
     void FuzzRecordOf(qint16 factoryType, const QString &name, const QByteArray &bytes, int rounds)
@@ -218,8 +229,69 @@ protected:
         record.Entry = bytes;
         ASSERT_TRUE(original->LoadFromRecord(record)) << name.toStdString();
         ASSERT_TRUE(original->KeptChunks().empty()) << name.toStdString();
-        const int size = FuzzItemSize(*original);
+        ASSERT_EQ(CheckItemRecord(factoryType, name, 1, bytes), QString()) << name.toStdString();
+        m_originalExport = FuzzItemExport(*original);
         ++m_counts.Records;
+
+        // Emptied, and cut at every length (a long record at a stride that
+        // still reaches into each of its chunks).
+        const qint64 stride = std::max<qint64>(1, bytes.size() / 256);
+        for (qint64 length = 0; length < bytes.size(); length += stride)
+            Try(factoryType, name, bytes.left(length), {}, QStringLiteral("cut to %1").arg(length));
+        Try(factoryType, name, bytes.left(bytes.size() - 1), {}, QStringLiteral("last byte cut"));
+
+        // The kind's own chunks: those an empty item writes too.
+        std::set<quint16> required;
+        {
+            std::unique_ptr<DBItem> empty(CreateDBItem(factoryType));
+            MyMemoryStream stream;
+            empty->Save(stream, true);
+            std::vector<qint64> emptyStarts;
+            TopLevelChunkStarts(stream.Data(), 2, emptyStarts);
+            for (qint64 at : emptyStarts)
+                required.insert(FuzzShortAt(stream.Data(), at));
+        }
+        std::vector<qint64> top;
+        TopLevelChunkStarts(bytes, 2, top);
+        const auto chunkAt = [&](qint64 at) { return bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2)); };
+        const auto tagCount = [&](quint16 tag) {
+            return std::count_if(top.begin(), top.end(), [&](qint64 at) { return FuzzShortAt(bytes, at) == tag; });
+        };
+        for (size_t c = 0; c < top.size(); ++c) {
+            const qint64 at = top[c];
+            const QByteArray chunk = chunkAt(at);
+            const quint16 tag = FuzzShortAt(bytes, at);
+            // An element of a list, or a part an item has only at times.
+            const bool listElement = tagCount(tag) > 1 || !required.count(tag);
+            const QString where = QStringLiteral("chunk %1 (tag %2)").arg(c).arg(tag);
+            QByteArray removed = bytes;
+            removed.remove(at, chunk.size());
+            Try(factoryType, name, removed, {}, QStringLiteral("removed ") + where, true, listElement);
+            QByteArray repeated = bytes;
+            repeated.insert(at, chunk);
+            Try(factoryType, name, repeated, {}, QStringLiteral("repeated ") + where, true, listElement);
+            if (c + 1 < top.size()) {
+                const QByteArray next = chunkAt(top[c + 1]);
+                if (next != chunk) {
+                    QByteArray swapped = bytes;
+                    swapped.replace(at, chunk.size() + next.size(), next + chunk);
+                    // Two elements of one list change places: its order.
+                    Try(factoryType, name, swapped, {}, QStringLiteral("swapped ") + where, true,
+                        FuzzShortAt(bytes, top[c + 1]) == tag);
+                }
+            }
+            // Its tag turned into another tag of the same record.
+            for (qint64 other : top) {
+                const quint16 otherTag = FuzzShortAt(bytes, other);
+                if (otherTag == tag)
+                    continue;
+                QByteArray retagged = bytes;
+                FuzzSetShort(retagged, at, otherTag);
+                Try(factoryType, name, retagged, {}, QStringLiteral("retagged %1 ").arg(otherTag) + where, true,
+                    listElement);
+                break;
+            }
+        }
 
         std::vector<qint64> starts;
         FuzzChunkStarts(bytes, 2, bytes.size(), 0, starts);
@@ -228,17 +300,17 @@ protected:
             // An end tag where a chunk began.
             QByteArray early = bytes;
             FuzzSetShort(early, at, 0);
-            Try(factoryType, name, early, size, {}, QStringLiteral("early end ") + where);
+            Try(factoryType, name, early, {}, QStringLiteral("early end ") + where);
             // A tag no version wrote.
             QByteArray unknown = bytes;
             FuzzSetShort(unknown, at, 0x7A31);
             const QByteArray chunk = unknown.mid(at, 4 + FuzzShortAt(unknown, at + 2));
-            Try(factoryType, name, unknown, size, chunk, QStringLiteral("unknown tag ") + where);
+            Try(factoryType, name, unknown, chunk, QStringLiteral("unknown tag ") + where);
             // A length that is off.
             for (int delta : {-4, -2, -1, 1, 2, 4, 0x4000}) {
                 QByteArray off = bytes;
                 FuzzSetShort(off, at + 2, quint16(FuzzShortAt(off, at + 2) + delta));
-                Try(factoryType, name, off, size, {}, QStringLiteral("length %1 ").arg(delta) + where);
+                Try(factoryType, name, off, {}, QStringLiteral("length %1 ").arg(delta) + where);
             }
         }
         // Any two bytes, with a value that breaks structure more often than
@@ -249,15 +321,14 @@ protected:
             const qint64 at = 2 + random.bounded(int(bytes.size()) - 3);
             const quint32 pick = random.bounded(3);
             FuzzSetShort(mutant, at, pick == 0 ? 0 : pick == 1 ? 0xFFFF : quint16(random.generate()));
-            // A tag may turn into another known one, which reads the chunk
-            // as another field: not a structure the reader can tell.
-            Try(factoryType, name, mutant, size, {}, QStringLiteral("two bytes ") + FuzzWhere(bytes, starts, at), false);
+            Try(factoryType, name, mutant, {}, QStringLiteral("two bytes ") + FuzzWhere(bytes, starts, at), false);
         }
     }
 
     ScopedProgramState m_programState;
     TProjektOptions m_options;
     FuzzCounts m_counts;
+    QByteArray m_originalExport;
     QElapsedTimer m_clock;
     qint64 m_limitMs = 20000;
 };
@@ -294,12 +365,13 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
         }
     }
     std::cout << "records " << m_counts.Records << ", mutants " << m_counts.Mutants << ", refused "
-              << m_counts.Refused << ", read as whole " << m_counts.ReadWhole << " (unread chunks kept "
+              << m_counts.Refused << ", read whole " << m_counts.ReadWhole << " (unread chunks kept and told "
               << m_counts.KeptUnread << ", raised on use " << m_counts.RaisedOnUse
-              << ", a changed value shows less " << m_counts.ValueChanged << "), lost " << m_counts.Lost << ", " << m_clock.elapsed() << " ms\n";
+              << ", a value changed in place " << m_counts.ValueChanged << ", a list one element shorter "
+              << m_counts.ListShorter << "), lost " << m_counts.Lost << ", " << m_clock.elapsed() << " ms\n";
     // The sample has rooms, structures and its building; the damage is seen.
     EXPECT_GE(m_counts.Records, 10);
-    EXPECT_GT(m_counts.Refused, m_counts.Records * 10);
+    EXPECT_GT(m_counts.Refused, m_counts.Records * 100);
     EXPECT_GT(m_counts.KeptUnread, 0);
     EXPECT_EQ(m_counts.Lost, 0) << m_counts.LostCases.join(QLatin1Char('\n')).toStdString();
 }
