@@ -315,9 +315,10 @@ bool HasControlCharacters(const QString &name)
 } // namespace
 
 QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const std::vector<TProjektDBTableItem> &table,
-                            const std::function<bool(qint16 type)> &isGroupType,
-                            const std::function<qint16(qint16 type)> &groupOf)
+                            const TableKinds &kinds)
 {
+    const auto &isGroupType = kinds.IsGroupType;
+    const auto &groupOf = kinds.GroupOf;
     QStringList found;
     const auto entryText = [](const TProjektDBTableItem &e) {
         return QStringLiteral("entry \"%1\" (type %2, id %3)").arg(e.Name).arg(e.Type).arg(e.ID);
@@ -326,12 +327,17 @@ QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const s
     const bool compact = tableOffset == ContainerHeaderSize && tableOffset + 5 <= image.size()
                          && image.at(tableOffset) == TableBlockMarker && PeekInt32(image, tableOffset + 1) == 0;
 
+    int projectData = 0;
+    int projectOptions = 0;
     std::vector<const TProjektDBTableItem *> withData;
     std::map<std::pair<qint16, qint32>, const TProjektDBTableItem *> ids;
     std::set<std::pair<qint16, qint32>> groups;
+    std::set<qint32> groupIds;
     for (const TProjektDBTableItem &e : table)
-        if (!e.IsDeleted() && isGroupType && isGroupType(e.Type))
+        if (!e.IsDeleted() && isGroupType && isGroupType(e.Type)) {
             groups.insert({e.Type, e.ID});
+            groupIds.insert(e.ID);
+        }
     for (const TProjektDBTableItem &e : table) {
         if (compact && e.State != 'A')
             found << QStringLiteral("%1 is marked '%2' in a saved file").arg(entryText(e)).arg(QLatin1Char(e.State));
@@ -339,6 +345,19 @@ QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const s
             continue;
         if (HasControlCharacters(e.Name))
             found << QStringLiteral("%1 has control characters in its name").arg(entryText(e));
+        const bool projectRecord = kinds.Project && (e.Type == 0 || e.Type == 1);
+        if (projectRecord) {
+            if (e.GroupID != 0 || e.ID != 0)
+                found << QStringLiteral("%1 is out of its place (group %2)").arg(entryText(e)).arg(e.GroupID);
+            ++(e.Type == 0 ? projectData : projectOptions);
+        } else {
+            if (kinds.IsKnownType && !kinds.IsKnownType(e.Type))
+                found << QStringLiteral("%1 is of a type no kind may have").arg(entryText(e));
+            if (e.ID <= 0)
+                found << QStringLiteral("%1 has no identifier").arg(entryText(e));
+            if (e.Name.isEmpty())
+                found << QStringLiteral("%1 has no name").arg(entryText(e));
+        }
         if (e.Length > 0) {
             if (e.Offset < ContainerHeaderSize)
                 found << QStringLiteral("the record of %1 overlaps the header").arg(entryText(e));
@@ -353,10 +372,19 @@ QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const s
             if (!fresh)
                 found << QStringLiteral("%1 has the identifier of %2").arg(entryText(e), entryText(*at->second));
         }
-        const qint16 groupType = groupOf ? groupOf(e.Type) : qint16(0);
+        // A group stands in a group of its own type.
+        const qint16 groupType = isGroupType && isGroupType(e.Type) ? e.Type : groupOf ? groupOf(e.Type) : qint16(0);
         if (groupType != 0 && e.GroupID != 0 && e.GroupID != -1 && !groups.count({groupType, e.GroupID}))
             found << QStringLiteral("%1 lies in group %2, which is not there").arg(entryText(e)).arg(e.GroupID);
+        // An entry of a kind without groups stands at the top level: one
+        // in a group of another kind is of the wrong type.
+        if (groupType == 0 && groupOf && e.GroupID != 0 && e.GroupID != -1 && groupIds.count(e.GroupID))
+            found << QStringLiteral("%1 lies in group %2 of another kind").arg(entryText(e)).arg(e.GroupID);
     }
+    if (kinds.Project && (projectData != 1 || projectOptions != 1))
+        found << QStringLiteral("the project has %1 data and %2 options entries, not one each")
+                     .arg(projectData)
+                     .arg(projectOptions);
     std::sort(withData.begin(), withData.end(),
               [](const TProjektDBTableItem *a, const TProjektDBTableItem *b) { return a->Offset < b->Offset; });
     for (size_t i = 1; i < withData.size(); ++i) {

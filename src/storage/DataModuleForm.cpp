@@ -251,7 +251,7 @@ void TDataModuleForm::Open(bool create)
         // right after the header, and what it lists is shown, read-only.
         TableReadProblem problem;
         std::vector<TProjektDBTableItem> table = ReadTable(m_image, ContainerHeaderSize, problem);
-        if (!problem.Damaged && CheckTableWhole(m_image, ContainerHeaderSize, table, {}, {}).isEmpty()) {
+        if (!problem.Damaged && CheckTableWhole(m_image, ContainerHeaderSize, table, KindsOfTable()).isEmpty()) {
             m_table = std::move(table);
             m_tableDamage += QStringLiteral("\nthe table after the header was read instead");
             qWarning().noquote() << m_fileName << ":" << "the table after the header was read instead";
@@ -813,7 +813,7 @@ void TDataModuleForm::ReadTableAt(qint32 offset, bool reportDamage)
     }
 }
 
-void TDataModuleForm::CheckTable(qint32 offset)
+TableKinds TDataModuleForm::KindsOfTable() const
 {
     const bool project = m_kind == ContainerKind::Project;
     const auto isGroupType = [project](qint16 type) {
@@ -833,7 +833,20 @@ void TDataModuleForm::CheckTable(qint32 offset)
         const DBItemKind *kind = FindKindByItemCode(type);
         return kind && kind->GroupCode != kind->ItemCode ? kind->GroupCode : qint16(0);
     };
-    const QStringList found = CheckTableWhole(m_image, offset, m_table, isGroupType, groupOf);
+    TableKinds kinds;
+    kinds.IsGroupType = isGroupType;
+    kinds.GroupOf = groupOf;
+    kinds.Project = project;
+    // The kinds' types lie below 256 (the optimiser's records at 200);
+    // a negative one, or one far beyond, is damage.
+    kinds.IsKnownType = [](qint16 type) { return type >= 0 && type < 1024; };
+    return kinds;
+}
+
+void TDataModuleForm::CheckTable(qint32 offset)
+{
+    const TableKinds kinds = KindsOfTable();
+    const QStringList found = CheckTableWhole(m_image, offset, m_table, kinds);
     if (found.isEmpty())
         return;
     m_tableDamage = found.join(QLatin1Char('\n'));

@@ -214,6 +214,7 @@ private:
     // Checks the table read at the opening as a whole (CheckTableWhole);
     // damage makes the container read-only, with a message of what was found.
     void CheckTable(qint32 offset);
+    TableKinds KindsOfTable() const;
     void LogBlock(const std::vector<TProjektDBTableItem> &records);
 
     // The image and its files.

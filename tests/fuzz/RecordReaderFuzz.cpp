@@ -113,9 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qint64 offset = bytes.size() >= ContainerHeaderSize ? PeekInt32(bytes, ContainerMagicSize) : -1;
         const std::vector<TProjektDBTableItem> table = ReadTable(bytes, offset, problem);
         if (!problem.Damaged) {
-            const QStringList found = CheckTableWhole(
-                bytes, offset, table, [](qint16 type) { return type == ItemCode::RoomGroup; },
-                [](qint16 type) { return type == ItemCode::Room ? ItemCode::RoomGroup : qint16(0); });
+            TableKinds kinds;
+            kinds.IsGroupType = [](qint16 type) { return type == ItemCode::RoomGroup; };
+            kinds.GroupOf = [](qint16 type) { return type == ItemCode::Room ? ItemCode::RoomGroup : qint16(0); };
+            kinds.Project = true;
+            const QStringList found = CheckTableWhole(bytes, offset, table, kinds);
             // A sound table's records lie within the file.
             if (found.isEmpty())
                 for (const TProjektDBTableItem &e : table)

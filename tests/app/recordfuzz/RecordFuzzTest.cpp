@@ -36,6 +36,8 @@
 #include "storage/RecordCheck.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -374,4 +376,156 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
     EXPECT_GT(m_counts.Refused, m_counts.Records * 100);
     EXPECT_GT(m_counts.KeptUnread, 0);
     EXPECT_EQ(m_counts.Lost, 0) << m_counts.LostCases.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// What a reopened project shows: every live entry with its place and the
+// XML export of its record as its kind reads it.
+QByteArray FuzzProjectExport(TDataModuleForm &project)
+{
+    QByteArray out;
+    for (const TProjektDBTableItem &e : project.Table()) {
+        if (e.IsDeleted())
+            continue;
+        // The top level is group 0 or none (-1) alike.
+        out += QStringLiteral("%1/%2/%3/%4:").arg(e.Type).arg(e.GroupID == -1 ? 0 : e.GroupID).arg(e.ID).arg(e.Name).toUtf8();
+        const DBItemKind *kind = FindKindByItemCode(e.Type);
+        if (kind && FindDBItemMaker(kind->FactoryType) && project.FindItem(e.Type, e.GroupID, e.Name)) {
+            std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+            item->SetNameAndID(e.Name, e.ID);
+            out += item->LoadFromRecord(project) ? FuzzItemExport(*item) : QByteArray("unreadable");
+        } else if (e.Length > 0) {
+            out += project.Image().mid(e.Offset, e.Length);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
+{
+    QByteArray image;
+    QByteArray original;
+    QTemporaryDir folder;
+    {
+        SampleProject sample;
+        ASSERT_TRUE(sample.Open());
+        image = sample.Project->Image();
+        original = FuzzProjectExport(*sample.Project);
+        Program().Project = nullptr;
+    }
+    ScriptedPrompts prompts;
+    ASSERT_EQ(PeekInt32(image, ContainerMagicSize), ContainerHeaderSize);
+    qint64 count = 0;
+    while (image.at(ContainerHeaderSize + 5 + count * TableRecordSize) != TableBlockEnd)
+        ++count;
+    ASSERT_GT(count, 10);
+    const auto record = [](qint64 n) { return ContainerHeaderSize + 5 + n * TableRecordSize; };
+    struct Field {
+        const char *Name;
+        qint64 At;
+        int Size;
+    };
+    const Field fields[] = {{"state", 0, 1}, {"type", 1, 2}, {"group", 3, 4}, {"name", 7, 2},
+                            {"id", 73, 4},   {"offset", 77, 4}, {"length", 81, 4}};
+    QRandomGenerator random(79);
+    int mutants = 0, refused = 0, readWhole = 0, lost = 0, renamed = 0, moved = 0, renumbered = 0;
+    QStringList lostCases;
+    // What a changed field may be that the table cannot tell from a real
+    // change: a name turned into another, an entry moved into another
+    // group that is there or to the top level, an identifier turned into a
+    // free one.
+    enum class Kind { Damage, Rename, Move, Renumber };
+    const auto Undetectable = [&](qint64 fieldAt, const QByteArray &) {
+        return fieldAt == 7 ? Kind::Rename : fieldAt == 3 ? Kind::Move : fieldAt == 73 ? Kind::Renumber : Kind::Damage;
+    };
+    const auto tryFile = [&](const QByteArray &file, const QString &what, Kind kind) {
+        ++mutants;
+        const QString name = QStringLiteral("t%1.kxp").arg(mutants);
+        {
+            QFile f(folder.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        std::unique_ptr<TDataModuleForm> project;
+        try {
+            project = std::make_unique<TDataModuleForm>(folder.path() + QLatin1Char('/'), name, false,
+                                                        ContainerKind::Project);
+        } catch (const Exception &) {
+            ++refused;
+            return;
+        }
+        if (project->IsReadOnly() || !CheckAndMarkContainerRecords(*project).empty()) {
+            ++refused;
+        } else {
+            ++readWhole;
+            if (FuzzProjectExport(*project) != original) {
+                // A name turned into another name is a rename: no check of
+                // the format can tell it.
+                if (kind == Kind::Rename) {
+                    ++renamed;
+                } else if (kind == Kind::Move) {
+                    ++moved;
+                } else if (kind == Kind::Renumber) {
+                    ++renumbered;
+                } else {
+                    ++lost;
+                    if (lostCases.size() < 20)
+                        lostCases << what;
+                }
+            }
+        }
+        project->DiscardChanges();
+        project.reset();
+        QFile::remove(folder.filePath(name));
+        prompts.Messages.clear();
+    };
+    for (qint64 n = 0; n < count; ++n) {
+        for (const Field &f : fields) {
+            const qint64 at = record(n) + f.At;
+            QList<quint32> values = {0, 0xFFFFFFFFu, random.generate()};
+            if (f.At == 0)
+                values = {'D', 'C', 'e', 'X'};
+            // Another entry's value of the field.
+            const qint64 other = record((n + 1 + random.bounded(int(count - 1))) % count) + f.At;
+            for (quint32 v : values) {
+                QByteArray file = image;
+                for (int b = 0; b < f.Size; ++b)
+                    file[at + b] = char((v >> (8 * b)) & 0xFF);
+                if (file != image)
+                    tryFile(file, QStringLiteral("entry %1 %2 = %3").arg(n).arg(QLatin1String(f.Name)).arg(v),
+                            Undetectable(f.At, file));
+            }
+            QByteArray copied = image;
+            copied.replace(at, f.Size, image.mid(other, f.Size));
+            if (copied != image)
+                tryFile(copied, QStringLiteral("entry %1 %2 of another").arg(n).arg(QLatin1String(f.Name)),
+                        Undetectable(f.At, copied));
+            // Off by a little.
+            if (f.At >= 73) {
+                for (int delta : {-1, 8}) {
+                    QByteArray off = image;
+                    PokeInt32(off, at, PeekInt32(image, at) + delta);
+                    tryFile(off, QStringLiteral("entry %1 %2 %3").arg(n).arg(QLatin1String(f.Name)).arg(delta),
+                            Undetectable(f.At, off));
+                }
+            }
+        }
+    }
+    // The header's table offset, and the file cut.
+    for (qint32 offset : {0, 19, 21, 4096, qint32(image.size()), qint32(image.size()) + 100, -1}) {
+        QByteArray file = image;
+        PokeInt32(file, ContainerMagicSize, offset);
+        tryFile(file, QStringLiteral("table offset %1").arg(offset), Kind::Damage);
+    }
+    for (qint64 cut : {qint64(1), qint64(10), qint64(100), image.size() / 2})
+        tryFile(image.left(image.size() - cut), QStringLiteral("cut by %1").arg(cut), Kind::Damage);
+    std::cout << "tables: mutants " << mutants << ", refused " << refused << ", read whole " << readWhole
+              << " (a name turned into another " << renamed << ", moved into another group or to the top level " << moved
+              << ", an identifier turned into a free one " << renumbered << "), lost " << lost << "\n";
+    EXPECT_GT(refused, mutants / 2);
+    EXPECT_EQ(lost, 0) << lostCases.join(QLatin1Char('\n')).toStdString();
 }
