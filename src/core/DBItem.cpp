@@ -267,6 +267,12 @@ thread_local RecordViewRequest *CurrentRecordView = nullptr;
 
 bool DBItem::LoadFromRecord(ItemContainer &container)
 {
+    // A record found damaged when its file opened was told then, and is
+    // listed; it is not read, and never as an empty item.
+    if (!container.CurrentRecordDamage().isEmpty()) {
+        m_keptChunks.clear();
+        return false;
+    }
     // The buffer the container may hand the bytes in outlives the stream.
     RecordViewRequest view;
     MyMemoryStream stream;

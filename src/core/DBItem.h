@@ -122,7 +122,9 @@ public:
     static QString TreeText(qint16 typeCode, const QString &name) { return name; }
     static QString DisplayText(qint16 typeCode, const QString &name) { return name; }
 
-    // The container record: the current entry of the container.
+    // The container record: the current entry of the container. False,
+    // with the message, for a record that cannot be read; false without one
+    // for a record the container found damaged when it opened.
     bool LoadFromRecord(ItemContainer &container);
     bool SaveToDB(ItemContainer &container);
     bool WriteToRecord(ItemContainer &container);

@@ -95,7 +95,7 @@ public:
     void MarkRecordDamaged(qint16 type, qint32 group, const QString &name, const QString &message);
     bool HasDamagedRecords() const { return !m_damagedRecords.empty(); }
     // The message of the current entry when it is marked damaged, else empty.
-    QString CurrentRecordDamage() const;
+    QString CurrentRecordDamage() const override;
     // What the check of the item table found wrong; empty when it is sound.
     const QString &TableDamage() const { return m_tableDamage; }
 

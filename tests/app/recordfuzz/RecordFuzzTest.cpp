@@ -41,6 +41,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -327,6 +328,64 @@ protected:
         }
     }
 
+    // The structural mutants of a record that is no item's: refused by its
+    // check, or read with the original's export.
+    void FuzzProjectRecord(const QString &name, const QByteArray &bytes, QString (*check)(const QByteArray &),
+                           const std::function<QByteArray(const QByteArray &)> &exportOf)
+    {
+        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
+        ASSERT_EQ(check(bytes), QString()) << name.toStdString();
+        const QByteArray original = exportOf(bytes);
+        ++m_counts.Records;
+        const auto tryOne = [&](const QByteArray &mutant, const QString &what, bool listElement) {
+            ++m_counts.Mutants;
+            if (!check(mutant).isEmpty()) {
+                ++m_counts.Refused;
+                return;
+            }
+            ++m_counts.ReadWhole;
+            if (exportOf(mutant) == original)
+                return;
+            if (listElement)
+                ++m_counts.ListShorter;
+            else
+                Lost(name, what, "reads whole, and its export differs from the original's");
+        };
+        for (qint64 length = 0; length < bytes.size(); ++length)
+            tryOne(bytes.left(length), QStringLiteral("cut to %1").arg(length), false);
+        std::vector<qint64> top;
+        TopLevelChunkStarts(bytes, 2, top);
+        for (size_t c = 0; c < top.size(); ++c) {
+            const qint64 at = top[c];
+            const quint16 tag = FuzzShortAt(bytes, at);
+            const QByteArray chunk = bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2));
+            const bool list = std::count_if(top.begin(), top.end(), [&](qint64 o) { return FuzzShortAt(bytes, o) == tag; }) > 1;
+            QByteArray removed = bytes;
+            removed.remove(at, chunk.size());
+            tryOne(removed, QStringLiteral("removed chunk %1").arg(c), list);
+            QByteArray repeated = bytes;
+            repeated.insert(at, chunk);
+            tryOne(repeated, QStringLiteral("repeated chunk %1").arg(c), list);
+            if (c + 1 < top.size()) {
+                const QByteArray next = bytes.mid(top[c + 1], 4 + FuzzShortAt(bytes, top[c + 1] + 2));
+                QByteArray swapped = bytes;
+                swapped.replace(at, chunk.size() + next.size(), next + chunk);
+                if (swapped != bytes)
+                    tryOne(swapped, QStringLiteral("swapped chunk %1").arg(c), list && FuzzShortAt(bytes, top[c + 1]) == tag);
+            }
+            for (int delta : {-1, 1, 4}) {
+                QByteArray off = bytes;
+                FuzzSetShort(off, at + 2, quint16(FuzzShortAt(off, at + 2) + delta));
+                tryOne(off, QStringLiteral("length %1 chunk %2").arg(delta).arg(c), false);
+            }
+        }
+        for (int delta : {-1, 1}) {
+            QByteArray version = bytes;
+            FuzzSetShort(version, 0, quint16(FuzzShortAt(bytes, 0) + delta));
+            tryOne(version, QStringLiteral("version %1").arg(delta), false);
+        }
+    }
+
     ScopedProgramState m_programState;
     TProjektOptions m_options;
     FuzzCounts m_counts;
@@ -366,6 +425,34 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
             prompts.Messages.clear();
         }
     }
+    // The project's data and options, which are records of their own.
+    const auto recordOf = [&](qint16 type) {
+        MyMemoryStream stream;
+        if (sample.Project->FindFirstInGroup(type, 0))
+            sample.Project->ReadCurrentItem(stream);
+        return stream.Data();
+    };
+    FuzzProjectRecord(QStringLiteral("ProjektData"), recordOf(ItemCode::ProjektData), CheckProjektDataRecord,
+                      [](const QByteArray &b) {
+                          TProjektData data;
+                          MyMemoryStream stream(b);
+                          data.ReadStream(stream);
+                          XmlDocument document;
+                          document.Create(QStringLiteral("Fuzz"));
+                          data.WriteXML(document.DocumentElement());
+                          return document.Save();
+                      });
+    FuzzProjectRecord(QStringLiteral("ProjektOptions"), recordOf(TProjektOptions::ItemType), CheckProjektOptionsRecord,
+                      [](const QByteArray &b) {
+                          TProjektOptions options;
+                          MyMemoryStream stream(b);
+                          options.ReadFromStream(stream);
+                          XmlDocument document;
+                          document.Create(QStringLiteral("Fuzz"));
+                          options.WriteXML(document.DocumentElement());
+                          return document.Save();
+                      });
+    prompts.Messages.clear();
     std::cout << "records " << m_counts.Records << ", mutants " << m_counts.Mutants << ", refused "
               << m_counts.Refused << ", read whole " << m_counts.ReadWhole << " (unread chunks kept and told "
               << m_counts.KeptUnread << ", raised on use " << m_counts.RaisedOnUse
