@@ -381,24 +381,17 @@ TEST_F(DamagedProjectTest, AValueOutsideItsPhysicalRangeOrNoNumberIsRefused)
         ExpectRefused(index, WithRecord(index, written(damaged)), QString::fromLatin1(c.What), "IDS_FIELDOUTOFRANGE");
     }
     // A NAN where a float was: the stream refuses it, reading and writing.
-    QByteArray record = written(options);
     TProjektOptions nan = options;
-    nan.Heating.InSideTemp = 12345.5f;
-    const QByteArray marked = written(nan);
-    ASSERT_EQ(record.size(), marked.size());
-    qint64 at = 0;
-    while (at < record.size() && record[at] == marked[at])
-        ++at;
-    ASSERT_LE(at + 4, record.size());
-    // The float's first byte differs, or a later one: its start is where
-    // the two records' four bytes first differ, rounded down to the value.
-    while (at > 0 && qFromLittleEndian<float>(marked.constData() + at) != 12345.5f)
-        --at;
-    ASSERT_EQ(qFromLittleEndian<float>(marked.constData() + at), 12345.5f);
+    const float marker = 12345.5f;
+    nan.Heating.InSideTemp = marker;
+    QByteArray record = written(nan);
+    const qsizetype at = record.indexOf(QByteArray(reinterpret_cast<const char *>(&marker), 4));
+    ASSERT_GE(at, 0);
     qToLittleEndian<quint32>(0x7FC00000u, record.data() + at);
-    const float quiet = std::nanf("");
     ExpectRefused(index, WithRecord(index, record), QStringLiteral("NAN"), "IDS_STREAMNOTANUMBER");
-    nan.Heating.InSideTemp = quiet;
+    nan.Heating.InSideTemp = std::nanf("");
+    EXPECT_THROW(written(nan), Exception);
+    nan.Heating.InSideTemp = INFINITY;
     EXPECT_THROW(written(nan), Exception);
 }
 
