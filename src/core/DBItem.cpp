@@ -222,6 +222,19 @@ struct UnreadDataNotices {
     std::vector<UnreadableRecord> Unreadable;
 };
 
+
+void TellUnreadData(const QString &file, const QString &item)
+{
+    QStringList &told = Program().Slot<UnreadDataNotices>().Told;
+    if (told.contains(file))
+        return;
+    told.append(file);
+    ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item,
+                   MB_ICONINFORMATION | MB_OK);
+}
+
+} // namespace
+
 void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message)
 {
     UnreadableRecord record;
@@ -239,18 +252,6 @@ void NoteUnreadableRecord(const ItemContainer &container, const QString &name, c
     list.push_back(std::move(record));
 }
 
-void TellUnreadData(const QString &file, const QString &item)
-{
-    QStringList &told = Program().Slot<UnreadDataNotices>().Told;
-    if (told.contains(file))
-        return;
-    told.append(file);
-    ShowMessageBox(nullptr, Languages().TextOrKey(QStringLiteral("IDS_UNREADDATAKEPT")) + QLatin1Char('\n') + item,
-                   MB_ICONINFORMATION | MB_OK);
-}
-
-} // namespace
-
 void ForgetUnreadDataNotices()
 {
     Program().Slot<UnreadDataNotices>().Told.clear();
@@ -266,6 +267,12 @@ thread_local RecordViewRequest *CurrentRecordView = nullptr;
 
 bool DBItem::LoadFromRecord(ItemContainer &container)
 {
+    // A record found damaged when its file opened was told then, and is
+    // listed; it is not read, and never as an empty item.
+    if (!container.CurrentRecordDamage().isEmpty()) {
+        m_keptChunks.clear();
+        return false;
+    }
     // The buffer the container may hand the bytes in outlives the stream.
     RecordViewRequest view;
     MyMemoryStream stream;

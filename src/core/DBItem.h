@@ -122,7 +122,9 @@ public:
     static QString TreeText(qint16 typeCode, const QString &name) { return name; }
     static QString DisplayText(qint16 typeCode, const QString &name) { return name; }
 
-    // The container record: the current entry of the container.
+    // The container record: the current entry of the container. False,
+    // with the message, for a record that cannot be read; false without one
+    // for a record the container found damaged when it opened.
     bool LoadFromRecord(ItemContainer &container);
     bool SaveToDB(ItemContainer &container);
     bool WriteToRecord(ItemContainer &container);
@@ -191,6 +193,9 @@ struct UnreadableRecord {
     QString Message;
 };
 const std::vector<UnreadableRecord> &UnreadableRecords();
+// Lists the container's current entry as unreadable, with the message (its
+// place included); a later note of the same entry replaces an earlier one.
+void NoteUnreadableRecord(const ItemContainer &container, const QString &name, const QString &message);
 void UnregisterDBItemKind(qint16 factoryType);
 
 // What a kind works out once an item of it has been read from an exchange

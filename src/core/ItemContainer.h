@@ -25,4 +25,7 @@ public:
     // The current entry's type, group and identifier, for the error list;
     // false when the container cannot tell.
     virtual bool CurrentEntryPlace(qint16 &type, qint32 &group, qint32 &id) const { return false; }
+    // Why the current entry's record cannot be read, when the container
+    // found it damaged (and told so) already; empty otherwise.
+    virtual QString CurrentRecordDamage() const { return QString(); }
 };

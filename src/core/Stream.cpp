@@ -196,9 +196,16 @@ TStream &StreamReadInt(TStream &stream, qint32 &value)
     return stream;
 }
 
+void RaiseNotANumber(const TStream &, qint64 offset)
+{
+    throw Exception(Languages().TextOrKey(QStringLiteral("IDS_STREAMNOTANUMBER"))).SetOffset(offset);
+}
+
 TStream &StreamReadFloat(TStream &stream, float &value)
 {
     const quint32 bits = ReadLE<quint32>(stream);
+    if (IsNonFiniteFloatBits(bits))
+        RaiseNotANumber(stream, stream.Position() - 4);
     std::memcpy(&value, &bits, 4);
     return stream;
 }
@@ -206,6 +213,8 @@ TStream &StreamReadFloat(TStream &stream, float &value)
 TStream &StreamReadDouble(TStream &stream, double &value)
 {
     const quint64 bits = ReadLE<quint64>(stream);
+    if (IsNonFiniteDoubleBits(bits))
+        RaiseNotANumber(stream, stream.Position() - 8);
     std::memcpy(&value, &bits, 8);
     return stream;
 }
@@ -232,6 +241,8 @@ TStream &StreamWriteFloat(TStream &stream, float value)
 {
     quint32 bits;
     std::memcpy(&bits, &value, 4);
+    if (IsNonFiniteFloatBits(bits))
+        RaiseNotANumber(stream, stream.Position());
     WriteLE<quint32>(stream, bits);
     return stream;
 }
@@ -240,6 +251,8 @@ TStream &StreamWriteDouble(TStream &stream, double value)
 {
     quint64 bits;
     std::memcpy(&bits, &value, 8);
+    if (IsNonFiniteDoubleBits(bits))
+        RaiseNotANumber(stream, stream.Position());
     WriteLE<quint64>(stream, bits);
     return stream;
 }

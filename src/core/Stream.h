@@ -266,11 +266,25 @@ inline TStream &StreamReadInt(TMemoryStream &stream, qint32 &value)
 {
     return stream.ReadLittleEndian(value) ? stream : StreamReadInt(static_cast<TStream &>(stream), value);
 }
+// A stored float is a number: the bits of NAN and the infinities (every
+// exponent bit set) are refused by the readers and the writers alike, naming
+// the offset of the value.
+[[noreturn]] void RaiseNotANumber(const TStream &stream, qint64 offset);
+constexpr bool IsNonFiniteFloatBits(quint32 bits)
+{
+    return (bits & 0x7F800000u) == 0x7F800000u;
+}
+constexpr bool IsNonFiniteDoubleBits(quint64 bits)
+{
+    return (bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull;
+}
 inline TStream &StreamReadFloat(TMemoryStream &stream, float &value)
 {
     quint32 bits;
     if (!stream.ReadLittleEndian(bits))
         return StreamReadFloat(static_cast<TStream &>(stream), value);
+    if (IsNonFiniteFloatBits(bits)) [[unlikely]]
+        RaiseNotANumber(stream, stream.DirectPosition() - 4);
     std::memcpy(&value, &bits, 4);
     return stream;
 }
@@ -279,6 +293,8 @@ inline TStream &StreamReadDouble(TMemoryStream &stream, double &value)
     quint64 bits;
     if (!stream.ReadLittleEndian(bits))
         return StreamReadDouble(static_cast<TStream &>(stream), value);
+    if (IsNonFiniteDoubleBits(bits)) [[unlikely]]
+        RaiseNotANumber(stream, stream.DirectPosition() - 8);
     std::memcpy(&value, &bits, 8);
     return stream;
 }
@@ -302,6 +318,8 @@ inline TStream &StreamWriteFloat(TMemoryStream &stream, float value)
 {
     quint32 bits;
     std::memcpy(&bits, &value, 4);
+    if (IsNonFiniteFloatBits(bits)) [[unlikely]]
+        RaiseNotANumber(stream, stream.DirectPosition());
     stream.WriteLittleEndian<quint32>(bits);
     return stream;
 }
@@ -309,6 +327,8 @@ inline TStream &StreamWriteDouble(TMemoryStream &stream, double value)
 {
     quint64 bits;
     std::memcpy(&bits, &value, 8);
+    if (IsNonFiniteDoubleBits(bits)) [[unlikely]]
+        RaiseNotANumber(stream, stream.DirectPosition());
     stream.WriteLittleEndian<quint64>(bits);
     return stream;
 }

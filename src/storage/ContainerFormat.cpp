@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 QByteArray ContainerMagic(qint16 kind)
@@ -274,4 +275,143 @@ QByteArray BuildCompactImage(qint16 kind, const QByteArray &oldImage, const std:
     }
     compactTable = std::move(live);
     return image;
+}
+
+namespace {
+
+// Where the end byte of the block at the offset stands; -1 when the block
+// does not end within the image.
+qint64 TableBlockEndByte(const QByteArray &image, qint64 blockOffset)
+{
+    qint64 pos = blockOffset + 5;
+    while (pos < image.size()) {
+        const char state = image.at(pos);
+        if (state == TableBlockEnd)
+            return pos;
+        if (!IsKnownState(state))
+            return -1;
+        pos += state >= 'a' && state <= 'z' ? OldTableRecordSize : TableRecordSize;
+    }
+    return -1;
+}
+
+bool HasControlCharacters(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            return true;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= name.size() || !name.at(i + 1).isLowSurrogate())
+                return true;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const std::vector<TProjektDBTableItem> &table,
+                            const TableKinds &kinds)
+{
+    const auto &isGroupType = kinds.IsGroupType;
+    const auto &groupOf = kinds.GroupOf;
+    QStringList found;
+    const auto entryText = [](const TProjektDBTableItem &e) {
+        return QStringLiteral("entry \"%1\" (type %2, id %3)").arg(e.Name).arg(e.Type).arg(e.ID);
+    };
+    const qint64 blockEnd = TableBlockEndByte(image, tableOffset);
+    const bool compact = tableOffset == ContainerHeaderSize && tableOffset + 5 <= image.size()
+                         && image.at(tableOffset) == TableBlockMarker && PeekInt32(image, tableOffset + 1) == 0;
+
+    int projectData = 0;
+    int projectOptions = 0;
+    std::vector<const TProjektDBTableItem *> withData;
+    std::map<std::pair<qint16, qint32>, const TProjektDBTableItem *> ids;
+    std::set<std::pair<qint16, qint32>> groups;
+    std::set<qint32> groupIds;
+    for (const TProjektDBTableItem &e : table)
+        if (!e.IsDeleted() && isGroupType && isGroupType(e.Type)) {
+            groups.insert({e.Type, e.ID});
+            groupIds.insert(e.ID);
+        }
+    for (const TProjektDBTableItem &e : table) {
+        if (compact && e.State != 'A')
+            found << QStringLiteral("%1 is marked '%2' in a saved file").arg(entryText(e)).arg(QLatin1Char(e.State));
+        if (e.IsDeleted())
+            continue;
+        if (HasControlCharacters(e.Name))
+            found << QStringLiteral("%1 has control characters in its name").arg(entryText(e));
+        const bool projectRecord = kinds.Project && (e.Type == 0 || e.Type == 1);
+        if (projectRecord) {
+            if (e.GroupID != 0 || e.ID != 0)
+                found << QStringLiteral("%1 is out of its place (group %2)").arg(entryText(e)).arg(e.GroupID);
+            ++(e.Type == 0 ? projectData : projectOptions);
+        } else {
+            if (kinds.IsKnownType && !kinds.IsKnownType(e.Type))
+                found << QStringLiteral("%1 is of a type no kind may have").arg(entryText(e));
+            if (e.ID <= 0)
+                found << QStringLiteral("%1 has no identifier").arg(entryText(e));
+            if (e.Name.isEmpty())
+                found << QStringLiteral("%1 has no name").arg(entryText(e));
+        }
+        if (e.Length > 0) {
+            if (e.Offset < ContainerHeaderSize)
+                found << QStringLiteral("the record of %1 overlaps the header").arg(entryText(e));
+            else if (blockEnd >= 0 && e.Offset <= blockEnd && qint64(e.Offset) + e.Length > tableOffset)
+                found << QStringLiteral("the record of %1 overlaps the item table").arg(entryText(e));
+            withData.push_back(&e);
+            if (isGroupType && isGroupType(e.Type))
+                found << QStringLiteral("group %1 holds a record of %2 bytes").arg(entryText(e)).arg(e.Length);
+        }
+        if (e.ID != 0) {
+            const auto [at, fresh] = ids.emplace(std::pair{e.Type, e.ID}, &e);
+            if (!fresh)
+                found << QStringLiteral("%1 has the identifier of %2").arg(entryText(e), entryText(*at->second));
+        }
+        // A group stands in a group of its own type.
+        const qint16 groupType = isGroupType && isGroupType(e.Type) ? e.Type : groupOf ? groupOf(e.Type) : qint16(0);
+        if (groupType != 0 && e.GroupID != 0 && e.GroupID != -1 && !groups.count({groupType, e.GroupID}))
+            found << QStringLiteral("%1 lies in group %2, which is not there").arg(entryText(e)).arg(e.GroupID);
+        // An entry of a kind without groups stands at the top level: one
+        // in a group of another kind is of the wrong type.
+        if (groupType == 0 && groupOf && e.GroupID != 0 && e.GroupID != -1 && groupIds.count(e.GroupID))
+            found << QStringLiteral("%1 lies in group %2 of another kind").arg(entryText(e)).arg(e.GroupID);
+    }
+    if (kinds.Project && (projectData != 1 || projectOptions != 1))
+        found << QStringLiteral("the project has %1 data and %2 options entries, not one each")
+                     .arg(projectData)
+                     .arg(projectOptions);
+    std::sort(withData.begin(), withData.end(),
+              [](const TProjektDBTableItem *a, const TProjektDBTableItem *b) { return a->Offset < b->Offset; });
+    for (size_t i = 1; i < withData.size(); ++i) {
+        const TProjektDBTableItem &a = *withData[i - 1];
+        const TProjektDBTableItem &b = *withData[i];
+        if (qint64(a.Offset) + a.Length > b.Offset)
+            found << QStringLiteral("the records of %1 and %2 overlap").arg(entryText(a), entryText(b));
+    }
+    // A saved file holds nothing but the header, its one block and the
+    // records, one after the other.
+    if (compact && blockEnd >= 0) {
+        qint64 next = blockEnd + 1;
+        bool gap = false;
+        for (const TProjektDBTableItem *e : withData) {
+            if (e->Offset > next) {
+                gap = true;
+                found << QStringLiteral("%1 bytes at %2 belong to no entry (an end mark that came early?)")
+                             .arg(e->Offset - next)
+                             .arg(next);
+                break;
+            }
+            next = std::max<qint64>(next, qint64(e->Offset) + e->Length);
+        }
+        if (!gap && next < image.size())
+            found << QStringLiteral("%1 bytes at %2 belong to no entry (an end mark that came early?)")
+                         .arg(image.size() - next)
+                         .arg(next);
+    }
+    return found;
 }

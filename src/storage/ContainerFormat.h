@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -78,6 +79,32 @@ using TableBlockSink = std::function<void(const std::vector<TProjektDBTableItem>
 // leads back into itself; such damage is reported in the problem.
 std::vector<TProjektDBTableItem> ReadTable(const QByteArray &image, qint64 offset, TableReadProblem &problem,
                                            const TableBlockSink &sink = {});
+
+// What a table check knows of the entries' types.
+struct TableKinds {
+    // The types of group entries, which hold no record.
+    std::function<bool(qint16 type)> IsGroupType;
+    // An item type's group type; 0 for none.
+    std::function<qint16(qint16 type)> GroupOf;
+    // Whether a kind may have entries of the type; null: any type.
+    std::function<bool(qint16 type)> IsKnownType;
+    // A project: its data (type 0) and options (type 1) stand once each,
+    // at the top level with identifier 0.
+    bool Project = false;
+};
+
+// Checks a table read without damage against its image as a whole, before
+// any entry is used: records that overlap each other, the header or the
+// table block, two live entries of one type with the same identifier, an
+// item without an identifier or a name, an entry of a type no kind may have, a
+// group entry that holds a record, an item in a group that is not there, a
+// name with control characters, a project without its data or options or
+// with them out of place, and, in the compact form every save writes (one
+// block at the header's end), an end mark that came early (bytes after it
+// that belong to no entry) or an entry that is not live. Returns what was
+// found, one line each; empty for a sound table.
+QStringList CheckTableWhole(const QByteArray &image, qint64 tableOffset, const std::vector<TProjektDBTableItem> &table,
+                            const TableKinds &kinds);
 
 // Puts records read in file order into table order: sorted by key, a later
 // record of a key replacing an earlier one.

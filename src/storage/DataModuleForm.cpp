@@ -244,6 +244,20 @@ void TDataModuleForm::Open(bool create)
     const qint32 offset = m_image.size() >= ContainerHeaderSize ? PeekInt32(m_image, ContainerMagicSize) : -1;
     ReadTableAt(offset, true);
     m_session.TableOffset = offset;
+    if (!m_readOnly || m_readOnlyReason != ReadOnlyReason::Damaged) {
+        CheckTable(offset);
+    } else if (m_table.empty() && offset != ContainerHeaderSize && m_image.size() > ContainerHeaderSize
+               && m_image.at(ContainerHeaderSize) == TableBlockMarker) {
+        // The header's offset leads nowhere; a saved file holds its table
+        // right after the header, and what it lists is shown, read-only.
+        TableReadProblem problem;
+        std::vector<TProjektDBTableItem> table = ReadTable(m_image, ContainerHeaderSize, problem);
+        if (!problem.Damaged && CheckTableWhole(m_image, ContainerHeaderSize, table, KindsOfTable()).isEmpty()) {
+            m_table = std::move(table);
+            m_tableDamage += QStringLiteral("\nthe table after the header was read instead");
+            qWarning().noquote() << m_fileName << ":" << "the table after the header was read instead";
+        }
+    }
 
     m_nextID = 1;
     for (const TProjektDBTableItem &e : m_table)
@@ -547,6 +561,30 @@ void TDataModuleForm::SetReadOnly(ReadOnlyReason reason, const QString &detail)
     }
     if (!detail.isEmpty())
         qWarning().noquote() << m_fileName << ":" << detail;
+}
+
+namespace {
+
+QString DamageKey(qint16 type, qint32 group, const QString &name)
+{
+    return QString::number(type) + QLatin1Char('/') + QString::number(TopLevel(group)) + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+void TDataModuleForm::MarkRecordDamaged(qint16 type, qint32 group, const QString &name, const QString &message)
+{
+    m_damagedRecords[DamageKey(type, group, name)] = message;
+    SetReadOnly(ReadOnlyReason::Damaged, message);
+}
+
+QString TDataModuleForm::CurrentRecordDamage() const
+{
+    const TProjektDBTableItem *e = CurrentEntry();
+    if (!e || m_damagedRecords.empty())
+        return QString();
+    const auto it = m_damagedRecords.find(DamageKey(e->Type, e->GroupID, e->Name));
+    return it == m_damagedRecords.end() ? QString() : it->second;
 }
 
 void TDataModuleForm::CheckWritable() const
@@ -921,9 +959,53 @@ void TDataModuleForm::ReadTableAt(qint32 offset, bool reportDamage)
     m_changed = true;
     if (problem.Damaged) {
         SetReadOnly(ReadOnlyReason::Damaged, problem.What);
+        m_tableDamage = problem.What;
         if (reportDamage)
-            ShowMessageBox(nullptr, ErrorText("IDS_TABLEDAMAGED") + m_fileName, MB_ICONEXCLAMATION, QString());
+            ShowMessageBox(nullptr, ErrorText("IDS_TABLEDAMAGED") + m_fileName + QLatin1Char('\n') + problem.What,
+                           MB_ICONEXCLAMATION, QString());
     }
+}
+
+TableKinds TDataModuleForm::KindsOfTable() const
+{
+    const bool project = m_kind == ContainerKind::Project;
+    const auto isGroupType = [project](qint16 type) {
+        // The project's data and options are records of their own.
+        if (project && (type == ItemCode::ProjektData || type == 1))
+            return false;
+        int count = 0;
+        const DBItemKind *kinds = DBItemKinds(&count);
+        for (int k = 0; k < count; ++k)
+            if (kinds[k].GroupCode == type && kinds[k].ItemCode != type)
+                return true;
+        return false;
+    };
+    const auto groupOf = [&](qint16 type) -> qint16 {
+        if (isGroupType(type) || (project && (type == ItemCode::ProjektData || type == 1)))
+            return 0;
+        const DBItemKind *kind = FindKindByItemCode(type);
+        return kind && kind->GroupCode != kind->ItemCode ? kind->GroupCode : qint16(0);
+    };
+    TableKinds kinds;
+    kinds.IsGroupType = isGroupType;
+    kinds.GroupOf = groupOf;
+    kinds.Project = project;
+    // The kinds' types lie below 256 (the optimiser's records at 200);
+    // a negative one, or one far beyond, is damage.
+    kinds.IsKnownType = [](qint16 type) { return type >= 0 && type < 1024; };
+    return kinds;
+}
+
+void TDataModuleForm::CheckTable(qint32 offset)
+{
+    const TableKinds kinds = KindsOfTable();
+    const QStringList found = CheckTableWhole(m_image, offset, m_table, kinds);
+    if (found.isEmpty())
+        return;
+    m_tableDamage = found.join(QLatin1Char('\n'));
+    SetReadOnly(ReadOnlyReason::Damaged, m_tableDamage);
+    ShowMessageBox(nullptr, ErrorText("IDS_TABLEDAMAGED") + m_fileName + QLatin1Char('\n') + m_tableDamage,
+                   MB_ICONEXCLAMATION, QString());
 }
 
 void TDataModuleForm::LogBlock(const std::vector<TProjektDBTableItem> &records)
@@ -1070,6 +1152,9 @@ bool TDataModuleForm::CurrentEntryPlace(qint16 &type, qint32 &group, qint32 &id)
 void TDataModuleForm::ReadCurrentItem(TStream &stream)
 {
     const TProjektDBTableItem *e = CurrentEntry();
+    if (e && !m_damagedRecords.empty())
+        if (const QString damage = CurrentRecordDamage(); !damage.isEmpty())
+            throw Exception(ErrorText("IDS_RECORDDAMAGED") + QLatin1Char('\n') + damage);
     if (!e || e->Length <= 0)
         return;
     if (e->Offset < 0 || qint64(e->Offset) + e->Length > m_image.size())

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -122,6 +123,17 @@ public:
     bool IsModified() const { return m_changed || !m_undo.isEmpty(); }
     // A read-only container refuses every change and never writes its file.
     bool IsReadOnly() const { return m_readOnly; }
+
+    // A record that its kind could not take as whole (storage/RecordCheck.h):
+    // the container turns read-only, so that nothing is written over what it
+    // could not read, and reading the entry raises with the message rather
+    // than hand its kind an empty or partly read record.
+    void MarkRecordDamaged(qint16 type, qint32 group, const QString &name, const QString &message);
+    bool HasDamagedRecords() const { return !m_damagedRecords.empty(); }
+    // The message of the current entry when it is marked damaged, else empty.
+    QString CurrentRecordDamage() const override;
+    // What the check of the item table found wrong; empty when it is sound.
+    const QString &TableDamage() const { return m_tableDamage; }
 
     // Finding entries; each sets the current position.
     bool FindItem(qint16 type, qint32 group, const QString &name);
@@ -235,6 +247,10 @@ private:
     // Moves the current entry to its place in table order after a key change.
     void ResortCurrent();
     void ReadTableAt(qint32 offset, bool reportDamage);
+    // Checks the table read at the opening as a whole (CheckTableWhole);
+    // damage makes the container read-only, with a message of what was found.
+    void CheckTable(qint32 offset);
+    TableKinds KindsOfTable() const;
     void LogBlock(const std::vector<TProjektDBTableItem> &records);
 
     // The image and its files.
@@ -276,6 +292,8 @@ private:
     std::set<QString> m_onceMarks;
 
     bool m_readOnly = false;
+    std::map<QString, QString> m_damagedRecords;
+    QString m_tableDamage;
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
     std::unique_ptr<QLockFile> m_lock;
     // The working copy, open for appending from the opening to the closing

@@ -663,6 +663,9 @@ int TProjektData::LoadFromProject(TDataModuleForm &container)
     m_titles.clear();
     if (!container.FindFirstInGroup(ItemCode::ProjektData, 0))
         return 1;
+    // A record that could not be read stays as stored; the data stay empty.
+    if (!container.CurrentRecordDamage().isEmpty())
+        return 0;
     MyMemoryStream stream;
     container.ReadCurrentItem(stream);
     if (stream.Size() == 0)

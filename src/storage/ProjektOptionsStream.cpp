@@ -575,6 +575,13 @@ bool TProjektOptions::LoadFromProject(TDataModuleForm &container)
     Energetic.CoolingInSus = 1;
     if (!container.FindFirstInGroup(ItemType, NoID))
         return true;
+    // A record that could not be read is kept as stored (the container is
+    // read-only): the options stay the defaults, with no identifier made up
+    // for a project that has one.
+    if (!container.CurrentRecordDamage().isEmpty()) {
+        UUIDString.clear();
+        return false;
+    }
     MyMemoryStream s;
     container.ReadCurrentItem(s);
     if (s.Size() == 0)

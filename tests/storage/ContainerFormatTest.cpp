@@ -121,7 +121,8 @@ TEST_F(FormatTest, OldRecordsAreReadAndWrittenBackInTheCurrentLayout)
 
 TEST_F(FormatTest, ChainedBlocksApplyTheNewerRecordsOnTopOfTheOlder)
 {
-    RawContainer raw(ContainerKind::Project);
+    // A database: a project holds its data and options entries besides.
+    RawContainer raw(ContainerKind::MaterialDB);
     const qint32 older = raw.Block();
     raw.Record('A', 2, 0, QStringLiteral("kept"), 1, 0, 0);
     raw.Record('A', 2, 0, QStringLiteral("replaced"), 2, 0, 0);
@@ -135,7 +136,7 @@ TEST_F(FormatTest, ChainedBlocksApplyTheNewerRecordsOnTopOfTheOlder)
     raw.SetTable(newer);
     WriteAll(Path(QStringLiteral("chain.kxp")), raw.Bytes());
 
-    auto c = Open(QStringLiteral("chain.kxp"), ContainerKind::Project);
+    auto c = Open(QStringLiteral("chain.kxp"), ContainerKind::MaterialDB);
     EXPECT_FALSE(c->IsReadOnly());
     EXPECT_TRUE(m_prompts.Messages.isEmpty());
     ASSERT_EQ(c->Table().size(), 4u);

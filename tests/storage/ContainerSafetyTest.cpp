@@ -190,7 +190,10 @@ TEST_F(SafetyTest, ADamagedTableOpensReadOnlyWithAMessageAndKeepsWhatItRead)
         {
             auto c = Open(QStringLiteral("damaged.kxp"), ContainerKind::Project);
             ASSERT_EQ(m_prompts.Messages.size(), 1);
-            EXPECT_EQ(m_prompts.Messages[0].Text, QStringLiteral("IDS_TABLEDAMAGED") + file);
+            // The message says what was found, after the file.
+            EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(QStringLiteral("IDS_TABLEDAMAGED") + file + QLatin1Char('\n')))
+                << m_prompts.Messages[0].Text.toStdString();
+            EXPECT_GT(m_prompts.Messages[0].Text.size(), (QStringLiteral("IDS_TABLEDAMAGED") + file).size() + 1);
             EXPECT_EQ(m_prompts.Messages[0].Flags, 0x30);
             EXPECT_TRUE(c->IsReadOnly());
             EXPECT_FALSE(c->IsModified());

@@ -192,8 +192,14 @@ StarterBuildResult BuildContainerFromXml(const QString &sourceFile, const QStrin
         if (!networks.empty() && !TNetwork::SaveList(container, networks))
             result.Problems.append(QStringLiteral("network list not stored"));
         // Without options of its own the project has those of a new project.
-        if (!projectOptions)
+        if (!projectOptions) {
             projectOptions.emplace(CurrentProjektOptionsDefaults());
+            // A project always stores its options: where the source has none
+            // and no writer stored the defaults, they are stored now.
+            if (kind == ContainerKind::Project && container.FindFirstInGroup(TProjektOptions::ItemType, NoID)
+                && container.CurrentEntry() && container.CurrentEntry()->Length == 0)
+                projectOptions->SaveToProject(container, true);
+        }
         const ProjectContext context{&container, &*projectOptions, nullptr};
         if (RecalculateBuildings(context) != 0)
             result.Problems.append(QStringLiteral("buildings not calculated"));

@@ -39,6 +39,7 @@
 #include "platform/Registry.h"
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
+#include "storage/RecordCheck.h"
 #include "storage/DeviceDBStore.h"
 #include "storage/GPSPos.h"
 #include "storage/ProgramOptions.h"
@@ -693,28 +694,47 @@ void TMainForm::SetProjectOpen(bool open)
             ReplaceCurrentProjektOptions(nullptr);
             return;
         }
-        TDataModuleForm *p = project.release();
-        const bool modified = p->IsModified();
-        auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
-        options->LoadFromProject(*p);
-        ReplaceCurrentProjektOptions(std::move(options));
-        auto data = std::make_unique<TProjektData>();
-        data->LoadFromProject(*p);
-        // A project opened read-only (another instance has it) keeps its data.
-        if (!p->IsReadOnly())
-            data->SaveToProject(*p, true);
-        ReplaceCurrentProjektData(std::move(data));
-        if (CreateNewProject && services.ImportMacros) {
-            QString files = TheProgramOptions ? TheProgramOptions->MakroFile : QString();
-            while (!files.isEmpty()) {
-                const QString file = CutAtDelimiter(files, QStringLiteral(";")).trimmed();
-                files = files.trimmed();
-                if (!file.isEmpty())
-                    services.ImportMacros(file);
+        TDataModuleForm *p = project.get();
+        try {
+            // Every record is checked before any is used: one its kind
+            // cannot take whole is listed, and the project opens read-only
+            // so that nothing is written over it.
+            CheckAndMarkContainerRecords(*p);
+            const bool modified = p->IsModified();
+            auto options = std::make_unique<TProjektOptions>(CurrentProjektOptionsDefaults());
+            options->LoadFromProject(*p);
+            ReplaceCurrentProjektOptions(std::move(options));
+            auto data = std::make_unique<TProjektData>();
+            data->LoadFromProject(*p);
+            // A project opened read-only (another instance has it) keeps its data.
+            if (!p->IsReadOnly())
+                data->SaveToProject(*p, true);
+            ReplaceCurrentProjektData(std::move(data));
+            if (CreateNewProject && services.ImportMacros) {
+                QString files = TheProgramOptions ? TheProgramOptions->MakroFile : QString();
+                while (!files.isEmpty()) {
+                    const QString file = CutAtDelimiter(files, QStringLiteral(";")).trimmed();
+                    files = files.trimmed();
+                    if (!file.isEmpty())
+                        services.ImportMacros(file);
+                }
             }
-        }
-        if (!modified)
+            if (!modified)
+                p->DiscardChanges();
+        } catch (...) {
+            // An opening that failed leaves no project open, and writes
+            // nothing of what it read.
+            ReplaceCurrentProjektData(nullptr);
+            ReplaceCurrentProjektOptions(nullptr);
+            Program().Project = nullptr;
             p->DiscardChanges();
+            project.reset();
+            ProjectOpen = false;
+            UpdateCaption();
+            UpdateActions();
+            throw;
+        }
+        project.release();
         if (services.ClearSolarCaches)
             services.ClearSolarCaches();
     }

@@ -1,7 +1,12 @@
 // Damaged records of the sample project: every stored item of the sample is
-// mutated the ways a damaged file breaks a record (an end tag that comes
-// early, a tag this version does not know, a length that is off, any two
-// bytes overwritten), and no mutant may both read as whole and lose data.
+// mutated the ways a damaged file breaks a record (emptied, cut at every
+// length, a chunk removed, repeated, swapped or under another tag of the
+// same record, an end tag that comes early, a tag this version does not
+// know, a length that is off, any two bytes overwritten), and the item
+// table's fields are damaged. A mutant is refused when its kind's reader or
+// the check the opening makes (storage/RecordCheck.h) refuses it; one that is
+// not must show what the original showed: its XML export must equal the
+// original's ("lost" counts those that do not).
 //
 // The suite runs a bounded number of random mutants; by hand, more:
 //   KV_RECORDFUZZ_ROUNDS=2000 KV_RECORDFUZZ_SECONDS=600 \
@@ -24,11 +29,20 @@
 #include "model/fabric/FabricRegistration.h"
 #include "model/rooms/RoomRegistration.h"
 #include "platform/Xml.h"
+#include "storage/ContainerFormat.h"
+#include "storage/ContainerHooks.h"
+#include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
+#include "storage/RecordCheck.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QtEndian>
+
+#include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -99,21 +113,13 @@ QString FuzzWhere(const QByteArray &b, const std::vector<qint64> &starts, qint64
     return QStringLiteral("@%1 (in %2)").arg(at).arg(path);
 }
 
-int FuzzElementCount(XmlNode node)
-{
-    int n = 1;
-    for (XmlNode child = node.FirstChildElement(); child; child = child.NextSiblingElement())
-        n += FuzzElementCount(child);
-    return n;
-}
-
-// How much of an item its XML form shows: its elements.
-int FuzzItemSize(DBItem &item)
+// The XML export of an item, as a whole.
+QByteArray FuzzItemExport(DBItem &item)
 {
     XmlDocument document;
     document.Create(QStringLiteral("Fuzz"));
     item.WriteXML(document.DocumentElement(), QString());
-    return FuzzElementCount(document.DocumentElement());
+    return document.Save();
 }
 
 struct FuzzCounts {
@@ -125,6 +131,10 @@ struct FuzzCounts {
     int RaisedOnUse = 0;
     int ValueChanged = 0;
     int Lost = 0;
+    // A list's element removed (a structure's layer, a building's system):
+    // the record reads as a shorter list, which no check of the format can
+    // tell from a list that was shorter.
+    int ListShorter = 0;
     QStringList LostCases;
 };
 
@@ -150,23 +160,25 @@ protected:
         BuildingSystemHooks() = {};
     }
 
-    // Loads one mutant; when it reads as whole, it must keep what the
-    // original held and survive being written back.
-    void Try(qint16 factoryType, const QString &name, const QByteArray &mutant, int originalSize,
-             const QByteArray &unknownChunk, const QString &what, bool structural = true)
+    // Loads one mutant as the opening does; when it is not refused, it must
+    // show what the original showed and survive being written back.
+    // structural: damage a check of the record can tell (not a value
+    // changed in place); listElement: a list's element removed.
+    void Try(qint16 factoryType, const QString &name, const QByteArray &mutant, const QByteArray &unknownChunk,
+             const QString &what, bool structural = true, bool listElement = false)
     {
         ++m_counts.Mutants;
         std::unique_ptr<DBItem> item(CreateDBItem(factoryType));
         item->SetNameAndID(name, 1);
         FuzzRecord record;
         record.Entry = mutant;
-        if (!item->LoadFromRecord(record)) {
+        if (!item->LoadFromRecord(record) || !CheckItemRecord(factoryType, name, 1, mutant).isEmpty()) {
             ++m_counts.Refused;
             return;
         }
         ++m_counts.ReadWhole;
         try {
-            CheckWhole(factoryType, name, *item, originalSize, unknownChunk, what, structural);
+            CheckWhole(factoryType, name, *item, unknownChunk, what, structural, listElement);
         } catch (const Exception &) {
             // Parts kept as stored and read on use (a building's systems)
             // raise when they are used: said, not lost.
@@ -174,40 +186,42 @@ protected:
         }
     }
 
-    void CheckWhole(qint16 factoryType, const QString &name, DBItem &loaded, int originalSize,
-                    const QByteArray &unknownChunk, const QString &what, bool structural)
+    void Lost(const QString &name, const QString &what, const char *why)
     {
-        DBItem *item = &loaded;
-        const auto lost = [&](const char *why) {
-            ++m_counts.Lost;
-            if (m_counts.LostCases.size() < 20)
-                m_counts.LostCases << QStringLiteral("%1 %2: %3").arg(name, what, QLatin1String(why));
-        };
-        // A chunk of a tag the reader does not know is not shown, but kept.
-        // Where the item kept nothing, the bytes changed were no chunk's tag
-        // (a block that only looks like chunks): a changed value.
-        const bool unknown = !unknownChunk.isEmpty() && !item->KeptChunks().empty();
-        if (!unknown && FuzzItemSize(*item) < originalSize) {
-            // Two bytes changed inside a value (a kind, a flag that decides
-            // which fields follow, a tag turned into another known one)
-            // change what the item shows; the format has no check sum to
-            // tell that from a real value. A damaged structure must not.
+        ++m_counts.Lost;
+        if (m_counts.LostCases.size() < 20)
+            m_counts.LostCases << QStringLiteral("%1 %2: %3").arg(name, what, QLatin1String(why));
+    }
+
+    void CheckWhole(qint16 factoryType, const QString &name, DBItem &item, const QByteArray &unknownChunk,
+                    const QString &what, bool structural, bool listElement)
+    {
+        // A chunk of a tag the reader does not know is not shown, but kept
+        // and told. Where the item kept nothing, the bytes changed were no
+        // chunk's tag (a block that only looks like chunks).
+        const bool unknown = !unknownChunk.isEmpty() && !item.KeptChunks().empty();
+        if (!unknown && FuzzItemExport(item) != m_originalExport) {
+            // Two bytes changed inside a value (a number, a flag, a tag
+            // turned into another known one) change what the item shows;
+            // the format has no check sum to tell that from a real value.
             if (!structural)
                 ++m_counts.ValueChanged;
+            else if (listElement)
+                ++m_counts.ListShorter;
             else
-                return lost("fewer elements than the original");
+                return Lost(name, what, "reads whole, and its export differs from the original's");
         }
         FuzzRecord saved;
-        item->WriteToRecord(saved);
+        item.WriteToRecord(saved);
         if (unknown) {
             if (!saved.Entry.contains(unknownChunk))
-                return lost("the unread chunk is not written back");
+                return Lost(name, what, "the unread chunk is not written back");
             ++m_counts.KeptUnread;
         }
         std::unique_ptr<DBItem> again(CreateDBItem(factoryType));
         again->SetNameAndID(name, 1);
         if (!again->LoadFromRecord(saved))
-            return lost("what was written back does not read");
+            return Lost(name, what, "what was written back does not read");
     }
 
     void FuzzRecordOf(qint16 factoryType, const QString &name, const QByteArray &bytes, int rounds)
@@ -218,8 +232,69 @@ protected:
         record.Entry = bytes;
         ASSERT_TRUE(original->LoadFromRecord(record)) << name.toStdString();
         ASSERT_TRUE(original->KeptChunks().empty()) << name.toStdString();
-        const int size = FuzzItemSize(*original);
+        ASSERT_EQ(CheckItemRecord(factoryType, name, 1, bytes), QString()) << name.toStdString();
+        m_originalExport = FuzzItemExport(*original);
         ++m_counts.Records;
+
+        // Emptied, and cut at every length (a long record at a stride that
+        // still reaches into each of its chunks).
+        const qint64 stride = std::max<qint64>(1, bytes.size() / 256);
+        for (qint64 length = 0; length < bytes.size(); length += stride)
+            Try(factoryType, name, bytes.left(length), {}, QStringLiteral("cut to %1").arg(length));
+        Try(factoryType, name, bytes.left(bytes.size() - 1), {}, QStringLiteral("last byte cut"));
+
+        // The kind's own chunks: those an empty item writes too.
+        std::set<quint16> required;
+        {
+            std::unique_ptr<DBItem> empty(CreateDBItem(factoryType));
+            MyMemoryStream stream;
+            empty->Save(stream, true);
+            std::vector<qint64> emptyStarts;
+            TopLevelChunkStarts(stream.Data(), 2, emptyStarts);
+            for (qint64 at : emptyStarts)
+                required.insert(FuzzShortAt(stream.Data(), at));
+        }
+        std::vector<qint64> top;
+        TopLevelChunkStarts(bytes, 2, top);
+        const auto chunkAt = [&](qint64 at) { return bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2)); };
+        const auto tagCount = [&](quint16 tag) {
+            return std::count_if(top.begin(), top.end(), [&](qint64 at) { return FuzzShortAt(bytes, at) == tag; });
+        };
+        for (size_t c = 0; c < top.size(); ++c) {
+            const qint64 at = top[c];
+            const QByteArray chunk = chunkAt(at);
+            const quint16 tag = FuzzShortAt(bytes, at);
+            // An element of a list, or a part an item has only at times.
+            const bool listElement = tagCount(tag) > 1 || !required.count(tag);
+            const QString where = QStringLiteral("chunk %1 (tag %2)").arg(c).arg(tag);
+            QByteArray removed = bytes;
+            removed.remove(at, chunk.size());
+            Try(factoryType, name, removed, {}, QStringLiteral("removed ") + where, true, listElement);
+            QByteArray repeated = bytes;
+            repeated.insert(at, chunk);
+            Try(factoryType, name, repeated, {}, QStringLiteral("repeated ") + where, true, listElement);
+            if (c + 1 < top.size()) {
+                const QByteArray next = chunkAt(top[c + 1]);
+                if (next != chunk) {
+                    QByteArray swapped = bytes;
+                    swapped.replace(at, chunk.size() + next.size(), next + chunk);
+                    // Two elements of one list change places: its order.
+                    Try(factoryType, name, swapped, {}, QStringLiteral("swapped ") + where, true,
+                        FuzzShortAt(bytes, top[c + 1]) == tag);
+                }
+            }
+            // Its tag turned into another tag of the same record.
+            for (qint64 other : top) {
+                const quint16 otherTag = FuzzShortAt(bytes, other);
+                if (otherTag == tag)
+                    continue;
+                QByteArray retagged = bytes;
+                FuzzSetShort(retagged, at, otherTag);
+                Try(factoryType, name, retagged, {}, QStringLiteral("retagged %1 ").arg(otherTag) + where, true,
+                    listElement);
+                break;
+            }
+        }
 
         std::vector<qint64> starts;
         FuzzChunkStarts(bytes, 2, bytes.size(), 0, starts);
@@ -228,17 +303,17 @@ protected:
             // An end tag where a chunk began.
             QByteArray early = bytes;
             FuzzSetShort(early, at, 0);
-            Try(factoryType, name, early, size, {}, QStringLiteral("early end ") + where);
+            Try(factoryType, name, early, {}, QStringLiteral("early end ") + where);
             // A tag no version wrote.
             QByteArray unknown = bytes;
             FuzzSetShort(unknown, at, 0x7A31);
             const QByteArray chunk = unknown.mid(at, 4 + FuzzShortAt(unknown, at + 2));
-            Try(factoryType, name, unknown, size, chunk, QStringLiteral("unknown tag ") + where);
+            Try(factoryType, name, unknown, chunk, QStringLiteral("unknown tag ") + where);
             // A length that is off.
             for (int delta : {-4, -2, -1, 1, 2, 4, 0x4000}) {
                 QByteArray off = bytes;
                 FuzzSetShort(off, at + 2, quint16(FuzzShortAt(off, at + 2) + delta));
-                Try(factoryType, name, off, size, {}, QStringLiteral("length %1 ").arg(delta) + where);
+                Try(factoryType, name, off, {}, QStringLiteral("length %1 ").arg(delta) + where);
             }
         }
         // Any two bytes, with a value that breaks structure more often than
@@ -249,15 +324,72 @@ protected:
             const qint64 at = 2 + random.bounded(int(bytes.size()) - 3);
             const quint32 pick = random.bounded(3);
             FuzzSetShort(mutant, at, pick == 0 ? 0 : pick == 1 ? 0xFFFF : quint16(random.generate()));
-            // A tag may turn into another known one, which reads the chunk
-            // as another field: not a structure the reader can tell.
-            Try(factoryType, name, mutant, size, {}, QStringLiteral("two bytes ") + FuzzWhere(bytes, starts, at), false);
+            Try(factoryType, name, mutant, {}, QStringLiteral("two bytes ") + FuzzWhere(bytes, starts, at), false);
+        }
+    }
+
+    // The structural mutants of a record that is no item's: refused by its
+    // check, or read with the original's export.
+    void FuzzProjectRecord(const QString &name, const QByteArray &bytes, QString (*check)(const QByteArray &),
+                           const std::function<QByteArray(const QByteArray &)> &exportOf)
+    {
+        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
+        ASSERT_EQ(check(bytes), QString()) << name.toStdString();
+        const QByteArray original = exportOf(bytes);
+        ++m_counts.Records;
+        const auto tryOne = [&](const QByteArray &mutant, const QString &what, bool listElement) {
+            ++m_counts.Mutants;
+            if (!check(mutant).isEmpty()) {
+                ++m_counts.Refused;
+                return;
+            }
+            ++m_counts.ReadWhole;
+            if (exportOf(mutant) == original)
+                return;
+            if (listElement)
+                ++m_counts.ListShorter;
+            else
+                Lost(name, what, "reads whole, and its export differs from the original's");
+        };
+        for (qint64 length = 0; length < bytes.size(); ++length)
+            tryOne(bytes.left(length), QStringLiteral("cut to %1").arg(length), false);
+        std::vector<qint64> top;
+        TopLevelChunkStarts(bytes, 2, top);
+        for (size_t c = 0; c < top.size(); ++c) {
+            const qint64 at = top[c];
+            const quint16 tag = FuzzShortAt(bytes, at);
+            const QByteArray chunk = bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2));
+            const bool list = std::count_if(top.begin(), top.end(), [&](qint64 o) { return FuzzShortAt(bytes, o) == tag; }) > 1;
+            QByteArray removed = bytes;
+            removed.remove(at, chunk.size());
+            tryOne(removed, QStringLiteral("removed chunk %1").arg(c), list);
+            QByteArray repeated = bytes;
+            repeated.insert(at, chunk);
+            tryOne(repeated, QStringLiteral("repeated chunk %1").arg(c), list);
+            if (c + 1 < top.size()) {
+                const QByteArray next = bytes.mid(top[c + 1], 4 + FuzzShortAt(bytes, top[c + 1] + 2));
+                QByteArray swapped = bytes;
+                swapped.replace(at, chunk.size() + next.size(), next + chunk);
+                if (swapped != bytes)
+                    tryOne(swapped, QStringLiteral("swapped chunk %1").arg(c), list && FuzzShortAt(bytes, top[c + 1]) == tag);
+            }
+            for (int delta : {-1, 1, 4}) {
+                QByteArray off = bytes;
+                FuzzSetShort(off, at + 2, quint16(FuzzShortAt(off, at + 2) + delta));
+                tryOne(off, QStringLiteral("length %1 chunk %2").arg(delta).arg(c), false);
+            }
+        }
+        for (int delta : {-1, 1}) {
+            QByteArray version = bytes;
+            FuzzSetShort(version, 0, quint16(FuzzShortAt(bytes, 0) + delta));
+            tryOne(version, QStringLiteral("version %1").arg(delta), false);
         }
     }
 
     ScopedProgramState m_programState;
     TProjektOptions m_options;
     FuzzCounts m_counts;
+    QByteArray m_originalExport;
     QElapsedTimer m_clock;
     qint64 m_limitMs = 20000;
 };
@@ -293,13 +425,194 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
             prompts.Messages.clear();
         }
     }
+    // The project's data and options, which are records of their own.
+    const auto recordOf = [&](qint16 type) {
+        MyMemoryStream stream;
+        if (sample.Project->FindFirstInGroup(type, 0))
+            sample.Project->ReadCurrentItem(stream);
+        return stream.Data();
+    };
+    FuzzProjectRecord(QStringLiteral("ProjektData"), recordOf(ItemCode::ProjektData), CheckProjektDataRecord,
+                      [](const QByteArray &b) {
+                          TProjektData data;
+                          MyMemoryStream stream(b);
+                          data.ReadStream(stream);
+                          XmlDocument document;
+                          document.Create(QStringLiteral("Fuzz"));
+                          data.WriteXML(document.DocumentElement());
+                          return document.Save();
+                      });
+    FuzzProjectRecord(QStringLiteral("ProjektOptions"), recordOf(TProjektOptions::ItemType), CheckProjektOptionsRecord,
+                      [](const QByteArray &b) {
+                          TProjektOptions options;
+                          MyMemoryStream stream(b);
+                          options.ReadFromStream(stream);
+                          XmlDocument document;
+                          document.Create(QStringLiteral("Fuzz"));
+                          options.WriteXML(document.DocumentElement());
+                          return document.Save();
+                      });
+    prompts.Messages.clear();
     std::cout << "records " << m_counts.Records << ", mutants " << m_counts.Mutants << ", refused "
-              << m_counts.Refused << ", read as whole " << m_counts.ReadWhole << " (unread chunks kept "
+              << m_counts.Refused << ", read whole " << m_counts.ReadWhole << " (unread chunks kept and told "
               << m_counts.KeptUnread << ", raised on use " << m_counts.RaisedOnUse
-              << ", a changed value shows less " << m_counts.ValueChanged << "), lost " << m_counts.Lost << ", " << m_clock.elapsed() << " ms\n";
+              << ", a value changed in place " << m_counts.ValueChanged << ", a list one element shorter "
+              << m_counts.ListShorter << "), lost " << m_counts.Lost << ", " << m_clock.elapsed() << " ms\n";
     // The sample has rooms, structures and its building; the damage is seen.
     EXPECT_GE(m_counts.Records, 10);
-    EXPECT_GT(m_counts.Refused, m_counts.Records * 10);
+    EXPECT_GT(m_counts.Refused, m_counts.Records * 100);
     EXPECT_GT(m_counts.KeptUnread, 0);
     EXPECT_EQ(m_counts.Lost, 0) << m_counts.LostCases.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// What a reopened project shows: every live entry with its place and the
+// XML export of its record as its kind reads it.
+QByteArray FuzzProjectExport(TDataModuleForm &project)
+{
+    QByteArray out;
+    for (const TProjektDBTableItem &e : project.Table()) {
+        if (e.IsDeleted())
+            continue;
+        // The top level is group 0 or none (-1) alike.
+        out += QStringLiteral("%1/%2/%3/%4:").arg(e.Type).arg(e.GroupID == -1 ? 0 : e.GroupID).arg(e.ID).arg(e.Name).toUtf8();
+        const DBItemKind *kind = FindKindByItemCode(e.Type);
+        if (kind && FindDBItemMaker(kind->FactoryType) && project.FindItem(e.Type, e.GroupID, e.Name)) {
+            std::unique_ptr<DBItem> item(CreateDBItem(kind->FactoryType));
+            item->SetNameAndID(e.Name, e.ID);
+            out += item->LoadFromRecord(project) ? FuzzItemExport(*item) : QByteArray("unreadable");
+        } else if (e.Length > 0) {
+            out += project.Image().mid(e.Offset, e.Length);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(RecordFuzzTest, NoDamagedItemTableOfTheSampleOpensWhole)
+{
+    QByteArray image;
+    QByteArray original;
+    QTemporaryDir folder;
+    {
+        SampleProject sample;
+        ASSERT_TRUE(sample.Open());
+        image = sample.Project->Image();
+        original = FuzzProjectExport(*sample.Project);
+        Program().Project = nullptr;
+    }
+    ScriptedPrompts prompts;
+    ASSERT_EQ(PeekInt32(image, ContainerMagicSize), ContainerHeaderSize);
+    qint64 count = 0;
+    while (image.at(ContainerHeaderSize + 5 + count * TableRecordSize) != TableBlockEnd)
+        ++count;
+    ASSERT_GT(count, 10);
+    const auto record = [](qint64 n) { return ContainerHeaderSize + 5 + n * TableRecordSize; };
+    struct Field {
+        const char *Name;
+        qint64 At;
+        int Size;
+    };
+    const Field fields[] = {{"state", 0, 1}, {"type", 1, 2}, {"group", 3, 4}, {"name", 7, 2},
+                            {"id", 73, 4},   {"offset", 77, 4}, {"length", 81, 4}};
+    QRandomGenerator random(79);
+    int mutants = 0, refused = 0, readWhole = 0, lost = 0, renamed = 0, moved = 0, renumbered = 0;
+    QStringList lostCases;
+    // What a changed field may be that the table cannot tell from a real
+    // change: a name turned into another, an entry moved into another
+    // group that is there or to the top level, an identifier turned into a
+    // free one.
+    enum class Kind { Damage, Rename, Move, Renumber };
+    const auto Undetectable = [&](qint64 fieldAt, const QByteArray &) {
+        return fieldAt == 7 ? Kind::Rename : fieldAt == 3 ? Kind::Move : fieldAt == 73 ? Kind::Renumber : Kind::Damage;
+    };
+    const auto tryFile = [&](const QByteArray &file, const QString &what, Kind kind) {
+        ++mutants;
+        const QString name = QStringLiteral("t%1.kxp").arg(mutants);
+        {
+            QFile f(folder.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        std::unique_ptr<TDataModuleForm> project;
+        try {
+            project = std::make_unique<TDataModuleForm>(folder.path() + QLatin1Char('/'), name, false,
+                                                        ContainerKind::Project);
+        } catch (const Exception &) {
+            ++refused;
+            return;
+        }
+        if (project->IsReadOnly() || !CheckAndMarkContainerRecords(*project).empty()) {
+            ++refused;
+        } else {
+            ++readWhole;
+            if (FuzzProjectExport(*project) != original) {
+                // A name turned into another name is a rename: no check of
+                // the format can tell it.
+                if (kind == Kind::Rename) {
+                    ++renamed;
+                } else if (kind == Kind::Move) {
+                    ++moved;
+                } else if (kind == Kind::Renumber) {
+                    ++renumbered;
+                } else {
+                    ++lost;
+                    if (lostCases.size() < 20)
+                        lostCases << what;
+                }
+            }
+        }
+        project->DiscardChanges();
+        project.reset();
+        QFile::remove(folder.filePath(name));
+        prompts.Messages.clear();
+    };
+    for (qint64 n = 0; n < count; ++n) {
+        for (const Field &f : fields) {
+            const qint64 at = record(n) + f.At;
+            QList<quint32> values = {0, 0xFFFFFFFFu, random.generate()};
+            if (f.At == 0)
+                values = {'D', 'C', 'e', 'X'};
+            // Another entry's value of the field.
+            const qint64 other = record((n + 1 + random.bounded(int(count - 1))) % count) + f.At;
+            for (quint32 v : values) {
+                QByteArray file = image;
+                for (int b = 0; b < f.Size; ++b)
+                    file[at + b] = char((v >> (8 * b)) & 0xFF);
+                if (file != image)
+                    tryFile(file, QStringLiteral("entry %1 %2 = %3").arg(n).arg(QLatin1String(f.Name)).arg(v),
+                            Undetectable(f.At, file));
+            }
+            QByteArray copied = image;
+            copied.replace(at, f.Size, image.mid(other, f.Size));
+            if (copied != image)
+                tryFile(copied, QStringLiteral("entry %1 %2 of another").arg(n).arg(QLatin1String(f.Name)),
+                        Undetectable(f.At, copied));
+            // Off by a little.
+            if (f.At >= 73) {
+                for (int delta : {-1, 8}) {
+                    QByteArray off = image;
+                    PokeInt32(off, at, PeekInt32(image, at) + delta);
+                    tryFile(off, QStringLiteral("entry %1 %2 %3").arg(n).arg(QLatin1String(f.Name)).arg(delta),
+                            Undetectable(f.At, off));
+                }
+            }
+        }
+    }
+    // The header's table offset, and the file cut.
+    for (qint32 offset : {0, 19, 21, 4096, qint32(image.size()), qint32(image.size()) + 100, -1}) {
+        QByteArray file = image;
+        PokeInt32(file, ContainerMagicSize, offset);
+        tryFile(file, QStringLiteral("table offset %1").arg(offset), Kind::Damage);
+    }
+    for (qint64 cut : {qint64(1), qint64(10), qint64(100), image.size() / 2})
+        tryFile(image.left(image.size() - cut), QStringLiteral("cut by %1").arg(cut), Kind::Damage);
+    std::cout << "tables: mutants " << mutants << ", refused " << refused << ", read whole " << readWhole
+              << " (a name turned into another " << renamed << ", moved into another group or to the top level " << moved
+              << ", an identifier turned into a free one " << renumbered << "), lost " << lost << "\n";
+    EXPECT_GT(refused, mutants / 2);
+    EXPECT_EQ(lost, 0) << lostCases.join(QLatin1Char('\n')).toStdString();
 }

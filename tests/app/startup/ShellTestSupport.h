@@ -14,6 +14,8 @@
 #include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -122,7 +124,12 @@ protected:
     QString MakeProject(const QString &name)
     {
         const QString folder = m_data.path() + QLatin1Char('/');
+        // As the program makes a project: its data and options are stored.
+        const ProjectRecordWriters previous = CurrentProjectRecordWriters();
+        InstallProjektDataWriter();
+        InstallProjektOptionsWriters();
         TDataModuleForm(folder, name, true, ContainerKind::Project);
+        SetProjectRecordWriters(previous);
         return folder + name;
     }
 

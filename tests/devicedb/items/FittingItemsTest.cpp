@@ -603,14 +603,22 @@ TEST_F(FittingItemsTest, ValuesTheCalculationsWouldDivideByAreRefusedNamingTheIt
             Store().DeleteAll();
         }
     }
-    // A coefficient that is no number only a stored record can hold (the
-    // text and XML readers refuse it as a number).
+    // A coefficient that is no number: the stream neither writes one (as
+    // the text and XML readers refuse it as a number) nor reads one that a
+    // damaged record holds.
     std::unique_ptr<DiffPressControllerDBItem> broken = SampleController();
     broken->Sizes[0].PolinomValue[3] = std::numeric_limits<float>::quiet_NaN();
-    PutRecord(broken->Type, broken->Name(), StreamBytes(*broken));
+    EXPECT_TRUE(ErrorOf([&] { StreamBytes(*broken); }).startsWith(QStringLiteral("IDS_STREAMNOTANUMBER")));
+    const float marker = 12345.5f;
+    broken->Sizes[0].PolinomValue[3] = marker;
+    QByteArray record = StreamBytes(*broken);
+    const qsizetype at = record.indexOf(QByteArray(reinterpret_cast<const char *>(&marker), 4));
+    ASSERT_GE(at, 0);
+    const quint32 nan = 0x7FC00000u;
+    record.replace(at, 4, QByteArray(reinterpret_cast<const char *>(&nan), 4));
+    PutRecord(broken->Type, broken->Name(), record);
     DiffPressControllerDBItem back(broken->Name(), QString());
-    EXPECT_EQ(ErrorOf([&] { back.Load(Store()); }),
-              QStringLiteral("refused ") + broken->Name() + QStringLiteral(": DN15: PolinomValue = nan"));
+    EXPECT_TRUE(ErrorOf([&] { back.Load(Store()); }).contains(QStringLiteral("IDS_STREAMNOTANUMBER")));
 }
 
 // --- Controller --------------------------------------------------------------------

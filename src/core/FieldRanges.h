@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Xml.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// The physical range of stored fields, kept beside the field tables: one row
+// per class and field, by the names the field tables and the XML forms give
+// them (the XML element of the class, the attribute of the field). A class
+// of "*" is any class: a temperature is a temperature wherever it is stored.
+// A value outside its range, or one that is no finite number, is damage (a
+// cut or shifted record, a hand-edited file), never a value to calculate
+// with. The stored items' readers, the native project XML reader and the
+// imports all look their fields up here.
+struct StoredFieldRange {
+    const char *Class; // the XML element of the class, or "*"
+    const char *Field; // the field's XML attribute
+    double Min;
+    double Max;
+    const char *Unit;  // for the message: "°C", "m", "m2", "m/s", "Pa/m", ...
+};
+
+// Every row, the exact ones first.
+const std::vector<StoredFieldRange> &StoredFieldRanges();
+
+// The row of the class's field: the exact one, else the "*" one; null when
+// the field has no range.
+const StoredFieldRange *FindStoredFieldRange(QStringView className, QStringView field);
+
+// The problem of one value: empty when it is a finite number within its
+// field's range (or the field has none); otherwise a text naming class,
+// field, value and range ("EnergeticMet.Latitude = -11228 (-90 .. 90 °)").
+QString CheckStoredFieldValue(QStringView className, QStringView field, double value);
+
+// Checks every attribute of the element and of the elements below it that
+// has a range, and every element without children that is a field of the
+// element it stands in (its text the value): the first problem (IDS_FIELDOUTOFRANGE, then the value's
+// text), or an empty text when every value holds. An attribute that does
+// not read as a number at all is a problem too.
+QString CheckXmlFieldRanges(XmlNode element);

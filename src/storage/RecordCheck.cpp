@@ -1,0 +1,333 @@
+#include "RecordCheck.h"
+
+#include "DataModuleForm.h"
+#include "ProjektData.h"
+#include "ProjektOptions.h"
+
+#include "core/DBItem.h"
+#include "core/Exception.h"
+#include "core/FieldRanges.h"
+#include "core/ItemContainer.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Messages.h"
+#include "core/ProgramState.h"
+#include "core/Stream.h"
+#include "platform/Xml.h"
+
+#include <QtEndian>
+
+#include <memory>
+
+namespace {
+
+// One record held apart from its container, as the item base asks for it.
+class HeldRecord : public ItemContainer {
+public:
+    explicit HeldRecord(QByteArray bytes) : Bytes(std::move(bytes)) {}
+    QByteArray Bytes;
+    void ReadCurrentItem(TStream &s) override { s.Write(Bytes.constData(), Bytes.size()); }
+    void WriteCurrentItem(TStream &) override {}
+    void BeforeModify() override {}
+    void NoOperation() override {}
+    void MarkCurrentChanged() override {}
+};
+
+// What the readers would have told the user while a record is checked: the
+// check tells it once, with the record's place.
+class QuietPrompts : public PromptService {
+public:
+    int MessageBox(QObject *, const QString &text, int flags, const QString &) override
+    {
+        Texts << text;
+        const int buttons = flags & 0x0F;
+        return buttons == MB_OK ? IDOK : buttons == MB_YESNO ? IDNO : IDCANCEL;
+    }
+    QStringList Texts;
+};
+
+QString Text(const char *key)
+{
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
+// The problem's text with the kind and the offset in the record.
+QString Problem(const QString &message, const QString &kind, qint64 offset)
+{
+    Exception e(message);
+    e.AddRecord(kind);
+    if (offset >= 0)
+        e.SetOffset(offset);
+    return e.Text();
+}
+
+qint16 VersionWord(const QByteArray &bytes)
+{
+    return bytes.size() >= 2 ? qFromLittleEndian<qint16>(bytes.constData()) : qint16(0);
+}
+
+void SetVersionWord(QByteArray &bytes, qint16 version)
+{
+    qToLittleEndian<qint16>(version, bytes.data());
+}
+
+qint64 FirstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const qint64 n = std::min(a.size(), b.size());
+    for (qint64 i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return i;
+    return n;
+}
+
+// The record an item writes of itself, its kept chunks put back.
+QByteArray Written(DBItem &item)
+{
+    MyMemoryStream stream;
+    item.Save(stream, true);
+    return item.WithKeptChunks(stream.Data());
+}
+
+std::unique_ptr<DBItem> LoadHeld(qint16 factoryType, const QString &name, qint32 id, const QByteArray &bytes)
+{
+    std::unique_ptr<DBItem> item(CreateDBItem(factoryType));
+    if (!item)
+        return nullptr;
+    item->SetNameAndID(name, id);
+    HeldRecord record(bytes);
+    if (!item->LoadFromRecord(record))
+        return nullptr;
+    return item;
+}
+
+// The ranges of what the XML form of a value shows.
+template <typename WriteXml>
+QString RangeProblem(const QString &kind, WriteXml write)
+{
+    XmlDocument document;
+    document.Create(QStringLiteral("RecordCheck"));
+    try {
+        write(document.DocumentElement());
+    } catch (const Exception &e) {
+        return Problem(e.Message(), kind, -1);
+    }
+    const QString problem = CheckXmlFieldRanges(document.DocumentElement());
+    return problem.isEmpty() ? problem : Problem(problem, kind, -1);
+}
+
+// Project options to read the items with where the program has none yet:
+// the items' readers may ask for them.
+class OptionsWhileChecking {
+public:
+    OptionsWhileChecking()
+    {
+        if (!Program().ProjektOptions) {
+            m_options = std::make_unique<TProjektOptions>();
+            Program().ProjektOptions = m_options.get();
+        }
+    }
+    ~OptionsWhileChecking()
+    {
+        if (m_options && Program().ProjektOptions == m_options.get())
+            Program().ProjektOptions = nullptr;
+    }
+    OptionsWhileChecking(const OptionsWhileChecking &) = delete;
+    OptionsWhileChecking &operator=(const OptionsWhileChecking &) = delete;
+
+private:
+    std::unique_ptr<TProjektOptions> m_options;
+};
+
+} // namespace
+
+QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, const QByteArray &bytes)
+{
+    const DBItemKind *kind = FindKindByFactoryType(factoryType);
+    const QString kindName = (kind ? QString::fromLatin1(kind->ClassName) : QString::number(factoryType))
+                             + QStringLiteral(" \"") + name + QLatin1Char('"');
+    if (bytes.isEmpty())
+        return Problem(Text("IDS_EMPTYRECORD"), kindName, 0);
+    QuietPrompts quiet;
+    const ScopedPromptService scope(&quiet);
+    try {
+        std::unique_ptr<DBItem> item = LoadHeld(factoryType, name, id, bytes);
+        if (!item)
+            return quiet.Texts.isEmpty() ? Problem(Text("IDS_DATAREADERROR"), kindName, -1) : quiet.Texts.last();
+        const QByteArray again = Written(*item);
+        const qint16 stored = VersionWord(bytes);
+        const qint16 current = VersionWord(again);
+        if (stored == current) {
+            // Chunks the kind does not know are kept wherever they stood;
+            // what it knows must stand as it writes it.
+            QByteArray known = bytes;
+            for (const QByteArray &chunk : item->KeptChunks())
+                if (const qsizetype at = known.indexOf(chunk); at >= 0)
+                    known.remove(at, chunk.size());
+            MyMemoryStream plain;
+            item->Save(plain, true);
+            if (known != plain.Data())
+                return Problem(Text("IDS_RECORDNOTWHOLE"), kindName, FirstDifference(known, plain.Data()));
+        } else if (bytes.size() >= 2) {
+            // A record of the version written today whose version word was
+            // lowered reads as that older version and loses what it holds.
+            QByteArray asCurrent = bytes;
+            SetVersionWord(asCurrent, current);
+            std::unique_ptr<DBItem> other = LoadHeld(factoryType, name, id, asCurrent);
+            if (other && other->KeptChunks().empty() && again != asCurrent && Written(*other) == asCurrent)
+                return Problem(Text("IDS_RECORDVERSIONMISMATCH") + QStringLiteral(" (%1, %2)").arg(stored).arg(current),
+                               kindName, 0);
+        }
+        return RangeProblem(kindName, [&](XmlNode root) { item->WriteXML(root, QString()); });
+    } catch (const Exception &e) {
+        return Problem(e.Message(), kindName, e.Offset());
+    }
+}
+
+QString CheckProjektDataRecord(const QByteArray &bytes)
+{
+    const QString kind = QStringLiteral("ProjektData");
+    if (bytes.isEmpty())
+        return Problem(Text("IDS_EMPTYRECORD"), kind, 0);
+    QuietPrompts quiet;
+    const ScopedPromptService scope(&quiet);
+    try {
+        const auto read = [](const QByteArray &b, TProjektData &data) {
+            MyMemoryStream stream(b);
+            if (!data.ReadStream(stream))
+                return false;
+            RequireRecordEnd(stream);
+            return true;
+        };
+        const auto written = [](const TProjektData &data) {
+            MyMemoryStream stream;
+            data.WriteStream(stream);
+            return stream.Data();
+        };
+        TProjektData data;
+        if (!read(bytes, data))
+            return Problem(quiet.Texts.isEmpty() ? Text("IDS_DATAREADERROR") : quiet.Texts.last(), kind, 0);
+        const QByteArray again = written(data);
+        const qint16 stored = VersionWord(bytes);
+        if (stored == TProjektData::StreamVersion) {
+            if (again != bytes)
+                return Problem(Text("IDS_RECORDNOTWHOLE"), kind, FirstDifference(bytes, again));
+        } else {
+            QByteArray asCurrent = bytes;
+            SetVersionWord(asCurrent, TProjektData::StreamVersion);
+            TProjektData other;
+            bool whole = false;
+            try {
+                whole = read(asCurrent, other) && written(other) == asCurrent;
+            } catch (const Exception &) {
+            }
+            if (whole && again != asCurrent)
+                return Problem(Text("IDS_RECORDVERSIONMISMATCH")
+                                   + QStringLiteral(" (%1, %2)").arg(stored).arg(TProjektData::StreamVersion),
+                               kind, 0);
+        }
+        return RangeProblem(kind, [&](XmlNode root) { data.WriteXML(root); });
+    } catch (const Exception &e) {
+        return Problem(e.Message(), kind, e.Offset());
+    }
+}
+
+QString CheckProjektOptionsRecord(const QByteArray &bytes)
+{
+    const QString kind = QStringLiteral("ProjektOptions");
+    if (bytes.isEmpty())
+        return Problem(Text("IDS_EMPTYRECORD"), kind, 0);
+    QuietPrompts quiet;
+    const ScopedPromptService scope(&quiet);
+    try {
+        const auto read = [](const QByteArray &b, TProjektOptions &options) {
+            MyMemoryStream stream(b);
+            if (!options.ReadFromStream(stream))
+                return false;
+            RequireRecordEnd(stream);
+            return true;
+        };
+        const auto written = [](const TProjektOptions &options) {
+            MyMemoryStream stream;
+            options.WriteToStream(stream);
+            return stream.Data();
+        };
+        TProjektOptions options;
+        if (!read(bytes, options))
+            return Problem(quiet.Texts.isEmpty() ? Text("IDS_DATAREADERROR") : quiet.Texts.last(), kind, 0);
+        const QByteArray again = written(options);
+        const qint16 stored = VersionWord(bytes);
+        if (stored == TProjektOptions::StreamVersion) {
+            if (options.KeptChunks.isEmpty() && again != bytes)
+                return Problem(Text("IDS_RECORDNOTWHOLE"), kind, FirstDifference(bytes, again));
+        } else {
+            QByteArray asCurrent = bytes;
+            SetVersionWord(asCurrent, TProjektOptions::StreamVersion);
+            TProjektOptions other;
+            bool whole = false;
+            try {
+                whole = read(asCurrent, other) && other.KeptChunks.isEmpty() && written(other) == asCurrent;
+            } catch (const Exception &) {
+            }
+            if (whole && again != asCurrent)
+                return Problem(Text("IDS_RECORDVERSIONMISMATCH")
+                                   + QStringLiteral(" (%1, %2)").arg(stored).arg(TProjektOptions::StreamVersion),
+                               kind, 0);
+        }
+        return RangeProblem(kind, [&](XmlNode root) { options.WriteXML(root); });
+    } catch (const Exception &e) {
+        return Problem(e.Message(), kind, e.Offset());
+    }
+}
+
+std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
+{
+    std::vector<DamagedRecord> damaged;
+    const OptionsWhileChecking options;
+    const QByteArray &image = container.Image();
+    const bool project = container.Kind() == ContainerKind::Project;
+    for (const TProjektDBTableItem &e : container.Table()) {
+        if (e.IsDeleted())
+            continue;
+        const bool isData = project && e.Type == ItemCode::ProjektData;
+        const bool isOptions = project && e.Type == TProjektOptions::ItemType;
+        const DBItemKind *kind = isData || isOptions ? nullptr : FindKindByItemCode(e.Type);
+        const bool known = isData || isOptions || (kind && FindDBItemMaker(kind->FactoryType));
+        if (!known)
+            continue;
+        QByteArray bytes;
+        if (e.Length > 0 && e.Offset >= 0 && qint64(e.Offset) + e.Length <= image.size())
+            bytes = QByteArray::fromRawData(image.constData() + e.Offset, e.Length);
+        const QString problem = isData      ? CheckProjektDataRecord(bytes)
+                                : isOptions ? CheckProjektOptionsRecord(bytes)
+                                            : CheckItemRecord(kind->FactoryType, e.Name, e.ID, bytes);
+        if (problem.isEmpty())
+            continue;
+        DamagedRecord record;
+        record.Type = e.Type;
+        record.GroupID = e.GroupID;
+        record.ID = e.ID;
+        record.Name = e.Name;
+        record.Kind = isData ? QStringLiteral("ProjektData")
+                      : isOptions ? QStringLiteral("ProjektOptions")
+                                  : QString::fromLatin1(kind->ClassName);
+        record.Offset = e.Offset;
+        record.Length = e.Length;
+        record.Message = problem + QLatin1Char('\n') + container.GetFileName(false)
+                         + QStringLiteral(", %1 @ %2 (%3 bytes)").arg(record.Kind).arg(e.Offset).arg(e.Length);
+        damaged.push_back(std::move(record));
+    }
+    return damaged;
+}
+
+std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container)
+{
+    std::vector<DamagedRecord> damaged = CheckContainerRecords(container);
+    for (const DamagedRecord &record : damaged) {
+        container.MarkRecordDamaged(record.Type, record.GroupID, record.Name, record.Message);
+        if (container.FindItem(record.Type, record.GroupID, record.Name))
+            NoteUnreadableRecord(container, record.Name, record.Message);
+        ShowMessageBox(nullptr, Text("IDS_RECORDDAMAGED") + QLatin1Char('\n') + record.Message, MB_ICONEXCLAMATION,
+                       record.Name);
+    }
+    return damaged;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class TDataModuleForm;
+
+// A record of a container that its kind cannot take as whole, with its place.
+struct DamagedRecord {
+    qint16 Type = 0;
+    qint32 GroupID = 0;
+    qint32 ID = 0;
+    QString Name;
+    QString Kind;    // the kind's class name ("Room", "ProjektData", ...)
+    qint32 Offset = 0; // of the record in the file
+    qint32 Length = 0;
+    QString Message; // what is wrong, then where
+};
+
+// What one record's check found: empty when the record is whole.
+// A record is whole when
+// - it is not empty (an item's record always holds at least its version),
+// - its kind reads it to its end (the reader's own framing checks),
+// - written back by its kind it gives the same bytes, where it is of the
+//   version the kind writes (a part missing, repeated, moved or of another
+//   tag of the same record reads, but does not write back the same),
+// - it is not a record of the version the kind writes whose version word
+//   was lowered (read as that version it writes back exactly, read as the
+//   older one it does not),
+// - every field with a physical range (core/FieldRanges.h) lies within it.
+// The messages name the kind and the offset in the record.
+QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, const QByteArray &bytes);
+QString CheckProjektDataRecord(const QByteArray &bytes);
+QString CheckProjektOptionsRecord(const QByteArray &bytes);
+
+// Checks every live record of the container's table whose kind is known
+// (the registered item kinds, the project data and the options): the
+// records that are not whole, in table order. Shows nothing.
+std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container);
+
+// Checks the container's records and marks those that are not whole as
+// damaged in it: it then opens read-only, each is listed with the
+// unreadable records of the error list and told (one message each), and
+// reading one of them raises rather than give its kind's empty item.
+// Returns the records marked.
+std::vector<DamagedRecord> CheckAndMarkContainerRecords(TDataModuleForm &container);

@@ -1,0 +1,533 @@
+// Damaged project files, one class of damage at a time, each made from the
+// sample's file: a record emptied, cut, with a chunk removed, repeated or
+// moved, with its version word lowered, a value out of its physical range or
+// no number; the item table's fields damaged. Each must be told with its
+// place, open read-only, and never be written over.
+
+#include "support/SampleProject.h"
+#include "support/TestSupport.h"
+
+#include "core/BuiltinLanguage.h"
+#include "core/Exception.h"
+#include "core/FieldRanges.h"
+#include "core/ItemContainer.h"
+#include "core/ItemKinds.h"
+#include "core/Languages.h"
+#include "core/Stream.h"
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/systems/BuildingSystemBridge.h"
+#include "energy/systems/EnergyItem.h"
+#include "hydraulics/emitters/FloorHeatingRound.h"
+#include "hydraulics/emitters/OneTubeRound.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/buildings/BuildingSystem.h"
+#include "model/fabric/FabricRegistration.h"
+#include "model/rooms/RoomRegistration.h"
+#include "storage/ContainerFormat.h"
+#include "storage/ContainerHooks.h"
+#include "storage/ProjektData.h"
+#include "storage/ProjektOptions.h"
+#include "storage/RecordCheck.h"
+#include "platform/Xml.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray DmgReadFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void DmgWriteFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+quint16 DmgShort(const QByteArray &b, qint64 at)
+{
+    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(b.constData()) + at);
+}
+
+// The top-level chunks of a record: start and whole length.
+std::vector<std::pair<qint64, qint64>> DmgChunks(const QByteArray &record)
+{
+    std::vector<qint64> starts;
+    TopLevelChunkStarts(record, 2, starts);
+    std::vector<std::pair<qint64, qint64>> chunks;
+    for (qint64 at : starts)
+        chunks.push_back({at, 4 + DmgShort(record, at + 2)});
+    return chunks;
+}
+
+class DmgHeld : public ItemContainer {
+public:
+    QByteArray Bytes;
+    void ReadCurrentItem(TStream &s) override { s.Write(Bytes.constData(), Bytes.size()); }
+    void WriteCurrentItem(TStream &) override {}
+    void BeforeModify() override {}
+    void NoOperation() override {}
+    void MarkCurrentChanged() override {}
+};
+
+// The XML form of the item a record reads as; empty when it does not read.
+QByteArray DmgItemXml(qint16 factoryType, const QString &name, const QByteArray &record)
+{
+    std::unique_ptr<DBItem> item(CreateDBItem(factoryType));
+    item->SetNameAndID(name, 1);
+    DmgHeld held;
+    held.Bytes = record;
+    if (!item->LoadFromRecord(held))
+        return QByteArray();
+    XmlDocument document;
+    document.Create(QStringLiteral("Item"));
+    item->WriteXML(document.DocumentElement(), QString());
+    return document.Save();
+}
+
+class DamagedProjectTest : public ::testing::Test {
+protected:
+    DamagedProjectTest()
+    {
+        RegisterFabricItems();
+        RegisterRoomItems();
+        RegisterBuildingItems();
+        RegisterHydraulicNetwork();
+        RegisterEmitters();
+        RegisterFloorHeatingRounds();
+        RegisterEnergySystemKinds();
+        InstallBuildingSystemBridge();
+        InstallBuildingZoneBridge();
+        Languages().AddLanguage(BuiltinLanguage());
+        Languages().SelectLanguage(QStringLiteral("Magyar"));
+        Program().ProjektOptions = &m_options;
+        // As the program does: a new project's options record is written.
+        InstallProjektOptionsWriters();
+    }
+    ~DamagedProjectTest() override
+    {
+        Program().ProjektOptions = nullptr;
+        BuildingSystemHooks() = {};
+        SetProjectRecordWriters({});
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_sample.Open());
+        m_image = m_sample.Project->Image();
+        m_table = m_sample.Project->Table();
+        Program().Project = nullptr;
+        m_sample.Project.reset();
+    }
+
+    // The index of the first entry of the type in the sample's table.
+    size_t EntryOf(qint16 type) const
+    {
+        for (size_t i = 0; i < m_table.size(); ++i)
+            if (m_table[i].Type == type && m_table[i].Length > 0)
+                return i;
+        ADD_FAILURE() << "no entry of type " << type;
+        return 0;
+    }
+    QByteArray RecordOf(size_t index) const { return m_image.mid(m_table[index].Offset, m_table[index].Length); }
+
+    // The sample's file with one record replaced, as a save would write it.
+    QByteArray WithRecord(size_t index, const QByteArray &record) const
+    {
+        QByteArray grown = m_image;
+        std::vector<TProjektDBTableItem> table = m_table;
+        table[index].Offset = record.isEmpty() ? 0 : qint32(grown.size());
+        table[index].Length = qint32(record.size());
+        grown += record;
+        std::vector<TProjektDBTableItem> compact;
+        return BuildCompactImage(ContainerKind::Project, grown, table, compact);
+    }
+
+    // Opens the bytes as a project file and checks its records.
+    std::unique_ptr<TDataModuleForm> Open(const QByteArray &bytes, std::vector<DamagedRecord> &damaged,
+                                          const QString &name = QStringLiteral("damaged.kxp"))
+    {
+        DmgWriteFile(m_sample.Folder.filePath(name), bytes);
+        auto project = std::make_unique<TDataModuleForm>(m_sample.Folder.path() + QLatin1Char('/'), name, false,
+                                                         ContainerKind::Project);
+        damaged = CheckAndMarkContainerRecords(*project);
+        return project;
+    }
+
+    // The record at the index must be refused with its place and the
+    // project opened read-only; a save and the closing write nothing, and
+    // the file opens again with the same damage.
+    void ExpectRefused(size_t index, const QByteArray &file, const QString &what, const char *key = nullptr)
+    {
+        SCOPED_TRACE(what.toStdString());
+        m_prompts.Messages.clear();
+        std::vector<DamagedRecord> damaged;
+        {
+            std::unique_ptr<TDataModuleForm> project = Open(file, damaged);
+            ASSERT_EQ(damaged.size(), 1u) << (damaged.empty() ? std::string("none") : damaged.back().Message.toStdString());
+            const DamagedRecord &d = damaged[0];
+            EXPECT_EQ(d.Type, m_table[index].Type);
+            EXPECT_EQ(d.Name, m_table[index].Name);
+            EXPECT_TRUE(d.Message.contains(QStringLiteral("@ %1").arg(d.Offset))) << d.Message.toStdString();
+            if (key)
+                EXPECT_TRUE(d.Message.startsWith(Languages().TextOrKey(QString::fromLatin1(key))))
+                    << d.Message.toStdString();
+            EXPECT_TRUE(project->IsReadOnly());
+            // Told, and listed with the unreadable records of the error list.
+            EXPECT_FALSE(m_prompts.Messages.isEmpty());
+            EXPECT_TRUE(std::any_of(UnreadableRecords().begin(), UnreadableRecords().end(),
+                                    [&](const UnreadableRecord &r) { return r.Name == d.Name && r.Type == d.Type; }));
+            // Its kind never gets an empty or partly read record.
+            ASSERT_TRUE(project->FindItem(d.Type, d.GroupID, d.Name));
+            MyMemoryStream stream;
+            EXPECT_THROW(project->ReadCurrentItem(stream), Exception);
+            EXPECT_FALSE(project->Save(true));
+        }
+        EXPECT_EQ(DmgReadFile(m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))), file);
+        std::unique_ptr<TDataModuleForm> again = Open(file, damaged);
+        EXPECT_EQ(damaged.size(), 1u);
+    }
+
+    // The check of one record by itself, as the opening checks it.
+    QString CheckRecord(size_t index, const QByteArray &record) const
+    {
+        const TProjektDBTableItem &e = m_table[index];
+        if (e.Type == ItemCode::ProjektData)
+            return CheckProjektDataRecord(record);
+        if (e.Type == TProjektOptions::ItemType)
+            return CheckProjektOptionsRecord(record);
+        return CheckItemRecord(FindKindByItemCode(e.Type)->FactoryType, e.Name, e.ID, record);
+    }
+    // The record of an empty item of the entry's kind.
+    QByteArray DefaultRecord(size_t index) const
+    {
+        const TProjektDBTableItem &e = m_table[index];
+        MyMemoryStream stream;
+        if (e.Type == ItemCode::ProjektData) {
+            TProjektData().WriteStream(stream);
+        } else if (e.Type == TProjektOptions::ItemType) {
+            TProjektOptions().WriteToStream(stream);
+        } else {
+            std::unique_ptr<DBItem> item(CreateDBItem(FindKindByItemCode(e.Type)->FactoryType));
+            item->Save(stream, true);
+        }
+        return stream.Data();
+    }
+    void ExpectRecordRefused(size_t index, const QByteArray &record, const QString &what)
+    {
+        EXPECT_FALSE(CheckRecord(index, record).isEmpty()) << what.toStdString();
+    }
+
+    ScopedProgramState m_programState;
+    ScriptedPrompts m_prompts;
+    TProjektOptions m_options;
+    SampleProject m_sample;
+    QByteArray m_image;
+    std::vector<TProjektDBTableItem> m_table;
+};
+
+} // namespace
+
+TEST_F(DamagedProjectTest, TheUndamagedSampleIsWholeAndOpensWritable)
+{
+    std::vector<DamagedRecord> damaged;
+    std::unique_ptr<TDataModuleForm> project = Open(m_image, damaged, QStringLiteral("whole.kxp"));
+    for (const DamagedRecord &d : damaged)
+        ADD_FAILURE() << d.Message.toStdString();
+    EXPECT_TRUE(project->TableDamage().isEmpty()) << project->TableDamage().toStdString();
+    EXPECT_FALSE(project->IsReadOnly());
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}
+
+TEST_F(DamagedProjectTest, AnEmptiedRecordOfEveryKindIsRefusedAndNeverWrittenOver)
+{
+    for (qint16 type : {ItemCode::ProjektData, qint16(TProjektOptions::ItemType), ItemCode::Panel, ItemCode::Room,
+                        ItemCode::Building}) {
+        const size_t index = EntryOf(type);
+        ExpectRefused(index, WithRecord(index, QByteArray()), QStringLiteral("emptied, type %1").arg(type),
+                      "IDS_EMPTYRECORD");
+    }
+}
+
+TEST_F(DamagedProjectTest, ARecordCutAtAnyLengthIsRefused)
+{
+    for (qint16 type : {ItemCode::ProjektData, qint16(TProjektOptions::ItemType), ItemCode::Panel}) {
+        const size_t index = EntryOf(type);
+        const QByteArray record = RecordOf(index);
+        for (qint64 length = 0; length < record.size(); ++length)
+            ExpectRecordRefused(index, record.left(length),
+                                QStringLiteral("type %1 cut to %2 of %3").arg(type).arg(length).arg(record.size()));
+        // The whole file, opened, saved and opened again, for a few.
+        for (qint64 length : {qint64(2), record.size() / 2}) {
+            ExpectRefused(index, WithRecord(index, record.left(length)),
+                          QStringLiteral("type %1 cut to %2 of %3").arg(type).arg(length).arg(record.size()));
+            if (HasFailure())
+                return;
+        }
+        ExpectRefused(index, WithRecord(index, record.left(record.size() - 1)), QStringLiteral("last byte cut"));
+    }
+}
+
+TEST_F(DamagedProjectTest, AChunkRemovedRepeatedOrMovedIsRefused)
+{
+    for (qint16 type : {ItemCode::ProjektData, qint16(TProjektOptions::ItemType), ItemCode::Panel, ItemCode::Room,
+                        ItemCode::Building}) {
+        const size_t index = EntryOf(type);
+        const QByteArray record = RecordOf(index);
+        const auto chunks = DmgChunks(record);
+        ASSERT_GE(chunks.size(), 2u) << type;
+        const auto tagCount = [&](qint64 at) {
+            return std::count_if(chunks.begin(), chunks.end(),
+                                 [&](const auto &other) { return DmgShort(record, other.first) == DmgShort(record, at); });
+        };
+        // The chunks the kind always writes, an empty item's: the others
+        // (a list's elements, a system the building has) may be absent.
+        const QByteArray empty = DefaultRecord(index);
+        std::set<quint16> required;
+        for (const auto &chunk : DmgChunks(empty))
+            required.insert(DmgShort(empty, chunk.first));
+        for (size_t c = 0; c < chunks.size(); ++c) {
+            const auto [at, size] = chunks[c];
+            // A chunk of a list (a structure's layers) may stand any number
+            // of times: the required ones stand once.
+            if (tagCount(at) != 1 || !required.count(DmgShort(record, at)))
+                continue;
+            QByteArray removed = record;
+            removed.remove(at, size);
+            QByteArray repeated = record;
+            repeated.insert(at, record.mid(at, size));
+            if (c == 0) {
+                // The whole file, opened, saved and opened again, for the first.
+                ExpectRefused(index, WithRecord(index, removed), QStringLiteral("type %1, chunk %2 removed").arg(type).arg(c));
+                ExpectRefused(index, WithRecord(index, repeated), QStringLiteral("type %1, chunk %2 repeated").arg(type).arg(c));
+            }
+            ExpectRecordRefused(index, removed, QStringLiteral("type %1, chunk %2 removed").arg(type).arg(c));
+            ExpectRecordRefused(index, repeated, QStringLiteral("type %1, chunk %2 repeated").arg(type).arg(c));
+            if (c + 1 < chunks.size() && tagCount(chunks[c + 1].first) == 1) {
+                const QByteArray first = record.mid(at, size);
+                const QByteArray second = record.mid(chunks[c + 1].first, chunks[c + 1].second);
+                QByteArray swapped = record;
+                swapped.replace(at, size + second.size(), second + first);
+                ExpectRecordRefused(index, swapped, QStringLiteral("type %1, chunks %2 and %3 swapped").arg(type).arg(c).arg(c + 1));
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(DamagedProjectTest, AVersionWordLoweredByOneIsRefusedWhereTheOlderLayoutReadsItOtherwise)
+{
+    // The project data's texts are UTF-8 from version 13 on: read as 12 they
+    // would be decoded as code page 1250.
+    const size_t index = EntryOf(ItemCode::ProjektData);
+    QByteArray record = RecordOf(index);
+    qToLittleEndian<qint16>(qint16(DmgShort(record, 0) - 1), record.data());
+    ExpectRefused(index, WithRecord(index, record), QStringLiteral("project data, version lowered"),
+                  "IDS_RECORDVERSIONMISMATCH");
+    // Every item kind of the sample: refused, or read as the older version
+    // with the same values (the two layouts agree on what it holds).
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        const TProjektDBTableItem &e = m_table[i];
+        if (e.Length < 2 || e.Type == ItemCode::ProjektData || e.Type == TProjektOptions::ItemType
+            || !FindKindByItemCode(e.Type))
+            continue;
+        QByteArray lowered = RecordOf(i);
+        qToLittleEndian<qint16>(qint16(DmgShort(lowered, 0) - 1), lowered.data());
+        if (!CheckRecord(i, lowered).isEmpty())
+            continue;
+        const qint16 factory = FindKindByItemCode(e.Type)->FactoryType;
+        EXPECT_EQ(DmgItemXml(factory, e.Name, RecordOf(i)), DmgItemXml(factory, e.Name, lowered)) << e.Name.toStdString();
+    }
+}
+
+TEST_F(DamagedProjectTest, AValueOutsideItsPhysicalRangeOrNoNumberIsRefused)
+{
+    const size_t index = EntryOf(TProjektOptions::ItemType);
+    TProjektOptions options;
+    {
+        MyMemoryStream stream(RecordOf(index));
+        ASSERT_TRUE(options.ReadFromStream(stream));
+    }
+    const auto written = [](const TProjektOptions &o) {
+        MyMemoryStream stream;
+        o.WriteToStream(stream);
+        return stream.Data();
+    };
+    struct Case {
+        const char *What;
+        std::function<void(TProjektOptions &)> Damage;
+    };
+    const Case cases[] = {
+        {"latitude -11228", [](TProjektOptions &o) { o.Energetic.Latitude = -11228; }},
+        {"speed -1.9E38", [](TProjektOptions &o) { o.Radiator.Hydraulic.SpeedMax = -1.9e38f; }},
+        {"gradient 1.5E12", [](TProjektOptions &o) { o.FloorHeating.Hydraulic.PressureProMeterMax = 1.5e12f; }},
+        {"inside 7.8E+30 °C", [](TProjektOptions &o) { o.Heating.InSideTemp = 7.8e30f; }},
+    };
+    for (const Case &c : cases) {
+        TProjektOptions damaged = options;
+        c.Damage(damaged);
+        ExpectRefused(index, WithRecord(index, written(damaged)), QString::fromLatin1(c.What), "IDS_FIELDOUTOFRANGE");
+    }
+    // A NAN where a float was: the stream refuses it, reading and writing.
+    TProjektOptions nan = options;
+    const float marker = 12345.5f;
+    nan.Heating.InSideTemp = marker;
+    QByteArray record = written(nan);
+    const qsizetype at = record.indexOf(QByteArray(reinterpret_cast<const char *>(&marker), 4));
+    ASSERT_GE(at, 0);
+    qToLittleEndian<quint32>(0x7FC00000u, record.data() + at);
+    ExpectRefused(index, WithRecord(index, record), QStringLiteral("NAN"), "IDS_STREAMNOTANUMBER");
+    nan.Heating.InSideTemp = std::nanf("");
+    EXPECT_THROW(written(nan), Exception);
+    nan.Heating.InSideTemp = INFINITY;
+    EXPECT_THROW(written(nan), Exception);
+}
+
+TEST_F(DamagedProjectTest, TheRangeTableIsLookedUpByClassAndField)
+{
+    const StoredFieldRange *latitude = FindStoredFieldRange(u"EnergeticMet", u"Latitude");
+    ASSERT_TRUE(latitude);
+    EXPECT_EQ(latitude->Min, -90);
+    EXPECT_EQ(latitude->Max, 90);
+    // A field of any class.
+    const StoredFieldRange *temperature = FindStoredFieldRange(u"Heating", u"InSideTemp");
+    ASSERT_TRUE(temperature);
+    EXPECT_EQ(temperature->Min, -100);
+    EXPECT_EQ(temperature->Max, 200);
+    EXPECT_FALSE(FindStoredFieldRange(u"Heating", u"Calculate"));
+    EXPECT_TRUE(CheckStoredFieldValue(u"Heating", u"InSideTemp", 20).isEmpty());
+    EXPECT_FALSE(CheckStoredFieldValue(u"Heating", u"InSideTemp", -101).isEmpty());
+    EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", std::nan("")).isEmpty());
+    EXPECT_FALSE(CheckStoredFieldValue(u"Any", u"Unranged", INFINITY).isEmpty());
+    EXPECT_FALSE(CheckStoredFieldValue(u"Layer", u"Thickness", -0.01).isEmpty());
+}
+
+namespace {
+
+// Where the fields of the n-th record of the sample's one table block lie.
+constexpr qint64 DmgTableRecord(size_t n)
+{
+    return ContainerHeaderSize + 5 + qint64(n) * TableRecordSize;
+}
+constexpr qint64 DmgFieldType = 1;
+constexpr qint64 DmgFieldGroup = 3;
+constexpr qint64 DmgFieldName = 7;
+constexpr qint64 DmgFieldID = 73;
+constexpr qint64 DmgFieldOffset = 77;
+constexpr qint64 DmgFieldLength = 81;
+
+} // namespace
+
+TEST_F(DamagedProjectTest, ADamagedItemTableIsToldWithWhatWasFoundAndOpensReadOnlyWithWhatCanBeRead)
+{
+    ASSERT_EQ(PeekInt32(m_image, ContainerMagicSize), ContainerHeaderSize);
+    std::vector<size_t> rooms;
+    for (size_t i = 0; i < m_table.size(); ++i)
+        if (m_table[i].Type == ItemCode::Room)
+            rooms.push_back(i);
+    ASSERT_GE(rooms.size(), 3u);
+    const size_t a = rooms[0], b = rooms[1], c = rooms[2];
+    const auto poke16 = [](QByteArray &f, qint64 at, qint16 v) { qToLittleEndian<qint16>(v, f.data() + at); };
+    const auto poke32 = [](QByteArray &f, qint64 at, qint32 v) { qToLittleEndian<qint32>(v, f.data() + at); };
+    struct Case {
+        const char *What;
+        std::function<void(QByteArray &)> Damage;
+        const char *Found; // what the message names; null: a record is refused
+    };
+    const Case cases[] = {
+        {"records overlap", [&](QByteArray &f) { poke32(f, DmgTableRecord(b) + DmgFieldOffset, m_table[a].Offset + 4); },
+         "overlap"},
+        {"an identifier twice", [&](QByteArray &f) { poke32(f, DmgTableRecord(b) + DmgFieldID, m_table[a].ID); },
+         "has the identifier of"},
+        {"an item turned into a group", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldType, ItemCode::RoomGroup); },
+         "holds a record"},
+        {"a group that is not there", [&](QByteArray &f) { poke32(f, DmgTableRecord(c) + DmgFieldGroup, 999999); },
+         "which is not there"},
+        {"a control character in a name", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldName, 1); },
+         "control characters"},
+        {"an entry marked deleted", [&](QByteArray &f) { f[DmgTableRecord(c)] = 'D'; }, "is marked 'D'"},
+        {"an end mark that came early", [&](QByteArray &f) { f[DmgTableRecord(c)] = TableBlockEnd; }, "belong to no entry"},
+        {"a table offset past the end", [&](QByteArray &f) { poke32(f, ContainerMagicSize, qint32(f.size() + 100)); },
+         "lies outside the file"},
+        {"a cut file", [&](QByteArray &f) { f.chop(10); }, "lies outside the file"},
+        {"a record longer than it is", [&](QByteArray &f) { poke32(f, DmgTableRecord(a) + DmgFieldLength, m_table[a].Length + 8); },
+         "overlap"},
+        {"a record shorter than it is", [&](QByteArray &f) { poke32(f, DmgTableRecord(a) + DmgFieldLength, m_table[a].Length - 8); },
+         nullptr},
+        {"an item turned into another kind", [&](QByteArray &f) { poke16(f, DmgTableRecord(c) + DmgFieldType, ItemCode::Panel); },
+         nullptr},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.What);
+        QByteArray file = m_image;
+        k.Damage(file);
+        m_prompts.Messages.clear();
+        std::vector<DamagedRecord> damaged;
+        {
+            std::unique_ptr<TDataModuleForm> project = Open(file, damaged);
+            EXPECT_TRUE(project->IsReadOnly());
+            if (k.Found) {
+                EXPECT_TRUE(project->TableDamage().contains(QLatin1String(k.Found))) << project->TableDamage().toStdString();
+                ASSERT_FALSE(m_prompts.Messages.isEmpty());
+                EXPECT_TRUE(m_prompts.Messages[0].Text.startsWith(Languages().TextOrKey(QStringLiteral("IDS_TABLEDAMAGED"))
+                                                                  + m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))));
+                EXPECT_TRUE(m_prompts.Messages[0].Text.contains(QLatin1String(k.Found)));
+            } else {
+                EXPECT_FALSE(damaged.empty());
+            }
+            // What can be read is there: the rooms the damage did not reach.
+            QList<Reference> listed;
+            project->ListItems(ItemCode::Room, listed);
+            const bool endsEarly = k.Damage && std::string(k.What).find("early") != std::string::npos;
+            EXPECT_GE(listed.size(), endsEarly ? 2 : qsizetype(rooms.size()) - 1);
+            EXPECT_FALSE(project->Save(true));
+        }
+        // Nothing was written over it.
+        EXPECT_EQ(DmgReadFile(m_sample.Folder.filePath(QStringLiteral("damaged.kxp"))), file);
+    }
+}
+
+TEST_F(DamagedProjectTest, FloorHeatingCircuitsAndOnePipeRoundsGetTheRangeChecksOfTheOtherKinds)
+{
+    const auto record = [](DBItem &item) {
+        MyMemoryStream stream;
+        item.Save(stream, true);
+        return stream.Data();
+    };
+    const auto problem = [&](qint16 factoryType, DBItem &item) {
+        return CheckItemRecord(factoryType, QStringLiteral("Kör"), 7, record(item));
+    };
+    const QString outOfRange = Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE"));
+    FloorHeatingRound circuit;
+    circuit.Fields.resize(1);
+    circuit.Fields[0].Area = 12;
+    circuit.Fields[0].ForwardTemperatureInRound[0] = 35;
+    EXPECT_EQ(problem(FactoryType::FloorHeatingRound, circuit), QString());
+    for (const auto &[what, damage] : std::initializer_list<std::pair<const char *, std::function<void(FloorHeatingRound &)>>>{
+             {"field area", [](FloorHeatingRound &c) { c.Fields[0].Area = -12; }},
+             {"forward temperature", [](FloorHeatingRound &c) { c.Fields[0].ForwardTemperatureInRound[0] = 3.5e6f; }},
+             {"circuit area", [](FloorHeatingRound &c) { c.Area = 1e30f; }},
+         }) {
+        FloorHeatingRound damaged = circuit;
+        damage(damaged);
+        EXPECT_TRUE(problem(FactoryType::FloorHeatingRound, damaged).startsWith(outOfRange)) << what;
+    }
+    OneTubeRound round;
+    round.Radiators.resize(1);
+    round.Radiators[0].RoomTemperature = 20;
+    EXPECT_EQ(problem(FactoryType::OneTubeRound, round), QString());
+    round.Radiators[0].RoomTemperature = -273;
+    EXPECT_TRUE(problem(FactoryType::OneTubeRound, round).startsWith(outOfRange));
+}
