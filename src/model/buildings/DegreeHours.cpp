@@ -31,13 +31,13 @@ std::vector<qint64> InHundredths(const std::vector<float> &temperatures)
     return out;
 }
 
-double RoundedToDecimals(double v, int decimals)
+double DegreeHoursRoundedTo(double v, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
     return std::floor(v * scale + 0.5) / scale;
 }
 
-qint64 InTenths(float t)
+qint64 DegreeHoursInTenths(float t)
 {
     return qint64(std::llround(double(t) * 10.0));
 }
@@ -243,7 +243,7 @@ std::vector<LimitTemperatureRow> FillLimitTemperatureTable(std::span<const Limit
             const double dy = hours * w[size_t(k - 1)] / sum;
             y += dy;
             z += (20.5 - x) * dy;
-            rows.push_back({float(x), float(RoundedToDecimals(y, decimals)), float(RoundedToDecimals(z, decimals))});
+            rows.push_back({float(x), float(DegreeHoursRoundedTo(y, decimals)), float(DegreeHoursRoundedTo(z, decimals))});
         }
         rows.push_back(b);
     }
@@ -258,7 +258,7 @@ std::vector<DailyTemperatureRow> StretchDailyTemperatureTable(std::span<const Da
     std::vector<qint64> days; // the shape's days in tenths, ascending
     for (const DailyTemperatureRow &row : shape)
         for (qint32 d = 0; d < row.Days; ++d)
-            days.push_back(InTenths(row.Temperature));
+            days.push_back(DegreeHoursInTenths(row.Temperature));
     size_t coldDays = 0;
     size_t warmDays = 0;
     for (const DailyTemperatureRow &row : coldest)
@@ -268,8 +268,8 @@ std::vector<DailyTemperatureRow> StretchDailyTemperatureTable(std::span<const Da
     if (coldest.empty() || warmest.empty() || days.size() < coldDays + warmDays + 2 ||
         rowCount < coldest.size() + warmest.size())
         return {};
-    const qint64 lo = InTenths(coldest.back().Temperature);
-    const qint64 hi = InTenths(warmest.front().Temperature);
+    const qint64 lo = DegreeHoursInTenths(coldest.back().Temperature);
+    const qint64 hi = DegreeHoursInTenths(warmest.front().Temperature);
     const qint64 from = days[coldDays - 1];
     const qint64 to = days[days.size() - warmDays];
     std::map<qint64, qint32> counts;
