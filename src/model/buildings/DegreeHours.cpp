@@ -201,6 +201,13 @@ std::vector<LimitTemperatureRow> FillLimitTemperatureTable(std::span<const Limit
         const LimitTemperatureRow &b = given[g];
         const int steps = int(std::lround(double(b.x) - double(a.x)));
         const double hours = double(b.y) - double(a.y);
+        if (steps < 1 || !(hours > 0)) {
+            // No hours between the two rows: the filled rows keep a's.
+            for (int k = 1; k < steps; ++k)
+                rows.push_back({float(double(a.x) + k), a.y, a.z});
+            rows.push_back(b);
+            continue;
+        }
         // The mean of (20 - x + 0.5) over the interval's hours.
         const double target = (double(b.z) - double(a.z)) / hours;
         // Step k (1 .. steps) covers x_a + k - 1 < T <= x_a + k; its hours
@@ -272,6 +279,8 @@ std::vector<DailyTemperatureRow> StretchDailyTemperatureTable(std::span<const Da
     const qint64 hi = DegreeHoursInTenths(warmest.front().Temperature);
     const qint64 from = days[coldDays - 1];
     const qint64 to = days[days.size() - warmDays];
+    if (to <= from || hi - lo < 2)
+        return {};
     std::map<qint64, qint32> counts;
     for (size_t i = coldDays; i < days.size() - warmDays; ++i) {
         qint64 v = lo + FloorDiv(2 * (days[i] - from) * (hi - lo) + (to - from), 2 * (to - from));
