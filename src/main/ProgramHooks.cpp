@@ -50,6 +50,7 @@
 #include "model/buildings/Building.h"
 #include "model/buildings/BuildingsTable.h"
 #include "core/SafeFormat.h"
+#include "storage/ContainerHooks.h"
 #include "storage/DataModuleForm.h"
 #include "core/ProgramState.h"
 #include "model/rooms/RoomRegistration.h"
@@ -251,6 +252,15 @@ void InstallProgramHooks()
         return true;
     };
     RegisterBuildingItems();
+    // A building that still holds rooms or parts is never deleted: the list
+    // window's delete, its cut and a group's delete are refused with their
+    // message and nothing leaves the project.
+    SetBuildingContentsCheck([](TDataModuleForm &container, const QString &name, qint32 id) {
+        Building building;
+        building.SetNameAndID(name, id);
+        building.LoadFromRecord(container);
+        return building.HasRoomsOrParts(container);
+    });
     RegisterBuildingDialogs();
     RegisterEnergyDialogs();
     // The building dialog's optimiser button opens the cost-optimal search.

@@ -4,6 +4,12 @@
 #include "core/StringResources.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,6 +211,57 @@ TEST_F(PrintfStringStreamTest, EveryNamedTemplateIsThere)
                 << name;
             EXPECT_TRUE(bytes.contains("{\\s32")) << name;
         }
+    }
+}
+
+// Every template the program's sources name is shipped in the program's
+// resources, and every template file is packed into them. A name is a string
+// literal of the sources ending in RTFHeader, Table (with a digit) or
+// Diagram; the few such literals that name something else are listed.
+TEST_F(PrintfStringStreamTest, EveryTemplateTheSourcesAskForIsShipped)
+{
+    const QSet<QString> notTemplates{
+        QStringLiteral("SystemSumTable"),        // list layouts of the unit dialog
+        QStringLiteral("PanelSumTable"),
+        QStringLiteral("NetworkTable"),          // a main-window command
+        QStringLiteral("MergedEnergeticTable"),  // a program option
+        QStringLiteral("BuildingDiagram"),       // a printing option
+        // The layer tables fall back to a head of their own without one.
+        QStringLiteral("PanelLayerTable"),
+        QStringLiteral("PanelLayerResultTable"),
+    };
+    const QRegularExpression literal(QStringLiteral("\"([A-Z][A-Za-z0-9]*(?:RTFHeader|Table[0-9]?|Diagram))\""));
+    QSet<QString> asked;
+    QDirIterator sources(QStringLiteral(KV_RESOURCES "/../src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                         QDir::Files, QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+        QFile file(sources.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (QRegularExpressionMatchIterator it = literal.globalMatch(text); it.hasNext();)
+            asked.insert(it.next().captured(1));
+    }
+    // The sources name these (a scan that finds nothing would prove nothing).
+    ASSERT_TRUE(asked.contains(QStringLiteral("FloorHeatingRoundFieldTable")));
+    ASSERT_TRUE(asked.contains(QStringLiteral("BoundaryTable1")));
+    ASSERT_TRUE(asked.contains(QStringLiteral("RoomDiagram")));
+    for (const QString &name : asked) {
+        if (notTemplates.contains(name))
+            continue;
+        EXPECT_TRUE(RtfTemplateExists(name)) << name.toStdString();
+        EXPECT_FALSE(RtfTemplateBytes(name).isEmpty()) << name.toStdString();
+    }
+    const QStringList files = QDir(QStringLiteral(KV_RESOURCES "/rtf")).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files) {
+        const QString name = file.chopped(4);
+        EXPECT_TRUE(RtfTemplateExists(name)) << "not packed: " << file.toStdString();
+        QFile shipped(QStringLiteral(KV_RESOURCES "/rtf/") + file);
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        QByteArray bytes = shipped.readAll();
+        if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
+            bytes.truncate(zero);
+        EXPECT_EQ(RtfTemplateBytes(name), bytes) << file.toStdString();
     }
 }
 

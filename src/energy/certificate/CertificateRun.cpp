@@ -52,6 +52,15 @@ QStringList UnitReferenceGapLines(const TETZone &unit)
     return lines;
 }
 
+QStringList UnitRequirementGapLines(const TETZone &unit)
+{
+    QStringList lines;
+    for (const TETZoneVariant::ReferenceGap &gap : unit.Variants[0].RequirementGaps)
+        lines << SafeFormat(RunText("IDS_REQUIREMENTTABLEMISSING"), {gap.System, gap.Tables});
+    lines.removeDuplicates();
+    return lines;
+}
+
 QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building, const ProjectContext &context,
                                         const TUnitCalculationRun &run)
 {
@@ -71,6 +80,7 @@ QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building,
             break;
         }
     }
+    lines << UnitRequirementGapLines(unit);
     lines.removeDuplicates();
     if (const ZoneInfoClass *info = ZoneInfoOf(building, context.Project)) {
         const qint32 id = building.GetID();

@@ -38,5 +38,8 @@ bool RunUnitCalculation(TETZone &unit, Building &building, const ProjectContext 
 // The systems graded against a reference system that misses a published
 // loss table: what the unit's figures lack, without stopping its outputs.
 QStringList UnitReferenceGapLines(const TETZone &unit);
+// A non-residential unit whose requirement is not computed: one line per
+// reference system of the requirement that misses a published loss table.
+QStringList UnitRequirementGapLines(const TETZone &unit);
 QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building, const ProjectContext &context,
                                         const TUnitCalculationRun &run);

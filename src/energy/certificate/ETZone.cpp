@@ -554,6 +554,7 @@ TETZone &TETZone::operator=(const TETZone &other)
         Variants[v].Consumption = other.Variants[v].Consumption;
         Variants[v].RefConsumption = other.Variants[v].RefConsumption;
         Variants[v].ReferenceGaps = other.Variants[v].ReferenceGaps;
+        Variants[v].RequirementGaps = other.Variants[v].RequirementGaps;
     }
     return *this;
 }

@@ -142,6 +142,10 @@ struct TETZoneVariant {
         QString Tables;
     };
     std::vector<ReferenceGap> ReferenceGaps;
+    // The reference systems whose consumption makes up the requirement of a
+    // non-residential unit (present state only) that need such a table: the
+    // requirement is not computed while any is missing.
+    std::vector<ReferenceGap> RequirementGaps;
 };
 
 // What the unit's report sections take from the program around them: the
@@ -224,6 +228,11 @@ public:
     // over 0.8 times the unit's requirement; 100 without a positive
     // requirement.
     float GetRequirementRatio(int variant, bool primary) const;
+    // False when the last calculation could not compute the requirement: a
+    // non-residential unit whose reference systems need a loss table that no
+    // published source gives. The unit then has no requirement value (both
+    // limits 0) and no class; RequirementGaps says which tables.
+    bool HasRequirement() const;
     // The requirement shown beside the results: 0.8 times the unit's at the
     // stricter level; otherwise the primary requirement (by the envelope for
     // a dwelling) and no CO2 requirement.

@@ -143,6 +143,7 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
     result.Consumption.Clear();
     result.RefConsumption.Clear();
     result.ReferenceGaps.clear();
+    result.RequirementGaps.clear();
     const ZoneInfoClass *info = ZoneInfoOf(building, inputs.Project);
     if (!info)
         return false;
@@ -327,6 +328,9 @@ bool TETZone::SetUpCalcZones(Building &building, int variant, const TUnitCalcInp
     if (Flags & ResidentialFlag) {
         PrimerEnergyLimit = 95;
         CO2EmissionLimit = 25;
+    } else if (!Variants[0].RequirementGaps.empty()) {
+        PrimerEnergyLimit = 0;
+        CO2EmissionLimit = 0;
     } else {
         PrimerEnergyLimit = Variants[0].RefConsumption.GetTotal(0);
         CO2EmissionLimit = Variants[0].RefConsumption.GetTotal(2);
@@ -440,6 +444,15 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
         SumTable.Add(variant, system.Kind, system.EnergyConsumptions, servedArea, options);
     };
     const auto addReference = [&](TETZoneVariant &target) { target.RefConsumption.Add(system.RefEnergyConsumptions); };
+    // A non-residential unit's requirement is the sum of its reference
+    // systems: one that evaluates a missing loss table to 0 would make it
+    // too small, so the requirement is not computed and the unit says which
+    // table is missing.
+    const auto requirementComplete = [&](const QStringList &missing) {
+        if (residential || variant != 0 || missing.isEmpty())
+            return;
+        Variants[0].RequirementGaps.push_back({system.Name, missing.join(QStringLiteral("; "))});
+    };
     // A reference system whose chosen loss table no published source gives
     // evaluates that part to 0: comparing the system with it would grade it
     // against a figure far too small, so its base is not given and the
@@ -473,6 +486,7 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
             SetRefValue(systemIndex, need[1] / servedArea);
             system.RefEnergyConsumptions = reference->EnergyConsumptions;
             addReference(result);
+            requirementComplete(reference->MissingLossTables());
         }
         break;
     }
@@ -560,6 +574,7 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
                 calculate(*reference, heatAir[1], coolAir[1]);
                 system.RefEnergyConsumptions = reference->EnergyConsumptions;
                 addReference(Variants[0]);
+                requirementComplete(reference->MissingLossTables());
             }
         break;
     }
@@ -575,6 +590,7 @@ void TETZone::CalculateSystem(Building &building, const ZoneInfoClass &info, qin
             if (!residential && variant == 0) {
                 system.RefEnergyConsumptions = base->EnergyConsumptions;
                 addReference(Variants[0]);
+                requirementComplete(base->MissingLossTables());
             }
             referenceComplete(base->MissingLossTables());
         }

@@ -7,6 +7,7 @@
 #include "core/KeyedTexts.h"
 #include "core/Languages.h"
 #include "core/PrintfStringStream.h"
+#include "core/SafeFormat.h"
 #include "core/StringResources.h"
 #include "model/tables/RowTables.h"
 #include "energy/zones/RoomSets.h"
@@ -121,8 +122,15 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
             WriteResourceLines(rtf, 4712, 4401, Doc.GetAuditorText());
         }
         rtf.WriteResourceFloat(6500, true, primary);
-        rtf.WriteResourceFloat(6506, true, PrimerEnergyLimit);
-        if (Flags & (LimitLevel1 | LimitLevel2)) {
+        // Without a requirement (a reference system's loss table missing)
+        // no requirement figure is printed, and the lines say why.
+        const bool required = HasRequirement();
+        rtf.WriteResourceFloat(6506, required, PrimerEnergyLimit);
+        if (!required)
+            for (const TETZoneVariant::ReferenceGap &gap : Variants[0].RequirementGaps)
+                rtf.WriteResourceText(4400, SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")),
+                                                       {gap.System, gap.Tables}));
+        if (required && (Flags & (LimitLevel1 | LimitLevel2))) {
             const float limit = GetShownLimit(true);
             rtf.WriteResourceFloat(6501, true, limit);
             rtf.WriteResourceText(6502, ListText(QStringLiteral("IDS_LIMIT2023TYPES+"), (Flags & LimitLevel1) ? 0 : 1));
@@ -132,8 +140,8 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
                                                                             : QStringLiteral("IDS_ENRENQUALIFICATIONWRONG")));
         }
         rtf.WriteResourceFloat(6504, true, co2);
-        rtf.WriteResourceFloat(6507, true, CO2EmissionLimit);
-        if (Flags & LimitLevel1) {
+        rtf.WriteResourceFloat(6507, required, CO2EmissionLimit);
+        if (required && (Flags & LimitLevel1)) {
             const float limit = GetShownLimit(false);
             rtf.WriteResourceFloat(6505, true, limit);
             if (rated)
@@ -197,8 +205,8 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
         if (v != 0) {
             writeClass(v, true);
         } else {
-            rtf.WriteResourceFloat(6533, !(Flags & LimitLevel1), GetShownLimit(true));
-            rtf.WriteResourceFloat(6534, true, 0.8f * PrimerEnergyLimit);
+            rtf.WriteResourceFloat(6533, !(Flags & LimitLevel1) && HasRequirement(), GetShownLimit(true));
+            rtf.WriteResourceFloat(6534, HasRequirement(), 0.8f * PrimerEnergyLimit);
         }
         rtf.WriteResource(6535);
         rtf.WriteResourceText(6536, formula(21));
@@ -206,7 +214,7 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
         if (v != 0) {
             writeClass(v, false);
         } else {
-            rtf.WriteResourceFloat(6539, true, 0.8f * CO2EmissionLimit);
+            rtf.WriteResourceFloat(6539, HasRequirement(), 0.8f * CO2EmissionLimit);
         }
         return true;
     }

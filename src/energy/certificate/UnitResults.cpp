@@ -44,6 +44,11 @@ float TETZone::GetRequirementRatio(int variant, bool primary) const
                    : UnitResultsRatio(c.GetTotal(UnitResultsCO2), CO2EmissionLimit);
 }
 
+bool TETZone::HasRequirement() const
+{
+    return (Flags & ResidentialFlag) || Variants[0].RequirementGaps.empty();
+}
+
 float TETZone::GetShownLimit(bool primary) const
 {
     if (Flags & LimitLevel1)
@@ -109,6 +114,8 @@ bool TETZone::GetIndicatorText(const TListHeaderFormatCol &column, QString &text
     case 10:
         if (c)
             text = FormatValue(column, c->GetTotal(UnitResultsPrimary));
+        else if ((row == 3 || row == 4) && !HasRequirement())
+            text = QStringLiteral("-");
         else if (row == 3)
             text = FormatValue(column, RequirementLevelFactor * PrimerEnergyLimit);
         else if (row == 4)
@@ -126,6 +133,8 @@ bool TETZone::GetIndicatorText(const TListHeaderFormatCol &column, QString &text
     case 13:
         if (c) {
             text = FormatValue(column, c->GetTotal(UnitResultsCO2));
+        } else if ((row == 3 || row == 4) && !HasRequirement()) {
+            text = QStringLiteral("-");
         } else if (row == 3) {
             text = FormatValue(column, RequirementLevelFactor * CO2EmissionLimit);
         } else if (row == 4) {

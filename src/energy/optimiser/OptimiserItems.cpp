@@ -438,9 +438,11 @@ QString TBuildingVariation::ClassText(const OptimiserCalcEnvironment &env, bool 
         return {};
     const TETZone *unit = env.ZoneMode(WorkBuilding) ? FirstUnit(WorkBuilding) : nullptr;
     int index = -1;
-    if (unit)
-        index = GetEnergyClassIndex(unit->GetRequirementRatio(0, energy));
-    else if (energy) {
+    if (unit) {
+        // A unit without a requirement has no class.
+        if (unit->HasRequirement())
+            index = GetEnergyClassIndex(unit->GetRequirementRatio(0, energy));
+    } else if (energy) {
         float ratio = 0;
         index = WorkBuilding.GetEnergyCategory(*options, env.Context.Project, ratio);
     }

@@ -468,7 +468,8 @@ bool OptimiserSearch::Run()
                     part.Calculate(m_env.Context, true, false, nullptr, &v.WorkBuilding.PartSystems[0]);
                     v.Corrections.emplace_back();
                     std::vector<OptimiserPanelItem> rowsOfPart;
-                    part.CollectOptimiserPanels(*project, rowsOfPart, options);
+                    part.CollectOptimiserPanels(*project, rowsOfPart, options,
+                                                !m_rows.empty() && m_rows.front().MergedByName);
                     for (const OptimiserPanelItem &r : m_rows) {
                         if (r.Variations.empty())
                             continue;

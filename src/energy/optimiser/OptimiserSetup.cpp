@@ -28,10 +28,11 @@ bool SetupSimplified(const Building &building)
 } // namespace
 
 std::vector<OptimiserPanelItem> CollectStructureRows(Building &building, TDataModuleForm &project,
-                                                     const TProjektOptions *options, float &total)
+                                                     const TProjektOptions *options, float &total,
+                                                     bool mergedByName)
 {
     std::vector<OptimiserPanelItem> rows;
-    building.CollectOptimiserPanels(project, rows, options);
+    building.CollectOptimiserPanels(project, rows, options, mergedByName);
     total = 0;
     for (const OptimiserPanelItem &row : rows)
         total += row.Htr;

@@ -10,9 +10,12 @@ class TDataModuleForm;
 class TProjektOptions;
 
 // The building's envelope rows with their share of the total loss; total
-// gets the sum of the rows' losses.
+// gets the sum of the rows' losses. mergedByName is the program option
+// MergedEnergeticTable: rows of one structure name and kind merge whatever
+// their U.
 std::vector<OptimiserPanelItem> CollectStructureRows(Building &building, TDataModuleForm &project,
-                                                     const TProjektOptions *options, float &total);
+                                                     const TProjektOptions *options, float &total,
+                                                     bool mergedByName = false);
 // One row per system of the building's present state, in the building's
 // numbering (its own systems, then those taken over from parts, whose owner
 // is found among the building's parts by its ID).

@@ -152,6 +152,14 @@ void TETZoneReport::Open()
             AddGap(gap);
         }
     }
+    for (const TETZoneVariant::ReferenceGap &gap : m_unit->Variants[0].RequirementGaps) {
+        const QString text =
+            SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")), {gap.System, gap.Tables});
+        if (!shown.contains(text)) {
+            shown << text;
+            AddGap(text);
+        }
+    }
     for (const TETZoneVariant &variant : m_unit->Variants)
         for (const TETZoneVariant::ReferenceGap &gap : variant.ReferenceGaps) {
             const QString text =
@@ -170,8 +178,10 @@ void TETZoneReport::Open()
     }
     const float primary = m_unit->GetRequirementRatio(0, true);
     const float co2 = m_unit->GetRequirementRatio(0, false);
-    m_primaryClass = GetEnergyClassIndex(primary);
-    m_co2Class = GetEnergyClassIndex(co2);
+    // Without a requirement the unit has no class: the scale carries no
+    // marker and the gaps above say which table is missing.
+    m_primaryClass = m_unit->HasRequirement() ? GetEnergyClassIndex(primary) : -1;
+    m_co2Class = m_unit->HasRequirement() ? GetEnergyClassIndex(co2) : -1;
     m_primaryPercent = primary * 100;
     m_co2Percent = co2 * 100;
     m_proposals = m_unit->RenovationItems;

@@ -432,6 +432,10 @@ bool FloorHeatingRound::CopyToClipboard(TClipboardStream &clip, QObject *owner)
                     ::WriteRtfTemplate(stream, QStringLiteral("FloorHeatingRoundFieldTable"), QString());
                     head = false;
                 }
+                // The cells of the template's head, without its repeat-as-head mark.
+                stream.WriteText(QStringLiteral("\\trowd\\trgaph71\\trleft-71\\trkeep \\cellx1891\\cellx2617"
+                                                "\\cellx3343\\cellx4069\\cellx4866\\cellx5935\\cellx7004"
+                                                "\\cellx8073\\cellx9142\r\n\\pard\\plain \\intbl\\f4\\lang1038 "));
                 stream.WriteText(QStringLiteral("\\ql\\fs20 "));
                 clip.WriteCell(f.RoomName);
                 stream.WriteText(QStringLiteral("\\qr\\fs20 "));

@@ -398,9 +398,11 @@ public:
     // Stores the rows (the user's choices and the band of each).
     void SetRenovationRows(const std::vector<PanelRenovationItem> &rows);
     // Every room's rows before the 2023 rules; under them the rows of the
-    // rooms the first certification unit covers (none without one).
+    // rooms the first certification unit covers (none without one). With
+    // mergedByName (the program option MergedEnergeticTable) the rows of one
+    // structure name and kind merge whatever their U.
     void CollectOptimiserPanels(TDataModuleForm &project, std::vector<OptimiserPanelItem> &table,
-                                const TProjektOptions *options);
+                                const TProjektOptions *options, bool mergedByName = false);
     void CalcOptimiserPanelVariation(TDataModuleForm &project, OptimiserPanelItem &row, int index,
                                      const BoundaryCalcContext &context);
 

@@ -51,7 +51,7 @@ void Building::FillRenovationItems(TDataModuleForm &project, std::vector<PanelRe
 }
 
 void Building::CollectOptimiserPanels(TDataModuleForm &project, std::vector<OptimiserPanelItem> &table,
-                                      const TProjektOptions *options)
+                                      const TProjektOptions *options, bool mergedByName)
 {
     const qint16 norm =
         options ? options->Energetic.EPBDCalculationNorm : TProjektOptions().Energetic.EPBDCalculationNorm;
@@ -63,6 +63,8 @@ void Building::CollectOptimiserPanels(TDataModuleForm &project, std::vector<Opti
         if (const BuildingZoneInfo *info = EnsureZoneInfo(&project))
             ETZones[0].CollectOptimiserPanels(*this, project, *info, table, options);
     }
+    if (mergedByName)
+        MergeOptimiserRowsByName(table);
     std::stable_sort(table.begin(), table.end(), OptimiserPanelItem::Less);
 }
 

@@ -1,32 +1,25 @@
 #include "DegreeHours.h"
 
-// The built-in degree-hour tables, made from the program's built-in climate
-// year (bin/climate/TNM_Met.zip, entry TNM_Met.xml, the hourly block
-// KalvendMetDB: 8,760 hourly outdoor temperatures in local standard time,
-// two decimals; docs/climate.md says where that year comes from) by
-// DeriveDailyTemperatureTable and DeriveLimitTemperatureTable
-// (DegreeHours.cpp):
+#include <vector>
+
+// The built-in degree-hour tables.
 //
-// - DailyTemperatureRows: the mean of each of the 365 days (hours 0:00 to
-//   23:00) rounded half up to 0.1 C, counted per value, in ascending order;
-//   the counts add up to 365. The year has 188 distinct daily means from
-//   -4.7 to 24.8 C.
-// - LimitRowsNorm2: for each heating limit temperature x from -19 to 31 C,
-//   y = the hours of the year with T <= x and z = the sum of (20 - T) over
-//   those hours (hK/a), z to one decimal.
-// - LimitRowsNorm3: the same year, z to whole degree hours (the rounding
-//   that table uses).
-//
-// The climate year is a central-European one, not the one the degree-hour
-// rules of the certificate decrees were drawn up from: its coldest hour is
-// -8.8 C, so it has no hours at or below -9 C, and its winter is milder
-// (about 730 h at or below 1 C where the decree climate has about 1,180 h).
-// Buildings that must match the decree figures use the fixed degree hours
-// (HCalcMode 0) or the project's own climate days. The test of the tables
-// re-derives them from the archive and compares them row by row.
-//
-// Regenerate after a change of the climate year with the derivation above
-// (the test prints the rows that differ).
+// - The two limit-temperature tables (norm 2, and norm 3 and above) hold
+//   the rows the decree tables give (GivenLimitRowsNorm2/3) unchanged; the
+//   rows between them are filled by FillLimitTemperatureTable
+//   (DegreeHours.cpp, docs/buildings.md).
+// - The daily table holds the decree table's three coldest and three
+//   warmest days as given, and 199 further distinct daily means between them
+//   shaped like the built-in climate year's (StretchDailyTemperatureTable):
+//   205 rows, 365 days, -7.9 to 26.2 C.
+// - DailyTemperatureRows is the built-in climate year's own distribution
+//   (bin/climate/TNM_Met.zip, entry TNM_Met.xml, the hourly block
+//   KalvendMetDB): the mean of each of the 365 days (hours 0:00 to 23:00)
+//   rounded half up to 0.1 C, counted per value, ascending; 188 distinct
+//   means from -4.7 to 24.8 C. DeriveDailyTemperatureTable makes it, and the
+//   test of the tables re-derives it from the archive row by row. It serves
+//   only as the shape of the daily table: the year is a central-European
+//   one (docs/climate.md), milder than the decree climate.
 
 namespace {
 
@@ -65,48 +58,49 @@ constexpr DailyTemperatureRow DailyTemperatureRows[] = {
     {23.7f, 1}, {24.8f, 1},
 };
 
-constexpr LimitTemperatureRow LimitRowsNorm2[] = {
-    {-19.0f, 0.0f, 0.0f}, {-18.0f, 0.0f, 0.0f}, {-17.0f, 0.0f, 0.0f}, {-16.0f, 0.0f, 0.0f},
-    {-15.0f, 0.0f, 0.0f}, {-14.0f, 0.0f, 0.0f}, {-13.0f, 0.0f, 0.0f}, {-12.0f, 0.0f, 0.0f},
-    {-11.0f, 0.0f, 0.0f}, {-10.0f, 0.0f, 0.0f}, {-9.0f, 0.0f, 0.0f}, {-8.0f, 1.0f, 28.8f},
-    {-7.0f, 3.0f, 84.3f}, {-6.0f, 8.0f, 215.2f}, {-5.0f, 40.0f, 1026.9f}, {-4.0f, 74.0f, 1858.3f},
-    {-3.0f, 126.0f, 3079.1f}, {-2.0f, 205.0f, 4854.8f}, {-1.0f, 320.0f, 7327.5f}, {0.0f, 508.0f, 11173.0f},
-    {1.0f, 730.0f, 15498.0f}, {2.0f, 996.0f, 20409.5f}, {3.0f, 1323.0f, 26125.3f}, {4.0f, 1712.0f, 32540.8f},
-    {5.0f, 2115.0f, 38784.9f}, {6.0f, 2534.0f, 44846.8f}, {7.0f, 2992.0f, 51031.6f}, {8.0f, 3355.0f, 55579.1f},
-    {9.0f, 3744.0f, 60038.4f}, {10.0f, 4205.0f, 64883.0f}, {11.0f, 4505.0f, 67738.9f}, {12.0f, 4782.0f, 70083.2f},
-    {13.0f, 5073.0f, 72262.9f}, {14.0f, 5411.0f, 74463.3f}, {15.0f, 5789.0f, 76537.8f}, {16.0f, 6142.0f, 78127.6f},
-    {17.0f, 6489.0f, 79338.8f}, {18.0f, 6851.0f, 80236.0f}, {19.0f, 7152.0f, 80688.4f}, {20.0f, 7484.0f, 80860.9f},
-    {21.0f, 7790.0f, 80716.2f}, {22.0f, 8016.0f, 80383.3f}, {23.0f, 8232.0f, 79841.6f}, {24.0f, 8375.0f, 79340.9f},
-    {25.0f, 8506.0f, 78750.3f}, {26.0f, 8594.0f, 78266.6f}, {27.0f, 8664.0f, 77809.9f}, {28.0f, 8704.0f, 77511.5f},
-    {29.0f, 8740.0f, 77207.9f}, {30.0f, 8755.0f, 77066.0f}, {31.0f, 8760.0f, 77014.7f},
+// The rows of the two limit-temperature tables that the decree tables give;
+// FillLimitTemperatureTable puts the other rows between them.
+constexpr LimitTemperatureRow GivenLimitRowsNorm2[] = {
+    {-19.0f, 0.9f, 30.9f},       {-9.0f, 52.1f, 1615.4f},     {1.0f, 1178.9f, 26099.5f},
+    {11.0f, 4361.3f, 69383.5f},  {21.0f, 7502.9f, 79372.3f},  {31.0f, 8739.8f, 74629.2f},
+};
+constexpr LimitTemperatureRow GivenLimitRowsNorm3[] = {
+    {-19.0f, 1.0f, 31.0f},    {1.0f, 1179.0f, 26100.0f},  {11.0f, 4109.0f, 69978.0f},
+    {21.0f, 7503.0f, 79372.0f}, {31.0f, 8740.0f, 74629.0f},
 };
 
-constexpr LimitTemperatureRow LimitRowsNorm3[] = {
-    {-19.0f, 0.0f, 0.0f}, {-18.0f, 0.0f, 0.0f}, {-17.0f, 0.0f, 0.0f}, {-16.0f, 0.0f, 0.0f},
-    {-15.0f, 0.0f, 0.0f}, {-14.0f, 0.0f, 0.0f}, {-13.0f, 0.0f, 0.0f}, {-12.0f, 0.0f, 0.0f},
-    {-11.0f, 0.0f, 0.0f}, {-10.0f, 0.0f, 0.0f}, {-9.0f, 0.0f, 0.0f}, {-8.0f, 1.0f, 29.0f},
-    {-7.0f, 3.0f, 84.0f}, {-6.0f, 8.0f, 215.0f}, {-5.0f, 40.0f, 1027.0f}, {-4.0f, 74.0f, 1858.0f},
-    {-3.0f, 126.0f, 3079.0f}, {-2.0f, 205.0f, 4855.0f}, {-1.0f, 320.0f, 7328.0f}, {0.0f, 508.0f, 11173.0f},
-    {1.0f, 730.0f, 15498.0f}, {2.0f, 996.0f, 20409.0f}, {3.0f, 1323.0f, 26125.0f}, {4.0f, 1712.0f, 32541.0f},
-    {5.0f, 2115.0f, 38785.0f}, {6.0f, 2534.0f, 44847.0f}, {7.0f, 2992.0f, 51032.0f}, {8.0f, 3355.0f, 55579.0f},
-    {9.0f, 3744.0f, 60038.0f}, {10.0f, 4205.0f, 64883.0f}, {11.0f, 4505.0f, 67739.0f}, {12.0f, 4782.0f, 70083.0f},
-    {13.0f, 5073.0f, 72263.0f}, {14.0f, 5411.0f, 74463.0f}, {15.0f, 5789.0f, 76538.0f}, {16.0f, 6142.0f, 78128.0f},
-    {17.0f, 6489.0f, 79339.0f}, {18.0f, 6851.0f, 80236.0f}, {19.0f, 7152.0f, 80688.0f}, {20.0f, 7484.0f, 80861.0f},
-    {21.0f, 7790.0f, 80716.0f}, {22.0f, 8016.0f, 80383.0f}, {23.0f, 8232.0f, 79842.0f}, {24.0f, 8375.0f, 79341.0f},
-    {25.0f, 8506.0f, 78750.0f}, {26.0f, 8594.0f, 78267.0f}, {27.0f, 8664.0f, 77810.0f}, {28.0f, 8704.0f, 77511.0f},
-    {29.0f, 8740.0f, 77208.0f}, {30.0f, 8755.0f, 77066.0f}, {31.0f, 8760.0f, 77015.0f},
-};
+// The decree table's coldest and warmest daily means (one day each) and its
+// number of rows; StretchDailyTemperatureTable fills the rows between them.
+constexpr DailyTemperatureRow GivenColdestDays[] = {{-7.9f, 1}, {-6.4f, 1}, {-6.1f, 1}};
+constexpr DailyTemperatureRow GivenWarmestDays[] = {{24.9f, 1}, {25.2f, 1}, {26.2f, 1}};
+constexpr size_t DailyTemperatureRowCount = 205;
 
 } // namespace
 
-std::span<const DailyTemperatureRow> DailyTemperatureTable()
+std::span<const DailyTemperatureRow> BuiltinYearDailyTemperatureTable()
 {
     return DailyTemperatureRows;
 }
 
-std::span<const LimitTemperatureRow> LimitTemperatureTable(qint16 norm)
+std::span<const DailyTemperatureRow> DailyTemperatureTable()
+{
+    static const std::vector<DailyTemperatureRow> rows = StretchDailyTemperatureTable(
+        DailyTemperatureRows, GivenColdestDays, GivenWarmestDays, DailyTemperatureRowCount);
+    return rows;
+}
+
+std::span<const LimitTemperatureRow> GivenLimitTemperatureRows(qint16 norm)
 {
     if (norm <= 2)
-        return LimitRowsNorm2;
-    return LimitRowsNorm3;
+        return GivenLimitRowsNorm2;
+    return GivenLimitRowsNorm3;
+}
+
+std::span<const LimitTemperatureRow> LimitTemperatureTable(qint16 norm)
+{
+    static const std::vector<LimitTemperatureRow> norm2 = FillLimitTemperatureTable(GivenLimitRowsNorm2, 1);
+    static const std::vector<LimitTemperatureRow> norm3 = FillLimitTemperatureTable(GivenLimitRowsNorm3, 0);
+    if (norm <= 2)
+        return norm2;
+    return norm3;
 }

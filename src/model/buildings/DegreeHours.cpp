@@ -2,6 +2,7 @@
 
 #include "storage/ProjektOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -28,6 +29,17 @@ std::vector<qint64> InHundredths(const std::vector<float> &temperatures)
     for (float t : temperatures)
         out.push_back(qint64(std::llround(double(t) * 100.0)));
     return out;
+}
+
+double DegreeHoursRoundedTo(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::floor(v * scale + 0.5) / scale;
+}
+
+qint64 DegreeHoursInTenths(float t)
+{
+    return qint64(std::llround(double(t) * 10.0));
 }
 
 } // namespace
@@ -175,5 +187,144 @@ std::vector<LimitTemperatureRow> DeriveLimitTemperatureTable(const std::vector<f
         const qint64 steps = FloorDiv(degreeHundredths + unit / 2, unit);
         rows.push_back({float(x), float(hours), float(double(steps * unit) / 100.0)});
     }
+    return rows;
+}
+
+std::vector<LimitTemperatureRow> FillLimitTemperatureTable(std::span<const LimitTemperatureRow> given, int decimals)
+{
+    std::vector<LimitTemperatureRow> rows;
+    if (given.empty())
+        return rows;
+    rows.push_back(given.front());
+    for (size_t g = 1; g < given.size(); ++g) {
+        const LimitTemperatureRow &a = given[g - 1];
+        const LimitTemperatureRow &b = given[g];
+        const int steps = int(std::lround(double(b.x) - double(a.x)));
+        const double hours = double(b.y) - double(a.y);
+        if (steps < 1 || !(hours > 0)) {
+            // No hours between the two rows: the filled rows keep a's.
+            for (int k = 1; k < steps; ++k)
+                rows.push_back({float(double(a.x) + k), a.y, a.z});
+            rows.push_back(b);
+            continue;
+        }
+        // The mean of (20 - x + 0.5) over the interval's hours.
+        const double target = (double(b.z) - double(a.z)) / hours;
+        // Step k (1 .. steps) covers x_a + k - 1 < T <= x_a + k; its hours
+        // are proportional to exp(lambda (k - mid)).
+        const double mid = (steps + 1) / 2.0;
+        const auto weights = [&](double lambda) {
+            std::vector<double> w(static_cast<size_t>(steps));
+            for (int k = 1; k <= steps; ++k)
+                w[size_t(k - 1)] = std::exp(lambda * (k - mid));
+            return w;
+        };
+        const auto meanWeight = [&](double lambda) {
+            const std::vector<double> w = weights(lambda);
+            double sum = 0;
+            double weighted = 0;
+            for (int k = 1; k <= steps; ++k) {
+                sum += w[size_t(k - 1)];
+                weighted += w[size_t(k - 1)] * (20.5 - (double(a.x) + k));
+            }
+            return weighted / sum;
+        };
+        // The mean falls as lambda grows (warmer steps weigh more).
+        double lo = -50;
+        double hi = 50;
+        for (int i = 0; i < 200; ++i) {
+            const double m = (lo + hi) / 2;
+            if (meanWeight(m) > target)
+                lo = m;
+            else
+                hi = m;
+        }
+        const std::vector<double> w = weights((lo + hi) / 2);
+        double sum = 0;
+        for (double v : w)
+            sum += v;
+        double y = a.y;
+        double z = a.z;
+        for (int k = 1; k < steps; ++k) {
+            const double x = double(a.x) + k;
+            const double dy = hours * w[size_t(k - 1)] / sum;
+            y += dy;
+            z += (20.5 - x) * dy;
+            rows.push_back({float(x), float(DegreeHoursRoundedTo(y, decimals)), float(DegreeHoursRoundedTo(z, decimals))});
+        }
+        rows.push_back(b);
+    }
+    return rows;
+}
+
+std::vector<DailyTemperatureRow> StretchDailyTemperatureTable(std::span<const DailyTemperatureRow> shape,
+                                                              std::span<const DailyTemperatureRow> coldest,
+                                                              std::span<const DailyTemperatureRow> warmest,
+                                                              size_t rowCount)
+{
+    std::vector<qint64> days; // the shape's days in tenths, ascending
+    for (const DailyTemperatureRow &row : shape)
+        for (qint32 d = 0; d < row.Days; ++d)
+            days.push_back(DegreeHoursInTenths(row.Temperature));
+    size_t coldDays = 0;
+    size_t warmDays = 0;
+    for (const DailyTemperatureRow &row : coldest)
+        coldDays += size_t(row.Days);
+    for (const DailyTemperatureRow &row : warmest)
+        warmDays += size_t(row.Days);
+    if (coldest.empty() || warmest.empty() || days.size() < coldDays + warmDays + 2 ||
+        rowCount < coldest.size() + warmest.size())
+        return {};
+    const qint64 lo = DegreeHoursInTenths(coldest.back().Temperature);
+    const qint64 hi = DegreeHoursInTenths(warmest.front().Temperature);
+    const qint64 from = days[coldDays - 1];
+    const qint64 to = days[days.size() - warmDays];
+    if (to <= from || hi - lo < 2)
+        return {};
+    std::map<qint64, qint32> counts;
+    for (size_t i = coldDays; i < days.size() - warmDays; ++i) {
+        qint64 v = lo + FloorDiv(2 * (days[i] - from) * (hi - lo) + (to - from), 2 * (to - from));
+        v = std::clamp(v, lo + 1, hi - 1);
+        ++counts[v];
+    }
+    const size_t wanted = rowCount - coldest.size() - warmest.size();
+    while (counts.size() < wanted && qint64(counts.size()) < hi - lo - 1) {
+        auto most = counts.begin();
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            if (it->second > most->second)
+                most = it;
+        if (most->second < 2)
+            break;
+        for (qint64 d = 1;; ++d) {
+            const qint64 below = most->first - d;
+            const qint64 above = most->first + d;
+            if (below > lo && !counts.count(below)) {
+                --most->second;
+                counts[below] = 1;
+                break;
+            }
+            if (above < hi && !counts.count(above)) {
+                --most->second;
+                counts[above] = 1;
+                break;
+            }
+        }
+    }
+    while (counts.size() > wanted && counts.size() > 1) {
+        auto fewest = counts.begin();
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            if (it->second < fewest->second)
+                fewest = it;
+        auto target = fewest == counts.begin() ? std::next(fewest) : std::prev(fewest);
+        if (fewest != counts.begin() && std::next(fewest) != counts.end() &&
+            std::next(fewest)->first - fewest->first < fewest->first - std::prev(fewest)->first)
+            target = std::next(fewest);
+        target->second += fewest->second;
+        counts.erase(fewest);
+    }
+    std::vector<DailyTemperatureRow> rows(coldest.begin(), coldest.end());
+    for (const auto &[tenths, count] : counts)
+        rows.push_back({float(double(tenths) / 10.0), count});
+    rows.insert(rows.end(), warmest.begin(), warmest.end());
     return rows;
 }

@@ -32,8 +32,34 @@ struct DegreeHours {
 
 // The built-in tables (DegreeHourTables.cpp tells where they come from).
 std::span<const DailyTemperatureRow> DailyTemperatureTable();
-// The table of norm 2, or the one of norm 3 and above.
+// The table of norm 2, or the one of norm 3 and above: 51 rows, x = -19 .. 31.
 std::span<const LimitTemperatureRow> LimitTemperatureTable(qint16 norm);
+// The rows of that table that the decree tables give; the others are filled.
+std::span<const LimitTemperatureRow> GivenLimitTemperatureRows(qint16 norm);
+// The built-in climate year's daily means, the shape of the daily table.
+std::span<const DailyTemperatureRow> BuiltinYearDailyTemperatureTable();
+
+// A limit table of one row per 1 K from the first given row's x to the
+// last's, through the given rows (whole x, ascending, y rising), which it
+// keeps unchanged. Between two given rows a and b the hours of the 1 K steps
+// x-1 < T <= x grow by a constant ratio, the one that makes the steps' degree
+// hours, each step's hours times (20 - x + 0.5), add up to z_b - z_a; y and
+// z of a filled row are rounded half up to `decimals` decimals.
+std::vector<LimitTemperatureRow> FillLimitTemperatureTable(std::span<const LimitTemperatureRow> given, int decimals);
+// A daily table of `rowCount` distinct daily means (0.1 C) and as many days
+// as the shape: the given coldest and warmest rows unchanged, and between
+// them the shape's other days, ascending, moved linearly so that the shape's
+// last coldest and first warmest day (counted as the given rows count) land
+// on the given rows' inner temperatures, rounded half up to 0.1 C. While
+// there are fewer distinct means than asked, the mean with the most days
+// (the coldest of equals) gives one day to the nearest free 0.1 C step
+// between the given rows (the colder of two as near); while there are more,
+// the mean with the fewest days (the coldest of equals) joins its nearest
+// neighbour (the colder of two as near).
+std::vector<DailyTemperatureRow> StretchDailyTemperatureTable(std::span<const DailyTemperatureRow> shape,
+                                                              std::span<const DailyTemperatureRow> coldest,
+                                                              std::span<const DailyTemperatureRow> warmest,
+                                                              size_t rowCount);
 // Row r for a balance temperature difference of 8 + r K: degree-hour and
 // hours factors at 20 C inside, then the same at 24 C.
 const std::array<std::array<float, 4>, 12> &DegreeHourCorrectionTable();
@@ -53,10 +79,11 @@ DegreeHours CalcDegreeHoursFromLimitTable(float ti, float dt, std::span<const Li
 // below; 2 the tables with dt as given. Other values count as 1.
 DegreeHours CalcHeatingDegreeHours(qint16 hCalcMode, float ti, float dt, const TProjektOptions &options);
 
-// How the built-in tables are made from an hourly year of outdoor
-// temperatures (C, at most two decimals; whole days only):
-// - the daily table: each day's mean rounded half up to 0.1 C, counted per
-//   value, ascending;
+// What an hourly year of outdoor temperatures (C, at most two decimals;
+// whole days only) gives:
+// - its daily table (the built-in year's is the shape of the built-in daily
+//   table): each day's mean rounded half up to 0.1 C, counted per value,
+//   ascending;
 // - a limit table: for x = -19 .. 31 C, y the hours with T <= x and z the
 //   sum of (20 - T) over them, z rounded half up to zDecimals decimals.
 std::vector<DailyTemperatureRow> DeriveDailyTemperatureTable(const std::vector<float> &hourlyTemperatures);

@@ -241,7 +241,9 @@ void Boundary::AddVariationSums(OptimiserPanelItem &row, bool useReference, int 
         return;
     float uArea = 0, uAdjusted = 0, psi = 0;
     GetOptimiserU(uArea, uAdjusted, psi, room, context.Options);
-    if (Type.GetType() != TableRowsFloorOnGround && (uArea != row.UArea || psi != row.Psi))
+    // The boundaries of the row (OptimiserPanelItem::Matches).
+    if (!row.MergedByName && Type.GetType() != TableRowsFloorOnGround &&
+        (Type.IsLengthBased() ? psi != row.Psi : uArea != row.UArea))
         return;
     PanelVariation &variation = row.Variations[size_t(index)];
     Boundary trial(*this);

@@ -103,7 +103,22 @@ bool OptimiserPanelItem::Matches(const OptimiserPanelItem &other) const
 {
     if (Type.GetType() != other.Type.GetType() || Name != other.Name)
         return false;
-    return Type.GetType() == EnvelopeRowsFloorOnGround || (UArea == other.UArea && Psi == other.Psi);
+    if (MergedByName || other.MergedByName || Type.GetType() == EnvelopeRowsFloorOnGround)
+        return true;
+    if (Type.IsLengthBased())
+        return Psi == other.Psi;
+    return UArea == other.UArea;
+}
+
+void MergeOptimiserRowsByName(std::vector<OptimiserPanelItem> &rows)
+{
+    std::vector<OptimiserPanelItem> merged;
+    merged.reserve(rows.size());
+    for (OptimiserPanelItem &row : rows) {
+        row.MergedByName = true;
+        row.AddToList(merged);
+    }
+    rows = std::move(merged);
 }
 
 bool OptimiserPanelItem::Less(const OptimiserPanelItem &a, const OptimiserPanelItem &b)

@@ -101,10 +101,14 @@ struct OptimiserPanelItem {
     float FISRGSummer = 0;
     qint32 Value2 = 0;
     std::vector<PanelVariation> Variations;
+    // Collected under the program option that merges the envelope rows of
+    // one structure name and kind whatever their U (MergedEnergeticTable).
+    bool MergedByName = false;
 
-    // The same structure: kind and name, and for every kind but a floor on
-    // the ground (whose U follows each room's floor) the same U per area and
-    // per length.
+    // The same structure: kind and name, and, unless either row was
+    // collected merged by name, for every kind but a floor on the ground
+    // (whose U follows each room's floor) the same value per length for
+    // length-based kinds, else the same U per area.
     bool Matches(const OptimiserPanelItem &other) const;
     // The order of the collected rows: name, kind, then the value per length
     // (length-based kinds) or per area.
@@ -127,6 +131,11 @@ struct OptimiserPanelItem {
     // The row's cell of the structure list (layout OPTIMISERPANELS).
     QString GetColumnText(const TListHeaderFormatCol &column) const;
 };
+
+// Merges the collected rows of one structure name and kind into the first
+// of them (which keeps its U) and marks every row as merged by name, so that
+// the rows they are later matched with merge the same way.
+void MergeOptimiserRowsByName(std::vector<OptimiserPanelItem> &rows);
 
 // Adds a boundary's row to the table: into the same row, else at the end.
 void AddToEnergeticTable(const EnergeticTableItem &row, std::vector<EnergeticTableItem> &table);

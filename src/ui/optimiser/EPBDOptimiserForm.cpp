@@ -190,7 +190,8 @@ TEPBDOptimiserForm::TEPBDOptimiserForm(QWidget *owner, Building &building, const
 
     // Structures: the envelope rows and the project's catalogue.
     if (project)
-        m_rows = CollectStructureRows(m_building, *project, options, m_totalH);
+        m_rows = CollectStructureRows(m_building, *project, options, m_totalH,
+                                      m_context.ProgramOptions && m_context.ProgramOptions->MergedEnergeticTable);
     FillBoundariesList(true);
     m_groupView = std::make_unique<TTreeWidgetView>(m_ui->PanelGroups);
     if (project) {

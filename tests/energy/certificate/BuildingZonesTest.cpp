@@ -320,6 +320,50 @@ TEST_F(BuildingZonesTest, TheZoneCheckListsRoomsWithoutUsageZoneAndOverGlazing)
     EXPECT_EQ(problems[1], QStringLiteral("sector 4, tilt 90: glazing 6.00 of 10.00 m2 over 0.5"));
 }
 
+TEST_F(BuildingZonesTest, TheOptimisersRowsMergeByNameUnderTheOption)
+{
+    // Two walls of one structure name and kind with different U: two rows,
+    // or with the program option one that keeps the first wall's U.
+    BuildingProject p;
+    const qint32 id = p.AddBuilding(QStringLiteral("Ház"), -1);
+    Room a;
+    a.BuildingRefID = id;
+    a.CalcFlags = Room::CalcHeating;
+    a.Boundaries.push_back(ZonesWall(QStringLiteral("Fal"), 10, 0.3f));
+    a.Boundaries.push_back(ZonesWall(QStringLiteral("Fal"), 6, 0.5f));
+    a.Boundaries.push_back(ZonesWall(QStringLiteral("Másik fal"), 4, 0.5f));
+    p.AddRoom(QStringLiteral("A"), a);
+    Building b = p.Load(QStringLiteral("Ház"));
+    b.CollectRooms(p.project);
+    TProjektOptions older;
+    older.Energetic.EPBDCalculationNorm = 7;
+
+    std::vector<OptimiserPanelItem> apart;
+    b.CollectOptimiserPanels(p.project, apart, &older);
+    ASSERT_EQ(apart.size(), 3u);
+    EXPECT_EQ(apart[0].Name, QStringLiteral("Fal"));
+    EXPECT_FLOAT_EQ(apart[0].UArea, 0.3f);
+    EXPECT_FLOAT_EQ(apart[0].Area, 10);
+    EXPECT_EQ(apart[1].Name, QStringLiteral("Fal"));
+    EXPECT_FLOAT_EQ(apart[1].UArea, 0.5f);
+    EXPECT_FLOAT_EQ(apart[1].Area, 6);
+    EXPECT_FALSE(apart[0].MergedByName);
+
+    std::vector<OptimiserPanelItem> merged;
+    b.CollectOptimiserPanels(p.project, merged, &older, true);
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].Name, QStringLiteral("Fal"));
+    EXPECT_FLOAT_EQ(merged[0].UArea, 0.3f);
+    EXPECT_FLOAT_EQ(merged[0].Area, 16);
+    EXPECT_FLOAT_EQ(merged[0].Htr, apart[0].Htr + apart[1].Htr);
+    EXPECT_EQ(merged[1].Name, QStringLiteral("Másik fal"));
+    EXPECT_FLOAT_EQ(merged[1].Area, 4);
+    // A row collected without the option matches the merged one.
+    EXPECT_TRUE(apart[1].Matches(merged[0]));
+    EXPECT_FALSE(apart[1].Matches(apart[0]));
+
+}
+
 TEST_F(BuildingZonesTest, TheTablesComeFromTheBuildingsRooms)
 {
     BuildingProject p;

@@ -5,8 +5,13 @@
 #include "energy/certificate/BuildingChecks.h"
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "energy/certificate/ETZone.h"
+#include "energy/zones/ZoneRecords.h"
+#include "energy/zones/ZoneTypes.h"
 #include "energy/certificate/EnergyClass.h"
 #include "energy/certificate/registry/UploadRequest.h"
+#include "energy/certificate/registry/UnitUploadFile.h"
+#include "energy/certificate/CertificateRun.h"
+#include "core/ListHeaderFormat.h"
 
 #include "app/starterdb/StarterDatabases.h"
 #include "core/ItemKinds.h"
@@ -308,6 +313,92 @@ TEST_F(SampleUnitTest, TheSampleUnitsUploadFileCarriesItsResults)
     EXPECT_TRUE(text.contains(QStringLiteral("<TypeOfStructure>GroundLevelFloorInNewBuildings</TypeOfStructure>")))
         << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("<TypeOfStructure>StructuresEnclosingHeatedAtticSpace</TypeOfStructure>")));
+}
+
+// The sample's unit taken as non-residential: its requirement is the sum of
+// its reference systems, and the reference gas boiler needs loss tables no
+// published source gives. The requirement is therefore not computed: no
+// value, no class, a line that names the missing table, and no upload file.
+TEST_F(SampleUnitTest, ANonResidentialUnitWithoutItsReferenceBoilersTablesHasNoRequirement)
+{
+    ASSERT_TRUE(m_folder.isValid());
+    ASSERT_TRUE(SelectEnglishUserInterface(true));
+    InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    TProjektOptions options(CurrentProjektOptionsDefaults());
+    Building house(&options);
+    const std::unique_ptr<TDataModuleForm> opened = OpenSample(house, options);
+    ASSERT_NE(opened, nullptr);
+    TETZone &unit = *ETZoneRecord(house, 0);
+    // The rooms' usage zones not the dwelling's: the unit is non-residential.
+    std::vector<TZoneType *> dwelling;
+    for (qsizetype i = 0; i < house.ZoneTypes.size(); ++i)
+        if (TZoneType *use = ZoneTypeAt(house, i); use && use->IsFixed()) {
+            use->Flags &= ~TZoneType::FixedType;
+            dwelling.push_back(use);
+        }
+    ASSERT_FALSE(dwelling.empty());
+    ClimateContext &climate = ProgramClimate();
+    const TENISO52010ZoneClimate zoneClimate(climate.Sun(), &options);
+    TUnitCalcInputs inputs;
+    inputs.Project = opened.get();
+    inputs.Options = &options;
+    inputs.Climate = &zoneClimate;
+    inputs.Calculator = &climate.Sun();
+    TZoneCalcContext context;
+    ASSERT_TRUE(unit.Calculate(house, inputs, context, nullptr));
+
+    // The boiler's own figures stand; the requirement does not.
+    EXPECT_GT(unit.Variants[0].Consumption.GetTotal(0), 0);
+    const auto &gaps = unit.Variants[0].RequirementGaps;
+    EXPECT_FALSE(unit.Flags & TETZone::ResidentialFlag);
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps[0].System, QStringLiteral("Gázkazán"));
+    EXPECT_TRUE(gaps[0].Tables.contains(QStringLiteral("3/2"))) << gaps[0].Tables.toStdString();
+    EXPECT_FALSE(unit.HasRequirement());
+    EXPECT_EQ(unit.PrimerEnergyLimit, 0.0f);
+    EXPECT_EQ(unit.CO2EmissionLimit, 0.0f);
+    EXPECT_EQ(unit.GetPrimaryLimit(), 0.0f);
+
+    // The unit's page: no class, the requirement rows "-".
+    TListHeaderFormatCol classColumn;
+    classColumn.ID = 1;
+    QString text;
+    ASSERT_TRUE(unit.GetIndicatorText(classColumn, text, 0));
+    EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+    TListHeaderFormatCol requirementColumn;
+    requirementColumn.ID = 10;
+    ASSERT_TRUE(unit.GetIndicatorText(requirementColumn, text, 3));
+    EXPECT_EQ(text, QStringLiteral("-"));
+
+    // What the unit dialog and the certificate say: the system and its table.
+    const QStringList lines = UnitRequirementGapLines(unit);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Gázkazán"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(gaps[0].Tables)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("requirement"))) << lines[0].toStdString();
+    TUnitCalculationRun run;
+    run.Complete = true;
+    run.HasRooms = true;
+    run.HasCalcZones = true;
+    const QStringList problems =
+        UnitCalculationProblemLines(unit, house, {opened.get(), &options, nullptr}, run);
+    EXPECT_TRUE(problems.contains(lines[0]));
+
+    // The registry upload is refused with that reason, and no file is left.
+    const QString file = m_folder.filePath(QStringLiteral("upload.xml"));
+    QString error;
+    QStringList warnings;
+    EXPECT_FALSE(WriteUnitUploadFile(unit, house, opened.get(), context, UnitUploadInputs{}, file, &error, &warnings));
+    EXPECT_EQ(error, lines[0]);
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    // As a dwelling the unit has its fixed requirement again.
+    for (TZoneType *use : dwelling)
+        use->Flags |= TZoneType::FixedType;
+    ASSERT_TRUE(unit.Calculate(house, inputs, context, nullptr));
+    EXPECT_TRUE(unit.HasRequirement());
+    EXPECT_FLOAT_EQ(unit.PrimerEnergyLimit, 95);
+    EXPECT_TRUE(unit.Variants[0].RequirementGaps.empty());
 }
 
 // The sample house under the default rules (set 8): its heat loss q is

@@ -14,6 +14,7 @@
 #include "energy/systems/CoolingEnergyItem.h"
 #include "energy/systems/EnergySourceTypes.h"
 #include "energy/systems/HeatingEnergyItem.h"
+#include "energy/systems/LightingEnergyItem.h"
 #include "energy/zones/ZoneRecords.h"
 #include "model/buildings/Building.h"
 #include "storage/ProjectContext.h"
@@ -265,14 +266,39 @@ TEST_F(UnitCalculationTest, TheRequirementValuesFollowTheUse)
     EXPECT_NEAR(unit.GetResultCell(0, 0, 22), unit.GetHeatedSeasonSums(airing) / 60, 1e-4);
     EXPECT_EQ(airing, 0);
 
-    UnitBuilding office(false, {}, {});
-    office.AddBoiler({});
+    // An office lit by one lighting system, whose reference needs no
+    // missing table: the reference systems' totals are its requirement.
+    UnitBuilding lit(false, {}, {});
+    auto lighting = std::make_unique<TLightingEnergyItem>(lit.context);
+    lighting->Name = QStringLiteral("Világítás");
+    lighting->Mode = 1;
+    lighting->tnappal = 2250; // h/a by day and by night, as typed
+    lighting->tejjel = 250;
+    lit.b.Systems[0].append(std::make_unique<EnergyBuildingSystem>(std::move(lighting), lit.context));
+    TETZone office;
+    ASSERT_TRUE(office.Calculate(lit.b, lit.Inputs(), context));
+    EXPECT_FALSE(office.Flags & TETZone::ResidentialFlag);
+    EXPECT_TRUE(office.Variants[0].RequirementGaps.empty());
+    EXPECT_TRUE(office.HasRequirement());
+    EXPECT_FLOAT_EQ(office.PrimerEnergyLimit, office.Variants[0].RefConsumption.GetTotal(0));
+    EXPECT_GT(office.PrimerEnergyLimit, 0);
+    EXPECT_FLOAT_EQ(office.CO2EmissionLimit, office.Variants[0].RefConsumption.GetTotal(2));
+
+    // An office heated by a boiler: the reference gas boiler needs loss
+    // records no published source gives, so the sum of the reference
+    // systems would lack its part. No requirement and no class.
+    UnitBuilding heated(false, {}, {});
+    heated.AddBoiler({});
     TETZone other;
-    ASSERT_TRUE(other.Calculate(office.b, office.Inputs(), context));
+    ASSERT_TRUE(other.Calculate(heated.b, heated.Inputs(), context));
     EXPECT_FALSE(other.Flags & TETZone::ResidentialFlag);
-    EXPECT_FLOAT_EQ(other.PrimerEnergyLimit, other.Variants[0].RefConsumption.GetTotal(0));
-    EXPECT_GT(other.PrimerEnergyLimit, 0);
-    EXPECT_FLOAT_EQ(other.CO2EmissionLimit, other.Variants[0].RefConsumption.GetTotal(2));
+    ASSERT_EQ(other.Variants[0].RequirementGaps.size(), 1u);
+    EXPECT_EQ(other.Variants[0].RequirementGaps[0].System, QStringLiteral("Kazán"));
+    EXPECT_FALSE(other.Variants[0].RequirementGaps[0].Tables.isEmpty());
+    EXPECT_GT(other.Variants[0].RefConsumption.GetTotal(0), 0) << "the incomplete sum is not the requirement";
+    EXPECT_FALSE(other.HasRequirement());
+    EXPECT_EQ(other.PrimerEnergyLimit, 0.0f);
+    EXPECT_EQ(other.CO2EmissionLimit, 0.0f);
 }
 
 // A unit that covers no room: no zones, no systems, zero totals and a sum

@@ -14,6 +14,8 @@
 #include "climate/Bivalence.h"
 #include "climate/ChartData.h"
 #include "energy/certificate/UnitSystems.h"
+#include "energy/zones/ZoneRecords.h"
+#include "energy/zones/ZoneTypes.h"
 #include "energy/systems/HeatingEnergyItem.h"
 
 #include <QBuffer>
@@ -139,6 +141,39 @@ TEST_F(ZoneCertificateTest, AMissingTemplateNamesItselfOnThePage)
     if (text.isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hiányzik a\\(z\\)\\s+6530")))) << text.toStdString();
+}
+
+// The sample's unit taken as non-residential: its requirement would be the
+// reference systems' sum, and the reference gas boiler lacks published loss
+// tables. The certificate says so among the missing data, marks no class on
+// the scale and prints no requirement figure.
+TEST_F(ZoneCertificateTest, ANonResidentialUnitWithoutItsRequirementHasNoClass)
+{
+    ASSERT_TRUE(OpenHouse());
+    for (qsizetype i = 0; i < house->ZoneTypes.size(); ++i)
+        if (TZoneType *use = ZoneTypeAt(*house, i))
+            use->Flags &= ~TZoneType::FixedType;
+    std::unique_ptr<TBReport> made = MakeCertificateReport(Request(true));
+    auto *report = dynamic_cast<TETZoneReport *>(made.get());
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("office.pdf"));
+    const TETZone &unit = *ETZoneRecord(*house, 0);
+    EXPECT_FALSE(unit.Flags & TETZone::ResidentialFlag);
+    EXPECT_FALSE(unit.HasRequirement());
+    QString requirementGap;
+    for (const QString &gap : report->Gaps())
+        if (gap.contains(QStringLiteral("követelményértéke")))
+            requirementGap = gap;
+    ASSERT_FALSE(requirementGap.isEmpty()) << report->Gaps().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(requirementGap.contains(QStringLiteral("\"Gázkazán\""))) << requirementGap.toStdString();
+    EXPECT_TRUE(requirementGap.contains(unit.Variants[0].RequirementGaps[0].Tables)) << requirementGap.toStdString();
+    EXPECT_EQ(report->PrimaryClass(), -1);
+    EXPECT_EQ(report->CO2Class(), -1);
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_TRUE(text.contains(QStringLiteral("Hiányzó adatok:")));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Energetikai besorolás \\(primer energia\\):\\s+[A-J]"))))
+        << text.toStdString();
 }
 
 // Without climate data the unit has no balance: the certificate prints what

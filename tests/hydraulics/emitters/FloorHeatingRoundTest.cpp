@@ -8,6 +8,9 @@
 #include "hydraulics/network/NetworkTestProject.h"
 
 #include "core/ClipboardStream.h"
+#include "core/LanguageFiles.h"
+#include "core/Languages.h"
+#include "core/PrintfStringStream.h"
 #include "core/Exception.h"
 #include "core/ListHeaderFormat.h"
 #include "core/ItemKinds.h"
@@ -302,6 +305,54 @@ TEST_F(FloorHeatingRoundTest, TheClipboardCarriesTheCircuitAndPastesBack)
     EXPECT_TRUE(pasted.PasteFromClipboard(clip));
     EXPECT_EQ(pasted.GetName(), QStringLiteral("K1"));
     EXPECT_EQ(Saved(pasted), Saved(r));
+    Program().ProjektOptions = nullptr;
+}
+
+TEST_F(FloorHeatingRoundTest, TheRtfCopyHeadsTheFieldRowsInBothLanguages)
+{
+    AddRoomField(1, 0, QStringLiteral("Padló"), 10, 800);
+    FloorHeatingRound r = Round();
+    r.Fields.push_back(CircuitField(1, 0, 10));
+    Program().ProjektOptions = &options;
+    for (const char *file : {"Magyar.xml", "English.xml"}) {
+        XmlDocument document;
+        bool compressed = false;
+        ASSERT_TRUE(LoadLanguageFile(document, QStringLiteral(KV_RESOURCES "/languages/") + QLatin1String(file),
+                                     compressed));
+        TLanguage language;
+        ASSERT_TRUE(language.ReadXML(document.DocumentElement()));
+        language.UserInterface = true;
+        Languages().ClearLanguages();
+        Languages().AddLanguage(language);
+        Languages().SelectLanguage(language.Name);
+        Languages().SelectSecondLanguage(language.Name);
+        const QString roomHead = Languages().GetLanguageText(QStringLiteral("IDS_FLOORHEATINGROUNDBIFFTITLE+7"));
+        ASSERT_FALSE(roomHead.isEmpty()) << file;
+        ASSERT_NE(roomHead, QStringLiteral("IDS_FLOORHEATINGROUNDBIFFTITLE+7")) << file;
+
+        TClipboardStream clip;
+        ASSERT_TRUE(r.CopyToClipboard(clip, nullptr));
+        const QByteArray rtf = clip.RtfPart.Data();
+        // The head row: repeated on each page, the columns' captions of the
+        // language (as the stream writes text), no marker left; then the
+        // field's row under it.
+        const qsizetype head = rtf.indexOf("\\trhdr \\cellx1891");
+        ASSERT_GE(head, 0) << file;
+        const qsizetype field = rtf.indexOf("Szoba 1\\cell", head);
+        EXPECT_GT(field, head) << file;
+        EXPECT_FALSE(rtf.contains("#IDS_")) << file;
+        for (int n : {7, 8, 9, 10, 11, 13, 14, 15, 16}) {
+            TPrintfStringStream caption;
+            caption.WriteText(
+                Languages().GetLanguageText(QStringLiteral("IDS_FLOORHEATINGROUNDBIFFTITLE+") + QString::number(n)));
+            const qsizetype at = rtf.indexOf(caption.Data(), head);
+            EXPECT_TRUE(at > head && at < field) << file << " caption " << n;
+        }
+        // The field's row has its own row definition, not the head's.
+        const qsizetype rowStart = rtf.lastIndexOf("\\trowd", field);
+        EXPECT_GT(rowStart, head) << file;
+        EXPECT_FALSE(rtf.mid(rowStart, field - rowStart).contains("\\trhdr")) << file;
+    }
     Program().ProjektOptions = nullptr;
 }
 

@@ -7,6 +7,8 @@
 
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
+#include "energy/zones/ZoneRecords.h"
+#include "energy/zones/ZoneTypes.h"
 #include "model/buildings/BuildingsTable.h"
 #include "ui/certificate/ETZoneForm.h"
 
@@ -99,6 +101,34 @@ TEST_F(ETZoneFormTest, TheCalculationFillsTheResultPages)
               Named<QWidget>(*form, warnings ? "WarningTabSheet" : "IndicatorsTabSheet"));
     EXPECT_FALSE(ShowsKey(Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText()))
         << qPrintable(Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText());
+}
+
+// The unit as non-residential (its rooms' usage zones not the dwelling's):
+// the reference gas boiler lacks published loss tables, so the requirement
+// is not computed. "Számít" shows no class, and the warnings page names the
+// boiler and the missing table.
+TEST_F(ETZoneFormTest, ANonResidentialUnitWithoutItsRequirementShowsWhy)
+{
+    for (qsizetype i = 0; i < house->ZoneTypes.size(); ++i)
+        if (TZoneType *use = ZoneTypeAt(*house, i))
+            use->Flags &= ~TZoneType::FixedType;
+    auto form = Open();
+    Named<QPushButton>(*form, "CalcButton")->click();
+    EXPECT_FALSE(unit.Flags & TETZone::ResidentialFlag);
+    ASSERT_FALSE(unit.HasRequirement());
+    ASSERT_FALSE(unit.Variants[0].RequirementGaps.empty());
+    const QStringList indicators = Rows(*form, "IndicatorsList");
+    ASSERT_FALSE(indicators.isEmpty());
+    for (const QString &row : indicators) {
+        for (const char *name : {"A+", "B (", "C (", "D (", "E (", "F (", "G (", "H (", "I (", "J ("})
+            EXPECT_FALSE(row.contains(QString::fromLatin1(name))) << qPrintable(row);
+    }
+    auto *pages = Named<QTabWidget>(*form, "PageControl1");
+    EXPECT_EQ(pages->currentWidget(), Named<QWidget>(*form, "WarningTabSheet"));
+    const QString warnings = Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Gázkazán"))) << qPrintable(warnings);
+    EXPECT_TRUE(warnings.contains(unit.Variants[0].RequirementGaps[0].Tables)) << qPrintable(warnings);
+    EXPECT_FALSE(ShowsKey(warnings)) << qPrintable(warnings);
 }
 
 // Unchecking the "good" level while its results are shown goes back to the

@@ -2,6 +2,8 @@
 
 #include "UploadRequest.h"
 
+#include "core/Languages.h"
+#include "core/SafeFormat.h"
 #include "energy/certificate/ETZone.h"
 #include "platform/Xml.h"
 
@@ -9,6 +11,19 @@ bool WriteUnitUploadFile(const TETZone &unit, Building &building, TDataModuleFor
                          const TZoneCalcContext &context, const UnitUploadInputs &inputs, const QString &fileName,
                          QString *error, QStringList *warnings)
 {
+    // The registry takes no certificate without its requirement: a file
+    // with a requirement of 0 would carry a class the unit does not have.
+    if (!unit.HasRequirement()) {
+        if (error) {
+            QStringList lines;
+            for (const TETZoneVariant::ReferenceGap &gap : unit.Variants[0].RequirementGaps)
+                lines << SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_REQUIREMENTTABLEMISSING")),
+                                    {gap.System, gap.Tables});
+            lines.removeDuplicates();
+            *error = lines.join(QLatin1Char('\n'));
+        }
+        return false;
+    }
     UploadRequestSource source = UploadRequestSourceOf(unit, building);
     AddUnitResults(source, unit, building, project, context);
     source.CompactRenovationMode = inputs.CompactRenovationMode;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <span>
+
 namespace {
 
 const DailyTemperatureRow SmallYear[] = {{-5.0f, 2}, {0.0f, 3}, {10.0f, 5}};
@@ -104,16 +107,18 @@ TEST(DegreeHours, ProjectDaysReplaceTheTables)
 TEST(DegreeHours, NormSelectsTheTable)
 {
     // below 2 the daily table with its correction, 2 and 3 the two
-    // limit tables (which differ in their rounding only)
+    // limit tables, whose rows of 11 C differ
     EXPECT_EQ(CalcDegreeHours(20, 10, qint16(1)).H,
               CalcDegreeHoursFromDailyTable(20, 10, DailyTemperatureTable()).H);
     const DegreeHours norm2 = CalcDegreeHours(20, 9, qint16(2));
     const DegreeHours norm3 = CalcDegreeHours(20, 9, qint16(3));
-    const LimitTemperatureRow row11 = LimitTemperatureTable(3)[30];
-    ASSERT_EQ(row11.x, 11.0f);
-    EXPECT_EQ(norm3.H, row11.z);
-    EXPECT_EQ(norm3.Z, row11.y);
-    EXPECT_NEAR(norm2.H, norm3.H, 1.0f);
+    const DegreeHours norm8 = CalcDegreeHours(20, 9, qint16(8));
+    EXPECT_EQ(norm2.H, 69384.0f);
+    EXPECT_EQ(norm2.Z, 4361.0f);
+    EXPECT_EQ(norm3.H, 69978.0f);
+    EXPECT_EQ(norm3.Z, 4109.0f);
+    EXPECT_EQ(norm8.H, norm3.H);
+    EXPECT_EQ(norm8.Z, norm3.Z);
 }
 
 // The built-in tables are what the documented derivation makes of the
@@ -133,39 +138,157 @@ protected:
 };
 std::vector<float> BuiltinDegreeHourTables::s_hours;
 
-TEST_F(BuiltinDegreeHourTables, DailyTableIsTheYearsDailyMeans)
+TEST_F(BuiltinDegreeHourTables, TheShapeIsTheYearsDailyMeans)
 {
     ASSERT_EQ(s_hours.size(), 8760u);
     const std::vector<DailyTemperatureRow> derived = DeriveDailyTemperatureTable(s_hours);
-    const auto stored = DailyTemperatureTable();
+    const auto stored = BuiltinYearDailyTemperatureTable();
     ASSERT_EQ(stored.size(), derived.size());
     qint32 days = 0;
     for (size_t i = 0; i < stored.size(); ++i) {
         EXPECT_FLOAT_EQ(stored[i].Temperature, derived[i].Temperature) << "row " << i;
         EXPECT_EQ(stored[i].Days, derived[i].Days) << "row " << i;
-        if (i > 0) {
-            EXPECT_LT(stored[i - 1].Temperature, stored[i].Temperature);
-        }
         days += stored[i].Days;
     }
     EXPECT_EQ(days, 365);
 }
 
-TEST_F(BuiltinDegreeHourTables, LimitTablesAreTheYearsHours)
+TEST(DecreeDegreeHourTables, DailyTableHoldsTheDecreeRange)
 {
-    for (const auto &[norm, decimals] : {std::pair{qint16(2), 1}, std::pair{qint16(3), 0}}) {
-        const std::vector<LimitTemperatureRow> derived = DeriveLimitTemperatureTable(s_hours, decimals);
-        const auto stored = LimitTemperatureTable(norm);
-        ASSERT_EQ(stored.size(), 51u);
-        ASSERT_EQ(derived.size(), 51u);
-        for (size_t i = 0; i < stored.size(); ++i) {
-            EXPECT_EQ(stored[i].x, -19.0f + float(i));
-            EXPECT_EQ(stored[i].x, derived[i].x);
-            EXPECT_EQ(stored[i].y, derived[i].y) << "norm " << norm << " row " << i;
-            EXPECT_FLOAT_EQ(stored[i].z, derived[i].z) << "norm " << norm << " row " << i;
-        }
-        EXPECT_EQ(stored.back().y, 8760.0f);
+    const auto rows = DailyTemperatureTable();
+    ASSERT_EQ(rows.size(), 205u);
+    const DailyTemperatureRow first[] = {{-7.9f, 1}, {-6.4f, 1}, {-6.1f, 1}};
+    const DailyTemperatureRow last[] = {{24.9f, 1}, {25.2f, 1}, {26.2f, 1}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(rows[i].Temperature, first[i].Temperature);
+        EXPECT_EQ(rows[i].Days, first[i].Days);
+        EXPECT_FLOAT_EQ(rows[rows.size() - 3 + i].Temperature, last[i].Temperature);
+        EXPECT_EQ(rows[rows.size() - 3 + i].Days, last[i].Days);
     }
+    qint32 days = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_GE(rows[i].Days, 1) << "row " << i;
+        // one decimal, ascending, distinct
+        EXPECT_NEAR(rows[i].Temperature * 10.0, std::round(rows[i].Temperature * 10.0), 1e-3) << "row " << i;
+        if (i > 0) {
+            EXPECT_LT(rows[i - 1].Temperature, rows[i].Temperature) << "row " << i;
+        }
+        days += rows[i].Days;
+    }
+    EXPECT_EQ(days, 365);
+
+    // The shape is the built-in year's: its median day stays where the
+    // linear stretch of the year's puts it, within the 0.1 C steps moved.
+    auto median = [](std::span<const DailyTemperatureRow> table) {
+        qint32 seen = 0;
+        for (const DailyTemperatureRow &row : table) {
+            seen += row.Days;
+            if (seen >= 183)
+                return double(row.Temperature);
+        }
+        return 0.0;
+    };
+    const double year = median(BuiltinYearDailyTemperatureTable());
+    const double stretched = -6.1 + (year + 2.7) * (24.9 + 6.1) / (23.6 + 2.7);
+    EXPECT_NEAR(median(rows), stretched, 0.3);
+}
+
+TEST(DecreeDegreeHourTables, DailyStretchMakesTheAskedRowCount)
+{
+    const DailyTemperatureRow shape[] = {{0.0f, 1}, {1.0f, 6}, {2.0f, 1}, {3.0f, 1}};
+    const DailyTemperatureRow cold[] = {{-1.0f, 1}};
+    const DailyTemperatureRow warm[] = {{5.0f, 1}};
+    // 7 inner days on 0..3 C (between the 0 C and 3 C days) stretched to
+    // -1..5 C: 1.0 C goes to 1.0 C, 2.0 C to 3.0 C.
+    const std::vector<DailyTemperatureRow> more = StretchDailyTemperatureTable(shape, cold, warm, 6);
+    ASSERT_EQ(more.size(), 6u);
+    qint32 days = 0;
+    for (const DailyTemperatureRow &row : more)
+        days += row.Days;
+    EXPECT_EQ(days, 9);
+    // 1.0 C has the most days: one goes to 0.9 C (the colder free step),
+    // then one to 1.1 C.
+    EXPECT_FLOAT_EQ(more[0].Temperature, -1.0f);
+    EXPECT_FLOAT_EQ(more[1].Temperature, 0.9f);
+    EXPECT_EQ(more[1].Days, 1);
+    EXPECT_FLOAT_EQ(more[2].Temperature, 1.0f);
+    EXPECT_EQ(more[2].Days, 4);
+    EXPECT_FLOAT_EQ(more[3].Temperature, 1.1f);
+    EXPECT_FLOAT_EQ(more[4].Temperature, 3.0f);
+    EXPECT_FLOAT_EQ(more[5].Temperature, 5.0f);
+    const std::vector<DailyTemperatureRow> fewer = StretchDailyTemperatureTable(shape, cold, warm, 3);
+    ASSERT_EQ(fewer.size(), 3u);
+    EXPECT_EQ(fewer[1].Days, 7);
+}
+
+TEST(DecreeDegreeHourTables, LimitTablesHoldTheDecreeRows)
+{
+    const LimitTemperatureRow norm3Rows[] = {
+        {-19, 1, 31}, {1, 1179, 26100}, {11, 4109, 69978}, {21, 7503, 79372}, {31, 8740, 74629},
+    };
+    struct Table {
+        qint16 norm;
+        std::span<const LimitTemperatureRow> given;
+        double sumY, sumZ; // of all 51 rows as held
+    };
+    const Table tables[] = {{2, DecreeRows, 175141.1, 2142645.2}, {3, norm3Rows, 175149, 2202528}};
+    for (const Table &t : tables) {
+        const auto rows = LimitTemperatureTable(t.norm);
+        ASSERT_EQ(rows.size(), 51u) << "norm " << t.norm;
+        ASSERT_EQ(GivenLimitTemperatureRows(t.norm).size(), t.given.size());
+        for (const LimitTemperatureRow &g : t.given) {
+            const LimitTemperatureRow &row = rows[size_t(g.x + 19)];
+            EXPECT_EQ(row.x, g.x);
+            EXPECT_EQ(row.y, g.y) << "norm " << t.norm << " x " << g.x;
+            EXPECT_EQ(row.z, g.z) << "norm " << t.norm << " x " << g.x;
+        }
+        double sumY = 0;
+        double sumZ = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].x, -19.0f + float(i));
+            sumY += rows[i].y;
+            sumZ += rows[i].z;
+            if (i == 0)
+                continue;
+            const double dy = double(rows[i].y) - double(rows[i - 1].y);
+            const double dz = double(rows[i].z) - double(rows[i - 1].z);
+            EXPECT_GT(dy, 0) << "norm " << t.norm << " x " << rows[i].x;
+            // The hours of the step x-1 < T <= x add their degree hours,
+            // (20 - x + 0.5) each, within the rounding of the two rows.
+            const double rounding = t.norm == 2 ? 0.1 : 1.0;
+            const double x = rows[i].x;
+            EXPECT_NEAR(dz, (20 - x + 0.5) * dy, rounding * (std::abs(20.5 - x) + 1))
+                << "norm " << t.norm << " x " << rows[i].x;
+        }
+        EXPECT_NEAR(sumY, t.sumY, 0.05) << "norm " << t.norm;
+        EXPECT_NEAR(sumZ, t.sumZ, 0.05) << "norm " << t.norm;
+    }
+}
+
+TEST(DecreeDegreeHourTables, TheBuildingsModesFollowTheDecreeRows)
+{
+    for (const qint16 norm : {qint16(2), qint16(3)}) {
+        const TProjektOptions options = OptionsOfNorm(norm);
+        // 20 C inside, 19 K: the row of 1 C, whichever mode.
+        const LimitTemperatureRow &row1 = LimitTemperatureTable(norm)[20];
+        for (const qint16 mode : {qint16(1), qint16(2)}) {
+            const DegreeHours d = CalcHeatingDegreeHours(mode, 20, 19, options);
+            EXPECT_EQ(d.H, std::floor(row1.z + 0.5f)) << "norm " << norm << " mode " << mode;
+            EXPECT_EQ(d.Z, std::floor(row1.y + 0.5f)) << "norm " << norm << " mode " << mode;
+        }
+        // 20 C inside, 5 K: mode 1 counts to 12 C (8 K), mode 2 to 15 C.
+        const DegreeHours raised = CalcHeatingDegreeHours(1, 20, 5, options);
+        const DegreeHours given = CalcHeatingDegreeHours(2, 20, 5, options);
+        const LimitTemperatureRow &row12 = LimitTemperatureTable(norm)[31];
+        const LimitTemperatureRow &row15 = LimitTemperatureTable(norm)[34];
+        EXPECT_EQ(raised.H, std::floor(row12.z + 0.5f)) << "norm " << norm;
+        EXPECT_EQ(raised.Z, std::floor(row12.y + 0.5f)) << "norm " << norm;
+        EXPECT_EQ(given.H, std::floor(row15.z + 0.5f)) << "norm " << norm;
+        EXPECT_EQ(given.Z, std::floor(row15.y + 0.5f)) << "norm " << norm;
+    }
+    // The rows as held (norm 2 and norm 3 and above, x = 12 and 15 C).
+    EXPECT_EQ(LimitTemperatureTable(2)[31].y, 4552.4f);
+    EXPECT_EQ(LimitTemperatureTable(3)[34].y, 4893.0f);
 }
 
 TEST(DegreeHours, DerivationRoundsHalfUp)
