@@ -1,6 +1,7 @@
 #include "app/ExitSignals.h"
 #include "core/Messages.h"
 #include "storage/DataModuleForm.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,6 @@
 
 #include <csignal>
 
-#include <poll.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,23 +25,6 @@ QByteArray ExitSignalsFileBytes(const QString &name)
 {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Waits for the child's end, at most the time given; its wait status, or -1.
-int WaitForEnd(pid_t child, int milliseconds)
-{
-    const int fd = int(::syscall(SYS_pidfd_open, child, 0));
-    if (fd < 0)
-        return -1;
-    pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, milliseconds);
-    ::close(fd);
-    int status = -1;
-    if (ready == 1 && ::waitpid(child, &status, 0) == child)
-        return status;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return -1;
 }
 
 // SIGTERM and SIGINT end the program within a second, with a question open
@@ -94,7 +76,7 @@ TEST(ExitSignals, TermAndIntEndAtOnceAndLeaveTheChangesForRecovery)
             QElapsedTimer clock;
             clock.start();
             ASSERT_EQ(::kill(child, signal), 0);
-            const int status = WaitForEnd(child, 1000);
+            const int status = testsupport::WaitForChildEnd(child, 1000);
             ASSERT_NE(status, -1) << "still running after a second";
             EXPECT_LT(clock.elapsed(), 1000);
             if (eventLoop) {

@@ -5,6 +5,7 @@
 #include "app/startup/LogoPictureForm.h"
 #include "core/ProgramState.h"
 #include "storage/DataModuleForm.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -17,30 +18,10 @@
 
 #include <csignal>
 
-#include <poll.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// The child's wait status once it ended, at most the time given; -1 when it
-// still runs then (it is killed).
-int SplashSignalWaitForEnd(pid_t child, int milliseconds)
-{
-    const int fd = int(::syscall(SYS_pidfd_open, child, 0));
-    if (fd < 0)
-        return -1;
-    pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, milliseconds);
-    ::close(fd);
-    int status = -1;
-    if (ready == 1 && ::waitpid(child, &status, 0) == child)
-        return status;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return -1;
-}
 
 // A child starts as the program does (the exit-signal handler, an open
 // container with a change in its working copy, the splash with slides, which
@@ -95,7 +76,7 @@ TEST(SplashSignal, TermAndIntDuringTheSplashWaitEndTheProgramAtOnce)
         QElapsedTimer clock;
         clock.start();
         ASSERT_EQ(::kill(child, signal), 0);
-        const int status = SplashSignalWaitForEnd(child, 1000);
+        const int status = testsupport::WaitForChildEnd(child, 1000);
         ASSERT_NE(status, -1) << "still running a second after the signal";
         EXPECT_LT(clock.elapsed(), 1000);
         ASSERT_TRUE(WIFEXITED(status));
