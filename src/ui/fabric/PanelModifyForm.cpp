@@ -193,10 +193,8 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     LayersList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PageControl1->tabBar()->hide();
 
-    // The tables these buttons open belong to the room dialogs, which are
-    // not part of the program yet.
-    dUButton->hide();
-    MSZWall->hide();
+    connect(dUButton, &QToolButton::clicked, this, &TPanelModifyForm::dUButtonClick);
+    connect(MSZWall, &QPushButton::clicked, this, &TPanelModifyForm::MSZWallClick);
 
     TranslateForm(Languages(), this);
     // An item without a name yet keeps the form's own caption.
@@ -604,6 +602,37 @@ void TPanelModifyForm::UpdateControlStates()
 void TPanelModifyForm::Recalculate()
 {
     CalculateU(EditedPanel, CurrentProjectContext());
+}
+
+void TPanelModifyForm::dUButtonClick()
+{
+    // The chosen factor as a per cent surcharge.
+    const FabricTablePickers &pickers = FabricPickers();
+    if (!pickers.dUTable) {
+        ShowFabricPickerMissing(this);
+        return;
+    }
+    float factor = 0;
+    if (!pickers.dUTable(this, factor))
+        return;
+    SetFabricNumber(kModifier, factor * 100.0f, 3);
+    kModifierMode->setCurrentIndex(1);
+    ValueChanged();
+}
+
+void TPanelModifyForm::MSZWallClick()
+{
+    const FabricTablePickers &pickers = FabricPickers();
+    if (!pickers.AbsorptionTable) {
+        ShowFabricPickerMissing(this);
+        return;
+    }
+    float absorption = 0;
+    float emission = 0;
+    if (!pickers.AbsorptionTable(this, absorption, emission))
+        return;
+    SetFabricNumber(Absorption, absorption, 3);
+    SetFabricNumber(Emission, emission, 3);
 }
 
 void TPanelModifyForm::ValueChanged()

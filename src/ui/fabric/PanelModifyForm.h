@@ -152,6 +152,11 @@ public:
     void SelectLayer(int index);
 
     void ValueChanged();
+    // The thermal-bridge correction table: its factor x 100 into kModifier
+    // as a per cent surcharge.
+    void dUButtonClick();
+    // The surface finish table: absorption and emission.
+    void MSZWallClick();
     void TypeChanged();
     void OKClick();
     void CancelClick();
