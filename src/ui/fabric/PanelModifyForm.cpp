@@ -5,6 +5,7 @@
 #include "OthersideTempFrame.h"
 #include "PanelDiagramForm.h"
 #include "SelectLayersForm.h"
+#include "StructureSketches.h"
 #include "ThermalBridgeModifierForm.h"
 #include "WallFloorPsziForm.h"
 
@@ -165,6 +166,8 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     MaterialButton = m_ui->MaterialButton;
     DiagramButton = m_ui->DiagramButton;
     MSZWall = m_ui->MSZWall;
+    Image1 = m_ui->Image1;
+    Image2 = m_ui->Image2;
     dUButton = m_ui->dUButton;
     Button1 = m_ui->Button1;
     InsideSpeedButton = m_ui->InsideSpeedButton;
@@ -193,6 +196,9 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     LayersList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PageControl1->tabBar()->hide();
 
+    // The sketches of the floor's edge insulation and of its loss factor.
+    Image1->setPixmap(EdgeInsulationSketch(Image1->minimumSize()));
+    Image2->setPixmap(L2DSketch(Image2->minimumSize()));
     connect(dUButton, &QToolButton::clicked, this, &TPanelModifyForm::dUButtonClick);
     connect(MSZWall, &QPushButton::clicked, this, &TPanelModifyForm::MSZWallClick);
 

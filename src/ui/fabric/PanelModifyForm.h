@@ -122,6 +122,9 @@ public:
     QPushButton *MaterialButton;
     QPushButton *DiagramButton;
     QPushButton *MSZWall;
+    // The sketches beside the edge-insulation and loss-factor edits.
+    QLabel *Image1;
+    QLabel *Image2;
     QToolButton *dUButton;
     QToolButton *Button1;
     QToolButton *InsideSpeedButton;
