@@ -113,6 +113,11 @@
 #include "storage/DeviceDBStore.h"
 #include "ui/network/hydraulic/HydraulicDialogPage.h"
 #include "ui/network/macros/MakroForm.h"
+#include "ui/network/macros/ConnectionMakro.h"
+#include "ui/network/macros/TubeCoolingMakro.h"
+#include "ui/network/HydraulicMakro.h"
+#include "model/rooms/RoomMakro.h"
+#include "app/automation/ProjectItemKinds.h"
 #include "ui/network/onetube/OneTubeDialogs.h"
 #include "ui/network/sections/SectionDialogs.h"
 #include "ui/network/circuits/AdaptFloorHeatingRoundsForm.h"
@@ -224,6 +229,14 @@ TAboutInfo AboutInfo(QWidget *owner)
 
 } // namespace
 
+void RegisterProjectTemplateMakers()
+{
+    RegisterProjectItemMaker(ItemCode::HydraulicMakro, [] { return static_cast<DBItem *>(new THydraulicMakro); });
+    RegisterProjectItemMaker(ItemCode::ConnectionMakro, [] { return static_cast<DBItem *>(new TConnectionMakro); });
+    RegisterProjectItemMaker(ItemCode::TubeCoolingMakro, [] { return static_cast<DBItem *>(new TTubeCoolingMakro); });
+    RegisterProjectItemMaker(ItemCode::RoomMakro, [] { return static_cast<DBItem *>(new TRoomMakro); });
+}
+
 void InstallProgramHooks()
 {
     SetWebPageOpener([](const QString &address) { QDesktopServices::openUrl(QUrl(address)); });
@@ -243,6 +256,7 @@ void InstallProgramHooks()
     RegisterRoomItems();
     InstallRoomMakroDialog();
     RegisterHydraulicMakro();
+    RegisterProjectTemplateMakers();
     RegisterUsedMaterialCommands();
     LightingFactorPickerHook() = [](QWidget *owner, float &factor) {
         Tv2TableForm table(owner);

@@ -7,7 +7,11 @@
 #include "model/fabric/UValue.h"
 #include "model/rooms/Room.h"
 #include "model/buildings/Building.h"
+#include "hydraulics/network/Consumer.h"
+#include "hydraulics/network/HeatChanger.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
 #include "core/Exception.h"
+#include "core/ProgramState.h"
 #include "storage/ProjectContext.h"
 
 namespace {
@@ -80,6 +84,21 @@ void CalculateBuildingItem(DBItem &item)
         building->Calculate(CurrentProjectContext(), false, false);
 }
 
+// A consumer's and a heat exchanger's flows (or powers) follow from what
+// the file gave; one that cannot be calculated keeps its calculation's error
+// bits, stored with it.
+void CalculateConsumerItem(DBItem &item)
+{
+    if (auto *consumer = dynamic_cast<TConsumer *>(&item))
+        consumer->CalculateFlow(ProgramHydraulicContext());
+}
+
+void CalculateHeatChangerItem(DBItem &item)
+{
+    if (auto *changer = dynamic_cast<THeatChanger *>(&item))
+        changer->CalculateFlow(ProgramHydraulicContext());
+}
+
 // The zone links of a building's systems name rooms and buildings by their
 // identifiers.
 void RemapBuildingItem(DBItem &item, const std::map<qint32, qint32> &ids)
@@ -88,8 +107,7 @@ void RemapBuildingItem(DBItem &item, const std::map<qint32, qint32> &ids)
         building->RemapSystemIDs(ids);
 }
 
-// Kinds whose classes are not in the program yet have no calculation here;
-// each gets its own when it lands.
+// The templates have no factory type: the program installs their makers.
 const ProjectItemKind kKinds[] = {
     {"Kalvend32Panel", ItemCode::PanelGroup, ItemCode::Panel, FactoryType::Panel, true, CalculatePanel, nullptr,
      false},
@@ -101,10 +119,10 @@ const ProjectItemKind kKinds[] = {
      CalculateOneTubeRoundItem, nullptr, false},
     {"Kalvend32FloorHeatingRound", ItemCode::FloorHeatingRoundGroup, ItemCode::FloorHeatingRound,
      FactoryType::FloorHeatingRound, true, CalculateFloorHeatingRoundItem, nullptr, false},
-    {"Kalvend32Consumer", ItemCode::ConsumerGroup, ItemCode::Consumer, FactoryType::Consumer, true, nullptr, nullptr,
-     false},
+    {"Kalvend32Consumer", ItemCode::ConsumerGroup, ItemCode::Consumer, FactoryType::Consumer, true,
+     CalculateConsumerItem, nullptr, false},
     {"Kalvend32HeatChanger", ItemCode::HeatChangerGroup, ItemCode::HeatChanger, FactoryType::HeatChanger, true,
-     nullptr, nullptr, false},
+     CalculateHeatChangerItem, nullptr, false},
     {"Kalvend32NormalSection", ItemCode::NormalSectionGroup, ItemCode::NormalSection, FactoryType::NormalSection,
      false, nullptr, nullptr, false},
     {"Kalvend32PressureLimiter", ItemCode::PressureLimiterGroup, ItemCode::PressureLimiter,
@@ -123,10 +141,14 @@ const ProjectItemKind kKinds[] = {
      false},
 };
 
+// Of the program's state: a run (or a test) installs its own.
+struct ProjectItemMakers {
+    std::map<qint16, DBItemMaker> Makers;
+};
+
 std::map<qint16, DBItemMaker> &Makers()
 {
-    static std::map<qint16, DBItemMaker> makers;
-    return makers;
+    return Program().Slot<ProjectItemMakers>().Makers;
 }
 
 } // namespace

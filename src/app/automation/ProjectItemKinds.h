@@ -17,8 +17,7 @@ struct ProjectItemKind {
     qint16 FactoryType;
     // Recalculated after an import (and rooms also before each is written).
     bool Recalculated;
-    // The kind's calculation; null while the kind's calculation is not part
-    // of the program.
+    // The kind's calculation; null for the kinds not recalculated.
     void (*Recalculate)(DBItem &item);
     // After an import of the user, every stored item of the kind translates
     // the identifiers it holds of other items (a building its energy

@@ -11,6 +11,7 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/Help.h"
 #include "widgets/TreeViewHelpers.h"
+#include "widgets/listview/ListHeader.h"
 #include "platform/Registry.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ListFontAttributes.h"
@@ -26,7 +27,6 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -34,11 +34,6 @@ QString WindowTitle()
 {
     const QString text = Languages().GetLanguageText(QStringLiteral("IDS_PRINTCATEGORY+7"));
     return text.isEmpty() ? QStringLiteral("Hibalista") : text;
-}
-
-float ListScaling()
-{
-    return ListHeaderDisplay::FScaling > 0 ? ListHeaderDisplay::FScaling : 1.0f;
 }
 
 } // namespace
@@ -60,13 +55,12 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     TreeView->setColumnCount(1);
     Panel1 = new QWidget(Splitter1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    ItemsView = new QTreeWidget(Panel1);
+    ItemsView = new TListViewWithHeader(Panel1);
     ItemsView->setObjectName(QStringLiteral("ItemsView"));
     ItemsView->setRootIsDecorated(false);
     ItemsView->setUniformRowHeights(true);
     ItemsView->setSelectionMode(QAbstractItemView::SingleSelection);
     ItemsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ItemsView->header()->setObjectName(QStringLiteral("ListHeader1"));
     ItemsView->header()->setToolTip(QStringLiteral("Átrendezéshez kattintson a fejlécen."));
     ItemsView->header()->setSectionsClickable(true);
     ItemsView->header()->setStretchLastSection(false);
@@ -89,9 +83,6 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     if (m_frame)
         setWindowIcon(m_frame->ImageListIcon(16));
 
-    const TitleResource title = ReadTitleResource(QStringLiteral("ERRORTITLE"), QStringLiteral("ErrorTitle"));
-    m_format = title.Format;
-    m_widths = title.Widths;
 
     const ListFontAttributes listFont(ListFontAttributes::ListFont, true);
     for (QWidget *w : {static_cast<QWidget *>(TreeView), static_cast<QWidget *>(ItemsView),
@@ -100,18 +91,20 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
         listFont.AssignToFont(font, false);
         w->setFont(font);
     }
-    // The list headers keep no user column order yet: the built-in order
-    // stands (ListName names the layout once they do).
-    BuildColumns();
+    // The column format ErrorTitle with the user's order and settings, kept
+    // under the list name.
+    TListHeader *header = ListHeader1();
+    header->Format = ErrorTitleFormat();
+    header->RegistryName = ListName();
+    header->OnClick = [this] { ChangeColumnExecute(); };
+    header->StyleChanged();
+    header->LoadFromRegistry(ProductKeyName());
 
-    // The stored width is independent of the list scaling (see the
-    // destructor), so the scaling applies again here.
+    // The tree's width, in pixels as it was stored.
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
-        if (const std::optional<qint32> width = reg.ReadInteger(SplitPositionName()); width && *width > 0) {
-            const int pixels = int(double(*width) * double(ListScaling()));
-            Splitter1->setSizes({pixels, qMax(200, 3 * pixels)});
-        }
+        if (const std::optional<qint32> width = reg.ReadInteger(SplitPositionName()); width && *width > 0)
+            Splitter1->setSizes({*width, qMax(200, 3 * *width)});
 
     SelectedText.clear();
     SelectedKind = 0;
@@ -123,7 +116,6 @@ TErrorMDIForm::TErrorMDIForm(QWidget *owner, TDataModuleForm *project, std::uniq
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { Guarded(this, [&] { OnChange(node); }); });
     connect(ItemsView, &QTreeWidget::itemDoubleClicked, this, [this] { Guarded(this, [&] { ItemModify(); }); });
-    connect(ItemsView->header(), &QHeaderView::sectionClicked, this, [this] { ChangeColumnExecute(); });
     connect(ChangeColumn, &QAction::triggered, this, [this] { ChangeColumnExecute(); });
     ItemsView->installEventFilter(this);
 }
@@ -133,33 +125,27 @@ TErrorMDIForm::~TErrorMDIForm()
     AdjustTreeView(TreeView);
     TRegistry reg;
     if (OpenProductRegistryKey(reg) && reg.OpenKey(QStringLiteral("SplitPositions"), true))
-        reg.WriteInteger(SplitPositionName(),
-                         qint32(std::trunc(double(TreeView->width()) / double(ListScaling()))));
+        reg.WriteInteger(SplitPositionName(), TreeView->width());
 }
 
 TListHeaderFormat TErrorMDIForm::ErrorTitleFormat()
 {
-    return ReadTitleResource(QStringLiteral("ERRORTITLE"), QStringLiteral("ErrorTitle")).Format;
+    // The resource gives the widths apart, in display order.
+    TitleResource title = ReadTitleResource(QStringLiteral("ERRORTITLE"), QStringLiteral("ErrorTitle"));
+    for (int position = 0; position < title.Format.ColumnCount(); ++position)
+        if (TListHeaderFormatCol *column = title.Format.GetColumn(position))
+            column->Width = qint16(title.Widths.value(position, 20));
+    return title.Format;
 }
 
-void TErrorMDIForm::BuildColumns()
+TListHeader *TErrorMDIForm::ListHeader1() const
 {
-    // One list column per shown column of the format, in display order,
-    // as the rows are filled.
-    QStringList titles;
-    QList<int> widths;
-    for (int position = 0; position < m_format.ColumnCount(); ++position) {
-        const TListHeaderFormatCol *column = m_format.GetColumn(position);
-        if (!column || !column->Visible)
-            continue;
-        titles << column->Texts().value(0);
-        widths << m_widths.value(position, 20);
-    }
-    ItemsView->setColumnCount(qMax(1, int(titles.size())));
-    ItemsView->setHeaderLabels(titles);
-    const int charWidth = qMax(1, ItemsView->fontMetrics().averageCharWidth());
-    for (int c = 0; c < widths.size(); ++c)
-        ItemsView->header()->resizeSection(c, widths[c] * charWidth);
+    return static_cast<TListViewWithHeader *>(ItemsView)->Header();
+}
+
+const TListHeaderFormat &TErrorMDIForm::ColumnFormat() const
+{
+    return ListHeader1()->Format;
 }
 
 QString TErrorMDIForm::NodeCaption(const QTreeWidgetItem *node)
@@ -210,7 +196,7 @@ void TErrorMDIForm::FillList()
     ItemsView->clear();
     ItemsView->horizontalScrollBar()->setValue(0);
     if (!SelectedText.isEmpty() && SelectedKind != 0)
-        GlobalMessages().FillErrorList(SelectedKind, ItemsView, &m_format);
+        GlobalMessages().FillErrorList(SelectedKind, ItemsView, &ListHeader1()->Format);
     ItemsView->setUpdatesEnabled(true);
 }
 
@@ -270,9 +256,10 @@ void TErrorMDIForm::ItemModify()
 
 void TErrorMDIForm::ChangeColumnExecute()
 {
-    // The column layout dialog belongs to the list headers, which the
-    // program does not have yet.
-    ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
+    // The header's column dialog stores the layout under the list name; the
+    // rows are filled again in the new order.
+    if (ListHeader1()->ChangeColumnsPropertis())
+        FillList();
 }
 
 bool TErrorMDIForm::eventFilter(QObject *watched, QEvent *event)

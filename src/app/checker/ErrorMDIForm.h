@@ -13,6 +13,7 @@ class QAction;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TListHeader;
 class TDataModuleForm;
 
 // What the error window needs of the main window, which implements it.
@@ -48,8 +49,9 @@ public:
     QSplitter *Splitter1 = nullptr;
     QTreeWidget *TreeView = nullptr;
     QWidget *Panel1 = nullptr;
-    // The list; its header is ListHeader1.
+    // The list (a TListViewWithHeader); its header is ListHeader1.
     QTreeWidget *ItemsView = nullptr;
+    TListHeader *ListHeader1() const;
     QAction *ChangeColumn = nullptr;
 
     // The project container the window was opened for (not owned).
@@ -61,9 +63,9 @@ public:
     // Opens the selected entry's item (Enter, Space and a double-click).
     void ItemModify();
     void ChangeColumnExecute();
-    // The list's column format (ErrorTitle) with the shown columns' widths
-    // in characters.
-    const TListHeaderFormat &ColumnFormat() const { return m_format; }
+    // The list's column format (ErrorTitle) in the user's order, widths in
+    // characters.
+    const TListHeaderFormat &ColumnFormat() const;
 
     // The column format ErrorTitle as the built-in resource gives it.
     static TListHeaderFormat ErrorTitleFormat();
@@ -93,9 +95,6 @@ private:
     void FillList();
     void UpdateCaption();
     void MarkCategories();
-    void BuildColumns();
 
     std::unique_ptr<ErrorWindowFrame> m_frame;
-    TListHeaderFormat m_format;
-    QList<int> m_widths;
 };

@@ -8,6 +8,7 @@
 #include "core/FloatFormat.h"
 #include "core/Exception.h"
 #include "core/Languages.h"
+#include "core/Messages.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "widgets/FormPlacement.h"
@@ -336,4 +337,14 @@ QString FabricFieldCaption(const QWidget *field)
 QString FabricWrongValueText(const QWidget *field)
 {
     return FabricText(QStringLiteral("IDS_WRONGVALUE")).trimmed() + QLatin1Char(' ') + FabricFieldCaption(field);
+}
+
+FabricTablePickers &FabricPickers()
+{
+    return Program().Slot<FabricTablePickers>();
+}
+
+void ShowFabricPickerMissing(QWidget *owner)
+{
+    ShowMessageBox(owner, FabricText(QStringLiteral("IDS_NOTAVAILABLE")), MB_ICONINFORMATION | MB_OK);
 }

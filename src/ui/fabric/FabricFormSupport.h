@@ -57,6 +57,22 @@ QString FabricItemCaption(const DBItem &item);
 // Runs a dialog modally where the user left it last; true for OK.
 bool RunFabricDialog(QDialog &dialog);
 
+// The tables of suggested values that the structure dialogs open; they live
+// with the room boundary dialogs, which install them. Each runs its dialog
+// modally and is true on OK with the chosen values.
+struct FabricTablePickers {
+    // Temperature-correction factors b_u: the winter and summer texts.
+    std::function<bool(QWidget *owner, QString &winter, QString &summer)> BuTable;
+    // The thermal-bridge correction factor of a structure (a fraction).
+    std::function<bool(QWidget *owner, float &factor)> dUTable;
+    // Solar absorption and emission of outer surface finishes.
+    std::function<bool(QWidget *owner, float &absorption, float &emission)> AbsorptionTable;
+};
+// The pickers in force (of the program's state).
+FabricTablePickers &FabricPickers();
+// Says that a table dialog is not available, when no picker is installed.
+void ShowFabricPickerMissing(QWidget *owner);
+
 // The data role of a layers list's rows holding the layer's name before an
 // in-place rename.
 inline constexpr int LayerNameRole = Qt::UserRole + 1;

@@ -5,6 +5,7 @@
 #include "ChartPictures.h"
 #include "FabricFormSupport.h"
 #include "LayerLambdaModifierForm.h"
+#include "VariableThicknessForm.h"
 
 #include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
@@ -113,9 +114,8 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
     SteamDiffResNum->setText(FabricNumberText(item.SteamDiffResNum));
     SteamSDValue->setText(FabricNumberText(item.SteamSDValue));
 
-    // The variable-thickness editor of a layer is not part of this program
-    // yet; its button stays hidden.
-    VariableThicknessButton->hide();
+    // Only a layer can vary in thickness.
+    VariableThicknessButton->setVisible(m_layer != nullptr);
     if (m_layer) {
         ThermalCondFactor->setText(FabricNumberText(m_layer->ThermalCondFactor));
         if (m_layer->HasLambdaModifier())
@@ -169,6 +169,7 @@ TMaterialModifyForm::TMaterialModifyForm(QWidget *owner, Material &item, bool la
     connect(Help, &QPushButton::clicked, this, [this] { ShowHelp(m_layer ? LayerHelpContext : 0); });
     connect(ThermalCondFactorHelp, &QPushButton::clicked, this, [] { ShowHelp(ThermalCondFactorHelpContext); });
     connect(MSZENISO10456, &QPushButton::clicked, this, [this] { MSZENISO10456Click(); });
+    connect(VariableThicknessButton, &QPushButton::clicked, this, [this] { VariableThicknessButtonClick(); });
     connect(SorptionIsoterma, &QTableWidget::cellChanged, this, [this](int row, int) {
         if (!m_filling)
             SorptionIsotermaSetEditText(row);
@@ -205,6 +206,14 @@ void TMaterialModifyForm::SorptionIsotermaSetEditText(int row)
         return;
     }
     FillChart();
+}
+
+void TMaterialModifyForm::VariableThicknessButtonClick()
+{
+    if (!m_layer)
+        return;
+    if (RunVariableThicknessForm(this, m_layer->VarThickness))
+        SetReadOnlyLook(Thick, m_layer->HasVariableThickness());
 }
 
 void TMaterialModifyForm::ReadValues()

@@ -70,6 +70,9 @@ public:
     // Layer mode: the layer's conductivity modifier in its dialog, on a
     // copy taken over on OK.
     void MSZENISO10456Click();
+    // A layer's shape and thicknesses when it varies in thickness; on OK the
+    // thickness edit is read-only while the layer varies.
+    void VariableThicknessButtonClick();
 
     void reject() override;
 

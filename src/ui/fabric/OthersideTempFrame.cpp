@@ -28,13 +28,29 @@ TOthersideTempFrame::TOthersideTempFrame(QWidget *owner) : QWidget(owner), m_ui(
     BuTable = m_ui->BuTable;
     NeedBuWinter = m_ui->NeedBuWinter;
     NeedBuSummer = m_ui->NeedBuSummer;
-    // The table of suggested factors belongs to the room dialogs, which are
-    // not part of the program yet.
-    BuTable->hide();
+    connect(BuTable, &QToolButton::clicked, this, [this] { BuTableClick(); });
     TranslateForm(Languages(), this);
 }
 
 TOthersideTempFrame::~TOthersideTempFrame() = default;
+
+void TOthersideTempFrame::BuTableClick()
+{
+    // The chosen row's factors go into the edits; the record takes them on
+    // StoreTo.
+    const FabricTablePickers &pickers = FabricPickers();
+    QWidget *owner = window();
+    if (!pickers.BuTable) {
+        ShowFabricPickerMissing(owner);
+        return;
+    }
+    QString winter;
+    QString summer;
+    if (!pickers.BuTable(owner, winter, summer))
+        return;
+    BuWinter->setText(winter);
+    BuSummer->setText(summer);
+}
 
 void TOthersideTempFrame::LoadFrom(TOthersideTempClass *record)
 {

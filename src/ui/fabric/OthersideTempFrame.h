@@ -38,6 +38,9 @@ public:
     // refused number raises its error with the focus on its edit; the mode
     // and what was read before it are stored already.
     void StoreTo();
+    // Opens the table of suggested factors b_u; on OK its winter and summer
+    // factors are put into BuWinter and BuSummer.
+    void BuTableClick();
     // Every label, edit, list, check box and the button together.
     void SetInputsEnabled(bool on);
 

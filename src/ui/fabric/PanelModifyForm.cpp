@@ -5,6 +5,7 @@
 #include "OthersideTempFrame.h"
 #include "PanelDiagramForm.h"
 #include "SelectLayersForm.h"
+#include "StructureSketches.h"
 #include "ThermalBridgeModifierForm.h"
 #include "WallFloorPsziForm.h"
 
@@ -165,6 +166,8 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     MaterialButton = m_ui->MaterialButton;
     DiagramButton = m_ui->DiagramButton;
     MSZWall = m_ui->MSZWall;
+    Image1 = m_ui->Image1;
+    Image2 = m_ui->Image2;
     dUButton = m_ui->dUButton;
     Button1 = m_ui->Button1;
     InsideSpeedButton = m_ui->InsideSpeedButton;
@@ -193,10 +196,11 @@ TPanelModifyForm::TPanelModifyForm(Panel &panel, QWidget *owner, TDataModuleForm
     LayersList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PageControl1->tabBar()->hide();
 
-    // The tables these buttons open belong to the room dialogs, which are
-    // not part of the program yet.
-    dUButton->hide();
-    MSZWall->hide();
+    // The sketches of the floor's edge insulation and of its loss factor.
+    Image1->setPixmap(EdgeInsulationSketch(Image1->minimumSize()));
+    Image2->setPixmap(L2DSketch(Image2->minimumSize()));
+    connect(dUButton, &QToolButton::clicked, this, &TPanelModifyForm::dUButtonClick);
+    connect(MSZWall, &QPushButton::clicked, this, &TPanelModifyForm::MSZWallClick);
 
     TranslateForm(Languages(), this);
     // An item without a name yet keeps the form's own caption.
@@ -604,6 +608,37 @@ void TPanelModifyForm::UpdateControlStates()
 void TPanelModifyForm::Recalculate()
 {
     CalculateU(EditedPanel, CurrentProjectContext());
+}
+
+void TPanelModifyForm::dUButtonClick()
+{
+    // The chosen factor as a per cent surcharge.
+    const FabricTablePickers &pickers = FabricPickers();
+    if (!pickers.dUTable) {
+        ShowFabricPickerMissing(this);
+        return;
+    }
+    float factor = 0;
+    if (!pickers.dUTable(this, factor))
+        return;
+    SetFabricNumber(kModifier, factor * 100.0f, 3);
+    kModifierMode->setCurrentIndex(1);
+    ValueChanged();
+}
+
+void TPanelModifyForm::MSZWallClick()
+{
+    const FabricTablePickers &pickers = FabricPickers();
+    if (!pickers.AbsorptionTable) {
+        ShowFabricPickerMissing(this);
+        return;
+    }
+    float absorption = 0;
+    float emission = 0;
+    if (!pickers.AbsorptionTable(this, absorption, emission))
+        return;
+    SetFabricNumber(Absorption, absorption, 3);
+    SetFabricNumber(Emission, emission, 3);
 }
 
 void TPanelModifyForm::ValueChanged()

@@ -122,6 +122,9 @@ public:
     QPushButton *MaterialButton;
     QPushButton *DiagramButton;
     QPushButton *MSZWall;
+    // The sketches beside the edge-insulation and loss-factor edits.
+    QLabel *Image1;
+    QLabel *Image2;
     QToolButton *dUButton;
     QToolButton *Button1;
     QToolButton *InsideSpeedButton;
@@ -152,6 +155,11 @@ public:
     void SelectLayer(int index);
 
     void ValueChanged();
+    // The thermal-bridge correction table: its factor x 100 into kModifier
+    // as a per cent surcharge.
+    void dUButtonClick();
+    // The surface finish table: absorption and emission.
+    void MSZWallClick();
     void TypeChanged();
     void OKClick();
     void CancelClick();

@@ -11,6 +11,8 @@
 #include "devicedb/items/DeviceDBServer.h"
 #include "platform/DdeClient.h"
 #include "storage/DeviceDBStore.h"
+#include "main/ProgramHooks.h"
+#include "model/rooms/RoomMakro.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,6 +27,7 @@ protected:
     void SetUp() override
     {
         RegisterStandIns();
+        RegisterProjectTemplateMakers();
         ASSERT_TRUE(m_engine.Start(Socket()));
         ASSERT_TRUE(m_client.Connect(Socket(), QStringLiteral("Kalvend32"), QStringLiteral("KalvendEngine")));
     }
@@ -262,14 +265,33 @@ TEST_F(DDEEngineTest, SetProjectItemsMergesANativeProjectDocument)
     }
     EXPECT_EQ(project.UndoList().size(), steps);
 
-    // What the import left out comes back as the result.
-    m_client.Poke(QStringLiteral("Data"),
-                  "<Kalvend32Project><Kalvend32RoomMakro><ItemHeader><ItemName>T</ItemName></ItemHeader>"
-                  "</Kalvend32RoomMakro></Kalvend32Project>");
+    // A room template goes in as the file writes it and comes back whole.
+    TRoomMakro makro;
+    makro.SetName(QStringLiteral("Iroda"));
+    makro.HeatingTemp = 21.5f;
+    makro.CoolingTemp = 25.5f;
+    makro.PartFlags = TRoomMakro::HeatingTempPart | TRoomMakro::CoolingTempPart;
+    XmlDocument file;
+    file.Create(QStringLiteral("Kalvend32Project"));
+    makro.WriteXML(file.DocumentElement(), QStringLiteral("Offices\\"));
+    m_client.Poke(QStringLiteral("Data"), file.Save());
     EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
     const std::optional<QString> result = Result();
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->contains(R"(<ErrorItem Text="skipped Kalvend32RoomMakro: 1"/>)")) << result->toStdString();
+    EXPECT_FALSE(result && result->contains(QStringLiteral("ErrorItem"))) << result.value_or(QString()).toStdString();
+    QList<Reference> templates;
+    project.ListItems(ItemCode::RoomMakro, templates);
+    ASSERT_EQ(templates.size(), 1);
+    EXPECT_EQ(templates[0].Name, QStringLiteral("Iroda"));
+    EXPECT_EQ(project.GetGroupPath(ItemCode::RoomMakroGroup, templates[0].GroupID, QStringLiteral("\\"), false),
+              QStringLiteral("Offices\\"));
+    TRoomMakro stored;
+    ASSERT_TRUE(project.FindItem(ItemCode::RoomMakro, templates[0].GroupID, templates[0].Name));
+    stored.SetNameAndID(templates[0].Name, templates[0].ID);
+    ASSERT_TRUE(stored.LoadFromRecord(project));
+    EXPECT_FLOAT_EQ(stored.HeatingTemp, 21.5f);
+    EXPECT_FLOAT_EQ(stored.CoolingTemp, 25.5f);
+    EXPECT_EQ(stored.PartFlags, makro.PartFlags);
 }
 
 TEST_F(DDEEngineTest, ServerThatCannotListenIsReportedOnce)

@@ -21,6 +21,12 @@
 #include "model/fabric/CalcTestSupport.h"
 #include "model/fabric/UValue.h"
 #include "storage/ProjectContext.h"
+#include "hydraulics/network/ProgramHydraulicContext.h"
+#include "main/ProgramHooks.h"
+#include "model/rooms/RoomMakro.h"
+#include "ui/network/HydraulicMakro.h"
+#include "ui/network/macros/ConnectionMakro.h"
+#include "ui/network/macros/TubeCoolingMakro.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -34,7 +40,12 @@ namespace {
 // the network elements.
 class ProjectXmlTest : public AutomationTest {
 protected:
-    ProjectXmlTest() { RegisterHydraulicNetwork(); }
+    ProjectXmlTest()
+    {
+        RegisterHydraulicNetwork();
+        // The templates' makers, as the program installs them.
+        RegisterProjectTemplateMakers();
+    }
 };
 
 ProjectXmlTarget Target(TestHost &host)
@@ -120,12 +131,16 @@ void FillConsumers(TDataModuleForm &project)
     radiator.Hydraulic = SampleHydraulic(KindConsumer, 1250);
     radiator.Hydraulic.Modes[0].Medium.ForwardTemperature = 75;
     radiator.Hydraulic.Modes[0].Medium.BackwardTemperature = 55;
+    // Stored calculated, as the dialog leaves it: the import's own
+    // calculation then writes the same document again.
+    radiator.CalculateFlow(ProgramHydraulicContext());
     Store(project, ItemCode::ConsumerGroup, ItemCode::Consumer, QStringLiteral("Floor 1\\Bath\\"), radiator);
     TConsumer fanCoil(CurrentProjectContext().ProjektOptions);
     fanCoil.SetName(QStringLiteral("Fan coil <1>"));
     fanCoil.Flags = 1;
     fanCoil.Hydraulic = SampleHydraulic(KindConsumer, 3400);
     fanCoil.Hydraulic.Modes[0].Volume = 146.2f;
+    fanCoil.CalculateFlow(ProgramHydraulicContext());
     Store(project, ItemCode::ConsumerGroup, ItemCode::Consumer, QString(), fanCoil);
 }
 
@@ -141,12 +156,14 @@ void FillHeatChangers(TDataModuleForm &project)
     exchanger.Modes[0] = {4.5f, 18000};
     exchanger.Modes[1] = {3.2f, 12000};
     exchanger.ExpansionTank.Size = QStringLiteral("80 l");
+    exchanger.CalculateFlow(ProgramHydraulicContext());
     Store(project, ItemCode::HeatChangerGroup, ItemCode::HeatChanger, QStringLiteral("Plant\\"), exchanger);
     THeatChanger mixer(CurrentProjectContext().ProjektOptions);
     mixer.SetName(QStringLiteral("Mixer"));
     mixer.SubType = THeatChanger::MixingValve1;
     mixer.Primer = SampleHydraulic(KindHeatChangerPrimary, 8000);
     mixer.Modes[0] = {2.5f, 6000};
+    mixer.CalculateFlow(ProgramHydraulicContext());
     Store(project, ItemCode::HeatChangerGroup, ItemCode::HeatChanger, QString(), mixer);
 }
 
@@ -184,6 +201,43 @@ void FillPoints(TDataModuleForm &project)
     Store(project, ItemCode::NormalPointGroup, ItemCode::NormalPoint, QStringLiteral("Points\\"), tee);
 }
 
+// The four templates, each with values of its own.
+void FillHydraulicMakros(TDataModuleForm &project)
+{
+    THydraulicMakro makro;
+    makro.SetName(QString::fromUtf8("Fűtési ág"));
+    makro.Hydraulic = SampleHydraulic(KindNormalSection, 900);
+    makro.Hydraulic.Tube.Length = 7.25f;
+    Store(project, ItemCode::HydraulicMakroGroup, ItemCode::HydraulicMakro, QStringLiteral("Branches\\"), makro);
+}
+
+void FillConnectionMakros(TDataModuleForm &project)
+{
+    TConnectionMakro makro;
+    makro.SetName(QStringLiteral("Bypass pair"));
+    makro.Connection.Mode = TOneTubeRadiatorConnection::ModeBypass;
+    Store(project, ItemCode::ConnectionMakroGroup, ItemCode::ConnectionMakro, QString(), makro);
+}
+
+void FillTubeCoolingMakros(TDataModuleForm &project)
+{
+    TTubeCoolingMakro makro;
+    makro.SetName(QStringLiteral("Cellar pipes"));
+    makro.TubeCooling.BypassSize = QStringLiteral("DN15");
+    makro.TubeCooling.BypassLength = 1.5f;
+    Store(project, ItemCode::TubeCoolingMakroGroup, ItemCode::TubeCoolingMakro, QStringLiteral("Cooling\\"), makro);
+}
+
+void FillRoomMakros(TDataModuleForm &project)
+{
+    TRoomMakro makro;
+    makro.SetName(QStringLiteral("Iroda"));
+    makro.HeatingTemp = 21.5f;
+    makro.CoolingTemp = 25.5f;
+    makro.PartFlags = TRoomMakro::HeatingTempPart | TRoomMakro::CoolingTempPart;
+    Store(project, ItemCode::RoomMakroGroup, ItemCode::RoomMakro, QStringLiteral("Offices\\"), makro);
+}
+
 // The sample items of each kind the program holds. A kind that lands joins
 // the round trip by adding its row.
 const std::map<qint16, std::function<void(TDataModuleForm &)>> &Samples()
@@ -196,6 +250,10 @@ const std::map<qint16, std::function<void(TDataModuleForm &)>> &Samples()
         {ItemCode::PressureLimiter, FillPressureLimiters},
         {ItemCode::PressureDifference, FillPressureDifferences},
         {ItemCode::NormalPoint, FillPoints},
+        {ItemCode::HydraulicMakro, FillHydraulicMakros},
+        {ItemCode::ConnectionMakro, FillConnectionMakros},
+        {ItemCode::TubeCoolingMakro, FillTubeCoolingMakros},
+        {ItemCode::RoomMakro, FillRoomMakros},
     };
     return samples;
 }
@@ -313,6 +371,73 @@ TEST_F(ProjectXmlTest, ReimportOverwritesItemsInPlace)
     EXPECT_EQ(project.UndoList().first().Name, "XML import");
 }
 
+// An item as the file writes it, identifiers aside.
+QByteArray ItemText(DBItem &item)
+{
+    XmlDocument document;
+    document.Create(QStringLiteral("Items"));
+    item.WriteXML(document.DocumentElement(), QString());
+    return WithoutIDs(document);
+}
+
+TEST_F(ProjectXmlTest, ConsumersAndHeatExchangersAreCalculatedAfterAnImport)
+{
+    m_host.Create(QStringLiteral("stale.kxp"));
+    // A consumer of given power whose flow is stale, and a heat exchanger
+    // whose pressure request is.
+    TConsumer radiator(CurrentProjectContext().ProjektOptions);
+    radiator.SetName(QStringLiteral("R1"));
+    radiator.Hydraulic = SampleHydraulic(KindConsumer, 1250);
+    radiator.Hydraulic.Modes[0].Medium.ForwardTemperature = 75;
+    radiator.Hydraulic.Modes[0].Medium.BackwardTemperature = 55;
+    radiator.Hydraulic.Modes[0].Volume = 999;
+    THeatChanger exchanger(CurrentProjectContext().ProjektOptions);
+    exchanger.SetName(QStringLiteral("HCS1"));
+    exchanger.Primer = SampleHydraulic(KindHeatChangerPrimary, 24000);
+    exchanger.Secunder = SampleHydraulic(KindHeatChangerSecondary, 23500);
+    exchanger.Modes[0] = {4.5f, 18000};
+    exchanger.Modes[0].NetworkPressureRequest = -1;
+    Store(*m_host.Project(), ItemCode::ConsumerGroup, ItemCode::Consumer, QString(), radiator);
+    Store(*m_host.Project(), ItemCode::HeatChangerGroup, ItemCode::HeatChanger, QString(), exchanger);
+
+    TConsumer calculatedRadiator(radiator);
+    ASSERT_TRUE(calculatedRadiator.CalculateFlow(ProgramHydraulicContext()));
+    // 1250 W over 20 K of the medium's specific heat.
+    const double c = calculatedRadiator.Hydraulic.Modes[0].Medium.SpecificHeat;
+    ASSERT_GT(c, 0);
+    EXPECT_NEAR(calculatedRadiator.Hydraulic.Modes[0].Volume, 1250 / c * 3600 / 20, 1e-3);
+    THeatChanger calculatedExchanger(exchanger);
+    calculatedExchanger.CalculateFlow(ProgramHydraulicContext());
+    ASSERT_NE(calculatedExchanger.Modes[0].NetworkPressureRequest, -1);
+
+    XmlDocument exported;
+    WriteProjectXML(Target(m_host), exported);
+    TestHost target(m_dir.path());
+    target.Create(QStringLiteral("target.kxp"));
+    const ProjectXmlReport report = ImportProjectXML(Target(target), exported, ProjectXmlMode::User);
+    EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join('\n').toStdString();
+
+    TDataModuleForm &project = *target.Project();
+    const auto load = [&project](qint16 itemType, DBItem &item) {
+        QList<Reference> list;
+        project.ListItems(itemType, list);
+        ASSERT_EQ(list.size(), 1);
+        ASSERT_TRUE(project.FindItem(itemType, list[0].GroupID, list[0].Name));
+        item.SetNameAndID(list[0].Name, list[0].ID);
+        ASSERT_TRUE(item.LoadFromRecord(project));
+    };
+    TConsumer storedRadiator(CurrentProjectContext().ProjektOptions);
+    load(ItemCode::Consumer, storedRadiator);
+    EXPECT_FLOAT_EQ(storedRadiator.Hydraulic.Modes[0].Volume, calculatedRadiator.Hydraulic.Modes[0].Volume);
+    EXPECT_EQ(ItemText(storedRadiator).toStdString(), ItemText(calculatedRadiator).toStdString());
+    THeatChanger storedExchanger(CurrentProjectContext().ProjektOptions);
+    load(ItemCode::HeatChanger, storedExchanger);
+    for (int m = 0; m < 2; ++m)
+        EXPECT_FLOAT_EQ(storedExchanger.Modes[m].NetworkPressureRequest,
+                        calculatedExchanger.Modes[m].NetworkPressureRequest)
+            << "mode " << m;
+}
+
 TEST_F(ProjectXmlTest, MergeOrdersKindsAndTranslatesReferences)
 {
     RegisterStandIns();
@@ -352,8 +477,12 @@ TEST_F(ProjectXmlTest, MergeOrdersKindsAndTranslatesReferences)
     EXPECT_LT(wing->GetID(), orphan->GetID());
     EXPECT_LT(orphan->GetID(), annex->GetID());
     EXPECT_LT(annex->GetID(), kitchen->GetID());
-    EXPECT_EQ(report.Problems, QStringList({"skipped Kalvend32ConnectionMakro: 1", "missing reference: Lost\\Orphan",
-                                            "networks skipped: 2"}));
+    EXPECT_EQ(report.Problems, QStringList({"missing reference: Lost\\Orphan", "networks skipped: 2"}));
+    // The connection template came in with the rest.
+    QList<Reference> templates;
+    project.ListItems(ItemCode::ConnectionMakro, templates);
+    ASSERT_EQ(templates.size(), 1);
+    EXPECT_EQ(templates.first().Name, QStringLiteral("Pair"));
 
     // With the networks' part installed the file's networks replace the
     // project's; a file without networks leaves them alone.

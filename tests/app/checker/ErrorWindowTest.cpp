@@ -1,7 +1,8 @@
 // The error window offscreen over the checker's fixture project: the counted
 // category tree of the base language's kind texts, the rows of a chosen kind,
 // opening an entry's item or network element with the refresh after it, and
-// the tree's stored width.
+// the column dialog with the stored column layout, and the tree's stored
+// width.
 
 #include "CheckerTestKinds.h"
 
@@ -18,12 +19,17 @@
 #include "storage/DataModuleForm.h"
 #include "storage/ProgramOptions.h"
 #include "support/TestSupport.h"
+#include "widgets/listview/ListHeader.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -290,7 +296,8 @@ TEST_F(ErrorWindowTest, SelectingAKindFillsItsRowsThroughTheErrorTitleColumns)
     EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Elemnév"));
     EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Csoport"));
     EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Megjegyzés"));
-    const int charWidth = list->fontMetrics().averageCharWidth();
+    const int charWidth = window.ListHeader1()->CharWidth;
+    ASSERT_GT(charWidth, 0);
     EXPECT_EQ(list->header()->sectionSize(0), 20 * charWidth);
     EXPECT_EQ(list->header()->sectionSize(2), 30 * charWidth);
     EXPECT_TRUE(list->topLevelItemCount() == 0) << "empty until a node is chosen";
@@ -482,22 +489,73 @@ TEST_F(ErrorWindowTest, TheTreeWidthIsStoredUnderSplitPositions)
     EXPECT_EQ(Open().TreeView->width(), 150);
     Close();
 
-    // The stored width does not depend on the list scaling.
-    ListHeaderDisplay::FScaling = 1.5f;
-    EXPECT_EQ(Open().TreeView->width(), 225);
+    // The width is read back as it was stored, whatever the list scaling:
+    // at 125 % it does not shrink from one session to the next.
+    ListHeaderDisplay::FScaling = 1.25f;
+    EXPECT_EQ(Open().TreeView->width(), 150);
     m_window->Splitter1->setSizes({301, 699});
     QApplication::processEvents();
     Close();
-    EXPECT_EQ(stored(), std::optional<qint32>(200)) << "301 / 1.5, truncated";
+    EXPECT_EQ(stored(), std::optional<qint32>(301));
+    EXPECT_EQ(Open().TreeView->width(), 301);
 }
 
-TEST_F(ErrorWindowTest, TheColumnDialogIsNotThereYet)
+TEST_F(ErrorWindowTest, TheColumnDialogChangesTheColumnsAndTheyStayAfterARestart)
 {
+    ListHeaderDisplay::FScaling = 1.25f;
     TErrorMDIForm &window = Open();
-    window.ChangeColumn->trigger();
-    ASSERT_EQ(m_prompts.Messages.size(), 1);
-    EXPECT_EQ(m_prompts.Messages[0].Text, Languages().TextOrKey(QStringLiteral("IDS_NOTAVAILABLE")));
     EXPECT_EQ(window.ItemsView->header()->objectName(), QStringLiteral("ListHeader1"));
+    Select(KindNode(3));
+    ASSERT_EQ(Rows(), QStringList{QStringLiteral("OT-1|Risers\\|-|5")});
+
+    // The detail column moves before the group and widens to 40 characters.
+    int dialogs = 0;
+    TListHeader::SetDialogRunner([&dialogs](QDialog &dialog) {
+        ++dialogs;
+        auto *columns = dialog.findChild<QListWidget *>("ColumnsList");
+        columns->setCurrentRow(2);
+        dialog.findChild<QPushButton *>("MoveUpButton")->click();
+        dialog.findChild<QLineEdit *>("Width")->setText(QStringLiteral("40"));
+        dialog.findChild<QPushButton *>("OK")->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    // A click on the header runs the column dialog, as the command does.
+    emit window.ItemsView->header()->sectionClicked(0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(m_prompts.Messages.isEmpty()) << "no \"not available\" any more";
+    const auto expectLayout = [this](TErrorMDIForm &w) {
+        QTreeWidget *list = w.ItemsView;
+        ASSERT_EQ(list->columnCount(), 3);
+        EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Elemnév"));
+        EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Megjegyzés"));
+        EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Csoport"));
+        EXPECT_EQ(w.ColumnFormat().GetColumn(1)->Width, 40);
+        EXPECT_EQ(list->header()->sectionSize(1), 40 * w.ListHeader1()->CharWidth);
+        // The rows follow the order.
+        EXPECT_EQ(Rows(), QStringList{QStringLiteral("OT-1|-|Risers\\|5")});
+    };
+    expectLayout(window);
+    window.Splitter1->setSizes({240, 760});
+    QApplication::processEvents();
+    Close();
+    TListHeader::SetDialogRunner({});
+
+    // A restart: the settings are read again from the stored registry.
+    TErrorMDIForm &again = Open();
+    Select(KindNode(3));
+    expectLayout(again);
+    EXPECT_EQ(again.TreeView->width(), 240);
+
+    // Cancel changes nothing.
+    TListHeader::SetDialogRunner([](QDialog &dialog) {
+        dialog.findChild<QListWidget *>("ColumnsList")->setCurrentRow(1);
+        dialog.findChild<QPushButton *>("MoveDownButton")->click();
+        dialog.reject();
+        return false;
+    });
+    again.ChangeColumn->trigger();
+    TListHeader::SetDialogRunner({});
+    expectLayout(again);
 }
 
 TEST_F(ErrorWindowTest, TheMainWindowOpensOneErrorWindowAndReachesItWithItsRefreshes)

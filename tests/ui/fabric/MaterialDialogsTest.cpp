@@ -10,6 +10,8 @@
 #include "ui/fabric/MaterialLambdaCorrectionModifyForm.h"
 #include "ui/fabric/MaterialModifyForm.h"
 #include "ui/fabric/MaterialTypeForm.h"
+#include "ui/fabric/VariableThicknessForm.h"
+#include "ui/fabric/FabricFormSupport.h"
 
 #include "model/fabric/Layer.h"
 #include "model/fabric/Material.h"
@@ -18,11 +20,15 @@
 #include "core/ItemKinds.h"
 
 #include <QAreaSeries>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPainter>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -199,6 +205,143 @@ TEST_F(MaterialDialogsTest, LayerEdgeCases)
     Click(modifiedForm, "OK");
     EXPECT_EQ(modifiedForm.result(), QDialog::Rejected);
     EXPECT_EQ(modifiedForm.StatusBar->text(), QStringLiteral("kettős korrekció"));
+}
+
+TEST_F(MaterialDialogsTest, ALayerOpensItsVariableThicknessDialog)
+{
+    Material plain = NormalMaterial();
+    TMaterialModifyForm materialForm(nullptr, plain, false);
+    EXPECT_TRUE(materialForm.VariableThicknessButton->isHidden()) << "a material has no variable thickness";
+
+    Layer layer(NormalMaterial());
+    TMaterialModifyForm form(nullptr, layer, true);
+    EXPECT_FALSE(form.VariableThicknessButton->isHidden());
+    EXPECT_FALSE(form.Thick->isReadOnly());
+
+    // Cancel changes nothing.
+    const VariableThickness before = layer.VarThickness;
+    QStringList met = DriveModal([&] { form.VariableThicknessButton->click(); }, {[](QDialog &d) {
+                                     Control<QCheckBox>(d, "VariableCheckBox")->setChecked(true);
+                                     SetEdit(d, "d0", QStringLiteral("30"));
+                                     SetEdit(d, "d1", QStringLiteral("2"));
+                                     Click(d, "CancelButton");
+                                 }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TVariableThicknessForm")});
+    EXPECT_EQ(layer.VarThickness, before);
+    EXPECT_FALSE(form.Thick->isReadOnly());
+
+    // OK assigns the shape and the thicknesses; the thickness edit is then
+    // read-only.
+    DriveModal([&] { form.VariableThicknessButton->click(); }, {[](QDialog &d) {
+                   auto &dialog = static_cast<TVariableThicknessForm &>(d);
+                   EXPECT_TRUE(dialog.TypePanel->isHidden()) << "a uniform layer shows no shapes";
+                   dialog.VariableCheckBox->setChecked(true);
+                   EXPECT_FALSE(dialog.TypePanel->isHidden());
+                   EXPECT_FALSE(dialog.SizesGroupBox->isHidden());
+                   dialog.Type->setCurrentIndex(4);
+                   EXPECT_FALSE(dialog.d2Panel->isHidden()) << "the triangle of three thicknesses";
+                   EXPECT_EQ(dialog.Comment->text(), FabricText(QStringLiteral("IDS_VARIABLETHICKNESSTYPE+5")));
+                   SetEdit(d, "d0", QStringLiteral("20"));
+                   SetEdit(d, "d1", QStringLiteral("5"));
+                   SetEdit(d, "d2", QStringLiteral("12.5"));
+                   Click(d, "OkButton");
+               }});
+    EXPECT_EQ(layer.VarThickness.Type, 5);
+    EXPECT_FLOAT_EQ(layer.VarThickness.d0, 20);
+    EXPECT_FLOAT_EQ(layer.VarThickness.d1, 5);
+    EXPECT_FLOAT_EQ(layer.VarThickness.d2, 12.5f);
+    EXPECT_TRUE(form.Thick->isReadOnly());
+}
+
+TEST_F(MaterialDialogsTest, TheVariableThicknessDialogRefusesWrongThicknesses)
+{
+    ScriptedPrompts prompts;
+    VariableThickness record;
+    record.Type = 1;
+    record.d0 = 16;
+    record.d1 = 4;
+    record.d2 = 9;
+    TVariableThicknessForm form(nullptr, record);
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Változó vastagságú réteg"));
+    EXPECT_TRUE(form.VariableCheckBox->isChecked());
+    EXPECT_EQ(form.Type->count(), 5);
+    EXPECT_EQ(form.Type->currentIndex(), 0);
+    EXPECT_EQ(form.d0->text(), QStringLiteral("16"));
+    EXPECT_EQ(form.d1->text(), QStringLiteral("4"));
+    EXPECT_EQ(form.d2->text(), QStringLiteral("9"));
+    EXPECT_TRUE(form.d2Panel->isHidden());
+    // The dialog fits the smallest screen the program is used on.
+    const QSize size = form.sizeHint();
+    EXPECT_LE(size.width(), 1366);
+    EXPECT_LE(size.height(), 768);
+
+    struct Case {
+        int type;
+        const char *d0, *d1, *d2;
+        const char *warning;
+    };
+    const Case refused[] = {
+        {0, "4", "4", "0", "IDS_VARIABLETHICKNESSWARNING"},   // D not above d
+        {2, "3", "8", "0", "IDS_VARIABLETHICKNESSWARNING"},
+        {4, "20", "5", "20", "IDS_VARIABLETHICKNESSWARNING2"}, // d2 not below D
+        {4, "20", "5", "5", "IDS_VARIABLETHICKNESSWARNING2"},  // nor above d
+    };
+    for (const Case &c : refused) {
+        prompts.Messages.clear();
+        form.Type->setCurrentIndex(c.type);
+        form.d0->setText(QString::fromLatin1(c.d0));
+        form.d1->setText(QString::fromLatin1(c.d1));
+        form.d2->setText(QString::fromLatin1(c.d2));
+        form.OkButton->click();
+        EXPECT_EQ(form.result(), QDialog::Rejected) << c.d0 << " " << c.d1 << " " << c.d2;
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_EQ(prompts.Messages[0].Text, FabricText(QString::fromLatin1(c.warning)));
+    }
+    // A thickness that is no positive number says why.
+    prompts.Messages.clear();
+    form.Type->setCurrentIndex(0);
+    form.d0->setText(QStringLiteral("-3"));
+    form.OkButton->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(record.Type, 1);
+    EXPECT_FLOAT_EQ(record.d0, 16) << "nothing is written before OK succeeds";
+
+    // Unchecked: a uniform layer that keeps its thicknesses for later.
+    form.d0->setText(QStringLiteral("16"));
+    form.VariableCheckBox->setChecked(false);
+    EXPECT_TRUE(form.TypePanel->isHidden());
+    EXPECT_TRUE(form.SizesGroupBox->isHidden());
+    form.OkButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(record.Type, 0);
+    EXPECT_FLOAT_EQ(record.d0, 16);
+    EXPECT_FLOAT_EQ(record.d1, 4);
+    EXPECT_FLOAT_EQ(record.d2, 9);
+    TVariableThicknessForm again(nullptr, record);
+    EXPECT_FALSE(again.VariableCheckBox->isChecked());
+    again.VariableCheckBox->setChecked(true);
+    EXPECT_EQ(again.d0->text(), QStringLiteral("16"));
+}
+
+TEST_F(MaterialDialogsTest, EachShapeHasASketchOfItsOwn)
+{
+    QList<QImage> sketches;
+    for (int k = 0; k < 5; ++k) {
+        QImage image(192, TVariableThicknessForm::SketchHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TVariableThicknessForm::DrawShape(painter, image.rect(), k);
+        painter.end();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += image.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(inked, image.width() * image.height() / 5) << "shape " << k;
+        for (const QImage &other : std::as_const(sketches))
+            EXPECT_NE(image, other) << "shape " << k;
+        sketches << image;
+    }
 }
 
 TEST_F(MaterialDialogsTest, ModifyEditsACopy)

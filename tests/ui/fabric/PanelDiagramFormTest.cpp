@@ -6,6 +6,7 @@
 #include "StructureFormsTestSupport.h"
 
 #include "ui/fabric/FabricDialogs.h"
+#include "ui/fabric/FabricFormSupport.h"
 #include "ui/fabric/OthersideTempFrame.h"
 #include "ui/fabric/PanelDiagramChart.h"
 #include "ui/fabric/PanelDiagramForm.h"
@@ -185,7 +186,17 @@ TEST_F(PanelDiagramFormTest, OtherSideFrame)
     frame.LoadFrom(&record);
     EXPECT_EQ(frame.Mode->currentIndex(), 2) << "factors in the energy calculation";
     EXPECT_EQ(frame.OverTempWinter->text(), QStringLiteral("12"));
-    EXPECT_TRUE(frame.BuTable->isHidden());
+    // The table of suggested factors is the room dialogs' to install;
+    // without it the button says so and changes nothing.
+    EXPECT_FALSE(frame.BuTable->isHidden());
+    {
+        ScriptedPrompts prompts;
+        const QString winter = frame.BuWinter->text();
+        frame.BuTable->click();
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_EQ(prompts.Messages[0].Text, FabricText(QStringLiteral("IDS_NOTAVAILABLE")));
+        EXPECT_EQ(frame.BuWinter->text(), winter);
+    }
     frame.OverTempWinter->setText(QStringLiteral("8"));
     frame.NeedBuWinter->setChecked(true);
     frame.BuWinter->setText(QStringLiteral("0,5"));

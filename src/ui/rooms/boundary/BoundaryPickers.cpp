@@ -18,6 +18,8 @@
 #include "widgets/Help.h"
 #include "widgets/ReadControlValue.h"
 
+#include <QFontMetrics>
+#include <QStyle>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -290,6 +292,15 @@ TdUTableForm::TdUTableForm(QWidget *owner) : QDialog(owner), m_ui(new Ui::TdUTab
     };
     fill(ValueList, QStringLiteral("IDS_DUTABLETYPES+"));
     fill(RateList, QStringLiteral("IDS_DUTABLE2TYPES+"));
+    // Each column is at least as wide as its title, in either language.
+    for (QTreeWidget *list : {ValueList, RateList}) {
+        QHeaderView *header = list->header();
+        const QFontMetrics metrics(header->font());
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 16;
+        for (int c = 0; c < list->columnCount(); ++c)
+            header->resizeSection(
+                c, qMax(header->sectionSize(c), metrics.horizontalAdvance(list->headerItem()->text(c)) + margin));
+    }
     ShowPickerList(ValueList, TableMissing, QStringLiteral("IDS_DUTABLETYPES"), RememberedRow(), OK);
     WireButtons(this, OK, Cancel, Help, HelpContext, [this] { OKClick(); }, ValueList);
 }

@@ -53,6 +53,24 @@ void RegisterRoomBoundaryDialogs()
         value = picker.Result;
         return true;
     };
+    // The same tables behind the structure dialogs' buttons.
+    FabricTablePickers &pickers = FabricPickers();
+    pickers.BuTable = [](QWidget *owner, QString &winter, QString &summer) {
+        TBuTableForm picker(owner);
+        if (!RunFabricDialog(picker))
+            return false;
+        winter = picker.Winter;
+        summer = picker.Summer;
+        return true;
+    };
+    pickers.dUTable = [](QWidget *owner, float &factor) {
+        TdUTableForm picker(owner);
+        if (!RunFabricDialog(picker))
+            return false;
+        factor = picker.Result;
+        return true;
+    };
+    pickers.AbsorptionTable = services.AbsorptionTable;
     BoundarySizeDialogs dialogs = RegisterBoundarySizeDialogs({});
     dialogs.Floor = [](QObject *owner, Boundary &boundary) {
         Boundary work(boundary);

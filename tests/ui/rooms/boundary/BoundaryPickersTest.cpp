@@ -8,6 +8,9 @@
 #include "ui/rooms/boundary/FloorBoundaryModifyForm.h"
 
 #include "ui/fabric/FabricFormSupport.h"
+#include "ui/fabric/OthersideTempFrame.h"
+#include "ui/fabric/PanelModifyForm.h"
+#include "ui/rooms/boundary/RoomBoundaryDialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -132,6 +136,71 @@ TEST_F(BoundaryPickersTest, TheBridgingFactorIsTheColumnOfTheDegree)
     picker.OKClick();
     EXPECT_FLOAT_EQ(picker.Result, 0.30f);
     EXPECT_EQ(TdUTableForm::RememberedDegree(), 2);
+}
+
+TEST_F(BoundaryPickersTest, TheStructureDialogsButtonsOpenTheirTables)
+{
+    RegisterRoomBoundaryDialogs();
+    Panel panel;
+    panel.SetName(QStringLiteral("Fal"));
+    TPanelModifyForm form(panel, nullptr);
+    EXPECT_FALSE(form.dUButton->isHidden());
+    EXPECT_FALSE(form.MSZWall->isHidden());
+    // The sketches beside the floor's edge-insulation and loss-factor edits.
+    ASSERT_TRUE(form.Image1->pixmap().isNull() == false);
+    ASSERT_TRUE(form.Image2->pixmap().isNull() == false);
+    EXPECT_NE(form.Image1->pixmap().toImage(), form.Image2->pixmap().toImage());
+
+    // dU: the factor of the chosen row and degree as a per cent surcharge.
+    TdUTableForm::RememberedRow() = 0;
+    QStringList met = DriveModal([&] { form.dUButton->click(); }, {[](QDialog &d) {
+                                     auto &table = static_cast<TdUTableForm &>(d);
+                                     table.RateMode2->setChecked(true);
+                                     table.OKClick();
+                                 }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TdUTableForm")});
+    EXPECT_EQ(form.kModifier->text(), QStringLiteral("20"));
+    EXPECT_EQ(form.kModifierMode->currentIndex(), 1) << "%";
+    // Cancel leaves the edits alone.
+    DriveModal([&] { form.dUButton->click(); }, {[](QDialog &d) { d.reject(); }});
+    EXPECT_EQ(form.kModifier->text(), QStringLiteral("20"));
+
+    // The outer surface's finish: absorption and emission.
+    TAbsorptionTableForm::Remembered() = 1;
+    // (The button is enabled with the outer side's extended data.)
+    met = DriveModal([&] { form.MSZWallClick(); }, {[](QDialog &d) { static_cast<TAbsorptionTableForm &>(d).OKClick(); }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TAbsorptionTableForm")});
+    EXPECT_EQ(form.Absorption->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(form.Emission->text(), QStringLiteral("0.93"));
+
+    // The other-side frame's b_u table fills both factors.
+    TOthersideTempFrame frame;
+    EXPECT_FALSE(frame.BuTable->isHidden());
+    TBuTableForm::Remembered() = 1;
+    met = DriveModal([&] { frame.BuTable->click(); }, {[](QDialog &d) { static_cast<TBuTableForm &>(d).OKClick(); }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TBuTableForm")});
+    EXPECT_EQ(frame.BuWinter->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(frame.BuSummer->text(), QStringLiteral("0.6"));
+}
+
+TEST_F(BoundaryPickersTest, AStructureTableTheLanguageLacksIsSaidInItsDialog)
+{
+    TestLanguages bare;
+    bare.Add(QStringLiteral("Üres"), true, true, {{"IDS_FABRICTABLEMISSING", "hiányzik: %1"}});
+    bare.Install();
+    RegisterRoomBoundaryDialogs();
+    Panel panel;
+    TPanelModifyForm form(panel, nullptr);
+    const QString before = form.kModifier->text();
+    const QStringList met = DriveModal([&] { form.dUButton->click(); }, {[](QDialog &d) {
+                                           auto &table = static_cast<TdUTableForm &>(d);
+                                           EXPECT_FALSE(table.TableMissing->isHidden());
+                                           EXPECT_TRUE(table.TableMissing->text().startsWith(QStringLiteral("hiányzik")));
+                                           EXPECT_FALSE(table.OK->isEnabled());
+                                           d.reject();
+                                       }});
+    EXPECT_EQ(met, QStringList{QStringLiteral("TdUTableForm")});
+    EXPECT_EQ(form.kModifier->text(), before);
 }
 
 TEST_F(BoundaryPickersTest, TheVentilationFactorRemembersItsChoicesEvenOnCancel)
