@@ -8,10 +8,11 @@
 // not must show what the original showed: its XML export must equal the
 // original's. One whose export differs is lost, with one exception: "changed
 // in place" counts a mutant laid out exactly as the original (the same
-// length, version word, chunk tags and chunk lengths) whose values passed
-// their range checks. Two bytes changed inside a stored number give another
-// number of its field's range; without a check sum over the record nothing
-// can tell it from a value the user typed, and nothing of the item is gone.
+// length, and the version word, every chunk's tag and length and every end
+// tag as they were) whose values passed their range checks. Two bytes
+// changed inside stored values (one, or two side by side) give other values
+// of their fields' ranges; without a check sum over the record nothing can
+// tell them from values the user typed, and nothing of the item is gone.
 // Every other difference (a list one element shorter or longer, elements
 // swapped, a part under another tag) is lost data unless it is refused.
 //
@@ -52,6 +53,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -165,11 +167,13 @@ struct FuzzCounts {
 //   building and zone name, and the building stores no count or sum over
 //   them.
 // damage is the first word of the mutant's description ("removed",
-// "repeated", "swapped"), tag the chunk's.
+// "repeated", "swapped", or "two" for two bytes over a chunk's tag or
+// length, which can turn an element into one of another list), tag the
+// chunk's.
 bool FuzzNothingToCheckBy(const QString &kind, const QString &damage, int tag)
 {
     const bool list = damage == QLatin1String("removed") || damage == QLatin1String("repeated") ||
-                      damage == QLatin1String("swapped");
+                      damage == QLatin1String("swapped") || (damage == QLatin1String("two") && tag > 0);
     if (kind == QLatin1String("Room"))
         return (tag == 2 && damage == QLatin1String("swapped")) || (tag == 8 && list);
     if (kind == QLatin1String("Building"))
@@ -177,20 +181,63 @@ bool FuzzNothingToCheckBy(const QString &kind, const QString &damage, int tag)
     return false;
 }
 
-// The framing of a record: its length, its version word and every chunk's
-// place, tag and length (FuzzChunkStarts); empty when it does not parse.
+// The bytes of the record in [from, end) that frame its chunks: every
+// chunk's tag and length and the end tag (alone, or with a length of 0 as
+// the radiators write it), and those of a chunk's body that is itself one
+// record of chunks. False when [from, end) is no record of chunks.
+bool FuzzFramingPlaces(const QByteArray &b, qint64 from, qint64 end, int depth, std::vector<qint64> &places)
+{
+    std::vector<qint64> found;
+    std::vector<qint64> own;
+    qint64 at = from;
+    while (at + 2 <= end) {
+        if (FuzzShortAt(b, at) == 0) {
+            const qint64 endMark = at + 2 == end                                                   ? 2
+                                   : !found.empty() && at + 4 == end && FuzzShortAt(b, at + 2) == 0 ? 4
+                                                                                                    : 0;
+            if (endMark == 0)
+                return false;
+            for (qint64 i = 0; i < endMark; ++i)
+                own.push_back(at + i);
+            for (qint64 chunk : found) {
+                for (qint64 i = 0; i < 4; ++i)
+                    own.push_back(chunk + i);
+                const qint64 bodyEnd = chunk + 4 + FuzzShortAt(b, chunk + 2);
+                std::vector<qint64> inner;
+                if (depth < 4 && bodyEnd > chunk + 6 && FuzzFramingPlaces(b, chunk + 4, bodyEnd, depth + 1, inner))
+                    own.insert(own.end(), inner.begin(), inner.end());
+            }
+            places.insert(places.end(), own.begin(), own.end());
+            return true;
+        }
+        if (at + 4 > end)
+            return false;
+        const qint64 next = at + 4 + FuzzShortAt(b, at + 2);
+        if (next > end)
+            return false;
+        found.push_back(at);
+        at = next;
+    }
+    return false;
+}
+
+// The framing of a record: its version word and FuzzFramingPlaces; empty
+// when it does not parse.
 std::vector<qint64> FuzzFraming(const QByteArray &b)
 {
-    std::vector<qint64> starts;
-    if (b.size() < 2 || !FuzzChunkStarts(b, 2, b.size(), 0, starts))
+    std::vector<qint64> places = {0, 1};
+    if (b.size() < 4 || !FuzzFramingPlaces(b, 2, b.size(), 0, places))
         return {};
-    std::vector<qint64> framing = {b.size(), FuzzShortAt(b, 0)};
-    for (qint64 at : starts) {
-        framing.push_back(at);
-        framing.push_back(FuzzShortAt(b, at));
-        framing.push_back(FuzzShortAt(b, at + 2));
-    }
-    return framing;
+    return places;
+}
+
+// Whether the mutant is the original with values changed in place: of the
+// same length, every byte of the original's framing as it was.
+bool FuzzInPlace(const QByteArray &original, const std::vector<qint64> &framing, const QByteArray &mutant)
+{
+    if (framing.empty() || mutant.size() != original.size())
+        return false;
+    return std::all_of(framing.begin(), framing.end(), [&](qint64 at) { return mutant[at] == original[at]; });
 }
 
 class RecordFuzzTest : public ::testing::Test {
@@ -258,14 +305,15 @@ protected:
     void CheckWhole(qint16 factoryType, const QString &name, DBItem &item, const QByteArray &mutant,
                     const QByteArray &unknownChunk, const QString &what)
     {
-        // A chunk of a tag the reader does not know is not shown, but kept
-        // and told. Where the item kept nothing, the bytes changed were no
-        // chunk's tag (a block that only looks like chunks).
-        const bool unknown = !unknownChunk.isEmpty() && !item.KeptChunks().empty();
+        // A chunk of a tag the reader does not know (made so on purpose, or
+        // by two bytes over a tag) is not shown, but kept and told. Where the
+        // item kept nothing, the bytes changed were no chunk's tag (a block
+        // that only looks like chunks).
+        const bool unknown = !item.KeptChunks().empty();
         if (!unknown && FuzzItemExport(item) != m_originalExport) {
             // Values changed inside a record laid out as the original: no
             // check sum tells them from real values.
-            if (FuzzFraming(mutant) == m_originalFraming && !m_originalFraming.empty())
+            if (FuzzInPlace(m_original, m_originalFraming, mutant))
                 ++m_counts.ValueChanged;
             else
                 return Lost(name, what, "reads whole, and its export differs from the original's");
@@ -273,8 +321,11 @@ protected:
         FuzzRecord saved;
         item.WriteToRecord(saved);
         if (unknown) {
-            if (!saved.Entry.contains(unknownChunk))
+            if (!unknownChunk.isEmpty() && !saved.Entry.contains(unknownChunk))
                 return Lost(name, what, "the unread chunk is not written back");
+            for (const QByteArray &kept : item.KeptChunks())
+                if (!saved.Entry.contains(kept))
+                    return Lost(name, what, "the unread chunk is not written back");
             ++m_counts.KeptUnread;
         }
         std::unique_ptr<DBItem> again(CreateDBItem(factoryType));
@@ -293,6 +344,7 @@ protected:
         ASSERT_TRUE(original->KeptChunks().empty()) << name.toStdString();
         ASSERT_EQ(CheckItemRecord(factoryType, name, 1, bytes), QString()) << name.toStdString();
         m_originalExport = FuzzItemExport(*original);
+        m_original = bytes;
         m_originalFraming = FuzzFraming(bytes);
         m_kindName = QString::fromLatin1(FindKindByFactoryType(factoryType)->ClassName);
         ++m_counts.Records;
@@ -367,7 +419,14 @@ protected:
             const qint64 at = 2 + random.bounded(int(bytes.size()) - 3);
             const quint32 pick = random.bounded(3);
             FuzzSetShort(mutant, at, pick == 0 ? 0 : pick == 1 ? 0xFFFF : quint16(random.generate()));
-            Try(factoryType, name, mutant, {}, QStringLiteral("two bytes ") + FuzzWhere(bytes, starts, at));
+            // Over the tag or length of a chunk: named by the outermost one.
+            QString head;
+            for (qint64 start : starts)
+                if (start <= at + 1 && at <= start + 3) {
+                    head = QStringLiteral("over the head of a chunk (tag %1) ").arg(FuzzShortAt(bytes, start));
+                    break;
+                }
+            Try(factoryType, name, mutant, {}, QStringLiteral("two bytes ") + head + FuzzWhere(bytes, starts, at));
         }
     }
 
@@ -429,6 +488,7 @@ protected:
     TProjektOptions m_options;
     FuzzCounts m_counts;
     QByteArray m_originalExport;
+    QByteArray m_original;
     std::vector<qint64> m_originalFraming;
     QString m_kindName;
     QElapsedTimer m_clock;
