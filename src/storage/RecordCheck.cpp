@@ -17,9 +17,16 @@
 
 #include <QtEndian>
 
+#include <map>
 #include <memory>
 
 namespace {
+
+std::map<qint16, StoredResultsCheck> &StoredResultsChecks()
+{
+    static std::map<qint16, StoredResultsCheck> checks;
+    return checks;
+}
 
 // One record held apart from its container, as the item base asks for it.
 class HeldRecord : public ItemContainer {
@@ -177,10 +184,26 @@ QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, cons
                 return Problem(Text("IDS_RECORDVERSIONMISMATCH") + QStringLiteral(" (%1, %2)").arg(stored).arg(current),
                                kindName, 0);
         }
-        return RangeProblem(kindName, [&](XmlNode root) { item->WriteXML(root, QString()); });
+        if (QString problem = RangeProblem(kindName, [&](XmlNode root) { item->WriteXML(root, QString()); });
+            !problem.isEmpty())
+            return problem;
+        // Results stored by an older version were computed by its rules:
+        // only a record of the version written today must agree with them.
+        if (stored == current) {
+            const auto check = StoredResultsChecks().find(factoryType);
+            if (check != StoredResultsChecks().end())
+                if (const QString problem = check->second(*item); !problem.isEmpty())
+                    return Problem(Text("IDS_STOREDRESULTSDISAGREE") + QLatin1Char(' ') + problem, kindName, -1);
+        }
+        return QString();
     } catch (const Exception &e) {
         return Problem(e.Message(), kindName, e.Offset());
     }
+}
+
+void RegisterStoredResultsCheck(qint16 factoryType, StoredResultsCheck check)
+{
+    StoredResultsChecks()[factoryType] = std::move(check);
 }
 
 QString CheckProjektDataRecord(const QByteArray &bytes)

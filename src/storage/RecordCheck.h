@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
+class DBItem;
 class TDataModuleForm;
 
 // A record of a container that its kind cannot take as whole, with its place.
@@ -29,11 +31,23 @@ struct DamagedRecord {
 // - it is not a record of the version the kind writes whose version word
 //   was lowered (read as that version it writes back exactly, read as the
 //   older one it does not),
-// - every field with a physical range (core/FieldRanges.h) lies within it.
+// - every field with a physical range (core/FieldRanges.h) lies within it,
+// - where it is of the version the kind writes, the results it stores beside
+//   the lists they were computed from agree with those lists (the kind's
+//   stored-results check, below).
 // The messages name the kind and the offset in the record.
 QString CheckItemRecord(qint16 factoryType, const QString &name, qint32 id, const QByteArray &bytes);
 QString CheckProjektDataRecord(const QByteArray &bytes);
 QString CheckProjektOptionsRecord(const QByteArray &bytes);
+
+// What a record holds twice: results stored beside the list they were
+// computed from (a structure's U value and masses from its layers). A list
+// element lost or repeated leaves a record that is laid out well, but whose
+// stored results no longer follow from its lists. The check gets the item as
+// its record read, may change it (it is thrown away), and answers a text
+// naming what disagrees, or an empty one. The kind's module registers it.
+using StoredResultsCheck = std::function<QString(DBItem &item)>;
+void RegisterStoredResultsCheck(qint16 factoryType, StoredResultsCheck check);
 
 // Checks every live record of the container's table whose kind is known
 // (the registered item kinds, the project data and the options): the

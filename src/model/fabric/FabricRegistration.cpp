@@ -7,7 +7,9 @@
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
 #include "storage/ProjectContext.h"
+#include "storage/RecordCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -54,6 +56,47 @@ QString FabricCheckPanel(const Panel &source)
     return {};
 }
 
+// A layered structure stores what its last calculation gave from its
+// layers: its U value, its masses, its damping and delay (the heat storage
+// and damping follow the layers' order). A layer lost or repeated in the
+// record leaves them disagreeing with the layers that are read. None of them
+// depends on the options or on other items; the correction for thermal
+// bridges does (the modifiers' design value), so the corrected U is compared
+// only where the structure has no such modifiers. A structure without a
+// stored U (never calculated) holds nothing to compare.
+QString FabricCheckStoredResults(DBItem &item)
+{
+    auto *panel = dynamic_cast<Panel *>(&item);
+    if (!panel || !panel->IsLayered() || panel->Layers.empty() || panel->kFromLayersOriginal == 0)
+        return {};
+    Panel calculated(*panel);
+    CalculateU(calculated, CurrentProjectContext());
+    const struct {
+        const char *Field;
+        float Stored;
+        float Calculated;
+    } results[] = {
+        {"kFromLayersOriginal", panel->kFromLayersOriginal, calculated.kFromLayersOriginal},
+        {"kFromLayers", panel->kFromLayers,
+         panel->ThermalBridgeModifiers.empty() ? calculated.kFromLayers : panel->kFromLayers},
+        {"Mass", panel->Mass, calculated.Mass},
+        {"HeatMass", panel->HeatMass, calculated.HeatMass},
+        {"HeatMass2", panel->HeatMass2, calculated.HeatMass2},
+        {"DampFactor", panel->DampFactor, calculated.DampFactor},
+        {"Delay", panel->Delay, calculated.Delay},
+    };
+    for (const auto &r : results) {
+        const double a = r.Stored, b = r.Calculated;
+        // Stored as floats of the same calculation: equal but for rounding.
+        if (std::fabs(a - b) > 1e-4 * std::max(std::fabs(a), std::fabs(b)) + 1e-6)
+            return QStringLiteral("%1.%2 = %3 (%4)")
+                .arg(panel->GetName(), QLatin1String(r.Field))
+                .arg(a, 0, 'g', 6)
+                .arg(b, 0, 'g', 6);
+    }
+    return {};
+}
+
 } // namespace
 
 void RegisterFabricItems()
@@ -69,4 +112,5 @@ void RegisterFabricItems()
         return FabricCheckMaterialValues(material.GetName(), material);
     });
     RegisterImportedItemCheckOf<Panel>(FactoryType::Panel, FabricCheckPanel);
+    RegisterStoredResultsCheck(FactoryType::Panel, FabricCheckStoredResults);
 }

@@ -1,10 +1,15 @@
 #include "RoomRegistration.h"
 
 #include "Room.h"
+#include "RoomCalculate.h"
 
 #include "core/DBItem.h"
 #include "core/ItemKinds.h"
 #include "storage/ProjectContext.h"
+#include "storage/RecordCheck.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -89,8 +94,46 @@ QString CheckImportedRoomValues(const Room &room)
     return problem;
 }
 
+// A room stores what its last calculation summed over its boundaries: the
+// masses of the massive ones and the outside surface. These sums follow
+// from the boundaries' stored sizes, masses and kinds alone (not from the
+// options, the climate or other items), so a boundary lost or repeated in
+// the record leaves them disagreeing with the boundaries read. A room never
+// calculated, or one whose calculation fails, holds nothing to compare.
+QString CheckStoredRoomSums(DBItem &item)
+{
+    auto *room = dynamic_cast<Room *>(&item);
+    if (!room || room->Boundaries.empty())
+        return {};
+    const struct {
+        const char *Field;
+        float Stored;
+    } stored[] = {
+        {"CalculatedMass", room->CalculatedMass},
+        {"CalculatedHeatMass", room->CalculatedHeatMass},
+        {"OutsideSurface", room->OutsideSurface},
+    };
+    if (std::all_of(std::begin(stored), std::end(stored), [](const auto &s) { return s.Stored == 0; }))
+        return {};
+    // The item is the check's own: it takes the results.
+    if (CalculateRoom(*room, CurrentProjectContext().ProjektOptions).Failed)
+        return {};
+    const float calculated[] = {room->CalculatedMass, room->CalculatedHeatMass, room->OutsideSurface};
+    for (size_t i = 0; i < std::size(stored); ++i) {
+        const double a = stored[i].Stored, b = calculated[i];
+        // Sums of the same floats in the same order: equal but for rounding.
+        if (std::fabs(a - b) > 1e-4 * std::max(std::fabs(a), std::fabs(b)) + 1e-3)
+            return QStringLiteral("%1.%2 = %3 (%4)")
+                .arg(room->GetName(), QLatin1String(stored[i].Field))
+                .arg(a, 0, 'g', 6)
+                .arg(b, 0, 'g', 6);
+    }
+    return {};
+}
+
 void RegisterRoomItems()
 {
     RegisterDBItemKind(FactoryType::Room, [] { return new Room(CurrentProjectContext().ProjektOptions); });
     RegisterImportedItemCheckOf<Room>(FactoryType::Room, CheckImportedRoomValues);
+    RegisterStoredResultsCheck(FactoryType::Room, CheckStoredRoomSums);
 }

@@ -6,7 +6,15 @@
 // table's fields are damaged. A mutant is refused when its kind's reader or
 // the check the opening makes (storage/RecordCheck.h) refuses it; one that is
 // not must show what the original showed: its XML export must equal the
-// original's ("lost" counts those that do not).
+// original's. One whose export differs is lost, with one exception: "changed
+// in place" counts a mutant laid out exactly as the original (the same
+// length, and the version word, every chunk's tag and length and every end
+// tag as they were) whose values passed their range checks. Two bytes
+// changed inside stored values (one, or two side by side) give other values
+// of their fields' ranges; without a check sum over the record nothing can
+// tell them from values the user typed, and nothing of the item is gone.
+// Every other difference (a list one element shorter or longer, elements
+// swapped, a part under another tag) is lost data unless it is refused.
 //
 // The suite runs a bounded number of random mutants; by hand, more:
 //   KV_RECORDFUZZ_ROUNDS=2000 KV_RECORDFUZZ_SECONDS=600 \
@@ -27,6 +35,10 @@
 #include "model/buildings/BuildingRegistration.h"
 #include "model/buildings/BuildingSystem.h"
 #include "model/fabric/FabricRegistration.h"
+#include "model/fabric/Panel.h"
+#include "model/fabric/UValue.h"
+#include "model/rooms/Room.h"
+#include "model/rooms/RoomCalculate.h"
 #include "model/rooms/RoomRegistration.h"
 #include "platform/Xml.h"
 #include "storage/ContainerFormat.h"
@@ -41,8 +53,9 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
-#include <set>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -131,12 +144,101 @@ struct FuzzCounts {
     int RaisedOnUse = 0;
     int ValueChanged = 0;
     int Lost = 0;
-    // A list's element removed (a structure's layer, a building's system):
-    // the record reads as a shorter list, which no check of the format can
-    // tell from a list that was shorter.
-    int ListShorter = 0;
+    // Of those lost, the ones whose record holds nothing to tell the damage
+    // by (see FuzzNothingToCheckBy), by the kind read and the damage done.
+    int LostUncheckable = 0;
+    std::map<QString, int> LostBy;
     QStringList LostCases;
 };
+
+// Damage a record of the kind cannot show, because the kind stores nothing
+// that follows from what was damaged:
+// - a room's boundaries in another order: what the room stores of them are
+//   sums, the same in any order;
+// - a room's radiator lost or repeated: the room stores nothing summed over
+//   its radiators;
+// - a building's energy system lost, repeated or moved: the building's
+//   stored totals are those of a calculation over the project's rooms and
+//   part buildings (whose taken-over systems count too), which its record
+//   alone cannot repeat, and the renovation variants' systems have no
+//   stored total at all;
+// - a building's zone record lost, repeated or moved (usage-condition
+//   zones, heat-balance zones, certification units): they link rooms by
+//   building and zone name, and the building stores no count or sum over
+//   them.
+// damage is the first word of the mutant's description ("removed",
+// "repeated", "swapped", or "two" for two bytes over a chunk's tag or
+// length, which can turn an element into one of another list), tag the
+// chunk's.
+bool FuzzNothingToCheckBy(const QString &kind, const QString &damage, int tag)
+{
+    const bool list = damage == QLatin1String("removed") || damage == QLatin1String("repeated") ||
+                      damage == QLatin1String("swapped") || (damage == QLatin1String("two") && tag > 0);
+    if (kind == QLatin1String("Room"))
+        return (tag == 2 && damage == QLatin1String("swapped")) || (tag == 8 && list);
+    if (kind == QLatin1String("Building"))
+        return list && ((tag >= 47 && tag <= 55) || (tag >= 60 && tag <= 65));
+    return false;
+}
+
+// The bytes of the record in [from, end) that frame its chunks: every
+// chunk's tag and length and the end tag (alone, or with a length of 0 as
+// the radiators write it), and those of a chunk's body that is itself one
+// record of chunks. False when [from, end) is no record of chunks.
+bool FuzzFramingPlaces(const QByteArray &b, qint64 from, qint64 end, int depth, std::vector<qint64> &places)
+{
+    std::vector<qint64> found;
+    std::vector<qint64> own;
+    qint64 at = from;
+    while (at + 2 <= end) {
+        if (FuzzShortAt(b, at) == 0) {
+            const qint64 endMark = at + 2 == end                                                   ? 2
+                                   : !found.empty() && at + 4 == end && FuzzShortAt(b, at + 2) == 0 ? 4
+                                                                                                    : 0;
+            if (endMark == 0)
+                return false;
+            for (qint64 i = 0; i < endMark; ++i)
+                own.push_back(at + i);
+            for (qint64 chunk : found) {
+                for (qint64 i = 0; i < 4; ++i)
+                    own.push_back(chunk + i);
+                const qint64 bodyEnd = chunk + 4 + FuzzShortAt(b, chunk + 2);
+                std::vector<qint64> inner;
+                if (depth < 4 && bodyEnd > chunk + 6 && FuzzFramingPlaces(b, chunk + 4, bodyEnd, depth + 1, inner))
+                    own.insert(own.end(), inner.begin(), inner.end());
+            }
+            places.insert(places.end(), own.begin(), own.end());
+            return true;
+        }
+        if (at + 4 > end)
+            return false;
+        const qint64 next = at + 4 + FuzzShortAt(b, at + 2);
+        if (next > end)
+            return false;
+        found.push_back(at);
+        at = next;
+    }
+    return false;
+}
+
+// The framing of a record: its version word and FuzzFramingPlaces; empty
+// when it does not parse.
+std::vector<qint64> FuzzFraming(const QByteArray &b)
+{
+    std::vector<qint64> places = {0, 1};
+    if (b.size() < 4 || !FuzzFramingPlaces(b, 2, b.size(), 0, places))
+        return {};
+    return places;
+}
+
+// Whether the mutant is the original with values changed in place: of the
+// same length, every byte of the original's framing as it was.
+bool FuzzInPlace(const QByteArray &original, const std::vector<qint64> &framing, const QByteArray &mutant)
+{
+    if (framing.empty() || mutant.size() != original.size())
+        return false;
+    return std::all_of(framing.begin(), framing.end(), [&](qint64 at) { return mutant[at] == original[at]; });
+}
 
 class RecordFuzzTest : public ::testing::Test {
 protected:
@@ -162,10 +264,8 @@ protected:
 
     // Loads one mutant as the opening does; when it is not refused, it must
     // show what the original showed and survive being written back.
-    // structural: damage a check of the record can tell (not a value
-    // changed in place); listElement: a list's element removed.
     void Try(qint16 factoryType, const QString &name, const QByteArray &mutant, const QByteArray &unknownChunk,
-             const QString &what, bool structural = true, bool listElement = false)
+             const QString &what)
     {
         ++m_counts.Mutants;
         std::unique_ptr<DBItem> item(CreateDBItem(factoryType));
@@ -178,7 +278,7 @@ protected:
         }
         ++m_counts.ReadWhole;
         try {
-            CheckWhole(factoryType, name, *item, unknownChunk, what, structural, listElement);
+            CheckWhole(factoryType, name, *item, mutant, unknownChunk, what);
         } catch (const Exception &) {
             // Parts kept as stored and read on use (a building's systems)
             // raise when they are used: said, not lost.
@@ -189,33 +289,43 @@ protected:
     void Lost(const QString &name, const QString &what, const char *why)
     {
         ++m_counts.Lost;
-        if (m_counts.LostCases.size() < 20)
-            m_counts.LostCases << QStringLiteral("%1 %2: %3").arg(name, what, QLatin1String(why));
+        const QString damage = what.section(QLatin1Char(' '), 0, 0);
+        const qsizetype tagAt = what.indexOf(QLatin1String("(tag "));
+        const int tag = tagAt >= 0 ? what.mid(tagAt + 5).section(QLatin1Char(')'), 0, 0).toInt() : -1;
+        const QString by = QStringLiteral("%1 %2 tag %3").arg(m_kindName, damage).arg(tag);
+        ++m_counts.LostBy[by];
+        if (FuzzNothingToCheckBy(m_kindName, damage, tag)) {
+            ++m_counts.LostUncheckable;
+            return;
+        }
+        if (m_counts.LostCases.size() < 40)
+            m_counts.LostCases << QStringLiteral("%1 %2 %3: %4").arg(m_kindName, name, what, QLatin1String(why));
     }
 
-    void CheckWhole(qint16 factoryType, const QString &name, DBItem &item, const QByteArray &unknownChunk,
-                    const QString &what, bool structural, bool listElement)
+    void CheckWhole(qint16 factoryType, const QString &name, DBItem &item, const QByteArray &mutant,
+                    const QByteArray &unknownChunk, const QString &what)
     {
-        // A chunk of a tag the reader does not know is not shown, but kept
-        // and told. Where the item kept nothing, the bytes changed were no
-        // chunk's tag (a block that only looks like chunks).
-        const bool unknown = !unknownChunk.isEmpty() && !item.KeptChunks().empty();
+        // A chunk of a tag the reader does not know (made so on purpose, or
+        // by two bytes over a tag) is not shown, but kept and told. Where the
+        // item kept nothing, the bytes changed were no chunk's tag (a block
+        // that only looks like chunks).
+        const bool unknown = !item.KeptChunks().empty();
         if (!unknown && FuzzItemExport(item) != m_originalExport) {
-            // Two bytes changed inside a value (a number, a flag, a tag
-            // turned into another known one) change what the item shows;
-            // the format has no check sum to tell that from a real value.
-            if (!structural)
+            // Values changed inside a record laid out as the original: no
+            // check sum tells them from real values.
+            if (FuzzInPlace(m_original, m_originalFraming, mutant))
                 ++m_counts.ValueChanged;
-            else if (listElement)
-                ++m_counts.ListShorter;
             else
                 return Lost(name, what, "reads whole, and its export differs from the original's");
         }
         FuzzRecord saved;
         item.WriteToRecord(saved);
         if (unknown) {
-            if (!saved.Entry.contains(unknownChunk))
+            if (!unknownChunk.isEmpty() && !saved.Entry.contains(unknownChunk))
                 return Lost(name, what, "the unread chunk is not written back");
+            for (const QByteArray &kept : item.KeptChunks())
+                if (!saved.Entry.contains(kept))
+                    return Lost(name, what, "the unread chunk is not written back");
             ++m_counts.KeptUnread;
         }
         std::unique_ptr<DBItem> again(CreateDBItem(factoryType));
@@ -234,6 +344,9 @@ protected:
         ASSERT_TRUE(original->KeptChunks().empty()) << name.toStdString();
         ASSERT_EQ(CheckItemRecord(factoryType, name, 1, bytes), QString()) << name.toStdString();
         m_originalExport = FuzzItemExport(*original);
+        m_original = bytes;
+        m_originalFraming = FuzzFraming(bytes);
+        m_kindName = QString::fromLatin1(FindKindByFactoryType(factoryType)->ClassName);
         ++m_counts.Records;
 
         // Emptied, and cut at every length (a long record at a stride that
@@ -243,44 +356,27 @@ protected:
             Try(factoryType, name, bytes.left(length), {}, QStringLiteral("cut to %1").arg(length));
         Try(factoryType, name, bytes.left(bytes.size() - 1), {}, QStringLiteral("last byte cut"));
 
-        // The kind's own chunks: those an empty item writes too.
-        std::set<quint16> required;
-        {
-            std::unique_ptr<DBItem> empty(CreateDBItem(factoryType));
-            MyMemoryStream stream;
-            empty->Save(stream, true);
-            std::vector<qint64> emptyStarts;
-            TopLevelChunkStarts(stream.Data(), 2, emptyStarts);
-            for (qint64 at : emptyStarts)
-                required.insert(FuzzShortAt(stream.Data(), at));
-        }
         std::vector<qint64> top;
         TopLevelChunkStarts(bytes, 2, top);
         const auto chunkAt = [&](qint64 at) { return bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2)); };
-        const auto tagCount = [&](quint16 tag) {
-            return std::count_if(top.begin(), top.end(), [&](qint64 at) { return FuzzShortAt(bytes, at) == tag; });
-        };
         for (size_t c = 0; c < top.size(); ++c) {
             const qint64 at = top[c];
             const QByteArray chunk = chunkAt(at);
             const quint16 tag = FuzzShortAt(bytes, at);
-            // An element of a list, or a part an item has only at times.
-            const bool listElement = tagCount(tag) > 1 || !required.count(tag);
             const QString where = QStringLiteral("chunk %1 (tag %2)").arg(c).arg(tag);
             QByteArray removed = bytes;
             removed.remove(at, chunk.size());
-            Try(factoryType, name, removed, {}, QStringLiteral("removed ") + where, true, listElement);
+            Try(factoryType, name, removed, {}, QStringLiteral("removed ") + where);
             QByteArray repeated = bytes;
             repeated.insert(at, chunk);
-            Try(factoryType, name, repeated, {}, QStringLiteral("repeated ") + where, true, listElement);
+            Try(factoryType, name, repeated, {}, QStringLiteral("repeated ") + where);
             if (c + 1 < top.size()) {
                 const QByteArray next = chunkAt(top[c + 1]);
                 if (next != chunk) {
                     QByteArray swapped = bytes;
                     swapped.replace(at, chunk.size() + next.size(), next + chunk);
                     // Two elements of one list change places: its order.
-                    Try(factoryType, name, swapped, {}, QStringLiteral("swapped ") + where, true,
-                        FuzzShortAt(bytes, top[c + 1]) == tag);
+                    Try(factoryType, name, swapped, {}, QStringLiteral("swapped ") + where);
                 }
             }
             // Its tag turned into another tag of the same record.
@@ -290,8 +386,7 @@ protected:
                     continue;
                 QByteArray retagged = bytes;
                 FuzzSetShort(retagged, at, otherTag);
-                Try(factoryType, name, retagged, {}, QStringLiteral("retagged %1 ").arg(otherTag) + where, true,
-                    listElement);
+                Try(factoryType, name, retagged, {}, QStringLiteral("retagged %1 ").arg(otherTag) + where);
                 break;
             }
         }
@@ -324,7 +419,14 @@ protected:
             const qint64 at = 2 + random.bounded(int(bytes.size()) - 3);
             const quint32 pick = random.bounded(3);
             FuzzSetShort(mutant, at, pick == 0 ? 0 : pick == 1 ? 0xFFFF : quint16(random.generate()));
-            Try(factoryType, name, mutant, {}, QStringLiteral("two bytes ") + FuzzWhere(bytes, starts, at), false);
+            // Over the tag or length of a chunk: named by the outermost one.
+            QString head;
+            for (qint64 start : starts)
+                if (start <= at + 1 && at <= start + 3) {
+                    head = QStringLiteral("over the head of a chunk (tag %1) ").arg(FuzzShortAt(bytes, start));
+                    break;
+                }
+            Try(factoryType, name, mutant, {}, QStringLiteral("two bytes ") + head + FuzzWhere(bytes, starts, at));
         }
     }
 
@@ -336,53 +438,49 @@ protected:
         ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
         ASSERT_EQ(check(bytes), QString()) << name.toStdString();
         const QByteArray original = exportOf(bytes);
+        m_kindName = name;
         ++m_counts.Records;
-        const auto tryOne = [&](const QByteArray &mutant, const QString &what, bool listElement) {
+        const auto tryOne = [&](const QByteArray &mutant, const QString &what) {
             ++m_counts.Mutants;
             if (!check(mutant).isEmpty()) {
                 ++m_counts.Refused;
                 return;
             }
             ++m_counts.ReadWhole;
-            if (exportOf(mutant) == original)
-                return;
-            if (listElement)
-                ++m_counts.ListShorter;
-            else
+            if (exportOf(mutant) != original)
                 Lost(name, what, "reads whole, and its export differs from the original's");
         };
         for (qint64 length = 0; length < bytes.size(); ++length)
-            tryOne(bytes.left(length), QStringLiteral("cut to %1").arg(length), false);
+            tryOne(bytes.left(length), QStringLiteral("cut to %1").arg(length));
         std::vector<qint64> top;
         TopLevelChunkStarts(bytes, 2, top);
         for (size_t c = 0; c < top.size(); ++c) {
             const qint64 at = top[c];
             const quint16 tag = FuzzShortAt(bytes, at);
             const QByteArray chunk = bytes.mid(at, 4 + FuzzShortAt(bytes, at + 2));
-            const bool list = std::count_if(top.begin(), top.end(), [&](qint64 o) { return FuzzShortAt(bytes, o) == tag; }) > 1;
             QByteArray removed = bytes;
             removed.remove(at, chunk.size());
-            tryOne(removed, QStringLiteral("removed chunk %1").arg(c), list);
+            tryOne(removed, QStringLiteral("removed chunk %1 (tag %2)").arg(c).arg(tag));
             QByteArray repeated = bytes;
             repeated.insert(at, chunk);
-            tryOne(repeated, QStringLiteral("repeated chunk %1").arg(c), list);
+            tryOne(repeated, QStringLiteral("repeated chunk %1 (tag %2)").arg(c).arg(tag));
             if (c + 1 < top.size()) {
                 const QByteArray next = bytes.mid(top[c + 1], 4 + FuzzShortAt(bytes, top[c + 1] + 2));
                 QByteArray swapped = bytes;
                 swapped.replace(at, chunk.size() + next.size(), next + chunk);
                 if (swapped != bytes)
-                    tryOne(swapped, QStringLiteral("swapped chunk %1").arg(c), list && FuzzShortAt(bytes, top[c + 1]) == tag);
+                    tryOne(swapped, QStringLiteral("swapped chunk %1 (tag %2)").arg(c).arg(tag));
             }
             for (int delta : {-1, 1, 4}) {
                 QByteArray off = bytes;
                 FuzzSetShort(off, at + 2, quint16(FuzzShortAt(off, at + 2) + delta));
-                tryOne(off, QStringLiteral("length %1 chunk %2").arg(delta).arg(c), false);
+                tryOne(off, QStringLiteral("length %1 chunk %2").arg(delta).arg(c));
             }
         }
         for (int delta : {-1, 1}) {
             QByteArray version = bytes;
             FuzzSetShort(version, 0, quint16(FuzzShortAt(bytes, 0) + delta));
-            tryOne(version, QStringLiteral("version %1").arg(delta), false);
+            tryOne(version, QStringLiteral("version %1").arg(delta));
         }
     }
 
@@ -390,6 +488,9 @@ protected:
     TProjektOptions m_options;
     FuzzCounts m_counts;
     QByteArray m_originalExport;
+    QByteArray m_original;
+    std::vector<qint64> m_originalFraming;
+    QString m_kindName;
     QElapsedTimer m_clock;
     qint64 m_limitMs = 20000;
 };
@@ -453,16 +554,83 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
                           return document.Save();
                       });
     prompts.Messages.clear();
-    std::cout << "records " << m_counts.Records << ", mutants " << m_counts.Mutants << ", refused "
-              << m_counts.Refused << ", read whole " << m_counts.ReadWhole << " (unread chunks kept and told "
-              << m_counts.KeptUnread << ", raised on use " << m_counts.RaisedOnUse
-              << ", a value changed in place " << m_counts.ValueChanged << ", a list one element shorter "
-              << m_counts.ListShorter << "), lost " << m_counts.Lost << ", " << m_clock.elapsed() << " ms\n";
+    std::cout << "records " << m_counts.Records << "\nmutants " << m_counts.Mutants << "\nrefused "
+              << m_counts.Refused << "\nread whole " << m_counts.ReadWhole << " (unread chunks kept and told "
+              << m_counts.KeptUnread << ", raised on use " << m_counts.RaisedOnUse << ")\nchanged in place "
+              << m_counts.ValueChanged << "\nlost " << m_counts.Lost << " (of them with nothing in the record to tell it by "
+              << m_counts.LostUncheckable << ")\n";
+    for (const auto &[by, n] : m_counts.LostBy)
+        std::cout << "  lost, " << by.toStdString() << ": " << n << "\n";
+    std::cout << m_clock.elapsed() << " ms\n";
     // The sample has rooms, structures and its building; the damage is seen.
     EXPECT_GE(m_counts.Records, 10);
     EXPECT_GT(m_counts.Refused, m_counts.Records * 100);
     EXPECT_GT(m_counts.KeptUnread, 0);
-    EXPECT_EQ(m_counts.Lost, 0) << m_counts.LostCases.join(QLatin1Char('\n')).toStdString();
+    // Every loss the record could show is refused.
+    EXPECT_EQ(m_counts.Lost - m_counts.LostUncheckable, 0) << m_counts.LostCases.join(QLatin1Char('\n')).toStdString();
+}
+
+// A structure stores its U value and masses from its layers, a room the sums
+// over its boundaries: a layer or boundary lost or repeated in the record is
+// refused, while the same list with results calculated from it opens.
+TEST_F(RecordFuzzTest, ARecordWhoseStoredResultsDoNotFollowFromItsListIsRefused)
+{
+    SampleProject sample;
+    ASSERT_TRUE(sample.Open());
+    ScriptedPrompts prompts;
+    const QString disagree = Languages().TextOrKey(QStringLiteral("IDS_STOREDRESULTSDISAGREE"));
+    struct Case {
+        qint16 ItemCode;
+        qint16 FactoryType;
+        std::function<void(DBItem &)> Recalculate;
+    };
+    const Case cases[] = {
+        {ItemCode::Panel, FactoryType::Panel,
+         [](DBItem &item) { CalculateU(dynamic_cast<Panel &>(item), CurrentProjectContext()); }},
+        {ItemCode::Room, FactoryType::Room,
+         [](DBItem &item) { ASSERT_FALSE(CalculateRoom(dynamic_cast<Room &>(item), Program().ProjektOptions).Failed); }},
+    };
+    for (const Case &c : cases) {
+        QList<Reference> references;
+        sample.Project->ListItems(c.ItemCode, references);
+        int checked = 0;
+        for (const Reference &ref : references) {
+            ASSERT_TRUE(sample.Project->FindItem(c.ItemCode, ref.GroupID, ref.Name));
+            MyMemoryStream stream;
+            sample.Project->ReadCurrentItem(stream);
+            const QByteArray bytes = stream.Data();
+            std::vector<qint64> top;
+            TopLevelChunkStarts(bytes, 2, top);
+            std::vector<qint64> elements; // the layers, the boundaries
+            for (qint64 at : top)
+                if (FuzzShortAt(bytes, at) == 2)
+                    elements.push_back(at);
+            if (elements.size() < 2)
+                continue;
+            ++checked;
+            const QByteArray element = bytes.mid(elements[0], 4 + FuzzShortAt(bytes, elements[0] + 2));
+            QByteArray removed = bytes;
+            removed.remove(elements[0], element.size());
+            QByteArray repeated = bytes;
+            repeated.insert(elements[0], element);
+            for (const QByteArray &mutant : {removed, repeated}) {
+                const QString problem = CheckItemRecord(c.FactoryType, ref.Name, 1, mutant);
+                EXPECT_TRUE(problem.contains(disagree)) << ref.Name.toStdString() << ": " << problem.toStdString();
+                // The same list, its results calculated from it: whole.
+                std::unique_ptr<DBItem> item(CreateDBItem(c.FactoryType));
+                item->SetNameAndID(ref.Name, 1);
+                FuzzRecord record;
+                record.Entry = mutant;
+                ASSERT_TRUE(item->LoadFromRecord(record));
+                c.Recalculate(*item);
+                MyMemoryStream recalculated;
+                item->Save(recalculated, true);
+                EXPECT_EQ(CheckItemRecord(c.FactoryType, ref.Name, 1, recalculated.Data()), QString())
+                    << ref.Name.toStdString();
+            }
+        }
+        EXPECT_GT(checked, 0) << c.ItemCode;
+    }
 }
 
 namespace {
