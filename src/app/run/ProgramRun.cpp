@@ -5,6 +5,7 @@
 #include "app/QtPromptService.h"
 #include "app/automation/AutomationInstall.h"
 #include "app/online/OnlineServices.h"
+#include "app/startup/CommandLineHelp.h"
 #include "app/startup/LogoPictureForm.h"
 #include "app/startup/MainForm.h"
 #include "app/startup/StartupPaths.h"
@@ -41,6 +42,10 @@ private:
 
 int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks)
 {
+    // "--help" and "--version" are answered on the terminal, before any
+    // window or display is needed.
+    if (const std::optional<int> answered = AnswerInformationRequest(argc, argv))
+        return *answered;
     SetProgramHeapPolicy();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tervoka"));
