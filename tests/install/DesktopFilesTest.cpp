@@ -47,7 +47,7 @@ TEST(DesktopFilesTest, LauncherEntryAndMetadataPassTheirValidators)
     };
     const Validator validators[] = {
         {"desktop-file-validate", {DesktopFile(".desktop")}},
-        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"), DesktopFile(".metainfo.xml")}},
+        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral(KV_METAINFO)}},
     };
     int ran = 0;
     for (const Validator &validator : validators) {
@@ -64,8 +64,9 @@ TEST(DesktopFilesTest, LauncherEntryAndMetadataPassTheirValidators)
 }
 
 // The file types as the desktop's MIME database reads them: projects and
-// databases by their extensions, and the launcher entry opens projects.
-TEST(DesktopFilesTest, ProjectAndDatabaseTypesAreKnownByTheirExtensions)
+// databases by their extensions and their first bytes, and the launcher
+// entry opens projects.
+TEST(DesktopFilesTest, ProjectAndDatabaseTypesAreKnownByTheirExtensionsAndMagic)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -81,6 +82,34 @@ TEST(DesktopFilesTest, ProjectAndDatabaseTypesAreKnownByTheirExtensions)
     const QByteArray text = globs.readAll();
     EXPECT_TRUE(text.contains(":application/x-kalvend32-project:*.kxp")) << text.toStdString();
     EXPECT_TRUE(text.contains(":application/x-kalvend32-database:*.kxm")) << text.toStdString();
+    EXPECT_TRUE(text.contains(":application/x-kalvend32-devices:*.kxd")) << text.toStdString();
+
+    // Each kind is also known by its file's first bytes: the magic rules
+    // name the magic texts that the build's own files begin with.
+    QFile magic(dir.path() + QStringLiteral("/mime/magic"));
+    ASSERT_TRUE(magic.open(QIODevice::ReadOnly));
+    const QByteArray rules = magic.readAll();
+    struct Kind {
+        const char *Type;
+        const char *BuiltFile;
+    };
+    for (const Kind kind : {Kind{"application/x-kalvend32-project", "samples/Minta.kxp"},
+                            Kind{"application/x-kalvend32-database", "databases/Kalvend32.kxm"},
+                            Kind{"application/x-kalvend32-database", "databases/Kalvend32Panels.kxm"},
+                            Kind{"application/x-kalvend32-devices", "databases/Kalvend32.kxd"}}) {
+        SCOPED_TRACE(kind.BuiltFile);
+        QFile built(QStringLiteral(KV_BUILD_DIR "/bin/") + QLatin1String(kind.BuiltFile));
+        ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+        const QByteArray head = built.read(15);
+        ASSERT_EQ(head.size(), 15);
+        // A rule in the compiled magic file: "[priority:type]" followed by
+        // ">offset=" and the value's length and bytes.
+        const qsizetype section = rules.indexOf(QByteArray(":") + kind.Type + "]\n");
+        ASSERT_GE(section, 0) << rules.toStdString();
+        const qsizetype next = rules.indexOf("\n[", section + 1);
+        const QByteArray body = rules.mid(section, next < 0 ? -1 : next - section);
+        EXPECT_TRUE(body.contains(QByteArray(">0=") + QByteArray(1, '\0') + char(15) + head)) << body.toStdString();
+    }
 
     QFile desktop(DesktopFile(".desktop"));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
