@@ -75,8 +75,14 @@ done
 [ -f "$work/root/usr/share/lintian/overrides/kalvend32" ] || fail "no lintian overrides"
 
 program=$work/root/usr/bin/Kalvend32
-readelf -S "$program" 2>/dev/null | grep -q '\.debug_info' && fail "the program in the package is not stripped"
-build_id=$(readelf -n "$program" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+# Each tool's whole output first: grep -q ending a pipe early would fail it.
+sections=$(readelf -S -W "$program" 2>/dev/null)
+notes=$(readelf -n "$program" 2>/dev/null)
+dynamic=$(readelf -d -W "$program" 2>/dev/null)
+segments=$(readelf -l -W "$program" 2>/dev/null)
+symbols=$(readelf --dyn-syms -W "$program" 2>/dev/null)
+grep -q '\.debug_info' <<<"$sections" && fail "the program in the package is not stripped"
+build_id=$(sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p' <<<"$notes")
 [ -n "$build_id" ] || fail "the program has no build id"
 if [ -z "$ddeb" ]; then
   fail "no kalvend32-dbgsym package"
@@ -85,14 +91,18 @@ else
   expect_eq "dbgsym Depends" "$(dpkg-deb -f "$ddeb" Depends)" "kalvend32 (= $version)"
   dpkg-deb -x "$ddeb" "$work/dbg"
   debug=$work/dbg/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
-  [ -f "$debug" ] || fail "the debug package has no file for build id $build_id"
-  [ -f "$debug" ] && { readelf -S "$debug" | grep -q '\.debug_line' || fail "the debug file holds no line tables"; }
+  if [ -f "$debug" ]; then
+    grep -q '\.debug_line' <<<"$(readelf -S -W "$debug" 2>/dev/null)" || fail "the debug file holds no line tables"
+  else
+    fail "the debug package has no file for build id $build_id"
+  fi
 fi
 if [ "$hardened" = ON ]; then
-  readelf -d "$program" | grep -q 'FLAGS.*\bNOW\b\|BIND_NOW' || fail "the program is not linked with -z now"
-  readelf -l "$program" | grep -q GNU_RELRO || fail "the program has no RELRO segment"
-  readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail' || fail "the program has no stack protector"
-  readelf --dyn-syms -W "$program" | grep -q '__[a-z_]*_chk@' || fail "the program calls no fortified function"
+  grep -q 'BIND_NOW\|Flags: NOW' <<<"$dynamic" || fail "the program is not linked with -z now"
+  grep -q GNU_RELRO <<<"$segments" || fail "the program has no RELRO segment"
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "the program has no stack protector"
+  [ "$(grep -v '__stack_chk' <<<"$symbols" | grep -c '__[a-z0-9_]*_chk@')" -gt 0 ] \
+    || fail "the program calls no fortified function"
 fi
 
 lintian --pedantic --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
