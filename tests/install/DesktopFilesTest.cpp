@@ -117,3 +117,28 @@ TEST(DesktopFilesTest, ProjectAndDatabaseTypesAreKnownByTheirExtensionsAndMagic)
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-kalvend32-project;"));
     EXPECT_TRUE(entry.contains("\nExec=Kalvend32 %f\n"));
 }
+
+// The one version of the build in what the build writes from it: the
+// software centre's newest release, the splash picture's text and the man
+// page's header.
+TEST(DesktopFilesTest, TheBuildsFilesNameTheOneVersion)
+{
+    struct Written {
+        const char *Path;
+        QByteArray Expected;
+    };
+    const Written written[] = {
+        {KV_METAINFO, QByteArray("<release version=\"" KV_VERSION_TEXT "\"")},
+        {KV_SPLASH_SVG, QByteArray(">" KV_VERSION_TEXT "</text>")},
+        {KV_BUILD_DIR "/packaging/Kalvend32.1", QByteArray("\"Kalvend32 " KV_VERSION_TEXT "\"")},
+        {KV_BUILD_DIR "/packaging/changelog", QByteArray("kalvend32 (" KV_VERSION_TEXT ") unstable")},
+    };
+    for (const Written &w : written) {
+        SCOPED_TRACE(w.Path);
+        QFile file(QString::fromUtf8(w.Path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_TRUE(text.contains(w.Expected)) << text.left(600).toStdString();
+        EXPECT_FALSE(text.contains("@KV_")) << "a placeholder left unfilled";
+    }
+}
