@@ -47,7 +47,7 @@ TEST(DesktopFilesTest, LauncherEntryAndMetadataPassTheirValidators)
     };
     const Validator validators[] = {
         {"desktop-file-validate", {DesktopFile(".desktop")}},
-        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"), DesktopFile(".metainfo.xml")}},
+        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral(KV_METAINFO)}},
     };
     int ran = 0;
     for (const Validator &validator : validators) {
@@ -64,8 +64,9 @@ TEST(DesktopFilesTest, LauncherEntryAndMetadataPassTheirValidators)
 }
 
 // The file types as the desktop's MIME database reads them: projects and
-// databases by their extensions, and the launcher entry opens projects.
-TEST(DesktopFilesTest, ProjectAndDatabaseTypesAreKnownByTheirExtensions)
+// databases by their extensions and their first bytes, and the launcher
+// entry opens projects.
+TEST(DesktopFilesTest, ProjectAndDatabaseTypesAreKnownByTheirExtensionsAndMagic)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -81,10 +82,63 @@ TEST(DesktopFilesTest, ProjectAndDatabaseTypesAreKnownByTheirExtensions)
     const QByteArray text = globs.readAll();
     EXPECT_TRUE(text.contains(":application/x-kalvend32-project:*.kxp")) << text.toStdString();
     EXPECT_TRUE(text.contains(":application/x-kalvend32-database:*.kxm")) << text.toStdString();
+    EXPECT_TRUE(text.contains(":application/x-kalvend32-devices:*.kxd")) << text.toStdString();
+
+    // Each kind is also known by its file's first bytes: the magic rules
+    // name the magic texts that the build's own files begin with.
+    QFile magic(dir.path() + QStringLiteral("/mime/magic"));
+    ASSERT_TRUE(magic.open(QIODevice::ReadOnly));
+    const QByteArray rules = magic.readAll();
+    struct Kind {
+        const char *Type;
+        const char *BuiltFile;
+    };
+    for (const Kind kind : {Kind{"application/x-kalvend32-project", "samples/Minta.kxp"},
+                            Kind{"application/x-kalvend32-database", "databases/Kalvend32.kxm"},
+                            Kind{"application/x-kalvend32-database", "databases/Kalvend32Panels.kxm"},
+                            Kind{"application/x-kalvend32-devices", "databases/Kalvend32.kxd"}}) {
+        SCOPED_TRACE(kind.BuiltFile);
+        QFile built(QStringLiteral(KV_BUILD_DIR "/bin/") + QLatin1String(kind.BuiltFile));
+        ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+        const QByteArray head = built.read(15);
+        ASSERT_EQ(head.size(), 15);
+        // A rule in the compiled magic file: "[priority:type]" followed by
+        // ">offset=" and the value's length and bytes.
+        const qsizetype section = rules.indexOf(QByteArray(":") + kind.Type + "]\n");
+        ASSERT_GE(section, 0) << rules.toStdString();
+        const qsizetype next = rules.indexOf("\n[", section + 1);
+        const QByteArray body = rules.mid(section, next < 0 ? -1 : next - section);
+        EXPECT_TRUE(body.contains(QByteArray(">0=") + QByteArray(1, '\0') + char(15) + head)) << body.toStdString();
+    }
 
     QFile desktop(DesktopFile(".desktop"));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
     const QByteArray entry = desktop.readAll();
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-kalvend32-project;"));
     EXPECT_TRUE(entry.contains("\nExec=Kalvend32 %f\n"));
+}
+
+// The one version of the build in what the build writes from it: the
+// software centre's newest release, the splash picture's text and the man
+// page's header.
+TEST(DesktopFilesTest, TheBuildsFilesNameTheOneVersion)
+{
+    struct Written {
+        const char *Path;
+        QByteArray Expected;
+    };
+    const Written written[] = {
+        {KV_METAINFO, QByteArray("<release version=\"" KV_VERSION_TEXT "\"")},
+        {KV_SPLASH_SVG, QByteArray(">" KV_VERSION_TEXT "</text>")},
+        {KV_BUILD_DIR "/packaging/Kalvend32.1", QByteArray("\"Kalvend32 " KV_VERSION_TEXT "\"")},
+        {KV_BUILD_DIR "/packaging/changelog", QByteArray("kalvend32 (" KV_VERSION_TEXT ") unstable")},
+    };
+    for (const Written &w : written) {
+        SCOPED_TRACE(w.Path);
+        QFile file(QString::fromUtf8(w.Path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_TRUE(text.contains(w.Expected)) << text.left(600).toStdString();
+        EXPECT_FALSE(text.contains("@KV_")) << "a placeholder left unfilled";
+    }
 }

@@ -40,6 +40,38 @@ bool ConnectWhenListening(QTcpSocket &socket, QProcess &program, quint16 port, c
 
 } // namespace
 
+// "--help" and "--version" answer on standard output and end, without a
+// display: the platform is one that cannot start here.
+TEST(InstalledProgramTest, HelpAndVersionAnswerWithoutAWindow)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    struct Case {
+        const char *Argument;
+        QByteArray Expected;
+    };
+    const Case cases[] = {
+        {"--help", QByteArray("/S[port]")},
+        {"--version", QStringLiteral("Kalvend rúvel " KV_VERSION_TEXT "\n").toUtf8()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Argument);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(KV_BUILD_DIR "/bin/Kalvend32"), {QStringLiteral("/N"), QString::fromLatin1(c.Argument)});
+        ASSERT_TRUE(program.waitForFinished(StartTimeoutMs));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QByteArray out = program.readAllStandardOutput();
+        EXPECT_TRUE(out.contains(c.Expected)) << out.toStdString();
+        EXPECT_FALSE(out.contains("IDS_")) << out.toStdString();
+        if (QByteArray(c.Argument) == "--version")
+            EXPECT_EQ(out, c.Expected);
+    }
+}
+
 TEST(InstalledProgramTest, InstalledProgramOpensTheInstalledSampleAndAnswersOverTcp)
 {
     QTemporaryDir dir;

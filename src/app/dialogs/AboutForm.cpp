@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/PrintfStringStream.h"
+#include "core/ProgramVersionNumber.h"
 #include "core/ProgramState.h"
 #include "storage/GPSPos.h"
 #include "storage/ProgramOptions.h"
@@ -17,10 +18,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStringList>
-
-#ifndef KV_VERSION_MAJOR
-#error "the build gives the program's version"
-#endif
 
 namespace {
 
@@ -53,8 +50,8 @@ QList<int> ServiceModeSequenceSetting(const std::optional<QString> &setting)
 TProgramVersion CurrentProgramVersion()
 {
     TProgramVersion v;
-    v.Major = KV_VERSION_MAJOR;
-    v.Minor = KV_VERSION_MINOR;
+    v.Major = ProgramVersionMajor();
+    v.Minor = ProgramVersionMinor();
     const QFileInfo program(QCoreApplication::applicationFilePath());
     if (program.exists())
         v.FileDate = program.lastModified().date();
@@ -103,10 +100,14 @@ TAboutForm::TAboutForm(QWidget *owner, const TAboutInfo &info)
     if (const QString version = GetProgramVersionText(); !version.isEmpty())
         Version->setText(version);
     ProductName->setText(ProductTitleText());
-    if (!info.WebAddress.isEmpty())
-        www->setText(info.WebAddress);
-    if (!info.MailAddress.isEmpty())
-        mail->setText(info.MailAddress);
+    // The web and mail rows show only what the settings give: the program
+    // has no address of its own, and an empty row is no help.
+    www->setText(info.WebAddress);
+    mail->setText(info.MailAddress);
+    www->setVisible(!info.WebAddress.isEmpty());
+    m_ui->Label1->setVisible(!info.WebAddress.isEmpty());
+    mail->setVisible(!info.MailAddress.isEmpty());
+    m_ui->Label2->setVisible(!info.MailAddress.isEmpty());
     const QString crlf = QStringLiteral("\r\n");
     const QString names = info.MaterialDatabase + crlf + info.PanelDatabase + crlf + info.DeviceDatabase + crlf;
     DBNames->setText(names);

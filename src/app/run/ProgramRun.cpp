@@ -5,8 +5,10 @@
 #include "app/QtPromptService.h"
 #include "app/automation/AutomationInstall.h"
 #include "app/online/OnlineServices.h"
+#include "app/startup/CommandLineHelp.h"
 #include "app/startup/LogoPictureForm.h"
 #include "app/startup/MainForm.h"
+#include "app/startup/SplashFreePrompts.h"
 #include "app/startup/StartupPaths.h"
 #include "climate/ClimateContext.h"
 #include "core/Exception.h"
@@ -17,30 +19,12 @@
 #include <QApplication>
 #include <QIcon>
 
-namespace {
-
-// A message shown during start-up ends the splash first: the splash stays on
-// top of every window and would hide the message the program waits on.
-class SplashFreePrompts : public PromptService {
-public:
-    explicit SplashFreePrompts(PromptService *next) : m_next(next) {}
-    int MessageBox(QObject *owner, const QString &text, int flags, const QString &caption) override
-    {
-        if (TLogoPictureForm *splash = LogoPictureForm()) {
-            splash->Finished = true;
-            splash->hide();
-        }
-        return m_next->MessageBox(owner, text, flags, caption);
-    }
-
-private:
-    PromptService *m_next;
-};
-
-} // namespace
-
 int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks)
 {
+    // "--help" and "--version" are answered on the terminal, before any
+    // window or display is needed.
+    if (const std::optional<int> answered = AnswerInformationRequest(argc, argv))
+        return *answered;
     SetProgramHeapPolicy();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tervoka"));
@@ -73,13 +57,10 @@ int RunProgram(int argc, char *argv[], const std::function<void()> &installHooks
         TMainForm form;
         // The built-in climate year, built beside the program from
         // resources/climate, loads while the splash is shown; a failure is
-        // reported once, with the splash out of its way.
-        form.WhileSplashShown = [] {
-            SplashFreePrompts prompts(CurrentPromptService());
-            ScopedPromptService installPrompts(&prompts);
-            InstallBuiltinClimate(ProgramFolder() + QStringLiteral("climate"));
-        };
-        if (!form.FormCreate(QApplication::arguments().mid(1)))
+        // reported once. Every message of the start-up (a database another
+        // instance holds, the climate) puts the splash out of its way.
+        form.WhileSplashShown = [] { InstallBuiltinClimate(ProgramFolder() + QStringLiteral("climate")); };
+        if (!CreateMainFormPastTheSplash(form, QApplication::arguments().mid(1)))
             return 1;
         form.show();
         return app.exec();

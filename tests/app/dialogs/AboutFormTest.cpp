@@ -113,6 +113,33 @@ TEST_F(AboutFormTest, ShowsTheProgramAndItsDatabases)
                   QStringLiteral("\\tab https://maker.example.org\\par"));
 }
 
+// The web and mail rows show what the settings give and are left out when
+// they give nothing: the program has no address of its own to show.
+TEST_F(AboutFormTest, EmptyWebAndMailRowsAreNotShown)
+{
+    struct Case {
+        const char *Web;
+        const char *Mail;
+    };
+    for (const Case c : {Case{"", ""}, Case{"https://maker.example.org", ""}, Case{"", "info@maker.example.org"},
+                         Case{"https://maker.example.org", "info@maker.example.org"}}) {
+        SCOPED_TRACE(std::string(c.Web) + " | " + c.Mail);
+        m_info.WebAddress = QString::fromLatin1(c.Web);
+        m_info.MailAddress = QString::fromLatin1(c.Mail);
+        TAboutForm form(nullptr, m_info);
+        const bool web = *c.Web != 0;
+        const bool mail = *c.Mail != 0;
+        ASSERT_NE(form.findChild<QLabel *>(QStringLiteral("Label1")), nullptr);
+        ASSERT_NE(form.findChild<QLabel *>(QStringLiteral("Label2")), nullptr);
+        EXPECT_EQ(form.www->isHidden(), !web);
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("Label1"))->isHidden(), !web);
+        EXPECT_EQ(form.mail->isHidden(), !mail);
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("Label2"))->isHidden(), !mail);
+        EXPECT_EQ(form.www->text(), m_info.WebAddress);
+        EXPECT_EQ(form.mail->text(), m_info.MailAddress);
+    }
+}
+
 // The signature block of report footers: the program line, then the
 // user's name and address when the options hold a name.
 TEST_F(AboutFormTest, TheSignatureBlockIsTheProgramLineAndTheUser)

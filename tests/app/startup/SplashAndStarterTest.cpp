@@ -9,6 +9,7 @@
 #include "energy/certificate/BuildingZoneBridge.h"
 #include "app/startup/LogoPictureForm.h"
 #include "app/startup/MainForm.h"
+#include "app/startup/SplashFreePrompts.h"
 #include "main/ProgramHooks.h"
 #include "ui/network/forms/NetworkCalculationService.h"
 #include "core/ProductConstants.h"
@@ -57,6 +58,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -147,6 +149,42 @@ TEST_F(SplashTest, TheStartupLoadingRunsWhileTheSplashIsShown)
     EXPECT_TRUE(splashShown);
     EXPECT_TRUE(databasesOpen);
     EXPECT_TRUE(LogoPictureForm().isNull()) << "the splash closes after the loading";
+}
+
+// A second instance finds its databases held by the first: the word that
+// they open read-only comes with the splash already out of its way, so that
+// its OK button can be pressed.
+TEST_F(SplashTest, AStartupMessageIsShownWithTheSplashClosed)
+{
+    struct SplashAtMessage : PromptService {
+        QStringList Texts;
+        QList<bool> SplashVisible;
+        int MessageBox(QObject *, const QString &text, int, const QString &) override
+        {
+            Texts << text;
+            SplashVisible << (LogoPictureForm() && LogoPictureForm()->isVisible());
+            return IDOK;
+        }
+    };
+    InstallProgramHooks();
+    const QString folder = PrepareDatabases();
+    QLockFile firstInstance(folder + QStringLiteral("Kalvend32.kxm.lock"));
+    ASSERT_TRUE(firstInstance.tryLock(0));
+    SplashAtMessage shown;
+    ScopedPromptService installShown(&shown);
+    LogoPictureForm() = new TLogoPictureForm();
+    LogoPictureForm()->show();
+    ASSERT_TRUE(LogoPictureForm()->isVisible());
+    TMainForm form;
+    form.WhileSplashShown = [] {
+        if (LogoPictureForm())
+            LogoPictureForm()->Finished = true; // no wait for the splash's time
+    };
+    ASSERT_TRUE(CreateMainFormPastTheSplash(form, {}));
+    ASSERT_FALSE(shown.Texts.isEmpty());
+    EXPECT_TRUE(shown.Texts[0].contains(QStringLiteral("Kalvend32.kxm"))) << shown.Texts[0].toStdString();
+    EXPECT_EQ(shown.SplashVisible, QList<bool>(shown.Texts.size(), false));
+    EXPECT_TRUE(LogoPictureForm().isNull());
 }
 
 class StarterFilesTest : public SampleKindsShellTest {

@@ -1,6 +1,7 @@
 #include "UploadRequest.h"
 
 #include "core/Languages.h"
+#include "core/ProgramVersionNumber.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "energy/certificate/EnergyClass.h"
@@ -575,7 +576,7 @@ UploadRequestSource UploadRequestSourceOf(const TETZone &unit, const Building &b
                 if (const BuildingSystem *system = building.GetSystem(qint16(index), variant))
                     source.SystemKinds.insert(system->Kind());
     }
-    source.Software = CurrentVersionText();
+    source.Software = ProgramSoftwareName();
     return source;
 }
 

@@ -78,7 +78,7 @@ struct UploadRequestSource {
     // The calculation report as PDF, already followed by the building's
     // attached PDF files.
     QByteArray CalculationPdf;
-    // The program's name and version ("Kalvend 8.1").
+    // The program's name and version (ProgramSoftwareName: "Kalvend 8.01").
     QString Software;
 };
 

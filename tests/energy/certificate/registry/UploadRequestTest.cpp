@@ -1,6 +1,7 @@
 #include "energy/certificate/registry/UploadRequest.h"
 
 #include "core/ProgramState.h"
+#include "core/ProgramVersionNumber.h"
 #include "core/Stream.h"
 #include "core/XmlNodeHelpers.h"
 #include "model/buildings/Building.h"
@@ -493,7 +494,7 @@ TEST(UploadRequestSourceTest, TakesTheUnitTheBuildingsAlbumAndTheVersion)
     EXPECT_EQ(source.Unit, unit);
     EXPECT_EQ(source.PhotoAlbum, building.PhotoAlbum);
     EXPECT_TRUE(source.BuildingProposals.empty());
-    EXPECT_EQ(source.Software, CurrentVersionText());
+    EXPECT_EQ(source.Software, ProgramSoftwareName());
     EXPECT_FALSE(source.Software.isEmpty());
 }
 
