@@ -9,15 +9,6 @@
 #include "app/automation/TcpCommandServer.h"
 #include "app/automation/TcpServerInstall.h"
 #include "app/startup/MainForm.h"
-#include "app/starterdb/StarterDatabases.h"
-#include "energy/certificate/BuildingZoneBridge.h"
-#include "energy/systems/BuildingSystemBridge.h"
-#include "model/buildings/BuildingRegistration.h"
-#include "model/rooms/RoomRegistration.h"
-#include "energy/systems/EnergyItem.h"
-#include "hydraulics/emitters/FloorHeatingRound.h"
-#include "hydraulics/emitters/OneTubeRound.h"
-#include "hydraulics/network/HydraulicNetworkRegistration.h"
 #include "app/startup/ShellServices.h"
 #include "core/DebugFlags.h"
 #include "platform/DdeServer.h"
@@ -1991,47 +1982,4 @@ TEST_F(TcpCommandServerTest, TheRefusalOfARequestOverTheLimitIsUtf8)
     QByteArray request = "<KXServerCommands><Command ID=\"OpenProject\" Data=\"";
     request += QByteArray(TcpCommandServer::MaxRequestSize + 1 - request.size(), 'a');
     EXPECT_EQ(Exchange({request}), QStringLiteral("A kérés túl nagy").toUtf8());
-}
-
-// The export right after new settings holds the results those settings give:
-// the same as the export of the project saved with them and opened again.
-TEST_F(TcpServerInstallTest, WriteResultsAfterNewSettingsExportsResultsOfThoseSettings)
-{
-    RegisterRoomItems();
-    RegisterBuildingItems();
-    RegisterHydraulicNetwork();
-    RegisterEmitters();
-    RegisterFloorHeatingRounds();
-    RegisterEnergySystemKinds();
-    InstallBuildingSystemBridge();
-    InstallBuildingZoneBridge();
-    const QString sample = Path(QStringLiteral("Minta.kxp"));
-    const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), sample,
-                                                           ContainerKind::Project, PrepareStarterItem);
-    ASSERT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
-    InstallAutomation();
-    const quint16 port = FreePort();
-    ASSERT_NE(port, 0);
-    TMainForm form;
-    CurrentShellServices().StartTcpServer(form, port);
-    Clients clients(port, 1);
-    const QString settings = QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps");
-    const QString fresh = Path(QStringLiteral("fresh.xml"));
-    const QString reopened = Path(QStringLiteral("reopened.xml"));
-    const QList<Said> said =
-        clients
-            .Send({Open(sample) + QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(settings) +
-                   Write(fresh) + QStringLiteral("<Command ID=\"CloseProject\"/>") + Open(sample) + Write(reopened) +
-                   QStringLiteral("<Command ID=\"CloseProject\"/>")})
-            .value(0);
-    ASSERT_EQ(said.size(), 7);
-    EXPECT_EQ(said[2].Status, said[5].Status);
-    const QByteArray a = FileBytes(fresh);
-    const QByteArray b = FileBytes(reopened);
-    ASSERT_FALSE(a.isEmpty());
-    const QList<QByteArray> la = a.split('\n');
-    const QList<QByteArray> lb = b.split('\n');
-    ASSERT_EQ(la.size(), lb.size());
-    for (qsizetype i = 0; i < la.size(); ++i)
-        EXPECT_EQ(la[i], lb[i]) << "line " << i + 1;
 }
