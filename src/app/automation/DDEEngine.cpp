@@ -187,11 +187,16 @@ int TDDEEngine::ParseCommand(const QByteArray &text)
         Log(QStringLiteral("DDEEngine Parser begin"));
         ResultLines.clear();
         ProjectID.clear();
+        WorkingCopy.clear();
         XmlPullParser parser;
         parser.Normalize = true;
         if (!parser.LoadFromBuffer(text))
             throw Exception(parser.Error());
         while (parser.Scan()) {
+            if ((parser.CurPartType() == XmlPullParser::ptStartTag || parser.CurPartType() == XmlPullParser::ptEmptyTag) &&
+                parser.CurName() == QLatin1String("Command") &&
+                parser.HasAttribute(QStringLiteral("WorkingCopy")))
+                WorkingCopy = parser.Attribute(QStringLiteral("WorkingCopy")).trimmed();
             // A command's data may come as CDATA too, so that an XML text
             // needs no escaping.
             if (parser.CurPartType() != XmlPullParser::ptContent && parser.CurPartType() != XmlPullParser::ptCData)
@@ -313,9 +318,26 @@ bool TDDEEngine::GetProjectItems(qint16 itemKind, qint16 groupType, qint16 itemT
 
 bool TDDEEngine::OpenProject()
 {
+    TClipboardStream stream;
+    const auto fail = [&](const QString &text) {
+        stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), text);
+        TakeResult(stream);
+        return false;
+    };
     try {
         if (Data.isEmpty())
             return false;
+        // Nobody is asked about an ended session's working copies: as over
+        // TCP, the execute says what becomes of them, and without a word the
+        // saved file opens and the copies stay.
+        EndedSessionChoice choice = EndedSessionChoice::Keep;
+        if (WorkingCopy.compare(QLatin1String("Recover"), Qt::CaseInsensitive) == 0)
+            choice = EndedSessionChoice::Recover;
+        else if (WorkingCopy.compare(QLatin1String("Discard"), Qt::CaseInsensitive) == 0)
+            choice = EndedSessionChoice::Discard;
+        else if (!WorkingCopy.isEmpty() && WorkingCopy.compare(QLatin1String("Keep"), Qt::CaseInsensitive) != 0)
+            return fail(Languages().TextOrKey(QStringLiteral("IDS_SERVERWORKINGCOPYCHOICE")) + WorkingCopy);
+        const ScopedEndedSessionChoice scope(choice);
         const QString fileName = QString::fromUtf8(Data);
         if (!m_host.OpenProjectFile(fileName, false))
             return false;
@@ -325,12 +347,26 @@ bool TDDEEngine::OpenProject()
         if (!project || !options ||
             QFileInfo(project->GetFileName(false)).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath())
             return false;
-        TClipboardStream stream;
         options->WriteXML(stream.XmlParent);
+        // The copies the opening met and did not recover, with their dates.
+        const EndedSessionOutcome &met = LastEndedSessionOutcome();
+        for (const EndedSessionCopy &copy : met.Copies) {
+            const char *key = nullptr;
+            switch (copy.Done) {
+            case EndedSessionCopy::Fate::Kept: key = "IDS_SERVERWORKINGCOPYKEPT"; break;
+            case EndedSessionCopy::Fate::Discarded: key = "IDS_SERVERWORKINGCOPYDISCARDED"; break;
+            case EndedSessionCopy::Fate::NothingNew: key = "IDS_SERVERWORKINGCOPYNOTHINGNEW"; break;
+            case EndedSessionCopy::Fate::Recovered: break;
+            }
+            if (key)
+                stream.XmlParent.AddChild(QStringLiteral("ErrorItem"))
+                    .SetAttribute(QStringLiteral("Text"), Languages().TextOrKey(QString::fromLatin1(key)) +
+                                                              EndedSessionCopyLine(copy, met.FileModified));
+        }
         return TakeResult(stream);
     } catch (const std::exception &e) {
         Log(QStringLiteral("OpenProject: ") + QString::fromUtf8(e.what()));
-        return false;
+        return fail(QString::fromUtf8(e.what()));
     }
 }
 

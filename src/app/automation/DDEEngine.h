@@ -68,6 +68,9 @@ public:
     // UTF-8 text, or the bytes a poke gave.
     QByteArray Data;
     QString ProjectID;
+    // What OpenProject does with an ended session's working copies: the
+    // attribute WorkingCopy of the Command element, emptied by every execute.
+    QString WorkingCopy;
     QStringList ResultLines;
     int Status = StatusOk;
 

@@ -13,7 +13,6 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/XmlNodeHelpers.h"
-#include "platform/CodePage.h"
 #include "platform/SafeFile.h"
 #include "storage/DataModuleForm.h"
 #include "storage/ProjektOptions.h"
@@ -595,7 +594,9 @@ bool TcpCommandServer::TakeRequest(quint64 serial)
     client.Pending.remove(0, frame.Length);
     client.Scan = TcpRequestScan();
     // The client may go while the request runs.
+    m_running = serial;
     Answer(client.Socket, client.Handle, request);
+    m_running = NoConnection;
     return true;
 }
 
@@ -614,7 +615,7 @@ void TcpCommandServer::Refuse(QTcpSocket *socket, const QString &text)
         return;
     socket->disconnect(this);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    const QByteArray bytes = CodePage::Encode(CodePage::Ansi, text);
+    const QByteArray bytes = text.toUtf8();
     socket->write(bytes);
     socket->disconnectFromHost();
     emit RequestDone(bytes.size());
@@ -640,9 +641,9 @@ void TcpCommandServer::Answer(QTcpSocket *socket, qintptr handle, const QByteArr
             return;
         }
     } catch (const Exception &e) {
-        reply = CodePage::Encode(CodePage::Ansi, e.Message());
+        reply = e.Message().toUtf8();
     } catch (const std::exception &e) {
-        reply = CodePage::Encode(CodePage::Ansi, QString::fromUtf8(e.what()));
+        reply = QByteArray(e.what());
     }
     qint64 sent = 0;
     // The socket buffers the whole reply and sends it on, however long.
@@ -746,6 +747,33 @@ bool TcpCommandServer::IsOpenOn(const QString &fileName)
     return project && IsSameFile(project->GetFileName(false), fileName);
 }
 
+TDataModuleForm *TcpCommandServer::ConnectionProject()
+{
+    TDataModuleForm *project = m_host.Project();
+    if (!project)
+        return nullptr;
+    // A project the user opened at the program is every client's; one a
+    // client opened through the server is that client's alone.
+    const bool owned = project == m_ownedProject && IsSameFile(project->GetFileName(false), m_ownedFile);
+    if (owned && m_owner != m_running)
+        return nullptr;
+    return project;
+}
+
+void TcpCommandServer::CloseFailedOpening(const QString &fileName)
+{
+    m_ownedProject = nullptr;
+    m_ownedFile.clear();
+    m_owner = NoConnection;
+    TDataModuleForm *project = m_host.Project();
+    if (!project || !IsSameFile(project->GetFileName(false), fileName))
+        return;
+    // What it read is no project the client was told of: nothing of it is
+    // written, and nobody can act on it.
+    project->DiscardChanges();
+    m_host.QueryCloseProject();
+}
+
 TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bool create)
 {
     const QString fileName = NamedFileName(data);
@@ -753,12 +781,36 @@ TcpCommandServer::Outcome TcpCommandServer::OpenOrCreate(const QString &data, bo
     // A new project never replaces a file, nor a link's target.
     if (create && (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()))
         throw Exception(Text("IDS_PROJEKTEXISTERROR") + QLatin1Char(' ') + fileName);
-    if (!m_host.OpenProjectFile(fileName, create))
-        return Outcome::Failed;
+    // Changes of the open project are neither thrown away nor asked about:
+    // the client is told to close (and so save) it first.
+    if (TDataModuleForm *open = m_host.Project(); open && open->IsModified())
+        throw Exception(Text("IDS_SERVERPROJECTCHANGED") + open->GetFileName(false));
+    try {
+        // Refused before anything was read: what was open stays as it was.
+        if (!m_host.OpenProjectFile(fileName, create))
+            return Outcome::Failed;
+    } catch (...) {
+        CloseFailedOpening(fileName);
+        throw;
+    }
     // The open command reports its own problems to the local user and may
     // leave no project open (a version the user would not convert).
-    if (!IsOpenOn(fileName))
+    if (!IsOpenOn(fileName)) {
+        CloseFailedOpening(fileName);
         throw Exception(Text("IDS_SERVERPROJECTNOTOPENED") + fileName);
+    }
+    // A project with a record or a table that does not read opens
+    // read-only at the program; a client would export or save it as if it
+    // were whole, so for the server the opening failed. What the damage is
+    // the reply says with the opening's messages.
+    if (const TDataModuleForm *opened = m_host.Project();
+        opened->HasDamagedRecords() || !opened->TableDamage().isEmpty()) {
+        CloseFailedOpening(fileName);
+        throw Exception(Text("IDS_SERVERPROJECTNOTOPENED") + fileName);
+    }
+    m_ownedProject = m_host.Project();
+    m_ownedFile = m_ownedProject->GetFileName(false);
+    m_owner = m_running;
     return Outcome::Ok;
 }
 
@@ -827,7 +879,7 @@ TcpCommandServer::Outcome TcpCommandServer::ReadDefaults(XmlNode, const QString 
 TcpCommandServer::Outcome TcpCommandServer::ReadgbXML(XmlNode command, const QString &data)
 {
     // The import creates its items in the open project.
-    if (!m_host.Project())
+    if (!ConnectionProject())
         throw Exception(NotOpenedProject());
     // Only the start of the file is read here: the model reads the rest one
     // element at a time, so that a large file's tree is never held whole.
@@ -870,7 +922,7 @@ bool gbXMLImportModel::ReadDocument(XmlPullParser &, const QString &fileName)
 
 TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const QString &data)
 {
-    TDataModuleForm *project = m_host.Project();
+    TDataModuleForm *project = ConnectionProject();
     if (!project || !m_host.ProjektData() || !m_host.ProjektOptions())
         throw Exception(NotOpenedProject());
     const QString fileName = NamedFileName(data);
@@ -904,13 +956,16 @@ TcpCommandServer::Outcome TcpCommandServer::WriteResults(XmlNode command, const 
 
 TcpCommandServer::Outcome TcpCommandServer::CloseProject(XmlNode, const QString &)
 {
+    // Another client's project is not this one's to save or close.
+    if (m_host.Project() && !ConnectionProject())
+        throw Exception(NotOpenedProject());
     m_host.SaveProject();
     return m_host.QueryCloseProject() ? Outcome::Ok : Outcome::Failed;
 }
 
 TcpCommandServer::Outcome TcpCommandServer::ReadProjectOptions(XmlNode, const QString &data)
 {
-    TDataModuleForm *project = m_host.Project();
+    TDataModuleForm *project = ConnectionProject();
     TProjektOptions *options = m_host.ProjektOptions();
     if (!project || !options)
         throw Exception(NotOpenedProject());

@@ -135,7 +135,15 @@ TcpRequestFrame FindRequestEnd(QByteArrayView bytes, TcpRequestScan *scan = null
 // document back in UTF-8, each command with its Status ("OK" or "Error"),
 // its ErrorItem elements (attribute Text) and, for the look-ups, a Result.
 // A text that is not XML is answered with the parser's message as plain text
-// in the ANSI code page; a document of another root gets no answer.
+// in UTF-8, as is every other reply; a document of another root gets no
+// answer.
+//
+// The program has one open project. One that a client opened through the
+// server is that connection's: the commands of other connections that need
+// a project answer "Not opened project!" for it, and the connection that
+// opened it learns the same way when another client's OpenProject replaced
+// it. A failed opening leaves nothing open. A project the user opened at the
+// program serves every connection.
 //
 // The stream has no framing of its own: the bytes of a connection are
 // collected until they hold a complete document, which then runs, so a
@@ -251,6 +259,22 @@ private:
 
     Outcome OpenOrCreate(const QString &data, bool create);
     bool IsOpenOn(const QString &fileName);
+    // The open project as the running request's connection may use it:
+    // none while nothing is open, or while what is open is the project
+    // another connection opened through the server.
+    TDataModuleForm *ConnectionProject();
+    // Closes, writing nothing, the project a failed opening left open.
+    void CloseFailedOpening(const QString &fileName);
+
+    // The connection whose request runs; NoConnection for a request handed
+    // to ExecuteServerCommand.
+    static constexpr quint64 NoConnection = ~quint64(0);
+    quint64 m_running = NoConnection;
+    // The project the server opened last and the connection that opened
+    // it; only that connection acts on it.
+    TDataModuleForm *m_ownedProject = nullptr;
+    QString m_ownedFile;
+    quint64 m_owner = NoConnection;
 
     TcpServerHost &m_host;
     QTcpServer *m_server = nullptr;

@@ -343,10 +343,11 @@ TEST_F(DDEEngineTest, NobodyIsAskedWhatABoxWouldSayIsTheResult)
 }
 
 // OpenProject over DDE asks nobody about the working copies killed sessions
-// left: the saved file opens, the copies stay, and the answer is the
-// recovery question's text, which lists them all, newest first, with their
-// dates.
-TEST_F(DDEEngineTest, OpenProjectListsTheKeptWorkingCopiesNewestFirst)
+// left: as over TCP, the attribute WorkingCopy of the Command says what
+// becomes of them. Without it the saved file opens, the copies stay and the
+// result names them, newest first, with their dates; "Recover" goes on from
+// the newest; another word opens nothing.
+TEST_F(DDEEngineTest, OpenProjectTakesTheWorkingCopyChoiceAndAsksNobody)
 {
     const QString file = Path(QStringLiteral("ended.kxp"));
     {
@@ -367,26 +368,51 @@ TEST_F(DDEEngineTest, OpenProjectListsTheKeptWorkingCopiesNewestFirst)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(now.addSecs(age), QFileDevice::FileModificationTime));
     }
-    ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), file.toUtf8()), DdeAck::Ack);
-    EXPECT_EQ(Run("<DDE><Command>OpenProject</Command></DDE>"), DdeAck::NotProcessed);
-    EXPECT_EQ(Status(), "ExecuteError");
-    const std::optional<QString> result = Result();
-    ASSERT_TRUE(result);
-    XmlDocument document;
-    ASSERT_TRUE(document.Parse(result->toUtf8()));
-    QStringList texts;
-    for (XmlNode item : document.DocumentElement().ChildElements())
-        texts << item.Attribute(QStringLiteral("Text"));
     const auto line = [](const QString &copy) {
         return copy + QStringLiteral(" (")
                + QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(')');
     };
-    ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(texts[0], QStringLiteral("IDS_RECOVERWORKINGCOPY\n") + line(newer) + QLatin1Char('\n') + line(older));
+    const auto notes = [this] {
+        QStringList texts;
+        const std::optional<QString> result = Result();
+        if (!result)
+            return texts;
+        XmlDocument document;
+        EXPECT_TRUE(document.Parse(result->toUtf8()));
+        for (XmlNode item : document.DocumentElement().ChildElements())
+            if (item.Name() == QLatin1String("ErrorItem"))
+                texts << item.Attribute(QStringLiteral("Text"));
+        return texts;
+    };
+    ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), file.toUtf8()), DdeAck::Ack);
+    // Boxes the preparation showed are none of the opening's.
+    m_prompts.Messages.clear();
+    EXPECT_EQ(Run("<DDE><Command>OpenProject</Command></DDE>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    const QString kept = QStringLiteral("IDS_SERVERWORKINGCOPYKEPT");
+    EXPECT_EQ(notes(), QStringList({kept + line(newer), kept + line(older)}));
+    EXPECT_TRUE(Result().value_or(QString()).contains(QStringLiteral("Kalvend32ProjektOptions")));
     ASSERT_TRUE(m_host.Project());
     EXPECT_FALSE(m_host.Project()->FindItem(2, 0, QStringLiteral("newer change")));
     EXPECT_TRUE(QFileInfo::exists(older));
     EXPECT_TRUE(QFileInfo::exists(newer));
+    m_host.Close();
+
+    // A word that is no choice opens nothing.
+    EXPECT_EQ(Run("<DDE><Command WorkingCopy=\"Maybe\">OpenProject</Command></DDE>"), DdeAck::NotProcessed);
+    EXPECT_EQ(Status(), "ExecuteError");
+    EXPECT_EQ(notes(), QStringList({QStringLiteral("IDS_SERVERWORKINGCOPYCHOICEMaybe")}));
+    EXPECT_FALSE(m_host.Project());
+
+    m_prompts.Messages.clear();
+    EXPECT_EQ(Run("<DDE><Command WorkingCopy=\"Recover\">OpenProject</Command></DDE>"), DdeAck::Ack);
+    EXPECT_EQ(Status(), "ok");
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    ASSERT_TRUE(m_host.Project());
+    EXPECT_TRUE(m_host.Project()->FindItem(2, 0, QStringLiteral("newer change")));
+    EXPECT_EQ(notes(), QStringList({kept + line(older)}));
+    m_host.Project()->DiscardChanges();
     m_host.Close();
 }
 

@@ -902,6 +902,7 @@ TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsS
         std::function<QString()> Prepare; // gives the command
         QString Error;                    // the start of the box's text
         bool ReadOnly;
+        bool Opens = true;
     };
     const QString damaged = Path(QStringLiteral("damaged.kxp"));
     const QString locked = Path(QStringLiteral("locked.kxp"));
@@ -912,7 +913,7 @@ TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsS
              DamageTable(damaged);
              return QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(damaged);
          },
-         QStringLiteral("IDS_TABLEDAMAGED") + damaged, true},
+         QStringLiteral("IDS_TABLEDAMAGED") + damaged, true, false},
         {"project another instance holds",
          [&] {
              StoredProject(QStringLiteral("locked.kxp"));
@@ -943,9 +944,17 @@ TEST_F(TcpCommandServerTest, WhatABoxWouldSayGoesIntoTheReplyAndTheNextClientIsS
         EXPECT_TRUE(std::any_of(answers[0].Errors.begin(), answers[0].Errors.end(),
                                 [&](const QString &e) { return e.startsWith(c.Error); }))
             << answers[0].Errors.join(QLatin1Char('|')).toStdString();
-        // The project is open as it could be, and says what it is.
-        ASSERT_TRUE(m_host.Project());
-        EXPECT_EQ(m_host.Project()->IsReadOnly(), c.ReadOnly);
+        // A damaged project is none a client could use: nothing stays open,
+        // and the reply says the opening failed. Otherwise the project is
+        // open as it could be, and says what it is.
+        if (c.Opens) {
+            ASSERT_TRUE(m_host.Project());
+            EXPECT_EQ(m_host.Project()->IsReadOnly(), c.ReadOnly);
+        } else {
+            EXPECT_FALSE(m_host.Project());
+            EXPECT_TRUE(answers[0].Errors.contains(QStringLiteral("IDS_SERVERPROJECTNOTOPENED") + damaged))
+                << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+        }
         // Nothing reached the local user; the log has the text.
         EXPECT_TRUE(m_prompts.Messages.isEmpty());
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const QString &l) { return l.contains(c.Error); }));
@@ -1158,6 +1167,7 @@ namespace {
 
 class TcpServerInstallTest : public AutomationTest {
 protected:
+    void TearDown() override { SetProjectRecordWriters({}); }
 
     // Sends a request and gives the reply.
     static QByteArray Ask(Client &client, const QByteArray &request)
@@ -1725,4 +1735,251 @@ TEST_F(TcpCommandServerTest, OpenProjectRefusesToRecoverAWorkingCopyOlderThanThe
     m_host.Close();
     EXPECT_EQ(FileBytes(file), saved);
     EXPECT_EQ(FileBytes(copy), kept);
+}
+
+// ---------------------------------------------------------------------------
+// Each connection's project
+
+namespace {
+
+// The reply documents a client has received so far, in order.
+QList<QByteArray> Replies(const QByteArray &bytes)
+{
+    QList<QByteArray> replies;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const TcpRequestFrame frame = FindRequestEnd(QByteArrayView(bytes).sliced(at));
+        if (frame.Result != TcpRequestFrame::Complete)
+            break;
+        replies << bytes.mid(at, frame.Length);
+        at += frame.Length;
+        while (at < bytes.size() && QChar::isSpace(uchar(bytes.at(at))))
+            ++at;
+    }
+    return replies;
+}
+
+// A command's status and error texts, as a client reads them.
+struct Said {
+    QString Status;
+    QStringList Errors;
+};
+
+QList<Said> Answers(const QByteArray &reply)
+{
+    QList<Said> answers;
+    XmlDocument document;
+    EXPECT_TRUE(document.Parse(reply)) << reply.toStdString();
+    for (const XmlNode &command : document.DocumentElement().ChildElements()) {
+        const Answer a = Read(command);
+        answers << Said{a.Status.value_or(QString()), a.Errors};
+    }
+    return answers;
+}
+
+// Cuts the project-data record of a project file to half its length, as a
+// file damaged on its way would hold it.
+void CutProjectDataRecord(const QString &file)
+{
+    const QFileInfo info(file);
+    TDataModuleForm project(info.absolutePath() + QLatin1Char('/'), info.fileName(), false, ContainerKind::Project);
+    ASSERT_TRUE(project.FindFirstInGroup(ItemCode::ProjektData, 0));
+    MyMemoryStream whole;
+    project.ReadCurrentItem(whole);
+    ASSERT_GT(whole.Size(), 8);
+    MyMemoryStream cut;
+    cut.Write(whole.Data().constData(), whole.Size() / 2);
+    project.BeginSession(QStringLiteral("cut"));
+    project.WriteCurrentItem(cut);
+    project.EndSession();
+    ASSERT_TRUE(project.Save(true));
+}
+
+// Clients of the main window's server, each sending its requests at once and
+// waiting, without a pause, until every one has all of its replies.
+class Clients {
+public:
+    explicit Clients(quint16 port, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_clients.push_back(std::make_unique<Client>());
+            EXPECT_TRUE(m_clients.back()->Connect(port));
+        }
+    }
+    // Sends each client's request (an empty one sends nothing) and gives
+    // the answers of each.
+    QList<QList<Said>> Send(const QList<QString> &commands)
+    {
+        QList<qsizetype> before;
+        for (size_t i = 0; i < m_clients.size(); ++i) {
+            before << Replies(m_clients[i]->Received).size();
+            if (qsizetype(i) < commands.size() && !commands[qsizetype(i)].isEmpty())
+                m_clients[i]->Socket.write(Request(commands[qsizetype(i)]));
+        }
+        const auto complete = [&] {
+            for (size_t i = 0; i < m_clients.size(); ++i) {
+                const bool asked = qsizetype(i) < commands.size() && !commands[qsizetype(i)].isEmpty();
+                if (Replies(m_clients[i]->Received).size() < before[qsizetype(i)] + (asked ? 1 : 0))
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(Pump(complete, 10000));
+        QList<QList<Said>> answers;
+        for (size_t i = 0; i < m_clients.size(); ++i) {
+            const QList<QByteArray> replies = Replies(m_clients[i]->Received);
+            answers << (replies.size() > before[qsizetype(i)] ? Answers(replies.last()) : QList<Said>());
+        }
+        return answers;
+    }
+
+private:
+    std::vector<std::unique_ptr<Client>> m_clients;
+};
+
+QString Open(const QString &file) { return QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file); }
+QString Write(const QString &file) { return QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(file); }
+
+} // namespace
+
+// One client's failed opening of a damaged project, among other clients'
+// openings and exports: the opening leaves nothing open, no client gets OK
+// for a project it did not open, and nothing of the damaged project is
+// exported or written. The client whose project another one's opening
+// replaced learns it from "Not opened project!".
+TEST_F(TcpServerInstallTest, AFailedOpenLeavesNothingOpenAndNoClientActsOnAnothersProject)
+{
+    // New projects get their data and options records, as in the program.
+    InstallProjektOptionsWriters();
+    InstallProjektDataWriter();
+    InstallAutomation();
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    TMainForm form;
+    CurrentShellServices().StartTcpServer(form, port);
+    Clients clients(port, 3);
+    const QString first = Path(QStringLiteral("first.kxp"));
+    const QString second = Path(QStringLiteral("second.kxp"));
+    const QString cut = Path(QStringLiteral("cut.kxp"));
+    const QString settings = QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps");
+    {
+        QString create;
+        for (const QString &file : {first, second, cut})
+            create += QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/><Command ID=\"CloseProject\"/>").arg(file);
+        const QList<Said> made = clients.Send({create}).value(0);
+        ASSERT_EQ(made.size(), 6);
+        for (const Said &s : made)
+            ASSERT_EQ(s.Status, "OK") << s.Errors.join(QLatin1Char('|')).toStdString();
+    }
+    CutProjectDataRecord(cut);
+    const QByteArray damaged = FileBytes(cut);
+    const QString notOpened = QStringLiteral("Not opened project!");
+    const auto isNotOpened = [&](const Said &s) { return s.Status == "Error" && s.Errors == QStringList({notOpened}); };
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const auto out = [&](const char *who) { return Path(QStringLiteral("%1-%2.xml").arg(QLatin1String(who)).arg(round)); };
+        // a opens its project; b's opening of the damaged one fails.
+        QList<QList<Said>> said = clients.Send({Open(first)});
+        ASSERT_EQ(said[0].size(), 1);
+        EXPECT_EQ(said[0][0].Status, "OK");
+        said = clients.Send({QString(), Open(cut)});
+        ASSERT_EQ(said[1].size(), 1);
+        EXPECT_EQ(said[1][0].Status, "Error");
+        EXPECT_FALSE(said[1][0].Errors.isEmpty());
+        EXPECT_FALSE(form.ProjectOpen);
+        EXPECT_FALSE(Program().Project);
+
+        // Neither a, whose project went, nor b has one now.
+        const QString afterFailure = Write(QStringLiteral("@")) +
+                                     QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(settings);
+        said = clients.Send({QString(afterFailure).replace(QLatin1String("@"), out("a")),
+                             QString(afterFailure).replace(QLatin1String("@"), out("b")) +
+                                 QStringLiteral("<Command ID=\"CloseProject\"/>")});
+        for (int c : {0, 1}) {
+            ASSERT_GE(said[c].size(), 2);
+            EXPECT_TRUE(isNotOpened(said[c][0])) << c;
+            EXPECT_TRUE(isNotOpened(said[c][1])) << c;
+        }
+        EXPECT_EQ(said[1].value(2).Status, "OK"); // nothing open, nothing to close
+
+        // c opens another project: it alone exports it.
+        said = clients.Send({QString(), QString(), Open(second)});
+        ASSERT_EQ(said[2].size(), 1);
+        EXPECT_EQ(said[2][0].Status, "OK") << said[2][0].Errors.join(QLatin1Char('|')).toStdString();
+        said = clients.Send({Write(out("a")) + QStringLiteral("<Command ID=\"CloseProject\"/>"), Write(out("b")),
+                             Write(out("c"))});
+        EXPECT_TRUE(isNotOpened(said[0].value(0)));
+        EXPECT_TRUE(isNotOpened(said[0].value(1))); // another's project is not a's to close
+        EXPECT_TRUE(isNotOpened(said[1].value(0)));
+        EXPECT_EQ(said[2].value(0).Status, "OK") << said[2].value(0).Errors.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(Program().Project);
+        EXPECT_EQ(Program().Project->GetFileName(false), second);
+
+        // b tries the damaged one again while c exports: b's opening closed
+        // c's project first, and c is told so.
+        said = clients.Send({QString(), Open(cut), Write(out("c2"))});
+        EXPECT_EQ(said[1].value(0).Status, "Error");
+        EXPECT_TRUE(isNotOpened(said[2].value(0)));
+        EXPECT_FALSE(Program().Project);
+
+        for (const char *who : {"a", "b", "c2"})
+            EXPECT_FALSE(QFileInfo::exists(out(who))) << who;
+        EXPECT_TRUE(QFileInfo::exists(out("c")));
+        EXPECT_EQ(FileBytes(cut), damaged);
+    }
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+}
+
+// Opening while the open project has changes: a clear error, nobody asked,
+// and the changes stay.
+TEST_F(TcpServerInstallTest, OpeningWhileTheOpenProjectHasChangesIsAClearError)
+{
+    // New projects get their data and options records, as in the program.
+    InstallProjektOptionsWriters();
+    InstallProjektDataWriter();
+    InstallAutomation();
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    TMainForm form;
+    CurrentShellServices().StartTcpServer(form, port);
+    Clients clients(port, 2);
+    const QString first = Path(QStringLiteral("first.kxp"));
+    const QString second = Path(QStringLiteral("second.kxp"));
+    const QString settings = QStringLiteral(KV_TEST_DATA "/automation/tcp/settings.kps");
+    QList<Said> said = clients.Send({QStringLiteral("<Command ID=\"CreateProject\" Data=\"%1\"/><Command ID=\"CloseProject\"/>"
+                                                   "<Command ID=\"CreateProject\" Data=\"%2\"/><Command ID=\"CloseProject\"/>")
+                                         .arg(first, second)})
+                            .value(0);
+    ASSERT_EQ(said.size(), 4);
+    said = clients.Send({Open(first) + QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(settings)})
+               .value(0);
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[1].Status, "OK");
+    ASSERT_TRUE(Program().Project);
+    ASSERT_TRUE(Program().Project->IsModified());
+
+    const QList<QList<Said>> again = clients.Send({Open(first), Open(second)});
+    for (int c : {0, 1}) {
+        SCOPED_TRACE(c);
+        ASSERT_EQ(again[c].size(), 1);
+        EXPECT_EQ(again[c][0].Status, "Error");
+        EXPECT_EQ(again[c][0].Errors, QStringList({QStringLiteral("IDS_SERVERPROJECTCHANGED") + first}));
+    }
+    EXPECT_TRUE(m_prompts.Messages.isEmpty());
+    ASSERT_TRUE(Program().Project);
+    EXPECT_EQ(Program().Project->GetFileName(false), first);
+    EXPECT_TRUE(Program().Project->IsModified());
+    Program().Project->DiscardChanges();
+}
+
+// Every reply is UTF-8, the refusal of a request over the limit too.
+TEST_F(TcpCommandServerTest, TheRefusalOfARequestOverTheLimitIsUtf8)
+{
+    TestLanguages hungarian;
+    hungarian.Add(QStringLiteral("Magyar"), true, true, {{"IDS_SERVERREQUESTTOOLARGE", "A kérés túl nagy"}});
+    hungarian.Install();
+    QByteArray request = "<KXServerCommands><Command ID=\"OpenProject\" Data=\"";
+    request += QByteArray(TcpCommandServer::MaxRequestSize + 1 - request.size(), 'a');
+    EXPECT_EQ(Exchange({request}), QStringLiteral("A kérés túl nagy").toUtf8());
 }
