@@ -178,8 +178,13 @@ QString RangeText(const StoredFieldRange *row)
 // 0: the stored records' check; 1: strict; 2: strict, readability only.
 QString CheckValue(const QString &className, const QString &field, const QString &text, int strict)
 {
+    const StoredFieldRange *angle = FindStoredFieldRange(className, field);
+    // An angle may stand in degrees, minutes and seconds (46°4'12.00''),
+    // which its own reader takes; its leading degrees are checked.
+    if (angle && QByteArrayView(angle->Unit) == QByteArrayView("°"))
+        strict = 0;
     if (strict) {
-        const StoredFieldRange *row = FindStoredFieldRange(className, field);
+        const StoredFieldRange *row = angle;
         if (IsPlainNumber(text) && strict == 2)
             return QString();
         if (IsPlainNumber(text)) {
