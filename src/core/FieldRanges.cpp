@@ -3,6 +3,8 @@
 #include "Languages.h"
 #include "ParseValue.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -19,7 +21,17 @@ namespace {
 // - areas in square metres, 0 .. 1,000,000 (a square kilometre);
 // - velocities of water in the pipes, 0 .. 100 m/s;
 // - pressures, 0 .. 100 MPa (1,000 bar), and pressure gradients, 0 ..
-//   1 MPa per metre.
+//   1 MPa per metre;
+// - a boundary's dimensions and area are those of a length and an area
+//   (never below 0: a deduction is a negative count, not a negative size);
+//   its count is that of openings or elements of one room, -100 .. 10,000;
+// - surface resistances 0 .. 10 m2K/W (ten times a thick insulation);
+// - thermal conductivities 0 .. 1000 W/mK (copper is 400), densities
+//   0 .. 25,000 kg/m3 (osmium, the densest element, is 22,590);
+// - glazed ratios 0 .. 100 %;
+// - a building's air change at 50 Pa, 0 .. 100 1/h;
+// - a pipe section's flow, 0 .. 10^7 l/h (ten thousand cubic metres an
+//   hour), and its size code, -3 (the valve's) .. 32,767.
 constexpr double Temperature = 200;
 constexpr double ColdestTemperature = -100;
 constexpr double LongestLength = 1000;
@@ -53,7 +65,28 @@ const std::vector<StoredFieldRange> Rows = {
     {"OneTubeRound", "CorrectionFactor", 0, 100, ""},
     {"Radiator", "CorrectionFactor", 0, 100, ""},
     {"Radiator", "TubeLength", 0, LongestLength, "m"},
+    // A room's boundaries.
+    {"Boundary", "x", 0, LongestLength, "m"},
+    {"Boundary", "y", 0, LongestLength, "m"},
+    {"Boundary", "MinA", 0, LargestArea, "m2"},
+    {"Boundary", "A", 0, LargestArea, "m2"},
+    {"Boundary", "NumOf", -100, 10000, ""},
+    {"Boundary", "GlassRatio", 0, 100, "%"},
+    // A structure and its layers.
+    {"Kalvend32Panel", "x", 0, LongestLength, "m"},
+    {"Kalvend32Panel", "y", 0, LongestLength, "m"},
+    {"Kalvend32Panel", "GlassRatio", 0, 100, "%"},
+    {"Kalvend32Panel", "Rse", 0, 10, "m2K/W"},
+    {"Kalvend32Panel", "Rsi", 0, 10, "m2K/W"},
+    {"PanelLayer", "Density", 0, 25000, "kg/m3"},
+    {"PanelLayer", "ThermalCond", 0, 1000, "W/mK"},
+    // A pipe section's modes and its ends.
+    {"Heating", "Volume", 0, 1e7, "l/h"},
+    {"Cooling", "Volume", 0, 1e7, "l/h"},
+    {"ConnectionPoint", "Size", -3, 32767, ""},
     // Any class.
+    {"*", "Temp", ColdestTemperature, Temperature, "°C"},
+    {"*", "n50", 0, 100, "1/h"},
     {"*", "Latitude", -90, 90, "°"},
     {"*", "OutSideTemp", ColdestTemperature, Temperature, "°C"},
     {"*", "InSideTemp", ColdestTemperature, Temperature, "°C"},
@@ -120,8 +153,49 @@ QString CheckStoredFieldValue(QStringView className, QStringView field, double v
 
 namespace {
 
-QString CheckValue(const QString &className, const QString &field, const QString &text)
+// One plain decimal number, "," or "." for the separator, with a whole
+// exponent: what the program writes. "1e", "0x10", "INF" and "NaN" are not.
+bool IsPlainNumber(const QString &text)
 {
+    static const QRegularExpression plain(
+        QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return plain.match(text).hasMatch();
+}
+
+QString Quoted(const QString &className, const QString &field, const QString &text)
+{
+    return className + QLatin1Char('.') + field + QStringLiteral(" = \"") + text + QLatin1Char('"');
+}
+
+QString RangeText(const StoredFieldRange *row)
+{
+    if (!row)
+        return QString();
+    return QLatin1Char(' ') +
+           QStringLiteral("(%1 .. %2 %3)").arg(Number(row->Min), Number(row->Max), QString::fromUtf8(row->Unit)).trimmed();
+}
+
+// 0: the stored records' check; 1: strict; 2: strict, readability only.
+QString CheckValue(const QString &className, const QString &field, const QString &text, int strict)
+{
+    const StoredFieldRange *angle = FindStoredFieldRange(className, field);
+    // An angle may stand in degrees, minutes and seconds (46°4'12.00''),
+    // which its own reader takes; its leading degrees are checked.
+    if (angle && QByteArrayView(angle->Unit) == QByteArrayView("°"))
+        strict = 0;
+    if (strict) {
+        const StoredFieldRange *row = angle;
+        if (IsPlainNumber(text) && strict == 2)
+            return QString();
+        if (IsPlainNumber(text)) {
+            QString dotted = text.trimmed();
+            dotted.replace(QLatin1Char(','), QLatin1Char('.'));
+            const double value = dotted.toDouble();
+            if (std::isfinite(value) && (!row || (value >= row->Min && value <= row->Max)))
+                return QString();
+        }
+        return Quoted(className, field, text) + RangeText(row);
+    }
     double value = std::nan("");
     try {
         value = ParseValue(text, PV_PLAINNUMBER);
@@ -131,16 +205,22 @@ QString CheckValue(const QString &className, const QString &field, const QString
     return CheckStoredFieldValue(className, field, value);
 }
 
-QString CheckElement(XmlNode element, const QString &parent)
+QString CheckElement(XmlNode element, const QString &parent, int strict)
 {
     const QString name = element.Name();
     // A field written as an element of its own, its value its text: the
     // class is the element it stands in.
     if (!element.FirstChildElement()) {
-        if (FindStoredFieldRange(parent, name))
-            if (const std::optional<QString> text = element.Value())
-                if (QString problem = CheckValue(parent, name, *text); !problem.isEmpty())
+        if (FindStoredFieldRange(parent, name)) {
+            // Strictly, an element without a value is an empty one, which
+            // the readers would pass over and leave the default in its place.
+            std::optional<QString> text = element.Value();
+            if (!text && strict)
+                text = QString();
+            if (text)
+                if (QString problem = CheckValue(parent, name, *text, strict); !problem.isEmpty())
                     return problem;
+        }
     }
     for (const StoredFieldRange &row : Rows) {
         const bool any = row.Class[0] == '*' && row.Class[1] == 0;
@@ -153,11 +233,11 @@ QString CheckElement(XmlNode element, const QString &parent)
         const std::optional<QString> text = element.AttributeValue(field);
         if (!text)
             continue;
-        if (QString problem = CheckValue(name, field, *text); !problem.isEmpty())
+        if (QString problem = CheckValue(name, field, *text, strict); !problem.isEmpty())
             return problem;
     }
     for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement())
-        if (QString problem = CheckElement(child, name); !problem.isEmpty())
+        if (QString problem = CheckElement(child, name, strict); !problem.isEmpty())
             return problem;
     return QString();
 }
@@ -166,8 +246,42 @@ QString CheckElement(XmlNode element, const QString &parent)
 
 QString CheckXmlFieldRanges(XmlNode element)
 {
-    const QString problem = CheckElement(element, QString());
+    const QString problem = CheckElement(element, QString(), 0);
     if (problem.isEmpty())
         return problem;
     return Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE")) + QLatin1Char(' ') + problem;
+}
+
+QString CheckXmlFieldTexts(XmlNode element, bool readableOnly)
+{
+    return CheckElement(element, QString(), readableOnly ? 2 : 1);
+}
+
+namespace {
+
+bool Unreadable(const QString &text, const QString &message)
+{
+    if (text.trimmed().isEmpty() || !message.contains(text))
+        return false;
+    try {
+        ParseValue(text, PV_ANY, false);
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+} // namespace
+
+QString FindUnreadableXmlField(XmlNode element, const QString &message)
+{
+    for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        if (!child.FirstChildElement()) {
+            if (const std::optional<QString> text = child.Value(); text && Unreadable(*text, message))
+                return Quoted(element.Name(), child.Name(), *text);
+        } else if (QString found = FindUnreadableXmlField(child, message); !found.isEmpty()) {
+            return found;
+        }
+    }
+    return QString();
 }

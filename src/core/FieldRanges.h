@@ -41,3 +41,18 @@ QString CheckStoredFieldValue(QStringView className, QStringView field, double v
 // text), or an empty text when every value holds. An attribute that does
 // not read as a number at all is a problem too.
 QString CheckXmlFieldRanges(XmlNode element);
+
+// The same over a document an outside program wrote, strictly: a field of the
+// table that is empty (an element without text, an empty attribute), that is
+// not one plain decimal number ("1e", "0x10", "INF", "NaN", an expression),
+// or that lies outside its range is a problem. Returns the first problem,
+// naming class, field, the value as written and the range
+// ("Boundary.y = \"-300\" (0 .. 1000 m)"), without a leading message; an
+// empty text when every value holds.
+// With readableOnly, only the values that are empty or no plain number: what
+// a reader could not take as it is written.
+QString CheckXmlFieldTexts(XmlNode element, bool readableOnly = false);
+// The leaf element or attribute below the element whose text is in the
+// reader's message and does not read as a number ("Boundary.U = \"abc\""),
+// or an empty text: the field a reader's error came from.
+QString FindUnreadableXmlField(XmlNode element, const QString &message);

@@ -21,6 +21,21 @@ void ReportAddError(const QString &name, const QString &text)
     ShowMessageBox(nullptr, QStringLiteral("XML: ") + name + QStringLiteral(" :") + text, MB_OK);
 }
 
+// Raises the reader's error again, naming the element, the attribute (when
+// there is one) and the text that did not read.
+template <typename Read>
+auto Named(const XmlNode &node, const QString &attribute, const QString &text, Read read)
+{
+    try {
+        return read();
+    } catch (const Exception &e) {
+        QString field = node.Name();
+        if (!attribute.isEmpty())
+            field += QLatin1Char('.') + attribute;
+        throw Exception(field + QStringLiteral(" = \"") + text + QStringLiteral("\": ") + e.Message());
+    }
+}
+
 } // namespace
 
 bool ReadXmlAttrFloat(const XmlNode &node, const QString &name, float &target)
@@ -28,7 +43,7 @@ bool ReadXmlAttrFloat(const XmlNode &node, const QString &name, float &target)
     const std::optional<QString> v = node.AttributeValue(name);
     if (!v)
         return false;
-    target = ParseValue(*v, PV_ANY, false);
+    target = Named(node, name, *v, [&] { return ParseValue(*v, PV_ANY, false); });
     return true;
 }
 
@@ -37,7 +52,7 @@ bool ReadXmlAttrShort(const XmlNode &node, const QString &name, qint16 &target)
     const std::optional<QString> v = node.AttributeValue(name);
     if (!v)
         return false;
-    target = qint16(StrToInt(*v, INT16_MIN, INT16_MAX));
+    target = qint16(Named(node, name, *v, [&] { return StrToInt(*v, INT16_MIN, INT16_MAX); }));
     return true;
 }
 
@@ -46,7 +61,7 @@ bool ReadXmlAttrInt(const XmlNode &node, const QString &name, qint32 &target)
     const std::optional<QString> v = node.AttributeValue(name);
     if (!v)
         return false;
-    target = StrToInt(*v);
+    target = Named(node, name, *v, [&] { return StrToInt(*v); });
     return true;
 }
 
@@ -76,19 +91,19 @@ bool ReadXmlAttrAnsi(const XmlNode &node, const QString &name, QByteArray &targe
 void ReadXmlNodeFloat(const XmlNode &node, float &target)
 {
     if (const std::optional<QString> v = node.Value())
-        target = ParseValue(*v, PV_ANY, false);
+        target = Named(node, QString(), *v, [&] { return ParseValue(*v, PV_ANY, false); });
 }
 
 void ReadXmlNodeShort(const XmlNode &node, qint16 &target)
 {
     if (const std::optional<QString> v = node.Value())
-        target = qint16(StrToInt(*v, INT16_MIN, INT16_MAX));
+        target = qint16(Named(node, QString(), *v, [&] { return StrToInt(*v, INT16_MIN, INT16_MAX); }));
 }
 
 void ReadXmlNodeLong(const XmlNode &node, qint32 &target)
 {
     if (const std::optional<QString> v = node.Value())
-        target = StrToInt(*v);
+        target = Named(node, QString(), *v, [&] { return StrToInt(*v); });
 }
 
 void ReadXmlNodeText(const XmlNode &node, QString &target)

@@ -1,4 +1,6 @@
 #include "XmlWriter.h"
+
+#include "platform/XmlChars.h"
 #include "XmlNodeHelpers.h"
 
 #include "Exception.h"
@@ -242,8 +244,10 @@ void TXMLWriter::Put(const QByteArray &bytes)
     m_stream->Write(bytes.constData(), bytes.size());
 }
 
-QByteArray TXMLWriter::Encode(const QString &text) const
+QByteArray TXMLWriter::Encode(const QString &given) const
 {
+    // Characters XML cannot hold, not even as a reference, are replaced.
+    const QString text = XmlAllowedText(given);
     if (m_utf8)
         return text.toUtf8();
     // ISO-8859-2, with a numeric character reference for what it cannot hold.

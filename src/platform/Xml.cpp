@@ -1,6 +1,7 @@
 #include "Xml.h"
 
 #include "SafeFile.h"
+#include "XmlChars.h"
 #include "XmlEntities.h"
 #include "XmlStream.h"
 
@@ -44,7 +45,8 @@ public:
                 return;
             }
         }
-        m_big = text.toUtf8();
+        // A lone surrogate becomes U+FFFD, not the "?" of the plain conversion.
+        m_big = XmlAllowedText(text).toUtf8();
         m_data = m_big.constData();
         m_size = m_big.size();
     }
@@ -163,10 +165,18 @@ void XmlNode::SetAttribute(const QString &name, const QString &value)
     SetAttributeUtf8(name, View(v));
 }
 
-void XmlNode::SetAttributeUtf8(const QString &name, QByteArrayView value)
+void XmlNode::SetAttributeUtf8(const QString &name, QByteArrayView given)
 {
     if (!IsElement())
         return;
+    // Characters XML cannot hold are replaced here, where every writer's
+    // attributes pass.
+    QByteArray cleaned;
+    QByteArrayView value = given;
+    if (!IsXmlAllowedUtf8(given)) {
+        cleaned = XmlAllowedUtf8(given);
+        value = cleaned;
+    }
     const Utf8 n(name);
     if (m_stream) {
         m_stream->StreamSetAttribute(m_id, QByteArrayView(reinterpret_cast<const char *>(n.X())), value);
@@ -255,8 +265,15 @@ void XmlNode::SetText(const QString &text)
     SetTextUtf8(View(t));
 }
 
-void XmlNode::SetTextUtf8(QByteArrayView text)
+void XmlNode::SetTextUtf8(QByteArrayView given)
 {
+    // As for attributes: every writer's texts pass here.
+    QByteArray cleaned;
+    QByteArrayView text = given;
+    if (!IsXmlAllowedUtf8(given)) {
+        cleaned = XmlAllowedUtf8(given);
+        text = cleaned;
+    }
     if (m_stream) {
         m_stream->StreamSetText(m_id, text);
         return;
@@ -281,7 +298,17 @@ XmlNode XmlNode::AddCData(const QString &text)
 {
     if (IsNull())
         return {};
-    const QByteArray t = text.toUtf8();
+    const QByteArray t = XmlAllowedUtf8(text.toUtf8());
+    // A CDATA section cannot hold its own end; such a text is written as
+    // escaped text, which reads back the same.
+    if (t.contains("]]>")) {
+        if (m_stream) {
+            m_stream->StreamSetText(m_id, t);
+            return {};
+        }
+        xmlNodePtr node = xmlNewTextLen(reinterpret_cast<const xmlChar *>(t.constData()), int(t.size()));
+        return XmlNode(xmlAddChild(m_node, node));
+    }
     if (m_stream) {
         m_stream->StreamAddCData(m_id, t);
         return {};

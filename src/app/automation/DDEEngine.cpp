@@ -412,10 +412,10 @@ int TDDEEngine::SetProjectItems()
         QString error;
         if (!document.Parse(Data, &error)) {
             Log(QStringLiteral("SetProjectItems: ") + error);
-            return StatusExecuteError;
+            return Refused(error);
         }
         if (document.DocumentElement().Name() != QLatin1String("Kalvend32Project"))
-            return StatusExecuteError;
+            return Refused(Languages().TextOrKey(QStringLiteral("IDS_XMLNOTPROJECT")));
         const ProjectXmlReport report =
             ImportProjectXML(ProjectXmlTarget{*project, *data, *options}, document, ProjectXmlMode::Automation);
         m_host.ProjectItemsChanged();
@@ -431,8 +431,20 @@ int TDDEEngine::SetProjectItems()
             TakeResult(stream);
         }
         return StatusOk;
+    } catch (const Exception &e) {
+        // The document is refused whole; the client is told why.
+        Log(QStringLiteral("SetProjectItems: ") + e.Message());
+        return Refused(e.Message());
     } catch (const std::exception &e) {
         Log(QStringLiteral("SetProjectItems: ") + QString::fromUtf8(e.what()));
-        return StatusExecuteError;
+        return Refused(QString::fromUtf8(e.what()));
     }
+}
+
+int TDDEEngine::Refused(const QString &text)
+{
+    TClipboardStream stream;
+    stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), text);
+    TakeResult(stream);
+    return StatusExecuteError;
 }

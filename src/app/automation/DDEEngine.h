@@ -63,6 +63,9 @@ public:
                                             const QString &name);
     bool GetDBItems();
     int SetProjectItems();
+    // A refused command's answer: an ErrorItem with the text as the result,
+    // and the error status.
+    int Refused(const QString &text);
 
     QString Command;
     // UTF-8 text, or the bytes a poke gave.

@@ -1,5 +1,7 @@
 #include "ProjectXml.h"
 
+#include "core/FieldRanges.h"
+
 #include "ProjectItemKinds.h"
 
 #include "app/dialogs/OverWriteForm.h"
@@ -357,6 +359,35 @@ ProjectXmlReport ExportProjectXML(const ProjectXmlTarget &target, const QString 
     return report;
 }
 
+namespace {
+
+// The item's name as its header gives it, read before the item is.
+QString XmlItemName(XmlNode element)
+{
+    for (XmlNode child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        if (child.Name() != QLatin1String("ItemHeader"))
+            continue;
+        for (XmlNode field = child.FirstChildElement(); field; field = field.NextSiblingElement())
+            if (field.Name() == QLatin1String("ItemName"))
+                return field.Value().value_or(QString());
+    }
+    return QString();
+}
+
+QString RefusedValue(const QString &item, const QString &problem)
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_XMLVALUEREFUSED")) + QLatin1Char(' ') + item +
+           QStringLiteral(", ") + problem;
+}
+
+QString UnreadableValue(const QString &item, const QString &problem)
+{
+    return Languages().TextOrKey(QStringLiteral("IDS_XMLVALUEUNREADABLE")) + QLatin1Char(' ') + item +
+           QStringLiteral(", ") + problem;
+}
+
+} // namespace
+
 ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocument &document, ProjectXmlMode mode)
 {
     const XmlNode root = document.DocumentElement();
@@ -390,7 +421,26 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
                 // Only the room reader takes the automation's settings list.
                 if (kind->ItemType == ItemCode::Room)
                     record.OptionsText = child.Attribute(QStringLiteral("DDEOptions"));
-                if (!item->ReadXML(child, record.Path)) {
+                // A field of the range table that is empty or no plain
+                // number keeps this item out; the problem names item, field
+                // and value.
+                if (const QString problem = CheckXmlFieldTexts(child, true); !problem.isEmpty()) {
+                    report.Problems << RefusedValue(XmlItemName(child), problem);
+                    continue;
+                }
+                // Any other value a reader cannot take ends the import, which
+                // is undone; the error names the item and, where it can be
+                // found, the field and its text.
+                bool read = false;
+                try {
+                    read = item->ReadXML(child, record.Path);
+                } catch (const Exception &e) {
+                    const QString field = FindUnreadableXmlField(child, e.Message());
+                    throw Exception(UnreadableValue(XmlItemName(child), field.isEmpty() ? e.Message()
+                                                                                     : field + QStringLiteral(": ") +
+                                                                                           e.Message()));
+                }
+                if (!read) {
                     report.Problems << Text("IDS_XMLITEMSKIPPED", {item->GetName()});
                     continue;
                 }
@@ -401,6 +451,13 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
                         report.Problems << problem;
                         continue;
                     }
+                }
+                // So does an empty, malformed or impossible value of a field
+                // with a physical range, which the reader would have taken as
+                // its default, its leading digits or as it stands.
+                if (const QString problem = CheckXmlFieldTexts(child); !problem.isEmpty()) {
+                    report.Problems << RefusedValue(item->GetName(), problem);
+                    continue;
                 }
                 record.Item = std::move(item);
                 items.push_back(std::move(record));

@@ -262,8 +262,36 @@ TEST_F(DDEEngineTest, SetProjectItemsMergesANativeProjectDocument)
         ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), data), DdeAck::Ack);
         EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::NotProcessed) << data;
         EXPECT_EQ(Status(), "ExecuteError") << data;
+        // The client is told why.
+        const std::optional<QString> refusal = Result();
+        EXPECT_TRUE(refusal && refusal->contains(QStringLiteral("<ErrorItem Text=")))
+            << data << refusal.value_or(QString()).toStdString();
     }
     EXPECT_EQ(project.UndoList().size(), steps);
+
+    // An impossible or unreadable value keeps its item out, the rest comes
+    // in, and the result names item, field and value.
+    for (const char *value : {"1E30", "", "NaN", "0x10"}) {
+        const QByteArray data = QByteArray(R"(<Kalvend32Project Type="NativeExport">)"
+                                           R"(<Kalvend32Room Value="bad"><ItemHeader><ItemName>Rossz</ItemName></ItemHeader>)"
+                                           R"(<Heating><Temp>)") +
+                                value +
+                                R"(</Temp></Heating></Kalvend32Room>)"
+                                R"(<Kalvend32Room Value="good"><ItemHeader><ItemName>Jó</ItemName></ItemHeader></Kalvend32Room>)"
+                                R"(</Kalvend32Project>)";
+        ASSERT_EQ(m_client.Poke(QStringLiteral("Data"), data), DdeAck::Ack);
+        EXPECT_EQ(Run("<DDE><Command>SetProjectItems</Command></DDE>"), DdeAck::Ack) << value;
+        EXPECT_EQ(Status(), "ok");
+        const std::optional<QString> result = Result();
+        ASSERT_TRUE(result) << value;
+        EXPECT_TRUE(result->contains(QStringLiteral("ErrorItem"))) << result->toStdString();
+        EXPECT_TRUE(result->contains(QStringLiteral("Rossz"))) << result->toStdString();
+        EXPECT_TRUE(result->contains(QStringLiteral("Heating.Temp = &quot;%1&quot;").arg(QLatin1String(value))) ||
+                    result->contains(QStringLiteral("Heating.Temp = \"%1\"").arg(QLatin1String(value))))
+            << result->toStdString();
+        EXPECT_FALSE(LoadStandIn(project, ItemCode::Room, QStringLiteral("Rossz")));
+        EXPECT_TRUE(LoadStandIn(project, ItemCode::Room, QString::fromUtf8("Jó")));
+    }
 
     // A room template goes in as the file writes it and comes back whole.
     TRoomMakro makro;

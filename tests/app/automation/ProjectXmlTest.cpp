@@ -28,7 +28,12 @@
 #include "ui/network/macros/ConnectionMakro.h"
 #include "ui/network/macros/TubeCoolingMakro.h"
 
+#include "core/ClipboardStream.h"
+#include "core/Stream.h"
+#include "core/XmlWriter.h"
+
 #include <QBuffer>
+#include <QXmlStreamReader>
 #include <QDir>
 #include <QFile>
 
@@ -916,4 +921,273 @@ TEST_F(ProjectXmlTest, EveryKindIsStreamedAsItsTreeIsSaved)
         }
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).filter("export.xml").size(), 1);
+}
+
+// Every field with a physical range is read strictly from a client's
+// document: a value outside the range, an empty one (which the readers
+// would pass over, leaving 0 or the field's default), one that is no plain
+// number ("1e" would read as 1) and one that does not read at all keep only
+// their own item out, with the item, the field and the value as written
+// named; the sound room beside it comes in.
+TEST_F(ProjectXmlTest, EmptyMalformedAndImpossibleValuesKeepOnlyTheirItemOut)
+{
+    RegisterRoomItems();
+    RegisterBuildingItems();
+    InstallBuildingZoneBridge();
+    ASSERT_FALSE(StdZoneTypes().isEmpty());
+    using namespace networktest;
+    const QByteArray sound = R"(<Kalvend32Room><ItemHeader><ItemName>Másik</ItemName><ItemPath></ItemPath></ItemHeader>
+    <Area>15</Area><Height>2.7</Height><Heating Calculated="yes"><Temp>20</Temp><TransFactor>1</TransFactor></Heating>
+    </Kalvend32Room>)";
+    const QByteArray room = R"(<Kalvend32Room><ItemHeader><ItemName>Szoba</ItemName><ItemPath></ItemPath></ItemHeader>
+    <Area>15</Area><Height>2.7</Height>
+    <Heating Calculated="yes"><Temp>20</Temp><TransFactor>1</TransFactor></Heating>
+    <Boundary><Name>Fal</Name><Type>0</Type><NumOf>1</NumOf><x>4</x><y>2.7</y><A>10.8</A><U>0.5</U><Fdt>0</Fdt></Boundary>
+  </Kalvend32Room>)";
+    const QByteArray panel = R"(<Kalvend32Panel Type="OutsideWall" Layered="Yes">
+    <ItemHeader><ItemName>Wall</ItemName><ItemPath></ItemPath></ItemHeader>
+    <x>0</x><y>0</y><k>0</k><GlassRatio>80</GlassRatio><LayeredPanel Ordering="Normal"/>
+    <OutSideTemp>-2</OutSideTemp><InSideTemp>20</InSideTemp><Rse>0.04</Rse><Rsi>0.13</Rsi>
+    <PanelLayer DataMode="Thick"><LayerName>Brick</LayerName><Thickness>30</Thickness><Density>800</Density><ThermalCond>0.21</ThermalCond><ThermalRes>0</ThermalRes><HeatCapacity>0.88</HeatCapacity><SteamDiffCond>0</SteamDiffCond><SteamDiffRes>0</SteamDiffRes><SteamDiffResNum>8</SteamDiffResNum><SteamSDValue>0</SteamSDValue><ThermalCondFactor>0</ThermalCondFactor></PanelLayer>
+  </Kalvend32Panel>)";
+    const auto written = [](std::unique_ptr<DBItem> item) {
+        XmlDocument document;
+        document.Create(QStringLiteral("Items"));
+        item->WriteXML(document.DocumentElement(), QString());
+        QByteArray text = document.Save();
+        return text.mid(text.indexOf("<Items>") + 7, text.lastIndexOf("</Items>") - text.indexOf("<Items>") - 7);
+    };
+    auto house = std::make_unique<Building>(nullptr, nullptr);
+    house->SetName(QStringLiteral("Ház"));
+    const QByteArray building = written(std::move(house));
+    auto pipe = std::make_unique<TNormalSection>(SampleSection());
+    pipe->SetName(QStringLiteral("Cső"));
+    pipe->Hydraulic.Modes[0].Active = 1;
+    const QByteArray section = written(std::move(pipe));
+
+    struct Case {
+        const QByteArray *Item;
+        const char *Scope; // the element the field stands in
+        const char *Field;
+        const char *Value;
+        qint16 Kind;
+        const char *Name;
+    };
+    const Case cases[] = {
+        {&room, "Boundary", "y", "-300", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "y", "1E20", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "A", "-0.001", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "NumOf", "-300", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "NumOf", "", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "x", "", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "y", "1e", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "y", "NaN", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "y", "INF", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "y", "0x10", ItemCode::Room, "Szoba"},
+        {&room, "Boundary", "y", "abc", ItemCode::Room, "Szoba"},
+        {&room, "Heating", "Temp", "1E30", ItemCode::Room, "Szoba"},
+        {&room, "Heating", "Temp", "", ItemCode::Room, "Szoba"},
+        {&panel, "Kalvend32Panel", "Rse", "-1E30", ItemCode::Panel, "Wall"},
+        {&panel, "Kalvend32Panel", "GlassRatio", "-300", ItemCode::Panel, "Wall"},
+        {&panel, "PanelLayer", "ThermalCond", "1E30", ItemCode::Panel, "Wall"},
+        {&panel, "PanelLayer", "Thickness", "", ItemCode::Panel, "Wall"},
+        {&panel, "PanelLayer", "Density", "", ItemCode::Panel, "Wall"},
+        {&panel, "PanelLayer", "Density", "NaN", ItemCode::Panel, "Wall"},
+        {&building, "*", "n50", "1E30", ItemCode::Building, "Ház"},
+        {&building, "*", "n50", "INF", ItemCode::Building, "Ház"},
+        {&section, "Heating", "Volume", "-300", ItemCode::NormalSection, "Cső"},
+        {&section, "ConnectionPoint", "Size", "-5", ItemCode::NormalSection, "Cső"},
+        {&section, "ConnectionPoint", "Size", "abc", ItemCode::NormalSection, "Cső"},
+    };
+    for (const Case &c : cases) {
+        for (const bool spoil : {false, true}) {
+            SCOPED_TRACE(std::string(c.Field) + " = \"" + c.Value + (spoil ? "\" spoilt" : "\" sound"));
+            m_host.Create(QStringLiteral("strict.kxp"));
+            XmlDocument document;
+            ASSERT_TRUE(document.Parse("<Kalvend32Project Type=\"NativeExport\">" + *c.Item + sound +
+                                       "</Kalvend32Project>"));
+            if (spoil) {
+                bool found = false;
+                std::function<void(XmlNode)> walk = [&](XmlNode node) {
+                    for (XmlNode e = node.FirstChildElement(); e && !found; e = e.NextSiblingElement()) {
+                        if (e.Name() == QLatin1String(c.Field) &&
+                            (QByteArray(c.Scope) == "*" || node.Name() == QLatin1String(c.Scope))) {
+                            e.SetText(QString::fromUtf8(c.Value));
+                            found = true;
+                        } else {
+                            walk(e);
+                        }
+                    }
+                };
+                walk(document.DocumentElement().FirstChildElement());
+                ASSERT_TRUE(found);
+            }
+            const ProjectXmlReport report =
+                ImportProjectXML(Target(m_host), Parse(document.Save()), ProjectXmlMode::Automation);
+            QList<Reference> items, rooms;
+            m_host.Project()->ListItems(c.Kind, items);
+            m_host.Project()->ListItems(ItemCode::Room, rooms);
+            EXPECT_TRUE(std::any_of(rooms.begin(), rooms.end(),
+                                    [](const Reference &r) { return r.Name == QStringLiteral("Másik"); }));
+            if (!spoil) {
+                EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(items.size(), c.Kind == ItemCode::Room ? 2 : 1);
+            } else {
+                EXPECT_EQ(items.size(), c.Kind == ItemCode::Room ? 1 : 0);
+                ASSERT_EQ(report.Problems.size(), 1);
+                const QString problem = report.Problems[0];
+                EXPECT_TRUE(problem.contains(QString::fromUtf8(c.Name))) << problem.toStdString();
+                EXPECT_TRUE(problem.contains(QStringLiteral(".%1 = \"%2\"").arg(QLatin1String(c.Field),
+                                                                               QLatin1String(c.Value))))
+                    << problem.toStdString();
+            }
+            m_host.Project()->DiscardChanges();
+            m_host.Close();
+            QFile::remove(Path(QStringLiteral("strict.kxp")));
+        }
+    }
+}
+
+// The characters XML 1.0 cannot hold in any form: control characters, the
+// two non-characters and lone surrogates.
+QString TextXmlCannotHold()
+{
+    QString text = QString::fromUtf8("Név ");
+    for (const char16_t c : {char16_t(0x01), char16_t(0x08), char16_t(0x0B), char16_t(0x1B), char16_t(0x7F),
+                             char16_t(0xFFFE), char16_t(0xFFFF), char16_t(0xD800)})
+        text += QChar(c);
+    text += QLatin1Char('x') + QChar(char16_t(0xDC00)) + QStringLiteral("\t]]> <&> \"1\"");
+    return text;
+}
+
+// The first item name in the document that the bad texts were given to.
+QString XmlItemNameForTest(XmlDocument &document)
+{
+    QString found;
+    std::function<void(XmlNode)> walk = [&](XmlNode node) {
+        for (XmlNode c = node.FirstChildElement(); c && found.isEmpty(); c = c.NextSiblingElement()) {
+            if (c.Name() == QLatin1String("ItemName") && c.Text().contains(QString::fromUtf8("Név")))
+                found = c.Text();
+            else
+                walk(c);
+        }
+    };
+    walk(document.DocumentElement());
+    return found;
+}
+
+// What a second parser says of a document: empty when it reads to its end.
+std::string QtParserError(const QByteArray &document)
+{
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString().toStdString() : std::string();
+}
+
+// Every document the program writes is well-formed whatever its texts hold:
+// each stored kind with such characters in its name and texts is exported
+// as a tree, as a stream and to a file, a result is answered and a document
+// is written element by element, and each reads again with libxml2 and with
+// Qt's reader, the characters that cannot stand replaced and the rest kept.
+TEST_F(ProjectXmlTest, TextsWithCharactersXmlCannotHoldStillGiveWellFormedDocuments)
+{
+    const QString bad = TextXmlCannotHold();
+    TDataModuleForm &source = m_host.Create(QStringLiteral("bad.kxp"));
+    m_host.ProjektData()->ConstructionCity = bad;
+    m_host.ProjektOptions()->UUIDString = bad;
+    int count = 0;
+    const ProjectItemKind *kinds = ProjectItemKinds(&count);
+    int renamed = 0;
+    for (int k = 0; k < count; ++k) {
+        const auto sample = Samples().find(kinds[k].ItemType);
+        if (sample == Samples().end())
+            continue;
+        sample->second(source);
+        QList<Reference> list;
+        source.ListItems(kinds[k].ItemType, list);
+        for (const Reference &ref : list)
+            if (source.RenameItem(kinds[k].ItemType, ref.GroupID, ref.Name, ref.Name + bad))
+                ++renamed;
+    }
+    ASSERT_GT(renamed, 0);
+
+    XmlDocument tree;
+    WriteProjectXML(Target(m_host), tree);
+    QBuffer streamed;
+    ASSERT_TRUE(streamed.open(QIODevice::WriteOnly));
+    bool written = false;
+    WriteProjectXML(Target(m_host), streamed, written);
+    EXPECT_TRUE(written);
+    const QString file = Path(QStringLiteral("bad.xml"));
+    ExportProjectXML(Target(m_host), file);
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+
+    TClipboardStream reply;
+    reply.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), bad);
+    reply.XmlParent.AddChild(QStringLiteral("Value")).SetText(bad);
+    reply.XmlParent.AddChild(QStringLiteral("Data")).AddCData(bad);
+    MyMemoryStream replyBytes;
+    reply.SaveXmlToStream(replyBytes);
+
+    TXMLWriter writer(QString(), QStringLiteral("Root"), XmlAttributeText(QStringLiteral("Name"), bad), true);
+    writer.WriteElement(QStringLiteral("Text"), XmlAttributeText(QStringLiteral("Value"), bad), bad, true);
+    writer.Close();
+    QByteArray element(writer.Stream().Size(), Qt::Uninitialized);
+    writer.Stream().ReadBuffer(element.data(), element.size());
+
+    const std::pair<const char *, QByteArray> documents[] = {
+        {"tree", tree.Save("UTF-8", true)},
+        {"stream", streamed.data()},
+        {"file", exported.readAll()},
+        {"reply", replyBytes.Data()},
+        {"element writer", element},
+    };
+    const QString replacement(QChar(char16_t(0xFFFD)));
+    for (const auto &[name, bytes] : documents) {
+        SCOPED_TRACE(name);
+        XmlDocument again;
+        QString error;
+        EXPECT_TRUE(again.Parse(bytes, &error)) << error.toStdString();
+        EXPECT_EQ(QtParserError(bytes), std::string());
+        const QString text = QString::fromUtf8(bytes);
+        // The element writer leaves such characters out; the others replace them.
+        if (std::string(name) != "element writer")
+            EXPECT_TRUE(text.contains(QString::fromUtf8("Név ") + replacement)) << name << ": " << bytes.left(400).toStdString();
+        EXPECT_FALSE(text.contains(QChar(char16_t(0xFFFF))));
+    }
+    // The name reads back with only the characters that could not stand replaced.
+    XmlDocument again;
+    ASSERT_TRUE(again.Parse(tree.Save("UTF-8", true)));
+    const QString kept = XmlItemNameForTest(again);
+    EXPECT_TRUE(kept.endsWith(QString::fromUtf8("Név ") + QString(4, QChar(char16_t(0xFFFD))) + QChar(char16_t(0x7F)) +
+                              QString(3, QChar(char16_t(0xFFFD))) + QLatin1Char('x') +
+                              replacement + QStringLiteral("\t]]> <&> \"1\"")))
+        << kept.toStdString();
+}
+
+// A value outside the range table that a reader cannot take ends the
+// import, which is undone, with the item, the field and the text named.
+TEST_F(ProjectXmlTest, AnUnreadableValueOutsideTheTableRefusesTheDocumentNamingItsField)
+{
+    RegisterRoomItems();
+    const QByteArray file = R"(<Kalvend32Project Type="NativeExport">
+  <Kalvend32Room><ItemHeader><ItemName>Szoba</ItemName><ItemPath></ItemPath></ItemHeader>
+    <Area>15</Area><Height>2.7</Height><Heating Calculated="yes"><Temp>20</Temp><TransFactor>1</TransFactor></Heating>
+    <Boundary><Name>Fal</Name><Type>0</Type><NumOf>1</NumOf><x>4</x><y>2.7</y><U>abc</U><Fdt>0</Fdt></Boundary>
+  </Kalvend32Room>
+</Kalvend32Project>)";
+    m_host.Create(QStringLiteral("unreadable.kxp"));
+    try {
+        ImportProjectXML(Target(m_host), Parse(file), ProjectXmlMode::Automation);
+        ADD_FAILURE() << "imported";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IDS_XMLVALUEUNREADABLE Szoba, Boundary.U = \"abc\"")))
+            << e.Message().toStdString();
+    }
+    QList<Reference> rooms;
+    m_host.Project()->ListItems(ItemCode::Room, rooms);
+    EXPECT_TRUE(rooms.isEmpty());
+    EXPECT_FALSE(m_host.Project()->SessionOpen());
 }
