@@ -84,6 +84,37 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     EXPECT_FALSE(has(QStringLiteral("Hiányzik")));
 }
 
+// The first page can be checked by hand: beside the unit's requirement line
+// and the ratio stands the value the ratio is taken against; each scale
+// marker carries its value; the building, client and certifier the unit
+// leaves empty come from the project data.
+TEST_F(ZoneCertificateTest, TheFirstPageShowsWhatTheRatioIsTakenAgainst)
+{
+    ASSERT_TRUE(OpenHouse());
+    projektData.OrderName = QStringLiteral("Kiss Anna");
+    projektData.AuditorName = QStringLiteral("Nagy Béla");
+    TETZone *unit = ETZoneRecord(*house, 0);
+    ASSERT_NE(unit, nullptr);
+    unit->Doc.OrderName.clear();
+    unit->Doc.AuditorName.clear();
+    std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("ratio.pdf"));
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString first = text.section(QLatin1Char('\f'), 0, 0);
+    const auto has = [&](const char *pattern) {
+        return first.contains(QRegularExpression(QString::fromUtf8(pattern)));
+    };
+    EXPECT_TRUE(has("A primer energia követelményértéke:\\s+95\\.00")) << first.toStdString();
+    EXPECT_TRUE(has("Az arány viszonyítási alapja:\\s+0,8 × E ?P,köv = 76\\.00")) << first.toStdString();
+    EXPECT_TRUE(has("A primer energia a követelményhez képest:\\s+71\\.0")) << first.toStdString();
+    EXPECT_TRUE(has("primer 71[.,]0 %")) << first.toStdString();
+    EXPECT_TRUE(has("Megrendelő:\\s+Kiss Anna")) << first.toStdString();
+    EXPECT_TRUE(has("Tanúsító:\\s+Nagy Béla")) << first.toStdString();
+    EXPECT_TRUE(has("Épület:\\s+Családi ház")) << first.toStdString();
+}
+
 // The scale is drawn as filled figures in the class colours on the PDF
 // page, not as a picture.
 TEST_F(ZoneCertificateTest, TheClassScaleIsFiguresInTheClassColours)
