@@ -245,9 +245,7 @@ int TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
     const auto marker = [&](float percent, int cls, int tipX, const char *key) {
         if (cls < 0 || (PdfMode && percent < 0))
             return;
-        int offset = ScaleMarkerOffset(scale, cls, std::max(0.0f, percent), barHeight, true);
-        if (PdfMode)
-            offset -= barHeight / 2;
+        const int offset = ScaleMarkerOffset(scale, cls, std::max(0.0f, percent), barHeight, true);
         DrawScaleMarker(Page(), scale, cls, tipX, y0 + offset, MMToPixelsX(5), MMToPixelsX(2), black);
         Page().SelectFont(0, false, 8);
         const int line = Page().LineHeight();
@@ -285,7 +283,7 @@ int TETZoneReport::PrintOpening(TRect &rect)
         case 1: {
             int x0 = 0, y0 = 0, h = 0;
             std::vector<int> lengths;
-            if (PrintScale(rect, GetZoneCategoryScale(), 13.0f, x0, y0, h, lengths) == PageFull)
+            if (PrintScale(rect, GetZoneCategoryScale(), 13.0f, x0, y0, h, lengths, true) == PageFull)
                 return PageFull;
             const int markersRight = DrawMarkers(x0, y0, h, lengths.empty() ? 0 : lengths.back());
             // The photo keeps clear of the markers' labels.
