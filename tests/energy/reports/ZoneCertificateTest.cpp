@@ -115,6 +115,80 @@ TEST_F(ZoneCertificateTest, TheFirstPageShowsWhatTheRatioIsTakenAgainst)
     EXPECT_TRUE(has("Épület:\\s+Családi ház")) << first.toStdString();
 }
 
+// Each class name stands in its own band of the scale on the PDF page: the
+// middle of its text line lies in the middle half of its bar.
+TEST_F(ZoneCertificateTest, TheClassNamesSitInTheirBands)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
+    ASSERT_NE(report, nullptr);
+    PdfText(*report, QStringLiteral("bands.pdf"));
+    const QString file = sample.Folder.filePath(QStringLiteral("bands.pdf"));
+    const QString qdf = sample.Folder.filePath(QStringLiteral("bands-qdf.pdf"));
+    QByteArray boxes;
+    if (!Tool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), file, qdf}) ||
+        !Tool(QStringLiteral("pdftotext"),
+              {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+               QStringLiteral("-bbox"), file, QStringLiteral("-")},
+              &boxes))
+        GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+    QFile content(qdf);
+    ASSERT_TRUE(content.open(QIODevice::ReadOnly));
+    const QString page = QString::fromLatin1(content.readAll());
+    const QString words = QString::fromUtf8(boxes);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("<page width=\"[\\d.]+\" height=\"([\\d.]+)\"")).match(words);
+    ASSERT_TRUE(size.hasMatch());
+    const double height = size.captured(1).toDouble();
+    // The bars: the filled paths that start at the scale's left edge, in
+    // drawing order, each as its top and bottom measured from the page top.
+    struct Band {
+        double Top, Bottom;
+    };
+    std::vector<Band> bands;
+    QRegularExpression path(QStringLiteral("(\\d+) (\\d+) m\\n((?:\\d+ \\d+ l\\n)+)b\\n"));
+    int left = -1;
+    for (auto it = path.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int x = m.captured(1).toInt();
+        if (left < 0)
+            left = x;
+        if (x != left)
+            continue;
+        double low = m.captured(2).toDouble(), high = low;
+        for (const QString &line : m.captured(3).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const double y = line.section(QLatin1Char(' '), 1, 1).toDouble();
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        bands.push_back({height - high, height - low});
+    }
+    const QStringList names = {"A+++", "A++", "A+", "A", "B", "C", "D", "E", "F", "G", "H", "I"};
+    ASSERT_GE(bands.size(), size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        const Band &band = bands[size_t(i)];
+        EXPECT_GT(band.Bottom - band.Top, 1.0) << "class " << i << " has a band";
+        // The name's word left of the bars whose line overlaps the band.
+        bool found = false;
+        QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                                               "yMax=\"([\\d.]+)\">") +
+                                QRegularExpression::escape(names[i]) + QStringLiteral("</word>"));
+        for (auto it = word.globalMatch(words); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const double middle = (m.captured(2).toDouble() + m.captured(3).toDouble()) / 2;
+            if (m.captured(1).toDouble() < left && middle > bands.front().Top &&
+                middle < bands[size_t(names.size() - 1)].Bottom) {
+                found = true;
+                // In the middle half of the band, not near one of its edges.
+                const double centre = (band.Top + band.Bottom) / 2;
+                EXPECT_LT(std::abs(middle - centre), (band.Bottom - band.Top) / 4)
+                    << qPrintable(names[i]) << " at " << middle << ", band " << band.Top << " to " << band.Bottom;
+            }
+        }
+        EXPECT_TRUE(found) << qPrintable(names[i]);
+    }
+}
+
 // The scale is drawn as filled figures in the class colours on the PDF
 // page, not as a picture.
 TEST_F(ZoneCertificateTest, TheClassScaleIsFiguresInTheClassColours)
