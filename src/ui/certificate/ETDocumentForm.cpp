@@ -632,7 +632,12 @@ void TETDocumentForm::NextClick()
         ShowPage(m_ui->ActionTabSheet);
         m_ui->Next->hide();
     }
+    // What the wizard fills into a page is no change of the user's: while
+    // the user has changed nothing, the page as loaded is the new baseline.
+    const bool unchanged = SettingsSnapshot() == m_openingSettings;
     LoadPage();
+    if (unchanged)
+        m_openingSettings = SettingsSnapshot();
     FocusNext();
 }
 
@@ -668,6 +673,9 @@ QString TETDocumentForm::SettingsSnapshot() const
             parts << edit->objectName() + QLatin1Char('=') + edit->text();
     for (const QPlainTextEdit *edit : findChildren<QPlainTextEdit *>())
         parts << edit->objectName() + QLatin1Char('=') + edit->toPlainText();
+    // The controls by name: the order of the children changes as pages are
+    // shown.
+    parts.sort();
     for (int i = 0; i < m_ui->PanelTypes->count(); ++i)
         parts << QString::number(m_ui->PanelTypes->item(i)->checkState());
     for (QTreeWidgetItemIterator it(m_ui->ItemView); *it; ++it)

@@ -9,6 +9,7 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"
 #include "core/PrintfStringStream.h"
+#include "energy/certificate/CertificateRun.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
 #include "energy/reports/CertificateReports.h"
@@ -270,6 +271,27 @@ TEST_F(ETDocumentFormTest, TheLastPageShowsTheClassAndTheFigures)
     EXPECT_EQ(documentsMade, 0) << "shown before any output";
 }
 
+// The wizard says where the front page's building, client and certifier
+// come from: the project data fill what the unit leaves empty.
+TEST_F(ETDocumentFormTest, TheLastPageSaysWhereTheFrontPageDataComeFrom)
+{
+    TProjektData data;
+    data.OrderName = QStringLiteral("Kiss Anna");
+    data.AuditorName = QStringLiteral("Nagy Béla");
+    TETDocumentForm form(nullptr, Context(), &data);
+    ToOutputs(form);
+    TETZone *unit = form.CurrentUnit();
+    ASSERT_NE(unit, nullptr);
+    const TFrontPageData front = UnitFrontPageData(unit->Doc, &data);
+    const QString text = Named<QTextEdit>(form, "ResultText")->toPlainText();
+    EXPECT_TRUE(text.contains(FrontPageSourceText(front))) << qPrintable(text);
+    if (unit->Doc.OrderName.isEmpty()) {
+        EXPECT_TRUE(front.FromProject.contains(QStringLiteral("Megrendelő"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("Megrendelő"))) << qPrintable(text);
+    }
+    EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
+}
+
 // Enter on the last page presses "Bezár", which closes the wizard keeping
 // the file it wrote and its settings; it never discards.
 TEST_F(ETDocumentFormTest, EnterOnTheLastPageClosesKeepingTheOutputs)
@@ -312,6 +334,18 @@ TEST_F(ETDocumentFormTest, DiscardingAsksOnlyAfterChanges)
         EXPECT_EQ(form->result(), int(QDialog::Rejected));
     }
     EXPECT_FALSE(project->IsModified()) << "the wizard left unchanged leaves no change mark";
+    {
+        // Through the calculation to the last page and back out: still no
+        // question and no change.
+        auto form = Open();
+        form->show();
+        ToOutputs(*form);
+        prompts.Messages.clear();
+        Click(*form, "Cancel");
+        EXPECT_TRUE(prompts.Messages.isEmpty());
+        EXPECT_FALSE(form->isVisible());
+    }
+    EXPECT_FALSE(project->IsModified()) << "the calculation alone leaves no change mark";
 
     auto form = Open();
     form->show();
