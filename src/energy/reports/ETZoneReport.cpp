@@ -233,6 +233,18 @@ void TETZoneReport::PrepareOpening(int step)
     });
 }
 
+namespace {
+
+// A scale marker's label: the value it points at, in percent of 0.8 times
+// the requirement.
+QString MarkerLabel(const char *key, float percent)
+{
+    return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)),
+                      {UserFloatToStrF(std::max(0.0f, percent), ffFixed, 15, 1)});
+}
+
+} // namespace
+
 int TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
 {
     const TCategoryScale scale = GetZoneCategoryScale();
@@ -250,8 +262,7 @@ int TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
         Page().SelectFont(0, false, 8);
         const int line = Page().LineHeight();
         const int top = std::max(y0 + offset - line / 2, lastLabelBottom);
-        const QString label = SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)),
-                                         {UserFloatToStrF(std::max(0.0f, percent), ffFixed, 15, 1)});
+        const QString label = MarkerLabel(key, percent);
         Page().DrawText(labelX, top, label);
         lastLabelBottom = top + line;
         right = std::max(right, labelX + Page().TextWidth(label));
@@ -325,8 +336,10 @@ void TETZoneReport::WriteOpening(TClipboardStream &target)
         for (int i = 0; i < scale.Count; ++i)
             names << Languages().GetLanguageText(scale.IDPrefix + QString::number(i));
         WriteRtfPicture(ScalePicturePng(scale, names,
-                                        {TScaleIndicator{m_primaryPercent, m_primaryClass},
-                                         TScaleIndicator{m_co2Percent, m_co2Class}},
+                                        {TScaleIndicator{m_primaryPercent, m_primaryClass,
+                                                         MarkerLabel("IDS_ETSCALEMARKERPRIMARY", m_primaryPercent)},
+                                         TScaleIndicator{m_co2Percent, m_co2Class,
+                                                         MarkerLabel("IDS_ETSCALEMARKERCO2", m_co2Percent)}},
                                         true, !ZoneColourPrinting()),
                         QStringLiteral("ETDiagram"), target, QString());
         rtf.WriteText(QStringLiteral("\\pard\\sb3700\\par\r\n"));

@@ -5,6 +5,7 @@
 #include "CertificateFixture.h"
 
 #include "energy/reports/BuildingPrintKinds.h"
+#include "energy/reports/CategoryScaleDrawing.h"
 #include "energy/reports/ETZoneReport.h"
 
 #include "core/StringResources.h"
@@ -233,6 +234,32 @@ TEST_F(ZoneCertificateTest, TheRtfDocumentHoldsTheScalePictureAndTheSections)
     EXPECT_TRUE(rtf.contains(QStringLiteral("Sz\\u225?m\\u237?t\\u225?si z\\u243?n\\u225?k")) ||
                 rtf.contains(QStringLiteral("Számítási zónák")));
     EXPECT_TRUE(rtf.endsWith(QLatin1Char('}')));
+}
+
+// The RTF document's scale picture writes each marker's value right of the
+// markers; without labels nothing stands there.
+TEST_F(ZoneCertificateTest, TheScalePictureWritesTheMarkersValues)
+{
+    const TCategoryScale scale = GetZoneCategoryScale();
+    QStringList names;
+    for (int i = 0; i < scale.Count; ++i)
+        names << QString::number(i);
+    const auto darkRightOfMarkers = [&](const QString &primary, const QString &co2) {
+        const QImage image = QImage::fromData(ScalePicturePng(
+            scale, names, {TScaleIndicator{71.0f, 2, primary}, TScaleIndicator{72.5f, 2, co2}}, true, false));
+        int dark = 0;
+        // The markers end at 40 + 1000 / 1.4 + 50 picture units (1.5 pixels each).
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 1210; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_EQ(darkRightOfMarkers(QString(), QString()), 0);
+    EXPECT_GT(darkRightOfMarkers(QStringLiteral("primer 71,0 %"), QString()), 20);
+    EXPECT_GT(darkRightOfMarkers(QStringLiteral("primer 71,0 %"), QStringLiteral("CO2 72,5 %")),
+              darkRightOfMarkers(QStringLiteral("primer 71,0 %"), QString()))
+        << "the second label on a line of its own";
 }
 
 // A template the program lacks names itself where the section stands.
