@@ -1,8 +1,11 @@
 #include "CertificateRun.h"
 
 #include "climate/ClimateContext.h"
+#include "EnergyClass.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/SafeFormat.h"
+#include "storage/ProjektData.h"
 #include "energy/zones/ZoneInfo.h"
 #include "energy/zones/ZoneRecords.h"
 #include "energy/zones/ZoneTypes.h"
@@ -114,4 +117,57 @@ QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building,
             }
     }
     return lines;
+}
+
+QStringList UnitResultLines(const TETZone &unit)
+{
+    QStringList lines;
+    const auto number = [](double value) { return UserFloatToStrF(value, ffFixed, 15, 2); };
+    for (int v = 0; v < int(unit.Variants.size()); ++v) {
+        const TETZoneVariant &variant = unit.Variants[size_t(v)];
+        if (variant.CalcZones.isEmpty())
+            continue;
+        const QString name = Languages().TextOrKey(QStringLiteral("IDS_ETZONAVARITITLE+%1").arg(v));
+        const QString ep = number(variant.Consumption.GetTotal(0));
+        if (!unit.HasRequirement() || unit.PrimerEnergyLimit <= 0) {
+            lines << SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNOREQUIREMENT")), {name, ep});
+            continue;
+        }
+        const float ratio = unit.GetRequirementRatio(v, true);
+        lines << SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTLINE")),
+                            {name, GetEnergyClassText(ratio), ep, number(RequirementLevelFactor * unit.PrimerEnergyLimit),
+                             UserFloatToStrF(ratio * 100.0, ffFixed, 15, 1)});
+    }
+    return lines;
+}
+
+TFrontPageData UnitFrontPageData(const TETZoneDoc &doc, const TProjektData *project)
+{
+    TFrontPageData data;
+    data.Building = doc.GetConstructionText(false, project);
+    data.Client = doc.OrderName;
+    data.Certifier = doc.GetAuditorText();
+    const auto fill = [&](QString &text, int block, const char *caption) {
+        if (!text.trimmed().isEmpty() || !project)
+            return;
+        const QString lines = project->ReportLines(block).join(QStringLiteral("\r\n"));
+        if (lines.trimmed().isEmpty())
+            return;
+        text = lines;
+        data.FromProject << Languages().TextOrKey(QString::fromLatin1(caption));
+    };
+    fill(data.Building, 0, "ID_ETDOC1");
+    fill(data.Client, 1, "ID_ETDOC3");
+    fill(data.Certifier, 2, "ID_ETDOC4");
+    return data;
+}
+
+QString FrontPageSourceText(const TFrontPageData &data)
+{
+    if (!data.FromProject.isEmpty())
+        return SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_ETDOCFROMPROJECT")),
+                          {data.FromProject.join(QStringLiteral(", "))});
+    if (data.Building.trimmed().isEmpty() && data.Client.trimmed().isEmpty() && data.Certifier.trimmed().isEmpty())
+        return QString();
+    return Languages().TextOrKey(QStringLiteral("IDS_ETDOCFROMUNIT"));
 }

@@ -43,3 +43,27 @@ QStringList UnitReferenceGapLines(const TETZone &unit);
 QStringList UnitRequirementGapLines(const TETZone &unit);
 QStringList UnitCalculationProblemLines(const TETZone &unit, Building &building, const ProjectContext &context,
                                         const TUnitCalculationRun &run);
+
+// The certificate's figures of each calculated variant of the unit, one line
+// each in the user's language: its class, the non-renewable primary energy,
+// the value the ratio is taken against (0.8 times the requirement) and the
+// ratio; a unit without a requirement says so instead of a class. Empty
+// before a calculation.
+QStringList UnitResultLines(const TETZone &unit);
+
+class TProjektData;
+
+// The front page's building, client and certifier texts of a certificate:
+// the unit's own document data, and for each of them that is empty the
+// project data's (the construction site, the client, the certifier block).
+struct TFrontPageData {
+    QString Building;
+    QString Client;
+    QString Certifier;
+    // The captions of the texts taken from the project data, in page order.
+    QStringList FromProject;
+};
+TFrontPageData UnitFrontPageData(const TETZoneDoc &doc, const TProjektData *project);
+// What the wizard says about them: which came from the project data, or that
+// all are the unit's own; empty when there is nothing to say (no text at all).
+QString FrontPageSourceText(const TFrontPageData &data);

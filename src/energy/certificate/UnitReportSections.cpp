@@ -2,6 +2,7 @@
 // heat-mass table and its floor area shared with a zone.
 
 #include "ETZone.h"
+#include "CertificateRun.h"
 
 #include "EnergyClass.h"
 #include "core/KeyedTexts.h"
@@ -31,7 +32,7 @@ QList<int> SectionTemplates(int type)
     switch (type) {
     case 0:
         return QList<int>({4401, 4402, 4404, 4405, 4712, 6500, 6501, 6502, 6503, 6504, 6505, 6506, 6507, 6508,
-                                 6509, 6510, 6511});
+                                 6509, 6510, 6511, 6545});
     case 1:
         return QList<int>({6512, 6513, 6514, 6515, 6516, 6517, 6518, 6519});
     case 6:
@@ -113,9 +114,13 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
     switch (type) {
     case 0: {
         if (building.CalcMode == 1) {
-            WriteResourceLines(rtf, 4402, 4401, Doc.GetConstructionText(false, settings.ProjektData));
-            WriteResourceLines(rtf, 4404, 4401, Doc.OrderName);
-            WriteResourceLines(rtf, 4405, 4401, Doc.GetAuditorText());
+            // What the unit's document data leave empty comes from the
+            // project data, so a certificate made before the registry step
+            // still names the building, the client and the certifier.
+            const TFrontPageData front = UnitFrontPageData(Doc, settings.ProjektData);
+            WriteResourceLines(rtf, 4402, 4401, front.Building);
+            WriteResourceLines(rtf, 4404, 4401, front.Client);
+            WriteResourceLines(rtf, 4405, 4401, front.Certifier);
         } else {
             WriteResourceLines(rtf, 4402, 4401, Doc.GetConstructionText(true, settings.ProjektData));
             WriteResourceLines(rtf, 4404, 4401, ClientText(settings));
@@ -150,6 +155,10 @@ bool TETZone::WriteReportSection(const Building &building, int type, int variant
                                                                             : QStringLiteral("IDS_ECO2QUALIFICATIONWRONG")));
         }
         writeClass(0, true);
+        // The ratio's reference beside it, so the page can be checked by
+        // hand: the requirement line above is the unit's own figure.
+        if (required && PrimerEnergyLimit > 0)
+            rtf.WriteResourceFloat(6545, true, RequirementLevelFactor * PrimerEnergyLimit);
         writeClass(0, false);
         rtf.WriteText(QStringLiteral("\\par \r\n"));
         return true;

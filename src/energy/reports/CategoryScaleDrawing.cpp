@@ -9,6 +9,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 QColor ScaleClassColor(const TCategoryScale &scale, int cls)
@@ -123,6 +124,18 @@ QByteArray ScalePicturePng(const TCategoryScale &scale, const QStringList &names
                 painter.drawLine(40 + int(std::max(0.0f, indicator.Value) / s), offset, tip, offset);
         }
         extra += 25;
+    }
+    // The labels right of the markers, one line apart at least.
+    int lastBottom = std::numeric_limits<int>::min();
+    const int lineHeight = painter.fontMetrics().height();
+    for (const TScaleIndicator &indicator : indicators) {
+        if (indicator.Class < 0 || indicator.Label.isEmpty())
+            continue;
+        const int offset = ScaleMarkerOffset(scale, indicator.Class, indicator.Value, b, zoneRule);
+        const int top = std::max(offset - lineHeight / 2, lastBottom);
+        painter.drawText(QRect(40 + longest + extra + 5, top, 1000, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         indicator.Label);
+        lastBottom = top + lineHeight;
     }
     painter.end();
     QByteArray png;

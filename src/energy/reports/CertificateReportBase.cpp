@@ -243,12 +243,12 @@ void TCertificateReportBase::AddSystemDiagram(TClipboardStream &target, const TE
 }
 
 int TCertificateReportBase::PrintScale(TRect &rect, const TCategoryScale &scale, float divisor, int &x0, int &y0,
-                                       int &barHeight, std::vector<int> &lengths)
+                                       int &barHeight, std::vector<int> &lengths, bool namesInBands)
 {
     if (!FitsOnPage(rect, scale.Count * 10))
         return PageFull;
     x0 = rect.Left + MMToPixelsX(12);
-    if (PdfMode && scale.Count > 0) {
+    if (PdfMode && scale.Count > 0 && !namesInBands) {
         // On a PDF page the bars stand half a bar above their names: leave
         // that half bar free, so the bars never run into the text above.
         const qint64 start = RTF.Position();
@@ -261,12 +261,16 @@ int TCertificateReportBase::PrintScale(TRect &rect, const TCategoryScale &scale,
         return PageFull;
     barHeight = scale.Count > 0 ? (rect.Top - y0) / scale.Count : 0;
     lengths = ScaleBarLengths(scale, divisor, MMToPixelsX(1000) / 1000.0);
+    // A class whose upper bound is 0 would get a bar of no length and its
+    // name no band: it gets half of the next bar.
+    if (namesInBands && lengths.size() > 1 && lengths[0] <= 0)
+        lengths[0] = lengths[1] / 2;
     TScaleLayout layout;
     layout.X0 = x0;
     layout.Top = y0;
     layout.BarHeight = barHeight;
     layout.Lengths = lengths;
-    layout.HalfBarUp = PdfMode;
+    layout.HalfBarUp = PdfMode && !namesInBands;
     const bool colour = Program().ProgramOptions ? Program().ProgramOptions->ColorPrinting : true;
     DrawScaleBars(Page(), scale, layout, !colour && !PdfMode);
     return Done;

@@ -93,9 +93,12 @@ protected:
 
     // The legend of the scale (one line a class name) and the bars beside
     // it: the page must hold 10 mm a class. The origin and the bar height
-    // come back for the markers.
+    // come back for the markers. With namesInBands each bar stands beside
+    // its name on every page (the PDF page otherwise draws the bars half a
+    // bar higher) and a class without length gets a band of its own.
     int PrintScale(TRect &rect, const TCategoryScale &scale, float divisor, int &x0, int &y0, int &barHeight,
-                   std::vector<int> &lengths);
+                   std::vector<int> &lengths,
+                   bool namesInBands = false);
 
     // The structures' references, the base's item list.
     std::vector<Reference> m_structures;

@@ -5,6 +5,7 @@
 #include "climate/ClimateContext.h"
 #include "core/ClipboardStream.h"
 #include "core/ColorTags.h"
+#include "core/FloatFormat.h"
 #include "core/Languages.h"
 #include "core/ProgramState.h"
 #include "core/SafeFormat.h"
@@ -29,6 +30,7 @@
 #include "storage/ProjektOptions.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -231,20 +233,43 @@ void TETZoneReport::PrepareOpening(int step)
     });
 }
 
-void TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
+namespace {
+
+// A scale marker's label: the value it points at, in percent of 0.8 times
+// the requirement.
+QString MarkerLabel(const char *key, float percent)
+{
+    return SafeFormat(Languages().TextOrKey(QString::fromLatin1(key)),
+                      {UserFloatToStrF(std::max(0.0f, percent), ffFixed, 15, 1)});
+}
+
+} // namespace
+
+int TETZoneReport::DrawMarkers(int x0, int y0, int barHeight, int longest)
 {
     const TCategoryScale scale = GetZoneCategoryScale();
     const bool black = !ZoneColourPrinting() && !PdfMode;
-    const auto marker = [&](float percent, int cls, int tipX) {
+    // Each marker carries its value: the labels stand right of both
+    // markers, one line apart when the two point at nearly the same place.
+    const int labelX = x0 + longest + MMToPixelsX(13);
+    int lastLabelBottom = std::numeric_limits<int>::min();
+    int right = x0 + longest + MMToPixelsX(11);
+    const auto marker = [&](float percent, int cls, int tipX, const char *key) {
         if (cls < 0 || (PdfMode && percent < 0))
             return;
-        int offset = ScaleMarkerOffset(scale, cls, std::max(0.0f, percent), barHeight, true);
-        if (PdfMode)
-            offset -= barHeight / 2;
+        const int offset = ScaleMarkerOffset(scale, cls, std::max(0.0f, percent), barHeight, true);
         DrawScaleMarker(Page(), scale, cls, tipX, y0 + offset, MMToPixelsX(5), MMToPixelsX(2), black);
+        Page().SelectFont(0, false, 8);
+        const int line = Page().LineHeight();
+        const int top = std::max(y0 + offset - line / 2, lastLabelBottom);
+        const QString label = MarkerLabel(key, percent);
+        Page().DrawText(labelX, top, label);
+        lastLabelBottom = top + line;
+        right = std::max(right, labelX + Page().TextWidth(label));
     };
-    marker(m_primaryPercent, m_primaryClass, x0 + longest);
-    marker(m_co2Percent, m_co2Class, x0 + longest + MMToPixelsX(6));
+    marker(m_primaryPercent, m_primaryClass, x0 + longest, "IDS_ETSCALEMARKERPRIMARY");
+    marker(m_co2Percent, m_co2Class, x0 + longest + MMToPixelsX(6), "IDS_ETSCALEMARKERCO2");
+    return right;
 }
 
 int TETZoneReport::PrintOpening(TRect &rect)
@@ -269,10 +294,12 @@ int TETZoneReport::PrintOpening(TRect &rect)
         case 1: {
             int x0 = 0, y0 = 0, h = 0;
             std::vector<int> lengths;
-            if (PrintScale(rect, GetZoneCategoryScale(), 13.0f, x0, y0, h, lengths) == PageFull)
+            if (PrintScale(rect, GetZoneCategoryScale(), 13.0f, x0, y0, h, lengths, true) == PageFull)
                 return PageFull;
-            DrawMarkers(x0, y0, h, lengths.empty() ? 0 : lengths.back());
-            DrawPhoto(m_frontPhoto, rect.Right, y0, MMToPixelsX(90), MMToPixelsX(70), RightEdge);
+            const int markersRight = DrawMarkers(x0, y0, h, lengths.empty() ? 0 : lengths.back());
+            // The photo keeps clear of the markers' labels.
+            DrawPhoto(m_frontPhoto, rect.Right, y0,
+                      std::min(MMToPixelsX(90), rect.Right - markersRight - MMToPixelsX(3)), MMToPixelsX(70), RightEdge);
             m_pageBreakRequest = true;
             break;
         }
@@ -309,8 +336,10 @@ void TETZoneReport::WriteOpening(TClipboardStream &target)
         for (int i = 0; i < scale.Count; ++i)
             names << Languages().GetLanguageText(scale.IDPrefix + QString::number(i));
         WriteRtfPicture(ScalePicturePng(scale, names,
-                                        {TScaleIndicator{m_primaryPercent, m_primaryClass},
-                                         TScaleIndicator{m_co2Percent, m_co2Class}},
+                                        {TScaleIndicator{m_primaryPercent, m_primaryClass,
+                                                         MarkerLabel("IDS_ETSCALEMARKERPRIMARY", m_primaryPercent)},
+                                         TScaleIndicator{m_co2Percent, m_co2Class,
+                                                         MarkerLabel("IDS_ETSCALEMARKERCO2", m_co2Percent)}},
                                         true, !ZoneColourPrinting()),
                         QStringLiteral("ETDiagram"), target, QString());
         rtf.WriteText(QStringLiteral("\\pard\\sb3700\\par\r\n"));

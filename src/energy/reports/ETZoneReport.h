@@ -57,7 +57,8 @@ private:
     void PrepareOpening(int step);
     int PrintOpening(TRect &rect);
     void WriteOpening(TClipboardStream &target);
-    void DrawMarkers(int x0, int y0, int barHeight, int longest);
+    // The markers with their value labels; the labels' right edge.
+    int DrawMarkers(int x0, int y0, int barHeight, int longest);
 
     // The closing band.
     bool EnterClosingStep();

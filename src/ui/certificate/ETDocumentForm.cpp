@@ -51,6 +51,15 @@
 #include "widgets/controls/TreeWidgetView.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidgetItemIterator>
 #include <QDate>
 #include <QDir>
 #include <QMenu>
@@ -211,12 +220,28 @@ TETDocumentForm::TETDocumentForm(QWidget *owner, const ProjectContext &context, 
     UpdatePhotoButtons();
     UpdatePDFButtons();
 
+    // The last page ends the wizard with "Bezár", which keeps what it
+    // wrote; "Elvet" is never the button Enter presses.
+    m_close = new QPushButton(Languages().TextOrKey(QStringLiteral("IDS_ETDOCCLOSE")), this);
+    m_close->setObjectName(QStringLiteral("CloseButton"));
+    m_close->hide();
+    m_ui->Layout180->insertWidget(m_ui->Layout180->indexOf(m_ui->Cancel), m_close);
+    m_ui->Cancel->setAutoDefault(false);
+    m_ui->Cancel->setDefault(false);
+    m_resultText = new QTextEdit(m_ui->ActionTabSheet);
+    m_resultText->setObjectName(QStringLiteral("ResultText"));
+    m_resultText->setReadOnly(true);
+    m_resultText->setMinimumHeight(90);
+    m_resultText->setMaximumHeight(150);
+    m_ui->Layout178->insertWidget(1, m_resultText);
+
     ShowPage(m_ui->FirstTabSheet);
     m_ui->Prev->hide();
 
     connect(m_ui->Next, &QPushButton::clicked, this, &TETDocumentForm::NextClick);
     connect(m_ui->Prev, &QPushButton::clicked, this, &TETDocumentForm::PrevClick);
     connect(m_ui->Cancel, &QPushButton::clicked, this, &TETDocumentForm::reject);
+    connect(m_close, &QPushButton::clicked, this, &TETDocumentForm::CloseClick);
     connect(m_ui->BuildingName, &QComboBox::currentIndexChanged, this, &TETDocumentForm::BuildingNameChange);
     connect(m_ui->ItemView, &QTreeWidget::itemDoubleClicked, this, &TETDocumentForm::ItemViewDblClick);
     m_ui->ItemView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -273,15 +298,20 @@ TETDocumentForm::TETDocumentForm(QWidget *owner, const ProjectContext &context, 
     connect(m_ui->MoveDownPDFButton, &QPushButton::clicked, this, [this] { MovePDF(+1); });
     connect(m_ui->OtherPDFFiles, &QTreeWidget::itemSelectionChanged, this, &TETDocumentForm::UpdatePDFButtons);
     m_ready = true;
+    m_openingSettings = SettingsSnapshot();
 }
 
 TETDocumentForm::~TETDocumentForm()
 {
-    // The settings are kept even when the wizard is left without output; a
-    // first page number that does not read leaves the rest as stored.
-    try {
-        StoreDocumentSettings();
-    } catch (...) {
+    // The settings are kept when the wizard is closed with "Bezár"; after
+    // "Elvet" they are not (the user confirmed throwing changed ones away,
+    // or nothing changed and nothing is written). A first page number that
+    // does not read leaves the rest as stored.
+    if (m_keepSettings && result() == QDialog::Accepted) {
+        try {
+            StoreDocumentSettings();
+        } catch (...) {
+        }
     }
     if (TProgramOptions *options = Program().ProgramOptions)
         options->WriteUseFullPath(m_ui->UseFullPath->isChecked());
@@ -602,18 +632,95 @@ void TETDocumentForm::NextClick()
         ShowPage(m_ui->ActionTabSheet);
         m_ui->Next->hide();
     }
+    // What the wizard fills into a page is no change of the user's: while
+    // the user has changed nothing, the page as loaded is the new baseline.
+    const bool unchanged = SettingsSnapshot() == m_openingSettings;
     LoadPage();
+    if (unchanged)
+        m_openingSettings = SettingsSnapshot();
     FocusNext();
 }
 
 void TETDocumentForm::FocusNext()
 {
     // Hiding a button moves the focus on, and the focused button is the
-    // one Enter presses: Next takes both back when it is shown.
+    // one Enter presses: Next takes both back when it is shown, "Bezár" on
+    // the last page.
+    const bool last = m_ui->PageControl->currentWidget() == m_ui->ActionTabSheet;
+    m_close->setVisible(last);
     if (!m_ui->Next->isHidden()) {
+        m_close->setDefault(false);
         m_ui->Next->setDefault(true);
         m_ui->Next->setFocus();
+    } else if (last) {
+        m_ui->Next->setDefault(false);
+        m_close->setDefault(true);
+        m_close->setFocus();
     }
+}
+
+QString TETDocumentForm::SettingsSnapshot() const
+{
+    QStringList parts;
+    for (const QCheckBox *box : findChildren<QCheckBox *>())
+        parts << box->objectName() + QLatin1Char('=') + QString::number(box->isChecked());
+    for (const QRadioButton *radio : findChildren<QRadioButton *>())
+        parts << radio->objectName() + QLatin1Char('=') + QString::number(radio->isChecked());
+    for (const QComboBox *combo : findChildren<QComboBox *>())
+        parts << combo->objectName() + QLatin1Char('=') + combo->currentText();
+    for (const QLineEdit *edit : findChildren<QLineEdit *>())
+        if (!edit->parentWidget() || !qobject_cast<QComboBox *>(edit->parentWidget()))
+            parts << edit->objectName() + QLatin1Char('=') + edit->text();
+    for (const QPlainTextEdit *edit : findChildren<QPlainTextEdit *>())
+        parts << edit->objectName() + QLatin1Char('=') + edit->toPlainText();
+    // The controls by name: the order of the children changes as pages are
+    // shown.
+    parts.sort();
+    for (int i = 0; i < m_ui->PanelTypes->count(); ++i)
+        parts << QString::number(m_ui->PanelTypes->item(i)->checkState());
+    for (QTreeWidgetItemIterator it(m_ui->ItemView); *it; ++it)
+        parts << QString::number((*it)->checkState(0));
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString TETDocumentForm::ResultText() const
+{
+    return m_resultText ? m_resultText->toPlainText() : QString();
+}
+
+void TETDocumentForm::FillResultText()
+{
+    QString html = QStringLiteral("<p><b>") +
+                   Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTTITLE")).toHtmlEscaped() +
+                   QStringLiteral("</b></p>");
+    QStringList lines;
+    QString front;
+    if (m_rules2023) {
+        if (const TETZone *unit = m_unitIndex >= 0 ? ETZoneRecord(*m_building, m_unitIndex) : nullptr) {
+            lines = UnitResultLines(*unit);
+            if (m_building->CalcMode == 1)
+                front = FrontPageSourceText(UnitFrontPageData(unit->Doc, m_projektData));
+        }
+    }
+    if (lines.isEmpty() && m_rules2023)
+        lines << Languages().TextOrKey(QStringLiteral("IDS_ETDOCRESULTNONE"));
+    if (!front.isEmpty())
+        lines << front;
+    for (const QString &line : std::as_const(lines))
+        html += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    for (const QString &line : std::as_const(m_problems))
+        html += QStringLiteral("<p style=\"color:#c00000\">") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    for (const QString &line : std::as_const(m_referenceGaps))
+        html += QStringLiteral("<p style=\"color:#a05a00\">") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    m_resultText->setHtml(html);
+    m_resultText->setVisible(m_rules2023);
+}
+
+void TETDocumentForm::CloseClick()
+{
+    if (!StorePage())
+        return;
+    accept();
 }
 
 void TETDocumentForm::PrevClick()
@@ -641,14 +748,22 @@ void TETDocumentForm::PrevClick()
 
 void TETDocumentForm::reject()
 {
-    if (ConfirmDialogCancel())
-        QDialog::reject();
+    // Nothing changed: the wizard goes without a question and without
+    // writing anything. Changed settings are thrown away only when the
+    // user says so.
+    if (SettingsSnapshot() != m_openingSettings &&
+        ShowMessageBox(this, Languages().TextOrKey(QStringLiteral("IDS_ETDOCDISCARDQUESTION")),
+                       MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
+    m_keepSettings = false;
+    QDialog::reject();
 }
 
 // --- the document settings and the outputs ----------------------------------------------
 
 void TETDocumentForm::LoadActionPage()
 {
+    FillResultText();
     const TPrintingOptions &o = PrintingOptions();
     QString title = WizardText(m_building->CalcMode == 1 ? QStringLiteral("IDS_ETDOCTITLE") : QStringLiteral("IDS_ETDOCTITLE2"));
     if (m_building->CalcMode != 1)

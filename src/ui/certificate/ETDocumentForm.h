@@ -12,6 +12,8 @@
 class Building;
 class BuildingsTable;
 struct CertificateReportRequest;
+class QPushButton;
+class QTextEdit;
 class QTreeWidgetItem;
 class TBReport;
 class TETZone;
@@ -97,8 +99,17 @@ public:
     // What the last calculation could not do, one line each.
     const QStringList &CalculationProblems() const { return m_problems; }
 
+    // The text of the last page: each variant's class and figures and what
+    // the calculation lacks.
+    QString ResultText() const;
+    // The settings of the wizard's controls as one text: it tells whether
+    // the user changed anything since the wizard opened.
+    QString SettingsSnapshot() const;
+
 public slots:
     void reject() override;
+    // Closes the wizard keeping what it wrote and its settings.
+    void CloseClick();
 
 private:
     // Runs the unit's calculation (or the building's under the older rules)
@@ -134,6 +145,7 @@ private:
     void LoadPhotosPage();
     void StorePhotosPage();
     void FillPhotoAlbum();
+    void FillResultText();
 
     std::unique_ptr<Ui::TETDocumentForm> m_ui;
     ProjectContext m_context;
@@ -150,6 +162,12 @@ private:
     QStringList m_referenceGaps;
     QStringList m_problems;
     QString m_previousCurrentDir;
+    QPushButton *m_close = nullptr;
+    QTextEdit *m_resultText = nullptr;
+    QString m_openingSettings;
+    // Whether the settings are stored when the wizard goes: not after the
+    // user discarded them.
+    bool m_keepSettings = true;
 };
 
 // Runs the wizard on the open project with its placement.

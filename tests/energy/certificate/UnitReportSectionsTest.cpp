@@ -3,6 +3,7 @@
 // the conditions and the numbers of each section can be read off the text.
 
 #include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/certificate/CertificateRun.h"
 #include "energy/certificate/ETZone.h"
 #include "model/tables/EnvelopeRows.h"
 #include "energy/zones/ZoneRecords.h"
@@ -12,6 +13,7 @@
 #include "core/StringResources.h"
 #include "model/buildings/BuildingProject.h"
 #include "model/fabric/FabricTestSupport.h"
+#include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 // Templates with a float, with a text, and without an argument.
 constexpr int FloatTemplates[] = {6500, 6501, 6504, 6505, 6506, 6507, 6509, 6511, 6512,
-                                  6516, 6517, 6518, 6532, 6533, 6534, 6537, 6539};
+                                  6516, 6517, 6518, 6532, 6533, 6534, 6537, 6539, 6545};
 constexpr int TextTemplates[] = {4400, 4401, 4402, 4404, 4405, 4412, 4712, 4722, 6502, 6503,
                                  6508, 6510, 6515, 6531, 6536, 4717, 4718, 4719, 4721};
 constexpr int PlainTemplates[] = {6513, 6514, 6519, 6530, 6535, 4715, 4716, 4540, 4542, 4543,
@@ -103,7 +105,7 @@ TEST_F(UnitReportSectionsTest, TheHeaderGivesResultsLimitsVerdictsAndClasses)
     EXPECT_TRUE(text.contains(QStringLiteral("[4405:Tanusito Anna]")));
     const QString results = QStringLiteral("[6500:80.00][6506:100.00][6501:80.00][6502:kozel nulla][6503:megfelel]"
                                            "[6504:17.00][6507:20.00][6505:16.00][6503:CO2 nem felel meg]"
-                                           "[6508:A][6509:100.00][6510:B][6511:106.25]\\par \r\n");
+                                           "[6508:A][6509:100.00][6545:80.00][6510:B][6511:106.25]\\par \r\n");
     EXPECT_TRUE(text.endsWith(results)) << qPrintable(text);
 
     // Without the rating option an energy certificate gives no verdicts; a
@@ -121,6 +123,39 @@ TEST_F(UnitReportSectionsTest, TheHeaderGivesResultsLimitsVerdictsAndClasses)
     EXPECT_TRUE(permit.contains(QStringLiteral("[6503:")));
     EXPECT_TRUE(permit.contains(QStringLiteral("[4712:Tanusito Anna]")));
     EXPECT_FALSE(permit.contains(QStringLiteral("[4405:")));
+}
+
+// A certificate made before the registry step: what the unit's document data
+// leave empty comes from the project data, each part on its own; the unit's
+// own data stay first.
+TEST_F(UnitReportSectionsTest, TheFrontPageTakesTheProjectDataWhereTheUnitsAreEmpty)
+{
+    m_building.CalcMode = 1;
+    TProjektData data;
+    data.ConstructionName = QStringLiteral("Csaladi haz");
+    data.ConstructionZipCode = QStringLiteral("7621");
+    data.OrderName = QStringLiteral("Kiss Anna");
+    data.AuditorName = QStringLiteral("Nagy Bela");
+    m_settings.ProjektData = &data;
+    TETZone unit;
+    unit.PrimerEnergyLimit = 100;
+    unit.Variants[0].Consumption.Totals = {80, 5, 17};
+    const QString text = Section(unit, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("[4402:Csaladi haz"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("[4404:Kiss Anna]"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("[4405:Nagy Bela"))) << qPrintable(text);
+    EXPECT_EQ(UnitFrontPageData(unit.Doc, &data).FromProject.size(), 3);
+    EXPECT_FALSE(FrontPageSourceText(UnitFrontPageData(unit.Doc, &data)).isEmpty());
+
+    unit.Doc.OrderName = QStringLiteral("Megrendelo Kft.");
+    const QString own = Section(unit, 0);
+    EXPECT_TRUE(own.contains(QStringLiteral("[4404:Megrendelo Kft.]"))) << qPrintable(own);
+    EXPECT_FALSE(own.contains(QStringLiteral("Kiss Anna")));
+    const TFrontPageData front = UnitFrontPageData(unit.Doc, &data);
+    EXPECT_EQ(front.FromProject.size(), 2) << "the client is the unit's own";
+    // Without project data nothing is taken, and an empty page says nothing.
+    EXPECT_TRUE(UnitFrontPageData(TETZoneDoc(), nullptr).FromProject.isEmpty());
+    EXPECT_TRUE(FrontPageSourceText(UnitFrontPageData(TETZoneDoc(), nullptr)).isEmpty());
 }
 
 // The glazing bounds: exactly 0.08 is no glazing check; the float nearest

@@ -5,6 +5,7 @@
 #include "CertificateFixture.h"
 
 #include "energy/reports/BuildingPrintKinds.h"
+#include "energy/reports/CategoryScaleDrawing.h"
 #include "energy/reports/ETZoneReport.h"
 
 #include "core/StringResources.h"
@@ -84,6 +85,111 @@ TEST_F(ZoneCertificateTest, TheSampleUnitsCertificateHoldsItsSectionsAndFigures)
     EXPECT_FALSE(has(QStringLiteral("Hiányzik")));
 }
 
+// The first page can be checked by hand: beside the unit's requirement line
+// and the ratio stands the value the ratio is taken against; each scale
+// marker carries its value; the building, client and certifier the unit
+// leaves empty come from the project data.
+TEST_F(ZoneCertificateTest, TheFirstPageShowsWhatTheRatioIsTakenAgainst)
+{
+    ASSERT_TRUE(OpenHouse());
+    projektData.OrderName = QStringLiteral("Kiss Anna");
+    projektData.AuditorName = QStringLiteral("Nagy Béla");
+    TETZone *unit = ETZoneRecord(*house, 0);
+    ASSERT_NE(unit, nullptr);
+    unit->Doc.OrderName.clear();
+    unit->Doc.AuditorName.clear();
+    std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
+    ASSERT_NE(report, nullptr);
+    const QString text = PdfText(*report, QStringLiteral("ratio.pdf"));
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString first = text.section(QLatin1Char('\f'), 0, 0);
+    const auto has = [&](const char *pattern) {
+        return first.contains(QRegularExpression(QString::fromUtf8(pattern)));
+    };
+    EXPECT_TRUE(has("A primer energia követelményértéke:\\s+95\\.00")) << first.toStdString();
+    EXPECT_TRUE(has("Az arány viszonyítási alapja:\\s+0,8 × E ?P,köv = 76\\.00")) << first.toStdString();
+    EXPECT_TRUE(has("A primer energia a követelményhez képest:\\s+71\\.0")) << first.toStdString();
+    EXPECT_TRUE(has("primer 71[.,]0 %")) << first.toStdString();
+    EXPECT_TRUE(has("Megrendelő:\\s+Kiss Anna")) << first.toStdString();
+    EXPECT_TRUE(has("Tanúsító:\\s+Nagy Béla")) << first.toStdString();
+    EXPECT_TRUE(has("Épület:\\s+Családi ház")) << first.toStdString();
+}
+
+// Each class name stands in its own band of the scale on the PDF page: the
+// middle of its text line lies in the middle half of its bar.
+TEST_F(ZoneCertificateTest, TheClassNamesSitInTheirBands)
+{
+    ASSERT_TRUE(OpenHouse());
+    std::unique_ptr<TBReport> report = MakeCertificateReport(Request(true));
+    ASSERT_NE(report, nullptr);
+    PdfText(*report, QStringLiteral("bands.pdf"));
+    const QString file = sample.Folder.filePath(QStringLiteral("bands.pdf"));
+    const QString qdf = sample.Folder.filePath(QStringLiteral("bands-qdf.pdf"));
+    QByteArray boxes;
+    if (!Tool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), file, qdf}) ||
+        !Tool(QStringLiteral("pdftotext"),
+              {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+               QStringLiteral("-bbox"), file, QStringLiteral("-")},
+              &boxes))
+        GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+    QFile content(qdf);
+    ASSERT_TRUE(content.open(QIODevice::ReadOnly));
+    const QString page = QString::fromLatin1(content.readAll());
+    const QString words = QString::fromUtf8(boxes);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("<page width=\"[\\d.]+\" height=\"([\\d.]+)\"")).match(words);
+    ASSERT_TRUE(size.hasMatch());
+    const double height = size.captured(1).toDouble();
+    // The bars: the filled paths that start at the scale's left edge, in
+    // drawing order, each as its top and bottom measured from the page top.
+    struct Band {
+        double Top, Bottom;
+    };
+    std::vector<Band> bands;
+    QRegularExpression path(QStringLiteral("(\\d+) (\\d+) m\\n((?:\\d+ \\d+ l\\n)+)b\\n"));
+    int left = -1;
+    for (auto it = path.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int x = m.captured(1).toInt();
+        if (left < 0)
+            left = x;
+        if (x != left)
+            continue;
+        double low = m.captured(2).toDouble(), high = low;
+        for (const QString &line : m.captured(3).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const double y = line.section(QLatin1Char(' '), 1, 1).toDouble();
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        bands.push_back({height - high, height - low});
+    }
+    const QStringList names = {"A+++", "A++", "A+", "A", "B", "C", "D", "E", "F", "G", "H", "I"};
+    ASSERT_GE(bands.size(), size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        const Band &band = bands[size_t(i)];
+        EXPECT_GT(band.Bottom - band.Top, 1.0) << "class " << i << " has a band";
+        // The name's word left of the bars whose line overlaps the band.
+        bool found = false;
+        QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                                               "yMax=\"([\\d.]+)\">") +
+                                QRegularExpression::escape(names[i]) + QStringLiteral("</word>"));
+        for (auto it = word.globalMatch(words); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const double middle = (m.captured(2).toDouble() + m.captured(3).toDouble()) / 2;
+            if (m.captured(1).toDouble() < left && middle > bands.front().Top &&
+                middle < bands[size_t(names.size() - 1)].Bottom) {
+                found = true;
+                // In the middle half of the band, not near one of its edges.
+                const double centre = (band.Top + band.Bottom) / 2;
+                EXPECT_LT(std::abs(middle - centre), (band.Bottom - band.Top) / 4)
+                    << qPrintable(names[i]) << " at " << middle << ", band " << band.Top << " to " << band.Bottom;
+            }
+        }
+        EXPECT_TRUE(found) << qPrintable(names[i]);
+    }
+}
+
 // The scale is drawn as filled figures in the class colours on the PDF
 // page, not as a picture.
 TEST_F(ZoneCertificateTest, TheClassScaleIsFiguresInTheClassColours)
@@ -128,6 +234,32 @@ TEST_F(ZoneCertificateTest, TheRtfDocumentHoldsTheScalePictureAndTheSections)
     EXPECT_TRUE(rtf.contains(QStringLiteral("Sz\\u225?m\\u237?t\\u225?si z\\u243?n\\u225?k")) ||
                 rtf.contains(QStringLiteral("Számítási zónák")));
     EXPECT_TRUE(rtf.endsWith(QLatin1Char('}')));
+}
+
+// The RTF document's scale picture writes each marker's value right of the
+// markers; without labels nothing stands there.
+TEST_F(ZoneCertificateTest, TheScalePictureWritesTheMarkersValues)
+{
+    const TCategoryScale scale = GetZoneCategoryScale();
+    QStringList names;
+    for (int i = 0; i < scale.Count; ++i)
+        names << QString::number(i);
+    const auto darkRightOfMarkers = [&](const QString &primary, const QString &co2) {
+        const QImage image = QImage::fromData(ScalePicturePng(
+            scale, names, {TScaleIndicator{71.0f, 2, primary}, TScaleIndicator{72.5f, 2, co2}}, true, false));
+        int dark = 0;
+        // The markers end at 40 + 1000 / 1.4 + 50 picture units (1.5 pixels each).
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 1210; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_EQ(darkRightOfMarkers(QString(), QString()), 0);
+    EXPECT_GT(darkRightOfMarkers(QStringLiteral("primer 71,0 %"), QString()), 20);
+    EXPECT_GT(darkRightOfMarkers(QStringLiteral("primer 71,0 %"), QStringLiteral("CO2 72,5 %")),
+              darkRightOfMarkers(QStringLiteral("primer 71,0 %"), QString()))
+        << "the second label on a line of its own";
 }
 
 // A template the program lacks names itself where the section stands.

@@ -9,9 +9,11 @@
 #include "app/dialogs/ModalRunner.h"
 #include "core/ClipboardStream.h"
 #include "core/PrintfStringStream.h"
+#include "energy/certificate/CertificateRun.h"
 #include "energy/certificate/ETZone.h"
 #include "energy/certificate/EnergyClass.h"
 #include "energy/reports/CertificateReports.h"
+#include "reports/PrintingOptions.h"
 #include "reports/Report.h"
 #include "ui/printing/PrintPreviewForm.h"
 #include "ui/certificate/CertificateDialogs.h"
@@ -19,7 +21,10 @@
 #include "ui/certificate/LechnerAdminForm.h"
 #include "ui/certificate/VATIAdminForm.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -237,6 +242,129 @@ TEST_F(ETDocumentFormTest, TheFirstPageCalculatesTheChosenUnit)
     EXPECT_EQ(Page(*form), Named<QWidget>(*form, Named<QTextEdit>(*form, "WarningsRichEdit")->toPlainText().trimmed().isEmpty()
                                                      ? "FirstTabSheet"
                                                      : "WarningsTabSheet"));
+}
+
+// Sends Enter to the wizard as the keyboard does: the dialog presses its
+// default button.
+void PressEnter(QDialog &form)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&form, &press);
+}
+
+// The last page shows the certificate's figures as text before any output,
+// with the document language's decimal separator.
+TEST_F(ETDocumentFormTest, TheLastPageShowsTheClassAndTheFigures)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    auto form = Open();
+    ToOutputs(*form);
+    const QString text = Named<QTextEdit>(*form, "ResultText")->toPlainText();
+    QLocale::setDefault(previous);
+    EXPECT_TRUE(text.contains(QStringLiteral("Meglévő állapot: besorolás A+, E_P = 53,98 kWh/m²a, "
+                                             "0,8 × E_P,köv = 76,00 kWh/m²a, arány 71,0 %")))
+        << qPrintable(text);
+    // The excellent renovation is its own line with its own class.
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Kiváló\" felújítás: besorolás A++"))) << qPrintable(text);
+    EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
+    EXPECT_EQ(documentsMade, 0) << "shown before any output";
+}
+
+// The wizard says where the front page's building, client and certifier
+// come from: the project data fill what the unit leaves empty.
+TEST_F(ETDocumentFormTest, TheLastPageSaysWhereTheFrontPageDataComeFrom)
+{
+    TProjektData data;
+    data.OrderName = QStringLiteral("Kiss Anna");
+    data.AuditorName = QStringLiteral("Nagy Béla");
+    TETDocumentForm form(nullptr, Context(), &data);
+    ToOutputs(form);
+    TETZone *unit = form.CurrentUnit();
+    ASSERT_NE(unit, nullptr);
+    const TFrontPageData front = UnitFrontPageData(unit->Doc, &data);
+    const QString text = Named<QTextEdit>(form, "ResultText")->toPlainText();
+    EXPECT_TRUE(text.contains(FrontPageSourceText(front))) << qPrintable(text);
+    if (unit->Doc.OrderName.isEmpty()) {
+        EXPECT_TRUE(front.FromProject.contains(QStringLiteral("Megrendelő"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("Megrendelő"))) << qPrintable(text);
+    }
+    EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
+}
+
+// Enter on the last page presses "Bezár", which closes the wizard keeping
+// the file it wrote and its settings; it never discards.
+TEST_F(ETDocumentFormTest, EnterOnTheLastPageClosesKeepingTheOutputs)
+{
+    auto form = Open();
+    form->show();
+    ToOutputs(*form);
+    QPushButton *close = Named<QPushButton>(*form, "CloseButton");
+    ASSERT_TRUE(close->isVisible());
+    EXPECT_TRUE(close->isDefault());
+    EXPECT_FALSE(Named<QPushButton>(*form, "Cancel")->isDefault());
+    EXPECT_FALSE(Named<QPushButton>(*form, "Cancel")->autoDefault());
+    saveAs = FilePath("kesz.pdf");
+    Click(*form, "ExportToPDFFileButton");
+    ASSERT_TRUE(QFile::exists(saveAs));
+    QCheckBox *consumptions = Named<QCheckBox>(*form, "Consumptions");
+    const bool wanted = !consumptions->isChecked();
+    consumptions->setChecked(wanted);
+    prompts.Messages.clear();
+    PressEnter(*form);
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << "closing asks nothing";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), int(QDialog::Accepted));
+    form.reset();
+    EXPECT_TRUE(QFile::exists(saveAs)) << "the output stays";
+    EXPECT_EQ(PrintingOptions().BuildingConsumptions, wanted) << "the settings are kept";
+}
+
+// "Elvet" asks before throwing changed settings away, and goes without a
+// question (and without touching the project) when nothing changed.
+TEST_F(ETDocumentFormTest, DiscardingAsksOnlyAfterChanges)
+{
+    {
+        auto form = Open();
+        form->show();
+        prompts.Messages.clear();
+        Click(*form, "Cancel");
+        EXPECT_TRUE(prompts.Messages.isEmpty());
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), int(QDialog::Rejected));
+    }
+    EXPECT_FALSE(project->IsModified()) << "the wizard left unchanged leaves no change mark";
+    {
+        // Through the calculation to the last page and back out: still no
+        // question and no change.
+        auto form = Open();
+        form->show();
+        ToOutputs(*form);
+        prompts.Messages.clear();
+        Click(*form, "Cancel");
+        EXPECT_TRUE(prompts.Messages.isEmpty());
+        EXPECT_FALSE(form->isVisible());
+    }
+    EXPECT_FALSE(project->IsModified()) << "the calculation alone leaves no change mark";
+
+    auto form = Open();
+    form->show();
+    ToOutputs(*form);
+    QCheckBox *heatMass = Named<QCheckBox>(*form, "HeatMass");
+    const bool before = heatMass->isChecked();
+    heatMass->setChecked(!before);
+    prompts.Messages.clear();
+    prompts.Answer(IDNO);
+    Click(*form, "Cancel");
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_FALSE(ShowsKey(prompts.Messages[0].Text)) << qPrintable(prompts.Messages[0].Text);
+    EXPECT_TRUE(form->isVisible()) << "No keeps the wizard open";
+    prompts.Answer(IDYES);
+    Click(*form, "Cancel");
+    EXPECT_EQ(prompts.Messages.size(), 2);
+    EXPECT_FALSE(form->isVisible());
+    form.reset();
+    EXPECT_EQ(PrintingOptions().BuildingHeatMass, before) << "the discarded setting is not stored";
 }
 
 // The outputs go through the certificate reports' document: the PDF file
