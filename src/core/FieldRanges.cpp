@@ -53,6 +53,14 @@ const std::vector<StoredFieldRange> Rows = {
     {"OneTubeRound", "CorrectionFactor", 0, 100, ""},
     {"Radiator", "CorrectionFactor", 0, 100, ""},
     {"Radiator", "TubeLength", 0, LongestLength, "m"},
+    // The geometry of the imports (gbXML, CAD, spreadsheet): coordinates
+    // and the lengths of a surface within the import's limit; a volume at
+    // most the largest area times the longest length.
+    {"gbXML", "Coordinate", -ImportedCoordinateLimit, ImportedCoordinateLimit, "m"},
+    {"gbXML", "Width", 0, ImportedCoordinateLimit, "m"},
+    {"gbXML", "Height", 0, ImportedCoordinateLimit, "m"},
+    {"gbXML", "Volume", 0, LargestArea * LongestLength, "m3"},
+    {"Import", "Coordinate", -ImportedCoordinateLimit, ImportedCoordinateLimit, "m"},
     // Any class.
     {"*", "Latitude", -90, 90, "°"},
     {"*", "OutSideTemp", ColdestTemperature, Temperature, "°C"},
