@@ -60,7 +60,10 @@ const std::vector<StoredFieldRange> Rows = {
     {"gbXML", "Width", 0, ImportedCoordinateLimit, "m"},
     {"gbXML", "Height", 0, ImportedCoordinateLimit, "m"},
     {"gbXML", "Volume", 0, LargestArea * LongestLength, "m3"},
-    {"Import", "Coordinate", -ImportedCoordinateLimit, ImportedCoordinateLimit, "m"},
+    {"Import", "x", 0, ImportedCoordinateLimit, "m"},
+    {"Import", "y", 0, ImportedCoordinateLimit, "m"},
+    {"Import", "LineLength", 0, ImportedCoordinateLimit, "m"},
+    {"Import", "Volume", 0, LargestArea * LongestLength, "m3"},
     // Any class.
     {"*", "Latitude", -90, 90, "°"},
     {"*", "OutSideTemp", ColdestTemperature, Temperature, "°C"},
@@ -122,7 +125,9 @@ QString CheckStoredFieldValue(QStringView className, QStringView field, double v
         return QString();
     QString text = className.toString() + QLatin1Char('.') + field.toString() + QStringLiteral(" = ") + Number(value);
     if (row)
-        text += QStringLiteral(" (%1 .. %2 %3)").arg(Number(row->Min), Number(row->Max), QString::fromUtf8(row->Unit)).trimmed();
+        text += QStringLiteral(" (") +
+                QStringLiteral("%1 .. %2 %3").arg(Number(row->Min), Number(row->Max), QString::fromUtf8(row->Unit)).trimmed() +
+                QLatin1Char(')');
     return text;
 }
 
