@@ -244,9 +244,13 @@ void gbXMLSpace::Read(const XmlNode &node, gbXMLMain &model)
                                  QStringLiteral("IDS_GBXMLMOREROOMS"));
             }
         } else if (name == QLatin1String("Volume")) {
-            if (const auto v = OptionalNumber(c, model))
-                if (const auto volume = InFieldRange(model.ConvertVolume(*v, QString()), c, model, "gbXML", "Volume"))
-                    Volume = *volume;
+            // Written with a sign as the area is by some exporters: its
+            // size is checked, the value kept as written.
+            if (const auto v = OptionalNumber(c, model)) {
+                const float volume = model.ConvertVolume(*v, QString());
+                if (InFieldRange(std::fabs(volume), c, model, "gbXML", "Volume"))
+                    Volume = volume;
+            }
         } else if (name == QLatin1String("ShellGeometry")) {
             Log("gbXML", [] { return QStringLiteral(" gbXMLSpace ShellGeometry:"); });
             Shell.Read(c, model);
