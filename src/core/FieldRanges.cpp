@@ -84,6 +84,17 @@ const std::vector<StoredFieldRange> Rows = {
     {"Heating", "Volume", 0, 1e7, "l/h"},
     {"Cooling", "Volume", 0, 1e7, "l/h"},
     {"ConnectionPoint", "Size", -3, 32767, ""},
+    // The geometry of the imports (gbXML, CAD, spreadsheet): coordinates
+    // and the lengths of a surface within the import's limit; a volume at
+    // most the largest area times the longest length.
+    {"gbXML", "Coordinate", -ImportedCoordinateLimit, ImportedCoordinateLimit, "m"},
+    {"gbXML", "Width", 0, ImportedCoordinateLimit, "m"},
+    {"gbXML", "Height", 0, ImportedCoordinateLimit, "m"},
+    {"gbXML", "Volume", 0, LargestArea * LongestLength, "m3"},
+    {"Import", "x", 0, ImportedCoordinateLimit, "m"},
+    {"Import", "y", 0, ImportedCoordinateLimit, "m"},
+    {"Import", "LineLength", 0, ImportedCoordinateLimit, "m"},
+    {"Import", "Volume", 0, LargestArea * LongestLength, "m3"},
     // Any class.
     {"*", "Temp", ColdestTemperature, Temperature, "°C"},
     {"*", "n50", 0, 100, "1/h"},
@@ -147,7 +158,9 @@ QString CheckStoredFieldValue(QStringView className, QStringView field, double v
         return QString();
     QString text = className.toString() + QLatin1Char('.') + field.toString() + QStringLiteral(" = ") + Number(value);
     if (row)
-        text += QStringLiteral(" (%1 .. %2 %3)").arg(Number(row->Min), Number(row->Max), QString::fromUtf8(row->Unit)).trimmed();
+        text += QStringLiteral(" (") +
+                QStringLiteral("%1 .. %2 %3").arg(Number(row->Min), Number(row->Max), QString::fromUtf8(row->Unit)).trimmed() +
+                QLatin1Char(')');
     return text;
 }
 

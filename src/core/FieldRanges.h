@@ -23,6 +23,13 @@ struct StoredFieldRange {
     const char *Unit;  // for the message: "°C", "m", "m2", "m/s", "Pa/m", ...
 };
 
+// The largest distance from the origin an imported model's coordinate may
+// lie at, in metres after the unit's conversion: 100 km, far beyond any
+// building site. Imported lengths (a surface's width or height) are bounded
+// by it too; a value beyond it is a damaged or hostile file, and the spatial
+// indexes of the imports rely on it to stay small.
+constexpr double ImportedCoordinateLimit = 1e5;
+
 // Every row, the exact ones first.
 const std::vector<StoredFieldRange> &StoredFieldRanges();
 

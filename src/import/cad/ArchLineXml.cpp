@@ -3,6 +3,9 @@
 #include "ArchLineRoom.h"
 #include "CADImportState.h"
 
+#include "core/Exception.h"
+#include "core/FieldRanges.h"
+#include "core/Languages.h"
 #include "core/ParseValue.h"
 #include "model/fabric/MaterialXml.h"
 #include "platform/XmlPullParser.h"
@@ -21,6 +24,19 @@ qint16 ArchLineWholeDegrees(const QString &text)
 float ArchLineNumber(const QString &text)
 {
     return ParseValue(text, PV_ANY);
+}
+
+// A number of the file checked against the range of the field it becomes
+// (class "Import", see core/FieldRanges.h): one outside refuses the file,
+// naming the element's ID, the field and the value.
+float ArchLineNumber(const QString &text, const QString &id, const char *field)
+{
+    const float value = ArchLineNumber(text);
+    const QString problem = CheckStoredFieldValue(u"Import", QString::fromLatin1(field), double(value));
+    if (!problem.isEmpty())
+        throw Exception(Languages().TextOrKey(QStringLiteral("IDS_FIELDOUTOFRANGE")) + QLatin1Char(' ') + id +
+                        QStringLiteral(": ") + problem);
+    return value;
 }
 
 // The kind of a surface element, or -1 for another element.
@@ -52,13 +68,13 @@ void TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber)
         if (name == QLatin1String("Name"))
             Name = text;
         else if (name == QLatin1String("Area"))
-            Area = ArchLineNumber(text);
+            Area = ArchLineNumber(text, ID, "Area");
         else if (name == QLatin1String("x"))
-            x = ArchLineNumber(text);
+            x = ArchLineNumber(text, ID, "x");
         else if (name == QLatin1String("y"))
-            y = ArchLineNumber(text);
+            y = ArchLineNumber(text, ID, "y");
         else if (name == QLatin1String("LineLength"))
-            LineLength = ArchLineNumber(text);
+            LineLength = ArchLineNumber(text, ID, "LineLength");
         else if (name == QLatin1String("Compass"))
             Compass = ArchLineWholeDegrees(text);
         else if (name == QLatin1String("Gradient"))
@@ -66,9 +82,9 @@ void TArchLineBoundary::ReadXML(XmlPullParser &parser, bool withNumber)
         else if (name == QLatin1String("OtherSideRoomID"))
             OtherSideRoomID = parser.CurContent(); // the ID as written
         else if (name == QLatin1String("OtherSideTempWinter"))
-            OtherSideTempWinter = ArchLineNumber(text);
+            OtherSideTempWinter = ArchLineNumber(text, ID, "RoomTemperature");
         else if (name == QLatin1String("OtherSideTempSummer"))
-            OtherSideTempSummer = ArchLineNumber(text);
+            OtherSideTempSummer = ArchLineNumber(text, ID, "RoomTemperature");
         else if (name == QLatin1String("OtherSideHeated"))
             OtherSideHeated = ArchLineWholeDegrees(text);
     }
@@ -108,16 +124,16 @@ bool TArchLineRoom::ReadXML(XmlPullParser &parser, int importSource)
         else if (name == QLatin1String("LevelName"))
             LevelName = text;
         else if (name == QLatin1String("RoomArea"))
-            RoomArea = ArchLineNumber(text);
+            RoomArea = ArchLineNumber(text, ID, "Area");
         else if (name == QLatin1String("RoomVolume"))
-            RoomVolume = ArchLineNumber(text);
+            RoomVolume = ArchLineNumber(text, ID, "Volume");
         else if (name == QLatin1String("RoomHeight"))
-            RoomHeight = ArchLineNumber(text);
+            RoomHeight = ArchLineNumber(text, ID, "Height");
         else if (name == QLatin1String("WinterTemperature")) {
-            WinterTemperature = ArchLineNumber(text);
+            WinterTemperature = ArchLineNumber(text, ID, "RoomTemperature");
             GivenFlags |= GivenWinterTemperature;
         } else if (name == QLatin1String("SummerTemperature")) {
-            SummerTemperature = ArchLineNumber(text);
+            SummerTemperature = ArchLineNumber(text, ID, "RoomTemperature");
             GivenFlags |= GivenSummerTemperature;
         } else if (name == QLatin1String("Heated")) {
             Heated = qint16(StrToInt(text, INT16_MIN, INT16_MAX));

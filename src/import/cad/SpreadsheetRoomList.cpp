@@ -4,6 +4,7 @@
 #include "CADImportState.h"
 
 #include "core/Languages.h"
+#include "core/FieldRanges.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
 #include "platform/Registry.h"
@@ -51,6 +52,17 @@ float Number(const TExcelSheet &sheet, int row, int column)
     if (text.isEmpty())
         throw RowError{};
     return ParseValue(text, PV_ANY);
+}
+
+// A number checked against the range of the field it becomes (class
+// "Import", see core/FieldRanges.h): one outside is a row that cannot be
+// read.
+float Number(const TExcelSheet &sheet, int row, int column, const char *field)
+{
+    const float value = Number(sheet, row, column);
+    if (!CheckStoredFieldValue(u"Import", QString::fromLatin1(field), double(value)).isEmpty())
+        throw RowError{};
+    return value;
 }
 
 qint16 WholeDegrees(const TExcelSheet &sheet, int row, int column)
@@ -185,9 +197,9 @@ bool ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int r
             throw RowError{};
         room.ID = room.ItemName;
         room.RoomFunction = Cell(sheet, row, c[1]);
-        room.RoomArea = Number(sheet, row, c[3]);
-        room.RoomVolume = Number(sheet, row, c[4]);
-        room.RoomHeight = Number(sheet, row, c[2]);
+        room.RoomArea = Number(sheet, row, c[3], "Area");
+        room.RoomVolume = Number(sheet, row, c[4], "Volume");
+        room.RoomHeight = Number(sheet, row, c[2], "Height");
         if (c[5] >= 0)
             room.LevelName = Cell(sheet, row, c[5]);
         if (c[6] >= 0)
@@ -207,8 +219,8 @@ bool ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, const TExcelSheet &sh
         else
             throw RowError{};
         opening.Name = Cell(sheet, row, c[1]).trimmed();
-        opening.x = Number(sheet, row, c[5]);
-        opening.y = Number(sheet, row, c[4]);
+        opening.x = Number(sheet, row, c[5], "x");
+        opening.y = Number(sheet, row, c[4], "y");
         opening.Area = opening.x * opening.y;
         opening.Compass = WholeDegrees(sheet, row, c[6]);
         opening.Gradient = 90;
@@ -226,9 +238,9 @@ bool ReadSpreadsheetWallRow(TArchLineBoundary &wall, const TExcelSheet &sheet, i
         if (wall.Name.isEmpty())
             throw RowError{};
         wall.Kind = ArchLineWall;
-        wall.x = Number(sheet, row, c[4]);
-        wall.y = Number(sheet, row, c[3]);
-        wall.Area = Number(sheet, row, c[6]);
+        wall.x = Number(sheet, row, c[4], "x");
+        wall.y = Number(sheet, row, c[3], "y");
+        wall.Area = Number(sheet, row, c[6], "Area");
         wall.Compass = WholeDegrees(sheet, row, c[5]);
         wall.Gradient = 90;
         const QString location1 = Cell(sheet, row, c[1]);

@@ -1,6 +1,8 @@
 #include "gbXMLMain.h"
 
 #include "core/DebugFlags.h"
+#include "core/Exception.h"
+#include "core/FieldRanges.h"
 #include "core/Languages.h"
 #include "core/SafeFormat.h"
 #include "model/fabric/Panel.h"
@@ -79,11 +81,18 @@ void gbXMLCampus::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &mo
     if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
         return;
     if (name == QLatin1String("CADModelAzimuth")) {
-        if (const auto v = Number(c))
+        if (const auto v = OptionalNumber(c, model))
             CADModelAzimuth = *v;
     } else if (name == QLatin1String("Surface")) {
+        // A surface whose geometry or references do not read is left out
+        // and reported; the others stand without it.
         gbXMLSurface s;
-        s.Read(c, model);
+        try {
+            s.Read(c, model);
+        } catch (const Exception &e) {
+            model.ReportRefusedElement(c, e.Text());
+            return;
+        }
         if (!s.ID.isEmpty()) {
             const auto it = m_surfaceIds.find(s.ID);
             if (it != m_surfaceIds.end()) {
@@ -135,15 +144,27 @@ void gbXMLBuilding::ReadChild(const XmlNode &c, const QString &name, gbXMLMain &
     if (gbXMLReadTextChild(c, name, "Name", Name) || gbXMLReadTextChild(c, name, "Description", Description))
         return;
     if (name == QLatin1String("Area")) {
-        if (const auto v = Number(c))
-            Area = model.ConvertArea(*v, QString());
+        if (const auto v = OptionalNumber(c, model))
+            if (const auto a = InFieldRange(model.ConvertArea(*v, QString()), c, model, "Building", "Area"))
+                Area = *a;
     } else if (name == QLatin1String("BuildingStorey")) {
         gbXMLBuildingStorey s;
-        s.Read(c, model);
+        try {
+            s.Read(c, model);
+        } catch (const Exception &e) {
+            model.ReportRefusedElement(c, e.Text());
+            return;
+        }
         Storeys.push_back(std::move(s));
     } else if (name == QLatin1String("Space")) {
+        // A space whose geometry does not read is left out and reported.
         gbXMLSpace s;
-        s.Read(c, model);
+        try {
+            s.Read(c, model);
+        } catch (const Exception &e) {
+            model.ReportRefusedElement(c, e.Text());
+            return;
+        }
         Spaces.push_back(std::move(s));
     }
 }
@@ -190,8 +211,9 @@ void gbXMLBuildingStorey::Read(const XmlNode &node, const gbXMLMain &model)
         if (gbXMLReadTextChild(c, name, "Name", Name))
             continue;
         if (name == QLatin1String("Level"))
-            if (const auto v = Number(c))
-                Level = QString::number(double(model.ConvertLength(*v, QString())), 'g', 9);
+            if (const auto v = OptionalNumber(c, model))
+                if (const auto level = InFieldRange(model.ConvertLength(*v, QString()), c, model, "gbXML", "Coordinate"))
+                    Level = QString::number(double(*level), 'g', 9);
     }
 }
 
@@ -206,8 +228,12 @@ void gbXMLSpace::Read(const XmlNode &node, gbXMLMain &model)
             gbXMLReadTextChild(c, name, "TypeCode", TypeCode))
             continue;
         if (name == QLatin1String("Area")) {
-            if (const auto v = Number(c))
-                Area = model.ConvertArea(*v, QString());
+            if (const auto v = OptionalNumber(c, model)) {
+                const float area = model.ConvertArea(*v, QString());
+                // The range of an area, whatever its sign (see below).
+                if (InFieldRange(std::fabs(area), c, model, "Room", "Area"))
+                    Area = area;
+            }
             // Some exporters write a space's area with a sign; a room of a
             // negative floor area would turn its loads round, so its size is
             // taken and the user is told.
@@ -218,12 +244,21 @@ void gbXMLSpace::Read(const XmlNode &node, gbXMLMain &model)
                                  QStringLiteral("IDS_GBXMLMOREROOMS"));
             }
         } else if (name == QLatin1String("Volume")) {
-            if (const auto v = Number(c))
-                Volume = model.ConvertVolume(*v, QString());
+            // Written with a sign as the area is by some exporters: its
+            // size is checked, the value kept as written.
+            if (const auto v = OptionalNumber(c, model)) {
+                const float volume = model.ConvertVolume(*v, QString());
+                if (InFieldRange(std::fabs(volume), c, model, "gbXML", "Volume"))
+                    Volume = volume;
+            }
         } else if (name == QLatin1String("ShellGeometry")) {
             Log("gbXML", [] { return QStringLiteral(" gbXMLSpace ShellGeometry:"); });
             Shell.Read(c, model);
             Height = Shell.GetHeight();
+            // The room's height is a stored field: a shell beyond its
+            // range is no room.
+            if (const QString problem = CheckStoredFieldValue(u"Room", u"Height", double(Height)); !problem.isEmpty())
+                throw Exception(problem);
         }
     }
 }
@@ -326,7 +361,7 @@ void gbXMLOpening::Read(const XmlNode &node, gbXMLMain &model)
         if (gbXMLReadTextChild(c, name, "Name", Name))
             continue;
         if (name == QLatin1String("U-value")) {
-            if (const auto v = Number(c))
+            if (const auto v = OptionalNumber(c, model))
                 UValue = gbXMLMain::ConvertUValue(*v, Optional(c, "unit"));
         } else if (name == QLatin1String("RectangularGeometry")) {
             gbXMLRectangularGeometry rectangle;
@@ -627,9 +662,33 @@ struct gbXMLWallIndex {
     double MaxSize = 0;
     double Magnitude = 0;
     QHash<qint64, std::vector<int>> Cells; // square -> positions in Walls
+    // The walls that reach more squares than a wall is entered in (and any
+    // whose box is no number): looked at for every floor.
+    std::vector<int> Wide;
+
+    // A wall is entered in at most this many squares; a floor looks at
+    // squares only while they are fewer than the walls there are.
+    static constexpr double MaxSquaresPerWall = 1024;
 
     static qint64 Cell(long long x, long long y) { return (qint64(x) << 32) ^ qint64(quint32(y)); }
-    static long long Square(double v) { return (long long)std::floor(v / gbXMLCellSize); }
+    // The square of a coordinate; far beyond the coordinates a model may
+    // hold (core/FieldRanges.h) all coordinates share the outermost square,
+    // so that no conversion overflows.
+    static long long Square(double v)
+    {
+        constexpr double limit = 1e12;
+        if (!(v > -limit))
+            v = -limit;
+        else if (v > limit)
+            v = limit;
+        return (long long)std::floor(v / gbXMLCellSize);
+    }
+    // How many squares the range covers, as a double so that it cannot
+    // overflow.
+    static double Squares(long long x0, long long x1, long long y0, long long y1)
+    {
+        return (double(x1) - double(x0) + 1) * (double(y1) - double(y0) + 1);
+    }
 };
 
 gbXMLCampus::WallIndexScope::WallIndexScope(const gbXMLCampus &campus) : m_campus(campus)
@@ -659,8 +718,15 @@ gbXMLCampus::WallIndexScope::WallIndexScope(const gbXMLCampus &campus) : m_campu
         const gbXMLBox &box = index->Boxes[k];
         if (!box.Any)
             continue;
-        for (long long x = gbXMLWallIndex::Square(box.Lo[0]); x <= gbXMLWallIndex::Square(box.Hi[0]); ++x)
-            for (long long y = gbXMLWallIndex::Square(box.Lo[1]); y <= gbXMLWallIndex::Square(box.Hi[1]); ++y)
+        const long long x0 = gbXMLWallIndex::Square(box.Lo[0]), x1 = gbXMLWallIndex::Square(box.Hi[0]);
+        const long long y0 = gbXMLWallIndex::Square(box.Lo[1]), y1 = gbXMLWallIndex::Square(box.Hi[1]);
+        if (!std::isfinite(index->Sizes[k]) ||
+            gbXMLWallIndex::Squares(x0, x1, y0, y1) > gbXMLWallIndex::MaxSquaresPerWall) {
+            index->Wide.push_back(int(k));
+            continue;
+        }
+        for (long long x = x0; x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y)
                 index->Cells[gbXMLWallIndex::Cell(x, y)].push_back(int(k));
     }
     campus.m_wallIndex.Index = std::move(index);
@@ -697,18 +763,30 @@ void gbXMLCampus::CalcSurfaceLineLength(gbXMLSurface &surface, bool isEarthConta
     const double floorSize = floor.Diagonal();
     const double margin = gbXMLNearMargin(floorSize, index->MaxSize, index->Magnitude);
     std::vector<int> near;
+    const auto consider = [&](int k) {
+        if (index->Boxes[size_t(k)].Near(floor, gbXMLNearMargin(floorSize, index->Sizes[size_t(k)], index->Magnitude)))
+            near.push_back(k);
+    };
     const long long x0 = gbXMLWallIndex::Square(floor.Lo[0] - margin), x1 = gbXMLWallIndex::Square(floor.Hi[0] + margin);
     const long long y0 = gbXMLWallIndex::Square(floor.Lo[1] - margin), y1 = gbXMLWallIndex::Square(floor.Hi[1] + margin);
-    for (long long x = x0; x <= x1; ++x)
-        for (long long y = y0; y <= y1; ++y) {
-            const auto it = index->Cells.constFind(gbXMLWallIndex::Cell(x, y));
-            if (it == index->Cells.constEnd())
-                continue;
-            for (int k : *it)
-                if (index->Boxes[size_t(k)].Near(
-                        floor, gbXMLNearMargin(floorSize, index->Sizes[size_t(k)], index->Magnitude)))
-                    near.push_back(k);
-        }
+    // The walk is bounded by the model: a floor that reaches more squares
+    // than there are walls looks at each wall instead, which finds the same
+    // ones (every wall near it reaches a square the floor reaches).
+    if (!std::isfinite(margin) || gbXMLWallIndex::Squares(x0, x1, y0, y1) > double(index->Walls.size())) {
+        for (size_t k = 0; k < index->Walls.size(); ++k)
+            consider(int(k));
+    } else {
+        for (long long x = x0; x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y) {
+                const auto it = index->Cells.constFind(gbXMLWallIndex::Cell(x, y));
+                if (it == index->Cells.constEnd())
+                    continue;
+                for (int k : *it)
+                    consider(k);
+            }
+        for (int k : index->Wide)
+            consider(k);
+    }
     std::sort(near.begin(), near.end());
     near.erase(std::unique(near.begin(), near.end()), near.end());
     for (int k : near) {

@@ -3,6 +3,7 @@
 #include "gbXMLMain.h"
 
 #include "core/DebugFlags.h"
+#include "core/Exception.h"
 
 #include <QLocale>
 
@@ -32,7 +33,7 @@ void gbXMLCartesianPoint::Read(const XmlNode &node, const gbXMLMain &model, cons
         if (c.Name() != QLatin1String("Coordinate"))
             continue;
         if (const auto v = Number(c))
-            Coordinate(axis++) = model.ConvertLength(*v, unit);
+            Coordinate(axis++) = GeometryValue(model.ConvertLength(*v, unit), "Coordinate");
     }
     Log("gbXML", [&] { return QStringLiteral(" Point:") + ToText(); });
 }
@@ -65,8 +66,14 @@ void gbXMLRectangularGeometry::Read(const XmlNode &node, const gbXMLMain &model)
             target = &Width, length = true;
         if (!target)
             continue;
-        if (const auto v = Number(c))
-            *target = length ? model.ConvertLength(*v, unit) : *v;
+        if (const auto v = Number(c)) {
+            if (length)
+                *target = GeometryValue(model.ConvertLength(*v, unit), name == QLatin1String("Width") ? "Width" : "Height");
+            else if (std::isfinite(*v))
+                *target = *v;
+            else
+                throw Exception(name + QStringLiteral(" = ") + QString::number(double(*v)));
+        }
     }
 }
 

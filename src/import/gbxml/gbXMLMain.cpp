@@ -3,7 +3,10 @@
 
 #include "core/DebugFlags.h"
 #include "core/Exception.h"
+#include "core/FieldRanges.h"
+#include "core/Languages.h"
 #include "core/ParseValue.h"
+#include "core/SafeFormat.h"
 
 #include <QFile>
 #include <QHash>
@@ -211,6 +214,35 @@ std::optional<float> gbXMLRead::Number(const XmlNode &node)
     return ParseValue(*text, PV_ANY, false);
 }
 
+std::optional<float> gbXMLRead::OptionalNumber(const XmlNode &node, const gbXMLMain &model)
+{
+    try {
+        return Number(node);
+    } catch (const std::exception &e) {
+        const Exception *own = dynamic_cast<const Exception *>(&e);
+        model.ReportSkippedValue(node, own ? own->Text() : QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<float> gbXMLRead::InFieldRange(float value, const XmlNode &node, const gbXMLMain &model,
+                                             const char *className, const char *field)
+{
+    const QString problem = CheckStoredFieldValue(QString::fromLatin1(className), QString::fromLatin1(field), double(value));
+    if (problem.isEmpty())
+        return value;
+    model.ReportSkippedValue(node, problem);
+    return std::nullopt;
+}
+
+float gbXMLRead::GeometryValue(float value, const char *field)
+{
+    const QString problem = CheckStoredFieldValue(u"gbXML", QString::fromLatin1(field), double(value));
+    if (!problem.isEmpty())
+        throw Exception(problem);
+    return value;
+}
+
 bool gbXMLRead::LogOn(const char *category)
 {
     return IsDebugFlagSet(QLatin1String(category));
@@ -254,11 +286,27 @@ void gbXMLReadElement(const XmlNode &node, QString &id, QString &Name, QString *
     }
 }
 
-// A number child with its unit attribute, converted.
-template <class Convert> void gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert)
+// An optional number child with its unit attribute, converted; one that
+// does not read, or lies outside the range of the stored field it becomes
+// (when it has one), is reported and skipped.
+template <class Convert>
+void gbXMLReadUnitNumber(const XmlNode &child, float &target, Convert convert, const gbXMLMain &model,
+                         const char *rangeClass = nullptr, const char *rangeField = nullptr)
 {
-    if (const auto v = Number(child))
-        target = convert(*v, Optional(child, "unit"));
+    const auto v = OptionalNumber(child, model);
+    if (!v)
+        return;
+    const float converted = convert(*v, Optional(child, "unit"));
+    if (!rangeField) {
+        if (!std::isfinite(converted)) {
+            model.ReportSkippedValue(child, QString::number(double(converted)));
+            return;
+        }
+        target = converted;
+        return;
+    }
+    if (const auto checked = InFieldRange(converted, child, model, rangeClass, rangeField))
+        target = *checked;
 }
 
 } // namespace
@@ -269,21 +317,30 @@ void gbXMLZone::Read(const XmlNode &node, const gbXMLMain &model)
 {
     gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("AirChangesPerHour")) {
-            if (const auto v = Number(c))
-                AirChangesPerHour = *v;
+            // An air change is no less than none.
+            if (const auto v = OptionalNumber(c, model)) {
+                if (std::isfinite(*v) && *v >= 0)
+                    AirChangesPerHour = *v;
+                else
+                    model.ReportSkippedValue(c, QString::number(double(*v)));
+            }
         } else if (name == QLatin1String("DesignHeatT")) {
-            gbXMLReadUnitNumber(c, DesignHeatT, [&](float v, const QString &u) { return model.ConvertTemperature(v, u); });
+            gbXMLReadUnitNumber(
+                c, DesignHeatT, [&](float v, const QString &u) { return model.ConvertTemperature(v, u); }, model, "Room",
+                "InSideTemp");
         } else if (name == QLatin1String("DesignCoolT")) {
-            gbXMLReadUnitNumber(c, DesignCoolT, [&](float v, const QString &u) { return model.ConvertTemperature(v, u); });
+            gbXMLReadUnitNumber(
+                c, DesignCoolT, [&](float v, const QString &u) { return model.ConvertTemperature(v, u); }, model, "Room",
+                "InSideTemp");
         }
     });
 }
 
-void gbXMLConstruction::Read(const XmlNode &node, const gbXMLMain &)
+void gbXMLConstruction::Read(const XmlNode &node, const gbXMLMain &model)
 {
     gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("U-value"))
-            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue);
+            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model);
         else if (name == QLatin1String("LayerId"))
             LayerRefs << Required(c, "layerIdRef");
     });
@@ -327,15 +384,17 @@ void gbXMLMaterial::Read(const XmlNode &node, const gbXMLMain &model)
 {
     gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("Thickness"))
-            gbXMLReadUnitNumber(c, Thickness, [&](float v, const QString &u) { return model.ConvertLength(v, u); });
+            gbXMLReadUnitNumber(
+                c, Thickness, [&](float v, const QString &u) { return model.ConvertLength(v, u); }, model, "Layer",
+                "Thickness");
         else if (name == QLatin1String("R-value"))
-            gbXMLReadUnitNumber(c, RValue, &gbXMLMain::ConvertRValue);
+            gbXMLReadUnitNumber(c, RValue, &gbXMLMain::ConvertRValue, model);
         else if (name == QLatin1String("Conductivity"))
-            gbXMLReadUnitNumber(c, Conductivity, &gbXMLMain::ConvertConductivity);
+            gbXMLReadUnitNumber(c, Conductivity, &gbXMLMain::ConvertConductivity, model);
         else if (name == QLatin1String("Density"))
-            gbXMLReadUnitNumber(c, Density, &gbXMLMain::ConvertDensity);
+            gbXMLReadUnitNumber(c, Density, &gbXMLMain::ConvertDensity, model);
         else if (name == QLatin1String("SpecificHeat"))
-            gbXMLReadUnitNumber(c, SpecificHeat, &gbXMLMain::ConvertSpecificHeat);
+            gbXMLReadUnitNumber(c, SpecificHeat, &gbXMLMain::ConvertSpecificHeat, model);
     });
 }
 
@@ -347,15 +406,15 @@ QString gbXMLMaterial::Describe() const
            QStringLiteral(" SpecificHeat=") + gbXMLDescribeNumber(SpecificHeat) + QStringLiteral(" J/kgK\r\n");
 }
 
-void gbXMLWindowType::Read(const XmlNode &node, const gbXMLMain &)
+void gbXMLWindowType::Read(const XmlNode &node, const gbXMLMain &model)
 {
     gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("U-value"))
-            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue);
+            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model);
         else if (name == QLatin1String("ShadingCoeff"))
-            gbXMLReadUnitNumber(c, ShadingCoeff, &gbXMLMain::ConvertFraction);
+            gbXMLReadUnitNumber(c, ShadingCoeff, &gbXMLMain::ConvertFraction, model);
         else if (name == QLatin1String("SolarHeatGainCoeff") && !c.HasAttribute(QStringLiteral("solarIncidentAngle")))
-            gbXMLReadUnitNumber(c, g, &gbXMLMain::ConvertFraction);
+            gbXMLReadUnitNumber(c, g, &gbXMLMain::ConvertFraction, model);
     });
 }
 

@@ -355,6 +355,16 @@ public:
     void AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey,
                     qint64 times = 1);
     void FinishProblems();
+    // An optional value of an element that does not read, or lies outside
+    // the range of the field it becomes: reported with the element's kind
+    // and id, the value's element and its text; the value is skipped and
+    // the rest of the file is read. The model being read is never a const
+    // object, only handed to the readers as one.
+    void ReportSkippedValue(const XmlNode &value, const QString &reason) const;
+    // An element the model cannot stand without that does not read (a
+    // surface's or space's geometry, a missing id): reported, and the
+    // element left out.
+    void ReportRefusedElement(const XmlNode &element, const QString &reason);
     // The texts of the errors added since the model was made, each kind once.
     QStringList Errors;
 
@@ -407,7 +417,20 @@ QString Optional(const XmlNode &node, const char *name);
 // The trimmed value of a text element, none for an empty element.
 std::optional<QString> Text(const XmlNode &node);
 // The value parsed as a number or expression; none for an empty element.
+// Raises for a text that does not read.
 std::optional<float> Number(const XmlNode &node);
+// An optional value: as Number, but a text that does not read is reported
+// (gbXMLMain::ReportSkippedValue) and gives none.
+std::optional<float> OptionalNumber(const XmlNode &node, const gbXMLMain &model);
+// The value checked against the range of the stored field it becomes
+// (core/FieldRanges.h, class and field): itself when it holds; otherwise
+// reported as skipped and none.
+std::optional<float> InFieldRange(float value, const XmlNode &node, const gbXMLMain &model, const char *className,
+                                  const char *field);
+// A geometry value checked against its range (class "gbXML"): raises,
+// naming the value, when it does not hold, so that the element that holds
+// it is refused.
+float GeometryValue(float value, const char *field);
 // Writes the line under the category when its debug flag is set; the text
 // is built only then.
 template <class F> void Log(const char *category, F &&text);

@@ -245,6 +245,36 @@ void gbXMLMain::AddErrorItem(const QString &text)
     AddProblem(QString(), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
 }
 
+namespace {
+// The kind and id of the element a value stands in, or of the element itself.
+std::pair<QString, QString> gbXMLOwner(const XmlNode &element)
+{
+    return {gbXMLRead::LocalName(element.Name()), element.AttributeValue(QStringLiteral("id")).value_or(QString())};
+}
+} // namespace
+
+void gbXMLMain::ReportSkippedValue(const XmlNode &value, const QString &reason) const
+{
+    const auto [kind, id] = gbXMLOwner(value.Parent());
+    // The element, the value's element and its text, then why.
+    const QString text = Languages().TextOrKey(QStringLiteral("IDS_GBXMLVALUESKIPPED")) + QLatin1Char(' ') + kind +
+                         QString::fromUtf8(" “") + id + QString::fromUtf8("”, ") + gbXMLRead::LocalName(value.Name()) +
+                         QString::fromUtf8(" “") + gbXMLRead::Text(value).value_or(QString()).left(64) +
+                         QString::fromUtf8("”: ") + reason;
+    // The model being read is the reader's own (see ReadDocument); only its
+    // readers see it as const.
+    const_cast<gbXMLMain *>(this)->AddProblem(QStringLiteral("IDS_GBXMLVALUESKIPPED"), text, text,
+                                              QStringLiteral("IDS_PROBLEMREPEATED"));
+}
+
+void gbXMLMain::ReportRefusedElement(const XmlNode &element, const QString &reason)
+{
+    const auto [kind, id] = gbXMLOwner(element);
+    const QString text = Languages().TextOrKey(QStringLiteral("IDS_GBXMLELEMENTREFUSED")) + QLatin1Char(' ') + kind +
+                         QString::fromUtf8(" “") + id + QString::fromUtf8("”: ") + reason;
+    AddProblem(QStringLiteral("IDS_GBXMLELEMENTREFUSED"), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+}
+
 void gbXMLMain::AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey,
                            qint64 times)
 {

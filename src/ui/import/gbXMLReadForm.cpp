@@ -120,6 +120,11 @@ bool TgbXMLReadForm::LoadFile(const QString &fileName)
         ShowMessageBox(this, e.Text(), MB_ICONEXCLAMATION | MB_OK);
         return false;
     }
+    // What the file holds that was skipped or left out (values that do not
+    // read, surfaces and spaces whose geometry does not): the user is told
+    // before the rest is taken.
+    if (!Model.Errors.isEmpty())
+        ShowMessageBox(this, Model.Errors.join(QStringLiteral("\r\n")), MB_ICONEXCLAMATION | MB_OK);
     const int nb = Model.Campus.GetBuildingCount();
     int ns = 0;
     int ms = 1;

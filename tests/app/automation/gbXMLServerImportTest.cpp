@@ -347,6 +347,73 @@ TEST_F(gbXMLServerImportTest, AFileThatDoesNotReadCreatesNothing)
     EXPECT_TRUE(why.contains("useSIUnitsForResults")) << why.toStdString();
 }
 
+// A real export whose zone writes its air change as a length: the value is
+// named in an ErrorItem and skipped, and all five rooms come in.
+TEST_F(gbXMLServerImportTest, AnOptionalValueThatDoesNotReadLeavesTheRooms)
+{
+    QByteArray text = FileBytes(DataFile("seb.xml"));
+    const QByteArray zone = "<Zone id=\"Single_zone\">";
+    ASSERT_TRUE(text.contains(zone));
+    text.replace(zone, zone + "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
+    const QString file = Path("seb-air-change.xml");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    const Answer answer = Import(file);
+    EXPECT_EQ(answer.Status, "Error");
+    ASSERT_EQ(answer.Errors.size(), 1) << answer.Errors.join('\n').toStdString();
+    EXPECT_TRUE(answer.Errors[0].contains("Single_zone") && answer.Errors[0].contains("AirChangesPerHour") &&
+                answer.Errors[0].contains("2 23/32\""))
+        << answer.Errors[0].toStdString();
+    EXPECT_EQ(Rooms().size(), 5u);
+}
+
+// One coordinate of an exterior wall of 1e20 m once kept the server busy
+// for good (the walk of the line lengths' wall index), and one of 1e30 m
+// gave boundaries of -1.6E16 m2: the wall is refused with its id and the
+// value, quickly; the five rooms and every other surface come in with sizes
+// of this world.
+TEST_F(gbXMLServerImportTest, ACoordinateBeyondTheLimitRefusesItsSurfaceQuickly)
+{
+    const QByteArray source = FileBytes(DataFile("seb.xml"));
+    const qsizetype wall = source.indexOf("<Surface id=\"Openarea_1_Wall_4\"");
+    ASSERT_GT(wall, 0);
+    const qsizetype start = source.indexOf("<Coordinate>", source.indexOf("<PlanarGeometry>", wall));
+    const qsizetype end = source.indexOf("</Coordinate>", start);
+    ASSERT_GT(start, wall);
+    const struct {
+        const char *Text, *Shown;
+    } cases[] = {{"99999999999999999999", "1e+20"}, {"1e30", "1e+30"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        m_host.Create(QStringLiteral("far-%1.kxp").arg(QString::fromLatin1(c.Shown)));
+        QByteArray text = source;
+        text.replace(start, end - start, QByteArray("<Coordinate>") + c.Text);
+        const QString file = Path(QStringLiteral("seb-far-%1.xml").arg(QString::fromLatin1(c.Shown)));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        out.close();
+        QElapsedTimer timer;
+        timer.start();
+        const Answer answer = Import(file);
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(answer.Status, "Error");
+        ASSERT_EQ(answer.Errors.size(), 1) << answer.Errors.join('\n').toStdString();
+        EXPECT_TRUE(answer.Errors[0].contains("Openarea_1_Wall_4") && answer.Errors[0].contains("Coordinate") &&
+                    answer.Errors[0].contains(c.Shown))
+            << answer.Errors[0].toStdString();
+        std::vector<StoredRoom> rooms = Rooms();
+        EXPECT_EQ(rooms.size(), 5u);
+        for (const StoredRoom &r : rooms)
+            for (const Boundary &b : r.Item->Boundaries) {
+                EXPECT_NE(b.ZEZI, "Openarea_1_Wall_4");
+                EXPECT_TRUE(std::isfinite(NetArea(b)) && NetArea(b) >= 0 && NetArea(b) < 1e4) << b.ZEZI.toStdString();
+            }
+    }
+}
+
 // The hand-made traps: the interior wall listed twice is one boundary on
 // each side, the roof that names its space twice is one boundary, the
 // opening of air is no boundary, surfaces and the window without a

@@ -227,6 +227,7 @@ TEST_F(CADImportTest, ValuesThatAreNotNumbersFailTheImport)
         const char *what;
         const char *xml;
         const char *where; // the end of the message
+        const char *range = nullptr; // for a value outside its range: what the message names
     };
     const Case cases[] = {
         {"a room value", "<ARCHXPProjectForKalvend><Room ID=\"1\"><RoomArea>sok</RoomArea></Room>"
@@ -239,6 +240,17 @@ TEST_F(CADImportTest, ValuesThatAreNotNumbersFailTheImport)
          "<ARCHXPProjectForKalvend><Room ID=\"1\"><Wall ID=\"W1\"></Wall></Room>"
          "<Room ID=\"2\"></Room></ARCHXPProjectForKalvend>",
          ": <Wall> "},
+        // Numbers outside the range of the field they become: refused as
+        // those that do not read.
+        {"a room area of 1e30 m2", "<ARCADProjectForKalvend><Room ID=\"1\"><RoomArea>1e30</RoomArea></Room>"
+                                   "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         ": <RoomArea> 1e30", "1: Import.Area = 1e+30 (0 .. 1e+06 m2)"},
+        {"a wall's width of 1e20 m", "<ARCADProjectForKalvend><Room ID=\"1\"><Wall ID=\"w\"><x>99999999999999999999</x></Wall></Room>"
+                                     "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         ": <x> 99999999999999999999", "w: Import.x = 1e+20 (0 .. 100000 m)"},
+        {"a room temperature of -300", "<ARCADProjectForKalvend><Room ID=\"1\"><WinterTemperature>-300</WinterTemperature></Room>"
+                                       "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         ": <WinterTemperature> -300", "1: Import.RoomTemperature = -300 (-100 .. 200 °C)"},
     };
     for (const Case &c : cases) {
         prompts.Messages.clear();
@@ -251,6 +263,10 @@ TEST_F(CADImportTest, ValuesThatAreNotNumbersFailTheImport)
         EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("\r\n"))) << c.what;
         EXPECT_TRUE(prompts.Messages[0].Text.endsWith(QString::fromUtf8(c.where)))
             << c.what << ": " << prompts.Messages[0].Text.toStdString();
+        // A value out of its range names the element's ID, the field and the range.
+        if (c.range)
+            EXPECT_TRUE(prompts.Messages[0].Text.contains(QString::fromUtf8(c.range)))
+                << c.what << ": " << prompts.Messages[0].Text.toStdString();
         ASSERT_EQ(source.Rooms.size(), 1u) << c.what << ": the failing room is dropped, the scan goes on";
         EXPECT_EQ(source.Rooms[0].ID, QStringLiteral("2"));
         EXPECT_EQ(prepared, before) << c.what;

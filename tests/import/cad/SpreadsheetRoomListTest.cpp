@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/Spreadsheet.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,4 +167,41 @@ TEST(SpreadsheetRoomList, TheRefusalNamesTheFileAndTheFault)
     const QString text = SpreadsheetRefusalText(file, error);
     EXPECT_TRUE(text.contains(file)) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("encrypted"))) << text.toStdString();
+}
+
+// A number outside the range of the field it becomes (an area of 1e30 m2, a
+// height of -3 m, a volume of 1e20 m3) is a row that cannot be read: it
+// ends the rooms, as a number that does not parse does, and never becomes
+// a room.
+TEST(SpreadsheetRoomList, AValueOutsideItsRangeEndsTheWorksheet)
+{
+    const struct {
+        const char *Row; // the second room's
+        int Rooms;
+    } cases[] = {
+        {"R2;Iroda;2.7;12;32.4", 3}, // all within range: every room
+        {"R2;Iroda;2.7;1e30;32.4", 1},
+        {"R2;Iroda;-3;12;32.4", 1},
+        {"R2;Iroda;2.7;12;99999999999999999999", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Row);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/Locations.csv");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;20;54\n") + c.Row +
+                  "\nR3;Konyha;2.7;10;27\n");
+        out.close();
+        SpreadsheetRoomListSettings settings;
+        settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
+        TExcelApp app;
+        ASSERT_TRUE(app.OpenWorkbook(file));
+        QStringList names;
+        app.ListWorkbooks(names);
+        TArchLineSource source;
+        EXPECT_TRUE(ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {}));
+        ASSERT_EQ(int(source.Rooms.size()), c.Rooms);
+        EXPECT_EQ(source.Rooms[0].ItemName, QStringLiteral("R1"));
+    }
 }

@@ -3,12 +3,14 @@
 #include "core/Exception.h"
 #include "core/ParseValue.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -103,10 +105,8 @@ TEST(gbXMLReader, RefusedDocuments)
     } cases[] = {
         {"not well-formed", Document(QStringLiteral("<Zone id=\"z\"><Name>a</Zone>"))},
         {"zone without id", Document(QStringLiteral("<Zone><Name>a</Name></Zone>"))},
-        {"number that does not read", Document(QStringLiteral("<Zone id=\"z\"><AirChangesPerHour>x1</AirChangesPerHour></Zone>"))},
         {"root without length unit", QByteArray("<gbXML areaUnit=\"SquareMeters\" volumeUnit=\"CubicMeters\" "
                                                 "temperatureUnit=\"C\" useSIUnitsForResults=\"true\" version=\"0.37\"/>")},
-        {"opening without type", Document(QStringLiteral("<Campus id=\"c\"><Surface id=\"s\"><Opening id=\"o\"/></Surface></Campus>"))},
         {"layer reference without id", Document(QStringLiteral("<Construction id=\"c\"><LayerId/></Construction>"))},
         {"an entity", QByteArray("<!DOCTYPE gbXML [<!ENTITY e \"x\">]>") + Document(QStringLiteral("<Zone id=\"&e;\"/>"))},
     };
@@ -124,6 +124,110 @@ TEST(gbXMLReader, RefusedDocuments)
         Read(Document(QStringLiteral("<Zone><Name>a</Name></Zone>")));
     } catch (const Exception &e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("\"id\""))) << e.Message().toStdString();
+    }
+}
+
+// What the model can stand without goes on past what does not read: an
+// optional value that does not read, or lies outside the range of the
+// stored field it becomes, is named with its element and skipped; an
+// element whose geometry or required attributes do not read is named and
+// left out, and the rest of the file is read.
+TEST(gbXMLReader, AValueThatDoesNotReadIsNamedAndSkipped)
+{
+    const gbXMLMain m = Read(Document(QStringLiteral(R"(
+      <Zone id="z1"><AirChangesPerHour>2 23/32"</AirChangesPerHour><DesignHeatT unit="C">1E30</DesignHeatT><DesignCoolT unit="C">24</DesignCoolT></Zone>
+      <Zone id="z2"><AirChangesPerHour>-3</AirChangesPerHour></Zone>
+      <Material id="m1"><Thickness>-0.001</Thickness><Density>abc</Density><Conductivity>0.8</Conductivity></Material>
+      <Campus id="c">
+        <Building id="b"><Area>1E20</Area>
+          <Space id="sp1"><Area>2e30</Area><Volume>x</Volume></Space>
+          <Space id="sp2"><Area>12</Area></Space>
+          <Space><Area>12</Area></Space>
+        </Building>
+        <Surface id="s1" surfaceType="ExteriorWall"><Opening id="o"/></Surface>
+        <Surface id="s2" surfaceType="ExteriorWall"/>
+      </Campus>)")));
+    ASSERT_EQ(m.Zones.size(), 2u);
+    EXPECT_FLOAT_EQ(m.Zones[0].AirChangesPerHour, 0.5f); // the default stays
+    EXPECT_FLOAT_EQ(m.Zones[0].DesignHeatT, 20);
+    EXPECT_FLOAT_EQ(m.Zones[0].DesignCoolT, 24);
+    EXPECT_FLOAT_EQ(m.Zones[1].AirChangesPerHour, 0.5f);
+    ASSERT_EQ(m.Materials.size(), 1u);
+    EXPECT_FLOAT_EQ(m.Materials[0].Conductivity, 0.8f);
+    ASSERT_EQ(m.Campus.Buildings.size(), 1u);
+    ASSERT_EQ(m.Campus.Buildings[0].Spaces.size(), 2u); // the space without an id is left out
+    EXPECT_EQ(m.Campus.Buildings[0].Spaces[0].Area, 0);
+    EXPECT_FLOAT_EQ(m.Campus.Buildings[0].Spaces[1].Area, 12);
+    ASSERT_EQ(m.Campus.Surfaces.size(), 1u); // the one whose opening has no type is left out
+    EXPECT_EQ(m.Campus.Surfaces[0].ID, QStringLiteral("s2"));
+    // Each named with its element, its field and its value.
+    const struct {
+        const char *Element, *Id, *Field, *Value;
+    } named[] = {
+        {"Zone", "z1", "AirChangesPerHour", "2 23/32\""},
+        {"Zone", "z1", "DesignHeatT", "1E30"},
+        {"Zone", "z2", "AirChangesPerHour", "-3"},
+        {"Material", "m1", "Thickness", "-0.001"},
+        {"Material", "m1", "Density", "abc"},
+        {"Building", "b", "Area", "1E20"},
+        {"Space", "sp1", "Area", "2e30"},
+        {"Space", "sp1", "Volume", "x"},
+        {"Space", "", "id", ""},
+        {"Surface", "s1", "openingType", ""},
+    };
+    const QString all = m.Errors.join(QLatin1Char('\n'));
+    EXPECT_EQ(m.Errors.size(), qsizetype(std::size(named))) << all.toStdString();
+    for (const auto &n : named) {
+        SCOPED_TRACE(std::string(n.Element) + " " + n.Id + " " + n.Field);
+        const auto it = std::find_if(m.Errors.begin(), m.Errors.end(), [&](const QString &e) {
+            return e.contains(QLatin1String(n.Element)) && e.contains(QString::fromUtf8("“%1”").arg(QLatin1String(n.Id))) &&
+                   e.contains(QLatin1String(n.Field)) && e.contains(QLatin1String(n.Value));
+        });
+        EXPECT_NE(it, m.Errors.end()) << all.toStdString();
+    }
+}
+
+// Coordinates and lengths beyond the import's limit (after the unit's
+// conversion) refuse their surface or space with its id and the value,
+// before any index of where things stand is built.
+TEST(gbXMLReader, GeometryBeyondTheLimitRefusesItsElement)
+{
+    const auto wall = [](const QString &x) {
+        return QStringLiteral("<Surface id=\"far\" surfaceType=\"ExteriorWall\"><PlanarGeometry><PolyLoop>"
+                              "<CartesianPoint><Coordinate>0</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"
+                              "<CartesianPoint><Coordinate>%1</Coordinate><Coordinate>0</Coordinate><Coordinate>0</Coordinate></CartesianPoint>"
+                              "<CartesianPoint><Coordinate>1</Coordinate><Coordinate>0</Coordinate><Coordinate>3</Coordinate></CartesianPoint>"
+                              "</PolyLoop></PlanarGeometry></Surface>").arg(x);
+    };
+    const struct {
+        QString X, Unit, Value;
+        bool Kept;
+    } cases[] = {
+        {QStringLiteral("99999999999999999999"), QStringLiteral("Meters"), QStringLiteral("1e+20"), false},
+        {QStringLiteral("1e30"), QStringLiteral("Meters"), QStringLiteral("1e+30"), false},
+        {QStringLiteral("100001"), QStringLiteral("Meters"), QStringLiteral("100001"), false},
+        {QStringLiteral("400000"), QStringLiteral("Feet"), QStringLiteral("121920"), false},
+        {QStringLiteral("100000"), QStringLiteral("Meters"), QString(), true},
+        {QStringLiteral("100000000"), QStringLiteral("Millimeters"), QString(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.X.toStdString() + " " + c.Unit.toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        const gbXMLMain m = Read(Document(QStringLiteral("<Campus id=\"c\">") + wall(c.X) +
+                                              QStringLiteral("<Surface id=\"near\" surfaceType=\"ExteriorWall\"/></Campus>"),
+                                          c.Unit));
+        EXPECT_LT(timer.elapsed(), 1000);
+        ASSERT_EQ(m.Campus.Surfaces.size(), c.Kept ? 2u : 1u);
+        if (c.Kept) {
+            EXPECT_TRUE(m.Errors.isEmpty()) << m.Errors.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(m.Campus.Surfaces[0].ID, QStringLiteral("near"));
+        ASSERT_EQ(m.Errors.size(), 1);
+        EXPECT_TRUE(m.Errors[0].contains(QStringLiteral("“far”")) && m.Errors[0].contains(QStringLiteral("Coordinate")) &&
+                    m.Errors[0].contains(c.Value))
+            << m.Errors[0].toStdString();
     }
 }
 

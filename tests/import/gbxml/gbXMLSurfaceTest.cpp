@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -374,5 +375,31 @@ TEST(gbXMLSurface, TheWallIndexGivesTheLineLengthsOfComparingEveryWall)
         s.Length = -1;
         m.Campus.CalcSurfaceLineLength(s, true, true);
         EXPECT_EQ(std::bit_cast<quint32>(s.Length), std::bit_cast<quint32>(everyWall[i])) << s.ID.toStdString();
+    }
+}
+
+// The index of where the walls stand is walked within the model whatever
+// its coordinates hold: a wall reaching 1e20 m (or 1e30 m, beyond what a
+// square's number can hold) once made the floor's walk over the plan's
+// squares run for good. The line length of the floor is that of the walls
+// near it, found as when every wall is compared, and in well under a second.
+TEST(gbXMLSurface, TheWallIndexWalkIsBoundedByTheModel)
+{
+    for (const float far : {1e20f, 1e30f, -1e30f}) {
+        SCOPED_TRACE(far);
+        gbXMLCampus c = FloorWithWalls(1);
+        c.Surfaces.push_back(
+            MakeSurface("far", 1, 0, 90, 10, 3, {{0, 0, 0}, {far, 0, 0}, {far, 0, 3}, {0, 0, 3}}));
+        c.Surfaces.back().CalcGeometry();
+        gbXMLCampus compared = c;
+        compared.CalcSurfaceLineLength(compared.Surfaces[0], true, true); // no index: every wall
+        QElapsedTimer timer;
+        timer.start();
+        {
+            const gbXMLCampus::WallIndexScope scope(c);
+            c.CalcSurfaceLineLength(c.Surfaces[0], true, true);
+        }
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(c.Surfaces[0].Length, compared.Surfaces[0].Length);
     }
 }

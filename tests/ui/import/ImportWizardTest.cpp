@@ -245,6 +245,32 @@ MappingRules A00Rules()
 
 } // namespace
 
+// A real export whose zone writes its air change as a length: the wizard
+// says which value it skipped and goes on with all five spaces.
+TEST_F(ImportWizardTest, gbXMLValueThatDoesNotReadIsShownAndTheSpacesStay)
+{
+    QFile in(Fixture("gbxml/seb.xml"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const QByteArray zone = "<Zone id=\"Single_zone\">";
+    ASSERT_TRUE(text.contains(zone));
+    text.replace(zone, zone + "<AirChangesPerHour>2 23/32\"</AirChangesPerHour>");
+    const QString file = dir.path() + QStringLiteral("/seb-air-change.xml");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    TgbXMLReadForm wizard(nullptr, Context(), database);
+    ASSERT_TRUE(wizard.LoadFile(file));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("Single_zone")) &&
+                prompts.Messages[0].Text.contains(QStringLiteral("AirChangesPerHour")) &&
+                prompts.Messages[0].Text.contains(QStringLiteral("2 23/32\"")))
+        << prompts.Messages[0].Text.toStdString();
+    ASSERT_EQ(wizard.Model.Campus.Buildings.size(), 1u);
+    EXPECT_EQ(wizard.Model.Campus.Buildings[0].Spaces.size(), 5u);
+}
+
 TEST_F(ImportWizardTest, gbXMLFileIsImportedThroughTheWizardWithAMappingFile)
 {
     // The file's rules point at the project's structures; a structure the

@@ -113,6 +113,9 @@ protected:
         SessionScope session(*project, QStringLiteral("gbXML"));
         TgbXMLReadForm wizard(nullptr, Context(), database);
         ASSERT_TRUE(wizard.LoadFile(file));
+        // What the reading skipped or adjusted (a negative area or volume of
+        // a real export) is shown once, on loading; nothing else is.
+        const QStringList readProblems = wizard.Model.Errors;
         auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
         const QString building = QFileInfo(file).baseName().left(31);
         wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(building);
@@ -139,7 +142,8 @@ protected:
             shown << m.Text;
         ASSERT_EQ(wizard.result(), QDialog::Accepted) << Page(wizard).toStdString() << "\n"
                                                       << shown.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(shown, readProblems.isEmpty() ? QStringList() : QStringList{readProblems.join(QStringLiteral("\r\n"))})
+            << shown.join(QLatin1Char('\n')).toStdString();
 
         QList<Reference> after;
         project->ListItems(ItemCode::Room, after);
