@@ -307,7 +307,6 @@ private:
 // 1366 x 768 laptop (their pages do not scroll yet).
 const char *const CensusFormsStillTooLarge[] = {
     "TAiringEnergyForm",
-    "TAlterSystemsForm",
     "TBoundaryModifyForm",
     "TCoolingEnergyForm",
     "TETDocumentForm",
@@ -318,7 +317,6 @@ const char *const CensusFormsStillTooLarge[] = {
     "TPrintPreviewForm",
     "TPrintingForm",
     "TSolarEnergyForm",
-    "TVATIAdminForm",
     "TWaterHeatingEnergyForm",
 };
 
