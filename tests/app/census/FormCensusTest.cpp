@@ -307,10 +307,8 @@ private:
 // 1366 x 768 laptop (their pages do not scroll yet).
 const char *const CensusFormsStillTooLarge[] = {
     "TAiringEnergyForm",
-    "TBoundaryModifyForm",
     "TCoolingEnergyForm",
     "TETDocumentForm",
-    "TFloorHeatingRoundModifyForm",
     "THeatingEnergyForm",
     "TLightingEnergyForm",
     "TPVGISForm",
