@@ -10,9 +10,11 @@
 // commands are pressed, so that the dialogs they open are read too, and it
 // is then cancelled (a chooser is answered OK, so that the dialog it chooses
 // for follows). The census fails on a key on screen, a caption that is empty
-// (or empty where the Hungarian pass shows one), a label, header or button
-// whose text does not fit, and a key of the Hungarian language file that the
-// English one lacks; it prints each by language, form and control.
+// (or empty where the Hungarian pass shows one), a label, header, button or
+// line edit whose text does not fit, a window beyond a 1366 x 768 laptop's
+// work area (except the forms still named as too large), and a key of the
+// Hungarian language file that the English one lacks; it prints each by
+// language, form and control.
 
 #include "FormCensus.h"
 
