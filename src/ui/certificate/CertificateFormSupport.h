@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
+#include <QStringList>
 
 class QColor;
 class QComboBox;
@@ -37,43 +39,64 @@ void SetLabelColour(QLabel *label, const QColor &colour);
 // four characters long does nothing.
 void LookupCity(QWidget *owner, QLineEdit *zipCode, QLineEdit *city, const class TProgramOptions *options);
 
+// A field the project data hold replaces the edit's text; one they leave
+// empty keeps what the edit shows.
+inline void SetHeldText(QLineEdit *edit, const QString &held)
+{
+    if (!held.trimmed().isEmpty())
+        edit->setText(held.trimmed());
+}
+// The first line of a free block that holds text.
+inline QString FirstHeldLine(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    return QString();
+}
+
 // The project data's construction address, client and years, and its
 // certifier's address and registration, into a certificate form that names
-// its edits as the unit and registry dialogs do.
+// its edits as the unit and registry dialogs do. Every field the project
+// data hold is filled (the client's and certifier's names from their free
+// blocks when the detailed fields are empty); the others keep their text.
 template <class FormUi, class ProjektData>
 void ShowProjectConstruction(FormUi &ui, const ProjektData &p)
 {
-    ui.OrderName->setText(p.OrderName);
-    ui.ConstructionZipCode->setText(p.ConstructionZipCode);
-    ui.ConstructionCity->setText(p.ConstructionCity);
-    ui.ConstructionStreet->setText(p.ConstructionStreet);
-    ui.ConstructionStreetType->setCurrentIndex(
-        p.ConstructionStreetType.isEmpty() ? -1 : ui.ConstructionStreetType->findText(p.ConstructionStreetType));
-    ui.ConstructionHousNr->setText(p.ConstructionHousNr);
-    ui.ConstructionBuilding->setText(p.ConstructionBuilding);
-    ui.ConstructionStairCase->setText(p.ConstructionStairCase);
-    ui.ConstructionFloor->setText(p.ConstructionFloor);
-    ui.ConstructionDoor->setText(p.ConstructionDoor);
-    ui.ConstructionLotNr->setText(p.ConstructionLotNr);
-    ui.YearOfBuilding->setText(p.YearOfBuilding);
-    ui.YearOfModernization->setText(p.YearOfModernization);
+    SetHeldText(ui.OrderName, p.OrderName.trimmed().isEmpty() ? FirstHeldLine(p.Customer) : p.OrderName);
+    SetHeldText(ui.ConstructionZipCode, p.ConstructionZipCode);
+    SetHeldText(ui.ConstructionCity, p.ConstructionCity);
+    SetHeldText(ui.ConstructionStreet, p.ConstructionStreet);
+    if (!p.ConstructionStreetType.trimmed().isEmpty()) {
+        const int at = ui.ConstructionStreetType->findText(p.ConstructionStreetType.trimmed(), Qt::MatchFixedString);
+        if (at >= 0)
+            ui.ConstructionStreetType->setCurrentIndex(at);
+    }
+    SetHeldText(ui.ConstructionHousNr, p.ConstructionHousNr);
+    SetHeldText(ui.ConstructionBuilding, p.ConstructionBuilding);
+    SetHeldText(ui.ConstructionStairCase, p.ConstructionStairCase);
+    SetHeldText(ui.ConstructionFloor, p.ConstructionFloor);
+    SetHeldText(ui.ConstructionDoor, p.ConstructionDoor);
+    SetHeldText(ui.ConstructionLotNr, p.ConstructionLotNr);
+    SetHeldText(ui.YearOfBuilding, p.YearOfBuilding);
+    SetHeldText(ui.YearOfModernization, p.YearOfModernization);
 }
 
 template <class FormUi, class ProjektData>
 void ShowProjectAuditor(FormUi &ui, const ProjektData &p)
 {
-    ui.AuditorName->setText(p.AuditorName);
-    ui.AuditorZipCode->setText(p.AuditorZipCode);
-    ui.AuditorCity->setText(p.AuditorCity);
-    ui.AuditorStreet->setText(p.AuditorStreet);
-    ui.AuditorStreetType->setCurrentIndex(p.AuditorStreetType < ui.AuditorStreetType->count() ? p.AuditorStreetType
-                                                                                               : -1);
-    ui.AuditorHousNr->setText(p.AuditorHousNr);
-    ui.AuditorBuilding->setText(p.AuditorBuilding);
-    ui.AuditorStairCase->setText(p.AuditorStairCase);
-    ui.AuditorFloor->setText(p.AuditorFloor);
-    ui.AuditorDoor->setText(p.AuditorDoor);
-    ui.AuditorPhone->setText(p.AuditorPhone);
-    ui.AuditorEmail->setText(p.AuditorEmail);
-    ui.AuditorRegNr->setText(p.AuditorRegNr);
+    SetHeldText(ui.AuditorName, p.AuditorName.trimmed().isEmpty() ? FirstHeldLine(p.Planer) : p.AuditorName);
+    SetHeldText(ui.AuditorZipCode, p.AuditorZipCode);
+    SetHeldText(ui.AuditorCity, p.AuditorCity);
+    SetHeldText(ui.AuditorStreet, p.AuditorStreet);
+    if (p.AuditorStreetType >= 0 && p.AuditorStreetType < ui.AuditorStreetType->count())
+        ui.AuditorStreetType->setCurrentIndex(p.AuditorStreetType);
+    SetHeldText(ui.AuditorHousNr, p.AuditorHousNr);
+    SetHeldText(ui.AuditorBuilding, p.AuditorBuilding);
+    SetHeldText(ui.AuditorStairCase, p.AuditorStairCase);
+    SetHeldText(ui.AuditorFloor, p.AuditorFloor);
+    SetHeldText(ui.AuditorDoor, p.AuditorDoor);
+    SetHeldText(ui.AuditorPhone, p.AuditorPhone);
+    SetHeldText(ui.AuditorEmail, p.AuditorEmail);
+    SetHeldText(ui.AuditorRegNr, p.AuditorRegNr);
 }

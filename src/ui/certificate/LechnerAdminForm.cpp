@@ -153,19 +153,21 @@ QString TLechnerAdminForm::RowLabel(int row) const
         const QGroupBox *Group;
         const QLabel *Field;
     };
+    // Every row is named with its group: the same caption stands in more
+    // than one group.
     const std::array<Label, 36> labels{{
-        {m_ui->GroupBox2, m_ui->Label2},  {m_ui->GroupBox2, m_ui->Label6},  {m_ui->GroupBox2, m_ui->Label7},
-        {m_ui->GroupBox2, m_ui->Label8},  {m_ui->GroupBox2, m_ui->Label8},  {m_ui->GroupBox2, m_ui->Label14},
-        {m_ui->GroupBox2, m_ui->Label9},  {m_ui->GroupBox2, m_ui->Label10}, {m_ui->GroupBox2, m_ui->Label11},
-        {m_ui->GroupBox2, m_ui->Label12}, {m_ui->GroupBox2, m_ui->Label13}, {nullptr, m_ui->Label34},
-        {nullptr, m_ui->Label35},         {nullptr, m_ui->Label32},         {nullptr, m_ui->Label26},
-        {nullptr, m_ui->Label22},         {nullptr, m_ui->Label33},         {m_ui->GroupBox4, m_ui->Label39},
-        {m_ui->GroupBox4, m_ui->Label38}, {m_ui->GroupBox4, m_ui->Label37}, {m_ui->GroupBox4, m_ui->Label8},
-        {m_ui->GroupBox4, m_ui->Label19}, {m_ui->GroupBox4, m_ui->Label3},  {m_ui->GroupBox4, m_ui->Label17},
-        {m_ui->GroupBox4, m_ui->Label15}, {m_ui->GroupBox4, m_ui->Label5},  {m_ui->GroupBox4, m_ui->Label4},
-        {m_ui->GroupBox4, m_ui->Label24}, {m_ui->GroupBox4, m_ui->Label30}, {m_ui->GroupBox4, m_ui->Label23},
-        {nullptr, m_ui->Date},            {nullptr, m_ui->Date},            {nullptr, m_ui->Label16},
-        {nullptr, m_ui->Label28},         {nullptr, m_ui->Label20},         {nullptr, m_ui->Label21},
+        {m_ui->GroupBox2, m_ui->Label2},     {m_ui->GroupBox2, m_ui->Label6},     {m_ui->GroupBox2, m_ui->Label7},
+        {m_ui->GroupBox2, m_ui->Label8},     {m_ui->GroupBox2, m_ui->Label8},     {m_ui->GroupBox2, m_ui->Label14},
+        {m_ui->GroupBox2, m_ui->Label9},     {m_ui->GroupBox2, m_ui->Label10},    {m_ui->GroupBox2, m_ui->Label11},
+        {m_ui->GroupBox2, m_ui->Label12},    {m_ui->GroupBox2, m_ui->Label13},    {m_ui->GroupBox2, m_ui->Label34},
+        {m_ui->GroupBox2, m_ui->Label35},    {m_ui->FiguresGroup, m_ui->Label32}, {m_ui->FiguresGroup, m_ui->Label26},
+        {m_ui->FiguresGroup, m_ui->Label22}, {m_ui->FiguresGroup, m_ui->Label33}, {m_ui->GroupBox4, m_ui->Label39},
+        {m_ui->GroupBox4, m_ui->Label38},    {m_ui->GroupBox4, m_ui->Label37},    {m_ui->GroupBox4, m_ui->Label19},
+        {m_ui->GroupBox4, m_ui->Label19},    {m_ui->GroupBox4, m_ui->Label3},     {m_ui->GroupBox4, m_ui->Label17},
+        {m_ui->GroupBox4, m_ui->Label15},    {m_ui->GroupBox4, m_ui->Label5},     {m_ui->GroupBox4, m_ui->Label4},
+        {m_ui->GroupBox4, m_ui->Label24},    {m_ui->GroupBox4, m_ui->Label30},    {m_ui->GroupBox4, m_ui->Label23},
+        {m_ui->KindGroup, m_ui->Date},       {m_ui->KindGroup, m_ui->Date},       {m_ui->KindGroup, m_ui->Label16},
+        {m_ui->KindGroup, m_ui->Label28},    {m_ui->KindGroup, m_ui->Label20},    {m_ui->KindGroup, m_ui->Label21},
     }};
     if (row < 1 || row > int(labels.size()))
         return QString();

@@ -1,6 +1,7 @@
 #include "FormCensus.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QDoubleValidator>
+#include <QIntValidator>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -68,12 +72,19 @@ QString CensusControlName(const QWidget &form, const QWidget &widget)
     return owner + QString::fromLatin1(widget.metaObject()->className());
 }
 
+// A line edit's own margin between its frame and its text.
+constexpr int CensusLineEditMargin = 2;
+// An empty number field is held against a value of the size it takes.
+const QString CensusRepresentativeNumber = QStringLiteral("1234,56");
+
 QString CensusFitText(int needed, int has)
 {
     return QStringLiteral("does not fit: needs %1 px, has %2 px").arg(needed).arg(has);
 }
 
 } // namespace
+
+const QSize FormCensus::CensusWorkArea(1366, 720);
 
 QString FormCensus::FormName(const QWidget &form)
 {
@@ -121,6 +132,17 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
     if (!wasVisible)
         form.show();
     QCoreApplication::sendPostedEvents();
+    // A window fits the work area of a 1366 x 768 screen under a desktop
+    // panel, its title bar included (the census's platform draws none).
+    if (form.isWindow()) {
+        const QSize frame = form.frameGeometry().size();
+        const int titleBar = frame.height() > form.height() ? 0 : CensusTitleBar;
+        const QSize outer(frame.width(), frame.height() + titleBar);
+        if (outer.width() > CensusWorkArea.width() || outer.height() > CensusWorkArea.height())
+            Add(formName, QStringLiteral("(size)"),
+                QStringLiteral("does not fit the %1 x %2 work area: %3 x %4 with its title bar")
+                    .arg(CensusWorkArea.width()).arg(CensusWorkArea.height()).arg(outer.width()).arg(outer.height()));
+    }
     Inspect(form, formName);
     // Each page of each tab widget, as the user would click through them.
     for (QTabWidget *tabs : form.findChildren<QTabWidget *>()) {
@@ -131,6 +153,9 @@ void FormCensus::Visit(QWidget &form, const QString &givenName)
             if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || i == current)
                 continue;
             tabs->setCurrentIndex(i);
+            // A scrolled page lays its content out after the page's own
+            // layout has run.
+            QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents();
             Inspect(form, formName);
         }
@@ -171,6 +196,28 @@ void FormCensus::Inspect(QWidget &form, const QString &formName)
                 continue;
             const int needed = CensusTextWidth(*label, text) + 2 * label->margin() + std::max(0, label->indent());
             const int has = label->contentsRect().width();
+            if (has < needed)
+                Add(formName, name, CensusFitText(needed, has) + QStringLiteral(" for \"%1\"").arg(text));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            // The text it holds, or for an empty number field a value of the
+            // size such fields take, inside the frame and the text margins.
+            // The editors of spin boxes, combo boxes and list cells are
+            // sized by their owners.
+            if (edit->echoMode() != QLineEdit::Normal || !edit->objectName().size()
+                || edit->objectName().startsWith(QLatin1String("qt_"))
+                || (edit->parentWidget() && qobject_cast<QAbstractItemView *>(edit->parentWidget()->parentWidget())))
+                continue;
+            QString text = edit->text();
+            if (text.isEmpty() && qobject_cast<const QDoubleValidator *>(edit->validator()))
+                text = CensusRepresentativeNumber;
+            else if (text.isEmpty() && qobject_cast<const QIntValidator *>(edit->validator()))
+                text = QStringLiteral("1234");
+            if (text.isEmpty())
+                continue;
+            const QMargins margins = edit->textMargins();
+            const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+            const int has = edit->contentsRect().width() - 2 * frame - 2 * CensusLineEditMargin - margins.left() - margins.right();
+            const int needed = edit->fontMetrics().horizontalAdvance(text);
             if (has < needed)
                 Add(formName, name, CensusFitText(needed, has) + QStringLiteral(" for \"%1\"").arg(text));
         } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {

@@ -3,8 +3,9 @@
 // The form census: every dialog, form and list window the program registers,
 // opened once per language and read control by control. What a user would
 // trip over is collected by form and control name: a key on screen, a text
-// that is empty where the base language has one, and a label, header or
-// button whose text does not fit at the form's default size.
+// that is empty where the base language has one, a label, header, button or
+// line edit whose text does not fit at the form's default size, and a window
+// larger than a laptop's work area.
 
 #include <QHash>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +41,12 @@ public slots:
 
 class FormCensus {
 public:
+    // The work area every window fits: a 1366 x 768 screen less a desktop
+    // panel; the title bar a window system adds is counted where the
+    // platform draws none.
+    static const QSize CensusWorkArea;
+    static constexpr int CensusTitleBar = 30;
+
     // The language of the pass; texts of the first pass are the base the
     // later passes are held against.
     QString Language;

@@ -10,9 +10,11 @@
 // commands are pressed, so that the dialogs they open are read too, and it
 // is then cancelled (a chooser is answered OK, so that the dialog it chooses
 // for follows). The census fails on a key on screen, a caption that is empty
-// (or empty where the Hungarian pass shows one), a label, header or button
-// whose text does not fit, and a key of the Hungarian language file that the
-// English one lacks; it prints each by language, form and control.
+// (or empty where the Hungarian pass shows one), a label, header, button or
+// line edit whose text does not fit, a window beyond a 1366 x 768 laptop's
+// work area (except the forms still named as too large), and a key of the
+// Hungarian language file that the English one lacks; it prints each by
+// language, form and control.
 
 #include "FormCensus.h"
 
@@ -301,6 +303,21 @@ public:
 
 private:
     static constexpr const char *Schemes[] = {"http", "https", "file", "mailto"};
+};
+
+// The forms whose default size is still beyond the work area of a
+// 1366 x 768 laptop (their pages do not scroll yet).
+const char *const CensusFormsStillTooLarge[] = {
+    "TAiringEnergyForm",
+    "TCoolingEnergyForm",
+    "TETDocumentForm",
+    "THeatingEnergyForm",
+    "TLightingEnergyForm",
+    "TPVGISForm",
+    "TPrintPreviewForm",
+    "TPrintingForm",
+    "TSolarEnergyForm",
+    "TWaterHeatingEnergyForm",
 };
 
 // The language files the program ships.
@@ -741,6 +758,27 @@ TEST_F(FormCensusTest, EveryFormShowsItsTextsWhole)
     for (const ScriptedPrompts::Shown &shown : m_prompts.Messages)
         if (QRegularExpression(QStringLiteral("(^|[^A-Za-z0-9_])IDS?_[A-Z0-9_]{2,}")).match(shown.Text).hasMatch())
             m_census.Findings.push_back({QString(), QStringLiteral("(message box)"), shown.Caption, shown.Text});
+
+    // The windows still larger than a laptop's work area are named here
+    // until their pages scroll; each one that fits must leave the list.
+    QSet<QString> stillLarge(std::begin(CensusFormsStillTooLarge), std::end(CensusFormsStillTooLarge));
+    QSet<QString> foundLarge;
+    std::vector<CensusFinding> open;
+    for (auto it = m_census.Findings.begin(); it != m_census.Findings.end();) {
+        if (it->Control == QStringLiteral("(size)") && stillLarge.contains(it->Form)) {
+            foundLarge.insert(it->Form);
+            open.push_back(*it);
+            it = m_census.Findings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const CensusFinding &f : open)
+        std::printf("still too large: %s | %s | %s\n", qPrintable(f.Language), qPrintable(f.Form), qPrintable(f.What));
+    for (const QString &form : stillLarge)
+        if (!foundLarge.contains(form))
+            m_census.Findings.push_back({QString(), form, QStringLiteral("(size)"),
+                                         QStringLiteral("fits the work area now: take it off the list of forms still too large")});
 
     QString report;
     for (const CensusFinding &f : m_census.Findings)

@@ -10,7 +10,12 @@
 #include "ui/certificate/LechnerAdminForm.h"
 #include "ui/certificate/VATIAdminForm.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +88,87 @@ TEST_F(AdminFormsTest, TheRegistryDialogRefusesMissingFields)
     EXPECT_TRUE(text.contains(QStringLiteral("Megrendelő neve"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Jogosultsági szám"))) << qPrintable(text);
     EXPECT_FALSE(ShowsKey(text)) << qPrintable(text);
+}
+
+// The message names each missing field once, with the group it stands in:
+// the certifier's street and the building's year are told apart from the
+// construction's.
+TEST_F(AdminFormsTest, TheRegistryDialogNamesEachMissingFieldOnceWithItsGroup)
+{
+    TLechnerAdminForm form(nullptr, *unit, *house, Context(), nullptr);
+    prompts.Messages.clear();
+    Click(form, "OKButton");
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    const QStringList lines = prompts.Messages[0].Text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        EXPECT_EQ(lines.count(line), 1) << qPrintable(line);
+    const auto named = [&](const QString &start) {
+        return std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); });
+    };
+    EXPECT_EQ(named(QStringLiteral("Tanúsító adatai Közterület neve, jellege:")), 1) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(named(QStringLiteral("Épület adatai Építés éve:")), 1) << qPrintable(lines.join('\n'));
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("Építés éve:"))) << "a field without its group: " << qPrintable(line);
+}
+
+// "Projekt adatokból" fills what the project data hold: the detailed
+// fields, the client's and certifier's names from their free blocks when
+// the detailed ones are empty; a field they leave empty keeps its text.
+TEST_F(AdminFormsTest, TheProjectDataFillEveryFieldTheyHold)
+{
+    TProjektData p;
+    p.Customer = {QString(), QStringLiteral("Minta Építtető")};
+    p.Planer = {QStringLiteral("Minta Tervező")};
+    p.ConstructionZipCode = QStringLiteral("1111");
+    p.ConstructionCity = QStringLiteral("Budapest");
+    p.ConstructionStreet = QStringLiteral("Minta");
+    p.ConstructionHousNr = QStringLiteral("12");
+    p.ConstructionLotNr = QStringLiteral("123/4");
+    p.YearOfBuilding = QStringLiteral("1998");
+    p.AuditorZipCode = QStringLiteral("7621");
+    p.AuditorCity = QStringLiteral("Pécs");
+    p.AuditorStreet = QStringLiteral("Király");
+    p.AuditorStreetType = 1;
+    p.AuditorHousNr = QStringLiteral("3");
+    p.AuditorPhone = QStringLiteral("+36 72 123 456");
+    p.AuditorEmail = QStringLiteral("tervezo@example.hu");
+    p.AuditorRegNr = QStringLiteral("TÉ-02-54321");
+    TLechnerAdminForm form(nullptr, *unit, *house, Context(), &p);
+    Set(form, "ConstructionDoor", "7");
+    Click(form, "FillConstructionButton");
+    Click(form, "FillAuditorButton");
+    const struct {
+        const char *Edit;
+        const char *Expected;
+    } cases[] = {
+        {"OrderName", "Minta Építtető"},       {"ConstructionZipCode", "1111"},   {"ConstructionCity", "Budapest"},
+        {"ConstructionStreet", "Minta"},       {"ConstructionHousNr", "12"},      {"ConstructionLotNr", "123/4"},
+        {"YearOfBuilding", "1998"},            {"ConstructionDoor", "7"},         {"AuditorName", "Minta Tervező"},
+        {"AuditorZipCode", "7621"},            {"AuditorCity", "Pécs"},           {"AuditorStreet", "Király"},
+        {"AuditorHousNr", "3"},                {"AuditorPhone", "+36 72 123 456"}, {"AuditorEmail", "tervezo@example.hu"},
+        {"AuditorRegNr", "TÉ-02-54321"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Named<QLineEdit>(form, c.Edit)->text(), QString::fromUtf8(c.Expected)) << c.Edit;
+    EXPECT_EQ(Named<QComboBox>(form, "AuditorStreetType")->currentIndex(), 1);
+}
+
+// At the dialog's default size the building's figures and an ordinary
+// e-mail address show whole.
+TEST_F(AdminFormsTest, TheRegistryDialogShowsItsFiguresWhole)
+{
+    unit->Doc.NettoArea = 102.0f;
+    unit->Doc.Volume = 275.4f;
+    TLechnerAdminForm form(nullptr, *unit, *house, Context(), nullptr);
+    Set(form, "AuditorEmail", "kovacs.istvan.tanusito@example.hu");
+    form.show();
+    QCoreApplication::sendPostedEvents();
+    for (const char *name : {"ConstructionNettoArea", "ConstructionVolume", "AperV", "NumOfHeatedFloors", "AuditorEmail"}) {
+        auto *edit = Named<QLineEdit>(form, name);
+        const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
+        EXPECT_GE(edit->contentsRect().width() - 8, needed) << name << " \"" << qPrintable(edit->text()) << "\"";
+    }
+    form.hide();
 }
 
 // Filled in, OK takes every field into the unit's document data.

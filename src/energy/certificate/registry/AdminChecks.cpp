@@ -115,7 +115,8 @@ QString CheckLechnerAdminData(const TETZoneDoc &doc, int currentYear, const std:
     text += CheckIntField(a.ZipCode, true, 1000, 9999, label(19));
     text += CheckTextField(a.City, true, 2, 30, label(20));
     text += CheckTextField(a.Street, true, 1, 40, label(21));
-    text += CheckTextField(a.Street.isEmpty() ? QString() : streetTypeText(a), true, 2, 20, label(22));
+    if (!a.Street.isEmpty())
+        text += CheckTextField(streetTypeText(a), true, 2, 20, label(22));
     text += CheckTextField(a.HousNr, true, 1, 20, label(23));
     text += CheckTextField(a.Building, false, 1, 20, label(24));
     text += CheckTextField(a.StairCase, false, 1, 20, label(25));
@@ -136,5 +137,10 @@ QString CheckLechnerAdminData(const TETZoneDoc &doc, int currentYear, const std:
         text += CheckLine(label(35), empty);
     if (doc.SubjectOfCalculation < 0)
         text += CheckLine(label(36), empty);
-    return text;
+    // One line per field: a street and its type share a caption.
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!lines.contains(line))
+            lines << line;
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

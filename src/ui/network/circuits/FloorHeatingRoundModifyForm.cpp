@@ -229,11 +229,10 @@ TFloorHeatingRoundModifyForm::TFloorHeatingRoundModifyForm(QWidget *owner, Floor
     Cancel = m_ui->Cancel;
 
     // The hydraulic page's own mode radios give way to the dialog's.
-    HydraulicControls = new THydraulicPage(HydraulicsPage);
+    HydraulicControls = AddScrolledHydraulicPage(*HydraulicsPage);
     HydraulicControls->RemoveControls({63, 64});
     HydraulicControls->ShowRegisterResistance();
     Registerdp = HydraulicControls->findChild<QLabel *>(QStringLiteral("Registerdp"));
-    HydraulicsPage->layout()->addWidget(HydraulicControls);
 
     using namespace emitterforms;
     AddFieldAction = AddListAction(RoomFieldsList, m_ui->AddFieldButton, QStringLiteral("AddFieldAction"));

@@ -135,9 +135,8 @@ THeatChangerModifyForm::THeatChangerModifyForm(QWidget *owner, THeatChanger *cha
     SecunderCreatedNodeName2 = m_ui->SecunderCreatedNodeName2;
     // The primary side's hydraulic controls; the mode radios and the status
     // line are the dialog's own.
-    HydraulicControls = new THydraulicPage(HydraulicsPage);
+    HydraulicControls = AddScrolledHydraulicPage(*HydraulicsPage);
     HydraulicControls->RemoveControls({63, 64});
-    HydraulicsPage->layout()->addWidget(HydraulicControls);
     auto *types = new QButtonGroup(this);
     types->setExclusive(true);
     for (QToolButton *button : {Type1Button, Type2Button, Type3Button, Type4Button})

@@ -1,5 +1,8 @@
 #include "HydraulicPage.h"
 
+#include <QLayout>
+#include <QScrollArea>
+
 #include "ui_HydraulicPage.h"
 
 #include "core/Languages.h"
@@ -32,4 +35,16 @@ void THydraulicPage::ShowRegisterResistance()
     m_ui->RadiatorsPressureLoss->setObjectName(QStringLiteral("Registerdp"));
     m_ui->RadiatorsPressureLossLabel->setObjectName(QStringLiteral("RegisterdpLabel"));
     m_ui->RadiatorsPressureLossLabel->setText(Languages().TextOrKey(QStringLiteral("IDS_REGISTERRESISTANCE")));
+}
+
+THydraulicPage *AddScrolledHydraulicPage(QWidget &dialogPage)
+{
+    auto *scroll = new QScrollArea(&dialogPage);
+    scroll->setObjectName(QStringLiteral("HydraulicControlsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *page = new THydraulicPage(scroll);
+    scroll->setWidget(page);
+    dialogPage.layout()->addWidget(scroll);
+    return page;
 }

@@ -33,3 +33,7 @@ public:
 private:
     std::unique_ptr<Ui::THydraulicPage> m_ui;
 };
+
+// A new hydraulic page at the end of a dialog page's layout, inside a scroll
+// area: the page's many rows scroll where the screen is low.
+THydraulicPage *AddScrolledHydraulicPage(QWidget &dialogPage);

@@ -124,9 +124,8 @@ TOneTubeRoundModifyForm::TOneTubeRoundModifyForm(QWidget *owner, OneTubeRound &r
     Cancel = m_ui->Cancel;
     // The round's hydraulic data; it is a heating consumer only, and the
     // status line is the dialog's own.
-    HydraulicControls = new THydraulicPage(HydraulicsPage);
+    HydraulicControls = AddScrolledHydraulicPage(*HydraulicsPage);
     HydraulicControls->RemoveControls({63, 64});
-    HydraulicsPage->layout()->addWidget(HydraulicControls);
     FinishForm();
     StatusBar->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
 

@@ -29,6 +29,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -675,6 +676,11 @@ bool TRoomModifyForm::eventFilter(QObject *watched, QEvent *event)
     return TKVDialog::eventFilter(watched, event);
 }
 
+namespace {
+// The most height the lower pages ask for before their content scrolls.
+constexpr int LowerPagesMostHeight = 330;
+} // namespace
+
 QWidget *TRoomModifyForm::PageByName(const QString &name) const
 {
     for (QTabWidget *pages : {m_ui->PageControl1, m_ui->PageControl2})
@@ -689,18 +695,24 @@ QWidget *TRoomModifyForm::PlacePage(const QString &pageName, QWidget *content)
     QWidget *page = PageByName(pageName);
     if (!page || !content || !page->layout())
         return nullptr;
+    // A page scrolls its content: the content goes into the scrolled widget.
+    QWidget *holder = page;
+    if (auto *scroll = page->findChild<QScrollArea *>(pageName + QStringLiteral("Scroll")); scroll && scroll->widget())
+        holder = scroll->widget();
+    if (!holder->layout())
+        return nullptr;
     if (auto *placeholder = page->findChild<QLabel *>(pageName + QStringLiteral("Placeholder"))) {
-        page->layout()->removeWidget(placeholder);
+        placeholder->parentWidget()->layout()->removeWidget(placeholder);
         delete placeholder;
     }
-    page->layout()->addWidget(content);
+    holder->layout()->addWidget(content);
     // A page taken out of a section's own tab widget was hidden there.
     content->setVisible(true);
     // The lower pages' pickers are grids of fields: the page keeps the height
-    // they need instead of squashing them.
+    // they need, up to what a laptop's screen leaves; beyond it they scroll.
     if (m_ui->PageControl2->indexOf(page) >= 0)
-        m_ui->PageControl2->setMinimumHeight(
-            std::max(m_ui->PageControl2->minimumHeight(), content->sizeHint().height() + 40));
+        m_ui->PageControl2->setMinimumHeight(std::max(
+            m_ui->PageControl2->minimumHeight(), std::min(content->sizeHint().height() + 40, LowerPagesMostHeight)));
     return page;
 }
 

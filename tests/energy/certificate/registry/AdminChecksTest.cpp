@@ -110,11 +110,22 @@ TEST_F(AdminChecksTest, TheRegistryRowsOfAUnitsDocumentData)
     EXPECT_EQ(Check(d), QString());
 
     // An empty street with a street type chosen passes; the certifier's
-    // empty street fails twice.
+    // empty street is named once, its type only once the street is given.
     d = Complete();
     d.Construction.Street.clear();
     d.Auditor.Street.clear();
-    EXPECT_EQ(Check(d), QStringLiteral("R21 üres\nR22 üres\n"));
+    EXPECT_EQ(Check(d), QStringLiteral("R21 üres\n"));
+    d.Auditor.Street = QStringLiteral("Fő");
+    d.Auditor.StreetType = -1;
+    EXPECT_EQ(Check(d), QStringLiteral("R22 üres\n"));
+
+    // Two rows that a dialog names alike give one line.
+    const auto alike = [](int row) { return row == 1 || row == 18 ? QStringLiteral("Név") : Label(row); };
+    d = Complete();
+    d.OrderName.clear();
+    d.AuditorName.clear();
+    d.LotNr.clear();
+    EXPECT_EQ(CheckLechnerAdminData(d, 2025, alike), QStringLiteral("Név üres\nR11 üres\n"));
 
     // Several rows at once, one line each in row order.
     d = Complete();
