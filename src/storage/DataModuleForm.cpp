@@ -279,6 +279,23 @@ QString EndedSessionCopyLine(const EndedSessionCopy &copy, const QDateTime &file
     return line;
 }
 
+QStringList EndedSessionCopyNotes(const EndedSessionOutcome &met)
+{
+    QStringList notes;
+    for (const EndedSessionCopy &copy : met.Copies) {
+        const char *key = nullptr;
+        switch (copy.Done) {
+        case EndedSessionCopy::Fate::Kept: key = "IDS_SERVERWORKINGCOPYKEPT"; break;
+        case EndedSessionCopy::Fate::Discarded: key = "IDS_SERVERWORKINGCOPYDISCARDED"; break;
+        case EndedSessionCopy::Fate::NothingNew: key = "IDS_SERVERWORKINGCOPYNOTHINGNEW"; break;
+        case EndedSessionCopy::Fate::Recovered: break;
+        }
+        if (key)
+            notes << Languages().TextOrKey(QString::fromLatin1(key)) + EndedSessionCopyLine(copy, met.FileModified);
+    }
+    return notes;
+}
+
 namespace {
 
 // True when the working copy goes on from the file as it stands: a copy

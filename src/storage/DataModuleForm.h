@@ -79,6 +79,10 @@ QString EndedSessionDate(const QDateTime &time);
 // A copy as the recovery question and the automation replies list it: its
 // name, its date and, for one older than the saved file, the file's date.
 QString EndedSessionCopyLine(const EndedSessionCopy &copy, const QDateTime &fileModified);
+// What the automation replies say of the copies the last opening met: one
+// line for each copy kept, discarded or removed with nothing new, newest
+// first; the copy recovered, as asked, goes without a note.
+QStringList EndedSessionCopyNotes(const EndedSessionOutcome &met);
 
 // The open item container: a project, the material database or the structure
 // database. The whole file is held in memory (the image) and only ever grows

@@ -28,17 +28,6 @@ std::map<qint16, StoredResultsCheck> &StoredResultsChecks()
     return checks;
 }
 
-// One record held apart from its container, as the item base asks for it.
-class HeldRecord : public ItemContainer {
-public:
-    explicit HeldRecord(QByteArray bytes) : Bytes(std::move(bytes)) {}
-    QByteArray Bytes;
-    void ReadCurrentItem(TStream &s) override { s.Write(Bytes.constData(), Bytes.size()); }
-    void WriteCurrentItem(TStream &) override {}
-    void BeforeModify() override {}
-    void NoOperation() override {}
-    void MarkCurrentChanged() override {}
-};
 
 // What the readers would have told the user while a record is checked: the
 // check tells it once, with the record's place.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ItemContainer.h"
+#include "core/Stream.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,6 +11,20 @@
 
 class DBItem;
 class TDataModuleForm;
+
+// One record held apart from its container, as the item base asks for it:
+// an item loads from it, and what the item writes back is dropped.
+class HeldRecord : public ItemContainer {
+public:
+    HeldRecord() = default;
+    explicit HeldRecord(QByteArray bytes) : Bytes(std::move(bytes)) {}
+    QByteArray Bytes;
+    void ReadCurrentItem(TStream &s) override { s.Write(Bytes.constData(), Bytes.size()); }
+    void WriteCurrentItem(TStream &) override {}
+    void BeforeModify() override {}
+    void NoOperation() override {}
+    void MarkCurrentChanged() override {}
+};
 
 // A record of a container that its kind cannot take as whole, with its place.
 struct DamagedRecord {

@@ -48,16 +48,6 @@ public:
     }
 };
 
-class FuzzHeld : public ItemContainer {
-public:
-    QByteArray Bytes;
-    void ReadCurrentItem(TStream &s) override { s.Write(Bytes.constData(), Bytes.size()); }
-    void WriteCurrentItem(TStream &) override {}
-    void BeforeModify() override {}
-    void NoOperation() override {}
-    void MarkCurrentChanged() override {}
-};
-
 TProjektOptions *FuzzOptions = nullptr;
 
 // A record the check calls whole reads as whole and writes back the same.
@@ -67,7 +57,7 @@ void CheckWholeRecordWritesBack(qint16 factoryType, const QByteArray &bytes)
     if (!item)
         return;
     item->SetNameAndID(QStringLiteral("Fuzz"), 1);
-    FuzzHeld held;
+    HeldRecord held;
     held.Bytes = bytes;
     if (!item->LoadFromRecord(held))
         std::abort(); // called whole, yet not read

@@ -349,20 +349,8 @@ bool TDDEEngine::OpenProject()
             return false;
         options->WriteXML(stream.XmlParent);
         // The copies the opening met and did not recover, with their dates.
-        const EndedSessionOutcome &met = LastEndedSessionOutcome();
-        for (const EndedSessionCopy &copy : met.Copies) {
-            const char *key = nullptr;
-            switch (copy.Done) {
-            case EndedSessionCopy::Fate::Kept: key = "IDS_SERVERWORKINGCOPYKEPT"; break;
-            case EndedSessionCopy::Fate::Discarded: key = "IDS_SERVERWORKINGCOPYDISCARDED"; break;
-            case EndedSessionCopy::Fate::NothingNew: key = "IDS_SERVERWORKINGCOPYNOTHINGNEW"; break;
-            case EndedSessionCopy::Fate::Recovered: break;
-            }
-            if (key)
-                stream.XmlParent.AddChild(QStringLiteral("ErrorItem"))
-                    .SetAttribute(QStringLiteral("Text"), Languages().TextOrKey(QString::fromLatin1(key)) +
-                                                              EndedSessionCopyLine(copy, met.FileModified));
-        }
+        for (const QString &note : EndedSessionCopyNotes(LastEndedSessionOutcome()))
+            stream.XmlParent.AddChild(QStringLiteral("ErrorItem")).SetAttribute(QStringLiteral("Text"), note);
         return TakeResult(stream);
     } catch (const std::exception &e) {
         Log(QStringLiteral("OpenProject: ") + QString::fromUtf8(e.what()));

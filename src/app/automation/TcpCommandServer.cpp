@@ -842,22 +842,11 @@ TcpCommandServer::Outcome TcpCommandServer::OpenProject(XmlNode command, const Q
     // date, newest first: the ones kept, and the ones removed with why; only
     // the one recovered, as asked, goes without a note. The notes leave the
     // status "OK".
-    const EndedSessionOutcome &met = LastEndedSessionOutcome();
     const bool hadErrors = HasErrorItems(command);
-    bool noted = false;
-    for (const EndedSessionCopy &copy : met.Copies) {
-        const char *key = nullptr;
-        switch (copy.Done) {
-        case EndedSessionCopy::Fate::Kept: key = "IDS_SERVERWORKINGCOPYKEPT"; break;
-        case EndedSessionCopy::Fate::Discarded: key = "IDS_SERVERWORKINGCOPYDISCARDED"; break;
-        case EndedSessionCopy::Fate::NothingNew: key = "IDS_SERVERWORKINGCOPYNOTHINGNEW"; break;
-        case EndedSessionCopy::Fate::Recovered: break;
-        }
-        if (!key)
-            continue;
-        AddErrorItem(command, Text(key) + EndedSessionCopyLine(copy, met.FileModified));
-        noted = true;
-    }
+    const QStringList notes = EndedSessionCopyNotes(LastEndedSessionOutcome());
+    for (const QString &note : notes)
+        AddErrorItem(command, note);
+    const bool noted = !notes.isEmpty();
     if (!noted)
         return outcome;
     SetStatus(command, !hadErrors);

@@ -71,22 +71,12 @@ std::vector<std::pair<qint64, qint64>> DmgChunks(const QByteArray &record)
     return chunks;
 }
 
-class DmgHeld : public ItemContainer {
-public:
-    QByteArray Bytes;
-    void ReadCurrentItem(TStream &s) override { s.Write(Bytes.constData(), Bytes.size()); }
-    void WriteCurrentItem(TStream &) override {}
-    void BeforeModify() override {}
-    void NoOperation() override {}
-    void MarkCurrentChanged() override {}
-};
-
 // The XML form of the item a record reads as; empty when it does not read.
 QByteArray DmgItemXml(qint16 factoryType, const QString &name, const QByteArray &record)
 {
     std::unique_ptr<DBItem> item(CreateDBItem(factoryType));
     item->SetNameAndID(name, 1);
-    DmgHeld held;
+    HeldRecord held;
     held.Bytes = record;
     if (!item->LoadFromRecord(held))
         return QByteArray();
