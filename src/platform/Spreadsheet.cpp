@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "SafeFile.h"
 #include "Xml.h"
+#include "XmlChars.h"
 #include "ZipArchive.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <QTemporaryFile>
-#include <QXmlStreamWriter>
 
 #include <libxml/tree.h>
 #include <minizip/zip.h>
@@ -650,17 +650,6 @@ bool ReadCsv(const QByteArray &bytes, SpreadsheetWorkbook &book, SpreadsheetErro
 
 // --- writing
 
-// XML 1.0 takes no control characters other than tab and line ends.
-QString XmlSafe(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            out += c;
-    return out;
-}
-
 class ZipWriter {
 public:
     explicit ZipWriter(const QString &path) { m_zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE); }
@@ -695,10 +684,10 @@ private:
     zipFile m_zip = nullptr;
 };
 
-QByteArray Xml(const std::function<void(QXmlStreamWriter &)> &body)
+QByteArray Xml(const std::function<void(XmlCleanWriter &)> &body)
 {
     QByteArray out;
-    QXmlStreamWriter w(&out);
+    XmlCleanWriter w(&out);
     w.writeStartDocument(QStringLiteral("1.0"), true);
     body(w);
     w.writeEndDocument();
@@ -712,7 +701,7 @@ const QString PackageRelNs = QStringLiteral("http://schemas.openxmlformats.org/p
 // Sheet names of the Office format: at most 31 characters, none of []:*?/\.
 QString XlsxSheetName(const QString &name, int index)
 {
-    QString out = XmlSafe(name);
+    QString out = XmlAllowedText(name);
     for (QChar &c : out)
         if (QStringLiteral("[]:*?/\\").contains(c))
             c = QLatin1Char('_');
@@ -723,7 +712,7 @@ QString XlsxSheetName(const QString &name, int index)
 bool WriteXlsx(const SpreadsheetWorkbook &book, ZipWriter &zip)
 {
     const int count = int(book.Sheets.size());
-    const QByteArray types = Xml([&](QXmlStreamWriter &w) {
+    const QByteArray types = Xml([&](XmlCleanWriter &w) {
         w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
         w.writeStartElement(QStringLiteral("Types"));
         w.writeEmptyElement(QStringLiteral("Default"));
@@ -744,7 +733,7 @@ bool WriteXlsx(const SpreadsheetWorkbook &book, ZipWriter &zip)
         }
         w.writeEndElement();
     });
-    const QByteArray rootRels = Xml([&](QXmlStreamWriter &w) {
+    const QByteArray rootRels = Xml([&](XmlCleanWriter &w) {
         w.writeDefaultNamespace(PackageRelNs);
         w.writeStartElement(QStringLiteral("Relationships"));
         w.writeEmptyElement(QStringLiteral("Relationship"));
@@ -753,7 +742,7 @@ bool WriteXlsx(const SpreadsheetWorkbook &book, ZipWriter &zip)
         w.writeAttribute(QStringLiteral("Target"), QStringLiteral("xl/workbook.xml"));
         w.writeEndElement();
     });
-    const QByteArray workbook = Xml([&](QXmlStreamWriter &w) {
+    const QByteArray workbook = Xml([&](XmlCleanWriter &w) {
         w.writeDefaultNamespace(MainNs);
         w.writeNamespace(RelNs, QStringLiteral("r"));
         w.writeStartElement(MainNs, QStringLiteral("workbook"));
@@ -767,7 +756,7 @@ bool WriteXlsx(const SpreadsheetWorkbook &book, ZipWriter &zip)
         w.writeEndElement();
         w.writeEndElement();
     });
-    const QByteArray workbookRels = Xml([&](QXmlStreamWriter &w) {
+    const QByteArray workbookRels = Xml([&](XmlCleanWriter &w) {
         w.writeDefaultNamespace(PackageRelNs);
         w.writeStartElement(QStringLiteral("Relationships"));
         for (int i = 0; i < count; ++i) {
@@ -782,7 +771,7 @@ bool WriteXlsx(const SpreadsheetWorkbook &book, ZipWriter &zip)
         || !zip.Add("xl/workbook.xml", workbook) || !zip.Add("xl/_rels/workbook.xml.rels", workbookRels))
         return false;
     for (int i = 0; i < count; ++i) {
-        const QByteArray part = Xml([&](QXmlStreamWriter &w) {
+        const QByteArray part = Xml([&](XmlCleanWriter &w) {
             w.writeDefaultNamespace(MainNs);
             w.writeStartElement(QStringLiteral("worksheet"));
             w.writeStartElement(QStringLiteral("sheetData"));
@@ -804,7 +793,7 @@ bool WriteXlsx(const SpreadsheetWorkbook &book, ZipWriter &zip)
                     w.writeStartElement(QStringLiteral("is"));
                     w.writeStartElement(QStringLiteral("t"));
                     w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                    w.writeCharacters(XmlSafe(cell.Text));
+                    w.writeCharacters(cell.Text);
                     w.writeEndElement();
                     w.writeEndElement();
                 }
@@ -829,7 +818,7 @@ const char OdsMime[] = "application/vnd.oasis.opendocument.spreadsheet";
 
 bool WriteOds(const SpreadsheetWorkbook &book, ZipWriter &zip)
 {
-    const QByteArray manifest = Xml([&](QXmlStreamWriter &w) {
+    const QByteArray manifest = Xml([&](XmlCleanWriter &w) {
         w.writeNamespace(ManifestNs, QStringLiteral("manifest"));
         w.writeStartElement(ManifestNs, QStringLiteral("manifest"));
         w.writeAttribute(ManifestNs, QStringLiteral("version"), QStringLiteral("1.2"));
@@ -841,7 +830,7 @@ bool WriteOds(const SpreadsheetWorkbook &book, ZipWriter &zip)
         w.writeAttribute(ManifestNs, QStringLiteral("media-type"), QStringLiteral("text/xml"));
         w.writeEndElement();
     });
-    const QByteArray content = Xml([&](QXmlStreamWriter &w) {
+    const QByteArray content = Xml([&](XmlCleanWriter &w) {
         w.writeNamespace(OfficeNs, QStringLiteral("office"));
         w.writeNamespace(TableNs, QStringLiteral("table"));
         w.writeNamespace(TextNs, QStringLiteral("text"));
@@ -851,7 +840,7 @@ bool WriteOds(const SpreadsheetWorkbook &book, ZipWriter &zip)
         w.writeStartElement(OfficeNs, QStringLiteral("spreadsheet"));
         for (const SpreadsheetSheet &sheet : book.Sheets) {
             w.writeStartElement(TableNs, QStringLiteral("table"));
-            w.writeAttribute(TableNs, QStringLiteral("name"), XmlSafe(sheet.Name));
+            w.writeAttribute(TableNs, QStringLiteral("name"), sheet.Name);
             const int columns = qMax(1, sheet.ColumnCount());
             w.writeEmptyElement(TableNs, QStringLiteral("table-column"));
             w.writeAttribute(TableNs, QStringLiteral("number-columns-repeated"), QString::number(columns));
@@ -884,7 +873,7 @@ bool WriteOds(const SpreadsheetWorkbook &book, ZipWriter &zip)
                     } else {
                         w.writeAttribute(OfficeNs, QStringLiteral("value-type"), QStringLiteral("string"));
                     }
-                    for (const QString &line : XmlSafe(cell.Text).split(QLatin1Char('\n')))
+                    for (const QString &line : cell.Text.split(QLatin1Char('\n')))
                         w.writeTextElement(TextNs, QStringLiteral("p"), line);
                     w.writeEndElement();
                     nextColumn = column + 1;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -263,4 +264,64 @@ TEST(Spreadsheet, OpenWorkbooksCountFromOne)
     EXPECT_FALSE(sheet.Open(app, names[0], 1, 4));
     EXPECT_EQ(sheet.SheetName, "");
     EXPECT_EQ(sheet.CellText(0, 0), "");
+}
+
+// Texts holding characters XML 1.0 cannot carry; each is written with U+FFFD
+// in their place, so every part of the workbook stays well-formed.
+TEST(Spreadsheet, TextsWithCharactersXmlCannotHoldAreWrittenWellFormed)
+{
+    struct Case {
+        const char *Name;
+        QString Text;
+    };
+    const Case cases[] = {
+        {"start of heading", QStringLiteral("a") + QChar(0x01) + QStringLiteral("b")},
+        {"vertical tab", QStringLiteral("a") + QChar(0x0B) + QStringLiteral("b")},
+        {"unit separator", QStringLiteral("a") + QChar(0x1F) + QStringLiteral("b")},
+        {"U+FFFE", QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b")},
+        {"U+FFFF", QStringLiteral("a") + QChar(0xFFFF) + QStringLiteral("b")},
+        {"lone high surrogate", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")},
+        {"lone low surrogate", QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b")},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kept = QStringLiteral("a") + QChar(0xFFFD) + QStringLiteral("b");
+    for (const Case &c : cases) {
+        SpreadsheetWorkbook book;
+        SpreadsheetSheet &sheet = book.AddSheet(c.Text);
+        sheet.SetText(0, 0, c.Text);
+        sheet.SetText(0, 1, c.Text + QStringLiteral("\nline"));
+        sheet.SetNumber(1, 0, 2.5);
+        for (const char *suffix : {"xlsx", "ods"}) {
+            SCOPED_TRACE(std::string(c.Name) + " " + suffix);
+            const QString path = dir.filePath(QStringLiteral("bad.") + QLatin1String(suffix));
+            SpreadsheetError error;
+            ASSERT_TRUE(book.Save(path, &error)) << error.Detail.toStdString();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            TZipArchive zip;
+            ASSERT_TRUE(zip.Open(file.readAll()));
+            int parts = 0;
+            for (qsizetype i = 0; i < zip.Count(); ++i) {
+                const QString name = zip.Entry(i).Name;
+                if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".rels")))
+                    continue;
+                const std::optional<QByteArray> part = zip.Extract(i, TZipArchive::DefaultLimit);
+                ASSERT_TRUE(part);
+                QXmlStreamReader reader(*part);
+                while (!reader.atEnd())
+                    reader.readNext();
+                EXPECT_FALSE(reader.hasError()) << name.toStdString() << ": " << reader.errorString().toStdString();
+                ++parts;
+            }
+            EXPECT_GT(parts, 1);
+            SpreadsheetWorkbook back;
+            ASSERT_TRUE(back.Load(path, &error)) << error.Detail.toStdString();
+            ASSERT_EQ(back.Sheets.size(), 1u);
+            EXPECT_EQ(back.Sheets[0].Name, kept);
+            EXPECT_EQ(back.Sheets[0].CellText(0, 0), kept);
+            EXPECT_EQ(back.Sheets[0].CellText(0, 1), kept + QStringLiteral("\nline"));
+            EXPECT_EQ(back.Sheets[0].CellNumber(1, 0), 2.5);
+        }
+    }
 }

@@ -7,8 +7,9 @@
 #include "core/Exception.h"
 #include "core/PrintfStringStream.h"
 
+#include "platform/XmlChars.h"
+
 #include <QLocale>
-#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -128,7 +129,7 @@ QByteArray TTableClipboardStream::SpreadsheetXml() const
     if (!m_workbook)
         return {};
     QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
+    XmlCleanWriter xml(&bytes);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Workbook"));
     xml.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"));

@@ -161,3 +161,38 @@ TEST_F(TableExportTest, TheTableIsWrittenAsADocument)
     }
     EXPECT_FALSE(Languages().DocumentOutput());
 }
+
+// The spreadsheet of a table whose cells hold characters XML 1.0 cannot carry
+// is still a well-formed document, with U+FFFD where such a character stood.
+TEST_F(TableExportTest, CellsWithCharactersXmlCannotHoldGiveWellFormedSpreadsheet)
+{
+    struct Case {
+        const char *Name;
+        QChar Bad;
+    };
+    const Case cases[] = {
+        {"start of heading", QChar(0x01)}, {"escape", QChar(0x1B)},     {"U+FFFE", QChar(0xFFFE)},
+        {"U+FFFF", QChar(0xFFFF)},         {"lone high surrogate", QChar(0xD83D)}, {"lone low surrogate", QChar(0xDE00)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString text = QStringLiteral("x") + c.Bad + QStringLiteral("y");
+        TTableClipboardStream stream;
+        stream.BeginWorkbook();
+        stream.AddTextCell(text, QString());
+        stream.AddTextCell(QStringLiteral("m2") + c.Bad, QStringLiteral("m<Sup>2</Sup>") + c.Bad);
+        stream.AddNumberCell(text);
+        stream.EndRow();
+        const QByteArray xml = stream.SpreadsheetXml();
+        QXmlStreamReader reader(xml);
+        QStringList data;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && reader.name() == QLatin1String("Data"))
+                data << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml.toStdString();
+        const QString kept = QStringLiteral("x") + QChar(0xFFFD) + QStringLiteral("y");
+        EXPECT_EQ(data, QStringList({kept, QStringLiteral("m2") + QChar(0xFFFD), kept}));
+    }
+}
