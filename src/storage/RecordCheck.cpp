@@ -195,100 +195,74 @@ void RegisterStoredResultsCheck(qint16 factoryType, StoredResultsCheck check)
     StoredResultsChecks()[factoryType] = std::move(check);
 }
 
-QString CheckProjektDataRecord(const QByteArray &bytes)
+// The check of a record that one object of the program reads whole: the
+// project data and the options. Read reads it (false where its reader
+// refuses it), Write writes it back, Whole says whether a read object holds
+// only what it writes back (chunks it keeps unread are told, not refused).
+template <class Object, class Read, class Write, class Whole>
+QString CheckWholeRecord(const QByteArray &bytes, const QString &kind, qint16 version, Read read, Write write,
+                         Whole whole)
 {
-    const QString kind = QStringLiteral("ProjektData");
     if (bytes.isEmpty())
         return Problem(Text("IDS_EMPTYRECORD"), kind, 0);
     QuietPrompts quiet;
     const ScopedPromptService scope(&quiet);
     try {
-        const auto read = [](const QByteArray &b, TProjektData &data) {
+        const auto readAll = [&](const QByteArray &b, Object &object) {
             MyMemoryStream stream(b);
-            if (!data.ReadStream(stream))
+            if (!read(object, stream))
                 return false;
             RequireRecordEnd(stream);
             return true;
         };
-        const auto written = [](const TProjektData &data) {
+        const auto written = [&](const Object &object) {
             MyMemoryStream stream;
-            data.WriteStream(stream);
+            write(object, stream);
             return stream.Data();
         };
-        TProjektData data;
-        if (!read(bytes, data))
+        Object object;
+        if (!readAll(bytes, object))
             return Problem(quiet.Texts.isEmpty() ? Text("IDS_DATAREADERROR") : quiet.Texts.last(), kind, 0);
-        const QByteArray again = written(data);
+        const QByteArray again = written(object);
         const qint16 stored = VersionWord(bytes);
-        if (stored == TProjektData::StreamVersion) {
-            if (again != bytes)
+        if (stored == version) {
+            if (whole(object) && again != bytes)
                 return Problem(Text("IDS_RECORDNOTWHOLE"), kind, FirstDifference(bytes, again));
         } else {
             QByteArray asCurrent = bytes;
-            SetVersionWord(asCurrent, TProjektData::StreamVersion);
-            TProjektData other;
-            bool whole = false;
+            SetVersionWord(asCurrent, version);
+            Object other;
+            bool asCurrentWhole = false;
             try {
-                whole = read(asCurrent, other) && written(other) == asCurrent;
+                asCurrentWhole = readAll(asCurrent, other) && whole(other) && written(other) == asCurrent;
             } catch (const Exception &) {
             }
-            if (whole && again != asCurrent)
-                return Problem(Text("IDS_RECORDVERSIONMISMATCH")
-                                   + QStringLiteral(" (%1, %2)").arg(stored).arg(TProjektData::StreamVersion),
+            if (asCurrentWhole && again != asCurrent)
+                return Problem(Text("IDS_RECORDVERSIONMISMATCH") + QStringLiteral(" (%1, %2)").arg(stored).arg(version),
                                kind, 0);
         }
-        return RangeProblem(kind, [&](XmlNode root) { data.WriteXML(root); });
+        return RangeProblem(kind, [&](XmlNode root) { object.WriteXML(root); });
     } catch (const Exception &e) {
         return Problem(e.Message(), kind, e.Offset());
     }
 }
 
+QString CheckProjektDataRecord(const QByteArray &bytes)
+{
+    return CheckWholeRecord<TProjektData>(
+        bytes, QStringLiteral("ProjektData"), TProjektData::StreamVersion,
+        [](TProjektData &data, MyMemoryStream &stream) { return data.ReadStream(stream); },
+        [](const TProjektData &data, MyMemoryStream &stream) { data.WriteStream(stream); },
+        [](const TProjektData &) { return true; });
+}
+
 QString CheckProjektOptionsRecord(const QByteArray &bytes)
 {
-    const QString kind = QStringLiteral("ProjektOptions");
-    if (bytes.isEmpty())
-        return Problem(Text("IDS_EMPTYRECORD"), kind, 0);
-    QuietPrompts quiet;
-    const ScopedPromptService scope(&quiet);
-    try {
-        const auto read = [](const QByteArray &b, TProjektOptions &options) {
-            MyMemoryStream stream(b);
-            if (!options.ReadFromStream(stream))
-                return false;
-            RequireRecordEnd(stream);
-            return true;
-        };
-        const auto written = [](const TProjektOptions &options) {
-            MyMemoryStream stream;
-            options.WriteToStream(stream);
-            return stream.Data();
-        };
-        TProjektOptions options;
-        if (!read(bytes, options))
-            return Problem(quiet.Texts.isEmpty() ? Text("IDS_DATAREADERROR") : quiet.Texts.last(), kind, 0);
-        const QByteArray again = written(options);
-        const qint16 stored = VersionWord(bytes);
-        if (stored == TProjektOptions::StreamVersion) {
-            if (options.KeptChunks.isEmpty() && again != bytes)
-                return Problem(Text("IDS_RECORDNOTWHOLE"), kind, FirstDifference(bytes, again));
-        } else {
-            QByteArray asCurrent = bytes;
-            SetVersionWord(asCurrent, TProjektOptions::StreamVersion);
-            TProjektOptions other;
-            bool whole = false;
-            try {
-                whole = read(asCurrent, other) && other.KeptChunks.isEmpty() && written(other) == asCurrent;
-            } catch (const Exception &) {
-            }
-            if (whole && again != asCurrent)
-                return Problem(Text("IDS_RECORDVERSIONMISMATCH")
-                                   + QStringLiteral(" (%1, %2)").arg(stored).arg(TProjektOptions::StreamVersion),
-                               kind, 0);
-        }
-        return RangeProblem(kind, [&](XmlNode root) { options.WriteXML(root); });
-    } catch (const Exception &e) {
-        return Problem(e.Message(), kind, e.Offset());
-    }
+    return CheckWholeRecord<TProjektOptions>(
+        bytes, QStringLiteral("ProjektOptions"), TProjektOptions::StreamVersion,
+        [](TProjektOptions &options, MyMemoryStream &stream) { return options.ReadFromStream(stream); },
+        [](const TProjektOptions &options, MyMemoryStream &stream) { options.WriteToStream(stream); },
+        [](const TProjektOptions &options) { return options.KeptChunks.isEmpty(); });
 }
 
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
