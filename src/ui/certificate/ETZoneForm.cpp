@@ -124,6 +124,16 @@ TETZoneForm::TETZoneForm(QWidget *owner, Building &building, BuildingsTable *bui
     const QList<QRadioButton *> limits = RadioGroupItems(m_ui->LimitType);
     for (int i = 0; i < limits.size(); ++i)
         limits[i]->setText(UnitText(QStringLiteral("IDS_LIMITTYPES+%1").arg(i)));
+    // Under the 2023 rules the certificate's declaration states the project's
+    // requirement level; the group says it, so that the dialog and the
+    // certificate never seem to disagree.
+    const bool rules2023 = context.ProjektOptions && context.ProjektOptions->Energetic.EPBDCalculationNorm >= 8;
+    m_ui->CertificateLimitLevel->setVisible(rules2023);
+    if (rules2023)
+        m_ui->CertificateLimitLevel->setText(SafeFormat(
+            UnitText(QStringLiteral("IDS_CERTIFICATELIMITLEVEL")),
+            {UnitText(QStringLiteral("IDS_EPBDCALCLIMITS2023+%1")
+                          .arg(std::max<int>(0, context.ProjektOptions->Energetic.EPBDCalculationLimit2023)))}));
     for (int m = 0; m < 12; ++m)
         m_ui->Month->addItem(UnitText(QStringLiteral("IDS_MONTH+%1").arg(m)));
 
@@ -413,7 +423,11 @@ void TETZoneForm::CalcButtonClick()
     m_ui->TotalBuildingPanel->setVisible(m_ui->TotalBuilding->isChecked());
     m_ui->AperV->setText(CertificateFixedText(u.AperV, 3) + QStringLiteral(" m2/m3"));
     m_ui->SpecificLoss->setText(CertificateFixedText(u.SpecificLoss, 3) + QStringLiteral(" W/m3K"));
-    m_ui->SpecificLossLimit->setText(CertificateFixedText(u.SpecificLossLimit, 3) + QStringLiteral(" W/m3K"));
+    // 0 stands for "no requirement": the unit has no requirement level, so
+    // no limit was used, and a figure of 0 would read as one.
+    m_ui->SpecificLossLimit->setText(u.SpecificLossLimit > 0
+                                         ? CertificateFixedText(u.SpecificLossLimit, 3) + QStringLiteral(" W/m3K")
+                                         : UnitText(QStringLiteral("IDS_NOSPECIFICLOSSLIMIT")));
     SetLabelColour(m_ui->SpecificLoss, u.SpecificLossLimit > 0
                                       ? (u.SpecificLoss > u.SpecificLossLimit ? QColor(Qt::red) : QColor(Qt::darkGreen))
                                       : QColor());

@@ -11,9 +11,13 @@
 #include "energy/zones/ZoneTypes.h"
 #include "model/buildings/BuildingsTable.h"
 #include "ui/certificate/ETZoneForm.h"
+#include "core/Languages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -129,6 +133,42 @@ TEST_F(ETZoneFormTest, ANonResidentialUnitWithoutItsRequirementShowsWhy)
     EXPECT_TRUE(warnings.contains(QStringLiteral("Gázkazán"))) << qPrintable(warnings);
     EXPECT_TRUE(warnings.contains(unit.Variants[0].RequirementGaps[0].Tables)) << qPrintable(warnings);
     EXPECT_FALSE(ShowsKey(warnings)) << qPrintable(warnings);
+}
+
+// One requirement in the dialog and on the certificate: under the 2023 rules
+// the requirement group names the level the certificate's declaration
+// states (the project's), and a unit without a level of its own shows that
+// no heat-loss limit was used, not a limit of 0. With level 1 chosen the
+// limit the calculation used is shown.
+TEST_F(ETZoneFormTest, TheDialogStatesTheRequirementTheCertificateUses)
+{
+    ASSERT_NE(Context().ProjektOptions, nullptr);
+    ASSERT_GE(Context().ProjektOptions->Energetic.EPBDCalculationNorm, 8);
+    const QString level = Languages().TextOrKey(
+        QStringLiteral("IDS_EPBDCALCLIMITS2023+%1").arg(Context().ProjektOptions->Energetic.EPBDCalculationLimit2023));
+    {
+        unit.Flags &= ~(TETZone::LimitLevel1 | TETZone::LimitLevel2);
+        auto form = Open();
+        QLabel *stated = Named<QLabel>(*form, "CertificateLimitLevel");
+        EXPECT_FALSE(stated->isHidden());
+        EXPECT_TRUE(stated->text().contains(level)) << qPrintable(stated->text());
+        EXPECT_FALSE(ShowsKey(stated->text())) << qPrintable(stated->text());
+        Named<QPushButton>(*form, "CalcButton")->click();
+        EXPECT_EQ(unit.SpecificLossLimit, 0.0f);
+        const QString limit = Named<QLabel>(*form, "SpecificLossLimit")->text();
+        EXPECT_EQ(limit, Languages().TextOrKey(QStringLiteral("IDS_NOSPECIFICLOSSLIMIT")));
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d")).match(limit).hasMatch()) << qPrintable(limit);
+    }
+    {
+        unit.Flags |= TETZone::LimitLevel1;
+        auto form = Open();
+        Named<QPushButton>(*form, "CalcButton")->click();
+        ASSERT_GT(unit.SpecificLossLimit, 0.0f);
+        const QString limit = Named<QLabel>(*form, "SpecificLossLimit")->text();
+        EXPECT_TRUE(limit.endsWith(QStringLiteral(" W/m3K"))) << qPrintable(limit);
+        EXPECT_NEAR(QLocale().toDouble(limit.section(QLatin1Char(' '), 0, 0)), unit.SpecificLossLimit, 0.001)
+            << qPrintable(limit);
+    }
 }
 
 // Unchecking the "good" level while its results are shown goes back to the
