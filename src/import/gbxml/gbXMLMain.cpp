@@ -614,6 +614,7 @@ bool gbXMLMain::ReadRoot(const XmlNode &root)
         else
             ReadRootChild(c, name);
     }
+    RefuseWhenNothingWasRead();
     return true;
 }
 
@@ -640,6 +641,7 @@ bool gbXMLMain::ReadStream(XmlPullParser &parser)
     }
     if (parser.HasError())
         gbXMLRaiseNotWellFormed(parser);
+    RefuseWhenNothingWasRead();
     return true;
 }
 
