@@ -26,6 +26,10 @@ struct TArchLineSource {
     QStringList LevelNames;
     QStringList FlatNames;
     QStringList FlatLevels;
+    // What the reading skipped or left out, each naming its element, the
+    // value's element or column, its text and why; the reading goes on
+    // past each.
+    QStringList Problems;
 };
 
 // Which of the wizard's first-page choices the rooms allow. The wizard adds
@@ -80,8 +84,11 @@ struct CADImportServices {
 
 // Reads a CAD project file (roots ARCHXPProjectForKalvend,
 // ARCADProjectForKalvend, PelsiroProject) into the source. True when the file
-// was read without error, belongs to the open project and holds a room; the
-// caller then shows the wizard. Structures embedded in an ARCHLine.XP file
-// are stored in the project at once. A file that cannot be read or is not
-// well formed is reported and changes nothing.
+// was read, belongs to the open project and holds a room; the caller then
+// shows the wizard. Structures embedded in an ARCHLine.XP file are stored in
+// the project at once. A value that does not read is skipped, a surface or
+// structure that cannot stand is left out, and the rest is read; what was
+// skipped or left out is in source.Problems and shown in one message. A file
+// that cannot be read or is not well formed is reported and changes
+// nothing; so is one of which every element was left out.
 bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CADImportServices &services);
