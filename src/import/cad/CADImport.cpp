@@ -40,17 +40,9 @@ QString CADReadPlace(const QString &fileName, const XmlPullParser &parser)
     return fileName + QStringLiteral(": <") + parser.CurName() + QStringLiteral("> ") + parser.CurContent();
 }
 
-// The message of what the reading skipped or left out: the file, then one
-// line each, the first 30 of them and the count of the others.
 void ShowCADProblems(const CADImportServices &services, const QString &fileName, const QStringList &problems)
 {
-    constexpr qsizetype shown = 30;
-    QString text = Languages().TextOrKey(QStringLiteral("IDS_IMPORTPROBLEMS")) + QLatin1Char(' ') + fileName;
-    for (qsizetype i = 0; i < problems.size() && i < shown; ++i)
-        text += QStringLiteral("\r\n") + problems[i];
-    if (problems.size() > shown)
-        text += QStringLiteral("\r\n... (+") + QString::number(problems.size() - shown) + QLatin1Char(')');
-    ShowMessageBox(services.Owner, text, MB_ICONEXCLAMATION | MB_OK,
+    ShowMessageBox(services.Owner, ImportProblemsText(fileName, problems), MB_ICONEXCLAMATION | MB_OK,
                    Languages().TextOrKey(QStringLiteral("IDS_XMLPARSERERROR+9")));
 }
 
@@ -123,6 +115,17 @@ bool ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QStr
 }
 
 } // namespace
+
+QString ImportProblemsText(const QString &fileName, const QStringList &problems)
+{
+    constexpr qsizetype shown = 30;
+    QString text = Languages().TextOrKey(QStringLiteral("IDS_IMPORTPROBLEMS")) + QLatin1Char(' ') + fileName;
+    for (qsizetype i = 0; i < problems.size() && i < shown; ++i)
+        text += QStringLiteral("\r\n") + problems[i];
+    if (problems.size() > shown)
+        text += QStringLiteral("\r\n... (+") + QString::number(problems.size() - shown) + QLatin1Char(')');
+    return text;
+}
 
 ArchLineChoices CollectArchLineChoices(TArchLineSource &source)
 {

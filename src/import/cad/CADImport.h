@@ -44,6 +44,10 @@ struct ArchLineChoices {
     bool FlatsSpanLevels = false;
 };
 
+// The message of what an import skipped or left out: the file, then one
+// line each, the first 30 of them and the count of the others.
+QString ImportProblemsText(const QString &fileName, const QStringList &problems);
+
 // Refills the four name lists from the rooms and says which choices they
 // allow. Item and group names of the project hold at most 32 characters.
 ArchLineChoices CollectArchLineChoices(TArchLineSource &source);
