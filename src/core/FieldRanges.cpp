@@ -40,8 +40,8 @@ namespace {
 //   (an opening without a pane passes heat and sun without one); a solar
 //   heat gain coefficient 0 .. 1 (the share of the incident solar energy
 //   that enters);
-// - a zone's air change, 0 .. 1000 1/h: the room's air replaced every 3.6
-//   seconds, beyond the most strongly aired cleanrooms.
+// - a zone's or room's air change, 0 .. 1000 1/h: the room's air replaced
+//   every 3.6 seconds, beyond the most strongly aired cleanrooms.
 constexpr double Temperature = 200;
 constexpr double ColdestTemperature = -100;
 constexpr double LongestLength = 1000;
@@ -105,6 +105,9 @@ const std::vector<StoredFieldRange> Rows = {
     {"Import", "y", 0, ImportedCoordinateLimit, "m"},
     {"Import", "LineLength", 0, ImportedCoordinateLimit, "m"},
     {"Import", "Volume", 0, LargestArea * LongestLength, "m3"},
+    // A room's air changes: the ventilation's and the one added to it.
+    {"Filtration", "AirChangeFact", 0, 1000, "1/h"},
+    {"Heating", "PlusAirChangeFact", 0, 1000, "1/h"},
     // The material, construction, window and zone values of a gbXML file.
     {"gbXML", "Density", 0, 25000, "kg/m3", true},
     {"gbXML", "Conductivity", 0, 1000, "W/mK", true},
