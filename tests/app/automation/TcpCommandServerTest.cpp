@@ -6,6 +6,7 @@
 
 #include "app/QtPromptService.h"
 #include "app/automation/AutomationInstall.h"
+#include "app/automation/ProjectXml.h"
 #include "app/automation/TcpCommandServer.h"
 #include "app/automation/TcpServerInstall.h"
 #include "app/startup/MainForm.h"
@@ -2071,6 +2072,18 @@ protected:
 
 } // namespace
 
+// The sample's settings with a climate data set of its own, for a site
+// further south.
+TProjektOptions SouthernSettings(const TProjektOptions &options)
+{
+    TProjektOptions changed = options;
+    changed.Energetic.UserDefined = 1;
+    changed.Energetic.Name = QStringLiteral("Dél");
+    changed.Energetic.Latitude = 40;
+    changed.Energetic.Days = ProgramClimate().EnergyProfit().Days;
+    return changed;
+}
+
 // Settings a client hands over that change the climate the solar gains come
 // from (a climate of the project's own for a site further south): the
 // export that follows carries the rooms and buildings as the same project
@@ -2084,11 +2097,7 @@ TEST_F(TcpResultsTest, AnExportAfterNewSettingsCarriesTheResultsOfTheReopenedPro
     ASSERT_FALSE(before.isEmpty());
 
     // The settings: the project's own, with a climate data set of its own.
-    TProjektOptions changed = *m_host.ProjektOptions();
-    changed.Energetic.UserDefined = 1;
-    changed.Energetic.Name = QStringLiteral("Dél");
-    changed.Energetic.Latitude = 40;
-    changed.Energetic.Days = ProgramClimate().EnergyProfit().Days;
+    const TProjektOptions changed = SouthernSettings(*m_host.ProjektOptions());
     ASSERT_FALSE(changed.Energetic.Days.empty());
     const QString settings = Path(QStringLiteral("south.kps"));
     {
@@ -2117,6 +2126,34 @@ TEST_F(TcpResultsTest, AnExportAfterNewSettingsCarriesTheResultsOfTheReopenedPro
     };
     ASSERT_FALSE(buildingOf(after).isEmpty());
     EXPECT_NE(buildingOf(after), buildingOf(before));
+    ASSERT_EQ(after.size(), reopened.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), reopened[i].toStdString()) << i;
+}
+
+// A native project document merged over DDE that carries such settings: the
+// rooms it recalculates, and those the export after it writes, take the
+// sun of the new settings, as the reopened project's do.
+TEST_F(TcpResultsTest, AMergedDocumentWithNewSettingsRecalculatesWithTheirSun)
+{
+    const QString file = Sample();
+    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    const QStringList before = RoomsAndBuildings(Export(QStringLiteral("before.xml")));
+    XmlDocument document;
+    document.Create(QStringLiteral("Kalvend32Project"));
+    document.DocumentElement().SetAttribute(QStringLiteral("Type"), QStringLiteral("NativeExport"));
+    SouthernSettings(*m_host.ProjektOptions()).WriteXML(document.DocumentElement());
+    const ProjectXmlReport report =
+        ImportProjectXML(ProjectXmlTarget{*m_host.Project(), *m_host.ProjektData(), *m_host.ProjektOptions()},
+                         document, ProjectXmlMode::Automation);
+    EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
+    const QStringList after = RoomsAndBuildings(Export(QStringLiteral("after.xml")));
+
+    Ok(QStringLiteral("<Command ID=\"CloseProject\"/>"));
+    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    ClearClimateCaches();
+    const QStringList reopened = RoomsAndBuildings(Export(QStringLiteral("reopened.xml")));
+    EXPECT_NE(after, before) << "the settings change the results";
     ASSERT_EQ(after.size(), reopened.size());
     for (qsizetype i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].toStdString(), reopened[i].toStdString()) << i;
