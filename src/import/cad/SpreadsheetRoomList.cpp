@@ -104,6 +104,12 @@ SpreadsheetRowOutcome RowRead(const TExcelSheet &sheet, int row, QString &proble
                   QString::number(row + 1) + QStringLiteral(" (") + e.Key + QStringLiteral(") ") +
                   QString::fromUtf8("“") + e.Text.left(64) + QString::fromUtf8("”: ") + e.Why;
         return SpreadsheetRowOutcome::Skipped;
+    } catch (const std::exception &e) {
+        // Anything else that goes wrong in a row is that row's.
+        const auto *own = dynamic_cast<const Exception *>(&e);
+        problem = sheet.SheetName + QLatin1Char('!') + QString::number(row + 1) + QStringLiteral(": ") +
+                  (own ? own->Message() : QString::fromUtf8(e.what()));
+        return SpreadsheetRowOutcome::Skipped;
     }
 }
 
