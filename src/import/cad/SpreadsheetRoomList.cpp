@@ -330,7 +330,7 @@ bool ReadSpreadsheetRoomList(TArchLineSource &source, TExcelApp &app, const QStr
     });
     // A list of which every room was skipped holds nothing to import.
     if (read == 0 && skipped > 0) {
-        source.Problems.prepend(SafeFormat(Tr("IDS_IMPORTNOTHINGREAD"), {skipped, fileName}));
+        source.Problems.prepend(SafeFormat(Tr("IDS_IMPORTNOTHINGREAD"), {skipped, source.Problems.value(0)}));
         return false;
     }
     if (!settings.ReadOpeningColumns())
