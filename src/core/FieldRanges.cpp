@@ -31,7 +31,17 @@ namespace {
 // - glazed ratios 0 .. 100 %;
 // - a building's air change at 50 Pa, 0 .. 100 1/h;
 // - a pipe section's flow, 0 .. 10^7 l/h (ten thousand cubic metres an
-//   hour), and its size code, -3 (the valve's) .. 32,767.
+//   hour), and its size code, -3 (the valve's) .. 32,767;
+// - the material and window values of a gbXML file, by what the quantity
+//   is: a density and a conductivity above 0 (no material is without mass,
+//   and a layer that conducts nothing would insulate without end), at most
+//   those of the stored layers; a specific heat above 0; a U-value, an
+//   R-value and a shading coefficient of at least 0 and without a ceiling
+//   (an opening without a pane passes heat and sun without one); a solar
+//   heat gain coefficient 0 .. 1 (the share of the incident solar energy
+//   that enters);
+// - a zone's or room's air change, 0 .. 1000 1/h: the room's air replaced
+//   every 3.6 seconds, beyond the most strongly aired cleanrooms.
 constexpr double Temperature = 200;
 constexpr double ColdestTemperature = -100;
 constexpr double LongestLength = 1000;
@@ -95,6 +105,18 @@ const std::vector<StoredFieldRange> Rows = {
     {"Import", "y", 0, ImportedCoordinateLimit, "m"},
     {"Import", "LineLength", 0, ImportedCoordinateLimit, "m"},
     {"Import", "Volume", 0, LargestArea * LongestLength, "m3"},
+    // A room's air changes: the ventilation's and the one added to it.
+    {"Filtration", "AirChangeFact", 0, 1000, "1/h"},
+    {"Heating", "PlusAirChangeFact", 0, 1000, "1/h"},
+    // The material, construction, window and zone values of a gbXML file.
+    {"gbXML", "Density", 0, 25000, "kg/m3", true},
+    {"gbXML", "Conductivity", 0, 1000, "W/mK", true},
+    {"gbXML", "SpecificHeat", 0, UnboundedFieldMax, "J/kgK", true},
+    {"gbXML", "U-value", 0, UnboundedFieldMax, "W/m2K"},
+    {"gbXML", "R-value", 0, UnboundedFieldMax, "m2K/W"},
+    {"gbXML", "ShadingCoeff", 0, UnboundedFieldMax, ""},
+    {"gbXML", "SolarHeatGainCoeff", 0, 1, ""},
+    {"gbXML", "AirChangesPerHour", 0, 1000, "1/h"},
     // Any class.
     {"*", "Temp", ColdestTemperature, Temperature, "°C"},
     {"*", "n50", 0, 100, "1/h"},
@@ -151,17 +173,44 @@ const StoredFieldRange *FindStoredFieldRange(QStringView className, QStringView 
     return any;
 }
 
+namespace {
+
+bool WithinRow(const StoredFieldRange *row, double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    if (!row)
+        return true;
+    return (row->AboveMin ? value > row->Min : value >= row->Min) && value <= row->Max;
+}
+
+// " (0 .. 1000 m)", " (> 0 .. 25000 kg/m3)", " (≥ 0 W/m2K)", or empty
+// without a row.
+QString RangeText(const StoredFieldRange *row)
+{
+    if (!row)
+        return QString();
+    const QString unit = QString::fromUtf8(row->Unit);
+    QString range;
+    if (row->Max >= UnboundedFieldMax)
+        range = (row->AboveMin ? QStringLiteral("> ") : QString::fromUtf8("≥ ")) + Number(row->Min);
+    else
+        range = (row->AboveMin ? QStringLiteral("> ") : QString()) + Number(row->Min) + QStringLiteral(" .. ") +
+                Number(row->Max);
+    if (!unit.isEmpty())
+        range += QLatin1Char(' ') + unit;
+    return QStringLiteral(" (") + range + QLatin1Char(')');
+}
+
+} // namespace
+
 QString CheckStoredFieldValue(QStringView className, QStringView field, double value)
 {
     const StoredFieldRange *row = FindStoredFieldRange(className, field);
-    if (std::isfinite(value) && (!row || (value >= row->Min && value <= row->Max)))
+    if (WithinRow(row, value))
         return QString();
-    QString text = className.toString() + QLatin1Char('.') + field.toString() + QStringLiteral(" = ") + Number(value);
-    if (row)
-        text += QStringLiteral(" (") +
-                QStringLiteral("%1 .. %2 %3").arg(Number(row->Min), Number(row->Max), QString::fromUtf8(row->Unit)).trimmed() +
-                QLatin1Char(')');
-    return text;
+    return className.toString() + QLatin1Char('.') + field.toString() + QStringLiteral(" = ") + Number(value) +
+           RangeText(row);
 }
 
 namespace {
@@ -180,14 +229,6 @@ QString Quoted(const QString &className, const QString &field, const QString &te
     return className + QLatin1Char('.') + field + QStringLiteral(" = \"") + text + QLatin1Char('"');
 }
 
-QString RangeText(const StoredFieldRange *row)
-{
-    if (!row)
-        return QString();
-    return QLatin1Char(' ') +
-           QStringLiteral("(%1 .. %2 %3)").arg(Number(row->Min), Number(row->Max), QString::fromUtf8(row->Unit)).trimmed();
-}
-
 // 0: the stored records' check; 1: strict; 2: strict, readability only.
 QString CheckValue(const QString &className, const QString &field, const QString &text, int strict)
 {
@@ -204,7 +245,7 @@ QString CheckValue(const QString &className, const QString &field, const QString
             QString dotted = text.trimmed();
             dotted.replace(QLatin1Char(','), QLatin1Char('.'));
             const double value = dotted.toDouble();
-            if (std::isfinite(value) && (!row || (value >= row->Min && value <= row->Max)))
+            if (WithinRow(row, value))
                 return QString();
         }
         return Quoted(className, field, text) + RangeText(row);

@@ -21,7 +21,12 @@ struct StoredFieldRange {
     double Min;
     double Max;
     const char *Unit;  // for the message: "°C", "m", "m2", "m/s", "Pa/m", ...
+    // The value must lie above Min, not at it (a density, a conductivity).
+    bool AboveMin = false;
 };
+
+// The Max of a field with no upper bound.
+constexpr double UnboundedFieldMax = 1e300;
 
 // The largest distance from the origin an imported model's coordinate may
 // lie at, in metres after the unit's conversion: 100 km, far beyond any

@@ -4,6 +4,7 @@
 
 #include "ProjectItemKinds.h"
 
+#include "app/checker/GlobalMessages.h"
 #include "app/dialogs/OverWriteForm.h"
 #include "core/Exception.h"
 #include "core/ItemKinds.h"
@@ -12,7 +13,11 @@
 #include "core/SafeFormat.h"
 #include "core/Stream.h"
 #include "core/StringOptions.h"
+#include "model/buildings/Building.h"
+#include "model/rooms/RoomItemCalculate.h"
 #include "storage/DataModuleForm.h"
+#include "storage/MeteorologyData.h"
+#include "storage/ProjectContext.h"
 #include "storage/ProjektData.h"
 #include "storage/ProjektOptions.h"
 
@@ -404,6 +409,7 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
     try {
         std::vector<NewItem> items;
         QList<XmlNode> networks;
+        bool optionsRead = false;
         std::map<QString, int> skipped;
         for (XmlNode child = root.FirstChildElement(); child; child = child.NextSiblingElement()) {
             const QString name = child.Name();
@@ -465,6 +471,7 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
                 networks << child;
             } else if (name == QLatin1String("Kalvend32ProjektOptions")) {
                 target.Options.ReadXML(child);
+                optionsRead = true;
             }
         }
         for (const auto &[name, count] : skipped)
@@ -481,6 +488,9 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
                 report.Problems << Text("IDS_XMLNETWORKSSKIPPED", {int(networks.size())});
         }
         StoreProjektOptions(project, target.Options);
+        // The solar caches hold the sun of the settings before the document's.
+        if (optionsRead)
+            ClearClimateCaches();
         Recalculate(project, report);
     } catch (...) {
         project.AbortSession();
@@ -490,4 +500,20 @@ ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocum
     }
     project.EndSession();
     return report;
+}
+
+QStringList RecalculateAfterNewSettings(const ProjectContext &context)
+{
+    ClearClimateCaches();
+    const RoomRecalculation rooms = RecalculateAllRooms(context);
+    GlobalMessages().InvalidateType(FactoryType::Room);
+    const int buildings = RecalculateBuildings(context);
+    GlobalMessages().InvalidateType(FactoryType::Building);
+    QStringList failed;
+    for (const QString &room : rooms.Failed)
+        failed << Text("IDS_XMLRECALCERROR", {room.section(QStringLiteral(": "), 0, 0)}) +
+                      room.section(QStringLiteral(": "), 1);
+    if (buildings > 0)
+        failed << Text("IDS_BUILDINGSNOTCALCULATED", {buildings});
+    return failed;
 }

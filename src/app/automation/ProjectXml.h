@@ -8,6 +8,7 @@
 
 class QIODevice;
 class TDataModuleForm;
+struct ProjectContext;
 class TProjektData;
 class TProjektOptions;
 
@@ -68,3 +69,13 @@ ProjectXmlReport ExportProjectXML(const ProjectXmlTarget &target, const QString 
 // session and leaves the project data and options as they were, then
 // raises again.
 ProjectXmlReport ImportProjectXML(const ProjectXmlTarget &target, const XmlDocument &document, ProjectXmlMode mode);
+
+// After the open project's settings were replaced (a client's settings
+// file): the solar caches the settings feed are emptied, every room is
+// calculated and stored, then every building, summing its rooms again, as
+// the options dialog does after a change of the climate. Without this, a
+// room calculated next would take the sun of the old settings from the
+// caches and a building would keep the sums of the old rooms. Gives
+// "name: message" of each room that could not be calculated (it keeps its
+// stored results) and a line for the buildings that could not be.
+QStringList RecalculateAfterNewSettings(const ProjectContext &context);

@@ -15,6 +15,8 @@
 #include "core/XmlNodeHelpers.h"
 #include "platform/SafeFile.h"
 #include "storage/DataModuleForm.h"
+#include "storage/MeteorologyData.h"
+#include "storage/ProjectContext.h"
 #include "storage/ProjektOptions.h"
 
 #include <QFileInfo>
@@ -952,7 +954,7 @@ TcpCommandServer::Outcome TcpCommandServer::CloseProject(XmlNode, const QString 
     return m_host.QueryCloseProject() ? Outcome::Ok : Outcome::Failed;
 }
 
-TcpCommandServer::Outcome TcpCommandServer::ReadProjectOptions(XmlNode, const QString &data)
+TcpCommandServer::Outcome TcpCommandServer::ReadProjectOptions(XmlNode command, const QString &data)
 {
     TDataModuleForm *project = ConnectionProject();
     TProjektOptions *options = m_host.ProjektOptions();
@@ -968,17 +970,28 @@ TcpCommandServer::Outcome TcpCommandServer::ReadProjectOptions(XmlNode, const QS
     read.ReadXML(root);
     const TProjektOptions before = *options;
     *options = read;
+    QStringList failed;
     try {
-        if (!options->SaveToProject(*project, false))
+        const bool sessionOpen = !options->SaveToProject(*project, false);
+        // The rooms and buildings follow the new settings in the same step,
+        // so that no export after it carries results of the old ones.
+        failed = RecalculateAfterNewSettings(ProjectContext{project, options, Program().ProgramOptions});
+        if (sessionOpen)
             project->EndSession();
     } catch (...) {
         // Nothing half-stored stays behind.
         *options = before;
         if (project->SessionOpen())
             project->AbortSession();
+        ClearClimateCaches();
         throw;
     }
-    return Outcome::Ok;
+    m_host.ProjectItemsChanged();
+    // The settings are stored; the client learns which results could not
+    // follow them.
+    for (const QString &failure : failed)
+        AddErrorItem(command, failure);
+    return failed.isEmpty() ? Outcome::Ok : Outcome::Failed;
 }
 
 bool TcpCommandServer::WriteServerDBItems(const QString &kindName, XmlNode command)

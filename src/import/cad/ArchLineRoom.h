@@ -58,8 +58,12 @@ struct TArchLineBoundary : CadSurfaceRecord {
 
     // Reads the element whose start tag the scanner stands on, up to its own
     // end tag (or the end of the document). withNumber: the ID's integer value
-    // becomes Number (raises when it is not an integer).
-    void ReadXML(XmlPullParser &parser, bool withNumber);
+    // becomes Number. False when the surface cannot stand: its number or a
+    // size (area, width, height, line length) does not read or lies outside
+    // its field's range. Another value that does not read is skipped and
+    // keeps its default. Each goes to problems, naming the surface, the
+    // value's element, its text and why.
+    bool ReadXML(XmlPullParser &parser, bool withNumber, QStringList &problems);
 };
 
 // A grid of texts the line-length page shows (column, row); rows are added
@@ -159,9 +163,12 @@ struct TArchLineRoom : CadRoomRecord {
     void AddBoundary(const TArchLineBoundary &boundary) { Boundaries.push_back(boundary); }
 
     // Reads the "Room" element whose start tag the scanner stands on: true at
-    // its end tag, false when the document ended first. Raises on a value
-    // that is not a number (or not an integer where one is due).
-    bool ReadXML(XmlPullParser &parser, int importSource);
+    // its end tag, false when the document ended first. A room value that
+    // does not read (not a number, not an integer where one is due, outside
+    // its field's range) is skipped and keeps its default; a surface that
+    // cannot stand is left out (TArchLineBoundary::ReadXML). Each goes to
+    // problems.
+    bool ReadXML(XmlPullParser &parser, int importSource, QStringList &problems);
 
 private:
     bool StoreBoundaries(const std::vector<TArchLineRoom> &rooms, const Boundary &defaultBoundary,

@@ -34,16 +34,15 @@ bool AnyLongerThan(const QStringList &names, int length)
     return false;
 }
 
-// The message of an error raised while a part of the file was handled: the
-// error, then where it stood.
-void ShowCADReadError(const CADImportServices &services, const QString &fileName, const XmlPullParser &parser,
-                      const QString &message)
+// Where the scanner stands in the file: its element and content.
+QString CADReadPlace(const QString &fileName, const XmlPullParser &parser)
 {
-    QString text = message;
-    if (!text.isEmpty())
-        text += QStringLiteral("\r\n");
-    text += fileName + QStringLiteral(": <") + parser.CurName() + QStringLiteral("> ") + parser.CurContent();
-    ShowMessageBox(services.Owner, text, MB_ICONEXCLAMATION | MB_OK,
+    return fileName + QStringLiteral(": <") + parser.CurName() + QStringLiteral("> ") + parser.CurContent();
+}
+
+void ShowCADProblems(const CADImportServices &services, const QString &fileName, const QStringList &problems)
+{
+    ShowMessageBox(services.Owner, ImportProblemsText(fileName, problems), MB_ICONEXCLAMATION | MB_OK,
                    Languages().TextOrKey(QStringLiteral("IDS_XMLPARSERERROR+9")));
 }
 
@@ -75,19 +74,26 @@ void StoreCADStructure(Panel &structure, const QString &path, const CADImportSer
     structure.SaveToDB(*project);
 }
 
-void ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QString &fileName,
+// Reads a structure the file carries; false when it was left out.
+bool ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QString &fileName,
                       const CADImportServices &services)
 {
     Panel structure(services.Context.ProjektOptions);
     QString path;
+    const auto refuse = [&](const QString &why) {
+        source.Problems << Languages().TextOrKey(QStringLiteral("IDS_IMPORTELEMENTREFUSED")) +
+                               QStringLiteral(" Kalvend32Panel") + QString::fromUtf8(" “") + structure.GetName() +
+                               QString::fromUtf8("”: ") + why + QStringLiteral(" (") + CADReadPlace(fileName, parser) +
+                               QLatin1Char(')');
+        return false;
+    };
     try {
         if (!structure.ParseXML(parser, path))
-            return; // cut off by the end of the file
+            return true; // cut off by the end of the file
     } catch (const Exception &e) {
         // A half-read structure would go into the project with values it
         // does not have: it is reported and left out.
-        ShowCADReadError(services, fileName, parser, e.Message());
-        return;
+        return refuse(e.Message());
     }
     try {
         CalculateU(structure, services.Context);
@@ -103,11 +109,23 @@ void ReadCADStructure(XmlPullParser &parser, TArchLineSource &source, const QStr
             break;
         }
     } catch (const Exception &e) {
-        ShowCADReadError(services, fileName, parser, e.Message());
+        return refuse(e.Message());
     }
+    return true;
 }
 
 } // namespace
+
+QString ImportProblemsText(const QString &fileName, const QStringList &problems)
+{
+    constexpr qsizetype shown = 30;
+    QString text = Languages().TextOrKey(QStringLiteral("IDS_IMPORTPROBLEMS")) + QLatin1Char(' ') + fileName;
+    for (qsizetype i = 0; i < problems.size() && i < shown; ++i)
+        text += QStringLiteral("\r\n") + problems[i];
+    if (problems.size() > shown)
+        text += QStringLiteral("\r\n... (+") + QString::number(problems.size() - shown) + QLatin1Char(')');
+    return text;
+}
 
 ArchLineChoices CollectArchLineChoices(TArchLineSource &source)
 {
@@ -251,6 +269,10 @@ bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CA
         parser.Normalize = true;
         if (!parser.LoadFromBuffer(bytes))
             return false;
+        // The elements read and those left out: a file of which every one
+        // was left out is refused whole.
+        int read = 0;
+        int refused = 0;
         while (parser.Scan()) {
             const XmlPullParser::PartType type = parser.CurPartType();
             if (type != XmlPullParser::ptStartTag && type != XmlPullParser::ptEmptyTag)
@@ -268,22 +290,38 @@ bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CA
                         SetStructurePathSeparator(QLatin1Char('\\'));
                 } else if (type == XmlPullParser::ptStartTag && name == QLatin1String("Room")) {
                     TArchLineRoom room(services.Context.ProjektOptions);
-                    if (room.ReadXML(parser, ImportSource())) {
+                    if (room.ReadXML(parser, ImportSource(), source.Problems)) {
                         if (ImportSource() == ImportFromARCAD)
                             room.NumberBoundariesByName(source.StructureNames);
                         source.Rooms.push_back(std::move(room));
+                        ++read;
                     }
                 } else if (type == XmlPullParser::ptStartTag && name == QLatin1String("Kalvend32Panel")) {
-                    ReadCADStructure(parser, source, fileName, services);
+                    ++(ReadCADStructure(parser, source, fileName, services) ? read : refused);
                 }
             } catch (const Exception &e) {
-                ShowCADReadError(services, fileName, parser, e.Message());
-                failed = true;
+                // An element that could not be handled is left out; the
+                // others are read.
+                source.Problems << Languages().TextOrKey(QStringLiteral("IDS_IMPORTELEMENTREFUSED")) +
+                                       QLatin1Char(' ') + e.Message() + QStringLiteral(" (") +
+                                       CADReadPlace(fileName, parser) + QLatin1Char(')');
+                ++refused;
             }
+        }
+        if (refused > 0 && read == 0) {
+            // Nothing of the file stands: it is refused, not imported as
+            // nothing.
+            ShowCADFileError(services, fileName,
+                             SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_IMPORTNOTHINGREAD")),
+                                        {refused, source.Problems.value(0)}));
+            source.Rooms.clear();
+            return false;
         }
     } catch (...) {
         failed = true;
     }
+    if (!source.Problems.isEmpty())
+        ShowCADProblems(services, fileName, source.Problems);
 
     if (ImportSource() == ImportFromPelsiro && !guid.isEmpty()) {
         const TProjektOptions *options = services.Context.ProjektOptions;

@@ -26,6 +26,10 @@ struct TArchLineSource {
     QStringList LevelNames;
     QStringList FlatNames;
     QStringList FlatLevels;
+    // What the reading skipped or left out, each naming its element, the
+    // value's element or column, its text and why; the reading goes on
+    // past each.
+    QStringList Problems;
 };
 
 // Which of the wizard's first-page choices the rooms allow. The wizard adds
@@ -39,6 +43,10 @@ struct ArchLineChoices {
     bool LevelAndFlatGroup = false; // both of the above and no flat spans levels
     bool FlatsSpanLevels = false;
 };
+
+// The message of what an import skipped or left out: the file, then one
+// line each, the first 30 of them and the count of the others.
+QString ImportProblemsText(const QString &fileName, const QStringList &problems);
 
 // Refills the four name lists from the rooms and says which choices they
 // allow. Item and group names of the project hold at most 32 characters.
@@ -80,8 +88,11 @@ struct CADImportServices {
 
 // Reads a CAD project file (roots ARCHXPProjectForKalvend,
 // ARCADProjectForKalvend, PelsiroProject) into the source. True when the file
-// was read without error, belongs to the open project and holds a room; the
-// caller then shows the wizard. Structures embedded in an ARCHLine.XP file
-// are stored in the project at once. A file that cannot be read or is not
-// well formed is reported and changes nothing.
+// was read, belongs to the open project and holds a room; the caller then
+// shows the wizard. Structures embedded in an ARCHLine.XP file are stored in
+// the project at once. A value that does not read is skipped, a surface or
+// structure that cannot stand is left out, and the rest is read; what was
+// skipped or left out is in source.Problems and shown in one message. A file
+// that cannot be read or is not well formed is reported and changes
+// nothing; so is one of which every element was left out.
 bool ImportCADProject(TArchLineSource &source, const QString &fileName, const CADImportServices &services);

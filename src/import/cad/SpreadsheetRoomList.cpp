@@ -7,6 +7,8 @@
 #include "core/FieldRanges.h"
 #include "core/ParseValue.h"
 #include "core/ProgramState.h"
+#include "core/SafeFormat.h"
+#include "core/Exception.h"
 #include "platform/Registry.h"
 #include "platform/Spreadsheet.h"
 
@@ -36,61 +38,99 @@ bool ReadColumns(const QString &list, const QStringList &keys, SpreadsheetColumn
     return true;
 }
 
-// An unset column is an error of the row.
-struct RowError {};
+// Why a row cannot be read: the cell, its key and text, and why.
+struct RowError {
+    int Column = -1;
+    QString Key;
+    QString Text;
+    QString Why;
+};
 
-QString Cell(const TExcelSheet &sheet, int row, int column)
+QString Tr(const char *key)
+{
+    return Languages().TextOrKey(QString::fromLatin1(key));
+}
+
+QString Cell(const TExcelSheet &sheet, int row, int column, const char *key)
 {
     if (column < 0)
-        throw RowError{};
+        throw RowError{column, QString::fromLatin1(key), QString(), Tr("IDS_SHEETCOLUMNUNSET")};
     return sheet.CellText(row, column);
 }
 
-float Number(const TExcelSheet &sheet, int row, int column)
-{
-    const QString text = Cell(sheet, row, column).trimmed();
-    if (text.isEmpty())
-        throw RowError{};
-    return ParseValue(text, PV_ANY);
-}
-
 // A number checked against the range of the field it becomes (class
-// "Import", see core/FieldRanges.h): one outside is a row that cannot be
-// read.
-float Number(const TExcelSheet &sheet, int row, int column, const char *field)
+// "Import", see core/FieldRanges.h).
+float Number(const TExcelSheet &sheet, int row, int column, const char *key, const char *field = nullptr)
 {
-    const float value = Number(sheet, row, column);
-    if (!CheckStoredFieldValue(u"Import", QString::fromLatin1(field), double(value)).isEmpty())
-        throw RowError{};
+    const QString text = Cell(sheet, row, column, key).trimmed();
+    if (text.isEmpty())
+        throw RowError{column, QString::fromLatin1(key), text, Tr("IDS_SHEETEMPTYCELL")};
+    float value = 0;
+    try {
+        value = ParseValue(text, PV_ANY);
+    } catch (const std::exception &e) {
+        const auto *own = dynamic_cast<const Exception *>(&e);
+        throw RowError{column, QString::fromLatin1(key), text, own ? own->Message() : QString::fromUtf8(e.what())};
+    }
+    if (field) {
+        const QString problem = CheckStoredFieldValue(u"Import", QString::fromLatin1(field), double(value));
+        if (!problem.isEmpty())
+            throw RowError{column, QString::fromLatin1(key), text, problem};
+    }
     return value;
 }
 
-qint16 WholeDegrees(const TExcelSheet &sheet, int row, int column)
+qint16 WholeDegrees(const TExcelSheet &sheet, int row, int column, const char *key)
 {
-    const double value = std::trunc(double(Number(sheet, row, column)));
+    const double value = std::trunc(double(Number(sheet, row, column, key)));
     return qint16(std::clamp(value, double(INT16_MIN), double(INT16_MAX)));
 }
 
-template <class F> bool RowRead(F f)
+// The list ends at a row whose name or type is empty.
+struct ListEnd {};
+
+// Runs the row's reader: Read, or Skipped with the problem naming the cell
+// ("Locations!D3 (Area) “1e30”: why"), or End.
+template <class F>
+SpreadsheetRowOutcome RowRead(const TExcelSheet &sheet, int row, QString &problem, F f)
 {
     try {
         f();
-        return true;
-    } catch (const RowError &) {
-        return false;
-    } catch (const std::exception &) {
-        return false;
+        return SpreadsheetRowOutcome::Read;
+    } catch (const ListEnd &) {
+        return SpreadsheetRowOutcome::End;
+    } catch (const RowError &e) {
+        problem = sheet.SheetName + QLatin1Char('!') + (e.Column >= 0 ? ExcelColumnText(e.Column) : QString()) +
+                  QString::number(row + 1) + QStringLiteral(" (") + e.Key + QStringLiteral(") ") +
+                  QString::fromUtf8("“") + e.Text.left(64) + QString::fromUtf8("”: ") + e.Why;
+        return SpreadsheetRowOutcome::Skipped;
+    } catch (const std::exception &e) {
+        // Anything else that goes wrong in a row is that row's.
+        const auto *own = dynamic_cast<const Exception *>(&e);
+        problem = sheet.SheetName + QLatin1Char('!') + QString::number(row + 1) + QStringLiteral(": ") +
+                  (own ? own->Message() : QString::fromUtf8(e.what()));
+        return SpreadsheetRowOutcome::Skipped;
     }
+}
+
+// The cell that names the row's item: empty ends the list.
+QString KeyCell(const TExcelSheet &sheet, int row, int column)
+{
+    const QString text = column < 0 ? QString() : sheet.CellText(row, column);
+    if (text.trimmed().isEmpty())
+        throw ListEnd{};
+    return text;
 }
 
 // Location1 and Location2: a surface of a room that the rooms list names
 // goes to that room, the other side being the second room or the outside.
+// A surface of a room the list does not hold is a row that cannot be read.
 void PlaceSurface(TArchLineBoundary &surface, const QString &location1, const QString &location2,
-                  std::vector<TArchLineRoom> &rooms)
+                  std::vector<TArchLineRoom> &rooms, int column)
 {
     const int room = FindRoomIndexByID(rooms, location1);
     if (room < 0)
-        return;
+        throw RowError{column, QStringLiteral("Location1"), location1, Tr("IDS_SHEETNOROOM")};
     surface.OtherSideRoomID = FindRoomIndexByID(rooms, location2) >= 0 ? location2
                                                                       : QLatin1String(CadSurfaceRecord::OuterSurface);
     rooms[size_t(room)].AddBoundary(surface);
@@ -189,63 +229,62 @@ QString SetOptionListValue(const QString &list, const QString &key, const QStrin
     return items.join(QLatin1Char(','));
 }
 
-bool ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int row, const SpreadsheetColumns &c)
+SpreadsheetRowOutcome ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int row,
+                                             const SpreadsheetColumns &c, QString &problem)
 {
-    return RowRead([&] {
-        room.ItemName = Cell(sheet, row, c[0]).trimmed();
-        if (room.ItemName.isEmpty())
-            throw RowError{};
+    return RowRead(sheet, row, problem, [&] {
+        room.ItemName = KeyCell(sheet, row, c[0]).trimmed();
         room.ID = room.ItemName;
-        room.RoomFunction = Cell(sheet, row, c[1]);
-        room.RoomArea = Number(sheet, row, c[3], "Area");
-        room.RoomVolume = Number(sheet, row, c[4], "Volume");
-        room.RoomHeight = Number(sheet, row, c[2], "Height");
+        room.RoomFunction = Cell(sheet, row, c[1], "Type");
+        room.RoomArea = Number(sheet, row, c[3], "Area", "Area");
+        room.RoomVolume = Number(sheet, row, c[4], "Volume", "Volume");
+        room.RoomHeight = Number(sheet, row, c[2], "Height", "Height");
         if (c[5] >= 0)
-            room.LevelName = Cell(sheet, row, c[5]);
+            room.LevelName = Cell(sheet, row, c[5], "Floor");
         if (c[6] >= 0)
-            room.FlatName = Cell(sheet, row, c[6]);
+            room.FlatName = Cell(sheet, row, c[6], "Flat");
     });
 }
 
-bool ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, const TExcelSheet &sheet, int row,
-                               const SpreadsheetColumns &c, std::vector<TArchLineRoom> &rooms)
+SpreadsheetRowOutcome ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, const TExcelSheet &sheet, int row,
+                                                const SpreadsheetColumns &c, std::vector<TArchLineRoom> &rooms,
+                                                QString &problem)
 {
-    return RowRead([&] {
-        const QString type = Cell(sheet, row, c[0]);
+    return RowRead(sheet, row, problem, [&] {
+        const QString type = KeyCell(sheet, row, c[0]);
         if (type == QLatin1String("Door"))
             opening.Kind = ArchLineDoor;
         else if (type == QLatin1String("Window"))
             opening.Kind = ArchLineWindow;
         else
-            throw RowError{};
-        opening.Name = Cell(sheet, row, c[1]).trimmed();
-        opening.x = Number(sheet, row, c[5], "x");
-        opening.y = Number(sheet, row, c[4], "y");
+            throw RowError{c[0], QStringLiteral("Type"), type, Tr("IDS_SHEETOPENINGTYPE")};
+        opening.Name = Cell(sheet, row, c[1], "SubType").trimmed();
+        opening.x = Number(sheet, row, c[5], "Width", "x");
+        opening.y = Number(sheet, row, c[4], "Height", "y");
         opening.Area = opening.x * opening.y;
-        opening.Compass = WholeDegrees(sheet, row, c[6]);
+        opening.Compass = WholeDegrees(sheet, row, c[6], "Compass");
         opening.Gradient = 90;
-        const QString location1 = Cell(sheet, row, c[2]);
-        const QString location2 = Cell(sheet, row, c[3]);
-        PlaceSurface(opening, location1, location2, rooms);
+        const QString location1 = Cell(sheet, row, c[2], "Location1");
+        const QString location2 = Cell(sheet, row, c[3], "Location2");
+        PlaceSurface(opening, location1, location2, rooms, c[2]);
     });
 }
 
-bool ReadSpreadsheetWallRow(TArchLineBoundary &wall, const TExcelSheet &sheet, int row, const SpreadsheetColumns &c,
-                            std::vector<TArchLineRoom> &rooms)
+SpreadsheetRowOutcome ReadSpreadsheetWallRow(TArchLineBoundary &wall, const TExcelSheet &sheet, int row,
+                                             const SpreadsheetColumns &c, std::vector<TArchLineRoom> &rooms,
+                                             QString &problem)
 {
-    return RowRead([&] {
-        wall.Name = Cell(sheet, row, c[0]);
-        if (wall.Name.isEmpty())
-            throw RowError{};
+    return RowRead(sheet, row, problem, [&] {
+        wall.Name = KeyCell(sheet, row, c[0]);
         wall.Kind = ArchLineWall;
-        wall.x = Number(sheet, row, c[4], "x");
-        wall.y = Number(sheet, row, c[3], "y");
-        wall.Area = Number(sheet, row, c[6], "Area");
-        wall.Compass = WholeDegrees(sheet, row, c[5]);
+        wall.x = Number(sheet, row, c[4], "Length", "x");
+        wall.y = Number(sheet, row, c[3], "Height", "y");
+        wall.Area = Number(sheet, row, c[6], "Surface", "Area");
+        wall.Compass = WholeDegrees(sheet, row, c[5], "Compass");
         wall.Gradient = 90;
-        const QString location1 = Cell(sheet, row, c[1]);
-        const QString location2 = Cell(sheet, row, c[2]);
-        PlaceSurface(wall, location1, location2, rooms);
+        const QString location1 = Cell(sheet, row, c[1], "Location1");
+        const QString location2 = Cell(sheet, row, c[2], "Location2");
+        PlaceSurface(wall, location1, location2, rooms, c[1]);
     });
 }
 
@@ -254,38 +293,57 @@ bool ReadSpreadsheetRoomList(TArchLineSource &source, TExcelApp &app, const QStr
 {
     SetImportSource(ImportFromSpreadsheet);
     const int count = app.WorksheetCount(workbook);
-    // Every worksheet of the kind's name, one after the other; a row that
-    // cannot be read ends its worksheet.
-    const auto readSheets = [&](const QString &kind, const std::function<bool(const TExcelSheet &, int)> &readRow) {
+    // Every worksheet of the kind's name, one after the other, up to the
+    // first row without a name or type; a row that cannot be read is
+    // reported and skipped, and the rows after it are read.
+    int read = 0;
+    int skipped = 0;
+    const auto readSheets = [&](const QString &kind,
+                                const std::function<SpreadsheetRowOutcome(const TExcelSheet &, int, QString &)> &readRow) {
         const QString name = OptionListValue(settings.Sheets, kind);
         for (int n = 1; n <= count; ++n) {
             TExcelSheet sheet;
             if (!sheet.Open(app, fileName, workbook, n) || sheet.SheetName != name)
                 continue;
-            for (int row = 1; readRow(sheet, row); ++row) {
+            for (int row = 1;; ++row) {
+                QString problem;
+                const SpreadsheetRowOutcome outcome = readRow(sheet, row, problem);
+                if (outcome == SpreadsheetRowOutcome::End)
+                    break;
+                if (outcome == SpreadsheetRowOutcome::Skipped)
+                    source.Problems << Tr("IDS_SHEETROWSKIPPED") + QLatin1Char(' ') + problem;
             }
         }
     };
     if (!settings.ReadRoomColumns())
         return false;
-    readSheets(QStringLiteral("Rooms"), [&](const TExcelSheet &sheet, int row) {
+    readSheets(QStringLiteral("Rooms"), [&](const TExcelSheet &sheet, int row, QString &problem) {
         TArchLineRoom room = newRoom ? newRoom() : TArchLineRoom();
-        if (!ReadSpreadsheetRoomRow(room, sheet, row, settings.RoomColumns))
-            return false;
-        source.Rooms.push_back(std::move(room));
-        return true;
+        const SpreadsheetRowOutcome outcome = ReadSpreadsheetRoomRow(room, sheet, row, settings.RoomColumns, problem);
+        if (outcome == SpreadsheetRowOutcome::Read) {
+            source.Rooms.push_back(std::move(room));
+            ++read;
+        } else if (outcome == SpreadsheetRowOutcome::Skipped) {
+            ++skipped;
+        }
+        return outcome;
     });
+    // A list of which every room was skipped holds nothing to import.
+    if (read == 0 && skipped > 0) {
+        source.Problems.prepend(SafeFormat(Tr("IDS_IMPORTNOTHINGREAD"), {skipped, source.Problems.value(0)}));
+        return false;
+    }
     if (!settings.ReadOpeningColumns())
         return false;
-    readSheets(QStringLiteral("Openings"), [&](const TExcelSheet &sheet, int row) {
+    readSheets(QStringLiteral("Openings"), [&](const TExcelSheet &sheet, int row, QString &problem) {
         TArchLineBoundary opening;
-        return ReadSpreadsheetOpeningRow(opening, sheet, row, settings.OpeningColumns, source.Rooms);
+        return ReadSpreadsheetOpeningRow(opening, sheet, row, settings.OpeningColumns, source.Rooms, problem);
     });
     if (!settings.ReadWallColumns())
         return false;
-    readSheets(QStringLiteral("Walls"), [&](const TExcelSheet &sheet, int row) {
+    readSheets(QStringLiteral("Walls"), [&](const TExcelSheet &sheet, int row, QString &problem) {
         TArchLineBoundary wall;
-        return ReadSpreadsheetWallRow(wall, sheet, row, settings.WallColumns, source.Rooms);
+        return ReadSpreadsheetWallRow(wall, sheet, row, settings.WallColumns, source.Rooms, problem);
     });
     for (TArchLineRoom &room : source.Rooms)
         room.NumberBoundariesByName(source.StructureNames);

@@ -58,19 +58,32 @@ QString OptionListValue(const QString &list, const QString &key);
 // The list with the key set to the value, replaced or appended.
 QString SetOptionListValue(const QString &list, const QString &key, const QString &value);
 
-// One row of each worksheet (row 0 holds the titles); false ends the
-// worksheet: an empty name or type, a number that does not parse, a column
-// that is not set.
-bool ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int row, const SpreadsheetColumns &columns);
-bool ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, const TExcelSheet &sheet, int row,
-                               const SpreadsheetColumns &columns, std::vector<TArchLineRoom> &rooms);
-bool ReadSpreadsheetWallRow(TArchLineBoundary &wall, const TExcelSheet &sheet, int row,
-                            const SpreadsheetColumns &columns, std::vector<TArchLineRoom> &rooms);
+// What became of one row of a worksheet.
+enum class SpreadsheetRowOutcome { Read, Skipped, End };
+
+// One row of each worksheet (row 0 holds the titles). End: the row's name
+// (rooms) or type (openings, walls) is empty, or its column is not set: the
+// list ends. Skipped, with the problem naming the cell ("Locations!D3
+// (Area) “1e30”: why"): a number that does not parse or lies outside its
+// field's range, an empty cell or an unset column where a value is due, an
+// opening type other than exactly "Door" or "Window", a surface of a room
+// the list does not hold. The rows after a skipped one are read.
+SpreadsheetRowOutcome ReadSpreadsheetRoomRow(TArchLineRoom &room, const TExcelSheet &sheet, int row,
+                                             const SpreadsheetColumns &columns, QString &problem);
+SpreadsheetRowOutcome ReadSpreadsheetOpeningRow(TArchLineBoundary &opening, const TExcelSheet &sheet, int row,
+                                                const SpreadsheetColumns &columns, std::vector<TArchLineRoom> &rooms,
+                                                QString &problem);
+SpreadsheetRowOutcome ReadSpreadsheetWallRow(TArchLineBoundary &wall, const TExcelSheet &sheet, int row,
+                                             const SpreadsheetColumns &columns, std::vector<TArchLineRoom> &rooms,
+                                             QString &problem);
 
 // Reads the rooms, then the openings and walls, of a 1-based workbook into
-// the source, and numbers the surfaces by their structure names. False when
-// a kind's column list is incomplete (the kinds read before stay).
-// newRoom gives each room record its defaults.
+// the source, and numbers the surfaces by their structure names. Each row
+// skipped goes to source.Problems ("IDS_SHEETROWSKIPPED" and the row's
+// problem). False when a kind's column list is incomplete (the kinds read
+// before stay), and when every room row was skipped: then nothing is read,
+// and the first problem says so ("IDS_IMPORTNOTHINGREAD"). newRoom gives
+// each room record its defaults.
 bool ReadSpreadsheetRoomList(TArchLineSource &source, TExcelApp &app, const QString &fileName, int workbook,
                              SpreadsheetRoomListSettings &settings,
                              const std::function<TArchLineRoom()> &newRoom);

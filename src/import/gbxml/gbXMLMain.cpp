@@ -317,13 +317,9 @@ void gbXMLZone::Read(const XmlNode &node, const gbXMLMain &model)
 {
     gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("AirChangesPerHour")) {
-            // An air change is no less than none.
-            if (const auto v = OptionalNumber(c, model)) {
-                if (std::isfinite(*v) && *v >= 0)
-                    AirChangesPerHour = *v;
-                else
-                    model.ReportSkippedValue(c, QString::number(double(*v)));
-            }
+            if (const auto v = OptionalNumber(c, model))
+                if (const auto checked = InFieldRange(*v, c, model, "gbXML", "AirChangesPerHour"))
+                    AirChangesPerHour = *checked;
         } else if (name == QLatin1String("DesignHeatT")) {
             gbXMLReadUnitNumber(
                 c, DesignHeatT, [&](float v, const QString &u) { return model.ConvertTemperature(v, u); }, model, "Room",
@@ -340,7 +336,7 @@ void gbXMLConstruction::Read(const XmlNode &node, const gbXMLMain &model)
 {
     gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("U-value"))
-            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model);
+            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model, "gbXML", "U-value");
         else if (name == QLatin1String("LayerId"))
             LayerRefs << Required(c, "layerIdRef");
     });
@@ -388,13 +384,13 @@ void gbXMLMaterial::Read(const XmlNode &node, const gbXMLMain &model)
                 c, Thickness, [&](float v, const QString &u) { return model.ConvertLength(v, u); }, model, "Layer",
                 "Thickness");
         else if (name == QLatin1String("R-value"))
-            gbXMLReadUnitNumber(c, RValue, &gbXMLMain::ConvertRValue, model);
+            gbXMLReadUnitNumber(c, RValue, &gbXMLMain::ConvertRValue, model, "gbXML", "R-value");
         else if (name == QLatin1String("Conductivity"))
-            gbXMLReadUnitNumber(c, Conductivity, &gbXMLMain::ConvertConductivity, model);
+            gbXMLReadUnitNumber(c, Conductivity, &gbXMLMain::ConvertConductivity, model, "gbXML", "Conductivity");
         else if (name == QLatin1String("Density"))
-            gbXMLReadUnitNumber(c, Density, &gbXMLMain::ConvertDensity, model);
+            gbXMLReadUnitNumber(c, Density, &gbXMLMain::ConvertDensity, model, "gbXML", "Density");
         else if (name == QLatin1String("SpecificHeat"))
-            gbXMLReadUnitNumber(c, SpecificHeat, &gbXMLMain::ConvertSpecificHeat, model);
+            gbXMLReadUnitNumber(c, SpecificHeat, &gbXMLMain::ConvertSpecificHeat, model, "gbXML", "SpecificHeat");
     });
 }
 
@@ -410,11 +406,11 @@ void gbXMLWindowType::Read(const XmlNode &node, const gbXMLMain &model)
 {
     gbXMLReadElement(node, id, Name, &Description, [&](const XmlNode &c, const QString &name) {
         if (name == QLatin1String("U-value"))
-            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model);
+            gbXMLReadUnitNumber(c, UValue, &gbXMLMain::ConvertUValue, model, "gbXML", "U-value");
         else if (name == QLatin1String("ShadingCoeff"))
-            gbXMLReadUnitNumber(c, ShadingCoeff, &gbXMLMain::ConvertFraction, model);
+            gbXMLReadUnitNumber(c, ShadingCoeff, &gbXMLMain::ConvertFraction, model, "gbXML", "ShadingCoeff");
         else if (name == QLatin1String("SolarHeatGainCoeff") && !c.HasAttribute(QStringLiteral("solarIncidentAngle")))
-            gbXMLReadUnitNumber(c, g, &gbXMLMain::ConvertFraction, model);
+            gbXMLReadUnitNumber(c, g, &gbXMLMain::ConvertFraction, model, "gbXML", "SolarHeatGainCoeff");
     });
 }
 
@@ -618,6 +614,7 @@ bool gbXMLMain::ReadRoot(const XmlNode &root)
         else
             ReadRootChild(c, name);
     }
+    RefuseWhenNothingWasRead();
     return true;
 }
 
@@ -644,6 +641,7 @@ bool gbXMLMain::ReadStream(XmlPullParser &parser)
     }
     if (parser.HasError())
         gbXMLRaiseNotWellFormed(parser);
+    RefuseWhenNothingWasRead();
     return true;
 }
 

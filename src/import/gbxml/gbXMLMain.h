@@ -365,6 +365,11 @@ public:
     // surface's or space's geometry, a missing id): reported, and the
     // element left out.
     void ReportRefusedElement(const XmlNode &element, const QString &reason);
+    // A file of which every space and surface was refused holds nothing to
+    // import: raises, naming how many elements were left out and the first
+    // of them, so that the file is refused whole rather than imported as
+    // nothing. The readers call it at the end of the document.
+    void RefuseWhenNothingWasRead() const;
     // The texts of the errors added since the model was made, each kind once.
     QStringList Errors;
 
@@ -401,6 +406,9 @@ private:
     // The reported problems: their tally, and for each entry its item of the
     // reply (null without one) and its line in Errors.
     ProblemTally m_problems;
+    // The elements left out and the first of their reports.
+    int m_refusedElements = 0;
+    QString m_firstRefusal;
     struct ProblemPlace {
         XmlNode Item;
         qsizetype Error = -1;

@@ -273,6 +273,19 @@ void gbXMLMain::ReportRefusedElement(const XmlNode &element, const QString &reas
     const QString text = Languages().TextOrKey(QStringLiteral("IDS_GBXMLELEMENTREFUSED")) + QLatin1Char(' ') + kind +
                          QString::fromUtf8(" “") + id + QString::fromUtf8("”: ") + reason;
     AddProblem(QStringLiteral("IDS_GBXMLELEMENTREFUSED"), text, text, QStringLiteral("IDS_PROBLEMREPEATED"));
+    if (m_refusedElements++ == 0)
+        m_firstRefusal = text;
+}
+
+void gbXMLMain::RefuseWhenNothingWasRead() const
+{
+    if (m_refusedElements == 0 || !Campus.Surfaces.empty())
+        return;
+    for (const gbXMLBuilding &building : Campus.Buildings)
+        if (!building.Spaces.empty())
+            return;
+    throw Exception(SafeFormat(Languages().TextOrKey(QStringLiteral("IDS_IMPORTNOTHINGREAD")),
+                               {m_refusedElements, m_firstRefusal}));
 }
 
 void gbXMLMain::AddProblem(const QString &key, const QString &kind, const QString &text, const QString &moreKey,

@@ -120,8 +120,14 @@ bool TArchLineReadForm::ReadProjectElements(TExcelApp &app, const QString &fullN
             return false;
     }
     const ProjectContext &context = *m_context;
-    if (!ReadSpreadsheetRoomList(Source, app, fullName, workbook, settings,
-                                 [&context] { return TArchLineRoom(context.ProjektOptions); }))
+    const bool read = ReadSpreadsheetRoomList(Source, app, fullName, workbook, settings,
+                                              [&context] { return TArchLineRoom(context.ProjektOptions); });
+    // The rows that were skipped, each with its cell and why, or why the
+    // list was refused.
+    if (!Source.Problems.isEmpty())
+        ShowMessageBox(this, ImportProblemsText(fullName, Source.Problems), MB_ICONEXCLAMATION | MB_OK,
+                       CADWizardText(QStringLiteral("IDS_XMLPARSERERROR+9")));
+    if (!read)
         return false;
     InitChoices();
     return true;

@@ -941,7 +941,8 @@ TEST_F(ProjectXmlTest, EmptyMalformedAndImpossibleValuesKeepOnlyTheirItemOut)
     </Kalvend32Room>)";
     const QByteArray room = R"(<Kalvend32Room><ItemHeader><ItemName>Szoba</ItemName><ItemPath></ItemPath></ItemHeader>
     <Area>15</Area><Height>2.7</Height>
-    <Heating Calculated="yes"><Temp>20</Temp><TransFactor>1</TransFactor></Heating>
+    <Heating Calculated="yes"><Temp>20</Temp><TransFactor>1</TransFactor>
+      <Filtration><AirChangeFact>0.5</AirChangeFact></Filtration><PlusAirChangeFact>0</PlusAirChangeFact></Heating>
     <Boundary><Name>Fal</Name><Type>0</Type><NumOf>1</NumOf><x>4</x><y>2.7</y><A>10.8</A><U>0.5</U><Fdt>0</Fdt></Boundary>
   </Kalvend32Room>)";
     const QByteArray panel = R"(<Kalvend32Panel Type="OutsideWall" Layered="Yes">
@@ -987,6 +988,8 @@ TEST_F(ProjectXmlTest, EmptyMalformedAndImpossibleValuesKeepOnlyTheirItemOut)
         {&room, "Boundary", "y", "abc", ItemCode::Room, "Szoba"},
         {&room, "Heating", "Temp", "1E30", ItemCode::Room, "Szoba"},
         {&room, "Heating", "Temp", "", ItemCode::Room, "Szoba"},
+        {&room, "Filtration", "AirChangeFact", "1E6", ItemCode::Room, "Szoba"},
+        {&room, "Heating", "PlusAirChangeFact", "5000", ItemCode::Room, "Szoba"},
         {&panel, "Kalvend32Panel", "Rse", "-1E30", ItemCode::Panel, "Wall"},
         {&panel, "Kalvend32Panel", "GlassRatio", "-300", ItemCode::Panel, "Wall"},
         {&panel, "PanelLayer", "ThermalCond", "1E30", ItemCode::Panel, "Wall"},

@@ -6,10 +6,23 @@
 
 #include "app/QtPromptService.h"
 #include "app/automation/AutomationInstall.h"
+#include "app/automation/ProjectXml.h"
 #include "app/automation/TcpCommandServer.h"
 #include "app/automation/TcpServerInstall.h"
 #include "app/startup/MainForm.h"
+#include "app/starterdb/StarterDatabases.h"
 #include "app/startup/ShellServices.h"
+#include "climate/ClimateContext.h"
+#include "energy/certificate/BuildingZoneBridge.h"
+#include "energy/systems/BuildingSystemBridge.h"
+#include "energy/systems/EnergyItem.h"
+#include "hydraulics/network/HydraulicNetworkRegistration.h"
+#include "model/buildings/Building.h"
+#include "model/buildings/BuildingRegistration.h"
+#include "model/buildings/BuildingSystem.h"
+#include "model/rooms/RoomItemCalculate.h"
+#include "model/rooms/RoomRegistration.h"
+#include "storage/MeteorologyData.h"
 #include "core/DebugFlags.h"
 #include "platform/DdeServer.h"
 #include "platform/SafeFile.h"
@@ -23,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <memory>
@@ -1982,4 +1996,165 @@ TEST_F(TcpCommandServerTest, TheRefusalOfARequestOverTheLimitIsUtf8)
     QByteArray request = "<KXServerCommands><Command ID=\"OpenProject\" Data=\"";
     request += QByteArray(TcpCommandServer::MaxRequestSize + 1 - request.size(), 'a');
     EXPECT_EQ(Exchange({request}), QStringLiteral("A kérés túl nagy").toUtf8());
+}
+
+// ---------------------------------------------------------------------------
+// Results after a change of the settings
+
+namespace {
+
+// The bundled sample project with the program's rooms, buildings and
+// built-in climate, for the exports the server writes.
+class TcpResultsTest : public TcpCommandServerTest {
+protected:
+    void SetUp() override
+    {
+        TcpCommandServerTest::SetUp();
+        RegisterRoomItems();
+        RegisterBuildingItems();
+        RegisterEnergySystemKinds();
+        RegisterHydraulicNetwork();
+        InstallProjektDataWriter();
+        InstallBuildingZoneBridge();
+        UseProgramClimateForRoomSolarSums();
+        InstallBuiltinClimate(QFileInfo(QStringLiteral(KV_CLIMATE_ARCHIVE)).absolutePath());
+    }
+    void TearDown() override
+    {
+        BuildingSystemHooks() = {};
+        BuildingColumnHooks() = {};
+        TcpCommandServerTest::TearDown();
+    }
+    QString Sample()
+    {
+        const QString file = Path(QStringLiteral("Minta.kxp"));
+        const StarterBuildResult built = BuildContainerFromXml(QStringLiteral(KV_RESOURCES "/../samples/Minta.xml"), file,
+                                                               ContainerKind::Project, PrepareStarterItem);
+        EXPECT_TRUE(built.Ok) << built.Problems.join(QLatin1Char('\n')).toStdString();
+        return file;
+    }
+    // Runs one command and asserts its OK.
+    void Ok(const QString &command)
+    {
+        const QList<Answer> answers = Run(command);
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].Status, "OK") << command.toStdString() << ": "
+                                           << answers[0].Errors.join(QLatin1Char('|')).toStdString();
+    }
+    QByteArray Export(const QString &name)
+    {
+        const QString out = Path(name);
+        Ok(QStringLiteral("<Command ID=\"WriteResults\" Data=\"%1\"/>").arg(out));
+        return FileBytes(out);
+    }
+    // The rooms' and buildings' elements of an export, each as it is written.
+    static QStringList RoomsAndBuildings(const QByteArray &bytes)
+    {
+        const QString text = QString::fromUtf8(bytes);
+        QXmlStreamReader reader(text);
+        QStringList items;
+        qint64 start = -1;
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            const bool item = reader.name() == QLatin1String("Kalvend32Room") ||
+                              reader.name() == QLatin1String("Kalvend32Building");
+            if (token == QXmlStreamReader::StartElement && item && start < 0)
+                start = reader.characterOffset();
+            else if (token == QXmlStreamReader::EndElement && item && start >= 0) {
+                items << reader.name().toString() + text.mid(start, reader.characterOffset() - start);
+                start = -1;
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        return items;
+    }
+};
+
+} // namespace
+
+// The sample's settings with a climate data set of its own, for a site
+// further south.
+TProjektOptions SouthernSettings(const TProjektOptions &options)
+{
+    TProjektOptions changed = options;
+    changed.Energetic.UserDefined = 1;
+    changed.Energetic.Name = QStringLiteral("Dél");
+    changed.Energetic.Latitude = 40;
+    changed.Energetic.Days = ProgramClimate().EnergyProfit().Days;
+    return changed;
+}
+
+// Settings a client hands over that change the climate the solar gains come
+// from (a climate of the project's own for a site further south): the
+// export that follows carries the rooms and buildings as the same project
+// gives them once saved and opened again, and they differ from those before
+// the change.
+TEST_F(TcpResultsTest, AnExportAfterNewSettingsCarriesTheResultsOfTheReopenedProject)
+{
+    const QString file = Sample();
+    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    const QStringList before = RoomsAndBuildings(Export(QStringLiteral("before.xml")));
+    ASSERT_FALSE(before.isEmpty());
+
+    // The settings: the project's own, with a climate data set of its own.
+    const TProjektOptions changed = SouthernSettings(*m_host.ProjektOptions());
+    ASSERT_FALSE(changed.Energetic.Days.empty());
+    const QString settings = Path(QStringLiteral("south.kps"));
+    {
+        XmlDocument document;
+        document.Create(QStringLiteral("KalvendProjektSettings"));
+        changed.WriteXML(document.DocumentElement());
+        ASSERT_TRUE(document.SaveFile(settings));
+    }
+    Ok(QStringLiteral("<Command ID=\"ReadProjectOptions\" Data=\"%1\"/>").arg(settings));
+    const QStringList after = RoomsAndBuildings(Export(QStringLiteral("after.xml")));
+
+    // Saved, closed and opened again, as the main window opens a project.
+    Ok(QStringLiteral("<Command ID=\"CloseProject\"/>"));
+    ASSERT_EQ(m_host.Project(), nullptr);
+    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    ClearClimateCaches();
+    const QStringList reopened = RoomsAndBuildings(Export(QStringLiteral("reopened.xml")));
+
+    EXPECT_NE(after, before) << "the settings change the results";
+    // The building sums its rooms again: its solar gains follow theirs.
+    const auto buildingOf = [](const QStringList &items) {
+        for (const QString &item : items)
+            if (item.startsWith(QLatin1String("Kalvend32Building")))
+                return item;
+        return QString();
+    };
+    ASSERT_FALSE(buildingOf(after).isEmpty());
+    EXPECT_NE(buildingOf(after), buildingOf(before));
+    ASSERT_EQ(after.size(), reopened.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), reopened[i].toStdString()) << i;
+}
+
+// A native project document merged over DDE that carries such settings: the
+// rooms it recalculates, and those the export after it writes, take the
+// sun of the new settings, as the reopened project's do.
+TEST_F(TcpResultsTest, AMergedDocumentWithNewSettingsRecalculatesWithTheirSun)
+{
+    const QString file = Sample();
+    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    const QStringList before = RoomsAndBuildings(Export(QStringLiteral("before.xml")));
+    XmlDocument document;
+    document.Create(QStringLiteral("Kalvend32Project"));
+    document.DocumentElement().SetAttribute(QStringLiteral("Type"), QStringLiteral("NativeExport"));
+    SouthernSettings(*m_host.ProjektOptions()).WriteXML(document.DocumentElement());
+    const ProjectXmlReport report =
+        ImportProjectXML(ProjectXmlTarget{*m_host.Project(), *m_host.ProjektData(), *m_host.ProjektOptions()},
+                         document, ProjectXmlMode::Automation);
+    EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join(QLatin1Char('|')).toStdString();
+    const QStringList after = RoomsAndBuildings(Export(QStringLiteral("after.xml")));
+
+    Ok(QStringLiteral("<Command ID=\"CloseProject\"/>"));
+    Ok(QStringLiteral("<Command ID=\"OpenProject\" Data=\"%1\"/>").arg(file));
+    ClearClimateCaches();
+    const QStringList reopened = RoomsAndBuildings(Export(QStringLiteral("reopened.xml")));
+    EXPECT_NE(after, before) << "the settings change the results";
+    ASSERT_EQ(after.size(), reopened.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), reopened[i].toStdString()) << i;
 }

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -367,6 +368,35 @@ TEST_F(gbXMLServerImportTest, AnOptionalValueThatDoesNotReadLeavesTheRooms)
                 answer.Errors[0].contains("2 23/32\""))
         << answer.Errors[0].toStdString();
     EXPECT_EQ(Rooms().size(), 5u);
+}
+
+// A real export whose every coordinate lies beyond the limit and whose
+// spaces lack their ids: every surface and every space is refused, and the
+// file is refused whole with a clear error after the refusals, not answered
+// as a partial import of nothing.
+TEST_F(gbXMLServerImportTest, AFileWhoseEveryElementFailsIsRefusedWhole)
+{
+    QString text = QString::fromUtf8(FileBytes(DataFile("seb.xml")));
+    const qsizetype coordinates = text.count(QStringLiteral("<Coordinate>"));
+    ASSERT_GT(coordinates, 0);
+    text.replace(QRegularExpression(QStringLiteral("<Coordinate>[^<]*</Coordinate>")),
+                 QStringLiteral("<Coordinate>1e30</Coordinate>"));
+    ASSERT_GT(text.count(QStringLiteral("<Space id=")), 0);
+    text.replace(QStringLiteral("<Space id="), QStringLiteral("<Space name="));
+    const QString file = Path("seb-nowhere.xml");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    const Answer answer = Import(file);
+    EXPECT_EQ(answer.Status, "Error");
+    ASSERT_GE(answer.Errors.size(), 2) << answer.Errors.join('\n').toStdString();
+    EXPECT_TRUE(answer.Errors.join('\n').contains("1e+30")) << answer.Errors.join('\n').toStdString();
+    EXPECT_TRUE(answer.Errors.last().startsWith("IDS_IMPORTNOTHINGREAD")) << answer.Errors.join('\n').toStdString();
+    EXPECT_TRUE(Items(ItemCode::Building).isEmpty());
+    EXPECT_TRUE(Items(ItemCode::Room).isEmpty());
+    EXPECT_TRUE(Items(ItemCode::Panel).isEmpty());
+    EXPECT_FALSE(Project().SessionOpen());
 }
 
 // One coordinate of an exterior wall of 1e20 m once kept the server busy

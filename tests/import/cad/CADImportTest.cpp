@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -221,56 +222,106 @@ TEST_F(CADImportTest, WithoutARootTheLastSourceStands)
     EXPECT_TRUE(StoredStructure(QString(), QStringLiteral("Csak fal"), stored));
 }
 
-TEST_F(CADImportTest, ValuesThatAreNotNumbersFailTheImport)
+// A value that does not read, or lies outside the range of the field it
+// becomes, is named with its element and skipped: the room is imported with
+// the rest of its values. A surface whose number or size does not read is
+// left out, named, and its room stands without it. One message lists them,
+// and the wizard opens.
+TEST_F(CADImportTest, AValueThatDoesNotReadIsSkippedAndTheRoomImported)
 {
     struct Case {
         const char *what;
-        const char *xml;
-        const char *where; // the end of the message
-        const char *range = nullptr; // for a value outside its range: what the message names
+        const char *xml; // room 1 holds the bad value, room 2 none
+        const char *named; // what the message names
+        int walls;         // room 1's surfaces afterwards
+        std::function<void(const TArchLineRoom &)> check;
     };
     const Case cases[] = {
-        {"a room value", "<ARCHXPProjectForKalvend><Room ID=\"1\"><RoomArea>sok</RoomArea></Room>"
-                         "<Room ID=\"2\"></Room></ARCHXPProjectForKalvend>",
-         ": <RoomArea> sok"},
-        {"heated is an integer", "<ARCADProjectForKalvend><Room ID=\"1\"><Heated>1.5</Heated></Room>"
-                                 "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
-         ": <Heated> 1.5"},
-        {"an ARCHLine.XP surface's ID is its number",
-         "<ARCHXPProjectForKalvend><Room ID=\"1\"><Wall ID=\"W1\"></Wall></Room>"
+        {"a room value",
+         "<ARCHXPProjectForKalvend><Room ID=\"1\"><RoomArea>sok</RoomArea><RoomVolume>30</RoomVolume></Room>"
          "<Room ID=\"2\"></Room></ARCHXPProjectForKalvend>",
-         ": <Wall> "},
-        // Numbers outside the range of the field they become: refused as
-        // those that do not read.
-        {"a room area of 1e30 m2", "<ARCADProjectForKalvend><Room ID=\"1\"><RoomArea>1e30</RoomArea></Room>"
-                                   "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
-         ": <RoomArea> 1e30", "1: Import.Area = 1e+30 (0 .. 1e+06 m2)"},
-        {"a wall's width of 1e20 m", "<ARCADProjectForKalvend><Room ID=\"1\"><Wall ID=\"w\"><x>99999999999999999999</x></Wall></Room>"
-                                     "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
-         ": <x> 99999999999999999999", "w: Import.x = 1e+20 (0 .. 100000 m)"},
-        {"a room temperature of -300", "<ARCADProjectForKalvend><Room ID=\"1\"><WinterTemperature>-300</WinterTemperature></Room>"
-                                       "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
-         ": <WinterTemperature> -300", "1: Import.RoomTemperature = -300 (-100 .. 200 °C)"},
+         "Room “1”, RoomArea “sok”", 0,
+         [](const TArchLineRoom &r) {
+             EXPECT_EQ(r.RoomArea, 0);
+             EXPECT_FLOAT_EQ(r.RoomVolume, 30);
+         }},
+        {"heated is an integer",
+         "<ARCADProjectForKalvend><Room ID=\"1\"><Heated>1.5</Heated><Climatized>0</Climatized></Room>"
+         "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "Room “1”, Heated “1.5”", 0,
+         [](const TArchLineRoom &r) { EXPECT_EQ(r.GivenFlags, GivenClimatized); }},
+        {"a room area of 1e30 m2",
+         "<ARCADProjectForKalvend><Room ID=\"1\"><RoomArea>1e30</RoomArea><RoomHeight>3</RoomHeight></Room>"
+         "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "Room “1”, RoomArea “1e30”: Import.Area = 1e+30 (0 .. 1e+06 m2)", 0,
+         [](const TArchLineRoom &r) {
+             EXPECT_EQ(r.RoomArea, 0);
+             EXPECT_FLOAT_EQ(r.RoomHeight, 3);
+         }},
+        {"a room temperature of -300",
+         "<ARCADProjectForKalvend><Room ID=\"1\"><WinterTemperature>-300</WinterTemperature></Room>"
+         "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "Room “1”, WinterTemperature “-300”: Import.RoomTemperature = -300 (-100 .. 200 °C)", 0,
+         [](const TArchLineRoom &r) { EXPECT_EQ(r.GivenFlags & GivenWinterTemperature, 0); }},
+        {"a wall's compass that does not read",
+         "<ARCADProjectForKalvend><Room ID=\"1\"><Wall ID=\"w\"><x>4</x><Compass>dél</Compass></Wall></Room>"
+         "<Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "Wall “w”, Compass “dél”", 1,
+         [](const TArchLineRoom &r) {
+             EXPECT_FLOAT_EQ(r.Boundaries.at(0).x, 4);
+             EXPECT_EQ(r.Boundaries.at(0).Compass, 0);
+         }},
+        // What a surface cannot stand without leaves the surface out.
+        {"an ARCHLine.XP surface's ID is its number",
+         "<ARCHXPProjectForKalvend><Room ID=\"1\"><Wall ID=\"W1\"></Wall><Wall ID=\"7\"></Wall></Room>"
+         "<Room ID=\"2\"></Room></ARCHXPProjectForKalvend>",
+         "Wall “W1”, ID “W1”", 1, [](const TArchLineRoom &r) { EXPECT_EQ(r.Boundaries.at(0).Number, 7); }},
+        {"a wall's width of 1e20 m",
+         "<ARCADProjectForKalvend><Room ID=\"1\"><Wall ID=\"w\"><x>99999999999999999999</x></Wall>"
+         "<Window ID=\"v\"><x>1.2</x></Window></Room><Room ID=\"2\"></Room></ARCADProjectForKalvend>",
+         "Wall “w”, x “99999999999999999999”: Import.x = 1e+20 (0 .. 100000 m)", 1,
+         [](const TArchLineRoom &r) { EXPECT_EQ(r.Boundaries.at(0).Kind, ArchLineWindow); }},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         prompts.Messages.clear();
         source = {};
         const int before = prepared;
-        EXPECT_FALSE(ImportText(c.xml)) << c.what;
-        ASSERT_EQ(prompts.Messages.size(), 1) << c.what;
-        EXPECT_EQ(prompts.Messages[0].Caption, QStringLiteral("Hibás elem")) << c.what;
-        EXPECT_EQ(prompts.Messages[0].Flags, MB_ICONEXCLAMATION) << c.what;
-        EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("\r\n"))) << c.what;
-        EXPECT_TRUE(prompts.Messages[0].Text.endsWith(QString::fromUtf8(c.where)))
-            << c.what << ": " << prompts.Messages[0].Text.toStdString();
-        // A value out of its range names the element's ID, the field and the range.
-        if (c.range)
-            EXPECT_TRUE(prompts.Messages[0].Text.contains(QString::fromUtf8(c.range)))
-                << c.what << ": " << prompts.Messages[0].Text.toStdString();
-        ASSERT_EQ(source.Rooms.size(), 1u) << c.what << ": the failing room is dropped, the scan goes on";
-        EXPECT_EQ(source.Rooms[0].ID, QStringLiteral("2"));
-        EXPECT_EQ(prepared, before) << c.what;
+        EXPECT_TRUE(ImportText(c.xml));
+        ASSERT_EQ(source.Rooms.size(), 2u) << "the room is imported";
+        EXPECT_EQ(source.Rooms[0].ID, QStringLiteral("1"));
+        EXPECT_EQ(int(source.Rooms[0].Boundaries.size()), c.walls);
+        c.check(source.Rooms[0]);
+        ASSERT_EQ(source.Problems.size(), 1) << source.Problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(source.Problems[0].contains(QString::fromUtf8(c.named))) << source.Problems[0].toStdString();
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_EQ(prompts.Messages[0].Caption, QStringLiteral("Hibás elem"));
+        EXPECT_EQ(prompts.Messages[0].Flags, MB_ICONEXCLAMATION);
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(dir.path() + QStringLiteral("/input.xml")));
+        EXPECT_TRUE(prompts.Messages[0].Text.endsWith(source.Problems[0])) << prompts.Messages[0].Text.toStdString();
+        EXPECT_EQ(prepared, before + 1) << "the wizard is prepared";
     }
+}
+
+// A file of which every element is left out holds nothing to import: it is
+// refused with one message that says so, not opened in the wizard empty.
+TEST_F(CADImportTest, AFileWhoseEveryElementFailsIsRefusedWhole)
+{
+    const QByteArray xml = "<ARCHXPProjectForKalvend>"
+                           "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\"><ItemHeader><ItemName>Rossz 1</ItemName>"
+                           "</ItemHeader><k>abc</k></Kalvend32Panel>"
+                           "<Kalvend32Panel Type=\"OutsideWall\" Layered=\"No\"><ItemHeader><ItemName>Rossz 2</ItemName>"
+                           "</ItemHeader><k>sok</k></Kalvend32Panel></ARCHXPProjectForKalvend>";
+    EXPECT_FALSE(ImportText(xml));
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    const QString &text = prompts.Messages[0].Text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("A CAD projekt fájlja nem olvasható: ") + dir.path())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("IDS_IMPORTNOTHINGREAD"))) << text.toStdString();
+    EXPECT_EQ(source.Problems.size(), 2);
+    EXPECT_TRUE(source.Rooms.empty());
+    EXPECT_EQ(prepared, 0);
+    Panel stored;
+    EXPECT_FALSE(StoredStructure(QString(), QStringLiteral("Rossz 1"), stored));
 }
 
 TEST_F(CADImportTest, AFileThatCannotBeReadChangesNothing)

@@ -61,10 +61,18 @@ TEST(SpreadsheetRoomList, ReadsRoomsOpeningsAndWallsWithTheDefaultColumns)
         EXPECT_FLOAT_EQ(r2.RoomHeight, 2.6f); // decimal comma
         EXPECT_FLOAT_EQ(r2.RoomVolume, 20.8f); // an expression
 
-        // The opening of room R9 is dropped, the "door" row ends the
-        // openings and the wall without a type ends the walls.
+        // The opening of room R9 and the "door" row are named and skipped,
+        // the opening after them is read; the wall without a type ends the
+        // walls.
         ASSERT_EQ(r1.Boundaries.size(), 4u);
-        EXPECT_TRUE(r2.Boundaries.empty());
+        ASSERT_EQ(r2.Boundaries.size(), 1u);
+        EXPECT_EQ(r2.Boundaries[0].Kind, ArchLineWindow);
+        EXPECT_EQ(r2.Boundaries[0].Name, QStringLiteral("Ablak 3"));
+        ASSERT_EQ(r.Source.Problems.size(), 2) << r.Source.Problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.Source.Problems[0].contains(QString::fromUtf8("Openings!D4 (Location1) “R9”: IDS_SHEETNOROOM")))
+            << r.Source.Problems[0].toStdString();
+        EXPECT_TRUE(r.Source.Problems[1].contains(QString::fromUtf8("Openings!A5 (Type) “door”: IDS_SHEETOPENINGTYPE")))
+            << r.Source.Problems[1].toStdString();
         const struct {
             qint16 Kind;
             const char *Name;
@@ -88,7 +96,7 @@ TEST(SpreadsheetRoomList, ReadsRoomsOpeningsAndWallsWithTheDefaultColumns)
         }
         EXPECT_FLOAT_EQ(r1.Boundaries[2].x, 5);
         EXPECT_FLOAT_EQ(r1.Boundaries[2].y, 2.7f);
-        EXPECT_EQ(r.Source.StructureNames.size(), 4);
+        EXPECT_EQ(r.Source.StructureNames.size(), 5); // with the skipped rows' followers
     }
 }
 
@@ -110,7 +118,9 @@ TEST(SpreadsheetRoomList, FollowsTheWorksheetAndColumnSettings)
         {"a room key empty", "Rooms", "Name", "", false, 0, 0, ""},
         {"an opening key empty", "Openings", "Compass", "", false, 2, 0, ""},
         {"the floor column used", "Rooms", "Floor", "b", true, 2, 4, "Földszint"},
-        {"two letters", "Rooms", "Volume", "AB", true, 0, 0, ""}, // an empty volume cell ends the rooms
+        // Every volume cell empty: every room row is skipped, and a list of
+        // which no room reads is refused.
+        {"two letters", "Rooms", "Volume", "AB", false, 0, 0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -169,20 +179,22 @@ TEST(SpreadsheetRoomList, TheRefusalNamesTheFileAndTheFault)
     EXPECT_TRUE(text.contains(QLatin1String("encrypted"))) << text.toStdString();
 }
 
-// A number outside the range of the field it becomes (an area of 1e30 m2, a
-// height of -3 m, a volume of 1e20 m3) is a row that cannot be read: it
-// ends the rooms, as a number that does not parse does, and never becomes
-// a room.
-TEST(SpreadsheetRoomList, AValueOutsideItsRangeEndsTheWorksheet)
+// A row that cannot be read (an area of 1e30 m2, a height of -3 m, a volume
+// of 1e20 m3, a number that does not parse, an empty cell where a value is
+// due) is reported with its cell, field and value and skipped; the rows
+// after it are read. An empty name ends the list.
+TEST(SpreadsheetRoomList, ARowThatCannotBeReadIsNamedAndTheOthersRead)
 {
     const struct {
         const char *Row; // the second room's
-        int Rooms;
+        const char *Named; // the problem's cell, field and value; empty: none
     } cases[] = {
-        {"R2;Iroda;2.7;12;32.4", 3}, // all within range: every room
-        {"R2;Iroda;2.7;1e30;32.4", 1},
-        {"R2;Iroda;-3;12;32.4", 1},
-        {"R2;Iroda;2.7;12;99999999999999999999", 1},
+        {"R2;Iroda;2.7;12;32.4", ""}, // all within range: every room
+        {"R2;Iroda;2.7;1e30;32.4", "Locations!D3 (Area) “1e30”: Import.Area = 1e+30 (0 .. 1e+06 m2)"},
+        {"R2;Iroda;-3;12;32.4", "Locations!C3 (Height) “-3”: Import.Height = -3 (0 .. 1000 m)"},
+        {"R2;Iroda;2.7;12;99999999999999999999", "Locations!E3 (Volume) “99999999999999999999”"},
+        {"R2;Iroda;2.7;sok;32.4", "Locations!D3 (Area) “sok”"},
+        {"R2;Iroda;2.7;;32.4", "Locations!D3 (Area) “”: IDS_SHEETEMPTYCELL"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Row);
@@ -191,7 +203,7 @@ TEST(SpreadsheetRoomList, AValueOutsideItsRangeEndsTheWorksheet)
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(QByteArray("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;20;54\n") + c.Row +
-                  "\nR3;Konyha;2.7;10;27\n");
+                  "\nR3;Konyha;2.7;10;27\n;;;;\nR4;Kamra;2.7;4;10.8\n");
         out.close();
         SpreadsheetRoomListSettings settings;
         settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
@@ -201,7 +213,43 @@ TEST(SpreadsheetRoomList, AValueOutsideItsRangeEndsTheWorksheet)
         app.ListWorkbooks(names);
         TArchLineSource source;
         EXPECT_TRUE(ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {}));
-        ASSERT_EQ(int(source.Rooms.size()), c.Rooms);
-        EXPECT_EQ(source.Rooms[0].ItemName, QStringLiteral("R1"));
+        const bool skipped = *c.Named != 0;
+        QStringList rooms;
+        for (const TArchLineRoom &room : source.Rooms)
+            rooms << room.ItemName;
+        EXPECT_EQ(rooms, skipped ? QStringList({"R1", "R3"}) : QStringList({"R1", "R2", "R3"}))
+            << "the empty row ends the list";
+        if (!skipped) {
+            EXPECT_TRUE(source.Problems.isEmpty()) << source.Problems.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(source.Problems.size(), 1);
+        EXPECT_TRUE(source.Problems[0].startsWith(QStringLiteral("IDS_SHEETROWSKIPPED ")));
+        EXPECT_TRUE(source.Problems[0].contains(QString::fromUtf8(c.Named))) << source.Problems[0].toStdString();
     }
+}
+
+// A list of which every room row fails holds nothing to import: it is
+// refused, and the first problem says so, the rows' problems after it.
+TEST(SpreadsheetRoomList, AListWhoseEveryRoomFailsIsRefusedWhole)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/Locations.csv");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Name;Type;Height;Area;Volume\nR1;Nappali;2.7;1e30;54\nR2;Iroda;x;12;32.4\n");
+    out.close();
+    SpreadsheetRoomListSettings settings;
+    settings.RoomCols = QStringLiteral("Name=A,Type=B,Height=C,Area=D,Volume=E,Floor=-,Flat=-");
+    TExcelApp app;
+    ASSERT_TRUE(app.OpenWorkbook(file));
+    QStringList names;
+    app.ListWorkbooks(names);
+    TArchLineSource source;
+    EXPECT_FALSE(ReadSpreadsheetRoomList(source, app, names.value(0), 1, settings, {}));
+    EXPECT_TRUE(source.Rooms.empty());
+    ASSERT_EQ(source.Problems.size(), 3) << source.Problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(source.Problems[0].startsWith(QStringLiteral("IDS_IMPORTNOTHINGREAD"))) << source.Problems[0].toStdString();
+    EXPECT_TRUE(source.Problems[1].contains(QStringLiteral("Locations!D2")));
+    EXPECT_TRUE(source.Problems[2].contains(QStringLiteral("Locations!C3")));
 }

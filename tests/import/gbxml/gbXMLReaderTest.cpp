@@ -187,6 +187,66 @@ TEST(gbXMLReader, AValueThatDoesNotReadIsNamedAndSkipped)
     }
 }
 
+// A material's, construction's, window type's or zone's value outside what
+// its quantity can be (a density or conductivity of 0 or below, a negative
+// U-value, a solar heat gain above the whole of the sun, an air change far
+// beyond any room's) is named with its element and range and skipped: the
+// default stays. A value within its range is taken.
+TEST(gbXMLReader, AValueOutsideItsPhysicalRangeIsNamedAndSkipped)
+{
+    const struct {
+        const char *Xml;     // one library element
+        const char *Element, *Field, *Range;
+        bool Kept;
+        float (*Value)(const gbXMLMain &);
+        float Expected;      // the value when kept, the default when not
+    } cases[] = {
+        {R"(<Material id="m"><Density>0</Density></Material>)", "Material", "Density", "(> 0 .. 25000 kg/m3)", false,
+         [](const gbXMLMain &m) { return m.Materials.at(0).Density; }, 0},
+        {R"(<Material id="m"><Density>-5</Density></Material>)", "Material", "Density", "(> 0 .. 25000 kg/m3)", false,
+         [](const gbXMLMain &m) { return m.Materials.at(0).Density; }, 0},
+        {R"(<Material id="m"><Density>2400</Density></Material>)", "", "", "", true,
+         [](const gbXMLMain &m) { return m.Materials.at(0).Density; }, 2400},
+        {R"(<Material id="m"><Conductivity>0</Conductivity></Material>)", "Material", "Conductivity",
+         "(> 0 .. 1000 W/mK)", false, [](const gbXMLMain &m) { return m.Materials.at(0).Conductivity; }, 0},
+        {R"(<Material id="m"><Conductivity>5000</Conductivity></Material>)", "Material", "Conductivity",
+         "(> 0 .. 1000 W/mK)", false, [](const gbXMLMain &m) { return m.Materials.at(0).Conductivity; }, 0},
+        {R"(<Material id="m"><SpecificHeat>-1</SpecificHeat></Material>)", "Material", "SpecificHeat", "(> 0 J/kgK)",
+         false, [](const gbXMLMain &m) { return m.Materials.at(0).SpecificHeat; }, 0},
+        {R"(<Material id="m"><R-value>-0.2</R-value></Material>)", "Material", "R-value", "(≥ 0 m2K/W)", false,
+         [](const gbXMLMain &m) { return m.Materials.at(0).RValue; }, 0},
+        {R"(<Construction id="c"><U-value>-0.3</U-value></Construction>)", "Construction", "U-value", "(≥ 0 W/m2K)",
+         false, [](const gbXMLMain &m) { return m.Constructions.at(0).UValue; }, 0},
+        {R"(<Construction id="c"><U-value>0.24</U-value></Construction>)", "", "", "", true,
+         [](const gbXMLMain &m) { return m.Constructions.at(0).UValue; }, 0.24f},
+        {R"(<WindowType id="w"><SolarHeatGainCoeff>1.5</SolarHeatGainCoeff></WindowType>)", "WindowType",
+         "SolarHeatGainCoeff", "(0 .. 1)", false, [](const gbXMLMain &m) { return m.WindowTypes.at(0).g; }, 0},
+        {R"(<WindowType id="w"><SolarHeatGainCoeff unit="Percent">60</SolarHeatGainCoeff></WindowType>)", "", "", "",
+         true, [](const gbXMLMain &m) { return m.WindowTypes.at(0).g; }, 0.6f},
+        {R"(<WindowType id="w"><ShadingCoeff>-1</ShadingCoeff></WindowType>)", "WindowType", "ShadingCoeff", "(≥ 0)",
+         false, [](const gbXMLMain &m) { return m.WindowTypes.at(0).ShadingCoeff; }, 0},
+        {R"(<WindowType id="w"><U-value>-1</U-value></WindowType>)", "WindowType", "U-value", "(≥ 0 W/m2K)", false,
+         [](const gbXMLMain &m) { return m.WindowTypes.at(0).UValue; }, 0},
+        {R"(<Zone id="z"><AirChangesPerHour>1E6</AirChangesPerHour></Zone>)", "Zone", "AirChangesPerHour",
+         "(0 .. 1000 1/h)", false, [](const gbXMLMain &m) { return m.Zones.at(0).AirChangesPerHour; }, 0.5f},
+        {R"(<Zone id="z"><AirChangesPerHour>12</AirChangesPerHour></Zone>)", "", "", "", true,
+         [](const gbXMLMain &m) { return m.Zones.at(0).AirChangesPerHour; }, 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Xml);
+        const gbXMLMain m = Read(Document(QString::fromUtf8(c.Xml)));
+        EXPECT_FLOAT_EQ(c.Value(m), c.Expected);
+        const QString all = m.Errors.join(QLatin1Char('\n'));
+        if (c.Kept) {
+            EXPECT_TRUE(m.Errors.isEmpty()) << all.toStdString();
+            continue;
+        }
+        ASSERT_EQ(m.Errors.size(), 1) << all.toStdString();
+        for (const char *part : {c.Element, c.Field, c.Range})
+            EXPECT_TRUE(m.Errors[0].contains(QString::fromUtf8(part))) << part << " in " << all.toStdString();
+    }
+}
+
 // Coordinates and lengths beyond the import's limit (after the unit's
 // conversion) refuse their surface or space with its id and the value,
 // before any index of where things stand is built.

@@ -857,6 +857,7 @@ TEST_F(ImportWizardTest, ASpreadsheetRoomListRunsThroughTheColumnDialogAndTheWiz
     rules.insert(QStringLiteral("Külső fal"), QStringLiteral("Falak\\Tégla"));
     rules.insert(QStringLiteral("Belső fal"), QStringLiteral("Falak\\Tégla"));
     rules.insert(QStringLiteral("Ablak 1"), QStringLiteral("Ablak"));
+    rules.insert(QStringLiteral("Ablak 3"), QStringLiteral("Ablak"));
     rules.insert(QStringLiteral("Ajtó 1"), QStringLiteral("Ajtó"));
     WriteMapping(ARCADMappingFile(), library, rules);
     QTemporaryDir settingsDir;
@@ -905,6 +906,12 @@ TEST_F(ImportWizardTest, ASpreadsheetRoomListRunsThroughTheColumnDialogAndTheWiz
     EXPECT_TRUE(shown);
     EXPECT_EQ(ImportSource(), int(ImportFromSpreadsheet));
     ASSERT_EQ(wizard.Source.Rooms.size(), 2u);
+    // The list's two openings that cannot be read are named in one message,
+    // and the wizard goes on with the rest.
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QString::fromUtf8("Openings!D4 (Location1) “R9”")) &&
+                prompts.Messages[0].Text.contains(QString::fromUtf8("Openings!A5 (Type) “door”")))
+        << prompts.Messages[0].Text.toStdString();
     EXPECT_EQ(wizard.Source.Rooms[0].LevelName, QString::fromUtf8("Földszint"));
     // The choice is kept in the settings.
     SpreadsheetRoomListSettings stored;
@@ -968,6 +975,10 @@ protected:
             return dialog.result();
         });
         ASSERT_TRUE(wizard.ReadProjectElements(app, names[0], 1));
+        // The message of the list's two openings that cannot be read.
+        ASSERT_EQ(prompts.Messages.size(), 1);
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(QString::fromUtf8("Openings!A5 (Type) “door”")));
+        prompts.Messages.clear();
         if (!buildingName.isEmpty())
             wizard.findChild<QLineEdit *>(QStringLiteral("NewBuildingName"))->setText(buildingName);
         auto *next = wizard.findChild<QPushButton *>(QStringLiteral("Next"));
@@ -1079,6 +1090,7 @@ TEST_F(CADMappingPageTest, SelectedRulesTakeTheChosenStructureAndTheBuildingIsCa
     wizard.findChild<QTreeWidget *>(QStringLiteral("ARCADRulesListView"))->clearSelection();
     Choose(wizard, {HouseGroup}, QStringLiteral("Ablak"));
     Rule(wizard, QStringLiteral("Ablak 1"))->setSelected(true);
+    Rule(wizard, QStringLiteral("Ablak 3"))->setSelected(true);
     button->click();
     Choose(wizard, {HouseGroup, QString::fromUtf8("Ajtók")}, QString::fromUtf8("Ajtó"));
     auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("PanelsListView"));
@@ -1107,7 +1119,7 @@ TEST_F(CADMappingPageTest, SelectedRulesTakeTheChosenStructureAndTheBuildingIsCa
         boundaries += room.Boundaries.size();
         area += room.Area;
     }
-    EXPECT_EQ(boundaries, 4u); // the living room's, as the list gives them
+    EXPECT_EQ(boundaries, 5u); // the living room's four and the kitchen's window, as the list gives them
     QList<Reference> buildings;
     project.ListItems(ItemCode::Building, buildings);
     ASSERT_EQ(buildings.size(), 1);
@@ -1139,7 +1151,8 @@ TEST_F(CADMappingPageTest, AReimportLeavesTheFormerBuildingWithoutTheSumsOfItsRo
         TArchLineReadForm wizard(nullptr, Context(), database);
         OpenMappingPage(wizard, QString::fromUtf8(name));
         const std::pair<const char *, const char *> rules[] = {
-            {"Külső fal", "\\Tégla"}, {"Belső fal", "\\Tégla"}, {"Ablak 1", "\\Ablak"}, {"Ajtó 1", "\\Ajtók\\Ajtó"}};
+            {"Külső fal", "\\Tégla"}, {"Belső fal", "\\Tégla"}, {"Ablak 1", "\\Ablak"}, {"Ablak 3", "\\Ablak"},
+            {"Ajtó 1", "\\Ajtók\\Ajtó"}};
         for (const auto &[caption, structure] : rules) {
             ASSERT_TRUE(Rule(wizard, QString::fromUtf8(caption))) << caption;
             Rule(wizard, QString::fromUtf8(caption))->setText(1, HouseGroup + QString::fromUtf8(structure));
