@@ -342,18 +342,21 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
 {
     std::vector<DamagedRecord> damaged = CheckRecordChecksumsOf(container);
-    // A record its list shows changed is not read further.
-    std::set<std::pair<qint16, QString>> changed;
-    for (const DamagedRecord &record : damaged)
-        if (record.Type != RecordChecksumsType)
-            changed.insert({record.Type, QString::number(record.GroupID) + QLatin1Char('/') + record.Name});
+    // A record its list shows changed is damaged; where its kind's own
+    // check says more of what is wrong (an emptied record, a cut one), that
+    // is told instead.
+    std::map<std::pair<qint16, QString>, size_t> changed;
+    const auto keyOf = [](qint16 type, qint32 group, const QString &name) {
+        return std::pair{type, QString::number(group) + QLatin1Char('/') + name};
+    };
+    for (size_t i = 0; i < damaged.size(); ++i)
+        if (damaged[i].Type != RecordChecksumsType)
+            changed.emplace(keyOf(damaged[i].Type, damaged[i].GroupID, damaged[i].Name), i);
     const OptionsWhileChecking options;
     const QByteArray &image = container.Image();
     const bool project = container.Kind() == ContainerKind::Project;
     for (const TProjektDBTableItem &e : container.Table()) {
         if (e.IsDeleted())
-            continue;
-        if (!changed.empty() && changed.count({e.Type, QString::number(e.GroupID) + QLatin1Char('/') + e.Name}))
             continue;
         const bool isData = project && e.Type == ItemCode::ProjektData;
         const bool isOptions = project && e.Type == TProjektOptions::ItemType;
@@ -369,11 +372,15 @@ std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container)
                                             : CheckItemRecord(kind->FactoryType, e.Name, e.ID, bytes);
         if (problem.isEmpty())
             continue;
-        damaged.push_back(DamagedEntry(container, e,
-                                       isData      ? QStringLiteral("ProjektData")
-                                       : isOptions ? QStringLiteral("ProjektOptions")
-                                                   : QString::fromLatin1(kind->ClassName),
-                                       problem));
+        DamagedRecord record = DamagedEntry(container, e,
+                                            isData      ? QStringLiteral("ProjektData")
+                                            : isOptions ? QStringLiteral("ProjektOptions")
+                                                        : QString::fromLatin1(kind->ClassName),
+                                            problem);
+        if (const auto it = changed.find(keyOf(e.Type, e.GroupID, e.Name)); it != changed.end())
+            damaged[it->second] = std::move(record);
+        else
+            damaged.push_back(std::move(record));
     }
     // In table order.
     std::stable_sort(damaged.begin(), damaged.end(), [](const DamagedRecord &a, const DamagedRecord &b) {

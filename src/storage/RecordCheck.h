@@ -75,9 +75,10 @@ std::vector<DamagedRecord> CheckRecordChecksumsOf(const TDataModuleForm &contain
 
 // Checks every live record of the container's table: first against the
 // checksum list (CheckRecordChecksumsOf), then each record whose kind is
-// known (the registered item kinds, the project data and the options) and
-// that the list does not show changed, by its kind. The records that are
-// not whole, in table order. Shows nothing.
+// known (the registered item kinds, the project data and the options) by
+// its kind; of a record both refuse, the kind's message is told, which says
+// more of what is wrong. The records that are not whole, in table order.
+// Shows nothing.
 std::vector<DamagedRecord> CheckContainerRecords(TDataModuleForm &container);
 
 // Checks the container's records and marks those that are not whole as

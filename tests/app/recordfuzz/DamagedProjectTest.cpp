@@ -619,7 +619,9 @@ TEST_F(DamagedProjectTest, ARoomsSwappedBoundariesOrLostRadiatorAreRefusedByTheC
         QByteArray file = m_image;
         const qint64 at = m_table[index].Offset + m_table[index].Length - 5;
         file[at] = char(file[at] ^ 0x01);
-        ExpectRefused(index, file, QStringLiteral("one byte of type %1").arg(type), "IDS_RECORDCHECKSUMMISMATCH");
+        // Refused, by the list or, where they tell it, by the kind's own
+        // checks, which say more.
+        ExpectRefused(index, file, QStringLiteral("one byte of type %1").arg(type));
         if (HasFailure())
             return;
     }
