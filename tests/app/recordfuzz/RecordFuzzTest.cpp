@@ -148,6 +148,8 @@ struct FuzzCounts {
     int RefusedByOwnChecks = 0;
     int RefusedByTheListAlone = 0;
     int ReadWhole = 0;
+    // Of those read whole, the ones that differ from the original's bytes.
+    int ReadWholeOtherBytes = 0;
     int Lost = 0;
     QStringList LostCases;
     // The records' own checks alone, as for a file without the list.
@@ -312,6 +314,7 @@ protected:
             ++m_counts.RefusedByTheListAlone;
         } else {
             ++m_counts.ReadWhole;
+            m_counts.ReadWholeOtherBytes += mutant != m_original;
         }
         try {
             CheckWhole(factoryType, name, *item, mutant, unknownChunk, what, !byList);
@@ -511,6 +514,7 @@ protected:
                 ++m_counts.RefusedByTheListAlone;
             } else {
                 ++m_counts.ReadWhole;
+                m_counts.ReadWholeOtherBytes += mutant != bytes;
             }
             if (exportOf(mutant) != original) {
                 if (!byList)
@@ -642,7 +646,8 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
     std::cout << "records " << m_counts.Records << "\nmutants " << m_counts.Mutants << "\nrefused "
               << m_counts.Refused << " (by the records' own checks " << m_counts.RefusedByOwnChecks
               << ", by the checksum list alone " << m_counts.RefusedByTheListAlone << ")\nread whole "
-              << m_counts.ReadWhole << "\nlost " << m_counts.Lost << "\nwithout the checksum list: read whole "
+              << m_counts.ReadWhole << " (of them other bytes than the original's " << m_counts.ReadWholeOtherBytes
+              << ")\nlost " << m_counts.Lost << "\nwithout the checksum list: read whole "
               << m_counts.OwnReadWhole << " (unread chunks kept and told " << m_counts.KeptUnread
               << ", raised on use " << m_counts.RaisedOnUse << "), changed in place " << m_counts.ValueChanged
               << ", lost " << m_counts.OwnLost << " (all of damage only the list tells: "
@@ -656,6 +661,7 @@ TEST_F(RecordFuzzTest, NoDamagedRecordOfTheSampleReadsAsWholeAndLosesData)
     // Nothing is lost in a file with the list: every mutant that differs
     // from its record, values changed in place included, is refused.
     EXPECT_EQ(m_counts.Lost, 0) << m_counts.LostCases.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_counts.ReadWholeOtherBytes, 0);
     EXPECT_GE(m_counts.RefusedByTheListAlone, m_counts.ValueChanged + m_counts.OwnLost);
     // Without the list, the records' own checks refuse most damage by
     // themselves, keep and tell the chunks they do not know, and lose
